@@ -1,0 +1,2 @@
+#include "app/App.h"
+int AppMain(int, char**) { return 0; }

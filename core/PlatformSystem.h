@@ -1,0 +1,63 @@
+// The operating-system services the engine uses: messages, sleep, fatal errors, threads and events,
+// processor count, byte order and the clipboard. One desktop implementation lives in platform/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class PlatformSystem
+{
+public:
+    using ThreadFunction = void (*)(void* argument);
+    using EventHandle = void*;
+
+    virtual ~PlatformSystem() = default;
+
+    // Handles the window and system messages; false once a quit message arrived.
+    virtual bool PumpMessages() = 0;
+    // Suspends the calling thread; 0 gives up the rest of the time slice.
+    virtual void Sleep(int milliseconds) = 0;
+    // Logs the message, shows it in a "Critical Error" box where a display exists, ends the process with 1.
+    [[noreturn]] virtual void FatalError(const std::string& message) = 0;
+    // Warns when another copy of the program may be running.
+    virtual void CheckSingleInstance() = 0;
+    // An empty operation on desktops; "quit" calls it after clearing the run flag.
+    virtual void Quit() {}
+
+    // Threads and events.
+    virtual bool CreateThread(ThreadFunction function, int stackSize, void* argument) = 0;
+    [[noreturn]] virtual void ExitThread() = 0;
+    virtual uint64_t CurrentThreadId() = 0;
+    virtual int LogicalProcessorCount(bool countLogicalProcessors) = 0;
+    virtual EventHandle CreateEvent(bool manualReset, bool initiallySignalled, const char* name) = 0;
+    virtual void CloseEvent(EventHandle event) = 0;
+    virtual void WaitEvent(EventHandle event) = 0;
+    virtual void SetEvent(EventHandle event) = 0;
+    virtual void ResetEvent(EventHandle event) = 0;
+
+    // Appends the clipboard's plain text; false when the clipboard cannot be read.
+    virtual bool GetClipboardText(void* window, std::string& inOut) = 0;
+
+    // Byte order of stored (little-endian) values.
+    static bool IsBigEndian();
+    static uint16_t UShortFromLittle(uint16_t stored);
+    static int16_t ShortFromLittle(int16_t stored);
+    static uint16_t UShortToLittle(uint16_t value);
+    static int16_t ShortToLittle(int16_t value);
+    static uint32_t UIntFromLittle(uint32_t stored);
+    static int32_t IntFromLittle(int32_t stored);
+    static uint32_t UIntToLittle(uint32_t value);
+    static int32_t IntToLittle(int32_t value);
+    static float FloatFromLittle(const void* bytes);
+    static uint32_t FloatToLittle(float value);
+    static double DoubleFromLittle(const void* bytes);
+    static uint64_t DoubleToLittle(double value);
+
+    // The loader thread records its id here at its start (see IsLoaderThread).
+    uint64_t m_loaderThreadId = 0;
+};
+
+extern PlatformSystem* g_platformSystem;
+
+// True on the resource loader thread.
+bool IsLoaderThread();
