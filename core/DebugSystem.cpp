@@ -1,17 +1,630 @@
 #include "core/DebugSystem.h"
 
+#include "content/FileSystem.h"
+#include "content/Localization.h"
+#include "content/ResourceManager.h"
+#include "core/ColorTable.h"
+#include "core/CommandSystem.h"
+#include "core/InputSystem.h"
 #include "core/LogSystem.h"
+#include "core/PlatformSystem.h"
+#include "core/Strings.h"
+#include "core/Tokenizer.h"
+#include "core/UserVarSystem.h"
+#include "net/Client.h"
+#include "render/GraphicsSystem.h"
+#include "sound/SoundSystem.h"
+#include "ui/UIScrollBar.h"
+#include "ui/UISystem.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 DebugSystem* g_debugSystem = nullptr;
 
+namespace
+{
+// Key codes the console handles.
+enum : int
+{
+    kConsoleKeyEscape = 1,
+    kConsoleKeyBackspace = 14,
+    kConsoleKeyTab = 15,
+    kConsoleKeyEnter = 28,
+    kConsoleKeyLeftControl = 29,
+    kConsoleKeyGrave = 41,
+    kConsoleKeyV = 47,
+    kConsoleKeyRightControl = 157,
+    kConsoleKeyPause = 197,
+    kConsoleKeyHome = 199,
+    kConsoleKeyUp = 200,
+    kConsoleKeyPageUp = 201,
+    kConsoleKeyLeft = 203,
+    kConsoleKeyRight = 205,
+    kConsoleKeyEnd = 207,
+    kConsoleKeyDown = 208,
+    kConsoleKeyPageDown = 209,
+    kConsoleKeyDelete = 211,
+};
+
+// The console's layout, in units of a 640 x 480 screen.
+constexpr float kConsoleRight = 639.0f;
+constexpr float kConsoleBottom = 239.0f;
+constexpr float kTextX = 5.0f;
+constexpr float kInputY = 219.0f;
+constexpr float kNewestLineY = 202.0f;
+constexpr float kLineStep = 17.0f;
+constexpr float kScrollBarX = 624.0f;
+constexpr float kScrollBarWidth = 16.0f;
+constexpr float kScrollBarHeight = 240.0f;
+constexpr float kBackgroundAlpha = 0.5f;
+constexpr float kCursorBlinkSeconds = 0.5f;
+
+constexpr const char* kHistoryFile = "console.his";
+constexpr const char* kBeepSound = "Sounds/debugBeep.ogg";
+
+// Kept outside the object so a beep can be asked for from anywhere.
+ResourceHandle* s_beepSound = nullptr;
+
+bool ConsoleKeyHook(int key, bool down, bool repeat)
+{
+    (void)repeat;
+    return g_debugSystem && g_debugSystem->OnKey(key, down);
+}
+
+bool ControlHeld()
+{
+    return g_inputSystem && (g_inputSystem->IsKeyPressed(kConsoleKeyLeftControl) ||
+                             g_inputSystem->IsKeyPressed(kConsoleKeyRightControl));
+}
+
+// The start-up phase flushes every log line so a crash loses nothing.
+bool StartupFinished()
+{
+    return g_client && g_client->m_initialized;
+}
+} // namespace
+
 DebugSystem::DebugSystem() = default;
-DebugSystem::~DebugSystem() = default;
+
+DebugSystem::~DebugSystem()
+{
+    if (g_client && g_client->m_keyHook == &ConsoleKeyHook)
+        g_client->m_keyHook = nullptr;
+    if (FileHandle* file = LogFile())
+        g_fileSystem->CloseFile(file);
+    m_logFile = nullptr;
+    delete s_beepSound;
+    s_beepSound = nullptr;
+}
+
+void DebugSystem::Init()
+{
+    UserVarSystem* vars = g_userVarSystem;
+    if (vars)
+    {
+        m_logfile = vars->FindOrCreate("logfile", "1");
+        m_logfileUnique = vars->FindOrCreate("logfileUnique", "0");
+    }
+    if (g_fileSystem)
+    {
+        m_logFileName = m_logfileUnique.GetInt() != 0 ? g_fileSystem->NumberedName("log", "txt") : "log.txt";
+        m_logFile = g_fileSystem->OpenFile(m_logFileName, kFileWrite, true, kWritableUserDir);
+        m_logFileOwner = g_fileSystem;
+    }
+    m_lock = std::make_unique<CriticalSection>();
+    if (vars)
+    {
+        m_developer = vars->FindOrCreate("developer", "1");
+        m_maxConsoleLines = vars->FindOrCreate("d_maxConsoleLines", "100");
+        m_maxConsoleHistory = vars->FindOrCreate("d_maxConsoleHistory", "100");
+        m_debugTest = vars->FindOrCreate("debugTest", "0");
+    }
+    if (g_commandSystem)
+        g_commandSystem->AddCommand(
+            [](const CommandArguments& arguments)
+            {
+                if (!arguments.empty())
+                {
+                    if (g_commandSystem)
+                        g_commandSystem->PrintHelp(arguments[0]);
+                    return;
+                }
+                LogDeveloper("Type printcommands for a list of valid commands\n");
+                LogDeveloper("Type printvars for a list of valid user vars\n");
+                LogDeveloper("Type help <VarName> for help on a specific command\n");
+            },
+            "S", "help", "commandName", "Gives general help or help on commands");
+}
+
+void DebugSystem::Start()
+{
+    if (g_resourceManager)
+    {
+        if (!s_beepSound)
+            s_beepSound = new ResourceHandle();
+        g_resourceManager->Request(kBeepSound, *s_beepSound);
+    }
+    {
+        CriticalSectionLock hold(m_lock.get());
+        m_scrollBar = std::make_unique<UIScrollBar>(UIScrollBar::kVertical, kScrollBarX, 0.0f,
+                                                    kScrollBarWidth, kScrollBarHeight, nullptr, false);
+        m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
+    }
+    LoadHistory();
+    Print(kLogNormal, "Debug system started\n");
+    int count = int(m_lines.size());
+    SetScrollPosition(std::min(count + ScrollPosition(), count - kVisibleLines));
+}
 
 void DebugSystem::Print(int level, const std::string& text)
 {
-    if (level == kLogDeveloper)
+    CriticalSectionLock hold(m_lock.get());
+    if (level == kLogDeveloper && !(m_developer.IsValid(false) && m_developer.GetInt() != 0))
         return;
-    fputs(text.c_str(), stderr);
+    std::string line;
+    if (level == kLogWarning)
+        line = FormatString("%c%c%03d", '^', 'c', 5);
+    else if (level == kLogError)
+        line = FormatString("%c%c%03d", '^', 'c', 1);
+    line += text;
+    if (g_localization)
+    {
+        std::u16string wide = Widen(line);
+        g_localization->Translate(wide, false, 0);
+        line = Narrow(wide);
+    }
+    AddLine(line);
+    if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
+        WriteLogFile(line);
+    else if (!m_lock)
+        fputs(line.c_str(), stderr); // before Init there is no log file yet: keep the line visible
+}
+
+FileHandle* DebugSystem::LogFile() const
+{
+    return m_logFile && g_fileSystem && g_fileSystem == m_logFileOwner ? m_logFile : nullptr;
+}
+
+bool DebugSystem::HasLogFile() const
+{
+    return LogFile() != nullptr;
+}
+
+void DebugSystem::WriteLogFile(const std::string& line)
+{
+    FileHandle* file = LogFile();
+    if (!file)
+        return;
+    std::string plain = line;
+    StripColorCodes(plain);
+    g_fileSystem->WriteString(file, plain);
+    int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
+    if (file->m_file && (mode == 2 || (mode > 0 && !StartupFinished())))
+        fflush(file->m_file);
+}
+
+void DebugSystem::AddLine(const std::string& line)
+{
+    // Long lines wrap into continuations indented by two blanks, none longer than a line.
+    std::string rest = line;
+    while (int(rest.size()) > kConsoleLineBytes)
+    {
+        AddOneLine(rest.substr(0, size_t(kConsoleLineBytes)));
+        rest = "  " + rest.substr(size_t(kConsoleLineBytes));
+    }
+    AddOneLine(rest);
+}
+
+void DebugSystem::TrimLines()
+{
+    // Never pops an empty list, whatever the limit says.
+    while (!m_lines.empty() &&
+           (!m_maxConsoleLines.IsValid(false) || int(m_lines.size()) >= m_maxConsoleLines.GetInt()))
+        m_lines.pop_back();
+}
+
+void DebugSystem::AddOneLine(const std::string& line)
+{
+    size_t before = m_lines.size();
+    TrimLines();
+    m_lines.push_front(line);
+    int position = ScrollPosition();
+    if (m_scrollBar)
+        m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
+    if (m_lines.size() > before)
+        ++position; // keep the view where it was
+    SetScrollPosition(position);
+}
+
+int DebugSystem::ScrollPosition() const
+{
+    return m_scrollBar ? m_scrollBar->m_firstVisible : m_scrollPosition;
+}
+
+void DebugSystem::SetScrollPosition(int position)
+{
+    CriticalSectionLock hold(m_lock.get());
+    int highest = std::max(0, int(m_lines.size()) - kVisibleLines);
+    position = std::clamp(position, 0, highest);
+    m_scrollPosition = position;
+    if (m_scrollBar)
+    {
+        m_scrollBar->SetFirstVisible(position);
+        m_scrollBar->ClampPosition();
+    }
+}
+
+void DebugSystem::OpenConsole()
+{
+    m_consoleOpen = true;
+    if (g_client)
+        g_client->m_keyHook = &ConsoleKeyHook;
+}
+
+void DebugSystem::CloseConsole()
+{
+    m_consoleOpen = false;
+    if (g_client && g_client->m_keyHook == &ConsoleKeyHook)
+        g_client->m_keyHook = nullptr;
+}
+
+void DebugSystem::Update(float dt)
+{
+    // The key byte stays set while the key is held: act on the press only.
+    bool graveDown = g_inputSystem && g_inputSystem->IsKeyPressed(kConsoleKeyGrave);
+    if (graveDown && !m_graveWasDown)
+    {
+        if (m_consoleOpen)
+            CloseConsole();
+        else if (g_userVarSystem && g_userVarSystem->IsReady() && g_userVarSystem->Find("ui_enableConsole") &&
+                 g_userVarSystem->GetInt("ui_enableConsole") != 0)
+            OpenConsole();
+    }
+    m_graveWasDown = graveDown;
+    if (m_scrollBar)
+    {
+        CriticalSectionLock hold(m_lock.get());
+        m_scrollBar->Update(dt);
+    }
+}
+
+std::string DebugSystem::InputDisplayText(bool cursorOn) const
+{
+    const char* cursor = cursorOn ? "|" : "^c010|^c145";
+    if (!m_completion.empty())
+    {
+        std::string text = m_inputLine + "^c001";
+        if (m_completion.size() > m_inputLine.size())
+            text += m_completion.substr(m_inputLine.size());
+        return text + cursor;
+    }
+    size_t at = m_inputLine.size() - size_t(std::clamp(m_cursor, 0, int(m_inputLine.size())));
+    return m_inputLine.substr(0, at) + cursor + m_inputLine.substr(at);
+}
+
+void DebugSystem::Render()
+{
+    if (!m_consoleOpen || !g_graphicsSystem)
+        return;
+    GraphicsSystem* graphics = g_graphicsSystem;
+
+    // Other threads add lines meanwhile: take what shows under the lock, draw after it.
+    std::vector<std::string> shown;
+    {
+        CriticalSectionLock hold(m_lock.get());
+        int count = int(m_lines.size());
+        int firstVisible = count > kVisibleLines ? count - ScrollPosition() - kVisibleLines : 0;
+        firstVisible = std::max(0, firstVisible);
+        float y = kNewestLineY;
+        for (int i = firstVisible; i < count && y >= 0.0f; ++i, y -= kLineStep)
+            shown.push_back(m_lines[size_t(i)]);
+    }
+
+    graphics->DrawTextureRect(graphics->GetDefaultTextureSlot(kDefaultSlotConsoleBackground), 0.0f, 0.0f,
+                              kConsoleRight, kConsoleBottom, kBackgroundAlpha, kColorWhite);
+    bool cursorOn = !g_uiSystem || g_uiSystem->BlinkPhase(kCursorBlinkSeconds);
+    const ResourceHandle& font = graphics->GetDefaultTextureSlot(kDefaultSlotConsoleFont);
+    graphics->DrawText(InputDisplayText(cursorOn), font, kTextX, kInputY, kColorWhite);
+
+    float y = kNewestLineY;
+    for (std::string& line : shown)
+    {
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        graphics->DrawText(line, font, kTextX, y, kColorWhite);
+        y -= kLineStep;
+    }
+    if (m_scrollBar)
+    {
+        CriticalSectionLock hold(m_lock.get());
+        m_scrollBar->Draw();
+    }
+}
+
+void DebugSystem::DropCompletion()
+{
+    m_completion.clear();
+    m_completingCommands = true;
+}
+
+void DebugSystem::AcceptCompletion()
+{
+    if (m_completion.empty())
+        return;
+    m_inputLine = m_completion;
+    m_cursor = 0;
+    DropCompletion();
+}
+
+void DebugSystem::InsertText(const std::string& text)
+{
+    size_t at = m_inputLine.size() - size_t(std::clamp(m_cursor, 0, int(m_inputLine.size())));
+    m_inputLine.insert(at, text);
+}
+
+bool DebugSystem::OnKey(int key, bool down)
+{
+    if (key == kConsoleKeyPause)
+        return false;
+    if (!down)
+        return true;
+    int length = int(m_inputLine.size());
+    m_cursor = std::clamp(m_cursor, 0, length);
+    switch (key)
+    {
+    case kConsoleKeyEscape:
+        CloseConsole();
+        break;
+    case kConsoleKeyBackspace:
+        if (!m_completion.empty())
+            DropCompletion();
+        else if (m_cursor < length)
+            m_inputLine.erase(size_t(length - m_cursor - 1), 1);
+        break;
+    case kConsoleKeyTab:
+        Complete();
+        m_cursor = 0;
+        break;
+    case kConsoleKeyEnter:
+    {
+        AcceptCompletion();
+        m_inputLine += "\n";
+        Print(kLogDeveloper, m_inputLine);
+        if (!SetUserVarFromConsole(m_inputLine) && g_commandSystem)
+            g_commandSystem->Execute(m_inputLine, CommandSource::Console);
+        AddHistory(m_inputLine);
+        m_inputLine.clear();
+        m_cursor = 0;
+        m_historyPosition = -1;
+        DropCompletion();
+        break;
+    }
+    case kConsoleKeyGrave:
+        break;
+    case kConsoleKeyUp:
+        m_historyPosition = std::min(m_historyPosition + 1, int(m_history.size()) - 1);
+        RecallHistory();
+        break;
+    case kConsoleKeyDown:
+        m_historyPosition = std::max(m_historyPosition - 1, -1);
+        RecallHistory();
+        break;
+    case kConsoleKeyPageUp:
+    case kConsoleKeyPageDown:
+    {
+        CriticalSectionLock hold(m_lock.get());
+        SetScrollPosition(ScrollPosition() + (key == kConsoleKeyPageUp ? -kPageStep : kPageStep));
+        break;
+    }
+    case kConsoleKeyDelete:
+        if (m_cursor > 0)
+        {
+            m_inputLine.erase(size_t(length - m_cursor), 1);
+            --m_cursor;
+        }
+        break;
+    case kConsoleKeyHome:
+        m_cursor = length;
+        break;
+    case kConsoleKeyEnd:
+        m_cursor = 0;
+        break;
+    case kConsoleKeyLeft:
+        if (m_completion.empty() && m_cursor < length)
+            ++m_cursor;
+        break;
+    case kConsoleKeyRight:
+        if (m_completion.empty() && m_cursor > 0)
+            --m_cursor;
+        break;
+    default:
+        if (key == kConsoleKeyV && ControlHeld())
+        {
+            std::string pasted;
+            if (g_platformSystem)
+                g_platformSystem->GetClipboardText(g_graphicsSystem ? g_graphicsSystem->GetWindow() : nullptr,
+                                                   pasted);
+            // The input is one line: line breaks and tabs of the pasted text become blanks.
+            for (char& c : pasted)
+                if (c == '\n' || c == '\r' || c == '\t')
+                    c = ' ';
+            m_inputLine += pasted;
+            break;
+        }
+        AcceptCompletion();
+        if (g_inputSystem)
+        {
+            char16_t c = g_inputSystem->KeyToChar(key);
+            if (c != 0)
+            {
+                int byte = c;
+                if (c > 0xFF && g_localization)
+                    byte = g_localization->ToCodePage(c);
+                if (byte > 0 && byte <= 0xFF)
+                    InsertText(std::string(1, char(byte)));
+            }
+        }
+        break;
+    }
+    return true;
+}
+
+bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
+{
+    if (!m_consoleOpen)
+        return false;
+    {
+        CriticalSectionLock hold(m_lock.get());
+        if (m_scrollBar && m_scrollBar->OnMouseButton(button, down, x, y))
+            return true;
+    }
+    if (down && m_completion.empty() && g_graphicsSystem)
+    {
+        const ResourceHandle& font = g_graphicsSystem->GetDefaultTextureSlot(kDefaultSlotConsoleFont);
+        float lineHeight = g_graphicsSystem->MeasureText("|", font).height;
+        if (y >= kInputY && y <= kInputY + lineHeight)
+        {
+            int length = int(m_inputLine.size());
+            int best = 0;
+            if (x > kTextX)
+            {
+                // The boundary nearest to the click.
+                best = length;
+                float bestDistance = -1.0f;
+                for (int i = 0; i <= length; ++i)
+                {
+                    float edge =
+                        kTextX + g_graphicsSystem->MeasureText(m_inputLine.substr(0, size_t(i)), font).width;
+                    float distance = edge > float(x) ? edge - float(x) : float(x) - edge;
+                    if (bestDistance < 0.0f || distance < bestDistance)
+                    {
+                        bestDistance = distance;
+                        best = i;
+                    }
+                }
+            }
+            m_cursor = length - best;
+            return true;
+        }
+    }
+    return y <= kConsoleBottom;
+}
+
+void DebugSystem::Complete()
+{
+    if (m_completingCommands)
+    {
+        std::string next =
+            g_commandSystem ? g_commandSystem->CompleteCommand(m_inputLine, m_completion) : std::string();
+        if (!next.empty())
+        {
+            m_completion = next;
+            return;
+        }
+        m_completingCommands = false;
+        m_completion.clear();
+    }
+    std::string next =
+        g_userVarSystem ? g_userVarSystem->CompleteName(m_inputLine, m_completion) : std::string();
+    if (next.empty())
+        DropCompletion();
+    else
+        m_completion = next;
+}
+
+bool DebugSystem::SetUserVarFromConsole(const std::string& line)
+{
+    if (!g_userVarSystem)
+        return false;
+    Tokenizer tokenizer;
+    tokenizer.SetText8Bit(line.data(), int(line.size()));
+    std::string name;
+    if (!tokenizer.ReadToken(name, false))
+        return false;
+    UserVar* var = g_userVarSystem->Find(name);
+    if (!var)
+        return false;
+    std::string value;
+    if (tokenizer.ReadToken(value, false))
+        var->SetString(value, false);
+    else
+        Print(kLogDeveloper, FormatString("%s - %s\n", name.c_str(), var->GetString().c_str()));
+    return true;
+}
+
+void DebugSystem::AddHistory(const std::string& line)
+{
+    if (!m_history.empty() && m_history.front() == line)
+        return;
+    while (!m_history.empty() &&
+           (!m_maxConsoleHistory.IsValid(false) || int(m_history.size()) >= m_maxConsoleHistory.GetInt()))
+        m_history.pop_back();
+    m_history.push_front(line);
+    if (m_historyPosition != -1)
+        ++m_historyPosition;
+}
+
+void DebugSystem::RecallHistory()
+{
+    if (m_historyPosition < 0 || m_historyPosition >= int(m_history.size()))
+    {
+        m_historyPosition = std::min(m_historyPosition, int(m_history.size()) - 1);
+        m_inputLine.clear();
+    }
+    else
+    {
+        m_inputLine = m_history[size_t(m_historyPosition)];
+        if (!m_inputLine.empty())
+            m_inputLine.pop_back(); // the "\n"
+    }
+    DropCompletion();
+    m_cursor = 0;
+}
+
+void DebugSystem::LoadHistory()
+{
+    if (!g_fileSystem)
+        return;
+    std::vector<char> bytes;
+    int size = g_fileSystem->ReadWholeFile(kHistoryFile, kWritableUserDir, bytes);
+    if (size <= 0)
+        return;
+    Tokenizer tokenizer;
+    tokenizer.SetText(bytes.data(), size);
+    std::string token;
+    while (tokenizer.ReadToken(token, true))
+    {
+        std::string line = token;
+        while (tokenizer.ReadToken(token, false))
+            line += " " + token;
+        AddHistory(line + "\n");
+    }
+}
+
+void DebugSystem::SaveHistory()
+{
+    if (!g_fileSystem)
+        return;
+    std::string text;
+    for (auto it = m_history.rbegin(); it != m_history.rend(); ++it)
+        text += *it;
+    g_fileSystem->SafeSave(kHistoryFile, text.data(), text.size());
+}
+
+void DebugSystem::PrintStats()
+{
+    Print(kLogDeveloper, "\nDebug System Stats\n");
+    Print(kLogDeveloper, "-----------------\n");
+    Print(kLogDeveloper, "-----------------\n");
+}
+
+void DebugSystem::Beep()
+{
+    if (!g_soundSystem || !g_soundSystem->IsRunning() || !s_beepSound || !s_beepSound->IsValid())
+        return;
+    SoundChannel* channel = g_soundSystem->GetFreeChannel();
+    if (channel)
+        g_soundSystem->StartChannel(channel, *s_beepSound, nullptr, 1.0f, 1.0f);
 }

@@ -1,15 +1,105 @@
-// The debug log and the in-game console.
+// The debug log and the in-game console. Every logged line is filtered by level, prefixed with a
+// colour for warnings and errors, translated, shown in the console and written to the log file.
+// The console opens over the top of the screen with the grave key while "ui_enableConsole" is on.
 #pragma once
 
+#include "core/CriticalSection.h"
+#include "core/UserVar.h"
+
+#include <deque>
+#include <memory>
 #include <string>
+
+class FileHandle;
+class FileSystem;
+class UIScrollBar;
 
 class DebugSystem
 {
 public:
+    static constexpr int kConsoleLineBytes = 80; // longer lines wrap into indented continuations
+    static constexpr int kVisibleLines = 14;     // what the scroll bar counts as one page
+    static constexpr int kPageStep = 10;         // lines per Page Up / Page Down
+
     DebugSystem();
     virtual ~DebugSystem();
 
+    // User vars, the log file, the lock and "help". Before anything is printed.
+    void Init();
+    // The console's scroll bar, the history and the first line. Late in start-up.
+    void Start();
+
     void Print(int level, const std::string& text);
+    void WriteLogFile(const std::string& line);
+
+    void Update(float dt);
+    void Render();
+    // The console's key hook; true when the key was consumed.
+    bool OnKey(int key, bool down);
+    bool OnMouseClick(int button, bool down, int x, int y);
+    void Beep();
+
+    void SaveHistory();
+    void LoadHistory();
+    void PrintStats();
+
+    // Console pieces, also driven by tests.
+    void AddLine(const std::string& line);
+    void AddHistory(const std::string& line);
+    void RecallHistory();
+    void Complete();
+    bool SetUserVarFromConsole(const std::string& line);
+    void OpenConsole();
+    void CloseConsole();
+    // What the input line shows: the input with the cursor, or with the completion's rest in red.
+    std::string InputDisplayText(bool cursorOn) const;
+
+    bool IsConsoleOpen() const { return m_consoleOpen; }
+    const std::deque<std::string>& Lines() const { return m_lines; }
+    const std::deque<std::string>& History() const { return m_history; }
+    const std::string& InputLine() const { return m_inputLine; }
+    void SetInputLine(const std::string& text)
+    {
+        m_inputLine = text;
+        m_cursor = 0;
+    }
+    int Cursor() const { return m_cursor; }
+    const std::string& Completion() const { return m_completion; }
+    int HistoryPosition() const { return m_historyPosition; }
+    int ScrollPosition() const;
+    bool HasLogFile() const;
+    void SetScrollPosition(int position);
+    const std::string& LogFileName() const { return m_logFileName; }
+
+private:
+    void DropCompletion();
+    void AcceptCompletion();
+    void InsertText(const std::string& text);
+    void AddOneLine(const std::string& line);
+    void TrimLines();
+    FileHandle* LogFile() const;
+
+    FileHandle* m_logFile = nullptr;
+    FileSystem* m_logFileOwner = nullptr; // the file system that opened it; its deletion closes the file
+    std::string m_logFileName;
+    bool m_consoleOpen = false;
+    bool m_graveWasDown = false;     // the grave key's state last frame
+    std::deque<std::string> m_lines; // newest first
+    std::string m_inputLine;
+    int m_cursor = 0; // characters from the end of the input line
+    std::string m_completion;
+    bool m_completingCommands = true;
+    std::deque<std::string> m_history; // newest first; each ends with "\n"
+    int m_historyPosition = -1;
+    UserVarRef m_developer;
+    UserVarRef m_logfile;
+    UserVarRef m_logfileUnique;
+    UserVarRef m_maxConsoleLines;
+    UserVarRef m_maxConsoleHistory;
+    UserVarRef m_debugTest;
+    std::unique_ptr<CriticalSection> m_lock;
+    std::unique_ptr<UIScrollBar> m_scrollBar;
+    int m_scrollPosition = 0; // used while there is no scroll bar
 };
 
 extern DebugSystem* g_debugSystem;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace
@@ -142,16 +141,21 @@ void ReplaceChar(std::string& s, char from, char to)
 
 template <typename S> static void ReplaceAllImpl(S& s, const S& from, const S& to)
 {
-    if (from.empty() || to.find(from) != S::npos)
-        return; // would never end
+    if (from.empty())
+        return;
+    // Every search restarts at the front, so runs collapse whole; a replacement that holds its own
+    // pattern would never end that way, so its searches go on after the inserted text instead.
+    const bool resumeAfter = to.find(from) != S::npos;
+    size_t from_pos = 0;
     for (;;)
     {
-        size_t p = s.find(from);
+        size_t p = s.find(from, resumeAfter ? from_pos : 0);
         if (p == S::npos)
             return;
         s.erase(p, from.size());
         if (!to.empty())
             s.insert(p, to);
+        from_pos = p + to.size();
     }
 }
 
@@ -183,8 +187,23 @@ void UnescapeNewlines(std::string& s) { UnescapeImpl(s); }
 void UnescapeNewlinesWide(std::u16string& s) { UnescapeImpl(s); }
 void PrependString(std::string& s, const std::string& prefix) { s.insert(0, prefix); }
 
-int CompareNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
-int CompareNoCaseCStr(const std::string& s, const char* c) { return strcasecmp(s.c_str(), c ? c : ""); }
+// Our own loop rather than strcasecmp, which folds by the current locale: names fold A to Z only.
+static int CompareNoCaseRaw(const char* a, const char* b)
+{
+    for (;; ++a, ++b)
+    {
+        int ca = static_cast<unsigned char>(LowerAscii(*a));
+        int cb = static_cast<unsigned char>(LowerAscii(*b));
+        if (ca != cb || ca == 0)
+            return ca - cb;
+    }
+}
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    return CompareNoCaseRaw(a.c_str(), b.c_str());
+}
+int CompareNoCaseCStr(const std::string& s, const char* c) { return CompareNoCaseRaw(s.c_str(), c ? c : ""); }
 
 int StringHash(const std::string& s)
 {

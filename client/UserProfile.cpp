@@ -1,0 +1,3 @@
+#include "client/UserProfile.h"
+
+void UserProfile::Save() {}

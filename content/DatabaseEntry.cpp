@@ -1,0 +1,270 @@
+#include "content/DatabaseEntry.h"
+
+#include "content/Database.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace
+{
+bool IsActive(const std::vector<const DatabaseEntry*>& active, const DatabaseEntry* entry)
+{
+    return std::find(active.begin(), active.end(), entry) != active.end();
+}
+
+// The leading decimal integer of the text (0 without one), clamped to the int range.
+int LeadingInt(const std::string& text)
+{
+    errno = 0;
+    long value = strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return int(value);
+}
+
+float LeadingFloat(const std::string& text) { return strtof(text.c_str(), nullptr); }
+} // namespace
+
+DatabaseEntry::DatabaseEntry(const std::string& name, bool createdAtRunTime, Database* database)
+    : m_name(name), m_nameHash(StringHashNoCase(name)), m_createdAtRunTime(createdAtRunTime), m_database(database)
+{
+}
+
+Database* DatabaseEntry::Owner() const { return m_database ? m_database : g_database; }
+
+void DatabaseEntry::AddField(DatabaseEntry* entry, const std::string& key, const std::string& value)
+{
+    if (!entry)
+        return;
+    Database* database = entry->Owner();
+    if (key == "Base")
+    {
+        entry->m_base = database ? database->FindEntryExcept(value, entry) : nullptr;
+        if (!entry->m_base)
+        {
+            std::string where = database ? database->ParseLocation() : std::string();
+            PrintError(FormatString("Couldn't find base %s referenced in %s%s\n", value.c_str(), entry->m_name.c_str(),
+                                    where.c_str()));
+        }
+        return;
+    }
+    if (key == "Type")
+    {
+        entry->m_type = database ? database->TypeIndex(value) : 0;
+        return;
+    }
+    if (key == "BaseOnly")
+    {
+        entry->m_baseOnly = LeadingInt(value) != 0;
+        return;
+    }
+    entry->m_fields.push_back({key, value, StringHashNoCase(key)});
+}
+
+const DatabaseField* DatabaseEntry::FindFieldIn(const DatabaseEntry* entry, const std::string& key, int keyHash,
+                                                bool inherit, ActiveList& active)
+{
+    active.push_back(entry);
+    const DatabaseField* found = nullptr;
+    for (const DatabaseEntry* overrider : entry->m_overriding)
+        if (!IsActive(active, overrider) && (found = FindFieldIn(overrider, key, keyHash, true, active)))
+            break;
+    if (!found)
+        for (const DatabaseField& field : entry->m_fields)
+            if (field.keyHash == keyHash && CompareNoCase(field.key, key) == 0)
+            {
+                found = &field;
+                break;
+            }
+    if (!found && inherit && entry->m_base && !IsActive(active, entry->m_base))
+        found = FindFieldIn(entry->m_base, key, keyHash, true, active);
+    active.pop_back();
+    return found;
+}
+
+const DatabaseField* DatabaseEntry::FindField(const DatabaseEntry* entry, const std::string& key, int keyHash,
+                                              bool inherit)
+{
+    if (!entry)
+        return nullptr;
+    ActiveList active;
+    return FindFieldIn(entry, key, keyHash ? keyHash : StringHashNoCase(key), inherit, active);
+}
+
+std::string DatabaseEntry::GetStringEx(const DatabaseEntry* entry, const std::string& key, bool inherit)
+{
+    const DatabaseField* field = FindField(entry, key, 0, inherit);
+    return field ? field->value : std::string();
+}
+
+std::string DatabaseEntry::GetString(const DatabaseEntry* entry, const std::string& key)
+{
+    return GetStringEx(entry, key, true);
+}
+
+int DatabaseEntry::GetInt(const DatabaseEntry* entry, const std::string& key, int defaultValue, bool inherit)
+{
+    const DatabaseField* field = FindField(entry, key, 0, inherit);
+    if (!field || field->value.empty())
+        return defaultValue;
+    return LeadingInt(field->value);
+}
+
+float DatabaseEntry::GetFloat(const DatabaseEntry* entry, const std::string& key, float defaultValue)
+{
+    const DatabaseField* field = FindField(entry, key, 0, true);
+    if (!field || field->value.empty())
+        return defaultValue;
+    return LeadingFloat(field->value);
+}
+
+bool DatabaseEntry::GetBool(const DatabaseEntry* entry, const std::string& key, bool inherit)
+{
+    return GetInt(entry, key, 0, inherit) != 0;
+}
+
+template <class T, class Convert>
+void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, int keyHash, std::vector<T>& out,
+                            bool stopAtFirstLevel, bool textRule, Convert convert, ActiveList& active)
+{
+    size_t pushed = 0;
+    for (const DatabaseEntry* level = entry; level && !IsActive(active, level); level = level->m_base)
+    {
+        active.push_back(level);
+        ++pushed;
+        size_t before = out.size();
+        for (const DatabaseEntry* overrider : level->m_overriding)
+            if (!IsActive(active, overrider))
+                Collect(overrider, key, keyHash, out, stopAtFirstLevel, textRule, convert, active);
+        // An overriding entry that answers hides everything else of this key.
+        if (!level->m_overriding.empty() && (textRule ? out.size() > before : !out.empty()))
+            break;
+        for (const DatabaseEntry* adder : level->m_adding)
+            if (!IsActive(active, adder))
+                Collect(adder, key, keyHash, out, stopAtFirstLevel, textRule, convert, active);
+        for (const DatabaseField& field : level->m_fields)
+            if (field.keyHash == keyHash && CompareNoCase(field.key, key) == 0)
+                out.push_back(convert(field.value));
+        if (stopAtFirstLevel && !out.empty())
+            break;
+    }
+    active.resize(active.size() - pushed);
+}
+
+void DatabaseEntry::GetStrings(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out,
+                               bool clear, bool stopAtFirstLevel)
+{
+    if (clear)
+        out.clear();
+    if (!entry)
+        return;
+    ActiveList active;
+    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, true,
+            [](const std::string& value) { return value; }, active);
+}
+
+void DatabaseEntry::GetInts(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out, bool clear,
+                            bool stopAtFirstLevel)
+{
+    if (clear)
+        out.clear();
+    if (!entry)
+        return;
+    ActiveList active;
+    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, false,
+            [](const std::string& value) { return LeadingInt(value); }, active);
+}
+
+void DatabaseEntry::GetFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out, bool clear,
+                              bool stopAtFirstLevel)
+{
+    if (clear)
+        out.clear();
+    if (!entry)
+        return;
+    ActiveList active;
+    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, false,
+            [](const std::string& value) { return LeadingFloat(value); }, active);
+}
+
+void DatabaseEntry::GetBools(const DatabaseEntry* entry, const std::string& key, std::vector<bool>& out, bool clear,
+                             bool stopAtFirstLevel)
+{
+    if (clear)
+        out.clear();
+    if (!entry)
+        return;
+    ActiveList active;
+    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, false,
+            [](const std::string& value) { return LeadingInt(value) != 0; }, active);
+}
+
+void DatabaseEntry::GetEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)
+{
+    out.clear();
+    if (!entry)
+        return;
+    Database* database = entry->Owner();
+    if (!database)
+        return;
+    std::vector<std::string> names;
+    GetStrings(entry, key, names, true, false);
+    for (const std::string& name : names)
+        if (DatabaseEntry* found = database->FindEntry(name))
+            out.push_back(found);
+}
+
+int DatabaseEntry::GetTypeId(const DatabaseEntry* entry)
+{
+    for (const DatabaseEntry* level = entry; level; level = level->m_base)
+        if (level->m_type != 0)
+            return level->m_type;
+    return 0;
+}
+
+bool DatabaseEntry::DerivesFrom(const DatabaseEntry* entry, const DatabaseEntry* ancestor)
+{
+    if (!entry || !ancestor)
+        return false;
+    for (const DatabaseEntry* level = entry->m_base; level; level = level->m_base)
+        if (level == ancestor)
+            return true;
+    return false;
+}
+
+const DatabaseEntry* DatabaseEntry::TopBelow(const DatabaseEntry* entry, const DatabaseEntry* root)
+{
+    const DatabaseEntry* level = entry;
+    while (level && level->m_base && level->m_base != root)
+        level = level->m_base;
+    return level;
+}
+
+bool DatabaseEntry::SameBranch(const DatabaseEntry* first, const DatabaseEntry* root, const DatabaseEntry* second)
+{
+    if (!first || !second)
+        return false;
+    return TopBelow(first, root) == TopBelow(second, root);
+}
+
+const DatabaseEntry* DatabaseEntry::ResolveTightGroup(const DatabaseEntry* entry, bool compareGroupIndex)
+{
+    if (!entry)
+        return nullptr;
+    Database* database = entry->Owner();
+    const DatabaseEntry* level = entry;
+    while (level->m_base && database && database->InRelatedSubDatabases(level, level->m_base))
+    {
+        if (compareGroupIndex &&
+            GetInt(level->m_base, "TightGroupIndex", 0, true) != GetInt(level, "TightGroupIndex", 0, true))
+            break;
+        level = level->m_base;
+    }
+    return level;
+}

@@ -1,0 +1,359 @@
+#include "core/CommandSystem.h"
+
+#include "core/LogSystem.h"
+#include "core/Tokenizer.h"
+#include "core/UserVarSystem.h"
+#include "net/Client.h"
+
+CommandSystem* g_commandSystem = nullptr;
+
+namespace
+{
+// What each argument letter asks for.
+struct ArgumentLetter
+{
+    char letter;
+    bool numberTested; // the argument must pass IsNumber when given
+    bool optional;     // may be missing
+    const char* usageWord;
+};
+
+constexpr ArgumentLetter kArgumentLetters[] = {
+    {'i', true, false, "int "}, {'f', true, false, "float "}, {'s', false, false, "string "},
+    {'I', false, true, "int "}, {'F', false, true, "float "}, {'S', false, true, "string "},
+};
+
+const ArgumentLetter* FindLetter(char letter)
+{
+    for (const ArgumentLetter& entry : kArgumentLetters)
+        if (entry.letter == letter)
+            return &entry;
+    return nullptr; // any other letter: anything, required, no usage word
+}
+
+// "##name##" with something between the marks.
+bool IsUserVarReference(const std::string& argument)
+{
+    return argument.size() > 4 && argument.compare(0, 2, "##") == 0 &&
+           argument.compare(argument.size() - 2, 2, "##") == 0;
+}
+
+bool BeginsWithNoCase(const std::string& name, const std::string& prefix)
+{
+    if (name.size() < prefix.size())
+        return false;
+    return CompareNoCase(name.substr(0, prefix.size()), prefix) == 0;
+}
+
+void PrintIncorrectFormat(const std::string& name, const ConsoleCommand& command,
+                          const CommandArguments& arguments)
+{
+    LogPrint("Incorrect format\n");
+    CommandSystem::PrintUsage(name, command);
+    std::string typed = name;
+    for (const std::string& argument : arguments)
+    {
+        typed += ' ';
+        typed += argument;
+    }
+    LogPrint(typed);
+}
+} // namespace
+
+CommandSourceInfo GetCommandSourceInfo(CommandSource source)
+{
+    switch (source)
+    {
+    case CommandSource::Console:
+    case CommandSource::KeyBinding:
+        return {false, false, false};
+    case CommandSource::InputSystem:
+    case CommandSource::Interface:
+    case CommandSource::AutoStart:
+        return {false, true, false};
+    case CommandSource::ServerLine:
+        return {false, true, true};
+    case CommandSource::ClientLine:
+        return {true, true, true};
+    }
+    return {false, false, true}; // an unknown source gets the least
+}
+
+CommandSystem::CommandSystem() = default;
+CommandSystem::~CommandSystem() = default;
+
+void CommandSystem::AddCommand(CommandHandler handler, const std::string& argumentTypes,
+                               const std::string& name, const std::string& argumentNames,
+                               const std::string& help, bool trustedOnly, unsigned flags)
+{
+    ConsoleCommand command;
+    command.handler = std::move(handler);
+    command.argumentTypes = argumentTypes;
+    command.argumentNames = argumentNames;
+    command.help = help;
+    command.trustedOnly = trustedOnly;
+    command.flags = flags;
+    m_commands.emplace(name, std::move(command)); // keeps a first registration
+}
+
+void CommandSystem::AddCommandEx(SenderCommandHandler senderHandler, const std::string& argumentTypes,
+                                 const std::string& name, const std::string& argumentNames,
+                                 const std::string& help, bool needsPlayer, bool trustedOnly, unsigned flags)
+{
+    ConsoleCommand command;
+    command.senderHandler = std::move(senderHandler);
+    command.argumentTypes = argumentTypes;
+    command.argumentNames = argumentNames;
+    command.help = help;
+    command.needsPlayer = needsPlayer;
+    command.trustedOnly = trustedOnly;
+    command.flags = flags;
+    m_commands.emplace(name, std::move(command));
+}
+
+const ConsoleCommand* CommandSystem::Find(const std::string& name) const
+{
+    auto it = m_commands.find(name);
+    return it == m_commands.end() ? nullptr : &it->second;
+}
+
+void CommandSystem::Tokenize(const std::string& line, std::string& name, CommandArguments& arguments,
+                             bool substituteUserVars)
+{
+    arguments.clear();
+    Tokenizer tokenizer;
+    tokenizer.SetText8Bit(line.data(), int(line.size()));
+    name = tokenizer.ReadString(false);
+    std::string argument;
+    while (tokenizer.ReadToken(argument, false))
+        arguments.push_back(argument);
+
+    if (!substituteUserVars)
+        return;
+    for (std::string& a : arguments)
+    {
+        if (!IsUserVarReference(a))
+            continue;
+        std::string varName = a.substr(2, a.size() - 4);
+        a = g_userVarSystem ? g_userVarSystem->GetString(varName) : std::string();
+    }
+}
+
+bool CommandSystem::CheckArguments(const ConsoleCommand& command, const std::string& name,
+                                   const CommandArguments& arguments)
+{
+    if (command.flags & kCommandNoArgumentChecks)
+        return true;
+    const std::string& letters = command.argumentTypes;
+    if (arguments.size() > letters.size())
+    {
+        PrintIncorrectFormat(name, command, arguments);
+        return false;
+    }
+    for (size_t i = 0; i < letters.size(); ++i)
+    {
+        const ArgumentLetter* letter = FindLetter(letters[i]);
+        if (i < arguments.size())
+        {
+            if (letter && letter->numberTested && !IsNumber(arguments[i]))
+            {
+                PrintIncorrectFormat(name, command, arguments);
+                return false;
+            }
+        }
+        else if (!letter || !letter->optional)
+            return false;
+    }
+    return true;
+}
+
+std::string CommandSystem::UsageLine(const std::string& name, const ConsoleCommand& command)
+{
+    std::string text = name + " ";
+    Tokenizer names;
+    names.SetText8Bit(command.argumentNames.data(), int(command.argumentNames.size()));
+    for (char c : command.argumentTypes)
+    {
+        const ArgumentLetter* letter = FindLetter(c);
+        if (letter)
+            text += letter->usageWord;
+        text += names.ReadString(true);
+        text += " ";
+        if (letter && letter->optional)
+            text += "(opt) ";
+    }
+    if (!command.help.empty())
+        text += "- " + command.help;
+    return text;
+}
+
+void CommandSystem::PrintUsage(const std::string& name, const ConsoleCommand& command)
+{
+    LogPrint(UsageLine(name, command));
+}
+
+void CommandSystem::PrintHelp(const std::string& name) const
+{
+    const ConsoleCommand* command = Find(name);
+    if (command)
+        PrintUsage(name, *command);
+    else
+        LogPrint(FormatString("%s command not found\n", name.c_str()));
+}
+
+std::string CommandSystem::BuildCommandLine(const std::string& name, const CommandArguments& arguments)
+{
+    std::string line = name;
+    for (const std::string& argument : arguments)
+    {
+        line += ' ';
+        if (argument.empty())
+            line += "\"\"";
+        else if (argument.find_first_of(" \t") != std::string::npos)
+            line += "\"" + argument + "\"";
+        else
+            line += argument;
+    }
+    return line;
+}
+
+bool CommandSystem::Execute(const std::string& line, ServerClient* sender, Player* player, bool serverSide,
+                            bool trusted, bool fromNetwork)
+{
+    // Lines from the network never read local settings.
+    const bool local = !serverSide && !fromNetwork;
+    std::string name;
+    CommandArguments arguments;
+    Tokenize(line, name, arguments, local);
+    const ConsoleCommand* command = Find(name);
+    if (!command)
+        return false;
+    // A client's line may only run what the server offers to clients.
+    if (serverSide && !command->senderHandler)
+        return false;
+    if (!CheckArguments(*command, name, arguments))
+        return true;
+    if (command->trustedOnly && !trusted)
+        return true;
+    if (!serverSide && !command->handler)
+    {
+        if (g_client)
+            g_client->SendCommand(BuildCommandLine(name, arguments));
+        return true;
+    }
+    if (command->needsPlayer && !player)
+        return true;
+    if (serverSide)
+        command->senderHandler(arguments, sender, player);
+    else
+        command->handler(arguments);
+    return true;
+}
+
+bool CommandSystem::Execute(const std::string& line, CommandSource source, ServerClient* sender,
+                            Player* player)
+{
+    CommandSourceInfo info = GetCommandSourceInfo(source);
+    return Execute(line, sender, player, info.serverSide, info.trusted, info.fromNetwork);
+}
+
+bool CommandSystem::IsDeferred(const std::string& line) const
+{
+    std::string name;
+    CommandArguments arguments;
+    Tokenize(line, name, arguments, false);
+    const ConsoleCommand* command = Find(name);
+    return command && (command->flags & kCommandDeferred);
+}
+
+void CommandSystem::RunServerLine(const std::string& line, std::vector<std::string>& deferredQueue)
+{
+    if (IsDeferred(line))
+    {
+        deferredQueue.push_back(line);
+        return;
+    }
+    if (!Execute(line, CommandSource::ServerLine))
+        LogPrint(FormatString("Unknown command - %s\n", line.c_str()));
+}
+
+void CommandSystem::RunDeferredLines(std::vector<std::string>& deferredQueue)
+{
+    // A handler may queue further lines: run what was queued now, keep the rest for next time.
+    std::vector<std::string> lines;
+    lines.swap(deferredQueue);
+    for (const std::string& line : lines)
+        if (!Execute(line, CommandSource::ServerLine))
+            LogPrint(FormatString("Unknown command - %s\n", line.c_str()));
+}
+
+std::string CommandSystem::CompleteCommand(const std::string& prefix, const std::string& previous) const
+{
+    bool passedPrevious = previous.empty();
+    for (const auto& [name, command] : m_commands)
+    {
+        if (command.trustedOnly)
+            continue;
+        if (!passedPrevious)
+        {
+            if (CompareNoCase(name, previous) == 0)
+                passedPrevious = true;
+            continue;
+        }
+        if (BeginsWithNoCase(name, prefix))
+            return name;
+    }
+    return std::string();
+}
+
+void CommandSystem::AddListProvider(const std::string& name, ListProvider provider)
+{
+    m_listProviders.emplace(name, std::move(provider));
+}
+
+const ListProvider* CommandSystem::FindListProvider(const std::string& name) const
+{
+    auto it = m_listProviders.find(name);
+    return it == m_listProviders.end() ? nullptr : &it->second;
+}
+
+void CommandSystem::GetList(std::vector<std::string>& list, const std::string& name) const
+{
+    list.clear();
+    const ListProvider* provider = FindListProvider(name);
+    if (provider && *provider)
+        (*provider)(list);
+}
+
+void CommandSystem::AddCheck(const std::string& name, CheckFunction check)
+{
+    m_checks.emplace(name, std::move(check));
+}
+
+const CheckFunction* CommandSystem::FindCheck(const std::string& name) const
+{
+    auto it = m_checks.find(name);
+    return it == m_checks.end() ? nullptr : &it->second;
+}
+
+void CommandSystem::RegisterCommands()
+{
+    AddCommand([this](const CommandArguments&) { PrintCommands(); }, "", "printcommands", "",
+               "Prints out info for all commands");
+}
+
+void CommandSystem::PrintCommands() const
+{
+    LogDeveloper(FormatString("%d Commands\n", CommandCount()));
+    LogDeveloper("-----------\n");
+    for (const auto& [name, command] : m_commands)
+        if (!command.trustedOnly)
+            PrintUsage(name, command);
+}
+
+bool RunCommandLine(bool trusted, const std::string& line)
+{
+    if (!g_commandSystem)
+        return false;
+    return g_commandSystem->Execute(line, nullptr, nullptr, false, trusted);
+}

@@ -1,0 +1,995 @@
+#include "core/DeltaRecord.h"
+
+#include "core/MessageBuffer.h"
+
+#include <cstdint>
+
+namespace
+{
+// While the record reads or writes the stream itself, the buffer's typed operations reach the bits.
+class StreamAccess
+{
+public:
+    explicit StreamAccess(MessageBuffer* buffer)
+        : m_buffer(buffer), m_old(buffer ? buffer->deltaSuppressed : false)
+    {
+        if (m_buffer)
+        {
+            m_buffer->deltaSuppressed = true;
+        }
+    }
+    ~StreamAccess()
+    {
+        if (m_buffer)
+        {
+            m_buffer->deltaSuppressed = m_old;
+        }
+    }
+    StreamAccess(const StreamAccess&) = delete;
+    StreamAccess& operator=(const StreamAccess&) = delete;
+
+private:
+    MessageBuffer* m_buffer;
+    bool m_old;
+};
+
+template <class T> bool InRange(const std::vector<T>& store, int index, int count = 1)
+{
+    return index >= 0 && count >= 0 &&
+           static_cast<size_t>(index) + static_cast<size_t>(count) <= store.size();
+}
+
+template <class T> bool SameSlice(const std::vector<T>& a, int ia, const std::vector<T>& b, int ib, int count)
+{
+    if (!InRange(a, ia, count) || !InRange(b, ib, count))
+    {
+        return false;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        if (!(a[static_cast<size_t>(ia + k)] == b[static_cast<size_t>(ib + k)]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::vector<DeltaRecord*>& DeltaRecordPool()
+{
+    // Never destroyed, so records released during static destruction still have somewhere to go.
+    static std::vector<DeltaRecord*>* pool = new std::vector<DeltaRecord*>();
+    return *pool;
+}
+
+void DeleteDeltaRecords(std::vector<DeltaRecord*>& list)
+{
+    // Deleting a record releases its children to the pool, which may be this very list.
+    while (!list.empty())
+    {
+        std::vector<DeltaRecord*> batch;
+        batch.swap(list);
+        for (DeltaRecord* record : batch)
+        {
+            delete record;
+        }
+    }
+}
+
+DeltaRecord::~DeltaRecord()
+{
+    for (DeltaRecord* child : children)
+    {
+        ReleaseToPool(child);
+    }
+}
+
+DeltaRecord* DeltaRecord::Acquire()
+{
+    std::vector<DeltaRecord*>& pool = DeltaRecordPool();
+    if (pool.empty())
+    {
+        return new DeltaRecord();
+    }
+    DeltaRecord* record = pool.back();
+    pool.pop_back();
+    return record;
+}
+
+void DeltaRecord::ReleaseToPool(DeltaRecord* record)
+{
+    if (!record)
+    {
+        return;
+    }
+    if (record->EntryCount() >= kMaxPooledEntries)
+    {
+        delete record;
+        return;
+    }
+    record->Clear();
+    record->owner = nullptr;
+    DeltaRecordPool().push_back(record);
+}
+
+void DeltaRecord::Delete(DeltaRecord* record)
+{
+    delete record;
+}
+
+void DeltaRecord::Clear()
+{
+    // Everything is emptied even without entries: a mask read for a record that then got no fields
+    // must not survive into its next use.
+    fields.clear();
+    changed.clear();
+    ints.clear();
+    floats.clear();
+    doubles.clear();
+    bools.clear();
+    strings.clear();
+    boolLists.clear();
+    std::vector<DeltaRecord*> released;
+    released.swap(children);
+    for (DeltaRecord* child : released)
+    {
+        ReleaseToPool(child);
+    }
+    openChild = nullptr;
+    noneChanged = false;
+    baseline = nullptr;
+    treeAllowed = true;
+}
+
+DeltaRecord* DeltaRecord::Innermost()
+{
+    DeltaRecord* r = this;
+    while (r->openChild)
+    {
+        r = r->openChild;
+    }
+    return r;
+}
+
+DeltaField& DeltaRecord::Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
+{
+    DeltaField f;
+    f.type = type;
+    f.index = index;
+    f.bits = bits;
+    f.isSigned = isSigned;
+    f.reliable = reliable;
+    fields.push_back(f);
+    return fields.back();
+}
+
+// ---- recording ----
+
+void DeltaRecord::AddInt(int value, int bits, bool isSigned, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::Int, static_cast<int>(r->ints.size()), bits, isSigned, reliable);
+    r->ints.push_back(value);
+}
+
+void DeltaRecord::AddFloat(float value, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::Float, static_cast<int>(r->floats.size()), 32, true, reliable);
+    r->floats.push_back(value);
+}
+
+void DeltaRecord::AddDouble(double value, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, reliable);
+    r->doubles.push_back(value);
+}
+
+void DeltaRecord::AddBool(bool value, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::Bool, static_cast<int>(r->bools.size()), 1, false, reliable);
+    r->bools.push_back(value);
+}
+
+void DeltaRecord::AddString(const std::string& value, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::String, static_cast<int>(r->strings.size()), 8, false, reliable);
+    r->strings.push_back(value);
+}
+
+void DeltaRecord::AddStrings(const std::vector<std::string>& list, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    DeltaField& f =
+        r->Append(DeltaFieldType::Strings, static_cast<int>(r->strings.size()), 8, false, reliable);
+    f.count = static_cast<int>(list.size());
+    r->strings.insert(r->strings.end(), list.begin(), list.end());
+}
+
+void DeltaRecord::AddInts(const std::vector<int>& list, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    DeltaField& f = r->Append(DeltaFieldType::Ints, static_cast<int>(r->ints.size()), 32, true, reliable);
+    f.count = static_cast<int>(list.size());
+    r->ints.insert(r->ints.end(), list.begin(), list.end());
+}
+
+void DeltaRecord::AddBools(const std::vector<bool>& vector, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::Bools, static_cast<int>(r->boolLists.size()), 1, false, reliable);
+    r->boolLists.push_back(vector);
+}
+
+// ---- reading ----
+
+bool DeltaRecord::IsMarked(int i) const
+{
+    return !noneChanged && i >= 0 && static_cast<size_t>(i) < changed.size() &&
+           changed[static_cast<size_t>(i)];
+}
+
+const DeltaField* DeltaRecord::BaselineEntry(int i, DeltaFieldType type) const
+{
+    if (!baseline || i < 0 || static_cast<size_t>(i) >= baseline->fields.size())
+    {
+        return nullptr;
+    }
+    const DeltaField& b = baseline->fields[static_cast<size_t>(i)];
+    return b.type == type ? &b : nullptr;
+}
+
+int DeltaRecord::ReadInt(int bits, bool isSigned)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    int value = 0;
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            value = isSigned ? r->owner->ReadInt(bits) : static_cast<int>(r->owner->ReadUInt(bits));
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Int);
+             b && InRange(r->baseline->ints, b->index))
+    {
+        value = r->baseline->ints[static_cast<size_t>(b->index)];
+    }
+    r->Append(DeltaFieldType::Int, static_cast<int>(r->ints.size()), bits, isSigned, false);
+    r->ints.push_back(value);
+    return value;
+}
+
+float DeltaRecord::ReadFloat()
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    float value = 0.0f;
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            value = r->owner->ReadFloat();
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Float);
+             b && InRange(r->baseline->floats, b->index))
+    {
+        value = r->baseline->floats[static_cast<size_t>(b->index)];
+    }
+    r->Append(DeltaFieldType::Float, static_cast<int>(r->floats.size()), 32, true, false);
+    r->floats.push_back(value);
+    return value;
+}
+
+double DeltaRecord::ReadDouble()
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    double value = 0.0;
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            value = r->owner->ReadDouble();
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Double);
+             b && InRange(r->baseline->doubles, b->index))
+    {
+        value = r->baseline->doubles[static_cast<size_t>(b->index)];
+    }
+    r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, false);
+    r->doubles.push_back(value);
+    return value;
+}
+
+bool DeltaRecord::ReadBool()
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    bool value = false;
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            value = r->owner->ReadBool();
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Bool);
+             b && InRange(r->baseline->bools, b->index))
+    {
+        value = r->baseline->bools[static_cast<size_t>(b->index)];
+    }
+    r->Append(DeltaFieldType::Bool, static_cast<int>(r->bools.size()), 1, false, false);
+    r->bools.push_back(value);
+    return value;
+}
+
+std::string DeltaRecord::ReadString()
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    std::string value;
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            value = r->owner->ReadString();
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::String);
+             b && InRange(r->baseline->strings, b->index))
+    {
+        value = r->baseline->strings[static_cast<size_t>(b->index)];
+    }
+    r->Append(DeltaFieldType::String, static_cast<int>(r->strings.size()), 8, false, false);
+    r->strings.push_back(value);
+    return value;
+}
+
+void DeltaRecord::ReadStrings(std::vector<std::string>& list)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    list.clear();
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            r->owner->ReadStrings(list);
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Strings);
+             b && InRange(r->baseline->strings, b->index, b->count))
+    {
+        auto first = r->baseline->strings.begin() + b->index;
+        list.assign(first, first + b->count);
+    }
+    DeltaField& f = r->Append(DeltaFieldType::Strings, static_cast<int>(r->strings.size()), 8, false, false);
+    f.count = static_cast<int>(list.size());
+    r->strings.insert(r->strings.end(), list.begin(), list.end());
+}
+
+void DeltaRecord::ReadInts(std::vector<int>& list)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    list.clear();
+    if (r->IsMarked(i))
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            r->owner->ReadInts(list);
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Ints);
+             b && InRange(r->baseline->ints, b->index, b->count))
+    {
+        auto first = r->baseline->ints.begin() + b->index;
+        list.assign(first, first + b->count);
+    }
+    DeltaField& f = r->Append(DeltaFieldType::Ints, static_cast<int>(r->ints.size()), 32, true, false);
+    f.count = static_cast<int>(list.size());
+    r->ints.insert(r->ints.end(), list.begin(), list.end());
+}
+
+void DeltaRecord::ReadBools(std::vector<bool>& vector, bool resize)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    if (r->IsMarked(i) && r->owner)
+    {
+        StreamAccess access(r->owner);
+        r->owner->ReadBoolVector(vector, resize);
+    }
+    else
+    {
+        // The baseline's vector (or an empty one) applied as the stream's would be.
+        static const std::vector<bool> kEmpty;
+        const std::vector<bool>* source = &kEmpty;
+        if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Bools);
+            b && !r->IsMarked(i) && InRange(r->baseline->boolLists, b->index))
+        {
+            source = &r->baseline->boolLists[static_cast<size_t>(b->index)];
+        }
+        if (resize)
+        {
+            vector = *source;
+        }
+        else
+        {
+            for (size_t k = 0; k < vector.size(); ++k)
+            {
+                vector[k] = k < source->size() ? (*source)[k] : false;
+            }
+        }
+    }
+    r->Append(DeltaFieldType::Bools, static_cast<int>(r->boolLists.size()), 1, false, false);
+    r->boolLists.push_back(vector);
+}
+
+// ---- nesting ----
+
+DeltaRecord* DeltaRecord::OpenChild(const DeltaRecord* childBaseline, bool treeAllowedInChild)
+{
+    DeltaRecord* child = Acquire();
+    child->owner = owner;
+    child->baseline = childBaseline;
+    child->stamp = stamp;
+    child->ackStamp = ackStamp;
+    // Both ends use the default (tree) for nested records, whatever the root chose.
+    child->useTree = true;
+    child->treeAllowed = treeAllowedInChild;
+    child->noneChanged = false;
+    children.push_back(child);
+    openChild = child;
+    return child;
+}
+
+void DeltaRecord::BeginObjectWrite(bool present, const DeltaRecord* defaultBaseline)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    int childIndex = static_cast<int>(r->children.size());
+    DeltaField& f = r->Append(DeltaFieldType::Object, childIndex, 1, false, true);
+    f.present = present;
+    const DeltaRecord* childBaseline = defaultBaseline;
+    if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Object);
+        b && b->present && InRange(r->baseline->children, childIndex))
+    {
+        childBaseline = r->baseline->children[static_cast<size_t>(childIndex)];
+    }
+    r->OpenChild(childBaseline, true);
+}
+
+bool DeltaRecord::BeginObjectRead(const DeltaRecord* defaultBaseline)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    bool present = false;
+    bool fromStream = false;
+    const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Object);
+    if (r->IsMarked(i))
+    {
+        fromStream = true;
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            present = r->owner->ReadBool();
+        }
+    }
+    else if (b)
+    {
+        present = b->present;
+    }
+    int childIndex = static_cast<int>(r->children.size());
+    DeltaField& f = r->Append(DeltaFieldType::Object, childIndex, 1, false, true);
+    f.present = present;
+    const DeltaRecord* childBaseline = defaultBaseline;
+    if (b && b->present && InRange(r->baseline->children, childIndex))
+    {
+        childBaseline = r->baseline->children[static_cast<size_t>(childIndex)];
+    }
+    DeltaRecord* child = r->OpenChild(childBaseline, true);
+    if (present && fromStream)
+    {
+        child->ReadChangedFlags();
+    }
+    else if (present)
+    {
+        child->noneChanged = true;
+    }
+    return present;
+}
+
+void DeltaRecord::BeginArrayWrite(int count)
+{
+    DeltaRecord* r = Innermost();
+    int childIndex = static_cast<int>(r->children.size());
+    DeltaField& f = r->Append(DeltaFieldType::Array, childIndex, 32, true, true);
+    f.count = count;
+    const DeltaRecord* childBaseline = nullptr;
+    if (r->baseline && InRange(r->baseline->children, childIndex))
+    {
+        childBaseline = r->baseline->children[static_cast<size_t>(childIndex)];
+    }
+    r->OpenChild(childBaseline, false);
+}
+
+int DeltaRecord::BeginArrayRead()
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    int count = 0;
+    bool fromStream = false;
+    const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Array);
+    if (r->IsMarked(i))
+    {
+        fromStream = true;
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            count = r->owner->ReadInt(32);
+        }
+    }
+    else if (b)
+    {
+        count = b->count;
+    }
+    int childIndex = static_cast<int>(r->children.size());
+    r->Append(DeltaFieldType::Array, childIndex, 32, true, true);
+    const DeltaRecord* childBaseline = nullptr;
+    if (r->baseline && InRange(r->baseline->children, childIndex))
+    {
+        childBaseline = r->baseline->children[static_cast<size_t>(childIndex)];
+    }
+    DeltaRecord* child = r->OpenChild(childBaseline, false);
+    if (fromStream)
+    {
+        child->ReadChangedFlags();
+        count = BoundedArrayCount(count, b ? b->count : 0, *child);
+    }
+    else if (childBaseline)
+    {
+        child->noneChanged = true;
+    }
+    r->fields[static_cast<size_t>(i)].count = count;
+    return count;
+}
+
+// The serializer loops over a count read from the stream. Every element owns at least one entry of
+// the child record, and the child's flat mask has one flag per entry; without a mask (nothing changed)
+// the entries are no more than the child's baseline has. Only an array with neither a mask nor a
+// baseline (all of its elements zero) is limited by the fixed cap alone.
+int DeltaRecord::BoundedArrayCount(int count, int baselineCount, const DeltaRecord& child)
+{
+    if (count <= 0)
+    {
+        return 0;
+    }
+    int64_t limit = kMaxStreamArrayCount;
+    if (!child.noneChanged)
+    {
+        limit = static_cast<int64_t>(child.changed.size());
+    }
+    else if (child.baseline)
+    {
+        limit = child.baseline->EntryCount();
+    }
+    if (limit < baselineCount)
+    {
+        limit = baselineCount;
+    }
+    if (limit > kMaxStreamArrayCount)
+    {
+        limit = kMaxStreamArrayCount;
+    }
+    return count > limit ? static_cast<int>(limit) : count;
+}
+
+void DeltaRecord::EndNested()
+{
+    DeltaRecord* r = this;
+    if (!r->openChild)
+    {
+        return;
+    }
+    while (r->openChild->openChild)
+    {
+        r = r->openChild;
+    }
+    r->openChild = nullptr;
+}
+
+// ---- comparison ----
+
+bool DeltaRecord::EntryChanged(int i, const DeltaField* b)
+{
+    const DeltaField& f = fields[static_cast<size_t>(i)];
+    if (b && b->type != f.type)
+    {
+        return true; // the shapes differ here: send it
+    }
+    const DeltaRecord* base = baseline;
+    switch (f.type)
+    {
+    case DeltaFieldType::Int:
+    {
+        int v = InRange(ints, f.index) ? ints[static_cast<size_t>(f.index)] : 0;
+        if (!b)
+        {
+            return v != 0;
+        }
+        return !InRange(base->ints, b->index) || v != base->ints[static_cast<size_t>(b->index)];
+    }
+    case DeltaFieldType::Float:
+    {
+        float v = InRange(floats, f.index) ? floats[static_cast<size_t>(f.index)] : 0.0f;
+        if (!b)
+        {
+            return v != 0.0f;
+        }
+        return !InRange(base->floats, b->index) || !(v == base->floats[static_cast<size_t>(b->index)]);
+    }
+    case DeltaFieldType::Double:
+    {
+        double v = InRange(doubles, f.index) ? doubles[static_cast<size_t>(f.index)] : 0.0;
+        if (!b)
+        {
+            return v != 0.0;
+        }
+        return !InRange(base->doubles, b->index) || !(v == base->doubles[static_cast<size_t>(b->index)]);
+    }
+    case DeltaFieldType::Bool:
+    {
+        bool v = InRange(bools, f.index) ? bools[static_cast<size_t>(f.index)] : false;
+        if (!b)
+        {
+            return v;
+        }
+        return !InRange(base->bools, b->index) || v != base->bools[static_cast<size_t>(b->index)];
+    }
+    case DeltaFieldType::String:
+    {
+        const std::string empty;
+        const std::string& v = InRange(strings, f.index) ? strings[static_cast<size_t>(f.index)] : empty;
+        if (!b)
+        {
+            return !v.empty();
+        }
+        return !InRange(base->strings, b->index) || v != base->strings[static_cast<size_t>(b->index)];
+    }
+    case DeltaFieldType::Strings:
+        if (!b)
+        {
+            return f.count > 0;
+        }
+        return f.count != b->count || !SameSlice(strings, f.index, base->strings, b->index, f.count);
+    case DeltaFieldType::Ints:
+        if (!b)
+        {
+            return f.count > 0;
+        }
+        return f.count != b->count || !SameSlice(ints, f.index, base->ints, b->index, f.count);
+    case DeltaFieldType::Bools:
+    {
+        static const std::vector<bool> kEmpty;
+        const std::vector<bool>& v =
+            InRange(boolLists, f.index) ? boolLists[static_cast<size_t>(f.index)] : kEmpty;
+        if (!b)
+        {
+            return !v.empty();
+        }
+        return !InRange(base->boolLists, b->index) || v != base->boolLists[static_cast<size_t>(b->index)];
+    }
+    case DeltaFieldType::Object:
+    {
+        if (!b)
+        {
+            return f.present;
+        }
+        if (f.present != b->present)
+        {
+            return true;
+        }
+        if (!f.present || !InRange(children, f.index))
+        {
+            return false;
+        }
+        DeltaRecord* child = children[static_cast<size_t>(f.index)];
+        child->MarkChanged();
+        return child->CountChanged() > 0;
+    }
+    case DeltaFieldType::Array:
+    {
+        if (!b)
+        {
+            return f.count > 0;
+        }
+        if (f.count != b->count)
+        {
+            return true;
+        }
+        if (!InRange(children, f.index))
+        {
+            return false;
+        }
+        DeltaRecord* child = children[static_cast<size_t>(f.index)];
+        child->baseline =
+            InRange(base->children, b->index) ? base->children[static_cast<size_t>(b->index)] : nullptr;
+        child->MarkChanged();
+        return child->CountChanged() > 0;
+    }
+    }
+    return true;
+}
+
+void DeltaRecord::MarkChanged()
+{
+    if (!changed.empty())
+    {
+        return; // already compared
+    }
+    size_t n = fields.size();
+    changed.assign(n, false);
+    for (size_t i = 0; i < n; ++i)
+    {
+        DeltaField& f = fields[i];
+        const DeltaField* b = baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr;
+        if (baseline && !b)
+        {
+            changed[i] = true; // the baseline has no such field: always sent
+            f.changeStamp = stamp;
+            continue;
+        }
+        bool c = EntryChanged(static_cast<int>(i), b);
+        if (f.reliable)
+        {
+            if (c)
+            {
+                f.changeStamp = stamp;
+            }
+            else if (b)
+            {
+                // Resent in every message until one carrying the change has been acknowledged.
+                f.changeStamp = b->changeStamp;
+                if (f.changeStamp > ackStamp)
+                {
+                    c = true;
+                }
+            }
+        }
+        changed[i] = c;
+    }
+}
+
+int DeltaRecord::CountChanged() const
+{
+    if (noneChanged)
+    {
+        return 0;
+    }
+    int n = 0;
+    for (bool c : changed)
+    {
+        n += c ? 1 : 0;
+    }
+    return n;
+}
+
+bool DeltaRecord::AnyChanged(int lo, int hi) const
+{
+    for (int i = lo < 0 ? 0 : lo; i <= hi && static_cast<size_t>(i) < changed.size(); ++i)
+    {
+        if (changed[static_cast<size_t>(i)])
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeltaRecord::WriteChangedFlags()
+{
+    if (!owner)
+    {
+        return;
+    }
+    StreamAccess access(owner);
+    if (baseline && treeAllowed && useTree)
+    {
+        WriteChangedTree(0, EntryCount() - 1);
+        return;
+    }
+    if (CountChanged() == 0)
+    {
+        owner->WriteBool(false);
+        return;
+    }
+    owner->WriteBool(true);
+    owner->WriteBoolVector(changed);
+}
+
+void DeltaRecord::WriteChangedTree(int lo, int hi)
+{
+    if (!owner)
+    {
+        return;
+    }
+    StreamAccess access(owner);
+    if (hi < lo || !AnyChanged(lo, hi))
+    {
+        owner->WriteBool(false);
+        return;
+    }
+    owner->WriteBool(true);
+    if (lo == hi)
+    {
+        return;
+    }
+    int mid = lo + (hi - lo) / 2;
+    WriteChangedTree(lo, mid);
+    WriteChangedTree(mid + 1, hi);
+}
+
+void DeltaRecord::ReadChangedFlags()
+{
+    if (!owner)
+    {
+        return;
+    }
+    StreamAccess access(owner);
+    if (baseline && treeAllowed && useTree)
+    {
+        int n = baseline->EntryCount();
+        changed.assign(static_cast<size_t>(n), false);
+        ReadChangedTree(0, n - 1);
+        return;
+    }
+    if (owner->ReadBool())
+    {
+        // Bounded by the remaining bits; entries past its end read as unchanged.
+        owner->ReadBoolVector(changed, true);
+    }
+    else
+    {
+        noneChanged = true;
+    }
+}
+
+void DeltaRecord::ReadChangedTree(int lo, int hi)
+{
+    if (!owner)
+    {
+        return;
+    }
+    StreamAccess access(owner);
+    ReadChangedTreeFrom(lo, hi, 0);
+}
+
+void DeltaRecord::ReadChangedTreeFrom(int lo, int hi, int depth)
+{
+    // Halving keeps the depth near log2 of the entries; the cap guards a range handed in by mistake.
+    if (depth > 64 || !owner->ReadBool() || hi < lo)
+    {
+        return;
+    }
+    if (lo == hi)
+    {
+        if (lo >= 0 && static_cast<size_t>(lo) < changed.size())
+        {
+            changed[static_cast<size_t>(lo)] = true;
+        }
+        return;
+    }
+    int mid = lo + (hi - lo) / 2;
+    ReadChangedTreeFrom(lo, mid, depth + 1);
+    ReadChangedTreeFrom(mid + 1, hi, depth + 1);
+}
+
+void DeltaRecord::WriteField(int i)
+{
+    if (!owner || i < 0 || i >= EntryCount())
+    {
+        return;
+    }
+    StreamAccess access(owner);
+    const DeltaField& f = fields[static_cast<size_t>(i)];
+    size_t at = static_cast<size_t>(f.index);
+    switch (f.type)
+    {
+    case DeltaFieldType::Int:
+    {
+        int v = InRange(ints, f.index) ? ints[at] : 0;
+        if (f.isSigned)
+        {
+            owner->WriteInt(v, f.bits);
+        }
+        else
+        {
+            owner->WriteUInt(static_cast<uint32_t>(v), f.bits);
+        }
+        break;
+    }
+    case DeltaFieldType::Float:
+        owner->WriteFloat(InRange(floats, f.index) ? floats[at] : 0.0f);
+        break;
+    case DeltaFieldType::Double:
+        owner->WriteDouble(InRange(doubles, f.index) ? doubles[at] : 0.0);
+        break;
+    case DeltaFieldType::Bool:
+        owner->WriteBool(InRange(bools, f.index) ? bools[at] : false);
+        break;
+    case DeltaFieldType::String:
+        owner->WriteString(InRange(strings, f.index) ? strings[at] : std::string());
+        break;
+    case DeltaFieldType::Strings:
+    {
+        int count = InRange(strings, f.index, f.count) ? f.count : 0;
+        owner->WriteCount(count);
+        for (int k = 0; k < count; ++k)
+        {
+            owner->WriteString(strings[at + static_cast<size_t>(k)]);
+        }
+        break;
+    }
+    case DeltaFieldType::Ints:
+    {
+        int count = InRange(ints, f.index, f.count) ? f.count : 0;
+        owner->WriteCount(count);
+        for (int k = 0; k < count; ++k)
+        {
+            owner->WriteInt(ints[at + static_cast<size_t>(k)], 32);
+        }
+        break;
+    }
+    case DeltaFieldType::Bools:
+        owner->WriteBoolVector(InRange(boolLists, f.index) ? boolLists[at] : std::vector<bool>());
+        break;
+    case DeltaFieldType::Object:
+        owner->WriteBool(f.present);
+        if (f.present && InRange(children, f.index))
+        {
+            children[at]->WriteFields();
+        }
+        break;
+    case DeltaFieldType::Array:
+        owner->WriteInt(f.count, 32);
+        if (InRange(children, f.index))
+        {
+            children[at]->WriteFields();
+        }
+        break;
+    }
+}
+
+void DeltaRecord::WriteFields()
+{
+    if (!owner)
+    {
+        return;
+    }
+    StreamAccess access(owner);
+    MarkChanged();
+    WriteChangedFlags();
+    for (int i = 0; i < EntryCount(); ++i)
+    {
+        if (changed[static_cast<size_t>(i)])
+        {
+            WriteField(i);
+        }
+    }
+}

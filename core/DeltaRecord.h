@@ -1,0 +1,154 @@
+// Delta encoding of replicated state. A serializer writes every field of an object into a bit-packed
+// MessageBuffer in delta mode; the fields collect in a DeltaRecord, and the flush sends a changed-field mask
+// and only the fields that differ from a baseline record. The reader runs the same serializer in read
+// order: a field comes from the stream when the mask marks it, else from its copy of the same baseline.
+// Both ends keep the new record as a later baseline. A field is known only by its position.
+//
+// Writing:  buffer.BeginDeltaWrite(baseline); serializer(buffer); DeltaRecord* r = buffer.EndDeltaWrite();
+// Reading:  buffer.BeginDeltaRead(baseline);  serializer(buffer); DeltaRecord* r = buffer.EndDeltaRead();
+// Keep r as a baseline (it must not change while others compare against it), then ReleaseToPool it.
+//
+// Nested sub-objects and arrays: the serializer calls BeginObjectWrite / BeginArrayWrite (or the Read forms)
+// on the buffer's record, writes the fields or the elements, then EndNested.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class MessageBuffer;
+
+enum class DeltaFieldType
+{
+    Int = 0,
+    Float = 1,
+    Double = 2,
+    Bool = 3,
+    String = 4,
+    Strings = 5,
+    Ints = 6,
+    Bools = 7, // a bool vector
+    Object = 8,
+    Array = 9,
+};
+
+struct DeltaField
+{
+    DeltaFieldType type = DeltaFieldType::Int;
+    int index = 0; // position in the value store of its type; Object and Array: position in children
+    int bits = 32; // ints: the width (8 for bytes); 32 floats, 64 doubles, 1 bools
+    bool isSigned = true;
+    int count = 0;        // elements of Strings and Ints; element count of an Array
+    bool present = false; // Object: the sub-object exists
+    bool reliable = false;
+    int changeStamp = -1; // stamp of the message in which the value last changed
+};
+
+class DeltaRecord
+{
+public:
+    // Records with this many entries or more are deleted on release instead of pooled.
+    static constexpr int kMaxPooledEntries = 40;
+    // An array count read from a stream never exceeds this: far above any replicated list, low enough
+    // that a damaged count cannot make the reader build millions of entries.
+    static constexpr int kMaxStreamArrayCount = 65536;
+
+    DeltaRecord() = default;
+    ~DeltaRecord();
+    DeltaRecord(const DeltaRecord&) = delete;
+    DeltaRecord& operator=(const DeltaRecord&) = delete;
+
+    // Pool and lifetime. Acquire takes a cleared record from the pool, or makes one.
+    static DeltaRecord* Acquire();
+    static void ReleaseToPool(DeltaRecord* record);
+    static void Delete(DeltaRecord* record);
+    // Empties the fields and stores and releases the children; stamp, ackStamp and useTree stay.
+    void Clear();
+
+    // Recording (typed writers in delta mode); each appends to the innermost open record.
+    void AddInt(int value, int bits, bool isSigned, bool reliable);
+    void AddFloat(float value, bool reliable);
+    void AddDouble(double value, bool reliable);
+    void AddBool(bool value, bool reliable);
+    void AddString(const std::string& value, bool reliable);
+    void AddStrings(const std::vector<std::string>& list, bool reliable);
+    void AddInts(const std::vector<int>& list, bool reliable);
+    void AddBools(const std::vector<bool>& vector, bool reliable);
+
+    // Reading (typed readers in delta mode), on the innermost open record.
+    int ReadInt(int bits, bool isSigned);
+    float ReadFloat();
+    double ReadDouble();
+    bool ReadBool();
+    std::string ReadString();
+    void ReadStrings(std::vector<std::string>& list);
+    void ReadInts(std::vector<int>& list);
+    void ReadBools(std::vector<bool>& vector, bool resize);
+
+    // Nesting. The sub-object's own fields are written whether it is present or not; they are sent only
+    // when it is. defaultBaseline serves when the baseline has no present sub-object at this place.
+    void BeginObjectWrite(bool present, const DeltaRecord* defaultBaseline);
+    bool BeginObjectRead(const DeltaRecord* defaultBaseline);
+    void BeginArrayWrite(int count);
+    int BeginArrayRead();
+    void EndNested();
+
+    // Comparison and output.
+    void MarkChanged();
+    int CountChanged() const;
+    void WriteChangedFlags();
+    void ReadChangedFlags();
+    void WriteChangedTree(int lo, int hi);
+    void ReadChangedTree(int lo, int hi);
+    void WriteField(int i);
+    void WriteFields();
+
+    // The record that receives typed writes and reads: the end of the openChild chain.
+    DeltaRecord* Innermost();
+    int EntryCount() const { return static_cast<int>(fields.size()); }
+
+    std::vector<DeltaField> fields;
+    std::vector<bool> changed;
+    bool noneChanged = false; // reading side: the message said nothing changed
+    bool treeAllowed = true;  // cleared for array elements, which always send a flat mask
+    std::vector<int> ints;
+    std::vector<float> floats;
+    std::vector<double> doubles;
+    std::vector<bool> bools;
+    std::vector<std::string> strings;
+    std::vector<std::vector<bool>> boolLists;
+    std::vector<DeltaRecord*> children; // owned
+    MessageBuffer* owner = nullptr;
+    const DeltaRecord* baseline = nullptr; // not owned
+    DeltaRecord* openChild = nullptr;
+    int stamp = -1;
+    int ackStamp = -1;
+    bool useTree = true;
+
+private:
+    DeltaField& Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable);
+    bool IsMarked(int i) const;
+    // The baseline's entry i when it exists and has this type.
+    const DeltaField* BaselineEntry(int i, DeltaFieldType type) const;
+    DeltaRecord* OpenChild(const DeltaRecord* childBaseline, bool treeAllowedInChild);
+    bool EntryChanged(int i, const DeltaField* b);
+    bool AnyChanged(int lo, int hi) const;
+    void ReadChangedTreeFrom(int lo, int hi, int depth);
+    static int BoundedArrayCount(int count, int baselineCount, const DeltaRecord& child);
+};
+
+// The pool of released records (main thread only).
+std::vector<DeltaRecord*>& DeltaRecordPool();
+
+// Deletes every record of the list and empties it.
+void DeleteDeltaRecords(std::vector<DeltaRecord*>& list);
+
+// Deletes every record of a keyed table (any map whose values are DeltaRecord*) and empties it.
+template <class Map> void DeleteDeltaRecordMap(Map& map)
+{
+    for (auto& entry : map)
+    {
+        DeltaRecord::Delete(entry.second);
+        entry.second = nullptr;
+    }
+    map.clear();
+}

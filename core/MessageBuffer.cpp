@@ -1,0 +1,890 @@
+#include "core/MessageBuffer.h"
+
+#include "core/DeltaRecord.h"
+#include "core/Random.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+// Every record of a tree belongs to the buffer that holds the root.
+void SetOwner(DeltaRecord* record, MessageBuffer* owner)
+{
+    if (!record)
+    {
+        return;
+    }
+    record->owner = owner;
+    for (DeltaRecord* child : record->children)
+    {
+        SetOwner(child, owner);
+    }
+}
+
+constexpr int kMinStringBits = 8;  // the terminating zero
+constexpr int kMinBitIntBits = 17; // a flag bit and 16 bits
+constexpr int kMinByteElement = 1; // a string's terminating zero
+constexpr int kByteIntBytes = 4;
+} // namespace
+
+MessageBuffer::~MessageBuffer()
+{
+    DeltaRecord::Delete(delta);
+}
+
+MessageBuffer::MessageBuffer(MessageBuffer&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+MessageBuffer& MessageBuffer::operator=(MessageBuffer&& other) noexcept
+{
+    if (this == &other)
+    {
+        return *this;
+    }
+    DeltaRecord::Delete(delta);
+    data = std::move(other.data);
+    position = other.position;
+    bitPosition = other.bitPosition;
+    bitPacked = other.bitPacked;
+    bitCount = other.bitCount;
+    deltaMode = other.deltaMode;
+    deltaSuppressed = other.deltaSuppressed;
+    delta = other.delta;
+    stamp = other.stamp;
+    ackStamp = other.ackStamp;
+    SetOwner(delta, this);
+    other.data.clear();
+    other.position = other.bitPosition = other.bitCount = 0;
+    other.bitPacked = other.deltaMode = other.deltaSuppressed = false;
+    other.delta = nullptr;
+    return *this;
+}
+
+// ---- raw bits ----
+
+void MessageBuffer::ReserveBits(int n)
+{
+    int grow = (bitPosition + n - 1) / 8 + (bitPosition == 0 ? 1 : 0);
+    size_t needed = data.size() + static_cast<size_t>(grow);
+    // A cursor moved by hand must still land inside the data.
+    size_t last =
+        static_cast<size_t>(position < 0 ? 0 : position) + static_cast<size_t>((bitPosition + n - 1) / 8);
+    if (needed <= last)
+    {
+        needed = last + 1;
+    }
+    // A few bytes at a time: push_back's inlined path beats resize's general one here.
+    while (data.size() < needed)
+    {
+        data.push_back(0);
+    }
+    bitCount += n;
+}
+
+namespace
+{
+uint32_t LowBits(uint32_t value, int n)
+{
+    return n >= 32 ? value : value & ((1u << n) - 1u);
+}
+} // namespace
+
+void MessageBuffer::WriteBits(uint32_t value, int n)
+{
+    if (n <= 0)
+    {
+        return;
+    }
+    if (n > 32)
+    {
+        n = 32;
+    }
+    if (position < 0)
+    {
+        position = 0;
+    }
+    ReserveBits(n);
+    // The value shifted to the bit position spans at most five bytes, filled in one pass.
+    uint64_t v = static_cast<uint64_t>(LowBits(value, n)) << bitPosition;
+    int total = bitPosition + n;
+    unsigned char* p = data.data() + position;
+    for (int k = 0; k < (total + 7) / 8; ++k)
+    {
+        p[k] |= static_cast<unsigned char>(v >> (8 * k));
+    }
+    position += total / 8;
+    bitPosition = total % 8;
+}
+
+int MessageBuffer::ReadBits(int n, bool isSigned)
+{
+    if (n <= 0)
+    {
+        return 0;
+    }
+    if (n > 32)
+    {
+        n = 32;
+    }
+    if (position < 0 || static_cast<int64_t>(position) + (bitPosition + n - 1) / 8 >= Size())
+    {
+        return 0;
+    }
+    int total = bitPosition + n;
+    const unsigned char* p = data.data() + position;
+    uint64_t v = 0;
+    for (int k = 0; k < (total + 7) / 8; ++k)
+    {
+        v |= static_cast<uint64_t>(p[k]) << (8 * k);
+    }
+    uint32_t result = LowBits(static_cast<uint32_t>(v >> bitPosition), n);
+    position += total / 8;
+    bitPosition = total % 8;
+    if (isSigned && n < 32 && (result & (1u << (n - 1))) != 0)
+    {
+        result |= ~0u << n;
+    }
+    return static_cast<int>(result);
+}
+
+void MessageBuffer::WriteBits64(uint64_t value)
+{
+    WriteBits(static_cast<uint32_t>(value), 32);
+    WriteBits(static_cast<uint32_t>(value >> 32), 32);
+}
+
+uint64_t MessageBuffer::ReadBits64()
+{
+    if (position < 0 || static_cast<int64_t>(position) + (bitPosition + 63) / 8 >= Size())
+    {
+        return 0;
+    }
+    uint64_t low = static_cast<uint32_t>(ReadBits(32));
+    uint64_t high = static_cast<uint32_t>(ReadBits(32));
+    return low | (high << 32);
+}
+
+// ---- byte helpers ----
+
+void MessageBuffer::AppendBytes(const void* bytes, int count)
+{
+    if (count <= 0)
+    {
+        return;
+    }
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    data.insert(data.end(), p, p + count);
+    bitCount += 8 * count;
+}
+
+namespace
+{
+void StoreLittle32(unsigned char* out, uint32_t v)
+{
+    out[0] = static_cast<unsigned char>(v);
+    out[1] = static_cast<unsigned char>(v >> 8);
+    out[2] = static_cast<unsigned char>(v >> 16);
+    out[3] = static_cast<unsigned char>(v >> 24);
+}
+} // namespace
+
+uint32_t MessageBuffer::ReadLittle32()
+{
+    const unsigned char* p = data.data() + position;
+    position += 4;
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+int64_t MessageBuffer::RemainingBits() const
+{
+    if (position < 0)
+    {
+        return 0;
+    }
+    int64_t bits = (static_cast<int64_t>(Size()) - position) * 8 - (bitPacked ? bitPosition : 0);
+    return bits > 0 ? bits : 0;
+}
+
+// ---- typed values ----
+
+void MessageBuffer::WriteInt(int value, int bits, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddInt(value, bits, true, reliable);
+    }
+    else if (bitPacked)
+    {
+        if (bits == 32)
+        {
+            if (value >= -32768 && value <= 32767)
+            {
+                WriteBits(1, 1);
+                WriteBits(static_cast<uint32_t>(value) & 0xFFFFu, 16);
+            }
+            else
+            {
+                WriteBits(0, 1);
+                WriteBits(static_cast<uint32_t>(value), 32);
+            }
+        }
+        else
+        {
+            WriteBits(static_cast<uint32_t>(value), bits);
+        }
+    }
+    else
+    {
+        unsigned char b[4];
+        StoreLittle32(b, static_cast<uint32_t>(value));
+        AppendBytes(b, 4);
+    }
+}
+
+int MessageBuffer::ReadInt(int bits)
+{
+    if (DeltaActive())
+    {
+        return delta->ReadInt(bits, true);
+    }
+    if (bitPacked)
+    {
+        if (bits == 32)
+        {
+            return ReadBits(1) ? ReadBits(16, true) : ReadBits(32);
+        }
+        return ReadBits(bits, true);
+    }
+    return ByteReadable(4) ? static_cast<int>(ReadLittle32()) : 0;
+}
+
+void MessageBuffer::WriteUInt(uint32_t value, int bits, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddInt(static_cast<int>(value), bits, false, reliable);
+    }
+    else if (bitPacked)
+    {
+        if (bits == 32)
+        {
+            if (value < 65536u)
+            {
+                WriteBits(1, 1);
+                WriteBits(value, 16);
+            }
+            else
+            {
+                WriteBits(0, 1);
+                WriteBits(value, 32);
+            }
+        }
+        else
+        {
+            WriteBits(value, bits);
+        }
+    }
+    else
+    {
+        unsigned char b[4];
+        StoreLittle32(b, value);
+        AppendBytes(b, 4);
+    }
+}
+
+uint32_t MessageBuffer::ReadUInt(int bits)
+{
+    if (DeltaActive())
+    {
+        return static_cast<uint32_t>(delta->ReadInt(bits, false));
+    }
+    if (bitPacked)
+    {
+        if (bits == 32)
+        {
+            return static_cast<uint32_t>(ReadBits(1) ? ReadBits(16) : ReadBits(32));
+        }
+        return static_cast<uint32_t>(ReadBits(bits));
+    }
+    return ByteReadable(4) ? ReadLittle32() : 0u;
+}
+
+void MessageBuffer::WriteFloat(float value, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddFloat(value, reliable);
+    }
+    else if (bitPacked)
+    {
+        // Whole numbers that fit 16 bits take the short form (NaN compares unequal and never does).
+        if (value == std::trunc(value) && value >= -32768.0f && value <= 32767.0f)
+        {
+            WriteBits(1, 1);
+            WriteBits(static_cast<uint32_t>(static_cast<int>(value)) & 0xFFFFu, 16);
+        }
+        else
+        {
+            WriteBits(0, 1);
+            WriteBits(std::bit_cast<uint32_t>(value), 32);
+        }
+    }
+    else
+    {
+        unsigned char b[4];
+        StoreLittle32(b, std::bit_cast<uint32_t>(value));
+        AppendBytes(b, 4);
+    }
+}
+
+float MessageBuffer::ReadFloat()
+{
+    if (DeltaActive())
+    {
+        return delta->ReadFloat();
+    }
+    if (bitPacked)
+    {
+        if (ReadBits(1))
+        {
+            return static_cast<float>(ReadBits(16, true));
+        }
+        return std::bit_cast<float>(static_cast<uint32_t>(ReadBits(32)));
+    }
+    return ByteReadable(4) ? std::bit_cast<float>(ReadLittle32()) : 0.0f;
+}
+
+void MessageBuffer::WriteDouble(double value)
+{
+    if (DeltaActive())
+    {
+        delta->AddDouble(value, false);
+    }
+    else if (bitPacked)
+    {
+        WriteBits64(std::bit_cast<uint64_t>(value));
+    }
+    else
+    {
+        uint64_t v = std::bit_cast<uint64_t>(value);
+        unsigned char b[8];
+        StoreLittle32(b, static_cast<uint32_t>(v));
+        StoreLittle32(b + 4, static_cast<uint32_t>(v >> 32));
+        AppendBytes(b, 8);
+    }
+}
+
+double MessageBuffer::ReadDouble()
+{
+    if (DeltaActive())
+    {
+        return delta->ReadDouble();
+    }
+    if (bitPacked)
+    {
+        return std::bit_cast<double>(ReadBits64());
+    }
+    if (!ByteReadable(8))
+    {
+        return 0.0;
+    }
+    uint64_t low = ReadLittle32();
+    uint64_t high = ReadLittle32();
+    return std::bit_cast<double>(low | (high << 32));
+}
+
+void MessageBuffer::WriteBool(bool value, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddBool(value, reliable);
+    }
+    else if (bitPacked)
+    {
+        WriteBits(value ? 1u : 0u, 1);
+    }
+    else
+    {
+        unsigned char b[4];
+        StoreLittle32(b, value ? 1u : 0u);
+        AppendBytes(b, 4);
+    }
+}
+
+bool MessageBuffer::ReadBool()
+{
+    if (DeltaActive())
+    {
+        return delta->ReadBool();
+    }
+    if (bitPacked)
+    {
+        return ReadBits(1) != 0;
+    }
+    return ByteReadable(4) ? ReadLittle32() != 0 : false;
+}
+
+void MessageBuffer::WriteByte(char value)
+{
+    if (DeltaActive())
+    {
+        delta->AddInt(static_cast<signed char>(value), 8, true, false);
+    }
+    else if (bitPacked)
+    {
+        WriteBits(static_cast<unsigned char>(value), 8);
+    }
+    else
+    {
+        AppendBytes(&value, 1);
+    }
+}
+
+char MessageBuffer::ReadByte()
+{
+    if (DeltaActive())
+    {
+        return static_cast<char>(delta->ReadInt(8, true));
+    }
+    if (bitPacked)
+    {
+        return static_cast<char>(ReadBits(8));
+    }
+    if (!ByteReadable(1))
+    {
+        return 0;
+    }
+    return static_cast<char>(data[static_cast<size_t>(position++)]);
+}
+
+void MessageBuffer::WriteString(const std::string& value, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddString(value, reliable);
+        return;
+    }
+    // The reader stops at the first zero, so the text ends there.
+    size_t length = std::strlen(value.c_str());
+    if (bitPacked)
+    {
+        for (size_t i = 0; i < length; ++i)
+        {
+            WriteBits(static_cast<unsigned char>(value[i]), 8);
+        }
+        WriteBits(0, 8);
+    }
+    else
+    {
+        AppendBytes(value.data(), static_cast<int>(length));
+        unsigned char zero = 0;
+        AppendBytes(&zero, 1);
+    }
+}
+
+std::string MessageBuffer::ReadString()
+{
+    if (DeltaActive())
+    {
+        return delta->ReadString();
+    }
+    std::string s;
+    if (bitPacked)
+    {
+        while (char c = static_cast<char>(ReadBits(8)))
+        {
+            s.push_back(c);
+        }
+        return s;
+    }
+    if (position < 0 || position >= Size())
+    {
+        return s;
+    }
+    const unsigned char* start = data.data() + position;
+    const void* zero = std::memchr(start, 0, static_cast<size_t>(Size() - position));
+    size_t length = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - start)
+                         : static_cast<size_t>(Size() - position);
+    s.assign(reinterpret_cast<const char*>(start), length);
+    // Past the terminator, or at the end when there is none.
+    position += static_cast<int>(length) + (zero ? 1 : 0);
+    return s;
+}
+
+void MessageBuffer::WriteEmptyString()
+{
+    WriteString(std::string(), false);
+}
+
+void MessageBuffer::WriteCount(int count)
+{
+    if (DeltaActive() || bitPacked)
+    {
+        bool small = static_cast<uint32_t>(count) <= 255u;
+        WriteBool(small, false);
+        if (small)
+        {
+            WriteUInt(static_cast<uint32_t>(count), 8, false);
+        }
+        else
+        {
+            WriteInt(count, 32, false);
+        }
+        return;
+    }
+    WriteInt(count, 32, false);
+}
+
+int MessageBuffer::ReadCount()
+{
+    if (DeltaActive() || bitPacked)
+    {
+        return ReadBool() ? static_cast<int>(ReadUInt(8)) : ReadInt(32);
+    }
+    return ReadInt(32);
+}
+
+int MessageBuffer::ReadCountBounded(int minElementBits)
+{
+    int count = ReadCount();
+    if (count <= 0)
+    {
+        return 0;
+    }
+    int64_t limit = RemainingBits() / (minElementBits > 0 ? minElementBits : 1);
+    return count > limit ? static_cast<int>(limit) : count;
+}
+
+// A list length from the stream, limited to what the remaining data could hold.
+int MessageBuffer::ReadElementCount(int minBitElementBits, int minByteElementBytes)
+{
+    return ReadCountBounded(bitPacked ? minBitElementBits : 8 * minByteElementBytes);
+}
+
+void MessageBuffer::WriteStrings(const std::vector<std::string>& list)
+{
+    if (DeltaActive())
+    {
+        delta->AddStrings(list, false);
+        return;
+    }
+    WriteCount(static_cast<int>(list.size()));
+    for (const std::string& s : list)
+    {
+        WriteString(s, false);
+    }
+}
+
+void MessageBuffer::ReadStrings(std::vector<std::string>& list)
+{
+    if (DeltaActive())
+    {
+        delta->ReadStrings(list);
+        return;
+    }
+    int count = ReadElementCount(kMinStringBits, kMinByteElement);
+    list.assign(static_cast<size_t>(count), std::string());
+    for (std::string& s : list)
+    {
+        s = ReadString();
+    }
+}
+
+void MessageBuffer::WriteInts(const std::vector<int>& list, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddInts(list, reliable);
+        return;
+    }
+    WriteCount(static_cast<int>(list.size()));
+    for (int v : list)
+    {
+        WriteInt(v, 32, false);
+    }
+}
+
+void MessageBuffer::ReadInts(std::vector<int>& list)
+{
+    if (DeltaActive())
+    {
+        delta->ReadInts(list);
+        return;
+    }
+    int count = ReadElementCount(kMinBitIntBits, kByteIntBytes);
+    list.assign(static_cast<size_t>(count), 0);
+    for (int& v : list)
+    {
+        v = ReadInt(32);
+    }
+}
+
+void MessageBuffer::WriteBoolVector(const std::vector<bool>& vector, bool reliable)
+{
+    if (DeltaActive())
+    {
+        delta->AddBools(vector, reliable);
+        return;
+    }
+    WriteCount(static_cast<int>(vector.size()));
+    for (bool b : vector)
+    {
+        WriteBool(b, false);
+    }
+}
+
+void MessageBuffer::ReadBoolVector(std::vector<bool>& vector, bool resize)
+{
+    if (DeltaActive())
+    {
+        delta->ReadBools(vector, resize);
+        return;
+    }
+    size_t count = static_cast<size_t>(ReadElementCount(1, kByteIntBytes));
+    if (resize)
+    {
+        vector.assign(count, false);
+    }
+    size_t shared = vector.size() < count ? vector.size() : count;
+    for (size_t i = 0; i < shared; ++i)
+    {
+        vector[i] = ReadBool();
+    }
+    for (size_t i = shared; i < count; ++i)
+    {
+        ReadBool(); // more in the stream than the vector holds
+    }
+    for (size_t i = count; i < vector.size(); ++i)
+    {
+        vector[i] = false;
+    }
+}
+
+// ---- whole-buffer operations ----
+
+void MessageBuffer::CopyBytesTo(MessageBuffer& target, int first, int last)
+{
+    position = 0;
+    bitPosition = 0;
+    int size = Size();
+    if (size == 0)
+    {
+        return;
+    }
+    if (last < 0 || last >= size)
+    {
+        last = size - 1;
+    }
+    if (first < 0)
+    {
+        first = 0;
+    }
+    if (first > last)
+    {
+        return;
+    }
+    // Copying into itself would read bytes that the writes move.
+    std::vector<unsigned char> own;
+    const unsigned char* bytes = data.data();
+    if (&target == this)
+    {
+        own = data;
+        bytes = own.data();
+    }
+    if (bitPacked)
+    {
+        for (int i = first; i < last; ++i)
+        {
+            target.WriteByte(static_cast<char>(bytes[i]));
+        }
+        if (last == size - 1)
+        {
+            int valid = bitCount - 8 * (size - 1);
+            if (valid <= 0 || valid > 8)
+            {
+                valid = 8; // a bit count that does not describe the data: keep the whole byte
+            }
+            target.WriteUInt(bytes[last], valid);
+        }
+        else
+        {
+            target.WriteByte(static_cast<char>(bytes[last]));
+        }
+        return;
+    }
+    if (target.bitCount == 0 && first == 0 && last == size - 1 && &target != this)
+    {
+        target.data.insert(target.data.end(), bytes, bytes + size);
+        target.bitCount = bitCount;
+        return;
+    }
+    for (int i = first; i <= last; ++i)
+    {
+        target.WriteByte(static_cast<char>(bytes[i]));
+    }
+}
+
+void MessageBuffer::Scramble(uint32_t seed)
+{
+    int savedPosition = position;
+    int savedBitPosition = bitPosition;
+    int savedBitCount = bitCount;
+    // The key depends on the seed alone; without the random system a local stream gives the same bytes.
+    Random* random = g_random;
+    uint32_t localState = seed;
+    if (random)
+    {
+        random->Seed(3, seed);
+    }
+    uint32_t key = 0;
+    size_t size = data.size();
+    for (size_t i = 1; i < size; ++i)
+    {
+        size_t k = (i - 1) % 4;
+        if (k == 0)
+        {
+            if (random)
+            {
+                key = random->Next(3);
+            }
+            else
+            {
+                localState = localState * 1103515245u + 12345u;
+                key = localState;
+            }
+        }
+        data[i] ^= static_cast<unsigned char>(key >> (8 * k));
+    }
+    position = savedPosition;
+    bitPosition = savedBitPosition;
+    bitCount = savedBitCount;
+    if (size > 0)
+    {
+        int64_t valid = static_cast<int64_t>(bitCount) - 8 * (static_cast<int64_t>(size) - 1);
+        if (valid >= 1 && valid <= 7)
+        {
+            data[size - 1] &= static_cast<unsigned char>((1u << valid) - 1u);
+        }
+    }
+}
+
+void MessageBuffer::Reset()
+{
+    data.clear();
+    position = 0;
+    bitPosition = 0;
+    bitCount = 0;
+    bitPacked = false;
+    deltaMode = false;
+    deltaSuppressed = false;
+    DeltaRecord::Delete(delta);
+    delta = nullptr;
+}
+
+// ---- delta mode ----
+
+void MessageBuffer::BeginDelta(const DeltaRecord* baseline)
+{
+    deltaMode = true;
+    if (delta)
+    {
+        delta->Clear();
+    }
+    else
+    {
+        // From the pool, like nested records: every record released after use goes back there, so a
+        // root made anew for each message would grow the pool without end.
+        delta = DeltaRecord::Acquire();
+        delta->stamp = -1;
+        delta->ackStamp = -1;
+        delta->useTree = true;
+    }
+    delta->owner = this;
+    delta->baseline = baseline;
+}
+
+void MessageBuffer::BeginDeltaWrite(const DeltaRecord* baseline, bool useTree)
+{
+    if (!bitPacked)
+    {
+        return;
+    }
+    BeginDelta(baseline);
+    delta->stamp = stamp;
+    delta->ackStamp = ackStamp;
+    delta->useTree = useTree;
+}
+
+void MessageBuffer::BeginDeltaRead(const DeltaRecord* baseline, bool useTree)
+{
+    if (!bitPacked)
+    {
+        return;
+    }
+    BeginDelta(baseline);
+    delta->useTree = useTree;
+    delta->ReadChangedFlags();
+}
+
+DeltaRecord* MessageBuffer::EndDeltaWrite()
+{
+    if (!deltaMode)
+    {
+        return nullptr;
+    }
+    deltaMode = false;
+    if (delta)
+    {
+        delta->WriteFields();
+    }
+    return TakeDelta();
+}
+
+DeltaRecord* MessageBuffer::EndDeltaRead()
+{
+    if (!deltaMode)
+    {
+        return nullptr;
+    }
+    deltaMode = false;
+    return TakeDelta();
+}
+
+DeltaRecord* MessageBuffer::TakeDelta()
+{
+    DeltaRecord* record = delta;
+    delta = nullptr;
+    return record;
+}
+
+// ---- free helpers ----
+
+void WriteOptionalString(const std::string* text, MessageBuffer& buffer)
+{
+    buffer.WriteString(text ? *text : std::string(), false);
+}
+
+void PackBits16(int& slot, int value, int shift)
+{
+    if (shift < 0 || shift > 31)
+    {
+        return;
+    }
+    uint32_t bits = (static_cast<uint32_t>(value) & 0xFFFFu) << shift;
+    slot = static_cast<int>(static_cast<uint32_t>(slot) | bits);
+}
+
+int UnpackBits16(int value, int shift)
+{
+    if (shift < 0 || shift > 31)
+    {
+        return 0;
+    }
+    return (value >> shift) & 65535;
+}

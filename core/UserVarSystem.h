@@ -1,0 +1,94 @@
+// Holds every user var by name, reads the configuration files at start-up (migrating old settings by
+// "configVersion"), offers the user var commands and writes the saved ones to "user.cfg".
+#pragma once
+
+#include "core/Strings.h"
+#include "core/UserVar.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Tokenizer;
+
+class UserVarSystemBase
+{
+public:
+    virtual ~UserVarSystemBase() = default;
+    virtual void Load() {}
+    virtual void RegisterCommands() {}
+    // One configuration line whose first token has been read.
+    virtual void ParseLine(Tokenizer& tokenizer, const std::string& firstToken, bool flagsAllowed);
+    // Appends the key binding lines of "user.cfg".
+    virtual void SaveKeyBindings(std::string& out) { (void)out; }
+    virtual void PrintError(const std::string& text) { (void)text; }
+    virtual void PrintDeveloper(const std::string& text) { (void)text; }
+    virtual std::string GetConfigPath(const std::string& fileName, bool userFolder)
+    {
+        (void)userFolder;
+        return fileName;
+    }
+    virtual void Reserved() {}
+};
+
+class UserVarSystem : public UserVarSystemBase
+{
+public:
+    UserVarSystem();
+    ~UserVarSystem() override;
+
+    // Reads "default.cfg", "defaultLinux.cfg", "build.cfg", "zones.cfg" (both folders) and "user.cfg",
+    // then migrates by "configVersion".
+    void Load() override;
+    void RegisterCommands() override;
+    void ParseLine(Tokenizer& tokenizer, const std::string& firstToken, bool flagsAllowed) override;
+    void SaveKeyBindings(std::string& out) override;
+    void PrintError(const std::string& text) override;
+    void PrintDeveloper(const std::string& text) override;
+    // The file in the writable user folder, or in the read-only one beside the program.
+    std::string GetConfigPath(const std::string& fileName, bool userFolder) override;
+
+    // Reads one configuration file; false when it is missing or empty.
+    bool LoadFile(const std::string& fileName, bool flagsAllowed, bool userFolder);
+    // Reads configuration lines from text in memory (8-bit, or UTF-16 behind FF FE).
+    void ParseText(const void* data, int byteCount, bool flagsAllowed);
+
+    void SetReady(bool ready) { m_ready = ready; }
+    bool IsReady() const { return m_ready; }
+
+    // The user var of that name (any case; the default is then ignored), or with create a new one
+    // that receives the default; without create, null.
+    UserVar* FindOrCreate(const std::string& name, const std::string& defaultText, bool create = true);
+    UserVar* Find(const std::string& name) const;
+
+    std::string GetString(const std::string& name) const;
+    int GetInt(const std::string& name) const;
+    float GetFloat(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+    void SetString(const std::string& name, const std::string& value);
+    void SetInt(const std::string& name, int n);
+    void SetFloat(const std::string& name, float x);
+    void ResetToDefault(const std::string& name);
+
+    // Like CommandSystem::CompleteCommand over the user vars.
+    std::string CompleteName(const std::string& prefix, const std::string& previous) const;
+    // Appends every user var whose name begins with prefix (any case), in name order.
+    void FindWithPrefix(const std::string& prefix, std::vector<UserVar*>& out) const;
+
+    // Writes every saved user var and the key bindings to "user.cfg" through a ".tmp" file, so a
+    // failed write keeps the previous file. False when nothing could be written.
+    bool SaveUserConfig();
+    // A saved value as written to "user.cfg": quoted when it needs to be, inner quotes escaped.
+    static std::string QuoteValue(const std::string& text);
+
+    void PrintVars() const;
+    void PrintStats() const;
+    int VarCount() const { return int(m_vars.size()); }
+
+private:
+    bool m_ready = false;
+    std::map<std::string, std::unique_ptr<UserVar>, NoCaseLess> m_vars;
+};
+
+extern UserVarSystem* g_userVarSystem;

@@ -1,0 +1,20 @@
+// Small scalar helpers shared by the game rules and the renderer.
+#pragma once
+
+inline float MinFloat(float a, float b)
+{
+    return a < b ? a : b;
+}
+
+// floor(x + 0.5): 2.5 gives 3 and -2.5 gives -2. Results outside the int range are clamped, NaN gives 0.
+int RoundToInt(float x);
+int FloorToInt(float x);
+int CeilToInt(float x);
+// x minus its truncation toward zero (negative for negative x).
+float FractionalPart(float x);
+// x to the integer power n by repeated squaring; 1 / x^-n for negative n.
+float PowInt(float x, int n);
+// centre - tolerance < value < centre + tolerance.
+bool IsWithinTolerance(float value, float centre, float tolerance);
+// clamp: v limited to low..high. Otherwise v wrapped into 0..high when low is 0 and high > 0, else 0.
+int ClampOrWrapInt(int v, int low, int high, bool clamp);

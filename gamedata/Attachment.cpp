@@ -1,0 +1,8 @@
+#include "gamedata/Attachment.h"
+
+#include "content/DatabaseEntry.h"
+
+void Attachment::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

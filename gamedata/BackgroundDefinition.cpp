@@ -1,0 +1,8 @@
+#include "gamedata/BackgroundDefinition.h"
+
+#include "content/DatabaseEntry.h"
+
+void BackgroundDefinition::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

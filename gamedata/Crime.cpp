@@ -1,0 +1,8 @@
+#include "gamedata/Crime.h"
+
+#include "content/DatabaseEntry.h"
+
+void Crime::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

@@ -1,0 +1,180 @@
+// The definitions singleton: every "GameSystem" constant, the definition lists built from the
+// database and their lookups. Made once at start-up right after the database (GameData::Create),
+// read-only afterwards, deleted at shutdown after the database.
+//
+// The constants come in groups (gamedata/constants/), read in the order of GameSystemGroups below.
+// To add a family: write its struct with Read (and, if it checks list lengths, Check) in its own
+// header and .cpp, and add it to GameSystemGroups.
+#pragma once
+
+#include "gamedata/GameEnums.h"
+#include "gamedata/GameSystemReader.h"
+#include "gamedata/constants/BalanceConstants.h"
+#include "gamedata/constants/CharacterStatConstants.h"
+#include "gamedata/constants/CombatSoundConstants.h"
+#include "gamedata/constants/ConstantGroups.h"
+#include "gamedata/constants/CovenantPowerConstants.h"
+#include "gamedata/constants/DamageTypeConstants.h"
+#include "gamedata/constants/DifficultyConstants.h"
+#include "gamedata/constants/FontConstants.h"
+#include "gamedata/constants/GameRulesConstants.h"
+#include "gamedata/constants/GeneralConstants.h"
+#include "gamedata/constants/ItemRarityConstants.h"
+#include "gamedata/constants/LevelGeometryConstants.h"
+#include "gamedata/constants/MonsterRarityConstants.h"
+#include "gamedata/constants/RumorConstants.h"
+#include "gamedata/constants/TradeRouteConstants.h"
+
+#include <string>
+#include <vector>
+
+class DatabaseEntry;
+class SkillDefinition;
+class SkillTree;
+class Hull;
+class CharacterClass;
+class Attachment;
+class NpcChat;
+class PlanetType;
+class QuestDefinition;
+class Personality;
+class Activity;
+class Crime;
+class BackgroundDefinition;
+class MagicModifier;
+class Formation;
+class MonsterArchetype;
+class MonsterAttributes;
+class MonsterType;
+class CovenantDefinition;
+class CovenantTrait;
+
+// The program's version; the database's "GameSystem" "Version" must equal it.
+inline constexpr const char* kProgramVersion = "0.924";
+inline constexpr const char* kVersionMismatchMessage =
+    "Version mismatch! Please apply the latest patch (even if you have applied it before). "
+    "Note: some mods can also cause this issue.";
+
+using GameSystemGroups =
+    ConstantGroups<GeneralConstants, LevelGeometryConstants, DifficultyConstants, CharacterStatConstants,
+                   MonsterRarityConstants, ItemRarityConstants, DamageTypeConstants, BalanceConstants,
+                   CombatSoundConstants, FontConstants, TradeRouteConstants, CovenantPowerConstants,
+                   RumorConstants, GameRulesConstants>;
+
+class GameData : public GameSystemGroups
+{
+public:
+    // Highest level a level value may take (no key).
+    static constexpr int kLevelLimit = 100;
+
+    // Makes the singleton once: fills the enumeration tables, checks the versions (a mismatch is a
+    // fatal error), then runs the loaders. A second call does nothing.
+    static void Create();
+
+    GameData();
+    ~GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // True when the database fits the program; keeps the database's version text in Version.
+    bool CheckDatabaseVersion();
+
+    // Loaders, in the order Create runs them.
+    void CreateItemVariantEntries(); // once per run; later calls do nothing
+    void LoadSkills();
+    void LoadSkillTrees();
+    void LoadHulls();
+    void LoadCharacterClasses();
+    void LoadAttachments();
+    void LoadNpcChats();
+    void LoadGameSystem();
+    void LoadMonsters();
+    void LoadCovenantDefinitions();
+    void LoadCovenantTraits();
+
+    // Lookups. Searches walk from the front: the first match wins.
+    SkillDefinition* FindSkill(const std::string& name) const;
+    int FindSkillIndex(const std::string& name) const;
+    SkillTree* FindSkillTree(const std::string& name) const;
+    int FindSkillTreeIndex(const std::string& name) const;
+    SkillTree* GetSkillTree(int index) const;
+    CharacterClass* GetCharacterClass(int index) const;
+    CharacterClass* FindCharacterClass(const std::string& name) const;
+    CharacterClass* FindCharacterClassByDisplayName(const std::string& name) const;
+    int GetClassIndexByDisplayName(const std::string& name) const;
+    int GetGenericMonsterClassIndex() const;
+    std::string GetCharacterClassName(int index, bool stripTextKeys) const;
+    std::string GetClassAttributesName(int index) const;
+    CovenantDefinition* GetCovenantDefinition(int index) const;
+    CovenantDefinition* FindCovenantDefinitionByEntry(const DatabaseEntry* entry) const;
+    int FindCovenantDefinitionIndex(const std::string& name) const;
+    CovenantTrait* FindCovenantTrait(const std::string& name) const;
+    Attachment* FindAttachment(const std::string& name) const;
+    NpcChat* FindNpcChat(const std::string& name) const;
+    Hull* GetHull(int index) const;
+    int FindHullIndexByEntry(const DatabaseEntry* entry) const;
+    Hull* FindHullByEntry(const DatabaseEntry* entry) const;
+    MonsterAttributes* GetMonsterAttributes(int classIndex) const;
+    MonsterType* GetMonsterType(int index) const;
+    MonsterType* FindMonsterType(const std::string& name) const;
+    MonsterType* FindMonsterTypeByEntryId(int entryId) const;
+    MonsterArchetype* FindMonsterArchetype(const std::string& name) const;
+    MonsterArchetype* FindMonsterArchetypeByArchetypeName(const std::string& name) const;
+    DatabaseEntry* GetMonsterArchetypeEntry(int monsterTypeEntryId) const;
+    QuestDefinition* FindQuestDefinitionByEntry(const DatabaseEntry* entry) const;
+    QuestDefinition* FindQuestDefinitionByType(int questType) const;
+    Personality* FindPersonality(const std::string& name) const;
+    Personality* FindPersonalityByEntry(const DatabaseEntry* entry) const;
+    Crime* FindCrimeByEntry(const DatabaseEntry* entry) const;
+    BackgroundDefinition* FindBackgroundByEntry(const DatabaseEntry* entry) const;
+    MagicModifier* FindMagicModifierByEntry(const DatabaseEntry* entry) const;
+    PlanetType* FindPlanetType(const std::string& name) const;
+    Formation* FindFormation(const std::string& name) const;
+    // The font path of a FontType; the first one for a value outside the table.
+    const std::string& GetFontName(int fontType) const;
+    // A further text field of "GameSystem" (own fields, overrides, then the Base chain); "" without it.
+    std::string GetSystemString(const std::string& key) const;
+
+    // The "GameSystem" entry the constants were read from; null when the database has none.
+    DatabaseEntry* GameSystemEntry = nullptr;
+    int LevelLimit = 0;
+
+    // Definition lists, owned, in database order.
+    std::vector<SkillDefinition*> Skills;
+    std::vector<SkillTree*> SkillTrees;
+    std::vector<Hull*> Hulls;
+    std::vector<CharacterClass*> CharacterClasses;
+    std::vector<Attachment*> Attachments;
+    std::vector<NpcChat*> NpcChats;
+    std::vector<PlanetType*> PlanetTypes;
+    std::vector<QuestDefinition*> QuestDefinitions;
+    std::vector<Personality*> Personalities;
+    std::vector<Activity*> Activities;
+    std::vector<Crime*> Crimes;
+    std::vector<BackgroundDefinition*> Backgrounds;
+    std::vector<MagicModifier*> MagicModifiers;
+    std::vector<Formation*> Formations;
+    std::vector<MonsterArchetype*> MonsterArchetypes;
+    std::vector<MonsterAttributes*> MonsterAttributesByClass; // position = class index
+    std::vector<MonsterType*> MonsterTypes;
+    std::vector<CovenantDefinition*> CovenantDefinitions;
+    std::vector<CovenantTrait*> CovenantTraits;
+
+    // Values derived while the lists are built.
+    float TotalRandomQuestChance = 0.0f;
+    float TotalRandomEventChance = 0.0f;
+    float TotalPersonalitySpawnChance = 0.0f;
+    Activity* JobActivity = nullptr; // the last activity with "DoJob" set
+
+private:
+    void BuildDefinitionLists();
+
+    bool m_itemVariantsCreated = false;
+};
+
+extern GameData* g_gameData;
+
+// A saved file the player chose that comes from a newer program (or is damaged): shows "Save game is
+// either corrupt or from a newer version than the game: <file>" as a fatal error. Files the game
+// reads by itself at start-up are refused without ending the run (ReadSavedFileVersion).
+[[noreturn]] void ReportNewerSaveGame(const std::string& fileName);

@@ -1,0 +1,8 @@
+#include "gamedata/MagicModifier.h"
+
+#include "content/DatabaseEntry.h"
+
+void MagicModifier::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

@@ -1,0 +1,8 @@
+#include "gamedata/NpcChat.h"
+
+#include "content/DatabaseEntry.h"
+
+void NpcChat::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

@@ -1,0 +1,8 @@
+#include "gamedata/PlanetType.h"
+
+#include "content/DatabaseEntry.h"
+
+void PlanetType::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

@@ -1,0 +1,8 @@
+#include "gamedata/SkillTree.h"
+
+#include "content/DatabaseEntry.h"
+
+void SkillTree::ReadDatabase(DatabaseEntry* entry)
+{
+    (void)entry;
+}

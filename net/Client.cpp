@@ -1,0 +1,206 @@
+#include "net/Client.h"
+
+#include "client/GameClient.h"
+#include "content/KeyBindings.h"
+#include "core/CommandSystem.h"
+#include "core/DebugSystem.h"
+#include "core/InputSystem.h"
+#include "core/UserVarSystem.h"
+#include "net/NetworkSystem.h"
+#include "render/GraphicsSystem.h"
+#include "ui/UISystem.h"
+#include "ui/UIWidget.h"
+
+Client* g_client = nullptr;
+
+namespace
+{
+constexpr float kConnectTimeoutSeconds = 90.0f;
+constexpr int kKeyLeftControl = 29;
+constexpr int kKeyRightControl = 157;
+constexpr int kKeyLeftAlt = 56;
+constexpr int kKeyRightAlt = 184;
+
+void SetVar(const char* name, const std::string& value)
+{
+    if (g_userVarSystem)
+        g_userVarSystem->SetString(name, value);
+}
+
+std::string GetVar(const char* name)
+{
+    return g_userVarSystem ? g_userVarSystem->GetString(name) : "";
+}
+} // namespace
+
+Client::Client() = default;
+Client::~Client() = default;
+
+void Client::RegisterCommands() {}
+
+void Client::SetupSocket(bool networked)
+{
+    m_socketOpen = true;
+    m_socketNetworked = networked;
+}
+
+void Client::JoinServer(const std::string& serverAddress, bool remote)
+{
+    m_serverAddress = serverAddress;
+    m_remoteClient = remote;
+}
+
+void Client::SendReadyToConnect()
+{
+    m_connectionState = 3;
+}
+
+void Client::Disconnect(bool sendMessage, bool force)
+{
+    (void)sendMessage;
+    (void)force;
+    m_connectionState = 0;
+    m_enterGameRequested = false;
+}
+
+void Client::LeaveGame(bool sendMessage)
+{
+    (void)sendMessage;
+    m_connectionState = 0;
+    m_enterGameRequested = false;
+}
+
+void Client::ResetSession()
+{
+    m_connectionState = 0;
+    m_enterGameRequested = false;
+    m_remoteClient = false;
+    if (g_gameClient)
+        g_gameClient->m_backgroundGame = false;
+}
+
+void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame)
+{
+    if (!m_socketOpen || m_socketNetworked != networked)
+        SetupSocket(networked);
+    if (!backgroundGame && g_uiSystem)
+    {
+        g_uiSystem->CloseAllMenus();
+        g_uiSystem->ShowStartMenus();
+    }
+    if (m_connectionState == 2)
+    {
+        SendReadyToConnect();
+    }
+    else
+    {
+        if (!keepServerAddress)
+            m_serverAddress = "127.0.0.1:" + std::to_string(kServerPort);
+        JoinServer(m_serverAddress, m_remoteClient);
+    }
+    m_connectTimeout = kConnectTimeoutSeconds;
+    m_enterGameRequested = true;
+    if (g_gameClient)
+        g_gameClient->m_backgroundGame = backgroundGame;
+}
+
+bool Client::LoadLocalPlayer(bool loadSavedCharacter)
+{
+    (void)loadSavedCharacter;
+    // No character mirrors exist yet: nothing to load, nothing failed.
+    return true;
+}
+
+void Client::ClearPaused(bool force)
+{
+    (void)force;
+    if (g_userVarSystem && g_userVarSystem->Find("paused"))
+        SetVar("paused", "0");
+}
+
+void Client::ClearResumeVars()
+{
+    SetVar("resumeGameChar", "");
+    SetVar("resumeGameCov", "");
+    SetVar("resumeGameCharInfo", "");
+}
+
+void Client::StoreResumeVars()
+{
+    SetVar("resumeGameChar", GetVar("PlayerName"));
+    SetVar("resumeGameCov", GetVar("CovenantName"));
+}
+
+void Client::SaveGame() {}
+
+bool Client::IsPaused() const
+{
+    if (!g_userVarSystem)
+        return false;
+    return g_userVarSystem->GetBool("paused") || g_userVarSystem->GetBool("pausedAuto");
+}
+
+void Client::ReceiveMessages() {}
+
+void Client::Update(float dt)
+{
+    (void)dt;
+}
+
+void Client::Render(float dt)
+{
+    (void)dt;
+    if (g_graphicsSystem)
+        g_graphicsSystem->RenderFrame();
+}
+
+void Client::SendCommand(const std::string& line)
+{
+    m_outgoingCommands.push_back(line);
+}
+
+void Client::ExecuteServerCommands(MessageBuffer& message)
+{
+    (void)message;
+}
+
+void Client::ExecuteQueuedCommands()
+{
+    if (g_commandSystem)
+        g_commandSystem->RunDeferredLines(m_deferredCommands);
+    else
+        m_deferredCommands.clear();
+}
+
+void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
+{
+    if (keyCode == kKeyLeftAlt || keyCode == kKeyRightAlt)
+        m_altHeld = down;
+    if (keyCode == kKeyLeftControl || keyCode == kKeyRightControl)
+        m_controlHeld = down;
+    // These combinations belong to the desktop (switching windows, the system menu).
+    if (m_altHeld && (keyCode == kKeyTab || keyCode == kKeyEnter))
+        return;
+    if (m_controlHeld && keyCode == kKeyEscape)
+        return;
+    if (m_keyHook && m_keyHook(keyCode, down, repeat))
+        return;
+    if (!repeat && g_keyBindings)
+        g_keyBindings->ExecuteKeyCommand(keyCode, down);
+}
+
+void Client::OnMouseButton(int button, bool down, int x, int y)
+{
+    if (m_mouseHook)
+    {
+        m_mouseHook(button, down, x, y);
+        return;
+    }
+    if (g_uiSystem && g_uiSystem->m_focusWidget &&
+        g_uiSystem->m_focusWidget->OnMouseButton(button, down, x, y))
+        return;
+    if (g_debugSystem && g_debugSystem->OnMouseClick(button, down, x, y))
+        return;
+}
+
+void Client::UpdatePlayerControl() {}

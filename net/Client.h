@@ -1,0 +1,76 @@
+// The engine client object: the connection to a server (local or remote), the per-frame receive,
+// update and draw steps, and the routing of key and mouse events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class MessageBuffer;
+class PlayerClient;
+
+class Client
+{
+public:
+    // Called before any other key handler; true ends the event's handling.
+    using KeyHookFunction = bool (*)(int keyCode, bool down, bool repeat);
+    // Called before any other mouse handler; true ends the event's handling.
+    using MouseHookFunction = bool (*)(int button, bool down, int x, int y);
+
+    Client();
+    virtual ~Client();
+
+    // Registers the client's commands and user vars.
+    void RegisterCommands();
+
+    void SetupSocket(bool networked);
+    void JoinServer(const std::string& serverAddress, bool remote);
+    void SendReadyToConnect();
+    void Disconnect(bool sendMessage, bool force);
+    void LeaveGame(bool sendMessage);
+    void ResetSession();
+    void Connect(bool networked, bool keepServerAddress, bool backgroundGame);
+    bool LoadLocalPlayer(bool loadSavedCharacter);
+    void ClearPaused(bool force);
+    static void ClearResumeVars();
+    void StoreResumeVars();
+    void SaveGame();
+    bool IsPaused() const;
+
+    // The per-frame steps, in this order around the server host's update.
+    void ReceiveMessages();
+    void Update(float dt);
+    void Render(float dt);
+
+    // Queues a command line for the server.
+    void SendCommand(const std::string& line);
+    void ExecuteServerCommands(MessageBuffer& message);
+    void ExecuteQueuedCommands();
+
+    // Input routing.
+    void OnKeyEvent(int keyCode, bool down, bool repeat);
+    void OnMouseButton(int button, bool down, int x, int y);
+    void UpdatePlayerControl();
+
+    KeyHookFunction m_keyHook = nullptr;
+    MouseHookFunction m_mouseHook = nullptr;
+
+    bool m_socketOpen = false;
+    bool m_socketNetworked = false;
+    int m_connectionState = 0; // 2: the server accepted the join
+    bool m_remoteClient = false;
+    bool m_enterGameRequested = false;
+    float m_connectTimeout = 0.0f; // seconds
+    bool m_initialized = false;    // set once at the end of start-up
+    std::string m_serverAddress;
+    PlayerClient* m_localPlayer = nullptr;
+
+    // Lines queued for the server and lines from the server that wait for the rest of their message.
+    std::vector<std::string> m_outgoingCommands;
+    std::vector<std::string> m_deferredCommands;
+
+private:
+    bool m_altHeld = false;
+    bool m_controlHeld = false;
+};
+
+extern Client* g_client;

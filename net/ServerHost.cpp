@@ -1,0 +1,78 @@
+#include "net/ServerHost.h"
+
+#include "core/CommandSystem.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
+#include "net/Client.h"
+#include "server/Game.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+ServerHost* g_serverHost = nullptr;
+
+void ServerHost::Init() {}
+
+void ServerHost::OpenSocket(bool networked)
+{
+    if (m_socketOpen && m_networked != networked)
+        Stop();
+    m_socketOpen = true;
+    m_networked = networked;
+}
+
+void ServerHost::StartGame(const ServerGameSettings& settings)
+{
+    if (!m_socketOpen || m_networked != settings.networked)
+        OpenSocket(settings.networked);
+    if (g_game)
+        g_game->m_isBackgroundGame = settings.backgroundGame;
+    m_gameRunning = true;
+}
+
+void ServerHost::Reset()
+{
+    m_gameRunning = false;
+    m_accumulatedMilliseconds = 0;
+    m_pendingTicks = 0;
+}
+
+void ServerHost::Stop()
+{
+    Reset();
+    m_socketOpen = false;
+    m_networked = false;
+}
+
+void ServerHost::AccumulateTime(uint32_t frameMilliseconds, bool paused)
+{
+    m_lastFrameMilliseconds = frameMilliseconds;
+    if (!m_gameRunning || paused)
+        return;
+    m_accumulatedMilliseconds += std::min(frameMilliseconds, kServerMaxAccumulatedMilliseconds);
+    m_pendingTicks = int(m_accumulatedMilliseconds / kServerTickMilliseconds);
+    m_accumulatedMilliseconds %= kServerTickMilliseconds;
+}
+
+void ServerHost::Update(float dt)
+{
+    (void)dt;
+    m_pendingTicks = 0;
+    // In-process loopback: the local client's command lines run on the server side.
+    if (!g_client || !g_commandSystem)
+        return;
+    std::vector<std::string> lines;
+    lines.swap(g_client->m_outgoingCommands);
+    for (const std::string& line : lines)
+    {
+        if (!g_commandSystem->Execute(line, CommandSource::ClientLine))
+            LogPrint(FormatString("Unknown server command - %s\n", line.c_str()));
+    }
+}
+
+void ServerHost::ExecuteClientCommands(int clientIndex, MessageBuffer& message)
+{
+    (void)clientIndex;
+    (void)message;
+}

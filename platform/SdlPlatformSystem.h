@@ -1,0 +1,41 @@
+// The desktop platform: SDL2 for messages and message boxes, POSIX for threads, events and locks.
+#pragma once
+
+#include "core/PlatformSystem.h"
+
+#include <string>
+
+class SdlPlatformSystem : public PlatformSystem
+{
+public:
+    SdlPlatformSystem();
+    ~SdlPlatformSystem() override;
+
+    bool PumpMessages() override;
+    void Sleep(int milliseconds) override;
+    [[noreturn]] void FatalError(const std::string& message) override;
+    void CheckSingleInstance() override;
+
+    bool CreateThread(ThreadFunction function, int stackSize, void* argument) override;
+    [[noreturn]] void ExitThread() override;
+    uint64_t CurrentThreadId() override;
+    int LogicalProcessorCount(bool countLogicalProcessors) override;
+    EventHandle CreateEvent(bool manualReset, bool initiallySignalled, const char* name) override;
+    void CloseEvent(EventHandle event) override;
+    void WaitEvent(EventHandle event) override;
+    void SetEvent(EventHandle event) override;
+    void ResetEvent(EventHandle event) override;
+
+    bool GetClipboardText(void* window, std::string& inOut) override;
+
+    // The path of the single-instance lock file (in the writable user folder).
+    static std::string LockFilePath();
+
+private:
+    bool m_videoStarted = false;
+    int m_lockFile = -1;
+};
+
+// Counts processors from the text of /proc/cpuinfo: one per core plus, when asked, the logical
+// processors of each core. 1 when the text names none.
+int CountProcessorsFromCpuInfo(const std::string& cpuInfo, bool countLogicalProcessors);

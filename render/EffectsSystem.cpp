@@ -1,0 +1,3 @@
+#include "render/EffectsSystem.h"
+
+EffectsSystem* g_effectsSystem = nullptr;

@@ -1,0 +1,3 @@
+#include "render/LightingSystem.h"
+
+LightingSystem* g_lightingSystem = nullptr;

@@ -1,0 +1,3 @@
+#include "server/FactionSystem.h"
+
+FactionSystem* g_factionSystem = nullptr;

@@ -1,0 +1,5 @@
+#include "server/PersistentWorld.h"
+
+PersistentWorld* g_persistentWorld = nullptr;
+
+void PersistentWorld::Save() {}

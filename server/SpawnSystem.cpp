@@ -1,0 +1,8 @@
+#include "server/SpawnSystem.h"
+
+SpawnSystem* g_spawnSystem = nullptr;
+
+void SpawnSystem::Load()
+{
+    m_loaded = true;
+}

@@ -1,0 +1,528 @@
+#include "app/App.h"
+
+#include "client/GameClient.h"
+#include "client/GlobalStats.h"
+#include "content/Database.h"
+#include "content/FileSystem.h"
+#include "content/KeyBindings.h"
+#include "content/Localization.h"
+#include "content/NameGenerator.h"
+#include "content/ResourceManager.h"
+#include "core/ClassRegistry.h"
+#include "core/ColorTable.h"
+#include "core/CommandSystem.h"
+#include "core/DebugSystem.h"
+#include "core/EventSystem.h"
+#include "core/InputSystem.h"
+#include "core/LogSystem.h"
+#include "core/Profiler.h"
+#include "core/Random.h"
+#include "core/SystemInfo.h"
+#include "core/TaskSystem.h"
+#include "core/TimerSystem.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
+#include "net/Client.h"
+#include "net/MasterServerClient.h"
+#include "net/NetworkSystem.h"
+#include "net/ServerHost.h"
+#include "platform/SdlInputSystem.h"
+#include "platform/SdlPlatformSystem.h"
+#include "render/EffectsSystem.h"
+#include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
+#include "render/ShaderSystem.h"
+#include "server/PersistentWorld.h"
+#include "server/SpawnSystem.h"
+#include "sound/MoviePlayer.h"
+#include "sound/SoundDriver.h"
+#include "sound/SoundSystem.h"
+#include "tools/Editor.h"
+#include "tools/ModelEditor.h"
+#include "ui/MiniMap.h"
+#include "ui/UISystem.h"
+#include "ui/WorldMap.h"
+#include "world/PathFinder.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct FatalErrorRaised : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// The real desktop platform with the frame loop's services scripted: quit messages on request,
+// sleeps recorded instead of taken, a fatal error thrown back to the test.
+class RecordingPlatform : public SdlPlatformSystem
+{
+public:
+    bool PumpMessages() override
+    {
+        bool result = SdlPlatformSystem::PumpMessages();
+        if (!pumpResults.empty())
+        {
+            result = result && pumpResults.front();
+            pumpResults.pop_front();
+        }
+        return result;
+    }
+    // The frame loop's sleeps are recorded, not taken; other threads (the loader) sleep for real.
+    void Sleep(int milliseconds) override
+    {
+        if (std::this_thread::get_id() != mainThread)
+        {
+            SdlPlatformSystem::Sleep(milliseconds);
+            return;
+        }
+        sleeps.push_back(milliseconds);
+        if (milliseconds == 0)
+            SdlPlatformSystem::Sleep(0);
+    }
+    void FatalError(const std::string& message) override
+    {
+        fatalMessages.push_back(message);
+        throw FatalErrorRaised(message);
+    }
+    void CheckSingleInstance() override {}
+    int LogicalProcessorCount(bool) override { return 2; }
+
+    std::thread::id mainThread = std::this_thread::get_id();
+    static inline std::deque<bool> pumpResults;
+    static inline std::vector<int> sleeps;
+    static inline std::vector<std::string> fatalMessages;
+};
+
+class ScriptedTimer : public TimerSystem
+{
+public:
+    uint32_t GetMilliseconds() override { return now; }
+    static inline uint32_t now = 1000;
+};
+
+class FailingSoundDriver : public SoundDriver
+{
+public:
+    bool Startup() override { return false; }
+    void Shutdown() override {}
+    std::string DeviceName() const override { return ""; }
+};
+
+class FailingInput : public SdlInputSystem
+{
+public:
+    bool Init(void*) override { return false; }
+};
+
+std::vector<std::string> g_steps;
+void RecordStep(const char* step)
+{
+    g_steps.push_back(step);
+}
+
+// The systems in the order shutdown deletes them, with their pointers.
+struct Deletion
+{
+    const char* step;
+    std::function<bool()> alive;
+};
+#define SYSTEM(name, pointer)                                                                                \
+    Deletion                                                                                                 \
+    {                                                                                                        \
+        "delete " name, [] { return pointer != nullptr; }                                                    \
+    }
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A user folder of this test's own: tests run side by side and each writes a log and settings.
+        const char* base = std::getenv("XDG_DATA_HOME");
+        std::string pattern = std::string(base ? base : "/tmp") + "/apptest-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        savedDataHome = base ? base : "";
+        dataHome = buffer.data();
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        setenv("LIFESTONE_NO_DIALOGS", "1", 1);
+        ResetPlatformFactories();
+        g_platformFactories.platform = [] { return static_cast<PlatformSystem*>(new RecordingPlatform); };
+        g_platformFactories.timer = [] { return static_cast<TimerSystem*>(new ScriptedTimer); };
+        RecordingPlatform::pumpResults.clear();
+        RecordingPlatform::sleeps.clear();
+        RecordingPlatform::fatalMessages.clear();
+        ScriptedTimer::now = 1000;
+        g_steps.clear();
+        g_appStepHook = RecordStep;
+    }
+    void TearDown() override
+    {
+        g_appStepHook = nullptr;
+        ResetPlatformFactories();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataHome, ignored);
+        if (savedDataHome.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    }
+
+    std::string dataHome;
+    std::string savedDataHome;
+
+    // The steps from the first with this name to the next with the other name (exclusive).
+    static std::vector<std::string> StepsBetween(const std::string& from, const std::string& to,
+                                                 size_t start = 0)
+    {
+        auto begin = std::find(g_steps.begin() + long(start), g_steps.end(), from);
+        auto end = std::find(begin, g_steps.end(), to);
+        return std::vector<std::string>(begin, end);
+    }
+    static std::vector<std::string> Only(const std::vector<std::string>& steps, const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (const std::string& s : steps)
+            if (s.rfind(prefix, 0) == 0)
+                out.push_back(s);
+        return out;
+    }
+
+    static std::string LogFileText()
+    {
+        std::string path = std::string(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "") +
+                           "/Lifestone/User/log.txt";
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
+{
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    size_t startupEnd = g_steps.size();
+
+    const std::vector<std::string> creations = {
+        "create PlatformSystem", "create FileSystem",      "create DebugSystem",
+        "create LogSystem",      "create TaskSystem",      "create Localization",
+        "create ClassRegistry",  "create EventSystem",     "create CommandSystem",
+        "create KeyBindings",    "create UserVarSystem",   "create TimerSystem",
+        "create Profiler",       "create ColorTable",      "create NameGenerator",
+        "create Random",         "create ResourceManager", "create ShaderSystem",
+        "create GraphicsSystem", "create EffectsSystem",   "create LightingSystem",
+        "create WorldMap",       "create MiniMap",         "create MoviePlayer",
+        "create Database",       "create UISystem",        "create SystemInfo",
+        "create InputSystem",    "create SoundSystem",     "create NetworkSystem",
+        "create Client",         "create ServerHost",      "create MasterServerClient",
+        "create GlobalStats",    "create Editor",          "create ModelEditor",
+        "create World",          "create SpawnSystem",     "create PersistentWorld",
+        "create PathFinder"};
+    EXPECT_EQ(Only(std::vector<std::string>(g_steps.begin(), g_steps.end()), "create "), creations);
+
+    const std::vector<std::string> secondPhase = {"MemoryStats_RegisterCommands",
+                                                  "FileSystem::MountArchives",
+                                                  "DebugSystem::Init",
+                                                  "TaskSystem::Start",
+                                                  "FileSystem::PrintDirectories",
+                                                  "Localization::Init",
+                                                  "EventSystem::FillPool",
+                                                  "CommandSystem::RegisterCommands",
+                                                  "UserVarSystem::RegisterCommands",
+                                                  "Profiler::RegisterUserVars",
+                                                  "NameGenerator::RegisterCommands",
+                                                  "PlatformSystem::CheckSingleInstance",
+                                                  "ResourceManager::Start",
+                                                  "ShaderSystem::Init",
+                                                  "GraphicsSystem::Init",
+                                                  "RegisterModelResourceTypes",
+                                                  "InputSystem::RegisterVars",
+                                                  "KeyBindings::RegisterCommands",
+                                                  "SoundSystem::RegisterResourceTypes",
+                                                  "NetworkSystem::Init",
+                                                  "Client::RegisterCommands",
+                                                  "ServerHost::Init",
+                                                  "MasterServerClient::Init",
+                                                  "GlobalStats::Load"};
+    EXPECT_EQ(StepsBetween("MemoryStats_RegisterCommands", "Database::Load"), secondPhase);
+
+    const std::vector<std::string> rest = {"Database::Load",
+                                           "GameData::Create",
+                                           "LightingSystem::Init",
+                                           "GraphicsSystem::InitGL",
+                                           "SoundSystem::Init",
+                                           "EffectsSystem::RegisterResourceTypes",
+                                           "create World",
+                                           "create SpawnSystem",
+                                           "create PersistentWorld",
+                                           "copy world grid",
+                                           "World::RegisterResourceTypes",
+                                           "UISystem::Init",
+                                           "WorldMap::Init",
+                                           "MoviePlayer::RegisterCommands",
+                                           "Editor::Register",
+                                           "SystemInfo::Gather",
+                                           "InputSystem::Init",
+                                           "DebugSystem::Start",
+                                           "start frame clock",
+                                           "StartServerGame",
+                                           "GameClient::Create",
+                                           "create PathFinder",
+                                           "ClassRegistry::RunInit",
+                                           "RegisterTopLevelCommands",
+                                           "GraphicsSystem::ShowCursor",
+                                           "MoviePlayer::StartBranding",
+                                           "StartFakeGame"};
+    EXPECT_EQ(StepsBetween("Database::Load", "none"), rest);
+
+    EXPECT_TRUE(g_client->m_initialized);
+    for (const char* command :
+         {"quit", "start", "startFakeGame", "stopFakeGame", "resumeGame", "saveAndExit", "startServer",
+          "startInternetServer", "disconnect", "leaveGame", "tryAutoStart", "printmem"})
+        EXPECT_NE(g_commandSystem->Find(command), nullptr) << command;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        ScriptedTimer::now += 16;
+        App_Frame();
+    }
+    const std::vector<std::string> frame = {"Profiler::BeginFrame",
+                                            "TimerSystem::Update",
+                                            "World::UpdatePendingLevels",
+                                            "MasterServerClient::Update",
+                                            "ServerHost::AccumulateTime",
+                                            "InputSystem::Poll",
+                                            "PlatformSystem::PumpMessages",
+                                            "Client::ReceiveMessages",
+                                            "Client::Update",
+                                            "ServerHost::Update",
+                                            "DebugSystem::Update",
+                                            "Client::Render",
+                                            "Profiler::EndFrame",
+                                            "Sleep"};
+    std::vector<std::string> lastFrame(g_steps.end() - long(frame.size()), g_steps.end());
+    EXPECT_EQ(lastFrame, frame);
+    EXPECT_EQ(g_steps.size(), startupEnd + 3 * frame.size());
+
+    // Each deletion finds the systems deleted before it gone and those after it still there.
+    const std::vector<Deletion> deletions = {SYSTEM("PathFinder", g_pathFinder),
+                                             SYSTEM("GameClient", g_gameClient),
+                                             SYSTEM("ModelEditor", g_modelEditor),
+                                             SYSTEM("Editor", g_editor),
+                                             SYSTEM("MoviePlayer", g_moviePlayer),
+                                             SYSTEM("MiniMap", g_miniMap),
+                                             SYSTEM("WorldMap", g_worldMap),
+                                             SYSTEM("GlobalStats", g_globalStats),
+                                             SYSTEM("Client", g_client),
+                                             SYSTEM("ServerHost", g_serverHost),
+                                             SYSTEM("MasterServerClient", g_masterServerClient),
+                                             SYSTEM("NetworkSystem", g_networkSystem),
+                                             SYSTEM("SoundSystem", g_soundSystem),
+                                             SYSTEM("KeyBindings", g_keyBindings),
+                                             SYSTEM("InputSystem", g_inputSystem),
+                                             SYSTEM("UISystem", g_uiSystem),
+                                             SYSTEM("PersistentWorld", g_persistentWorld),
+                                             SYSTEM("Database", g_database),
+                                             SYSTEM("GameData", g_gameData),
+                                             SYSTEM("SpawnSystem", g_spawnSystem),
+                                             SYSTEM("World", g_world),
+                                             SYSTEM("LightingSystem", g_lightingSystem),
+                                             SYSTEM("EffectsSystem", g_effectsSystem),
+                                             SYSTEM("GraphicsSystem", g_graphicsSystem),
+                                             SYSTEM("SystemInfo", g_systemInfo),
+                                             SYSTEM("ShaderSystem", g_shaderSystem),
+                                             SYSTEM("ResourceManager", g_resourceManager),
+                                             SYSTEM("TaskSystem", g_taskSystem),
+                                             SYSTEM("PlatformSystem", g_platformSystem),
+                                             SYSTEM("Random", g_random),
+                                             SYSTEM("NameGenerator", g_nameGenerator),
+                                             SYSTEM("ColorTable", g_colorTable),
+                                             SYSTEM("Profiler", g_profiler),
+                                             SYSTEM("TimerSystem", g_timerSystem),
+                                             SYSTEM("UserVarSystem", g_userVarSystem),
+                                             SYSTEM("CommandSystem", g_commandSystem),
+                                             SYSTEM("EventSystem", g_eventSystem),
+                                             SYSTEM("ClassRegistry", g_classRegistry),
+                                             SYSTEM("Localization", g_localization),
+                                             SYSTEM("LogSystem", g_logSystem),
+                                             SYSTEM("DebugSystem", g_debugSystem),
+                                             SYSTEM("FileSystem", g_fileSystem)};
+    static const std::vector<Deletion>* s_deletions = &deletions;
+    static std::vector<std::string> s_mismatches;
+    static std::vector<std::string> s_deleteSteps;
+    s_mismatches.clear();
+    s_deleteSteps.clear();
+    g_appStepHook = [](const char* step)
+    {
+        g_steps.push_back(step);
+        std::string name = step;
+        if (name.rfind("delete ", 0) != 0)
+            return;
+        s_deleteSteps.push_back(name);
+        size_t index = s_deleteSteps.size() - 1;
+        for (size_t i = 0; i < s_deletions->size(); ++i)
+        {
+            bool alive = (*s_deletions)[i].alive();
+            if (alive != (i >= index))
+                s_mismatches.push_back(name + ": " + (*s_deletions)[i].step +
+                                       (alive ? " still there" : " gone"));
+        }
+    };
+    size_t shutdownStart = g_steps.size();
+    App_Shutdown(false);
+    std::vector<std::string> expectedDeletes;
+    for (const Deletion& d : deletions)
+        expectedDeletes.push_back(d.step);
+    EXPECT_EQ(s_deleteSteps, expectedDeletes);
+    EXPECT_EQ(s_mismatches, std::vector<std::string>{});
+
+    // The loader stops after the server game and before sound and input; the statistics come before
+    // the first deletion of step 8; the workers stop before the platform goes.
+    std::vector<std::string> shutdown(g_steps.begin() + long(shutdownStart), g_steps.end());
+    auto at = [&](const std::string& s)
+    { return std::find(shutdown.begin(), shutdown.end(), s) - shutdown.begin(); };
+    EXPECT_EQ(std::find(shutdown.begin(), shutdown.end(), "SaveGame"), shutdown.end()); // not asked to save
+    EXPECT_LT(at("StopServerGame"), at("ResourceManager::Stop"));
+    EXPECT_LT(at("ResourceManager::Stop"), at("SoundSystem::Shutdown"));
+    EXPECT_LT(at("SoundSystem::Shutdown"), at("InputSystem::Shutdown"));
+    EXPECT_LT(at("InputSystem::Shutdown"), at("print statistics"));
+    EXPECT_LT(at("print statistics"), at("delete ModelEditor"));
+    EXPECT_LT(at("GraphicsSystem::ReleaseWindow"), at("delete GraphicsSystem"));
+    EXPECT_LT(at("DeleteDeltaRecords"), at("TaskSystem::Stop"));
+    EXPECT_LT(at("TaskSystem::Stop"), at("delete PlatformSystem"));
+    EXPECT_LT(at("DebugSystem::SaveHistory"), at("delete DebugSystem"));
+
+    std::string log = LogFileText();
+    std::vector<size_t> positions;
+    for (const char* line : {"Safe and dependant systems initialized\n", "Database parsed\n",
+                             "Version 0.924\n", "Done initializing\n", "Memory System Stats"})
+    {
+        positions.push_back(log.find(line));
+        EXPECT_NE(positions.back(), std::string::npos) << line;
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << log;
+}
+
+TEST_F(AppTest, FrameClockAndSleepRules)
+{
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    g_userVarSystem->SetString("maxFps", "0");
+    g_systemInfo->m_windowActive = true;
+    g_systemInfo->m_windowMinimized = false;
+
+    // The counter wraps: (wrap - previous) + current.
+    ScriptedTimer::now = 4294967295u - 295;
+    App_Frame();
+    ScriptedTimer::now = 200;
+    App_Frame();
+    EXPECT_EQ(g_frameClock.milliseconds, 495u);
+    EXPECT_EQ(g_frameMilliseconds, 495u);
+    EXPECT_EQ(g_serverHost->m_lastFrameMilliseconds, 495u);
+
+    // A long frame steps the game by at most a second; the server host still gets all of it.
+    ScriptedTimer::now += 1500;
+    App_Frame();
+    EXPECT_FLOAT_EQ(g_frameClock.dt, 1.0f);
+    EXPECT_EQ(g_serverHost->m_lastFrameMilliseconds, 1500u);
+    ScriptedTimer::now += 250;
+    App_Frame();
+    EXPECT_FLOAT_EQ(g_frameClock.dt, 0.25f);
+
+    // Sleeps: an active window at "maxFps" 0 does not wait; a minimised or inactive one yields 100 ms;
+    // with "maxFps" the limiter's amount.
+    struct Case
+    {
+        bool active, minimized;
+        const char* maxFps;
+        uint32_t frameMs;
+        int sleep;
+    };
+    const Case cases[] = {
+        {true, false, "0", 16, 0},  {true, true, "0", 16, 100},  {false, false, "0", 16, 100},
+        {true, false, "50", 5, 15}, {false, true, "50", 5, 100},
+    };
+    for (const Case& c : cases)
+    {
+        g_systemInfo->m_windowActive = c.active;
+        g_systemInfo->m_windowMinimized = c.minimized;
+        g_userVarSystem->SetString("maxFps", c.maxFps);
+        ScriptedTimer::now += c.frameMs;
+        RecordingPlatform::sleeps.clear();
+        App_Frame();
+        ASSERT_FALSE(RecordingPlatform::sleeps.empty());
+        EXPECT_EQ(RecordingPlatform::sleeps.back(), c.sleep)
+            << "active " << c.active << " minimised " << c.minimized << " maxFps " << c.maxFps;
+    }
+    g_systemInfo->m_windowActive = true;
+    g_systemInfo->m_windowMinimized = false;
+    g_userVarSystem->SetString("maxFps", "0");
+
+    // A quit message clears the run flag and the frame still runs to its end.
+    RecordingPlatform::pumpResults = {false};
+    g_steps.clear();
+    App_Frame();
+    EXPECT_FALSE(g_appRunning);
+    auto pump = std::find(g_steps.begin(), g_steps.end(), "PlatformSystem::PumpMessages");
+    for (const char* later : {"Client::ReceiveMessages", "Client::Update", "ServerHost::Update",
+                              "DebugSystem::Update", "Client::Render", "Sleep"})
+        EXPECT_NE(std::find(pump, g_steps.end(), later), g_steps.end()) << later;
+
+    // "quit" does the same.
+    g_appRunning = true;
+    g_commandSystem->Execute("quit", CommandSource::Console);
+    EXPECT_FALSE(g_appRunning);
+
+    App_Shutdown(true);
+    EXPECT_EQ(g_platformSystem, nullptr);
+}
+
+TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
+{
+    struct Case
+    {
+        void (*breakIt)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] {
+             g_platformFactories.soundDriver = []
+             { return static_cast<SoundDriver*>(new FailingSoundDriver); };
+         },
+         "Sound system failed to initialize!  See User/log.txt for more info."},
+        {[] { g_platformFactories.input = [] { return static_cast<InputSystem*>(new FailingInput); }; },
+         "Input system failed to initialize!  See User/log.txt for more info."},
+    };
+    for (const Case& c : cases)
+    {
+        ResetPlatformFactories();
+        g_platformFactories.platform = [] { return static_cast<PlatformSystem*>(new RecordingPlatform); };
+        g_platformFactories.timer = [] { return static_cast<TimerSystem*>(new ScriptedTimer); };
+        c.breakIt();
+        RecordingPlatform::fatalMessages.clear();
+        EXPECT_THROW(App_Init(nullptr, 1), FatalErrorRaised);
+        EXPECT_FALSE(g_appRunning);
+        EXPECT_EQ(RecordingPlatform::fatalMessages, std::vector<std::string>{c.message});
+        EXPECT_EQ(g_client->m_initialized, false); // nothing after the failure ran
+        App_Shutdown(false);                       // what was made is still taken down cleanly
+        EXPECT_EQ(g_debugSystem, nullptr);
+    }
+}
+} // namespace

@@ -1,0 +1,170 @@
+#include "content/TagsResource.h"
+
+#include "content/SkeletonResource.h"
+
+#include "ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace modeltest;
+
+namespace
+{
+std::unique_ptr<TagsResource> ParseTags(const std::string& text)
+{
+    auto tags = std::make_unique<TagsResource>();
+    tags->Parse(text.data(), int(text.size()));
+    return tags;
+}
+
+class ScratchFiles : public FileSystem
+{
+public:
+    void ListDirectories(const std::string&, std::vector<std::string>&, DirectorySelector, bool) override {}
+    void ListFiles(const std::string&, const std::string&, std::vector<std::string>&, DirectorySelector, bool,
+                   bool, bool, bool) override
+    {
+    }
+    void SetupDirectories(const std::string&) override {}
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+TEST(TagsResourceTest, ATagLineSavesBackByteForByte)
+{
+    const std::string line = "hand \"Bip01 R Hand\" 1 2 3 1 0 0 0\n";
+    std::unique_ptr<TagsResource> tags = ParseTags(line);
+    ASSERT_EQ(tags->Count(), 1);
+    const TagRecord* hand = tags->GetTag(0);
+    EXPECT_EQ(hand->name, "hand");
+    EXPECT_EQ(hand->boneName, "Bip01 R Hand");
+    EXPECT_EQ(hand->position, Vec3(1, 2, 3));
+    EXPECT_EQ(hand->rotation, Quaternion(0, 0, 0, 1));
+
+    const std::string saved =
+        "hand \"Bip01 R Hand\" 1.000000 2.000000 3.000000 1.000000 0.000000 0.000000 0.000000\n";
+    EXPECT_EQ(tags->FormatText(nullptr), saved);
+
+    // Bound to a skeleton, the bone's own name is written (in its own letter case).
+    std::unique_ptr<Resource> resource = LoadBytes(
+        &SkeletonResource::Create, ModelWriter::WriteSkeleton({{"Pelvis", -1}, {"BIP01 R HAND", 0}}));
+    auto* skeleton = As<SkeletonResource>(resource);
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(tags->FindTag(skeleton, "HAND"), 0);
+    EXPECT_EQ(hand->boneIndex, 1);
+    EXPECT_EQ(tags->FormatText(skeleton),
+              "hand \"BIP01 R HAND\" 1.000000 2.000000 3.000000 1.000000 0.000000 0.000000 0.000000\n");
+
+    testing::internal::CaptureStderr();
+    tags->PrintInfo();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "NumTags - 1\n");
+}
+
+TEST(TagsResourceTest, EveryNameReadsBackAfterSaving)
+{
+    const std::string names[] = {"plain",     "",     "two words", "tab\there",
+                                 "say\"hi\"", "a//b", "c/*d",      "x\x93y"};
+    for (const std::string& name : names)
+    {
+        std::unique_ptr<TagsResource> tags = ParseTags("");
+        tags->AddTag();
+        tags->SetName(0, name);
+        tags->SetBone(0, name, -1);
+        tags->SetTagTransform(0, Quaternion(0.5f, 0.5f, 0.5f, 0.5f), 1.0f, -1, Vec3(1.5f, -2, 3));
+        tags->AddTag();
+        const std::string text = tags->FormatText(nullptr);
+
+        std::unique_ptr<TagsResource> again = ParseTags(text);
+        ASSERT_EQ(again->Count(), 2) << text;
+        EXPECT_EQ(again->GetName(0), name) << text;
+        EXPECT_EQ(again->GetTag(0)->boneName, name) << text;
+        EXPECT_EQ(again->GetTag(0)->position, Vec3(1.5f, -2, 3)) << text;
+        EXPECT_EQ(again->GetTag(0)->rotation, Quaternion(0.5f, 0.5f, 0.5f, 0.5f)) << text;
+        EXPECT_EQ(again->GetName(1), "NewTag") << text;
+        EXPECT_EQ(again->FormatText(nullptr), text);
+    }
+}
+
+TEST(TagsResourceTest, MissingValuesReadAsZeroAndEditsApply)
+{
+    std::unique_ptr<TagsResource> tags =
+        ParseTags("// a comment line\nshort\ngrip Hand 1 2\nfar Spine 0 0 6 1 0 0 0");
+    ASSERT_EQ(tags->Count(), 3);
+    EXPECT_EQ(tags->GetTag(0)->boneName, "");
+    EXPECT_EQ(tags->GetTag(0)->rotation, Quaternion(0, 0, 0, 0));
+    EXPECT_EQ(tags->GetTag(1)->position, Vec3(1, 2, 0));
+    EXPECT_EQ(tags->GetName(3), "");
+
+    std::unique_ptr<Resource> resource =
+        LoadBytes(&SkeletonResource::Create, ModelWriter::WriteSkeleton(TwoBones()));
+    auto* skeleton = As<SkeletonResource>(resource);
+    Vec3 position(9, 9, 9);
+    Quaternion rotation;
+    EXPECT_EQ(tags->GetTagTransform(skeleton, 2, 0.5f, position, rotation), -1); // no bone "Spine"
+    EXPECT_EQ(position, Vec3(0, 0, 3));
+    position = Vec3(9, 9, 9);
+    EXPECT_EQ(tags->GetTagTransform(skeleton, 3, 1.0f, position, rotation), -1);
+    EXPECT_EQ(tags->GetTagTransform(skeleton, -1, 1.0f, position, rotation), -1);
+    EXPECT_EQ(position, Vec3(9, 9, 9));
+    // A bone the skeleton lacks is saved under the tag's own bone name.
+    EXPECT_NE(tags->FormatText(skeleton).find("far Spine 0.000000"), std::string::npos);
+
+    tags->SetTagTransform(1, Quaternion(), 4.0f, 1, Vec3(4, 8, 12));
+    EXPECT_EQ(tags->GetTagTransform(skeleton, 1, 1.0f, position, rotation), 1);
+    EXPECT_EQ(position, Vec3(1, 2, 3));
+    tags->SetTagTransform(1, Quaternion(), 0.0f, 1, Vec3(4, 8, 12)); // scale 0 keeps the position
+    EXPECT_EQ(tags->GetTag(1)->position, Vec3(4, 8, 12));
+
+    tags->AddTag();
+    const TagRecord* added = tags->GetTag(3);
+    EXPECT_EQ(added->name, "NewTag");
+    EXPECT_EQ(added->boneName, "");
+    EXPECT_EQ(added->boneIndex, 0);
+    EXPECT_EQ(added->rotation, Quaternion(0, 0, 0, 1));
+    tags->RemoveTag(0);
+    tags->RemoveTag(7);
+    EXPECT_EQ(tags->Count(), 3);
+    EXPECT_EQ(tags->GetName(0), "grip");
+}
+
+TEST(TagsResourceTest, SavePrefersTheExpansionFolderAndReportsFailure)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "lifestone-tags-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const std::string root = mkdtemp(buffer.data());
+    ScratchFiles files;
+    files.SetDirectory(kAssetDir, root + "/Assets");
+    files.SetDirectory(kExpansionAssetDir, root + "/Expansion");
+    FileSystem* previous = g_fileSystem;
+    g_fileSystem = &files;
+
+    std::unique_ptr<TagsResource> tags = ParseTags("hand Arm 1 2 3 1 0 0 0\n");
+    const std::string text = tags->FormatText(nullptr);
+    std::filesystem::create_directories(root + "/Assets/Models/c.tag");
+    std::filesystem::create_directories(root + "/Expansion/Models");
+    EXPECT_FALSE(tags->Save("Models/c.tag", nullptr)); // a folder stands where the file would go
+
+    EXPECT_TRUE(tags->Save("Models/a.tag", nullptr));
+    EXPECT_EQ(ReadFile(root + "/Assets/Models/a.tag"), text);
+
+    {
+        std::ofstream(root + "/Expansion/Models/b.tag") << "old\n";
+    }
+    EXPECT_TRUE(tags->Save("Models/b.tag", nullptr));
+    EXPECT_EQ(ReadFile(root + "/Expansion/Models/b.tag"), text);
+    EXPECT_FALSE(std::filesystem::exists(root + "/Assets/Models/b.tag"));
+
+    g_fileSystem = previous;
+    std::filesystem::remove_all(root);
+}

@@ -1,0 +1,404 @@
+#include "core/DebugSystem.h"
+
+#include "ConsoleTestEnvironment.h"
+#include "core/InputSystem.h"
+#include "core/LogSystem.h"
+#include "net/Client.h"
+#include "render/GraphicsSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+enum Key
+{
+    kEsc = 1,
+    kBackspace = 14,
+    kTab = 15,
+    kEnter = 28,
+    kLeftControl = 29,
+    kGrave = 41,
+    kV = 47,
+    kPause = 197,
+    kHome = 199,
+    kUp = 200,
+    kLeft = 203,
+    kRight = 205,
+    kEnd = 207,
+    kDown = 208,
+    kDelete = 211,
+};
+
+// Keys type the letters of a small table.
+class TypingInput : public InputSystem
+{
+public:
+    bool Init(void*) override { return true; }
+    char16_t KeyToChar(int keyCode) override
+    {
+        auto it = chars.find(keyCode);
+        return it == chars.end() ? 0 : it->second;
+    }
+    std::map<int, char16_t> chars = {{30, u'a'}, {48, u'b'}, {46, u'c'}, {57, u' '}};
+};
+
+class RecordingGraphics : public GraphicsSystem
+{
+public:
+    struct Text
+    {
+        std::string text;
+        float x;
+        float y;
+    };
+    void InitGL(int) override {}
+    void DrawText(const std::string& text, const ResourceHandle&, float x, float y, uint32_t, float, float,
+                  int) override
+    {
+        texts.push_back({text, x, y});
+    }
+    TextSize MeasureText(const std::string& text, const ResourceHandle&) override
+    {
+        return {8.0f * float(text.size()), 16.0f};
+    }
+    std::vector<Text> texts;
+};
+
+// Installs the typing input for a test's life.
+struct InputScope
+{
+    InputScope() { g_inputSystem = &input; }
+    ~InputScope() { g_inputSystem = nullptr; }
+    TypingInput input;
+};
+
+void Type(DebugSystem& debug, const std::vector<int>& keys)
+{
+    for (int key : keys)
+    {
+        EXPECT_TRUE(debug.OnKey(key, true));
+        EXPECT_TRUE(debug.OnKey(key, false));
+    }
+}
+
+void Enter(DebugSystem& debug, const std::string& line)
+{
+    debug.SetInputLine(line);
+    debug.OnKey(kEnter, true);
+}
+} // namespace
+
+TEST(DebugSystem, LevelsPrefixesAndTheLogFile)
+{
+    ConsoleEnvironment env;
+    ASSERT_TRUE(env.debug.HasLogFile());
+    EXPECT_EQ(env.debug.LogFileName(), "log.txt");
+    size_t before = env.debug.Lines().size();
+    LogPrint("normal\n");
+    LogDeveloper("dev shown\n");
+    PrintWarning("careful\n");
+    PrintError("broken\n");
+    env.vars.SetString("developer", "0");
+    LogDeveloper("dev hidden\n");
+    EXPECT_EQ(env.LinesSince(before),
+              (std::vector<std::string>{"normal\n", "dev shown\n", "^c005careful\n", "^c001broken\n"}));
+
+    env.vars.SetString("logfile", "0");
+    LogPrint("console only\n");
+    env.vars.SetString("logfile", "2");
+    LogPrint("flushed at once\n");
+    EXPECT_EQ(env.ReadFile(env.userDir + "/log.txt"),
+              "normal\ndev shown\ncareful\nbroken\nflushed at once\n");
+
+    // A peer's very long text, format characters included, is shown and logged whole.
+    std::string longText = std::string(5000, 'x') + "%s%n";
+    std::string message = "Unknown server command - " + longText + "\n"; // 5030 bytes
+    LogPrint(FormatString("Unknown server command - %s\n", longText.c_str()));
+    EXPECT_NE(env.ReadFile(env.userDir + "/log.txt").find(message), std::string::npos);
+    // 80 bytes, then 63 continuations of 78, then the last 36.
+    EXPECT_EQ(env.debug.Lines().front(), "  " + message.substr(message.size() - 36));
+    EXPECT_EQ(env.debug.Lines()[64], message.substr(0, 80));
+}
+
+TEST(DebugSystem, UniqueLogFileTakesTheFirstFreeNumber)
+{
+    ConsoleEnvironment env(false);
+    env.WriteFile(env.userDir + "/log0000.txt", "old");
+    env.WriteFile(env.userDir + "/log0001.txt", "old");
+    env.vars.SetString("logfileUnique", "1");
+    env.Ready();
+    EXPECT_EQ(env.debug.LogFileName(), "log0002.txt");
+    LogPrint("here\n");
+    EXPECT_EQ(env.ReadFile(env.userDir + "/log0002.txt"), "here\n");
+    EXPECT_EQ(env.ReadFile(env.userDir + "/log0001.txt"), "old");
+    EXPECT_FALSE(std::filesystem::exists(env.userDir + "/log.txt"));
+}
+
+TEST(DebugSystem, LongLinesWrapIntoIndentedContinuations)
+{
+    ConsoleEnvironment env;
+    std::string line;
+    for (int i = 0; i < 200; ++i)
+        line += char('a' + i % 26);
+    size_t before = env.debug.Lines().size();
+    env.debug.AddLine(line);
+    EXPECT_EQ(
+        env.LinesSince(before),
+        (std::vector<std::string>{line.substr(0, 80), "  " + line.substr(80, 78), "  " + line.substr(158)}));
+}
+
+TEST(DebugSystem, LineAndHistoryLimits)
+{
+    struct Case
+    {
+        const char* limit;
+        size_t kept;
+    };
+    for (const Case& c : {Case{"100", 100}, Case{"5", 5}, Case{"0", 1}, Case{"-3", 1}})
+    {
+        SCOPED_TRACE(c.limit);
+        ConsoleEnvironment env;
+        env.vars.SetString("d_maxConsoleLines", c.limit);
+        env.vars.SetString("d_maxConsoleHistory", c.limit);
+        for (int i = 1; i <= 101; ++i)
+        {
+            env.debug.AddLine("line " + std::to_string(i));
+            env.debug.AddHistory("entry " + std::to_string(i) + "\n");
+        }
+        EXPECT_EQ(env.debug.Lines().size(), c.kept);
+        EXPECT_EQ(env.debug.Lines().front(), "line 101");
+        EXPECT_EQ(env.debug.Lines().back(), "line " + std::to_string(102 - c.kept));
+        EXPECT_EQ(env.debug.History().size(), c.kept);
+    }
+}
+
+TEST(DebugSystem, HistoryKeepsDistinctNeighboursAndSurvivesRestarts)
+{
+    ConsoleEnvironment env;
+    for (const char* line : {"a\n", "a\n", "b\n", "a\n"})
+        env.debug.AddHistory(line);
+    EXPECT_EQ(env.debug.History(), (std::deque<std::string>{"a\n", "b\n", "a\n"}));
+
+    Enter(env.debug, "setUserVar greeting \"hello there\"");
+    EXPECT_EQ(env.vars.GetString("greeting"), "hello there");
+    env.debug.SaveHistory();
+    EXPECT_EQ(env.ReadFile(env.userDir + "/console.his"), "a\nb\na\nsetUserVar greeting \"hello there\"\n");
+    EXPECT_FALSE(std::filesystem::exists(env.userDir + "/console.his.tmp"));
+
+    DebugSystem restarted;
+    restarted.Init();
+    restarted.LoadHistory();
+    EXPECT_EQ(restarted.History(),
+              (std::deque<std::string>{"setUserVar greeting hello there\n", "a\n", "b\n", "a\n"}));
+}
+
+TEST(DebugSystem, EditingKeys)
+{
+    ConsoleEnvironment env;
+    InputScope scope;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> keys;
+        const char* input;
+        int cursor; // from the end
+    };
+    const std::vector<Case> cases = {
+        {"typing", {30, 48, 46}, "abc", 0},
+        {"left then insert", {30, 46, kLeft, 48}, "abc", 1},
+        {"left stops at the start", {30, kLeft, kLeft, kLeft, 48}, "ba", 1},
+        {"home and end", {30, 48, kHome, 46, kEnd, 30}, "caba", 0},
+        {"backspace at the start does nothing", {30, kHome, kBackspace}, "a", 1},
+        {"backspace before the cursor", {30, 48, 46, kLeft, kBackspace}, "ac", 1},
+        {"delete at the cursor", {30, 48, 46, kLeft, kLeft, kDelete}, "ac", 1},
+        {"delete at the end does nothing", {30, kDelete}, "a", 0},
+        {"grave types nothing", {30, kGrave, 48}, "ab", 0},
+        {"keys without a character", {30, 999, kLeftControl, 48}, "ab", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        env.debug.SetInputLine("");
+        Type(env.debug, c.keys);
+        EXPECT_EQ(env.debug.InputLine(), c.input);
+        EXPECT_EQ(env.debug.Cursor(), c.cursor);
+    }
+    EXPECT_FALSE(env.debug.OnKey(kPause, true));
+    EXPECT_EQ(env.debug.InputDisplayText(true), "ab|");
+    Type(env.debug, {kLeft});
+    EXPECT_EQ(env.debug.InputDisplayText(false), "a^c010|^c145b");
+}
+
+TEST(DebugSystem, EnterSetsOrShowsUserVarsOrRunsCommands)
+{
+    ConsoleEnvironment env;
+    int runs = 0;
+    env.commands.AddCommand([&](const CommandArguments&) { ++runs; }, "", "count", "", "");
+    env.commands.AddCommand([&](const CommandArguments&) { runs += 100; }, "", "trustedCount", "", "", true);
+    env.vars.SetString("myVar", "5");
+    size_t before = env.debug.Lines().size();
+    Enter(env.debug, "MYVAR");
+    Enter(env.debug, "myVar 7");
+    Enter(env.debug, "count");
+    Enter(env.debug, "trustedCount");
+    Enter(env.debug, "nosuch");
+    EXPECT_EQ(env.vars.GetString("myVar"), "7");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(env.LinesSince(before), (std::vector<std::string>{"MYVAR\n", "MYVAR - 5\n", "myVar 7\n",
+                                                                "count\n", "trustedCount\n", "nosuch\n"}));
+    EXPECT_EQ(env.debug.InputLine(), "");
+    EXPECT_EQ(env.debug.History().front(), "nosuch\n");
+
+    // Up walks back through the history, Down forward to the empty line.
+    Type(env.debug, {kUp, kUp});
+    EXPECT_EQ(env.debug.InputLine(), "trustedCount");
+    EXPECT_EQ(env.debug.HistoryPosition(), 1);
+    Type(env.debug, {kUp, kUp, kUp, kUp, kUp});
+    EXPECT_EQ(env.debug.InputLine(), "MYVAR");
+    Type(env.debug, {kDown});
+    EXPECT_EQ(env.debug.InputLine(), "myVar 7");
+    Type(env.debug, {kDown, kDown, kDown, kDown, kDown, kDown});
+    EXPECT_EQ(env.debug.InputLine(), "");
+    EXPECT_EQ(env.debug.HistoryPosition(), -1);
+}
+
+TEST(DebugSystem, TabCyclesCommandsThenUserVarsThenTheBareInput)
+{
+    ConsoleEnvironment env;
+    InputScope scope;
+    env.commands.AddCommand([](const CommandArguments&) {}, "", "prHidden", "", "", true);
+    env.vars.SetString("proxy", "1");
+    env.vars.SetString("PrAlpha", "1");
+    env.debug.SetInputLine("pr");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 6; ++i)
+    {
+        Type(env.debug, {kTab});
+        shown.push_back(env.debug.Completion());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"printcommands", "printvars", "PrAlpha", "proxy", "",
+                                               "printcommands"}));
+    EXPECT_EQ(env.debug.InputDisplayText(true), "pr^c001intcommands|");
+
+    // Backspace drops the completion; a typed character accepts it first.
+    Type(env.debug, {kBackspace});
+    EXPECT_EQ(env.debug.InputLine(), "pr");
+    Type(env.debug, {kTab, kTab, 57, 30});
+    EXPECT_EQ(env.debug.InputLine(), "printvars a");
+    EXPECT_EQ(env.debug.Completion(), "");
+}
+
+TEST(DebugSystem, GraveKeyOpensOnlyWhileTheConsoleIsEnabled)
+{
+    ConsoleEnvironment env;
+    InputScope scope;
+    Client client;
+    g_client = &client;
+    auto frame = [&](bool graveHeld)
+    {
+        scope.input.m_keyPressed[kGrave] = graveHeld ? 1 : 0;
+        env.debug.Update(0.016f);
+    };
+    frame(true);
+    EXPECT_FALSE(env.debug.IsConsoleOpen()); // "ui_enableConsole" is not set up
+    frame(false);
+    env.vars.SetString("ui_enableConsole", "1");
+    frame(true);
+    EXPECT_TRUE(env.debug.IsConsoleOpen());
+    EXPECT_NE(client.m_keyHook, nullptr);
+    frame(true); // held: no toggle
+    EXPECT_TRUE(env.debug.IsConsoleOpen());
+    frame(false);
+    frame(true);
+    EXPECT_FALSE(env.debug.IsConsoleOpen());
+    EXPECT_EQ(client.m_keyHook, nullptr);
+
+    frame(false);
+    frame(true);
+    ASSERT_TRUE(client.m_keyHook);
+    EXPECT_TRUE(client.m_keyHook(30, true, false));
+    EXPECT_EQ(env.debug.InputLine(), "a");
+    EXPECT_TRUE(client.m_keyHook(kEsc, true, false));
+    EXPECT_FALSE(env.debug.IsConsoleOpen());
+    EXPECT_EQ(client.m_keyHook, nullptr);
+    g_client = nullptr;
+}
+
+TEST(DebugSystem, RenderAndClicks)
+{
+    ConsoleEnvironment env;
+    RecordingGraphics graphics;
+    g_graphicsSystem = &graphics;
+    env.debug.Start();
+    for (int i = 1; i <= 20; ++i)
+        env.debug.AddLine("line " + std::to_string(i) + "\n");
+    env.debug.Render();
+    EXPECT_TRUE(graphics.texts.empty()); // closed
+
+    env.debug.OpenConsole();
+    env.debug.SetInputLine("abcd");
+    env.debug.Render();
+    ASSERT_EQ(graphics.texts.size(), 13u); // the input and the twelve lines that fit
+    EXPECT_EQ(graphics.texts[0].text, "abcd|");
+    EXPECT_EQ(graphics.texts[0].y, 219.0f);
+    EXPECT_EQ(graphics.texts[1].text, "line 20");
+    EXPECT_EQ(graphics.texts[1].y, 202.0f);
+    EXPECT_EQ(graphics.texts[12].text, "line 9");
+
+    // A click on the input line puts the cursor at the nearest character boundary.
+    struct Click
+    {
+        int x;
+        int cursor;
+    };
+    for (const Click& c : {Click{0, 4}, Click{5 + 8 + 3, 3}, Click{5 + 8 + 5, 2}, Click{600, 0}})
+    {
+        EXPECT_TRUE(env.debug.OnMouseClick(0, true, c.x, 225));
+        EXPECT_EQ(env.debug.Cursor(), c.cursor) << c.x;
+    }
+    EXPECT_TRUE(env.debug.OnMouseClick(0, true, 300, 100));
+    EXPECT_FALSE(env.debug.OnMouseClick(0, true, 300, 240));
+    env.debug.CloseConsole();
+    EXPECT_FALSE(env.debug.OnMouseClick(0, true, 300, 100));
+    g_graphicsSystem = nullptr;
+}
+
+TEST(DebugSystem, LinesFromSeveralThreadsStayWhole)
+{
+    ConsoleEnvironment env;
+    RecordingGraphics graphics;
+    g_graphicsSystem = &graphics;
+    env.debug.Start();
+    env.debug.OpenConsole();
+    constexpr int kThreads = 4;
+    constexpr int kLinesEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [t]
+            {
+                for (int i = 0; i < kLinesEach; ++i)
+                    LogPrint(FormatString("thread %d line %d with some more text to make it longer\n", t, i));
+            });
+    for (int frame = 0; frame < 20; ++frame)
+        env.debug.Render(); // the main thread draws meanwhile
+    for (std::thread& thread : threads)
+        thread.join();
+    g_graphicsSystem = nullptr;
+
+    std::string log = env.ReadFile(env.userDir + "/log.txt");
+    int whole = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        whole += line.rfind("thread ", 0) == 0 &&
+                 line.find(" with some more text to make it longer") != std::string::npos;
+    EXPECT_EQ(whole, kThreads * kLinesEach);
+    EXPECT_EQ(env.debug.Lines().size(), 100u);
+}

@@ -1,0 +1,177 @@
+#include "core/Memory.h"
+
+#include "ConsoleTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// The Sound, Graphics and Music records are used by nothing else in this program, so their
+// counters change only by what a test does.
+struct Counters
+{
+    int32_t bytes, peak, allocations, deallocations, blocks;
+};
+Counters Read(int category)
+{
+    MemoryStats s = MemoryStats_Get(category);
+    return {s.bytesAllocated, s.maxBytesAllocated, s.totalAllocations, s.totalDeallocations, s.blocks};
+}
+
+TEST(MemoryTest, BlocksCountTheirSizePlusTheHeaderRoundedUpToFour)
+{
+    struct Case
+    {
+        size_t size;
+        int32_t counted;
+    };
+    for (Case c : {Case{0, 8}, Case{1, 12}, Case{4, 12}, Case{5, 16}, Case{100, 108}})
+    {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(MemCountedSize(c.size), uint32_t(c.counted));
+        Counters before = Read(kMemSound);
+        Counters totalBefore = Read(kMemTotal);
+        void* p = MemAlloc(c.size, kMemSound);
+        ASSERT_NE(p, nullptr);
+        Counters after = Read(kMemSound);
+        EXPECT_EQ(after.bytes - before.bytes, c.counted);
+        EXPECT_EQ(after.blocks - before.blocks, 1);
+        EXPECT_EQ(after.allocations - before.allocations, 1);
+        EXPECT_GE(Read(kMemTotal).bytes - totalBefore.bytes, c.counted);
+        MemFree(p);
+        EXPECT_EQ(Read(kMemSound).bytes, before.bytes);
+        EXPECT_EQ(Read(kMemSound).deallocations - before.deallocations, 1);
+    }
+}
+
+TEST(MemoryTest, FreeingNullChangesNoCounter)
+{
+    Counters total = Read(kMemTotal);
+    Counters general = Read(kMemGeneral);
+    MemFree(nullptr);
+    Counters totalAfter = Read(kMemTotal);
+    Counters generalAfter = Read(kMemGeneral);
+    EXPECT_EQ(totalAfter.deallocations, total.deallocations);
+    EXPECT_EQ(totalAfter.blocks, total.blocks);
+    EXPECT_EQ(generalAfter.deallocations, general.deallocations);
+    EXPECT_EQ(generalAfter.bytes, general.bytes);
+}
+
+TEST(MemoryTest, AllocationsAndFreesReturnToTheStartWhileThePeakStays)
+{
+    Counters before = Read(kMemMusic);
+    std::vector<void*> blocks;
+    int32_t expectedPeak = before.bytes;
+    for (size_t size : {3u, 17u, 256u, 1000u, 0u})
+    {
+        blocks.push_back(MemAlloc(size, kMemMusic));
+        expectedPeak += int32_t(MemCountedSize(size));
+    }
+    for (void* p : blocks)
+        MemFree(p);
+    Counters after = Read(kMemMusic);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.allocations - before.allocations, 5);
+    EXPECT_EQ(after.deallocations - before.deallocations, 5);
+    EXPECT_EQ(after.peak, std::max(before.peak, expectedPeak));
+}
+
+TEST(MemoryTest, BlocksAreAlignedForAnyObject)
+{
+    for (size_t size : {1u, 8u, 24u, 100u, 4096u})
+    {
+        void* p = MemAlloc(size, kMemGeneral);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << size;
+        MemFree(p);
+        char* q = new char[size];
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 16, 0u) << size;
+        delete[] q;
+    }
+    struct alignas(64) Wide
+    {
+        char bytes[64];
+    };
+    Wide* w = new Wide;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 64, 0u);
+    delete w;
+}
+
+TEST(MemoryTest, ASizeThatCannotBeCountedIsRefusedAsOutOfMemory)
+{
+    Counters before = Read(kMemGraphics);
+    EXPECT_EQ(MemAlloc(size_t(1) << 40, kMemGraphics), nullptr);
+    EXPECT_EQ(MemAlloc(size_t(INT32_MAX), kMemGraphics), nullptr);
+    Counters after = Read(kMemGraphics);
+    EXPECT_EQ(after.allocations, before.allocations);
+    EXPECT_EQ(after.bytes, before.bytes);
+
+    volatile size_t huge = size_t(1) << 40;
+    EXPECT_THROW(
+        {
+            char* p = new char[huge];
+            delete[] p;
+        },
+        std::bad_alloc);
+    EXPECT_EQ(operator new(huge, std::nothrow), nullptr);
+}
+
+TEST(MemoryTest, CountersStayExactWhenThreadsAllocateTogether)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 5000;
+    Counters before = Read(kMemGraphics);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            []
+            {
+                for (int i = 0; i < kRounds; ++i)
+                    MemFree(MemAlloc(size_t(i % 64), kMemGraphics));
+            });
+    }
+    for (auto& t : threads)
+        t.join();
+    Counters after = Read(kMemGraphics);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.allocations - before.allocations, kThreads * kRounds);
+    EXPECT_EQ(after.deallocations - before.deallocations, kThreads * kRounds);
+}
+
+TEST(MemoryTest, PrintmemListsTheFiveRecordsTotalFirst)
+{
+    ConsoleEnvironment env;
+    env.vars.SetString("developer", "1");
+    MemoryStats_RegisterCommands();
+    const ConsoleCommand* command = env.commands.Find("printmem");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->help, "Prints out all memory stats");
+    EXPECT_EQ(command->argumentTypes, "");
+    EXPECT_FALSE(command->trustedOnly);
+
+    size_t linesBefore = env.debug.Lines().size();
+    ASSERT_TRUE(env.commands.Execute("printmem", CommandSource::Console));
+    std::string log;
+    for (const std::string& line : env.LinesSince(linesBefore))
+        log += line + "\n";
+    size_t at = log.find("Memory System Stats");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::vector<size_t> positions;
+    for (const char* name :
+         {"Type - Total", "Type - General", "Type - Sound", "Type - Graphics", "Type - Music"})
+    {
+        positions.push_back(log.find(name, at));
+        ASSERT_NE(positions.back(), std::string::npos) << name;
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_NE(log.find("total memory - ", positions.back()), std::string::npos);
+}
+} // namespace

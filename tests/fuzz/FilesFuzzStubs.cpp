@@ -1,0 +1,16 @@
+// What the file system and database fuzz targets need from the rest of the game, reduced to
+// nothing: the log is silent, there is no localisation, and buffers are only filled.
+#include "content/Localization.h"
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+
+Localization* g_localization = nullptr;
+void Localization::TranslatePath(std::string&) {}
+
+void LogAtLevel(int, const std::string&) {}
+void PrintError(const std::string&) {}
+void PrintWarning(const std::string&) {}
+void LogPrint(const std::string&) {}
+void LogDeveloper(const std::string&) {}
+
+void MessageBuffer::WriteByte(char value) { data.push_back(static_cast<unsigned char>(value)); }

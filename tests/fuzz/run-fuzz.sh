@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in their own folder and runs each for a bounded time.
+# FUZZ_SECONDS (default 10) bounds each run; arguments are passed to the fuzzer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${LIFESTONE_FUZZ_BUILD_DIR:-$root/build/fuzz}
+seconds=${FUZZ_SECONDS:-10}
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "clang++ not found: fuzz targets skipped"
+  exit 0
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DLIFESTONE_FUZZ=ON -DLIFESTONE_TESTS=OFF -DLIFESTONE_BENCH=OFF >/dev/null
+cmake --build "$build" --target message_buffer_fuzz
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+# A bounded run: time, input size and memory per input (an unbounded allocation fails the run).
+"$build/tests/fuzz/message_buffer_fuzz" "$corpus" -max_total_time="$seconds" -max_len=4096 \
+  -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 "$@"

@@ -1,0 +1,185 @@
+#include "platform/SdlPlatformSystem.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
+std::string CpuInfo(int packages, int coresPerPackage, int threadsPerCore)
+{
+    std::string text;
+    int processor = 0;
+    for (int p = 0; p < packages; ++p)
+        for (int c = 0; c < coresPerPackage; ++c)
+            for (int t = 0; t < threadsPerCore; ++t)
+                text += "processor\t: " + std::to_string(processor++) +
+                        "\nphysical id\t: " + std::to_string(p) + "\ncore id\t\t: " + std::to_string(c) +
+                        "\n\n";
+    return text;
+}
+
+TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
+{
+    struct Case
+    {
+        std::string info;
+        int cores;
+        int withLogical;
+    };
+    const Case cases[] = {
+        {CpuInfo(1, 4, 2), 4, 12},
+        {CpuInfo(2, 2, 1), 4, 8}, // the same core id in two packages is two cores
+        {"processor : 0\nmodel name : x\n\nprocessor : 1\n", 2, 4}, // no core records: each is its own core
+        {"", 1, 1},
+        {"garbage without any processor\n", 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(CountProcessorsFromCpuInfo(c.info, false), c.cores) << c.info;
+        EXPECT_EQ(CountProcessorsFromCpuInfo(c.info, true), c.withLogical) << c.info;
+    }
+    SdlPlatformSystem platform;
+    EXPECT_GE(platform.LogicalProcessorCount(false), 1);
+    EXPECT_GT(platform.LogicalProcessorCount(true), platform.LogicalProcessorCount(false));
+}
+
+TEST(SdlPlatformSystemTest, PumpMessagesReportsAQuitAndHandlesWhatFollows)
+{
+    SdlPlatformSystem platform;
+    EXPECT_TRUE(platform.PumpMessages()); // nothing waiting: no wait, true
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+    EXPECT_FALSE(platform.PumpMessages());
+    SDL_Event left;
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0); // all handled
+    EXPECT_TRUE(platform.PumpMessages());
+}
+
+TEST(SdlPlatformSystemTest, ThreadsRunAndKnowTheirIds)
+{
+    SdlPlatformSystem platform;
+    struct Shared
+    {
+        SdlPlatformSystem* platform;
+        std::atomic<uint64_t> id{0};
+    } shared{&platform};
+    ASSERT_TRUE(platform.CreateThread(
+        [](void* p)
+        {
+            auto* s = static_cast<Shared*>(p);
+            s->platform->m_loaderThreadId = s->platform->CurrentThreadId();
+            s->id = s->platform->CurrentThreadId();
+            s->platform->ExitThread();
+        },
+        0, &shared));
+    for (int i = 0; i < 500 && shared.id == 0; ++i)
+        platform.Sleep(2);
+    ASSERT_NE(shared.id.load(), 0u);
+    EXPECT_NE(shared.id.load(), platform.CurrentThreadId());
+    PlatformSystem* saved = g_platformSystem;
+    g_platformSystem = &platform;
+    EXPECT_FALSE(IsLoaderThread()); // the main thread is not the one that stored its id
+    g_platformSystem = saved;
+}
+
+TEST(SdlPlatformSystemTest, EventsWakeWaitersByTheirResetKind)
+{
+    SdlPlatformSystem platform;
+    for (bool manual : {true, false})
+    {
+        SCOPED_TRACE(manual);
+        auto event = platform.CreateEvent(manual, false, "Test");
+        std::atomic<int> woken{0};
+        std::thread waiter(
+            [&]
+            {
+                platform.WaitEvent(event);
+                ++woken;
+            });
+        platform.Sleep(10);
+        EXPECT_EQ(woken.load(), 0);
+        platform.SetEvent(event);
+        waiter.join();
+        EXPECT_EQ(woken.load(), 1);
+        // A manual-reset event stays signalled; an automatic one was used up by the waiter.
+        if (manual)
+        {
+            platform.WaitEvent(event);
+            platform.ResetEvent(event);
+        }
+        std::thread second(
+            [&]
+            {
+                platform.WaitEvent(event);
+                ++woken;
+            });
+        platform.Sleep(10);
+        EXPECT_EQ(woken.load(), 1);
+        platform.SetEvent(event);
+        second.join();
+        platform.CloseEvent(event);
+    }
+}
+
+bool LockIsFree(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+TEST(SdlPlatformSystemTest, TheSingleInstanceLockLivesWithItsHolder)
+{
+    setenv("LIFESTONE_NO_DIALOGS", "1", 1);
+    std::string path = SdlPlatformSystem::LockFilePath();
+    ASSERT_FALSE(path.empty());
+    {
+        SdlPlatformSystem first;
+        first.CheckSingleInstance();
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(LockIsFree(path));
+        SdlPlatformSystem second;
+        second.CheckSingleInstance(); // held by the first: a warning, and the run goes on
+        EXPECT_FALSE(LockIsFree(path));
+    }
+    EXPECT_TRUE(LockIsFree(path)); // no stale lock once the holder is gone
+}
+
+TEST(SdlPlatformSystemTest, FatalErrorEndsTheProcessWithCodeOne)
+{
+    setenv("LIFESTONE_NO_DIALOGS", "1", 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SdlPlatformSystem platform;
+            platform.FatalError("Sound system failed to initialize!  See User/log.txt for more info.");
+        },
+        ::testing::ExitedWithCode(1), "Sound system failed to initialize!");
+}
+
+TEST(SdlPlatformSystemTest, SleepWaitsAboutAsLongAsAsked)
+{
+    SdlPlatformSystem platform;
+    auto start = std::chrono::steady_clock::now();
+    platform.Sleep(20);
+    platform.Sleep(0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+}
+} // namespace

@@ -1,0 +1,156 @@
+#include "tools/StarterModels.h"
+
+#include "content/AnimationResource.h"
+#include "content/MeshResource.h"
+#include "content/ModelResource.h"
+#include "content/SkeletonResource.h"
+#include "content/Skin.h"
+#include "content/TagsResource.h"
+
+#include "content/ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace modeltest;
+
+namespace
+{
+constexpr const char* kHumanoid = "Models/Humanoid/humanoid.mdl";
+constexpr const char* kWisp = "Models/Wisp/wisp.mdl";
+
+// The build's packed Assets/, mounted.
+struct StarterAssets
+{
+    PackedAssets assets = PackedAssets::Starter();
+};
+
+class StarterModelsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_assets = std::make_unique<StarterAssets>(); }
+    static void TearDownTestSuite() { s_assets.reset(); }
+
+    ModelResource* Load(const std::string& name)
+    {
+        m_handles.emplace_back();
+        environment.manager.Request(name, m_handles.back());
+        return m_handles.back().As<ModelResource>();
+    }
+
+    static inline std::unique_ptr<StarterAssets> s_assets;
+    ModelEnvironment environment;
+    std::vector<ResourceHandle> m_handles;
+};
+} // namespace
+
+// The files in Assets/ are the generator's output: a change to either without the other shows here.
+TEST(StarterModelsFilesTest, AssetsHoldWhatTheGeneratorMakes)
+{
+    const std::vector<StarterFile> files = MakeStarterModels();
+    ASSERT_FALSE(files.empty());
+    for (const StarterFile& file : files)
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/" + file.path, std::ios::binary);
+        ASSERT_TRUE(in) << file.path << " is missing: run make_starter_models";
+        const std::vector<char> stored((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+        EXPECT_TRUE(stored == file.bytes) << file.path << " differs from the generator's output";
+    }
+}
+
+TEST_F(StarterModelsTest, HumanoidHasEveryAnimationTheGamePlays)
+{
+    ModelResource* model = Load(kHumanoid);
+    ASSERT_NE(model, nullptr);
+    const SkeletonResource* skeleton = model->GetSkeleton();
+    const MeshResource* mesh = model->GetMesh();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_LT(mesh->GetMaxBoneIndex(), skeleton->GetBoneCount());
+
+    for (const char* name : {"idle", "walk", "attack", "throwItem", "jump", "dying", "dead"})
+    {
+        const int index = model->PickAnimation(name);
+        ASSERT_GE(index, 0) << name;
+        const ModelAnimation* entry = model->GetAnimationByIndex(index);
+        const AnimationResource* animation = entry->GetAnimationResource();
+        ASSERT_NE(animation, nullptr) << name;
+        EXPECT_GT(animation->GetFrameCount(), 0) << name;
+        EXPECT_EQ(animation->GetBoneCount(), skeleton->GetBoneCount()) << name;
+        EXPECT_TRUE(animation->HasBounds()) << name;
+        // The figure stands about 57 units tall on the ground.
+        EXPECT_GT(animation->GetBoundsMax(0).z, 8.0f) << name;
+        EXPECT_GT(animation->GetBoundsMin(0).z, -3.0f) << name;
+    }
+    EXPECT_FLOAT_EQ(model->GetAnimationByIndex(model->PickAnimation("walk"))->GetMoveSpeed(), 60.0f);
+    EXPECT_FLOAT_EQ(model->GetAnimationByIndex(model->PickAnimation("idle"))->GetMoveSpeed(), 0.0f);
+    const ModelAnimation* jump = model->GetAnimationByIndex(model->PickAnimation("jump"));
+    EXPECT_LT(jump->GetEventFrame("startMarker"), jump->GetEventFrame("endMarker"));
+    EXPECT_GT(model->GetAnimationByIndex(model->PickAnimation("attack"))->GetEventFrame("attackMarker"), 0);
+    EXPECT_GT(model->GetAnimationByIndex(model->PickAnimation("throwItem"))->GetEventFrame("skillMarker"), 0);
+}
+
+TEST_F(StarterModelsTest, HumanoidTagsAndSkinFitItsSkeletonAndMesh)
+{
+    ModelResource* model = Load(kHumanoid);
+    ASSERT_NE(model, nullptr);
+    const TagsResource* tags = model->GetTags();
+    ASSERT_NE(tags, nullptr);
+    ASSERT_EQ(model->GetBoneCount(), model->GetSkeleton()->GetBoneCount());
+    EXPECT_GT(tags->Count(), 0);
+    for (int i = 0; i < tags->Count(); ++i)
+        EXPECT_GE(tags->GetTag(i)->boneIndex, 0) << tags->GetTag(i)->name;
+    for (const char* name : {"origin", "HandPrimary", "HandSecondary", "Overhead"})
+        EXPECT_GE(model->FindAttachPoint(name), model->GetBoneCount()) << name;
+
+    // The hand's tag follows the attack swing.
+    const int hand = model->FindAttachPoint("HandPrimary");
+    const int attack = model->PickAnimation("attack");
+    Vec3 before;
+    Vec3 during;
+    Matrix3 rotation;
+    ASSERT_TRUE(model->GetAnimatedAttachPose(hand, attack, 0.0f, -1, 0, before, rotation));
+    ASSERT_TRUE(model->GetAnimatedAttachPose(hand, attack, 7.5f, -1, 0, during, rotation));
+    EXPECT_GT((during - before).Length(), 5.0f);
+
+    const Skin* skin = model->GetSkin();
+    ASSERT_NE(skin, nullptr);
+    for (const MeshSurface& surface : model->GetMesh()->GetSurfaces())
+    {
+        const SkinSurface* entry = skin->FindEntry(surface.id);
+        ASSERT_NE(entry, nullptr) << surface.id;
+        EXPECT_TRUE(entry->shader.IsValid()) << surface.id;
+    }
+}
+
+TEST_F(StarterModelsTest, WispHasItsTexturesInEightDirections)
+{
+    ModelResource* model = Load(kWisp);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->m_modelType, ModelResource::kType2d);
+    for (const char* name : {"idle", "walk", "dying", "dead"})
+    {
+        const int index = model->PickAnimation(name);
+        ASSERT_GE(index, 0) << name;
+        const ModelAnimation* entry = model->GetAnimationByIndex(index);
+        EXPECT_EQ(entry->m_directions, 8) << name;
+        ASSERT_EQ(int(entry->m_frameTextures.size()), 8 * entry->GetFrameCount()) << name;
+        for (const ResourceHandle& texture : entry->m_frameTextures)
+            EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, environment.Name(texture)))
+                << environment.Name(texture);
+    }
+}
+
+TEST_F(StarterModelsTest, PrintResourceInfoReportsTheHumanoid)
+{
+    testing::internal::CaptureStderr();
+    environment.manager.PrintResourceInfo(kHumanoid);
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* line : {"NumBones - 17\n", "NumSurfaces - 2\n", "NumTags - 5\n", "Anim idle\n",
+                             "Anim walk\n", "Anim attack\n", "Anim throwItem\n", "Anim jump\n",
+                             "Anim dying\n", "Anim dead\n", "  NumFrames - 16\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}

@@ -1,0 +1,3 @@
+#include "tools/Editor.h"
+
+Editor* g_editor = nullptr;

@@ -1,0 +1,3 @@
+#include "tools/ModelEditor.h"
+
+ModelEditor* g_modelEditor = nullptr;

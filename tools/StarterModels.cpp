@@ -1,0 +1,520 @@
+#include "tools/StarterModels.h"
+
+#include "tools/ModelWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace
+{
+constexpr float kPi = 3.1415927f;
+constexpr int kTextureSize = 32;  // starter textures are tiny: a colour and a pattern
+constexpr float kWalkStep = 3.0f; // forward distance of one walk frame: 60 units a second at 20 fps
+
+// ---- small helpers -------------------------------------------------------------------------------
+
+Quaternion AxisAngle(const Vec3& axis, float degrees)
+{
+    const float half = degrees * 0.5f * kPi / 180.0f;
+    const float s = std::sin(half);
+    return Quaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(half));
+}
+
+// Turns about x, then y, then z (degrees).
+Quaternion Turn(float aboutX, float aboutY, float aboutZ)
+{
+    Quaternion q = AxisAngle(Vec3(1, 0, 0), aboutX);
+    q = Quaternion::Multiply(q, AxisAngle(Vec3(0, 1, 0), aboutY));
+    return Quaternion::Multiply(q, AxisAngle(Vec3(0, 0, 1), aboutZ));
+}
+
+float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+float Smooth(float t)
+{
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The value at frame f of keys (frame, value) joined by straight lines.
+float Keyed(const std::vector<std::pair<float, float>>& keys, float f)
+{
+    if (f <= keys.front().first)
+        return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (f <= keys[i].first)
+        {
+            const float t = (f - keys[i - 1].first) / (keys[i].first - keys[i - 1].first);
+            return Lerp(keys[i - 1].second, keys[i].second, Smooth(t));
+        }
+    return keys.back().second;
+}
+
+std::vector<char> Text(const std::string& text)
+{
+    return std::vector<char>(text.begin(), text.end());
+}
+
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+
+// An uncompressed 32-bit TGA, top row first.
+std::vector<char> Tga(int width, int height, const std::function<Rgba(int x, int y)>& pixel)
+{
+    std::vector<char> out(18, 0);
+    out[2] = 2; // true colour, uncompressed
+    out[12] = char(width & 0xFF);
+    out[13] = char(width >> 8);
+    out[14] = char(height & 0xFF);
+    out[15] = char(height >> 8);
+    out[16] = 32;
+    out[17] = 0x28; // 8 alpha bits, top-left origin
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const Rgba c = pixel(x, y);
+            out.push_back(char(c.b));
+            out.push_back(char(c.g));
+            out.push_back(char(c.r));
+            out.push_back(char(c.a));
+        }
+    return out;
+}
+
+uint8_t Byte(float v)
+{
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// ---- the humanoid --------------------------------------------------------------------------------
+
+enum Bone
+{
+    Pelvis,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    LeftUpperArm,
+    LeftForearm,
+    LeftHand,
+    RightUpperArm,
+    RightForearm,
+    RightHand,
+    LeftThigh,
+    LeftShin,
+    LeftFoot,
+    RightThigh,
+    RightShin,
+    RightFoot,
+    BoneCount
+};
+
+struct BoneSpec
+{
+    const char* name;
+    int parent;
+    Vec3 rest;   // from the parent, in the unturned pose
+    Vec3 boxMin; // the bone's block, from the bone
+    Vec3 boxMax;
+    int surface; // 0 body, 1 head
+};
+
+// x forward, y left, z up; about 57 units tall, feet on z = 0.
+const BoneSpec kBones[BoneCount] = {
+    {"Pelvis", -1, Vec3(0, 0, 30), Vec3(-3, -5, -2), Vec3(3, 5, 3), 0},
+    {"Spine", Pelvis, Vec3(0, 0, 3), Vec3(-2.5f, -4.5f, 0), Vec3(2.5f, 4.5f, 7), 0},
+    {"Chest", Spine, Vec3(0, 0, 7), Vec3(-3, -6, 0), Vec3(3, 6, 8), 0},
+    {"Neck", Chest, Vec3(0, 0, 8), Vec3(-1, -1, 0), Vec3(1, 1, 2), 0},
+    {"Head", Neck, Vec3(0, 0, 2), Vec3(-3, -3, 0), Vec3(3.5f, 3, 7), 1},
+    {"LeftUpperArm", Chest, Vec3(0, 7.5f, 7), Vec3(-1.5f, -1.5f, -9), Vec3(1.5f, 1.5f, 1), 0},
+    {"LeftForearm", LeftUpperArm, Vec3(0, 0, -9), Vec3(-1.2f, -1.2f, -8), Vec3(1.2f, 1.2f, 0), 0},
+    {"LeftHand", LeftForearm, Vec3(0, 0, -8), Vec3(-1, -1, -3), Vec3(1.5f, 1, 0), 0},
+    {"RightUpperArm", Chest, Vec3(0, -7.5f, 7), Vec3(-1.5f, -1.5f, -9), Vec3(1.5f, 1.5f, 1), 0},
+    {"RightForearm", RightUpperArm, Vec3(0, 0, -9), Vec3(-1.2f, -1.2f, -8), Vec3(1.2f, 1.2f, 0), 0},
+    {"RightHand", RightForearm, Vec3(0, 0, -8), Vec3(-1, -1, -3), Vec3(1.5f, 1, 0), 0},
+    {"LeftThigh", Pelvis, Vec3(0, 3, -2), Vec3(-2, -2, -13), Vec3(2, 2, 0), 0},
+    {"LeftShin", LeftThigh, Vec3(0, 0, -13), Vec3(-1.6f, -1.6f, -13), Vec3(1.6f, 1.6f, 0), 0},
+    {"LeftFoot", LeftShin, Vec3(0, 0, -13), Vec3(-1.5f, -1.5f, -2), Vec3(5, 1.5f, 0), 0},
+    {"RightThigh", Pelvis, Vec3(0, -3, -2), Vec3(-2, -2, -13), Vec3(2, 2, 0), 0},
+    {"RightShin", RightThigh, Vec3(0, 0, -13), Vec3(-1.6f, -1.6f, -13), Vec3(1.6f, 1.6f, 0), 0},
+    {"RightFoot", RightShin, Vec3(0, 0, -13), Vec3(-1.5f, -1.5f, -2), Vec3(5, 1.5f, 0), 0},
+};
+
+std::vector<ModelWriterBone> HumanoidBones()
+{
+    std::vector<ModelWriterBone> bones;
+    for (const BoneSpec& spec : kBones)
+        bones.push_back({spec.name, spec.parent});
+    return bones;
+}
+
+// Six faces of four corners each, so every face keeps its own normal; counter-clockwise seen from
+// outside. The bones are unturned in the bind pose, so a corner's offset from its bone is its weight
+// position.
+void AddBox(ModelWriterSurface& surface, int bone, const Vec3& lo, const Vec3& hi)
+{
+    struct Face
+    {
+        Vec3 normal, u, v;
+    };
+    const Face faces[] = {
+        {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}, {Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0)},
+        {Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(1, 0, 0)}, {Vec3(0, -1, 0), Vec3(1, 0, 0), Vec3(0, 0, 1)},
+        {Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(0, 1, 0)}, {Vec3(0, 0, -1), Vec3(0, 1, 0), Vec3(1, 0, 0)},
+    };
+    const Vec3 middle = (lo + hi) * 0.5f;
+    const Vec3 half = (hi - lo) * 0.5f;
+    auto scaled = [&half](const Vec3& axis)
+    { return Vec3(axis.x * half.x, axis.y * half.y, axis.z * half.z); };
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const Face& face : faces)
+    {
+        const int first = int(surface.vertices.size());
+        for (const auto& corner : corners)
+        {
+            ModelWriterVertex vertex;
+            const Vec3 position =
+                middle + scaled(face.normal) + scaled(face.u) * corner[0] + scaled(face.v) * corner[1];
+            vertex.u = (corner[0] + 1.0f) * 0.5f;
+            vertex.v = (corner[1] + 1.0f) * 0.5f;
+            vertex.normal = face.normal;
+            vertex.tangent[0] = face.u.x;
+            vertex.tangent[1] = face.u.y;
+            vertex.tangent[2] = face.u.z;
+            vertex.tangent[3] = 1.0f;
+            vertex.weights = {{bone, position, 1.0f}};
+            surface.vertices.push_back(vertex);
+        }
+        surface.triangles.push_back({first, first + 1, first + 2});
+        surface.triangles.push_back({first, first + 2, first + 3});
+    }
+}
+
+ModelWriterMesh HumanoidMesh()
+{
+    ModelWriterMesh mesh;
+    mesh.surfaces.resize(2);
+    mesh.surfaces[0].id = 0;
+    mesh.surfaces[1].id = 1;
+    for (int b = 0; b < BoneCount; ++b)
+        AddBox(mesh.surfaces[size_t(kBones[b].surface)], b, kBones[b].boxMin, kBones[b].boxMax);
+    return mesh;
+}
+
+// One pose: every bone at rest unless the animation turns or moves it.
+struct Pose
+{
+    Quaternion turn[BoneCount];
+    Vec3 pelvisShift;
+
+    std::vector<ModelWriterPose> Records() const
+    {
+        std::vector<ModelWriterPose> out(BoneCount);
+        for (int b = 0; b < BoneCount; ++b)
+        {
+            out[size_t(b)].rotation = turn[b];
+            out[size_t(b)].position = kBones[b].rest + (b == Pelvis ? pelvisShift : Vec3());
+        }
+        return out;
+    }
+};
+
+// Turns about y swing a hanging limb forward (+x) for positive angles; turns about x swing a left
+// limb outward for negative ones.
+Pose IdlePose(float f)
+{
+    const float breath = std::sin(2.0f * kPi * f / 20.0f);
+    Pose pose;
+    pose.turn[Spine] = Turn(0, 1.5f * breath, 0);
+    pose.turn[Head] = Turn(0, -1.0f * breath, 2.0f * breath);
+    pose.turn[LeftUpperArm] = Turn(-6.0f - breath, 2.0f * breath, 0);
+    pose.turn[RightUpperArm] = Turn(6.0f + breath, 2.0f * breath, 0);
+    pose.turn[LeftForearm] = Turn(0, 8, 0);
+    pose.turn[RightForearm] = Turn(0, 8, 0);
+    pose.pelvisShift = Vec3(0, 0, 0.2f * breath);
+    return pose;
+}
+
+Pose WalkPose(float f)
+{
+    const float phase = 2.0f * kPi * f / 16.0f;
+    const float swing = std::sin(phase);
+    Pose pose;
+    pose.turn[LeftThigh] = Turn(0, 28.0f * swing, 0);
+    pose.turn[RightThigh] = Turn(0, -28.0f * swing, 0);
+    pose.turn[LeftShin] = Turn(0, -30.0f * std::max(0.0f, -std::cos(phase)), 0);
+    pose.turn[RightShin] = Turn(0, -30.0f * std::max(0.0f, std::cos(phase)), 0);
+    pose.turn[LeftUpperArm] = Turn(-5, -22.0f * swing, 0);
+    pose.turn[RightUpperArm] = Turn(5, 22.0f * swing, 0);
+    pose.turn[LeftForearm] = Turn(0, 15, 0);
+    pose.turn[RightForearm] = Turn(0, 15, 0);
+    pose.turn[Chest] = Turn(0, 3, -6.0f * swing);
+    pose.pelvisShift = Vec3(0, 0, 0.8f * std::fabs(std::cos(phase)) - 0.8f);
+    return pose;
+}
+
+Pose AttackPose(float f)
+{
+    const float arm = Keyed({{0, 0}, {5, -70}, {7, 85}, {9, 60}, {11, 0}}, f);
+    const float twist = Keyed({{0, 0}, {5, 20}, {7, -25}, {11, 0}}, f);
+    Pose pose;
+    pose.turn[RightUpperArm] = Turn(10, arm, 0);
+    pose.turn[RightForearm] = Turn(0, Keyed({{0, 10}, {5, 60}, {7, 5}, {11, 10}}, f), 0);
+    pose.turn[Chest] = Turn(0, Keyed({{0, 0}, {7, 12}, {11, 0}}, f), twist);
+    pose.turn[LeftUpperArm] = Turn(-10, 15, 0);
+    pose.turn[LeftThigh] = Turn(0, 15, 0);
+    pose.turn[RightThigh] = Turn(0, -10, 0);
+    return pose;
+}
+
+Pose ThrowPose(float f)
+{
+    Pose pose;
+    pose.turn[RightUpperArm] = Turn(15, Keyed({{0, 0}, {5, -140}, {7, 40}, {9, 55}, {11, 0}}, f), 0);
+    pose.turn[RightForearm] = Turn(0, Keyed({{0, 10}, {5, 70}, {7, 0}, {11, 10}}, f), 0);
+    pose.turn[Chest] = Turn(0, Keyed({{0, 0}, {5, -10}, {7, 15}, {11, 0}}, f),
+                            Keyed({{0, 0}, {5, 25}, {7, -20}, {11, 0}}, f));
+    pose.turn[LeftUpperArm] = Turn(-20, Keyed({{0, 0}, {5, 40}, {7, -20}, {11, 0}}, f), 0);
+    return pose;
+}
+
+Pose JumpPose(float f)
+{
+    // Crouch (0-3), in the air (4-12), land (12-15).
+    const float height = f < 4.0f ? Keyed({{0, 0}, {3, -2.5f}}, f)
+                         : f <= 12.0f
+                             ? -2.5f + 16.0f * std::sin(kPi * (f - 4.0f) / 8.0f) + 2.5f * (f - 4.0f) / 8.0f
+                             : Keyed({{12, 0}, {13, -2.5f}, {15, 0}}, f);
+    const float tuck = Keyed({{0, 0}, {3, 35}, {5, 10}, {8, 45}, {11, 10}, {13, 35}, {15, 0}}, f);
+    Pose pose;
+    pose.pelvisShift = Vec3(0, 0, height);
+    pose.turn[LeftThigh] = Turn(0, tuck, 0);
+    pose.turn[RightThigh] = Turn(0, tuck, 0);
+    pose.turn[LeftShin] = Turn(0, -1.6f * tuck, 0);
+    pose.turn[RightShin] = Turn(0, -1.6f * tuck, 0);
+    pose.turn[Spine] = Turn(0, 0.4f * tuck, 0);
+    const float arms = Keyed({{0, 0}, {3, -30}, {6, 70}, {12, 40}, {15, 0}}, f);
+    pose.turn[LeftUpperArm] = Turn(-10, arms, 0);
+    pose.turn[RightUpperArm] = Turn(10, arms, 0);
+    return pose;
+}
+
+// Falls on its back: the pelvis turns a quarter about y and sinks to the ground.
+Pose DyingPose(float f)
+{
+    const float t = Smooth(std::clamp(f / 15.0f, 0.0f, 1.0f));
+    Pose pose;
+    pose.turn[Pelvis] = Turn(0, 88.0f * t, 0);
+    pose.pelvisShift = Vec3(-4.0f * t, 0, -26.0f * t);
+    pose.turn[Spine] = Turn(0, Keyed({{0, 0}, {6, -20}, {15, 0}}, f), 0);
+    pose.turn[Head] = Turn(0, Keyed({{0, 0}, {8, -25}, {15, -10}}, f), 20.0f * t);
+    pose.turn[LeftUpperArm] = Turn(-70.0f * t, 15.0f * t, 0);
+    pose.turn[RightUpperArm] = Turn(65.0f * t, 10.0f * t, 0);
+    pose.turn[LeftThigh] = Turn(-8.0f * t, Keyed({{0, 0}, {5, 40}, {15, 12}}, f), 0);
+    pose.turn[RightThigh] = Turn(8.0f * t, Keyed({{0, 0}, {7, 30}, {15, 5}}, f), 0);
+    pose.turn[LeftShin] = Turn(0, Keyed({{0, 0}, {5, -50}, {15, -15}}, f), 0);
+    pose.turn[RightShin] = Turn(0, Keyed({{0, 0}, {7, -40}, {15, -5}}, f), 0);
+    return pose;
+}
+
+struct AnimationSpec
+{
+    const char* name;
+    int frames;
+    std::function<Pose(float)> pose;
+    float step;               // forward motion of each frame
+    const char* modifiers;    // words after the file name in the definition
+    const char* serverEvents; // lines of the server block
+};
+
+std::vector<AnimationSpec> HumanoidAnimations()
+{
+    return {
+        {"idle", 20, IdlePose, 0.0f, "", ""},
+        {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
+        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
+        {"throwItem", 12, ThrowPose, 0.0f, " matchSkillSpeed", "7 skillMarker"},
+        {"jump", 16, JumpPose, 0.0f, "", "4 startMarker\n\t\t\t12 endMarker"},
+        {"dying", 16, DyingPose, 0.0f, "", ""},
+        {"dead", 2, [](float) { return DyingPose(15.0f); }, 0.0f, "", ""},
+    };
+}
+
+std::string HumanoidDefinition(const std::vector<AnimationSpec>& animations)
+{
+    std::string text =
+        "// The starter humanoid, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+        "// rather than edit.\n"
+        "dir Models/Humanoid\n"
+        "type 3d\n"
+        "skeleton humanoid.mds\n"
+        "mesh humanoid.mdm\n"
+        "tags humanoid.tag\n"
+        "skin humanoid.skn\n"
+        "animations\n{\n";
+    for (const AnimationSpec& a : animations)
+    {
+        text += std::string("\t") + a.name + " " + a.name + ".mda" + a.modifiers + "\n\t{\n";
+        if (*a.serverEvents)
+            text += std::string("\t\tserver\n\t\t{\n\t\t\t") + a.serverEvents + "\n\t\t}\n";
+        text += "\t}\n";
+    }
+    return text + "}\n";
+}
+
+Rgba BodyTexel(int x, int y)
+{
+    // Cloth with a darker band and stitched edges.
+    const bool band = (y / 4) % 4 == 1;
+    const bool edge = x == 0 || y == 0 || x == kTextureSize - 1 || y == kTextureSize - 1;
+    const float shade = edge ? 0.55f : band ? 0.75f : 1.0f;
+    return {Byte(0.35f * shade), Byte(0.42f * shade), Byte(0.62f * shade), 255};
+}
+
+Rgba HeadTexel(int x, int y)
+{
+    const bool eye = y >= 12 && y <= 15 && ((x >= 9 && x <= 12) || (x >= 19 && x <= 22));
+    if (eye)
+        return {30, 30, 40, 255};
+    const float shade = 0.9f + 0.1f * std::sin(float(x + y) * 0.4f);
+    return {Byte(0.86f * shade), Byte(0.68f * shade), Byte(0.54f * shade), 255};
+}
+
+void AddHumanoid(std::vector<StarterFile>& files)
+{
+    const std::string folder = "Models/Humanoid/";
+    const std::vector<ModelWriterBone> bones = HumanoidBones();
+    const ModelWriterMesh mesh = HumanoidMesh();
+    const std::vector<AnimationSpec> animations = HumanoidAnimations();
+
+    files.push_back({folder + "humanoid.mdl", Text(HumanoidDefinition(animations))});
+    files.push_back({folder + "humanoid.mds", ModelWriter::WriteSkeleton(bones)});
+    files.push_back({folder + "humanoid.mdm", ModelWriter::WriteMesh(mesh)});
+    for (const AnimationSpec& spec : animations)
+    {
+        ModelWriterAnimation animation;
+        animation.boneCount = BoneCount;
+        for (int f = 0; f < spec.frames; ++f)
+        {
+            animation.frames.push_back(spec.pose(float(f)).Records());
+            animation.motion.push_back(Vec3(spec.step, 0, 0));
+        }
+        ModelWriter::ComputeBounds(bones, mesh, animation);
+        files.push_back({folder + spec.name + ".mda", ModelWriter::WriteAnimation(animation)});
+    }
+    // "origin" stands on the ground under the pelvis; the hands hold what the equipment slots carry.
+    files.push_back(
+        {folder + "humanoid.tag", Text("origin Pelvis 0.000000 0.000000 -30.000000 1.000000 0.000000 "
+                                       "0.000000 0.000000\n"
+                                       "HandPrimary RightHand 0.500000 0.000000 -2.000000 1.000000 "
+                                       "0.000000 0.000000 0.000000\n"
+                                       "HandSecondary LeftHand 0.500000 0.000000 -2.000000 1.000000 "
+                                       "0.000000 0.000000 0.000000\n"
+                                       "Ranged Chest -3.500000 0.000000 5.000000 1.000000 0.000000 "
+                                       "0.000000 0.000000\n"
+                                       "Overhead Head 0.000000 0.000000 12.000000 1.000000 0.000000 "
+                                       "0.000000 0.000000\n")});
+    files.push_back(
+        {folder + "humanoid.skn", Text("dir Models/Humanoid\nsurface 0 body.tga\nsurface 1 head.tga\n")});
+    files.push_back({folder + "body.tga", Tga(kTextureSize, kTextureSize, BodyTexel)});
+    files.push_back({folder + "head.tga", Tga(kTextureSize, kTextureSize, HeadTexel)});
+}
+
+// ---- the sprite ----------------------------------------------------------------------------------
+
+struct SpriteSpec
+{
+    const char* name;
+    int frames;
+    float fps;
+};
+
+const SpriteSpec kSpriteAnimations[] = {
+    {"idle", 4, 8.0f}, {"walk", 4, 10.0f}, {"dying", 4, 8.0f}, {"dead", 1, 8.0f}};
+const char* const kDirectionParts[8] = {"_u_", "_ur_", "_r_", "_dr_", "_d_", "_dl_", "_l_", "_ul_"};
+
+// A glowing wisp: a soft orb with an eye on the side it faces; it pulses while alive and fades
+// while dying. Direction 0 faces up the screen, the others follow clockwise.
+Rgba WispTexel(const std::string& animation, int frame, int direction, int x, int y)
+{
+    const float phase = 2.0f * kPi * float(frame) / 4.0f;
+    float radius = 10.0f + 1.0f * std::sin(phase);
+    float brightness = 1.0f;
+    float bob = 0.0f;
+    if (animation == "walk")
+        bob = 1.5f * std::sin(phase);
+    if (animation == "dying")
+    {
+        radius = 10.0f - 1.8f * float(frame);
+        brightness = 1.0f - 0.2f * float(frame);
+    }
+    if (animation == "dead")
+    {
+        radius = 4.0f;
+        brightness = 0.3f;
+    }
+    const float cx = 15.5f;
+    const float cy = 15.5f + bob;
+    const float dx = float(x) - cx;
+    const float dy = float(y) - cy;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const float angle = float(direction) * 45.0f * kPi / 180.0f;
+    const float eyeX = cx + std::sin(angle) * radius * 0.55f;
+    const float eyeY = cy - std::cos(angle) * radius * 0.55f;
+    const float eyeDistance =
+        std::sqrt((float(x) - eyeX) * (float(x) - eyeX) + (float(y) - eyeY) * (float(y) - eyeY));
+    if (animation != "dead" && eyeDistance < 2.0f)
+        return {20, 20, 60, 255};
+    const float glow = std::clamp(1.0f - distance / (radius + 2.0f), 0.0f, 1.0f);
+    return {Byte((0.6f + 0.4f * glow) * brightness), Byte((0.8f + 0.2f * glow) * brightness),
+            Byte(brightness), Byte(glow * glow * 1.6f * brightness)};
+}
+
+void AddWisp(std::vector<StarterFile>& files)
+{
+    std::string definition =
+        "// The starter sprite, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+        "// rather than edit.\n"
+        "type 2d\n"
+        "animations\n{\n";
+    for (const SpriteSpec& a : kSpriteAnimations)
+        definition += std::string("\t") + a.name + "\n\t{\n\t\tbaseTexture Sprites/wisp_" + a.name +
+                      ".tga\n\t\tframes " + std::to_string(a.frames) + "\n\t\tfps " +
+                      std::to_string(int(a.fps)) + "\n\t\tdirections 8\n\t\tadditive\n\t}\n";
+    files.push_back({"Models/Wisp/wisp.mdl", Text(definition + "}\n")});
+
+    // One texture per direction and frame: the base name, the direction part and the frame number.
+    for (const SpriteSpec& a : kSpriteAnimations)
+        for (int d = 0; d < 8; ++d)
+            for (int f = 0; f < a.frames; ++f)
+            {
+                const std::string animation = a.name;
+                files.push_back({"Textures/Sprites/wisp_" + animation + kDirectionParts[d] +
+                                     std::to_string(f + 1) + ".tga",
+                                 Tga(kTextureSize, kTextureSize,
+                                     [&](int x, int y) { return WispTexel(animation, f, d, x, y); })});
+            }
+}
+} // namespace
+
+std::vector<StarterFile> MakeStarterModels()
+{
+    std::vector<StarterFile> files;
+    AddHumanoid(files);
+    AddWisp(files);
+    return files;
+}
+
+bool WriteStarterModels(const std::string& assetFolder)
+{
+    bool ok = true;
+    for (const StarterFile& file : MakeStarterModels())
+        ok = ModelWriter::SaveFile(assetFolder + "/" + file.path, file.bytes) && ok;
+    return ok;
+}

@@ -1,0 +1,18 @@
+// The starter models of Assets/, made by code: a skinned humanoid with the animations the game plays
+// ("idle", "walk", "attack", "throwItem", "jump", "dying", "dead"), its tags, skin and textures, and
+// an eight-direction sprite model with its frame textures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct StarterFile
+{
+    std::string path; // relative to the asset folder
+    std::vector<char> bytes;
+};
+
+// Every file, in a fixed order; the same bytes on every run.
+std::vector<StarterFile> MakeStarterModels();
+// Writes them below assetFolder; false (after trying every file) when one could not be written.
+bool WriteStarterModels(const std::string& assetFolder);

@@ -1,0 +1,3 @@
+#include "ui/MiniMap.h"
+
+MiniMap* g_miniMap = nullptr;

@@ -1,0 +1,12 @@
+// The minimap of the current level.
+#pragma once
+
+class MiniMap
+{
+public:
+    virtual ~MiniMap() = default;
+    // Registers the minimap's user vars, icons and commands.
+    virtual void Init() {}
+};
+
+extern MiniMap* g_miniMap;

@@ -1,0 +1,3 @@
+#include "ui/WorldMap.h"
+
+WorldMap* g_worldMap = nullptr;

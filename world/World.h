@@ -1,0 +1,45 @@
+// The world: its levels, regions and grids. Level generation fills it in.
+#pragma once
+
+#include <string>
+
+struct LevelGridPosition
+{
+    int column = 0;
+    int row = 0;
+    int sectionLevel = -1;
+};
+
+class World
+{
+public:
+    World();
+    virtual ~World();
+
+    // Registers the area resource type "ara".
+    void RegisterResourceTypes();
+    // Clears the levels, regions and grids.
+    void Reset();
+    // Builds every level whose generation was requested, once the generation has finished.
+    void UpdatePendingLevels();
+
+    int LevelCount() const { return m_levelCount; }
+    // The neighbour of a level in direction 0 to 7 (0 = -x+y, 1 = +y, 2 = +x+y, 3 = +x, 4 = +x-y,
+    // 5 = -y, 6 = -x-y, 7 = -x); -1 outside the world or without a neighbour.
+    int GetLevelNeighbor(int level, int direction) const;
+    // Column, row and section level; column and row 0 (section level untouched) beyond the count.
+    void GetLevelGridPosition(int level, LevelGridPosition& out) const;
+    // Column and row, or -1 and -1 outside the world.
+    void GetLevelGridCell(int level, int& column, int& row) const;
+    // The named start position of the level's area; (0, 0) outside the world.
+    void GetLevelAreaStartPosition(int level, const std::string& name, float& x, float& y) const;
+    bool IsSecretLevel(int level) const;
+
+    // Levels are joined by star lanes rather than laid out as one grid.
+    bool m_addStarLanes = false;
+
+private:
+    int m_levelCount = 0;
+};
+
+extern World* g_world;
