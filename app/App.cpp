@@ -3,6 +3,7 @@
 #include "client/GameClient.h"
 #include "client/GlobalStats.h"
 #include "client/UserProfile.h"
+#include "content/ModelResource.h"
 #include "content/Database.h"
 #include "content/FileSystem.h"
 #include "content/KeyBindings.h"
@@ -27,6 +28,7 @@
 #include "core/TaskSystem.h"
 #include "core/TimerSystem.h"
 #include "core/UserVarSystem.h"
+#include "core/WorldPos.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "net/Client.h"
@@ -303,6 +305,13 @@ void App_Init(void* instance, int showCommand)
     g_worldGrid.halfCellHeight = g_worldGrid.cellHeight * 0.5f;
     g_worldGrid.offsetX = g_gameData->GridOffset;
     g_worldGrid.levelWidthInCells = g_gameData->LevelTileWidth * g_gameData->GridCellsPerTile;
+    g_worldLevelSize.width = g_gameData->LevelWidth;
+    g_worldLevelSize.height = g_gameData->LevelHeight;
+    // Content cannot read game data itself: the model files get the values they need here.
+    g_modelGameValues.tileWidth = g_gameData->TileWidth;
+    g_modelGameValues.tileHeight = g_gameData->TileHeight;
+    g_modelGameValues.gridCellsPerTile = g_gameData->GridCellsPerTile;
+    g_modelGameValues.differentAnimsBlendFrames = g_gameData->DifferentAnimsBlendFrames;
 
     Step("World::RegisterResourceTypes");
     g_world->RegisterResourceTypes();

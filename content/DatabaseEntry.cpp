@@ -157,52 +157,43 @@ void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, 
     active.resize(active.size() - pushed);
 }
 
-void DatabaseEntry::GetStrings(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out,
-                               bool clear, bool stopAtFirstLevel)
+template <class T, class Convert>
+void DatabaseEntry::CollectList(const DatabaseEntry* entry, const std::string& key, std::vector<T>& out, bool clear,
+                                bool stopAtFirstLevel, bool textRule, Convert convert)
 {
     if (clear)
         out.clear();
     if (!entry)
         return;
     ActiveList active;
-    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, true,
-            [](const std::string& value) { return value; }, active);
+    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, textRule, convert, active);
+}
+
+void DatabaseEntry::GetStrings(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out,
+                               bool clear, bool stopAtFirstLevel)
+{
+    CollectList(entry, key, out, clear, stopAtFirstLevel, true, [](const std::string& value) { return value; });
 }
 
 void DatabaseEntry::GetInts(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out, bool clear,
                             bool stopAtFirstLevel)
 {
-    if (clear)
-        out.clear();
-    if (!entry)
-        return;
-    ActiveList active;
-    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, false,
-            [](const std::string& value) { return LeadingInt(value); }, active);
+    CollectList(entry, key, out, clear, stopAtFirstLevel, false,
+                [](const std::string& value) { return LeadingInt(value); });
 }
 
 void DatabaseEntry::GetFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out, bool clear,
                               bool stopAtFirstLevel)
 {
-    if (clear)
-        out.clear();
-    if (!entry)
-        return;
-    ActiveList active;
-    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, false,
-            [](const std::string& value) { return LeadingFloat(value); }, active);
+    CollectList(entry, key, out, clear, stopAtFirstLevel, false,
+                [](const std::string& value) { return LeadingFloat(value); });
 }
 
 void DatabaseEntry::GetBools(const DatabaseEntry* entry, const std::string& key, std::vector<bool>& out, bool clear,
                              bool stopAtFirstLevel)
 {
-    if (clear)
-        out.clear();
-    if (!entry)
-        return;
-    ActiveList active;
-    Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, false,
-            [](const std::string& value) { return LeadingInt(value) != 0; }, active);
+    CollectList(entry, key, out, clear, stopAtFirstLevel, false,
+                [](const std::string& value) { return LeadingInt(value) != 0; });
 }
 
 void DatabaseEntry::GetEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)

@@ -84,6 +84,10 @@ private:
     template <class T, class Convert>
     static void Collect(const DatabaseEntry* entry, const std::string& key, int keyHash, std::vector<T>& out,
                         bool stopAtFirstLevel, bool textRule, Convert convert, ActiveList& active);
+    // Collect from the top of a read, clearing the output first when asked.
+    template <class T, class Convert>
+    static void CollectList(const DatabaseEntry* entry, const std::string& key, std::vector<T>& out, bool clear,
+                            bool stopAtFirstLevel, bool textRule, Convert convert);
     Database* Owner() const;
 
     std::string m_name;

@@ -98,6 +98,30 @@ bool ReadLineNumber(Tokenizer& tokenizer, const std::string& path, int& value, b
     return true;
 }
 
+// Walks a numbered-line file of the language folder: readLine gets the tokenizer after each line's
+// first number and reads what follows on the line; the rest of the line is then dropped. False when
+// the file is missing.
+template <typename ReadLine>
+bool ForEachNumberedLine(Localization& localization, const std::string& path, ReadLine readLine)
+{
+    std::vector<char> bytes;
+    if (!ReadAsset(localization, path, bytes))
+        return false;
+    Tokenizer tokenizer(bytes.data(), int(bytes.size()));
+    std::string shown = path;
+    localization.TranslatePath(shown);
+    bool more = true;
+    while (more)
+    {
+        int number = 0;
+        if (!ReadLineNumber(tokenizer, shown, number, more))
+            continue;
+        readLine(tokenizer, shown, number);
+        SkipRestOfLine(tokenizer);
+    }
+    return true;
+}
+
 std::string FormatThousands64(int64_t n)
 {
     if (n == 0)
@@ -761,36 +785,27 @@ void Localization::LoadCodePageMap()
 {
     m_unicodeToCodePage.clear();
     m_codePageToUnicode.clear();
-    const std::string path = "$$lang$$/codePageToUnicode.map";
-    std::vector<char> bytes;
-    if (!ReadAsset(*this, path, bytes))
-        return;
-    Tokenizer tokenizer(bytes.data(), int(bytes.size()));
-    std::string shown = path;
-    TranslatePath(shown);
-    bool more = true;
-    while (more)
-    {
-        int codePage = 0;
-        if (!ReadLineNumber(tokenizer, shown, codePage, more))
-            continue;
-        int unicode = 0;
-        tokenizer.ReadInt(unicode, false);
-        SkipRestOfLine(tokenizer);
-        // A code page has 256 characters and wide text 65536: anything else would index past a table.
-        if (codePage < 0 || codePage > 255 || unicode < 0 || unicode > 65535)
-        {
-            PrintWarning(FormatString("%s(%d): pair %d %d out of range; skipped\n", shown.c_str(),
-                                      LineOf(tokenizer), codePage, unicode));
-            continue;
-        }
-        if (int(m_unicodeToCodePage.size()) < unicode + 1)
-            m_unicodeToCodePage.resize(size_t(unicode) + 1, -1);
-        m_unicodeToCodePage[size_t(unicode)] = codePage;
-        if (int(m_codePageToUnicode.size()) < codePage + 1)
-            m_codePageToUnicode.resize(size_t(codePage) + 1, -1);
-        m_codePageToUnicode[size_t(codePage)] = unicode;
-    }
+    ForEachNumberedLine(*this, "$$lang$$/codePageToUnicode.map",
+                        [this](Tokenizer& tokenizer, const std::string& shown, int codePage)
+                        {
+                            int unicode = 0;
+                            tokenizer.ReadInt(unicode, false);
+                            // A code page has 256 characters and wide text 65536: anything else would
+                            // index past a table.
+                            if (codePage < 0 || codePage > 255 || unicode < 0 || unicode > 65535)
+                            {
+                                PrintWarning(FormatString("%s(%d): pair %d %d out of range; skipped\n",
+                                                          shown.c_str(), LineOf(tokenizer), codePage,
+                                                          unicode));
+                                return;
+                            }
+                            if (int(m_unicodeToCodePage.size()) < unicode + 1)
+                                m_unicodeToCodePage.resize(size_t(unicode) + 1, -1);
+                            m_unicodeToCodePage[size_t(unicode)] = codePage;
+                            if (int(m_codePageToUnicode.size()) < codePage + 1)
+                                m_codePageToUnicode.resize(size_t(codePage) + 1, -1);
+                            m_codePageToUnicode[size_t(codePage)] = unicode;
+                        });
 }
 
 int Localization::ToCodePage(int wideChar) const
@@ -817,32 +832,21 @@ void Localization::LoadKeyNames()
 {
     m_keyNames.assign(kKeyCount, KeyNameRecord());
     const std::string path = "$$lang$$/keyNames.loc";
-    std::vector<char> bytes;
-    if (!ReadAsset(*this, path, bytes))
-    {
+    bool found = ForEachNumberedLine(*this, path,
+                                     [this](Tokenizer& tokenizer, const std::string&, int code)
+                                     {
+                                         std::u16string texts[3];
+                                         for (std::u16string& text : texts)
+                                             tokenizer.NextToken(text, false);
+                                         if (code < 0 || code >= kKeyCount)
+                                             return;
+                                         KeyNameRecord& record = m_keyNames[size_t(code)];
+                                         WideToCodePage(record.name, texts[0]);
+                                         WideToCodePage(record.character, texts[1]);
+                                         WideToCodePage(record.shifted, texts[2]);
+                                     });
+    if (!found)
         PrintError(FormatString("Couldn't find keynames file %s!\n", path.c_str()));
-        return;
-    }
-    Tokenizer tokenizer(bytes.data(), int(bytes.size()));
-    std::string shown = path;
-    TranslatePath(shown);
-    bool more = true;
-    while (more)
-    {
-        int code = 0;
-        if (!ReadLineNumber(tokenizer, shown, code, more))
-            continue;
-        std::u16string texts[3];
-        for (std::u16string& text : texts)
-            tokenizer.NextToken(text, false);
-        SkipRestOfLine(tokenizer);
-        if (code < 0 || code >= kKeyCount)
-            continue;
-        KeyNameRecord& record = m_keyNames[size_t(code)];
-        WideToCodePage(record.name, texts[0]);
-        WideToCodePage(record.character, texts[1]);
-        WideToCodePage(record.shifted, texts[2]);
-    }
 }
 
 std::string Localization::KeyNameFromCode(int code) const
@@ -885,30 +889,19 @@ void Localization::LoadKeyboardMapping(int keyboardType)
         m_keyboardMapping[size_t(i)] = i;
 
     const std::string& file = m_keyboardMappingFiles[size_t(keyboardType)];
-    const std::string path = "$$lang$$/" + file;
-    std::vector<char> bytes;
-    if (!ReadAsset(*this, path, bytes))
-    {
+    bool found = ForEachNumberedLine(*this, "$$lang$$/" + file,
+                                     [this](Tokenizer& tokenizer, const std::string&, int from)
+                                     {
+                                         int to = 0;
+                                         tokenizer.ReadInt(to, false);
+                                         // Mapped codes index the 256-entry key tables, so both ends must be
+                                         // key codes.
+                                         if (from < 0 || from >= kKeyCount || to < 0 || to >= kKeyCount)
+                                             return;
+                                         m_keyboardMapping[size_t(from)] = to;
+                                     });
+    if (!found)
         PrintError(FormatString("Couldn't find keyboard mappings file %s!\n", file.c_str()));
-        return;
-    }
-    Tokenizer tokenizer(bytes.data(), int(bytes.size()));
-    std::string shown = path;
-    TranslatePath(shown);
-    bool more = true;
-    while (more)
-    {
-        int from = 0;
-        if (!ReadLineNumber(tokenizer, shown, from, more))
-            continue;
-        int to = 0;
-        tokenizer.ReadInt(to, false);
-        SkipRestOfLine(tokenizer);
-        // Mapped codes index the 256-entry key tables, so both ends must be key codes.
-        if (from < 0 || from >= kKeyCount || to < 0 || to >= kKeyCount)
-            continue;
-        m_keyboardMapping[size_t(from)] = to;
-    }
 }
 
 int Localization::MapKeyCode(int code)

@@ -12,6 +12,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
+#include "core/WorldPos.h"
 #include "core/math/Scalars.h"
 #include "render/ShaderSystem.h"
 
@@ -544,6 +545,19 @@ bool ModelResource::GetAnimatedAttachPose(int attachIndex, int animationIndex, f
     position = p + Vec3::Transform(tagOffset, Quaternion::ToMatrix3(r));
     rotation = Quaternion::ToMatrix3(Quaternion::Multiply(r, tagRotation));
     return true;
+}
+
+void ModelResource::GetAnimatedTagTransform(WorldPos3& worldPosition, Matrix3& worldRotation, int attachIndex,
+                                            int animationIndex, float frame, float scale,
+                                            int previousAnimationIndex, float previousFrame) const
+{
+    Vec3 position;
+    Matrix3 rotation;
+    if (!GetAnimatedAttachPose(attachIndex, animationIndex, frame, previousAnimationIndex, previousFrame,
+                               position, rotation))
+        return;
+    worldPosition = WorldPos3::Add(worldPosition, Vec3::Transform(position, worldRotation) * scale);
+    worldRotation = MultiplyRotations(worldRotation, rotation);
 }
 
 Matrix3 ModelResource::MultiplyRotations(const Matrix3& a, const Matrix3& b)

@@ -19,6 +19,7 @@ class MeshResource;
 class SkeletonResource;
 class Skin;
 class TagsResource;
+class Tokenizer;
 struct WorldPos3;
 
 // The game constants model definitions read. Until the shell copies them from the game data they
@@ -169,8 +170,8 @@ public:
     std::vector<std::unique_ptr<ModelAnimation>> m_animations;
 
 private:
-    void ReadAnimations(class Tokenizer& t, const std::string& folder, const std::string& name);
-    void ReadCollision(class Tokenizer& t, const std::string& name);
+    void ReadAnimations(Tokenizer& t, const std::string& folder, const std::string& name);
+    void ReadCollision(Tokenizer& t, const std::string& name);
     // The tag index of an attach index at or above the bone count, else -1.
     int TagIndex(int attachIndex) const;
 };

@@ -672,14 +672,15 @@ bool ResourceManager::LoadNext()
             object = type->defaultCreate(name);
     }
 
-    if (object && object->m_keepsData && buffer)
+    if (object && buffer)
     {
-        if (!object->m_data)
+        if (object->m_keepsData && !object->m_data)
         {
             object->m_data = buffer;
             object->m_size = size;
-            buffer = nullptr;
         }
+        if (object->m_data == buffer)
+            buffer = nullptr; // the object owns it now, whoever stored it
     }
     MemFree(buffer); // not kept: the type parsed what it needed
 

@@ -243,119 +243,59 @@ const DeltaField* DeltaRecord::BaselineEntry(int i, DeltaFieldType type) const
     return b.type == type ? &b : nullptr;
 }
 
-int DeltaRecord::ReadInt(int bits, bool isSigned)
+template <typename T, typename StreamRead>
+T DeltaRecord::ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
+                          StreamRead streamRead)
 {
     DeltaRecord* r = Innermost();
     int i = r->EntryCount();
-    int value = 0;
+    T value{};
     if (r->IsMarked(i))
     {
         if (r->owner)
         {
             StreamAccess access(r->owner);
-            value = isSigned ? r->owner->ReadInt(bits) : static_cast<int>(r->owner->ReadUInt(bits));
+            value = streamRead(*r->owner);
         }
     }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Int);
-             b && InRange(r->baseline->ints, b->index))
+    else if (const DeltaField* b = r->BaselineEntry(i, type); b && InRange(r->baseline->*values, b->index))
     {
-        value = r->baseline->ints[static_cast<size_t>(b->index)];
+        value = (r->baseline->*values)[static_cast<size_t>(b->index)];
     }
-    r->Append(DeltaFieldType::Int, static_cast<int>(r->ints.size()), bits, isSigned, false);
-    r->ints.push_back(value);
+    r->Append(type, static_cast<int>((r->*values).size()), bits, isSigned, false);
+    (r->*values).push_back(value);
     return value;
+}
+
+int DeltaRecord::ReadInt(int bits, bool isSigned)
+{
+    return ReadSingle(DeltaFieldType::Int, &DeltaRecord::ints, bits, isSigned, [&](MessageBuffer& m) {
+        return isSigned ? m.ReadInt(bits) : static_cast<int>(m.ReadUInt(bits));
+    });
 }
 
 float DeltaRecord::ReadFloat()
 {
-    DeltaRecord* r = Innermost();
-    int i = r->EntryCount();
-    float value = 0.0f;
-    if (r->IsMarked(i))
-    {
-        if (r->owner)
-        {
-            StreamAccess access(r->owner);
-            value = r->owner->ReadFloat();
-        }
-    }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Float);
-             b && InRange(r->baseline->floats, b->index))
-    {
-        value = r->baseline->floats[static_cast<size_t>(b->index)];
-    }
-    r->Append(DeltaFieldType::Float, static_cast<int>(r->floats.size()), 32, true, false);
-    r->floats.push_back(value);
-    return value;
+    return ReadSingle(DeltaFieldType::Float, &DeltaRecord::floats, 32, true,
+                      [](MessageBuffer& m) { return m.ReadFloat(); });
 }
 
 double DeltaRecord::ReadDouble()
 {
-    DeltaRecord* r = Innermost();
-    int i = r->EntryCount();
-    double value = 0.0;
-    if (r->IsMarked(i))
-    {
-        if (r->owner)
-        {
-            StreamAccess access(r->owner);
-            value = r->owner->ReadDouble();
-        }
-    }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Double);
-             b && InRange(r->baseline->doubles, b->index))
-    {
-        value = r->baseline->doubles[static_cast<size_t>(b->index)];
-    }
-    r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, false);
-    r->doubles.push_back(value);
-    return value;
+    return ReadSingle(DeltaFieldType::Double, &DeltaRecord::doubles, 64, true,
+                      [](MessageBuffer& m) { return m.ReadDouble(); });
 }
 
 bool DeltaRecord::ReadBool()
 {
-    DeltaRecord* r = Innermost();
-    int i = r->EntryCount();
-    bool value = false;
-    if (r->IsMarked(i))
-    {
-        if (r->owner)
-        {
-            StreamAccess access(r->owner);
-            value = r->owner->ReadBool();
-        }
-    }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Bool);
-             b && InRange(r->baseline->bools, b->index))
-    {
-        value = r->baseline->bools[static_cast<size_t>(b->index)];
-    }
-    r->Append(DeltaFieldType::Bool, static_cast<int>(r->bools.size()), 1, false, false);
-    r->bools.push_back(value);
-    return value;
+    return ReadSingle(DeltaFieldType::Bool, &DeltaRecord::bools, 1, false,
+                      [](MessageBuffer& m) { return m.ReadBool(); });
 }
 
 std::string DeltaRecord::ReadString()
 {
-    DeltaRecord* r = Innermost();
-    int i = r->EntryCount();
-    std::string value;
-    if (r->IsMarked(i))
-    {
-        if (r->owner)
-        {
-            StreamAccess access(r->owner);
-            value = r->owner->ReadString();
-        }
-    }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::String);
-             b && InRange(r->baseline->strings, b->index))
-    {
-        value = r->baseline->strings[static_cast<size_t>(b->index)];
-    }
-    r->Append(DeltaFieldType::String, static_cast<int>(r->strings.size()), 8, false, false);
-    r->strings.push_back(value);
-    return value;
+    return ReadSingle(DeltaFieldType::String, &DeltaRecord::strings, 8, false,
+                      [](MessageBuffer& m) { return m.ReadString(); });
 }
 
 void DeltaRecord::ReadStrings(std::vector<std::string>& list)

@@ -129,6 +129,10 @@ private:
     bool IsMarked(int i) const;
     // The baseline's entry i when it exists and has this type.
     const DeltaField* BaselineEntry(int i, DeltaFieldType type) const;
+    // Reads the next single value: from the stream when marked changed, else from the baseline.
+    template <typename T, typename StreamRead>
+    T ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
+                 StreamRead streamRead);
     DeltaRecord* OpenChild(const DeltaRecord* childBaseline, bool treeAllowedInChild);
     bool EntryChanged(int i, const DeltaField* b);
     bool AnyChanged(int lo, int hi) const;

@@ -18,6 +18,7 @@
 #include <vector>
 
 class DeltaRecord;
+struct WorldPos2;
 
 class MessageBuffer
 {
@@ -52,6 +53,8 @@ public:
     void WriteString(const std::string& value, bool reliable = false);
     std::string ReadString();
     void WriteEmptyString();
+    // A world position: cell (32-bit int), x, y; the result is valid (core/WorldPos.cpp).
+    WorldPos2 ReadWorldPos2();
     // The name of the object's database entry (SimpleData::GetEntryName); "" without an object or entry.
     template <class T> void WriteEntryName(const T* object)
     {

@@ -7,23 +7,49 @@
 // header and .cpp, and add it to GameSystemGroups.
 #pragma once
 
+#include "gamedata/CovenantFormulas.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/GameSystemReader.h"
+#include "gamedata/ModifierFormulas.h"
+#include "gamedata/PriceFormulas.h"
+#include "gamedata/ProgressionFormulas.h"
+#include "gamedata/RollFormulas.h"
+#include "gamedata/SelectionFormulas.h"
+#include "gamedata/WorldFormulas.h"
 #include "gamedata/constants/BalanceConstants.h"
 #include "gamedata/constants/CharacterStatConstants.h"
+#include "gamedata/constants/CombatConstants.h"
 #include "gamedata/constants/CombatSoundConstants.h"
 #include "gamedata/constants/ConstantGroups.h"
 #include "gamedata/constants/CovenantPowerConstants.h"
+#include "gamedata/constants/CovenantRulesConstants.h"
+#include "gamedata/constants/CraftingConstants.h"
+#include "gamedata/constants/CrewConstants.h"
 #include "gamedata/constants/DamageTypeConstants.h"
+#include "gamedata/constants/DefinitionListConstants.h"
 #include "gamedata/constants/DifficultyConstants.h"
+#include "gamedata/constants/EconomyConstants.h"
 #include "gamedata/constants/FontConstants.h"
 #include "gamedata/constants/GameRulesConstants.h"
 #include "gamedata/constants/GeneralConstants.h"
+#include "gamedata/constants/ItemConstants.h"
 #include "gamedata/constants/ItemRarityConstants.h"
 #include "gamedata/constants/LevelGeometryConstants.h"
+#include "gamedata/constants/LootConstants.h"
 #include "gamedata/constants/MonsterRarityConstants.h"
+#include "gamedata/constants/MovementConstants.h"
+#include "gamedata/constants/MultiplayerConstants.h"
+#include "gamedata/constants/PlanetConstants.h"
+#include "gamedata/constants/PresentationConstants.h"
+#include "gamedata/constants/ProgressionConstants.h"
+#include "gamedata/constants/QuestEventConstants.h"
 #include "gamedata/constants/RumorConstants.h"
+#include "gamedata/constants/ScoringConstants.h"
+#include "gamedata/constants/ShipConstants.h"
+#include "gamedata/constants/TimeOfDayConstants.h"
+#include "gamedata/constants/TownLifeConstants.h"
 #include "gamedata/constants/TradeRouteConstants.h"
+#include "gamedata/constants/WorldConstants.h"
 
 #include <string>
 #include <vector>
@@ -56,12 +82,19 @@ inline constexpr const char* kVersionMismatchMessage =
     "Note: some mods can also cause this issue.";
 
 using GameSystemGroups =
-    ConstantGroups<GeneralConstants, LevelGeometryConstants, DifficultyConstants, CharacterStatConstants,
+    ConstantGroups<GeneralConstants, LevelGeometryConstants, WorldConstants, TimeOfDayConstants,
+                   MovementConstants, ProgressionConstants, CombatConstants, ItemConstants, LootConstants,
+                   EconomyConstants, DifficultyConstants, CharacterStatConstants,
                    MonsterRarityConstants, ItemRarityConstants, DamageTypeConstants, BalanceConstants,
                    CombatSoundConstants, FontConstants, TradeRouteConstants, CovenantPowerConstants,
-                   RumorConstants, GameRulesConstants>;
+                   RumorConstants, GameRulesConstants, CraftingConstants, ScoringConstants,
+                   MultiplayerConstants, PresentationConstants, CovenantRulesConstants, QuestEventConstants,
+                   TownLifeConstants, ShipConstants, PlanetConstants, CrewConstants,
+                   DefinitionListConstants>;
 
-class GameData : public GameSystemGroups
+class GameData : public GameSystemGroups, public PriceFormulas, public RollFormulas,
+                 public ProgressionFormulas, public ModifierFormulas, public WorldFormulas,
+                 public CovenantFormulas, public SelectionFormulas
 {
 public:
     // Highest level a level value may take (no key).
@@ -134,6 +167,14 @@ public:
     const std::string& GetFontName(int fontType) const;
     // A further text field of "GameSystem" (own fields, overrides, then the Base chain); "" without it.
     std::string GetSystemString(const std::string& key) const;
+
+    // Item colours and definition names (gamedata/ItemDefinitionRules.cpp).
+    // The colour code an item's name is shown in, from its ItemType, entry (may be none) and rarity.
+    std::string GetItemColorCode(int itemType, const DatabaseEntry* entry, int rarity) const;
+    // The "Item" + rarity + "Color" code; "" for a rarity outside the table.
+    std::string GetRarityColorCode(int rarity) const;
+    // "$$" + "QualityName" + "$$ " + "Name" (or "Name" alone), then " " + the "TechVersion" numeral.
+    std::string GetDefinitionDisplayName(const DatabaseEntry* entry) const;
 
     // The "GameSystem" entry the constants were read from; null when the database has none.
     DatabaseEntry* GameSystemEntry = nullptr;

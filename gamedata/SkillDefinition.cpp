@@ -1,6 +1,7 @@
 #include "gamedata/SkillDefinition.h"
 
 #include "content/DatabaseEntry.h"
+#include "gamedata/EntityBase.h"
 #include "gamedata/GameData.h"
 
 #include <string>
@@ -24,4 +25,21 @@ void SkillDefinition::ResolveSkillLinks()
         if (index >= 0)
             LinkedSkills.push_back(g_gameData->Skills[std::size_t(index)]);
     }
+}
+
+bool SkillDefinition::IsTargetInRange(const EntityBase* attacker, const EntityBase* target, int flag) const
+{
+    (void)flag;
+    if (GetBool("AlwaysWorks") || GetBool("Self"))
+        return true;
+    if (!attacker || !target)
+        return false;
+    const float distance = EntityBase::DistanceTo(attacker, target, true);
+    const float least = GetFloat("MinRange");
+    const float most = GetFloat("MaxRange");
+    if (least > 0.0f && distance < least)
+        return false;
+    if (most > 0.0f && distance > most)
+        return false;
+    return true;
 }

@@ -81,7 +81,7 @@ std::string SdlFileSystem::ProgramFolder()
 
 std::string SdlFileSystem::UserDataFolder()
 {
-    // Relative values are to be ignored, as the base directory specification asks.
+    // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
     const char* xdg = getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;

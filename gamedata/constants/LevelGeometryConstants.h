@@ -13,7 +13,7 @@ struct LevelGeometryConstants
     float GridWidth = 0.0f;
     float GridHeight = 0.0f;
     float GridDiagonal = 0.0f;
-    float InverseGridSize = 0.0f; // 0 (and an error in the log) when the data gives no grid size
+    float InverseGridSize = 0.0f; // 0 (and an error in the log) unless the data gives a positive grid size
     float HalfGridWidth = 0.0f;
     float HalfGridHeight = 0.0f;
     float HalfGridDiagonal = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "content/FileSystem.h"
 #include "core/PlatformSystem.h"
+#include "support/StubPlatform.h"
 #include "platform/SdlFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,40 +18,17 @@
 #include <thread>
 #include <vector>
 
-struct FatalErrorThrown : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-class TestPlatform : public PlatformSystem
+class TestPlatform : public StubPlatform
 {
 public:
     ~TestPlatform() override { JoinThreads(); }
 
-    bool PumpMessages() override { return true; }
-    void Sleep(int milliseconds) override
-    {
-        if (milliseconds <= 0)
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    [[noreturn]] void FatalError(const std::string& message) override { throw FatalErrorThrown(message); }
-    void CheckSingleInstance() override {}
     bool CreateThread(ThreadFunction function, int, void* argument) override
     {
         m_threads.emplace_back(function, argument);
         return true;
     }
     [[noreturn]] void ExitThread() override { std::abort(); }
-    uint64_t CurrentThreadId() override { return std::hash<std::thread::id>{}(std::this_thread::get_id()); }
-    int LogicalProcessorCount(bool) override { return 1; }
-    EventHandle CreateEvent(bool, bool, const char*) override { return nullptr; }
-    void CloseEvent(EventHandle) override {}
-    void WaitEvent(EventHandle) override {}
-    void SetEvent(EventHandle) override {}
-    void ResetEvent(EventHandle) override {}
-    bool GetClipboardText(void*, std::string&) override { return false; }
 
     void JoinThreads()
     {

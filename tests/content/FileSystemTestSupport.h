@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/FileSystem.h"
+#include "support/StubPlatform.h"
 #include "core/DebugSystem.h"
 #include "core/PlatformSystem.h"
 #include "platform/SdlFileSystem.h"
@@ -112,29 +113,8 @@ inline std::string ReadFile(const std::string& path)
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-struct FatalErrorThrown : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-class ThrowingPlatform : public PlatformSystem
-{
-public:
-    bool PumpMessages() override { return true; }
-    void Sleep(int) override {}
-    [[noreturn]] void FatalError(const std::string& message) override { throw FatalErrorThrown(message); }
-    void CheckSingleInstance() override {}
-    bool CreateThread(ThreadFunction, int, void*) override { return false; }
-    [[noreturn]] void ExitThread() override { throw std::logic_error("ExitThread"); }
-    uint64_t CurrentThreadId() override { return 1; }
-    int LogicalProcessorCount(bool) override { return 1; }
-    EventHandle CreateEvent(bool, bool, const char*) override { return nullptr; }
-    void CloseEvent(EventHandle) override {}
-    void WaitEvent(EventHandle) override {}
-    void SetEvent(EventHandle) override {}
-    void ResetEvent(EventHandle) override {}
-    bool GetClipboardText(void*, std::string&) override { return false; }
-};
+// Fatal errors throw so a test can check their text.
+using ThrowingPlatform = StubPlatform;
 
 // <root>/game is the program's folder (Assets/, User/), <root>/data stands for $XDG_DATA_HOME.
 // The file system is installed in g_fileSystem for the fixture's life; log lines go to stderr.

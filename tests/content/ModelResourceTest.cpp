@@ -1,6 +1,7 @@
 #include "content/ModelResource.h"
 
 #include "content/AnimationResource.h"
+#include "core/WorldPos.h"
 #include "core/math/Matrix3.h"
 #include "render/GraphicsSystem.h"
 
@@ -645,4 +646,36 @@ TEST_F(AttachPointTest, PrintResourceInfoListsBonesSurfacesTagsAndAnimations)
     EXPECT_EQ(log, "NumBones - 2\nNumSurfaces - 2\nNumTris - 2\nNumVerts - 6\nNumTags - 3\n"
                    "Anim move\n  NumFrames - 3\nAnim prev\n  NumFrames - 8\nAnim short\n  NumFrames - 3\n"
                    "Anim turn\n  NumFrames - 3\n");
+}
+
+TEST_F(AttachPointTest, AnimatedTagTransformPlacesThePoseInTheWorld)
+{
+    ModelResource* model = Load("Models/Rig/rig.mdl");
+    ASSERT_NE(model, nullptr);
+    const Matrix3 facing = Matrix3::FromYaw(90.0f);
+
+    // Frame 2 of "move" stands on frame 1: the tip at (10, 0, 3), turned to face +y and doubled.
+    WorldPos3 position(4, Vec3(100, 200, 0));
+    Matrix3 rotation = facing;
+    model->GetAnimatedTagTransform(position, rotation, 2, 0, 2.0f, 2.0f, -1, 0.0f);
+    EXPECT_EQ(position.cell, 4);
+    ExpectNear(Vec3(100, 220, 6), Vec3(position.x, position.y, position.z), "tip");
+    for (int r = 0; r < 3; ++r)
+        ExpectNear(facing.Row(r), rotation.Row(r), "tip rotation");
+
+    // The arm turned 10 degrees about z on a body facing 90 degrees faces 80: the attach rotation
+    // applies before the body's.
+    rotation = facing;
+    model->GetAnimatedTagTransform(position, rotation, 1, 3, 1.5f, 1.0f, -1, 0.0f);
+    const Matrix3 expected = Matrix3::FromYaw(80.0f);
+    for (int r = 0; r < 3; ++r)
+        ExpectNear(expected.Row(r), rotation.Row(r), "arm rotation");
+
+    // Nothing to place: both stay as they were.
+    const WorldPos3 before = position;
+    rotation = facing;
+    model->GetAnimatedTagTransform(position, rotation, 2, 0, 3.0f, 1.0f, -1, 0.0f);
+    EXPECT_EQ(position.x, before.x);
+    EXPECT_EQ(position.z, before.z);
+    EXPECT_EQ(rotation, facing);
 }

@@ -5,6 +5,8 @@
 #include "core/Random.h"
 #include "core/SimpleData.h"
 
+#include "support/StubPlatform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -435,24 +437,7 @@ TEST(MessageBuffer, PackBits16KeepsTwoNumbersInOneInt)
 
 namespace
 {
-class FatalPlatform : public PlatformSystem
-{
-public:
-    bool PumpMessages() override { return true; }
-    void Sleep(int) override {}
-    [[noreturn]] void FatalError(const std::string& message) override { throw std::runtime_error(message); }
-    void CheckSingleInstance() override {}
-    bool CreateThread(ThreadFunction, int, void*) override { return false; }
-    [[noreturn]] void ExitThread() override { throw std::logic_error("ExitThread"); }
-    uint64_t CurrentThreadId() override { return 1; }
-    int LogicalProcessorCount(bool) override { return 1; }
-    EventHandle CreateEvent(bool, bool, const char*) override { return nullptr; }
-    void CloseEvent(EventHandle) override {}
-    void WaitEvent(EventHandle) override {}
-    void SetEvent(EventHandle) override {}
-    void ResetEvent(EventHandle) override {}
-    bool GetClipboardText(void*, std::string&) override { return false; }
-};
+using FatalPlatform = StubPlatform;
 
 MessageBuffer SavedFileWithVersion(int version)
 {

@@ -1,6 +1,7 @@
 #include "core/TaskSystem.h"
 
 #include "core/Memory.h"
+#include "support/StubPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,9 @@
 namespace
 {
 // A platform that reports a chosen processor count and refuses chosen thread starts.
-class PoolPlatform : public PlatformSystem
+class PoolPlatform : public StubPlatform
 {
 public:
-    bool PumpMessages() override { return true; }
-    void Sleep(int milliseconds) override
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    void FatalError(const std::string& message) override { throw std::runtime_error(message); }
-    void CheckSingleInstance() override {}
     bool CreateThread(ThreadFunction function, int, void* argument) override
     {
         if (refusedStarts.count(startAttempts++))
@@ -29,15 +23,8 @@ public:
         std::thread(function, argument).detach();
         return true;
     }
-    void ExitThread() override { throw std::logic_error("workers return from their function"); }
-    uint64_t CurrentThreadId() override { return std::hash<std::thread::id>()(std::this_thread::get_id()); }
+    [[noreturn]] void ExitThread() override { throw std::logic_error("workers return from their function"); }
     int LogicalProcessorCount(bool) override { return processors; }
-    EventHandle CreateEvent(bool, bool, const char*) override { return nullptr; }
-    void CloseEvent(EventHandle) override {}
-    void WaitEvent(EventHandle) override {}
-    void SetEvent(EventHandle) override {}
-    void ResetEvent(EventHandle) override {}
-    bool GetClipboardText(void*, std::string&) override { return false; }
 
     int processors = 2;
     int startAttempts = 0;

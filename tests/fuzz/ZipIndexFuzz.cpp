@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,16 +16,26 @@
 
 namespace
 {
+char g_scratch[512]; // plain storage: still readable when the exit handler runs
+
+void RemoveScratch()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_scratch, ignored);
+}
+
 std::string ScratchFolder()
 {
-    static std::string folder = []
+    if (!g_scratch[0])
     {
-        char pattern[] = "/tmp/lifestone-zipfuzz-XXXXXX";
-        std::string made = mkdtemp(pattern) ? pattern : "/tmp";
-        MakeDirectories(made + "/Assets", true);
-        return made;
-    }();
-    return folder;
+        std::string pattern = (std::filesystem::temp_directory_path() / "lifestone-zipfuzz-XXXXXX").string();
+        if (pattern.size() >= sizeof(g_scratch) || !mkdtemp(pattern.data()))
+            abort();
+        memcpy(g_scratch, pattern.c_str(), pattern.size() + 1);
+        MakeDirectories(pattern + "/Assets", true);
+        std::atexit(RemoveScratch);
+    }
+    return g_scratch;
 }
 } // namespace
 

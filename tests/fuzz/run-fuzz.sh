@@ -11,9 +11,12 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DLIFESTONE_FUZZ=ON -DLIFESTONE_TESTS=OFF -DLIFESTONE_BENCH=OFF >/dev/null
-cmake --build "$build" --target message_buffer_fuzz
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-# A bounded run: time, input size and memory per input (an unbounded allocation fails the run).
-"$build/tests/fuzz/message_buffer_fuzz" "$corpus" -max_total_time="$seconds" -max_len=4096 \
-  -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 "$@"
+targets=(message_buffer_fuzz database_parser_fuzz zip_index_fuzz)
+cmake --build "$build" --target "${targets[@]}"
+# Bounded runs: time, input size and memory per input (an unbounded allocation fails the run).
+for target in "${targets[@]}"; do
+  corpus=$(mktemp -d)
+  ( cd "$corpus" && "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -max_len=4096 \
+      -rss_limit_mb=1024 -malloc_limit_mb=64 -print_final_stats=1 "$@" ) || { rm -rf "$corpus"; exit 1; }
+  rm -rf "$corpus"
+done

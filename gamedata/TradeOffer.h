@@ -1,0 +1,33 @@
+// The items of one trade between two covenants (or a player and a covenant): which side gives
+// them, what kind of thing and how much. The trade commands and the covenant AI share these
+// list operations; the meaning of most kinds belongs to the covenant trade code.
+#pragma once
+
+#include <vector>
+
+struct TradeOfferItem
+{
+    int side = 0; // 0 the offering side's own items, 1 the other side's
+    int kind = 0;
+    int amount = 0;
+};
+
+class TradeOffer
+{
+public:
+    static constexpr int kMoney = 6;
+    static constexpr int kCrystals = 8;
+
+    // Money of amount 0 is left out; crystals become money while the game does not use crystals.
+    // The zero test comes first, so crystals of amount 0 are kept (as money) when crystals are off.
+    static void AddItem(int kind, int amount, TradeOffer& offer, int side);
+    // Sides 0 and 1 trade places; other side values stay.
+    static void SwapSides(TradeOffer& offer);
+    // The entries of one side of from, in order, added to to through AddItem.
+    static void CopySide(const TradeOffer& from, TradeOffer& to, int side);
+    static void RemoveSide(TradeOffer& offer, int side);
+    // Nothing for an index outside the list.
+    static void RemoveAt(TradeOffer& offer, int index);
+
+    std::vector<TradeOfferItem> items;
+};

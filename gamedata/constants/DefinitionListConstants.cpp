@@ -1,0 +1,78 @@
+#include "gamedata/constants/DefinitionListConstants.h"
+
+#include "core/LogSystem.h"
+
+namespace
+{
+void ReportMismatch(const char* keys)
+{
+    LogPrint(std::string(keys) + " don't match\n");
+}
+} // namespace
+
+void DefinitionListConstants::Read(const GameSystemReader& reader)
+{
+    UseHintOffset.clear();
+    for (const std::string& text : reader.Texts("UseHintOffset"))
+        UseHintOffset.push_back(GameSystemReader::ParsePair(text));
+    StartGameText = reader.Texts("StartGameText");
+    WonGameText = reader.Texts("WonGameText");
+    LostGameText = reader.Texts("LostGameText");
+    DeathScoreMult = reader.Floats("DeathScoreMult");
+    EarthquakeWeaknessHazardName = reader.Texts("EarthquakeWeaknessHazardName");
+    EarthquakeWeaknessHazardLevel = reader.Ints("EarthquakeWeaknessHazardLevel");
+    EarthquakeWeaknessHazardChance = reader.Floats("EarthquakeWeaknessHazardChance");
+    FillSource = reader.Entries("FillSource");
+    FillTarget = reader.Entries("FillTarget");
+    FillRemoveChance = reader.Floats("FillRemoveChance");
+    FillTargetLevels.clear();
+    PlanetChestName = reader.Texts("PlanetChestName");
+    PlanetChestRequiredStatusEffect = reader.Texts("PlanetChestRequiredStatusEffect");
+    PlanetChestText = reader.Texts("PlanetChestText");
+    PlanetChestChance = reader.Floats("PlanetChestChance");
+    LowHealthStatusEffectName = reader.Texts("LowHealthStatusEffectName");
+    PersistentQuest = reader.Texts("PersistentQuest");
+    KarmaNegativeQuestName = reader.Texts("KarmaNegativeQuestName");
+    KarmaNegativeQuestChance = reader.Floats("KarmaNegativeQuestChance");
+    KarmaPositiveQuestName = reader.Texts("KarmaPositiveQuestName");
+    KarmaPositiveQuestChance = reader.Floats("KarmaPositiveQuestChance");
+}
+
+void DefinitionListConstants::Check(const GameSystemReader& reader)
+{
+    (void)reader;
+    if (PlanetChestName.size() != PlanetChestRequiredStatusEffect.size() ||
+        PlanetChestName.size() != PlanetChestText.size() || PlanetChestChance.size() != PlanetChestName.size())
+    {
+        ReportMismatch("PlanetChestName/PlanetChestRequiredStatusEffect/PlanetChestText/PlanetChestChance");
+        PlanetChestName.clear();
+        PlanetChestRequiredStatusEffect.clear();
+        PlanetChestText.clear();
+        PlanetChestChance.clear();
+    }
+
+    // Names that found no entry have already dropped out, so a misspelt one shows as a mismatch.
+    if (FillSource.size() != FillTarget.size() || FillSource.size() != FillRemoveChance.size())
+    {
+        ReportMismatch("FillSource/FillTarget/FillRemoveChance");
+        FillSource.clear();
+        FillTarget.clear();
+        FillRemoveChance.clear();
+    }
+    FillTargetLevels.clear();
+    for (DatabaseEntry* target : FillTarget)
+        FillTargetLevels.push_back(GameSystemReader(target).Int("ItemLevel"));
+
+    if (KarmaNegativeQuestName.size() != KarmaNegativeQuestChance.size())
+    {
+        ReportMismatch("KarmaNegativeQuestName/KarmaNegativeQuestChance");
+        KarmaNegativeQuestName.clear();
+        KarmaNegativeQuestChance.clear();
+    }
+    if (KarmaPositiveQuestName.size() != KarmaPositiveQuestChance.size())
+    {
+        ReportMismatch("KarmaPositiveQuestName/KarmaPositiveQuestChance");
+        KarmaPositiveQuestName.clear();
+        KarmaPositiveQuestChance.clear();
+    }
+}
