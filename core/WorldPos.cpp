@@ -189,7 +189,7 @@ void WorldPos2::ChangeCell(int target)
         cell = target;
         return;
     }
-    if (g_world && g_world->m_addStarLanes)
+    if (g_world && g_world->AddStarLanes)
     {
         PlaceFarAway(x, y, kFarLevels2);
         cell = target;

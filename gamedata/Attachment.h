@@ -18,10 +18,10 @@ public:
     // The attachment itself without variants; otherwise one variant drawn from random stream 5.
     static const Attachment* PickVariant(const Attachment* attachment);
 
-    std::string ModelName; // "ModelName": the model shown
-    std::string SkinName;  // "SkinName"
-    std::string TagName;   // "TagName": the carrier's tag the model hangs at
-    std::string ItemName;  // "ItemName": an item entry the carrier is handed
-    float Scale = 0.0f;    // "Scale"
+    std::string ModelName;                   // "ModelName": the model shown
+    std::string SkinName;                    // "SkinName"
+    std::string TagName;                     // "TagName": the carrier's tag the model hangs at
+    std::string ItemName;                    // "ItemName": an item entry the carrier is handed
+    float Scale = 0.0f;                      // "Scale"
     std::vector<const Attachment*> Variants; // "RandomAttachment", not owned
 };

@@ -182,10 +182,11 @@ bool CovenantBase::EnsureRelation(int covenantIndex) const
 
 float CovenantBase::GetRelation(int covenantIndex) const
 {
+    // Toward itself the answer needs no record, so none is made.
+    if (covenantIndex == index && covenantIndex >= 0 && covenantIndex < kMaxCovenants)
+        return kMaxRelationValue;
     const RelationRecord* record = Record(covenantIndex);
-    if (!record)
-        return 0.0f;
-    return covenantIndex == index ? kMaxRelationValue : record->relation;
+    return record ? record->relation : 0.0f;
 }
 
 void CovenantBase::SetRelation(int covenantIndex, float value)
@@ -308,8 +309,10 @@ bool CovenantBase::IsAtWar() const
 
 bool CovenantBase::IsHostileTo(int covenantIndex, bool includeCeasefire) const
 {
+    if (covenantIndex == index)
+        return false;
     const RelationRecord* record = Record(covenantIndex);
-    if (!record || eliminated || covenantIndex == index)
+    if (!record || eliminated)
         return false;
     return IsHostileState(record->state) || (includeCeasefire && record->state == CovenantTreaty::Ceasefire);
 }

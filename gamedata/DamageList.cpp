@@ -189,8 +189,12 @@ bool DamageList::HasDamage() const
 
 bool DamageList::HasDamageOfType(int damageType) const
 {
-    const DamageRange* range = const_cast<DamageList*>(this)->FindOrAdd(damageType, false);
-    return range && range->max > 0.0f;
+    for (const DamageRange& range : ranges)
+    {
+        if (range.damageType == damageType)
+            return range.max > 0.0f; // the first record of the type decides
+    }
+    return false;
 }
 
 void DamageList::SetTypeOfPhysical(int damageType)

@@ -1,4 +1,5 @@
 #include "gamedata/EntityBase.h"
+#include "core/math/Angles.h"
 
 #include "core/EnumNames.h"
 #include "core/math/Grid.h"
@@ -15,15 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// From core/math/Angles.h, which cannot be included beside GameData.h while both define kDirectionCount.
-float NormalizeAngle180(float angle);
-float AngleDifference(float a, float b);
-
-namespace
-{
-constexpr float kDegreesToRadians = 0.017453293f;
-} // namespace
 
 EntityBase::EntityBase() = default;
 
@@ -116,7 +108,8 @@ void EntityBase::Update(float elapsed)
 {
     RandomTimer::TickAll(timers, elapsed);
     // A model still loading leaves the entity without an animation; nothing waits for it here.
-    if (currentAnimation == -1 && model.IsValid() && g_resourceManager && g_resourceManager->IsLoaded(model.Index()))
+    if (currentAnimation == -1 && model.IsValid() && g_resourceManager &&
+        g_resourceManager->IsLoaded(model.Index()))
         PlayIdleAnimation(false);
     AdvanceAnimation(elapsed);
 }
@@ -508,7 +501,8 @@ bool EntityBase::IsTargetInAttackRange(const SkillDefinition* skill, const Entit
         return false;
     if (skill)
         return skill->IsTargetInRange(attacker, target, 0);
-    const ItemBase* weapon = attacker ? attacker->GetItem(kEquipmentGroup, EquipedLocation::HandPrimary) : nullptr;
+    const ItemBase* weapon =
+        attacker ? attacker->GetItem(kEquipmentGroup, EquipedLocation::HandPrimary) : nullptr;
     if (weapon && weapon->itemRequirement == ItemRequirement::WeaponBow)
         return true;
     const float gridSize = g_gameData ? g_gameData->GridSize : 0.0f;

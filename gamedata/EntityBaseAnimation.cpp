@@ -228,7 +228,8 @@ void EntityBase::UpdateAnimationSpeed()
         if (seed != 0 && g_random)
         {
             g_random->Seed(kAnimationSeedStream, uint32_t(seed));
-            factor = kRandomSpeedLow + g_random->Float(kAnimationSeedStream) * (kRandomSpeedHigh - kRandomSpeedLow);
+            factor = kRandomSpeedLow +
+                     g_random->Float(kAnimationSeedStream) * (kRandomSpeedHigh - kRandomSpeedLow);
         }
         animationSpeed = kRandomSpeedFps * factor;
     }

@@ -39,7 +39,8 @@ WorldPos2 Formation::GetPosition(const Formation& formation, const WorldPos2& le
         result.Normalize();
     }
     const Vec2& offset = formation.Offsets[size_t(slot)];
-    Vec3 turned = Vec3::Transform(Vec3(offset.x, offset.y, 0.0f), Matrix3::FromDirection(Vec3(d.x, d.y, 0.0f)));
+    Vec3 turned =
+        Vec3::Transform(Vec3(offset.x, offset.y, 0.0f), Matrix3::FromDirection(Vec3(d.x, d.y, 0.0f)));
     if (half)
         turned *= 0.5f;
     return WorldPos2::Offset(result, Vec2(turned.x, turned.y));

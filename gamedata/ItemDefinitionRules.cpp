@@ -50,8 +50,8 @@ std::string GameData::GetItemColorCode(int itemType, const DatabaseEntry* entry,
         if (!DatabaseEntry::GetString(entry, "KeyName").empty() || IsSet(entry, "CanBeThrown") ||
             IsSet(entry, "CanBeFilled"))
             return kWhite;
-        if (IsSet(entry, "CanBeUsed") && !IsSet(entry, "InfiniteUses") && !IsSet(entry, "MustBeEquippedToUse") &&
-            IsSet(entry, "Weapon"))
+        if (IsSet(entry, "CanBeUsed") && !IsSet(entry, "InfiniteUses") &&
+            !IsSet(entry, "MustBeEquippedToUse") && IsSet(entry, "Weapon"))
             return kGold;
         break;
     default:

@@ -22,7 +22,8 @@ void CollectLevelNameAffixes(const GameBase* game, int level, std::string& prefi
     for (int i = 0; i < count; ++i)
     {
         const DatabaseEntry* entry = g_database->GetEntryById(game->GetWorldModifierEntryId(i));
-        if (!entry || DatabaseEntry::GetTypeId(entry) != modifierType || game->GetWorldModifierLevel(i) != level)
+        if (!entry || DatabaseEntry::GetTypeId(entry) != modifierType ||
+            game->GetWorldModifierLevel(i) != level)
             continue;
         if (first.empty())
             first = DatabaseEntry::GetString(entry, firstKey);

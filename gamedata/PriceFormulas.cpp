@@ -52,7 +52,7 @@ float LevelScaled(float base, float perLevel, int level)
     return level > 1 ? base + (float(level) - 1.0f) * perLevel : base;
 }
 
-// enemy at relation 0, 1 at 50, ally at 100.
+// The enemy factor at relation 0, 1 at 50, the ally factor at 100.
 float RelationFactor(float relation, float allyMult, float enemyMult)
 {
     if (relation > kNeutralRelation)

@@ -108,6 +108,10 @@ DatabaseEntry* SelectionFormulas::PickWeightedQuest(const std::vector<DatabaseEn
         }
         return nullptr;
     }
+    // Excluded definitions take no part in the walk either, or a draw from a total of 0 would pick
+    // the first definition with any weight.
+    if (definitionsTotal <= 0.0f)
+        return nullptr;
     target -= candidateTotal;
     float sum = 0.0f;
     for (const QuestDefinition* quest : Data().QuestDefinitions)

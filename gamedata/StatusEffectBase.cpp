@@ -342,8 +342,8 @@ void StatusEffectBase::ReadAura(DatabaseEntry* entry)
         return;
     AuraStatusEffect = DatabaseEntry::GetString(entry, "AuraStatusEffect");
     if (DatabaseEntry::FindField(entry, "AuraUseStatAsLevel"))
-        AuraUseStatAsLevel =
-            EnumValue(DatabaseEntry::GetString(entry, "AuraUseStatAsLevel"), CharacterStatFromName, CharacterStat::None);
+        AuraUseStatAsLevel = EnumValue(DatabaseEntry::GetString(entry, "AuraUseStatAsLevel"),
+                                       CharacterStatFromName, CharacterStat::None);
     if (AuraStatusEffect.empty() || !g_database)
         return;
     AuraEntry = g_database->FindEntry(AuraStatusEffect);
@@ -353,9 +353,10 @@ void StatusEffectBase::ReadAura(DatabaseEntry* entry)
     std::vector<const DatabaseEntry*>& chain = AurasBeingRead();
     if (std::find(chain.begin(), chain.end(), AuraEntry) != chain.end())
     {
-        PrintWarning(FormatString("Status effect %s: aura %s leads back to an effect being read; its description "
-                                  "stops here\n",
-                                  GetEntryName().c_str(), AuraStatusEffect.c_str()));
+        PrintWarning(
+            FormatString("Status effect %s: aura %s leads back to an effect being read; its description "
+                         "stops here\n",
+                         GetEntryName().c_str(), AuraStatusEffect.c_str()));
         return;
     }
     chain.push_back(entry);

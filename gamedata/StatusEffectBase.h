@@ -70,7 +70,8 @@ public:
     // another. perLevelEffect (may be none) is an object bound to the "PerLevel" entry; classForPower
     // names the power resource; item marks stats; entity gives an aura its level.
     void GetDescription(std::string& out, const StatusEffectBase* perLevelEffect, int level, int enemyLevel,
-                        const CharacterClass* classForPower, const ItemBase* item, const EntityBase* entity) const;
+                        const CharacterClass* classForPower, const ItemBase* item,
+                        const EntityBase* entity) const;
 
     const StatusEffectBase* GetAuraEffect() const { return m_auraEffect.get(); }
     const StatusEffectBase* GetAuraPerLevelEffect() const { return m_auraPerLevelEffect.get(); }

@@ -1,5 +1,4 @@
 // StatusEffectBase::GetDescription: the lines of an effect's display text, in localisation form.
-#include "content/DatabaseEntry.h"
 #include "content/Localization.h"
 #include "core/GameTime.h"
 #include "core/Strings.h"
@@ -41,11 +40,18 @@ float PercentChange(float multiplier)
 } // namespace
 
 // A text key with its parameter group, through MakeTextKey so that the format is checked.
-#define LIFESTONE_TEXT_KEY(...) ([&] { std::string key_; MakeTextKey(key_, __VA_ARGS__); return key_; }())
+#define LIFESTONE_TEXT_KEY(...)                                                                              \
+    (                                                                                                        \
+        [&]                                                                                                  \
+        {                                                                                                    \
+            std::string key_;                                                                                \
+            MakeTextKey(key_, __VA_ARGS__);                                                                  \
+            return key_;                                                                                     \
+        }())
 
 void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* perLevelEffect, int level,
-                                      int enemyLevel, const CharacterClass* classForPower, const ItemBase* item,
-                                      const EntityBase* entity) const
+                                      int enemyLevel, const CharacterClass* classForPower,
+                                      const ItemBase* item, const EntityBase* entity) const
 {
     // Every value V shown is V + (level - 1) x the per-level object's V when that object is given.
     const StatusEffectBase* per = perLevelEffect && level >= 2 ? perLevelEffect : nullptr;
@@ -57,12 +63,8 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
 #define LIFESTONE_SCALED_INT(field) scaledInt(field, per ? per->field : 0)
 
     std::string powerName = "$$Power$$";
-    if (classForPower)
-    {
-        const std::string name = DatabaseEntry::GetString(classForPower->GetEntry(), "PowerName");
-        if (!name.empty())
-            powerName = name;
-    }
+    if (classForPower && !classForPower->PowerName.empty())
+        powerName = classForPower->PowerName;
 
     // Conditions.
     if (MustFocus)
@@ -158,7 +160,8 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
             const float value = scaled(DynamicStatChange[i], per ? per->DynamicStatChange[i] : 0.0f);
             if (stat == DynamicCharacterStat::Fighting)
                 out += LIFESTONE_TEXT_KEY("FightingChangeDynamicStat", "%.1f%%", double(value));
-            else if (stat == DynamicCharacterStat::SkillDamage || stat == DynamicCharacterStat::ProjectileDamage)
+            else if (stat == DynamicCharacterStat::SkillDamage ||
+                     stat == DynamicCharacterStat::ProjectileDamage)
                 out += FormatString("%+.2f%% %s", double(value * 100.0f), name.c_str());
             else if (stat == DynamicCharacterStat::PopulationGrowth)
                 out += FormatString("%+.2f%% %s", double(value), name.c_str());
@@ -172,18 +175,22 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
             const std::string shown =
                 stat == DynamicCharacterStat::PowerGainMult && classForPower ? powerName + " $$Gain$$" : name;
             float percent = PercentChange(value);
-            if (stat == DynamicCharacterStat::EscapeNotice || stat == DynamicCharacterStat::NegativeMoraleChange)
+            if (stat == DynamicCharacterStat::EscapeNotice ||
+                stat == DynamicCharacterStat::NegativeMoraleChange)
                 percent = -percent;
             out += FormatString("%+.0f%% %s\n", double(percent), shown.c_str());
         }
         if (DefendingDynamicStatChange[i] > 0.0f)
         {
-            const float value = scaled(DefendingDynamicStatChange[i], per ? per->DefendingDynamicStatChange[i] : 0.0f);
-            out += LIFESTONE_TEXT_KEY("XChanceOfDynamicStat", "%.1f%% %s", double(value), name.c_str()) + "\n";
+            const float value =
+                scaled(DefendingDynamicStatChange[i], per ? per->DefendingDynamicStatChange[i] : 0.0f);
+            out +=
+                LIFESTONE_TEXT_KEY("XChanceOfDynamicStat", "%.1f%% %s", double(value), name.c_str()) + "\n";
         }
         if (DefendingDynamicStatMult[i] != 0.0f)
         {
-            const float value = scaled(DefendingDynamicStatMult[i], per ? per->DefendingDynamicStatMult[i] : 0.0f);
+            const float value =
+                scaled(DefendingDynamicStatMult[i], per ? per->DefendingDynamicStatMult[i] : 0.0f);
             out += FormatString("%+.0f%% %s\n", double(PercentChange(value)), name.c_str());
         }
     }
@@ -201,8 +208,8 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
     if (health < 0.0f)
     {
         if (DamageType != DamageType::Physical)
-            out += LIFESTONE_TEXT_KEY("XDamageEveryYTypeZ", "%.1f %s $$%s$$", double(-health), Seconds(tick).c_str(),
-                           kDamageTypeNames[DamageType]);
+            out += LIFESTONE_TEXT_KEY("XDamageEveryYTypeZ", "%.1f %s $$%s$$", double(-health),
+                                      Seconds(tick).c_str(), kDamageTypeNames[DamageType]);
         else
             out += LIFESTONE_TEXT_KEY("XDamageEveryY", "%.1f %s", double(-health), Seconds(tick).c_str());
         out += "\n";
@@ -212,7 +219,8 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
         if (IsForever())
             out += LIFESTONE_TEXT_KEY("XHealthEachSecond", "+%.1f", double(health));
         else
-            out += LIFESTONE_TEXT_KEY("XHealthOverY", "+%.1f %s", double(health * ticks), Seconds(duration).c_str());
+            out += LIFESTONE_TEXT_KEY("XHealthOverY", "+%.1f %s", double(health * ticks),
+                                      Seconds(duration).c_str());
         out += "\n";
     }
 
@@ -229,7 +237,9 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
         out += "$$HealingModifiedByInflicterHealth$$\n";
     const float armorPlating = LIFESTONE_SCALED(ArmorPlatingChangePercent);
     if (armorPlating > 0.0f && tick > 0.0f)
-        out += LIFESTONE_TEXT_KEY("RegeneratesArmorPlatingPerSecond", "%.1f%%", double(armorPlating * 100.0f / tick)) + "\n";
+        out += LIFESTONE_TEXT_KEY("RegeneratesArmorPlatingPerSecond", "%.1f%%",
+                                  double(armorPlating * 100.0f / tick)) +
+               "\n";
 
     const float lifeSteal = LIFESTONE_SCALED(LifeSteal);
     if (lifeSteal > 0.0f)
@@ -242,10 +252,11 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
     if (power != 0.0f)
     {
         if (IsForever())
-            out += LIFESTONE_TEXT_KEY("XPowerEveryY", "%.1f %s %s", double(power), powerName.c_str(), Seconds(tick).c_str());
+            out += LIFESTONE_TEXT_KEY("XPowerEveryY", "%.1f %s %s", double(power), powerName.c_str(),
+                                      Seconds(tick).c_str());
         else
             out += LIFESTONE_TEXT_KEY("XPowerOverY", "%.1f %s %s", double(power * ticks), powerName.c_str(),
-                           Seconds(duration).c_str());
+                                      Seconds(duration).c_str());
         out += "\n";
     }
     auto percentPerSecond = [&out, tick](float percent, const char* gain, const char* drain)
@@ -258,12 +269,15 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
             out += LIFESTONE_TEXT_KEY(drain, "%.1f%%", double(-percent * 100.0f / tick));
         out += "\n";
     };
-    percentPerSecond(LIFESTONE_SCALED(PowerChangePercent), "RegeneratesPowerPerSecond", "DrainsPowerPerSecond");
+    percentPerSecond(LIFESTONE_SCALED(PowerChangePercent), "RegeneratesPowerPerSecond",
+                     "DrainsPowerPerSecond");
     percentPerSecond(LIFESTONE_SCALED(ShieldsChangePercent), "RegeneratesShieldsPerSecond",
                      "DrainsShieldsPerSecond");
     const float stamina = LIFESTONE_SCALED(StaminaChange);
     if (stamina != 0.0f)
-        out += LIFESTONE_TEXT_KEY("XStaminaOverY", "%.1f %s", double(stamina * ticks), Seconds(duration).c_str()) + "\n";
+        out += LIFESTONE_TEXT_KEY("XStaminaOverY", "%.1f %s", double(stamina * ticks),
+                                  Seconds(duration).c_str()) +
+               "\n";
 
     // Hits.
     const int leech = LIFESTONE_SCALED_INT(PowerLeechPerHit);
@@ -274,16 +288,21 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
         out += LIFESTONE_TEXT_KEY("CausesXDamageEachTimeHit", "%d", damageOnHit) + "\n";
     const float damageOnHitPercent = LIFESTONE_SCALED(DamageOnHitPercent);
     if (damageOnHitPercent > 0.0f)
-        out += LIFESTONE_TEXT_KEY("CausesXPercentDamageEachTimeHit", "%.0f%%", double(damageOnHitPercent * 100.0f)) + "\n";
+        out += LIFESTONE_TEXT_KEY("CausesXPercentDamageEachTimeHit", "%.0f%%",
+                                  double(damageOnHitPercent * 100.0f)) +
+               "\n";
     if (HitSomeoneElseDurabilityMult != 0.0f)
-        out += LIFESTONE_TEXT_KEY("HitSomeoneElseDurabilityMult", "%.0f%%", double(HitSomeoneElseDurabilityMult * 100.0f)) +
+        out += LIFESTONE_TEXT_KEY("HitSomeoneElseDurabilityMult", "%.0f%%",
+                                  double(HitSomeoneElseDurabilityMult * 100.0f)) +
                "\n";
     const float powerBurn = LIFESTONE_SCALED(PowerBurnPerHitPercent);
     if (powerBurn > 0.0f)
-        out += LIFESTONE_TEXT_KEY("BurnsXPowerEachSuccessfulHit", "%.0f%%", double(powerBurn * 100.0f)) + "\n";
+        out +=
+            LIFESTONE_TEXT_KEY("BurnsXPowerEachSuccessfulHit", "%.0f%%", double(powerBurn * 100.0f)) + "\n";
     const float staminaBurn = LIFESTONE_SCALED(StaminaBurnPerHitPercent);
     if (staminaBurn > 0.0f)
-        out += LIFESTONE_TEXT_KEY("BurnsXStaminaEachSuccessfulHit", "%.0f%%", double(staminaBurn * 100.0f)) + "\n";
+        out += LIFESTONE_TEXT_KEY("BurnsXStaminaEachSuccessfulHit", "%.0f%%", double(staminaBurn * 100.0f)) +
+               "\n";
 
     // Damage.
     for (int type = 0; type < kDamageTypes; ++type)
@@ -292,12 +311,15 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
         const int least = scaledInt(ExtraMinDamagePercent[t], per ? per->ExtraMinDamagePercent[t] : 0);
         const int most = scaledInt(ExtraMaxDamagePercent[t], per ? per->ExtraMaxDamagePercent[t] : 0);
         if (least > 0 || most > 0)
-            out += LIFESTONE_TEXT_KEY("SkillXToYDamageType", "+%d %d%% $$%s$$", least, most, kDamageTypeNames[type]) + "\n";
+            out += LIFESTONE_TEXT_KEY("SkillXToYDamageType", "+%d %d%% $$%s$$", least, most,
+                                      kDamageTypeNames[type]) +
+                   "\n";
     }
     const int elementalLeast = LIFESTONE_SCALED_INT(ExtraMinDamagePercentElemental);
     const int elementalMost = LIFESTONE_SCALED_INT(ExtraMaxDamagePercentElemental);
     if (elementalLeast > 0 || elementalMost > 0)
-        out += LIFESTONE_TEXT_KEY("XToYRandomElementalDamage", "+%d %d%%", elementalLeast, elementalMost) + "\n";
+        out +=
+            LIFESTONE_TEXT_KEY("XToYRandomElementalDamage", "+%d %d%%", elementalLeast, elementalMost) + "\n";
     for (int type = 0; type < kDamageTypes; ++type)
     {
         const float multiplier = scaled(DamageMult[size_t(type)], per ? per->DamageMult[size_t(type)] : 0.0f);
@@ -353,8 +375,8 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
         int auraLevel = level;
         if (AuraUseStatAsLevel != CharacterStat::None && entity)
             auraLevel = entity->GetStat(AuraUseStatAsLevel);
-        m_auraEffect->GetDescription(out, m_auraPerLevelEffect.get(), auraLevel, enemyLevel, classForPower, nullptr,
-                                     nullptr);
+        m_auraEffect->GetDescription(out, m_auraPerLevelEffect.get(), auraLevel, enemyLevel, classForPower,
+                                     nullptr, nullptr);
     }
 #undef LIFESTONE_SCALED
 #undef LIFESTONE_SCALED_INT

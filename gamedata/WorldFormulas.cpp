@@ -1,4 +1,5 @@
 #include "gamedata/WorldFormulas.h"
+#include "core/math/Angles.h"
 
 #include "gamedata/GameData.h"
 #include "gamedata/GameSystemReader.h"
@@ -8,8 +9,6 @@
 #include <cmath>
 #include <limits>
 
-// From core/math/Angles.h, which cannot be included beside GameData.h while both define kDirectionCount.
-float AngleDifference(float a, float b);
 
 namespace
 {

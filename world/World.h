@@ -37,7 +37,7 @@ public:
     virtual bool IsSecretLevel(int level) const;
 
     // Levels are joined by star lanes rather than laid out as one grid.
-    bool m_addStarLanes = false;
+    bool AddStarLanes = false;
     // The WorldDifficultyLevel, and the extra difficulty levels counted beyond Ultimate; monster
     // levels shift with them.
     int m_difficulty = 0;

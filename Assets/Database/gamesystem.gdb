@@ -1726,4 +1726,20 @@ GameSystem
 	TradingPostExtraMagicChance 10
 	VendorsUseRealMoney 1
 	CovenantsPayForQuests 1
+
+	// Lists read beside the definition lists: the texts at the start and end of a game, where use
+	// hints show, score multipliers by death, the effect of low health and the quests that karma
+	// brings. Paired lists (names and chances) must have equal lengths.
+	StartGameText $$StartGameText$$
+	WonGameText $$WonGameText$$
+	LostGameText $$LostGameText$$
+	UseHintOffset "0 -24"
+	DeathScoreMult 1
+	DeathScoreMult 0.5
+	DeathScoreMult 0.25
+	LowHealthStatusEffectName StatusEffectRecentlyHurt
+	KarmaNegativeQuestName QuestBoss
+	KarmaNegativeQuestChance 0.1
+	KarmaPositiveQuestName QuestKillMonsters
+	KarmaPositiveQuestChance 0.1
 }

@@ -4,12 +4,22 @@ ArchetypeUndead
 {
 	Type MonsterArchetype
 	ArchetypeName Undead
+	InitChance 1
+	InitChanceAboveGroundMult 0.5
+	SpawnChance 1
+	CanBeGuard 1
+	GuardItem ItemSword
+	CanUseTactics 1
 }
 
 ArchetypeBeast
 {
 	Type MonsterArchetype
 	ArchetypeName Beast
+	InitChance 1
+	InitChanceAboveGroundMult 1
+	SpawnChance 1.5
+	CanBeBoss 1
 }
 
 ArchetypeTownsfolk
@@ -17,6 +27,9 @@ ArchetypeTownsfolk
 	Type MonsterArchetype
 	ArchetypeName Townsfolk
 	Npc 1
+	InitChance 1
+	InitChanceAboveGroundMult 1
+	SpawnChance 1
 }
 
 MonsterZombie
@@ -82,6 +95,7 @@ PersonalityBrave
 {
 	Type Personality
 	SpawnChance 1
+	IncompatiblePersonality PersonalityCoward
 }
 
 PersonalityCautious
@@ -104,9 +118,21 @@ ActivityRest
 FormationLine
 {
 	Type Formation
+	OutOfFormationRange 6
+	// Sideways, then ahead of the leader: a line abreast.
+	FormationOffset "-2 0"
+	FormationOffset "2 0"
+	FormationOffset "-4 0"
+	FormationOffset "4 0"
 }
 
 FormationWedge
 {
 	Type Formation
+	OutOfFormationRange 8
+	FormationOffset "-2 -2"
+	FormationOffset "2 -2"
+	FormationOffset "-4 -4"
+	FormationOffset "4 -4"
+	FormationOffset "0 -6"
 }

@@ -31,6 +31,29 @@ BackgroundStars
 {
 	Type Background
 	Weight 1
+	Texture Sprites/wisp_idle_u_1.tga
+	MinSize 0.5
+	MaxSize 2
+	MinDist 4
+	MaxDist 12
+	RotationRandom 1
+	MaxOffset "8 8"
+}
+
+// A few large, near shapes; at most two in a level.
+BackgroundNebula
+{
+	Type Background
+	Weight 0.25
+	MaxUses 2
+	Texture Sprites/wisp_walk_u_1.tga
+	MinSize 16
+	MaxSize 32
+	MinDist 1.5
+	MaxDist 3
+	Rotation 0
+	MaxOffset "32 32"
+	ZoomFactor 0.5
 }
 
 QuestKillMonsters

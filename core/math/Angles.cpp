@@ -102,15 +102,15 @@ int AngleToDirection(float angle)
 
 float DirectionToAngle(int direction)
 {
-    static const float kAngles[kDirectionCount] = {90.0f,  45.0f,   0.0f,   -45.0f,
+    static const float kAngles[kCompassDirectionCount] = {90.0f,  45.0f,   0.0f,   -45.0f,
                                                    -90.0f, -135.0f, 180.0f, 135.0f};
-    return direction >= 0 && direction < kDirectionCount ? kAngles[direction] : 90.0f;
+    return direction >= 0 && direction < kCompassDirectionCount ? kAngles[direction] : 90.0f;
 }
 
 Vec3 DirectionToVector(int direction)
 {
-    static const Vec3 kVectors[kDirectionCount] = {
+    static const Vec3 kVectors[kCompassDirectionCount] = {
         Vec3(0.0f, 1.0f, 0.0f),  Vec3(1.0f, 1.0f, 0.0f),   Vec3(1.0f, 0.0f, 0.0f),  Vec3(1.0f, -1.0f, 0.0f),
         Vec3(0.0f, -1.0f, 0.0f), Vec3(-1.0f, -1.0f, 0.0f), Vec3(-1.0f, 0.0f, 0.0f), Vec3(-1.0f, 1.0f, 0.0f)};
-    return direction >= 0 && direction < kDirectionCount ? kVectors[direction] : Vec3();
+    return direction >= 0 && direction < kCompassDirectionCount ? kVectors[direction] : Vec3();
 }

@@ -9,7 +9,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kDegreesToRadians = 0.017453293f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
-constexpr int kDirectionCount = 8;
+constexpr int kCompassDirectionCount = 8;
 
 // angle - 360 * trunc(angle / 360), raised by 360 when negative: [0, 360).
 float NormalizeAngle360(float angle);

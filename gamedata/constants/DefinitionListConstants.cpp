@@ -4,9 +4,9 @@
 
 namespace
 {
-void ReportMismatch(const char* keys)
+void ReportMismatch(const char* line)
 {
-    LogPrint(std::string(keys) + " don't match\n");
+    LogPrint(std::string(line) + "\n");
 }
 } // namespace
 
@@ -42,9 +42,11 @@ void DefinitionListConstants::Check(const GameSystemReader& reader)
 {
     (void)reader;
     if (PlanetChestName.size() != PlanetChestRequiredStatusEffect.size() ||
-        PlanetChestName.size() != PlanetChestText.size() || PlanetChestChance.size() != PlanetChestName.size())
+        PlanetChestName.size() != PlanetChestText.size() ||
+        PlanetChestChance.size() != PlanetChestName.size())
     {
-        ReportMismatch("PlanetChestName/PlanetChestRequiredStatusEffect/PlanetChestText/PlanetChestChance");
+        ReportMismatch(
+            "PlanetChestName/PlanetChestRequiredStatusEffect/PlanetChestText/PlanetChestChance don't match");
         PlanetChestName.clear();
         PlanetChestRequiredStatusEffect.clear();
         PlanetChestText.clear();
@@ -54,7 +56,7 @@ void DefinitionListConstants::Check(const GameSystemReader& reader)
     // Names that found no entry have already dropped out, so a misspelt one shows as a mismatch.
     if (FillSource.size() != FillTarget.size() || FillSource.size() != FillRemoveChance.size())
     {
-        ReportMismatch("FillSource/FillTarget/FillRemoveChance");
+        ReportMismatch("FillSource/FillTarget/FillRemoveChance don't match");
         FillSource.clear();
         FillTarget.clear();
         FillRemoveChance.clear();
@@ -65,13 +67,13 @@ void DefinitionListConstants::Check(const GameSystemReader& reader)
 
     if (KarmaNegativeQuestName.size() != KarmaNegativeQuestChance.size())
     {
-        ReportMismatch("KarmaNegativeQuestName/KarmaNegativeQuestChance");
+        ReportMismatch("KarmaNegativeQuestName/KarmaNegativeQuestChance don't match");
         KarmaNegativeQuestName.clear();
         KarmaNegativeQuestChance.clear();
     }
     if (KarmaPositiveQuestName.size() != KarmaPositiveQuestChance.size())
     {
-        ReportMismatch("KarmaPositiveQuestName/KarmaPositiveQuestChance");
+        ReportMismatch("KarmaPositiveQuestName/KarmaPositiveQuestChance don't match");
         KarmaPositiveQuestName.clear();
         KarmaPositiveQuestChance.clear();
     }

@@ -57,8 +57,9 @@ private:
 
 TEST(BackgroundDefinitionTest, ReadsTheDefinitionWithZerosForAbsentKeys)
 {
-    const ReadBackground read("Texture Backgrounds/nebula.tga\nMinSize 2\nMaxSize 4\nMaxUses 3\nWeight 0.5\nMinDist 1\n"
-             "MaxDist 3\nRotationRandom 1\nRotation 45\nMaxOffset \"10 20\"\nZoomFactor 1.5");
+    const ReadBackground read(
+        "Texture Backgrounds/nebula.tga\nMinSize 2\nMaxSize 4\nMaxUses 3\nWeight 0.5\nMinDist 1\n"
+        "MaxDist 3\nRotationRandom 1\nRotation 45\nMaxOffset \"10 20\"\nZoomFactor 1.5");
     const BackgroundDefinition& full = read.definition;
     EXPECT_EQ(full.Texture, "Backgrounds/nebula.tga");
     EXPECT_EQ(full.MinSize, 2.0f);
@@ -114,7 +115,8 @@ TEST_F(BackgroundElementTest, InitDrawsFromStreamTwoInTheFixedOrder)
         BackgroundElement::Init(element, &definition);
 
         const float size = 2.0f + reference.Float(2) * 4.0f;
-        const float distance = definition.MinDist + reference.Float(2) * (definition.MaxDist - definition.MinDist);
+        const float distance =
+            definition.MinDist + reference.Float(2) * (definition.MaxDist - definition.MinDist);
         const float rotation = c.randomRotation ? reference.Float(2) * 360.0f : 30.0f;
         float x = -0.5f * kLevelWidth + reference.Float(2) * (2.0f * kLevelWidth);
         float y = -0.5f * kLevelHeight + reference.Float(2) * (2.0f * kLevelHeight);

@@ -84,6 +84,8 @@ TEST_F(CovenantBaseTest, RelationRecordsAppearOnDemandForValidIndicesOnly)
 {
     TestCovenant covenant(2);
     EXPECT_FALSE(covenant.IsKnownCovenant(5)); // beyond the records: nothing made
+    EXPECT_EQ(covenant.GetRelation(2), 100.0f); // toward itself: nothing made either
+    EXPECT_FALSE(covenant.IsHostileTo(2, true));
     EXPECT_TRUE(covenant.relations.empty());
 
     EXPECT_EQ(covenant.GetRelation(5), 50.0f); // a new record

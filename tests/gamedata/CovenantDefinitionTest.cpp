@@ -307,6 +307,11 @@ TEST_F(CovenantDefinitionTest, StartConditionsAndPrices)
         {d.GetSpecialCovenantItemPrice(1), 1000}, // no price growth in this fixture
         {d.GetSpecialCovenantItemPrice(0), 900},  // one per-level step less
         {d.GetSpecialCovenantItemPrice(3), 1200},
+        {d.GetStartMoneyDrops(0), 10}, // (1 + 0.5 x level) x the expected money of 10
+        {d.GetStartMoneyDrops(2), 20},
+        {d.GetInfluenceComparisonThreshold(1), 300}, // the level factor from level 1, x 100 x 3 kills
+        {d.GetInfluenceComparisonThreshold(3), 1200},
+        {d.GetInfluenceComparisonThreshold(0), 150},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].actual, cases[i].expected) << i;

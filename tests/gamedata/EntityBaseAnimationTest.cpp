@@ -42,7 +42,10 @@ public:
         ++requests;
         g_resourceManager->Request(path, handle);
     }
-    void OnAnimationEvent(int animation, int kind, int frame) override { events.emplace_back(animation, kind, frame); }
+    void OnAnimationEvent(int animation, int kind, int frame) override
+    {
+        events.emplace_back(animation, kind, frame);
+    }
     float GetMoveSpeed() const override { return moveSpeed; }
     int GetStat(int stat) const override
     {
@@ -81,8 +84,8 @@ protected:
         manager.RegisterType(
             [](const std::string& name, char*, int, int userValue) -> Resource*
             {
-                Resource* resource = ModelResource::Create(name, const_cast<char*>(text.data()), int(text.size()),
-                                                           userValue);
+                Resource* resource =
+                    ModelResource::Create(name, const_cast<char*>(text.data()), int(text.size()), userValue);
                 // Sprites know nothing of movement: the walk is matched to the move speed here.
                 ModelResource* model = static_cast<ModelResource*>(resource);
                 model->m_animations[kWalk]->m_matchMoveSpeed = true;
@@ -178,7 +181,8 @@ TEST_F(EntityAnimationTest, PrioritiesDecideWhetherARequestReplacesTheAnimation)
         ASSERT_TRUE(entity.PlayAnimationByIndex(kAttack, 5, EntityBase::kLoopStop, true, false));
         entity.animationPriority = c.currentPriority;
         const int starts = entity.animationStartCount;
-        EXPECT_EQ(entity.PlayAnimationByIndex(kWalk, c.priority, EntityBase::kLoopRepeat, c.force, c.weak), c.started)
+        EXPECT_EQ(entity.PlayAnimationByIndex(kWalk, c.priority, EntityBase::kLoopRepeat, c.force, c.weak),
+                  c.started)
             << c.what;
         EXPECT_EQ(entity.currentAnimation, c.started ? kWalk : kAttack) << c.what;
         EXPECT_EQ(entity.animationStartCount, starts + (c.started ? 1 : 0)) << c.what;
@@ -206,7 +210,7 @@ TEST_F(EntityAnimationTest, ALoopWrapFiresTheLastFramesThenTheFirst)
 {
     StartIdle();
     ASSERT_TRUE(entity.PlayAnimation("walk", 5, EntityBase::kLoopRepeat, false)); // 10 frames at 20 fps
-    entity.AdvanceAnimation(0.425f);                                               // 8.5 frames
+    entity.AdvanceAnimation(0.425f);                                              // 8.5 frames
     const std::vector<Fired> started = entity.TakeEvents();
     ASSERT_GE(started.size(), 2u);
     EXPECT_EQ(started[0], Fired(kIdle, EntityBase::kEventEnd, -1));
@@ -218,8 +222,8 @@ TEST_F(EntityAnimationTest, ALoopWrapFiresTheLastFramesThenTheFirst)
     EXPECT_TRUE(entity.animationFinished);
     EXPECT_EQ(entity.currentAnimation, kWalk);
     EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kWalk, EntityBase::kEventFrame, 9},
-                                                        {kWalk, EntityBase::kEventFrame, 0},
-                                                        {kWalk, EntityBase::kEventFrame, 1}}));
+                                                       {kWalk, EntityBase::kEventFrame, 0},
+                                                       {kWalk, EntityBase::kEventFrame, 1}}));
     entity.AdvanceAnimation(0.0f);
     EXPECT_FALSE(entity.animationFinished);
     EXPECT_TRUE(entity.TakeEvents().empty());
@@ -254,8 +258,8 @@ TEST_F(EntityAnimationTest, HoldStopsAtTheLastFrameAndStopFallsBackToIdle)
     EXPECT_TRUE(entity.animationFinished);
     EXPECT_EQ(entity.previousAnimation, kAttack);
     EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kAttack, EntityBase::kEventEnd, -1},
-                                                        {kIdle, EntityBase::kEventStart, -1},
-                                                        {kIdle, EntityBase::kEventFrame, 0}}));
+                                                       {kIdle, EntityBase::kEventStart, -1},
+                                                       {kIdle, EntityBase::kEventFrame, 0}}));
 }
 
 TEST_F(EntityAnimationTest, MovementMatchingAndSafeSteps)
@@ -293,7 +297,8 @@ TEST_F(EntityAnimationTest, MovementMatchingAndSafeSteps)
     {
         entity.scale = c.scale;
         entity.AdvanceAnimation(c.elapsed);
-        EXPECT_TRUE(entity.animationTime >= 0.0f && entity.animationTime < 10.0f) << c.what << " " << entity.animationTime;
+        EXPECT_TRUE(entity.animationTime >= 0.0f && entity.animationTime < 10.0f)
+            << c.what << " " << entity.animationTime;
         EXPECT_EQ(entity.currentAnimation, kWalk) << c.what;
     }
 }

@@ -1,4 +1,5 @@
 #include "gamedata/EntityBase.h"
+#include "core/math/Angles.h"
 
 #include "core/EnumNames.h"
 #include "core/math/Grid.h"
@@ -16,9 +17,6 @@
 #include <map>
 #include <memory>
 
-// From core/math/Angles.h, which cannot be included beside GameData.h while both define kDirectionCount.
-float NormalizeAngle360(float angle);
-float NormalizeAngle180(float angle);
 
 using namespace gamedatatest;
 using namespace entitytest;
@@ -64,7 +62,7 @@ TEST(EntityBaseTest, AnglesWrapIntoTheirRanges)
         float to180;
     };
     const Case cases[] = {
-        {-30.0f, 330.0f, -30.0f}, {720.0f, 0.0f, 0.0f},   {190.0f, 190.0f, -170.0f},
+        {-30.0f, 330.0f, -30.0f}, {720.0f, 0.0f, 0.0f},      {190.0f, 190.0f, -170.0f},
         {180.0f, 180.0f, 180.0f}, {-180.0f, 180.0f, 180.0f}, {-725.0f, 355.0f, -5.0f},
     };
     for (const Case& c : cases)
@@ -86,8 +84,8 @@ TEST(EntityBaseTest, HealthStates)
     };
     const Case cases[] = {
         {0, 0, false, false, 1.0f}, // no maximum health: neither dead nor alive
-        {0, 5, false, false, 1.0f},  {10, 0, true, false, 0.0f}, {10, -3, true, false, -0.3f},
-        {10, 4, false, true, 0.4f},
+        {0, 5, false, false, 1.0f},   {10, 0, true, false, 0.0f},
+        {10, -3, true, false, -0.3f}, {10, 4, false, true, 0.4f},
     };
     for (const Case& c : cases)
     {
@@ -150,7 +148,8 @@ TEST(EntityBaseTest, DistanceFacingAndTurning)
     // The cone is 60 degrees either side of the facing.
     TestSentient viewer = At(0.0f, 0.0f);
     viewer.facing = 10.0f;
-    auto toward = [](float degrees) { return At(std::cos(degrees * 0.017453293f), std::sin(degrees * 0.017453293f)); };
+    auto toward = [](float degrees)
+    { return At(std::cos(degrees * 0.017453293f), std::sin(degrees * 0.017453293f)); };
     const TestSentient inside = toward(69.5f);
     const TestSentient outside = toward(70.5f);
     const TestSentient insideBelow = toward(-49.5f);
@@ -237,8 +236,9 @@ TEST(EntityBaseTest, SentientCombatValues)
 
 TEST(EntityBaseTest, SkillRangesDecideForSkills)
 {
-    ScopedDatabase db({Text("Bash\n{\nType Skill\nMaxRange 2\n}\nShot\n{\nType Skill\nMinRange 3\nMaxRange 10\n}\n"
-                            "Prayer\n{\nType Skill\nSelf 1\nMaxRange 1\n}\n")});
+    ScopedDatabase db(
+        {Text("Bash\n{\nType Skill\nMaxRange 2\n}\nShot\n{\nType Skill\nMinRange 3\nMaxRange 10\n}\n"
+              "Prayer\n{\nType Skill\nSelf 1\nMaxRange 1\n}\n")});
     auto skill = [&db](const char* name)
     {
         auto definition = std::make_unique<SkillDefinition>();

@@ -28,8 +28,9 @@ void ExpectAt(const WorldPos2& p, int cell, float x, float y, bool valid, const 
 
 TEST(FormationTest, ReadsTheRangeAndOneOffsetPerSlot)
 {
-    ScopedDatabase db({Text("Wedge\n{\nType Formation\nOutOfFormationRange 6\nFormationOffset \"-2 -2\"\n"
-                            "FormationOffset \"2 -2\"\nFormationOffset 4\n}\nEmpty\n{\nType Formation\n}\n")});
+    ScopedDatabase db(
+        {Text("Wedge\n{\nType Formation\nOutOfFormationRange 6\nFormationOffset \"-2 -2\"\n"
+              "FormationOffset \"2 -2\"\nFormationOffset 4\n}\nEmpty\n{\nType Formation\n}\n")});
     Formation wedge;
     wedge.SetEntry(db.database.FindEntry("Wedge"));
     EXPECT_EQ(wedge.OutOfFormationRange, 6.0f);
@@ -74,12 +75,14 @@ TEST(FormationTest, SlotPositionsTurnWithTheLeader)
     };
     // The slot positions keep the leader's validity; only the fallback marks the position valid.
     for (const Case& c : cases)
-        ExpectAt(Formation::GetPosition(formation, leader, c.facing, c.speed, c.timeAhead, c.slot, c.half), 3, c.x,
-                 c.y, false, c.what);
+        ExpectAt(Formation::GetPosition(formation, leader, c.facing, c.speed, c.timeAhead, c.slot, c.half), 3,
+                 c.x, c.y, false, c.what);
 
     // A slot outside the list gives the leader's own position, marked valid.
-    ExpectAt(Formation::GetPosition(formation, leader, 90.0f, 5.0f, 1.0f, -1, false), 3, 10.0f, 10.0f, true, "slot -1");
-    ExpectAt(Formation::GetPosition(formation, leader, 90.0f, 5.0f, 1.0f, 2, false), 3, 10.0f, 10.0f, true, "slot 2");
+    ExpectAt(Formation::GetPosition(formation, leader, 90.0f, 5.0f, 1.0f, -1, false), 3, 10.0f, 10.0f, true,
+             "slot -1");
+    ExpectAt(Formation::GetPosition(formation, leader, 90.0f, 5.0f, 1.0f, 2, false), 3, 10.0f, 10.0f, true,
+             "slot 2");
     ExpectAt(Formation::GetPosition(Formation(), leader, 90.0f, 0.0f, 0.0f, 0, false), 3, 10.0f, 10.0f, true,
              "no offsets");
 }

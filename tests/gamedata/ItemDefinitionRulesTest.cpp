@@ -69,7 +69,8 @@ TEST(ItemDefinitionRulesTest, ItemColorsFollowTypeEntryAndRarity)
         {ItemType::Chest, "Gift", ItemRarity::Rare, rare},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(g_gameData->GetItemColorCode(c.type, c.entry ? entry(c.entry) : nullptr, c.rarity), c.expected)
+        EXPECT_EQ(g_gameData->GetItemColorCode(c.type, c.entry ? entry(c.entry) : nullptr, c.rarity),
+                  c.expected)
             << kItemTypeNames[c.type] << " " << (c.entry ? c.entry : "none") << " rarity " << c.rarity;
     EXPECT_EQ(g_gameData->GetRarityColorCode(99), "");
 }
@@ -78,7 +79,8 @@ TEST(ItemDefinitionRulesTest, DefinitionDisplayNames)
 {
     ScopedDatabase db({Text(kItems)});
     g_gameData = new GameData();
-    auto name = [&db](const char* entry) { return g_gameData->GetDefinitionDisplayName(db.database.FindEntry(entry)); };
+    auto name = [&db](const char* entry)
+    { return g_gameData->GetDefinitionDisplayName(db.database.FindEntry(entry)); };
     EXPECT_EQ(name("Sword"), "$$QualityGood$$ Sword III");
     EXPECT_EQ(name("PlainSword"), "Sword");
     EXPECT_EQ(name("Laser"), "Laser ?");

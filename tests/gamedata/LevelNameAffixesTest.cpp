@@ -10,11 +10,12 @@ using namespace entitytest;
 
 namespace
 {
-constexpr const char* kModifiers = "ModifierBase\n{\nType WorldModifier\nBaseOnly 1\n}\n"
-                                   "Cursed\n{\nBase ModifierBase\nPrefixName Cursed\n}\n"
-                                   "Frozen\n{\nType WorldModifier\nSuffixName \"of Ice\"\n}\n"
-                                   "Both\n{\nType WorldModifier\nPrefixName Dark\nSuffixName \"of Night\"\n}\n"
-                                   "NotAModifier\n{\nType Item\nPrefixName Wrong\nSuffixName Wrong\n}\n";
+constexpr const char* kModifiers =
+    "ModifierBase\n{\nType WorldModifier\nBaseOnly 1\n}\n"
+    "Cursed\n{\nBase ModifierBase\nPrefixName Cursed\n}\n"
+    "Frozen\n{\nType WorldModifier\nSuffixName \"of Ice\"\n}\n"
+    "Both\n{\nType WorldModifier\nPrefixName Dark\nSuffixName \"of Night\"\n}\n"
+    "NotAModifier\n{\nType Item\nPrefixName Wrong\nSuffixName Wrong\n}\n";
 } // namespace
 
 TEST(LevelNameAffixesTest, OddLevelsFillTheSuffixFirstAndEvenLevelsThePrefix)

@@ -42,8 +42,9 @@ inline std::string WithKeys(const std::vector<std::pair<std::string, std::string
     return text;
 }
 
-// Its own database and GameData (and a colour table when there is none) (made by GameData::Create), installed as g_database and g_gameData
-// while it lives; several may live at once, each restoring what was there before.
+// Its own database and GameData (and a colour table when there is none) (made by GameData::Create), installed
+// as g_database and g_gameData while it lives; several may live at once, each restoring what was there
+// before.
 class RulesData
 {
 public:

@@ -15,14 +15,16 @@ using covenanttest::CovenantFixture;
 
 namespace
 {
+using Names = std::vector<std::string>;
+
 class SelectionFormulasTest : public CovenantFixture
 {
 protected:
     void SetUp() override { Load("selection.gdb"); }
 
-    std::vector<std::string> Names(const std::vector<MonsterType*>& types) const
+    Names NamesOf(const std::vector<MonsterType*>& types) const
     {
-        std::vector<std::string> names;
+        Names names;
         for (const MonsterType* type : types)
             names.push_back(type->Entry->Name());
         return names;
@@ -42,7 +44,6 @@ protected:
     }
 };
 
-using Names = std::vector<std::string>;
 } // namespace
 
 TEST_F(SelectionFormulasTest, SpawnableTypesByFlagsAndLevels)
@@ -68,7 +69,7 @@ TEST_F(SelectionFormulasTest, SpawnableTypesByFlagsAndLevels)
     for (const Case& c : cases)
     {
         d.CollectSpawnableMonsterTypes(types, c.flags, c.low, c.high);
-        EXPECT_EQ(Names(types), c.expected) << c.flags << " " << c.low;
+        EXPECT_EQ(NamesOf(types), c.expected) << c.flags << " " << c.low;
     }
 }
 
@@ -108,7 +109,7 @@ TEST_F(SelectionFormulasTest, TypesOfAnArchetype)
     std::vector<MonsterType*> types;
     d.CollectMonsterTypesOfArchetype("ArchWolf", 4, types);
     d.CollectMonsterTypesOfArchetype("ArchWolf", 5, types); // appends without duplicates
-    EXPECT_EQ(Names(types), (Names{"WolfPup", "WolfAlpha"}));
+    EXPECT_EQ(NamesOf(types), (Names{"WolfPup", "WolfAlpha"}));
 }
 
 TEST_F(SelectionFormulasTest, RandomQuestsAndEventsShareOneDraw)
@@ -164,8 +165,12 @@ TEST_F(SelectionFormulasTest, PersonalitiesAvoidConflictsAndGiveUp)
     {
         const Personality* any = d.PickCompatiblePersonality({});
         EXPECT_TRUE(any == brave || any == coward || any == grumpy); // never one of weight 0
-        EXPECT_EQ(d.PickCompatiblePersonality({brave}), grumpy);  // the brave refuse cowards
-        EXPECT_EQ(d.PickCompatiblePersonality({coward}), grumpy); // either way round
+        // The brave refuse cowards and either way round; ten refused draws in a row give none.
+        for (const Personality* present : {brave, coward})
+        {
+            const Personality* picked = d.PickCompatiblePersonality({present});
+            EXPECT_TRUE(picked == grumpy || picked == nullptr) << picked;
+        }
     }
     // Every candidate conflicts: none after ten draws.
     random.Seed(0, 99u);

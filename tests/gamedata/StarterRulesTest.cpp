@@ -121,7 +121,8 @@ TEST_F(StarterRulesTest, CombatSharesAreSensible)
     EXPECT_FLOAT_EQ(d.GetArmorPercent(reasonable, level), 0.5f);
     EXPECT_LT(d.GetArmorPercent(1000000, level), 1.0f);
     EXPECT_LT(d.GetResistancePercent(1000000, level), 1.0f);
-    EXPECT_NEAR(d.GetCriticalBonusFromAttack(10, 10), 0.5f * d.CriticalHitBonusFromAttackMult, 1e-5f); // 15 against 10
+    EXPECT_NEAR(d.GetCriticalBonusFromAttack(10, 10), 0.5f * d.CriticalHitBonusFromAttackMult,
+                1e-5f); // 15 against 10
     EXPECT_LT(d.GetCriticalBonusFromDefense(100, 10), 0.0f) << "a good defence lowers the critical chance";
     EXPECT_GT(SignedMultToFactor(d.GetCriticalBonusFromDefense(1000000, 1)), 0.0f);
 }

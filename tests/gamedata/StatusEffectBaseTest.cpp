@@ -205,10 +205,10 @@ TEST_F(StatusEffectBaseTest, StrengthTimeValueAndEnhancements)
         float factor;
     };
     const Case cases[] = {
-        {2.5f, 1, 0.25f},  // (2.5 - 1) x (0.5 - 1) + 1
+        {2.5f, 1, 0.25f}, // (2.5 - 1) x (0.5 - 1) + 1
         {3.0f, 3, 1.0f},
-        {2.5f, 5, 0.48f},  // (1 - 0.5 x 0.5) x 0.8^2
-        {2.0f, 4, 0.32f},  // (1 - 1 x 0.5) x 0.8^2
+        {2.5f, 5, 0.48f}, // (1 - 0.5 x 0.5) x 0.8^2
+        {2.0f, 4, 0.32f}, // (1 - 1 x 0.5) x 0.8^2
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(valuable->GetStrengthTimeFactor(c.strengthTime, c.enemyLevel), c.factor)
@@ -226,7 +226,8 @@ TEST_F(StatusEffectBaseTest, StrengthTimeValueAndEnhancements)
     worth[ItemAttribute::TemporaryAttribute] = 10.0f;
     worth[ItemAttribute::TemporaryResistance] = 2.0f;
     worth[ItemAttribute::TemporaryThrust] = 1.0f;
-    EXPECT_FLOAT_EQ(valuable->GetValue(), 40.0f * 2.0f * 0.5f + 40.0f * 0.25f + 2.0f * (3.0f * 10.0f + 4.0f * 2.0f + 3.0f));
+    EXPECT_FLOAT_EQ(valuable->GetValue(),
+                    40.0f * 2.0f * 0.5f + 40.0f * 0.25f + 2.0f * (3.0f * 10.0f + 4.0f * 2.0f + 3.0f));
 }
 
 TEST_F(StatusEffectBaseTest, AurasKeepTheirEffectToDescribe)

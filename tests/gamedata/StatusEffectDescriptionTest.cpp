@@ -43,8 +43,8 @@ protected:
         return effect;
     }
 
-    std::string Describe(const StatusEffectBase& effect, const StatusEffectBase* perLevel = nullptr, int level = 1,
-                         int enemyLevel = 1, const CharacterClass* characterClass = nullptr,
+    std::string Describe(const StatusEffectBase& effect, const StatusEffectBase* perLevel = nullptr,
+                         int level = 1, int enemyLevel = 1, const CharacterClass* characterClass = nullptr,
                          const ItemBase* item = nullptr, const EntityBase* entity = nullptr)
     {
         std::string out;
@@ -52,8 +52,8 @@ protected:
         return out;
     }
 
-    ScopedDatabase db{{EntityFixture("statuseffects.gdb"),
-                       Text("ClassMage\n{\nType Class\nPowerName $$Mana$$\n}\n")}};
+    ScopedDatabase db{
+        {EntityFixture("statuseffects.gdb"), Text("ClassMage\n{\nType Class\nPowerName $$Mana$$\n}\n")}};
 };
 
 class LeveledEntity : public EntityBase
@@ -82,10 +82,11 @@ TEST_F(StatusEffectDescriptionTest, GoldenTexts)
 TEST_F(StatusEffectDescriptionTest, TheDescriptionStandsForTheDetailsWhenTheyAreOff)
 {
     g_gameData->ShowStatusEffectDetails = false;
-    EXPECT_EQ(Describe(*Effect("DescVenom")),
-              "$$MustFocusToKeepEffect$$\n$$MustBeBelowHealth~<50%@@>~$$\n$$MustHaveAtLeastXEnemies~<2@@>~$$\n"
-              "$$Duration$$: " +
-                  FormatSeconds(10.0f, false, 0.05f, 0.0f) + "\n$$VenomDesc$$\n");
+    EXPECT_EQ(
+        Describe(*Effect("DescVenom")),
+        "$$MustFocusToKeepEffect$$\n$$MustBeBelowHealth~<50%@@>~$$\n$$MustHaveAtLeastXEnemies~<2@@>~$$\n"
+        "$$Duration$$: " +
+            FormatSeconds(10.0f, false, 0.05f, 0.0f) + "\n$$VenomDesc$$\n");
 }
 
 TEST_F(StatusEffectDescriptionTest, DamageOverTimeAndMarkedStats)
@@ -98,7 +99,8 @@ TEST_F(StatusEffectDescriptionTest, DamageOverTimeAndMarkedStats)
     ItemBase item;
     item.markedStats = {CharacterStat::Strength, CharacterStat::Strength};
     const std::string marked = Describe(*Effect("DescVenom"), nullptr, 1, 1, nullptr, &item);
-    EXPECT_NE(marked.find("^f001^c061^f001^c061-3 $$Strength$$\n^c145^f002^c145^f002"), std::string::npos) << marked;
+    EXPECT_NE(marked.find("^f001^c061^f001^c061-3 $$Strength$$\n^c145^f002^c145^f002"), std::string::npos)
+        << marked;
 
     // The aura's level comes from the entity's stat when the aura says so.
     const auto aura = Effect("AuraRegen");

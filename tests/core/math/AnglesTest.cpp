@@ -33,7 +33,7 @@ TEST(Angles, CompassDirections)
     {
         EXPECT_EQ(AngleToDirection(c.angle), c.direction) << c.angle;
     }
-    for (int d = 0; d < kDirectionCount; ++d)
+    for (int d = 0; d < kCompassDirectionCount; ++d)
     {
         EXPECT_EQ(AngleToDirection(DirectionToAngle(d)), d);
         Vec3 v = DirectionToVector(d);

@@ -48,7 +48,8 @@ TEST(DefinitionListConstantsTest, UnequalFillListsAreLoggedOnceAndEmptied)
     };
     const Case cases[] = {
         {"three, three, two",
-         "FillSource Rock\nFillSource Rock\nFillSource Rock\nFillTarget OreA\nFillTarget OreB\nFillTarget OreC\n"
+         "FillSource Rock\nFillSource Rock\nFillSource Rock\nFillTarget OreA\nFillTarget OreB\nFillTarget "
+         "OreC\n"
          "FillRemoveChance 0.5\nFillRemoveChance 0.5",
          false,
          {}},
@@ -80,15 +81,17 @@ TEST(DefinitionListConstantsTest, UnequalFillListsAreLoggedOnceAndEmptied)
 
 TEST(DefinitionListConstantsTest, PlanetChestAndKarmaListsAreCheckedInGroups)
 {
-    ScopedDatabase db({System(
-        "PlanetChestName A\nPlanetChestName B\nPlanetChestName C\nPlanetChestName D\n"
-        "PlanetChestRequiredStatusEffect E\nPlanetChestRequiredStatusEffect E\nPlanetChestRequiredStatusEffect E\n"
-        "PlanetChestRequiredStatusEffect E\nPlanetChestText T\nPlanetChestText T\nPlanetChestText T\n"
-        "PlanetChestText T\nPlanetChestChance 1\nPlanetChestChance 1\nPlanetChestChance 1\n"
-        "KarmaNegativeQuestName Q1\nKarmaNegativeQuestName Q2\nKarmaNegativeQuestChance 0.5\n"
-        "KarmaPositiveQuestName Q3\nKarmaPositiveQuestChance 0.75\n"
-        // The earthquake lists are never compared.
-        "EarthquakeWeaknessHazardName Quake\nEarthquakeWeaknessHazardLevel 2\nEarthquakeWeaknessHazardLevel 3")});
+    ScopedDatabase db(
+        {System("PlanetChestName A\nPlanetChestName B\nPlanetChestName C\nPlanetChestName D\n"
+                "PlanetChestRequiredStatusEffect E\nPlanetChestRequiredStatusEffect "
+                "E\nPlanetChestRequiredStatusEffect E\n"
+                "PlanetChestRequiredStatusEffect E\nPlanetChestText T\nPlanetChestText T\nPlanetChestText T\n"
+                "PlanetChestText T\nPlanetChestChance 1\nPlanetChestChance 1\nPlanetChestChance 1\n"
+                "KarmaNegativeQuestName Q1\nKarmaNegativeQuestName Q2\nKarmaNegativeQuestChance 0.5\n"
+                "KarmaPositiveQuestName Q3\nKarmaPositiveQuestChance 0.75\n"
+                // The earthquake lists are never compared.
+                "EarthquakeWeaknessHazardName Quake\nEarthquakeWeaknessHazardLevel "
+                "2\nEarthquakeWeaknessHazardLevel 3")});
     DefinitionListConstants lists;
     const std::string log = ReadLists(db, lists);
     EXPECT_EQ(Count(log, "PlanetChestName/PlanetChestRequiredStatusEffect/PlanetChestText/PlanetChestChance "
@@ -114,8 +117,9 @@ TEST(DefinitionListConstantsTest, PlanetChestAndKarmaListsAreCheckedInGroups)
 
 TEST(DefinitionListConstantsTest, PlainListsAndHintOffsets)
 {
-    ScopedDatabase db({System("UseHintOffset \"4 -2\"\nUseHintOffset none\nStartGameText $$Start1$$\nStartGameText $$Start2$$\n"
-                  "DeathScoreMult 1.5\nPersistentQuest QuestBoss\nLowHealthStatusEffectName Bleeding")});
+    ScopedDatabase db({System(
+        "UseHintOffset \"4 -2\"\nUseHintOffset none\nStartGameText $$Start1$$\nStartGameText $$Start2$$\n"
+        "DeathScoreMult 1.5\nPersistentQuest QuestBoss\nLowHealthStatusEffectName Bleeding")});
     DefinitionListConstants lists;
     const std::string log = ReadLists(db, lists);
     EXPECT_EQ(log, "");

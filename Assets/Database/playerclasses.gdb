@@ -1,0 +1,67 @@
+// The classes a player can choose. Each inherits ClassPlayer, the reference the class choice compares
+// them with, and changes its attributes, factors, trees and the items it may use.
+
+ClassWarrior
+{
+	Base ClassPlayer
+	Name Warrior
+	Desc "$$ClassWarriorDesc$$"
+	BaseClass ClassPlayer
+	BaseStrength 14
+	BaseVitality 13
+	BaseIntelligence 7
+	BaseSpirit 8
+	StrengthPerLevel 2
+	HealthPerLevel 8
+	DamageMultPerStr 3
+	DefensePerDex 3
+	HealthPerVit 6
+	PowerGainOnHit 1
+	PowerGainOnKill 5
+	ItemRequirement ArmorMail
+	ItemRequirement ArmorPlate
+	ItemRequirement WeaponAxe
+	ItemRequirement WeaponAxeTwoHanded
+	ItemRequirement WeaponSwordTwoHanded
+	ItemRequirement WeaponMace
+	ItemRequirement WeaponMaceTwoHanded
+}
+
+ClassRanger
+{
+	Base ClassPlayer
+	Name Ranger
+	Desc "$$ClassRangerDesc$$"
+	BaseClass ClassPlayer
+	BaseDexterity 15
+	BaseStrength 11
+	BaseIntelligence 8
+	DexterityPerLevel 2
+	AttackPerDex 3
+	DefensePerDex 2.5
+	PowerGainOnCriticalHit 3
+	ItemRequirement WeaponBow
+}
+
+ClassMage
+{
+	Base ClassPlayer
+	Name Mage
+	Desc "$$ClassMageDesc$$"
+	BaseClass ClassPlayer
+	BaseStrength 7
+	BaseVitality 8
+	BaseIntelligence 15
+	BaseSpirit 13
+	IntelligencePerLevel 2
+	HealthPerLevel 3
+	PowerPerInt 5
+	PowerRegenPerInt 0.1
+	AttackPerSpr 1.5
+	BasePower 40
+	PowerStart 40
+	PowerRegen 2
+	MaxPowerOnLevelUp 1
+	ItemRequirement WeaponWand
+	ItemRequirement WeaponStaff
+}

@@ -1,0 +1,209 @@
+// Status effects: buffs, debuffs, damage and healing over time and auras. An effect's "PerLevel"
+// entry holds what each level above the first adds; "StatInflation" there grows the stat changes
+// by that share per level.
+
+StatusEffectBase
+{
+	Type StatusEffect
+	BaseOnly 1
+	Public 1
+}
+
+// The regeneration every sentient carries.
+StatusEffectBasicRegen
+{
+	Base StatusEffectBase
+	Name $$BasicRegenName$$
+	BasicRegen 1
+	Forever 1
+	Public 0
+	TickTime 1
+	HealthChangePercent 0.01
+	PowerChangePercent 0.02
+	EffectType OnlyOneExact
+}
+
+StatusEffectPotionHealthPerLevel
+{
+	Type Info
+	HealthChange 10
+	StatInflation 0.05
+}
+
+StatusEffectPotionHealth
+{
+	Base StatusEffectBase
+	Name $$PotionHealthName$$
+	PerLevel StatusEffectPotionHealthPerLevel
+	Potion 1
+	TickTime 1
+	TotalTime 10
+	HealthChange 5
+	EffectType OnlyOneKeepOldResetTime
+	GroupName Potion
+	CanEat 1
+}
+
+StatusEffectDeepWoundPerLevel
+{
+	Type Info
+	HealthChange -1
+	TotalTime 1
+}
+
+StatusEffectDeepWound
+{
+	Base StatusEffectBase
+	Name $$DeepWoundName$$
+	PerLevel StatusEffectDeepWoundPerLevel
+	TickTime 1
+	TotalTime 5
+	HealthChange -2
+	DamageType Physical
+	EffectType Combine
+	GroupName Wound
+	RemoveOnDeath 1
+	EntityState DeepWounds
+}
+
+StatusEffectZombieInfectedPoison
+{
+	Base StatusEffectBase
+	Name $$ZombiePoisonName$$
+	TickTime 2
+	TotalTime 20
+	HealthChange -3
+	DamageType Zombie
+	EffectType OnlyOne
+	GroupName ZombiePoison
+	RemoveOnDeath 1
+}
+
+StatusEffectStunningBlow
+{
+	Base StatusEffectBase
+	Name $$StunnedName$$
+	TotalTime 2
+	CantAttack 1
+	CantUseSkills 1
+	CantMove 1
+	FreezeAnim 1
+	EffectType OnlyOneKeepOld
+	GroupName Stun
+}
+
+StatusEffectHamstring
+{
+	Base StatusEffectBase
+	Name $$HamstringName$$
+	TotalTime 6
+	StatMultMovement -0.5
+	GroundMovementOnly 1
+	EffectType OnlyOneExact
+}
+
+StatusEffectElixirStrengthPerLevel
+{
+	Type Info
+	StatChangeStrength 1
+	StatInflation 0.1
+	TotalTime 60
+}
+
+StatusEffectElixirStrength
+{
+	Base StatusEffectBase
+	Name $$ElixirStrengthName$$
+	PerLevel StatusEffectElixirStrengthPerLevel
+	Potion 1
+	TotalTime 300
+	StatChangeStrength 5
+	EffectType OnlyOneKeepOldResetTime
+	GroupName ElixirStrength
+	Save 1
+}
+
+StatusEffectHungry
+{
+	Base StatusEffectBase
+	Name $$HungryName$$
+	Desc $$HungryDesc$$
+	Forever 1
+	StatMultAttackSpeed -0.1
+	DynamicStatMultHealthRegen -0.25
+	EffectType OnlyOneExact
+	Save 1
+}
+
+StatusEffectStarving
+{
+	Base StatusEffectBase
+	Name $$StarvingName$$
+	Desc $$StarvingDesc$$
+	Forever 1
+	TickTime 5
+	HealthChange -1
+	StatMultAttackSpeed -0.25
+	DynamicStatMultHealthRegen -1
+	EffectType OnlyOneExact
+	Save 1
+}
+
+StatusEffectRecentlyHurt
+{
+	Base StatusEffectBase
+	Public 0
+	TotalTime 5
+	EffectType OnlyOneKeepOldResetTime
+	GroupName RecentlyHurt
+}
+
+StatusEffectStandStill
+{
+	Base StatusEffectBase
+	Public 0
+	TotalTime 0.5
+	CantMove 1
+	EffectType OnlyOneKeepOldResetTime
+	GroupName StandStill
+}
+
+// The aura: a sentient who carries it heals its friends around it.
+StatusEffectAuraOfHealingPerLevel
+{
+	Type Info
+	AuraDistance 8
+}
+
+StatusEffectAuraOfHealing
+{
+	Base StatusEffectBase
+	Name $$AuraOfHealingName$$
+	PerLevel StatusEffectAuraOfHealingPerLevel
+	Forever 1
+	Aura 1
+	AuraFriends 1
+	AuraSentientsOnly 1
+	AuraChance 1
+	AuraDistance 64
+	AuraStatusEffect StatusEffectAuraOfHealingTouch
+	EffectType OnlyOneExact
+}
+
+StatusEffectAuraOfHealingTouchPerLevel
+{
+	Type Info
+	HealthChange 0.5
+}
+
+StatusEffectAuraOfHealingTouch
+{
+	Base StatusEffectBase
+	Name $$AuraOfHealingTouchName$$
+	PerLevel StatusEffectAuraOfHealingTouchPerLevel
+	TickTime 1
+	TotalTime 2
+	HealthChange 1
+	EffectType OnlyOneKeepOldResetTime
+	GroupName AuraOfHealing
+}
