@@ -1,4 +1,5 @@
 #include "core/Random.h"
+#include "core/math/Scalars.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,23 +15,6 @@ int64_t TruncateProduct(float f, int64_t n)
 {
     double product = static_cast<double>(f * static_cast<float>(n));
     return static_cast<int64_t>(product);
-}
-
-int SaturateToInt(double v)
-{
-    if (std::isnan(v))
-    {
-        return 0;
-    }
-    if (v >= 2147483647.0)
-    {
-        return 2147483647;
-    }
-    if (v <= -2147483648.0)
-    {
-        return -2147483647 - 1;
-    }
-    return static_cast<int>(v);
 }
 } // namespace
 

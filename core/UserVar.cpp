@@ -3,6 +3,7 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
+#include "core/math/Scalars.h"
 
 #include <climits>
 #include <cmath>
@@ -21,18 +22,6 @@ float ToFloat(double value)
         return -HUGE_VALF;
     return float(value);
 }
-
-int TruncateToInt(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return int(value);
-}
-
 void ComplainNotSetUp()
 {
     PrintError("Trying to reference a userVar before it has been set up!\n");
@@ -77,7 +66,7 @@ void UserVar::SetFloat(float x)
         return;
     m_float = x;
     m_text = FormatString("%f", double(x));
-    m_int = TruncateToInt(x);
+    m_int = SaturateToInt(x);
     AfterAssignment(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "core/math/Scalars.h"
 #include "gamedata/GameData.h"
 #include "gamedata/StatArray.h"
 
@@ -11,18 +12,6 @@
 
 namespace
 {
-
-int SaturateToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 float Limit01(float x)
 {
     return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);

@@ -1,6 +1,7 @@
 #include "gamedata/PriceFormulas.h"
 
 #include "core/EnumNames.h"
+#include "core/math/Scalars.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
@@ -17,33 +18,19 @@ namespace
 constexpr float kNeutralRelation = 50.0f;
 // The groups whose items an identify-all pays for: Main, Equipment and Bag1 to Bag4.
 constexpr int kIdentifyGroups = InventoryGroupIndex::Bag4 + 1;
-
-// Money from a float: out-of-range values saturate and NaN gives 0, so bad data never yields an
-// undefined conversion.
-int ToMoney(float x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (x <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return int(x);
-}
-
 int Ceil(float x)
 {
-    return ToMoney(std::ceil(x));
+    return SaturateToInt(std::ceil(x));
 }
 
 int Floor(float x)
 {
-    return ToMoney(std::floor(x));
+    return SaturateToInt(std::floor(x));
 }
 
 int Round(float x)
 {
-    return ToMoney(std::floor(x + 0.5f));
+    return SaturateToInt(std::floor(x + 0.5f));
 }
 
 // base + (level - 1) x perLevel, the step only above level 1.

@@ -1,6 +1,7 @@
 #include "gamedata/ProgressionFormulas.h"
 
 #include "content/DatabaseEntry.h"
+#include "core/math/Scalars.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -11,18 +12,6 @@
 
 namespace
 {
-
-int SaturateToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
 // factor^n by repeated single-precision multiplication from 1. Stops early once more steps cannot
 // change the result, so a huge gap costs no time.
 float RepeatedPower(float factor, int64_t n)

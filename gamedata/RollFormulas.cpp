@@ -1,6 +1,7 @@
 #include "gamedata/RollFormulas.h"
 
 #include "core/Random.h"
+#include "core/math/Scalars.h"
 #include "gamedata/GameData.h"
 
 #include <algorithm>
@@ -27,18 +28,6 @@ int UniformWhole(int a, int b)
     const int high = std::max(a, b);
     return g_random ? g_random->Range(low, high, 0) : low;
 }
-
-int ToInt(float x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (x <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return int(x);
-}
-
 template <typename T> T EntryFor(const std::vector<T>& list, int members, T whenEmpty)
 {
     if (list.empty())
@@ -72,7 +61,7 @@ int RollFormulas::RollMoney(int level) const
         const float steps = float(level) - 1.0f;
         extra = Uniform(d.MinMoneyPerLevel * steps, d.MaxMoneyPerLevel * steps);
     }
-    return ToInt(std::floor(base + extra + 0.5f));
+    return SaturateToInt(std::floor(base + extra + 0.5f));
 }
 
 float RollFormulas::RollNpcStartingMoney(int level, bool noDebt) const
@@ -99,8 +88,8 @@ float RollFormulas::RollCraftingItemAmount(int level) const
 int RollFormulas::RollInitialDurability(int maxDurability) const
 {
     const GameData& d = Data();
-    const int low = ToInt(std::floor(d.InitDurabilityMin * float(maxDurability) + 0.5f));
-    const int high = ToInt(std::floor(d.InitDurabilityMax * float(maxDurability) + 0.5f));
+    const int low = SaturateToInt(std::floor(d.InitDurabilityMin * float(maxDurability) + 0.5f));
+    const int high = SaturateToInt(std::floor(d.InitDurabilityMax * float(maxDurability) + 0.5f));
     return UniformWhole(low, high);
 }
 
@@ -113,7 +102,7 @@ int RollFormulas::RollFoodFromDestroyedCovenant(int level) const
 {
     const GameData& d = Data();
     const float steps = float(level) - 1.0f;
-    return ToInt(std::floor(
+    return SaturateToInt(std::floor(
         Uniform(d.FoodFromDestroyedCovenantMinBase + steps * d.FoodFromDestroyedCovenantMinPerLevel,
                 d.FoodFromDestroyedCovenantMaxBase + steps * d.FoodFromDestroyedCovenantMaxPerLevel)));
 }
@@ -201,11 +190,11 @@ float RollFormulas::GetTrackingNpcMult(int members) const
 int RollFormulas::GetFullRation(int foodPreparers) const
 {
     const float ration = GetFoodPreparerMult(foodPreparers) * float(Data().FullRationAmount);
-    return g_random ? g_random->RoundProbabilistic(ration) : ToInt(std::floor(ration));
+    return g_random ? g_random->RoundProbabilistic(ration) : SaturateToInt(std::floor(ration));
 }
 
 int RollFormulas::GetLimitedRation(int foodPreparers) const
 {
     const float ration = GetFoodPreparerMult(foodPreparers) * float(Data().LimitedRationAmount);
-    return g_random ? g_random->RoundProbabilistic(ration) : ToInt(std::floor(ration));
+    return g_random ? g_random->RoundProbabilistic(ration) : SaturateToInt(std::floor(ration));
 }

@@ -1,6 +1,7 @@
 #include "gamedata/WorldFormulas.h"
 #include "core/math/Angles.h"
 
+#include "core/math/Scalars.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameSystemReader.h"
 #include "gamedata/ModifierFormulas.h"
@@ -9,26 +10,12 @@
 #include <cmath>
 #include <limits>
 
-
 namespace
 {
 
 constexpr float kHoursPerDay = 24.0f;
 constexpr float kShipRollFloor = 0.5f;
 constexpr float kShipRollSpeedFloor = 0.25f;
-
-int FloorToIntSaturated(float v)
-{
-    if (std::isnan(v))
-        return 0;
-    const float f = std::floor(v);
-    if (f >= 2147483648.0f)
-        return std::numeric_limits<int>::max();
-    if (f <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return int(f);
-}
-
 Vec3 Multiply(const Vec3& a, const Vec3& b)
 {
     return Vec3(a.x * b.x, a.y * b.y, a.z * b.z);
@@ -87,8 +74,8 @@ void WorldFormulas::GetLevelStartCell(int level, int& x, int& y) const
     const GameData& d = Data();
     const WorldPos2 p = GetLevelStartPosition(level);
     const GameSystemReader reader(d.GameSystemEntry, &d);
-    x = FloorToIntSaturated(reader.Divide(p.x, float(d.LevelTileWidth), "LevelTileWidth"));
-    y = FloorToIntSaturated(reader.Divide(p.y, float(d.LevelTileHeight), "LevelTileHeight"));
+    x = FloorToInt(reader.Divide(p.x, float(d.LevelTileWidth), "LevelTileWidth"));
+    y = FloorToInt(reader.Divide(p.y, float(d.LevelTileHeight), "LevelTileHeight"));
 }
 
 void WorldFormulas::GetSunState(const Vec3& dayColor, const Vec3& nightColor, float hour, bool underground,

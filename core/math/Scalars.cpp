@@ -3,9 +3,6 @@
 #include <climits>
 #include <cmath>
 
-namespace
-{
-// Out-of-range float to int conversions are undefined; saturate instead.
 int SaturateToInt(double v)
 {
     if (std::isnan(v))
@@ -22,7 +19,6 @@ int SaturateToInt(double v)
     }
     return static_cast<int>(v);
 }
-} // namespace
 
 int RoundToInt(float x)
 {

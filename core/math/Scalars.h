@@ -6,6 +6,8 @@ inline float MinFloat(float a, float b)
     return a < b ? a : b;
 }
 
+// Truncation toward zero that stays defined: values outside the int range saturate, NaN gives 0.
+int SaturateToInt(double v);
 // floor(x + 0.5): 2.5 gives 3 and -2.5 gives -2. Results outside the int range are clamped, NaN gives 0.
 int RoundToInt(float x);
 int FloorToInt(float x);
