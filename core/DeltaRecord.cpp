@@ -298,7 +298,9 @@ std::string DeltaRecord::ReadString()
                       [](MessageBuffer& m) { return m.ReadString(); });
 }
 
-void DeltaRecord::ReadStrings(std::vector<std::string>& list)
+template <typename T, typename StreamRead>
+void DeltaRecord::ReadList(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
+                           std::vector<T>& list, StreamRead streamRead)
 {
     DeltaRecord* r = Innermost();
     int i = r->EntryCount();
@@ -308,42 +310,29 @@ void DeltaRecord::ReadStrings(std::vector<std::string>& list)
         if (r->owner)
         {
             StreamAccess access(r->owner);
-            r->owner->ReadStrings(list);
+            streamRead(*r->owner, list);
         }
     }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Strings);
-             b && InRange(r->baseline->strings, b->index, b->count))
+    else if (const DeltaField* b = r->BaselineEntry(i, type); b && InRange(r->baseline->*values, b->index, b->count))
     {
-        auto first = r->baseline->strings.begin() + b->index;
+        auto first = (r->baseline->*values).begin() + b->index;
         list.assign(first, first + b->count);
     }
-    DeltaField& f = r->Append(DeltaFieldType::Strings, static_cast<int>(r->strings.size()), 8, false, false);
+    DeltaField& f = r->Append(type, static_cast<int>((r->*values).size()), bits, isSigned, false);
     f.count = static_cast<int>(list.size());
-    r->strings.insert(r->strings.end(), list.begin(), list.end());
+    (r->*values).insert((r->*values).end(), list.begin(), list.end());
+}
+
+void DeltaRecord::ReadStrings(std::vector<std::string>& list)
+{
+    ReadList(DeltaFieldType::Strings, &DeltaRecord::strings, 8, false, list,
+             [](MessageBuffer& m, std::vector<std::string>& out) { m.ReadStrings(out); });
 }
 
 void DeltaRecord::ReadInts(std::vector<int>& list)
 {
-    DeltaRecord* r = Innermost();
-    int i = r->EntryCount();
-    list.clear();
-    if (r->IsMarked(i))
-    {
-        if (r->owner)
-        {
-            StreamAccess access(r->owner);
-            r->owner->ReadInts(list);
-        }
-    }
-    else if (const DeltaField* b = r->BaselineEntry(i, DeltaFieldType::Ints);
-             b && InRange(r->baseline->ints, b->index, b->count))
-    {
-        auto first = r->baseline->ints.begin() + b->index;
-        list.assign(first, first + b->count);
-    }
-    DeltaField& f = r->Append(DeltaFieldType::Ints, static_cast<int>(r->ints.size()), 32, true, false);
-    f.count = static_cast<int>(list.size());
-    r->ints.insert(r->ints.end(), list.begin(), list.end());
+    ReadList(DeltaFieldType::Ints, &DeltaRecord::ints, 32, true, list,
+             [](MessageBuffer& m, std::vector<int>& out) { m.ReadInts(out); });
 }
 
 void DeltaRecord::ReadBools(std::vector<bool>& vector, bool resize)

@@ -133,6 +133,10 @@ private:
     template <typename T, typename StreamRead>
     T ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
                  StreamRead streamRead);
+    // The same for a counted list stored flat in one of the value vectors.
+    template <typename T, typename StreamRead>
+    void ReadList(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
+                  std::vector<T>& list, StreamRead streamRead);
     DeltaRecord* OpenChild(const DeltaRecord* childBaseline, bool treeAllowedInChild);
     bool EntryChanged(int i, const DeltaField* b);
     bool AnyChanged(int lo, int hi) const;

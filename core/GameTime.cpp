@@ -157,21 +157,22 @@ std::string GameTime::Format(bool clockStyle, float tolerance, float limit) cons
     return FormatString("%.1f $$Minutes$$", static_cast<double>(m));
 }
 
+// Days, hours and minutes compared in that order: negative, 0 or positive.
+static int CompareWholeParts(const GameTime& a, const GameTime& b)
+{
+    if (a.days != b.days)
+        return a.days < b.days ? -1 : 1;
+    if (a.hours != b.hours)
+        return a.hours < b.hours ? -1 : 1;
+    if (a.minutes != b.minutes)
+        return a.minutes < b.minutes ? -1 : 1;
+    return 0;
+}
+
 bool GameTime::operator<(const GameTime& o) const
 {
-    if (days != o.days)
-    {
-        return days < o.days;
-    }
-    if (hours != o.hours)
-    {
-        return hours < o.hours;
-    }
-    if (minutes != o.minutes)
-    {
-        return minutes < o.minutes;
-    }
-    return seconds < o.seconds;
+    const int whole = CompareWholeParts(*this, o);
+    return whole != 0 ? whole < 0 : seconds < o.seconds;
 }
 
 bool GameTime::operator>(const GameTime& o) const
@@ -181,19 +182,8 @@ bool GameTime::operator>(const GameTime& o) const
 
 bool GameTime::operator<=(const GameTime& o) const
 {
-    if (days != o.days)
-    {
-        return days < o.days;
-    }
-    if (hours != o.hours)
-    {
-        return hours < o.hours;
-    }
-    if (minutes != o.minutes)
-    {
-        return minutes < o.minutes;
-    }
-    return seconds <= o.seconds;
+    const int whole = CompareWholeParts(*this, o);
+    return whole != 0 ? whole < 0 : seconds <= o.seconds;
 }
 
 bool GameTime::operator>=(const GameTime& o) const

@@ -3,28 +3,12 @@
 #include "core/EnumNames.h"
 #include "core/Random.h"
 
+#include "support/ScopedRandom.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-// A seeded Random installed as g_random for the scope.
-class ScopedRandom
-{
-public:
-    explicit ScopedRandom(uint32_t seed) : m_saved(g_random)
-    {
-        random.Seed(0, seed);
-        g_random = &random;
-    }
-    ~ScopedRandom() { g_random = m_saved; }
-    ScopedRandom(const ScopedRandom&) = delete;
-    ScopedRandom& operator=(const ScopedRandom&) = delete;
-
-    Random random;
-
-private:
-    Random* m_saved;
-};
 
 DamageRange Range(float min, float max, int type)
 {

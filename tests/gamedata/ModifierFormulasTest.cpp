@@ -6,6 +6,8 @@
 #include "gamedata/RulesTestSupport.h"
 #include "gamedata/StatArray.h"
 
+#include "support/ScopedRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,26 +17,6 @@
 using rulestest::RulesData;
 using rulestest::WithKeys;
 
-namespace
-{
-class ScopedRandom
-{
-public:
-    explicit ScopedRandom(uint32_t seed) : m_saved(g_random)
-    {
-        random.Seed(0, seed);
-        g_random = &random;
-    }
-    ~ScopedRandom() { g_random = m_saved; }
-    ScopedRandom(const ScopedRandom&) = delete;
-    ScopedRandom& operator=(const ScopedRandom&) = delete;
-
-    Random random;
-
-private:
-    Random* m_saved;
-};
-} // namespace
 
 TEST(ModifierFormulasTest, SignedMultipliers)
 {
