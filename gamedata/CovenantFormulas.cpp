@@ -7,6 +7,7 @@
 #include "core/math/Scalars.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/GameSystemReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +88,21 @@ int CovenantFormulas::GetTradeRouteIncome(const GameTime& elapsed, int size, int
     const float income = route.Start + hours * route.IncreasePerHour;
     const float cap = route.MaxPercent * float(baseAmount);
     return FloorToInt(std::min(income, cap) + 0.5f);
+}
+
+int CovenantFormulas::GetTradeRouteStartCost(int size) const
+{
+    if (!IsRouteSize(size))
+        return 0;
+    const TradeRouteRecord& route = Data().TradeRoutes[std::size_t(size)];
+    const float deficit = -route.Start;
+    if (deficit == 0.0f)
+        return 0;
+    const GameSystemReader reader(Data().GameSystemEntry, &Data());
+    const float periodsPerHour = reader.Divide(kSecondsPerHour, Data().TaxPeriod, "TaxPeriod");
+    const std::string growthKey = "TradeRoute" + TradeRouteName(size) + "IncreasePerHour";
+    const float hoursToBreakEven = reader.Divide(deficit, route.IncreasePerHour, growthKey.c_str());
+    return CeilToInt(deficit * (periodsPerHour * hoursToBreakEven) * 0.5f);
 }
 
 std::string CovenantFormulas::GetTreatyName(int kind) const

@@ -23,6 +23,9 @@ public:
 
     // Start + hours x IncreasePerHour, capped at MaxPercent x baseAmount, rounded half up.
     int GetTradeRouteIncome(const GameTime& elapsed, int size, int baseAmount) const;
+    // Half the deficit summed over the tax periods until the route's income reaches 0. A zero
+    // "TaxPeriod" or growth is reported and gives 0; a route that starts at 0 costs nothing.
+    int GetTradeRouteStartCost(int size) const;
     // "^c" + the kind's colour + the "Treaty" + kind text key + "^c145".
     std::string GetTreatyName(int kind) const;
     // The name, two line breaks, and for the four treaties their description key.

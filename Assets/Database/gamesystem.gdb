@@ -605,25 +605,25 @@ GameSystem
 	TradeRouteNoneMaxPercent 0
 	TradeRouteNoneIncreasePerHour 0
 	TradeRouteTinyValid 1
-	TradeRouteTinyStart 0.01
+	TradeRouteTinyStart -10
 	TradeRouteTinyMaxPercent 0.05
-	TradeRouteTinyIncreasePerHour 0.001
+	TradeRouteTinyIncreasePerHour 2
 	TradeRouteSmallValid 1
-	TradeRouteSmallStart 0.02
-	TradeRouteSmallMaxPercent 0.1
-	TradeRouteSmallIncreasePerHour 0.002
+	TradeRouteSmallStart -20
+	TradeRouteSmallMaxPercent 0.08
+	TradeRouteSmallIncreasePerHour 3
 	TradeRouteMediumValid 1
-	TradeRouteMediumStart 0.03
-	TradeRouteMediumMaxPercent 0.15
-	TradeRouteMediumIncreasePerHour 0.003
+	TradeRouteMediumStart -40
+	TradeRouteMediumMaxPercent 0.12
+	TradeRouteMediumIncreasePerHour 5
 	TradeRouteLargeValid 1
-	TradeRouteLargeStart 0.04
-	TradeRouteLargeMaxPercent 0.2
-	TradeRouteLargeIncreasePerHour 0.004
+	TradeRouteLargeStart -80
+	TradeRouteLargeMaxPercent 0.16
+	TradeRouteLargeIncreasePerHour 8
 	TradeRouteHugeValid 1
-	TradeRouteHugeStart 0.05
-	TradeRouteHugeMaxPercent 0.25
-	TradeRouteHugeIncreasePerHour 0.005
+	TradeRouteHugeStart -160
+	TradeRouteHugeMaxPercent 0.2
+	TradeRouteHugeIncreasePerHour 12
 	// Colours of treaties and trade routes on the maps.
 	TreatyColorUnknown Grey
 	TreatyColorNone White

@@ -1,6 +1,6 @@
 // The covenants, traits, crimes, player classes, monsters, quests and personalities of the build's
 // own packed starter content: they load cleanly and give a playable game.
-#include "content/ContentTestSupport.h"
+#include "gamedata/StarterGameData.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
@@ -23,28 +23,9 @@
 
 namespace
 {
-class CovenantContentTest : public testing::Test
+class CovenantContentTest : public StarterGameDataTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_platform = new ScopedTestPlatform();
-        s_assets = new PackedAssets(PackedAssets::Starter());
-        g_database = new Database();
-        testing::internal::CaptureStderr();
-        g_database->Load();
-        GameData::Create();
-        s_log = new std::string(testing::internal::GetCapturedStderr());
-    }
-    static void TearDownTestSuite()
-    {
-        delete g_database;
-        g_database = nullptr;
-        delete g_gameData;
-        delete s_log;
-        delete s_assets;
-        delete s_platform;
-    }
     void SetUp() override
     {
         g_random = &random;
@@ -57,14 +38,8 @@ protected:
         return g_gameData->FindCovenantDefinitionByEntry(g_database->FindEntry(name));
     }
 
-    static ScopedTestPlatform* s_platform;
-    static PackedAssets* s_assets;
-    static std::string* s_log;
     Random random;
 };
-ScopedTestPlatform* CovenantContentTest::s_platform = nullptr;
-PackedAssets* CovenantContentTest::s_assets = nullptr;
-std::string* CovenantContentTest::s_log = nullptr;
 
 // Every key of the source translation files of the starter language.
 std::set<std::string> TranslationKeys()

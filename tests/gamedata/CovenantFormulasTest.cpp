@@ -44,6 +44,24 @@ TEST_F(CovenantFormulasTest, TradeRouteIncomeGrowsPerHourUpToItsShare)
     EXPECT_EQ(d.GetTradeRouteIncome(GameTime(), -1, 1000), 0);
 }
 
+TEST_F(CovenantFormulasTest, TradeRouteStartCostSumsTheDeficitUntilBreakEven)
+{
+    GameData& d = *g_gameData;
+    // 20 short, 12 tax periods an hour, 13.3 hours to break even: 20 x 160 / 2.
+    EXPECT_EQ(d.GetTradeRouteStartCost(TradeRoute::Small), 1600);
+    EXPECT_EQ(d.GetTradeRouteStartCost(TradeRoute::None), 0); // starts at 0: nothing to divide
+    EXPECT_EQ(d.GetTradeRouteStartCost(6), 0);
+
+    const float taxPeriod = d.TaxPeriod;
+    d.TaxPeriod = 0.0f; // a zero divisor from data is reported and gives 0, never a crash or NaN
+    EXPECT_EQ(d.GetTradeRouteStartCost(TradeRoute::Small), 0);
+    d.TaxPeriod = taxPeriod;
+    const float growth = d.TradeRoutes[TradeRoute::Small].IncreasePerHour;
+    d.TradeRoutes[TradeRoute::Small].IncreasePerHour = 0.0f;
+    EXPECT_EQ(d.GetTradeRouteStartCost(TradeRoute::Small), 0);
+    d.TradeRoutes[TradeRoute::Small].IncreasePerHour = growth;
+}
+
 TEST_F(CovenantFormulasTest, TreatyAndRouteTextsCarryTheirColours)
 {
     const GameData& d = *g_gameData;

@@ -1,5 +1,5 @@
 // The game data over the build's own packed starter content.
-#include "content/ContentTestSupport.h"
+#include "gamedata/StarterGameData.h"
 #include "content/Database.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
@@ -12,36 +12,9 @@
 
 namespace
 {
-class StarterContentTest : public testing::Test
+class StarterContentTest : public StarterGameDataTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_platform = new ScopedTestPlatform();
-        s_assets = new PackedAssets(PackedAssets::Starter());
-        g_database = new Database();
-        testing::internal::CaptureStderr();
-        g_database->Load();
-        GameData::Create();
-        s_log = new std::string(testing::internal::GetCapturedStderr());
-    }
-    static void TearDownTestSuite()
-    {
-        delete g_database;
-        g_database = nullptr;
-        delete g_gameData;
-        delete s_log;
-        delete s_assets;
-        delete s_platform;
-    }
-
-    static ScopedTestPlatform* s_platform;
-    static PackedAssets* s_assets;
-    static std::string* s_log;
 };
-ScopedTestPlatform* StarterContentTest::s_platform = nullptr;
-PackedAssets* StarterContentTest::s_assets = nullptr;
-std::string* StarterContentTest::s_log = nullptr;
 } // namespace
 
 TEST_F(StarterContentTest, LoadsWithoutMisspeltNamesOrMismatches)

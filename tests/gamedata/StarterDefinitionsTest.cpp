@@ -1,6 +1,6 @@
 // The starter content's status effects, attachments, backgrounds, formations and world modifiers,
 // over the build's own packed assets.
-#include "content/ContentTestSupport.h"
+#include "gamedata/StarterGameData.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/Localization.h"
@@ -18,34 +18,9 @@
 
 namespace
 {
-class StarterDefinitionsTest : public testing::Test
+class StarterDefinitionsTest : public StarterGameDataTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_platform = new ScopedTestPlatform();
-        s_assets = new PackedAssets(PackedAssets::Starter());
-        g_database = new Database();
-        s_localization = new Localization();
-        g_localization = s_localization;
-        testing::internal::CaptureStderr();
-        g_database->Load();
-        GameData::Create();
-        s_localization->LoadLanguage();
-        s_localization->LoadTranslations();
-        s_log = new std::string(testing::internal::GetCapturedStderr());
-    }
-    static void TearDownTestSuite()
-    {
-        g_localization = nullptr;
-        delete s_localization;
-        delete g_database;
-        g_database = nullptr;
-        delete g_gameData;
-        delete s_log;
-        delete s_assets;
-        delete s_platform;
-    }
 
     // Every status effect entry of the database, read at the given level.
     static std::vector<std::unique_ptr<StatusEffectBase>> AllEffects(int level)
@@ -61,15 +36,7 @@ protected:
         return effects;
     }
 
-    static ScopedTestPlatform* s_platform;
-    static PackedAssets* s_assets;
-    static Localization* s_localization;
-    static std::string* s_log;
 };
-ScopedTestPlatform* StarterDefinitionsTest::s_platform = nullptr;
-PackedAssets* StarterDefinitionsTest::s_assets = nullptr;
-Localization* StarterDefinitionsTest::s_localization = nullptr;
-std::string* StarterDefinitionsTest::s_log = nullptr;
 } // namespace
 
 TEST_F(StarterDefinitionsTest, StatusEffectsReadCleanlyAndEveryLineIsTranslated)

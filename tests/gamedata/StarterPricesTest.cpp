@@ -1,5 +1,5 @@
 // The economy of the build's own packed starter content: every price is there and behaves.
-#include "content/ContentTestSupport.h"
+#include "gamedata/StarterGameData.h"
 #include "content/Database.h"
 #include "core/Random.h"
 #include "gamedata/GameData.h"
@@ -11,31 +11,9 @@
 
 namespace
 {
-class StarterPricesTest : public testing::Test
+class StarterPricesTest : public StarterGameDataTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_platform = new ScopedTestPlatform();
-        s_assets = new PackedAssets(PackedAssets::Starter());
-        g_database = new Database();
-        g_database->Load();
-        GameData::Create();
-    }
-    static void TearDownTestSuite()
-    {
-        delete g_database;
-        g_database = nullptr;
-        delete g_gameData;
-        delete s_assets;
-        delete s_platform;
-    }
-
-    static ScopedTestPlatform* s_platform;
-    static PackedAssets* s_assets;
 };
-ScopedTestPlatform* StarterPricesTest::s_platform = nullptr;
-PackedAssets* StarterPricesTest::s_assets = nullptr;
 } // namespace
 
 TEST_F(StarterPricesTest, LevelPricesArePositiveAndGrow)

@@ -1,5 +1,5 @@
 // The rule constants of the build's own packed starter content make a playable game.
-#include "content/ContentTestSupport.h"
+#include "gamedata/StarterGameData.h"
 #include "content/Database.h"
 #include "core/ColorTable.h"
 #include "gamedata/GameData.h"
@@ -12,42 +12,9 @@
 
 namespace
 {
-class StarterRulesTest : public testing::Test
+class StarterRulesTest : public StarterGameDataTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_platform = new ScopedTestPlatform();
-        s_assets = new PackedAssets(PackedAssets::Starter());
-        s_colors = new ColorTable();
-        g_colorTable = s_colors;
-        g_database = new Database();
-        testing::internal::CaptureStderr();
-        g_database->Load();
-        GameData::Create();
-        s_log = new std::string(testing::internal::GetCapturedStderr());
-    }
-    static void TearDownTestSuite()
-    {
-        delete g_database;
-        g_database = nullptr;
-        delete g_gameData;
-        g_colorTable = nullptr;
-        delete s_colors;
-        delete s_log;
-        delete s_assets;
-        delete s_platform;
-    }
-
-    static ScopedTestPlatform* s_platform;
-    static PackedAssets* s_assets;
-    static ColorTable* s_colors;
-    static std::string* s_log;
 };
-ScopedTestPlatform* StarterRulesTest::s_platform = nullptr;
-PackedAssets* StarterRulesTest::s_assets = nullptr;
-ColorTable* StarterRulesTest::s_colors = nullptr;
-std::string* StarterRulesTest::s_log = nullptr;
 } // namespace
 
 TEST_F(StarterRulesTest, LevelsAreMadeOfWholeBlocksAndCells)

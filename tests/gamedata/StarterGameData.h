@@ -1,0 +1,53 @@
+// The build's own packed starter content, loaded once per test suite into the database and
+// GameData with the colour table and the English translations, and the log of the load kept.
+#pragma once
+
+#include "content/ContentTestSupport.h"
+#include "content/Database.h"
+#include "content/Localization.h"
+#include "core/ColorTable.h"
+#include "gamedata/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class StarterGameDataTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_platform = new ScopedTestPlatform();
+        s_assets = new PackedAssets(PackedAssets::Starter());
+        s_colors = new ColorTable();
+        g_colorTable = s_colors;
+        g_database = new Database();
+        s_localization = new Localization();
+        g_localization = s_localization;
+        testing::internal::CaptureStderr();
+        g_database->Load();
+        GameData::Create();
+        s_localization->LoadLanguage();
+        s_localization->LoadTranslations();
+        s_log = new std::string(testing::internal::GetCapturedStderr());
+    }
+    static void TearDownTestSuite()
+    {
+        g_localization = nullptr;
+        delete s_localization;
+        delete g_database;
+        g_database = nullptr;
+        delete g_gameData;
+        g_colorTable = nullptr;
+        delete s_colors;
+        delete s_log;
+        delete s_assets;
+        delete s_platform;
+    }
+
+    static inline ScopedTestPlatform* s_platform = nullptr;
+    static inline PackedAssets* s_assets = nullptr;
+    static inline ColorTable* s_colors = nullptr;
+    static inline Localization* s_localization = nullptr;
+    static inline std::string* s_log = nullptr;
+};
