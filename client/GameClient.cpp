@@ -1,4 +1,5 @@
 #include "client/GameClient.h"
+#include "client/ClientClasses.h"
 
 #include "client/UserProfile.h"
 
@@ -15,6 +16,7 @@ void GameClient::Create()
 {
     if (!g_gameClient)
         g_gameClient = new GameClient;
+    RegisterClientClasses();
 }
 
 std::string GameClient::GetLocalPlayerName() const

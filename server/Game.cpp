@@ -1,4 +1,5 @@
 #include "server/Game.h"
+#include "server/ServerClasses.h"
 
 #include "server/FactionSystem.h"
 
@@ -29,6 +30,7 @@ void StartServerGame()
         g_game = new Game;
     if (!g_factionSystem)
         g_factionSystem = new FactionSystem;
+    RegisterServerClasses();
 }
 
 void StopServerGame()

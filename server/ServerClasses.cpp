@@ -1,0 +1,51 @@
+#include "server/ServerClasses.h"
+
+#include "core/ClassRegistry.h"
+#include "core/EventSystem.h"
+
+#include <initializer_list>
+
+namespace
+{
+// Event type ids follow registration order, which peers and saved files rely on: keep each list as is.
+void RegisterEvents(std::initializer_list<const char*> names)
+{
+    if (!g_eventSystem)
+        return;
+    for (const char* name : names)
+        g_eventSystem->RegisterEvent(name);
+}
+
+void Nothing() {}
+
+void InitEntity()
+{
+    RegisterEvents({"delete", "fadeRemove", "fadeTo", "scaleTo", "moveTo", "spread", "trigger"});
+}
+
+void InitSentient()
+{
+    RegisterEvents({"SuccessfulHit", "AttackMiss", "WhenHit", "WhenMissed", "WhenKilled", "EnemyKilled",
+                    "SuccessfulKill", "IdentifyItem", "UseSkill", "UseSkillUninteruptible", "UseEntity", "Attack",
+                    "CreateGate", "Resurrect", "Rumor", "Sabotage", "Propaganda", "Espionage"});
+}
+
+void InitActor() { RegisterEvents({"EnemyHealed", "EnemyBuffed", "PassToBehavior", "HeardSound"}); }
+void InitPlayer() { RegisterEvents({"ThrowItem", "EscapePodRescue"}); }
+void InitTrap() { RegisterEvents({"Trigger", "Activate"}); }
+void InitDoor() { RegisterEvents({"CloseDoor"}); }
+} // namespace
+
+void RegisterServerClasses()
+{
+    if (!g_classRegistry)
+        return;
+    // Handlers are stored by each class's post-init once the classes that answer events exist.
+    g_classRegistry->Register("Listener", "", Nothing, Nothing);
+    g_classRegistry->Register("Entity", "Listener", InitEntity, Nothing);
+    g_classRegistry->Register("Sentient", "Entity", InitSentient, Nothing);
+    g_classRegistry->Register("Actor", "Sentient", InitActor, Nothing);
+    g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
+    g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
+    g_classRegistry->Register("Door", "Sentient", InitDoor, Nothing);
+}
