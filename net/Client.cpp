@@ -1,4 +1,6 @@
 #include "net/Client.h"
+#include <algorithm>
+#include "content/ResourceManager.h"
 
 #include "client/GameClient.h"
 #include "content/KeyBindings.h"
@@ -36,7 +38,24 @@ std::string GetVar(const char* name)
 Client::Client() = default;
 Client::~Client() = default;
 
-void Client::RegisterCommands() {}
+void Client::RegisterCommands()
+{
+    if (g_userVarSystem)
+        m_maxThreshold = UserVarRef(g_userVarSystem->FindOrCreate("m_maxThreshold", "512"));
+    ApplyMemoryThreshold();
+}
+
+void Client::ApplyMemoryThreshold()
+{
+    if (!m_maxThreshold.IsValid(false))
+        return;
+    m_appliedThreshold = m_maxThreshold.GetInt();
+    if (!g_resourceManager)
+        return;
+    // 0 or less turns unloading off; the cap keeps the byte count in range.
+    const int64_t megabytes = std::min<int64_t>(m_appliedThreshold, ResourceManager::kMaxBudgetMegabytes);
+    g_resourceManager->SetMemoryBudget(megabytes <= 0 ? 0 : megabytes * 1048576);
+}
 
 void Client::SetupSocket(bool networked)
 {
@@ -145,6 +164,8 @@ void Client::ReceiveMessages() {}
 void Client::Update(float dt)
 {
     (void)dt;
+    if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
+        ApplyMemoryThreshold();
 }
 
 void Client::Render(float dt)

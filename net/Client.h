@@ -2,6 +2,8 @@
 // update and draw steps, and the routing of key and mouse events.
 #pragma once
 
+#include "core/UserVar.h"
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,11 @@ public:
     std::vector<std::string> m_deferredCommands;
 
 private:
+    // The resource manager's memory budget follows the "m_maxThreshold" setting (megabytes).
+    void ApplyMemoryThreshold();
+
+    UserVarRef m_maxThreshold;
+    int m_appliedThreshold = 0;
     bool m_altHeld = false;
     bool m_controlHeld = false;
 };
