@@ -1,5 +1,6 @@
 #include "sound/SoundSystem.h"
 
+#include "content/ResourceManager.h"
 #include "sound/SoundDriver.h"
 
 SoundSystem* g_soundSystem = nullptr;
@@ -16,9 +17,23 @@ SoundSystem::~SoundSystem()
     Shutdown();
 }
 
-void SoundSystem::RegisterResourceTypes() {}
+// Until sounds are decoded and mixed, their files load as their bytes, so requests find them and
+// their memory is counted by kind; a missing sound is not critical.
+void SoundSystem::RegisterResourceTypes()
+{
+    if (!g_resourceManager)
+        return;
+    for (const char* extension : {"snd", "wav", "lsb"})
+        g_resourceManager->RegisterType(TextResource::Create, TextResource::CreateEmpty, extension,
+                                        kResourceMemorySound, true, "", false);
+}
 
-void SoundSystem::RegisterMusicResourceType() {}
+void SoundSystem::RegisterMusicResourceType()
+{
+    if (g_resourceManager)
+        g_resourceManager->RegisterType(TextResource::Create, TextResource::CreateEmpty, "ogg", kResourceMemoryMusic,
+                                        true, "", false);
+}
 
 bool SoundSystem::Init(SoundDriver* driver)
 {
