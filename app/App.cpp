@@ -500,6 +500,9 @@ void App_Shutdown(bool save)
 
     Delete(g_systemInfo, "delete SystemInfo");
     Delete(g_shaderSystem, "delete ShaderSystem");
+    Step("DebugSystem::DeleteScrollBar");
+    if (g_debugSystem)
+        g_debugSystem->DeleteScrollBar();
     Delete(g_resourceManager, "delete ResourceManager");
 
     Step("DeleteDeltaRecords");

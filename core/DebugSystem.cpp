@@ -603,6 +603,12 @@ void DebugSystem::LoadHistory()
     }
 }
 
+void DebugSystem::DeleteScrollBar()
+{
+    CriticalSectionLock hold(m_lock.get());
+    m_scrollBar.reset();
+}
+
 void DebugSystem::SaveHistory()
 {
     if (!g_fileSystem)

@@ -40,6 +40,8 @@ public:
     void Beep();
 
     void SaveHistory();
+    // Frees the console's scroll bar before the systems it draws with go (shutdown).
+    void DeleteScrollBar();
     void LoadHistory();
     void PrintStats();
 

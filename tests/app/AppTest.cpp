@@ -405,6 +405,8 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
     EXPECT_LT(at("InputSystem::Shutdown"), at("print statistics"));
     EXPECT_LT(at("print statistics"), at("delete ModelEditor"));
     EXPECT_LT(at("GraphicsSystem::ReleaseWindow"), at("delete GraphicsSystem"));
+    EXPECT_LT(at("delete ShaderSystem"), at("DebugSystem::DeleteScrollBar"));
+    EXPECT_LT(at("DebugSystem::DeleteScrollBar"), at("delete ResourceManager"));
     EXPECT_LT(at("DeleteDeltaRecords"), at("TaskSystem::Stop"));
     EXPECT_LT(at("TaskSystem::Stop"), at("delete PlatformSystem"));
     EXPECT_LT(at("DebugSystem::SaveHistory"), at("delete DebugSystem"));
