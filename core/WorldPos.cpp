@@ -147,6 +147,20 @@ bool GridCell(int level, int& column, int& row)
     return column != -1 && row != -1;
 }
 
+// A target next to the cell: shifts the position into the target's frame and moves it there.
+bool MoveToNeighbor(int& cell, float& x, float& y, int target)
+{
+    const int direction = NeighborDirection(cell, target);
+    if (direction < 0)
+        return false;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    ShiftFor(direction, dx, dy);
+    x += dx;
+    y += dy;
+    cell = target;
+    return true;
+}
 } // namespace
 
 // ---- WorldPos2 ----
@@ -178,17 +192,8 @@ void WorldPos2::ChangeCell(int target)
         PlaceFarAway(x, y, kFarLevels2);
         return;
     }
-    const int direction = NeighborDirection(cell, target);
-    if (direction >= 0)
-    {
-        float dx = 0.0f;
-        float dy = 0.0f;
-        ShiftFor(direction, dx, dy);
-        x += dx;
-        y += dy;
-        cell = target;
+    if (MoveToNeighbor(cell, x, y, target))
         return;
-    }
     if (g_world && g_world->AddStarLanes)
     {
         PlaceFarAway(x, y, kFarLevels2);
@@ -302,17 +307,8 @@ void WorldPos3::ChangeCell(int target)
 {
     if (target == cell)
         return;
-    const int direction = NeighborDirection(cell, target);
-    if (direction >= 0)
-    {
-        float dx = 0.0f;
-        float dy = 0.0f;
-        ShiftFor(direction, dx, dy);
-        x += dx;
-        y += dy;
-        cell = target;
+    if (MoveToNeighbor(cell, x, y, target))
         return;
-    }
     int fromColumn = -1;
     int fromRow = -1;
     int toColumn = -1;
