@@ -31,10 +31,10 @@
 #include "core/WorldPos.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
-#include "net/Client.h"
+#include "client/Client.h"
 #include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
-#include "net/ServerHost.h"
+#include "server/ServerHost.h"
 #include "platform/SdlFileSystem.h"
 #include "platform/SdlGraphicsSystem.h"
 #include "platform/SdlInputSystem.h"
@@ -55,6 +55,7 @@
 #include "tools/Editor.h"
 #include "tools/ModelEditor.h"
 #include "ui/MiniMap.h"
+#include "ui/UIConsoleView.h"
 #include "ui/UISystem.h"
 #include "ui/WorldMap.h"
 #include "world/PathFinder.h"
@@ -271,6 +272,8 @@ void App_StartSystems()
 void App_Init(void* instance, int showCommand)
 {
     g_appRunning = true;
+    // The console draws, beeps and hooks keys through the user interface from the first line on.
+    InstallConsoleView();
     CreatePlatformSystems();
     App_StartSystems();
     LogPrint("Safe and dependant systems initialized\n");

@@ -7,7 +7,7 @@
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "net/NetworkSystem.h"
-#include "net/ServerHost.h"
+#include "server/ServerHost.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "content/Database.h"
 
+#include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
 #include "core/LogSystem.h"
 #include "core/PlatformSystem.h"
@@ -35,6 +36,7 @@ std::string WithLocation(const char* message, const std::string& location)
 
 Database::Database()
 {
+    InstallContentServices();
     int count = int(std::size(kEntryTypeNames));
     m_entryTypes.Define("DatabaseEntryType", count);
     for (int i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #include "content/DatabaseEntry.h"
 
 #include "content/Database.h"
+#include "content/DefaultContentServices.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 
@@ -34,6 +35,7 @@ float LeadingFloat(const std::string& text) { return strtof(text.c_str(), nullpt
 DatabaseEntry::DatabaseEntry(const std::string& name, bool createdAtRunTime, Database* database)
     : m_name(name), m_nameHash(StringHashNoCase(name)), m_createdAtRunTime(createdAtRunTime), m_database(database)
 {
+    InstallContentServices();
 }
 
 Database* DatabaseEntry::Owner() const { return m_database ? m_database : g_database; }

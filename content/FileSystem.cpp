@@ -1,5 +1,6 @@
 #include "content/FileSystem.h"
 
+#include "content/DefaultContentServices.h"
 #include "content/Localization.h"
 #include "content/ZipArchive.h"
 #include "core/LogSystem.h"
@@ -168,7 +169,10 @@ std::string MakeSafeFileName(const std::string& folder, const std::string& name,
 // ---------------------------------------------------------------------------------------------
 // Set-up and directories
 
-FileSystem::FileSystem() : m_lock(new CriticalSection) {}
+FileSystem::FileSystem() : m_lock(new CriticalSection)
+{
+    InstallContentServices();
+}
 
 FileSystem::~FileSystem()
 {

@@ -1,5 +1,6 @@
 #include "content/KeyBindings.h"
 
+#include "content/DefaultContentServices.h"
 #include "content/Localization.h"
 #include "core/CommandSystem.h"
 #include "core/InputSystem.h"
@@ -46,7 +47,10 @@ std::string NameOfBinding(int code, int kind)
 }
 } // namespace
 
-KeyBindings::KeyBindings() = default;
+KeyBindings::KeyBindings()
+{
+    InstallContentServices();
+}
 
 void KeyBindings::SaveUserConfig()
 {

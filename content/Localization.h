@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/TextKeys.h"
 #include "core/UserVar.h"
 
 // One key code's name and typed characters, 8-bit text in the code page.
@@ -117,14 +118,7 @@ private:
 
 extern Localization* g_localization;
 
-// Text key markers.
-inline constexpr const char* kTextKeyMarker = "$$";
-inline constexpr const char* kParamsOpen = "~<";
-inline constexpr const char* kParamsClose = ">~";
-inline constexpr const char* kParamSeparator = "@@";
-inline constexpr const char* kParamNumberMarker = "##";
 inline constexpr const char* kLanguageFolderKey = "lang";
-constexpr int kMaxTextParams = 1023; // longest formatted parameter group, in characters
 
 // Scanning helpers over wide text; positions are indices, -1 for none.
 // FindTextKey finds the next complete key at or after from: start of its opening and of its closing marker.
@@ -134,13 +128,6 @@ int FindParamsEnd(const std::u16string& text, size_t from);
 // The next "@@" at or after from that is not inside a nested group.
 int FindParamSeparator(const std::u16string& text, size_t from);
 
-// Text key builders (8-bit).
-std::string MakeParamFormat(const std::string& format);
-void MakeTextParams(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void MakeTextKey(std::string& out, const std::string& key, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
-void MakeTextKey2(std::string& out, const std::string& first, const std::string& second);
-std::string StripTextKeyMarkers(const std::string& text);
 
 // Grammar helpers of the current language (English rules while no language is loaded).
 std::string OrdinalSuffix(int n);

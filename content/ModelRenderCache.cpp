@@ -1,11 +1,11 @@
 #include "content/ModelRenderCache.h"
 
-#include "render/GraphicsSystem.h"
+#include "content/GraphicsContext.h"
 
 ModelRenderCache::~ModelRenderCache()
 {
-    if (!g_graphicsSystem)
+    if (!g_graphicsContext)
         return;
-    g_graphicsSystem->QueueBufferDelete(vertexBuffer);
-    g_graphicsSystem->QueueBufferDelete(indexBuffer);
+    g_graphicsContext->QueueBufferDelete(vertexBuffer);
+    g_graphicsContext->QueueBufferDelete(indexBuffer);
 }

@@ -14,7 +14,7 @@
 #include "core/Tokenizer.h"
 #include "core/WorldPos.h"
 #include "core/math/Scalars.h"
-#include "render/ShaderSystem.h"
+#include "content/ShaderHandles.h"
 
 #include <cmath>
 
@@ -99,8 +99,8 @@ void ModelResource::Parse(const char* data, int size, const std::string& name)
         else if (Is(key, "mapShader"))
         {
             const std::string shader = t.ReadString(false);
-            if (g_shaderSystem)
-                g_shaderSystem->SetShaderHandle(shader, m_mapShader, kMapShaderKind);
+            if (g_shaderHandles)
+                g_shaderHandles->SetShaderHandle(shader, m_mapShader, kMapShaderKind);
         }
         else if (Is(key, "useDefaultMapShader"))
             m_useDefaultMapShader = t.ReadBoolValue();

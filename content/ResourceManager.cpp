@@ -1,13 +1,13 @@
 #include "content/ResourceManager.h"
 
 #include "content/FileSystem.h"
+#include "content/GraphicsContext.h"
 #include "core/CommandSystem.h"
 #include "core/LogSystem.h"
 #include "core/Memory.h"
 #include "core/PlatformSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
-#include "render/GraphicsSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,16 +54,16 @@ class ContextHandOver
 public:
     ContextHandOver()
     {
-        if (g_graphicsSystem && g_graphicsSystem->HoldsContext())
+        if (g_graphicsContext && g_graphicsContext->HoldsContext())
         {
-            g_graphicsSystem->ReleaseContext();
+            g_graphicsContext->ReleaseContext();
             m_released = true;
         }
     }
     ~ContextHandOver()
     {
-        if (m_released && g_graphicsSystem)
-            g_graphicsSystem->AcquireContext();
+        if (m_released && g_graphicsContext)
+            g_graphicsContext->AcquireContext();
     }
     ContextHandOver(const ContextHandOver&) = delete;
     ContextHandOver& operator=(const ContextHandOver&) = delete;

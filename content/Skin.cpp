@@ -2,14 +2,14 @@
 
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
-#include "render/ShaderSystem.h"
+#include "content/ShaderHandles.h"
 
 namespace
 {
 void SetShader(const std::string& name, ResourceHandle& handle)
 {
-    if (g_shaderSystem)
-        g_shaderSystem->SetShaderHandle(name, handle, Skin::kShaderKind);
+    if (g_shaderHandles)
+        g_shaderHandles->SetShaderHandle(name, handle, Skin::kShaderKind);
     else
         handle.Release();
 }

@@ -3,9 +3,9 @@
 #include "core/LogSystem.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
-#include "net/Client.h"
 
 CommandSystem* g_commandSystem = nullptr;
+ClientLineForwarder g_clientLineForwarder = nullptr;
 
 namespace
 {
@@ -237,8 +237,8 @@ bool CommandSystem::Execute(const std::string& line, ServerClient* sender, Playe
         return true;
     if (!serverSide && !command->handler)
     {
-        if (g_client)
-            g_client->SendCommand(BuildCommandLine(name, arguments));
+        if (g_clientLineForwarder)
+            g_clientLineForwarder(BuildCommandLine(name, arguments));
         return true;
     }
     if (command->needsPlayer && !player)

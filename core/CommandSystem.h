@@ -132,5 +132,10 @@ private:
 
 extern CommandSystem* g_commandSystem;
 
+// Where a local line of a command that only the server runs goes: the engine client installs its
+// sender when it is made (client/Client.cpp). None: the line is dropped, as without a client.
+using ClientLineForwarder = void (*)(const std::string& line);
+extern ClientLineForwarder g_clientLineForwarder;
+
 // Runs a local line through the global command system; false when there is none or no such command.
 bool RunCommandLine(bool trusted, const std::string& line);

@@ -1,21 +1,15 @@
 #include "core/DebugSystem.h"
 
-#include "content/FileSystem.h"
-#include "content/Localization.h"
-#include "content/ResourceManager.h"
 #include "core/ColorTable.h"
 #include "core/CommandSystem.h"
+#include "core/ConsoleView.h"
+#include "core/ContentServices.h"
 #include "core/InputSystem.h"
 #include "core/LogSystem.h"
 #include "core/PlatformSystem.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
-#include "net/Client.h"
-#include "render/GraphicsSystem.h"
-#include "sound/SoundSystem.h"
-#include "ui/UIScrollBar.h"
-#include "ui/UISystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,24 +42,9 @@ enum : int
     kConsoleKeyDelete = 211,
 };
 
-// The console's layout, in units of a 640 x 480 screen.
-constexpr float kConsoleRight = 639.0f;
-constexpr float kConsoleBottom = 239.0f;
-constexpr float kTextX = 5.0f;
-constexpr float kInputY = 219.0f;
-constexpr float kNewestLineY = 202.0f;
-constexpr float kLineStep = 17.0f;
-constexpr float kScrollBarX = 624.0f;
-constexpr float kScrollBarWidth = 16.0f;
-constexpr float kScrollBarHeight = 240.0f;
-constexpr float kBackgroundAlpha = 0.5f;
-constexpr float kCursorBlinkSeconds = 0.5f;
+using namespace ConsoleLayout;
 
 constexpr const char* kHistoryFile = "console.his";
-constexpr const char* kBeepSound = "Sounds/debugBeep.ogg";
-
-// Kept outside the object so a beep can be asked for from anywhere.
-ResourceHandle* s_beepSound = nullptr;
 
 bool ConsoleKeyHook(int key, bool down, bool repeat)
 {
@@ -82,7 +61,13 @@ bool ControlHeld()
 // The start-up phase flushes every log line so a crash loses nothing.
 bool StartupFinished()
 {
-    return g_client && g_client->m_initialized;
+    return g_consoleView && g_consoleView->StartupFinished();
+}
+
+void SetConsoleKeyHook(bool installed)
+{
+    if (g_consoleView)
+        g_consoleView->SetKeyHook(&ConsoleKeyHook, installed);
 }
 } // namespace
 
@@ -90,13 +75,12 @@ DebugSystem::DebugSystem() = default;
 
 DebugSystem::~DebugSystem()
 {
-    if (g_client && g_client->m_keyHook == &ConsoleKeyHook)
-        g_client->m_keyHook = nullptr;
+    SetConsoleKeyHook(false);
     if (FileHandle* file = LogFile())
-        g_fileSystem->CloseFile(file);
+        g_contentServices->CloseFile(file);
     m_logFile = nullptr;
-    delete s_beepSound;
-    s_beepSound = nullptr;
+    if (g_consoleView)
+        g_consoleView->ReleaseBeep();
 }
 
 void DebugSystem::Init()
@@ -107,11 +91,11 @@ void DebugSystem::Init()
         m_logfile = vars->FindOrCreate("logfile", "1");
         m_logfileUnique = vars->FindOrCreate("logfileUnique", "0");
     }
-    if (g_fileSystem)
+    if (ContentServices* content = g_contentServices; content && content->CurrentFileSystem())
     {
-        m_logFileName = m_logfileUnique.GetInt() != 0 ? g_fileSystem->NumberedName("log", "txt") : "log.txt";
-        m_logFile = g_fileSystem->OpenFile(m_logFileName, kFileWrite, true, kWritableUserDir);
-        m_logFileOwner = g_fileSystem;
+        m_logFileName = m_logfileUnique.GetInt() != 0 ? content->NumberedName("log", "txt") : "log.txt";
+        m_logFile = content->OpenUserFileForWriting(m_logFileName);
+        m_logFileOwner = content->CurrentFileSystem();
     }
     m_lock = std::make_unique<CriticalSection>();
     if (vars)
@@ -140,16 +124,12 @@ void DebugSystem::Init()
 
 void DebugSystem::Start()
 {
-    if (g_resourceManager)
-    {
-        if (!s_beepSound)
-            s_beepSound = new ResourceHandle();
-        g_resourceManager->Request(kBeepSound, *s_beepSound);
-    }
+    if (g_consoleView)
+        g_consoleView->LoadBeep();
+    if (g_consoleView)
     {
         CriticalSectionLock hold(m_lock.get());
-        m_scrollBar = std::make_unique<UIScrollBar>(UIScrollBar::kVertical, kScrollBarX, 0.0f,
-                                                    kScrollBarWidth, kScrollBarHeight, nullptr, false);
+        m_scrollBar = g_consoleView->MakeScrollBar(kScrollBarX, 0.0f, kScrollBarWidth, kScrollBarHeight);
         m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
     }
     LoadHistory();
@@ -169,12 +149,8 @@ void DebugSystem::Print(int level, const std::string& text)
     else if (level == kLogError)
         line = FormatString("%c%c%03d", '^', 'c', 1);
     line += text;
-    if (g_localization)
-    {
-        std::u16string wide = Widen(line);
-        g_localization->Translate(wide, false, 0);
-        line = Narrow(wide);
-    }
+    if (g_contentServices)
+        g_contentServices->Translate(line);
     AddLine(line);
     if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
         WriteLogFile(line);
@@ -184,7 +160,9 @@ void DebugSystem::Print(int level, const std::string& text)
 
 FileHandle* DebugSystem::LogFile() const
 {
-    return m_logFile && g_fileSystem && g_fileSystem == m_logFileOwner ? m_logFile : nullptr;
+    // A file system that replaced the one that opened the log has closed it.
+    return m_logFile && g_contentServices && g_contentServices->CurrentFileSystem() == m_logFileOwner ? m_logFile
+                                                                                                       : nullptr;
 }
 
 bool DebugSystem::HasLogFile() const
@@ -199,10 +177,10 @@ void DebugSystem::WriteLogFile(const std::string& line)
         return;
     std::string plain = line;
     StripColorCodes(plain);
-    g_fileSystem->WriteString(file, plain);
+    g_contentServices->WriteString(file, plain);
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
-    if (file->m_file && (mode == 2 || (mode > 0 && !StartupFinished())))
-        fflush(file->m_file);
+    if (mode == 2 || (mode > 0 && !StartupFinished()))
+        g_contentServices->Flush(file);
 }
 
 void DebugSystem::AddLine(const std::string& line)
@@ -240,7 +218,7 @@ void DebugSystem::AddOneLine(const std::string& line)
 
 int DebugSystem::ScrollPosition() const
 {
-    return m_scrollBar ? m_scrollBar->m_firstVisible : m_scrollPosition;
+    return m_scrollBar ? m_scrollBar->FirstVisible() : m_scrollPosition;
 }
 
 void DebugSystem::SetScrollPosition(int position)
@@ -259,15 +237,13 @@ void DebugSystem::SetScrollPosition(int position)
 void DebugSystem::OpenConsole()
 {
     m_consoleOpen = true;
-    if (g_client)
-        g_client->m_keyHook = &ConsoleKeyHook;
+    SetConsoleKeyHook(true);
 }
 
 void DebugSystem::CloseConsole()
 {
     m_consoleOpen = false;
-    if (g_client && g_client->m_keyHook == &ConsoleKeyHook)
-        g_client->m_keyHook = nullptr;
+    SetConsoleKeyHook(false);
 }
 
 void DebugSystem::Update(float dt)
@@ -306,9 +282,9 @@ std::string DebugSystem::InputDisplayText(bool cursorOn) const
 
 void DebugSystem::Render()
 {
-    if (!m_consoleOpen || !g_graphicsSystem)
+    ConsoleView* view = g_consoleView;
+    if (!m_consoleOpen || !view || !view->CanDraw())
         return;
-    GraphicsSystem* graphics = g_graphicsSystem;
 
     // Other threads add lines meanwhile: take what shows under the lock, draw after it.
     std::vector<std::string> shown;
@@ -322,20 +298,7 @@ void DebugSystem::Render()
             shown.push_back(m_lines[size_t(i)]);
     }
 
-    graphics->DrawTextureRect(graphics->GetDefaultTextureSlot(kDefaultSlotConsoleBackground), 0.0f, 0.0f,
-                              kConsoleRight, kConsoleBottom, kBackgroundAlpha, kColorWhite);
-    bool cursorOn = !g_uiSystem || g_uiSystem->BlinkPhase(kCursorBlinkSeconds);
-    const ResourceHandle& font = graphics->GetDefaultTextureSlot(kDefaultSlotConsoleFont);
-    graphics->DrawText(InputDisplayText(cursorOn), font, kTextX, kInputY, kColorWhite);
-
-    float y = kNewestLineY;
-    for (std::string& line : shown)
-    {
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        graphics->DrawText(line, font, kTextX, y, kColorWhite);
-        y -= kLineStep;
-    }
+    view->DrawConsole(InputDisplayText(view->CursorShown()), shown);
     if (m_scrollBar)
     {
         CriticalSectionLock hold(m_lock.get());
@@ -444,8 +407,7 @@ bool DebugSystem::OnKey(int key, bool down)
         {
             std::string pasted;
             if (g_platformSystem)
-                g_platformSystem->GetClipboardText(g_graphicsSystem ? g_graphicsSystem->GetWindow() : nullptr,
-                                                   pasted);
+                g_platformSystem->GetClipboardText(g_consoleView ? g_consoleView->Window() : nullptr, pasted);
             // The input is one line: line breaks and tabs of the pasted text become blanks.
             for (char& c : pasted)
                 if (c == '\n' || c == '\r' || c == '\t')
@@ -460,8 +422,8 @@ bool DebugSystem::OnKey(int key, bool down)
             if (c != 0)
             {
                 int byte = c;
-                if (c > 0xFF && g_localization)
-                    byte = g_localization->ToCodePage(c);
+                if (c > 0xFF && g_contentServices)
+                    g_contentServices->ToCodePage(c, byte);
                 if (byte > 0 && byte <= 0xFF)
                     InsertText(std::string(1, char(byte)));
             }
@@ -480,10 +442,10 @@ bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
         if (m_scrollBar && m_scrollBar->OnMouseButton(button, down, x, y))
             return true;
     }
-    if (down && m_completion.empty() && g_graphicsSystem)
+    if (down && m_completion.empty() && g_consoleView && g_consoleView->CanDraw())
     {
-        const ResourceHandle& font = g_graphicsSystem->GetDefaultTextureSlot(kDefaultSlotConsoleFont);
-        float lineHeight = g_graphicsSystem->MeasureText("|", font).height;
+        ConsoleView* view = g_consoleView;
+        float lineHeight = view->LineHeight();
         if (y >= kInputY && y <= kInputY + lineHeight)
         {
             int length = int(m_inputLine.size());
@@ -495,8 +457,7 @@ bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
                 float bestDistance = -1.0f;
                 for (int i = 0; i <= length; ++i)
                 {
-                    float edge =
-                        kTextX + g_graphicsSystem->MeasureText(m_inputLine.substr(0, size_t(i)), font).width;
+                    float edge = kTextX + view->TextWidth(m_inputLine.substr(0, size_t(i)));
                     float distance = edge > float(x) ? edge - float(x) : float(x) - edge;
                     if (bestDistance < 0.0f || distance < bestDistance)
                     {
@@ -509,7 +470,7 @@ bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
             return true;
         }
     }
-    return y <= kConsoleBottom;
+    return y <= kBottom;
 }
 
 void DebugSystem::Complete()
@@ -585,10 +546,10 @@ void DebugSystem::RecallHistory()
 
 void DebugSystem::LoadHistory()
 {
-    if (!g_fileSystem)
+    if (!g_contentServices)
         return;
     std::vector<char> bytes;
-    int size = g_fileSystem->ReadWholeFile(kHistoryFile, kWritableUserDir, bytes);
+    int size = g_contentServices->ReadUserFile(kHistoryFile, true, bytes);
     if (size <= 0)
         return;
     Tokenizer tokenizer;
@@ -611,12 +572,12 @@ void DebugSystem::DeleteScrollBar()
 
 void DebugSystem::SaveHistory()
 {
-    if (!g_fileSystem)
+    if (!g_contentServices || !g_contentServices->CurrentFileSystem())
         return;
     std::string text;
     for (auto it = m_history.rbegin(); it != m_history.rend(); ++it)
         text += *it;
-    g_fileSystem->SafeSave(kHistoryFile, text.data(), text.size());
+    g_contentServices->SafeSave(kHistoryFile, text.data(), text.size());
 }
 
 void DebugSystem::PrintStats()
@@ -628,9 +589,6 @@ void DebugSystem::PrintStats()
 
 void DebugSystem::Beep()
 {
-    if (!g_soundSystem || !g_soundSystem->IsRunning() || !s_beepSound || !s_beepSound->IsValid())
-        return;
-    SoundChannel* channel = g_soundSystem->GetFreeChannel();
-    if (channel)
-        g_soundSystem->StartChannel(channel, *s_beepSound, nullptr, 1.0f, 1.0f);
+    if (g_consoleView)
+        g_consoleView->Beep();
 }

@@ -1,6 +1,8 @@
 // The debug log and the in-game console. Every logged line is filtered by level, prefixed with a
 // colour for warnings and errors, translated, shown in the console and written to the log file.
 // The console opens over the top of the screen with the grave key while "ui_enableConsole" is on.
+// Files and translation come through the content services (core/ContentServices.h), drawing, the
+// scroll bar, the beep and the client's key hook through the console view (core/ConsoleView.h).
 #pragma once
 
 #include "core/CriticalSection.h"
@@ -12,7 +14,7 @@
 
 class FileHandle;
 class FileSystem;
-class UIScrollBar;
+class ConsoleScrollBar;
 
 class DebugSystem
 {
@@ -100,7 +102,7 @@ private:
     UserVarRef m_maxConsoleHistory;
     UserVarRef m_debugTest;
     std::unique_ptr<CriticalSection> m_lock;
-    std::unique_ptr<UIScrollBar> m_scrollBar;
+    std::unique_ptr<ConsoleScrollBar> m_scrollBar;
     int m_scrollPosition = 0; // used while there is no scroll bar
 };
 

@@ -1,8 +1,8 @@
 #include "core/InputSystem.h"
 
-#include "content/Localization.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 
 #include <cstring>
 

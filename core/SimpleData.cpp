@@ -1,21 +1,20 @@
 #include "core/SimpleData.h"
 
-#include "content/Database.h"
-#include "content/DatabaseEntry.h"
+#include "core/ContentServices.h"
 
 int SimpleData::GetInt(const std::string& key) const
 {
-    return m_entry ? DatabaseEntry::GetInt(m_entry, key, 0, true) : 0;
+    return m_entry && g_contentServices ? g_contentServices->GetEntryInt(m_entry, key) : 0;
 }
 
 bool SimpleData::GetBool(const std::string& key) const
 {
-    return m_entry && DatabaseEntry::GetInt(m_entry, key, 0, true) != 0;
+    return m_entry && g_contentServices && g_contentServices->GetEntryInt(m_entry, key) != 0;
 }
 
 float SimpleData::GetFloat(const std::string& key) const
 {
-    return m_entry ? DatabaseEntry::GetFloat(m_entry, key, 0.0f) : 0.0f;
+    return m_entry && g_contentServices ? g_contentServices->GetEntryFloat(m_entry, key) : 0.0f;
 }
 
 void SimpleData::OnEntryChanged(DatabaseEntry* entry)
@@ -33,22 +32,22 @@ void SimpleData::SetEntry(DatabaseEntry* entry)
 
 void SimpleData::SetEntryById(int id)
 {
-    DatabaseEntry* entry = (id != -1 && g_database) ? g_database->GetEntryById(id) : nullptr;
+    DatabaseEntry* entry = (id != -1 && g_contentServices) ? g_contentServices->FindEntryById(id) : nullptr;
     SetEntry(entry);
 }
 
 void SimpleData::SetEntryByName(const std::string& name)
 {
-    DatabaseEntry* entry = g_database ? g_database->FindEntry(name, "", 0) : nullptr;
+    DatabaseEntry* entry = g_contentServices ? g_contentServices->FindEntryByName(name) : nullptr;
     SetEntry(entry);
 }
 
 std::string SimpleData::GetEntryName() const
 {
-    return m_entry ? m_entry->Name() : std::string();
+    return m_entry && g_contentServices ? g_contentServices->EntryName(m_entry) : std::string();
 }
 
 int SimpleData::GetEntryTypeId() const
 {
-    return m_entry ? DatabaseEntry::GetTypeId(m_entry) : 0;
+    return m_entry && g_contentServices ? g_contentServices->EntryTypeId(m_entry) : 0;
 }

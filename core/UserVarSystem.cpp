@@ -1,8 +1,7 @@
 #include "core/UserVarSystem.h"
 
-#include "content/FileSystem.h"
-#include "content/KeyBindings.h"
 #include "core/CommandSystem.h"
+#include "core/ContentServices.h"
 #include "core/LogSystem.h"
 #include "core/Tokenizer.h"
 
@@ -73,9 +72,7 @@ UserVarSystem::~UserVarSystem() = default;
 
 std::string UserVarSystem::GetConfigPath(const std::string& fileName, bool userFolder)
 {
-    if (!g_fileSystem)
-        return std::string();
-    return g_fileSystem->MakeFullPath(fileName, userFolder ? kWritableUserDir : kReadonlyUserDir);
+    return g_contentServices ? g_contentServices->FullUserPath(fileName, userFolder) : std::string();
 }
 
 void UserVarSystem::Load()
@@ -99,11 +96,11 @@ void UserVarSystem::Load()
 
 bool UserVarSystem::LoadFile(const std::string& fileName, bool flagsAllowed, bool userFolder)
 {
-    if (!g_fileSystem)
+    if (!g_contentServices)
         return false;
     // The file system's reader also recovers a user file from the ".bak" of an interrupted save.
     std::vector<char> bytes;
-    int size = g_fileSystem->ReadWholeFile(fileName, userFolder ? kWritableUserDir : kReadonlyUserDir, bytes);
+    int size = g_contentServices->ReadUserFile(fileName, userFolder, bytes);
     if (size <= 0)
         return false;
     ParseText(bytes.data(), size, flagsAllowed);
@@ -123,8 +120,8 @@ void UserVarSystem::ParseLine(Tokenizer& tokenizer, const std::string& firstToke
 {
     if (CompareNoCase(firstToken, "VirtualKey") == 0)
     {
-        if (g_keyBindings)
-            g_keyBindings->ParseVirtualKeyLine(tokenizer);
+        if (g_contentServices)
+            g_contentServices->ParseVirtualKeyLine(tokenizer);
         SkipRestOfLine(tokenizer);
         return;
     }
@@ -145,8 +142,8 @@ void UserVarSystem::ParseLine(Tokenizer& tokenizer, const std::string& firstToke
 
 void UserVarSystem::SaveKeyBindings(std::string& out)
 {
-    if (g_keyBindings)
-        g_keyBindings->Save(out);
+    if (g_contentServices)
+        g_contentServices->SaveKeyBindings(out);
 }
 
 void UserVarSystem::PrintError(const std::string& text)
@@ -268,7 +265,7 @@ std::string UserVarSystem::QuoteValue(const std::string& text)
 
 bool UserVarSystem::SaveUserConfig()
 {
-    if (!g_fileSystem)
+    if (!g_contentServices || !g_contentServices->CurrentFileSystem())
         return false;
     std::string text;
     for (const auto& [name, var] : m_vars)
@@ -283,7 +280,7 @@ bool UserVarSystem::SaveUserConfig()
     text += '\n';
     SaveKeyBindings(text);
     // Written whole through a temporary file, so a crash mid-write keeps the previous settings.
-    return g_fileSystem->SafeSave(kUserConfigName, text.data(), text.size());
+    return g_contentServices->SafeSave(kUserConfigName, text.data(), text.size());
 }
 
 void UserVarSystem::RegisterCommands()

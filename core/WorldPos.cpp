@@ -2,7 +2,7 @@
 
 #include "core/MessageBuffer.h"
 #include "core/math/Geometry.h"
-#include "world/World.h"
+#include "core/WorldLayout.h"
 
 WorldLevelSize g_worldLevelSize;
 
@@ -20,7 +20,7 @@ constexpr int kNeighborSearchOrder[kLevelDirections] = {1, 5, 7, 3, 0, 2, 6, 4};
 
 int Neighbor(int level, int direction)
 {
-    return g_world ? g_world->GetLevelNeighbor(level, direction) : -1;
+    return g_worldLayout ? g_worldLayout->GetLevelNeighbor(level, direction) : -1;
 }
 
 bool HasLevelSize()
@@ -130,10 +130,10 @@ void PlaceFarAway(float& x, float& y, float levels)
 // world, which must never look like a level at the grid's corner).
 bool GridPosition(int level, LevelGridPosition& out)
 {
-    if (!g_world || level < 0 || level >= g_world->LevelCount())
+    if (!g_worldLayout || level < 0 || level >= g_worldLayout->LevelCount())
         return false;
     out = LevelGridPosition();
-    g_world->GetLevelGridPosition(level, out);
+    g_worldLayout->GetLevelGridPosition(level, out);
     return out.column != -1 && out.row != -1;
 }
 
@@ -141,9 +141,9 @@ bool GridCell(int level, int& column, int& row)
 {
     column = -1;
     row = -1;
-    if (!g_world)
+    if (!g_worldLayout)
         return false;
-    g_world->GetLevelGridCell(level, column, row);
+    g_worldLayout->GetLevelGridCell(level, column, row);
     return column != -1 && row != -1;
 }
 
@@ -194,7 +194,7 @@ void WorldPos2::ChangeCell(int target)
     }
     if (MoveToNeighbor(cell, x, y, target))
         return;
-    if (g_world && g_world->AddStarLanes)
+    if (g_worldLayout && g_worldLayout->AddStarLanes)
     {
         PlaceFarAway(x, y, kFarLevels2);
         cell = target;

@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "gamedata/BackgroundDefinition.h"
 #include "gamedata/GameData.h"
-#include "render/ShaderSystem.h"
+#include "content/ShaderHandles.h"
 
 namespace
 {
@@ -20,8 +20,8 @@ void BackgroundElement::Init(BackgroundElement& element, const BackgroundDefinit
     element.definition = definition;
     if (!definition)
         return;
-    if (g_shaderSystem)
-        g_shaderSystem->SetShaderHandle(definition->Texture, element.shader, kShaderKind);
+    if (g_shaderHandles)
+        g_shaderHandles->SetShaderHandle(definition->Texture, element.shader, kShaderKind);
 
     element.size = definition->MinSize + Draw() * (definition->MaxSize - definition->MinSize);
     element.distance = definition->MinDist + Draw() * (definition->MaxDist - definition->MinDist);

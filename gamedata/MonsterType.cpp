@@ -6,7 +6,7 @@
 #include "core/Strings.h"
 #include "core/Random.h"
 #include "gamedata/GameData.h"
-#include "world/World.h"
+#include "core/WorldLayout.h"
 
 #include <algorithm>
 
@@ -53,12 +53,12 @@ namespace
 // What the world's difficulty adds to a monster level.
 int LevelShift()
 {
-    if (!g_world || !g_gameData || g_world->m_difficulty == WorldDifficultyLevel::Normal)
+    if (!g_worldLayout || !g_gameData || g_worldLayout->m_difficulty == WorldDifficultyLevel::Normal)
         return 0;
-    const int extra = g_world->m_extraDifficultyLevels;
-    if (g_world->m_difficulty == WorldDifficultyLevel::Ultimate && extra > 24)
+    const int extra = g_worldLayout->m_extraDifficultyLevels;
+    if (g_worldLayout->m_difficulty == WorldDifficultyLevel::Ultimate && extra > 24)
         return extra >= 75 ? 174 : extra >= 50 ? 149 : 124;
-    const int difficulty = g_world->m_difficulty;
+    const int difficulty = g_worldLayout->m_difficulty;
     if (difficulty < 0 || difficulty >= DifficultyConstants::kWorldLevels)
         return 0;
     return g_gameData->DifficultyMonsterLevelStart[std::size_t(difficulty)] - 1;

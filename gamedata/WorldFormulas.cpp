@@ -5,7 +5,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameSystemReader.h"
 #include "gamedata/ModifierFormulas.h"
-#include "world/World.h"
+#include "core/WorldLayout.h"
 
 #include <cmath>
 #include <limits>
@@ -56,8 +56,8 @@ WorldPos2 WorldFormulas::GetLevelStartPosition(int level) const
     WorldPos2 p(level, 0.0f, 0.0f);
     if (d.UseLevelStartPosition)
     {
-        if (g_world)
-            g_world->GetLevelAreaStartPosition(level, "", p.x, p.y);
+        if (g_worldLayout)
+            g_worldLayout->GetLevelAreaStartPosition(level, "", p.x, p.y);
     }
     else
     {
@@ -152,7 +152,7 @@ bool WorldFormulas::IsOutsidePlayCircle(const WorldPos2& p) const
         return false;
     const WorldPos2 centre(p.cell, d.HalfLevelWidth, d.HalfLevelHeight);
     const float distance = WorldPos2::Distance(p, centre);
-    const bool secret = g_world && g_world->IsSecretLevel(p.cell);
+    const bool secret = g_worldLayout && g_worldLayout->IsSecretLevel(p.cell);
     const float limit = secret ? d.OutOfSecretLevelDistance : d.OutOfLevelDistance;
     return limit < distance;
 }

@@ -2,7 +2,7 @@
 
 #include "content/Localization.h"
 #include "core/SystemInfo.h"
-#include "net/Client.h"
+#include "client/Client.h"
 
 #include <SDL.h>
 

@@ -17,8 +17,17 @@ const ResourceHandle kNoHandle;
 
 } // namespace
 
-GraphicsSystem::GraphicsSystem() = default;
-GraphicsSystem::~GraphicsSystem() = default;
+// While it exists the system is the graphics context the resources hand over and delete buffers through.
+GraphicsSystem::GraphicsSystem()
+{
+    g_graphicsContext = this;
+}
+
+GraphicsSystem::~GraphicsSystem()
+{
+    if (g_graphicsContext == this)
+        g_graphicsContext = nullptr;
+}
 
 void GraphicsSystem::Init()
 {

@@ -2,6 +2,7 @@
 // the frame limiter and the graphics context lock. The window part is platform/SdlGraphicsSystem.
 #pragma once
 
+#include "content/GraphicsContext.h"
 #include "content/ResourceManager.h"
 #include "core/CriticalSection.h"
 
@@ -26,11 +27,11 @@ constexpr int kDefaultSlotWhite = 0;
 constexpr int kDefaultSlotConsoleBackground = 1;
 constexpr int kDefaultSlotConsoleFont = 3;
 
-class GraphicsSystem
+class GraphicsSystem : public GraphicsContext
 {
 public:
     GraphicsSystem();
-    virtual ~GraphicsSystem();
+    ~GraphicsSystem() override;
 
     // Registers the texture and font resource types, the graphics commands and user vars ("maxFps").
     virtual void Init();
@@ -60,11 +61,11 @@ public:
 
     // The graphics context lock (re-entrant). A thread that waits for a resource releases it so the
     // loader thread can create textures and shaders meanwhile.
-    bool HoldsContext();
-    void AcquireContext();
-    void ReleaseContext();
+    bool HoldsContext() override;
+    void AcquireContext() override;
+    void ReleaseContext() override;
     // Queues a GL buffer for deletion on the thread that owns the context; 0 is ignored.
-    void QueueBufferDelete(unsigned int bufferName);
+    void QueueBufferDelete(unsigned int bufferName) override;
     // Deletes the queued buffers; called on the main thread with the context held.
     void DeleteQueuedBuffers();
 

@@ -1,24 +1,14 @@
 #include "render/ShaderSystem.h"
 
-#include "core/Strings.h"
-
 ShaderSystem* g_shaderSystem = nullptr;
 
-std::string ShaderSystem::ShaderResourceName(const std::string& name)
+ShaderSystem::ShaderSystem()
 {
-    std::string out = name;
-    RemoveExtension(out);
-    return out + ".sdr";
+    g_shaderHandles = this;
 }
 
-void ShaderSystem::SetShaderHandle(const std::string& name, ResourceHandle& handle, int kind)
+ShaderSystem::~ShaderSystem()
 {
-    if (name.empty() || !g_resourceManager)
-    {
-        handle.Release();
-        return;
-    }
-    ResourceHandle requested;
-    g_resourceManager->Request(ShaderResourceName(name), requested, kind);
-    handle = requested;
+    if (g_shaderHandles == this)
+        g_shaderHandles = nullptr;
 }

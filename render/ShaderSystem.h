@@ -1,22 +1,19 @@
-// Shader programs loaded as resources.
+// Shader programs loaded as resources. The system is also the content layer's shader handles
+// (content/ShaderHandles.h) and installs itself as them while it exists.
 #pragma once
 
 #include "content/ResourceManager.h"
+#include "content/ShaderHandles.h"
 
 #include <string>
 
-class ShaderSystem
+class ShaderSystem : public ShaderHandles
 {
 public:
-    virtual ~ShaderSystem() = default;
+    ShaderSystem();
+    ~ShaderSystem() override;
 
     virtual void Init() {}
-    // Requests the shader resource for name (extension replaced by "sdr") into handle with the user
-    // value kind, releasing the old handle; an empty name releases the handle and sets it to -1.
-    void SetShaderHandle(const std::string& name, ResourceHandle& handle, int kind);
-
-    // The resource name a shader name maps to: the extension removed, then ".sdr".
-    static std::string ShaderResourceName(const std::string& name);
 };
 
 extern ShaderSystem* g_shaderSystem;

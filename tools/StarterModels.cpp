@@ -1,6 +1,6 @@
 #include "tools/StarterModels.h"
 
-#include "tools/ModelWriter.h"
+#include "content/ModelWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,16 @@
 
 World* g_world = nullptr;
 
-World::World() = default;
-World::~World() = default;
+World::World()
+{
+    g_worldLayout = this;
+}
+
+World::~World()
+{
+    if (g_worldLayout == this)
+        g_worldLayout = nullptr;
+}
 
 void World::RegisterResourceTypes() {}
 

@@ -4,7 +4,7 @@
 #include "client/GlobalStats.h"
 #include "core/CommandSystem.h"
 #include "gamedata/GameData.h"
-#include "net/ServerHost.h"
+#include "server/ServerHost.h"
 
 #include <gtest/gtest.h>
 

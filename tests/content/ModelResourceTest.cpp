@@ -3,7 +3,7 @@
 #include "content/AnimationResource.h"
 #include "core/WorldPos.h"
 #include "core/math/Matrix3.h"
-#include "render/GraphicsSystem.h"
+#include "content/GraphicsContext.h"
 
 #include "ModelTestSupport.h"
 
@@ -33,14 +33,19 @@ protected:
     ModelEnvironment environment;
 };
 
-class RecordingGraphics : public GraphicsSystem
+// Records the buffers handed over for deletion.
+class RecordingGraphics : public GraphicsContext
 {
 public:
-    void InitGL(int) override {}
+    bool HoldsContext() override { return false; }
+    void AcquireContext() override {}
+    void ReleaseContext() override {}
+    void QueueBufferDelete(unsigned int bufferName) override
+    {
+        if (bufferName != 0)
+            deleted.push_back(bufferName);
+    }
     std::vector<unsigned int> deleted;
-
-protected:
-    void DeleteBuffers(const std::vector<unsigned int>& names) override { deleted = names; }
 };
 
 std::string SpriteModel(int frames, int directions)
@@ -410,13 +415,12 @@ TEST_F(ModelResourceTest, RenderCachesAreMadeOnFirstUseAndHandBackTheirBuffers)
 
     // Destroying the model hands both buffer names of each record to the graphics system.
     RecordingGraphics graphics;
-    g_graphicsSystem = &graphics;
+    g_graphicsContext = &graphics;
     model->SetCacheVertexBuffer(128, 5);
     model->SetCacheIndexBuffer(128, 6);
     model->SetCacheIndexBuffer(2, 8);
     model.reset();
-    graphics.DeleteQueuedBuffers();
-    g_graphicsSystem = nullptr;
+    g_graphicsContext = nullptr;
     std::sort(graphics.deleted.begin(), graphics.deleted.end());
     EXPECT_EQ(graphics.deleted, (std::vector<unsigned int>{5, 6, 8}));
 }

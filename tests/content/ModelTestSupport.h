@@ -9,8 +9,8 @@
 #include "core/ColorTable.h"
 #include "core/Memory.h"
 #include "core/Random.h"
-#include "render/ShaderSystem.h"
-#include "tools/ModelWriter.h"
+#include "content/ShaderHandles.h"
+#include "content/ModelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ public:
     ModelEnvironment()
     {
         g_resourceManager = &manager;
-        g_shaderSystem = &shaders;
+        g_shaderHandles = &shaders;
         g_colorTable = &colors;
         g_random = &random;
         random.Seed(0, 12345);
@@ -129,7 +129,7 @@ public:
         manager.Stop();
         g_random = nullptr;
         g_colorTable = nullptr;
-        g_shaderSystem = nullptr;
+        g_shaderHandles = nullptr;
         g_resourceManager = nullptr;
     }
     ModelEnvironment(const ModelEnvironment&) = delete;
@@ -139,7 +139,7 @@ public:
 
     ScopedTestPlatform platform;
     ResourceManager manager;
-    ShaderSystem shaders;
+    ShaderHandles shaders;
     ColorTable colors;
     Random random;
 };

@@ -1,7 +1,6 @@
 #include "core/CommandSystem.h"
 
 #include "ConsoleTestEnvironment.h"
-#include "net/Client.h"
 
 #include <gtest/gtest.h>
 
@@ -200,15 +199,18 @@ TEST(CommandSystem, LinesWithoutLocalHandlerGoToTheServer)
 {
     ConsoleEnvironment env;
     CommandTable table(env.commands);
-    Client client;
-    g_client = &client;
+    static std::vector<std::string> forwarded;
+    forwarded.clear();
+    const ClientLineForwarder saved = g_clientLineForwarder;
+    g_clientLineForwarder = [](const std::string& line) { forwarded.push_back(line); };
     EXPECT_TRUE(env.commands.Execute("serverOnly \"two words\"", CommandSource::Console));
     EXPECT_TRUE(env.commands.Execute("serverOnly \"\"", CommandSource::Interface));
     EXPECT_TRUE(env.commands.Execute("serverOnly 1 2", CommandSource::Interface)); // refused by the checks
-    g_client = nullptr;
+    g_clientLineForwarder = nullptr;
+    EXPECT_TRUE(env.commands.Execute("serverOnly dropped", CommandSource::Console)); // no client: dropped
+    g_clientLineForwarder = saved;
     EXPECT_FALSE(table.ran);
-    EXPECT_EQ(client.m_outgoingCommands,
-              (std::vector<std::string>{"serverOnly \"two words\"", "serverOnly \"\""}));
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"serverOnly \"two words\"", "serverOnly \"\""}));
 
     EXPECT_EQ(CommandSystem::BuildCommandLine("c", {"a", "", "b c", "x\"y"}), "c a \"\" \"b c\" x\"y");
 }

@@ -5,6 +5,7 @@
 #include "content/FileSystem.h"
 #include "core/CommandSystem.h"
 #include "core/DebugSystem.h"
+#include "core/InputSystem.h"
 #include "core/UserVarSystem.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,4 +102,45 @@ public:
     CommandSystem commands;
     UserVarSystem vars;
     DebugSystem debug;
+};
+
+// Console key codes the tests press.
+enum Key
+{
+    kEsc = 1,
+    kBackspace = 14,
+    kTab = 15,
+    kEnter = 28,
+    kLeftControl = 29,
+    kGrave = 41,
+    kV = 47,
+    kPause = 197,
+    kHome = 199,
+    kUp = 200,
+    kLeft = 203,
+    kRight = 205,
+    kEnd = 207,
+    kDown = 208,
+    kDelete = 211,
+};
+
+// Keys type the letters of a small table.
+class TypingInput : public InputSystem
+{
+public:
+    bool Init(void*) override { return true; }
+    char16_t KeyToChar(int keyCode) override
+    {
+        auto it = chars.find(keyCode);
+        return it == chars.end() ? 0 : it->second;
+    }
+    std::map<int, char16_t> chars = {{30, u'a'}, {48, u'b'}, {46, u'c'}, {57, u' '}};
+};
+
+// Installs the typing input for a test's life.
+struct InputScope
+{
+    InputScope() { g_inputSystem = &input; }
+    ~InputScope() { g_inputSystem = nullptr; }
+    TypingInput input;
 };

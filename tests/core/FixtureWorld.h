@@ -1,23 +1,23 @@
 // A small world for the position tests: a grid of columns x rows levels (index = row x columns +
 // column, rows growing toward +y), plus levels off the grid (hanging below another), installed as
-// g_world with a level size for the scope.
+// g_worldLayout with a level size for the scope.
 #pragma once
 
 #include "core/WorldPos.h"
-#include "world/World.h"
+#include "core/WorldLayout.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-class FixtureWorld : public World
+class FixtureWorld : public WorldLayout
 {
 public:
     FixtureWorld(int columns, int rows, int offGridLevels, float levelWidth, float levelHeight)
-        : m_columns(columns), m_rows(rows), m_count(columns * rows + offGridLevels), m_savedWorld(g_world),
+        : m_columns(columns), m_rows(rows), m_count(columns * rows + offGridLevels), m_savedWorld(g_worldLayout),
           m_savedSize(g_worldLevelSize)
     {
-        g_world = this;
+        g_worldLayout = this;
         g_worldLevelSize.width = levelWidth;
         g_worldLevelSize.height = levelHeight;
         m_secret.assign(size_t(m_count), false);
@@ -25,7 +25,7 @@ public:
     }
     ~FixtureWorld() override
     {
-        g_world = m_savedWorld;
+        g_worldLayout = m_savedWorld;
         g_worldLevelSize = m_savedSize;
     }
     FixtureWorld(const FixtureWorld&) = delete;
@@ -90,6 +90,6 @@ private:
     int m_count;
     std::vector<bool> m_secret;
     std::vector<std::array<float, 2>> m_start;
-    World* m_savedWorld;
+    WorldLayout* m_savedWorld;
     WorldLevelSize m_savedSize;
 };

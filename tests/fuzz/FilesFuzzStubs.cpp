@@ -1,11 +1,14 @@
 // What the file system and database fuzz targets need from the rest of the game, reduced to
-// nothing: the log is silent, there is no localisation, and buffers are only filled.
+// nothing: the log is silent, there is no localisation, core gets no content services, and buffers
+// are only filled.
+#include "content/DefaultContentServices.h"
 #include "content/Localization.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 
 Localization* g_localization = nullptr;
 void Localization::TranslatePath(std::string&) {}
+void InstallContentServices() {}
 
 void LogAtLevel(int, const std::string&) {}
 void PrintError(const std::string&) {}

@@ -5,7 +5,7 @@
 #include "gamedata/BackgroundDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
-#include "render/ShaderSystem.h"
+#include "content/ShaderHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -148,9 +148,9 @@ TEST_F(BackgroundElementTest, InitDrawsFromStreamTwoInTheFixedOrder)
 TEST_F(BackgroundElementTest, InitRequestsTheTextureAsAShader)
 {
     ResourceManager manager;
-    ShaderSystem shaders;
+    ShaderHandles shaders;
     g_resourceManager = &manager;
-    g_shaderSystem = &shaders;
+    g_shaderHandles = &shaders;
     {
         BackgroundDefinition definition;
         definition.Texture = "Backgrounds/nebula.tga";
@@ -160,6 +160,6 @@ TEST_F(BackgroundElementTest, InitRequestsTheTextureAsAShader)
         EXPECT_EQ(element.shader.GetName(), "Backgrounds/nebula.sdr");
     }
     manager.Stop();
-    g_shaderSystem = nullptr;
+    g_shaderHandles = nullptr;
     g_resourceManager = nullptr;
 }

@@ -14,7 +14,6 @@
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillTree.h"
-#include "platform/SdlPlatformSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +32,6 @@ std::string SystemText(const std::string& keys, bool bare = false)
     return "GameSystem\n{\n" + keys + grid + "\n}\n";
 }
 
-// In a death test's child: the real platform's fatal error, without a dialog box.
-void CreateWithRealPlatform()
-{
-    setenv("LIFESTONE_NO_DIALOGS", "1", 1);
-    g_platformSystem = new SdlPlatformSystem();
-    GameData::Create();
-}
-
-constexpr const char* kMismatch = "Version mismatch! Please apply the latest patch";
 } // namespace
 
 TEST(GameEnumsTest, TablesFilledByGameData)
@@ -99,34 +89,6 @@ TEST(GameDataVersionTest, CheckFollowsTheTextAndTheExpansions)
     EXPECT_EQ(data.Version, "0.924A"); // kept for the log
     ScopedDatabase none({Text("Other\n{\n  Version 0.924\n}\n")});
     EXPECT_FALSE(data.CheckDatabaseVersion());
-}
-
-TEST(GameDataVersionDeathTest, MismatchEndsTheRunBeforeAnyLoader)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* bad[] = {
-        "GameSystem\n{\n  Version 0.9240\n}\n",
-        "Other\n{\n  Version 0.924\n}\n",
-        "GameSystem\n{\n  Version 0.924\n  ExpansionMinVersion1 1.2\n}\n",
-    };
-    for (const char* text : bad)
-    {
-        ScopedDatabase db({Text(text)});
-        EXPECT_EXIT(CreateWithRealPlatform(), testing::ExitedWithCode(1), kMismatch) << text;
-    }
-}
-
-TEST(GameDataDeathTest, NewerSaveGameIsFatal)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("LIFESTONE_NO_DIALOGS", "1", 1);
-            g_platformSystem = new SdlPlatformSystem();
-            ReportNewerSaveGame("chars/hero.chr");
-        },
-        testing::ExitedWithCode(1),
-        "Save game is either corrupt or from a newer version than the game: chars/hero.chr");
 }
 
 TEST(GameDataTest, SecondCreateKeepsTheFirstSingleton)

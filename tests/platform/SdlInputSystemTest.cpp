@@ -1,6 +1,6 @@
 #include "platform/SdlInputSystem.h"
 
-#include "net/Client.h"
+#include "client/Client.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

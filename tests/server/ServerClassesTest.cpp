@@ -1,6 +1,5 @@
 #include "server/ServerClasses.h"
 
-#include "client/ClientClasses.h"
 #include "core/ClassRegistry.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
@@ -17,12 +16,11 @@ TEST(ServerClassesTest, ClassesAndEventTypesComeInTheirFixedOrder)
     g_classRegistry = &registry;
     g_eventSystem = &events;
     RegisterServerClasses();
-    RegisterClientClasses();
     registry.RunInit();
 
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Listener", ""},       {"Entity", "Listener"}, {"Sentient", "Entity"}, {"Actor", "Sentient"},
-        {"Player", "Sentient"}, {"Trap", "Listener"},   {"Door", "Sentient"},   {"EntityClient", "Listener"}};
+        {"Player", "Sentient"}, {"Trap", "Listener"},   {"Door", "Sentient"}};
     ASSERT_EQ(registry.Classes().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {
@@ -35,14 +33,14 @@ TEST(ServerClassesTest, ClassesAndEventTypesComeInTheirFixedOrder)
     const std::vector<std::pair<const char*, int>> ids = {
         {"delete", 0},         {"spread", 5},     {"SuccessfulHit", 7}, {"UseSkillUninteruptible", 16},
         {"Espionage", 24},     {"EnemyHealed", 25}, {"ThrowItem", 29},  {"EscapePodRescue", 30},
-        {"Activate", 32},      {"CloseDoor", 33}, {"sound", 34},        {"footstep", 49}};
+        {"Activate", 32},      {"CloseDoor", 33}};
     for (const auto& [name, id] : ids)
     {
         const Event* type = events.FindEvent(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_EQ(type->id, id) << name;
     }
-    EXPECT_EQ(events.Types().size(), 50u);
+    EXPECT_EQ(events.Types().size(), 34u);
     // The trap's "Trigger" is its own type, though a lookup without case finds the entity's first.
     EXPECT_EQ(events.Types()[31]->name, "Trigger");
     EXPECT_EQ(events.FindEvent("Trigger")->id, 6);

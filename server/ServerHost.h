@@ -3,11 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class MessageBuffer;
 
 constexpr uint32_t kServerTickMilliseconds = 50;
 constexpr uint32_t kServerMaxAccumulatedMilliseconds = 250; // at most this much simulation per frame
+
+// The in-process loopback: hands over (and clears) the lines the local client queued for the server.
+// The engine client installs it when it is made (client/Client.cpp); none: there are no local lines.
+using LocalClientLineSource = std::vector<std::string> (*)();
+extern LocalClientLineSource g_localClientLines;
 
 struct ServerGameSettings
 {

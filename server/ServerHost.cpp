@@ -1,9 +1,8 @@
-#include "net/ServerHost.h"
+#include "server/ServerHost.h"
 
 #include "core/CommandSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
-#include "net/Client.h"
 #include "server/Game.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 ServerHost* g_serverHost = nullptr;
+LocalClientLineSource g_localClientLines = nullptr;
 
 void ServerHost::Init() {}
 
@@ -60,10 +60,9 @@ void ServerHost::Update(float dt)
     (void)dt;
     m_pendingTicks = 0;
     // In-process loopback: the local client's command lines run on the server side.
-    if (!g_client || !g_commandSystem)
+    if (!g_localClientLines || !g_commandSystem)
         return;
-    std::vector<std::string> lines;
-    lines.swap(g_client->m_outgoingCommands);
+    std::vector<std::string> lines = g_localClientLines();
     for (const std::string& line : lines)
     {
         if (!g_commandSystem->Execute(line, CommandSource::ClientLine))

@@ -1,4 +1,4 @@
-#include "net/Client.h"
+#include "client/Client.h"
 #include <algorithm>
 #include "content/ResourceManager.h"
 
@@ -9,6 +9,7 @@
 #include "core/InputSystem.h"
 #include "core/UserVarSystem.h"
 #include "net/NetworkSystem.h"
+#include "server/ServerHost.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidget.h"
@@ -33,9 +34,29 @@ std::string GetVar(const char* name)
 {
     return g_userVarSystem ? g_userVarSystem->GetString(name) : "";
 }
+
+// Local lines of server-only commands go to the server through the engine client.
+void SendToServer(const std::string& line)
+{
+    if (g_client)
+        g_client->SendCommand(line);
+}
+
+// What the local client queued, for the server host's in-process loopback.
+std::vector<std::string> TakeOutgoingLines()
+{
+    std::vector<std::string> lines;
+    if (g_client)
+        lines.swap(g_client->m_outgoingCommands);
+    return lines;
+}
 } // namespace
 
-Client::Client() = default;
+Client::Client()
+{
+    g_clientLineForwarder = &SendToServer;
+    g_localClientLines = &TakeOutgoingLines;
+}
 Client::~Client() = default;
 
 void Client::RegisterCommands()

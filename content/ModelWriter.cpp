@@ -1,4 +1,4 @@
-#include "tools/ModelWriter.h"
+#include "content/ModelWriter.h"
 
 #include "content/BoneTransform.h"
 #include "content/ModelFileFormat.h"

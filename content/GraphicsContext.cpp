@@ -1,0 +1,3 @@
+#include "content/GraphicsContext.h"
+
+GraphicsContext* g_graphicsContext = nullptr;

@@ -1,0 +1,3 @@
+#include "core/ConsoleView.h"
+
+ConsoleView* g_consoleView = nullptr;

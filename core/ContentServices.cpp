@@ -1,0 +1,3 @@
+#include "core/ContentServices.h"
+
+ContentServices* g_contentServices = nullptr;

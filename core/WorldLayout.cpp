@@ -1,0 +1,3 @@
+#include "core/WorldLayout.h"
+
+WorldLayout* g_worldLayout = nullptr;
