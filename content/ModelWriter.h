@@ -1,5 +1,6 @@
 // Writes the binary skeleton ("mds"), mesh ("mdm") and animation ("mda") files from plain
-// descriptions, little-endian on any machine. The starter models and the model tests are made with it.
+// descriptions, little-endian on any machine, beside the readers of the same formats. The starter
+// models and the model tests are made with it.
 #pragma once
 
 #include "core/math/Quaternion.h"

@@ -125,9 +125,8 @@ void DebugSystem::Init()
 void DebugSystem::Start()
 {
     if (g_consoleView)
-        g_consoleView->LoadBeep();
-    if (g_consoleView)
     {
+        g_consoleView->LoadBeep();
         CriticalSectionLock hold(m_lock.get());
         m_scrollBar = g_consoleView->MakeScrollBar(kScrollBarX, 0.0f, kScrollBarWidth, kScrollBarHeight);
         m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
