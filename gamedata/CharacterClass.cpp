@@ -79,7 +79,7 @@ void ReadColor(const DatabaseEntry* entry, const std::string& key, Color& out)
 
 std::string TreeName(const SkillTree* tree)
 {
-    return tree ? DatabaseEntry::GetString(tree->GetEntry(), "Name") : std::string();
+    return tree ? tree->Name : std::string();
 }
 
 int Convert(float factor, float bonus, int attribute)

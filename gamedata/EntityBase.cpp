@@ -399,6 +399,16 @@ bool EntityBase::IsCovenantLeader() const
     return false;
 }
 
+bool EntityBase::IsLockable() const
+{
+    return false;
+}
+
+void EntityBase::ClearEntityStates(int state)
+{
+    (void)state;
+}
+
 void EntityBase::SetLight(const float color[3], float falloff)
 {
     std::copy(color, color + 3, lightColor);
@@ -500,7 +510,7 @@ bool EntityBase::IsTargetInAttackRange(const SkillDefinition* skill, const Entit
     if (!target)
         return false;
     if (skill)
-        return skill->IsTargetInRange(attacker, target, 0);
+        return skill->IsTargetInReach(attacker, nullptr, target, 0);
     const ItemBase* weapon =
         attacker ? attacker->GetItem(kEquipmentGroup, EquipedLocation::HandPrimary) : nullptr;
     if (weapon && weapon->itemRequirement == ItemRequirement::WeaponBow)

@@ -140,6 +140,10 @@ public:
     virtual int GetAnimationSeed() const;
     virtual bool ChecksSkillItemRequirements() const;
     virtual bool IsCovenantLeader() const;
+    // Doors and chests that take a lock; none here.
+    virtual bool IsLockable() const;
+    // Drops the timed records of an EntityState that a used skill spent; nothing here.
+    virtual void ClearEntityStates(int state);
 
     // Light, health and flags.
     void SetLight(const float color[3], float falloff);

@@ -301,7 +301,7 @@ void GameData::LoadSkills()
 {
     BuildList("Skill", Skills);
     for (SkillDefinition* skill : Skills)
-        skill->ResolveSkillLinks();
+        skill->ResolveSkillList();
 }
 
 void GameData::LoadSkillTrees()

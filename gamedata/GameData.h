@@ -179,6 +179,8 @@ public:
     // The "GameSystem" entry the constants were read from; null when the database has none.
     DatabaseEntry* GameSystemEntry = nullptr;
     int LevelLimit = 0;
+    // Weight of a skill's average damage per second in its damage rating (no key).
+    float SkillDamageWeight = 1.0f;
 
     // Definition lists, owned, in database order.
     std::vector<SkillDefinition*> Skills;

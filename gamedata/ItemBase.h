@@ -35,6 +35,15 @@ public:
     int armor = 0;           // rolled armour value
     float armorMult = 0.0f;
 
+    // Read by the skill rules: the modifier sums of the item that grants a skill (0 until set).
+    float WeaponSpeed = 0.0f; // fraction taken off the reuse time
+    float DamageMult = 0.0f;
+    float MinDamageMult = 0.0f;
+    float MaxDamageMult = 0.0f;
+    float RangeMult = 0.0f;
+    float PowerNeededMult = 0.0f;
+    float ProjSpeedMult = 0.0f;
+
     // Read by the status-effect descriptions: "^f001^c061" (start) and "^c145^f002" (end) are
     // appended once per time stat is among markedStats; never for stat 100.
     void AppendStatHighlightStart(int stat, std::string& text) const;

@@ -474,6 +474,11 @@ float StatusEffectBase::GetValue() const
            ticks * PowerChange * worth(ItemAttribute::PowerChangeOverTime) + minutes * temporary;
 }
 
+float StatusEffectBase::GetDamageRate() const
+{
+    return HealthChange < 0.0f && TickTime > 0.0f ? -HealthChange / TickTime : 0.0f;
+}
+
 const std::string& StatusEffectBase::GetUpgradeEnhancement(int enhancementType) const
 {
     return enhancementType == 3 ? UpgradeEnhancement2 : UpgradeEnhancement1;

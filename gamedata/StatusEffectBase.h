@@ -64,6 +64,8 @@ public:
     float GetStrengthTimeFactor(float strengthTime, int enemyLevel) const;
     // The money worth of the effect.
     float GetValue() const;
+    // Damage per second of damage over time (a negative "HealthChange" each "TickTime"); 0 otherwise.
+    float GetDamageRate() const;
     const std::string& GetUpgradeEnhancement(int enhancementType) const;
 
     // The display text of the effect at a level, in localisation form (text keys), one line after

@@ -225,8 +225,8 @@ TEST(GameDataTest, ListsAndLookups)
     EXPECT_EQ(d.FindSkillIndex("Ice shard"), 1);
     EXPECT_EQ(d.FindSkillIndex("Nothing"), -1);
     // A link to a later skill resolves; an unknown name is skipped.
-    EXPECT_EQ(d.Skills[0]->LinkedSkills, (std::vector<SkillDefinition*>{d.Skills[1]}));
-    EXPECT_EQ(d.Skills[2]->LinkedSkills, (std::vector<SkillDefinition*>{d.Skills[0]}));
+    EXPECT_EQ(d.Skills[0]->Skills, (std::vector<SkillDefinition*>{d.Skills[1]}));
+    EXPECT_EQ(d.Skills[2]->Skills, (std::vector<SkillDefinition*>{d.Skills[0]}));
 
     EXPECT_NE(d.FindSkillTree("TreeMagic"), nullptr);
     EXPECT_EQ(d.FindSkillTree("treemagic"), nullptr); // exact
