@@ -73,8 +73,6 @@ ClassPlayer
 	ItemRequirement WeaponSword
 	ItemRequirement Shield
 	ItemRequirement Cape
-	SkillTree SkillTreeCombat
-	SkillTree SkillTreeFaith
 	CombatEffectCriticalHit effectCritical
 	CombatEffectCrushingBlow effectCrush
 }
@@ -97,36 +95,475 @@ MonsterAttributesMonsterGeneric
 	Base MonsterAttributesNpcBase
 }
 
-SkillStrike
+// Skills. Numbers are for level 1; a skill's "PerLevel" entry holds what each further level adds
+// and must come before the skill that names it. Player skills are bought with skill points in
+// their tree's slot; monster skills are given a level by their monster type.
+SkillBase
 {
 	Type Skill
-	Name Strike
-	// Raising Strike also trains the skills it links to.
-	Skill SkillCleave
+	BaseOnly 1
+	ReuseTime 1
 }
 
-SkillCleave
+// A melee skill: needs a living enemy in reach and in front of the user.
+SkillMeleeBase
+{
+	Base SkillBase
+	BaseOnly 1
+	Attack 1
+	NeedsEnemy 1
+	CanMiss 1
+	MaxRange 1.5
+	LineOfSightDegrees 90
+	SkillType DirectDamage
+	Animation attack
+}
+
+SkillStrikePerLevel
 {
 	Type Skill
-	Name Cleave
+	MinDamage 1
+	MaxDamage 2
+	DamageInflation 0.05
+	Power 0.5
+}
+
+SkillStrike
+{
+	Base SkillMeleeBase
+	Name $$SkillStrikeName$$
+	Desc $$SkillStrikeDesc$$
+	PerLevel SkillStrikePerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	MinDamage 3
+	MaxDamage 6
+	Power 4
+	ReuseTime 1.5
+	PowerGainOnHit 1
+	HateChange 10
+}
+
+SkillCleavePerLevel
+{
+	Type Skill
+	MinDamage 1
+	MaxDamage 3
+	Power 1
+	ReuseTime -0.1
+}
+
+// Hits every enemy in front of the user; it needs an axe or a sword.
+SkillCleave
+{
+	Base SkillMeleeBase
+	Name $$SkillCleaveName$$
+	Desc $$SkillCleaveDesc$$
+	PerLevel SkillCleavePerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	AllEnemies 1
+	LineOfSightDegrees 120
+	WeaponType WeaponAxe
+	WeaponType WeaponSword
+	MinDamage 4
+	MaxDamage 9
+	Power 8
+	ReuseTime 4
+}
+
+SkillShieldBashPerLevel
+{
+	Type Skill
+	MinDamage 1
+	MaxDamage 1
+	StatusEffectChance 0.02
+}
+
+SkillShieldBash
+{
+	Base SkillMeleeBase
+	Name $$SkillShieldBashName$$
+	Desc $$SkillShieldBashDesc$$
+	PerLevel SkillShieldBashPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	RequiresShield 1
+	MinDamage 2
+	MaxDamage 4
+	Power 6
+	ReuseTime 6
+	StatusEffect StatusEffectStunningBlow
+	StatusEffectChance 0.3
+	Interrupt 1
+}
+
+// Each point raises the blocking of a shield bearer; it works with every skill.
+SkillShieldWallPerLevel
+{
+	Type Skill
+	StatChangeBlock 2
+	PowerGainWhenBlock 0.5
+}
+
+SkillShieldWall
+{
+	Base SkillBase
+	Name $$SkillShieldWallName$$
+	Desc $$SkillShieldWallDesc$$
+	PerLevel SkillShieldWallPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	Passive 1
+	RequiresShield 1
+	SkillType Buff
+	StatChangeBlock 5
+	PowerGainWhenBlock 1
+	ReuseTime 0
+}
+
+SkillHealPerLevel
+{
+	Type Skill
+	Heal 4
+	Power 1
 }
 
 SkillHeal
 {
-	Type Skill
-	Name Heal
+	Base SkillBase
+	Name $$SkillHealName$$
+	Desc $$SkillHealDesc$$
+	PerLevel SkillHealPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	Self 1
+	Spell 1
+	SkillType Heal
+	Heal 12
+	HealPercent 0.05
+	Power 6
+	ReuseTime 3
+	MaxHealthPercent 0.95
+	Animation cast
+	HateChange 5
 }
 
+SkillBlessPerLevel
+{
+	Type Skill
+	StatChangeDefense 2
+	StatMultAttack 0.01
+}
+
+SkillBless
+{
+	Base SkillBase
+	Name $$SkillBlessName$$
+	Desc $$SkillBlessDesc$$
+	PerLevel SkillBlessPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	Passive 1
+	SkillType Buff
+	StatChangeDefense 4
+	StatMultAttack 0.05
+	ReuseTime 0
+}
+
+SkillAimedShotPerLevel
+{
+	Type Skill
+	ProjMinDamage 1
+	ProjMaxDamage 3
+	ProjDamageInflation 0.05
+	Power 0.5
+}
+
+SkillAimedShot
+{
+	Base SkillBase
+	Name $$SkillAimedShotName$$
+	Desc $$SkillAimedShotDesc$$
+	PerLevel SkillAimedShotPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	Attack 1
+	NeedsEnemy 1
+	CanMiss 1
+	WeaponType WeaponBow
+	Projectile ProjectileArrow
+	ProjPhysicalAttack 1
+	ProjMinDamage 4
+	ProjMaxDamage 8
+	MinRange 2
+	MaxRange 12
+	LineOfSightDegrees 60
+	Power 5
+	ReuseTime 2
+	Animation shoot
+}
+
+SkillVolleyPerLevel
+{
+	Type Skill
+	ProjExtras 0.5
+	ProjMinDamage 1
+	ProjMaxDamage 1
+}
+
+SkillVolley
+{
+	Base SkillAimedShot
+	Name $$SkillVolleyName$$
+	Desc $$SkillVolleyDesc$$
+	PerLevel SkillVolleyPerLevel
+	ProjExtras 2
+	ProjAdditionalDir -10
+	ProjAdditionalDir 10
+	ProjMinDamage 3
+	ProjMaxDamage 5
+	Power 10
+	ReuseTime 6
+}
+
+SkillFireboltPerLevel
+{
+	Type Skill
+	ProjMinDamage 2
+	ProjMaxDamage 3
+	ProjDamageInflation 0.06
+	Power 1
+}
+
+SkillFirebolt
+{
+	Base SkillBase
+	Name $$SkillFireboltName$$
+	Desc $$SkillFireboltDesc$$
+	PerLevel SkillFireboltPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	Attack 1
+	MagicAttack 1
+	Spell 1
+	NeedsEnemy 1
+	Projectile ProjectileFirebolt
+	ProjMagicAttack 1
+	ProjDamageType Fire
+	ProjMinDamage 5
+	ProjMaxDamage 9
+	MaxRange 10
+	LineOfSightDegrees 60
+	Power 7
+	ReuseTime 1.5
+	Animation cast
+}
+
+SkillFrostNovaPerLevel
+{
+	Type Skill
+	ExplosionRange 0.25
+	Power 1
+}
+
+SkillFrostNova
+{
+	Base SkillBase
+	Name $$SkillFrostNovaName$$
+	Desc $$SkillFrostNovaDesc$$
+	PerLevel SkillFrostNovaPerLevel
+	BaseCost 1
+	MaxSkillLevel 10
+	Spell 1
+	MagicAttack 1
+	AllEnemies 1
+	Self 1
+	Explosion 1
+	ExplosionDamage 6
+	ExplosionRange 3
+	ExplosionDamageType Cold
+	StatusEffect StatusEffectHamstring
+	StatusEffectChance 0.5
+	Power 12
+	ReuseTime 8
+	CombatOnly 1
+	Animation cast
+}
+
+// Monster skills: their monster type gives them a level.
+SkillMonsterBitePerLevel
+{
+	Type Skill
+	MinDamage 1
+	MaxDamage 2
+	DamageInflation 0.04
+}
+
+SkillMonsterBite
+{
+	Base SkillMeleeBase
+	Name $$SkillMonsterBiteName$$
+	PerLevel SkillMonsterBitePerLevel
+	BasicAttack 1
+	CanAutoAttack 1
+	MinDamage 2
+	MaxDamage 4
+	ReuseTime 1.5
+	ReuseTimeBasedOnAttackTime 1
+	HateChange 5
+}
+
+SkillMonsterSpitPerLevel
+{
+	Type Skill
+	ProjMinDamage 1
+	ProjMaxDamage 2
+	ProjDamageInflation 0.04
+}
+
+SkillMonsterSpit
+{
+	Base SkillBase
+	Name $$SkillMonsterSpitName$$
+	PerLevel SkillMonsterSpitPerLevel
+	Attack 1
+	NeedsEnemy 1
+	CanMiss 1
+	Projectile ProjectileSpit
+	ProjDamageType Poison
+	ProjMinDamage 2
+	ProjMaxDamage 5
+	MinRange 2
+	MaxRange 9
+	LineOfSightDegrees 90
+	ReuseTime 2.5
+	Animation attack
+}
+
+SkillMonsterMendPerLevel
+{
+	Type Skill
+	Heal 3
+}
+
+SkillMonsterMend
+{
+	Base SkillBase
+	Name $$SkillMonsterMendName$$
+	PerLevel SkillMonsterMendPerLevel
+	Self 1
+	Spell 1
+	SkillType Heal
+	Heal 8
+	HealPercent 0.1
+	MaxHealthPercent 0.5
+	ReuseTime 10
+	Animation cast
+}
+
+SkillMonsterQuakePerLevel
+{
+	Type Skill
+	ExplosionDamage 2
+	ExplosionRange 0.2
+}
+
+SkillMonsterQuake
+{
+	Base SkillBase
+	Name $$SkillMonsterQuakeName$$
+	PerLevel SkillMonsterQuakePerLevel
+	Spell 1
+	AllEnemies 1
+	NeedsEnemy 1
+	Explosion 1
+	ExplosionDamage 5
+	ExplosionRange 4
+	ExplosionDamageType Physical
+	Earthquake 0.5
+	MaxRange 4
+	ReuseTime 12
+	Animation cast
+}
+
+SkillMonsterHealingAura
+{
+	Base SkillBase
+	Name $$SkillMonsterHealingAuraName$$
+	Passive 1
+	SkillType Buff
+	StatusEffect StatusEffectAuraOfHealing
+	ReuseTime 0
+}
+
+// Projectiles the skills fire.
+ProjectileArrow
+{
+	Type Projectile
+	ProjectileType Normal
+	Speed 30
+	ModelName Wisp/wisp.mdl
+	Scale 0.2
+}
+
+ProjectileFirebolt
+{
+	Type Projectile
+	ProjectileType Normal
+	Speed 18
+	ModelName Wisp/wisp.mdl
+	Scale 0.35
+}
+
+ProjectileSpit
+{
+	Base ProjectileArrow
+	Speed 14
+}
+
+// Trees list their skills in slot order; a character starts with one point in each of the first
+// "StartingSkills" slots.
 SkillTreeCombat
 {
 	Type SkillTree
-	Name Combat
+	Name $$SkillTreeCombatName$$
+	Desc $$SkillTreeCombatDesc$$
+	StartingSkills 1
+	Skill SkillStrike
+	Skill SkillCleave
+	Skill SkillShieldBash
+	Skill SkillShieldWall
 }
 
 SkillTreeFaith
 {
 	Type SkillTree
-	Name Faith
+	Name $$SkillTreeFaithName$$
+	Desc $$SkillTreeFaithDesc$$
+	StartingSkills 1
+	Skill SkillHeal
+	Skill SkillBless
+}
+
+SkillTreeArchery
+{
+	Type SkillTree
+	Name $$SkillTreeArcheryName$$
+	Desc $$SkillTreeArcheryDesc$$
+	StartingSkills 1
+	Skill SkillAimedShot
+	Skill SkillVolley
+}
+
+SkillTreeSorcery
+{
+	Type SkillTree
+	Name $$SkillTreeSorceryName$$
+	Desc $$SkillTreeSorceryDesc$$
+	StartingSkills 1
+	Skill SkillFirebolt
+	Skill SkillFrostNova
 }
 
 HullSkiff

@@ -25,6 +25,8 @@ ClassWarrior
 	ItemRequirement WeaponSwordTwoHanded
 	ItemRequirement WeaponMace
 	ItemRequirement WeaponMaceTwoHanded
+	SkillTree SkillTreeCombat
+	SkillTree SkillTreeFaith
 }
 
 ClassRanger
@@ -41,6 +43,8 @@ ClassRanger
 	DefensePerDex 2.5
 	PowerGainOnCriticalHit 3
 	ItemRequirement WeaponBow
+	SkillTree SkillTreeArchery
+	SkillTree SkillTreeCombat
 }
 
 ClassMage
@@ -64,4 +68,6 @@ ClassMage
 	MaxPowerOnLevelUp 1
 	ItemRequirement WeaponWand
 	ItemRequirement WeaponStaff
+	SkillTree SkillTreeSorcery
+	SkillTree SkillTreeFaith
 }

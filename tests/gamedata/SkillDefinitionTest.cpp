@@ -1,0 +1,155 @@
+#include "gamedata/SkillDefinition.h"
+
+#include "gamedata/DamageList.h"
+#include "gamedata/SkillTree.h"
+#include "support/SkillTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace skilltest;
+
+namespace
+{
+class SkillDefinitionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testing::internal::CaptureStderr();
+        db = std::make_unique<SkillDatabase>(std::initializer_list<gamedatatest::SubDatabaseText>{SkillFixture("skills.gdb")});
+        log = testing::internal::GetCapturedStderr();
+    }
+
+    std::unique_ptr<SkillDatabase> db;
+    std::string log;
+};
+} // namespace
+
+TEST_F(SkillDefinitionTest, PerLevelValuesAndTheirForms)
+{
+    const SkillDefinition* bolt = db->Skill("Bolt");
+    const SkillDefinition* plain = db->Skill("Plain");
+    ASSERT_NE(bolt, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(bolt->PerLevel, db->Skill("BoltPerLevel"));
+
+    struct Case
+    {
+        int level;
+        float reuse;
+        int minDamage; // inflated by (L - 1) x 0.5 as a signed multiplier, level 0 included
+        int statChange;
+        int heal;
+    };
+    const Case cases[] = {
+        {0, 4.0f, 6, 3, 5}, // 10 / 1.5; the stat change adds no step at level 0
+        {1, 4.0f, 10, 3, 5},
+        {3, 3.0f, 28, 7, 7},  // (10 + 2 x 2) x 2
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ(bolt->GetReuseTime(c.level, nullptr), c.reuse) << c.level;
+        EXPECT_EQ(bolt->GetMinDamage(c.level, nullptr), c.minDamage) << c.level;
+        EXPECT_EQ(bolt->GetStatChange(CharacterStat::Strength, c.level), c.statChange) << c.level;
+        EXPECT_EQ(bolt->GetHeal(c.level, nullptr), c.heal) << c.level;
+        EXPECT_FLOAT_EQ(plain->GetReuseTime(c.level, nullptr), 2.0f) << c.level; // no PerLevel
+        EXPECT_EQ(plain->GetMinDamage(c.level, nullptr), 3) << c.level;
+    }
+
+    // The granting item: m(MinDamageMult) x m(DamageMult), and its weapon speed off the reuse time.
+    ItemBase item;
+    item.MinDamageMult = 1.0f;
+    item.DamageMult = -1.0f;
+    item.WeaponSpeed = 0.25f;
+    EXPECT_EQ(bolt->GetMinDamage(1, &item), 10); // 10 x 2 / 2
+    EXPECT_FLOAT_EQ(bolt->GetReuseTime(1, &item), 3.0f);
+
+    // "StatMult" is kept in thousandths, truncated.
+    EXPECT_EQ(bolt->StatMult.Get(CharacterStat::Attack), 1);
+    EXPECT_FLOAT_EQ(bolt->GetStatMult(CharacterStat::Attack, 1), 0.001f);
+    EXPECT_EQ(bolt->GetStatMult(CharacterStat::Attack, 0), 0.0f);
+}
+
+TEST_F(SkillDefinitionTest, KeysWithRulesOfTheirOwn)
+{
+    EXPECT_EQ(db->Skill("Early")->PerLevel, nullptr); // "Late" comes after it
+    EXPECT_EQ(db->Skill("NoBoom")->ExplosionDamage, 0);
+    EXPECT_EQ(db->Skill("NoBoom")->ExplosionRange, 0.0f);
+    EXPECT_EQ(db->Skill("Boom")->ExplosionDamage, 5);
+    EXPECT_EQ(db->Skill("Boom")->GetExplosionRange(1), 2.0f);
+
+    const SkillDefinition* delayed = db->Skill("Delayed");
+    EXPECT_TRUE(delayed->DelaySkillName.empty());
+    EXPECT_TRUE(delayed->DelaySkillTime.empty());
+    EXPECT_NE(log.find("DelaySkillName/DelaySkillTime don't match"), std::string::npos) << log;
+    // Absent enumeration keys give their defaults without a log line.
+    EXPECT_EQ(delayed->SkillType, SkillType::DirectDamage);
+    EXPECT_EQ(delayed->StatReq, CharacterStat::None);
+    EXPECT_EQ(log.find("Unknown"), std::string::npos) << log;
+    EXPECT_TRUE(delayed->MonstersSaved);
+
+    const SkillDefinition* spend = db->Skill("Spend");
+    EXPECT_EQ(spend->RequiredEntityStateOne, (1u << EntityState::Hit) | (1u << EntityState::Stealthed));
+    EXPECT_TRUE(spend->IsEntityStateMet((1u << EntityState::Hit) | (1u << EntityState::HasEnemies) |
+                                        (1u << EntityState::CriticalHit)));
+    EXPECT_FALSE(spend->IsEntityStateMet((1u << EntityState::Hit) | (1u << EntityState::HasEnemies)));
+}
+
+TEST_F(SkillDefinitionTest, LevelsFromTheRequiredStat)
+{
+    const SkillDefinition* ranked = db->Skill("Ranked");
+    const SkillDefinition* uncapped = db->Skill("RankedUncapped");
+    struct Case
+    {
+        int value;
+        int level;
+        int uncappedLevel;
+    };
+    const Case cases[] = {{9, 0, 0}, {10, 1, 1}, {14, 1, 1}, {15, 2, 2}, {100, 3, 19}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ranked->GetLevelFromStat(c.value), c.level) << c.value;
+        EXPECT_EQ(uncapped->GetLevelFromStat(c.value), c.uncappedLevel) << c.value;
+    }
+    StatArray stats(kCharacterStatCount);
+    stats.Set(CharacterStat::Strength, 12);
+    EXPECT_EQ(ranked->GetLevelFromStats(&stats, CharacterStat::Skill1), 1);
+    EXPECT_EQ(ranked->GetPointsToNextLevel(1, &stats), 3); // 10 + 1 x 5 - 12
+    stats.Set(CharacterStat::Strength, 100);
+    EXPECT_EQ(ranked->GetPointsToNextLevel(1, &stats), 0); // never negative
+}
+
+TEST_F(SkillDefinitionTest, TreesKeepTheirEmptySlots)
+{
+    const SkillTree* tree = g_gameData->FindSkillTree("TreeGap");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetSkillCount(), 3);
+    EXPECT_EQ(tree->GetSkill(0), db->Skill("Bolt"));
+    EXPECT_EQ(tree->GetSkill(1), nullptr);
+    EXPECT_EQ(tree->GetSkill(2), db->Skill("Plain"));
+    EXPECT_EQ(tree->StartingSkills, 1);
+}
+
+TEST_F(SkillDefinitionTest, DamageFallsOffTowardsTheFarEnd)
+{
+    SkillDefinition skill;
+    skill.MinDamage = 10.0f;
+    skill.MaxDamage = 20.0f;
+    skill.FullDamageRange = 2.0f;
+    skill.MaxRange = 6.0f;
+    skill.MaxRangeDamageMult = 0.5f;
+    skill.DamageType = DamageType::Fire;
+    const float distances[] = {1.0f, 4.0f, 6.0f};
+    const int expectedMin[] = {10, 8, 5}; // halfway: 1 - 0.5 x 0.5
+    for (int i = 0; i < 3; ++i)
+    {
+        DamageList damage;
+        skill.AddDamage(nullptr, 1, damage, distances[i]);
+        int least = 0, most = 0, type = 0;
+        ASSERT_TRUE(damage.GetRangeAt(0, least, most, type));
+        EXPECT_EQ(least, expectedMin[i]) << distances[i];
+        EXPECT_EQ(type, DamageType::Fire);
+    }
+}
