@@ -1,12 +1,14 @@
 #include "gamedata/SkillDefinition.h"
 
 #include "gamedata/DamageList.h"
+#include "gamedata/SkillBase.h"
 #include "gamedata/SkillTree.h"
 #include "support/SkillTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace skilltest;
 
@@ -152,4 +154,50 @@ TEST_F(SkillDefinitionTest, DamageFallsOffTowardsTheFarEnd)
         EXPECT_EQ(least, expectedMin[i]) << distances[i];
         EXPECT_EQ(type, DamageType::Fire);
     }
+}
+
+TEST_F(SkillDefinitionTest, WildValuesSaturate)
+{
+    const SkillDefinition* wild = db->Skill("Wild");
+    EXPECT_EQ(wild->StatMult.Get(CharacterStat::Strength), std::numeric_limits<int>::max());
+    EXPECT_EQ(wild->StatMult.Get(CharacterStat::Dexterity), std::numeric_limits<int>::min());
+    EXPECT_EQ(wild->GetMinDamage(1, nullptr), std::numeric_limits<int>::max());
+}
+
+TEST_F(SkillDefinitionTest, DamageRatesAndSmallRules)
+{
+    const SkillDefinition* bolt = db->Skill("Bolt");
+    EXPECT_FLOAT_EQ(bolt->GetAverageDamagePerSecond(nullptr, 1), 3.75f); // (10 + 20) / 2 / 4 s
+    SkillBase burning;
+    burning.definition = db->Skill("Burning");
+    burning.fixedLevel = 1;
+    EXPECT_FLOAT_EQ(burning.GetDamageRating(), 4.0f); // 2 per second of its own, 2 of its effect
+
+    SkillDefinition rules;
+    rules.HitStrength = 10.0f;
+    rules.MinMorale = 20.0f;
+    rules.MaxHealthPercent = 0.5f;
+    EXPECT_FLOAT_EQ(rules.GetHitSuccessChance(1, 4.0f), 0.8f);
+    EXPECT_FLOAT_EQ(rules.GetHitSuccessChance(1, 30.0f), 0.0f);
+    EXPECT_FALSE(rules.IsMoraleInRange(10.0f));
+    EXPECT_TRUE(rules.IsMoraleInRange(25.0f)); // no upper bound
+    EXPECT_TRUE(rules.IsHealthInRange(5.0f, 10.0f));
+    EXPECT_FALSE(rules.IsHealthInRange(6.0f, 10.0f));
+    EXPECT_FALSE(rules.IsHealthInRange(0.0f, 0.0f));
+}
+
+TEST_F(SkillDefinitionTest, PassiveSkillsApplyToWhatTheyName)
+{
+    const SkillDefinition* mastery = db->Skill("Mastery");
+    const SkillDefinition* anything = db->Skill("Anything");
+    const SkillDefinition* helper = db->Skill("Helper");
+    const SkillDefinition* bolt = db->Skill("Bolt");
+    EXPECT_EQ(mastery->Skills, (std::vector<SkillDefinition*>{db->Skill("Bolt")}));
+    EXPECT_TRUE(mastery->AppliesTo(bolt, nullptr, false));
+    EXPECT_TRUE(mastery->AppliesTo(db->Skill("BoltVariant"), nullptr, false)); // through its Base
+    EXPECT_FALSE(mastery->AppliesTo(db->Skill("Plain"), nullptr, false));
+    EXPECT_FALSE(mastery->AppliesTo(mastery, nullptr, false));
+    EXPECT_TRUE(anything->AppliesTo(bolt, nullptr, false));
+    EXPECT_FALSE(anything->AppliesTo(bolt, nullptr, true));
+    EXPECT_FALSE(helper->AppliesTo(helper, nullptr, false));
 }
