@@ -145,7 +145,11 @@ void SkillDefinition::ReadDatabase(DatabaseEntry* entry)
 #undef LIFESTONE_SKILL_READ_FLOAT
 #undef LIFESTONE_SKILL_READ_ENUM
 
-    PerLevel = g_gameData ? g_gameData->FindSkill(text("PerLevel")) : nullptr;
+    const std::string perLevelName = text("PerLevel");
+    PerLevel = g_gameData ? g_gameData->FindSkill(perLevelName) : nullptr;
+    if (!PerLevel && !perLevelName.empty() && g_gameData)
+        PrintWarning(FormatString("Skill %s: \"PerLevel\" %s is no skill before it; the skill has no per-level steps\n",
+                                  GetEntryName().c_str(), perLevelName.c_str()));
 
     ExplosionDamage = Explosion ? integer("ExplosionDamage") : 0;
     ExplosionRange = Explosion ? real("ExplosionRange") : 0.0f;

@@ -1,6 +1,8 @@
 #include "gamedata/SkillTree.h"
 
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
 
 void SkillTree::ReadDatabase(DatabaseEntry* entry)
@@ -11,7 +13,14 @@ void SkillTree::ReadDatabase(DatabaseEntry* entry)
     DatabaseEntry::GetStrings(entry, "Skill", names);
     Skills.clear();
     for (const std::string& name : names)
-        Skills.push_back(g_gameData ? g_gameData->FindSkill(name) : nullptr);
+    {
+        SkillDefinition* skill = g_gameData ? g_gameData->FindSkill(name) : nullptr;
+        // The slot keeps its place, so the points of the slots after it stay where they are.
+        if (!skill && g_gameData)
+            PrintWarning(FormatString("SkillTree %s: slot %d names no skill \"%s\"; it stays empty\n",
+                                      GetEntryName().c_str(), int(Skills.size()), name.c_str()));
+        Skills.push_back(skill);
+    }
     StartingSkills = DatabaseEntry::GetInt(entry, "StartingSkills", 0, true);
 }
 

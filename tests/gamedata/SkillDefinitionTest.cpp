@@ -77,6 +77,7 @@ TEST_F(SkillDefinitionTest, PerLevelValuesAndTheirForms)
 TEST_F(SkillDefinitionTest, KeysWithRulesOfTheirOwn)
 {
     EXPECT_EQ(db->Skill("Early")->PerLevel, nullptr); // "Late" comes after it
+    EXPECT_NE(log.find("Skill Early: \"PerLevel\" Late is no skill before it"), std::string::npos) << log;
     EXPECT_EQ(db->Skill("NoBoom")->ExplosionDamage, 0);
     EXPECT_EQ(db->Skill("NoBoom")->ExplosionRange, 0.0f);
     EXPECT_EQ(db->Skill("Boom")->ExplosionDamage, 5);
@@ -132,6 +133,7 @@ TEST_F(SkillDefinitionTest, TreesKeepTheirEmptySlots)
     EXPECT_EQ(tree->GetSkill(1), nullptr);
     EXPECT_EQ(tree->GetSkill(2), db->Skill("Plain"));
     EXPECT_EQ(tree->StartingSkills, 1);
+    EXPECT_NE(log.find("SkillTree TreeGap: slot 1 names no skill \"NoSuchSkill\""), std::string::npos) << log;
 }
 
 TEST_F(SkillDefinitionTest, DamageFallsOffTowardsTheFarEnd)

@@ -47,6 +47,8 @@ TEST_F(StarterSkillsTest, EveryClassTreeHoldsSkillsThatResolve)
 
 TEST_F(StarterSkillsTest, EveryPerLevelNamesAnEarlierSkill)
 {
+    EXPECT_EQ(s_log->find("is no skill before it"), std::string::npos) << *s_log;
+    EXPECT_EQ(s_log->find("names no skill"), std::string::npos) << *s_log;
     for (const SkillDefinition* skill : g_gameData->Skills)
     {
         const std::string perLevel = DatabaseEntry::GetString(skill->GetEntry(), "PerLevel");
