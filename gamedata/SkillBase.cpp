@@ -16,7 +16,7 @@
 
 namespace
 {
-// A skill outside any list has no chain longer than the points stats it could share.
+// Outside a list, a "Linked" walk stops after as many steps as there are points stats.
 constexpr int kUnlistedLinkLimit = SkillBase::kPointsTrees * SkillBase::kSlotsPerTree;
 
 int PointsStat(const SkillBase& skill)
