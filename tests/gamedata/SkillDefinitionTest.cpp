@@ -203,3 +203,40 @@ TEST_F(SkillDefinitionTest, PassiveSkillsApplyToWhatTheyName)
     EXPECT_FALSE(anything->AppliesTo(bolt, nullptr, true));
     EXPECT_FALSE(helper->AppliesTo(helper, nullptr, false));
 }
+
+TEST_F(SkillDefinitionTest, StatMultipliersGrowFromNothing)
+{
+    SkillDefinition step;
+    step.StatMult.Set(CharacterStat::Attack, 2); // 0.002 a level
+    SkillDefinition skill;
+    skill.PerLevel = &step;
+    EXPECT_EQ(skill.GetStatMult(CharacterStat::Attack, 1), 0.0f);
+    EXPECT_FLOAT_EQ(skill.GetStatMult(CharacterStat::Attack, 3), 0.004f);
+    skill.PerLevel = nullptr;
+    EXPECT_EQ(skill.GetStatMult(CharacterStat::Attack, 3), 0.0f);
+}
+
+TEST_F(SkillDefinitionTest, PreferredRangeKeepsInsideTheReach)
+{
+    g_gameData->GridSize = 1.0f;
+    const TestCharacter owner(0.0f, 0.0f);
+    SkillDefinition ranged;
+    ranged.MinRange = 2.0f;
+    ranged.MaxRange = 8.0f;
+    SkillDefinition melee;
+    melee.MaxRange = 2.5f; // 0.75 x 2.5 is under two cells: two cells it is
+    struct Case
+    {
+        const SkillDefinition* skill;
+        float distance;
+        bool preferred;
+    };
+    const Case cases[] = {{&ranged, 2.4f, false}, {&ranged, 2.6f, true}, {&ranged, 6.0f, true},
+                          {&ranged, 6.1f, false}, {&melee, 2.0f, true},  {&melee, 2.1f, false}};
+    for (const Case& c : cases)
+    {
+        const TestCharacter target(c.distance, 0.0f);
+        EXPECT_EQ(c.skill->IsInPreferredRange(&owner, &target), c.preferred) << c.skill->MaxRange << " " << c.distance;
+    }
+    EXPECT_FALSE(ranged.IsInPreferredRange(&owner, nullptr));
+}

@@ -133,3 +133,21 @@ TEST_F(SkillListBaseTest, SumsCountOnlyUsableSkills)
     player.stats.Set(CharacterStat::Skill1, 0);
     EXPECT_EQ(list.SumPowerGainWhenDefending(&player, 1), 0.0f); // not learned
 }
+
+TEST_F(SkillListBaseTest, NearestNextLevelAmongSkillsOfTheStat)
+{
+    TestSkillList list;
+    TestCharacter player;
+    list.locked = true;
+    SkillBase* ranked = list.AddSkill(db.Skill("Ranked"), &player, -1, -1, true, -1);
+    SkillBase* uncapped = list.AddSkill(db.Skill("RankedUncapped"), &player, -1, -1, true, -1);
+    list.AddSkill(db.Skill("Plain"), &player, -1, -1, true, -1);
+    EXPECT_EQ(list.AddSkill(db.Skill("Ranked"), &player, -1, -1, false, 2), ranked); // reused
+    EXPECT_EQ(ranked->fixedLevel, 2);
+    ranked->fixedLevel = -1;
+    player.stats.Set(CharacterStat::Strength, 12); // both level 1, both 3 short of level 2
+    EXPECT_EQ(list.FindSkillNearestNextLevel(&player.stats, CharacterStat::Strength), ranked); // first of equals
+    player.stats.Set(CharacterStat::Strength, 40); // Ranked capped at 3: 10 + 3 x 5 <= 40, nothing missing
+    EXPECT_EQ(list.FindSkillNearestNextLevel(&player.stats, CharacterStat::Strength), uncapped);
+    EXPECT_EQ(list.FindSkillNearestNextLevel(&player.stats, CharacterStat::Dexterity), nullptr);
+}
