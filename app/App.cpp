@@ -403,6 +403,9 @@ void App_Frame()
     g_client->Update(dt);
     Step("ServerHost::Update");
     g_serverHost->Update(dt);
+    Step("Localization::Update");
+    if (g_localization)
+        g_localization->Update();
     Step("DebugSystem::Update");
     g_debugSystem->Update(dt);
     Step("Client::Render");

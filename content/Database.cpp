@@ -223,6 +223,18 @@ void Database::ParseEntry(Tokenizer& tokenizer, const std::string& entryName, co
         delete entry;
         return;
     }
+    // Both are kept, but a lookup by name finds one or the other depending on where the previous
+    // search ended: the content must be mended. An entry that overrides or adds to its namesake
+    // means to stand beside it.
+    const bool joinsNamesake =
+        CompareNoCase(overridesTarget, entryName) == 0 || CompareNoCase(addsToTarget, entryName) == 0;
+    std::string lowered = entryName;
+    ToLower(lowered);
+    if (!m_current->names.insert(lowered).second && !joinsNamesake)
+        PrintWarning(WithLocation(FormatString("Database %s has a second entry named %s; lookups by name may find "
+                                               "either\n",
+                                               fileName.c_str(), entryName.c_str()).c_str(),
+                                  ParseLocation()));
     if (!overridesTarget.empty())
         if (DatabaseEntry* target = FindEntryExcept(overridesTarget, entry))
             target->m_overriding.push_back(entry);

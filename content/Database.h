@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class Tokenizer;
@@ -22,6 +23,7 @@ struct SubDatabase
     int entryCount = 0;
     int type = 0;           // DatabaseEntryType given in the list file; a search hint only
     std::vector<int> positions; // entry list position of each ordinal, so ids always map to their entry
+    std::unordered_set<std::string> names; // lower-case names of the parsed entries, for the duplicate warning
 };
 
 class Database

@@ -19,6 +19,19 @@ FileSystem* g_fileSystem = nullptr;
 
 namespace
 {
+// The file system's lock with the thread's log lines held until it is left. The resource loader
+// logs while it reads; were it to log under this lock, it could wait for the debug lock while the
+// main thread, printing under that one, waits for a file.
+class FileLock
+{
+public:
+    explicit FileLock(CriticalSection* section) : m_lock(section) {}
+
+private:
+    DeferredLogScope m_defer; // made first, ended last: the lines print after the lock is left
+    CriticalSectionLock m_lock;
+};
+
 const char* const kArchiveNames[] = {"assets001.zip", "assets002.zip"};
 const char* const kExpansionAssets = "Expansions/Exp1/Assets";
 
@@ -270,13 +283,13 @@ std::string FileSystem::MakeAssetPath(const std::string& folder, const std::stri
 FileHandle* FileSystem::OpenFile(const std::string& path, int mode, bool text, DirectorySelector selector,
                                  bool privateReader)
 {
-    CriticalSectionLock lock(m_lock);
-    ++m_stats.openRequests;
-
-    // Only the relative part is translated: a folder of the machine may hold anything.
+    // Only the relative part is translated: a folder of the machine may hold anything. Before the
+    // lock, since a changed language reloads its files on the way.
     std::string relative = path;
     if (g_localization)
         g_localization->TranslatePath(relative);
+    FileLock lock(m_lock);
+    ++m_stats.openRequests;
     std::string fullPath = MakeFullPath(relative, selector);
     if (fullPath.empty())
         return nullptr;
@@ -286,9 +299,14 @@ FileHandle* FileSystem::OpenFile(const std::string& path, int mode, bool text, D
 
     bool assetRead = mode == kFileRead && selector == kAssetDir;
     bool looseKind = HasExtension(relative, "ogv") || HasExtension(relative, "rtx");
+    // Tags are edited in the game and saved to the user-writable asset folder: a saved file must
+    // read back over the packed one.
+    bool editedKind = HasExtension(relative, "tag");
     FileHandle* handle = nullptr;
     if (!assetRead || looseKind)
         handle = OpenRealFile(relative, modeText, mode, selector, assetRead);
+    else if (editedKind)
+        handle = OpenWritableAssetFile(relative, modeText, mode);
     if (!handle && assetRead)
         handle = OpenArchiveFile(path, fullPath, privateReader);
     if (handle)
@@ -303,19 +321,8 @@ FileHandle* FileSystem::OpenRealFile(const std::string& relative, const std::str
                                      DirectorySelector selector, bool assetRead)
 {
     if (assetRead)
-    {
-        // Loose kinds first come from the writable asset folders.
-        for (DirectorySelector writable : {kAssetUserWritableDir, kAssetWritableDir})
-        {
-            if (GetOwnDirectory(writable).empty())
-                continue;
-            if (FileHandle* found = OpenFile(relative, mode, modeText.back() == 't', writable))
-            {
-                ListRemoveFirst(m_openFiles, found);
-                return found;
-            }
-        }
-    }
+        if (FileHandle* found = OpenWritableAssetFile(relative, modeText, mode))
+            return found; // loose kinds first come from the writable asset folders
 
     const std::string& directory = GetDirectory(selector);
     std::string fullPath = directory + m_separator + relative;
@@ -354,6 +361,21 @@ FileHandle* FileSystem::OpenRealFile(const std::string& relative, const std::str
     return handle;
 }
 
+FileHandle* FileSystem::OpenWritableAssetFile(const std::string& relative, const std::string& modeText, int mode)
+{
+    for (DirectorySelector writable : {kAssetUserWritableDir, kAssetWritableDir})
+    {
+        if (GetOwnDirectory(writable).empty())
+            continue;
+        if (FileHandle* found = OpenFile(relative, mode, modeText.back() == 't', writable))
+        {
+            ListRemoveFirst(m_openFiles, found);
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 FileHandle* FileSystem::OpenArchiveFile(const std::string& path, const std::string& fullPath, bool privateReader)
 {
     ArchiveEntry* entry = FindArchiveEntry(fullPath);
@@ -381,7 +403,7 @@ FileHandle* FileSystem::OpenArchiveFile(const std::string& path, const std::stri
 
 bool FileSystem::CloseFile(FileHandle* handle)
 {
-    CriticalSectionLock lock(m_lock);
+    FileLock lock(m_lock);
     // A handle that is not open (closed twice) is left alone.
     if (!handle || !ListRemoveFirst(m_openFiles, handle))
         return false;
@@ -401,7 +423,7 @@ bool FileSystem::CloseFile(FileHandle* handle)
 
 int FileSystem::Read(FileHandle* handle, int byteCount, void* destination)
 {
-    CriticalSectionLock lock(m_lock);
+    FileLock lock(m_lock);
     if (!handle || byteCount < 0 || (byteCount > 0 && !destination))
         return -1;
     if (byteCount == 0)
@@ -571,10 +593,13 @@ FileHandle* FileSystem::OpenUserFileOrBackup(const std::string& path)
 
 int FileSystem::ReadWholeFile(const std::string& path, DirectorySelector selector, std::vector<char>& out)
 {
-    CriticalSectionLock lock(m_lock);
+    std::string relative = path; // translated before the lock, as OpenFile does
+    if (g_localization)
+        g_localization->TranslatePath(relative);
+    FileLock lock(m_lock);
     out.clear();
     bool userFile = GetDirectory(selector) == m_writableUserDir && !m_writableUserDir.empty();
-    FileHandle* handle = userFile ? OpenUserFileOrBackup(path) : OpenFile(path, kFileRead, false, selector);
+    FileHandle* handle = userFile ? OpenUserFileOrBackup(relative) : OpenFile(relative, kFileRead, false, selector);
     if (!handle)
         return 0;
     int64_t size = FileSize(handle);
@@ -599,8 +624,11 @@ int FileSystem::ReadWholeFile(const std::string& path, DirectorySelector selecto
 
 bool FileSystem::ReadUserFile(const std::string& path, MessageBuffer& buffer)
 {
-    CriticalSectionLock lock(m_lock);
-    FileHandle* handle = OpenUserFileOrBackup(path);
+    std::string relative = path;
+    if (g_localization)
+        g_localization->TranslatePath(relative);
+    FileLock lock(m_lock);
+    FileHandle* handle = OpenUserFileOrBackup(relative);
     if (!handle)
         return false;
     bool ok = ReadIntoBuffer(handle, buffer);
@@ -616,19 +644,19 @@ FileSystem::SaveHookResult FileSystem::SaveHook(SaveStep step)
     return m_safeSaveHook ? m_safeSaveHook(step) : SaveHookResult::Continue;
 }
 
-bool FileSystem::SafeSave(const std::string& path, const std::vector<char>& bytes)
+bool FileSystem::SafeSave(const std::string& path, const std::vector<char>& bytes, DirectorySelector selector)
 {
-    return SafeSave(path, bytes.data(), bytes.size());
+    return SafeSave(path, bytes.data(), bytes.size(), selector);
 }
 
-bool FileSystem::SafeSave(const std::string& path, const void* data, size_t size)
+bool FileSystem::SafeSave(const std::string& path, const void* data, size_t size, DirectorySelector selector)
 {
     // The file is always whole: the new content goes to ".tmp" and is synced, the old file is kept
     // as ".bak" (a hard link), and ".tmp" is renamed over the file, which replaces it atomically.
     std::string relative = path;
     if (g_localization)
         g_localization->TranslatePath(relative);
-    std::string fullPath = MakeFullPath(relative, kWritableUserDir);
+    std::string fullPath = MakeFullPath(relative, selector);
     if (fullPath.empty())
     {
         PrintError(FormatString("Couldn't save %s: there is no user folder\n", path.c_str()));
@@ -637,7 +665,7 @@ bool FileSystem::SafeSave(const std::string& path, const void* data, size_t size
     std::string tempPath = fullPath + ".tmp";
     std::string backupPath = fullPath + ".bak";
 
-    FileHandle* handle = OpenFile(relative + ".tmp", kFileWrite, false, kWritableUserDir, true);
+    FileHandle* handle = OpenFile(relative + ".tmp", kFileWrite, false, selector, true);
     if (!handle)
     {
         PrintError(FormatString("Couldn't save %s: %s.tmp can't be written (%s)\n", path.c_str(), path.c_str(),
@@ -812,7 +840,7 @@ void FileSystem::MountArchives()
 
 bool FileSystem::MountArchive(const std::string& path, ZipArchive* archive)
 {
-    CriticalSectionLock lock(m_lock);
+    FileLock lock(m_lock);
     return archive && archive->Mount(path, m_assetDir);
 }
 
@@ -843,7 +871,7 @@ void FileSystem::ListArchiveDirectories(const std::string& folder, std::vector<s
 
 void FileSystem::UnmountArchives()
 {
-    CriticalSectionLock lock(m_lock);
+    FileLock lock(m_lock);
     // Their entries go with the archives.
     std::vector<FileHandle*> archiveHandles;
     for (FileHandle* handle : m_openFiles)

@@ -108,7 +108,8 @@ public:
     std::string MakeFullPath(const std::string& relativePath, DirectorySelector selector) const;
 
     // Opens a file; none when it is found nowhere (nothing is logged). Asset reads (mode read,
-    // selector 0) come from the archives only, except movies ("ogv") and generated textures ("rtx").
+    // selector 0) come from the archives only, except movies ("ogv") and generated textures ("rtx"),
+    // and tags ("tag"), which the writable asset folders answer before the archives.
     // A caller that keeps an archive file open while it opens others asks for a private reader.
     FileHandle* OpenFile(const std::string& path, int mode, bool text, DirectorySelector selector,
                          bool privateReader = false);
@@ -135,8 +136,11 @@ public:
 
     // Saves a file of the writable user folder through path + ".tmp"; the old file is kept as
     // ".bak" until the new one is in place. False, with the old file intact, on any failure.
-    bool SafeSave(const std::string& path, const void* data, size_t size);
-    bool SafeSave(const std::string& path, const std::vector<char>& bytes);
+    // Another writable selector (the user-writable asset folder) saves there the same way.
+    bool SafeSave(const std::string& path, const void* data, size_t size,
+                  DirectorySelector selector = kWritableUserDir);
+    bool SafeSave(const std::string& path, const std::vector<char>& bytes,
+                  DirectorySelector selector = kWritableUserDir);
 
     // Only selector 4, selector 1 (its own string) and selector 0 with allowAssetDir.
     bool RemoveFile(const std::string& path, DirectorySelector selector, bool allowAssetDir = false);
@@ -158,6 +162,10 @@ public:
     void ListArchiveDirectories(const std::string& folder, std::vector<std::string>& out);
     void UnmountArchives();
     const std::vector<ZipArchive*>& Archives() const { return m_archives; }
+
+    // True while the calling thread holds the file system's lock: nothing that takes another lock
+    // (a language reload, a log line) may start then.
+    bool HoldsLock() const { return m_lock && m_lock->HeldByThisThread(); }
 
     void PrintStats();
     void PrintDirectories();
@@ -206,6 +214,8 @@ protected:
 private:
     FileHandle* OpenRealFile(const std::string& path, const std::string& modeText, int mode,
                              DirectorySelector selector, bool assetRead);
+    // The user-writable asset folder, then the shared one; none when neither has the file.
+    FileHandle* OpenWritableAssetFile(const std::string& relative, const std::string& modeText, int mode);
     FileHandle* OpenArchiveFile(const std::string& path, const std::string& fullPath, bool privateReader);
     int ReadArchive(FileHandle* handle, int byteCount, void* destination);
     bool ReopenEntry(FileHandle* handle);

@@ -5,6 +5,7 @@
 #include "content/FileSystem.h"
 #include "content/ResourceManager.h"
 #include "core/CommandSystem.h"
+#include "core/DebugSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
@@ -338,8 +339,29 @@ std::string Localization::LanguageSetting() const
     return kEnglish;
 }
 
+bool Localization::LanguageChanged() const
+{
+    return m_language.IsValid(false) && LanguageSetting() != m_loadedLanguage;
+}
+
+bool Localization::ReloadMustWait()
+{
+    return (g_debugSystem && g_debugSystem->HoldsLock()) || (g_fileSystem && g_fileSystem->HoldsLock());
+}
+
+void Localization::Update()
+{
+    if (!OnCreatingThread())
+        return;
+    if (!m_reloading && LanguageChanged() && !ReloadMustWait())
+        Reload();
+    m_translateOn.store(TranslateSetting(), std::memory_order_relaxed);
+}
+
 bool Localization::TranslateSetting() const
 {
+    if (!OnCreatingThread())
+        return m_translateOn.load(std::memory_order_relaxed);
     if (m_translate.IsEmpty() && !g_userVarSystem)
         return true; // no settings at all (tools, tests): translate
     if (!m_translate.IsValid(false))
@@ -366,6 +388,7 @@ void Localization::Init()
 {
     m_creatingThread = std::this_thread::get_id();
     FindSettings();
+    m_translateOn.store(TranslateSetting(), std::memory_order_relaxed);
     LoadLanguage();
     LoadTranslations();
     LoadCodePageMap();
@@ -398,10 +421,11 @@ void Localization::Translate(std::u16string& text, bool pathMode, int pass)
         return;
     if (!pathMode && !TranslateSetting())
         return;
-    // A changed language reloads first; only on the thread that owns the object, since a reload reads
-    // files and logs, which another thread's log line must not start.
-    if (!m_reloading && OnCreatingThread() &&
-        (m_language.IsValid(false) && LanguageSetting() != m_loadedLanguage))
+    // A changed language reloads first, only on the thread that owns the object (the reload state is
+    // that thread's) and never under the debug or file lock: a line printed from the loader thread
+    // must not start a reload, and a reload under those locks could deadlock with the loader. Such
+    // a reload waits for Update.
+    if (OnCreatingThread() && !m_reloading && LanguageChanged() && !ReloadMustWait())
         Reload();
 
     std::u16string result;

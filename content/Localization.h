@@ -3,6 +3,7 @@
 // language's code page, key names and keyboard layouts.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <shared_mutex>
@@ -46,6 +47,10 @@ public:
     std::u16string LookupText(const std::u16string& key) const;
     std::u16string LookupTextWithParams(const std::u16string& key) const;
 
+    // Once a frame on the thread that owns the object: a language change that a translation had to
+    // leave (it ran under the debug or file lock) reloads here, and other threads' copy of
+    // "loc_translate" is refreshed.
+    void Update();
     void Reload();
     void LoadLanguage();
     void LoadTranslations();
@@ -85,6 +90,10 @@ private:
     void FindSettings();
     void ReadLayout(const std::vector<char>& bytes);
     bool OnCreatingThread() const;
+    // On the owning thread: the language setting differs from the loaded language.
+    bool LanguageChanged() const;
+    // A reload reads files and logs; under the debug or file lock that could deadlock with the loader.
+    static bool ReloadMustWait();
     std::string PathLanguage() const;
 
     // The live translations; replaced whole by a reload so that readers on other threads never see a
@@ -92,7 +101,10 @@ private:
     std::map<std::u16string, std::u16string> m_translations;
     std::map<std::u16string, std::u16string>* m_loadingInto = nullptr; // the map a load is building
     bool m_clearOnLoad = false; // a reload builds from nothing; a first load keeps what is there
-    bool m_reloading = false;
+    bool m_reloading = false; // read and written on the owning thread only
+    // "loc_translate" as the owning thread last read it, for other threads (the resource loader),
+    // which must not read the setting while the main thread changes it.
+    std::atomic<bool> m_translateOn{true};
     mutable std::shared_mutex m_translationsLock;
 
     UserVarRef m_language;

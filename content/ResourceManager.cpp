@@ -359,6 +359,8 @@ void ResourceManager::Request(const std::string& name, ResourceHandle& handle, i
         slot.referenceCount = 1;
         slot.index = index;
         slot.missing = false;
+        slot.loading = false;
+        slot.reloadPending = false;
         slot.userValue = userValue;
         if (dependencies)
         {
@@ -368,7 +370,7 @@ void ResourceManager::Request(const std::string& name, ResourceHandle& handle, i
         }
         if (std::atomic<Resource*>* entry = CacheEntry(index, true))
             entry->store(nullptr, std::memory_order_release);
-        m_loadQueue.push_back(index);
+        QueueLoad(index);
     }
     else
     {
@@ -425,10 +427,24 @@ void ResourceManager::Reload(const std::string& name, ResourceHandle& handle)
     if (index < 0)
         return;
     ResourceSlot& slot = m_slots[size_t(index)];
+    if (slot.loading)
+    {
+        slot.reloadPending = true; // the file may have been read before it changed
+        return;
+    }
     if (!slot.loaded)
         return; // new or still queued: the load to come reads the file anyway
     DeleteObjectLocked(index);
-    m_loadQueue.push_back(index);
+    QueueLoad(index);
+}
+
+void ResourceManager::QueueLoad(int index, bool first)
+{
+    if (first)
+        m_loadQueue.push_front(index);
+    else
+        m_loadQueue.push_back(index);
+    ++m_slots[size_t(index)].queuedLoads;
 }
 
 void ResourceManager::DeleteObjectLocked(int index)
@@ -538,10 +554,21 @@ Resource* ResourceManager::WaitForLoad(int index, bool takeLock)
     bool waited = false;
     while (!m_slots[size_t(index)].loaded)
     {
+        const ResourceSlot& waiting = m_slots[size_t(index)];
+        // Nobody holds it and no load is queued or running (released before its load, or freed):
+        // nothing will ever load it. A held slot that was unloaded loads on demand below.
+        if (!waiting.loading && waiting.queuedLoads <= 0 && waiting.referenceCount <= 0)
+        {
+            if (takeLock)
+                m_lock.Leave();
+            return nullptr;
+        }
         waited = true;
-        SetPriority(index);
+        bool loadingElsewhere = waiting.loading;
+        if (!loadingElsewhere)
+            SetPriority(index);
         m_lock.Leave();
-        if (LoaderActive())
+        if (LoaderActive() || loadingElsewhere)
             SleepMs(0);
         else
             LoadNext(); // no loader thread (tools, or a create function on the loader itself): load here
@@ -585,6 +612,7 @@ int ResourceManager::PopLoadRequest()
         return -1;
     int index = m_loadQueue.front();
     m_loadQueue.pop_front();
+    --m_slots[size_t(index)].queuedLoads;
     return index;
 }
 
@@ -600,11 +628,13 @@ bool ResourceManager::LoadNext()
         index = PopLoadRequest();
         if (index < 0)
             return false;
-        const ResourceSlot& slot = m_slots[size_t(index)];
+        ResourceSlot& slot = m_slots[size_t(index)];
         name = slot.name;
         loaded = slot.loaded;
         references = slot.referenceCount;
         userValue = slot.userValue;
+        if (slot.loading)
+            return true; // another waiter builds it; a second object would leak or replace the first
         if (loaded || references <= 0 || m_stop.load())
         {
             // Released before it was loaded: the slot is free again.
@@ -617,6 +647,7 @@ bool ResourceManager::LoadNext()
             }
             return true;
         }
+        slot.loading = true;
     }
 
     const ResourceType* type = FindType(name);
@@ -686,6 +717,15 @@ bool ResourceManager::LoadNext()
 
     CriticalSectionLock lock(&m_lock);
     ResourceSlot& slot = m_slots[size_t(index)];
+    slot.loading = false;
+    if (slot.reloadPending)
+    {
+        // Never published, so no caller holds it; the reload goes first so waiters get the new one.
+        slot.reloadPending = false;
+        delete object;
+        QueueLoad(index, true);
+        return true;
+    }
     slot.object = object;
     slot.loaded = true;
     slot.missing = object == nullptr;
@@ -809,13 +849,16 @@ void ResourceManager::ReloadExtension(const std::string& extension, bool force, 
     CriticalSectionLock lock(&m_lock);
     for (int index = 0; index < int(m_slots.size()); ++index)
     {
+        ResourceSlot& slot = m_slots[size_t(index)];
+        if (slot.loading && subtype == -1 && CompareNoCase(ExtensionOf(slot.name), extension) == 0)
+            slot.reloadPending = true; // its file may predate the change being reloaded for
         if (!IsSlotOfExtensionLocked(index, extension))
             continue;
-        Resource* object = m_slots[size_t(index)].object;
+        Resource* object = slot.object;
         if (subtype != -1 && (!object || object->GetSubtype() != subtype))
             continue;
         DeleteObjectLocked(index);
-        m_loadQueue.push_back(index);
+        QueueLoad(index);
     }
 }
 

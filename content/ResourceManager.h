@@ -114,6 +114,9 @@ struct ResourceSlot
     int referenceCount = 0;
     int index = -1;
     bool missing = false;
+    bool loading = false;       // a thread is building the object (outside the lock)
+    bool reloadPending = false; // a reload came while it was loading: load again once it ends
+    int queuedLoads = 0;        // entries for this slot in the load queue
     int userValue = 0;
     std::vector<ResourceHandle> dependencies;
 };
@@ -187,6 +190,7 @@ private:
     int FindSlot(const std::string& name, int hash) const;
     int PopLoadRequest();
     void SetPriority(int index);
+    void QueueLoad(int index, bool first = false);
     void DeleteObjectLocked(int index);
     int64_t MemoryInUse() const;
     bool IsSlotOfExtensionLocked(int index, const std::string& extension) const;

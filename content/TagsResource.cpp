@@ -165,21 +165,12 @@ std::string TagsResource::FormatText(const SkeletonResource* skeleton) const
 
 bool TagsResource::Save(const std::string& path, const SkeletonResource* skeleton) const
 {
+    // The user-writable asset folder is where asset reads of tags look before the archives, so the
+    // saved file is what the next load reads; saved safely, so a failed save keeps the old one.
     if (!g_fileSystem)
         return false;
-    DirectorySelector selector = kAssetDir;
-    if (FileHandle* existing = g_fileSystem->OpenFile(path, kFileRead, false, kExpansionAssetDir))
-    {
-        g_fileSystem->CloseFile(existing);
-        selector = kExpansionAssetDir;
-    }
-    FileHandle* file = g_fileSystem->OpenFile(path, kFileWrite, true, selector, true);
-    if (!file)
-        return false;
-    // A short write is a failure even when the close succeeds.
-    const bool written = g_fileSystem->WriteString(file, FormatText(skeleton));
-    const bool closed = g_fileSystem->CloseFile(file);
-    return written && closed;
+    const std::string text = FormatText(skeleton);
+    return g_fileSystem->SafeSave(path, text.data(), text.size(), kAssetUserWritableDir);
 }
 
 void TagsResource::PrintInfo()

@@ -55,8 +55,8 @@ public:
     // The file text: one line per tag; names that are empty or would not read back as one word are
     // quoted. The bone name is the skeleton's name of the tag's bone, else the tag's own.
     std::string FormatText(const SkeletonResource* skeleton) const;
-    // Writes the text to path in the expansion asset folder when the file is there, else in the
-    // asset folder; true when the whole text was written and the file closed.
+    // Saves the text to path in the user-writable asset folder (through ".tmp"), where asset reads
+    // of tags look first; true when the whole file is in place.
     bool Save(const std::string& path, const SkeletonResource* skeleton) const;
 
     void PrintInfo() override;

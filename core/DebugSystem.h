@@ -72,6 +72,9 @@ public:
     int HistoryPosition() const { return m_historyPosition; }
     int ScrollPosition() const;
     bool HasLogFile() const;
+    // True while the calling thread prints (holds the lock): what would take another lock, such as
+    // a language reload reading files, must wait for the frame.
+    bool HoldsLock() const { return m_lock && m_lock->HeldByThisThread(); }
     void SetScrollPosition(int position);
     const std::string& LogFileName() const { return m_logFileName; }
 

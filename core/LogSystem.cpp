@@ -3,11 +3,43 @@
 #include "core/DebugSystem.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 LogSystem* g_logSystem = nullptr;
 
+namespace
+{
+struct DeferredLines
+{
+    int depth = 0;
+    std::vector<std::pair<int, std::string>> lines;
+};
+thread_local DeferredLines t_deferred;
+} // namespace
+
+DeferredLogScope::DeferredLogScope()
+{
+    ++t_deferred.depth;
+}
+
+DeferredLogScope::~DeferredLogScope()
+{
+    if (--t_deferred.depth > 0)
+        return;
+    std::vector<std::pair<int, std::string>> lines;
+    lines.swap(t_deferred.lines);
+    for (const auto& [level, text] : lines)
+        LogAtLevel(level, text);
+}
+
 void LogAtLevel(int level, const std::string& text)
 {
+    if (t_deferred.depth > 0)
+    {
+        t_deferred.lines.emplace_back(level, text);
+        return;
+    }
     if (g_debugSystem)
     {
         g_debugSystem->Print(level, text);

@@ -39,6 +39,18 @@ void PrintWarning(const std::string& text);
 // Prints at a level through the debug system; before it exists, to standard error.
 void LogAtLevel(int level, const std::string& text);
 
+// While a scope of this kind is open on a thread, that thread's log lines wait and are printed, in
+// order, when its outermost scope closes. A lock that other threads log under (the file system's)
+// is held inside such a scope, so a line printed under it never waits for the debug system's lock.
+class DeferredLogScope
+{
+public:
+    DeferredLogScope();
+    ~DeferredLogScope();
+    DeferredLogScope(const DeferredLogScope&) = delete;
+    DeferredLogScope& operator=(const DeferredLogScope&) = delete;
+};
+
 // Short forms for the common case of a formatted normal or developer line.
 void LogPrint(const std::string& text);
 void LogDeveloper(const std::string& text);

@@ -267,6 +267,7 @@ public:
 private:
     // Makes index the current animation (step shared by the play and idle requests).
     void StartAnimationEntry(int index, const ModelAnimation& entry);
+    void FireEndingAnimationEvents();
     void FireFrameEvents(int animation, int first, int last);
     float SumFriendValue(float (*value)(const CovenantBase&)) const;
 };

@@ -4,6 +4,7 @@
 #include "content/FileSystem.h"
 #include "content/ModelAnimation.h"
 #include "content/ModelResource.h"
+#include "content/ResourceManager.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
 #include "core/Strings.h"
@@ -70,7 +71,8 @@ void EntityBase::ReleaseModelHandle()
 
 ModelResource* EntityBase::GetModelResource() const
 {
-    if (!model.IsValid())
+    // Only a loaded model: getting one still loading would wait for it, or load it on this thread.
+    if (!model.IsValid() || !g_resourceManager || !g_resourceManager->IsLoaded(model.Index()))
         return nullptr;
     return dynamic_cast<ModelResource*>(model.Get());
 }
@@ -242,7 +244,7 @@ void EntityBase::AdvanceAnimation(float elapsed)
         return;
     if (CanAdvanceAnimation() && currentAnimation != -1 && animationFrames > 0)
     {
-        float step = animationSpeed * elapsed;
+        float step = std::max(animationSpeed * elapsed, 0.0f); // time never runs back
         const float moveSpeed = GetMoveSpeed();
         if (animationMatchesMove && animationMoveSpeed > 0.0f && moveSpeed > 0.0f)
         {
@@ -250,7 +252,7 @@ void EntityBase::AdvanceAnimation(float elapsed)
             const float divisor = GetScale() * animationMoveSpeed;
             const float matched = divisor != 0.0f ? moveSpeed * animationSpeed * elapsed / divisor : 0.0f;
             if (divisor != 0.0f && std::isfinite(matched))
-                step = matched;
+                step = std::max(matched, 0.0f);
         }
         animationTime += step;
         if (!std::isfinite(animationTime))
@@ -274,7 +276,10 @@ void EntityBase::AdvanceAnimation(float elapsed)
                 animationHeld = true;
             }
             else
+            {
+                FireEndingAnimationEvents();
                 StopAnimation();
+            }
             animationFinished = true;
         }
     }
@@ -293,6 +298,22 @@ void EntityBase::FireFrameEvents(int animation, int first, int last)
     last = std::min(last, animationFrames - 1);
     for (int frame = first; frame <= last; ++frame)
         OnAnimationEvent(animation, kEventFrame, frame);
+}
+
+void EntityBase::FireEndingAnimationEvents()
+{
+    // The animation is about to give way to idle: what it has left fires now (hits and sounds ride
+    // on these), also when it started in this update. Its end follows in FireAnimationEvents.
+    int from = WholeFrame(eventTime + 1.0f);
+    if (animationJustStarted || eventAnimation != currentAnimation)
+    {
+        if (eventAnimation != -1)
+            OnAnimationEvent(eventAnimation, kEventEnd, -1);
+        OnAnimationEvent(currentAnimation, kEventStart, -1);
+        from = 0;
+    }
+    FireFrameEvents(currentAnimation, from, animationFrames - 1);
+    eventAnimation = currentAnimation;
 }
 
 void EntityBase::FireAnimationEvents()

@@ -255,13 +255,14 @@ bool GameData::CheckDatabaseVersion()
     DatabaseEntry* entry = g_database ? g_database->FindEntry("GameSystem") : nullptr;
     if (!entry)
         return false;
-    Version = DatabaseEntry::GetString(entry, "Version");
+    const GameSystemReader reader(entry, this);
+    Version = reader.Text("Version");
     if (CompareNoCase(Version, kProgramVersion) != 0)
         return false;
     const double program = LeadingNumber(kProgramVersion);
     for (int n = 1;; ++n)
     {
-        const std::string needed = DatabaseEntry::GetString(entry, FormatString("ExpansionMinVersion%d", n));
+        const std::string needed = reader.Text(FormatString("ExpansionMinVersion%d", n));
         if (needed.empty())
             return true;
         if (LeadingNumber(needed) > program)
@@ -703,7 +704,7 @@ const std::string& GameData::GetFontName(int fontType) const
 
 std::string GameData::GetSystemString(const std::string& key) const
 {
-    return GameSystemEntry ? DatabaseEntry::GetString(GameSystemEntry, key) : std::string();
+    return GameSystemEntry ? GameSystemReader(GameSystemEntry, this).Text(key) : std::string();
 }
 
 void ReportNewerSaveGame(const std::string& fileName)

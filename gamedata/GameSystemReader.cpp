@@ -8,8 +8,29 @@
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
 
+namespace
+{
+GameSystemReader::KeyRecorder& Recorder()
+{
+    static GameSystemReader::KeyRecorder recorder;
+    return recorder;
+}
+} // namespace
+
+void GameSystemReader::SetKeyRecorder(KeyRecorder recorder)
+{
+    Recorder() = std::move(recorder);
+}
+
+void GameSystemReader::Record(const std::string& key) const
+{
+    if (Recorder())
+        Recorder()(m_entry, key);
+}
+
 int GameSystemReader::Int(const std::string& key) const
 {
+    Record(key);
     return DatabaseEntry::GetInt(m_entry, key, 0, true);
 }
 
@@ -20,6 +41,7 @@ uint8_t GameSystemReader::SmallInt(const std::string& key) const
 
 float GameSystemReader::Float(const std::string& key) const
 {
+    Record(key);
     return DatabaseEntry::GetFloat(m_entry, key, 0.0f);
 }
 
@@ -30,11 +52,13 @@ bool GameSystemReader::Flag(const std::string& key) const
 
 std::string GameSystemReader::Text(const std::string& key) const
 {
+    Record(key);
     return DatabaseEntry::GetString(m_entry, key);
 }
 
 std::vector<std::string> GameSystemReader::Texts(const std::string& key) const
 {
+    Record(key);
     std::vector<std::string> out;
     DatabaseEntry::GetStrings(m_entry, key, out, true, false);
     return out;
@@ -42,6 +66,7 @@ std::vector<std::string> GameSystemReader::Texts(const std::string& key) const
 
 std::vector<int> GameSystemReader::Ints(const std::string& key) const
 {
+    Record(key);
     std::vector<int> out;
     DatabaseEntry::GetInts(m_entry, key, out, true, false);
     return out;
@@ -49,6 +74,7 @@ std::vector<int> GameSystemReader::Ints(const std::string& key) const
 
 std::vector<float> GameSystemReader::Floats(const std::string& key) const
 {
+    Record(key);
     std::vector<float> out;
     DatabaseEntry::GetFloats(m_entry, key, out, true, false);
     return out;
@@ -56,6 +82,7 @@ std::vector<float> GameSystemReader::Floats(const std::string& key) const
 
 std::vector<DatabaseEntry*> GameSystemReader::Entries(const std::string& key) const
 {
+    Record(key);
     std::vector<DatabaseEntry*> out;
     DatabaseEntry::GetEntries(m_entry, key, out);
     return out;

@@ -58,6 +58,11 @@ public:
     {
     }
 
+    // Content checks: called with the entry and key of every read, from any reader, until reset
+    // with an empty function. Keys of the "GameSystem" entry that nothing asks for are misspellings.
+    using KeyRecorder = std::function<void(const DatabaseEntry* entry, const std::string& key)>;
+    static void SetKeyRecorder(KeyRecorder recorder);
+
     DatabaseEntry* Entry() const { return m_entry; }
     const GameData* Data() const { return m_data; }
 
@@ -146,6 +151,7 @@ public:
 
 private:
     void ReportZeroDivisor(const char* divisorKey) const;
+    void Record(const std::string& key) const;
 
     DatabaseEntry* m_entry;
     const GameData* m_data;

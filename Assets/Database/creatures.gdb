@@ -111,14 +111,6 @@ QuestAmbush
 	MinLevel 1
 }
 
-QuestPlague
-{
-	Type Quest
-	QuestType Plague
-	RandomEventChance 0.5
-	MinLevel 5
-}
-
 PersonalityCoward
 {
 	Type Personality

@@ -1742,4 +1742,20 @@ GameSystem
 	KarmaNegativeQuestChance 0.1
 	KarmaPositiveQuestName QuestKillMonsters
 	KarmaPositiveQuestChance 0.1
+
+	// An empty flask filled at water becomes a flask of water (never used up: remove chance 0).
+	FillSource ItemFlaskEmpty
+	FillTarget ItemFlaskOfWater
+	FillRemoveChance 0
+	// A chest that waits on every explored planet; no status effect is needed to find it.
+	PlanetChestName ChestPlanetCache
+	PlanetChestRequiredStatusEffect ""
+	PlanetChestText "$$PlanetChestFound~<%s@@>~$$"
+	PlanetChestChance 0.25
+	// An earthquake weakens the ground in stages; stage 1 is the only one so far.
+	EarthquakeWeaknessHazardName HazardWeakGround
+	EarthquakeWeaknessHazardLevel 1
+	EarthquakeWeaknessHazardChance 1
+	// A world event that the world record keeps from one visit to the next.
+	PersistentQuest QuestPlague
 }

@@ -31,6 +31,21 @@ ItemRingOfKings
 	Artifact 1
 }
 
+// Filled at water by the fill rules of "GameSystem".
+ItemFlaskEmpty
+{
+	Type Item
+	Name "Empty Flask"
+	ItemLevel 1
+}
+
+ItemFlaskOfWater
+{
+	Type Item
+	Name "Flask of Water"
+	ItemLevel 1
+}
+
 ModifierFlaming
 {
 	Type MagicModifier

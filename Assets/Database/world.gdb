@@ -1,4 +1,4 @@
-// World definitions, planet types, level backgrounds and quests.
+// World definitions, planet types, level backgrounds, quests, and the chests and hazards that "GameSystem" names.
 
 WorldOpeningScreen
 {
@@ -78,4 +78,18 @@ QuestPlague
 	QuestType Plague
 	RandomEventChance 1
 	MinLevel 10
+}
+
+// The chest that planets hide for explorers (a planet chest of "GameSystem").
+ChestPlanetCache
+{
+	Type Chest
+	Name "Planet Cache"
+}
+
+// Ground an earthquake has weakened, stage 1 (an earthquake hazard of "GameSystem").
+HazardWeakGround
+{
+	Type Object
+	Name "Weakened Ground"
 }

@@ -299,6 +299,18 @@ TEST_F(DatabaseTest, ParserEdgeCases)
     EXPECT_EQ(fresh.FindEntry("Bat")->Id(), 5 * kId + 1);
     EXPECT_EQ(fresh.FindEntry("Rat")->Id(), 5 * kId);
 
+    // A second entry of one name in one file is reported (lookups by name may find either); one of
+    // the name in another file, or one that overrides its namesake, is not.
+    EXPECT_EQ(CountOf(log, "second entry named"), 0) << log;
+    testing::internal::CaptureStderr();
+    fresh.LoadText(6, "c.gdb", 0, -1, "Cat { }\nDog { }\nCAT { Value 2 }\n");
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountOf(log, "Database c.gdb has a second entry named CAT; lookups by name may find either (c.gdb, "
+                           "line 3)"),
+              1)
+        << log;
+    EXPECT_NE(fresh.GetEntryById(6 * kId + 2), nullptr); // kept
+
     // An entry that replaces one of its own name and inherits from it reads without looping.
     DatabaseEntry* original = database.GetEntryById(5 * kId + 1);
     DatabaseEntry* replacement = database.GetEntryById(5 * kId + 2);

@@ -2,12 +2,15 @@
 
 #include "ContentTestSupport.h"
 #include "core/CommandSystem.h"
+#include "core/DebugSystem.h"
+#include "core/LogSystem.h"
 #include "core/UserVarSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -247,6 +250,46 @@ TEST_F(LocalizationFilesTest, ChangedLanguageReloadsAndFallsBackToEnglish)
     EXPECT_EQ("", OrdinalSuffix(2));
     EXPECT_EQ("", PluralSuffix(2));
     EXPECT_EQ("", loc.Article("apple")); // a flag key without a value is false
+}
+
+TEST_F(LocalizationFilesTest, APrintedLineNeverReloadsTheLanguageUnderTheDebugLock)
+{
+    // A reload under the debug lock reads files, whose lock the loader thread may hold while it
+    // waits to log: the printed line keeps the loaded language and the frame reloads.
+    Init();
+    DebugSystem debug;
+    g_debugSystem = &debug;
+    debug.Init();
+    vars.SetString("loc_language", "French");
+    LogPrint("$$Hello$$\n");
+    EXPECT_EQ("Hello there\n", debug.Lines().front());
+    EXPECT_EQ("English", loc.LoadedLanguage());
+    testing::internal::CaptureStderr();
+    loc.Update();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("French", loc.LoadedLanguage());
+    LogPrint("$$Hello$$\n");
+    EXPECT_EQ("Bonjour\n", debug.Lines().front());
+    g_debugSystem = nullptr;
+}
+
+TEST_F(LocalizationFilesTest, OtherThreadsNeitherReloadNorReadTheSettings)
+{
+    Init();
+    vars.SetString("loc_language", "French");
+    vars.SetString("loc_translate", "0");
+    std::string fromWorker;
+    std::thread worker([&] { fromWorker = Translated(loc, "$$Hello$$"); });
+    worker.join();
+    EXPECT_EQ("Hello there", fromWorker); // the last copy of "loc_translate", the loaded language
+    EXPECT_EQ("English", loc.LoadedLanguage());
+    testing::internal::CaptureStderr();
+    loc.Update();
+    testing::internal::GetCapturedStderr();
+    std::thread again([&] { fromWorker = Translated(loc, "$$Hello$$"); });
+    again.join();
+    EXPECT_EQ("$$Hello$$", fromWorker); // the frame refreshed its copy
+    EXPECT_EQ("French", loc.LoadedLanguage());
 }
 
 TEST_F(LocalizationFilesTest, MissingLanguageFallsBackToEnglish)

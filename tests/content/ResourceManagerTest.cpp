@@ -346,3 +346,48 @@ TEST_F(ResourceManagerTest, ManyThreadsRequestGetAndRelease)
     manager->Stop();
     EXPECT_EQ(counters.created.load(), counters.destroyed.load());
 }
+
+TEST_F(ResourceManagerTest, GetOfASlotThatNothingWillLoadGivesNone)
+{
+    // Released before the load: the request is dropped and the slot freed, so a get must not wait.
+    ResourceHandle handle;
+    manager->Request("Res/a.tst", handle);
+    const int index = handle.Index();
+    handle.Release();
+    EXPECT_TRUE(manager->LoadNext());
+    EXPECT_EQ(nullptr, manager->Get(index));
+    EXPECT_EQ(0, counters.created.load());
+}
+
+TEST_F(ResourceManagerTest, TwoWaitersWithoutALoaderThreadCreateOnce)
+{
+    counters.gateOpen = false;
+    ResourceHandle handle;
+    manager->Request("Res/a.tst", handle);
+    std::string first, second;
+    std::thread a([&] { first = TextOf(handle); });
+    ASSERT_TRUE(WaitUntil([&] { return counters.insideCreate.load(); }));
+    std::thread b([&] { second = TextOf(handle); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // b is waiting by now
+    counters.gateOpen = true;
+    a.join();
+    b.join();
+    EXPECT_EQ(1, counters.created.load());
+    EXPECT_EQ("alpha", first);
+    EXPECT_EQ("alpha", second);
+}
+
+TEST_F(ResourceManagerTest, AReloadDuringTheFirstLoadRunsAfterIt)
+{
+    manager->Start();
+    counters.gateOpen = false;
+    ResourceHandle handle;
+    manager->Request("Res/a.tst", handle);
+    ASSERT_TRUE(WaitUntil([&] { return counters.insideCreate.load(); })); // the file is read
+    ResourceHandle other;
+    manager->Reload("Res/a.tst", other);
+    counters.gateOpen = true;
+    EXPECT_EQ("alpha", TextOf(handle));
+    EXPECT_EQ(2, counters.created.load());
+    EXPECT_EQ(1, counters.destroyed.load()); // the first object was never handed out
+}

@@ -20,17 +20,6 @@ std::unique_ptr<TagsResource> ParseTags(const std::string& text)
     return tags;
 }
 
-class ScratchFiles : public FileSystem
-{
-public:
-    void ListDirectories(const std::string&, std::vector<std::string>&, DirectorySelector, bool) override {}
-    void ListFiles(const std::string&, const std::string&, std::vector<std::string>&, DirectorySelector, bool,
-                   bool, bool, bool) override
-    {
-    }
-    void SetupDirectories(const std::string&) override {}
-};
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -137,34 +126,32 @@ TEST(TagsResourceTest, MissingValuesReadAsZeroAndEditsApply)
     EXPECT_EQ(tags->GetName(0), "grip");
 }
 
-TEST(TagsResourceTest, SavePrefersTheExpansionFolderAndReportsFailure)
+TEST(TagsResourceTest, ASavedTagFileReadsBackThroughTheResourceManager)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lifestone-tags-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const std::string root = mkdtemp(buffer.data());
-    ScratchFiles files;
-    files.SetDirectory(kAssetDir, root + "/Assets");
-    files.SetDirectory(kExpansionAssetDir, root + "/Expansion");
-    FileSystem* previous = g_fileSystem;
-    g_fileSystem = &files;
+    ScratchAssets assets;
+    assets.Write("Models/a.tag", std::string("hand Arm 1 2 3 1 0 0 0\n"));
+    assets.Mount();
+    ModelEnvironment environment;
+    ResourceHandle handle;
+    environment.manager.Request("Models/a.tag", handle);
+    TagsResource* tags = handle.As<TagsResource>();
+    ASSERT_NE(tags, nullptr);
+    tags->SetName(0, "grip");
+    ASSERT_TRUE(tags->Save("Models/a.tag", nullptr));
+    const std::string saved = g_fileSystem->MakeFullPath("Models/a.tag", kAssetUserWritableDir);
+    EXPECT_EQ(ReadFile(saved), tags->FormatText(nullptr));
+    EXPECT_FALSE(std::filesystem::exists(saved + ".tmp"));
 
-    std::unique_ptr<TagsResource> tags = ParseTags("hand Arm 1 2 3 1 0 0 0\n");
-    const std::string text = tags->FormatText(nullptr);
-    std::filesystem::create_directories(root + "/Assets/Models/c.tag");
-    std::filesystem::create_directories(root + "/Expansion/Models");
-    EXPECT_FALSE(tags->Save("Models/c.tag", nullptr)); // a folder stands where the file would go
+    environment.manager.Reload("Models/a.tag", handle); // over the packed file
+    tags = handle.As<TagsResource>();
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(tags->GetName(0), "grip");
 
-    EXPECT_TRUE(tags->Save("Models/a.tag", nullptr));
-    EXPECT_EQ(ReadFile(root + "/Assets/Models/a.tag"), text);
-
-    {
-        std::ofstream(root + "/Expansion/Models/b.tag") << "old\n";
-    }
-    EXPECT_TRUE(tags->Save("Models/b.tag", nullptr));
-    EXPECT_EQ(ReadFile(root + "/Expansion/Models/b.tag"), text);
-    EXPECT_FALSE(std::filesystem::exists(root + "/Assets/Models/b.tag"));
-
-    g_fileSystem = previous;
-    std::filesystem::remove_all(root);
+    // A folder where the file would go: refused, logged, nothing else written.
+    std::filesystem::create_directories(g_fileSystem->MakeFullPath("Models/b.tag", kAssetUserWritableDir));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(tags->Save("Models/b.tag", nullptr));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Couldn't save Models/b.tag"), std::string::npos) << log;
+    handle.Release();
 }

@@ -108,7 +108,7 @@ protected:
     void StartIdle()
     {
         entity.SetModel("walker.mdl");
-        ASSERT_NE(entity.GetModelResource(), nullptr);
+        ASSERT_NE(entity.model.Get(), nullptr); // loads it
         entity.Update(0.0f);
         ASSERT_EQ(entity.currentAnimation, kIdle);
         entity.TakeEvents();
@@ -134,7 +134,16 @@ TEST_F(EntityAnimationTest, TheFirstUpdateAfterTheModelLoadsStartsIdle)
 
     entity.Update(0.1f);
     EXPECT_EQ(entity.currentAnimation, -1) << "still loading";
-    ASSERT_NE(entity.GetModelResource(), nullptr); // loads it
+    // While it loads, requests and queries refuse rather than load it on the calling thread.
+    EXPECT_EQ(entity.GetModelResource(), nullptr);
+    EXPECT_FALSE(entity.PlayAnimation("walk", 5, EntityBase::kLoopRepeat, false));
+    EXPECT_FALSE(entity.PlayAnimationByIndex(kWalk, 5, EntityBase::kLoopRepeat, true, false));
+    EXPECT_EQ(entity.FindAttachPoint("Head"), -1);
+    EXPECT_EQ(entity.GetAnimationByIndex(kIdle), nullptr);
+    EXPECT_FALSE(entity.IsAnimationPlaying("idle"));
+    EXPECT_FALSE(manager.IsLoaded(entity.model.Index()));
+    ASSERT_NE(entity.model.Get(), nullptr); // loads it
+    ASSERT_NE(entity.GetModelResource(), nullptr);
 
     entity.Update(0.1f);
     EXPECT_EQ(entity.currentAnimation, kIdle);
@@ -247,7 +256,8 @@ TEST_F(EntityAnimationTest, HoldStopsAtTheLastFrameAndStopFallsBackToIdle)
     EXPECT_TRUE(entity.animationHeld);
     EXPECT_TRUE(entity.TakeEvents().empty());
 
-    // Mode 0: the animation stops and idle starts in the same update.
+    // Mode 0, restarted and ended in one update: the held attack ends, the new one starts, fires
+    // every frame and ends, and idle starts in the same update.
     entity.attackSpeed = 250; // twice as fast
     ASSERT_TRUE(entity.PlayAnimation("attack", 5, EntityBase::kLoopStop, true));
     EXPECT_FLOAT_EQ(entity.animationSpeed, 20.0f);
@@ -258,8 +268,53 @@ TEST_F(EntityAnimationTest, HoldStopsAtTheLastFrameAndStopFallsBackToIdle)
     EXPECT_TRUE(entity.animationFinished);
     EXPECT_EQ(entity.previousAnimation, kAttack);
     EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kAttack, EntityBase::kEventEnd, -1},
+                                                       {kAttack, EntityBase::kEventStart, -1},
+                                                       {kAttack, EntityBase::kEventFrame, 0},
+                                                       {kAttack, EntityBase::kEventFrame, 1},
+                                                       {kAttack, EntityBase::kEventFrame, 2},
+                                                       {kAttack, EntityBase::kEventFrame, 3},
+                                                       {kAttack, EntityBase::kEventFrame, 4},
+                                                       {kAttack, EntityBase::kEventEnd, -1},
                                                        {kIdle, EntityBase::kEventStart, -1},
                                                        {kIdle, EntityBase::kEventFrame, 0}}));
+}
+
+TEST_F(EntityAnimationTest, AnEndingAnimationFiresWhatItHasLeft)
+{
+    StartIdle();
+    entity.attackSpeed = 500; // 5 frames at 10 fps
+    // Started after idle and over within one update.
+    ASSERT_TRUE(entity.PlayAnimation("attack", 5, EntityBase::kLoopStop, false));
+    entity.AdvanceAnimation(1.0f);
+    EXPECT_EQ(entity.currentAnimation, kIdle);
+    EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kIdle, EntityBase::kEventEnd, -1},
+                                                       {kAttack, EntityBase::kEventStart, -1},
+                                                       {kAttack, EntityBase::kEventFrame, 0},
+                                                       {kAttack, EntityBase::kEventFrame, 1},
+                                                       {kAttack, EntityBase::kEventFrame, 2},
+                                                       {kAttack, EntityBase::kEventFrame, 3},
+                                                       {kAttack, EntityBase::kEventFrame, 4},
+                                                       {kAttack, EntityBase::kEventEnd, -1},
+                                                       {kIdle, EntityBase::kEventStart, -1},
+                                                       {kIdle, EntityBase::kEventFrame, 0}}));
+
+    // Ended in a later update: the frames after the last update's, then the end.
+    ASSERT_TRUE(entity.PlayAnimation("attack", 5, EntityBase::kLoopStop, false));
+    entity.AdvanceAnimation(0.25f);
+    entity.TakeEvents();
+    entity.AdvanceAnimation(0.3f);
+    EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kAttack, EntityBase::kEventFrame, 3},
+                                                       {kAttack, EntityBase::kEventFrame, 4},
+                                                       {kAttack, EntityBase::kEventEnd, -1},
+                                                       {kIdle, EntityBase::kEventStart, -1},
+                                                       {kIdle, EntityBase::kEventFrame, 0}}));
+
+    // A negative step stands still.
+    ASSERT_TRUE(entity.PlayAnimation("walk", 5, EntityBase::kLoopRepeat, false));
+    entity.AdvanceAnimation(0.1f);
+    const float time = entity.animationTime;
+    entity.AdvanceAnimation(-0.5f);
+    EXPECT_FLOAT_EQ(entity.animationTime, time);
 }
 
 TEST_F(EntityAnimationTest, MovementMatchingAndSafeSteps)

@@ -194,6 +194,16 @@ TEST(EntityBaseTest, GridPositionSnapsEvenWithoutClamping)
     EXPECT_EQ(entity.gridPosition.cell, 2);
     EXPECT_FLOAT_EQ(entity.gridPosition.x, 5.0f);
     EXPECT_FLOAT_EQ(entity.gridPosition.y, 31.0f); // beyond the grid's four cells: not clamped
+
+    // Server and client snap by one rule, the world-to-cell conversion: the nearest cell (ties go
+    // up), never the cell below. The floor rule would give 3, -1 and 3 here.
+    const float cases[][2] = {{4.4f, 5.0f}, {0.1f, 1.0f}, {4.0f, 5.0f}, {3.9f, 3.0f}};
+    for (const auto& [in, out] : cases)
+    {
+        entity.SetGridPosition(WorldPos2(2, in, 2.0f));
+        EXPECT_FLOAT_EQ(entity.gridPosition.x, out) << in;
+        EXPECT_FLOAT_EQ(entity.gridPosition.x, WorldToCell(Vec2(in, 2.0f), true, true).x) << in;
+    }
     g_worldGrid = saved;
 }
 

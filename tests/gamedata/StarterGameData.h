@@ -6,10 +6,13 @@
 #include "content/Database.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameSystemReader.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 class StarterGameDataTest : public testing::Test
@@ -26,7 +29,15 @@ protected:
         g_localization = s_localization;
         testing::internal::CaptureStderr();
         g_database->Load();
+        s_gameSystemKeysRead = new std::set<std::string>();
+        GameSystemReader::SetKeyRecorder(
+            [](const DatabaseEntry* entry, const std::string& key)
+            {
+                if (entry && entry->Name() == "GameSystem")
+                    s_gameSystemKeysRead->insert(Lowered(key));
+            });
         GameData::Create();
+        GameSystemReader::SetKeyRecorder(nullptr);
         s_localization->LoadLanguage();
         s_localization->LoadTranslations();
         s_log = new std::string(testing::internal::GetCapturedStderr());
@@ -41,6 +52,7 @@ protected:
         g_colorTable = nullptr;
         delete s_colors;
         delete s_log;
+        delete s_gameSystemKeysRead;
         delete s_assets;
         delete s_platform;
     }
@@ -50,4 +62,12 @@ protected:
     static inline ColorTable* s_colors = nullptr;
     static inline Localization* s_localization = nullptr;
     static inline std::string* s_log = nullptr;
+    // Lower-case keys of the "GameSystem" entry that a reader asked for while the game data loaded.
+    static inline std::set<std::string>* s_gameSystemKeysRead = nullptr;
+
+    static std::string Lowered(std::string text)
+    {
+        ToLower(text);
+        return text;
+    }
 };
