@@ -3,6 +3,8 @@
 #include "content/FileSystemTestSupport.h"
 #include "content/Localization.h"
 #include "content/ZipArchive.h"
+#include "core/ConsoleTestEnvironment.h"
+#include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 
 #include <gtest/gtest.h>
@@ -366,5 +368,35 @@ TEST_F(FileSystemTest, StatisticsCountRequestsAndBytes)
     EXPECT_EQ(files->Stats().openRequests - before.openRequests, 2);
     EXPECT_EQ(files->Stats().virtualFilesOpened - before.virtualFilesOpened, 1);
     EXPECT_EQ(files->Stats().bytesRead - before.bytesRead, 5);
+}
+
+// A file system whose case search (run under its lock) logs, as the archive code does.
+class LoggingUnderTheLock : public ScratchFileSystem
+{
+public:
+    std::string ResolveAssetCase(const std::string&, const std::string& relativePath) override
+    {
+        EXPECT_TRUE(HoldsLock());
+        LogPrint("resolving\n");
+        printedInside = !g_debugSystem->Lines().empty() && g_debugSystem->Lines().front() == "resolving\n";
+        return relativePath;
+    }
+    bool printedInside = true;
+};
+
+TEST(FileSystemLockTest, LinesLoggedUnderTheLockPrintOnceItIsLeft)
+{
+    // The loader thread reads under this lock; a line it printed there would wait for the debug lock,
+    // whose holder may be waiting for a file.
+    ConsoleEnvironment console;
+    LoggingUnderTheLock files;
+    files.SetDirectory(kAssetWritableDir, console.root + "/assets");
+    g_fileSystem = &files;
+    EXPECT_EQ(files.OpenFile("Missing.txt", kFileRead, false, kAssetWritableDir), nullptr);
+    EXPECT_FALSE(files.printedInside);
+    EXPECT_FALSE(files.HoldsLock());
+    ASSERT_FALSE(console.debug.Lines().empty());
+    EXPECT_EQ(console.debug.Lines().front(), "resolving\n");
+    g_fileSystem = &console.files;
 }
 } // namespace
