@@ -70,6 +70,19 @@ public:
     int seed = 0;
 };
 
+// The events of the five-frame attack started after `before` and over within one update: the old
+// one ends, the attack starts, fires every frame and ends, and idle takes over.
+std::vector<Fired> AttackInOneUpdate(int before)
+{
+    std::vector<Fired> out{{before, EntityBase::kEventEnd, -1}, {kAttack, EntityBase::kEventStart, -1}};
+    for (int frame = 0; frame < 5; ++frame)
+        out.emplace_back(kAttack, EntityBase::kEventFrame, frame);
+    out.emplace_back(kAttack, EntityBase::kEventEnd, -1);
+    out.emplace_back(kIdle, EntityBase::kEventStart, -1);
+    out.emplace_back(kIdle, EntityBase::kEventFrame, 0);
+    return out;
+}
+
 // A resource manager without a loader thread whose "mdl" type makes every model from walker.mdl;
 // a model loads when something first gets it.
 class EntityAnimationTest : public ::testing::Test
@@ -267,16 +280,7 @@ TEST_F(EntityAnimationTest, HoldStopsAtTheLastFrameAndStopFallsBackToIdle)
     EXPECT_EQ(entity.animationPriority, EntityBase::kPriorityIdle);
     EXPECT_TRUE(entity.animationFinished);
     EXPECT_EQ(entity.previousAnimation, kAttack);
-    EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kAttack, EntityBase::kEventEnd, -1},
-                                                       {kAttack, EntityBase::kEventStart, -1},
-                                                       {kAttack, EntityBase::kEventFrame, 0},
-                                                       {kAttack, EntityBase::kEventFrame, 1},
-                                                       {kAttack, EntityBase::kEventFrame, 2},
-                                                       {kAttack, EntityBase::kEventFrame, 3},
-                                                       {kAttack, EntityBase::kEventFrame, 4},
-                                                       {kAttack, EntityBase::kEventEnd, -1},
-                                                       {kIdle, EntityBase::kEventStart, -1},
-                                                       {kIdle, EntityBase::kEventFrame, 0}}));
+    EXPECT_EQ(entity.TakeEvents(), AttackInOneUpdate(kAttack));
 }
 
 TEST_F(EntityAnimationTest, AnEndingAnimationFiresWhatItHasLeft)
@@ -287,16 +291,7 @@ TEST_F(EntityAnimationTest, AnEndingAnimationFiresWhatItHasLeft)
     ASSERT_TRUE(entity.PlayAnimation("attack", 5, EntityBase::kLoopStop, false));
     entity.AdvanceAnimation(1.0f);
     EXPECT_EQ(entity.currentAnimation, kIdle);
-    EXPECT_EQ(entity.TakeEvents(), (std::vector<Fired>{{kIdle, EntityBase::kEventEnd, -1},
-                                                       {kAttack, EntityBase::kEventStart, -1},
-                                                       {kAttack, EntityBase::kEventFrame, 0},
-                                                       {kAttack, EntityBase::kEventFrame, 1},
-                                                       {kAttack, EntityBase::kEventFrame, 2},
-                                                       {kAttack, EntityBase::kEventFrame, 3},
-                                                       {kAttack, EntityBase::kEventFrame, 4},
-                                                       {kAttack, EntityBase::kEventEnd, -1},
-                                                       {kIdle, EntityBase::kEventStart, -1},
-                                                       {kIdle, EntityBase::kEventFrame, 0}}));
+    EXPECT_EQ(entity.TakeEvents(), AttackInOneUpdate(kIdle));
 
     // Ended in a later update: the frames after the last update's, then the end.
     ASSERT_TRUE(entity.PlayAnimation("attack", 5, EntityBase::kLoopStop, false));
