@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -270,6 +272,35 @@ TEST_F(LocalizationFilesTest, APrintedLineNeverReloadsTheLanguageUnderTheDebugLo
     EXPECT_EQ("French", loc.LoadedLanguage());
     LogPrint("$$Hello$$\n");
     EXPECT_EQ("Bonjour\n", debug.Lines().front());
+    g_debugSystem = nullptr;
+}
+
+TEST_F(LocalizationFilesTest, TheLoaderAndThePrinterTakeTheLocksInOneOrder)
+{
+    // A reader on another thread logs while reading (a save cut off in its swap is read from its
+    // ".bak"), and the main thread prints after a language change. Each takes the file and debug
+    // locks in turn, never one inside the other; ThreadSanitizer reports any inversion.
+    Init();
+    DebugSystem debug;
+    g_debugSystem = &debug;
+    debug.Init();
+    const std::string backup = g_fileSystem->MakeFullPath("cut.cfg.bak", kWritableUserDir);
+    std::filesystem::create_directories(std::filesystem::path(backup).parent_path());
+    std::ofstream(backup) << "kept\n";
+    std::thread loader(
+        [&]
+        {
+            std::vector<char> bytes;
+            EXPECT_EQ(g_fileSystem->ReadWholeFile("cut.cfg", kWritableUserDir, bytes), 5);
+        });
+    loader.join();
+    EXPECT_NE(debug.Lines().front().find("cut.cfg is missing; reading cut.cfg.bak"), std::string::npos);
+    vars.SetString("loc_language", "French");
+    LogPrint("$$Hello$$\n");
+    testing::internal::CaptureStderr();
+    loc.Update();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("French", loc.LoadedLanguage());
     g_debugSystem = nullptr;
 }
 
