@@ -15,5 +15,7 @@ void PrintError(const std::string&) {}
 void PrintWarning(const std::string&) {}
 void LogPrint(const std::string&) {}
 void LogDeveloper(const std::string&) {}
+DeferredLogScope::DeferredLogScope() {}
+DeferredLogScope::~DeferredLogScope() {}
 
 void MessageBuffer::WriteByte(char value) { data.push_back(static_cast<unsigned char>(value)); }
