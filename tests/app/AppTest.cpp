@@ -313,6 +313,7 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
                                             "Client::ReceiveMessages",
                                             "Client::Update",
                                             "ServerHost::Update",
+                                            "Localization::Update",
                                             "DebugSystem::Update",
                                             "Client::Render",
                                             "Profiler::EndFrame",
