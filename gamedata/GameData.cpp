@@ -33,15 +33,16 @@
 
 GameData* g_gameData = nullptr;
 
-namespace
-{
-[[noreturn]] void Fatal(const std::string& message)
+void FatalGameDataError(const std::string& message)
 {
     if (g_platformSystem)
         g_platformSystem->FatalError(message);
     PrintError(message + "\n");
     std::exit(1);
 }
+
+namespace
+{
 
 int EntryType(const char* typeName)
 {
@@ -204,7 +205,7 @@ void GameData::Create()
         return;
     g_gameData = new GameData();
     if (!g_gameData->CheckDatabaseVersion())
-        Fatal(kVersionMismatchMessage);
+        FatalGameDataError(kVersionMismatchMessage);
 
     g_gameData->CreateItemVariantEntries();
     g_gameData->LoadSkills();
@@ -421,7 +422,7 @@ void GameData::LoadMonsters()
                            MonsterType* type = new MonsterType();
                            type->Load(entry);
                            type->MonsterTypeIndex = int(MonsterTypes.size());
-                           if (type->Archetype && type->Rarity < MonsterType::kFirstUniqueRarity)
+                           if (type->Rarity < MonsterType::kFirstUniqueRarity)
                                type->Archetype->MonsterTypes.push_back(type);
                            MonsterTypes.push_back(type);
                        });
@@ -709,5 +710,5 @@ std::string GameData::GetSystemString(const std::string& key) const
 
 void ReportNewerSaveGame(const std::string& fileName)
 {
-    Fatal(FormatString(kSavedFileTooNewText, fileName.c_str()));
+    FatalGameDataError(FormatString(kSavedFileTooNewText, fileName.c_str()));
 }

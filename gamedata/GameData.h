@@ -217,6 +217,9 @@ private:
 
 extern GameData* g_gameData;
 
+// A problem the definitions cannot go on with: shown as a critical error, then the run ends.
+[[noreturn]] void FatalGameDataError(const std::string& message);
+
 // A saved file the player chose that comes from a newer program (or is damaged): shows "Save game is
 // either corrupt or from a newer version than the game: <file>" as a fatal error. Files the game
 // reads by itself at start-up are refused without ending the run (ReadSavedFileVersion).

@@ -1,27 +1,169 @@
 #include "gamedata/MonsterArchetype.h"
 
-#include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/EnumNames.h"
+#include "core/LogSystem.h"
+#include "core/Random.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/DefinitionKeyReaders.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/ItemBase.h"
+#include "gamedata/ModifierFormulas.h"
+#include "gamedata/UniformPick.h"
+
+#include <algorithm>
+
+using namespace definitionkeys;
+
+namespace
+{
+float Draw()
+{
+    return g_random ? g_random->Float(0) : 0.0f;
+}
+
+// A colour by name; an absent key leaves black without asking the colour table.
+Color ReadColor(const DatabaseEntry* entry, const char* key)
+{
+    Color color;
+    const std::string name = DatabaseEntry::GetString(entry, key);
+    if (!name.empty())
+        FindColor(color, name);
+    return color;
+}
+
+// An enumeration by name; an absent key gives 0 without a log line.
+template <class FromName> int ReadEnum(const DatabaseEntry* entry, const char* key, FromName fromName)
+{
+    const std::string name = DatabaseEntry::GetString(entry, key);
+    return name.empty() ? 0 : fromName(name);
+}
+} // namespace
 
 void MonsterArchetype::Load(DatabaseEntry* entry)
 {
+    std::vector<MonsterType*> types;
+    types.swap(MonsterTypes); // the loader's list survives a reload
+    *this = MonsterArchetype();
+    MonsterTypes.swap(types);
     Entry = entry;
-    ArchetypeName = DatabaseEntry::GetString(entry, "ArchetypeName");
-    Npc = DatabaseEntry::GetBool(entry, "Npc");
-    InitChance = DatabaseEntry::GetFloat(entry, "InitChance");
-    SpawnChance = DatabaseEntry::GetFloat(entry, "SpawnChance");
-    InitChanceAboveGroundMult = DatabaseEntry::GetFloat(entry, "InitChanceAboveGroundMult");
-    CanBeGuard = DatabaseEntry::GetBool(entry, "CanBeGuard");
-    CanBeBoss = DatabaseEntry::GetBool(entry, "CanBeBoss");
-    CanUseTactics = DatabaseEntry::GetBool(entry, "CanUseTactics");
-    const std::string guardItem = DatabaseEntry::GetString(entry, "GuardItem");
-    GuardItem = guardItem.empty() || !g_database ? nullptr : g_database->FindEntry(guardItem);
-    // Unknown names stay as none so that each name keeps its multiplier.
-    std::vector<std::string> favorites;
-    DatabaseEntry::GetStrings(entry, "FavoriteQuestsToStartName", favorites);
-    FavoriteQuestsToStartName.clear();
-    for (const std::string& name : favorites)
-        FavoriteQuestsToStartName.push_back(g_database ? g_database->FindEntry(name) : nullptr);
-    DatabaseEntry::GetFloats(entry, "FavoriteQuestsToStartChanceMult", FavoriteQuestsToStartChanceMult);
-    MaxFavoriteQuestsToStartChance = DatabaseEntry::GetFloat(entry, "MaxFavoriteQuestsToStartChance");
+    Name = entry ? entry->Name() : std::string();
+
+    const CharacterClass* characterClass =
+        g_gameData ? g_gameData->FindCharacterClass(DatabaseEntry::GetString(entry, "Class")) : nullptr;
+    ClassIndex = characterClass ? characterClass->ClassIndex : 0;
+
+#define LIFESTONE_READ_ARCHETYPE_KEY(kind, key) Read##kind(entry, #key, key);
+    LIFESTONE_ARCHETYPE_KEYS(LIFESTONE_READ_ARCHETYPE_KEY)
+#undef LIFESTONE_READ_ARCHETYPE_KEY
+
+    for (int i = 0; i < kDamageTypes; ++i)
+    {
+        const std::string type = kDamageTypeNames[i];
+        BaseResistance[std::size_t(i)] = DatabaseEntry::GetInt(entry, "BaseResistance" + type);
+        DamagePercent[std::size_t(i)] = DatabaseEntry::GetFloat(entry, "DamagePercent" + type);
+        MoraleChangeWhenDamaged[std::size_t(i)] = DatabaseEntry::GetFloat(entry, "MoraleChangeWhenDamaged" + type);
+    }
+    for (int i = 0; i < kAttackSoundTypes; ++i)
+    {
+        const std::string sound = AttackSoundTypeName(i);
+        AttackSound[std::size_t(i)] = DatabaseEntry::GetString(entry, "AttackSound" + sound);
+        CombatEffect[std::size_t(i)] = DatabaseEntry::GetString(entry, "CombatEffect" + sound);
+    }
+
+    ReadEntries(entry, "StartingItem", StartingItems);
+    ReadEntry(entry, "IdleCallGroupName", IdleCallGroup);
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, "Attachment", names);
+    for (const std::string& name : names)
+        if (Attachment* attachment = g_gameData ? g_gameData->FindAttachment(name) : nullptr)
+            Attachments.push_back(attachment);
+    LightColor = ReadColor(entry, "LightColor");
+    LightType = ReadEnum(entry, "LightType", LightTypeFromName);
+    RandomColorMin = ReadColor(entry, "RandomColorMin");
+    RandomColorMax = ReadColor(entry, "RandomColorMax");
+    ReadEntry(entry, "QuestItem", QuestItem);
+    DatabaseEntry::GetStrings(entry, "NpcChat", names);
+    for (const std::string& name : names)
+        if (NpcChat* chat = g_gameData ? g_gameData->FindNpcChat(name) : nullptr)
+            NpcChats.push_back(chat);
+    ReadEntry(entry, "GuardItem", GuardItem);
+    NpcType = Npc ? ReadEnum(entry, "NpcType", NpcTypeFromName) : 0;
+    ReadEntrySlots(entry, "Follower", Followers);
+    UsesSkillWait = MaxSkillWaitFullHealth > 0.0f || MaxSkillWaitLowHealth > 0.0f;
+    ReadEntry(entry, "Music", Music, EntryTypeIndex("Music"));
+    if (Music && DatabaseEntry::GetTypeId(Music) != EntryTypeIndex("Music"))
+        Music = nullptr;
+    DatabaseEntry::GetStrings(entry, "MoraleSourceType", names);
+    for (const std::string& name : names)
+        MoraleSourceTypes.push_back(MoraleSourceTypeFromName(name));
+    DatabaseEntry::GetStrings(entry, "MoraleSourceHazardType", names);
+    for (const std::string& name : names)
+        MoraleSourceHazardTypes.push_back(DamageTypeFromName(name));
+    AttachmentsAllowed = DatabaseEntry::GetInt(entry, "NoAttachments") == 0;
+    FormationDefinition = g_gameData ? g_gameData->FindFormation(DatabaseEntry::GetString(entry, "Formation")) : nullptr;
+    LootRarity = ReadEnum(entry, "LootRarity", MonsterRarityFromName);
+    ReadEntry(entry, "LootSkewType", LootSkewType);
+
+    ReadEntrySlots(entry, "FavoriteQuestsToStartName", FavoriteQuestsToStartName);
+    if (FavoriteQuestsToStartName.size() != FavoriteQuestsToStartChanceMult.size())
+    {
+        LogPrint("FavoriteQuestsToStartName/FavoriteQuestsToStartChanceMult don't match\n");
+        FavoriteQuestsToStartName.clear();
+        FavoriteQuestsToStartChanceMult.clear();
+    }
+    ReadEntries(entry, "PickupItemType", PickupItemTypes);
+}
+
+float MonsterArchetype::RollAttackTime() const
+{
+    const float s = AttackTimeSpread;
+    return AttackTime * (1.0f - s + 2.0f * s * Draw());
+}
+
+float MonsterArchetype::RollSkillWait(float healthFraction) const
+{
+    if (!UsesSkillWait)
+        return 0.0f;
+    const float low = LowHealthPercent;
+    // At or above full health as the low-health line there is no range to interpolate over (and the
+    // division would give NaN): the low-health range holds.
+    if (healthFraction < low || low >= 1.0f)
+        return MinSkillWaitLowHealth + Draw() * (MaxSkillWaitLowHealth - MinSkillWaitLowHealth);
+    const float t = (healthFraction - low) / (1.0f - low);
+    const float lo = MinSkillWaitLowHealth + t * (MinSkillWaitFullHealth - MinSkillWaitLowHealth);
+    const float hi = MaxSkillWaitLowHealth + t * (MaxSkillWaitFullHealth - MaxSkillWaitLowHealth);
+    return lo + Draw() * (hi - lo);
+}
+
+std::string MonsterArchetype::PickDonationRewardStatusEffect() const
+{
+    return PickUniform(DonationRewardStatusEffect);
+}
+
+float MonsterArchetype::GetSpawnChance(bool inDungeon) const
+{
+    return SpawnChance * (inDungeon ? SpawnChanceDungeonMult : SpawnChanceAboveGroundMult);
+}
+
+float MonsterArchetype::ApplyFavoriteQuestMult(const DatabaseEntry* quest, float chance) const
+{
+    const float before = chance;
+    for (std::size_t i = 0; i < FavoriteQuestsToStartName.size() && i < FavoriteQuestsToStartChanceMult.size(); ++i)
+        if (quest && FavoriteQuestsToStartName[i] == quest)
+            chance *= SignedMultToFactor(FavoriteQuestsToStartChanceMult[i]);
+    const float limit = MaxFavoriteQuestsToStartChance;
+    if (before < limit && chance > limit)
+        chance = limit;
+    return chance;
+}
+
+bool MonsterArchetype::CanPickUp(const ItemBase* item) const
+{
+    if (!item || !item->entry || PickupItemTypes.empty())
+        return false;
+    const DatabaseEntry* base = item->entry->Base();
+    return std::any_of(PickupItemTypes.begin(), PickupItemTypes.end(), [base](const DatabaseEntry* type)
+                       { return base == type || DatabaseEntry::DerivesFrom(base, type); });
 }

@@ -1,14 +1,175 @@
 #include "gamedata/QuestDefinition.h"
 
 #include "content/DatabaseEntry.h"
+#include "core/EnumNames.h"
+#include "gamedata/DefinitionKeyReaders.h"
+#include "gamedata/GameData.h"
+#include "gamedata/UniformPick.h"
+
+#include <algorithm>
+
+using namespace definitionkeys;
+
+namespace
+{
+void ReadCovenantEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry*& out)
+{
+    ReadEntry(entry, key, out, EntryTypeIndex("Covenant"));
+}
+
+void ReadCrimeEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry*& out)
+{
+    ReadEntry(entry, key, out, EntryTypeIndex("Crime"));
+}
+
+void ReadCovenantEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)
+{
+    ReadEntries(entry, key, out, EntryTypeIndex("Covenant"));
+}
+
+void ReadPlanet(const DatabaseEntry* entry, const std::string& key, PlanetType*& out)
+{
+    out = g_gameData ? g_gameData->FindPlanetType(DatabaseEntry::GetString(entry, key)) : nullptr;
+}
+
+// An enumeration by name through its table: an unknown name is logged and gives the table's default.
+template <class FromName> void ReadEnum(const DatabaseEntry* entry, const std::string& key, int& out, FromName fromName)
+{
+    out = fromName(DatabaseEntry::GetString(entry, key));
+}
+
+// Optional enumerations read nothing while the key is absent (the default then stays).
+template <class FromName>
+void ReadEnumIfPresent(const DatabaseEntry* entry, const std::string& key, int& out, int absent, FromName fromName)
+{
+    out = DatabaseEntry::FindField(entry, key) ? fromName(DatabaseEntry::GetString(entry, key)) : absent;
+}
+
+void ReadQuestKind(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnum(entry, key, out, QuestTypeFromName);
+}
+
+void ReadNpc(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnum(entry, key, out, NpcTypeFromName);
+}
+
+void ReadItemRarityValue(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnum(entry, key, out, ItemRarityFromName);
+}
+
+void ReadMonsterRarityValue(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnum(entry, key, out, MonsterRarityFromName);
+}
+
+void ReadSlotType(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnum(entry, key, out, ItemSlotTypeFromName);
+}
+
+void ReadCovenantStatValue(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnumIfPresent(entry, key, out, QuestDefinition::kNoCovenantStat, CovenantStatFromName);
+}
+
+void ReadCharStatValue(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    ReadEnumIfPresent(entry, key, out, CharacterStat::None, CharacterStatFromName);
+}
+
+void ReadDifficulty(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    const std::string name = DatabaseEntry::GetString(entry, key);
+    out = name.empty() ? QuestDefinition::kNoDifficulty : WorldDifficultyLevelFromName(name);
+}
+
+// Every value through the enumeration's table, without the values that give dropValue.
+template <class FromName>
+void ReadEnumList(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out, int dropValue,
+                  FromName fromName)
+{
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, key, names);
+    out.clear();
+    for (const std::string& name : names)
+        if (const int value = fromName(name); value != dropValue)
+            out.push_back(value);
+}
+
+void ReadItemRequirements(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out)
+{
+    ReadEnumList(entry, key, out, ItemRequirement::None, ItemRequirementFromName);
+}
+
+void ReadItemTypes(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out)
+{
+    ReadEnumList(entry, key, out, ItemType::Other, ItemTypeFromName);
+}
+
+void ReadHashed(const DatabaseEntry* entry, const std::string& key, HashedName& out)
+{
+    out = HashedName(DatabaseEntry::GetString(entry, key), false);
+}
+
+// Answer keys carry the answer number in place of "%d"; only the answers 0 to 3 exist.
+std::string AnswerKey(std::string key, int answer)
+{
+    const std::size_t at = key.find("%d");
+    if (at != std::string::npos)
+        key.replace(at, 2, std::to_string(answer));
+    return key;
+}
+
+void ReadAnswerTexts(const DatabaseEntry* entry, const std::string& key, questkind::AnswerTexts& out)
+{
+    for (int n = 0; n < questkind::kAnswers; ++n)
+        ReadTexts(entry, AnswerKey(key, n), out[std::size_t(n)]);
+}
+
+void ReadAnswerFloats(const DatabaseEntry* entry, const std::string& key, questkind::AnswerFloats& out)
+{
+    for (int n = 0; n < questkind::kAnswers; ++n)
+        ReadFloats(entry, AnswerKey(key, n), out[std::size_t(n)]);
+}
+
+void ReadAnswerFlags(const DatabaseEntry* entry, const std::string& key, questkind::AnswerFlags& out)
+{
+    for (int n = 0; n < questkind::kAnswers; ++n)
+    {
+        bool flag = false;
+        ReadFlag(entry, AnswerKey(key, n), flag);
+        out[std::size_t(n)] = flag;
+    }
+}
+} // namespace
+
+QuestDefinition::QuestDefinition()
+{
+    CovenantStat = kNoCovenantStat;
+    CharStat = CharacterStat::None;
+    RequiredDifficulty = kNoDifficulty;
+}
 
 void QuestDefinition::ReadDatabase(DatabaseEntry* entry)
 {
-    Type = QuestType::None;
-    if (entry)
-        Type = QuestTypeFromName(DatabaseEntry::GetString(entry, "QuestType"));
-    RandomQuestChance = DatabaseEntry::GetFloat(entry, "RandomQuestChance", 0.0f);
-    RandomEventChance = DatabaseEntry::GetFloat(entry, "RandomEventChance", 0.0f);
-    VariantChance = DatabaseEntry::GetFloat(entry, "VariantChance", 0.0f);
-    MinLevel = DatabaseEntry::GetInt(entry, "MinLevel", 0, true);
+    if (!entry)
+        return;
+#define LIFESTONE_READ_QUEST_KEY(kind, member) Read##kind(entry, #member, member);
+#define LIFESTONE_READ_QUEST_KEY_NAMED(kind, member, key) Read##kind(entry, key, member);
+    LIFESTONE_QUEST_KEYS(LIFESTONE_READ_QUEST_KEY, LIFESTONE_READ_QUEST_KEY_NAMED)
+#undef LIFESTONE_READ_QUEST_KEY
+#undef LIFESTONE_READ_QUEST_KEY_NAMED
+}
+
+std::string QuestDefinition::PickDefaultMonsterArchetype() const
+{
+    return PickUniform(DefaultMonsterArchetype);
+}
+
+std::string QuestTypeToName(int questType)
+{
+    return QuestTypeName(questType);
 }

@@ -3,11 +3,11 @@
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
 #include "gamedata/GameData.h"
-#include "gamedata/ModifierFormulas.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/Personality.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/UniformPick.h"
 
 #include <algorithm>
 
@@ -82,14 +82,13 @@ MonsterType* SelectionFormulas::GetSpawnableMonsterTypeForLevel(int level, int n
 MonsterType* SelectionFormulas::PickMonsterTypeOfArchetype(const std::string& archetypeName, int level) const
 {
     const MonsterArchetype* archetype = Data().FindMonsterArchetype(archetypeName);
-    return archetype ? PickRandomMonsterTypeForLevel(archetype->MonsterTypes, level) : nullptr;
+    return archetype ? PickRandomMonsterTypeForLevel(level, archetype) : nullptr;
 }
 
 void SelectionFormulas::CollectMonsterTypesOfArchetype(const std::string& archetypeName, int level,
                                                        std::vector<MonsterType*>& out) const
 {
-    if (const MonsterArchetype* archetype = Data().FindMonsterArchetype(archetypeName))
-        CollectMonsterTypesForLevel(archetype->MonsterTypes, level, out);
+    CollectMonsterTypesForLevel(Data().FindMonsterArchetype(archetypeName), level, out);
 }
 
 DatabaseEntry* SelectionFormulas::PickWeightedQuest(const std::vector<DatabaseEntry*>& candidates,
@@ -152,19 +151,8 @@ DatabaseEntry* SelectionFormulas::PickQuestVariant(const DatabaseEntry* baseQues
         if (quest == base || !entry || entry->Base() != baseQuest || quest->VariantChance <= 0.0f ||
             quest->MinLevel > level)
             continue;
-        float weight = quest->VariantChance;
-        if (archetype)
-        {
-            const float before = weight;
-            const std::size_t favorites =
-                std::min(archetype->FavoriteQuestsToStartName.size(), archetype->FavoriteQuestsToStartChanceMult.size());
-            for (std::size_t i = 0; i < favorites; ++i)
-                if (archetype->FavoriteQuestsToStartName[i] == entry)
-                    weight *= SignedMultToFactor(archetype->FavoriteQuestsToStartChanceMult[i]);
-            const float limit = archetype->MaxFavoriteQuestsToStartChance;
-            if (before < limit && weight > limit)
-                weight = limit;
-        }
+        const float weight =
+            archetype ? archetype->ApplyFavoriteQuestMult(entry, quest->VariantChance) : quest->VariantChance;
         variants.push_back(quest);
         weights.push_back(weight);
     }
@@ -217,7 +205,7 @@ Personality* SelectionFormulas::PickCompatiblePersonality(const std::vector<cons
     return nullptr;
 }
 
-Personality* SelectionFormulas::PickFearfulPersonality(const DatabaseEntry* monster) const
+Personality* SelectionFormulas::PickFearfulPersonality(const MonsterArchetype* monster) const
 {
     if (!monster)
         return nullptr;
@@ -229,12 +217,10 @@ Personality* SelectionFormulas::PickFearfulPersonality(const DatabaseEntry* mons
         if (value < -1.0f)
             fearful.push_back(personality);
     }
-    if (fearful.empty())
-        return nullptr;
-    return fearful[std::size_t(g_random ? g_random->Int(int(fearful.size()), 0) : 0)];
+    return PickUniform(fearful);
 }
 
-Personality* SelectionFormulas::PickHatefulPersonality(const DatabaseEntry* monster) const
+Personality* SelectionFormulas::PickHatefulPersonality(const MonsterArchetype* monster) const
 {
     if (!monster)
         return nullptr;
@@ -246,7 +232,5 @@ Personality* SelectionFormulas::PickHatefulPersonality(const DatabaseEntry* mons
         if (value > 1.0f)
             hateful.push_back(personality);
     }
-    if (hateful.empty())
-        return nullptr;
-    return hateful[std::size_t(g_random ? g_random->Int(int(hateful.size()), 0) : 0)];
+    return PickUniform(hateful);
 }

@@ -49,9 +49,9 @@ public:
     // Up to kPersonalityTries weighted draws; a draw that repeats or conflicts with a present
     // personality is tried again. None after the last refused try.
     Personality* PickCompatiblePersonality(const std::vector<const Personality*>& present) const;
-    // Uniformly among the personalities that fear (hate) the monster more than others do.
-    Personality* PickFearfulPersonality(const DatabaseEntry* monster) const;
-    Personality* PickHatefulPersonality(const DatabaseEntry* monster) const;
+    // Uniformly among the personalities that fear (hate) a monster of the archetype more than others do.
+    Personality* PickFearfulPersonality(const MonsterArchetype* monster) const;
+    Personality* PickHatefulPersonality(const MonsterArchetype* monster) const;
 
 private:
     const GameData& Data() const;

@@ -182,8 +182,8 @@ TEST_F(CovenantContentTest, SelectionsHaveRealChoices)
     EXPECT_NE(d.PickRandomEvent({}, {}, 0.0f, false, false), nullptr);
     EXPECT_NE(d.PickRandomQuest({}, {}, 0.0f), nullptr);
     EXPECT_NE(d.PickCompatiblePersonality({}), nullptr);
-    EXPECT_NE(d.PickFearfulPersonality(g_database->FindEntry("MonsterWolf")), nullptr);
-    EXPECT_NE(d.PickHatefulPersonality(g_database->FindEntry("MonsterZombie")), nullptr);
+    EXPECT_NE(d.PickFearfulPersonality(d.FindMonsterType("MonsterWolf")->Archetype), nullptr);
+    EXPECT_NE(d.PickHatefulPersonality(d.FindMonsterType("MonsterZombie")->Archetype), nullptr);
 }
 
 TEST_F(CovenantContentTest, TheTextKeysOfTreatiesRoutesAndClassesAreTranslated)

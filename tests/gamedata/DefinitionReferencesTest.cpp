@@ -13,7 +13,9 @@ using namespace gamedatatest;
 namespace
 {
 constexpr const char* kDefinitions = "Sword\n{\nType Item\n}\nShield\n{\nType Item\n}\n"
-                                     "Rat\n{\nType MonsterType\n}\nBat\n{\nType MonsterType\n}\n";
+                                     "Vermin\n{\nType MonsterArchetype\n}\n"
+                                     "Rat\n{\nType MonsterType\nArchetype Vermin\n}\n"
+                                     "Bat\n{\nType MonsterType\nArchetype Vermin\n}\n";
 
 class DefinitionReferencesTest : public ::testing::Test
 {

@@ -185,11 +185,12 @@ TEST_F(SelectionFormulasTest, PersonalitiesAvoidConflictsAndGiveUp)
 TEST_F(SelectionFormulasTest, FearfulAndHatefulPersonalities)
 {
     const GameData& d = *g_gameData;
-    EXPECT_EQ(d.PickFearfulPersonality(Entry("WolfPup")), Find("PersonalityCoward"));
-    EXPECT_EQ(d.PickHatefulPersonality(Entry("WolfPup")), Find("PersonalityGrumpy"));
-    EXPECT_EQ(d.PickFearfulPersonality(Entry("Bandit")), nullptr);
+    const MonsterArchetype* wolf = d.FindMonsterArchetype("ArchWolf");
+    EXPECT_EQ(d.PickFearfulPersonality(wolf), Find("PersonalityCoward"));
+    EXPECT_EQ(d.PickHatefulPersonality(wolf), Find("PersonalityGrumpy"));
+    EXPECT_EQ(d.PickFearfulPersonality(d.FindMonsterArchetype("ArchBandit")), nullptr);
     EXPECT_EQ(d.PickHatefulPersonality(nullptr), nullptr);
     float weight = 1.0f;
-    Find("PersonalityGrumpy")->ApplyHateMult(Entry("WolfPup"), weight);
+    Find("PersonalityGrumpy")->ApplyHateMult(wolf, weight);
     EXPECT_FLOAT_EQ(weight, 2.25f); // once per listing, any case
 }

@@ -1,0 +1,42 @@
+// Readers of one key of a definition's entry by the kind of its value, shared by the definitions whose
+// key lists generate their members and readers. Every absent key gives 0, false, empty or none;
+// entries are looked up by name in g_database (a type hint of 0 means any type).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class DatabaseEntry;
+
+namespace definitionkeys
+{
+void ReadFloat(const DatabaseEntry* entry, const std::string& key, float& out);
+void ReadInt(const DatabaseEntry* entry, const std::string& key, int& out);
+void ReadFlag(const DatabaseEntry* entry, const std::string& key, bool& out); // an int, true when not 0
+void ReadText(const DatabaseEntry* entry, const std::string& key, std::string& out);
+// Every value: adding entries', own, then the Base chain's.
+void ReadTexts(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out);
+void ReadFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out);
+void ReadInts(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out);
+// Only the values of the nearest entry of the Base chain that lists any.
+void ReadNearestTexts(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out);
+
+DatabaseEntry* FindEntryByName(const std::string& name, int typeHint = 0); // none for ""
+// The entry the value names; none for an empty or unknown name.
+void ReadEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry*& out, int typeHint = 0);
+// The entries the values name; names that find nothing are skipped.
+void ReadEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
+                 int typeHint = 0);
+// One slot per value; a name that finds nothing leaves an empty slot, so that parallel lists keep
+// their pairing.
+void ReadEntrySlots(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
+                    int typeHint = 0);
+// As ReadEntrySlots, but a name whose entry is not of the type (a type name such as "Activity")
+// leaves an empty slot too.
+void ReadTypedEntrySlots(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
+                         const char* typeName);
+// The database's index of an entry type name; 0 without a database.
+int EntryTypeIndex(const char* typeName);
+// The name of an entry for log lines; "" for none.
+const char* NameOf(const DatabaseEntry* entry);
+} // namespace definitionkeys
