@@ -83,16 +83,91 @@ ClassMonsterGeneric
 	Name Monster
 }
 
+ClassMonsterArcher
+{
+	Base ClassBase
+	Name Archer
+}
+
+ClassMonsterCaster
+{
+	Base ClassBase
+	Name Caster
+}
+
 // Monsters of a class read MonsterAttributes + the class name without "Class"; a class without
-// its own entry uses MonsterAttributesNpcBase.
+// its own entry (the player classes, for NPCs of those classes) uses MonsterAttributesNpcBase.
 MonsterAttributesNpcBase
 {
 	Type Info
+	BaseStrength 8
+	BaseDexterity 8
+	BaseVitality 8
+	BaseIntelligence 8
+	BaseSpirit 8
+	BaseCaptain 1
+	StrengthPerLevel 1
+	DexterityPerLevel 1
+	VitalityPerLevel 1
+	IntelligencePerLevel 1
+	SpiritPerLevel 1
+	CaptainPerLevel 0.25
+	MinDamage 1
+	MaxDamage 3
+	MinDamagePerLevel 0.5
+	MaxDamagePerLevel 1
+	BaseArmor 2
+	ArmorPerLevel 1.5
+	BaseResistance 0
+	ResistancePerLevel 0.5
 }
 
+// Melee fighters: strong and tough, slow to learn.
 MonsterAttributesMonsterGeneric
 {
 	Base MonsterAttributesNpcBase
+	BaseStrength 12
+	BaseVitality 12
+	BaseIntelligence 4
+	StrengthPerLevel 1.5
+	VitalityPerLevel 1.5
+	IntelligencePerLevel 0.5
+	MinDamage 2
+	MaxDamage 5
+	MaxDamagePerLevel 1.5
+	BaseArmor 4
+	ArmorPerLevel 2
+	IncludePhysicalResistance 1
+}
+
+// Archers: quick and accurate, lightly armoured.
+MonsterAttributesMonsterArcher
+{
+	Base MonsterAttributesNpcBase
+	BaseDexterity 14
+	BaseVitality 7
+	DexterityPerLevel 2
+	MinDamage 2
+	MaxDamage 4
+	BaseArmor 1
+	ArmorPerLevel 1
+}
+
+// Casters: great minds in frail bodies, hard to hurt with magic.
+MonsterAttributesMonsterCaster
+{
+	Base MonsterAttributesNpcBase
+	BaseStrength 5
+	BaseVitality 6
+	BaseIntelligence 14
+	BaseSpirit 12
+	IntelligencePerLevel 2
+	SpiritPerLevel 1.5
+	StrengthPerLevel 0.5
+	BaseArmor 0
+	ArmorPerLevel 0.5
+	BaseResistance 10
+	ResistancePerLevel 1
 }
 
 // Skills. Numbers are for level 1; a skill's "PerLevel" entry holds what each further level adds
@@ -566,16 +641,50 @@ SkillTreeSorcery
 	Skill SkillFrostNova
 }
 
+// Hulls: the slot numbers are EquipedLocation values (14 HandPrimary, 15 HandSecondary, 16 Ranged,
+// 4 Chest, 0 Head), each with its place in the equipment window.
 HullSkiff
 {
 	Type Hull
 	Name Skiff
+	ModelName Wisp/wisp.mdl
+	Scale 1
+	BaseStructure 50
+	Weight 20
+	Defense 5
+	MinCaptain 0
+	SlotIndex 14
+	SlotPosition "40 120"
+	SlotIndex 15
+	SlotPosition "160 120"
+	SlotIndex 4
+	SlotPosition "100 100"
+	BonusDexterity 2
 }
 
 HullFrigate
 {
 	Type Hull
 	Name Frigate
+	ModelName Wisp/wisp.mdl
+	Scale 1.5
+	BaseStructure 150
+	Weight 60
+	Defense 15
+	MinCaptain 5
+	SlotIndex 0
+	SlotPosition "100 40"
+	SlotIndex 4
+	SlotPosition "100 100"
+	SlotIndex 14
+	SlotPosition "40 120"
+	SlotIndex 15
+	SlotPosition "160 120"
+	SlotIndex 16
+	SlotPosition "100 160"
+	BonusStrength 2
+	BonusVitality 3
+	BonusCaptain 1
 }
 
 AttachmentTorch

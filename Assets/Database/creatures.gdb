@@ -3,8 +3,22 @@
 
 ArchetypeOutlaw
 {
-	Type MonsterArchetype
+	Base ArchetypeFighterBase
 	ArchetypeName Outlaw
+	FactionName Outlaws
+	CanKidnap 1
+	CanBeAssassin 1
+	CanBeScout 1
+	CanGoRenegade 1
+	RandomItems 1
+	RandomItemsMagicChance 5
+	LootExtraMoney 10
+	StartingItem ItemSword
+	PickupItemType ItemSword
+	Skill SkillStrike
+	BaseResistancePhysical 5
+	DamagePercentPhysical 100
+	Formation FormationWedge
 	InitChance 1
 	InitChanceAboveGroundMult 1
 	SpawnChance 1
@@ -19,8 +33,21 @@ ArchetypeOutlaw
 
 ArchetypeDrake
 {
-	Type MonsterArchetype
+	Base ArchetypeFighterBase
 	ArchetypeName Drake
+	FactionName Drakes
+	CanFly 1
+	NoLoot 1
+	NoAttachments 1
+	BaseSpeed 120
+	AttackTime 1.8
+	BaseResistanceFire 75
+	BaseResistanceCold -25
+	DamagePercentPhysical 50
+	DamagePercentFire 50
+	LightIntensity 0.75
+	LightColor Orange
+	LightType Normal
 	InitChance 0.5
 	InitChanceAboveGroundMult 1
 	SpawnChance 0.5
@@ -64,16 +91,17 @@ MonsterDrake
 	Name Drake
 	Archetype ArchetypeDrake
 	Rarity VeryRare
+	UniqueVersion MonsterDrakeMother
 	MinLevel 15
 	MaxLevel 60
 }
 
 MonsterDrakeMother
 {
-	Type MonsterType
+	Base MonsterDrake
 	Name "Drake Mother"
-	Archetype ArchetypeDrake
 	Rarity Unique
+	NonQuestVersion MonsterDrake
 	MinLevel 20
 	MaxLevel 60
 }
@@ -116,20 +144,31 @@ PersonalityCoward
 	Type Personality
 	SpawnChance 1
 	IncompatiblePersonality PersonalityBrave
-	MonsterName MonsterWolf
-	MonsterName MonsterDrake
+	NpcChat ChatGreeting
+	NpcChat ChatRumor
+	// Beasts and drakes are twice as frightening, fire twice more.
+	MonsterName ArchetypeBeast
+	MonsterName ArchetypeDrake
 	MonsterFearMult 1
 	DamageTypeName Fire
 	DamageTypeFearMult 1
+	MonsterDamageTakenHappinessChange -10
+	MoraleBaseMult -0.5
 }
 
 PersonalityVengeful
 {
 	Type Personality
 	SpawnChance 1
-	MonsterName MonsterSkeleton
-	MonsterName MonsterZombie
+	NpcChat ChatGreeting
+	MonsterName ArchetypeUndead
+	MonsterName Zombie
 	MonsterHateMult 1
+	MonsterDamageDoneHappinessChange 5
+	MonsterKillHappinessChange 3
+	ReputationTheirOpinionNegativeMult 1
+	ChangeResponsePersonalityName PersonalityCheerful
+	ChangeResponseReputationChange -1
 }
 
 PersonalityCheerful
@@ -137,4 +176,16 @@ PersonalityCheerful
 	Type Personality
 	SpawnChance 1.5
 	IncompatiblePersonality PersonalityVengeful
+	NpcChat ChatGreeting
+	NpcChat ChatNewcomer
+	HappinessPositiveMult 1
+	ChangeResponseSnow 1
+	ChangeResponseHappinessChange 1
+	ChangeResponseMale 1
+	ChangeResponseFemale 1
+	ChangeResponseSkillName ClassWarrior
+	ChangeResponseSkillName SkillHeal
+	AttractivenessMult 0.25
+	DynamicStatMultPositiveHappinessChange 0.25
+	DialogChanceMult 1.5
 }

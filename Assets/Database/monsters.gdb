@@ -1,57 +1,341 @@
 // Monster archetypes and types, NPC chats, personalities, activities and formations.
 
-ArchetypeUndead
+// What every fighting archetype shares; each one changes what sets it apart.
+ArchetypeFighterBase
 {
 	Type MonsterArchetype
+	BaseOnly 1
+	Class ClassMonsterGeneric
+	ModelName Humanoid/humanoid.mdl
+	BaseAggressionRange 12
+	BaseHidingAggressionRange 4
+	BaseSpeed 100
+	MinSprintSpeed 110
+	MaxSprintSpeed 140
+	IdleDistance 6
+	PainSound Sounds/debugBeep.ogg
+	AttackTime 1.5
+	AttackTimeSpread 0.2
+	SensesTime 0.5
+	HearingTime 1
+	KnowledgeTime 5
+	CanBeSpawned 1
+	CanBeRaised 1
+	CanBeTurnedToZombie 1
+	CanBeQuestGoal 1
+	CanHaveStatusEffects 1
+	CanBeAttacked 1
+	CanPlayerAttack 1
+	CanBeSelected 1
+	CanBeHurt 1
+	CanBeCriticallyHit 1
+	CanGetDeepWounds 1
+	CanBeStunned 1
+	CanLifeBeStolen 1
+	CanTurn 1
+	CanMove 1
+	ShowName 1
+	Radius 0.5
+	SelectRadius 0.75
+	Scale 1
+	Alpha 1
+	AlphaWhenHidden 0.3
+	ArmorMult 1
+	DefenseMult 1
+	AttackMult 1
+	HealthMult 1
+	XpMult 1
+	ScoreForKill 10
+	InitChanceDungeonMult 1
+	SpawnChanceDungeonMult 1
+	SpawnChanceAboveGroundMult 1
+	LootExtraItemsChance 10
+	LootExtraMagicChance 5
+	StartingMoneyMult 1
+	DeathFadeTime 2
+	RemoveFadeTime 1
+	HideChance 0.05
+	MoraleBase 50
+	MoraleMin 0
+	MoraleMax 100
+	MoraleChangePerSec 1
+	MoraleChangeOnHit 2
+	MoraleChangeWhenHurt -3
+	MoraleChangeWhenHurtNoEnemy -1
+	MoraleChangeOnDamageLowHealthMult 2
+	MoraleChangeOnDamageReallyLowHealthMult 4
+	MoraleBonusLevel 80
+	MoraleBonusName "$$MoraleEager$$"
+	MoralePenaltyLevel 20
+	MoralePenaltyName "$$MoraleShaken$$"
+	HitDurabilityMult 1
+	HitSomeoneElseDurabilityMult 1
+	AttackSoundNormalHit Sounds/debugBeep.ogg
+	AttackSoundCriticalHit Sounds/debugBeep.ogg
+	CombatEffectCriticalHit effectCritical
+	CombatEffectCrushingBlow effectCrush
+	MinPersonalities 0
+	MaxPersonalities 1
+}
+
+ArchetypeUndead
+{
+	Base ArchetypeFighterBase
 	ArchetypeName Undead
+	FactionName Undead
 	InitChance 1
 	InitChanceAboveGroundMult 0.5
 	SpawnChance 1
 	CanBeGuard 1
 	GuardItem ItemSword
+	GuardValueMult 1.5
 	CanUseTactics 1
+	// The dead feel no fear and are not raised again.
+	MoraleChangeWhenHurt 0
+	CanBeRaised 0
+	CanBeTurnedToZombie 0
+	CanLifeBeStolen 0
+	BaseResistanceCold 25
+	BaseResistancePoison 50
+	BaseResistanceFire -25
+	DamagePercentPhysical 80
+	DamagePercentCold 20
+	MoraleChangeWhenDamagedFire -5
+	MinSkillWaitFullHealth 6
+	MaxSkillWaitFullHealth 10
+	MinSkillWaitLowHealth 2
+	MaxSkillWaitLowHealth 4
+	LowHealthPercent 0.3
+	Skill SkillStrike
+	StartingItem ItemSword
+	LootRarity Common
+	HiddenWhenDead 0
 }
 
 ArchetypeBeast
 {
-	Type MonsterArchetype
+	Base ArchetypeFighterBase
 	ArchetypeName Beast
+	FactionName Beasts
 	InitChance 1
 	InitChanceAboveGroundMult 1
 	SpawnChance 1.5
+	SpawnChanceDungeonMult 0.5
 	CanBeBoss 1
+	CanBeEaten 1
+	BaseSpeed 130
+	MaxSprintSpeed 170
+	AttackTime 1.2
+	NoLoot 1
+	NoAttachments 1
+	RandomScale 1
+	MinRandomScale 0.85
+	MaxRandomScale 1.15
+	MoraleSourceType Hazard
+	MoraleSourceHazardType Fire
+	MoraleSourceChange -10
+	MoraleSourceRange 6
+	MoraleChangeWhenDamagedFire -8
+	BaseResistanceCold 10
+	DamagePercentPhysical 100
 }
 
 ArchetypeTownsfolk
 {
-	Type MonsterArchetype
+	Base ArchetypeFighterBase
 	ArchetypeName Townsfolk
+	FactionName Town
+	Class ClassPlayer
 	Npc 1
+	NpcType Normal
+	GivesQuests 1
+	CanBeRescued 1
+	CanReceiveDelivery 1
+	CanGiveDelivery 1
+	CanBeEscorted 1
+	CanBeRecruited 1
+	CanBeSpawned 0
+	CanPlayerAttack 0
 	InitChance 1
 	InitChanceAboveGroundMult 1
 	SpawnChance 1
+	NpcChat ChatGreeting
+	NpcChat ChatNewcomer
+	NpcChat ChatVeteran
+	PersonalityName PersonalityBrave
+	PersonalityName PersonalityCautious
+	PersonalityName PersonalityCheerful
+	MinPersonalities 1
+	MaxPersonalities 2
+	RandomNameFile npcsMale
+	StartingMoneyMult 2
+	MaxStartingFood 5
+	MaxStartingFoodWeighting 0.5
+	CanRepairItems 1
+	DonationRewardChance 0.25
+	DonationRewardChanceSuccessMult 2
+	DonationRewardStatusEffect StatusEffectBasicRegen
+	MoraleSourceType Faction
+	MoraleSourceChange 5
+	MoraleSourceRange 10
+	PickupItemType ItemSword
+	Male 1
+	LightIntensity 0.5
+	LightColor Orange
+	LightType Normal
+	Attachment AttachmentTorch
+}
+
+// Keeps its distance and shoots.
+ArchetypeArcher
+{
+	Base ArchetypeFighterBase
+	ArchetypeName Archer
+	FactionName Outlaws
+	Class ClassMonsterArcher
+	InitChance 0.75
+	InitChanceAboveGroundMult 1
+	SpawnChance 0.75
+	BaseAggressionRange 18
+	AttackTime 2
+	AttackTimeSpread 0.25
+	Skill SkillStrike
+	RandomItems 1
+	RandomItemsMagicChance 10
+	DamagePercentPhysical 100
+	MinSkillWaitFullHealth 4
+	MaxSkillWaitFullHealth 8
+	MinSkillWaitLowHealth 1
+	MaxSkillWaitLowHealth 3
+	LowHealthPercent 0.5
+	Formation FormationLine
+}
+
+// Fights with spells and heals its allies.
+ArchetypeCaster
+{
+	Base ArchetypeFighterBase
+	ArchetypeName Cultist
+	FactionName Cult
+	Class ClassMonsterCaster
+	InitChance 0.5
+	InitChanceAboveGroundMult 1
+	SpawnChance 0.5
+	AttackTime 2.5
+	Skill SkillHeal
+	RandomSkill SkillStrike
+	RandomSkill SkillCleave
+	MinRandomSkills 0
+	MaxRandomSkills 1
+	MaxSkills 3
+	UseSkillPoints 1
+	StartingSkillPoints 2
+	DamagePercentMagic 60
+	DamagePercentFire 40
+	BaseResistanceMagic 30
+	MinSkillWaitFullHealth 3
+	MaxSkillWaitFullHealth 6
+	MinSkillWaitLowHealth 1
+	MaxSkillWaitLowHealth 2
+	LowHealthPercent 0.4
+	CanUseTactics 1
+	LightIntensity 1
+	LightColor Purple
+	LightType Normal
+	RandomColor 1
+	RandomColorMin Purple
+	RandomColorMax Magenta
+}
+
+// The walking dead the infection makes; the infection looks this archetype up by name.
+Zombie
+{
+	Base ArchetypeFighterBase
+	ArchetypeName Zombie
+	FactionName Undead
+	Zombie 1
+	ZombieInfectionChance 0.1
+	InitChance 1
+	InitChanceAboveGroundMult 0.75
+	SpawnChance 1
+	BaseSpeed 70
+	MinSprintSpeed 70
+	MaxSprintSpeed 80
+	AttackTime 2
+	CanBeRaised 0
+	CanBeTurnedToZombie 0
+	CanBeStunned 0
+	MoraleChangeWhenHurt 0
+	BaseResistancePoison 75
+	BaseResistanceZombie 100
+	DamagePercentPhysical 70
+	DamagePercentZombie 30
+	AlwaysWander 1
+	VictimRaiseDeadTime 10
+	VictimRaiseDeadStatusEffect StatusEffectZombieInfectedPoison
+}
+
+// Lords of a level: one at a time, never fleeing, worth a quest of its own.
+ArchetypeBoss
+{
+	Base ArchetypeFighterBase
+	ArchetypeName Warlord
+	FactionName Outlaws
+	InitChance 0.25
+	InitChanceAboveGroundMult 1
+	SpawnChance 0.1
+	CanBeBoss 1
+	CanGiveMonsterQuest 1
+	CanHaveUprising 1
+	HealthMult 4
+	ArmorMult 2
+	AttackMult 1.5
+	XpMult 5
+	ScoreForKill 100
+	LootExtraMoney 100
+	LootExtraItemsChance 100
+	LootExtraMagicChance 50
+	LootRarity Rare
+	MoraleMin 50
+	Scale 1.4
+	Radius 0.7
+	MinDistanceFromSameType 50
+	StoreInWorldMap 1
+	Skill SkillCleave
+	MaxFollowers 4
+	Follower MonsterOutlaw
+	Follower MonsterArcher
+	FollowerRange 8
+	MinSkillWaitFullHealth 5
+	MaxSkillWaitFullHealth 8
+	MinSkillWaitLowHealth 2
+	MaxSkillWaitLowHealth 3
+	LowHealthPercent 0.25
 }
 
 MonsterZombie
 {
 	Type MonsterType
 	Name Zombie
-	Archetype ArchetypeUndead
+	Archetype Zombie
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 30
 	UniqueVersion MonsterZombieLord
+	SpawnChance 1
+	CountAsKill 1
+	RandomEnhancement ModifierFlaming
 }
 
 MonsterZombieLord
 {
-	Type MonsterType
+	Base MonsterZombie
 	Name "Zombie Lord"
-	Archetype ArchetypeUndead
 	Rarity Unique
 	MinLevel 5
 	MaxLevel 40
 	NonQuestVersion MonsterZombie
+	Scale 1.3
 }
 
 MonsterSkeleton
@@ -62,16 +346,21 @@ MonsterSkeleton
 	Rarity Common
 	MinLevel 3
 	MaxLevel 50
+	SpawnChance 1
+	CountAsKill 1
 }
 
 MonsterWolf
 {
 	Type MonsterType
 	Name Wolf
+	PluralName Wolves
 	Archetype ArchetypeBeast
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 25
+	SpawnChance 1.5
+	CountAsKill 1
 }
 
 MonsterVillager
@@ -82,13 +371,118 @@ MonsterVillager
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
+	NpcTitle "$$NpcTitleVillager$$"
+	MinPersonalities 1
+	MaxPersonalities 3
+	SavedRelationMult 1
+}
+
+MonsterArcher
+{
+	Type MonsterType
+	Name Bowman
+	Archetype ArchetypeArcher
+	Rarity Normal
+	MinLevel 3
+	MaxLevel 40
+	SpawnChance 1
+	CountAsKill 1
+	AutoBuildLightItem ItemSword
+}
+
+MonsterCultist
+{
+	Type MonsterType
+	Name Cultist
+	Archetype ArchetypeCaster
+	Rarity Uncommon
+	MinLevel 6
+	MaxLevel 45
+	SpawnChance 0.75
+	CountAsKill 1
+	LightColor Purple
+	LightIntensity 1.2
+}
+
+MonsterWarlord
+{
+	Type MonsterType
+	Name Warlord
+	Archetype ArchetypeBoss
+	Rarity Rare
+	Level 12
+	SpawnChance 0.2
+	CountAsKill 1
+	UniqueVersion MonsterWarlordGrath
+}
+
+MonsterWarlordGrath
+{
+	Base MonsterWarlord
+	Name "Grath the Cruel"
+	Rarity Unique
+	Level 18
+	NonQuestVersion MonsterWarlord
 }
 
 ChatGreeting
 {
 	Type NpcChat
-	DialogType Greeting
-	ChatText "Well met, traveller."
+	DialogType Normal
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	ChatText "$$ChatGreeting1$$"
+	ChatText "$$ChatGreeting2$$"
+	ChatText "$$ChatGreeting3$$"
+}
+
+// Said to those who have only just set out.
+ChatNewcomer
+{
+	Type NpcChat
+	DialogType Normal
+	MinLevel 1
+	MaxLevel 10
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 2
+	ChatText "$$ChatNewcomer1$$"
+	ChatText "$$ChatNewcomer2$$"
+}
+
+// Said only to well-known veterans.
+ChatVeteran
+{
+	Type NpcChat
+	DialogType Normal
+	MinLevel 20
+	MaxLevel 100
+	MinReputationLevel 10
+	MaxReputationLevel 100
+	ChanceEachChat 1.5
+	Specific 1
+	ChatText "$$ChatVeteran1$$"
+	ChatText "$$ChatVeteran2$$"
+}
+
+// A rumour that can turn into a conversation of its own.
+ChatRumor
+{
+	Type NpcChat
+	DialogType Rumor
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 120
+	ChatText "$$ChatRumor1$$"
+	ChatText "$$ChatRumor2$$"
 }
 
 PersonalityBrave
@@ -96,12 +490,35 @@ PersonalityBrave
 	Type Personality
 	SpawnChance 1
 	IncompatiblePersonality PersonalityCoward
+	NpcChat ChatGreeting
+	NpcChat ChatVeteran
+	HappinessPositiveMult 0.25
+	MonsterKillHappinessChange 2
+	MonsterName ArchetypeBoss
+	MonsterFearMult -1
+	MoraleBaseMult 0.2
+	FightReputationChange 1
+	ModifiedActivityName ActivityWork
+	ModifiedActivityChanceMult 0.5
+	DynamicStatMultFighting 0.1
+	DialogChanceMult 1
 }
 
 PersonalityCautious
 {
 	Type Personality
 	SpawnChance 2
+	NpcChat ChatGreeting
+	NpcChat ChatRumor
+	HappinessNegativeMult 0.5
+	ReputationMyOpinionNegativeMult 0.5
+	ModifiedActivityName ActivityRest
+	ModifiedActivityChanceMult 1
+	ChangeResponseRain 1
+	ChangeResponseHappinessChange -1
+	PossibleAdditionalPersonality PersonalityCheerful
+	AdditionalPersonalityChance 0.1
+	DialogChanceMult 0.5
 }
 
 ActivityWork

@@ -15,16 +15,63 @@ World
 	OfficialAdventure 1
 }
 
+// Planet types: production per inhabitant and per level of development (signed multipliers per level
+// above the first), and the type each one degrades into.
+PlanetTypeGarden
+{
+	Type PlanetType
+	Name "$$PlanetTypeGarden$$"
+	MaxPopulationMult 1.5
+	BaseFoodProduced 10
+	FoodProducedPerPop 0.5
+	BaseMineralsProduced 2
+	MineralsProducedPerPop 0.1
+	MineralsMultPerLevel 0.1
+	BaseTechnologyProduced 3
+	TechnologyProducedPerPop 0.2
+	TechnologyMultPerLevel 0.2
+	BaseMoneyProduced 5
+	MoneyProducedPerPop 0.5
+	MoneyMultPerLevel 0.25
+	DegradePlanetType PlanetTypeRocky
+	MinLevel 1
+}
+
 PlanetTypeRocky
 {
 	Type PlanetType
-	Name Rocky
+	Name "$$PlanetTypeRocky$$"
+	MaxPopulationMult 0.75
+	BaseFoodProduced 2
+	FoodProducedPerPop 0.1
+	BaseMineralsProduced 10
+	MineralsProducedPerPop 0.5
+	MineralsMultPerLevel 0.3
+	BaseTechnologyProduced 1
+	TechnologyProducedPerPop 0.1
+	TechnologyMultPerLevel 0.1
+	BaseMoneyProduced 3
+	MoneyProducedPerPop 0.25
+	MoneyMultPerLevel 0.1
+	DegradePlanetType PlanetTypeGas
+	MinLevel 1
 }
 
 PlanetTypeGas
 {
 	Type PlanetType
-	Name "Gas Giant"
+	Name "$$PlanetTypeGas$$"
+	MaxPopulationMult 0.25
+	BaseMineralsProduced 4
+	MineralsProducedPerPop 0.2
+	BaseTechnologyProduced 8
+	TechnologyProducedPerPop 0.4
+	TechnologyMultPerLevel 0.3
+	BaseMoneyProduced 2
+	MoneyProducedPerPop 0.1
+	// Working a gas giant gets harder as it grows: money falls per level.
+	MoneyMultPerLevel -0.1
+	MinLevel 5
 }
 
 BackgroundStars
@@ -56,20 +103,188 @@ BackgroundNebula
 	ZoomFactor 0.5
 }
 
-QuestKillMonsters
+// What every quest a townsperson hands out shares.
+QuestGiverBase
 {
 	Type Quest
+	BaseOnly 1
+	Announce 1
+	ShowTime 1
+	ReturnForReward 1
+	PickRandomNpc 1
+	UseDifficultyTimeMult 1
+	UseWorldSizeTimeMult 1
+	HasWorldLevel 1
+	NotInTown 1
+	MaxLevelsAway 3
+	MinSpread 0
+	MaxSpread 2
+	MagicChance 20
+	MoneyRewardMinMultiplier 0.5
+	MoneyRewardMaxMultiplier 1
+	RelationReward 2
+	ReputationChangeSuccess 1
+	ReputationChangeFail -1
+	ScoreBase 50
+	NoDuplicatesOfSameType 1
+	CanSolveFromClient 0
+	ThanksText "$$QuestThanks$$"
+	TalkToText "$$QuestTalkTo$$"
+	ProgressText "$$QuestProgress$$"
+}
+
+QuestKillMonsters
+{
+	Base QuestGiverBase
 	QuestType KillMonsters
 	RandomQuestChance 1
 	MinLevel 1
+	MinCount 8
+	MaxCount 15
+	DungeonCountMult 1.5
+	MaxCountPerBlock 3
+	XpMinRewardPerMonster 5
+	XpMaxRewardPerMonster 10
+	ScorePerCount 5
+	MinTime 1200
+	MaxTime 2400
+	NeedsMonsterType 1
+	DefaultMonsterArchetype ArchetypeBeast
+	DefaultMonsterArchetype ArchetypeUndead
+	DefaultMonsterArchetype Zombie
+	TitleText "$$QuestKillMonstersTitle$$"
+	Text "$$QuestKillMonstersText$$"
 }
 
 QuestBoss
 {
-	Type Quest
+	Base QuestGiverBase
 	QuestType Boss
 	RandomQuestChance 0.5
 	MinLevel 5
+	Count 1
+	XpMinRewardPerMonster 100
+	XpMaxRewardPerMonster 150
+	MoneyRewardMinMultiplier 1
+	MoneyRewardMaxMultiplier 2
+	WeaponReward 1
+	MinItemRarity Uncommon
+	HasUniqueMonster 1
+	MonsterRarityMultiplier 2
+	MinMonsterRarity Rare
+	NeedsMonsterType 1
+	DefaultMonsterArchetype ArchetypeBoss
+	LevelBonus 1
+	Important 1
+	TitleText "$$QuestBossTitle$$"
+	Text "$$QuestBossText$$"
+}
+
+// A monster carries the item the quest giver wants back.
+QuestMonsterQuestItem
+{
+	Base QuestGiverBase
+	QuestType MonsterQuestItem
+	RandomQuestChance 0.75
+	MinLevel 2
+	Count 1
+	XpMinRewardPerMonster 40
+	XpMaxRewardPerMonster 60
+	DefaultItem ItemCrown
+	DefaultItemChance 1
+	DefaultMonsterArchetype ArchetypeOutlaw
+	DefaultMonsterArchetype ArchetypeArcher
+	NeedsMonsterType 1
+	MinTime 1800
+	MaxTime 3600
+	TitleText "$$QuestMonsterQuestItemTitle$$"
+	Text "$$QuestMonsterQuestItemText$$"
+}
+
+// The item lies somewhere on a level.
+QuestLevelQuestItem
+{
+	Base QuestGiverBase
+	QuestType LevelQuestItem
+	RandomQuestChance 0.75
+	MinLevel 1
+	Count 1
+	XpMinRewardPerMonster 30
+	XpMaxRewardPerMonster 50
+	DefaultItem ItemRingOfKings
+	AboveGroundOnly 0
+	RequiresUnexploredLevel 1
+	FailIfItemMoves 0
+	MinTime 1800
+	MaxTime 3600
+	TitleText "$$QuestLevelQuestItemTitle$$"
+	Text "$$QuestLevelQuestItemText$$"
+}
+
+QuestRescueNpc
+{
+	Base QuestGiverBase
+	QuestType RescueNpc
+	RandomQuestChance 0.5
+	MinLevel 3
+	Count 1
+	XpMinRewardPerMonster 60
+	XpMaxRewardPerMonster 90
+	NeedRandomNpcName 1
+	NeedRandomNpcGender 1
+	NpcReward Recruit
+	AddNpcToTown 1
+	MalePronoun "$$PronounHim$$"
+	FemalePronoun "$$PronounHer$$"
+	MinTime 900
+	MaxTime 1800
+	TitleText "$$QuestRescueNpcTitle$$"
+	Text "$$QuestRescueNpcText$$"
+}
+
+QuestClearLevel
+{
+	Base QuestGiverBase
+	QuestType ClearLevel
+	RandomQuestChance 0.5
+	MinLevel 4
+	MinCountMult 0.75
+	MaxCountMult 1
+	XpMinRewardPerMonster 4
+	XpMaxRewardPerMonster 8
+	ScorePerCount 3
+	NeedsMonsterType 1
+	DefaultMonsterArchetype ArchetypeUndead
+	DefaultMonsterArchetype ArchetypeCaster
+	SpawnExtrasMinPercent 10
+	SpawnExtrasMaxPercent 25
+	TitleText "$$QuestClearLevelTitle$$"
+	Text "$$QuestClearLevelText$$"
+}
+
+// Carry a parcel to someone in another town, paid in advance by the sender.
+QuestDelivery
+{
+	Base QuestGiverBase
+	QuestType Delivery
+	RandomQuestChance 0.5
+	MinLevel 1
+	Count 1
+	XpMinRewardPerMonster 20
+	XpMaxRewardPerMonster 30
+	CostMinMultiplier 0.1
+	CostMaxMultiplier 0.2
+	NotInTown 0
+	InTown 1
+	ReturnForReward 0
+	DefaultItem ItemSword
+	FailIfItemBreaks 1
+	MinTime 600
+	MaxTime 1200
+	TitleText "$$QuestDeliveryTitle$$"
+	Text "$$QuestDeliveryText$$"
+	OnCompleteQuestName QuestKillMonsters
+	OnCompleteQuestChance 0.25
 }
 
 QuestPlague
