@@ -30,6 +30,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 
 GameData* g_gameData = nullptr;
 
@@ -419,8 +420,11 @@ void GameData::LoadMonsters()
     ForEachEntryOfType("MonsterType",
                        [this](DatabaseEntry* entry)
                        {
-                           MonsterType* type = new MonsterType();
-                           type->Load(entry);
+                           // Owned from the start: a type that cannot load ends the run by an
+                           // error that may unwind through here.
+                           auto owned = std::make_unique<MonsterType>();
+                           owned->Load(entry);
+                           MonsterType* type = owned.release();
                            type->MonsterTypeIndex = int(MonsterTypes.size());
                            if (type->Rarity < MonsterType::kFirstUniqueRarity)
                                type->Archetype->MonsterTypes.push_back(type);

@@ -5,8 +5,16 @@
 #include "core/Strings.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "content/DatabaseEntry.h"
+#include "content/Localization.h"
+#include "gamedata/Hull.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterAttributes.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/NpcChat.h"
+#include "gamedata/Personality.h"
+#include "gamedata/PlanetType.h"
+#include "gamedata/QuestDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +238,103 @@ TEST_F(StarterContentTest, VariantGenerationRunsOnce)
     const std::size_t count = g_database->Entries().size();
     g_gameData->CreateItemVariantEntries();
     EXPECT_EQ(g_database->Entries().size(), count);
+}
+
+namespace
+{
+// A text key of the content has its English text.
+bool Translated(const std::string& text)
+{
+    return g_localization->HasText(StripTextKeyMarkers(text));
+}
+} // namespace
+
+TEST_F(StarterContentTest, CreaturesChatsAndPersonalitiesArePlayable)
+{
+    const GameData& d = *g_gameData;
+    // Every class of monster and archetype the game asks for by kind.
+    for (const char* name : {"ArchetypeArcher", "ArchetypeCaster", "Zombie", "ArchetypeBoss"})
+        EXPECT_NE(d.FindMonsterArchetype(name), nullptr) << name;
+    EXPECT_TRUE(d.FindMonsterArchetype("Zombie")->Zombie);
+    EXPECT_TRUE(d.FindMonsterArchetype("ArchetypeBoss")->CanBeBoss);
+    for (const MonsterArchetype* archetype : d.MonsterArchetypes)
+    {
+        EXPECT_FALSE(archetype->MonsterTypes.empty()) << archetype->Name;
+        EXPECT_GT(archetype->AttackTime, 0.0f) << archetype->Name;
+        // Each fighting class has attributes of its own; only NPC classes fall back.
+        const MonsterAttributes* attributes = d.GetMonsterAttributes(archetype->ClassIndex);
+        ASSERT_NE(attributes, nullptr) << archetype->Name;
+        EXPECT_GT(attributes->GetAttribute(0, 10), attributes->GetAttribute(0, 1)) << archetype->Name;
+        if (!archetype->Npc)
+        {
+            EXPECT_NE(attributes->Entry, g_database->FindEntry("MonsterAttributesNpcBase")) << archetype->Name;
+        }
+    }
+    for (const MonsterType* type : d.MonsterTypes)
+    {
+        EXPECT_LE(type->MinLevel, type->MaxLevel) << type->Entry->Name();
+        EXPECT_GE(type->MinLevel, 1) << type->Entry->Name();
+        if (type->Rarity >= MonsterType::kFirstUniqueRarity)
+        {
+            EXPECT_NE(type->GetNonUniqueType(), nullptr) << type->Entry->Name();
+        }
+    }
+
+    for (const NpcChat* chat : d.NpcChats)
+    {
+        EXPECT_GE(chat->ChatText.size(), 2u) << chat->GetEntryName();
+        EXPECT_GT(chat->GetWeight(), 0.0f) << chat->GetEntryName();
+        EXPECT_LT(chat->MinLevel, chat->MaxLevel) << chat->GetEntryName();
+        for (const std::string& line : chat->ChatText)
+            EXPECT_TRUE(Translated(line)) << line;
+    }
+    for (const Personality* personality : d.Personalities)
+    {
+        const std::string name = personality->GetEntryName();
+        EXPECT_TRUE(Translated(personality->GetDisplayName())) << name;
+        EXPECT_FALSE(personality->NpcChats.empty()) << name;
+        // "MonsterName" names archetypes, every one of them known.
+        for (const DatabaseEntry* monster : personality->Monsters)
+        {
+            ASSERT_NE(monster, nullptr) << name;
+            EXPECT_NE(d.FindMonsterArchetype(monster->Name()), nullptr) << name << " " << monster->Name();
+        }
+        for (const DatabaseEntry* activity : personality->ModifiedActivities)
+            EXPECT_NE(activity, nullptr) << name;
+    }
+}
+
+TEST_F(StarterContentTest, HullsPlanetsAndQuestsArePlayable)
+{
+    const GameData& d = *g_gameData;
+    for (const Hull* hull : d.Hulls)
+    {
+        EXPECT_GT(hull->CountSlotsForItemType(ItemSlotType::None, nullptr, false), 0) << hull->Name;
+        EXPECT_GT(hull->BaseStructure, 0) << hull->Name;
+    }
+    EXPECT_EQ(d.Hulls.front()->GetNextHull(), d.Hulls[1]); // an upgrade path
+
+    for (const PlanetType* planet : d.PlanetTypes)
+    {
+        EXPECT_TRUE(Translated(planet->Name)) << planet->GetEntryName();
+        EXPECT_GT(planet->GetMineralsProduced(1, 10) + planet->GetTechnologyProduced(1, 10), 0.0f)
+            << planet->GetEntryName();
+        EXPECT_TRUE(planet->DegradePlanetType.empty() || d.FindPlanetType(planet->DegradePlanetType))
+            << planet->GetEntryName();
+        std::string sized;
+        planet->GetSizeTypeName(2, sized);
+        EXPECT_TRUE(Translated(sized.substr(0, sized.find("~<")))) << sized;
+    }
+
+    for (int type : {QuestType::Boss, QuestType::KillMonsters, QuestType::MonsterQuestItem, QuestType::LevelQuestItem,
+                     QuestType::RescueNpc, QuestType::ClearLevel, QuestType::Delivery})
+    {
+        const QuestDefinition* quest = d.FindQuestDefinitionByType(type);
+        ASSERT_NE(quest, nullptr) << QuestTypeToName(type);
+        EXPECT_GT(quest->RandomQuestChance, 0.0f) << QuestTypeToName(type);
+        EXPECT_TRUE(Translated(quest->TitleText)) << QuestTypeToName(type);
+        EXPECT_TRUE(Translated(quest->Text)) << QuestTypeToName(type);
+        for (const std::string& archetype : quest->DefaultMonsterArchetype)
+            EXPECT_NE(d.FindMonsterArchetype(archetype), nullptr) << archetype;
+    }
 }
