@@ -25,13 +25,7 @@ const int kAttributeStats[CharacterClass::kBaseAttributes] = {
     CharacterStat::Intelligence, CharacterStat::Spirit,    CharacterStat::Captain,
 };
 
-#define LIFESTONE_NAME_OF(id) #id,
-#define LIFESTONE_NAME_OF_NAMED(id, name) name,
-const char* const kAttackSoundNames[] = {
-    LIFESTONE_GAME_ENUM_LIST_AttackSoundType(LIFESTONE_NAME_OF, LIFESTONE_NAME_OF_NAMED)};
-#undef LIFESTONE_NAME_OF
-#undef LIFESTONE_NAME_OF_NAMED
-static_assert(std::size(kAttackSoundNames) == CharacterClass::kAttackSoundTypes);
+static_assert(kAttackSoundTypeCount == CharacterClass::kAttackSoundTypes);
 static_assert(kEquipedLocationCount == CharacterClass::kEquipLocations);
 
 float Float(const DatabaseEntry* entry, const std::string& key)
@@ -175,7 +169,7 @@ void CharacterClass::ReadDatabase(DatabaseEntry* entry)
     for (int i = 0; i < kEquipLocations; ++i)
         Surface[std::size_t(i)] = Int(entry, std::string("Surface") + kEquipedLocationNames[i]);
     for (int i = 0; i < kAttackSoundTypes; ++i)
-        CombatEffect[std::size_t(i)] = Text(entry, std::string("CombatEffect") + kAttackSoundNames[i]);
+        CombatEffect[std::size_t(i)] = Text(entry, std::string("CombatEffect") + kAttackSoundTypeNames[i]);
 
     std::vector<std::string> names;
     DatabaseEntry::GetStrings(entry, "SkillTree", names);
@@ -364,5 +358,5 @@ int CharacterClass::GetBaseAttribute(int i) const
 
 std::string CharacterClass::GetAttackSoundTypeName(int i)
 {
-    return i >= 0 && i < kAttackSoundTypes ? kAttackSoundNames[i] : std::string();
+    return i >= 0 && i < kAttackSoundTypes ? kAttackSoundTypeNames[i] : std::string();
 }

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/math/Scalars.h"
+#include "gamedata/DefinitionKeyReaders.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 
@@ -14,19 +15,14 @@
 #include <cstddef>
 #include <iterator>
 
+using namespace definitionkeys;
+
 namespace
 {
 // The names of the enumerations the arrays are keyed by, fixed at compile time so that a definition
 // reads the same whether or not GameData's run-time tables are filled yet.
-#define LIFESTONE_NAME_OF(id) #id,
-#define LIFESTONE_NAME_OF_NAMED(id, name) name,
-const char* const kTreatyNames[] = {
-    LIFESTONE_GAME_ENUM_LIST_CovenantTreaty(LIFESTONE_NAME_OF, LIFESTONE_NAME_OF_NAMED)};
-const char* const kRouteNames[] = {LIFESTONE_GAME_ENUM_LIST_TradeRoute(LIFESTONE_NAME_OF, LIFESTONE_NAME_OF_NAMED)};
-#undef LIFESTONE_NAME_OF
-#undef LIFESTONE_NAME_OF_NAMED
-static_assert(std::size(kTreatyNames) == CovenantDefinition::kTreatyKinds);
-static_assert(std::size(kRouteNames) == CovenantDefinition::kTradeRouteSizes);
+const char* const (&kTreatyNames)[CovenantDefinition::kTreatyKinds] = kCovenantTreatyNames;
+const char* const (&kRouteNames)[CovenantDefinition::kTradeRouteSizes] = kTradeRouteNames;
 static_assert(kCovenantDifficultyLevelCount == CovenantDefinition::kDifficultyLevels);
 
 const char* const kLinearSuffixes[] = {"StartX", "StartY", "EndX", "EndY"};
@@ -44,31 +40,6 @@ int DrawIndex(std::size_t count)
     return g_random ? g_random->Int(n, 0) : 0;
 }
 
-DatabaseEntry* FindAnyEntry(const std::string& name)
-{
-    return name.empty() || !g_database ? nullptr : g_database->FindEntry(name);
-}
-
-void ReadFloat(const DatabaseEntry* entry, const std::string& key, float& out)
-{
-    out = DatabaseEntry::GetFloat(entry, key, 0.0f);
-}
-
-void ReadInt(const DatabaseEntry* entry, const std::string& key, int& out)
-{
-    out = DatabaseEntry::GetInt(entry, key, 0, true);
-}
-
-void ReadFlag(const DatabaseEntry* entry, const std::string& key, bool& out)
-{
-    out = DatabaseEntry::GetInt(entry, key, 0, true) != 0;
-}
-
-void ReadText(const DatabaseEntry* entry, const std::string& key, std::string& out)
-{
-    out = DatabaseEntry::GetString(entry, key);
-}
-
 void ReadTime(const DatabaseEntry* entry, const std::string& key, GameTime& out)
 {
     out = GameTime::FromMinutes(DatabaseEntry::GetInt(entry, key, 0, true), 0.0f);
@@ -78,21 +49,6 @@ void ReadColor(const DatabaseEntry* entry, const std::string& key, int& out)
 {
     const std::string name = DatabaseEntry::GetString(entry, key);
     out = name.empty() ? int(ColorType::None) : ColorTypeFromName(name); // the table is quiet
-}
-
-void ReadTexts(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out)
-{
-    DatabaseEntry::GetStrings(entry, key, out, true, false);
-}
-
-void ReadNearestTexts(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out)
-{
-    DatabaseEntry::GetStrings(entry, key, out, true, true);
-}
-
-void ReadFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out)
-{
-    DatabaseEntry::GetFloats(entry, key, out, true, false);
 }
 
 void ReadNearestFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out)
@@ -105,29 +61,18 @@ void ReadFlags(const DatabaseEntry* entry, const std::string& key, std::vector<b
     DatabaseEntry::GetBools(entry, key, out, true, false);
 }
 
-void ReadEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry*& out)
-{
-    out = FindAnyEntry(DatabaseEntry::GetString(entry, key));
-}
-
-void ReadEntryNames(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
-                    bool nearest)
-{
-    std::vector<std::string> names;
-    DatabaseEntry::GetStrings(entry, key, names, true, nearest);
-    out.clear();
-    for (const std::string& name : names)
-        out.push_back(FindAnyEntry(name));
-}
-
 void ReadEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)
 {
-    ReadEntryNames(entry, key, out, false);
+    ReadEntrySlots(entry, key, out);
 }
 
 void ReadNearestEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)
 {
-    ReadEntryNames(entry, key, out, true);
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, key, names, true, true);
+    out.clear();
+    for (const std::string& name : names)
+        out.push_back(FindEntryByName(name));
 }
 
 void ReadMonster(const DatabaseEntry* entry, const std::string& key, MonsterType*& out)

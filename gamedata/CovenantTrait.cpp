@@ -8,13 +8,7 @@
 
 namespace
 {
-#define LIFESTONE_NAME_OF(id) #id,
-#define LIFESTONE_NAME_OF_NAMED(id, name) name,
-const char* const kMultiplierNames[] = {
-    LIFESTONE_GAME_ENUM_LIST_CovenantMultiplier(LIFESTONE_NAME_OF, LIFESTONE_NAME_OF_NAMED)};
-#undef LIFESTONE_NAME_OF
-#undef LIFESTONE_NAME_OF_NAMED
-static_assert(std::size(kMultiplierNames) == CovenantTrait::kMultipliers);
+static_assert(kCovenantMultiplierCount == CovenantTrait::kMultipliers);
 
 DatabaseEntry* FindEntry(const std::string& name, const char* typeName)
 {
@@ -38,7 +32,7 @@ void CovenantTrait::ReadDatabase(DatabaseEntry* entry)
     CovMult.fill(1.0f);
     for (int i = 0; i < kMultipliers; ++i)
     {
-        const std::string key = std::string("CovMult") + kMultiplierNames[i];
+        const std::string key = std::string("CovMult") + kCovenantMultiplierNames[i];
         if (DatabaseEntry::FindField(entry, key))
             CovMult[std::size_t(i)] = DatabaseEntry::GetFloat(entry, key, 1.0f);
     }
@@ -54,7 +48,7 @@ std::string CovenantMultiplierName(int value, bool asTextKey)
 {
     if (value < 0 || value >= CovenantTrait::kMultipliers)
         return std::string();
-    const std::string name = kMultiplierNames[value];
+    const std::string name = kCovenantMultiplierNames[value];
     return asTextKey ? "$$" + name + "$$" : name;
 }
 

@@ -2,6 +2,8 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/ColorTable.h"
+#include "gamedata/GameData.h"
 
 namespace definitionkeys
 {
@@ -55,7 +57,8 @@ void ReadEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry
     out = FindEntryByName(DatabaseEntry::GetString(entry, key), typeHint);
 }
 
-void ReadEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out, int typeHint)
+void ReadKnownEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
+                      int typeHint)
 {
     std::vector<std::string> names;
     DatabaseEntry::GetStrings(entry, key, names);
@@ -83,6 +86,33 @@ void ReadTypedEntrySlots(const DatabaseEntry* entry, const std::string& key, std
     for (DatabaseEntry*& slot : out)
         if (slot && DatabaseEntry::GetTypeId(slot) != type)
             slot = nullptr;
+}
+
+void ReadColor(const DatabaseEntry* entry, const std::string& key, Color& out)
+{
+    const std::string name = DatabaseEntry::GetString(entry, key);
+    if (!name.empty())
+        FindColor(out, name);
+}
+
+void ReadNpcChats(const DatabaseEntry* entry, const std::string& key, std::vector<NpcChat*>& out)
+{
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, key, names);
+    out.clear();
+    for (const std::string& name : names)
+        if (NpcChat* chat = g_gameData ? g_gameData->FindNpcChat(name) : nullptr)
+            out.push_back(chat);
+}
+
+void ReadAttachments(const DatabaseEntry* entry, const std::string& key, std::vector<Attachment*>& out)
+{
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, key, names);
+    out.clear();
+    for (const std::string& name : names)
+        if (Attachment* attachment = g_gameData ? g_gameData->FindAttachment(name) : nullptr)
+            out.push_back(attachment);
 }
 
 int EntryTypeIndex(const char* typeName)

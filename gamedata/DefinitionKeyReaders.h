@@ -3,10 +3,29 @@
 // entries are looked up by name in g_database (a type hint of 0 means any type).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+struct Color;
+class Attachment;
 class DatabaseEntry;
+class NpcChat;
+
+// Member types of the keys every key list uses; a definition's own kinds namespace adds to them.
+namespace definitionkind
+{
+using Float = float;
+using Int = int;
+using Flag = bool;
+using Text = std::string;
+using Texts = std::vector<std::string>;
+using NearestTexts = std::vector<std::string>; // the nearest entry of the Base chain that lists any
+using Floats = std::vector<float>;
+using Ints = std::vector<int>;
+} // namespace definitionkind
 
 namespace definitionkeys
 {
@@ -25,7 +44,7 @@ DatabaseEntry* FindEntryByName(const std::string& name, int typeHint = 0); // no
 // The entry the value names; none for an empty or unknown name.
 void ReadEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry*& out, int typeHint = 0);
 // The entries the values name; names that find nothing are skipped.
-void ReadEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
+void ReadKnownEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
                  int typeHint = 0);
 // One slot per value; a name that finds nothing leaves an empty slot, so that parallel lists keep
 // their pairing.
@@ -35,6 +54,28 @@ void ReadEntrySlots(const DatabaseEntry* entry, const std::string& key, std::vec
 // leaves an empty slot too.
 void ReadTypedEntrySlots(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
                          const char* typeName);
+// A colour by name through the colour table; an absent key leaves out alone without asking it.
+void ReadColor(const DatabaseEntry* entry, const std::string& key, Color& out);
+
+// The NPC chats (exact names) and attachments the values name; unknown names are skipped.
+void ReadNpcChats(const DatabaseEntry* entry, const std::string& key, std::vector<NpcChat*>& out);
+void ReadAttachments(const DatabaseEntry* entry, const std::string& key, std::vector<Attachment*>& out);
+
+// A key family: the key followed by each name of an enumeration, one element per name.
+template <class T, std::size_t N>
+void ReadByName(const DatabaseEntry* entry, const std::string& key, const char* const* names, std::array<T, N>& out)
+{
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        if constexpr (std::is_same_v<T, std::string>)
+            ReadText(entry, key + names[i], out[i]);
+        else if constexpr (std::is_same_v<T, int>)
+            ReadInt(entry, key + names[i], out[i]);
+        else
+            ReadFloat(entry, key + names[i], out[i]);
+    }
+}
+
 // The database's index of an entry type name; 0 without a database.
 int EntryTypeIndex(const char* typeName);
 // The name of an entry for log lines; "" for none.

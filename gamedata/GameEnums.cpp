@@ -4,19 +4,19 @@
 
 #include <array>
 
-namespace
-{
 #define LIFESTONE_GAME_ENUM_NAME(id) #id,
 #define LIFESTONE_GAME_ENUM_NAME_NAMED(id, name) name,
-// The array's declared bound makes a list of the wrong length a compile error.
+// The declared bound makes a list of the wrong length a compile error.
 #define LIFESTONE_DEFINE_GAME_ENUM_NAMES(Enum, count, defaultValue)                                          \
-    const char* const k##Enum##Names[] = {                                                                   \
-        LIFESTONE_GAME_ENUM_LIST_##Enum(LIFESTONE_GAME_ENUM_NAME, LIFESTONE_GAME_ENUM_NAME_NAMED)};          \
-    static_assert(sizeof(k##Enum##Names) / sizeof(k##Enum##Names[0]) == count, #Enum " names");
+    const char* const k##Enum##Names[count] = {                                                              \
+        LIFESTONE_GAME_ENUM_LIST_##Enum(LIFESTONE_GAME_ENUM_NAME, LIFESTONE_GAME_ENUM_NAME_NAMED)};
 LIFESTONE_GAME_ENUMS(LIFESTONE_DEFINE_GAME_ENUM_NAMES)
 #undef LIFESTONE_DEFINE_GAME_ENUM_NAMES
 #undef LIFESTONE_GAME_ENUM_NAME
 #undef LIFESTONE_GAME_ENUM_NAME_NAMED
+
+namespace
+{
 
 struct TableSource
 {

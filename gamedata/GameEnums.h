@@ -150,6 +150,8 @@ class EnumNameTable;
     };                                                                                                       \
     }                                                                                                        \
     constexpr int k##Enum##Count = count;                                                                    \
+    /* The names fixed at compile time, for key families read before the tables are filled. */             \
+    extern const char* const k##Enum##Names[count];                                                          \
     int Enum##FromName(const std::string& name);                                                             \
     std::string Enum##Name(int value);
 

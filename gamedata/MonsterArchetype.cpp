@@ -23,15 +23,6 @@ float Draw()
     return g_random ? g_random->Float(0) : 0.0f;
 }
 
-// A colour by name; an absent key leaves black without asking the colour table.
-Color ReadColor(const DatabaseEntry* entry, const char* key)
-{
-    Color color;
-    const std::string name = DatabaseEntry::GetString(entry, key);
-    if (!name.empty())
-        FindColor(color, name);
-    return color;
-}
 
 // An enumeration by name; an absent key gives 0 without a log line.
 template <class FromName> int ReadEnum(const DatabaseEntry* entry, const char* key, FromName fromName)
@@ -58,36 +49,21 @@ void MonsterArchetype::Load(DatabaseEntry* entry)
     LIFESTONE_ARCHETYPE_KEYS(LIFESTONE_READ_ARCHETYPE_KEY)
 #undef LIFESTONE_READ_ARCHETYPE_KEY
 
-    for (int i = 0; i < kDamageTypes; ++i)
-    {
-        const std::string type = kDamageTypeNames[i];
-        BaseResistance[std::size_t(i)] = DatabaseEntry::GetInt(entry, "BaseResistance" + type);
-        DamagePercent[std::size_t(i)] = DatabaseEntry::GetFloat(entry, "DamagePercent" + type);
-        MoraleChangeWhenDamaged[std::size_t(i)] = DatabaseEntry::GetFloat(entry, "MoraleChangeWhenDamaged" + type);
-    }
-    for (int i = 0; i < kAttackSoundTypes; ++i)
-    {
-        const std::string sound = AttackSoundTypeName(i);
-        AttackSound[std::size_t(i)] = DatabaseEntry::GetString(entry, "AttackSound" + sound);
-        CombatEffect[std::size_t(i)] = DatabaseEntry::GetString(entry, "CombatEffect" + sound);
-    }
+    ReadByName(entry, "BaseResistance", kDamageTypeNames, BaseResistance);
+    ReadByName(entry, "DamagePercent", kDamageTypeNames, DamagePercent);
+    ReadByName(entry, "MoraleChangeWhenDamaged", kDamageTypeNames, MoraleChangeWhenDamaged);
+    ReadByName(entry, "AttackSound", kAttackSoundTypeNames, AttackSound);
+    ReadByName(entry, "CombatEffect", kAttackSoundTypeNames, CombatEffect);
 
-    ReadEntries(entry, "StartingItem", StartingItems);
+    ReadKnownEntries(entry, "StartingItem", StartingItems);
     ReadEntry(entry, "IdleCallGroupName", IdleCallGroup);
-    std::vector<std::string> names;
-    DatabaseEntry::GetStrings(entry, "Attachment", names);
-    for (const std::string& name : names)
-        if (Attachment* attachment = g_gameData ? g_gameData->FindAttachment(name) : nullptr)
-            Attachments.push_back(attachment);
-    LightColor = ReadColor(entry, "LightColor");
+    ReadAttachments(entry, "Attachment", Attachments);
+    ReadColor(entry, "LightColor", LightColor);
     LightType = ReadEnum(entry, "LightType", LightTypeFromName);
-    RandomColorMin = ReadColor(entry, "RandomColorMin");
-    RandomColorMax = ReadColor(entry, "RandomColorMax");
+    ReadColor(entry, "RandomColorMin", RandomColorMin);
+    ReadColor(entry, "RandomColorMax", RandomColorMax);
     ReadEntry(entry, "QuestItem", QuestItem);
-    DatabaseEntry::GetStrings(entry, "NpcChat", names);
-    for (const std::string& name : names)
-        if (NpcChat* chat = g_gameData ? g_gameData->FindNpcChat(name) : nullptr)
-            NpcChats.push_back(chat);
+    ReadNpcChats(entry, "NpcChat", NpcChats);
     ReadEntry(entry, "GuardItem", GuardItem);
     NpcType = Npc ? ReadEnum(entry, "NpcType", NpcTypeFromName) : 0;
     ReadEntrySlots(entry, "Follower", Followers);
@@ -95,6 +71,7 @@ void MonsterArchetype::Load(DatabaseEntry* entry)
     ReadEntry(entry, "Music", Music, EntryTypeIndex("Music"));
     if (Music && DatabaseEntry::GetTypeId(Music) != EntryTypeIndex("Music"))
         Music = nullptr;
+    std::vector<std::string> names;
     DatabaseEntry::GetStrings(entry, "MoraleSourceType", names);
     for (const std::string& name : names)
         MoraleSourceTypes.push_back(MoraleSourceTypeFromName(name));
@@ -113,7 +90,7 @@ void MonsterArchetype::Load(DatabaseEntry* entry)
         FavoriteQuestsToStartName.clear();
         FavoriteQuestsToStartChanceMult.clear();
     }
-    ReadEntries(entry, "PickupItemType", PickupItemTypes);
+    ReadKnownEntries(entry, "PickupItemType", PickupItemTypes);
 }
 
 float MonsterArchetype::RollAttackTime() const

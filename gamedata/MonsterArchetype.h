@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/ColorTable.h"
+#include "gamedata/DefinitionKeyReaders.h"
 
 #include <array>
 #include <string>
@@ -19,16 +20,6 @@ class ItemBase;
 class MonsterType;
 class NpcChat;
 
-namespace archetypekind
-{
-using Float = float;
-using Int = int;
-using Flag = bool;
-using Text = std::string;
-using Texts = std::vector<std::string>;
-using Floats = std::vector<float>;
-using Ints = std::vector<int>;
-} // namespace archetypekind
 
 // K(kind, key): a member named like its key.
 // clang-format off
@@ -136,7 +127,7 @@ public:
     std::string Name; // the entry's name
     int ClassIndex = 0; // "Class": the character class of that entry name; 0 without one
 
-#define LIFESTONE_ARCHETYPE_MEMBER(kind, key) archetypekind::kind key{};
+#define LIFESTONE_ARCHETYPE_MEMBER(kind, key) definitionkind::kind key{};
     LIFESTONE_ARCHETYPE_KEYS(LIFESTONE_ARCHETYPE_MEMBER)
 #undef LIFESTONE_ARCHETYPE_MEMBER
 

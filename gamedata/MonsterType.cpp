@@ -47,24 +47,11 @@ void MonsterType::Load(DatabaseEntry* entry)
     LIFESTONE_MONSTER_TYPE_KEYS(LIFESTONE_READ_MONSTER_TYPE_KEY)
 #undef LIFESTONE_READ_MONSTER_TYPE_KEY
 
-    for (int i = 0; i < kDamageTypes; ++i)
-    {
-        const std::string type = kDamageTypeNames[i];
-        BaseResistance[std::size_t(i)] = DatabaseEntry::GetInt(entry, "BaseResistance" + type);
-        DamagePercent[std::size_t(i)] = DatabaseEntry::GetFloat(entry, "DamagePercent" + type);
-    }
-    std::vector<std::string> names;
-    DatabaseEntry::GetStrings(entry, "Attachment", names);
-    for (const std::string& name : names)
-        if (Attachment* attachment = g_gameData->FindAttachment(name))
-            Attachments.push_back(attachment);
-    const std::string color = DatabaseEntry::GetString(entry, "LightColor");
-    if (!color.empty())
-        FindColor(LightColor, color);
-    DatabaseEntry::GetStrings(entry, "NpcChat", names);
-    for (const std::string& name : names)
-        if (NpcChat* chat = g_gameData->FindNpcChat(name))
-            NpcChats.push_back(chat);
+    ReadByName(entry, "BaseResistance", kDamageTypeNames, BaseResistance);
+    ReadByName(entry, "DamagePercent", kDamageTypeNames, DamagePercent);
+    ReadAttachments(entry, "Attachment", Attachments);
+    ReadColor(entry, "LightColor", LightColor);
+    ReadNpcChats(entry, "NpcChat", NpcChats);
 
     ReadTexts(entry, "UniqueVersion", UniqueVersionNames);
     ReadText(entry, "NonQuestVersion", NonQuestVersionName);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/ColorTable.h"
+#include "gamedata/DefinitionKeyReaders.h"
 
 #include <array>
 #include <string>
@@ -19,16 +20,6 @@ class MonsterArchetype;
 class NpcChat;
 class PlanetType;
 
-namespace monstertypekind
-{
-using Float = float;
-using Int = int;
-using Flag = bool;
-using Text = std::string;
-using Texts = std::vector<std::string>;
-using NearestTexts = std::vector<std::string>; // the nearest entry of the Base chain that lists any
-using Ints = std::vector<int>;
-} // namespace monstertypekind
 
 // K(kind, key): a member named like its key, stored as read.
 // clang-format off
@@ -81,7 +72,7 @@ public:
     MonsterArchetype* Archetype = nullptr; // "Archetype"; never none once loaded
     std::string BaseName; // a unique type's base entry's "Name"; "" otherwise
 
-#define LIFESTONE_MONSTER_TYPE_MEMBER(kind, key) monstertypekind::kind key{};
+#define LIFESTONE_MONSTER_TYPE_MEMBER(kind, key) definitionkind::kind key{};
     LIFESTONE_MONSTER_TYPE_KEYS(LIFESTONE_MONSTER_TYPE_MEMBER)
 #undef LIFESTONE_MONSTER_TYPE_MEMBER
 

@@ -37,12 +37,7 @@ float Signed(float change, float positiveMult, float negativeMult)
 
 void Personality::ReadDatabase(DatabaseEntry* entry)
 {
-    std::vector<std::string> names;
-    DatabaseEntry::GetStrings(entry, "NpcChat", names);
-    NpcChats.clear();
-    for (const std::string& name : names)
-        if (NpcChat* chat = g_gameData ? g_gameData->FindNpcChat(name) : nullptr)
-            NpcChats.push_back(chat);
+    ReadNpcChats(entry, "NpcChat", NpcChats);
     ReadTexts(entry, "IncompatiblePersonality", IncompatiblePersonality);
     ReadTypedEntrySlots(entry, "ModifiedActivityName", ModifiedActivities, "Activity");
     ReadFloats(entry, "ModifiedActivityChanceMult", ModifiedActivityChanceMults);

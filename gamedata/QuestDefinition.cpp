@@ -24,7 +24,7 @@ void ReadCrimeEntry(const DatabaseEntry* entry, const std::string& key, Database
 
 void ReadCovenantEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)
 {
-    ReadEntries(entry, key, out, EntryTypeIndex("Covenant"));
+    ReadKnownEntries(entry, key, out, EntryTypeIndex("Covenant"));
 }
 
 void ReadPlanet(const DatabaseEntry* entry, const std::string& key, PlanetType*& out)

@@ -9,6 +9,7 @@
 
 #include "core/SimpleData.h"
 #include "gamedata/CovenantDefinition.h"
+#include "gamedata/DefinitionKeyReaders.h"
 #include "gamedata/GameEnums.h"
 
 #include <array>
@@ -20,13 +21,8 @@ class PlanetType;
 // Member types by kind of key.
 namespace questkind
 {
-constexpr int kAnswers = 4; // the answers a quest question offers
-using Float = float;
-using Int = int;
-using Flag = bool;
-using Text = std::string;
-using Texts = std::vector<std::string>;
-using Floats = std::vector<float>;
+using namespace definitionkind; // Float, Int, Flag, Text, Texts, Floats
+constexpr int kAnswers = 4;      // the answers a quest question offers
 using Entry = DatabaseEntry*;                    // any entry type; none for an empty or unknown name
 using CovenantEntry = DatabaseEntry*;            // found with the covenant type as hint
 using CrimeEntry = DatabaseEntry*;               // found with the crime type as hint
