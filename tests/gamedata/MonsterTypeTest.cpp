@@ -4,10 +4,12 @@
 #include "core/EnumNames.h"
 #include "gamedata/CovenantTestSupport.h"
 #include "gamedata/MonsterArchetype.h"
-#include "gamedata/WorldDifficulty.h"
+#include "core/FixtureWorld.h"
 #include "support/StubPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using covenanttest::CovenantFixture;
 
@@ -15,28 +17,23 @@ namespace
 {
 using Names = std::vector<std::string>;
 
-WorldDifficulty s_world;
-
-bool TestWorld(WorldDifficulty& out)
-{
-    out = s_world;
-    return true;
-}
-
 class MonsterTypeTest : public CovenantFixture
 {
 protected:
     void SetUp() override { Load("monsters.gdb", "creatures"); }
     void TearDown() override
     {
-        SetWorldDifficultyQuery(nullptr);
+        world.reset();
         CovenantFixture::TearDown();
     }
 
+    // A world of that difficulty in use until the next one or the end of the test.
     void SetWorld(int difficulty, int extraLevels)
     {
-        s_world = {difficulty, extraLevels};
-        SetWorldDifficultyQuery(&TestWorld);
+        world.reset();
+        world = std::make_unique<FixtureWorld>(1, 1, 0, 64.0f, 64.0f);
+        world->m_difficulty = difficulty;
+        world->m_extraDifficultyLevels = extraLevels;
     }
     MonsterType& Type(const char* name) const
     {
@@ -52,6 +49,8 @@ protected:
             names.push_back(type->Entry->Name());
         return names;
     }
+
+    std::unique_ptr<FixtureWorld> world;
 };
 } // namespace
 
