@@ -76,6 +76,16 @@ void ReadByName(const DatabaseEntry* entry, const std::string& key, const char* 
     }
 }
 
+// An enumeration by name; an empty value gives absent without a log line, an unknown name is logged
+// by the lookup and gives the table's default.
+template <class FromName>
+int ReadOptionalEnum(const DatabaseEntry* entry, const std::string& key, int absent, FromName fromName)
+{
+    std::string name;
+    ReadText(entry, key, name);
+    return name.empty() ? absent : fromName(name);
+}
+
 // The database's index of an entry type name; 0 without a database.
 int EntryTypeIndex(const char* typeName);
 // The name of an entry for log lines; "" for none.

@@ -24,12 +24,6 @@ float Draw()
 }
 
 
-// An enumeration by name; an absent key gives 0 without a log line.
-template <class FromName> int ReadEnum(const DatabaseEntry* entry, const char* key, FromName fromName)
-{
-    const std::string name = DatabaseEntry::GetString(entry, key);
-    return name.empty() ? 0 : fromName(name);
-}
 } // namespace
 
 void MonsterArchetype::Load(DatabaseEntry* entry)
@@ -59,13 +53,13 @@ void MonsterArchetype::Load(DatabaseEntry* entry)
     ReadEntry(entry, "IdleCallGroupName", IdleCallGroup);
     ReadAttachments(entry, "Attachment", Attachments);
     ReadColor(entry, "LightColor", LightColor);
-    LightType = ReadEnum(entry, "LightType", LightTypeFromName);
+    LightType = ReadOptionalEnum(entry, "LightType", 0, LightTypeFromName);
     ReadColor(entry, "RandomColorMin", RandomColorMin);
     ReadColor(entry, "RandomColorMax", RandomColorMax);
     ReadEntry(entry, "QuestItem", QuestItem);
     ReadNpcChats(entry, "NpcChat", NpcChats);
     ReadEntry(entry, "GuardItem", GuardItem);
-    NpcType = Npc ? ReadEnum(entry, "NpcType", NpcTypeFromName) : 0;
+    NpcType = Npc ? ReadOptionalEnum(entry, "NpcType", 0, NpcTypeFromName) : 0;
     ReadEntrySlots(entry, "Follower", Followers);
     UsesSkillWait = MaxSkillWaitFullHealth > 0.0f || MaxSkillWaitLowHealth > 0.0f;
     ReadEntry(entry, "Music", Music, EntryTypeIndex("Music"));
@@ -80,7 +74,7 @@ void MonsterArchetype::Load(DatabaseEntry* entry)
         MoraleSourceHazardTypes.push_back(DamageTypeFromName(name));
     AttachmentsAllowed = DatabaseEntry::GetInt(entry, "NoAttachments") == 0;
     FormationDefinition = g_gameData ? g_gameData->FindFormation(DatabaseEntry::GetString(entry, "Formation")) : nullptr;
-    LootRarity = ReadEnum(entry, "LootRarity", MonsterRarityFromName);
+    LootRarity = ReadOptionalEnum(entry, "LootRarity", 0, MonsterRarityFromName);
     ReadEntry(entry, "LootSkewType", LootSkewType);
 
     ReadEntrySlots(entry, "FavoriteQuestsToStartName", FavoriteQuestsToStartName);

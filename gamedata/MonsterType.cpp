@@ -55,8 +55,7 @@ void MonsterType::Load(DatabaseEntry* entry)
 
     ReadTexts(entry, "UniqueVersion", UniqueVersionNames);
     ReadText(entry, "NonQuestVersion", NonQuestVersionName);
-    const std::string rarity = DatabaseEntry::GetString(entry, "Rarity");
-    Rarity = rarity.empty() ? MonsterRarity::Normal : MonsterRarityFromName(rarity);
+    Rarity = ReadOptionalEnum(entry, "Rarity", MonsterRarity::Normal, MonsterRarityFromName);
     if (Rarity > MonsterRarity::VeryRare && entry && entry->Base())
         BaseName = DatabaseEntry::GetString(entry->Base(), "Name");
     ReadText(entry, "ParentMonsterType", ParentMonsterTypeName);

@@ -71,8 +71,7 @@ void Personality::ReadDatabase(DatabaseEntry* entry)
     ReadFloat(entry, "MonsterHateMult", MonsterHateMult);
     ReadFloat(entry, "MonsterFearMult", MonsterFearMult);
     // Without a name the fear factor applies to physical damage; a misspelt one is logged.
-    const std::string damageType = DatabaseEntry::GetString(entry, "DamageTypeName");
-    DamageTypeName = damageType.empty() ? int(DamageType::Physical) : DamageTypeFromName(damageType);
+    DamageTypeName = ReadOptionalEnum(entry, "DamageTypeName", DamageType::Physical, DamageTypeFromName);
     ReadFloat(entry, "DamageTypeFearMult", DamageTypeFearMult);
     ReadFloat(entry, "MoraleBaseMult", MoraleBaseMult);
     ReadFloat(entry, "FightReputationChange", FightReputationChange);

@@ -82,8 +82,7 @@ void ReadCharStatValue(const DatabaseEntry* entry, const std::string& key, int& 
 
 void ReadDifficulty(const DatabaseEntry* entry, const std::string& key, int& out)
 {
-    const std::string name = DatabaseEntry::GetString(entry, key);
-    out = name.empty() ? QuestDefinition::kNoDifficulty : WorldDifficultyLevelFromName(name);
+    out = ReadOptionalEnum(entry, key, QuestDefinition::kNoDifficulty, WorldDifficultyLevelFromName);
 }
 
 // Every value through the enumeration's table, without the values that give dropValue.
