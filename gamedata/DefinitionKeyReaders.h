@@ -45,7 +45,7 @@ DatabaseEntry* FindEntryByName(const std::string& name, int typeHint = 0); // no
 void ReadEntry(const DatabaseEntry* entry, const std::string& key, DatabaseEntry*& out, int typeHint = 0);
 // The entries the values name; names that find nothing are skipped.
 void ReadKnownEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
-                 int typeHint = 0);
+                      int typeHint = 0);
 // One slot per value; a name that finds nothing leaves an empty slot, so that parallel lists keep
 // their pairing.
 void ReadEntrySlots(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out,
@@ -63,7 +63,8 @@ void ReadAttachments(const DatabaseEntry* entry, const std::string& key, std::ve
 
 // A key family: the key followed by each name of an enumeration, one element per name.
 template <class T, std::size_t N>
-void ReadByName(const DatabaseEntry* entry, const std::string& key, const char* const* names, std::array<T, N>& out)
+void ReadByName(const DatabaseEntry* entry, const std::string& key, const char* const* names,
+                std::array<T, N>& out)
 {
     for (std::size_t i = 0; i < N; ++i)
     {

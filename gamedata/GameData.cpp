@@ -44,7 +44,6 @@ void FatalGameDataError(const std::string& message)
 
 namespace
 {
-
 int EntryType(const char* typeName)
 {
     return g_database ? g_database->TypeIndex(typeName) : 0;

@@ -17,7 +17,6 @@ LIFESTONE_GAME_ENUMS(LIFESTONE_DEFINE_GAME_ENUM_NAMES)
 
 namespace
 {
-
 struct TableSource
 {
     const char* enumName;

@@ -29,7 +29,8 @@ void Hull::ReadDatabase(DatabaseEntry* entry)
     // Unequal lists cannot be paired safely: the hull gets no slots rather than slots in wrong places,
     // and the author hears of it.
     if (indices.size() != positions.size())
-        LogPrint(FormatString("SlotIndex/SlotPosition don't match in %s\n", entry ? entry->Name().c_str() : ""));
+        LogPrint(
+            FormatString("SlotIndex/SlotPosition don't match in %s\n", entry ? entry->Name().c_str() : ""));
     else
         for (std::size_t k = 0; k < indices.size(); ++k)
         {
@@ -41,8 +42,8 @@ void Hull::ReadDatabase(DatabaseEntry* entry)
         }
 
     for (int i = 0; i < kAttributes; ++i)
-        Bonus[std::size_t(i)] =
-            DatabaseEntry::GetInt(entry, std::string("Bonus") + kCharacterStatNames[CharacterStat::Strength + i]);
+        Bonus[std::size_t(i)] = DatabaseEntry::GetInt(
+            entry, std::string("Bonus") + kCharacterStatNames[CharacterStat::Strength + i]);
     Scale = DatabaseEntry::GetFloat(entry, "Scale");
 }
 
@@ -53,12 +54,14 @@ bool Hull::HasEquipSlot(int slot) const
 
 Vec2 Hull::GetSlotPosition(int group, int slot) const
 {
-    if ((group != InventoryGroupIndex::Equipment && group != InventoryGroupIndex::Loot) || slot < 0 || slot >= kSlots)
+    if ((group != InventoryGroupIndex::Equipment && group != InventoryGroupIndex::Loot) || slot < 0 ||
+        slot >= kSlots)
         return Vec2();
     return SlotPositions[std::size_t(slot)];
 }
 
-int Hull::CountSlotsForItemType(int slotType, const CharacterClass* characterClass, bool withoutRaceSlots) const
+int Hull::CountSlotsForItemType(int slotType, const CharacterClass* characterClass,
+                                bool withoutRaceSlots) const
 {
     if (slotType != ItemSlotType::None)
         return 0;

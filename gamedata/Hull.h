@@ -30,7 +30,8 @@ public:
     // The hull's slots a character of the class could use (any class without one), only for the slot
     // type None: a hull keeps no types per slot, so every other type counts 0. withoutRaceSlots also
     // leaves out the class's slots that take one item type only.
-    int CountSlotsForItemType(int slotType, const CharacterClass* characterClass, bool withoutRaceSlots) const;
+    int CountSlotsForItemType(int slotType, const CharacterClass* characterClass,
+                              bool withoutRaceSlots) const;
     // The hull after this one in GameData's list when it needs at least as much captain; else none.
     Hull* GetNextHull() const;
     // The bonus to a CharacterStat attribute; 0 for every other stat.

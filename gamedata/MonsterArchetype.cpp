@@ -22,8 +22,6 @@ float Draw()
 {
     return g_random ? g_random->Float(0) : 0.0f;
 }
-
-
 } // namespace
 
 void MonsterArchetype::Load(DatabaseEntry* entry)
@@ -73,7 +71,8 @@ void MonsterArchetype::Load(DatabaseEntry* entry)
     for (const std::string& name : names)
         MoraleSourceHazardTypes.push_back(DamageTypeFromName(name));
     AttachmentsAllowed = DatabaseEntry::GetInt(entry, "NoAttachments") == 0;
-    FormationDefinition = g_gameData ? g_gameData->FindFormation(DatabaseEntry::GetString(entry, "Formation")) : nullptr;
+    FormationDefinition =
+        g_gameData ? g_gameData->FindFormation(DatabaseEntry::GetString(entry, "Formation")) : nullptr;
     LootRarity = ReadOptionalEnum(entry, "LootRarity", 0, MonsterRarityFromName);
     ReadEntry(entry, "LootSkewType", LootSkewType);
 
@@ -121,7 +120,8 @@ float MonsterArchetype::GetSpawnChance(bool inDungeon) const
 float MonsterArchetype::ApplyFavoriteQuestMult(const DatabaseEntry* quest, float chance) const
 {
     const float before = chance;
-    for (std::size_t i = 0; i < FavoriteQuestsToStartName.size() && i < FavoriteQuestsToStartChanceMult.size(); ++i)
+    for (std::size_t i = 0;
+         i < FavoriteQuestsToStartName.size() && i < FavoriteQuestsToStartChanceMult.size(); ++i)
         if (quest && FavoriteQuestsToStartName[i] == quest)
             chance *= SignedMultToFactor(FavoriteQuestsToStartChanceMult[i]);
     const float limit = MaxFavoriteQuestsToStartChance;
@@ -135,6 +135,7 @@ bool MonsterArchetype::CanPickUp(const ItemBase* item) const
     if (!item || !item->entry || PickupItemTypes.empty())
         return false;
     const DatabaseEntry* base = item->entry->Base();
-    return std::any_of(PickupItemTypes.begin(), PickupItemTypes.end(), [base](const DatabaseEntry* type)
+    return std::any_of(PickupItemTypes.begin(), PickupItemTypes.end(),
+                       [base](const DatabaseEntry* type)
                        { return base == type || DatabaseEntry::DerivesFrom(base, type); });
 }

@@ -20,7 +20,6 @@ class ItemBase;
 class MonsterType;
 class NpcChat;
 
-
 // K(kind, key): a member named like its key.
 // clang-format off
 #define LIFESTONE_ARCHETYPE_KEYS(K) \
@@ -101,7 +100,7 @@ class NpcChat;
 class MonsterArchetype
 {
 public:
-    static constexpr int kDamageTypes = 7;      // DamageType
+    static constexpr int kDamageTypes = 7;       // DamageType
     static constexpr int kAttackSoundTypes = 14; // AttackSoundType
 
     // Reads every key of the entry (inherited through "Base"); see the members for what each does
@@ -124,7 +123,7 @@ public:
     bool CanPickUp(const ItemBase* item) const;
 
     DatabaseEntry* Entry = nullptr;
-    std::string Name; // the entry's name
+    std::string Name;   // the entry's name
     int ClassIndex = 0; // "Class": the character class of that entry name; 0 without one
 
 #define LIFESTONE_ARCHETYPE_MEMBER(kind, key) definitionkind::kind key{};
@@ -136,25 +135,25 @@ public:
     std::array<float, kDamageTypes> MoraleChangeWhenDamaged{}; // "MoraleChangeWhenDamaged" + DamageType name
     std::array<std::string, kAttackSoundTypes> AttackSound{};  // "AttackSound" + AttackSoundType name
     std::array<std::string, kAttackSoundTypes> CombatEffect{}; // "CombatEffect" + AttackSoundType name
-    std::vector<DatabaseEntry*> StartingItems;   // "StartingItem": unknown names skipped
-    DatabaseEntry* IdleCallGroup = nullptr;      // "IdleCallGroupName"
-    std::vector<Attachment*> Attachments;        // "Attachment": unknown names skipped
-    Color LightColor;                            // "LightColor" by name
-    int LightType = 0;                           // LightType
+    std::vector<DatabaseEntry*> StartingItems;                 // "StartingItem": unknown names skipped
+    DatabaseEntry* IdleCallGroup = nullptr;                    // "IdleCallGroupName"
+    std::vector<Attachment*> Attachments;                      // "Attachment": unknown names skipped
+    Color LightColor;                                          // "LightColor" by name
+    int LightType = 0;                                         // LightType
     Color RandomColorMin;
     Color RandomColorMax;
     DatabaseEntry* QuestItem = nullptr;
-    std::vector<NpcChat*> NpcChats;              // "NpcChat": unknown names skipped
-    DatabaseEntry* GuardItem = nullptr;          // any entry type
-    int NpcType = 0;                             // "NpcType", read only for an "Npc"
-    std::vector<DatabaseEntry*> Followers;       // "Follower": one slot per name, unknown ones empty
-    bool UsesSkillWait = false;                  // a maximum skill wait above 0
-    DatabaseEntry* Music = nullptr;              // a "Music" entry
-    std::vector<int> MoraleSourceTypes;          // MoraleSourceType per "MoraleSourceType"
-    std::vector<int> MoraleSourceHazardTypes;    // DamageType per "MoraleSourceHazardType"
-    bool AttachmentsAllowed = true;              // not "NoAttachments"
-    Formation* FormationDefinition = nullptr;    // "Formation"
-    int LootRarity = 0;                          // MonsterRarity
+    std::vector<NpcChat*> NpcChats;           // "NpcChat": unknown names skipped
+    DatabaseEntry* GuardItem = nullptr;       // any entry type
+    int NpcType = 0;                          // "NpcType", read only for an "Npc"
+    std::vector<DatabaseEntry*> Followers;    // "Follower": one slot per name, unknown ones empty
+    bool UsesSkillWait = false;               // a maximum skill wait above 0
+    DatabaseEntry* Music = nullptr;           // a "Music" entry
+    std::vector<int> MoraleSourceTypes;       // MoraleSourceType per "MoraleSourceType"
+    std::vector<int> MoraleSourceHazardTypes; // DamageType per "MoraleSourceHazardType"
+    bool AttachmentsAllowed = true;           // not "NoAttachments"
+    Formation* FormationDefinition = nullptr; // "Formation"
+    int LootRarity = 0;                       // MonsterRarity
     DatabaseEntry* LootSkewType = nullptr;
     // Quests the archetype likes to start, one slot per name (unknown ones empty), each with a signed
     // multiplier of its chance; lists of different lengths are both emptied.

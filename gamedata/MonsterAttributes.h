@@ -22,7 +22,7 @@ public:
     // trunc("BaseArmor" + (level - 1) x "ArmorPerLevel"), the base alone up to level 1.
     int GetArmor(int level) const;
 
-    DatabaseEntry* Entry = nullptr; // none when neither entry exists
+    DatabaseEntry* Entry = nullptr;            // none when neither entry exists
     std::array<int, kAttributes> Base{};       // "Base" + attribute name
     std::array<float, kAttributes> PerLevel{}; // attribute name + "PerLevel"
     float MinDamage = 0.0f;

@@ -41,7 +41,8 @@ void MonsterType::Load(DatabaseEntry* entry)
     const std::string archetypeName = DatabaseEntry::GetString(entry, "Archetype");
     Archetype = g_gameData ? g_gameData->FindMonsterArchetype(archetypeName) : nullptr;
     if (!Archetype)
-        FatalGameDataError(FormatString("Missing monster archetype %s in %s!", archetypeName.c_str(), NameOf(entry)));
+        FatalGameDataError(
+            FormatString("Missing monster archetype %s in %s!", archetypeName.c_str(), NameOf(entry)));
 
 #define LIFESTONE_READ_MONSTER_TYPE_KEY(kind, key) Read##kind(entry, #key, key);
     LIFESTONE_MONSTER_TYPE_KEYS(LIFESTONE_READ_MONSTER_TYPE_KEY)
@@ -91,7 +92,8 @@ void MonsterType::ResolveLinks()
         else
             PrintError(FormatString("Unknown monster type %s!\n", name.c_str()));
     }
-    auto link = [](const std::string& name) { return name.empty() ? nullptr : g_gameData->FindMonsterType(name); };
+    auto link = [](const std::string& name)
+    { return name.empty() ? nullptr : g_gameData->FindMonsterType(name); };
     NonQuestVersion = link(NonQuestVersionName);
     ParentMonsterType = link(ParentMonsterTypeName);
     ChildMonsterType = link(ChildMonsterTypeName);

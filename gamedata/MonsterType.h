@@ -20,7 +20,6 @@ class MonsterArchetype;
 class NpcChat;
 class PlanetType;
 
-
 // K(kind, key): a member named like its key, stored as read.
 // clang-format off
 #define LIFESTONE_MONSTER_TYPE_KEYS(K) \
@@ -70,13 +69,13 @@ public:
     std::string GetAutoBuildItemName(int slotType, int index) const;
 
     MonsterArchetype* Archetype = nullptr; // "Archetype"; never none once loaded
-    std::string BaseName; // a unique type's base entry's "Name"; "" otherwise
+    std::string BaseName;                  // a unique type's base entry's "Name"; "" otherwise
 
 #define LIFESTONE_MONSTER_TYPE_MEMBER(kind, key) definitionkind::kind key{};
     LIFESTONE_MONSTER_TYPE_KEYS(LIFESTONE_MONSTER_TYPE_MEMBER)
 #undef LIFESTONE_MONSTER_TYPE_MEMBER
 
-    std::array<int, kDamageTypes> BaseResistance{}; // "BaseResistance" + DamageType name
+    std::array<int, kDamageTypes> BaseResistance{};  // "BaseResistance" + DamageType name
     std::array<float, kDamageTypes> DamagePercent{}; // "DamagePercent" + DamageType name
     std::vector<Attachment*> Attachments;            // "Attachment": unknown names skipped
     Color LightColor;                                // "LightColor" by name
@@ -86,8 +85,8 @@ public:
     // "Level" of 1 or more sets both; otherwise "MinLevel" and "MaxLevel".
     int MinLevel = 0;
     int MaxLevel = 0;
-    int MonsterTypeIndex = -1; // position in GameData's list; saved files carry it
-    DatabaseEntry* Music = nullptr;      // a "Music" entry
+    int MonsterTypeIndex = -1;                  // position in GameData's list; saved files carry it
+    DatabaseEntry* Music = nullptr;             // a "Music" entry
     PlanetType* PlanetTypeDefinition = nullptr; // "PlanetType"
     DatabaseEntry* GuardItem = nullptr;
 
@@ -105,6 +104,7 @@ public:
 
 // The archetype's types whose shifted level range holds the level, appended once each in list order;
 // unique types never appear (the archetype does not list them).
-void CollectMonsterTypesForLevel(const MonsterArchetype* archetype, int level, std::vector<MonsterType*>& out);
+void CollectMonsterTypesForLevel(const MonsterArchetype* archetype, int level,
+                                 std::vector<MonsterType*>& out);
 // One of those types, uniformly (one draw from stream 0); none, with nothing drawn, without any.
 MonsterType* PickRandomMonsterTypeForLevel(int level, const MonsterArchetype* archetype);

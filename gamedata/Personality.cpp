@@ -43,7 +43,8 @@ void Personality::ReadDatabase(DatabaseEntry* entry)
     ReadFloats(entry, "ModifiedActivityChanceMult", ModifiedActivityChanceMults);
     if (ModifiedActivities.size() != ModifiedActivityChanceMults.size())
     {
-        PrintError(FormatString("Activity name count doesn't match activity chance mult in %s\n", NameOf(entry)));
+        PrintError(
+            FormatString("Activity name count doesn't match activity chance mult in %s\n", NameOf(entry)));
         ModifiedActivities.clear();
         ModifiedActivityChanceMults.clear();
     }
@@ -75,7 +76,8 @@ void Personality::ReadDatabase(DatabaseEntry* entry)
     ReadFloat(entry, "DamageTypeFearMult", DamageTypeFearMult);
     ReadFloat(entry, "MoraleBaseMult", MoraleBaseMult);
     ReadFloat(entry, "FightReputationChange", FightReputationChange);
-    ReadTypedEntrySlots(entry, "PossibleAdditionalPersonality", PossibleAdditionalPersonalities, "Personality");
+    ReadTypedEntrySlots(entry, "PossibleAdditionalPersonality", PossibleAdditionalPersonalities,
+                        "Personality");
     ReadFloat(entry, "AdditionalPersonalityChance", AdditionalPersonalityChance);
     ReadFlag(entry, "ChangeResponseRain", ChangeResponseRain);
     ReadFlag(entry, "ChangeResponseSnow", ChangeResponseSnow);
@@ -84,7 +86,8 @@ void Personality::ReadDatabase(DatabaseEntry* entry)
     ReadFloat(entry, "AttractivenessMult", AttractivenessMult);
     ReadFlag(entry, "Gay", Gay);
     for (int i = 0; i < kDynamicStats; ++i)
-        ReadFloat(entry, std::string("DynamicStatMult") + kDynamicCharacterStatNames[i], DynamicStatMults[std::size_t(i)]);
+        ReadFloat(entry, std::string("DynamicStatMult") + kDynamicCharacterStatNames[i],
+                  DynamicStatMults[std::size_t(i)]);
     ReadFloat(entry, "DialogChanceMult", DialogChanceMult);
 }
 
@@ -132,18 +135,18 @@ void Personality::ApplyResponses(float& change, float responseMult, float respon
 }
 
 void Personality::ApplyHappinessChange(float& change, const DatabaseEntry* activity,
-                                       const std::vector<const Personality*>* otherPersonalities, bool otherIsMale,
-                                       bool otherIsFemale, const DatabaseEntry* otherClass,
+                                       const std::vector<const Personality*>* otherPersonalities,
+                                       bool otherIsMale, bool otherIsFemale, const DatabaseEntry* otherClass,
                                        const std::vector<const DatabaseEntry*>* otherSkills) const
 {
     change = Signed(change, HappinessPositiveMult, HappinessNegativeMult);
-    ApplyResponses(change, ChangeResponseHappinessMult, ChangeResponseHappinessChange, activity, otherPersonalities,
-                   otherIsMale, otherIsFemale, otherClass, otherSkills);
+    ApplyResponses(change, ChangeResponseHappinessMult, ChangeResponseHappinessChange, activity,
+                   otherPersonalities, otherIsMale, otherIsFemale, otherClass, otherSkills);
 }
 
 void Personality::ApplyReputationChange(bool myOpinion, float& change, const DatabaseEntry* activity,
-                                        const std::vector<const Personality*>* otherPersonalities, bool otherIsMale,
-                                        bool otherIsFemale, const DatabaseEntry* otherClass,
+                                        const std::vector<const Personality*>* otherPersonalities,
+                                        bool otherIsMale, bool otherIsFemale, const DatabaseEntry* otherClass,
                                         const std::vector<const DatabaseEntry*>* otherSkills) const
 {
     if (myOpinion)
@@ -152,8 +155,8 @@ void Personality::ApplyReputationChange(bool myOpinion, float& change, const Dat
         return;
     }
     change = Signed(change, ReputationTheirOpinionPositiveMult, ReputationTheirOpinionNegativeMult);
-    ApplyResponses(change, ChangeResponseReputationMult, ChangeResponseReputationChange, activity, otherPersonalities,
-                   otherIsMale, otherIsFemale, otherClass, otherSkills);
+    ApplyResponses(change, ChangeResponseReputationMult, ChangeResponseReputationChange, activity,
+                   otherPersonalities, otherIsMale, otherIsFemale, otherClass, otherSkills);
 }
 
 int Personality::CountMonster(const MonsterArchetype* archetype) const
@@ -163,16 +166,16 @@ int Personality::CountMonster(const MonsterArchetype* archetype) const
     return int(std::count(Monsters.begin(), Monsters.end(), archetype->Entry));
 }
 
-void Personality::AddMonsterDamageTakenHappiness(const MonsterArchetype* archetype, float damage, float maxHealth,
-                                                 float& change) const
+void Personality::AddMonsterDamageTakenHappiness(const MonsterArchetype* archetype, float damage,
+                                                 float maxHealth, float& change) const
 {
     if (damage > 0.0f && maxHealth > 0.0f)
         for (int i = CountMonster(archetype); i > 0; --i)
             change += MonsterDamageTakenHappinessChange * damage / maxHealth;
 }
 
-void Personality::AddMonsterDamageDoneHappiness(const MonsterArchetype* archetype, float damage, float maxHealth,
-                                                float& change) const
+void Personality::AddMonsterDamageDoneHappiness(const MonsterArchetype* archetype, float damage,
+                                                float maxHealth, float& change) const
 {
     if (damage > 0.0f && maxHealth > 0.0f)
         for (int i = CountMonster(archetype); i > 0; --i)

@@ -57,7 +57,8 @@ public:
     const Personality* RollAdditionalPersonality() const;
     // The text key of the personality's name; "" without an entry.
     std::string GetDisplayName() const;
-    void ApplyWeatherAndAreaHappiness(bool raining, bool snowing, const DatabaseEntry* area, float& change) const;
+    void ApplyWeatherAndAreaHappiness(bool raining, bool snowing, const DatabaseEntry* area,
+                                      float& change) const;
 
     std::vector<NpcChat*> NpcChats; // "NpcChat": names without a chat are dropped
     std::vector<std::string> IncompatiblePersonality;
@@ -105,7 +106,8 @@ public:
 private:
     // Steps 2 to 6 of a happiness or reputation change: the activity factor, then the amount per
     // response that fits the other person.
-    void ApplyResponses(float& change, float responseMult, float responseChange, const DatabaseEntry* activity,
+    void ApplyResponses(float& change, float responseMult, float responseChange,
+                        const DatabaseEntry* activity,
                         const std::vector<const Personality*>* otherPersonalities, bool otherIsMale,
                         bool otherIsFemale, const DatabaseEntry* otherClass,
                         const std::vector<const DatabaseEntry*>* otherSkills) const;

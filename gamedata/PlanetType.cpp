@@ -42,7 +42,8 @@ float PlanetType::GetMineralsProduced(int level, int population) const
 
 float PlanetType::GetTechnologyProduced(int level, int population) const
 {
-    return Produced(BaseTechnologyProduced, TechnologyProducedPerPop, TechnologyMultPerLevel, level, population);
+    return Produced(BaseTechnologyProduced, TechnologyProducedPerPop, TechnologyMultPerLevel, level,
+                    population);
 }
 
 float PlanetType::GetMoneyProduced(int level, int population) const

@@ -33,14 +33,16 @@ void ReadPlanet(const DatabaseEntry* entry, const std::string& key, PlanetType*&
 }
 
 // An enumeration by name through its table: an unknown name is logged and gives the table's default.
-template <class FromName> void ReadEnum(const DatabaseEntry* entry, const std::string& key, int& out, FromName fromName)
+template <class FromName>
+void ReadEnum(const DatabaseEntry* entry, const std::string& key, int& out, FromName fromName)
 {
     out = fromName(DatabaseEntry::GetString(entry, key));
 }
 
 // Optional enumerations read nothing while the key is absent (the default then stays).
 template <class FromName>
-void ReadEnumIfPresent(const DatabaseEntry* entry, const std::string& key, int& out, int absent, FromName fromName)
+void ReadEnumIfPresent(const DatabaseEntry* entry, const std::string& key, int& out, int absent,
+                       FromName fromName)
 {
     out = DatabaseEntry::FindField(entry, key) ? fromName(DatabaseEntry::GetString(entry, key)) : absent;
 }

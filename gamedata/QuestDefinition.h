@@ -21,24 +21,24 @@ class PlanetType;
 // Member types by kind of key.
 namespace questkind
 {
-using namespace definitionkind; // Float, Int, Flag, Text, Texts, Floats
-constexpr int kAnswers = 4;      // the answers a quest question offers
-using Entry = DatabaseEntry*;                    // any entry type; none for an empty or unknown name
-using CovenantEntry = DatabaseEntry*;            // found with the covenant type as hint
-using CrimeEntry = DatabaseEntry*;               // found with the crime type as hint
+using namespace definitionkind;                      // Float, Int, Flag, Text, Texts, Floats
+constexpr int kAnswers = 4;                          // the answers a quest question offers
+using Entry = DatabaseEntry*;                        // any entry type; none for an empty or unknown name
+using CovenantEntry = DatabaseEntry*;                // found with the covenant type as hint
+using CrimeEntry = DatabaseEntry*;                   // found with the crime type as hint
 using CovenantEntries = std::vector<DatabaseEntry*>; // unknown names are dropped
-using Planet = PlanetType*;                      // by entry name; none when empty or unknown
-using QuestKind = int;                           // QuestType
-using Npc = int;                                 // NpcType
+using Planet = PlanetType*;                          // by entry name; none when empty or unknown
+using QuestKind = int;                               // QuestType
+using Npc = int;                                     // NpcType
 using ItemRarityValue = int;
 using MonsterRarityValue = int;
-using SlotType = int;                            // ItemSlotType
-using CovenantStatValue = int;                   // kNoCovenantStat when the key is absent
-using CharStatValue = int;                       // CharacterStat::None when the key is absent
-using Difficulty = int;                          // WorldDifficultyLevel; kNoDifficulty when empty
-using ItemRequirements = std::vector<int>;       // None values are dropped
-using ItemTypes = std::vector<int>;              // Other values are dropped
-using Hashed = HashedName;                       // the text and the sum of its character codes
+using SlotType = int;                      // ItemSlotType
+using CovenantStatValue = int;             // kNoCovenantStat when the key is absent
+using CharStatValue = int;                 // CharacterStat::None when the key is absent
+using Difficulty = int;                    // WorldDifficultyLevel; kNoDifficulty when empty
+using ItemRequirements = std::vector<int>; // None values are dropped
+using ItemTypes = std::vector<int>;        // Other values are dropped
+using Hashed = HashedName;                 // the text and the sum of its character codes
 using AnswerTexts = std::array<std::vector<std::string>, kAnswers>; // the key with the answer number
 using AnswerFloats = std::array<std::vector<float>, kAnswers>;
 using AnswerFlags = std::array<bool, kAnswers>;

@@ -80,10 +80,10 @@ TEST_F(HullTest, NextHullAndBonuses)
 {
     // Sloop (2), Barge (3), Wreck (1), Raft (1): the next one up needs at least as much captain.
     EXPECT_EQ(Find("HullSloop").GetNextHull(), &Find("HullBarge"));
-    EXPECT_EQ(Find("HullBarge").GetNextHull(), nullptr); // the wreck needs less
+    EXPECT_EQ(Find("HullBarge").GetNextHull(), nullptr);           // the wreck needs less
     EXPECT_EQ(Find("HullWreck").GetNextHull(), &Find("HullRaft")); // equal counts
-    EXPECT_EQ(Find("HullRaft").GetNextHull(), nullptr);           // the last
-    EXPECT_EQ(Hull().GetNextHull(), nullptr);                     // not in the list
+    EXPECT_EQ(Find("HullRaft").GetNextHull(), nullptr);            // the last
+    EXPECT_EQ(Hull().GetNextHull(), nullptr);                      // not in the list
 
     const Hull& sloop = Find("HullSloop");
     EXPECT_EQ(sloop.GetBonus(CharacterStat::Captain), 4);

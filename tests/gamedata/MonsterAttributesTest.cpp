@@ -48,10 +48,9 @@ TEST_F(MonsterAttributesTest, AttributesAndArmourGrowPerLevel)
         int index, level, expected;
     };
     const Case cases[] = {
-        {0, 1, 10}, {0, 0, 10}, {0, -5, 10}, // the base up to level 1
-        {0, 4, 11},                          // 0.5 x 3 = 1.5, truncated
-        {0, 5, 12},
-        {1, 3, -1}, // -0.75 x 2 = -1.5, truncated towards 0
+        {0, 1, 10}, {0, 0, 10},  {0, -5, 10}, // the base up to level 1
+        {0, 4, 11},                           // 0.5 x 3 = 1.5, truncated
+        {0, 5, 12}, {1, 3, -1},               // -0.75 x 2 = -1.5, truncated towards 0
         {6, 10, 0}, {-1, 10, 0},
     };
     for (const Case& c : cases)

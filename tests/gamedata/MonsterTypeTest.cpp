@@ -2,9 +2,9 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/FixtureWorld.h"
 #include "gamedata/CovenantTestSupport.h"
 #include "gamedata/MonsterArchetype.h"
-#include "core/FixtureWorld.h"
 #include "support/StubPlatform.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +121,9 @@ TEST_F(MonsterTypeTest, NamesAndPicks)
         const char* expected;
     };
     const Case cases[] = {
-        {ItemSlotType::Heavy, 0, "Anvil"}, {ItemSlotType::Medium, 0, "Saddle"}, {ItemSlotType::Light, 1, "Bell"},
-        {ItemSlotType::Light, 2, ""},      {ItemSlotType::Light, -1, ""},       {ItemSlotType::Head, 0, ""},
+        {ItemSlotType::Heavy, 0, "Anvil"}, {ItemSlotType::Medium, 0, "Saddle"},
+        {ItemSlotType::Light, 1, "Bell"},  {ItemSlotType::Light, 2, ""},
+        {ItemSlotType::Light, -1, ""},     {ItemSlotType::Head, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pup.GetAutoBuildItemName(c.slotType, c.index), c.expected) << c.slotType << " " << c.index;
@@ -131,7 +132,7 @@ TEST_F(MonsterTypeTest, NamesAndPicks)
 TEST_F(MonsterTypeTest, LevelsShiftWithTheWorldDifficulty)
 {
     const MonsterType& alpha = Type("WolfAlpha"); // 4 to 12
-    EXPECT_EQ(alpha.GetMinLevel(true), 4); // no world
+    EXPECT_EQ(alpha.GetMinLevel(true), 4);        // no world
     SetWorld(WorldDifficultyLevel::Normal, 80);
     EXPECT_EQ(alpha.GetMaxLevel(), 12);
     struct Case
@@ -139,10 +140,10 @@ TEST_F(MonsterTypeTest, LevelsShiftWithTheWorldDifficulty)
         int difficulty, extra, shift;
     };
     const Case cases[] = {
-        {WorldDifficultyLevel::Champion, 0, 10},  {WorldDifficultyLevel::Elite, 90, 20},
-        {WorldDifficultyLevel::Ultimate, 24, 60}, {WorldDifficultyLevel::Ultimate, 25, 124},
-        {WorldDifficultyLevel::Ultimate, 49, 124}, {WorldDifficultyLevel::Ultimate, 50, 149},
-        {WorldDifficultyLevel::Ultimate, 74, 149}, {WorldDifficultyLevel::Ultimate, 75, 174},
+        {WorldDifficultyLevel::Champion, 0, 10},    {WorldDifficultyLevel::Elite, 90, 20},
+        {WorldDifficultyLevel::Ultimate, 24, 60},   {WorldDifficultyLevel::Ultimate, 25, 124},
+        {WorldDifficultyLevel::Ultimate, 49, 124},  {WorldDifficultyLevel::Ultimate, 50, 149},
+        {WorldDifficultyLevel::Ultimate, 74, 149},  {WorldDifficultyLevel::Ultimate, 75, 174},
         {WorldDifficultyLevel::Ultimate, 200, 174}, {WorldDifficultyLevel::Ultimate2, 80, -1}, // unset start
     };
     for (const Case& c : cases)
@@ -177,7 +178,8 @@ TEST_F(MonsterTypeTest, CollectAndPickForALevel)
     const uint32_t before = random.GetState(0);
     EXPECT_EQ(PickRandomMonsterTypeForLevel(5, Wolves()), nullptr);
     EXPECT_EQ(random.GetState(0), before);
-    EXPECT_EQ(PickRandomMonsterTypeForLevel(20, Wolves()), &Type("WolfAlpha")); // 14 to 22; the pup is at 15 only
+    EXPECT_EQ(PickRandomMonsterTypeForLevel(20, Wolves()),
+              &Type("WolfAlpha")); // 14 to 22; the pup is at 15 only
     EXPECT_NE(random.GetState(0), before);
 }
 
@@ -188,8 +190,9 @@ TEST(MonsterTypeLoadTest, AMissingArchetypeEndsTheRun)
     g_platformSystem = &platform;
     std::string message;
     {
-        gamedatatest::ScopedDatabase db({gamedatatest::Text("GameSystem\n{\nType Info\nVersion 0.924\n}\n"
-                                                            "Spook\n{\nType MonsterType\nArchetype Ghost\n}\n")});
+        gamedatatest::ScopedDatabase db(
+            {gamedatatest::Text("GameSystem\n{\nType Info\nVersion 0.924\n}\n"
+                                "Spook\n{\nType MonsterType\nArchetype Ghost\n}\n")});
         testing::internal::CaptureStderr();
         try
         {

@@ -38,8 +38,9 @@ TEST_F(NpcChatTest, MatchesByDialogTypeLevelAndReputation)
         bool expected;
     };
     const Case cases[] = {
-        {&hello, "", true, 5, 0, true},   {&hello, "", true, 10, 3, true},  {&hello, "", true, 4, 0, false},
-        {&hello, "", true, 11, 0, false}, {&hello, "", true, 7, -3, false}, {&hello, "", true, 7, 4, false},
+        {&hello, "", true, 5, 0, true},         {&hello, "", true, 10, 3, true},
+        {&hello, "", true, 4, 0, false},        {&hello, "", true, 11, 0, false},
+        {&hello, "", true, 7, -3, false},       {&hello, "", true, 7, 4, false},
         {&hello, "Normal", false, 7, -2, true}, // the type named, any case
         {&trade, "", true, 0, 0, false},        // not a normal chat
         {&trade, "TRADE", false, 0, 0, true},   // no level keys: only level 0

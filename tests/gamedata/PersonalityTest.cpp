@@ -21,7 +21,10 @@ protected:
         EXPECT_NE(personality, nullptr) << name;
         return *personality;
     }
-    const MonsterArchetype* Archetype(const char* name) const { return g_gameData->FindMonsterArchetype(name); }
+    const MonsterArchetype* Archetype(const char* name) const
+    {
+        return g_gameData->FindMonsterArchetype(name);
+    }
 };
 } // namespace
 
@@ -68,7 +71,8 @@ TEST_F(PersonalityTest, ActivityChancesAndTheirMismatch)
     // Two activities and one factor: logged once, both emptied, no chance changes.
     const Personality& coward = Find("PersonalityCoward");
     EXPECT_TRUE(coward.ModifiedActivities.empty() && coward.ModifiedActivityChanceMults.empty());
-    EXPECT_EQ(LogCount("Activity name count doesn't match activity chance mult in PersonalityCoward"), 1) << log;
+    EXPECT_EQ(LogCount("Activity name count doesn't match activity chance mult in PersonalityCoward"), 1)
+        << log;
     float chance = 1.0f;
     coward.ApplyActivityChanceMult(Entry("ActivityWork"), chance);
     EXPECT_FLOAT_EQ(chance, 1.0f);
@@ -89,7 +93,8 @@ TEST_F(PersonalityTest, HappinessAndReputationChanges)
     EXPECT_FLOAT_EQ(change, -2.0f); // -1 halves a loss
     // 1 x 2, x 3 for the (derived) activity, + 1 per coward, + 1 female, + 1 class, + 1 skill.
     change = 1.0f;
-    brave.ApplyHappinessChange(change, Entry("ActivityFarming"), &others, true, true, Entry("ClassKnight"), &skills);
+    brave.ApplyHappinessChange(change, Entry("ActivityFarming"), &others, true, true, Entry("ClassKnight"),
+                               &skills);
     EXPECT_FLOAT_EQ(change, 11.0f);
     // Without the other's data only the male and female responses can apply.
     change = 1.0f;
@@ -107,7 +112,7 @@ TEST_F(PersonalityTest, HappinessAndReputationChanges)
 
     change = 0.0f;
     brave.ApplyWeatherAndAreaHappiness(true, true, Entry("AreaMeadow"), change);
-    EXPECT_FLOAT_EQ(change, 2.0f); // rain and the area; snow is not listed
+    EXPECT_FLOAT_EQ(change, 2.0f);                    // rain and the area; snow is not listed
     EXPECT_EQ(brave.ChangeResponseAreas[1], nullptr); // an activity is no area
 }
 

@@ -28,15 +28,15 @@ TEST_F(PlanetTypeTest, ProductionGrowsPerLevel)
         float money, minerals, technology;
     };
     const Case cases[] = {
-        {1, 10, 9.0f, 6.0f, 21.0f},  // unscaled
-        {0, 10, 9.0f, 6.0f, 21.0f},
-        {1, 0, 4.0f, 6.0f, 1.0f},    // the base values
-        {3, 10, 18.0f, 3.0f, 21.0f}, // +0.5 per level doubles, -0.5 halves, 0 keeps
+        {1, 10, 9.0f, 6.0f, 21.0f},                            // unscaled
+        {0, 10, 9.0f, 6.0f, 21.0f},  {1, 0, 4.0f, 6.0f, 1.0f}, // the base values
+        {3, 10, 18.0f, 3.0f, 21.0f},                           // +0.5 per level doubles, -0.5 halves, 0 keeps
         {2, 2, 7.5f, 4.0f, 5.0f},
     };
     for (const Case& c : cases)
     {
-        EXPECT_FLOAT_EQ(garden->GetMoneyProduced(c.level, c.population), c.money) << c.level << " " << c.population;
+        EXPECT_FLOAT_EQ(garden->GetMoneyProduced(c.level, c.population), c.money)
+            << c.level << " " << c.population;
         EXPECT_FLOAT_EQ(garden->GetMineralsProduced(c.level, c.population), c.minerals) << c.level;
         EXPECT_FLOAT_EQ(garden->GetTechnologyProduced(c.level, c.population), c.technology) << c.level;
     }

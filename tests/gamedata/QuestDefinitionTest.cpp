@@ -41,7 +41,8 @@ TEST_F(QuestDefinitionTest, OnlyTheTypeGivesTheDefaults)
     EXPECT_EQ(bare.MinPlanetType, nullptr);
     EXPECT_TRUE(bare.ItemRewardType.empty() && bare.ExcludeCovenant.empty() && bare.TextList.empty());
     for (int n = 0; n < questkind::kAnswers; ++n)
-        EXPECT_TRUE(bare.OnAnswerQuestName[std::size_t(n)].empty() && !bare.OnAnswerQuestOnlyOne[std::size_t(n)]);
+        EXPECT_TRUE(bare.OnAnswerQuestName[std::size_t(n)].empty() &&
+                    !bare.OnAnswerQuestOnlyOne[std::size_t(n)]);
     EXPECT_EQ(bare.RequiredCovenantAttribute.name, "");
     EXPECT_EQ(bare.AttackBackChance, 0.0f);
     // An absent optional key does not reach the tables.
@@ -64,7 +65,7 @@ TEST_F(QuestDefinitionTest, ReadsEveryKindOfKey)
     EXPECT_TRUE(full.ArmorReward);
     EXPECT_EQ(full.ItemReward, Entry("ItemGem"));
     EXPECT_EQ(full.ItemRewardRequirement, std::vector<int>{ItemRequirement::WeaponBow}); // None dropped
-    EXPECT_EQ(full.ItemRewardType, std::vector<int>{ItemType::Ring});                   // Other dropped
+    EXPECT_EQ(full.ItemRewardType, std::vector<int>{ItemType::Ring});                    // Other dropped
     EXPECT_EQ(full.NpcReward, NpcType::Recruit);
     EXPECT_EQ(full.MinItemRarity, ItemRarity::Rare);
     EXPECT_EQ(full.CovenantStat, CovenantStat::Money);
