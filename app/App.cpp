@@ -316,8 +316,8 @@ void App_Init(void* instance, int showCommand)
     g_modelGameValues.gridCellsPerTile = g_gameData->GridCellsPerTile;
     g_modelGameValues.differentAnimsBlendFrames = g_gameData->DifferentAnimsBlendFrames;
 
-    Step("World::RegisterResourceTypes");
-    g_world->RegisterResourceTypes();
+    Step("World::RegisterAreaResourceType");
+    g_world->RegisterAreaResourceType();
     Step("UISystem::Init");
     g_uiSystem->Init();
     Step("WorldMap::Init");
@@ -385,9 +385,9 @@ void App_Frame()
 
     Step("TimerSystem::Update");
     g_timerSystem->Update();
-    Step("World::UpdatePendingLevels");
+    Step("World::UpdateLevels");
     if (g_world)
-        g_world->UpdatePendingLevels();
+        g_world->UpdateLevels();
     Step("MasterServerClient::Update");
     g_masterServerClient->Update(dt);
     Step("ServerHost::AccumulateTime");

@@ -30,11 +30,11 @@ public:
     virtual bool IsSecretLevel(int level) const = 0;
 
     // Levels are joined by star lanes rather than laid out as one grid.
-    bool AddStarLanes = false;
+    bool addStarLanes = false;
     // The WorldDifficultyLevel, and the extra difficulty levels counted beyond Ultimate; monster
     // levels shift with them.
-    int m_difficulty = 0;
-    int m_extraDifficultyLevels = 0;
+    int difficulty = 0;
+    int extraDifficultyLevels = 0;
 };
 
 // The world in use, none without one.

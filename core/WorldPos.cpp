@@ -194,7 +194,7 @@ void WorldPos2::ChangeCell(int target)
     }
     if (MoveToNeighbor(cell, x, y, target))
         return;
-    if (g_worldLayout && g_worldLayout->AddStarLanes)
+    if (g_worldLayout && g_worldLayout->addStarLanes)
     {
         PlaceFarAway(x, y, kFarLevels2);
         cell = target;

@@ -22,11 +22,11 @@ int LevelShift()
 {
     if (!g_worldLayout || !g_gameData)
         return 0;
-    const int difficulty = g_worldLayout->m_difficulty;
+    const int difficulty = g_worldLayout->difficulty;
     if (difficulty == WorldDifficultyLevel::Normal)
         return 0;
     // Ultimate with many extra levels climbs in fixed steps of 25 extra levels.
-    const int extra = g_worldLayout->m_extraDifficultyLevels;
+    const int extra = g_worldLayout->extraDifficultyLevels;
     if (difficulty == WorldDifficultyLevel::Ultimate && extra >= 25)
         return extra >= 75 ? 174 : extra >= 50 ? 149 : 124;
     if (difficulty < 0 || difficulty >= DifficultyConstants::kWorldLevels)

@@ -1,34 +1,284 @@
-// The world: its levels, regions and grids. Level generation fills it in.
+// The world: the generated level table, the world-wide settings of the world entry, the town
+// positions and the route cache. Generation (World::Generate) turns a world entry, a world size and
+// two seeds into the same level graph on every machine; nothing of it is saved, a loaded world is
+// generated again from its seeds. Most queries check the level index (anything outside the table
+// gives a fixed answer) and forward to the Level or its AreaDefinition.
 #pragma once
 
 #include "core/WorldLayout.h"
+#include "core/WorldPos.h"
+#include "core/math/Vec2.h"
+#include "gamedata/GameEnums.h"
+#include "world/WorldSize.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
-// The level queries are virtual so that tests can stand in a small fixture world. While it exists the
-// world answers positions' and formulas' questions about levels (g_worldLayout).
+class AreaDefinition;
+class DatabaseEntry;
+class GameBase;
+class Level;
+class MonsterType;
+class WorldSection;
+struct GameTime;
+struct LevelGrid;
+
+
+// While it exists the world answers positions' and formulas' questions about levels (g_worldLayout).
 class World : public WorldLayout
 {
 public:
+    // Neighbour slot steps: slot d leads from (column, row) to (column + kSlotColumn[d], row + kSlotRow[d]).
+    static constexpr int kSlotColumn[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    static constexpr int kSlotRow[8] = {1, 1, 1, 0, -1, -1, -1, 0};
+    static constexpr int kNoDirection = 9;
+    static constexpr int kNoEdge = 5;
+    // Renamings that make level names unique stop here; later duplicates keep their names.
+    static constexpr int kMaxRenamings = 50;
+    // Route lengths are counted up to this many steps.
+    static constexpr int kMaxRouteSteps = 100;
+
     World();
     ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-    // Registers the area resource type "ara".
-    void RegisterResourceTypes();
-    // Clears the levels, regions and grids.
+    // Registers the resource type of area layout files ("ara") once their reader exists.
+    void RegisterAreaResourceType();
+    // Builds the layouts that levels wait for (nothing while levels have no layout of their own).
+    void UpdateLevels();
+
+    // Generation.
     void Reset();
-    // Builds every level whose generation was requested, once the generation has finished.
-    void UpdatePendingLevels();
+    void Generate(const std::string& worldName, const std::string& worldSizeName, int difficultyLevel,
+                  int extraLevels, int requirementMask);
+    void GenerateIfChanged(const std::string& worldName, int worldSizeId, int32_t seed, int32_t second,
+                           int extraLevels, int difficultyLevel, int requirementMask);
+    void CreateSecretLevels();
+    void CreateLevel(int index, int column, int row, bool isTown);
+    int32_t GetLevelSeed(int index);
 
-    int LevelCount() const override { return m_levelCount; }
-    int GetLevelNeighbor(int level, int direction) const override;
-    void GetLevelGridPosition(int level, LevelGridPosition& out) const override;
-    void GetLevelGridCell(int level, int& column, int& row) const override;
-    void GetLevelAreaStartPosition(int level, const std::string& name, float& x, float& y) const override;
-    bool IsSecretLevel(int level) const override;
+    // The level grid of generation (only between BuildLevelGrid and the end of Generate).
+    void EnterGridLevel(Level* level, int column, int row, bool sectionFlag);
+    void PlaceGridLevel(Level* level, int row);
+    // Marks a cell as taken by a level that was placed beside the grid's row bounds.
+    void MarkGridCell(Level* level, int column, int row);
+    int GetRowLeftCandidate(int row) const;
+    int GetRowRightCandidate(int row) const;
+    Level* GetGridLevel(int column, int row) const;
+    const LevelGrid* Grid() const { return levelGrid; }
+    // Appends a level to the table and gives it its index.
+    void AppendLevel(Level* level);
+    // Appends the new level below the host with a pair of linked gates (gate type 2).
+    void AttachSubLevel(Level* host, Level* newLevel);
+    // A new level record owned by this world (not yet in the table).
+    Level* NewLevel();
+
+    // World sizes.
+    void AddWorldSize(const std::string& entryName);
+    void SelectWorldSizeByName(const std::string& sizeName);
+    void SelectWorldSizeById(int entryId);
+    const WorldSize* CurrentWorldSize() const;
+    int GetWorldWidth() const;
+    int GetWorldHeight() const;
+    int GetSectionLevelDepth() const;
+    float GetDepthMult() const;
+    float GetAreaSizeWeightMult() const;
+    float GetSectionMinLevelsMult() const;
+    float GetNumSecretLevelsMult() const;
+    float GetExtensionChangeMult() const;
+    int GetWorldSizeEntryId() const;
+    float GetQuestTimeMult() const;
+    std::string GetWorldSizeName() const;
+
+    // Settings read from the world entry on demand.
+    void ReadCovenantStartingPlanets(std::vector<std::string>& names, std::vector<int>& numbers) const;
+    void ReadStartingRelations(std::vector<std::string>& first, std::vector<std::string>& second,
+                               std::vector<float>& relations, std::vector<std::string>& treaties) const;
+    void ReadWorldModifierNames(std::vector<std::string>& names) const;
+    bool IsUnderGreatTime(const GameTime& time) const;
+    bool IsUnderGoodTime(const GameTime& time) const;
+    float GetTimeScoreMult(const GameTime& time) const;
+    void GetTimeScoreText(const GameTime& time, std::string& out) const;
+
+    // Queries by level index.
+    int LevelCount() const override { return levelCount; }
+    Level* GetLevel(int index) const;
+    int GetLevelMonsterLevel(int index) const;
+    int32_t GetStoredLevelSeed(int index) const;
+    // The neighbour of a level in slot 0 to 7 (0 = -x+y, 1 = +y, 2 = +x+y, 3 = +x, 4 = +x-y,
+    // 5 = -y, 6 = -x-y, 7 = -x); -1 outside the world or without a neighbour.
+    int GetLevelNeighbor(int index, int slot) const override;
+    // Column, row and depth; column and row 0 (depth untouched) at or beyond the count.
+    void GetLevelGridPosition(int index, LevelGridPosition& out) const override;
+    // Column and row, or -1 and -1 outside the world.
+    void GetLevelGridCell(int index, int& column, int& row) const override;
+    // The named start position of the level's area; (0, 0) outside the world.
+    void GetLevelAreaStartPosition(int index, const std::string& positionName, float& x, float& y) const override;
+    bool IsSecretLevel(int index) const override;
+    bool IsTownLevel(int index) const;
+    bool IsFakeLevel(int index) const;
+    bool IsSubLevel(int index) const;
+    int GetRootLevel(int index) const;
+    bool IsLevelBelow(int a, int b) const;
+    void CollectSubLevels(int index, std::vector<int>& out) const;
+    int GetDownLevel(int index) const;
+    bool LevelHasSpawnGate(int index) const;
+    WorldPos2 GetSpawnGatePosition(int index) const;
+    WorldPos2 GetRandomPositionInLevel(int index) const;
+    WorldPos2 GetRandomPositionInBlock(int index, int column, int row) const;
+    std::string GetLevelName(int index, const GameBase* game) const;
+    MonsterType* PickMonsterTypeForLevel(int index, int& monsterLevelOut) const;
+    DatabaseEntry* GetLevelChestEntry(int index) const;
+    std::string GetLevelMusic(int index) const;
+    int FindLevelByAreaEntry(const DatabaseEntry* areaEntry) const;
+    const std::string& GetBeginningQuest(int n) const;
+    std::string GetBeginningQuestCovenant(int n) const;
+    const std::string& GetPlayerStatusEffect(int n) const;
+    // The area's multiplier of an activity ("HuntingMult" ...); 1 outside the table.
+    float GetAreaMult(int index, float AreaDefinition::*member) const;
+
+    // Routes between levels (direct gates until the path finder searches longer routes).
+    int GetNextHop(int from, int to);
+    void CacheRoute(int from, int to, const std::vector<int>& route);
+    int GetLevelDistance(int from, int to);
+    WorldPos2 FindGateTo(int from, int to) const;
+    int GetGateTypeTo(int from, int to) const;
+    int PickLevelForMonsterLevel(int monsterLevel, float fraction, bool skipSubLevels, int fromLevel,
+                                 int maxDistance);
+    int PickRandomNormalLevel() const;
+    std::string GetGateObjectName(int gateType, int targetLevel, int levelIndex, bool thisSide) const;
+
+    // Town positions.
+    WorldPos2 GetTownGatePosition(int n) const;
+    bool HasNpcPosition(int n) const;
+    WorldPos2 GetTownNpcPosition(int n) const;
+    bool IsInTownOuterRing(const WorldPos2& position) const;
+
+    // Tile wrapping one level beyond an edge: the level the tile falls in (-1 none) and the tile in it.
+    int WrapTileToNeighbor(int index, int& column, int& row) const;
+    int WrapGridCellToNeighbor(int index, int& column, int& row) const;
+
+    // Connections and shapes.
+    static int RelativeDirection(const Level* a, const Level* b);
+    static int OppositeDirection(int d) { return (d + 4) % 8; }
+    static int DirectionToEdge(int d);
+    static int OppositeEdge(int e);
+    static int ComposeDirections(int j, int i);
+    bool ConnectPair(Level* a, Level* b, int kind);
+    void ConnectLevels();
+    void ConnectNeighborLevels(int kind);
+    void PartiallyConnectNeighborLevels();
+    void AddStarLanes();
+    void ResolvePendingConnections();
+    Level* PickClosedNeighbor(Level* level);
+    bool HasOpenNonTownNeighbor(const Level* level) const;
+    void PlaceSystemPositions();
+    Vec2 GenerateShapePosition(bool edge);
+
+    // Fields of the world, in the order the generation writes them.
+    DatabaseEntry* entry = nullptr;
+    bool generated = false;
+    int levelCount = 0;         // always the size of the table
+    std::vector<Level*> levels; // owned; entries may be empty while the table grows
+    int32_t worldSeed = 0;
+    int32_t secondSeed = 0;
+    int32_t secretSeed = 0;
+    std::string name;
+    std::string epilogText;
+    std::vector<WorldSection*> sections; // owned
+    LevelGrid* levelGrid = nullptr;      // owned, only during generation
+    std::vector<std::pair<int, int>> connections;
+    std::vector<WorldSize> worldSizes;
+    int worldSizeIndex = -1;
+    int requestedWorldSizeId = -1;
+    bool alive = true;
+    int secretLevelsBegin = 0;
+    int numSecretLevels = 0;
+    int specialSecretLevelsBegin = 0;
+    int specialSecretLevelCount = 0;
+    std::vector<AreaDefinition*> secretAreas; // owned
+    float secretAreaWeightTotal = 0.0f;
+    // difficulty (a WorldDifficultyLevel), extraDifficultyLevels and addStarLanes are WorldLayout's.
+    int maxMonsterLevel = 0;
+    int minMonsterLevel = 0;
+    std::string textFile;
+    std::vector<std::string> beginningQuests;
+    std::vector<std::string> beginningQuestsCovenant;
+    std::vector<std::string> playerStatusEffects;
+    std::vector<std::string> unlockOnWin;
+    int playerLives = 0;
+    int numSecrets = 0;
+    int greatTimeInSeconds = 0;
+    float greatTimeScoreMult = 0.0f;
+    int goodTimeInSeconds = 0;
+    float goodTimeScoreMult = 0.0f;
+    std::string musicName;
+    std::vector<WorldPos2> townGatePositions;
+    WorldPos2 playerGatePosition;
+    WorldPos2 playerStashPosition;
+    WorldPos2 sharedStashPosition;
+    WorldPos2 townCenterPosition;
+    WorldPos2 townFrontGatePosition;
+    bool faceNpcsTowardsTownCenter = false;
+    std::vector<WorldPos2> npcPositions;
+    int mapRequirementMask = 0;
+    bool connectNeighborLevels = false;
+    bool partiallyConnectNeighborLevels = false;
+    bool connectAllNeighborLevels = false;
+    float extraShortStarLaneChance = 0.0f;
+    float extraRandomStarLaneChance = 0.0f;
+    float galaxyWidth = 0.0f;
+    float minDistanceBetweenSystems = 0.0f;
+    int maxSystemPositionTries = 0;
+    std::vector<int> nextHop; // levelCount x levelCount, -1 where no route is known yet
+    int nextHopSize = 0;      // the level count the cache was made for
+    bool allowRandomStartingQuests = false;
+    int winPlayerFlag = -1;
+    std::string firstWinRewardChest;
+    int shape = WorldShape::Disc;
+    float extraLevelConnectionChance = 0.0f;
+    bool randomlySeeded = true;
+    std::vector<std::string> townAreas;
+    std::vector<std::string> fakeBorderAreas;
+    // Areas made for town and fake border levels: referenced only by their levels, freed with the world.
+    std::vector<AreaDefinition*> levelAreas;
 
 private:
-    int m_levelCount = 0;
+    void SetWorldNameVar(const std::string& worldName);
+    void BuildLevelGrid();
+    void ReadEntrySettings();
+    void AddSecretArea(const std::string& areaName);
+    void AddSection(const std::string& sectionName);
+    void CreateTownLevels();
+    void CreateFakeBorderLevels();
+    void PlaceSpawnGates();
+    void AssignDifficulty();
+    void AssignMonsterLevels();
+    void MakeLevelNamesUnique();
+    void ReadTownPositions();
+    AreaDefinition* PickSecretArea();
+    void CreateSecretLevel(AreaDefinition* area);
+    // A new area read from the entry of that name, owned by the world; none without an entry.
+    AreaDefinition* ReadLevelArea(const std::string& areaName);
+
+    // Components of the merging rules.
+    struct Components;
+    void MergeComponents(Components& c, const Level* a, const Level* b) const;
+    // Runs the cyclic merge walk until target components remain; stops (with a warning) after a full
+    // cycle of the lists that merged nothing.
+    template <class Join> void MergeUntil(Components& c, int target, const char* rule, Join join);
+    Level* NearestLevel(const Vec2& position, const Level* exclude1, const Level* exclude2) const;
+    Level* NearestOtherComponentLevel(const Components& c, const Level* s) const;
+    void AddLane(Components& c, Level* a, Level* b, int gateType);
+    Level* OrthogonalNeighbor(const Level* level, int edge) const;
+    std::vector<Vec2> ClusterCentres();
+    Vec2 ClusterPoint();
+    Vec2 SinusoidPoint(bool edge);
+    Vec2 BarPoint(bool edge, bool vertical);
+    void EnsureRouteCache();
 };
 
 extern World* g_world;

@@ -273,7 +273,7 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
                                            "create SpawnSystem",
                                            "create PersistentWorld",
                                            "copy world grid",
-                                           "World::RegisterResourceTypes",
+                                           "World::RegisterAreaResourceType",
                                            "UISystem::Init",
                                            "WorldMap::Init",
                                            "MoviePlayer::RegisterCommands",
@@ -305,7 +305,7 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
     }
     const std::vector<std::string> frame = {"Profiler::BeginFrame",
                                             "TimerSystem::Update",
-                                            "World::UpdatePendingLevels",
+                                            "World::UpdateLevels",
                                             "MasterServerClient::Update",
                                             "ServerHost::AccumulateTime",
                                             "InputSystem::Poll",

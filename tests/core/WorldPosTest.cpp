@@ -123,7 +123,7 @@ TEST_F(WorldPosTest, ChangeCellReExpressesThePlace)
 
 TEST_F(WorldPosTest, StarLanesPutUnrelatedLevelsFarApart)
 {
-    world.AddStarLanes = true;
+    world.addStarLanes = true;
     WorldPos2 neighbour(kCentre, 10, 20);
     neighbour.ChangeCell(5);
     ExpectPos(neighbour, 5, 10 - kW, 20);

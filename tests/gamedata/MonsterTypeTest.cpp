@@ -32,8 +32,8 @@ protected:
     {
         world.reset();
         world = std::make_unique<FixtureWorld>(1, 1, 0, 64.0f, 64.0f);
-        world->m_difficulty = difficulty;
-        world->m_extraDifficultyLevels = extraLevels;
+        world->difficulty = difficulty;
+        world->extraDifficultyLevels = extraLevels;
     }
     MonsterType& Type(const char* name) const
     {

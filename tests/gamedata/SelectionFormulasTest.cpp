@@ -85,7 +85,7 @@ TEST_F(SelectionFormulasTest, SpawnableAtALevelLeavesOutUniquesAndNpcs)
 
     // A harder world shifts every level range.
     World world;
-    world.m_difficulty = WorldDifficultyLevel::Champion;
+    world.difficulty = WorldDifficultyLevel::Champion;
     g_world = &world;
     EXPECT_EQ(d.CountSpawnableMonsterTypesForLevel(4), 0);
     EXPECT_EQ(d.CountSpawnableMonsterTypesForLevel(14), 3);
@@ -93,8 +93,8 @@ TEST_F(SelectionFormulasTest, SpawnableAtALevelLeavesOutUniquesAndNpcs)
     EXPECT_EQ(pup->GetMinLevel(true), 11);
     EXPECT_EQ(pup->GetMinLevel(false), 1);
     EXPECT_EQ(pup->GetMaxLevel(), 15);
-    world.m_difficulty = WorldDifficultyLevel::Ultimate;
-    world.m_extraDifficultyLevels = 60;
+    world.difficulty = WorldDifficultyLevel::Ultimate;
+    world.extraDifficultyLevels = 60;
     EXPECT_EQ(pup->GetMaxLevel(), 5 + 149);
     g_world = nullptr;
 }

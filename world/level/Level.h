@@ -1,0 +1,186 @@
+// One place of the world: a grid cell, a sub-level below another level, a secret level, a town or a
+// fake border level. The record holds what every side needs without the level's ground: area, seed,
+// neighbours, edge states, gates, spawn gate, names, monster level, monster lists and spawn tables.
+// Its index in the world's level table is its identity everywhere.
+#pragma once
+
+#include "core/WorldPos.h"
+#include "core/math/Vec2.h"
+#include "core/math/Vec3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AreaDefinition;
+class DatabaseEntry;
+class MonsterType;
+class World;
+class WorldSection;
+
+// A gate of a level: where it stands and the partner record it leads to.
+struct GateRecord
+{
+    WorldPos2 position;
+    int linkedLevel = -1;
+    int linkedGate = -1; // index of the partner in the linked level's gates
+    bool leadsDown = false;
+    int gateType = 0; // GateType: 2 Dungeon for a host and sub-level pair, 3 Dungeon2 for wormholes
+};
+
+// A weighted list of database entries (chests, traps, objects, stars, planets).
+struct SpawnTable
+{
+    struct Row
+    {
+        float chance = 0.0f;
+        DatabaseEntry* entry = nullptr;
+    };
+    std::vector<Row> rows;
+    float total = 0.0f;
+
+    void Clear()
+    {
+        rows.clear();
+        total = 0.0f;
+    }
+};
+
+// An extra monster spawn that world modifiers and quests add to a level; a free slot has no type.
+struct SpawnEntry
+{
+    float chance = 0.0f;
+    MonsterType* type = nullptr;
+    const void* source = nullptr;
+};
+
+namespace leveledge
+{
+// Edge states of a level edge.
+constexpr int kOpen = 0;
+constexpr int kClosed = 1;
+constexpr int kJoined = 2;
+constexpr int kPending = 3;
+} // namespace leveledge
+
+class Level
+{
+public:
+    static constexpr int kNeighborSlots = 8;
+    static constexpr int kEdges = 4;
+    // A random position inside the used part of the level is redrawn at most this often when it lands
+    // in another level; the last draw stands afterwards, so a level that has no inside point still ends.
+    static constexpr int kMaxPositionRedraws = 1000;
+
+    Level() = default;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // The display name: the stored name, else a planet name from planetEntry, else the area's name for
+    // the root seed with prefix, suffix and the depth or place in the area; store keeps the result.
+    std::string GetName(const std::string& prefix = "", const std::string& suffix = "", bool store = false);
+
+    // Positions (stream 1 for the level, stream 0 for a block). Without a layout every block counts
+    // as reached.
+    WorldPos2 GetRandomPosition();
+    WorldPos2 GetRandomPositionInBlock(int column, int row);
+    WorldPos2 GetDownPosition();
+    WorldPos2 GetUpPosition();
+    // Chooses spawnGatePosition (stream 1) and sets hasSpawnGate.
+    void PlaceSpawnGate();
+
+    // Gates.
+    void AddGate(const WorldPos2& position, int linkedLevel, int linkedGate, bool leadsDown, int gateType);
+    int GetGateCount() const { return int(gates.size()); }
+    // False for a record outside the list.
+    bool GetGateRecord(int n, WorldPos2& position, int& linkedLevel, int& linkedGate) const;
+    bool GetGateInfo(int n, WorldPos2& position, int& linkedLevel, int& linkedGate, int& gateType) const;
+    bool HasGateTo(int level) const;
+    int GetDownLevel() const;
+    int GetUpLevel() const;
+
+    // The host chain.
+    Level* GetRootLevel();
+    // True when level lies in this level's host chain.
+    bool IsBelow(const Level* level) const;
+    // The seed of the topmost level reached through hosts of the same area.
+    int32_t GetAreaRootSeed() const;
+
+    // Block grid of the used part of the area ("MaxBlockWidth" / "MaxBlockHeight" when set).
+    int GetWidthInBlocks() const;
+    int GetHeightInBlocks() const;
+
+    // Neighbours: other's neighbour in slot := this level's index (-1 when this is null).
+    static void SetNeighbor(Level* self, Level* other, int slot);
+    // Joins this level to the neighbours its neighbours imply; true when a pair was joined.
+    bool LinkInferredNeighbors();
+
+    // Monster level and lists.
+    void SetMonsterLevel(float level);
+    void StoreMonsterLevel(int level);
+    MonsterType* PickCandidateMonsterType();
+    void AddMonsterType(MonsterType* type);
+    MonsterType* PickMonsterType();
+
+    // Spawn tables from the area's entry, then planetEntry := PickStar.
+    void ReadSpawnTables();
+    DatabaseEntry* PickChest();
+    DatabaseEntry* PickTrap();
+    DatabaseEntry* PickObject();
+    DatabaseEntry* PickPlanet();
+    DatabaseEntry* PickStar(); // stream 1: it is drawn while the world is generated
+
+    // Record (initial values as a fresh level has them).
+    bool generationPending = false;
+    int neighbors[kNeighborSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int edgeState[kEdges] = {leveledge::kClosed, leveledge::kClosed, leveledge::kClosed, leveledge::kClosed};
+    int edgeOpening[kEdges] = {-1, -1, -1, -1};
+    int32_t seed = 0;
+    AreaDefinition* area = nullptr;
+    WorldSection* section = nullptr;
+    int index = -1;
+    int gridColumn = -1;
+    int gridRow = -1;
+    int depth = 0;
+    Vec2 mapPosition;
+    int monsterLevel = 1;
+    bool monsterListsBuilt = false;
+    std::vector<MonsterType*> candidateMonsterTypes;
+    std::vector<MonsterType*> monsterTypes;
+    float monsterChanceTotal = 0.0f;
+    float spawnChanceTotal = 0.0f;
+    std::vector<SpawnEntry> spawnEntries;
+    bool hasSpawnGate = false;
+    WorldPos2 spawnGatePosition;
+    std::vector<GateRecord> gates;
+    bool isSubLevel = false;
+    Level* host = nullptr;
+    std::string name;
+    Vec3 dayColor;
+    Vec3 nightColor;
+    SpawnTable chestSpawn;
+    SpawnTable trapSpawn;
+    SpawnTable objectSpawn;
+    SpawnTable starSpawn;
+    SpawnTable planetSpawn;
+    DatabaseEntry* planetEntry = nullptr;
+    std::string randomName;
+    int areaWidth = 1;
+    int areaHeight = 1;
+    int areaColumn = 0;
+    int areaRow = 0;
+    // The world whose table holds the level (difficulty, neighbours, geometry); set at creation.
+    World* owner = nullptr;
+
+    // Takes a new seed; a changed seed drops the cached random name.
+    void SetSeed(int32_t seed);
+
+private:
+    WorldPos2 Centre() const;
+    // A position d from the level centre in direction v, in this level.
+    WorldPos2 AroundCentre(const Vec2& v, float d) const;
+    float MonsterWeight(const MonsterType* type) const;
+};
+
+// The index of the row drawn from the table (stream s), -1 for none.
+int PickFromSpawnTable(int stream, const SpawnTable& table);
