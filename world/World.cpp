@@ -96,6 +96,9 @@ void World::Reset()
     DeleteAll(sections);
     DeleteAll(secretAreas);
     DeleteAll(levelAreas);
+    for (auto& reading : m_areaReadings)
+        delete reading.second;
+    m_areaReadings.clear();
     delete levelGrid;
     levelGrid = nullptr;
     connections.clear();
@@ -319,8 +322,17 @@ AreaDefinition* World::ReadLevelArea(const std::string& areaName)
     DatabaseEntry* areaEntry = g_database ? g_database->FindEntry(areaName) : nullptr;
     if (!areaEntry)
         return nullptr;
+    return ReadArea(areaEntry);
+}
+
+AreaDefinition* World::ReadArea(DatabaseEntry* areaEntry)
+{
+    for (const auto& reading : m_areaReadings)
+        if (reading.first == areaEntry)
+            return reading.second->NewPlacement(true);
     AreaDefinition* area = new AreaDefinition();
     area->ReadDatabase(areaEntry);
+    m_areaReadings.emplace_back(areaEntry, area->NewPlacement(false));
     return area;
 }
 

@@ -75,6 +75,9 @@ public:
     void AttachSubLevel(Level* host, Level* newLevel);
     // A new level record owned by this world (not yet in the table).
     Level* NewLevel();
+    // A new area read from the entry (the caller owns it). Each entry is read once per world; later
+    // placements copy that reading and repeat its stream draws.
+    AreaDefinition* ReadArea(DatabaseEntry* areaEntry);
 
     // World sizes.
     void AddWorldSize(const std::string& entryName);
@@ -247,6 +250,9 @@ public:
     std::vector<AreaDefinition*> levelAreas;
 
 private:
+    // The first reading of each area entry in this world, owned.
+    std::vector<std::pair<DatabaseEntry*, AreaDefinition*>> m_areaReadings;
+
     void SetWorldNameVar(const std::string& worldName);
     void BuildLevelGrid();
     void ReadEntrySettings();

@@ -85,6 +85,9 @@ ArchetypeUndead
 	FactionName Undead
 	InitChance 1
 	InitChanceAboveGroundMult 0.5
+	InitChanceDungeonMult 1.5
+	SpawnChanceAboveGroundMult 1
+	SpawnChanceDungeonMult 1.5
 	SpawnChance 1
 	CanBeGuard 1
 	GuardItem ItemSword
@@ -119,6 +122,9 @@ ArchetypeBeast
 	FactionName Beasts
 	InitChance 1
 	InitChanceAboveGroundMult 1
+	InitChanceDungeonMult 0.5
+	SpawnChanceAboveGroundMult 1
+	SpawnChanceDungeonMult 0.5
 	SpawnChance 1.5
 	SpawnChanceDungeonMult 0.5
 	CanBeBoss 1
@@ -158,6 +164,9 @@ ArchetypeTownsfolk
 	CanPlayerAttack 0
 	InitChance 1
 	InitChanceAboveGroundMult 1
+	InitChanceDungeonMult 0
+	SpawnChanceAboveGroundMult 1
+	SpawnChanceDungeonMult 0
 	SpawnChance 1
 	NpcChat ChatGreeting
 	NpcChat ChatNewcomer

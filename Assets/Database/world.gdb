@@ -3,16 +3,69 @@
 WorldOpeningScreen
 {
 	Type Adventure
-	// The world shown behind the main menu.
+	// The world shown behind the main menu: one small stretch of land.
 	Name "Opening Screen"
 	OfficialAdventure 0
+	WorldSize WorldSizeOneSystem
+	SetWorldSize OneSystem
+	ConnectNeighborLevels 1
+	ConnectAllNeighborLevels 1
+	Section SectionOpening
 }
 
+// The standard world: a home town, then three stretches of land that grow more dangerous the
+// deeper they lie, with towns of the rival covenants beside them and mountains around the edge.
 World
 {
 	Type Adventure
 	Name "New World"
 	OfficialAdventure 1
+	WorldSize WorldSizeTiny
+	WorldSize WorldSizeSmall
+	WorldSize WorldSizeStandard
+	WorldSize WorldSizeLarge
+	WorldSize WorldSizeHuge
+	ConnectNeighborLevels 1
+	ExtraLevelConnectionChance 0.3
+	Section SectionHomeland
+	Section SectionWilds
+	Section SectionDeeps
+	Town AreaTownVillage
+	Town AreaTownHamlet
+	FakeBorderLevel AreaBorderMountains
+	Secret AreaSecretVault
+	Secret AreaSecretGrove
+	NumSecretLevels 3
+	BeginningQuest QuestKillMonsters
+	PlayerLives 0
+	GreatTimeInSeconds 36000
+	GreatTimeScoreMult 1.5
+	GoodTimeInSeconds 72000
+	GoodTimeScoreMult 1.2
+}
+
+// A world laid out as a star map: systems on four spiral arms, joined by star lanes.
+WorldStarMap
+{
+	Type Adventure
+	Name "Spiral Reach"
+	OfficialAdventure 1
+	WorldSize WorldSizeTiny
+	WorldSize WorldSizeSmall
+	WorldSize WorldSizeStandard
+	WorldSize WorldSizeLarge
+	WorldSize WorldSizeHuge
+	GalaxyWidth 1200
+	Shape Spiral4
+	MinDistanceBetweenSystems 60
+	MaxSystemPositionTries 12
+	AddStarLanes 1
+	ExtraShortStarLaneChance 0.25
+	ExtraRandomStarLaneChance 0.05
+	Section SectionStarCluster
+	Town AreaTownStation
+	Secret AreaSecretVault
+	NumSecretLevels 2
 }
 
 // Planet types: production per inhabitant and per level of development (signed multipliers per level

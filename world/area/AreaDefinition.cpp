@@ -156,6 +156,24 @@ void AreaDefinition::ReadDatabase(DatabaseEntry* entry)
     ReadModelChanges();
 }
 
+AreaDefinition* AreaDefinition::NewPlacement(bool replayDraws) const
+{
+    AreaDefinition* area = new AreaDefinition(*this);
+    area->Placed = false;
+    area->Levels.clear();
+    area->ConnectedAreas.clear();
+    area->IsSectionEnd = false;
+    area->OnMainPath = false;
+    area->QuestItemCounter = 0;
+    area->Section = nullptr;
+    area->BlockTypeMults.clear();
+    if (replayDraws)
+        area->ChooseBlockTypes(0);
+    else
+        area->BlockTypeMults = BlockTypeMults;
+    return area;
+}
+
 void AreaDefinition::ReadMonsterArchetypes(const char* key, std::vector<MonsterArchetype*>& out) const
 {
     out.clear();

@@ -105,11 +105,13 @@ public:
 
     AreaDefinition();
     ~AreaDefinition();
-    AreaDefinition(const AreaDefinition&) = delete;
     AreaDefinition& operator=(const AreaDefinition&) = delete;
 
     // Reads the entry (stream 3 ends seeded with 0; streams 0 and 3 drawn for random block factors).
     void ReadDatabase(DatabaseEntry* entry);
+    // A new placement of the same entry, as ReadDatabase would make it, without reading every key
+    // again; with replayDraws the stream draws of the read happen as well.
+    AreaDefinition* NewPlacement(bool replayDraws) const;
 
     // The size of one placement in levels (stream 1; one draw per level beyond the minimum).
     void ChooseSize(const World& world, int& width, int& height) const;
@@ -180,6 +182,7 @@ public:
     std::vector<ModelChange> ModelChanges;
 
 private:
+    AreaDefinition(const AreaDefinition&) = default;
     void ReadMonsterArchetypes(const char* key, std::vector<MonsterArchetype*>& out) const;
     void CheckAmbientObjects();
     void ReadModelChanges();

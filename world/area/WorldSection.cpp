@@ -64,9 +64,8 @@ AreaDefinition* WorldSection::CreateArea(const std::string& areaName)
         if (!admitted)
             return nullptr;
     }
-    AreaDefinition* area = new AreaDefinition();
+    AreaDefinition* area = m_world.ReadArea(found);
     area->Section = this;
-    area->ReadDatabase(found);
     return area;
 }
 

@@ -1,0 +1,585 @@
+// World sizes, world sections and the areas they lay out: towns, wilderness, dungeons, the
+// mountains at the world's edge and the secret places.
+
+// ---- World sizes: the level grid and the factors that scale sections, dungeons and quests.
+
+WorldSizeBase
+{
+	Type Info
+	BaseOnly 1
+	ExtensionChangeMult 1
+	QuestTimeMult 1
+}
+
+WorldSizeTiny
+{
+	Base WorldSizeBase
+	Name Tiny
+	Width 5
+	Height 8
+	SectionLevelDepth 2
+	SectionMinLevelsMult 0.5
+	NumSecretLevelsMult 0.5
+	DepthMult 0.5
+	AreaSizeWeightMult 1.2
+	QuestTimeMult 0.6
+}
+
+WorldSizeSmall
+{
+	Base WorldSizeBase
+	Name Small
+	Width 7
+	Height 11
+	SectionLevelDepth 3
+	SectionMinLevelsMult 0.8
+	NumSecretLevelsMult 0.75
+	DepthMult 0.75
+	AreaSizeWeightMult 1
+	QuestTimeMult 0.8
+}
+
+WorldSizeStandard
+{
+	Base WorldSizeBase
+	Name Standard
+	Width 9
+	Height 14
+	SectionLevelDepth 4
+	SectionMinLevelsMult 1
+	NumSecretLevelsMult 1
+	DepthMult 1
+	AreaSizeWeightMult 0.8
+}
+
+WorldSizeLarge
+{
+	Base WorldSizeBase
+	Name Large
+	Width 11
+	Height 17
+	SectionLevelDepth 5
+	SectionMinLevelsMult 1.5
+	NumSecretLevelsMult 1.25
+	DepthMult 1.25
+	AreaSizeWeightMult 0.6
+	QuestTimeMult 1.25
+}
+
+WorldSizeHuge
+{
+	Base WorldSizeBase
+	Name Huge
+	Width 13
+	Height 20
+	SectionLevelDepth 6
+	SectionMinLevelsMult 2
+	NumSecretLevelsMult 1.5
+	DepthMult 1.5
+	AreaSizeWeightMult 0.4
+	QuestTimeMult 1.5
+}
+
+// The background game of the main menu.
+WorldSizeOneSystem
+{
+	Base WorldSizeBase
+	Name OneSystem
+	Width 3
+	Height 3
+	SectionLevelDepth 1
+	SectionMinLevelsMult 1
+	AreaSizeWeightMult 2
+}
+
+// ---- Sections: stretches of the world, laid out one below the other.
+
+SectionHomeland
+{
+	Type Info
+	StartArea AreaHomeTown
+	EndArea AreaBanditKeep
+	Area AreaForest
+	Area AreaPlains
+	Area AreaHills
+	Dungeon AreaCrypt
+	Dungeon AreaMine
+	MinLevels 8
+	MonsterLevelsFromLength 8
+	MonsterLevelsFromWidth 0.5
+	MonsterLevelsFromDepth 1
+	AreaExtensionChance 0.3
+}
+
+SectionWilds
+{
+	Type Info
+	EndArea AreaRuinedCitadel
+	Area AreaMarsh
+	Area AreaForest
+	Area AreaCaves
+	Dungeon AreaCrypt
+	Dungeon AreaMine
+	MinLevels 10
+	MonsterLevelsFromLength 12
+	MonsterLevelsFromWidth 0.75
+	MonsterLevelsFromDepth 2
+	AreaExtensionChance 0.2
+}
+
+SectionDeeps
+{
+	Type Info
+	EndArea AreaDragonLair
+	Area AreaBadlands
+	Area AreaHills
+	Area AreaCaves
+	Dungeon AreaCrypt
+	MinLevels 10
+	NeedExtraStartArea 1
+	MonsterLevelsFromLength 15
+	MonsterLevelsFromWidth 1
+	MonsterLevelsFromDepth 2
+	AreaExtensionChance 0.2
+}
+
+SectionOpening
+{
+	Type Info
+	StartArea AreaPlains
+	LockedSize 1
+}
+
+SectionStarCluster
+{
+	Type Info
+	StartArea AreaTownStation
+	Area AreaStarSystem
+	Area AreaNebula
+	MinLevels 20
+	MonsterLevelsFromLength 40
+}
+
+// ---- Areas. Sizes are in levels; chances and counts are per block of a level.
+
+AreaBase
+{
+	Type Area
+	BaseOnly 1
+	MinWidth 1
+	MaxWidth 1
+	MinHeight 1
+	MaxHeight 1
+	SpawnChance 1
+	DaySunColor White
+	DaySunIntensity 1
+	NightSunColor Blue
+	NightSunIntensity 0.3
+	ColorIntensityVariation 0.1
+	SunAmbientPercent 0.4
+	EntranceGateName ObjectCaveEntrance
+	DownGateName ObjectStairsDown
+	UpGateName ObjectStairsUp
+	HuntingMult 1
+	ForagingMult 1
+	FishingMult 1
+	TrappingMult 1
+	HealthPotionForagingMult 1
+	ManaPotionForagingMult 1
+	EnvironmentFireChanceMult 1
+	TrapsAllowed 1
+	AutoMap 1
+}
+
+AreaWildBase
+{
+	Base AreaBase
+	BaseOnly 1
+	RandomNamePrefixFile areaPrefix
+	RandomNameSuffixFile areaSuffix
+	RandomLevelGenerator Outdoor
+	MonsterSpawn ArchetypeBeast
+	MonsterSpawn ArchetypeOutlaw
+	NumMonsterTypesToUse 3
+	MinMonsterLevelOffset -1
+	MaxMonsterLevelOffset 2
+	MonsterChancePerBlock 0.3
+	MinMonstersPerBlock 1
+	MaxMonstersPerBlock 3
+	ChestChancePerBlock 0.05
+	MinChestsPerBlock 1
+	MaxChestsPerBlock 1
+	TrapChancePerBlock 0.02
+	MinTrapsPerBlock 1
+	MaxTrapsPerBlock 2
+	ObjectChancePerBlock 0.2
+	MinObjectsPerBlock 1
+	MaxObjectsPerBlock 3
+	AdditionalObjectPerBlockChance 0.2
+	MonsterChanceNormal 1
+	MonsterChanceUncommon 0.1
+	MonsterChanceRare 0.02
+	MonsterNightChanceNormal 1.5
+	MonsterNightChanceUncommon 0.2
+	ChestSpawn ChestWooden
+	ChestSpawn ChestIron
+	TrapSpawn TrapSpikes
+	DungeonChance 0.25
+	MaxDungeons 1
+	SpawnGate 1
+	WeatherChance 0.3
+	WeatherIntensityMult 1
+	CanBePurged 1
+	UniqueMonstersAllowed 1
+	CanHaveLevelModifier 1
+}
+
+AreaDungeonBase
+{
+	Base AreaBase
+	BaseOnly 1
+	RandomLevelGenerator Dungeon
+	MinDepth 1
+	MaxDepth 3
+	MonsterSpawn ArchetypeUndead
+	NumMonsterTypesToUse 3
+	MaxMonsterLevelOffset 2
+	MonsterChancePerBlock 0.5
+	MinMonstersPerBlock 1
+	MaxMonstersPerBlock 4
+	ChestChancePerBlock 0.15
+	MinChestsPerBlock 1
+	MaxChestsPerBlock 2
+	TrapChancePerBlock 0.1
+	MinTrapsPerBlock 1
+	MaxTrapsPerBlock 2
+	MonsterChanceNormal 1
+	MonsterChanceUncommon 0.15
+	MonsterChanceRare 0.05
+	ChestSpawn ChestWooden
+	ChestSpawn ChestIron
+	TrapSpawn TrapSpikes
+	DaySunColor Grey
+	DaySunIntensity 0.4
+	NightSunColor Grey
+	NightSunIntensity 0.4
+	DayAndNightSameColor 1
+	HuntingMult 0
+	FishingMult 0
+	UniqueMonstersAllowed 1
+}
+
+AreaTownBase
+{
+	Base AreaBase
+	BaseOnly 1
+	TownLevel 1
+	RandomNameFile worlds
+	RandomLevelGenerator Normal
+	MonsterSpawn ArchetypeTownsfolk
+	NpcSpawnChance 1
+	TrapsAllowed 0
+	StartPosition "128 128"
+	TownCenterPosition "128 128"
+	TownFrontGatePosition "128 40"
+	PlayerGatePosition "112 140"
+	PlayerStashPosition "140 120"
+	SharedStashPosition "116 120"
+	TownGatePosition "96 96"
+	TownGatePosition "160 96"
+	TownGatePosition "96 160"
+	TownGatePosition "160 160"
+	NpcPosition "120 150"
+	NpcPosition "136 150"
+	NpcPosition "150 128"
+	FaceNpcsTowardsTownCenter 1
+	HuntingMult 0
+	ForagingMult 0.5
+}
+
+AreaHomeTown
+{
+	Base AreaTownBase
+	Name "Home Town"
+	SpawnGate 1
+}
+
+AreaTownVillage
+{
+	Base AreaTownBase
+	Name Village
+}
+
+AreaTownHamlet
+{
+	Base AreaTownBase
+	Name Hamlet
+	ForagingMult 1
+}
+
+AreaTownStation
+{
+	Base AreaTownBase
+	Name "Trade Station"
+	RandomLevelGenerator Outdoor
+}
+
+AreaForest
+{
+	Base AreaWildBase
+	Name Forest
+	MaxWidth 2
+	MaxHeight 2
+	SpawnChance 1.2
+	DaySunColor Green
+	DaySunIntensity 0.8
+	HuntingMult 1.5
+	ForagingMult 1.5
+	EnvironmentFireChanceMult 2
+}
+
+AreaPlains
+{
+	Base AreaWildBase
+	Name Plains
+	MaxWidth 2
+	MonsterChancePerBlock 0.2
+	HuntingMult 1.25
+	FishingMult 0.5
+}
+
+AreaHills
+{
+	Base AreaWildBase
+	Name Hills
+	MaxHeight 2
+	MonsterChancePerBlock 0.35
+	MinMonsterLevelOffset 0
+	MaxMonsterLevelOffset 3
+	DungeonChance 0.4
+}
+
+AreaMarsh
+{
+	Base AreaWildBase
+	Name Marsh
+	MaxWidth 2
+	MaxHeight 2
+	MonsterSpawn ArchetypeUndead
+	DesiredMonsterSpawn ArchetypeUndead
+	DesiredChanceMult 2
+	MinDesiredMonsterLevelOffset 0
+	MaxDesiredMonsterLevelOffset 4
+	FishingMult 2
+	HuntingMult 0.5
+	EnvironmentFireChanceMult 0.2
+	FogColor Grey
+	FogStopDistance 200
+	FogFullEffectDistance 60
+}
+
+AreaCaves
+{
+	Base AreaWildBase
+	Name Caves
+	RandomLevelGenerator Cave
+	MaxHeight 2
+	MonsterSpawn ArchetypeDrake
+	MonsterChancePerBlock 0.45
+	DaySunColor Grey
+	DaySunIntensity 0.3
+	NightSunColor Grey
+	NightSunIntensity 0.3
+	DayAndNightSameColor 1
+	SpawnGate 0
+	HuntingMult 0.25
+	ForagingMult 0.5
+}
+
+AreaBadlands
+{
+	Base AreaWildBase
+	Name Badlands
+	MaxWidth 2
+	MonsterSpawn ArchetypeDrake
+	MonsterChancePerBlock 0.4
+	MaxMonsterLevelOffset 4
+	DaySunColor Orange
+	DaySunIntensity 1
+	ForagingMult 0.3
+	EnvironmentFireChanceMult 3
+}
+
+// Section ends: the keep has its dungeon hanging below it.
+AreaBanditKeep
+{
+	Base AreaWildBase
+	Name "Bandit Keep"
+	MonsterSpawn ArchetypeOutlaw
+	DesiredMonsterSpawn ArchetypeOutlaw
+	DesiredChanceMult 3
+	MonsterChancePerBlock 0.6
+	AreaDown AreaKeepCellars
+	DungeonChance 0
+}
+
+AreaKeepCellars
+{
+	Base AreaDungeonBase
+	Name "Keep Cellars"
+	MonsterSpawn ArchetypeOutlaw
+	MinDepth 1
+	MaxDepth 2
+}
+
+AreaRuinedCitadel
+{
+	Base AreaWildBase
+	Name "Ruined Citadel"
+	MonsterSpawn ArchetypeUndead
+	MonsterChancePerBlock 0.6
+	MaxMonsterLevelOffset 3
+	DungeonChance 1
+	MaxDungeons 1
+}
+
+AreaDragonLair
+{
+	Base AreaWildBase
+	Name "Dragon Lair"
+	RandomLevelGenerator Cave
+	MonsterSpawn ArchetypeDrake
+	DesiredMonsterSpawn ArchetypeDrake
+	DesiredChanceMult 4
+	MonsterChancePerBlock 0.7
+	MaxMonsterLevelOffset 5
+	DungeonChance 0
+	SpawnGate 0
+}
+
+AreaCrypt
+{
+	Base AreaDungeonBase
+	Name Crypt
+	SpawnChance 1
+}
+
+AreaMine
+{
+	Base AreaDungeonBase
+	Name "Old Mine"
+	RandomLevelGenerator Cave
+	MonsterSpawn ArchetypeDrake
+	MaxDepth 2
+	SpawnChance 0.6
+}
+
+// The impassable mountains that close the world's edge.
+AreaBorderMountains
+{
+	Base AreaBase
+	Name Mountains
+	FakeLevel 1
+	NoConnections 1
+	RandomLevelGenerator Outdoor
+	TrapsAllowed 0
+	AutoMap 0
+}
+
+// Secret places, reached only through hidden gates.
+AreaSecretVault
+{
+	Base AreaDungeonBase
+	Name "Hidden Vault"
+	SecretLevel 1
+	SpawnChance 1
+	ChestChancePerBlock 0.5
+	MaxChestsPerBlock 3
+}
+
+AreaSecretGrove
+{
+	Base AreaWildBase
+	Name "Secret Grove"
+	SecretLevel 1
+	SpawnChance 0.5
+	MonsterChancePerBlock 0.1
+	SpawnGate 0
+	DungeonChance 0
+}
+
+// Star map: systems with a star each, whose name the star's archetype gives.
+AreaStarSystem
+{
+	Base AreaWildBase
+	Name "Star System"
+	RandomNameFile worlds
+	StarSpawn StarYellow
+	StarSpawn StarRed
+	StarSpawn StarBlue
+	MinPlanets 1
+	MaxPlanets 4
+	DungeonChance 0
+	SpawnChance 1
+}
+
+AreaNebula
+{
+	Base AreaStarSystem
+	Name Nebula
+	StarSpawn StarRed
+	MonsterChancePerBlock 0.5
+	SpawnChance 0.3
+}
+
+StarNames
+{
+	Type Info
+	RandomNameFile worlds
+}
+
+StarYellow
+{
+	Type Info
+	Archetype StarNames
+	SpawnChance 1
+}
+
+StarRed
+{
+	Type Info
+	Archetype StarNames
+	SpawnChance 0.6
+}
+
+StarBlue
+{
+	Type Info
+	Archetype StarNames
+	SpawnChance 0.2
+	MinLevel 10
+}
+
+// ---- What the areas' spawn tables name.
+
+ChestWooden
+{
+	Type Chest
+	Name "Wooden Chest"
+	SpawnChance 1
+}
+
+ChestIron
+{
+	Type Chest
+	Name "Iron Chest"
+	SpawnChance 0.3
+	MinLevel 8
+}
+
+TrapSpikes
+{
+	Type Trap
+	Name "Spike Trap"
+	SpawnChance 1
+}
