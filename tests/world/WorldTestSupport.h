@@ -110,3 +110,50 @@ protected:
     static inline NameGenerator* s_savedNames = nullptr;
 };
 } // namespace worldtest
+
+#include "gamedata/GameDataTestSupport.h"
+
+namespace worldtest
+{
+// A database of inline text and a GameData with the few rule values the world reads, set by hand:
+// 64 x 64 tiles of 4 units in 8 x 8 blocks, the starter difficulty table, no collision.
+class InlineWorldData
+{
+public:
+    explicit InlineWorldData(const std::string& text) : m_database({gamedatatest::Text(text)})
+    {
+        g_gameData = new GameData();
+        GameData& d = *g_gameData;
+        d.MaxLevel = 100;
+        d.DifficultyMonsterLevelStart = {1, 16, 31, 46, 61, 71, 81, 91};
+        d.DifficultyMonsterLevelEnd = {50, 65, 80, 95, 100, 100, 100, 100};
+        d.TileSize = d.TileWidth = d.TileHeight = 4.0f;
+        d.LevelTileWidth = d.LevelTileHeight = 64;
+        d.BlockTileWidth = d.BlockTileHeight = 8;
+        d.BlocksPerLevelX = d.BlocksPerLevelY = 8;
+        d.LevelWidth = d.LevelHeight = 256.0f;
+        d.HalfLevelWidth = d.HalfLevelHeight = 128.0f;
+        d.BlockWidth = d.BlockHeight = 32.0f;
+        d.GridCellsPerLevelX = d.GridCellsPerLevelY = 256;
+        d.MaxAiCovenants = 2;
+        d.MinLevelForHigherLevelMonsters = 5;
+        d.SecretLevelMonsterLevelMult = 1.0f;
+    }
+
+private:
+    gamedatatest::ScopedDatabase m_database; // deletes g_gameData before the database
+};
+
+// A world size record of the given grid, made current.
+inline void UseSize(World& world, int width, int height, int depth = 4)
+{
+    WorldSize size;
+    size.name = "Standard";
+    size.width = width;
+    size.height = height;
+    size.sectionLevelDepth = depth;
+    size.sectionMinLevelsMult = 1.0f;
+    world.worldSizes = {size};
+    world.worldSizeIndex = 0;
+}
+} // namespace worldtest

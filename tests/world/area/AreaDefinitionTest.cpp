@@ -1,0 +1,156 @@
+// Reading "Area" entries and the area's own rolls.
+#include "world/WorldTestSupport.h"
+
+#include "content/Database.h"
+
+#include <gtest/gtest.h>
+
+using worldtest::InlineWorldData;
+using worldtest::ScopedWorld;
+
+namespace
+{
+const char* const kAreas = R"(
+AreaOne
+{
+	Type Area
+	Name One
+	MinWidth 1
+	MaxWidth 1
+	MinHeight 2
+	MaxHeight 4
+	AdditionalObjectPerBlockChance 1
+	BlockTypeIndex 3
+	BlockTypeMult 2.5
+	StartPosition "10 20"
+	MaxDesiredMonsterLevelOffset 3
+	MinMonsterLevelOffset -3
+	EntranceGateName Entrance
+	DownGateName Down
+	UpGateName Up
+	MinMonstersPerBlock 2
+	MaxMonstersPerBlock 2
+	NoConnections 1
+}
+AreaTypeZero
+{
+	Type Area
+	BlockTypeIndex 0
+	BlockTypeMult 4
+}
+AreaBadTypes
+{
+	Type Area
+	BlockTypeIndex 150
+	BlockTypeIndex 2
+	BlockTypeMult 3
+	BlockTypeMult 5
+	AmbientObject Rock
+	AmbientObjectChance 1
+	ModelChangeFrom Tree
+	RandomLevelGenerator Maze
+}
+AreaRandomTypes
+{
+	Type Area
+	BlockTypeIndex 1
+	BlockTypeMult 1
+	RandomBlockTypeHighestMult 3
+	RandomBlockTypeLowestMult 0.5
+}
+)";
+
+AreaDefinition* Read(const char* name)
+{
+    AreaDefinition* area = new AreaDefinition();
+    area->ReadDatabase(g_database->FindEntry(name));
+    return area;
+}
+} // namespace
+
+TEST(AreaDefinitionTest, ReadsKeysWithTheirSpecialRules)
+{
+    InlineWorldData data(kAreas);
+    ScopedWorld scoped;
+    std::unique_ptr<AreaDefinition> one(Read("AreaOne"));
+    EXPECT_EQ(one->Name, "One");
+    EXPECT_EQ(one->AdditionalObjectPerBlockChance, 0.0f) << "a chance of 1 would never stop";
+    EXPECT_EQ(one->BlockTypeMults, (std::vector<float>{1.0f, 1.0f, 1.0f, 2.5f}));
+    EXPECT_FALSE(one->ConnectionsAllowed);
+    EXPECT_EQ(one->MinDepth, 0) << "a missing depth reads 0";
+    EXPECT_EQ(scoped.random.GetState(3), 0u) << "reading leaves stream 3 seeded with 0";
+    EXPECT_EQ(one->GetStartPosition("").x, 10.0f);
+    EXPECT_EQ(one->GetStartPosition("North").x, 0.0f) << "a named position without its key is (0, 0)";
+
+    std::unique_ptr<AreaDefinition> zero(Read("AreaTypeZero"));
+    EXPECT_TRUE(zero->BlockTypeMults.empty()) << "a list that names only type 0 changes nothing";
+
+    testing::internal::CaptureStderr();
+    std::unique_ptr<AreaDefinition> bad(Read("AreaBadTypes"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("BlockTypeIndex 150 above max (100)"), std::string::npos) << log;
+    EXPECT_NE(log.find("AmbientObject parms don't match"), std::string::npos) << log;
+    EXPECT_NE(log.find("ModelChange parms don't match"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unknown RandomGenerator name Maze"), std::string::npos) << log;
+    EXPECT_EQ(bad->BlockTypeMults, (std::vector<float>{3.0f, 1.0f, 5.0f})) << "150 counts as type 0";
+    EXPECT_TRUE(bad->AmbientObjects.empty());
+    EXPECT_EQ(bad->RandomLevelGenerator, RandomGenerator::Normal);
+}
+
+TEST(AreaDefinitionTest, ChooseSizeDrawsOncePerExtraLevel)
+{
+    InlineWorldData data(kAreas);
+    ScopedWorld scoped;
+    worldtest::UseSize(scoped.world, 5, 5);
+    std::unique_ptr<AreaDefinition> one(Read("AreaOne"));
+    // Weight 0: every step continues, so the height is the maximum after two draws (four steps);
+    // a width of 1 to 1 draws nothing.
+    scoped.random.Seed(1, 42);
+    int width = 0;
+    int height = 0;
+    one->ChooseSize(scoped.world, width, height);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 4);
+    Random reference;
+    reference.Seed(1, 42);
+    for (int i = 0; i < 4; ++i)
+        reference.Next(1);
+    EXPECT_EQ(scoped.random.GetState(1), reference.GetState(1));
+    // Weight 2 (x 0.5 = 1): the first draw stops at the minimum.
+    scoped.world.worldSizes[0].areaSizeWeightMult = 2.0f;
+    one->ChooseSize(scoped.world, width, height);
+    EXPECT_EQ(height, 2);
+}
+
+TEST(AreaDefinitionTest, RollsAndQueries)
+{
+    InlineWorldData data(kAreas);
+    ScopedWorld scoped;
+    std::unique_ptr<AreaDefinition> one(Read("AreaOne"));
+    EXPECT_EQ(one->RollMonsterCount(true, 1.0f), 2) << "forced: rolled without a chance";
+    EXPECT_EQ(one->RollMonsterCount(false, 1.0f), 0);
+    // Positive offsets wait for "MinLevelForHigherLevelMonsters" (5); negative ones never go below 1.
+    EXPECT_EQ(one->GetDesiredMonsterLevel(2), 2);
+    EXPECT_EQ(one->GetDesiredMonsterLevel(10), 13);
+    EXPECT_EQ(one->GetGateName(scoped.world, 0, false), "Up");
+    EXPECT_EQ(one->GetGateName(scoped.world, 0, true), "Entrance") << "no level there: another area";
+    EXPECT_EQ(one->GetMonsterChance(99, false), 0.0f);
+}
+
+TEST(AreaDefinitionTest, NewPlacementMatchesAFreshReading)
+{
+    InlineWorldData data(kAreas);
+    ScopedWorld scoped;
+    std::unique_ptr<AreaDefinition> first(Read("AreaRandomTypes"));
+    const uint32_t stream0 = scoped.random.GetState(0);
+    std::unique_ptr<AreaDefinition> fresh(Read("AreaRandomTypes"));
+    const uint32_t afterFresh0 = scoped.random.GetState(0);
+    const uint32_t afterFresh3 = scoped.random.GetState(3);
+    scoped.random.Seed(0, stream0);
+    std::unique_ptr<AreaDefinition> copy(first->NewPlacement(true));
+    EXPECT_EQ(copy->BlockTypeMults, fresh->BlockTypeMults);
+    EXPECT_EQ(scoped.random.GetState(0), afterFresh0);
+    EXPECT_EQ(scoped.random.GetState(3), afterFresh3);
+    EXPECT_FALSE(copy->Placed);
+    EXPECT_TRUE(copy->Levels.empty());
+}
