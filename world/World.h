@@ -60,7 +60,9 @@ public:
     void CreateLevel(int index, int column, int row, bool isTown);
     int32_t GetLevelSeed(int index);
 
-    // The level grid of generation (only between BuildLevelGrid and the end of Generate).
+    // The level grid of generation (only between BuildLevelGrid and the end of Generate): a new
+    // empty grid of the current size.
+    void BuildLevelGrid();
     void EnterGridLevel(Level* level, int column, int row, bool sectionFlag);
     void PlaceGridLevel(Level* level, int row);
     // Marks a cell as taken by a level that was placed beside the grid's row bounds.
@@ -254,7 +256,6 @@ private:
     std::vector<std::pair<DatabaseEntry*, AreaDefinition*>> m_areaReadings;
 
     void SetWorldNameVar(const std::string& worldName);
-    void BuildLevelGrid();
     void ReadEntrySettings();
     void AddSecretArea(const std::string& areaName);
     void AddSection(const std::string& sectionName);

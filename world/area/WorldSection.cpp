@@ -16,9 +16,6 @@
 
 namespace
 {
-// Linked areas and dungeons may name each other (or themselves); a chain of links deeper than
-// this is cut with a warning instead of recursing without end.
-constexpr int kMaxLinkDepth = 32;
 // "MapRequirement" n admits an area when bit n - 1 of the mask is set; the mask is an int.
 constexpr int kMaxMapRequirement = 31;
 
@@ -359,13 +356,6 @@ void WorldSection::AttachLinkedAreas(Level* level)
 {
     if (!level)
         return;
-    if (m_linkDepth >= kMaxLinkDepth)
-    {
-        PrintWarning(FormatString("Linked areas below %s go deeper than %d links; the chain is cut\n",
-                                  level->area ? level->area->Name.c_str() : "", kMaxLinkDepth));
-        return;
-    }
-    ++m_linkDepth;
     if (level->area && !level->area->AreaDown.empty())
         if (AreaDefinition* down = CreateArea(level->area->AreaDown))
         {
@@ -385,7 +375,6 @@ void WorldSection::AttachLinkedAreas(Level* level)
         AddNeighborArea(0, -1, west, level);
         AddNeighborArea(0, +1, east, level);
     }
-    --m_linkDepth;
 }
 
 void WorldSection::AddNeighborArea(int rowOffset, int columnOffset, const std::string& areaName, Level* level)
@@ -395,7 +384,8 @@ void WorldSection::AddNeighborArea(int rowOffset, int columnOffset, const std::s
         return;
     const int c = level->gridColumn + columnOffset;
     const int r = level->gridRow + rowOffset;
-    // A cell that already holds a level gets no second one.
+    // A cell that already holds a level gets no second one; so areas that name each other as
+    // neighbours (north and south) end instead of linking back and forth for ever.
     if (!grid->Contains(c, r) || grid->At(c, r))
         return;
     AreaDefinition* area = CreateArea(areaName);

@@ -76,5 +76,4 @@ private:
 
     World& m_world;
     std::vector<AreaDefinition*> m_linkedAreas; // owned: areas made for linked and down levels
-    int m_linkDepth = 0;
 };
