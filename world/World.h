@@ -144,12 +144,22 @@ public:
     const std::string& GetPlayerStatusEffect(int n) const;
     // The area's multiplier of an activity ("HuntingMult" ...); 1 outside the table.
     float GetAreaMult(int index, float AreaDefinition::*member) const;
+    // The area's per-block rolls and monster chance; 0 outside the table.
+    int RollAreaTrapCount(int index, float mult) const;
+    int RollAreaObjectCount(int index, float mult) const;
+    float GetAreaMonsterChance(int index, int rarity, bool night) const;
 
     // Routes between levels (direct gates until the path finder searches longer routes).
     int GetNextHop(int from, int to);
     void CacheRoute(int from, int to, const std::vector<int>& route);
     int GetLevelDistance(int from, int to);
     WorldPos2 FindGateTo(int from, int to) const;
+    // The gate to leave by towards the target level and the gate arrived at; exit is the position
+    // itself inside the target.
+    void GetRouteStep(const WorldPos2& position, int targetLevel, WorldPos2& exit, WorldPos2& entry);
+    // The nearest gate of the position's level that leads to an existing level, and its far side;
+    // false without one.
+    bool FindNearestGate(const WorldPos2& position, WorldPos2& gate, WorldPos2& farSide) const;
     int GetGateTypeTo(int from, int to) const;
     int PickLevelForMonsterLevel(int monsterLevel, float fraction, bool skipSubLevels, int fromLevel,
                                  int maxDistance);

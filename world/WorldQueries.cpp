@@ -213,6 +213,24 @@ float World::GetAreaMult(int index, float AreaDefinition::*member) const
     return level && level->area ? level->area->*member : 1.0f;
 }
 
+int World::RollAreaTrapCount(int index, float mult) const
+{
+    const Level* level = GetLevel(index);
+    return level && level->area ? level->area->RollTrapCount(mult) : 0;
+}
+
+int World::RollAreaObjectCount(int index, float mult) const
+{
+    const Level* level = GetLevel(index);
+    return level && level->area ? level->area->RollObjectCount(mult) : 0;
+}
+
+float World::GetAreaMonsterChance(int index, int rarity, bool night) const
+{
+    const Level* level = GetLevel(index);
+    return level && level->area ? level->area->GetMonsterChance(rarity, night) : 0.0f;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Routes
 
@@ -281,6 +299,44 @@ WorldPos2 World::FindGateTo(int from, int to) const
             if (gate.linkedLevel == to)
                 return gate.position;
     return WorldPos2(-1, 0.0f, 0.0f);
+}
+
+void World::GetRouteStep(const WorldPos2& position, int targetLevel, WorldPos2& exit, WorldPos2& entry)
+{
+    if (position.cell == targetLevel)
+    {
+        exit = position;
+        return;
+    }
+    const int next = GetNextHop(position.cell, targetLevel);
+    exit = FindGateTo(position.cell, next);
+    entry = FindGateTo(next, position.cell);
+}
+
+bool World::FindNearestGate(const WorldPos2& position, WorldPos2& gate, WorldPos2& farSide) const
+{
+    const Level* level = GetLevel(position.cell);
+    const GateRecord* best = nullptr;
+    float bestDistance = 0.0f;
+    if (level)
+        for (const GateRecord& record : level->gates)
+        {
+            if (!GetLevel(record.linkedLevel))
+                continue;
+            const float d = WorldPos2::Distance(position, record.position);
+            if (!best || d < bestDistance)
+            {
+                best = &record;
+                bestDistance = d;
+            }
+        }
+    if (!best)
+        return false;
+    gate = best->position;
+    const Level* other = GetLevel(best->linkedLevel);
+    if (best->linkedGate >= 0 && best->linkedGate < other->GetGateCount())
+        farSide = other->gates[size_t(best->linkedGate)].position;
+    return true;
 }
 
 int World::GetGateTypeTo(int from, int to) const

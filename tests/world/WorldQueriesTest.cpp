@@ -134,6 +134,15 @@ TEST(WorldQueriesTest, PicksAndRoutes)
     EXPECT_EQ(world.GetNextHop(0, made), made);
     EXPECT_EQ(world.GetGateTypeTo(0, made), 3);
     EXPECT_EQ(world.GetGateObjectName(3, made, 0, true), "ObjectWormhole");
+    WorldPos2 exit;
+    WorldPos2 entry;
+    world.GetRouteStep(WorldPos2(0, 5.0f, 5.0f), made, exit, entry);
+    EXPECT_EQ(exit.cell, 0);
+    EXPECT_EQ(entry.cell, made);
+    WorldPos2 gate;
+    WorldPos2 farSide;
+    ASSERT_TRUE(world.FindNearestGate(WorldPos2(made, 3.0f, 3.0f), gate, farSide));
+    EXPECT_EQ(farSide.cell, 0);
     world.CacheRoute(1, made, {1, 0, made});
     EXPECT_EQ(world.GetNextHop(1, made), 0);
     EXPECT_EQ(world.GetNextHop(made, 1), 0);
