@@ -779,65 +779,22 @@ const WorldSize* World::CurrentWorldSize() const
 }
 
 // Without a current size (no size record matched) the accessors answer a world of nothing.
-int World::GetWorldWidth() const
+template <class T> T World::SizeValue(T WorldSize::*field, T fallback) const
 {
     const WorldSize* s = CurrentWorldSize();
-    return s ? s->width : 0;
+    return s ? s->*field : fallback;
 }
 
-int World::GetWorldHeight() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->height : 0;
-}
-
-int World::GetSectionLevelDepth() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->sectionLevelDepth : 0;
-}
-
-float World::GetDepthMult() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->depthMult : 1.0f;
-}
-
-float World::GetAreaSizeWeightMult() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->areaSizeWeightMult : 0.0f;
-}
-
-float World::GetSectionMinLevelsMult() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->sectionMinLevelsMult : 0.0f;
-}
-
-float World::GetNumSecretLevelsMult() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->numSecretLevelsMult : 0.0f;
-}
-
-float World::GetExtensionChangeMult() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->extensionChangeMult : 0.0f;
-}
-
-int World::GetWorldSizeEntryId() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->entryId : -1;
-}
-
-float World::GetQuestTimeMult() const
-{
-    const WorldSize* s = CurrentWorldSize();
-    return s ? s->questTimeMult : 1.0f;
-}
+int World::GetWorldWidth() const { return SizeValue(&WorldSize::width, 0); }
+int World::GetWorldHeight() const { return SizeValue(&WorldSize::height, 0); }
+int World::GetSectionLevelDepth() const { return SizeValue(&WorldSize::sectionLevelDepth, 0); }
+float World::GetDepthMult() const { return SizeValue(&WorldSize::depthMult, 1.0f); }
+float World::GetAreaSizeWeightMult() const { return SizeValue(&WorldSize::areaSizeWeightMult, 0.0f); }
+float World::GetSectionMinLevelsMult() const { return SizeValue(&WorldSize::sectionMinLevelsMult, 0.0f); }
+float World::GetNumSecretLevelsMult() const { return SizeValue(&WorldSize::numSecretLevelsMult, 0.0f); }
+float World::GetExtensionChangeMult() const { return SizeValue(&WorldSize::extensionChangeMult, 0.0f); }
+int World::GetWorldSizeEntryId() const { return SizeValue(&WorldSize::entryId, -1); }
+float World::GetQuestTimeMult() const { return SizeValue(&WorldSize::questTimeMult, 1.0f); }
 
 std::string World::GetWorldSizeName() const
 {

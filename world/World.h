@@ -22,6 +22,7 @@ class GameBase;
 class Level;
 class MonsterType;
 class WorldSection;
+struct GateRecord;
 struct GameTime;
 struct LevelGrid;
 
@@ -296,6 +297,8 @@ private:
     Vec2 SinusoidPoint(bool edge);
     Vec2 BarPoint(bool edge, bool vertical);
     void EnsureRouteCache();
+    const GateRecord* FirstGateTo(int from, int to) const;
+    template <class T> T SizeValue(T WorldSize::*field, T fallback) const;
 };
 
 extern World* g_world;

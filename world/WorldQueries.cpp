@@ -291,14 +291,20 @@ int World::GetLevelDistance(int from, int to)
     return kMaxRouteSteps;
 }
 
-WorldPos2 World::FindGateTo(int from, int to) const
+const GateRecord* World::FirstGateTo(int from, int to) const
 {
     const Level* level = GetLevel(from);
     if (level)
         for (const GateRecord& gate : level->gates)
             if (gate.linkedLevel == to)
-                return gate.position;
-    return WorldPos2(-1, 0.0f, 0.0f);
+                return &gate;
+    return nullptr;
+}
+
+WorldPos2 World::FindGateTo(int from, int to) const
+{
+    const GateRecord* gate = FirstGateTo(from, to);
+    return gate ? gate->position : WorldPos2(-1, 0.0f, 0.0f);
 }
 
 void World::GetRouteStep(const WorldPos2& position, int targetLevel, WorldPos2& exit, WorldPos2& entry)
@@ -341,12 +347,8 @@ bool World::FindNearestGate(const WorldPos2& position, WorldPos2& gate, WorldPos
 
 int World::GetGateTypeTo(int from, int to) const
 {
-    const Level* level = GetLevel(from);
-    if (level)
-        for (const GateRecord& gate : level->gates)
-            if (gate.linkedLevel == to)
-                return gate.gateType;
-    return 0;
+    const GateRecord* gate = FirstGateTo(from, to);
+    return gate ? gate->gateType : 0;
 }
 
 int World::PickLevelForMonsterLevel(int monsterLevel, float fraction, bool skipSubLevels, int fromLevel,

@@ -132,30 +132,12 @@ WorldPos2 Level::AroundCentre(const Vec2& v, float d) const
     return p;
 }
 
-WorldPos2 Level::GetRandomPosition()
+template <class DrawPosition> WorldPos2 Level::DrawInside(DrawPosition draw) const
 {
-    const float r = g_gameData ? g_gameData->OutOfLevelDistance : 0.0f;
     WorldPos2 p;
     for (int attempt = 0; attempt < kMaxPositionRedraws; ++attempt)
     {
-        if (r > 0.0f)
-        {
-            const Vec2 v = RandomDirection(1);
-            const float star = g_gameData->OutOfStarDistance;
-            p = AroundCentre(v, star + Draw(1) * (r - star));
-        }
-        else
-        {
-            float width = g_gameData ? g_gameData->LevelWidth : 0.0f;
-            float height = g_gameData ? g_gameData->LevelHeight : 0.0f;
-            if (area && area->MaxBlockWidth >= 1 && g_gameData)
-                width = float(area->MaxBlockWidth) * g_gameData->BlockWidth;
-            if (area && area->MaxBlockHeight >= 1 && g_gameData)
-                height = float(area->MaxBlockHeight) * g_gameData->BlockHeight;
-            const float x = Draw(1) * width;
-            const float y = Draw(1) * height;
-            p = WorldPos2(index, x, y);
-        }
+        p = draw();
         if (UseCollision())
             p.Normalize();
         if (p.cell == index)
@@ -164,24 +146,41 @@ WorldPos2 Level::GetRandomPosition()
     return p;
 }
 
+WorldPos2 Level::GetRandomPosition()
+{
+    const float r = g_gameData ? g_gameData->OutOfLevelDistance : 0.0f;
+    return DrawInside(
+        [&]()
+        {
+            if (r > 0.0f)
+            {
+                const Vec2 v = RandomDirection(1);
+                const float star = g_gameData->OutOfStarDistance;
+                return AroundCentre(v, star + Draw(1) * (r - star));
+            }
+            float width = g_gameData ? g_gameData->LevelWidth : 0.0f;
+            float height = g_gameData ? g_gameData->LevelHeight : 0.0f;
+            if (area && area->MaxBlockWidth >= 1 && g_gameData)
+                width = float(area->MaxBlockWidth) * g_gameData->BlockWidth;
+            if (area && area->MaxBlockHeight >= 1 && g_gameData)
+                height = float(area->MaxBlockHeight) * g_gameData->BlockHeight;
+            const float x = Draw(1) * width;
+            const float y = Draw(1) * height;
+            return WorldPos2(index, x, y);
+        });
+}
+
 WorldPos2 Level::GetRandomPositionInBlock(int column, int row)
 {
-    WorldPos2 p;
-    for (int attempt = 0; attempt < kMaxPositionRedraws; ++attempt)
-    {
-        const float tileWidth = g_gameData ? g_gameData->TileWidth : 0.0f;
-        const float tileHeight = g_gameData ? g_gameData->TileHeight : 0.0f;
-        const float blockWidth = tileWidth * float(g_gameData ? g_gameData->BlockTileWidth : 0);
-        const float blockHeight = tileHeight * float(g_gameData ? g_gameData->BlockTileHeight : 0);
-        const float x = float(column) * blockWidth + Draw(0) * blockWidth;
-        const float y = float(row) * blockHeight + Draw(0) * blockHeight;
-        p = WorldPos2(index, x, y);
-        if (UseCollision())
-            p.Normalize();
-        if (p.cell == index)
-            break;
-    }
-    return p;
+    const float blockWidth = g_gameData ? g_gameData->TileWidth * float(g_gameData->BlockTileWidth) : 0.0f;
+    const float blockHeight = g_gameData ? g_gameData->TileHeight * float(g_gameData->BlockTileHeight) : 0.0f;
+    return DrawInside(
+        [&]()
+        {
+            const float x = float(column) * blockWidth + Draw(0) * blockWidth;
+            const float y = float(row) * blockHeight + Draw(0) * blockHeight;
+            return WorldPos2(index, x, y);
+        });
 }
 
 WorldPos2 Level::GetDownPosition()

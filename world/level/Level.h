@@ -180,6 +180,9 @@ private:
     // A position d from the level centre in direction v, in this level.
     WorldPos2 AroundCentre(const Vec2& v, float d) const;
     float MonsterWeight(const MonsterType* type) const;
+    // Positions from draw until one lies in this level (normalised with collision), at most
+    // kMaxPositionRedraws times.
+    template <class DrawPosition> WorldPos2 DrawInside(DrawPosition draw) const;
 };
 
 // The index of the row drawn from the table (stream s), -1 for none.
