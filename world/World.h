@@ -26,7 +26,6 @@ struct GateRecord;
 struct GameTime;
 struct LevelGrid;
 
-
 // While it exists the world answers positions' and formulas' questions about levels (g_worldLayout).
 class World : public WorldLayout
 {
