@@ -290,6 +290,15 @@ void World::GenerateIfChanged(const std::string& worldName, int worldSizeId, int
     Generate(worldName, "", difficultyLevel, extraLevels, requirementMask);
 }
 
+void World::GenerateFromSave(const std::string& worldName, const std::string& worldSizeName, int difficultyLevel,
+                             int extraLevels, int requirementMask, int32_t seed, int32_t second)
+{
+    requestedWorldSizeId = -1;
+    worldSeed = seed;
+    secondSeed = second;
+    Generate(worldName, worldSizeName, difficultyLevel, extraLevels, requirementMask);
+}
+
 void World::BuildLevelGrid()
 {
     delete levelGrid;

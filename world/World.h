@@ -56,6 +56,10 @@ public:
                   int extraLevels, int requirementMask);
     void GenerateIfChanged(const std::string& worldName, int worldSizeId, int32_t seed, int32_t second,
                            int extraLevels, int difficultyLevel, int requirementMask);
+    // A world loaded from its saved values: the seeds as stored, and no size request left over from
+    // an earlier world (an empty stored size name then plays "Standard", as a fresh run does).
+    void GenerateFromSave(const std::string& worldName, const std::string& worldSizeName, int difficultyLevel,
+                          int extraLevels, int requirementMask, int32_t seed, int32_t second);
     void CreateSecretLevels();
     void CreateLevel(int index, int column, int row, bool isTown);
     int32_t GetLevelSeed(int index);

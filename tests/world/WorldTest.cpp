@@ -197,6 +197,16 @@ TEST_F(WorldTest, SecondWorldInOneRunEqualsAFreshOne)
     EXPECT_EQ(Digest(scoped.world), fresh);
 }
 
+TEST_F(WorldTest, LoadedWorldKeepsNoSizeOfTheWorldBefore)
+{
+    ScopedWorld scoped;
+    scoped.Generate("World", "Huge", 3, 4);
+    ASSERT_NE(scoped.world.requestedWorldSizeId, -1);
+    scoped.world.GenerateFromSave("World", "", 0, 0, 0, 600, 601);
+    EXPECT_EQ(scoped.world.GetWorldSizeName(), "Standard");
+    EXPECT_EQ(scoped.world.worldSeed, 600);
+}
+
 TEST_F(WorldTest, GenerateIfChangedRegeneratesOnlyForNewValues)
 {
     ScopedWorld scoped;
