@@ -21,9 +21,6 @@ ArchetypeOutlaw
 	Formation FormationWedge
 	InitChance 1
 	InitChanceAboveGroundMult 1
-	InitChanceDungeonMult 0.5
-	SpawnChanceAboveGroundMult 1
-	SpawnChanceDungeonMult 0.5
 	SpawnChance 1
 	CanBeGuard 1
 	GuardItem ItemSword
@@ -53,9 +50,6 @@ ArchetypeDrake
 	LightType Normal
 	InitChance 0.5
 	InitChanceAboveGroundMult 1
-	InitChanceDungeonMult 1
-	SpawnChanceAboveGroundMult 1
-	SpawnChanceDungeonMult 1
 	SpawnChance 0.5
 	CanBeBoss 1
 }

@@ -85,9 +85,6 @@ ArchetypeUndead
 	FactionName Undead
 	InitChance 1
 	InitChanceAboveGroundMult 0.5
-	InitChanceDungeonMult 1.5
-	SpawnChanceAboveGroundMult 1
-	SpawnChanceDungeonMult 1.5
 	SpawnChance 1
 	CanBeGuard 1
 	GuardItem ItemSword
@@ -122,9 +119,6 @@ ArchetypeBeast
 	FactionName Beasts
 	InitChance 1
 	InitChanceAboveGroundMult 1
-	InitChanceDungeonMult 0.5
-	SpawnChanceAboveGroundMult 1
-	SpawnChanceDungeonMult 0.5
 	SpawnChance 1.5
 	SpawnChanceDungeonMult 0.5
 	CanBeBoss 1
@@ -164,9 +158,6 @@ ArchetypeTownsfolk
 	CanPlayerAttack 0
 	InitChance 1
 	InitChanceAboveGroundMult 1
-	InitChanceDungeonMult 0
-	SpawnChanceAboveGroundMult 1
-	SpawnChanceDungeonMult 0
 	SpawnChance 1
 	NpcChat ChatGreeting
 	NpcChat ChatNewcomer
