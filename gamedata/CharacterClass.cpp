@@ -289,8 +289,8 @@ bool CharacterClass::CanUseEquipSlot(int slot, const ItemBase* item) const
 {
     if (slot < 0)
         return false;
-    if (item && !item->allowedClasses.empty() &&
-        std::find(item->allowedClasses.begin(), item->allowedClasses.end(), GetEntry()) == item->allowedClasses.end())
+    if (item && !item->RequiredClasses.empty() &&
+        std::find(item->RequiredClasses.begin(), item->RequiredClasses.end(), GetEntry()) == item->RequiredClasses.end())
         return false;
     if (!m_hasRaceSlots || slot >= kEquipLocations)
         return true;
@@ -298,7 +298,7 @@ bool CharacterClass::CanUseEquipSlot(int slot, const ItemBase* item) const
         return false;
     const DatabaseEntry* type = m_raceSlotTypes[std::size_t(slot)];
     if (item && type)
-        return item->entry == type || DatabaseEntry::DerivesFrom(item->entry, type);
+        return item->GetEntry() == type || DatabaseEntry::DerivesFrom(item->GetEntry(), type);
     return true;
 }
 

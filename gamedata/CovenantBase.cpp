@@ -538,8 +538,8 @@ void CovenantBase::CollectCraftSkills(std::vector<int>& out, const ItemBase* ite
 {
     if (item)
     {
-        const int type = item->itemType;
-        const int requirement = item->itemRequirement;
+        const int type = item->ItemType;
+        const int requirement = item->ItemRequirement;
         if (type == ItemType::Neck || type == ItemType::Ring || type == ItemType::Jewelry || type == ItemType::Relic)
             AddRecruitsWithSkill("SkillJeweler", out);
         if (requirement == ItemRequirement::WeaponStaff || requirement == ItemRequirement::WeaponWand ||

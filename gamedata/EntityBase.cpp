@@ -513,7 +513,7 @@ bool EntityBase::IsTargetInAttackRange(const SkillDefinition* skill, const Entit
         return skill->IsTargetInReach(attacker, nullptr, target, 0);
     const ItemBase* weapon =
         attacker ? attacker->GetItem(kEquipmentGroup, EquipedLocation::HandPrimary) : nullptr;
-    if (weapon && weapon->itemRequirement == ItemRequirement::WeaponBow)
+    if (weapon && weapon->ItemRequirement == ItemRequirement::WeaponBow)
         return true;
     const float gridSize = g_gameData ? g_gameData->GridSize : 0.0f;
     return DistanceTo(target, attacker, true) < 2.0f * gridSize;
@@ -532,7 +532,7 @@ int EntityBase::GetEquipmentArmor() const
     int total = 0;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
         if (const ItemBase* item = GetItem(kEquipmentGroup, slot))
-            total += int((1.0f + item->armorMult) * float(item->armor));
+            total += int((1.0f + item->ArmorMult) * float(item->Armor));
     return total;
 }
 

@@ -2,11 +2,20 @@
 #pragma once
 
 class CovenantBase;
+class DeltaRecord;
 
 class GameBase
 {
 public:
     virtual ~GameBase() = default;
+
+    // The baseline record that delta-coded records of a replicated kind are written against (kind 2:
+    // items); none until the game keeps baselines, and then every field is sent.
+    virtual const DeltaRecord* GetBaselineRecord(int kind) const
+    {
+        (void)kind;
+        return nullptr;
+    }
 
     // Covenant slots of the game (0 or less when none).
     virtual int GetCovenantCount() const { return 0; }

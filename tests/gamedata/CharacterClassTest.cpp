@@ -8,8 +8,11 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillTree.h"
 #include "gamedata/StatArray.h"
+#include "support/TestItem.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using covenanttest::CovenantFixture;
 
@@ -36,10 +39,10 @@ protected:
         static const CharacterClass none;
         return found ? *found : none;
     }
-    ItemBase Item(const char* entryName) const
+    std::unique_ptr<TestItem> Item(const char* entryName) const
     {
-        ItemBase item;
-        item.entry = Entry(entryName);
+        auto item = std::make_unique<TestItem>();
+        item->SetEntry(Entry(entryName));
         return item;
     }
 
@@ -130,9 +133,9 @@ TEST_F(CharacterClassTest, BonusTextAgainstTheReferenceClass)
 TEST_F(CharacterClassTest, EquipSlotsTakeOnlyTheirTypeAndDerivedTypes)
 {
     const CharacterClass& centaur = Class("ClassCentaur");
-    const ItemBase lance = Item("ItemLance");
-    const ItemBase fineLance = Item("ItemLanceFine");
-    const ItemBase sword = Item("ItemSword");
+    const auto lance = Item("ItemLance");
+    const auto fineLance = Item("ItemLanceFine");
+    const auto sword = Item("ItemSword");
     struct Case
     {
         int slot;
@@ -140,13 +143,13 @@ TEST_F(CharacterClassTest, EquipSlotsTakeOnlyTheirTypeAndDerivedTypes)
         bool usable;
     };
     const Case cases[] = {
-        {EquipedLocation::HandPrimary, &lance, true},
-        {EquipedLocation::HandPrimary, &fineLance, true}, // derives from the slot's type
-        {EquipedLocation::HandPrimary, &sword, false},
+        {EquipedLocation::HandPrimary, lance.get(), true},
+        {EquipedLocation::HandPrimary, fineLance.get(), true}, // derives from the slot's type
+        {EquipedLocation::HandPrimary, sword.get(), false},
         {EquipedLocation::HandPrimary, nullptr, true},
         {EquipedLocation::Feet, nullptr, false}, // listed as unavailable
-        {EquipedLocation::Head, &sword, false},  // not listed
-        {22, &sword, true},                      // beyond the slots
+        {EquipedLocation::Head, sword.get(), false},  // not listed
+        {22, sword.get(), true},                      // beyond the slots
         {-1, nullptr, false},
     };
     for (const Case& c : cases)
@@ -166,17 +169,17 @@ TEST_F(CharacterClassTest, EquipSlotsTakeOnlyTheirTypeAndDerivedTypes)
         const CharacterClass& plain = Class(name);
         EXPECT_FALSE(plain.HasRaceSpecificSlots()) << name;
         for (int slot = 0; slot < CharacterClass::kEquipLocations; ++slot)
-            EXPECT_TRUE(plain.CanUseEquipSlot(slot, &sword)) << name << slot;
+            EXPECT_TRUE(plain.CanUseEquipSlot(slot, sword.get())) << name << slot;
         const uint32_t before = random.GetState(0);
         EXPECT_EQ(plain.PickRandomRaceSpecificSlotType(), nullptr);
         EXPECT_EQ(random.GetState(0), before);
     }
 
     // An item that names the classes allowed to use it.
-    ItemBase restricted = Item("ItemSword");
-    restricted.allowedClasses = {Entry("ClassMage")};
-    EXPECT_FALSE(Class("ClassWarrior").CanUseEquipSlot(EquipedLocation::HandPrimary, &restricted));
-    EXPECT_TRUE(Class("ClassMage").CanUseEquipSlot(EquipedLocation::HandPrimary, &restricted));
+    const auto restricted = Item("ItemSword");
+    restricted->RequiredClasses = {Entry("ClassMage")};
+    EXPECT_FALSE(Class("ClassWarrior").CanUseEquipSlot(EquipedLocation::HandPrimary, restricted.get()));
+    EXPECT_TRUE(Class("ClassMage").CanUseEquipSlot(EquipedLocation::HandPrimary, restricted.get()));
 }
 
 TEST_F(CharacterClassTest, AttributeConversionsScaleByTheFactorAndBonus)

@@ -5,6 +5,7 @@
 #include "gamedata/CovenantTestSupport.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
+#include "support/TestItem.h"
 #include "gamedata/RecruitBase.h"
 
 #include <gtest/gtest.h>
@@ -328,13 +329,13 @@ TEST_F(CovenantBaseTest, CraftSkillsFollowTheItemAndTheCraft)
                                 "SkillWeaponsmith", "SkillCurseOfPain"},
                                0);
     covenant.recruits = {&all};
-    ItemBase boots;
-    boots.itemType = ItemType::Feet;
-    boots.itemRequirement = ItemRequirement::ArmorCloth;
-    ItemBase sword;
-    sword.itemRequirement = ItemRequirement::WeaponSword;
-    ItemBase shoe;
-    shoe.itemType = ItemType::Feet; // feet without an armour requirement: no cobbler
+    TestItem boots;
+    boots.ItemType = ItemType::Feet;
+    boots.ItemRequirement = ItemRequirement::ArmorCloth;
+    TestItem sword;
+    sword.ItemRequirement = ItemRequirement::WeaponSword;
+    TestItem shoe;
+    shoe.ItemType = ItemType::Feet; // feet without an armour requirement: no cobbler
     struct Case
     {
         const ItemBase* item;

@@ -8,6 +8,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
+#include "support/TestItem.h"
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/StatArray.h"
 
@@ -223,11 +224,11 @@ TEST(EntityBaseTest, SentientCombatValues)
     sentient.stats->Set(CharacterStat::AttackSpeed, 0);
     EXPECT_EQ(sentient.GetDamagePerSecond(), 0.0f);
 
-    ItemBase helmet;
-    helmet.armor = 10;
-    helmet.armorMult = 0.25f;
-    ItemBase ring;
-    ring.armor = 3;
+    TestItem helmet;
+    helmet.Armor = 10;
+    helmet.ArmorMult = 0.25f;
+    TestItem ring;
+    ring.Armor = 3;
     sentient.equipment = {{EquipedLocation::Head, &helmet}, {EquipedLocation::None, &ring}, {22, &ring}};
     EXPECT_EQ(sentient.GetEquipmentArmor(), 15); // int(1.25 x 10) + 3; slot 22 is no equipment slot
 
@@ -237,8 +238,8 @@ TEST(EntityBaseTest, SentientCombatValues)
     EXPECT_TRUE(EntityBase::IsTargetInAttackRange(nullptr, &sentient, &near));
     EXPECT_FALSE(EntityBase::IsTargetInAttackRange(nullptr, &sentient, &far));
     EXPECT_FALSE(EntityBase::IsTargetInAttackRange(nullptr, &sentient, nullptr));
-    ItemBase bow;
-    bow.itemRequirement = ItemRequirement::WeaponBow;
+    TestItem bow;
+    bow.ItemRequirement = ItemRequirement::WeaponBow;
     sentient.equipment[EquipedLocation::HandPrimary] = &bow;
     EXPECT_TRUE(EntityBase::IsTargetInAttackRange(nullptr, &sentient, &far));
     g_gameData = nullptr;

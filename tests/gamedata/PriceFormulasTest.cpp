@@ -4,6 +4,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "support/TestItem.h"
 #include "gamedata/PricesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ class PriceFormulasTest : public PricesTest
 protected:
     static ItemBase* MagicItem(int value, int stack = 1)
     {
-        ItemBase* item = new ItemBase();
-        item->Value = value;
+        ItemBase* item = new TestItem();
+        item->CachedValue = value;
         item->StackCount = stack;
         item->PrefixCount = 1;
         return item;
@@ -249,8 +250,8 @@ TEST_F(PriceFormulasTest, CraftingCostHoldsTheCrafterCountToTheList)
 
 TEST_F(PriceFormulasTest, IdentifyCostsOfItemsAndInventories)
 {
-    std::unique_ptr<ItemBase> plain(new ItemBase());
-    plain->Value = 500;
+    std::unique_ptr<ItemBase> plain(new TestItem());
+    plain->CachedValue = 500;
     std::unique_ptr<ItemBase> magic(MagicItem(500));
     std::unique_ptr<ItemBase> stack(MagicItem(200, 2));
     EXPECT_EQ(g_gameData->GetItemIdentifyCost(nullptr), 0);

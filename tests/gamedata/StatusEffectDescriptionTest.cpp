@@ -8,6 +8,7 @@
 #include "gamedata/EntityTestSupport.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
+#include "support/TestItem.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,8 @@ TEST_F(StatusEffectDescriptionTest, DamageOverTimeAndMarkedStats)
     const std::string text = Describe(*Effect("DamageOverTime"));
     EXPECT_NE(text.find(damage + "\n"), std::string::npos) << text;
 
-    ItemBase item;
-    item.markedStats = {CharacterStat::Strength, CharacterStat::Strength};
+    TestItem item;
+    item.HighlightStats = {CharacterStat::Strength, CharacterStat::Strength};
     const std::string marked = Describe(*Effect("DescVenom"), nullptr, 1, 1, nullptr, &item);
     EXPECT_NE(marked.find("^f001^c061^f001^c061-3 $$Strength$$\n^c145^f002^c145^f002"), std::string::npos)
         << marked;
