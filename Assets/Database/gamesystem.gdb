@@ -395,7 +395,8 @@ GameSystem
 	LegendChangeMonsterKilledUnique10 3
 	LegendChangeMonsterKilledUnique11 3
 
-	// Item rarities: name colours, time on the ground, random magic modifiers, damage and armour.
+	// Item rarities: name colours, time on the ground, random magic modifiers, and what they add to the
+	// damage and armour multipliers of weapons and body armour.
 	ItemNormalColor White
 	ItemCommonColor LightGrey
 	ItemUncommonColor Green
@@ -423,24 +424,24 @@ GameSystem
 	ItemUniqueRandomMagicModifiers 3
 	ItemArtifactRandomMagicModifiers 4
 	ItemLegendaryRandomMagicModifiers 4
-	ItemNormalDamageMult 1
-	ItemCommonDamageMult 1
-	ItemUncommonDamageMult 1.05
-	ItemRareDamageMult 1.1
-	ItemVeryRareDamageMult 1.2
-	ItemSetDamageMult 1.25
-	ItemUniqueDamageMult 1.3
-	ItemArtifactDamageMult 1.4
-	ItemLegendaryDamageMult 1.5
-	ItemNormalArmorMult 1
-	ItemCommonArmorMult 1
-	ItemUncommonArmorMult 1.05
-	ItemRareArmorMult 1.1
-	ItemVeryRareArmorMult 1.2
-	ItemSetArmorMult 1.25
-	ItemUniqueArmorMult 1.3
-	ItemArtifactArmorMult 1.4
-	ItemLegendaryArmorMult 1.5
+	ItemNormalDamageMult 0
+	ItemCommonDamageMult 0
+	ItemUncommonDamageMult 0.05
+	ItemRareDamageMult 0.1
+	ItemVeryRareDamageMult 0.2
+	ItemSetDamageMult 0.25
+	ItemUniqueDamageMult 0.3
+	ItemArtifactDamageMult 0.4
+	ItemLegendaryDamageMult 0.5
+	ItemNormalArmorMult 0
+	ItemCommonArmorMult 0
+	ItemUncommonArmorMult 0.05
+	ItemRareArmorMult 0.1
+	ItemVeryRareArmorMult 0.2
+	ItemSetArmorMult 0.25
+	ItemUniqueArmorMult 0.3
+	ItemArtifactArmorMult 0.4
+	ItemLegendaryArmorMult 0.5
 
 	// Damage types: the share dealt at once and over time, and against shields, plating and structure.
 	DirectDamagePercentPhysical 1
@@ -1632,17 +1633,17 @@ GameSystem
 	// Items on the ground, in seconds.
 	BaseItemTimeOnGround 300
 	ItemTimeOnGroundMultInTown 4
-	// Durability, curses and special materials.
+	// Durability, curses and special materials (the material values add to the multipliers).
 	InitDurabilityMin 0.5
 	InitDurabilityMax 1
 	CursedItemRequirementsMult 0.75
-	EgoDamageMult 1.2
-	EgoArmorMult 1.2
-	EgoDefenseMult 1.2
-	CrystalDamageMult 1.3
-	CrystalArmorMult 1.1
-	ObsidianDamageMult 1.1
-	ObsidianArmorMult 1.3
+	EgoDamageMult 0.2
+	EgoArmorMult 0.2
+	EgoDefenseMult 0.2
+	CrystalDamageMult 0.3
+	CrystalArmorMult 0.1
+	ObsidianDamageMult 0.1
+	ObsidianArmorMult 0.3
 	StatueHitDurabilityMult 2
 	RepairLevelUpChance 0.05
 	// Ego items.

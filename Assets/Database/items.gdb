@@ -1,34 +1,494 @@
 // Items and magic modifiers. Quality and legendary variants of the items are made at start-up in
-// the sub-database linked to this one.
+// the sub-database linked to this one. Names are text keys, and so are the quality words, which also
+// name the variants ("ItemSword-Fine"); their texts are in Loc/English/items.trn.
+
+// ---- Item bases: what every weapon, armour piece and trinket shares ----
+
+ItemBaseWeapon
+{
+	Type Item
+	BaseOnly 1
+	ItemLevel 1
+	Weapon 1
+	RandomHalfSpread 0.1
+	DurabilityBase 40
+	DurabilityPerLevel 2
+	DamageChanceOnHit 0.02
+	BaseValue 12
+	BaseValuePerLevel 4
+	MaxModifiers 4
+	MagicRequirement Weapon
+	MagicRequirement Attacking
+	HighlightStat MinDamage
+	HighlightStat MaxDamage
+	HighlightItemAttribute Dps
+}
+
+ItemBaseOneHanded
+{
+	Base ItemBaseWeapon
+	BaseOnly 1
+	ItemType HandPrimary
+}
+
+ItemBaseTwoHanded
+{
+	Base ItemBaseWeapon
+	BaseOnly 1
+	ItemType HandBoth
+	HighlightItemAttribute TwoHanded
+}
+
+ItemBaseArmor
+{
+	Type Item
+	BaseOnly 1
+	ItemLevel 1
+	AutoCalculateArmor 1
+	RandomHalfSpread 0.1
+	DurabilityBase 30
+	DurabilityPerLevel 1.5
+	DamageChanceWhenHit 0.02
+	BaseValue 8
+	BaseValuePerLevel 3
+	MaxModifiers 3
+	MagicRequirement Armor
+	HighlightStat Armor
+	HighlightItemAttribute Armor
+}
+
+ItemBaseJewelry
+{
+	Type Item
+	BaseOnly 1
+	ItemLevel 1
+	BaseValue 25
+	BaseValuePerLevel 5
+	MaxModifiers 2
+	NeedToIdentify 1
+}
+
+// ---- Weapons ----
 
 ItemSword
 {
-	Type Item
-	Name Sword
-	ItemLevel 1
+	Base ItemBaseOneHanded
+	Name $$ItemSword$$
+	ItemRequirement WeaponSword
+	Speed 1.2
+	MinDamageBase 2
+	MinDamagePerLevel 0.8
+	MaxDamageBase 5
+	MaxDamagePerLevel 1.2
+	StrengthReqBase 8
+	StrengthReqPerLevel 1
 	QualityPoor Rusty
 	QualityGood Fine
 	QualityExcellent Masterwork
 }
 
-ItemCrown
+ItemDagger
+{
+	Base ItemBaseOneHanded
+	Name $$ItemDagger$$
+	ItemType HandEither
+	ItemRequirement WeaponDagger
+	Speed 0.8
+	MinDamageBase 1
+	MinDamagePerLevel 0.5
+	MaxDamageBase 3
+	MaxDamagePerLevel 0.7
+	DexterityReqBase 8
+	DexterityReqPerLevel 1
+	QualityPoor Dull
+	QualityGood Keen
+}
+
+ItemGreatAxe
+{
+	Base ItemBaseTwoHanded
+	Name $$ItemGreatAxe$$
+	ItemLevel 5
+	ItemRequirement WeaponAxeTwoHanded
+	Speed 2
+	MinDamageBase 4
+	MinDamagePerLevel 1.2
+	MaxDamageBase 9
+	MaxDamagePerLevel 1.8
+	StrengthReqBase 14
+	StrengthReqPerLevel 1.5
+	LevelRequirement 1
+	LevelRequirementDiff -1
+}
+
+ItemHuntingBow
+{
+	Base ItemBaseTwoHanded
+	Name $$ItemHuntingBow$$
+	ItemType Ranged
+	ItemRequirement WeaponBow
+	ItemLevel 2
+	Speed 1.5
+	MinDamageBase 2
+	MinDamagePerLevel 0.9
+	MaxDamageBase 4
+	MaxDamagePerLevel 1.1
+	DexterityReqBase 10
+	DexterityReqPerLevel 1
+	QualityPoor Warped
+	QualityGood Fine
+}
+
+// ---- Shield and armour, one piece for each slot ----
+
+ItemRoundShield
+{
+	Base ItemBaseArmor
+	Name $$ItemRoundShield$$
+	ItemType HandSecondary
+	ItemRequirement Shield
+	DefenseBase 5
+	DefensePerLevel 1
+	StrengthReqBase 6
+	StrengthReqPerLevel 1
+	MagicRequirement Shield
+	MagicRequirement Blocking
+	HighlightStat Defense
+}
+
+ItemLeatherCap
+{
+	Base ItemBaseArmor
+	Name $$ItemLeatherCap$$
+	ItemType Head
+	ItemRequirement ArmorLeather
+	QualityPoor Worn
+	QualityGood Sturdy
+}
+
+ItemCirclet
+{
+	Base ItemBaseArmor
+	Name $$ItemCirclet$$
+	ItemType Head
+	ItemRequirement ArmorCloth
+	ItemLevel 8
+}
+
+ItemPauldrons
+{
+	Base ItemBaseArmor
+	Name $$ItemPauldrons$$
+	ItemType Shoulders
+	ItemRequirement ArmorMail
+	ItemLevel 4
+	StrengthReqBase 10
+	StrengthReqPerLevel 0.5
+}
+
+ItemTravelCloak
+{
+	Base ItemBaseArmor
+	Name $$ItemTravelCloak$$
+	ItemType Back
+	ItemRequirement Cape
+	AutoCalculateArmor 0
+	ArmorBase 2
+	ArmorPerLevel 0.5
+}
+
+ItemChainShirt
+{
+	Base ItemBaseArmor
+	Name $$ItemChainShirt$$
+	ItemType Chest
+	ItemRequirement ArmorMail
+	ItemLevel 3
+	StrengthReqBase 12
+	StrengthReqPerLevel 1
+	QualityPoor Rusty
+	QualityGood Sturdy
+	QualityExcellent Masterwork
+}
+
+ItemBracers
+{
+	Base ItemBaseArmor
+	Name $$ItemBracers$$
+	ItemType Wrists
+	ItemRequirement ArmorLeather
+}
+
+ItemGloves
+{
+	Base ItemBaseArmor
+	Name $$ItemGloves$$
+	ItemType Hands
+	ItemRequirement ArmorCloth
+}
+
+ItemBelt
+{
+	Base ItemBaseArmor
+	Name $$ItemBelt$$
+	ItemType Waist
+	ItemRequirement ArmorLeather
+}
+
+ItemGreaves
+{
+	Base ItemBaseArmor
+	Name $$ItemGreaves$$
+	ItemType Legs
+	ItemRequirement ArmorPlate
+	ItemLevel 6
+	StrengthReqBase 15
+	StrengthReqPerLevel 1
+}
+
+ItemBoots
+{
+	Base ItemBaseArmor
+	Name $$ItemBoots$$
+	ItemType Feet
+	ItemRequirement ArmorLeather
+	QualityPoor Worn
+	QualityGood Sturdy
+}
+
+ItemAmulet
+{
+	Base ItemBaseJewelry
+	Name $$ItemAmulet$$
+	ItemType Neck
+}
+
+ItemRing
+{
+	Base ItemBaseJewelry
+	Name $$ItemRing$$
+	ItemType Ring
+}
+
+ItemGoldRing
+{
+	Base ItemRing
+	Name $$ItemGoldRing$$
+	ItemLevel 10
+	BaseValue 60
+}
+
+// ---- Potions, a key, a bag and a gem ----
+
+ItemHealthPotion
 {
 	Type Item
-	Name Crown
+	Name $$ItemHealthPotion$$
+	ItemType Potion
+	ItemLevel 1
+	CanBeUsed 1
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	StatusEffect StatusEffectPotionHealth
+	StatusEffectUseLevel 1
+	MinHealthGainBase 20
+	MinHealthGainPerLevel 5
+	MaxHealthGainBase 30
+	MaxHealthGainPerLevel 6
+	ItemTimer HealthPotion
+	ItemTimerTime 2
+	MaxStack 10
+	BaseValue 5
+	BaseValuePerLevel 1
+}
+
+ItemManaPotion
+{
+	Base ItemHealthPotion
+	Name $$ItemManaPotion$$
+	StatusEffect ""
+	MinHealthGainBase 0
+	MinHealthGainPerLevel 0
+	MaxHealthGainBase 0
+	MaxHealthGainPerLevel 0
+	MinPowerGainBase 15
+	MinPowerGainPerLevel 4
+	MaxPowerGainBase 25
+	MaxPowerGainPerLevel 5
+	ItemTimer ManaPotion
+}
+
+ItemElixirOfStrength
+{
+	Base ItemHealthPotion
+	Name $$ItemElixirOfStrength$$
+	ItemLevel 5
+	StatusEffect StatusEffectElixirStrength
+	MinHealthGainBase 0
+	MinHealthGainPerLevel 0
+	MaxHealthGainBase 0
+	MaxHealthGainPerLevel 0
+	ItemTimer None
+	MaxStack 5
+	BaseValue 40
+}
+
+ItemKeyBasic
+{
+	Type Item
+	Name $$ItemKeyBasic$$
+	KeyName KeyBasic
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	NoSell 1
+	ForcedItemSlot 1
+	MaxStack 5
+}
+
+ItemPouch
+{
+	Type Item
+	Name $$ItemPouch$$
+	ItemType Bag
+	Size 8
+	ModifiersAllowed 0
+	BaseValue 30
+	HighlightItemAttribute BagSlot
+}
+
+ItemRuby
+{
+	Type Item
+	Name $$ItemRuby$$
+	ItemLevel 10
+	Gem 1
+	FitsIntoSocket 1
+	AlwaysIdentified 1
+	BaseValue 80
+	MagicModifier ModifierRubyFire
+	HighlightItemAttribute FitsIntoSocket
+}
+
+// ---- A set: the wanderer's hood and boots ----
+
+SetWanderer
+{
+	Type Info
+	PartialBonusCount 2
+	PartialBonusStatusEffect StatusEffectWandererPair
+	FullBonusStatusEffect StatusEffectWandererFull
+	Item ItemWandererHood
+	Item ItemWandererBoots
+}
+
+ItemWandererHood
+{
+	Base ItemLeatherCap
+	Name $$ItemWandererHood$$
+	Set SetWanderer
+	ItemLevel 6
+	MagicModifier ModifierOfTheFox
+}
+
+ItemWandererBoots
+{
+	Base ItemBoots
+	Name $$ItemWandererBoots$$
+	Set SetWanderer
+	ItemLevel 6
+	MagicModifier ModifierSwiftFooted
+}
+
+// ---- Uniques and an artifact ----
+
+// A unique item only gets the better qualities; its quality variants show their quality name.
+ItemCrown
+{
+	Base ItemCirclet
+	Name $$ItemCrown$$
 	ItemLevel 10
 	Unique 1
-	// A unique item only gets the better qualities.
+	ModifierLevelRequirement 0.5
+	MagicModifier ModifierKingly
+	MagicModifier ModifierOfTheBear
 	QualityPoor Dented
 	QualityGood Polished
 }
 
+// An artifact gets only its legendary variant.
 ItemRingOfKings
 {
-	Type Item
-	Name "Ring of Kings"
+	Base ItemGoldRing
+	Name $$ItemRingOfKings$$
 	ItemLevel 20
-	// An artifact gets only its legendary variant.
 	Artifact 1
+	MagicModifier ModifierKingly
+	MagicModifier ModifierOfWarding
+}
+
+// ---- Magic modifier types: a modifier's type is its base ----
+
+ModifierTypeStrength
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeDexterity
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeVitality
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeElement
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeArmor
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeWeapon
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeResistance
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierTypeLeadership
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+// ---- Prefixes ----
+
+ModifierMighty
+{
+	Base ModifierTypeStrength
+	Prefix 1
+	Name $$ModifierMighty$$
+	ItemLevel 1
+	UseItemLevel 1
+	StatChangeStrengthBase 2
+	StatChangeStrengthPerLevel 0.3
+	ValueBase 15
+	ValuePerLevel 2
 }
 
 // Filled at water by the fill rules of "GameSystem".
@@ -48,11 +508,191 @@ ItemFlaskOfWater
 
 ModifierFlaming
 {
-	Type MagicModifier
+	Base ModifierTypeElement
 	Prefix 1
+	Name $$ModifierFlaming$$
+	MagicRequirement Weapon
+	UseItemLevel 1
+	MinFireDamageBase 1
+	MinFireDamagePerLevel 0.3
+	MaxFireDamageBase 3
+	MaxFireDamagePerLevel 0.5
+	ValueBase 20
+	ValuePerLevel 3
 }
+
+ModifierSturdy
+{
+	Base ModifierTypeArmor
+	Prefix 1
+	Name $$ModifierSturdy$$
+	MagicRequirement Armor
+	UseItemLevel 1
+	StatChangeArmorBase 4
+	StatChangeArmorPerLevel 1
+	ArmorMultBase 0.1
+	ValueBase 15
+	ValuePerLevel 2
+}
+
+ModifierSwift
+{
+	Base ModifierTypeWeapon
+	Prefix 1
+	Name $$ModifierSwift$$
+	MagicRequirement Weapon
+	WeaponSpeedBase 0.1
+	DynamicStatChangeCriticalHitBase 0.02
+	ValueBase 25
+}
+
+ModifierCruel
+{
+	Base ModifierTypeWeapon
+	Prefix 1
+	Name $$ModifierCruel$$
+	MagicRequirement Weapon
+	UseItemLevel 1
+	DamageMultBase 0.15
+	DamageMultPerLevel 0.005
+	MinDamageMultBase 0.05
+	ValueBase 25
+	ValuePerLevel 2
+}
+
+ModifierCursed
+{
+	Base ModifierTypeVitality
+	Prefix 1
+	Name $$ModifierCursed$$
+	Cursed 1
+	RequirementsMult 0.8
+	StatChangeVitalityBase -3
+	StatMultMaxHealthBase -0.1
+}
+
+ModifierDurable
+{
+	Base ModifierTypeArmor
+	Prefix 1
+	Name $$ModifierDurable$$
+	MagicRequirement Durability
+	DurabilityMultBase 0.5
+	ValueBase 10
+}
+
+ModifierKingly
+{
+	Base ModifierTypeLeadership
+	Prefix 1
+	Name $$ModifierKingly$$
+	ItemLevel 10
+	StatChangeCaptainBase 3
+	StatMultMaxHealthBase 0.1
+	CovMultInfluenceBase 1.1
+	CovMultTaxesBase 1.05
+	ValueBase 100
+}
+
+// ---- Suffixes ----
 
 ModifierOfTheBear
 {
-	Type MagicModifier
+	Base ModifierTypeVitality
+	Name $$ModifierOfTheBear$$
+	UseItemLevel 1
+	StatChangeVitalityBase 2
+	StatChangeVitalityPerLevel 0.25
+	StatChangeMaxHealthBase 5
+	StatChangeMaxHealthPerLevel 1
+	ValueBase 15
+	ValuePerLevel 2
+}
+
+ModifierOfTheFox
+{
+	Base ModifierTypeDexterity
+	Name $$ModifierOfTheFox$$
+	UseItemLevel 1
+	StatChangeDexterityBase 2
+	StatChangeDexterityPerLevel 0.3
+	ValueBase 15
+	ValuePerLevel 2
+}
+
+ModifierSwiftFooted
+{
+	Base ModifierTypeDexterity
+	Name $$ModifierSwiftFooted$$
+	StatChangeMovementBase 5
+	ValueBase 20
+}
+
+ModifierOfFrost
+{
+	Base ModifierTypeElement
+	Name $$ModifierOfFrost$$
+	MagicRequirement Weapon
+	UseItemLevel 1
+	MinColdDamageBase 1
+	MinColdDamagePerLevel 0.25
+	MaxColdDamageBase 2
+	MaxColdDamagePerLevel 0.4
+	ValueBase 20
+	ValuePerLevel 3
+}
+
+ModifierOfWarding
+{
+	Base ModifierTypeResistance
+	Name $$ModifierOfWarding$$
+	UseItemLevel 1
+	StatChangeResistanceFireBase 5
+	StatChangeResistanceFirePerLevel 0.5
+	StatChangeResistanceColdBase 5
+	StatChangeResistanceColdPerLevel 0.5
+	StatMultResistancePoisonBase 0.1
+	ValueBase 20
+	ValuePerLevel 2
+}
+
+ModifierOfLeeching
+{
+	Base ModifierTypeWeapon
+	Name $$ModifierOfLeeching$$
+	MagicRequirement Weapon
+	LifeStealPerHitBase 0.02
+	LifeStealPerKillBase 2
+	ValueBase 30
+}
+
+ModifierOfSlaying
+{
+	Base ModifierTypeWeapon
+	Name $$ModifierOfSlaying$$
+	MagicRequirement Weapon
+	EnemyType ArchetypeUndead
+	EnemyDamageMult 0.5
+	ValueBase 30
+}
+
+ModifierOfStunning
+{
+	Base ModifierTypeWeapon
+	Name $$ModifierOfStunning$$
+	MagicRequirement Weapon
+	DynamicStatChangeStunningBlowBase 0.02
+	ValueBase 30
+}
+
+// The ruby's own fire, at its item level: set into a weapon, it burns.
+ModifierRubyFire
+{
+	Base ModifierTypeElement
+	Name $$ModifierRubyFire$$
+	UseItemLevel 1
+	MinFireDamageBase 2
+	MinFireDamagePerLevel 0.2
+	MaxFireDamageBase 4
+	MaxFireDamagePerLevel 0.4
 }

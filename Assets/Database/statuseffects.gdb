@@ -207,3 +207,21 @@ StatusEffectAuraOfHealingTouch
 	EffectType OnlyOneKeepOldResetTime
 	GroupName AuraOfHealing
 }
+
+// The bonuses of the wanderer's set (items.gdb).
+StatusEffectWandererPair
+{
+	Base StatusEffectBase
+	Name $$WandererPairName$$
+	Forever 1
+	StatChangeMovement 5
+}
+
+StatusEffectWandererFull
+{
+	Base StatusEffectBase
+	Name $$WandererFullName$$
+	Forever 1
+	StatChangeMovement 10
+	StatChangeDexterity 3
+}

@@ -99,7 +99,7 @@ inline void ExpectSameItem(const ItemBase& a, const ItemBase& b)
     EXPECT_EQ(a.StatRequirements, b.StatRequirements);
     EXPECT_EQ(a.RequirementsMult, b.RequirementsMult);
     EXPECT_EQ(a.StackCount, b.StackCount);
-    EXPECT_EQ(a.Identified, b.Identified);
+    EXPECT_EQ(a.IsIdentified(), b.IsIdentified()); // the network sends what a client may see
     EXPECT_EQ(a.BaseValue, b.BaseValue);
     EXPECT_EQ(a.OnHitSkill, b.OnHitSkill);
     EXPECT_EQ(a.OnHitSkillChance, b.OnHitSkillChance);
