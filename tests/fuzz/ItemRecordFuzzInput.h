@@ -1,0 +1,149 @@
+// One fuzz input read as an item record: into a new item and into one that already holds a record,
+// in the network modes (bits, bytes, delta) and the file mode of each saved version. A record that
+// reads must name an item and come back the same when the item is written and read again. Shared
+// by the libFuzzer target and the random-input test of the sanitizer build; a broken expectation
+// aborts. The items fixture (tests/fixtures/items) is the database.
+#pragma once
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/DeltaRecord.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fuzz
+{
+class FuzzItem : public ItemBase
+{
+public:
+    GameBase* GetGame() const override { return nullptr; }
+};
+
+inline void CheckItem(bool condition, const char* what)
+{
+    if (!condition)
+    {
+        fprintf(stderr, "item record fuzz check failed: %s\n", what);
+        abort();
+    }
+}
+
+// The fixture database, GameData and a Random, installed for the life of the object.
+class ItemRecordWorld
+{
+public:
+    ItemRecordWorld() : m_savedDatabase(g_database), m_savedGameData(g_gameData), m_savedRandom(g_random)
+    {
+        g_random = &m_random;
+        m_random.Seed(0, 1u);
+        g_database = &m_database;
+        g_gameData = nullptr;
+        int index = 0;
+        for (const char* name : {"gamesystem.gdb", "items.gdb"})
+        {
+            std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/items/" + name, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            m_database.LoadText(index++, name, 0, -1, text.str());
+        }
+        GameData::Create();
+        CheckItem(g_gameData != nullptr, "the fixture builds the game data");
+    }
+    ~ItemRecordWorld()
+    {
+        delete g_gameData;
+        g_gameData = m_savedGameData;
+        g_database = m_savedDatabase;
+        g_random = m_savedRandom;
+    }
+    ItemRecordWorld(const ItemRecordWorld&) = delete;
+    ItemRecordWorld& operator=(const ItemRecordWorld&) = delete;
+
+private:
+    Database m_database;
+    Random m_random;
+    Database* m_savedDatabase;
+    GameData* m_savedGameData;
+    Random* m_savedRandom;
+};
+
+enum RecordMode
+{
+    kBits,
+    kBytes,
+    kDelta,
+    kFile,
+};
+
+inline MessageBuffer RecordBuffer(const uint8_t* data, size_t size, int mode)
+{
+    MessageBuffer b;
+    b.data.assign(data, data + size);
+    b.bitPacked = mode == kBits || mode == kDelta;
+    b.bitCount = int(size * 8);
+    return b;
+}
+
+inline bool ReadItemRecord(ItemBase& item, MessageBuffer& b, int mode, int version)
+{
+    if (mode == kDelta)
+        b.BeginDeltaRead(nullptr);
+    const bool read = item.Read(b, mode == kFile, version, false);
+    if (mode == kDelta)
+        DeltaRecord::Delete(b.EndDeltaRead());
+    CheckItem(b.position >= 0 && b.position <= b.Size(), "the cursor stays in the data");
+    return read;
+}
+
+inline MessageBuffer Written(const ItemBase& item, int mode)
+{
+    MessageBuffer sent;
+    sent.bitPacked = mode == kBits || mode == kDelta;
+    if (mode == kDelta)
+        sent.BeginDeltaWrite(nullptr);
+    item.Write(sent, mode == kFile);
+    if (mode == kDelta)
+        DeltaRecord::Delete(sent.EndDeltaWrite());
+    MessageBuffer received;
+    received.bitPacked = sent.bitPacked;
+    received.data = sent.data;
+    received.bitCount = sent.bitCount;
+    return received;
+}
+
+// The first byte picks the mode and the saved version; the rest is the record.
+inline void RunItemRecord(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return;
+    const int mode = data[0] & 3;
+    static const int kVersions[] = {kSavedFileVersion, 170, 160, 0};
+    const int version = kVersions[(data[0] >> 2) & 3];
+    MessageBuffer record = RecordBuffer(data + 1, size - 1, mode);
+    FuzzItem item;
+    if (!ReadItemRecord(item, record, mode, version))
+        return;
+    CheckItem(item.GetEntry() != nullptr, "a record that reads names an item");
+
+    // The item read back from its own record is the same item; reading it again changes nothing.
+    FuzzItem copy;
+    MessageBuffer again = Written(item, mode);
+    CheckItem(ReadItemRecord(copy, again, mode, kSavedFileVersion), "a written record reads");
+    CheckItem(copy.GetEntry() == item.GetEntry(), "the same entry");
+    CheckItem(copy.MagicModifiers == item.MagicModifiers, "the same modifiers");
+    CheckItem(copy.Seed == item.Seed && copy.StackCount == item.StackCount, "the same seed and stack");
+    MessageBuffer twice = Written(item, mode);
+    CheckItem(ReadItemRecord(item, twice, mode, kSavedFileVersion), "the record reads into its own item");
+    CheckItem(copy.MagicModifiers == item.MagicModifiers, "reading again keeps the modifiers");
+}
+} // namespace fuzz
