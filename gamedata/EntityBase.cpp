@@ -3,6 +3,7 @@
 
 #include "core/EnumNames.h"
 #include "core/math/Grid.h"
+#include "core/math/Scalars.h"
 #include "core/math/Vec3.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/CovenantBase.h"
@@ -532,7 +533,7 @@ int EntityBase::GetEquipmentArmor() const
     int total = 0;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
         if (const ItemBase* item = GetItem(kEquipmentGroup, slot))
-            total += int((1.0f + item->ArmorMult) * float(item->Armor));
+            total += SaturateToInt(double((1.0f + item->ArmorMult) * float(item->Armor)));
     return total;
 }
 

@@ -15,7 +15,6 @@
 #include "gamedata/GameData.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace
 {
@@ -62,14 +61,6 @@ DatabaseEntry* ReadEntryRef(MessageBuffer& buffer, bool byName, std::string& ref
 bool IsOfType(const DatabaseEntry* entry, const char* typeName)
 {
     return entry && g_database && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex(typeName);
-}
-
-[[noreturn]] void Fatal(const std::string& message)
-{
-    if (g_platformSystem)
-        g_platformSystem->FatalError(message);
-    PrintError(message + "\n");
-    std::exit(1);
 }
 } // namespace
 
@@ -292,7 +283,7 @@ void ItemBase::CopyRolledValues(const ItemBase* source, ItemBase* target)
 void ItemBase::RollInstanceValues()
 {
     if (!GetEntry())
-        Fatal("Bad item, erroring out now to prevent character corruption later!");
+        FatalGameDataError("Bad item, erroring out now to prevent character corruption later!");
     Armor = RollIntSpread(Armor);
     Defense = RollIntSpread(Defense);
     SpellDamageMult = RollFloatSpread(SpellDamageMult, 0.0f);
