@@ -571,36 +571,30 @@ int ItemBase::GetMaxPower() const
 
 int ItemBase::GetMinDamage(int damageType) const
 {
-    if (damageType == kAllDamageTypes)
-    {
-        int64_t sum = 0;
-        for (int type = 0; type < kDamageTypes; ++type)
-            sum += GetMinDamage(type);
-        return TruncSaturated(double(sum));
-    }
-    if (damageType < 0 || damageType >= kDamageTypes)
-        return 0;
-    if (damageType != DamageType::Physical)
-        return MinDamage[std::size_t(damageType)];
-    return TruncSaturated((1.0f + DamageMult + MinDamageMult) *
-                          (double(StatChanges.Get(CharacterStat::MinDamage)) + MinDamage[DamageType::Physical]));
+    return DamageOfType(damageType, MinDamageMult, CharacterStat::MinDamage, MinDamage);
 }
 
 int ItemBase::GetMaxDamage(int damageType) const
 {
+    return DamageOfType(damageType, MaxDamageMult, CharacterStat::MaxDamage, MaxDamage);
+}
+
+int ItemBase::DamageOfType(int damageType, float boundMult, int boundStat,
+                           const std::array<int, kDamageTypes>& damage) const
+{
     if (damageType == kAllDamageTypes)
     {
-        int64_t sum = 0;
+        double sum = 0.0;
         for (int type = 0; type < kDamageTypes; ++type)
-            sum += GetMaxDamage(type);
-        return TruncSaturated(double(sum));
+            sum += DamageOfType(type, boundMult, boundStat, damage);
+        return TruncSaturated(sum);
     }
     if (damageType < 0 || damageType >= kDamageTypes)
         return 0;
     if (damageType != DamageType::Physical)
-        return MaxDamage[std::size_t(damageType)];
-    return TruncSaturated((1.0f + DamageMult + MaxDamageMult) *
-                          (double(StatChanges.Get(CharacterStat::MaxDamage)) + MaxDamage[DamageType::Physical]));
+        return damage[std::size_t(damageType)];
+    return TruncSaturated((1.0f + DamageMult + boundMult) *
+                          (double(StatChanges.Get(boundStat)) + damage[DamageType::Physical]));
 }
 
 float ItemBase::GetDps(bool withSkill) const

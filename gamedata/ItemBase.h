@@ -397,6 +397,9 @@ public:
     float InstallTimeLeft = 0.0f;
 
 private:
+    // GetMinDamage and GetMaxDamage over their own multiplier, stat and values.
+    int DamageOfType(int damageType, float boundMult, int boundStat,
+                     const std::array<int, kDamageTypes>& damage) const;
     void ReadUseEffects(DatabaseEntry* entry);
     void ReadSet(DatabaseEntry* entry);
     void ReadEntryModifiers(DatabaseEntry* entry);

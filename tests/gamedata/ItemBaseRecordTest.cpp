@@ -5,6 +5,7 @@
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
+#include "fuzz/ItemRecordFuzzInput.h"
 #include "gamedata/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,59 +17,29 @@ using namespace itemtest;
 
 namespace
 {
-enum class Mode
+const char* ModeName(int mode)
 {
-    NetworkBits,
-    NetworkBytes,
-    NetworkDelta,
-    File,
-};
-
-const char* ModeName(Mode mode)
-{
-    switch (mode)
-    {
-    case Mode::NetworkBits:
-        return "network bits";
-    case Mode::NetworkBytes:
-        return "network bytes";
-    case Mode::NetworkDelta:
-        return "network delta";
-    default:
-        return "file";
-    }
+    static const char* const kNames[] = {"network bits", "network bytes", "network delta", "file"};
+    return kNames[mode];
 }
 
-// The record of the item in a mode, ready to be read from its start.
-MessageBuffer Record(const ItemBase& item, Mode mode,
-                     const std::function<void(MessageBuffer&)>& write = nullptr)
+// The record of the item in a mode (or what write puts there), ready to be read from its start.
+MessageBuffer Record(const ItemBase& item, int mode, const std::function<void(MessageBuffer&)>& write = nullptr)
 {
+    if (!write)
+        return fuzz::Written(item, mode);
     MessageBuffer sent;
-    sent.bitPacked = mode == Mode::NetworkBits || mode == Mode::NetworkDelta;
-    if (mode == Mode::NetworkDelta)
-        sent.BeginDeltaWrite(item.GetReplicationBaseline());
-    if (write)
-        write(sent);
-    else
-        item.Write(sent, mode == Mode::File);
-    if (mode == Mode::NetworkDelta)
-        DeltaRecord::Delete(sent.EndDeltaWrite());
-    MessageBuffer received;
-    received.bitPacked = sent.bitPacked;
-    received.data = sent.data;
-    received.bitCount = sent.bitCount;
-    return received;
+    sent.bitPacked = mode == fuzz::kBits || mode == fuzz::kDelta;
+    write(sent);
+    return fuzz::RecordBuffer(sent.data.data(), sent.data.size(), mode);
 }
 
-bool ReadRecord(ItemBase& item, MessageBuffer& record, Mode mode, int fileVersion = kSavedFileVersion,
+bool ReadRecord(ItemBase& item, MessageBuffer& record, int mode, int fileVersion = kSavedFileVersion,
                 bool forceRebuild = false)
 {
-    if (mode == Mode::NetworkDelta)
-        record.BeginDeltaRead(item.GetReplicationBaseline());
-    const bool read = item.Read(record, mode == Mode::File, fileVersion, forceRebuild);
-    if (mode == Mode::NetworkDelta)
-        DeltaRecord::Delete(record.EndDeltaRead());
-    return read;
+    if (!forceRebuild)
+        return fuzz::ReadItemRecord(item, record, mode, fileVersion);
+    return item.Read(record, mode == fuzz::kFile, fileVersion, true);
 }
 
 class ItemBaseRecordTest : public ItemTest
@@ -96,7 +67,7 @@ TEST_F(ItemBaseRecordTest, ItemsComeBackTheSameInEveryMode)
     ASSERT_EQ(sent->MagicModifiers.size(), 7u);
     EXPECT_EQ(sent->Rarity, ItemRarity::VeryRare);
     EXPECT_EQ(sent->CountRecordModifiers(), 5);
-    for (Mode mode : {Mode::NetworkBits, Mode::NetworkBytes, Mode::NetworkDelta, Mode::File})
+    for (int mode : {fuzz::kBits, fuzz::kBytes, fuzz::kDelta, fuzz::kFile})
     {
         SCOPED_TRACE(ModeName(mode));
         TestItem received;
@@ -117,8 +88,8 @@ TEST_F(ItemBaseRecordTest, EveryRandomModifierTravelsAndNoListedOneTwice)
     const auto crown = MakeItem("ItemCrownOfAges");
     ASSERT_EQ(crown->MagicModifiers.size(), 2u);
     TestItem received;
-    MessageBuffer record = Record(*crown, Mode::NetworkBits);
-    ASSERT_TRUE(ReadRecord(received, record, Mode::NetworkBits));
+    MessageBuffer record = Record(*crown, fuzz::kBits);
+    ASSERT_TRUE(ReadRecord(received, record, fuzz::kBits));
     EXPECT_EQ(ModifierNames(received), ModifierNames(*crown));
     ExpectSameItem(*crown, received);
 
@@ -126,8 +97,8 @@ TEST_F(ItemBaseRecordTest, EveryRandomModifierTravelsAndNoListedOneTwice)
     const auto blade = MakeItem("ItemBlade", {{"ModStrong", 0.5f}, {"ModOfFire", 0.5f}});
     EXPECT_EQ(blade->Rarity, ItemRarity::Common); // the first modifier made it Common, the second matches none
     TestItem copy;
-    MessageBuffer second = Record(*blade, Mode::File);
-    ASSERT_TRUE(ReadRecord(copy, second, Mode::File));
+    MessageBuffer second = Record(*blade, fuzz::kFile);
+    ASSERT_TRUE(ReadRecord(copy, second, fuzz::kFile));
     EXPECT_EQ(ModifierNames(copy), (std::vector<std::string>{"ModStrong", "ModOfFire"}));
 }
 
@@ -135,13 +106,13 @@ TEST_F(ItemBaseRecordTest, AnUnchangedRecordDoesNotRebuild)
 {
     const auto sent = RichBlade();
     TestItem received;
-    MessageBuffer first = Record(*sent, Mode::NetworkBits);
-    ASSERT_TRUE(ReadRecord(received, first, Mode::NetworkBits));
+    MessageBuffer first = Record(*sent, fuzz::kBits);
+    ASSERT_TRUE(ReadRecord(received, first, fuzz::kBits));
     received.RandomName = "kept"; // a rebuild resets it
     sent->StackCount = 7;
     sent->Durability = 1;
-    MessageBuffer second = Record(*sent, Mode::NetworkBits);
-    ASSERT_TRUE(ReadRecord(received, second, Mode::NetworkBits));
+    MessageBuffer second = Record(*sent, fuzz::kBits);
+    ASSERT_TRUE(ReadRecord(received, second, fuzz::kBits));
     EXPECT_EQ(received.RandomName, "kept");
     EXPECT_EQ(received.StackCount, 7);
     EXPECT_EQ(received.CachedValue, -1);
@@ -156,15 +127,15 @@ TEST_F(ItemBaseRecordTest, AnUnchangedRecordDoesNotRebuild)
     {
         const auto other = RichBlade();
         change(*other);
-        MessageBuffer record = Record(*other, Mode::NetworkBits);
+        MessageBuffer record = Record(*other, fuzz::kBits);
         received.RandomName = "kept";
-        ASSERT_TRUE(ReadRecord(received, record, Mode::NetworkBits));
+        ASSERT_TRUE(ReadRecord(received, record, fuzz::kBits));
         EXPECT_EQ(received.RandomName, "") << "no rebuild";
         EXPECT_EQ(received.MagicModifiers, other->MagicModifiers);
     }
     received.RandomName = "kept";
-    MessageBuffer forced = Record(*sent, Mode::NetworkBits);
-    ASSERT_TRUE(ReadRecord(received, forced, Mode::NetworkBits, 0, true));
+    MessageBuffer forced = Record(*sent, fuzz::kBits);
+    ASSERT_TRUE(ReadRecord(received, forced, fuzz::kBits, 0, true));
     EXPECT_EQ(received.RandomName, "");
 }
 
@@ -211,8 +182,8 @@ TEST_F(ItemBaseRecordTest, OlderFilesLackTheLaterFields)
         SCOPED_TRACE(c.version);
         TestItem received;
         MessageBuffer record =
-            Record(*sent, Mode::File, [&](MessageBuffer& b) { writeOld(b, c.spellDamage, c.magicFind); });
-        ASSERT_TRUE(ReadRecord(received, record, Mode::File, c.version));
+            Record(*sent, fuzz::kFile, [&](MessageBuffer& b) { writeOld(b, c.spellDamage, c.magicFind); });
+        ASSERT_TRUE(ReadRecord(received, record, fuzz::kFile, c.version));
         EXPECT_EQ(received.SpellDamageMult, c.spellDamage ? 0.5f : 0.0f);
         EXPECT_EQ(received.InternalMagicFind, c.magicFind ? 1.5f : 0.0f); // a new item holds none
         EXPECT_EQ(record.ReadInt(), 12345); // the reader stayed in step
@@ -224,13 +195,13 @@ TEST_F(ItemBaseRecordTest, DamagedOrForeignRecordsLeaveTheItemAlone)
 {
     const auto sent = MakeItem("ItemBlade", {{"ModStrong", 0.5f}});
     TestItem received;
-    MessageBuffer good = Record(*sent, Mode::NetworkBits);
-    ASSERT_TRUE(ReadRecord(received, good, Mode::NetworkBits));
+    MessageBuffer good = Record(*sent, fuzz::kBits);
+    ASSERT_TRUE(ReadRecord(received, good, fuzz::kBits));
 
     struct Case
     {
         const char* what;
-        Mode mode;
+        int mode;
         std::function<void(MessageBuffer&)> write;
         const char* logged;
     };
@@ -250,11 +221,11 @@ TEST_F(ItemBaseRecordTest, DamagedOrForeignRecordsLeaveTheItemAlone)
         };
     };
     const Case cases[] = {
-        {"unknown id", Mode::NetworkBits, recordOf("", false, 0), "Dropped an item record naming unknown item entry 424242"},
-        {"not an item", Mode::NetworkBits, recordOf("ModStrong", false, 0), "Dropped an item record"},
-        {"unknown name", Mode::File, recordOf("ItemVanished", true, 0), "Unknown item \"ItemVanished\""},
-        {"huge count", Mode::NetworkBytes, recordOf("ItemBlade", false, 100000), "do not fit in the data left"},
-        {"negative count", Mode::File, recordOf("ItemBlade", true, -1), "do not fit in the data left"},
+        {"unknown id", fuzz::kBits, recordOf("", false, 0), "Dropped an item record naming unknown item entry 424242"},
+        {"not an item", fuzz::kBits, recordOf("ModStrong", false, 0), "Dropped an item record"},
+        {"unknown name", fuzz::kFile, recordOf("ItemVanished", true, 0), "Unknown item \"ItemVanished\""},
+        {"huge count", fuzz::kBytes, recordOf("ItemBlade", false, 100000), "do not fit in the data left"},
+        {"negative count", fuzz::kFile, recordOf("ItemBlade", true, -1), "do not fit in the data left"},
     };
     for (const Case& c : cases)
     {
@@ -300,9 +271,9 @@ TEST_F(ItemBaseRecordTest, ReadQualitiesAndUnknownModifiersAreMadeSafe)
     {
         SCOPED_TRACE(quality);
         TestItem received;
-        MessageBuffer record = Record(*sent, Mode::File, write(quality, "ModNoLongerThere"));
+        MessageBuffer record = Record(*sent, fuzz::kFile, write(quality, "ModNoLongerThere"));
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(ReadRecord(received, record, Mode::File));
+        ASSERT_TRUE(ReadRecord(received, record, fuzz::kFile));
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("unknown magic modifier ModNoLongerThere"), std::string::npos) << log;
         ASSERT_EQ(ModifierNames(received), std::vector<std::string>{"ModStrong"});
@@ -311,9 +282,9 @@ TEST_F(ItemBaseRecordTest, ReadQualitiesAndUnknownModifiersAreMadeSafe)
 
         // Read again, the same record does not rebuild: the unknown modifier is not counted.
         received.RandomName = "kept";
-        MessageBuffer again = Record(*sent, Mode::File, write(quality, "ModNoLongerThere"));
+        MessageBuffer again = Record(*sent, fuzz::kFile, write(quality, "ModNoLongerThere"));
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(ReadRecord(received, again, Mode::File));
+        ASSERT_TRUE(ReadRecord(received, again, fuzz::kFile));
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(received.RandomName, "kept");
     }
@@ -325,15 +296,15 @@ TEST_F(ItemBaseRecordTest, AFileWithoutDurabilityGivesTheItemBackWhole)
     sent->Durability = 0;
     sent->MaxDurability = 0;
     TestItem received;
-    MessageBuffer record = Record(*sent, Mode::File);
-    ASSERT_TRUE(ReadRecord(received, record, Mode::File));
+    MessageBuffer record = Record(*sent, fuzz::kFile);
+    ASSERT_TRUE(ReadRecord(received, record, fuzz::kFile));
     EXPECT_GT(received.MaxDurability, 0); // from the entry's rolls
     EXPECT_EQ(received.Durability, received.MaxDurability);
 
     // Over the network the values are taken as sent.
     TestItem mirror;
-    MessageBuffer network = Record(*sent, Mode::NetworkBits);
-    ASSERT_TRUE(ReadRecord(mirror, network, Mode::NetworkBits));
+    MessageBuffer network = Record(*sent, fuzz::kBits);
+    ASSERT_TRUE(ReadRecord(mirror, network, fuzz::kBits));
     EXPECT_EQ(mirror.MaxDurability, 0);
 }
 
