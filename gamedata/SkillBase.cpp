@@ -229,13 +229,13 @@ bool SkillBase::CanUseWithEquipment(const EntityBase* forOwner) const
     if (!definition->WeaponTypes.empty())
     {
         const ItemBase* weapon = held(EquipedLocation::HandPrimary);
-        if (!weapon || !MatchesWeaponType(weapon->itemRequirement))
+        if (!weapon || !MatchesWeaponType(weapon->ItemRequirement))
             return false;
     }
     if (definition->RequiresShield)
     {
         const ItemBase* shield = held(EquipedLocation::HandSecondary);
-        if (!shield || shield->itemRequirement != ItemRequirement::Shield)
+        if (!shield || shield->ItemRequirement != ItemRequirement::Shield)
             return false;
     }
     return true;

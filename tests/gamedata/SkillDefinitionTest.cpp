@@ -61,7 +61,7 @@ TEST_F(SkillDefinitionTest, PerLevelValuesAndTheirForms)
     }
 
     // The granting item: m(MinDamageMult) x m(DamageMult), and its weapon speed off the reuse time.
-    ItemBase item;
+    TestItem item;
     item.MinDamageMult = 1.0f;
     item.DamageMult = -1.0f;
     item.WeaponSpeed = 0.25f;

@@ -9,6 +9,7 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/StatArray.h"
+#include "support/TestItem.h"
 
 #include <map>
 #include <set>
@@ -50,13 +51,13 @@ public:
     void Hold(int slot, int requirement)
     {
         ItemBase& item = items[slot];
-        item.itemRequirement = requirement;
+        item.ItemRequirement = requirement;
         hands[slot] = &item;
     }
 
     StatArray stats;
     std::map<int, ItemBase*> hands;
-    std::map<int, ItemBase> items;
+    std::map<int, TestItem> items;
     std::set<const EntityBase*> friends;
     std::set<int> allowed;
     std::vector<int> cleared;
