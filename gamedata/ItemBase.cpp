@@ -11,18 +11,11 @@
 #include "gamedata/StatusEffectBase.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace
 {
 constexpr int kItemRandomStream = 6; // reseeded from the item's seed whenever the item reads its entry
-
-int SaturatingFloor(float value)
-{
-    return FloorToInt(value);
-}
 
 // base + perLevel x level, both read from the entry.
 float BasePlusPerLevel(const DatabaseEntry* entry, const std::string& base, const std::string& perLevel, int level)
@@ -95,10 +88,6 @@ template <> bool ReadItemKey<bool>(const DatabaseEntry* entry, const char* key, 
     return DatabaseEntry::GetInt(entry, key, absent ? 1 : 0, true) != 0;
 }
 
-int TruncSaturated(double value)
-{
-    return SaturateToInt(value);
-}
 } // namespace
 
 ItemBase::ItemBase()
@@ -222,19 +211,19 @@ void ItemBase::ReadDatabase(DatabaseEntry* entry)
     color.ReadVec3(Color[0], Color[1], Color[2]);
     ItemType = EnumKey(entry, "ItemType", ItemTypeFromName, ItemType::Other);
 
-    ReadUseEffects(entry);
+    ReadUseEffects();
 
-    MinHealthGain = SaturatingFloor(BasePlusPerLevel(entry, "MinHealthGainBase", "MinHealthGainPerLevel", ItemLevel));
-    MaxHealthGain = SaturatingFloor(BasePlusPerLevel(entry, "MaxHealthGainBase", "MaxHealthGainPerLevel", ItemLevel));
-    MinPowerGain = SaturatingFloor(BasePlusPerLevel(entry, "MinPowerGainBase", "MinPowerGainPerLevel", ItemLevel));
-    MaxPowerGain = SaturatingFloor(BasePlusPerLevel(entry, "MaxPowerGainBase", "MaxPowerGainPerLevel", ItemLevel));
+    MinHealthGain = FloorToInt(BasePlusPerLevel(entry, "MinHealthGainBase", "MinHealthGainPerLevel", ItemLevel));
+    MaxHealthGain = FloorToInt(BasePlusPerLevel(entry, "MaxHealthGainBase", "MaxHealthGainPerLevel", ItemLevel));
+    MinPowerGain = FloorToInt(BasePlusPerLevel(entry, "MinPowerGainBase", "MinPowerGainPerLevel", ItemLevel));
+    MaxPowerGain = FloorToInt(BasePlusPerLevel(entry, "MaxPowerGainBase", "MaxPowerGainPerLevel", ItemLevel));
 
     ItemRequirement = EnumKey(entry, "ItemRequirement", ItemRequirementFromName, ItemRequirement::None);
     for (int i = 0; i < kAttributes; ++i)
     {
         const std::string name = kCharacterStatNames[CharacterStat::Strength + i];
         StatRequirements[std::size_t(i)] =
-            SaturatingFloor(BasePlusPerLevel(entry, name + "ReqBase", name + "ReqPerLevel", ItemLevel));
+            FloorToInt(BasePlusPerLevel(entry, name + "ReqBase", name + "ReqPerLevel", ItemLevel));
     }
 
     int64_t minLevel = DatabaseEntry::GetBool(entry, "LevelRequirement")
@@ -278,9 +267,8 @@ void ItemBase::ReadDatabase(DatabaseEntry* entry)
             RequiredClasses.push_back(classEntry);
 }
 
-void ItemBase::ReadUseEffects(DatabaseEntry* entry)
+void ItemBase::ReadUseEffects()
 {
-    (void)entry;
     DeleteUseEffects();
     if (StatusEffect.empty())
         return;
@@ -333,14 +321,14 @@ void ItemBase::ReadCombatValues(DatabaseEntry* entry)
         Armor = CeilToInt(balance * piece);
     }
     else
-        Armor = SaturatingFloor(BasePlusPerLevel(entry, "ArmorBase", "ArmorPerLevel", ItemLevel));
-    Defense = SaturatingFloor(BasePlusPerLevel(entry, "DefenseBase", "DefensePerLevel", ItemLevel));
+        Armor = FloorToInt(BasePlusPerLevel(entry, "ArmorBase", "ArmorPerLevel", ItemLevel));
+    Defense = FloorToInt(BasePlusPerLevel(entry, "DefenseBase", "DefensePerLevel", ItemLevel));
     MinDamage[DamageType::Physical] =
-        SaturatingFloor(BasePlusPerLevel(entry, "MinDamageBase", "MinDamagePerLevel", ItemLevel) * Speed);
+        FloorToInt(BasePlusPerLevel(entry, "MinDamageBase", "MinDamagePerLevel", ItemLevel) * Speed);
     MaxDamage[DamageType::Physical] =
-        SaturatingFloor(BasePlusPerLevel(entry, "MaxDamageBase", "MaxDamagePerLevel", ItemLevel) * Speed);
+        FloorToInt(BasePlusPerLevel(entry, "MaxDamageBase", "MaxDamagePerLevel", ItemLevel) * Speed);
     SpellDamageMult = BasePlusPerLevel(entry, "SpellDamageMultBase", "SpellDamageMultPerLevel", ItemLevel);
-    MaxDurability = SaturatingFloor(float(DatabaseEntry::GetInt(entry, "DurabilityBase")) +
+    MaxDurability = FloorToInt(float(DatabaseEntry::GetInt(entry, "DurabilityBase")) +
                                     DatabaseEntry::GetFloat(entry, "DurabilityPerLevel") * float(ItemLevel));
 }
 
@@ -546,27 +534,27 @@ int ItemBase::ItemAttributeFromName(const std::string& name)
 
 int ItemBase::GetArmor() const
 {
-    return TruncSaturated((double(StatChanges.Get(CharacterStat::Armor)) + Armor) * (1.0f + ArmorMult));
+    return SaturateToInt((double(StatChanges.Get(CharacterStat::Armor)) + Armor) * (1.0f + ArmorMult));
 }
 
 int ItemBase::GetDefense() const
 {
-    return TruncSaturated((double(StatChanges.Get(CharacterStat::Defense)) + Defense) * (1.0f + DefenseMult));
+    return SaturateToInt((double(StatChanges.Get(CharacterStat::Defense)) + Defense) * (1.0f + DefenseMult));
 }
 
 int ItemBase::GetMaxShields() const
 {
-    return TruncSaturated((1.0f + MaxShieldsMult) * double(StatChanges.Get(CharacterStat::MaxShields)));
+    return SaturateToInt((1.0f + MaxShieldsMult) * double(StatChanges.Get(CharacterStat::MaxShields)));
 }
 
 int ItemBase::GetMaxPowerLoad() const
 {
-    return TruncSaturated((1.0f + MaxPowerLoadMult) * double(StatChanges.Get(CharacterStat::MaxPowerLoad)));
+    return SaturateToInt((1.0f + MaxPowerLoadMult) * double(StatChanges.Get(CharacterStat::MaxPowerLoad)));
 }
 
 int ItemBase::GetMaxPower() const
 {
-    return TruncSaturated((1.0f + MaxPowerMult) * double(StatChanges.Get(CharacterStat::MaxPower)));
+    return SaturateToInt((1.0f + MaxPowerMult) * double(StatChanges.Get(CharacterStat::MaxPower)));
 }
 
 int ItemBase::GetMinDamage(int damageType) const
@@ -587,13 +575,13 @@ int ItemBase::DamageOfType(int damageType, float boundMult, int boundStat,
         double sum = 0.0;
         for (int type = 0; type < kDamageTypes; ++type)
             sum += DamageOfType(type, boundMult, boundStat, damage);
-        return TruncSaturated(sum);
+        return SaturateToInt(sum);
     }
     if (damageType < 0 || damageType >= kDamageTypes)
         return 0;
     if (damageType != DamageType::Physical)
         return damage[std::size_t(damageType)];
-    return TruncSaturated((1.0f + DamageMult + boundMult) *
+    return SaturateToInt((1.0f + DamageMult + boundMult) *
                           (double(StatChanges.Get(boundStat)) + damage[DamageType::Physical]));
 }
 
@@ -612,7 +600,7 @@ float ItemBase::GetDps(bool withSkill) const
 
 int ItemBase::GetMaxDurability() const
 {
-    return TruncSaturated((1.0f + DurabilityMult) * double(MaxDurability));
+    return SaturateToInt((1.0f + DurabilityMult) * double(MaxDurability));
 }
 
 DatabaseEntry* ItemBase::FindBaseItemEntry(DatabaseEntry* entry, int rarity, bool followQuality)
@@ -652,7 +640,7 @@ int ItemBase::GetValue(bool timesStack) const
     if (!timesStack || StackCount <= 1)
         return value;
     // A large stack of a costly item saturates rather than wrapping.
-    return TruncSaturated(double(value) * StackCount);
+    return SaturateToInt(double(value) * StackCount);
 }
 
 void ItemBase::AppendStatHighlightStart(int stat, std::string& text) const

@@ -400,7 +400,7 @@ private:
     // GetMinDamage and GetMaxDamage over their own multiplier, stat and values.
     int DamageOfType(int damageType, float boundMult, int boundStat,
                      const std::array<int, kDamageTypes>& damage) const;
-    void ReadUseEffects(DatabaseEntry* entry);
+    void ReadUseEffects();
     void ReadSet(DatabaseEntry* entry);
     void ReadEntryModifiers(DatabaseEntry* entry);
     void ReadCombatValues(DatabaseEntry* entry);
