@@ -7,7 +7,6 @@
 #include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
-#include "core/PlatformSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/math/Scalars.h"

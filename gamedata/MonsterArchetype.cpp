@@ -132,9 +132,9 @@ float MonsterArchetype::ApplyFavoriteQuestMult(const DatabaseEntry* quest, float
 
 bool MonsterArchetype::CanPickUp(const ItemBase* item) const
 {
-    if (!item || !item->entry || PickupItemTypes.empty())
+    if (!item || !item->GetEntry() || PickupItemTypes.empty())
         return false;
-    const DatabaseEntry* base = item->entry->Base();
+    const DatabaseEntry* base = item->GetEntry()->Base();
     return std::any_of(PickupItemTypes.begin(), PickupItemTypes.end(),
                        [base](const DatabaseEntry* type)
                        { return base == type || DatabaseEntry::DerivesFrom(base, type); });

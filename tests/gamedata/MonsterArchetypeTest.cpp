@@ -7,6 +7,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/NpcChat.h"
+#include "support/TestItem.h"
 
 #include <gtest/gtest.h>
 
@@ -157,11 +158,11 @@ TEST_F(MonsterArchetypeTest, SpawnChancesPickUpsAndDonations)
     EXPECT_FLOAT_EQ(wolf.GetSpawnChance(false), 3.0f);
 
     // An item is picked up when its definition's base is a pick-up type or derives from one.
-    ItemBase dagger;
-    dagger.entry = Entry("ItemDagger"); // base ItemBlade
-    ItemBase bread;
-    bread.entry = Entry("ItemBread");
-    ItemBase bare;
+    TestItem dagger;
+    dagger.SetEntry(Entry("ItemDagger")); // base ItemBlade
+    TestItem bread;
+    bread.SetEntry(Entry("ItemBread"));
+    TestItem bare;
     EXPECT_TRUE(wolf.CanPickUp(&dagger));
     EXPECT_FALSE(wolf.CanPickUp(&bread));
     EXPECT_FALSE(wolf.CanPickUp(&bare));
