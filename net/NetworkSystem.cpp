@@ -1,20 +1,527 @@
 #include "net/NetworkSystem.h"
 
+#include "core/FragmentBuffer.h"
 #include "core/LogSystem.h"
+#include "core/PlatformSystem.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "core/TimerSystem.h"
+#include "core/UserVarSystem.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <cstring>
 
 NetworkSystem* g_networkSystem = nullptr;
 
+// ---- platform defaults: a system without sockets (local-only play, test doubles) ----
+
+bool NetworkSystem::OpenPlatformSocket(NetSocket& socket, const NetAddress& local)
+{
+    socket.local = local;
+    return false;
+}
+
+bool NetworkSystem::SendDatagram(const NetSocket&, const NetAddress&, const unsigned char*, int)
+{
+    return false;
+}
+
+int NetworkSystem::ReceiveDatagram(const NetSocket&, unsigned char*, int, NetAddress&)
+{
+    return 0;
+}
+
+std::string NetworkSystem::ResolveHostName(const std::string&)
+{
+    return std::string();
+}
+
+std::string NetworkSystem::GetHostName()
+{
+    return std::string();
+}
+
+// ---- start-up ----
+
 void NetworkSystem::Init()
 {
-    m_started = Startup();
-    if (!m_started)
-        PrintError("Failed to start the network\n");
+    if (!g_userVarSystem)
+        return;
+    m_simulatePacketLoss = g_userVarSystem->FindOrCreate("n_simulatePacketLoss", "0.0");
+    m_simulateDuplicateMessages = g_userVarSystem->FindOrCreate("n_simulateDuplicateMessages", "0");
+    m_printMessageLengths = g_userVarSystem->FindOrCreate("n_printMessageLengths", "0");
+    m_printMessageNames = g_userVarSystem->FindOrCreate("n_printMessageNames", "0");
+    m_printFragments = g_userVarSystem->FindOrCreate("n_printFragments", "0");
+    m_printPacketLoss = g_userVarSystem->FindOrCreate("n_printPacketLoss", "0");
+    m_portServer = g_userVarSystem->FindOrCreate("PortServer", std::to_string(kServerPort));
+    m_portClient = g_userVarSystem->FindOrCreate("PortClient", std::to_string(kClientPort));
+    m_portMSClient = g_userVarSystem->FindOrCreate("PortMSClient", std::to_string(kMasterClientPort));
+}
+
+void NetworkSystem::Start()
+{
+    if (m_platformStarted)
+        return;
+    if (m_localOnly)
+    {
+        m_ready = true;
+        return;
+    }
+    LogDeveloper("Initializing networking\n");
+    m_platformStarted = true;
+    m_started = StartPlatform();
+    m_ready = m_started;
 }
 
 void NetworkSystem::Stop()
 {
-    if (!m_started)
-        return;
-    Cleanup();
+    if (m_started)
+        StopPlatform();
     m_started = false;
+    m_platformStarted = false;
+    m_ready = false;
+}
+
+void NetworkSystem::OpenSocket(NetSocket& socket, const NetAddress& local)
+{
+    socket.local = local;
+    if (!m_localOnly)
+    {
+        if (!OpenPlatformSocket(socket, local))
+        {
+            socket.handle = -1;
+            socket.open = false;
+            if (g_platformSystem)
+                g_platformSystem->FatalError("Failed to setup networking socket!");
+            PrintError("Failed to setup networking socket!\n");
+            return;
+        }
+    }
+    socket.open = true;
+    DiscardLoopback(socket);
+}
+
+// ---- user vars ----
+
+namespace
+{
+bool VarSet(const UserVarRef& var)
+{
+    return !var.IsEmpty() && var.GetInt() != 0;
+}
+
+// The bytes and the bit-packed flag; the copy is read from its start.
+void CopyMessage(const MessageBuffer& from, MessageBuffer& to)
+{
+    to.Reset();
+    to.data = from.data;
+    to.bitPacked = from.bitPacked;
+    to.bitCount = from.bitPacked ? from.bitCount : to.Size() * 8;
+}
+} // namespace
+
+int NetworkSystem::PortOf(const UserVarRef& var, int fallback) const
+{
+    if (var.IsEmpty())
+        return fallback;
+    int port = var.GetInt();
+    return port >= kMinUserPort && port <= kMaxUserPort ? port : fallback;
+}
+
+int NetworkSystem::ServerPort() const
+{
+    return PortOf(m_portServer, kServerPort);
+}
+
+int NetworkSystem::ClientPort() const
+{
+    return PortOf(m_portClient, kClientPort);
+}
+
+int NetworkSystem::MasterClientPort() const
+{
+    return PortOf(m_portMSClient, kMasterClientPort);
+}
+
+// ---- sending ----
+
+GameTime NetworkSystem::Now()
+{
+    return g_timerSystem ? g_timerSystem->Uptime() : GameTime();
+}
+
+bool NetworkSystem::Send(int delayMs, const NetAddress& destination, const NetSocket& socket,
+                         const MessageBuffer& message)
+{
+    if (delayMs > 0)
+    {
+        DelayedMessage delayed;
+        CopyMessage(message, delayed.message);
+        delayed.port = socket.local.HostPort();
+        delayed.destination = destination;
+        delayed.due = GameTime::AddSeconds(Now(), float(delayMs) / 1000.0f);
+        m_delayed.push_back(std::move(delayed));
+        return true;
+    }
+    if (!m_simulatePacketLoss.IsEmpty() && m_simulatePacketLoss.GetFloat() > 0.0f && g_random &&
+        g_random->Float(0) < m_simulatePacketLoss.GetFloat())
+    {
+        if (VarSet(m_printPacketLoss))
+            LogPrint("Packet dropped (sending/testing)\n");
+        return true;
+    }
+    if (message.Size() == 0)
+        return false;
+    const int copies = VarSet(m_simulateDuplicateMessages) ? 2 : 1;
+    for (int i = 0; i < copies; ++i)
+    {
+        if (!SendNow(destination, socket, message))
+        {
+            LogPrint("Failed to send network message\n");
+            return false;
+        }
+    }
+    const int port = destination.HostPort();
+    if (VarSet(m_printMessageLengths))
+    {
+        const char* format = nullptr;
+        switch (port)
+        {
+        case kServerPort: format = "c2s %d to %s\n"; break;
+        case kClientPort: format = "s2c %d to %s\n"; break;
+        case kMasterClientPort: format = "2msc %d to %s\n"; break;
+        case kMasterServerPort: format = "2ms %d to %s\n"; break;
+        default: break;
+        }
+        if (format)
+            LogPrint(FormatString(format, message.Size(), AddressToText(destination).c_str()));
+    }
+    CountTraffic(port, message.Size());
+    return true;
+}
+
+bool NetworkSystem::SendNow(const NetAddress& destination, const NetSocket& socket, const MessageBuffer& message)
+{
+    if (IsLocal(destination))
+    {
+        LoopbackMessage loopback;
+        CopyMessage(message, loopback.message);
+        loopback.destinationPort = destination.HostPort();
+        loopback.sender = socket.local;
+        m_loopback.push_back(std::move(loopback));
+        return true;
+    }
+    return SendDatagram(socket, destination, message.Data(), message.Size());
+}
+
+void NetworkSystem::CountTraffic(int port, int bytes)
+{
+    const GameTime now = Now();
+    const float elapsed = GameTime::Subtract(m_trafficClock, now).ToSeconds();
+    if (elapsed > 1.0f)
+    {
+        m_clientToServerRate = float(m_clientToServerBytes) / elapsed;
+        m_serverToClientRate = float(m_serverToClientBytes) / elapsed;
+        m_clientToServerBytes = 0;
+        m_serverToClientBytes = 0;
+        m_trafficClock = now;
+    }
+    if (port == kServerPort)
+        m_clientToServerBytes += uint32_t(bytes);
+    else if (port == kClientPort)
+        m_serverToClientBytes += uint32_t(bytes);
+}
+
+void NetworkSystem::SendDueDelayed(const NetSocket& socket)
+{
+    const GameTime now = Now();
+    const int port = socket.local.HostPort();
+    for (auto it = m_delayed.begin(); it != m_delayed.end(); ++it)
+    {
+        if (it->port == port && it->due <= now)
+        {
+            DelayedMessage due = std::move(*it);
+            m_delayed.erase(it);
+            Send(0, due.destination, socket, due.message);
+            return;
+        }
+    }
+}
+
+// ---- receiving ----
+
+void NetworkSystem::Receive(const NetSocket& socket, MessageBuffer& out, NetAddress& sender)
+{
+    out.Reset();
+    const int port = socket.local.HostPort();
+    for (auto it = m_loopback.begin(); it != m_loopback.end(); ++it)
+    {
+        if (it->destinationPort == port)
+        {
+            out = std::move(it->message);
+            sender = it->sender;
+            sender.family = kNetFamilyLoopback;
+            m_loopback.erase(it);
+            return;
+        }
+    }
+    if (m_localOnly || socket.handle < 0)
+        return;
+    out.data.resize(kMaxDatagramBytes);
+    const int length = ReceiveDatagram(socket, out.data.data(), kMaxDatagramBytes, sender);
+    out.data.resize(length > 0 ? size_t(length) : 0);
+    out.bitCount = out.Size() * 8;
+}
+
+bool NetworkSystem::HasLoopbackMessage(const NetSocket& socket) const
+{
+    const int port = socket.local.HostPort();
+    for (const LoopbackMessage& message : m_loopback)
+        if (message.destinationPort == port)
+            return true;
+    return false;
+}
+
+void NetworkSystem::DiscardLoopback(const NetSocket& socket)
+{
+    MessageBuffer dropped;
+    NetAddress sender;
+    while (HasLoopbackMessage(socket))
+        Receive(socket, dropped, sender);
+}
+
+// ---- fragments ----
+
+bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& destination, MessageBuffer& message,
+                                  int delayMs)
+{
+    if (delayMs <= 0)
+        delayMs = 10;
+    int id = m_fragmentCounter;
+    if (m_forcedFragmentId != -1)
+    {
+        id = m_forcedFragmentId;
+        m_forcedFragmentId = -1;
+    }
+    else
+    {
+        ++m_fragmentCounter;
+    }
+    m_lastFragmentId = id;
+    // A piece shorter than 1300 bytes ends the message, so a message never ends on a full piece.
+    if (message.Size() % kFragmentPayloadBytes == 0 && message.Size() > 0)
+    {
+        message.data.push_back(0);
+        message.bitCount = message.Size() * 8;
+    }
+    bool ok = true;
+    int delay = 0;
+    MessageBuffer piece;
+    for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
+    {
+        const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
+        piece.Reset();
+        piece.bitPacked = true;
+        piece.WriteUInt(16, 8);
+        piece.WriteInt(id, 16);
+        piece.WriteInt(start, 24);
+        piece.WriteInt(length, 16);
+        piece.data.insert(piece.data.end(), message.Data() + start, message.Data() + start + length);
+        piece.position = piece.Size();
+        piece.bitCount = piece.Size() * 8;
+        if (VarSet(m_printFragments))
+            LogPrint(FormatString("Send frag %d start %d\n", id, start));
+        if (!Send(delay, destination, socket, piece))
+            ok = false;
+        delay += delayMs;
+    }
+    return ok;
+}
+
+void NetworkSystem::AppendFragment(FragmentBuffer& buffer, const unsigned char* payload, int id, int start,
+                                   int length)
+{
+    MessageBuffer& message = buffer.message;
+    std::unique_ptr<SavedFragment> taken; // keeps a saved piece's bytes alive while they are appended
+    for (;;)
+    {
+        if (VarSet(m_printFragments))
+            LogPrint(FormatString("Rec frag %d start %d\n", id, start));
+        message.bitPacked = true;
+        message.data.insert(message.data.end(), payload, payload + length);
+        message.bitCount = message.Size() * 8;
+        buffer.fragmentId = id;
+        buffer.nextStart = start + length;
+        if (length < kFragmentPayloadBytes)
+        {
+            buffer.complete = true;
+            buffer.ClearSavedFragments();
+            return;
+        }
+        // A full piece: the saved piece that continues it, if one came early.
+        std::unique_ptr<SavedFragment>* next = nullptr;
+        for (auto& saved : buffer.savedFragments)
+            if (saved && saved->start == buffer.nextStart)
+                next = &saved;
+        if (!next)
+            return;
+        taken = std::move(*next);
+        payload = taken->message.Data();
+        start = taken->start;
+        length = taken->length;
+    }
+}
+
+int NetworkSystem::HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece)
+{
+    piece.bitPacked = true;
+    const int id = piece.ReadInt(16);
+    const int start = piece.ReadInt(24);
+    const int length = piece.ReadInt(16);
+    // The payload starts at byte 8; a piece that claims more than it carries, or lies outside the
+    // largest message, is refused whole.
+    const int carried = piece.Size() - kFragmentHeaderBytes;
+    if (length < 1 || length > kFragmentPayloadBytes || length > carried || start < 0 ||
+        start > kMaxReassembledBytes)
+        return -1;
+    const unsigned char* payload = piece.Data() + kFragmentHeaderBytes;
+    if (id != buffer.fragmentId)
+    {
+        // A new message: its pieces replace the old one's. The id is adopted so that pieces arriving
+        // ahead of the first are kept, not lost.
+        buffer.Reset();
+        buffer.fragmentId = id;
+    }
+    if (start == buffer.nextStart && (start != 0 || buffer.message.Size() == 0))
+    {
+        AppendFragment(buffer, payload, id, start, length);
+        return start;
+    }
+    for (const auto& saved : buffer.savedFragments)
+    {
+        if (saved && saved->start == start)
+        {
+            if (VarSet(m_printFragments))
+                LogPrint(FormatString("Already saved frag %d start %d\n", id, start));
+            return start;
+        }
+    }
+    if (VarSet(m_printFragments))
+        LogPrint(FormatString("Saved frag %d start %d\n", id, start));
+    auto saved = std::make_unique<SavedFragment>();
+    saved->message.bitPacked = true;
+    saved->message.data.assign(payload, payload + length);
+    saved->message.bitCount = length * 8;
+    saved->start = start;
+    saved->length = length;
+    for (auto& slot : buffer.savedFragments)
+    {
+        if (!slot)
+        {
+            slot = std::move(saved);
+            return start;
+        }
+    }
+    if (int(buffer.savedFragments.size()) >= kMaxSavedFragments)
+        return -1;
+    buffer.savedFragments.push_back(std::move(saved));
+    return start;
+}
+
+// ---- checks and logs ----
+
+void NetworkSystem::CheckSequence(const NetAddress& sender, int received, int last)
+{
+    if (!VarSet(m_printPacketLoss))
+        return;
+    const std::string from = AddressToText(sender);
+    if (received < last)
+    {
+        LogPrint(FormatString("Out of order packet - %d (%s)\n", received, from.c_str()));
+        return;
+    }
+    const int64_t missing = int64_t(received) - int64_t(last) - 1;
+    if (missing > kMaxLostPacketLines)
+    {
+        // A peer may send any number: one line, not millions.
+        LogPrint(FormatString("Lost packets - %d to %d (%s)\n", last + 1, received - 1, from.c_str()));
+        return;
+    }
+    for (int n = last + 1; n < received; ++n)
+        LogPrint(FormatString("Lost packet - %d (%s)\n", n, from.c_str()));
+}
+
+bool NetworkSystem::IsScrambledMessageType(int type, const NetAddress& address) const
+{
+    if (IsLocal(address))
+        return false;
+    switch (type)
+    {
+    case 0: case 2: case 4: case 5: case 16: case 17: case 18: case 19: return false;
+    default: return true;
+    }
+}
+
+void NetworkSystem::LogMessageName(const std::string& text, const NetAddress& address)
+{
+    const int level = m_printMessageNames.IsEmpty() ? 0 : m_printMessageNames.GetInt();
+    if (level < 1 || (level == 1 && IsLocal(address)))
+        return;
+    LogPrint(text + "\n");
+}
+
+// ---- addresses ----
+
+NetAddress NetworkSystem::MakeAddress(int port, bool broadcast, bool any)
+{
+    if (m_localOnly)
+        return AddressFromText("127.0.0.1", port);
+    if (broadcast)
+        return AddressFromText("255.255.255.255", port);
+    if (any)
+        return AddressFromText("0.0.0.0", port);
+    return AddressFromText(GetLocalAddressText(), port);
+}
+
+NetAddress NetworkSystem::AddressFromText(const std::string& dotted, int port)
+{
+    NetAddress address;
+    address.family = kNetFamilyInternet;
+    address.SetHostPort(uint16_t(port));
+    in_addr parsed{};
+    address.address = inet_pton(AF_INET, dotted.c_str(), &parsed) == 1 ? parsed.s_addr : 0;
+    return address;
+}
+
+std::string NetworkSystem::AddressToText(const NetAddress& address)
+{
+    const uint32_t a = ntohl(address.address);
+    return FormatString("%u.%u.%u.%u", (a >> 24) & 255u, (a >> 16) & 255u, (a >> 8) & 255u, a & 255u);
+}
+
+std::string NetworkSystem::GetLocalAddressText()
+{
+    const std::string host = GetHostName();
+    return host.empty() ? std::string() : ResolveHostName(host);
+}
+
+void NetworkSystem::WriteAddress(MessageBuffer& message, const NetAddress& address)
+{
+    const uint32_t a = ntohl(address.address);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        message.WriteUInt((a >> shift) & 255u, 8);
+    message.WriteUInt(address.HostPort(), 16);
+}
+
+NetAddress NetworkSystem::ReadAddress(MessageBuffer& message)
+{
+    int parts[4];
+    for (int& part : parts)
+        part = int(message.ReadUInt(8) & 255u);
+    const int port = int(message.ReadUInt(16) & 65535u);
+    return AddressFromText(FormatString("%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]), port);
 }
