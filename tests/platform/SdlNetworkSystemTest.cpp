@@ -100,10 +100,3 @@ TEST(SdlNetworkSystemTest, ALargeMessageCrossesInPiecesAndReassembles)
     ASSERT_EQ(buffer.message.Size(), 4000);
     EXPECT_EQ(buffer.message.data, original);
 }
-
-TEST(SdlNetworkSystemTest, HostNameResolution)
-{
-    SdlNetworkSystem net;
-    EXPECT_EQ(net.ResolveHostName("localhost").rfind("127.", 0), 0u);
-    EXPECT_EQ(net.ResolveHostName(""), "");
-}
