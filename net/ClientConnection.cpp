@@ -1,0 +1,335 @@
+#include "net/ClientConnection.h"
+
+#include "core/LogSystem.h"
+#include "net/NetworkSystem.h"
+
+ClientConnection::ClientConnection() = default;
+
+bool ClientConnection::IsLocal() const
+{
+    return !g_networkSystem || g_networkSystem->IsLocal(m_server);
+}
+
+bool ClientConnection::SendToServer(MessageBuffer& message, int fragmentDelayMs)
+{
+    if (!g_networkSystem || message.Size() == 0)
+        return false;
+    m_keepAliveTimer = kKeepAliveSeconds;
+    if (g_networkSystem->IsScrambledMessageType(message.Data()[0], m_server))
+        message.Scramble(m_connectionId);
+    if (!IsLocal() && message.Size() > kFragmentPayloadBytes)
+        return g_networkSystem->SendFragments(m_socket, m_server, message, fragmentDelayMs);
+    return g_networkSystem->Send(0, m_server, m_socket, message);
+}
+
+void ClientConnection::SendShort(int type)
+{
+    MessageBuffer message;
+    WriteShortMessage(message, type, m_connectionId);
+    SendToServer(message);
+}
+
+void ClientConnection::EnterState(int state)
+{
+    m_state = state;
+    if (state == kClientJoining || state == kClientReadyToConnectSent || state == kClientConnectSent ||
+        state == kClientReadyToPlaySent)
+        m_resendTimer = kFirstResendSeconds;
+}
+
+// The message of the current state, first or again.
+void ClientConnection::SendState()
+{
+    if (!g_networkSystem)
+        return;
+    MessageBuffer message;
+    switch (m_state)
+    {
+    case kClientJoining:
+        g_networkSystem->LogMessageName("CS - Join", m_server);
+        WriteJoin(message, m_join);
+        SendToServer(message);
+        break;
+    case kClientReadyToConnectSent:
+        g_networkSystem->LogMessageName("CS - ReadyToConnect", m_server);
+        SendShort(kMsgReadyToConnect);
+        break;
+    case kClientConnectSent:
+        g_networkSystem->LogMessageName("CS - Connect", m_server);
+        WriteConnect(message, Records());
+        SendToServer(message, 10);
+        break;
+    case kClientReadyToPlaySent:
+        g_networkSystem->LogMessageName("CS - ReadyToPlay", m_server);
+        SendShort(kMsgReadyToPlay);
+        break;
+    default: break;
+    }
+}
+
+void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
+{
+    m_server = server;
+    m_join = join;
+    m_connectionId = 0;
+    m_connected = false;
+    m_userMessage.clear();
+    m_fragments.Reset();
+    EnterState(kClientJoining);
+    SendState();
+    m_timeOut = kLongTimeOutSeconds;
+}
+
+void ClientConnection::SendReadyToConnect()
+{
+    if (m_state != kClientJoined)
+        return;
+    EnterState(kClientReadyToConnectSent);
+    SendState();
+}
+
+void ClientConnection::Disconnect(bool sendMessage)
+{
+    if (sendMessage && m_state != kClientIdle && g_networkSystem)
+    {
+        g_networkSystem->LogMessageName("CS - Disconnect", m_server);
+        SendShort(kMsgDisconnect);
+    }
+    m_state = kClientIdle;
+    m_connected = false;
+    m_fragments.Reset();
+}
+
+void ClientConnection::Update(float seconds)
+{
+    if (m_state == kClientIdle)
+        return;
+    if (m_state != kClientJoined && m_state != kClientInGame)
+    {
+        m_resendTimer -= seconds;
+        if (m_resendTimer <= 0.0f)
+        {
+            // The server goes on assembling the same Connect from the resent pieces.
+            if (m_state == kClientConnectSent && g_networkSystem)
+                g_networkSystem->StepFragmentCounterBack();
+            SendState();
+            m_resendTimer = kNextResendSeconds;
+        }
+    }
+    if (m_state >= kClientJoined)
+    {
+        m_keepAliveTimer -= seconds;
+        if (m_keepAliveTimer <= 0.0f && g_networkSystem)
+        {
+            g_networkSystem->LogMessageName("CS - Alive", m_server);
+            SendShort(kMsgAlive);
+        }
+    }
+    if (IsLocal())
+        return;
+    m_timeOut -= seconds;
+    if (m_timeOut <= 0.0f)
+    {
+        Disconnect(true);
+        m_userMessage = "$$NetworkMessageServerDisconnect$$";
+    }
+}
+
+void ClientConnection::ReceiveMessages()
+{
+    if (!g_networkSystem)
+        return;
+    g_networkSystem->SendDueDelayed(m_socket);
+    for (;;)
+    {
+        MessageBuffer message;
+        NetAddress sender;
+        g_networkSystem->Receive(m_socket, message, sender);
+        if (message.Size() == 0)
+            return;
+        HandleMessage(sender, message);
+    }
+}
+
+bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
+{
+    if (IsLocal())
+        return true;
+    if (type == kMsgNotLoggedIntoMasterServer)
+        return true;
+    // Pieces too come only from the server: a stranger's pieces would reset the reassembly.
+    if (type != kMsgFindServerResponse && !sender.SameHost(m_server))
+        return false;
+    switch (m_state)
+    {
+    case kClientIdle:
+        if (type == kMsgFindServerResponse)
+            return true;
+        break;
+    case kClientJoining:
+        if (type == kMsgJoinResponse || type == kMsgJoinInvite || type == kMsgFragment)
+            return true;
+        break;
+    case kClientReadyToConnectSent:
+        if (type == kMsgReadyToConnectResponse)
+            return true;
+        break;
+    case kClientConnectSent:
+        if (type == kMsgConnectResponse)
+            return true;
+        break;
+    case kClientReadyToPlaySent:
+    case kClientInGame:
+        if (type == kMsgServerData)
+            return true;
+        break;
+    default: break;
+    }
+    if (m_state >= kClientJoined &&
+        (type == kMsgDisconnect || type == kMsgAlive || type == kMsgOutOfGameServerData || type == kMsgFragment))
+        return true;
+    if (m_state >= kClientReadyToConnectSent && type == kMsgLeaveGame)
+        return true;
+    if (m_state >= kClientConnectSent && type == kMsgNewWorld)
+        return true;
+    return false;
+}
+
+void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& message)
+{
+    if (!IsLocal())
+        m_timeOut = kTimeOutSeconds;
+    const int type = ReadMessageType(message);
+    if (type < 0)
+        return;
+    if (!AcceptMessage(type, sender))
+    {
+        if (g_networkSystem)
+            g_networkSystem->LogMessageName("CR - Unacceptable message " + std::to_string(type), sender);
+        return;
+    }
+    if (g_networkSystem && g_networkSystem->IsScrambledMessageType(type, sender))
+        message.Scramble(m_connectionId);
+    NetReader reader(message);
+    bool resetFragments = type != kMsgFragment && type != kMsgAlive;
+    auto log = [&](const char* name) {
+        if (g_networkSystem)
+            g_networkSystem->LogMessageName(std::string("CR - ") + name, sender);
+    };
+    switch (type)
+    {
+    case kMsgFindServerResponse:
+    {
+        log("FindServerResponse");
+        FindServerResponse response;
+        ReadFindServerResponse(reader, response);
+        if (reader.ok() && onFindServerResponse)
+            onFindServerResponse(sender, response);
+        break;
+    }
+    case kMsgJoinResponse:
+    {
+        log("JoinResponse");
+        JoinResponse response;
+        ReadJoinResponse(reader, response, Records());
+        if (!reader.ok())
+            break;
+        if (response.result != kJoinAccepted)
+        {
+            static const char* const texts[] = {"", "$$NetworkMessageIncorrectProtocol$$",
+                                                "$$NetworkMessageIncorrectPassword$$", "$$NetworkMessageServerFull$$"};
+            m_userMessage = response.result > 0 && response.result < 4 ? texts[response.result]
+                                                                        : "$$NetworkMessageServerDisconnect$$";
+            m_state = kClientIdle;
+            break;
+        }
+        m_connectionId = response.connectionId;
+        m_keepAliveTimer = kKeepAliveSeconds;
+        EnterState(kClientJoined);
+        if (!IsLocal())
+        {
+            m_userMessage = "$$NetworkMessageJoinedServer$$";
+            m_timeOut = kLongTimeOutSeconds;
+        }
+        if (m_autoContinue)
+            SendReadyToConnect();
+        break;
+    }
+    case kMsgReadyToConnectResponse:
+    {
+        log("ReadyToConnectResponse");
+        WorldDescription world;
+        ReadWorldMessage(reader, type, world);
+        if (!reader.ok())
+            break;
+        if (onWorld)
+            onWorld(world);
+        m_server.port = sender.port; // Connect goes straight back to the sender
+        EnterState(kClientConnectSent);
+        SendState();
+        break;
+    }
+    case kMsgConnectResponse:
+    {
+        log("ConnectResponse");
+        ConnectResponse response;
+        ReadConnectResponse(reader, response);
+        if (!reader.ok())
+            break;
+        m_lastReceivedSequence = response.sequence - 1;
+        if (onConnectResponse)
+            onConnectResponse(response);
+        m_connected = true;
+        EnterState(kClientReadyToPlaySent);
+        SendState();
+        break;
+    }
+    case kMsgNewWorld:
+    {
+        log("NewWorld");
+        WorldDescription world;
+        ReadWorldMessage(reader, type, world);
+        if (reader.ok() && onWorld)
+            onWorld(world);
+        break;
+    }
+    case kMsgServerData:
+        if (m_state == kClientReadyToPlaySent)
+            m_state = kClientInGame;
+        if (onServerData)
+            onServerData(reader, IsLocal());
+        break;
+    case kMsgDisconnect:
+    case kMsgLeaveGame:
+        log(type == kMsgDisconnect ? "Disconnect" : "LeaveGame");
+        if (ReadShortMessage(reader) != m_connectionId || !reader.ok())
+        {
+            resetFragments = false;
+            break;
+        }
+        m_state = kClientIdle;
+        m_connected = false;
+        m_userMessage = type == kMsgDisconnect ? "$$NetworkMessageServerDisconnect$$" : "$$NetworkMessageServerLeftGame$$";
+        break;
+    case kMsgFragment:
+        if (!g_networkSystem)
+            break;
+        g_networkSystem->HandleFragment(m_fragments, message);
+        if (m_fragments.complete)
+        {
+            MessageBuffer whole = std::move(m_fragments.message);
+            m_fragments.Reset();
+            HandleMessage(sender, whole);
+        }
+        break;
+    case kMsgJoinInvite:
+        log("JoinInvite");
+        Join(sender, m_join);
+        break;
+    case kMsgNotLoggedIntoMasterServer: log("NotLoggedIntoMasterServer"); break;
+    case kMsgOutOfGameServerData: log("OutOfGameServerData"); break;
+    default: break;
+    }
+    if (resetFragments)
+        m_fragments.Reset();
+}

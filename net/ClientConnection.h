@@ -1,0 +1,80 @@
+// The client's end of the handshake: join, ready to connect, connect and ready to play, with the resends,
+// the keep-alive and the time-outs, and which messages each state accepts. The engine client (Part of the
+// client layer) owns one and installs its records and its handlers of the game's messages.
+#pragma once
+
+#include "core/FragmentBuffer.h"
+#include "net/GameProtocol.h"
+#include "net/NetAddress.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum ClientConnectionState
+{
+    kClientIdle = 0,
+    kClientJoining = 1,
+    kClientJoined = 2,
+    kClientReadyToConnectSent = 3,
+    kClientConnectSent = 4,
+    kClientReadyToPlaySent = 5,
+    kClientInGame = 6,
+};
+
+constexpr float kFirstResendSeconds = 5.0f;  // a lost handshake message is sent again after this
+constexpr float kNextResendSeconds = 4.0f;   // and then this often
+constexpr float kKeepAliveSeconds = 10.0f;   // an Alive goes out after this long without sending
+constexpr float kTimeOutSeconds = 60.0f;     // a silent peer is given up after this
+constexpr float kLongTimeOutSeconds = 90.0f; // while the other end builds or sends a world
+
+class ClientConnection
+{
+public:
+    ClientConnection();
+
+    // Sends Join to the server and waits for its answer (state 1).
+    void Join(const NetAddress& server, const JoinRequest& join);
+    void SendReadyToConnect();
+    // Sends Disconnect (when asked) and returns to idle.
+    void Disconnect(bool sendMessage);
+    // Timers: resends, keep-alive, time-out.
+    void Update(float seconds);
+    // Sends due delayed pieces, then dispatches every waiting message.
+    void ReceiveMessages();
+    void HandleMessage(const NetAddress& sender, MessageBuffer& message);
+    bool AcceptMessage(int type, const NetAddress& sender) const;
+    bool IsLocal() const;
+
+    // Sends a message to the server: scrambled when its type asks for it, in pieces past 1300 bytes.
+    bool SendToServer(MessageBuffer& message, int fragmentDelayMs = 0);
+
+    NetSocket m_socket;
+    NetAddress m_server;
+    int m_state = kClientIdle;
+    uint32_t m_connectionId = 0;
+    bool m_autoContinue = true; // ReadyToConnect follows JoinResponse without the user
+    bool m_connected = false;
+    int m_lastReceivedSequence = -1;
+    float m_resendTimer = 0.0f; // counts down; 0 and below with a resend state: send again
+    float m_keepAliveTimer = kKeepAliveSeconds;
+    float m_timeOut = kTimeOutSeconds;
+    // The localisation key of the last thing the user must be told ("$$NetworkMessageServerFull$$").
+    std::string m_userMessage;
+    JoinRequest m_join;
+    FragmentBuffer m_fragments;
+    ProtocolRecords* m_records = nullptr; // the engine client's; null: none
+    ProtocolRecords m_noRecords;
+
+    // What the engine client does with the game's messages; unset ones do nothing.
+    std::function<void(const ConnectResponse&)> onConnectResponse;
+    std::function<void(const WorldDescription&)> onWorld; // ReadyToConnectResponse and NewWorld
+    std::function<void(NetReader&, bool local)> onServerData;
+    std::function<void(const NetAddress&, const FindServerResponse&)> onFindServerResponse;
+
+private:
+    void SendState();
+    void EnterState(int state);
+    void SendShort(int type);
+    ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }
+};

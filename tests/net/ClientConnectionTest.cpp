@@ -1,0 +1,180 @@
+#include "net/ClientConnection.h"
+
+#include "support/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A client on the in-memory wire and a scripted server that answers only when told to.
+struct ScriptedLink : NetEnvironment
+{
+    explicit ScriptedLink(bool network)
+    {
+        net.m_localOnly = !network;
+        net.Start();
+        net.OpenSocket(client.m_socket, NetworkSystem::AddressFromText("127.0.0.1", kClientPort));
+        net.OpenSocket(server, NetworkSystem::AddressFromText("127.0.0.1", kServerPort));
+        serverAddress = server.local;
+    }
+
+    // The types that reached the server since the last call.
+    std::vector<int> ServerReceived()
+    {
+        std::vector<int> types;
+        for (;;)
+        {
+            MessageBuffer m;
+            NetAddress from;
+            net.Receive(server, m, from);
+            if (m.Size() == 0)
+                return types;
+            types.push_back(ReadMessageType(m));
+            clientAddress = from;
+        }
+    }
+
+    void Step(float seconds, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            timer.Advance(seconds);
+            client.Update(seconds);
+        }
+    }
+
+    void Answer(MessageBuffer& m)
+    {
+        net.Send(0, clientAddress, server, m);
+        client.ReceiveMessages();
+    }
+
+    ClientConnection client;
+    NetSocket server;
+    NetAddress serverAddress;
+    NetAddress clientAddress;
+};
+} // namespace
+
+TEST(ClientConnectionTest, HandshakeMessagesAreResentAtFiveThenEveryFourSeconds)
+{
+    ScriptedLink link(true);
+    link.client.Join(link.serverAddress, JoinRequest{});
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgJoin});
+    link.Step(0.5f, 9); // 4.5 s
+    EXPECT_TRUE(link.ServerReceived().empty());
+    link.Step(0.5f, 1); // 5 s
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgJoin});
+    link.Step(0.5f, 7); // 8.5 s
+    EXPECT_TRUE(link.ServerReceived().empty());
+    link.Step(0.5f, 1); // 9 s
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgJoin});
+
+    // Accepted: ReadyToConnect at once; it is resent on the same clock.
+    MessageBuffer response;
+    ProtocolRecords none;
+    WriteJoinResponse(response, {kJoinAccepted, 77}, none);
+    link.Answer(response);
+    EXPECT_EQ(link.client.m_state, kClientReadyToConnectSent);
+    EXPECT_EQ(link.client.m_connectionId, 77u);
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgReadyToConnect});
+    link.Step(1.0f, 5);
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgReadyToConnect});
+
+    MessageBuffer world;
+    WriteWorldMessage(world, kMsgReadyToConnectResponse, WorldDescription{});
+    world.Scramble(77);
+    link.Answer(world);
+    EXPECT_EQ(link.client.m_state, kClientConnectSent);
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgConnect});
+
+    MessageBuffer connect;
+    ConnectResponse cr;
+    cr.sequence = 12;
+    WriteConnectResponse(connect, cr);
+    connect.Scramble(77);
+    link.Answer(connect);
+    EXPECT_EQ(link.client.m_state, kClientReadyToPlaySent);
+    EXPECT_EQ(link.client.m_lastReceivedSequence, 11); // the first server data (12) is new
+    EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgReadyToPlay});
+}
+
+TEST(ClientConnectionTest, ASilentNetworkLinkTimesOutAndALocalOneNever)
+{
+    for (bool network : {true, false})
+    {
+        ScriptedLink link(network);
+        NetAddress server = link.serverAddress;
+        if (!network)
+            server.family = kNetFamilyLoopback;
+        link.client.Join(server, JoinRequest{});
+        MessageBuffer response;
+        ProtocolRecords none;
+        WriteJoinResponse(response, {kJoinAccepted, 5}, none);
+        link.client.m_autoContinue = false;
+        link.Answer(response);
+        ASSERT_EQ(link.client.m_state, kClientJoined);
+        link.ServerReceived();
+        // Joined: no resends, an Alive every 10 s, and the time-out of 90 s after JoinResponse.
+        link.Step(1.0f, 10);
+        EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgAlive});
+        link.Step(1.0f, 79);
+        EXPECT_EQ(link.client.m_state, kClientJoined) << network;
+        link.Step(1.0f, 1);
+        if (network)
+        {
+            EXPECT_EQ(link.client.m_state, kClientIdle);
+            EXPECT_EQ(link.client.m_userMessage, "$$NetworkMessageServerDisconnect$$");
+            const std::vector<int> sent = link.ServerReceived();
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back(), kMsgDisconnect);
+        }
+        else
+        {
+            link.Step(60.0f, 10);
+            EXPECT_EQ(link.client.m_state, kClientJoined);
+        }
+    }
+}
+
+TEST(ClientConnectionTest, RefusalsEndTheAttemptWithTheirText)
+{
+    struct Case
+    {
+        int result;
+        const char* text;
+    };
+    for (const Case& c : {Case{kJoinWrongProtocol, "$$NetworkMessageIncorrectProtocol$$"},
+                          Case{kJoinWrongPassword, "$$NetworkMessageIncorrectPassword$$"},
+                          Case{kJoinServerFull, "$$NetworkMessageServerFull$$"}})
+    {
+        ScriptedLink link(true);
+        link.client.Join(link.serverAddress, JoinRequest{});
+        link.ServerReceived();
+        MessageBuffer response;
+        ProtocolRecords none;
+        WriteJoinResponse(response, {c.result, 0}, none);
+        link.Answer(response);
+        EXPECT_EQ(link.client.m_state, kClientIdle);
+        EXPECT_EQ(link.client.m_userMessage, c.text);
+    }
+}
+
+TEST(ClientConnectionTest, MessagesFromAStrangerOrOutOfStateAreDropped)
+{
+    ScriptedLink link(true);
+    link.client.Join(link.serverAddress, JoinRequest{});
+    link.ServerReceived();
+    NetAddress stranger = NetworkSystem::AddressFromText("127.0.0.2", kServerPort);
+    MessageBuffer response;
+    ProtocolRecords none;
+    WriteJoinResponse(response, {kJoinAccepted, 9}, none);
+    link.Mark();
+    link.net.m_printMessageNames.SetString("2");
+    link.client.HandleMessage(stranger, response);
+    EXPECT_EQ(link.client.m_state, kClientJoining);
+    EXPECT_TRUE(link.LoggedLine("CR - Unacceptable message 5"));
+    EXPECT_FALSE(link.client.AcceptMessage(kMsgFragment, stranger));
+    EXPECT_FALSE(link.client.AcceptMessage(kMsgServerData, link.serverAddress));
+    EXPECT_TRUE(link.client.AcceptMessage(kMsgJoinResponse, link.serverAddress));
+}
