@@ -108,6 +108,7 @@ TEST(ClientConnectionTest, ASilentNetworkLinkTimesOutAndALocalOneNever)
         if (!network)
             server.family = kNetFamilyLoopback;
         link.client.Join(server, JoinRequest{});
+        link.ServerReceived();
         MessageBuffer response;
         ProtocolRecords none;
         WriteJoinResponse(response, {kJoinAccepted, 5}, none);
