@@ -53,10 +53,10 @@ void BM_FragmentAndReassemble64K(benchmark::State& state)
         // The pieces go out back to back (the delay would only queue them).
         const auto t0 = std::chrono::steady_clock::now();
         net.SendFragments(socket, to, message, 0);
+        // The later pieces, due one by one, arrive as their bytes (the socket's own copy is not ours).
         while (!net.m_delayed.empty())
         {
-            DelayedMessage& delayed = net.m_delayed.front();
-            net.SendDatagram(socket, to, delayed.message.Data(), delayed.message.Size());
+            net.pieces.push_back(std::move(net.m_delayed.front().message.data));
             net.m_delayed.pop_front();
         }
         buffer.Reset();

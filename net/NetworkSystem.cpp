@@ -320,12 +320,13 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
     }
     bool ok = true;
     int delay = 0;
-    MessageBuffer piece;
+    const GameTime now = Now();
     for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
     {
         const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
-        piece.Reset();
+        MessageBuffer piece;
         piece.bitPacked = true;
+        piece.data.reserve(size_t(kFragmentHeaderBytes + length));
         piece.WriteUInt(16, 8);
         piece.WriteInt(id, 16);
         piece.WriteInt(start, 24);
@@ -335,8 +336,21 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
         piece.bitCount = piece.Size() * 8;
         if (VarSet(m_printFragments))
             LogPrint(FormatString("Send frag %d start %d\n", id, start));
-        if (!Send(delay, destination, socket, piece))
-            ok = false;
+        if (delay == 0)
+        {
+            if (!Send(0, destination, socket, piece))
+                ok = false;
+        }
+        else
+        {
+            // Queued as Send would queue it, without copying the piece again.
+            DelayedMessage delayed;
+            delayed.message = std::move(piece);
+            delayed.port = socket.local.HostPort();
+            delayed.destination = destination;
+            delayed.due = GameTime::AddSeconds(now, float(delay) / 1000.0f);
+            m_delayed.push_back(std::move(delayed));
+        }
         delay += delayMs;
     }
     return ok;
