@@ -469,6 +469,8 @@ void NetworkSystem::CheckSequence(const NetAddress& sender, int received, int la
         LogPrint(FormatString("Lost packet - %d (%s)\n", n, from.c_str()));
 }
 
+// Scrambling hides nothing from anyone who looks: the key (the connection id) travels in clear in
+// JoinResponse. It only keeps the bytes from reading as plain text; peers must speak it.
 bool NetworkSystem::IsScrambledMessageType(int type, const NetAddress& address) const
 {
     if (IsLocal(address))
