@@ -1,5 +1,9 @@
-// What the server's Game and the client's GameClient both answer about the running game.
+// What the server's Game and the client's GameClient both answer about the running game, so that
+// shared code (covenant bases, definitions, network baselines) can ask "the game" without knowing
+// which side it runs on. The defaults answer for a game without a world.
 #pragma once
+
+#include <string>
 
 class CovenantBase;
 class DeltaRecord;
@@ -9,20 +13,31 @@ class GameBase
 public:
     virtual ~GameBase() = default;
 
-    // The baseline record that delta-coded records of a replicated kind are written against (kind 2:
-    // items); none until the game keeps baselines, and then every field is sent.
+    // The baseline record that delta-coded records of a replicated kind (0 to 18) are written against;
+    // none outside the kinds or until the game keeps baselines, and then every field is sent.
     virtual const DeltaRecord* GetBaselineRecord(int kind) const
     {
         (void)kind;
         return nullptr;
     }
-
-    // Covenant slots of the game (0 or less when none).
-    virtual int GetCovenantCount() const { return 0; }
-    virtual CovenantBase* GetCovenant(int index) const
+    // Display text of the covenant at index; empty when there is none.
+    virtual void GetCovenantName(int index, std::string& out) const
     {
         (void)index;
-        return nullptr;
+        out.clear();
+    }
+    // Passes the value through every active world modifier in order.
+    virtual void ApplyWorldModifierHook(int a, int b, float& value) const
+    {
+        (void)a;
+        (void)b;
+        (void)value;
+    }
+    // Power of the covenant at index relative to the leading covenant; 1 when either is missing.
+    virtual float GetPowerRatioToLeader(int index) const
+    {
+        (void)index;
+        return 1.0f;
     }
     virtual int GetWorldModifierCount() const { return 0; }
     // The database entry id of the modifier in a slot; -1 for an empty slot.
@@ -31,10 +46,29 @@ public:
         (void)slot;
         return -1;
     }
-    // The level the modifier in a slot acts on; -1 for an empty slot.
+    // The level the modifier in a slot acts on; -1 for a world-wide modifier or an empty slot.
     virtual int GetWorldModifierLevel(int slot) const
     {
         (void)slot;
         return -1;
     }
+    virtual CovenantBase* GetCovenant(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    // Covenant slots of the game, empty ones included (0 or less when none).
+    virtual int GetCovenantCount() const { return 0; }
+    // Kept for the client side; the server does nothing with it.
+    virtual void ClientNotice(int value) { (void)value; }
+    // The world quest chosen as arch-nemesis; -1 when none.
+    virtual int GetArchNemesisQuestIndex() const { return -1; }
+    // The covenant at index belongs to some player.
+    virtual bool IsPlayerCovenantIndex(int index) const
+    {
+        (void)index;
+        return false;
+    }
+    // Reads the game's own settings of the "GameSystem" entry.
+    virtual void ReadGameSystem() {}
 };

@@ -41,17 +41,20 @@ EnumNameTable& GetGameEnumTable(GameEnum which)
     return Tables()[std::size_t(which)];
 }
 
+void FillGameEnumTable(GameEnum which)
+{
+    const TableSource& source = kSources[int(which)];
+    EnumNameTable& table = Tables()[std::size_t(which)];
+    table.Define(source.enumName, source.count);
+    for (int v = 0; v < source.count; ++v)
+        table.SetName(v, source.names[v]);
+    table.SetDefault(source.defaultValue);
+}
+
 void FillGameEnumTables()
 {
     for (int t = 0; t < kGameEnumCount; ++t)
-    {
-        const TableSource& source = kSources[t];
-        EnumNameTable& table = Tables()[std::size_t(t)];
-        table.Define(source.enumName, source.count);
-        for (int v = 0; v < source.count; ++v)
-            table.SetName(v, source.names[v]);
-        table.SetDefault(source.defaultValue);
-    }
+        FillGameEnumTable(GameEnum(t));
 }
 
 int GameEnumFromName(GameEnum which, const std::string& name)

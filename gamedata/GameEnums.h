@@ -111,6 +111,22 @@ class EnumNameTable;
     X(RepairArmor) X(RepairWeapon) X(RemoveCurse) X(AddGemSlot) X(AddEnchantment) X(RandomizeEnchantments) \
     X(RandomRarity) X(RandomizeNumbers)
 
+#define LIFESTONE_GAME_ENUM_LIST_ProjectileType(X, N) \
+    X(Normal) X(Ring) X(Beam) X(Lob) X(Straight) X(StraightLob) X(MovingRing)
+
+// The quantities that world modifiers scale and shift.
+#define LIFESTONE_GAME_ENUM_LIST_ModifiedChanceType(X, N) \
+    X(WeatherFront) X(MonsterIdleSound) X(GroundTraps) X(Quests) X(Events) X(TownAttack) X(Gargoyles) \
+    X(ObjectTraps) X(Locks) X(Money) X(Technology) X(Chests) X(Objects) X(Lightning) X(Tornado) \
+    X(EntityLighting) X(WorldLighting) X(CursedItemTries) X(QuestEventTime) X(RespawnTime) X(Experience) \
+    X(Monsters) X(MonsterRarity) X(StartingQuests) X(NpcKilledReputationChange) \
+    X(QuestFailedReputationChange) X(BaseAggressionRange) X(NpcMoney) X(CovenantMoney) X(BanishReputation) \
+    X(AmbientObjectChance) X(PositiveReputationChange) X(ReputationFight) X(ActivityTime) \
+    X(LeadershipQuests) X(ZombieInfectionChance) X(ZombieInfectionCarrierChance) X(ZombieInfectionDamage) \
+    X(ZombieInfectionEscalationChance) X(ZombieInfectionParasiteChance) X(ZombieInfectionUprisingChance) \
+    X(ZombieInfectionResistance) X(ZombieInfectionHealChance) X(Hunting) X(Foraging) X(Fishing) X(Trapping) \
+    X(HealthPotionForaging) X(ManaPotionForaging) X(EnvironmentFireChance) X(Ghosts)
+
 // The tables in the order GameData fills them: T(enumeration, count, value for an unknown name).
 #define LIFESTONE_GAME_ENUMS(T) \
     T(ItemTimer, 8, 0) \
@@ -135,7 +151,9 @@ class EnumNameTable;
     T(GateType, 11, 0) \
     T(WorldShape, 15, 0) \
     T(LeadershipInvolvement, 5, 0) \
-    T(CraftingType, 8, 0)
+    T(CraftingType, 8, 0) \
+    T(ProjectileType, 7, 0) \
+    T(ModifiedChanceType, 51, 0)
 
 // clang-format on
 
@@ -180,6 +198,8 @@ constexpr int kGameEnumCount = int(GameEnum::Count);
 EnumNameTable& GetGameEnumTable(GameEnum which);
 // Fills every table, each name at its value (GameData's constructor does this); again rewrites them.
 void FillGameEnumTables();
+// Fills one table the same way (the server's Game sets up the two it owns when it is made).
+void FillGameEnumTable(GameEnum which);
 
 // Case-insensitive lookup, the first match wins; an unknown name is logged and gives the default.
 int GameEnumFromName(GameEnum which, const std::string& name);

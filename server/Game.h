@@ -1,31 +1,331 @@
-// The server's game: the world simulation advanced in fixed ticks.
+// The server's game: one object that owns every entity, player, covenant, level record, queued event
+// and world quest of the running world, holds the rule settings of the "GameSystem" entry, and is
+// advanced by the server tick. Shared code asks it through GameBase, which the client's game also
+// answers.
 #pragma once
 
+#include "core/GameTime.h"
+#include "core/SafeClass.h"
+#include "core/UserVar.h"
+#include "core/WorldPos.h"
+#include "core/math/Vec2.h"
 #include "gamedata/GameBase.h"
+#include "gamedata/RandomTimer.h"
 
+#include <array>
+#include <functional>
+#include <list>
 #include <string>
+#include <vector>
+
+class Actor;
+class BehaviorStack;
+class Covenant;
+class DatabaseEntry;
+class DeltaRecord;
+class Entity;
+class Event;
+class LevelState;
+class Listener;
+class Player;
+class Quest;
+class Weather;
+
+// One slot of the entity table: the entity (none when free) and when the slot was last freed.
+struct EntitySlot
+{
+    Entity* entity = nullptr;
+    GameTime freedAt;
+};
+
+// Values chosen for the player's covenant before it exists; the first player covenant added takes them.
+struct PendingPlayerCovenantSettings
+{
+    std::array<int, 4> values{};
+    std::vector<std::string> firstList;
+    std::vector<std::string> secondList;
+    int lastValue = 0;
+    bool pending = false;
+};
+
+// The game's ten timers, in the order the tick counts them down.
+namespace GameTimer
+{
+enum Value : int
+{
+    Unnamed,
+    Upkeep,
+    NewQuest,
+    NewLeadershipQuest,
+    NewEvent,
+    DeleteOldQuests,
+    Purge,
+    VictoryConfirmation,
+    MonsterTaunt,
+    ZombieThreat,
+    Count
+};
+} // namespace GameTimer
+
+// The flag bits of GetEntitiesInRange that the event sends use.
+namespace RangeFilter
+{
+constexpr int All = 0x1;
+constexpr int ExcludeSelf = 0x10;
+constexpr int AliveOnly = 0x40;
+} // namespace RangeFilter
+
+// The keys of "GameSystem" the game reads itself, each into the member named like the key.
+// K(kind, key). Kinds: Int, Float, Texts (names), Ints, Floats, Flags.
+// clang-format off
+#define LIFESTONE_GAME_SYSTEM_KEYS(K) \
+    K(Int, MaxRaidGroupSize) K(Int, MaxAdventureGroupSize) \
+    K(Float, PotentialRecruitArriveTime) K(Float, PotentialRecruitArriveChance) \
+    K(Float, XpDebtPerDeath) K(Float, SoulStoneXpReduction) \
+    K(Int, CreateQuestTries) K(Texts, BeginningQuest) \
+    K(Ints, QuestThreshold) K(Ints, InstigatedQuestThreshold) K(Ints, LeadershipQuestThreshold) \
+    K(Floats, QuestChance) K(Floats, InstigatedQuestChance) K(Floats, LeadershipQuestChance) \
+    K(Int, InitialQuestsMinLevelOffset) K(Int, InitialQuestsMaxLevelOffset) \
+    K(Float, NewQuestMinTime) K(Float, NewQuestMaxTime) \
+    K(Float, NewLeadershipQuestMinTime) K(Float, NewLeadershipQuestMaxTime) \
+    K(Float, EventChance) K(Float, NewEventMinTime) K(Float, NewEventMaxTime) \
+    K(Int, DeleteOldQuestsThreshold) K(Int, DeleteOldQuestsLevelDiff) K(Int, EasyQuestLevelDiff) \
+    K(Int, HardQuestLevelDiff) K(Int, MinLevelForHardQuests) K(Float, DeleteOldQuestsTime) \
+    K(Texts, NpcType) K(Floats, NpcChance) K(Flags, NpcNeedsHouse) \
+    K(Int, SpawnSteps) K(Int, MinimalSpawnSteps) K(Float, SpawnStepDistance) \
+    K(Float, MinIdentifyTime) K(Float, MaxIdentifyTime) K(Float, BaseIdentifyTime) \
+    K(Float, IdentifyTimeIncreasePerLevel) K(Float, IdentifyTimeDecreasePerLevel) \
+    K(Float, MinChestOpenTime) K(Float, MaxChestOpenTime) K(Float, BaseChestOpenTime) \
+    K(Float, ChestOpenTimeIncreasePerLevel) K(Float, ChestOpenTimeDecreasePerLevel) \
+    K(Float, MinPlanetScanTime) K(Float, BasePlanetScanTime) \
+    K(Float, PlanetScanTimeIncreasePerLevel) K(Float, PlanetScanTimeDecreasePerLevel) \
+    K(Float, PurgeEntitiesTime) K(Float, PurgeEntitiesThreshold) \
+    K(Ints, ItemEffectBatch)
+// clang-format on
+
+namespace gamekind
+{
+using Int = int;
+using Float = float;
+using Texts = std::vector<std::string>;
+using Ints = std::vector<int>;
+using Floats = std::vector<float>;
+using Flags = std::vector<bool>;
+} // namespace gamekind
+
+// Five values of a time that follows the level difference between a target and the one who acts.
+struct LevelDifferenceCurve
+{
+    float minimum = 0.0f;
+    float maximum = 0.0f; // 0 or less: no upper bound
+    float base = 0.0f;
+    float increasePerLevel = 0.0f;
+    float decreasePerLevel = 0.0f;
+
+    float At(int targetLevel, int actorLevel) const;
+};
 
 class Game : public GameBase
 {
 public:
+    static constexpr int kEntitySlots = 4000;        // ids travel in 13 bits; the table never grows
+    static constexpr float kSlotReuseSeconds = 1.0f; // late events and client records of an id die out first
+    static constexpr int kLevelLimit = 100;          // the definitions' highest level (planet scans)
+    static constexpr int kTriggerQuestType = 51;     // QuestType::Trigger
+
     Game();
     ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
-    // Stops the simulation.
+    // GameBase.
+    const DeltaRecord* GetBaselineRecord(int kind) const override;
+    void GetCovenantName(int index, std::string& out) const override;
+    float GetPowerRatioToLeader(int index) const override;
+    CovenantBase* GetCovenant(int index) const override;
+    int GetCovenantCount() const override { return int(covenants.size()); }
+    int GetArchNemesisQuestIndex() const override { return archNemesisQuest; }
+    bool IsPlayerCovenantIndex(int index) const override;
+    void ReadGameSystem() override;
+
+    // Returns the game to having no world.
+    void Reset();
+    // Stops the simulation and empties the world.
     void Stop();
+
+    // Covenants. The list keeps its length: a deleted covenant leaves a null entry.
+    void AddCovenant(Covenant* covenant);
+    void DeleteCovenant(Covenant* covenant);
+    Covenant* GetCovenantAt(int index) const;
+    Covenant* FindCovenantByEntry(const DatabaseEntry* entry) const;
+    Covenant* FindCovenantByName(const std::string& name) const;
+    int CountLiveCovenants(bool includePlayers) const;
+    int CountPlayerCovenants() const;
+    bool IsPlayerCovenant(const Covenant* covenant) const;
+    Covenant* GetFirstPlayerCovenant() const;
+    Covenant* GetPlayerCovenant() const;
+    int GetPlayerCovenantIndex() const;
+    int GetCovenantMemberCount(const Covenant* covenant) const;
+    void CreateBehaviorStacks();
+
+    // Players. The list keeps its length: a player who leaves leaves a null entry.
+    int GetNumPlayers() const { return int(players.size()); }
+    int GetNumActivePlayers() const;
+    Player* GetPlayerAt(int index) const;
+    Player* GetLocalPlayer() const;
+    void CollectPlayers(std::vector<Player*>& out) const;
+    void CollectOtherPlayers(const Player* except, std::vector<Player*>& out) const;
+    Player* GetRandomPlayer() const;
+    Covenant* GetRandomPlayerCovenant() const;
+    bool HasAnyPlayer() const;
+    std::string GetBeginningQuestName(int n) const;
+    static std::string GetRecordName(const DatabaseEntry* record);
+
+    // Entity table. Ids are slots 0 to 3999, -1 for none.
+    int AddEntity(Entity* entity, int argument, bool force);
+    void RemoveEntity(Entity* entity);
+    void DeleteEntity(Entity* entity, bool now);
+    Entity* GetEntity(int id) const;
+    int CountEntities() const;
+    Entity* FindEntityByEntry(const DatabaseEntry* entry, int level) const;
+    Entity* FindEntityByEntryOf(const SimpleData* object, int level) const;
+    Entity* FindEntityByUniqueId(int uniqueId) const;
+    void FireTrigger(Entity* source, const std::string& triggerName);
+    bool AreAllMonstersDead() const;
+    void PrintDebugCounters();
+
+    // The forced purge: frees levels' entities when the table is full, sparing one level. A hook
+    // until the purge exists; unset, nothing is purged.
+    using PurgeHook = std::function<void(Game& game, bool force, int sparedLevel, int depth)>;
+    void PurgeEntities(bool force, int sparedLevel, int depth);
+    PurgeHook purgeEntities;
+
+    // Spatial index of the levels; nothing while no level keeps an index.
+    void AddToSpatialIndex(Entity* entity);
+    void MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
+    void RemoveFromSpatialIndex(Entity* entity);
+    // Entities around an entity's position passing the RangeFilter bits, in slot order.
+    void GetEntitiesInRange(const Entity* querier, const WorldPos2& centre, float radius, int filter,
+                            std::vector<Entity*>& out);
+
+    // Delayed events, delivered by ProcessEvents in posting order.
+    void PostEvent(Event* event, Listener* target, float delay);
+    bool CancelPendingEvents(const Event* type, const Listener* target);
+    Event* FindPendingEvent(const Event* type, const Listener* target) const;
+    void CancelEventsFor(const Listener* target);
+    void ProcessEvents(float dt);
+    void ClearEvents();
+    void SendEventToEntitiesInRange(Event* event, Entity* centre, float radius, int filter);
+    void SendNoiseEvent(Entity* source, Entity* noisyActor, float radius);
+    void SendEventToList(Event* event, const std::vector<Listener*>& listeners);
+    // Takes a pooled event of the named type (none without an event system or for an unknown name).
+    static Event* NewEvent(const char* typeName);
+    // Posts a fresh "delete" event to the entity.
+    void PostDelete(Entity* entity, float delay);
+
+    // Lines to players.
+    void SendToPlayer(const Player* player, const std::string& line);
+    // Every player that is always or stands nearer than distance (2-D) to the position.
+    void SendToPlayersInRange(const std::string& line, const WorldPos2& position, float distance,
+                              const Player* always);
+    // A "msg" line to one player; world news (type 4) stays unsent while only chat is sent.
+    bool SendMsgToPlayer(const std::string& text, int type, const Player* player, bool log);
+
+    // Times that follow the level difference, and the monster health factor of the difficulty.
+    float GetIdentifyTime(int targetLevel, int actorLevel) const;
+    float GetChestOpenTime(int targetLevel, int actorLevel) const;
+    float GetPlanetScanTime(int targetLevel, int actorLevel) const;
+    float GetDifficultyHealthMult(const Actor* actor, int difficulty) const;
+
+    // A short-lived model entity at a position, turned toward face (may be none); none far from every
+    // player or when the table refuses it.
+    Entity* SpawnEffect(const std::string& modelName, const WorldPos2& position, float lifetime, const Entity* face);
+
+    // The monster level of a world level; 1 until the world keeps monster levels.
+    int GetLevelMonsterLevel(int level) const;
+
+    // Counters of the debug print.
+    int rangeQueryCount = 0;
+
+    // The world shown behind the main menu.
+    bool m_isBackgroundGame = false;
+
     // Writes the current world to its saved-world file.
     void SaveWorld(const std::string& ownerName);
     // Lowest, average (rounded) and highest character level of the players, leaving one out;
     // all 0 when no player counts.
     void GetPlayerLevelRange(int& minimum, int& average, int& maximum, const void* leaveOut) const;
 
-    // The world shown behind the main menu.
-    bool m_isBackgroundGame = false;
+    // Data, in the order of the world's lifecycle.
+    int dayOfYear = 0;
+    float foodSupplyMult = 1.0f;
+    float drinkSupplyMult = 1.0f;
+    float otherSupplyMult = 1.0f;
+    std::vector<EntitySlot> entities;
+    std::vector<Player*> players;      // entries owned by the entity table
+    std::vector<Covenant*> covenants;  // owned
+    float lastStep = 0.0f;
+    GameTime elapsed;
+    double hourOfDay = 0.0;
+    UserVarRef aiNumActive;
+    UserVarRef printFindPaths;
+    UserVarRef printGetEntitiesInRange;
+    std::vector<void*> loadedLevels; // levels with a built layout; not owned
+    bool worldStarted = false;
+    PendingPlayerCovenantSettings pendingPlayerCovenant;
+    std::list<Event*> events;
+    std::vector<LevelState*> levelStates; // owned, by level index
+    std::vector<bool> levelBitsA;
+    std::vector<bool> levelBitsB;
+    std::vector<Vec2> covenantPositions;
+    std::vector<Vec2> freeCovenantPositions;
+    int freeCovenantPositionCount = 0;
+    std::vector<Vec2> pedestalOffsets;
+    bool playerLeftFirstLevel = false;
+    bool gameOver = false;
+    bool rewardsGiven = false;
+    bool alliedOfferPending = false;
+    bool won = false;
+    bool lost = false;
+    float loseTimeLeft = 0.0f;
+    bool lossHeld = false;
+    int defeatReason = 0;
+    bool winPending = false;
+    bool winConfirmed = false;
+    float victoryHoldTime = 0.0f;
+    std::vector<BehaviorStack*> behaviorStacks; // owned
+
+#define LIFESTONE_GAME_MEMBER(kind, key) gamekind::kind key{};
+    LIFESTONE_GAME_SYSTEM_KEYS(LIFESTONE_GAME_MEMBER)
+#undef LIFESTONE_GAME_MEMBER
+    std::vector<int> ItemEffectItemSlot;                  // EquipedLocation values
+    std::vector<DatabaseEntry*> ItemEffectModifier;       // none for an unknown name
+    std::vector<DatabaseEntry*> ItemEffectStatusEffect;   // none for an unknown name
+    LevelDifferenceCurve identifyTime;
+    LevelDifferenceCurve chestOpenTime;
+    LevelDifferenceCurve planetScanTime; // no key sets its maximum
+
+    std::array<RandomTimer, GameTimer::Count> timers;
+    std::vector<Quest*> worldQuests; // owned
+    std::vector<SafePointer> townNpcs;
+    SafePointer guide;
+    Weather* weather = nullptr; // owned
+    std::vector<DeltaRecord*> networkBaselines; // owned, one per replicated kind
+    std::vector<SafePointer> pendingBanishmentChecks;
+    std::vector<SafePointer> npcFights;
+    bool fakeGame = false;
+    int archNemesisQuest = -1;
+
+private:
+    // The slot AddEntity takes: the first at least kSlotReuseSeconds old, else the oldest; -1 when full.
+    int FindFreeSlot() const;
+    void DeleteEntities();
+    void ReadCovenantPositions(const std::vector<std::string>& texts);
 };
 
 extern Game* g_game;
 
 // Creates the Game and FactionSystem, registers the server-side classes and client-request commands.
 void StartServerGame();
-// Stops the Game and deletes it with its companion singletons, clearing their pointers.
+// Resets the Game and deletes it with its companion singletons, clearing their pointers.
 void StopServerGame();

@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "server/game/Entity.h"
 
 #include <initializer_list>
 
@@ -42,7 +43,7 @@ void RegisterServerClasses()
         return;
     // Handlers are stored by each class's post-init once the classes that answer events exist.
     g_classRegistry->Register("Listener", "", Nothing, Nothing);
-    g_classRegistry->Register("Entity", "Listener", InitEntity, Nothing);
+    g_classRegistry->Register("Entity", "Listener", InitEntity, Entity::BindEventHandlers);
     g_classRegistry->Register("Sentient", "Entity", InitSentient, Nothing);
     g_classRegistry->Register("Actor", "Sentient", InitActor, Nothing);
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);

@@ -4,6 +4,7 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "server/Game.h"
+#include "server/game/Entity.h"
 
 #include <algorithm>
 #include <string>
@@ -74,4 +75,37 @@ void ServerHost::ExecuteClientCommands(int clientIndex, MessageBuffer& message)
 {
     (void)clientIndex;
     (void)message;
+}
+
+void ServerClient::QueueCommand(const std::string& line)
+{
+    commandQueue.push_back(line);
+    ++nextCommandSequence;
+}
+
+ServerClient* ServerHost::FindClient(const Entity* player)
+{
+    if (!player || player->entityId < 0)
+        return nullptr;
+    for (ServerClient& client : clients)
+        if (client.playerId == player->entityId)
+            return &client;
+    return nullptr;
+}
+
+void ServerHost::QueueEntityRemoval(int id)
+{
+    for (ServerClient& client : clients)
+        client.removedEntities.push_back(id);
+}
+
+void ServerHost::QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
+                                 float volume, bool ownClientOnly)
+{
+    (void)sound;
+    (void)entityId;
+    (void)position;
+    (void)range;
+    (void)volume;
+    (void)ownClientOnly;
 }

@@ -1,11 +1,28 @@
 // The game server host: the server socket, the connected clients and the fixed 50 ms ticks.
 #pragma once
 
+#include "core/WorldPos.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class Entity;
 class MessageBuffer;
+
+// One connection of the server: its player and the reliable lines waiting to go out to it.
+class ServerClient
+{
+public:
+    // Appends the line with the next sequence number.
+    void QueueCommand(const std::string& line);
+
+    int playerId = -1; // entity id of the connection's player
+    std::string name;
+    std::vector<std::string> commandQueue;
+    uint32_t nextCommandSequence = 0;
+    std::vector<int> removedEntities; // ids to tell the client are gone
+};
 
 constexpr uint32_t kServerTickMilliseconds = 50;
 constexpr uint32_t kServerMaxAccumulatedMilliseconds = 250; // at most this much simulation per frame
@@ -45,6 +62,17 @@ public:
     // Runs the pending fixed ticks and the server's network step.
     void Update(float dt);
     void ExecuteClientCommands(int clientIndex, MessageBuffer& message);
+
+    // The connection of a player entity; none when it has none.
+    ServerClient* FindClient(const Entity* player);
+    // Queues the id as removed for every connection.
+    void QueueEntityRemoval(int id);
+    // A positional sound for the clients near it; sounds travel with the state records.
+    void QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
+                         float volume, bool ownClientOnly);
+
+    std::vector<ServerClient> clients;
+    int localPlayerId = -1; // the host's own player
 
     bool m_gameRunning = false;
     bool m_socketOpen = false;

@@ -1,0 +1,6 @@
+#include "server/entities/Sentient.h"
+
+ClassInfo* Sentient::GetClassInfo() const
+{
+    return FindServerClass(kClassName);
+}

@@ -1,0 +1,22 @@
+// A skill instance: the use skill of an object, bound to its definition. Using it (requirements,
+// execution, cooldown) comes with the skill system; until then a use does nothing.
+#pragma once
+
+class Entity;
+class SkillDefinition;
+
+class Skill
+{
+public:
+    explicit Skill(SkillDefinition* definition) : m_definition(definition) {}
+
+    void Init() { level = 1; }
+    // True when the skill ran.
+    bool Use(Entity* target, Entity* user);
+
+    SkillDefinition* Definition() const { return m_definition; }
+    int level = 0;
+
+private:
+    SkillDefinition* m_definition; // not owned
+};

@@ -1,0 +1,267 @@
+// The server's world object: everything that stands in the world derives from Entity. It adds to the
+// shared EntityBase what only the server needs: the use behaviour of objects (a status effect, a skill
+// and a sound for whoever uses it, optional disappearance), attached children and hazards, an owner,
+// the database keys every world object shares, the seven entity events, base damage and healing, and
+// the full set of virtual operations through which the game treats every world object alike.
+#pragma once
+
+#include "core/SafeClass.h"
+#include "gamedata/EntityBase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ClassInfo;
+class Covenant;
+class DamageList;
+class DatabaseEntry;
+class Event;
+class Game;
+class Hazard;
+class ItemBase;
+class MessageBuffer;
+class Player;
+class Sentient;
+class ServerClient;
+class Skill;
+class StatusEffectBase;
+
+// The replicated kinds of records the server sends; an entity names its kind with GetReplicatedKind.
+namespace ReplicatedKind
+{
+enum Value : int
+{
+    OwnPlayer = 0,
+    PlayerCovenant = 1,
+    Item = 2,
+    Quest = 3,
+    Recruit = 4,
+    GameState = 5,
+    Actor = 6,
+    Chest = 7,
+    OtherEntity = 8,
+    Gate = 9,
+    GroundItem = 10,
+    Projectile = 11,
+    PlayerEntity = 12,
+    Door = 13,
+    Torch = 14,
+    GroundTrap = 15,
+    AiCovenant = 16,
+    ClientInput = 17,
+    PlayerList = 18,
+};
+constexpr int kCount = 19;
+} // namespace ReplicatedKind
+
+// Collision classes of the "CollisionMask" key.
+namespace CollisionMask
+{
+constexpr int Ghost = 0;
+constexpr int Sight = 1;
+constexpr int Player = 21;
+constexpr int Teleport = 23;
+constexpr int Spider = 37;
+constexpr int Normal = 53;
+constexpr int Liquid = 57;
+} // namespace CollisionMask
+
+// The registered record of a server class; none without a class registry.
+ClassInfo* FindServerClass(const char* name);
+
+class Entity : public EntityBase
+{
+public:
+    static constexpr const char* kClassName = "Entity";
+
+    // Flag bits of Entity itself (the others belong to the subclasses).
+    static constexpr uint32_t kFlagKeepFullHealth = 1u << 5; // lethal damage restores full health
+
+    static constexpr float kDisappearDelay = 5.0f;  // after use or death, time for the fade
+    static constexpr float kDeathEffectTime = 5.0f; // life of the death effect
+    static constexpr float kFadeRemoveDelay = 1.0f;
+    static constexpr int kNoEquipLocation = 21; // EquipedLocation::None
+
+    Entity();
+    ~Entity() override;
+
+    // The "Entity" class record; its handlers answer for every subclass.
+    ClassInfo* GetClassInfo() const override;
+    // Stores the handlers of the seven entity events in the "Entity" record (its post-init).
+    static void BindEventHandlers();
+
+    void OnEntryChanged(DatabaseEntry* entry) override { ReadDatabase(entry); }
+    // Reads the keys every world object shares from entry (none: nothing is read).
+    virtual void ReadDatabase(DatabaseEntry* entry);
+
+    // EntityBase operations the server answers itself.
+    void SetPosition(const WorldPos2& p) override; // moves the spatial entry first
+    int GetStat(int stat) const override;          // the covenant answers; 0 without one
+    GameBase* GetGame() const override;
+    void Update(float elapsed) override; // EntityBase's update, damage of the tick cleared, hazards
+
+    // The operations added by Entity, in their fixed order.
+    virtual void SetupForLevel(int level);
+    virtual void SetObjectLevel(int value);
+    virtual bool CanStandAt(const WorldPos2& p) const;
+    virtual bool SpareQuery() const;
+    virtual void CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) const;
+    virtual void WriteNet(MessageBuffer& buffer, Player* receiver);
+    virtual void SpareHook(int value);
+    // The damage dealt. The six middle arguments belong to the subclasses' overrides.
+    virtual int TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                           int extra4, bool damageEquipment, bool ignoreShields);
+    // The amount healed.
+    virtual int Heal(int amount, Entity* source, bool showText);
+    virtual void OnDamaged(Entity* attacker, int amount, int kind);
+    virtual bool IsDamageable() const;
+    virtual Covenant* GetCovenant() const;
+    virtual void OnAttackedBy(Entity* attacker);
+    virtual bool CanReceiveEffect(DatabaseEntry* effect, Entity* source) const;
+    virtual bool HasStatusEffectType(int type) const;
+    virtual void AddStatusEffectByName(const std::string& name, Entity* source, int level, int flags);
+    virtual void AddStatusEffect(DatabaseEntry* effect, Entity* source, int level, int flags);
+    virtual void SendBehaviorEvent(int kind, int argument);
+    virtual void TryUse(Entity* user);
+    virtual void Use(Entity* user);
+    virtual void Toggle(Entity* user);
+    virtual void RecordEntityState(int state, int value);
+    virtual int AdjustByEffects(Entity* source, int amount, int unused);
+    virtual bool PassesEffectChecks() const;
+    virtual void DumpInfo() const;
+    virtual void AddHatedBy(Sentient* sentient);
+    virtual void RemoveHatedBy(Sentient* sentient);
+    virtual void SetStat(int stat, int value);
+    virtual Entity* GetTarget() const;
+    virtual bool IsRelevantTo(const ServerClient* client, const Player* player) const;
+    virtual void AddRelatedEntities(std::vector<Entity*>& out);
+    virtual bool IsAllyOf(const Entity* other) const;
+    virtual bool IsHostileTo(const Entity* other) const;
+    virtual void GetHitSoundName(int impactKind, std::string& out) const;
+    virtual void GetHitEffectName(int hitKind, std::string& out) const;
+    virtual void BuildDamageList(StatusEffectBase* effect, Entity* source, DamageList& out);
+    virtual float GetHamstringChance() const;
+    virtual WorldPos2 GetHomePosition() const;
+    virtual void OnAttackEvent(Entity* target, bool flag);
+    virtual void OnHitTaken(Entity* attacker, int type);
+    virtual void OnHitDodged(Entity* attacker, int a, int b);
+    virtual void RecordHighestDamage(int amount);
+    virtual void OnNoticed(Sentient* by, int extra);
+    virtual void Relocate(const WorldPos2& p, bool flag);
+    virtual int GetMusicIndex() const;
+    virtual void PickLock(Entity* user);
+    virtual bool IsZombie() const;
+    virtual float GetCovenantShare() const;
+    virtual void NotifyCovenant(int notice);
+    virtual void OnAdded(int argument);
+    virtual void OnRewarded(int reward);
+    virtual bool IsTrap() const;
+    virtual bool CanPurge() const;
+    virtual bool TakesKey() const;
+    virtual void SetKey(const std::string& key);
+    virtual void OnTrigger(Entity* activator, const std::string& triggerName);
+    virtual bool IsKillable() const;
+    virtual bool CanBeCriticallyHit() const;
+    virtual bool CanGetDeepWounds() const;
+    virtual bool ShouldSave() const;
+    virtual void Save(MessageBuffer& buffer);
+    virtual void Load(int version, MessageBuffer& buffer);
+    virtual int GetReplicatedKind() const;
+    virtual bool IsInWorld() const;
+    virtual bool CanBeEaten() const;
+    virtual void SetOwnerEntity(Entity* owner);
+    virtual Entity* GetOwnerEntity() const;
+    virtual bool IsRoaming() const;
+    virtual float GetHitDurabilityMult() const;
+    virtual float GetHitOtherDurabilityMult() const;
+    virtual bool EquipItemFromEntry(DatabaseEntry* item, int a, int b, int c);
+    virtual bool IsBroken() const;
+    virtual void OnNearbyLightningStrike();
+    virtual int AddXp(int amount, int sourceKind, float factor);
+    virtual bool IsInteractingWith(const Entity* other) const;
+    virtual int AbsorbDamage(int amount);
+    virtual int DamageEquipment(int amount);
+    virtual int ReduceDamage(int amount);
+    virtual bool IsAlwaysRelevant() const;
+    virtual void OnJoinCovenant(Covenant* covenant, bool flag);
+    virtual bool HasCovenantDuty() const;
+    virtual void OnItemEffect(int effect, int value);
+    virtual bool HasFancyDeath() const;
+    virtual void ReportToCovenant(int a, int b);
+    virtual Entity* GetInteractionTarget() const;
+    virtual bool CanHoldGold() const;
+    virtual bool CanHoldTech() const;
+    virtual bool CanHoldCrew() const;
+    virtual void UpdateGuardQuest();
+    virtual float GetSpeedFactor() const;
+    virtual void ApplyToEquipment(Sentient* sentient, int value);
+    virtual void ArmTrap(float value);
+    virtual float GetZombieInfectionChance() const;
+    virtual bool HasStateFlag(int type) const;
+    virtual bool HasEffectFlagA() const;
+    virtual float GetLootSkewChance() const;
+    virtual int GetLootSkewType() const;
+    virtual void GetDamageMultipliers(float& keepMultiplier, float& overTimeConversion) const;
+    virtual bool HasEffectFlagB() const;
+    virtual bool HasEffectFlagC() const;
+    virtual void OnAlerted(Entity* other);
+    virtual bool CanUseItem(const ItemBase* item) const;
+    virtual bool CanBeHurt() const;
+    virtual void AddInsanity(float amount);
+    virtual void BeforeDelete();
+    virtual bool BelongsToCovenant() const;
+    virtual void OnShotMissed();
+
+    // Destination: the second position, set with the position on placement (EntityBase's grid position).
+    void SetDestination(const WorldPos2& p) { SetGridPosition(p); }
+
+    // Opacity towards target over seconds, in steps of queued "fadeTo" events; at once for 0 seconds.
+    void FadeTo(float target, float seconds);
+    bool IsFading() const;
+    // Deletion through the queue: a "delete" event after seconds; the entity stops being solid at once.
+    // Nothing when a delete is already on its way.
+    void ScheduleDelete(float seconds);
+    bool IsDeletePending() const;
+
+    // Attachments.
+    Entity* GetParent() const;
+    void AddChild(Entity* child);
+    void Detach();
+    // Every child leaves the table and is deleted.
+    void DeleteChildren();
+    void UpdateChildParentIds();
+    void SetOwner(Entity* owner);
+    Entity* GetOwner() const;
+
+    // The collision class of a name; unknown names log an error and leave mask as it was.
+    static void ReadCollisionMask(const std::string& name, int& mask);
+
+    // Server-only state.
+    int objectLevel = 0;
+    DatabaseEntry* useStatusEffect = nullptr; // not owned
+    std::string useSoundName;
+    Skill* useSkill = nullptr; // owned
+    bool disappearAfterUse = false;
+    bool disappearAfterPlayerUse = false;
+    bool disappearOnDeath = false;
+    std::vector<SafePointer> children; // owned by the entity table
+    bool modelFixed = false;
+    bool mayMove = true;
+    std::vector<Hazard*> hazards; // owned
+    bool spawned = false;         // made by the entity factory
+    bool dontSave = false;
+    int collisionMask = CollisionMask::Normal;
+    bool questObject = false;
+    bool detailObject = false;
+    SafePointer owner; // the root owner
+    bool notDetailObject = false;
+    int damageOutcome = 0;
+    bool cantPurge = false;
+    bool neverSendAcrossNetwork = false;
+
+private:
+    // Hazards of a world object: created, then told of its death and of its deletion.
+    void ReadHazards(DatabaseEntry* entry);
+    void ShowDeathEffect();
+};

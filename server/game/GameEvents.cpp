@@ -1,0 +1,157 @@
+// The delayed event queue: events posted with a delay are delivered by a later tick's dispatch, in
+// posting order; and the sends that deliver one event at once to many receivers.
+#include "server/Game.h"
+
+#include "core/Event.h"
+#include "core/EventSystem.h"
+#include "core/Listener.h"
+#include "server/game/Entity.h"
+#include "server/game/Weather.h"
+
+namespace
+{
+void ReturnToPool(Event* event)
+{
+    // An event that is not pooled (a type record, one its sender keeps) stays with its owner.
+    if (g_eventSystem)
+        g_eventSystem->ReleaseEvent(event);
+    else
+        event->inUse = false;
+}
+
+bool Targets(const Event* event, const Listener* target)
+{
+    return event->target.Get() == static_cast<const SafeClass*>(target);
+}
+} // namespace
+
+Event* Game::NewEvent(const char* typeName)
+{
+    if (!g_eventSystem)
+        return nullptr;
+    const Event* type = g_eventSystem->FindEvent(typeName);
+    return type ? g_eventSystem->CreateEvent(type) : nullptr;
+}
+
+void Game::PostDelete(Entity* entity, float delay)
+{
+    if (Event* event = NewEvent("delete"))
+        PostEvent(event, entity, delay);
+}
+
+void Game::PostEvent(Event* event, Listener* target, float delay)
+{
+    if (!event)
+        return;
+    event->delay = delay;
+    event->target = target;
+    event->held = true;
+    events.push_back(event);
+}
+
+bool Game::CancelPendingEvents(const Event* type, const Listener* target)
+{
+    bool any = false;
+    for (Event* event : events)
+        if (!event->cancelled && Targets(event, target) && Event::IsType(type, event))
+        {
+            event->cancelled = true;
+            any = true;
+        }
+    return any;
+}
+
+Event* Game::FindPendingEvent(const Event* type, const Listener* target) const
+{
+    for (Event* event : events)
+        if (!event->cancelled && Targets(event, target) && Event::IsType(type, event))
+        {
+            event->parameters.position = 0;
+            event->parameters.bitPosition = 0;
+            return event;
+        }
+    return nullptr;
+}
+
+void Game::CancelEventsFor(const Listener* target)
+{
+    for (Event* event : events)
+        if (Targets(event, target))
+            event->cancelled = true;
+}
+
+void Game::ProcessEvents(float dt)
+{
+    for (auto it = events.begin(); it != events.end();)
+    {
+        if ((*it)->cancelled)
+        {
+            ReturnToPool(*it);
+            it = events.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (Event* event : events)
+        event->held = false;
+    // Handlers may post (appended at the end, held) while the walk runs; the next node is taken first.
+    for (auto it = events.begin(); it != events.end();)
+    {
+        auto next = std::next(it);
+        Event* event = *it;
+        if (!event->held)
+        {
+            event->delay -= dt;
+            if (event->delay <= 0.0f && !event->cancelled)
+            {
+                events.erase(it);
+                if (Listener* target = dynamic_cast<Listener*>(event->target.Get()))
+                    target->DeliverEvent(event);
+                ReturnToPool(event);
+            }
+        }
+        it = next;
+    }
+}
+
+void Game::ClearEvents()
+{
+    for (Event* event : events)
+        ReturnToPool(event);
+    events.clear();
+}
+
+void Game::SendEventToEntitiesInRange(Event* event, Entity* centre, float radius, int filter)
+{
+    if (!event)
+        return;
+    if (centre)
+    {
+        std::vector<Entity*> found;
+        GetEntitiesInRange(centre, centre->position, radius, filter, found);
+        for (Entity* entity : found)
+            entity->DeliverEvent(event);
+    }
+    ReturnToPool(event);
+}
+
+void Game::SendNoiseEvent(Entity* source, Entity* noisyActor, float radius)
+{
+    Event* event = NewEvent("HeardSound");
+    if (!event)
+        return;
+    event->WriteObjectRef(noisyActor);
+    const float factor = weather && source ? weather->GetNoiseFactor(source->position) : 1.0f;
+    SendEventToEntitiesInRange(event, source, radius * factor,
+                               RangeFilter::All | RangeFilter::ExcludeSelf | RangeFilter::AliveOnly);
+}
+
+void Game::SendEventToList(Event* event, const std::vector<Listener*>& listeners)
+{
+    if (!event)
+        return;
+    for (Listener* listener : listeners)
+        if (listener)
+            listener->DeliverEvent(event);
+    ReturnToPool(event);
+}
