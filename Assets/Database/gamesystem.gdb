@@ -1759,4 +1759,119 @@ GameSystem
 	EarthquakeWeaknessHazardChance 1
 	// A world event that the world record keeps from one visit to the next.
 	PersistentQuest QuestPlague
+
+	// The server game's own settings.
+	// Covenant start positions, as fractions of BaseWorld's GalaxyWidth, and the pedestal offsets
+	// around a lifestone in world units.
+	CovenantPosition "0.2 0.2"
+	CovenantPosition "0.8 0.2"
+	CovenantPosition "0.2 0.8"
+	CovenantPosition "0.8 0.8"
+	CovenantPosition "0.5 0.15"
+	CovenantPosition "0.5 0.85"
+	CovenantPosition "0.15 0.5"
+	CovenantPosition "0.85 0.5"
+	PedestalOffset "-4 0"
+	PedestalOffset "4 0"
+	PedestalOffset "0 4"
+	PedestalOffset "0 -4"
+	MaxRaidGroupSize 6
+	MaxAdventureGroupSize 4
+	PotentialRecruitArriveTime 600
+	PotentialRecruitArriveChance 0.35
+	XpDebtPerDeath 0.1
+	SoulStoneXpReduction 0.5
+	// World quests: how often they appear and how many a world keeps, by number of quests done.
+	CreateQuestTries 10
+	BeginningQuest QuestKillMonsters
+	BeginningQuest QuestBoss
+	QuestThreshold 1
+	QuestThreshold 5
+	QuestThreshold 10
+	QuestThreshold 20
+	QuestChance 0.6
+	QuestChance 0.4
+	QuestChance 0.25
+	QuestChance 0.1
+	InstigatedQuestThreshold 2
+	InstigatedQuestThreshold 8
+	InstigatedQuestChance 0.3
+	InstigatedQuestChance 0.15
+	LeadershipQuestThreshold 3
+	LeadershipQuestThreshold 12
+	LeadershipQuestChance 0.25
+	LeadershipQuestChance 0.1
+	InitialQuestsMinLevelOffset -1
+	InitialQuestsMaxLevelOffset 1
+	NewQuestMinTime 120
+	NewQuestMaxTime 300
+	NewLeadershipQuestMinTime 300
+	NewLeadershipQuestMaxTime 600
+	EventChance 0.25
+	NewEventMinTime 180
+	NewEventMaxTime 420
+	DeleteOldQuestsThreshold 8
+	DeleteOldQuestsLevelDiff 5
+	EasyQuestLevelDiff 3
+	HardQuestLevelDiff 3
+	MinLevelForHardQuests 5
+	DeleteOldQuestsTime 60
+	// Town characters: one slot per type, the chance it is filled and whether it needs a house.
+	NpcType Warmaster
+	NpcType Apothecary
+	NpcType Steward
+	NpcType VendorBasic
+	NpcType VendorWeapon
+	NpcType VendorArmor
+	NpcType Tutor
+	NpcChance 1
+	NpcChance 1
+	NpcChance 1
+	NpcChance 1
+	NpcChance 0.8
+	NpcChance 0.8
+	NpcChance 0.5
+	NpcNeedsHouse 1
+	NpcNeedsHouse 1
+	NpcNeedsHouse 0
+	NpcNeedsHouse 1
+	NpcNeedsHouse 1
+	NpcNeedsHouse 1
+	NpcNeedsHouse 0
+	// Exploration around players, in blocks, and the distance of one step (a block is 32 units).
+	SpawnSteps 3
+	MinimalSpawnSteps 1
+	SpawnStepDistance 32
+	// Seconds to identify an item, open a chest or scan a planet by the level difference.
+	MinIdentifyTime 1
+	MaxIdentifyTime 10
+	BaseIdentifyTime 3
+	IdentifyTimeIncreasePerLevel 2
+	IdentifyTimeDecreasePerLevel 1
+	MinChestOpenTime 0.5
+	MaxChestOpenTime 8
+	BaseChestOpenTime 2
+	ChestOpenTimeIncreasePerLevel 1
+	ChestOpenTimeDecreasePerLevel 0.25
+	MinPlanetScanTime 1
+	BasePlanetScanTime 4
+	PlanetScanTimeIncreasePerLevel 1
+	PlanetScanTimeDecreasePerLevel 0.5
+	// Levels nobody uses are purged every PurgeEntitiesTime seconds once this share of the
+	// entity table is taken.
+	PurgeEntitiesTime 30
+	PurgeEntitiesThreshold 0.8
+	// Effects of item sets: the slot, the modifier or status effect it brings, and the batch size.
+	ItemEffectItemSlot HandPrimary
+	ItemEffectItemSlot Chest
+	ItemEffectItemSlot Head
+	ItemEffectModifier ModifierFlaming
+	ItemEffectModifier ModifierOfTheBear
+	ItemEffectModifier ModifierOfTheBear
+	ItemEffectStatusEffect StatusEffectStunningBlow
+	ItemEffectStatusEffect StatusEffectBasicRegen
+	ItemEffectStatusEffect StatusEffectHamstring
+	ItemEffectBatch 1
+	ItemEffectBatch 2
+	ItemEffectBatch 1
 }

@@ -361,3 +361,10 @@ HazardWeakGround
 	Type Object
 	Name "Weakened Ground"
 }
+
+// The settings every world shares. Covenant start positions are fractions of the galaxy's width.
+BaseWorld
+{
+	Type Info
+	GalaxyWidth 1200
+}

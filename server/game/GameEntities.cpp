@@ -22,7 +22,7 @@ int Game::FindFreeSlot() const
         const EntitySlot& slot = entities[std::size_t(i)];
         if (slot.entity)
             continue;
-        const GameTime age = GameTime::Subtract(elapsed, slot.freedAt);
+        const GameTime age = GameTime::Subtract(slot.freedAt, elapsed); // elapsed minus freed
         if (age.ToSeconds() >= kSlotReuseSeconds)
             return i;
         if (oldest < 0 || oldestAge < age)

@@ -1,0 +1,72 @@
+// The server side of a test: the server classes and their events, a database from the server
+// fixture (plus any extra text), the game data's constants read from it, and a Game as g_game.
+#pragma once
+
+#include "core/ClassRegistry.h"
+#include "core/EventSystem.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameDataTestSupport.h"
+#include "server/Game.h"
+#include "server/ServerClasses.h"
+#include "server/ServerHost.h"
+#include "server/game/Entity.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace servertest
+{
+inline std::string ServerFixture(const std::string& name)
+{
+    std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/server/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ScopedServer
+{
+public:
+    explicit ScopedServer(const std::string& extraText = "")
+        : m_database({{"game.gdb", ServerFixture("game.gdb"), -1}, gamedatatest::Text(extraText)})
+    {
+        g_classRegistry = &registry;
+        g_eventSystem = &events;
+        events.FillPool();
+        RegisterServerClasses();
+        registry.RunInit();
+        registry.RunPostInit();
+        g_gameData = new GameData();
+        g_gameData->LoadGameSystem();
+        g_serverHost = &host;
+        game = std::make_unique<Game>();
+        g_game = game.get();
+    }
+    ~ScopedServer()
+    {
+        game.reset();
+        g_game = nullptr;
+        g_serverHost = nullptr;
+        g_eventSystem = nullptr;
+        g_classRegistry = nullptr;
+    }
+    ScopedServer(const ScopedServer&) = delete;
+    ScopedServer& operator=(const ScopedServer&) = delete;
+
+    // Runs n dispatch passes of one 50 ms tick each.
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            game->ProcessEvents(0.05f);
+    }
+
+    gamedatatest::ScopedDatabase m_database;
+    ClassRegistry registry;
+    EventSystem events;
+    ServerHost host;
+    std::unique_ptr<Game> game;
+};
+} // namespace servertest

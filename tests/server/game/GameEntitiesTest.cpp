@@ -1,0 +1,186 @@
+#include "server/ServerTestSupport.h"
+
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+GameTime At(float seconds)
+{
+    return GameTime::AddSeconds(GameTime{}, seconds);
+}
+
+// Fills every slot of the table with plain entities in level 0.
+void FillTable(Game& game)
+{
+    for (int i = 0; i < Game::kEntitySlots; ++i)
+    {
+        Entity* entity = new Entity;
+        entity->position = WorldPos2(0, 1.0f, 1.0f);
+        ASSERT_EQ(game.AddEntity(entity, 0, false), i);
+    }
+}
+
+void FreeSlotAt(Game& game, int id, float seconds)
+{
+    game.elapsed = At(seconds);
+    Entity* entity = game.GetEntity(id);
+    game.RemoveEntity(entity);
+    delete entity;
+}
+} // namespace
+
+TEST(GameEntitiesTest, ASlotWaitsASecondBeforeReuseElseTheOldestIsTaken)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    FillTable(game);
+    FreeSlotAt(game, 10, 0.0f);
+    FreeSlotAt(game, 5, 1.5f);
+    game.elapsed = At(2.0f);
+    // Slot 5 was freed 0.5 s ago and waits, though it is the lower one.
+    EXPECT_EQ(game.AddEntity(new Entity, 0, false), 10);
+
+    // The only free slot is younger than a second: it is taken all the same.
+    EXPECT_EQ(game.AddEntity(new Entity, 0, false), 5);
+
+    FreeSlotAt(game, 7, 10.0f);
+    FreeSlotAt(game, 3, 10.2f);
+    game.elapsed = At(10.5f);
+    // Both are younger than a second: the one freed longest ago goes first.
+    EXPECT_EQ(game.AddEntity(new Entity, 0, false), 7);
+    EXPECT_EQ(game.AddEntity(new Entity, 0, false), 3);
+    EXPECT_EQ(game.CountEntities(), Game::kEntitySlots);
+}
+
+TEST(GameEntitiesTest, AFullTableRefusesAndAForcedAddPurgesOnceSparingTheEntitysLevel)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    FillTable(game);
+
+    testing::internal::CaptureStderr();
+    Entity* late = new Entity;
+    late->position = WorldPos2(7, 0.0f, 0.0f);
+    EXPECT_EQ(game.AddEntity(late, 0, false), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Couldn't add entity, too many entities"),
+              std::string::npos);
+
+    std::vector<int> spared;
+    game.purgeEntities = [&spared](Game&, bool force, int sparedLevel, int depth) {
+        EXPECT_TRUE(force);
+        EXPECT_EQ(depth, 0);
+        spared.push_back(sparedLevel);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.AddEntity(late, 0, true), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Forced entity purge"), std::string::npos) << log;
+    EXPECT_NE(log.find("Couldn't add entity"), std::string::npos) << log;
+    EXPECT_EQ(spared, std::vector<int>{7});
+
+    // A purge that frees a slot lets the forced add through.
+    game.purgeEntities = [](Game& g, bool, int, int) {
+        Entity* victim = g.GetEntity(42);
+        g.RemoveEntity(victim);
+        delete victim;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.AddEntity(late, 0, true), 42);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(late->entityId, 42);
+}
+
+TEST(GameEntitiesTest, IdsOutsideTheTableFindNothing)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    Entity* entity = new Entity;
+    ASSERT_EQ(game.AddEntity(entity, 0, false), 0);
+    EXPECT_EQ(game.GetEntity(0), entity);
+    EXPECT_EQ(game.GetEntity(Game::kEntitySlots), nullptr);
+    EXPECT_EQ(game.GetEntity(-1), nullptr);
+    EXPECT_EQ(game.GetEntity(1), nullptr);
+}
+
+TEST(GameEntitiesTest, PlayersFillTheFirstFreePlayerEntryAndRemovalKeepsTheListLength)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    Player* first = new Player;
+    Player* second = new Player;
+    game.AddEntity(first, 0, false);
+    game.AddEntity(second, 0, false);
+    ASSERT_EQ(game.GetNumPlayers(), 2);
+
+    game.RemoveEntity(first);
+    EXPECT_EQ(game.GetNumPlayers(), 2);
+    EXPECT_EQ(game.GetNumActivePlayers(), 1);
+    EXPECT_EQ(game.GetPlayerAt(0), nullptr);
+    EXPECT_TRUE(game.HasAnyPlayer());
+
+    // Back again: the player takes its old place, under a new id.
+    game.elapsed = At(5.0f);
+    const int id = game.AddEntity(first, 0, false);
+    EXPECT_EQ(game.GetPlayerAt(0), first);
+    EXPECT_EQ(game.GetNumPlayers(), 2);
+    EXPECT_EQ(first->entityId, id);
+
+    std::vector<Player*> others;
+    game.CollectOtherPlayers(first, others);
+    EXPECT_EQ(others, std::vector<Player*>{second});
+}
+
+TEST(GameEntitiesTest, RemovalIsQueuedForEveryConnectionAndDeleteNowFreesTheSlot)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    server.host.clients.resize(2);
+    Entity* entity = new Entity;
+    const int id = game.AddEntity(entity, 0, false);
+    game.DeleteEntity(entity, true);
+    EXPECT_EQ(game.GetEntity(id), nullptr);
+    for (const ServerClient& client : server.host.clients)
+        EXPECT_EQ(client.removedEntities, std::vector<int>{id});
+}
+
+TEST(GameEntitiesTest, FindByEntryHonoursTheLevel)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    Entity* away = new Entity;
+    away->SetEntryByName("ObjectBare");
+    away->position = WorldPos2(2, 0.0f, 0.0f);
+    Entity* here = new Entity;
+    here->SetEntryByName("ObjectBare");
+    here->position = WorldPos2(1, 0.0f, 0.0f);
+    game.AddEntity(away, 0, false);
+    game.AddEntity(here, 0, false);
+    EXPECT_EQ(game.FindEntityByEntry(here->GetEntry(), -1), away);
+    EXPECT_EQ(game.FindEntityByEntry(here->GetEntry(), 1), here);
+    EXPECT_EQ(game.FindEntityByEntryOf(here, 3), nullptr);
+    EXPECT_EQ(game.FindEntityByEntryOf(nullptr, -1), nullptr);
+}
+
+TEST(GameEntitiesTest, DebugCountersPrintWhenAskedAndTheRangeCountStartsAgainEachTick)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    std::vector<Entity*> found;
+    game.GetEntitiesInRange(nullptr, WorldPos2(0, 0.0f, 0.0f), 10.0f, RangeFilter::All, found);
+    game.GetEntitiesInRange(nullptr, WorldPos2(0, 0.0f, 0.0f), 10.0f, RangeFilter::All, found);
+    EXPECT_EQ(game.rangeQueryCount, 2);
+
+    // Without a ready user var system the counters cannot be read: the settings' warning is logged.
+    testing::internal::CaptureStderr();
+    game.PrintDebugCounters();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Trying to reference a userVar before it has been set up!"), std::string::npos) << log;
+    EXPECT_EQ(game.rangeQueryCount, 0);
+}
