@@ -236,6 +236,9 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
         "create World",          "create SpawnSystem",     "create PersistentWorld",
         "create PathFinder"};
     EXPECT_EQ(Only(std::vector<std::string>(g_steps.begin(), g_steps.end()), "create "), creations);
+    // The server game's debug settings are there for "printvars".
+    for (const char* name : {"ai_numActive", "printFindPaths", "printGetEntitiesInRange"})
+        EXPECT_NE(g_userVarSystem->Find(name), nullptr) << name;
 
     const std::vector<std::string> secondPhase = {"MemoryStats_RegisterCommands",
                                                   "FileSystem::MountArchives",

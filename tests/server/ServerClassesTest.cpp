@@ -48,3 +48,24 @@ TEST(ServerClassesTest, ClassesAndEventTypesComeInTheirFixedOrder)
     g_classRegistry = nullptr;
     g_eventSystem = nullptr;
 }
+
+TEST(ServerClassesTest, TheEntityRecordAnswersTheSevenEntityEvents)
+{
+    ClassRegistry registry;
+    EventSystem events;
+    g_classRegistry = &registry;
+    g_eventSystem = &events;
+    RegisterServerClasses();
+    registry.RunInit();
+    registry.RunPostInit();
+    const ClassInfo* entity = registry.Find("Entity");
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->Handlers().size(), 7u);
+    // Subclasses inherit them.
+    Event sample;
+    sample.id = events.FindEvent("trigger")->id;
+    EXPECT_NE(ClassInfo::FindEventHandler(registry.Find("Player"), &sample), nullptr);
+    EXPECT_EQ(ClassInfo::FindEventHandler(registry.Find("Trap"), &sample), nullptr);
+    g_classRegistry = nullptr;
+    g_eventSystem = nullptr;
+}
