@@ -80,6 +80,14 @@ std::vector<float> GameSystemReader::Floats(const std::string& key) const
     return out;
 }
 
+std::vector<bool> GameSystemReader::Flags(const std::string& key) const
+{
+    Record(key);
+    std::vector<bool> out;
+    DatabaseEntry::GetBools(m_entry, key, out, true, false);
+    return out;
+}
+
 std::vector<DatabaseEntry*> GameSystemReader::Entries(const std::string& key) const
 {
     Record(key);

@@ -77,6 +77,7 @@ public:
     std::vector<std::string> Texts(const std::string& key) const;
     std::vector<int> Ints(const std::string& key) const;
     std::vector<float> Floats(const std::string& key) const;
+    std::vector<bool> Flags(const std::string& key) const;
     // The key's texts, each looked up as an entry name in the whole database; unknown names are left out.
     std::vector<DatabaseEntry*> Entries(const std::string& key) const;
 

@@ -62,8 +62,7 @@ void ReadKey(const GameSystemReader& reader, const char* key, std::vector<float>
 
 void ReadKey(const GameSystemReader& reader, const char* key, std::vector<bool>& out)
 {
-    out.clear();
-    DatabaseEntry::GetBools(reader.Entry(), key, out, true, false);
+    out = reader.Flags(key);
 }
 
 // The named entries of a list, none where the database lacks the name.

@@ -8,6 +8,7 @@
 #include "core/ColorTable.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "server/Game.h"
 #include "gamedata/GameSystemReader.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
                     s_gameSystemKeysRead->insert(Lowered(key));
             });
         GameData::Create();
+        delete new Game; // the server game reads its own keys of the entry
         GameSystemReader::SetKeyRecorder(nullptr);
         s_localization->LoadLanguage();
         s_localization->LoadTranslations();
