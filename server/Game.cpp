@@ -126,8 +126,8 @@ void Game::Reset()
     freeCovenantPositionCount = int(covenantPositions.size());
     DeleteAllPointers(levelStates);
     loadedLevels.clear();
-    levelBitsA.clear();
-    levelBitsB.clear();
+    firstLevelBits.clear();
+    secondLevelBits.clear();
     ClearEvents();
     DeleteEntities();
     ClearEvents(); // entity destructors may have posted some

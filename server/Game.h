@@ -25,6 +25,7 @@ class DatabaseEntry;
 class DeltaRecord;
 class Entity;
 class Event;
+class Level;
 class LevelState;
 class Listener;
 class Player;
@@ -270,13 +271,13 @@ public:
     UserVarRef aiNumActive;
     UserVarRef printFindPaths;
     UserVarRef printGetEntitiesInRange;
-    std::vector<void*> loadedLevels; // levels with a built layout; not owned
+    std::vector<Level*> loadedLevels; // levels with a built layout; not owned
     bool worldStarted = false;
     PendingPlayerCovenantSettings pendingPlayerCovenant;
     std::list<Event*> events;
     std::vector<LevelState*> levelStates; // owned, by level index
-    std::vector<bool> levelBitsA;
-    std::vector<bool> levelBitsB;
+    std::vector<bool> firstLevelBits;
+    std::vector<bool> secondLevelBits;
     std::vector<Vec2> covenantPositions;
     std::vector<Vec2> freeCovenantPositions;
     int freeCovenantPositionCount = 0;

@@ -83,46 +83,38 @@ void OnFadeRemove(Listener* listener, Event* event)
     static_cast<Entity*>(listener)->ScheduleDelete(Entity::kFadeRemoveDelay);
 }
 
-void OnFadeTo(Listener* listener, Event* event)
+// One step of a fade or a scale: value moves by the step until it reaches the target; the event
+// is posted again for the next step.
+void StepTowards(Entity* entity, float& value, Event* event, const char* typeName, float interval, bool clamp)
 {
-    Entity* entity = static_cast<Entity*>(listener);
     const float target = event->parameters.ReadFloat();
     const float step = event->parameters.ReadFloat();
-    const float next = entity->opacity + step;
+    const float next = value + step;
     if ((step < 0.0f && next <= target) || (step > 0.0f && next >= target))
     {
-        entity->opacity = target;
+        value = target;
         return;
     }
-    Event* again = Game::NewEvent("fadeTo");
+    Event* again = Game::NewEvent(typeName);
     if (again && g_game)
     {
         again->parameters.WriteFloat(target);
         again->parameters.WriteFloat(step);
-        g_game->PostEvent(again, entity, kFadeInterval);
+        g_game->PostEvent(again, entity, interval);
     }
-    entity->opacity = std::clamp(next, 0.0f, 1.0f);
+    value = clamp ? std::clamp(next, 0.0f, 1.0f) : next;
+}
+
+void OnFadeTo(Listener* listener, Event* event)
+{
+    Entity* entity = static_cast<Entity*>(listener);
+    StepTowards(entity, entity->opacity, event, "fadeTo", kFadeInterval, true);
 }
 
 void OnScaleTo(Listener* listener, Event* event)
 {
     Entity* entity = static_cast<Entity*>(listener);
-    const float target = event->parameters.ReadFloat();
-    const float step = event->parameters.ReadFloat();
-    const float next = entity->scale + step;
-    if ((step < 0.0f && next <= target) || (step > 0.0f && next >= target))
-    {
-        entity->scale = target;
-        return;
-    }
-    Event* again = Game::NewEvent("scaleTo");
-    if (again && g_game)
-    {
-        again->parameters.WriteFloat(target);
-        again->parameters.WriteFloat(step);
-        g_game->PostEvent(again, entity, kScaleInterval);
-    }
-    entity->scale = next;
+    StepTowards(entity, entity->scale, event, "scaleTo", kScaleInterval, false);
 }
 
 void PostMoveStep(Entity* entity, const WorldPos2& target, float step)

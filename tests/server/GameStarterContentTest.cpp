@@ -1,11 +1,7 @@
 #include "gamedata/StarterGameData.h"
 
 #include "content/DatabaseEntry.h"
-#include "core/ClassRegistry.h"
-#include "core/EventSystem.h"
-#include "server/Game.h"
-#include "server/ServerClasses.h"
-#include "server/game/Entity.h"
+#include "server/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +13,7 @@ class GameStarterContentTest : public StarterGameDataTest
 
 TEST_F(GameStarterContentTest, TheStarterSettingsAndObjectsReadCleanly)
 {
-    ClassRegistry registry;
-    EventSystem events;
-    g_classRegistry = &registry;
-    g_eventSystem = &events;
-    RegisterServerClasses();
-    registry.RunInit();
-    registry.RunPostInit();
-
+    servertest::ScopedServerClasses classes;
     testing::internal::CaptureStderr();
     {
         Game game;
@@ -64,6 +53,4 @@ TEST_F(GameStarterContentTest, TheStarterSettingsAndObjectsReadCleanly)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("Unknown"), std::string::npos) << log;
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
-    g_eventSystem = nullptr;
-    g_classRegistry = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "server/ServerClasses.h"
+#include "server/ServerTestSupport.h"
 
 #include "core/ClassRegistry.h"
 #include "core/Event.h"
@@ -51,21 +52,14 @@ TEST(ServerClassesTest, ClassesAndEventTypesComeInTheirFixedOrder)
 
 TEST(ServerClassesTest, TheEntityRecordAnswersTheSevenEntityEvents)
 {
-    ClassRegistry registry;
-    EventSystem events;
-    g_classRegistry = &registry;
-    g_eventSystem = &events;
-    RegisterServerClasses();
-    registry.RunInit();
-    registry.RunPostInit();
+    servertest::ScopedServerClasses classes;
+    const ClassRegistry& registry = classes.registry;
     const ClassInfo* entity = registry.Find("Entity");
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->Handlers().size(), 7u);
     // Subclasses inherit them.
     Event sample;
-    sample.id = events.FindEvent("trigger")->id;
+    sample.id = classes.events.FindEvent("trigger")->id;
     EXPECT_NE(ClassInfo::FindEventHandler(registry.Find("Player"), &sample), nullptr);
     EXPECT_EQ(ClassInfo::FindEventHandler(registry.Find("Trap"), &sample), nullptr);
-    g_classRegistry = nullptr;
-    g_eventSystem = nullptr;
 }

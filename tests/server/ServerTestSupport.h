@@ -27,11 +27,11 @@ inline std::string ServerFixture(const std::string& name)
     return text.str();
 }
 
-class ScopedServer
+// The server classes registered with their event types and handlers, and the event pool, for a scope.
+class ScopedServerClasses
 {
 public:
-    explicit ScopedServer(const std::string& extraText = "")
-        : m_database({{"game.gdb", ServerFixture("game.gdb"), -1}, gamedatatest::Text(extraText)})
+    ScopedServerClasses()
     {
         g_classRegistry = &registry;
         g_eventSystem = &events;
@@ -39,6 +39,25 @@ public:
         RegisterServerClasses();
         registry.RunInit();
         registry.RunPostInit();
+    }
+    ~ScopedServerClasses()
+    {
+        g_eventSystem = nullptr;
+        g_classRegistry = nullptr;
+    }
+    ScopedServerClasses(const ScopedServerClasses&) = delete;
+    ScopedServerClasses& operator=(const ScopedServerClasses&) = delete;
+
+    ClassRegistry registry;
+    EventSystem events;
+};
+
+class ScopedServer
+{
+public:
+    explicit ScopedServer(const std::string& extraText = "")
+        : m_database({{"game.gdb", ServerFixture("game.gdb"), -1}, gamedatatest::Text(extraText)})
+    {
         g_gameData = new GameData();
         g_gameData->LoadGameSystem();
         g_serverHost = &host;
@@ -50,8 +69,6 @@ public:
         game.reset();
         g_game = nullptr;
         g_serverHost = nullptr;
-        g_eventSystem = nullptr;
-        g_classRegistry = nullptr;
     }
     ScopedServer(const ScopedServer&) = delete;
     ScopedServer& operator=(const ScopedServer&) = delete;
@@ -64,8 +81,8 @@ public:
     }
 
     gamedatatest::ScopedDatabase m_database;
-    ClassRegistry registry;
-    EventSystem events;
+    ScopedServerClasses classes;
+    EventSystem& events = classes.events;
     ServerHost host;
     std::unique_ptr<Game> game;
 };
