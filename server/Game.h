@@ -242,7 +242,7 @@ public:
     // player or when the table refuses it.
     Entity* SpawnEffect(const std::string& modelName, const WorldPos2& position, float lifetime, const Entity* face);
 
-    // The monster level of a world level; 1 until the world keeps monster levels.
+    // The monster level of a world level; 1 without a world or outside it.
     int GetLevelMonsterLevel(int level) const;
 
     // Counters of the debug print.

@@ -12,6 +12,7 @@
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/PathFinder.h"
+#include "world/World.h"
 
 int Game::FindFreeSlot() const
 {
@@ -260,6 +261,5 @@ Entity* Game::SpawnEffect(const std::string& modelName, const WorldPos2& positio
 
 int Game::GetLevelMonsterLevel(int level) const
 {
-    (void)level;
-    return 1;
+    return g_world ? g_world->GetLevelMonsterLevel(level) : 1;
 }
