@@ -28,7 +28,8 @@ public:
     virtual bool SafeSave(const std::string& name, const void* data, size_t size) = 0;
     // "<base>NNNN.<extension>", the first name not taken in the writable user folder.
     virtual std::string NumberedName(const std::string& base, const std::string& extension) = 0;
-    // A text file opened for writing in the writable user folder, none when it cannot be.
+    // A text file of the writable user folder opened for writing by this process alone: emptied once
+    // the process holds its lock; none when it cannot be opened or another process holds it.
     virtual FileHandle* OpenUserFileForWriting(const std::string& name) = 0;
     virtual void WriteString(FileHandle* file, const std::string& text) = 0;
     virtual void Flush(FileHandle* file) = 0;
