@@ -184,8 +184,11 @@ void SdlPlatformSystem::CheckSingleInstance()
     std::string question = FormatString("%s might already have a copy running, continue?", kProductName);
     if (!DialogsAllowed())
     {
-        PrintWarning(question + " (continuing)\n");
-        return;
+        // Nobody to ask: two copies on one user folder would overwrite each other's saves.
+        std::string folder = DirectoryOf(path);
+        FatalError(FormatString("%s is already running with the user folder %s. Close that copy first: two "
+                                "copies would overwrite each other's saves and settings.",
+                                kProductName, folder.empty() ? "(none)" : folder.c_str()));
     }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},

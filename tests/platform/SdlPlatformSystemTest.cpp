@@ -155,8 +155,14 @@ TEST(SdlPlatformSystemTest, TheSingleInstanceLockLivesWithItsHolder)
         first.CheckSingleInstance();
         ASSERT_TRUE(std::filesystem::exists(path));
         EXPECT_FALSE(LockIsFree(path));
-        SdlPlatformSystem second;
-        second.CheckSingleInstance(); // held by the first: a warning, and the run goes on
+        // Held by the first, with no dialog to ask: the second copy refuses to start.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                SdlPlatformSystem second;
+                second.CheckSingleInstance();
+            },
+            ::testing::ExitedWithCode(1), "already running with the user folder");
         EXPECT_FALSE(LockIsFree(path));
     }
     EXPECT_TRUE(LockIsFree(path)); // no stale lock once the holder is gone
