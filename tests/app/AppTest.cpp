@@ -512,6 +512,8 @@ TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
          "Sound system failed to initialize!  See User/log.txt for more info."},
         {[] { g_platformFactories.input = [] { return static_cast<InputSystem*>(new FailingInput); }; },
          "Input system failed to initialize!  See User/log.txt for more info."},
+        {[] { g_platformFactories.input = []() -> InputSystem* { throw std::bad_alloc(); }; },
+         "There is not enough memory to start the game!  See User/log.txt for more info."},
     };
     for (const Case& c : cases)
     {
@@ -523,7 +525,7 @@ TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
         EXPECT_THROW(App_Init(nullptr, 1), FatalErrorRaised);
         EXPECT_FALSE(g_appRunning);
         EXPECT_EQ(RecordingPlatform::fatalMessages, std::vector<std::string>{c.message});
-        EXPECT_EQ(g_client->m_initialized, false); // nothing after the failure ran
+        EXPECT_TRUE(!g_client || !g_client->m_initialized); // nothing after the failure ran
         App_Shutdown(false);                       // what was made is still taken down cleanly
         EXPECT_EQ(g_debugSystem, nullptr);
     }
