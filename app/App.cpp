@@ -571,6 +571,9 @@ int AppMain(int argc, char** argv)
     (void)argc;
     (void)argv; // the command line is not used; automatic starts are driven by user vars
     App_Init(nullptr, 1);
+    // A quit asked for while the game started (SIGTERM during loading) ends it before the first frame.
+    if (g_platformSystem && g_platformSystem->QuitRequested())
+        g_appRunning = false;
     while (g_appRunning)
         App_Frame();
     App_Shutdown(true);

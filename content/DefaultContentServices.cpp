@@ -95,10 +95,10 @@ public:
         return true;
     }
 
-    void ParseVirtualKeyLine(Tokenizer& tokenizer) override
+    void ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys) override
     {
         if (g_keyBindings)
-            g_keyBindings->ParseVirtualKeyLine(tokenizer);
+            g_keyBindings->ParseVirtualKeyLine(tokenizer, definesKeys);
     }
 
     void SaveKeyBindings(std::string& out) const override

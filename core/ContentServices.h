@@ -41,7 +41,8 @@ public:
     virtual bool ToCodePage(char16_t c, int& byte) const = 0;
 
     // A "VirtualKey" line of a settings file, and the bindings to save; nothing without key bindings.
-    virtual void ParseVirtualKeyLine(Tokenizer& tokenizer) = 0;
+    // Only files of the read-only folder (definesKeys) make new virtual keys.
+    virtual void ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys) = 0;
     virtual void SaveKeyBindings(std::string& out) const = 0;
 
     // Settings of an entry (inherited through its bases), the database's entries by id and name (none

@@ -24,6 +24,9 @@ public:
     virtual void CheckSingleInstance() = 0;
     // An empty operation on desktops; "quit" calls it after clearing the run flag.
     virtual void Quit() {}
+    // True while a quit message (SIGINT, SIGTERM, the window closed) waits to be handled: work that
+    // runs before the frame loop or for long inside one frame checks it to stop early. Main thread.
+    virtual bool QuitRequested() { return false; }
 
     // Threads and events.
     virtual bool CreateThread(ThreadFunction function, int stackSize, void* argument) = 0;

@@ -171,7 +171,11 @@ bool UserVarSystem::LoadFile(const std::string& fileName, bool flagsAllowed, boo
     if (size <= 0)
         return false;
     std::string problem;
-    if (ParseText(bytes.data(), size, flagsAllowed, &problem))
+    // Virtual keys come from the shipped files; the player's files only rebind them.
+    m_definingKeys = !userFolder;
+    const bool clean = ParseText(bytes.data(), size, flagsAllowed, &problem);
+    m_definingKeys = true;
+    if (clean)
         return true;
     if (!userFolder || CompareNoCase(fileName, kUserConfigName) != 0)
     {
@@ -215,7 +219,7 @@ void UserVarSystem::ParseLine(Tokenizer& tokenizer, const std::string& firstToke
     if (CompareNoCase(firstToken, "VirtualKey") == 0)
     {
         if (g_contentServices)
-            g_contentServices->ParseVirtualKeyLine(tokenizer);
+            g_contentServices->ParseVirtualKeyLine(tokenizer, m_definingKeys);
         SkipRestOfLine(tokenizer);
         return;
     }

@@ -97,6 +97,7 @@ public:
 
 private:
     bool m_ready = false;
+    bool m_definingKeys = true; // the file being read may make new virtual keys
     std::map<std::string, std::unique_ptr<UserVar>, NoCaseLess> m_vars;
 };
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -178,6 +179,25 @@ TEST(SdlPlatformSystemTest, FatalErrorEndsTheProcessWithCodeOne)
             platform.FatalError("Sound system failed to initialize!  See User/log.txt for more info.");
         },
         ::testing::ExitedWithCode(1), "Sound system failed to initialize!");
+}
+
+TEST(SdlPlatformSystemTest, SignalsEndTheProcessWhileADialogWaits)
+{
+    // SDL queues SIGTERM as a quit message; before a dialog the default comes back, so the signal
+    // ends the process instead of leaving it waiting for a click.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signalNumber : {SIGTERM, SIGINT})
+    {
+        EXPECT_EXIT(
+            {
+                SdlPlatformSystem platform;
+                SdlPlatformSystem::RestoreDefaultQuitSignals();
+                raise(signalNumber);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(signalNumber), "");
+    }
 }
 
 TEST(SdlPlatformSystemTest, SleepWaitsAboutAsLongAsAsked)
