@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -494,6 +495,21 @@ TEST_F(AppTest, FrameClockAndSleepRules)
     EXPECT_FALSE(g_appRunning);
 
     App_Shutdown(true);
+    EXPECT_EQ(g_platformSystem, nullptr);
+}
+
+TEST_F(AppTest, SigtermDuringStartUpEndsTheRunBeforeTheFirstFrame)
+{
+    // The signal arrives while the database loads; the run ends without a frame, cleanly.
+    g_appStepHook = [](const char* step)
+    {
+        RecordStep(step);
+        if (std::string(step) == "Database::Load")
+            raise(SIGTERM);
+    };
+    EXPECT_EQ(AppMain(0, nullptr), 0);
+    EXPECT_EQ(std::find(g_steps.begin(), g_steps.end(), "Profiler::BeginFrame"), g_steps.end());
+    EXPECT_NE(std::find(g_steps.begin(), g_steps.end(), "delete FileSystem"), g_steps.end());
     EXPECT_EQ(g_platformSystem, nullptr);
 }
 
