@@ -184,9 +184,30 @@ TEST(NameGeneratorStarter, GenerateNamesPrintsNamesFromTheStarterFiles)
     g_commandSystem = &commands;
     NameGenerator generator;
     generator.RegisterCommands();
-    testing::internal::CaptureStderr();
-    commands.Execute("generateNames worlds 3", CommandSource::Console);
-    std::string printed = testing::internal::GetCapturedStderr();
+    const auto run = [&](const char* line)
+    {
+        testing::internal::CaptureStderr();
+        commands.Execute(line, CommandSource::Console);
+        return testing::internal::GetCapturedStderr();
+    };
+    std::string printed = run("generateNames worlds 3");
+
+    // Counts are capped, and a quit (SIGTERM) stops a long command at its next check.
+    std::string many = run("generateNames worlds 2000000000");
+    EXPECT_EQ(1001, std::count(many.begin(), many.end(), '\n'));
+    EXPECT_NE(std::string::npos, many.find("At most 1000 names are made at once\n")) << many.substr(0, 200);
+    struct QuittingPlatform : StubPlatform
+    {
+        bool QuitRequested() override { return true; }
+    } quitting;
+    PlatformSystem* saved = g_platformSystem;
+    g_platformSystem = &quitting;
+    for (const char* line : {"generateNames worlds 1000", "monsterNames prefix suffix 1000"})
+    {
+        many = run(line);
+        EXPECT_LT(std::count(many.begin(), many.end(), '\n'), 100) << line;
+    }
+    g_platformSystem = saved;
     g_commandSystem = nullptr;
     g_random = nullptr;
 
@@ -206,39 +227,4 @@ TEST(NameGeneratorStarter, GenerateNamesPrintsNamesFromTheStarterFiles)
     generator.LoadNameParts("prefix", "suffix", false);
     EXPECT_FALSE(generator.prefixes.empty());
     EXPECT_FALSE(generator.suffixes.empty());
-}
-
-TEST(NameGeneratorStarter, NameCountsAreCappedAndAQuitStopsTheCommand)
-{
-    PackedAssets assets = PackedAssets::Starter();
-    Random random;
-    g_random = &random;
-    CommandSystem commands;
-    g_commandSystem = &commands;
-    NameGenerator generator;
-    generator.RegisterCommands();
-    const auto run = [&](const char* line)
-    {
-        testing::internal::CaptureStderr();
-        commands.Execute(line, CommandSource::Console);
-        return testing::internal::GetCapturedStderr();
-    };
-    std::string printed = run("generateNames worlds 2000000000");
-    EXPECT_EQ(1001, std::count(printed.begin(), printed.end(), '\n'));
-    EXPECT_NE(std::string::npos, printed.find("At most 1000 names are made at once\n")) << printed.substr(0, 200);
-
-    // SIGTERM while the command runs: it stops at the next check.
-    struct QuittingPlatform : StubPlatform
-    {
-        bool QuitRequested() override { return true; }
-    } quitting;
-    PlatformSystem* saved = g_platformSystem;
-    g_platformSystem = &quitting;
-    printed = run("generateNames worlds 1000");
-    EXPECT_LT(std::count(printed.begin(), printed.end(), '\n'), 100);
-    printed = run("monsterNames prefix suffix 1000");
-    EXPECT_LT(std::count(printed.begin(), printed.end(), '\n'), 100);
-    g_platformSystem = saved;
-    g_commandSystem = nullptr;
-    g_random = nullptr;
 }

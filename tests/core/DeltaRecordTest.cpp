@@ -642,16 +642,27 @@ TEST(DeltaRecord, PoolStaysSmallOverManyMessages)
     DeleteDeltaRecords(DeltaRecordPool());
 }
 
-TEST(DeltaRecord, HostileArrayCountStaysWithinOneBudgetForTheTree)
+namespace
 {
-    // Six bytes, no baseline: a flat mask marking the one array entry, the largest count, and an
-    // element mask saying nothing changed. Every element still reads forty entries.
+// A message without a baseline whose flat mask marks its one entry, an array, and gives it the
+// largest count; the element mask follows.
+MessageBuffer HugeArrayHeader()
+{
     MessageBuffer m;
     m.bitPacked = true;
     m.WriteBool(true);
     m.WriteCount(1);
     m.WriteBool(true);
     m.WriteInt(0x7FFFFFFF, 32);
+    return m;
+}
+} // namespace
+
+TEST(DeltaRecord, HostileArrayCountStaysWithinOneBudgetForTheTree)
+{
+    // Six bytes, no baseline: a flat mask marking the one array entry, the largest count, and an
+    // element mask saying nothing changed. Every element still reads forty entries.
+    MessageBuffer m = HugeArrayHeader();
     m.WriteBool(false);
     const int64_t bits = static_cast<int64_t>(m.data.size()) * 8;
     ASSERT_LE(bits, 48);
@@ -735,12 +746,7 @@ TEST(DeltaRecord, DefaultBaselineReusedByEveryElementIsPaidFor)
     DeltaRecord::Delete(got);
 
     // Hostile: the same start with an element count of two billion and one present bit per element.
-    MessageBuffer h;
-    h.bitPacked = true;
-    h.WriteBool(true);
-    h.WriteCount(1);
-    h.WriteBool(true);
-    h.WriteInt(0x7FFFFFFF, 32);
+    MessageBuffer h = HugeArrayHeader();
     h.WriteBool(true);
     h.WriteCount(200);
     for (int k = 0; k < 200; ++k)

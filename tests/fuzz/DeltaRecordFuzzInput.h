@@ -15,6 +15,17 @@ struct Inner
     int x = 0;
     std::vector<int> values;
     bool operator==(const Inner&) const = default;
+
+    void Write(MessageBuffer& m) const
+    {
+        m.WriteInt(x, 16);
+        m.delta->BeginArrayWrite(static_cast<int>(values.size()));
+        for (int v : values)
+        {
+            m.WriteInt(v, 12);
+        }
+        m.delta->EndNested();
+    }
 };
 
 struct Element
@@ -30,30 +41,11 @@ struct Element
     }
 };
 
-inline void WriteInner(MessageBuffer& m, const Inner& inner)
-{
-    m.WriteInt(inner.x, 16);
-    m.delta->BeginArrayWrite(static_cast<int>(inner.values.size()));
-    for (int v : inner.values)
-    {
-        m.WriteInt(v, 12);
-    }
-    m.delta->EndNested();
-}
-
 // What every absent or new sub-object starts from: not null, with an inner array, so a reader that
 // copies it for every element of a huge count would build without end.
 inline const DeltaRecord* SubDefault()
 {
-    static DeltaRecord* record = []
-    {
-        MessageBuffer scratch;
-        scratch.bitPacked = true;
-        scratch.BeginDeltaWrite(nullptr);
-        WriteInner(scratch, Inner{7, {1, 2, 3, 4, 5, 6}});
-        scratch.deltaMode = false;
-        return scratch.TakeDelta();
-    }();
+    static DeltaRecord* record = RecordOf(Inner{7, {1, 2, 3, 4, 5, 6}});
     return record;
 }
 
@@ -87,7 +79,7 @@ struct NestedState
         {
             m.WriteInt(e.id, 20);
             m.delta->BeginObjectWrite(e.present, SubDefault());
-            WriteInner(m, e.sub);
+            e.sub.Write(m);
             m.delta->EndNested();
             m.delta->BeginArrayWrite(static_cast<int>(e.list.size()));
             for (int v : e.list)
@@ -159,16 +151,6 @@ inline NestedState MakeNestedState(Source& in)
     return s;
 }
 
-inline DeltaRecord* NestedRecordOf(const NestedState& s)
-{
-    MessageBuffer scratch;
-    scratch.bitPacked = true;
-    scratch.BeginDeltaWrite(nullptr);
-    s.Write(scratch);
-    scratch.deltaMode = false;
-    return scratch.TakeDelta();
-}
-
 // Every element makes a few fixed entries besides what its default copies; the read of the fields
 // after a cut array adds a few more.
 constexpr int64_t kEntriesPerElement = 8;
@@ -185,19 +167,12 @@ inline void RunNestedOne(const uint8_t* data, size_t size)
 
     Source stateSource(payload, payloadSize);
     const NestedState baseState = MakeNestedState(stateSource);
-    DeltaRecord* baseline = NestedRecordOf(baseState);
+    DeltaRecord* baseline = RecordOf(baseState);
     const int64_t perBudgetUnit = kEntriesPerElement + DeltaRecord::TreeEntryCount(SubDefault());
     for (const DeltaRecord* base :
          {static_cast<const DeltaRecord*>(baseline), static_cast<const DeltaRecord*>(nullptr)})
     {
-        MessageBuffer r;
-        r.bitPacked = true;
-        r.data.assign(payload, payload + payloadSize);
-        r.BeginDeltaRead(base, (flags & 1) != 0);
-        NestedState got;
-        got.Read(r);
-        CheckCursor(r);
-        DeltaRecord* read = r.EndDeltaRead();
+        DeltaRecord* read = ReadDamaged<NestedState>(payload, payloadSize, base, (flags & 1) != 0);
         const int64_t budget = static_cast<int64_t>(payloadSize) * 8 + DeltaRecord::TreeEntryCount(base) +
                                DeltaRecord::kReadBudgetSlack;
         Check(DeltaRecord::TreeEntryCount(read) <= budget * perBudgetUnit, "entries within the budget");
@@ -206,24 +181,7 @@ inline void RunNestedOne(const uint8_t* data, size_t size)
 
     // A state from the input written against the baseline reads back the same, in both mask forms.
     Source nextSource(payload + payloadSize / 2, payloadSize - payloadSize / 2);
-    const NestedState next = MakeNestedState(nextSource);
-    const bool useTree = (flags & 2) != 0;
-    MessageBuffer w;
-    w.bitPacked = true;
-    w.BeginDeltaWrite(baseline, useTree);
-    next.Write(w);
-    DeltaRecord* written = w.EndDeltaWrite();
-    MessageBuffer r;
-    r.bitPacked = true;
-    r.data = w.data;
-    r.BeginDeltaRead(baseline, useTree);
-    NestedState got;
-    got.Read(r);
-    DeltaRecord::ReleaseToPool(r.EndDeltaRead());
-    Check(got.SameAsWritten(next), "nested delta round trip");
-    Check(r.position * 8 + r.bitPosition <= w.bitCount, "read no further than written");
-
-    DeltaRecord::ReleaseToPool(written);
+    WriteAndReadBack(MakeNestedState(nextSource), baseline, (flags & 2) != 0);
     DeltaRecord::ReleaseToPool(baseline);
 }
 } // namespace fuzz
