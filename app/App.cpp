@@ -63,6 +63,8 @@
 
 #include "app/GameCommands.h"
 
+#include <new>
+
 bool g_appRunning = false;
 FrameClock g_frameClock;
 PlatformFactories g_platformFactories;
@@ -75,6 +77,8 @@ constexpr const char* kSoundFailedMessage =
     "Sound system failed to initialize!  See User/log.txt for more info.";
 constexpr const char* kInputFailedMessage =
     "Input system failed to initialize!  See User/log.txt for more info.";
+constexpr const char* kOutOfMemoryMessage =
+    "There is not enough memory to start the game!  See User/log.txt for more info.";
 
 void Step(const char* name)
 {
@@ -269,7 +273,28 @@ void App_StartSystems()
     g_globalStats->Load();
 }
 
+namespace
+{
+void InitSteps(void* instance, int showCommand);
+} // namespace
+
 void App_Init(void* instance, int showCommand)
+{
+    // Content sizes are bounded, but a start-up that still runs out of memory says so in plain words
+    // instead of ending in an uncaught exception.
+    try
+    {
+        InitSteps(instance, showCommand);
+    }
+    catch (const std::bad_alloc&)
+    {
+        Fatal(kOutOfMemoryMessage);
+    }
+}
+
+namespace
+{
+void InitSteps(void* instance, int showCommand)
 {
     g_appRunning = true;
     // The console draws, beeps and hooks keys through the user interface from the first line on.
@@ -367,6 +392,7 @@ void App_Init(void* instance, int showCommand)
     Step("StartFakeGame");
     StartFakeGame();
 }
+} // namespace
 
 void App_Frame()
 {
@@ -545,6 +571,9 @@ int AppMain(int argc, char** argv)
     (void)argc;
     (void)argv; // the command line is not used; automatic starts are driven by user vars
     App_Init(nullptr, 1);
+    // A quit asked for while the game started (SIGTERM during loading) ends it before the first frame.
+    if (g_platformSystem && g_platformSystem->QuitRequested())
+        g_appRunning = false;
     while (g_appRunning)
         App_Frame();
     App_Shutdown(true);

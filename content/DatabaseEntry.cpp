@@ -9,13 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace
 {
-bool IsActive(const std::vector<const DatabaseEntry*>& active, const DatabaseEntry* entry)
-{
-    return std::find(active.begin(), active.end(), entry) != active.end();
-}
 
 // The leading decimal integer of the text (0 without one), clamped to the int range.
 int LeadingInt(const std::string& text)
@@ -30,7 +27,43 @@ int LeadingInt(const std::string& text)
 }
 
 float LeadingFloat(const std::string& text) { return strtof(text.c_str(), nullptr); }
+// Short chains stay in the list; past this many entries the set keeps membership tests constant, so
+// a read down a chain of any depth costs time linear in it.
+constexpr size_t kLinearActiveEntries = 16;
 } // namespace
+
+class DatabaseEntry::ActiveSet
+{
+public:
+    bool Contains(const DatabaseEntry* entry) const
+    {
+        if (m_set.empty())
+            return std::find(m_list.begin(), m_list.end(), entry) != m_list.end();
+        return m_set.count(entry) != 0;
+    }
+    void Push(const DatabaseEntry* entry)
+    {
+        m_list.push_back(entry);
+        if (!m_set.empty())
+            m_set.insert(entry);
+        else if (m_list.size() > kLinearActiveEntries)
+            m_set.insert(m_list.begin(), m_list.end());
+    }
+    size_t Size() const { return m_list.size(); }
+    void PopTo(size_t size)
+    {
+        while (m_list.size() > size)
+        {
+            if (!m_set.empty())
+                m_set.erase(m_list.back());
+            m_list.pop_back();
+        }
+    }
+
+private:
+    std::vector<const DatabaseEntry*> m_list;
+    std::unordered_set<const DatabaseEntry*> m_set;
+};
 
 DatabaseEntry::DatabaseEntry(const std::string& name, bool createdAtRunTime, Database* database)
     : m_name(name), m_nameHash(StringHashNoCase(name)), m_createdAtRunTime(createdAtRunTime), m_database(database)
@@ -70,23 +103,34 @@ void DatabaseEntry::AddField(DatabaseEntry* entry, const std::string& key, const
 }
 
 const DatabaseField* DatabaseEntry::FindFieldIn(const DatabaseEntry* entry, const std::string& key, int keyHash,
-                                                bool inherit, ActiveList& active)
+                                                bool inherit, ActiveSet& active)
 {
-    active.push_back(entry);
+    // Down the base chain in a loop: the depth of a chain costs neither stack nor more than linear
+    // time. Base chains have no circles (a base exists before the entry naming it), so only a level
+    // with overriding entries can be met again, through one of them: only those stay active.
+    const size_t before = active.Size();
     const DatabaseField* found = nullptr;
-    for (const DatabaseEntry* overrider : entry->m_overriding)
-        if (!IsActive(active, overrider) && (found = FindFieldIn(overrider, key, keyHash, true, active)))
+    for (const DatabaseEntry* level = entry; level && !found; level = inherit ? level->m_base : nullptr)
+    {
+        if (!level->m_overriding.empty())
+        {
+            if (level != entry && active.Contains(level))
+                break;
+            active.Push(level);
+        }
+        for (const DatabaseEntry* overrider : level->m_overriding)
+            if (!active.Contains(overrider) && (found = FindFieldIn(overrider, key, keyHash, true, active)))
+                break;
+        if (found)
             break;
-    if (!found)
-        for (const DatabaseField& field : entry->m_fields)
+        for (const DatabaseField& field : level->m_fields)
             if (field.keyHash == keyHash && CompareNoCase(field.key, key) == 0)
             {
                 found = &field;
                 break;
             }
-    if (!found && inherit && entry->m_base && !IsActive(active, entry->m_base))
-        found = FindFieldIn(entry->m_base, key, keyHash, true, active);
-    active.pop_back();
+    }
+    active.PopTo(before);
     return found;
 }
 
@@ -95,7 +139,7 @@ const DatabaseField* DatabaseEntry::FindField(const DatabaseEntry* entry, const 
 {
     if (!entry)
         return nullptr;
-    ActiveList active;
+    ActiveSet active;
     return FindFieldIn(entry, key, keyHash ? keyHash : StringHashNoCase(key), inherit, active);
 }
 
@@ -133,22 +177,21 @@ bool DatabaseEntry::GetBool(const DatabaseEntry* entry, const std::string& key, 
 
 template <class T, class Convert>
 void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, int keyHash, std::vector<T>& out,
-                            bool stopAtFirstLevel, bool textRule, Convert convert, ActiveList& active)
+                            bool stopAtFirstLevel, bool textRule, Convert convert, ActiveSet& active)
 {
-    size_t pushed = 0;
-    for (const DatabaseEntry* level = entry; level && !IsActive(active, level); level = level->m_base)
+    const size_t pushed = active.Size();
+    for (const DatabaseEntry* level = entry; level && !active.Contains(level); level = level->m_base)
     {
-        active.push_back(level);
-        ++pushed;
+        active.Push(level);
         size_t before = out.size();
         for (const DatabaseEntry* overrider : level->m_overriding)
-            if (!IsActive(active, overrider))
+            if (!active.Contains(overrider))
                 Collect(overrider, key, keyHash, out, stopAtFirstLevel, textRule, convert, active);
         // An overriding entry that answers hides everything else of this key.
         if (!level->m_overriding.empty() && (textRule ? out.size() > before : !out.empty()))
             break;
         for (const DatabaseEntry* adder : level->m_adding)
-            if (!IsActive(active, adder))
+            if (!active.Contains(adder))
                 Collect(adder, key, keyHash, out, stopAtFirstLevel, textRule, convert, active);
         for (const DatabaseField& field : level->m_fields)
             if (field.keyHash == keyHash && CompareNoCase(field.key, key) == 0)
@@ -156,7 +199,7 @@ void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, 
         if (stopAtFirstLevel && !out.empty())
             break;
     }
-    active.resize(active.size() - pushed);
+    active.PopTo(pushed);
 }
 
 template <class T, class Convert>
@@ -167,7 +210,7 @@ void DatabaseEntry::CollectList(const DatabaseEntry* entry, const std::string& k
         out.clear();
     if (!entry)
         return;
-    ActiveList active;
+    ActiveSet active;
     Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, textRule, convert, active);
 }
 

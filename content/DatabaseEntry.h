@@ -78,12 +78,12 @@ private:
 
     // Entries being consulted by the current read: an entry that overrides another and also
     // inherits from it would otherwise send the read round in a circle.
-    using ActiveList = std::vector<const DatabaseEntry*>;
+    class ActiveSet;
     static const DatabaseField* FindFieldIn(const DatabaseEntry* entry, const std::string& key, int keyHash,
-                                            bool inherit, ActiveList& active);
+                                            bool inherit, ActiveSet& active);
     template <class T, class Convert>
     static void Collect(const DatabaseEntry* entry, const std::string& key, int keyHash, std::vector<T>& out,
-                        bool stopAtFirstLevel, bool textRule, Convert convert, ActiveList& active);
+                        bool stopAtFirstLevel, bool textRule, Convert convert, ActiveSet& active);
     // Collect from the top of a read, clearing the output first when asked.
     template <class T, class Convert>
     static void CollectList(const DatabaseEntry* entry, const std::string& key, std::vector<T>& out, bool clear,

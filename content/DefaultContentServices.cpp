@@ -8,6 +8,8 @@
 #include "core/Strings.h"
 
 #include <cstdio>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -42,7 +44,20 @@ public:
 
     FileHandle* OpenUserFileForWriting(const std::string& name) override
     {
-        return g_fileSystem ? g_fileSystem->OpenFile(name, kFileWrite, true, kWritableUserDir) : nullptr;
+        if (!g_fileSystem)
+            return nullptr;
+        // Opened without truncating, and emptied only once this process holds the file's lock, which
+        // goes with the process: another copy of the game writing the same file keeps it whole.
+        FileHandle* file = g_fileSystem->OpenFile(name, kFileAppend, true, kWritableUserDir);
+        if (!file || !file->m_file)
+            return file;
+        int fd = fileno(file->m_file);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0)
+        {
+            g_fileSystem->CloseFile(file);
+            return nullptr;
+        }
+        return file;
     }
 
     void WriteString(FileHandle* file, const std::string& text) override
@@ -80,10 +95,10 @@ public:
         return true;
     }
 
-    void ParseVirtualKeyLine(Tokenizer& tokenizer) override
+    void ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys) override
     {
         if (g_keyBindings)
-            g_keyBindings->ParseVirtualKeyLine(tokenizer);
+            g_keyBindings->ParseVirtualKeyLine(tokenizer, definesKeys);
     }
 
     void SaveKeyBindings(std::string& out) const override

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -55,6 +57,63 @@ bool SyncFolder(const std::string& folder)
     bool ok = fsync(fd) == 0;
     close(fd);
     return ok;
+}
+
+// How long a save waits for another copy of the game saving the same file: a save takes
+// milliseconds, so this only gives up on a copy that hangs while it holds the lock.
+constexpr int kSaveLockWaitMilliseconds = 10000;
+
+// An exclusive lock on path + ".lock" for one save; the lock goes with the process, so a killed
+// writer never leaves it held. The lock file itself stays: removing it would race with a waiter.
+class SaveLock
+{
+public:
+    explicit SaveLock(const std::string& lockPath)
+    {
+        m_fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            return;
+        for (int waited = 0; flock(m_fd, LOCK_EX | LOCK_NB) != 0; waited += 5)
+        {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kSaveLockWaitMilliseconds)
+            {
+                close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            usleep(5000);
+        }
+    }
+    ~SaveLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Temporary files of earlier saves of fullPath (name + "." + six characters + ".tmp") that a killed
+// writer left; called with the save's lock held, so none of them belongs to a live save.
+void RemoveStaleTemporaries(const std::string& fullPath)
+{
+    std::string folder = DirectoryOf(fullPath);
+    std::string prefix = StripDirectoryCopy(fullPath) + ".";
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir))
+    {
+        std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 10 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0)
+            remove((folder + "/" + name).c_str());
+    }
+    closedir(dir);
 }
 
 // Copies a file and flushes the copy to disk: the backup where a hard link cannot be made.
@@ -651,8 +710,9 @@ bool FileSystem::SafeSave(const std::string& path, const std::vector<char>& byte
 
 bool FileSystem::SafeSave(const std::string& path, const void* data, size_t size, DirectorySelector selector)
 {
-    // The file is always whole: the new content goes to ".tmp" and is synced, the old file is kept
-    // as ".bak" (a hard link), and ".tmp" is renamed over the file, which replaces it atomically.
+    // The file is always whole: the new content goes to a ".tmp" of its own and is synced, the old
+    // file is kept as ".bak" (a hard link), and the temporary is renamed over the file, which
+    // replaces it atomically.
     std::string relative = path;
     if (g_localization)
         g_localization->TranslatePath(relative);
@@ -662,21 +722,38 @@ bool FileSystem::SafeSave(const std::string& path, const void* data, size_t size
         PrintError(FormatString("Couldn't save %s: there is no user folder\n", path.c_str()));
         return false;
     }
-    std::string tempPath = fullPath + ".tmp";
     std::string backupPath = fullPath + ".bak";
+    MakeDirectories(DirectoryOf(fullPath), true);
 
-    FileHandle* handle = OpenFile(relative + ".tmp", kFileWrite, false, selector, true);
-    if (!handle)
+    // Two copies of the game saving one file take turns, and each writes a temporary of its own.
+    SaveLock lock(fullPath + ".lock");
+    if (!lock.Held())
     {
-        PrintError(FormatString("Couldn't save %s: %s.tmp can't be written (%s)\n", path.c_str(), path.c_str(),
+        PrintError(FormatString("Couldn't save %s: %s.lock can't be locked (%s)\n", path.c_str(), path.c_str(),
                                 strerror(errno)));
         return false;
     }
-    bool written = WriteBuffer(handle, data, size) && fflush(handle->m_file) == 0 && fsync(fileno(handle->m_file)) == 0;
-    written = CloseFile(handle) && written;
+    RemoveStaleTemporaries(fullPath);
+    std::string tempPath = fullPath + ".XXXXXX.tmp";
+    int fd = mkostemps(tempPath.data(), 4, O_CLOEXEC);
+    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!file)
+    {
+        PrintError(FormatString("Couldn't save %s: a temporary file beside it can't be written (%s)\n",
+                                path.c_str(), strerror(errno)));
+        if (fd >= 0)
+        {
+            close(fd);
+            remove(tempPath.c_str());
+        }
+        return false;
+    }
+    fchmod(fd, 0644);
+    bool written = (size == 0 || fwrite(data, 1, size, file) == size) && fflush(file) == 0 && fsync(fd) == 0;
+    written = fclose(file) == 0 && written;
     if (!written)
     {
-        PrintError(FormatString("Couldn't save %s: writing %s.tmp failed\n", path.c_str(), path.c_str()));
+        PrintError(FormatString("Couldn't save %s: writing its temporary file failed\n", path.c_str()));
         remove(tempPath.c_str());
         return false;
     }
@@ -704,7 +781,7 @@ bool FileSystem::SafeSave(const std::string& path, const void* data, size_t size
         return false;
     if (beforeReplace == SaveHookResult::Fail || rename(tempPath.c_str(), fullPath.c_str()) != 0)
     {
-        PrintError(FormatString("Couldn't save %s: %s.tmp can't replace it\n", path.c_str(), path.c_str()));
+        PrintError(FormatString("Couldn't save %s: its temporary file can't replace it\n", path.c_str()));
         remove(tempPath.c_str());
         if (hadOld)
             remove(backupPath.c_str()); // the old file is still in place

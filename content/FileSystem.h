@@ -134,9 +134,11 @@ public:
     // Reads a file of the writable user folder into the buffer (or its ".bak", as above).
     bool ReadUserFile(const std::string& path, MessageBuffer& buffer);
 
-    // Saves a file of the writable user folder through path + ".tmp"; the old file is kept as
-    // ".bak" until the new one is in place. False, with the old file intact, on any failure.
-    // Another writable selector (the user-writable asset folder) saves there the same way.
+    // Saves a file of the writable user folder through a temporary of its own beside it (path +
+    // ".XXXXXX.tmp"), holding a lock on path + ".lock" so that two copies of the game saving one file
+    // take turns; the old file is kept as ".bak" until the new one is in place. False, with the old
+    // file intact, on any failure. Another writable selector (the user-writable asset folder) saves
+    // there the same way.
     bool SafeSave(const std::string& path, const void* data, size_t size,
                   DirectorySelector selector = kWritableUserDir);
     bool SafeSave(const std::string& path, const std::vector<char>& bytes,

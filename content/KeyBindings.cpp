@@ -58,7 +58,7 @@ void KeyBindings::SaveUserConfig()
         g_userVarSystem->SaveUserConfig();
 }
 
-void KeyBindings::ParseVirtualKeyLine(Tokenizer& tokenizer)
+void KeyBindings::ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys)
 {
     std::string name = tokenizer.ReadString(false);
     std::u16string wideKeyName = tokenizer.ReadWideString();
@@ -71,12 +71,20 @@ void KeyBindings::ParseVirtualKeyLine(Tokenizer& tokenizer)
     WideToCodePage(keyName, wideKeyName);
 
     int index = FindVirtualKey(name);
+    if (index < 0 && !definesKeys)
+    {
+        PrintWarning(FormatString("Unknown virtual key %s dropped from the settings\n", name.c_str()));
+        return;
+    }
     if (index < 0)
     {
         VirtualKey key;
         key.name = name;
         m_virtualKeys.push_back(key);
         index = int(m_virtualKeys.size()) - 1;
+        std::string lower = name;
+        ToLower(lower);
+        m_indexByName.emplace(lower, index);
     }
     VirtualKey& key = m_virtualKeys[size_t(index)];
     key.keyName = keyName;
@@ -118,10 +126,12 @@ void KeyBindings::ResolveVirtualKeys()
 
 int KeyBindings::FindVirtualKey(const std::string& name, bool asCode) const
 {
-    for (size_t i = 0; i < m_virtualKeys.size(); ++i)
-        if (CompareNoCase(m_virtualKeys[i].name, name) == 0)
-            return asCode ? kVirtualKeyCodeBase + int(i) : int(i);
-    return -1;
+    std::string lower = name;
+    ToLower(lower);
+    auto found = m_indexByName.find(lower);
+    if (found == m_indexByName.end())
+        return -1;
+    return asCode ? kVirtualKeyCodeBase + found->second : found->second;
 }
 
 const VirtualKey* KeyBindings::Find(int virtualKeyCode) const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Tokenizer;
@@ -38,7 +39,9 @@ public:
     KeyBindings();
 
     // The rest of a "VirtualKey" configuration line: name, key name (usually quoted), joystick button.
-    void ParseVirtualKeyLine(Tokenizer& tokenizer);
+    // Only the shipped defaults (definesKeys) make new virtual keys; a name the game does not know in
+    // the player's file is dropped with a warning, so it is never saved back.
+    void ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys = true);
     // Registers "resetVirtualKeys", then resolves the key names read so far.
     void RegisterCommands();
     void ResolveVirtualKeys();
@@ -76,6 +79,7 @@ private:
 
     std::string m_keyCommands[kKeyCommandCount];
     std::vector<VirtualKey> m_virtualKeys;
+    std::unordered_map<std::string, int> m_indexByName; // lower-cased name to index in m_virtualKeys
 };
 
 extern KeyBindings* g_keyBindings;

@@ -452,10 +452,23 @@ void Localization::Translate(std::u16string& text, bool pathMode, int pass)
             replacement = key;
         result += replacement;
         pos = close + 2;
+        if (result.size() > kMaxTranslatedLength)
+            break;
     }
     if (!found)
         return;
-    result.append(text, pos, std::u16string::npos);
+    if (result.size() <= kMaxTranslatedLength)
+        result.append(text, pos, std::u16string::npos);
+    if (result.size() > kMaxTranslatedLength)
+    {
+        result.resize(kMaxTranslatedLength);
+        t_reportingPasses = true;
+        PrintWarning(FormatString("The translation of %.64s grew past %d characters and was cut\n",
+                                  Narrow(text).c_str(), int(kMaxTranslatedLength)));
+        t_reportingPasses = false;
+        text.swap(result);
+        return;
+    }
     text.swap(result);
     Translate(text, pathMode, pass + 1);
 }
@@ -603,7 +616,10 @@ void Localization::LoadLanguage()
     std::vector<char> bytes;
     if (!ReadAsset(*this, path, bytes))
     {
-        PrintError(FormatString("Couldn't find translation file %s!\n", path.c_str()));
+        // The folder the game really looked in, not the key that names it.
+        std::string realPath = path;
+        TranslatePath(realPath);
+        PrintError(FormatString("Couldn't find translation file %s!\n", realPath.c_str()));
         if (!IsEnglish(m_loadedLanguage) && !m_language.IsEmpty())
         {
             m_language.SetString(kEnglish);

@@ -28,6 +28,9 @@ public:
     static constexpr int kMaxTranslationPasses =
         10;                               // bounds nesting; a key chain deeper than this is a content error
     static constexpr int kKeyCount = 256; // key codes are one byte
+    // A translated text is cut at this many characters: far above any line the game shows, and it
+    // keeps a translation that holds its own key several times from doubling on every pass.
+    static constexpr size_t kMaxTranslatedLength = 65536;
 
     Localization();
     ~Localization();

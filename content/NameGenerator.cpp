@@ -4,6 +4,7 @@
 #include "content/Localization.h"
 #include "core/CommandSystem.h"
 #include "core/LogSystem.h"
+#include "core/PlatformSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
@@ -291,6 +292,26 @@ void NameGenerator::Create()
         g_nameGenerator = new NameGenerator();
 }
 
+namespace
+{
+// Names one console command prints: ten screens of the console; more only floods the log.
+constexpr int kMaxNamesPerCommand = 1000;
+
+int CappedNameCount(int count)
+{
+    if (count <= kMaxNamesPerCommand)
+        return count;
+    LogPrint(FormatString("At most %d names are made at once\n", kMaxNamesPerCommand));
+    return kMaxNamesPerCommand;
+}
+
+// A quit (SIGINT, SIGTERM, the window closed) stops a long command between two names.
+bool QuitWaiting(int done)
+{
+    return done % 64 == 63 && g_platformSystem && g_platformSystem->QuitRequested();
+}
+} // namespace
+
 void NameGenerator::RegisterCommands()
 {
     if (!g_commandSystem)
@@ -301,8 +322,8 @@ void NameGenerator::RegisterCommands()
             if (arguments.empty())
                 return;
             NameSeed* model = GetSeed(arguments[0]);
-            int count = arguments.size() > 1 ? StringToInt(arguments[1]) : 1;
-            for (int i = 0; i < count; ++i)
+            int count = CappedNameCount(arguments.size() > 1 ? StringToInt(arguments[1]) : 1);
+            for (int i = 0; i < count && !QuitWaiting(i); ++i)
             {
                 int seed = int(NameRandom().Next(0));
                 LogPrint(FormatString("%s\n", model->Generate(seed).c_str()));
@@ -314,9 +335,9 @@ void NameGenerator::RegisterCommands()
         {
             std::string prefixName = arguments.size() > 0 ? arguments[0] : "prefix";
             std::string suffixName = arguments.size() > 1 ? arguments[1] : "suffix";
-            int count = arguments.size() > 2 ? StringToInt(arguments[2]) : 1;
+            int count = CappedNameCount(arguments.size() > 2 ? StringToInt(arguments[2]) : 1);
             LoadNameParts(prefixName, suffixName, false);
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count && !QuitWaiting(i); ++i)
                 PrintMonsterName();
         },
         "SSI", "monsterNames", "prefixFile suffixFile numNames", "Generates random monster names");

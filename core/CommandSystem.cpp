@@ -56,7 +56,7 @@ void PrintIncorrectFormat(const std::string& name, const ConsoleCommand& command
         typed += ' ';
         typed += argument;
     }
-    LogPrint(typed);
+    LogPrint(typed + "\n");
 }
 } // namespace
 
@@ -189,7 +189,8 @@ std::string CommandSystem::UsageLine(const std::string& name, const ConsoleComma
 
 void CommandSystem::PrintUsage(const std::string& name, const ConsoleCommand& command)
 {
-    LogPrint(UsageLine(name, command));
+    // One entry per line in the log file too, not only in the console.
+    LogPrint(UsageLine(name, command) + "\n");
 }
 
 void CommandSystem::PrintHelp(const std::string& name) const

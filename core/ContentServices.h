@@ -28,7 +28,8 @@ public:
     virtual bool SafeSave(const std::string& name, const void* data, size_t size) = 0;
     // "<base>NNNN.<extension>", the first name not taken in the writable user folder.
     virtual std::string NumberedName(const std::string& base, const std::string& extension) = 0;
-    // A text file opened for writing in the writable user folder, none when it cannot be.
+    // A text file of the writable user folder opened for writing by this process alone: emptied once
+    // the process holds its lock; none when it cannot be opened or another process holds it.
     virtual FileHandle* OpenUserFileForWriting(const std::string& name) = 0;
     virtual void WriteString(FileHandle* file, const std::string& text) = 0;
     virtual void Flush(FileHandle* file) = 0;
@@ -40,7 +41,8 @@ public:
     virtual bool ToCodePage(char16_t c, int& byte) const = 0;
 
     // A "VirtualKey" line of a settings file, and the bindings to save; nothing without key bindings.
-    virtual void ParseVirtualKeyLine(Tokenizer& tokenizer) = 0;
+    // Only files of the read-only folder (definesKeys) make new virtual keys.
+    virtual void ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys) = 0;
     virtual void SaveKeyBindings(std::string& out) const = 0;
 
     // Settings of an entry (inherited through its bases), the database's entries by id and name (none

@@ -45,6 +45,10 @@ enum : int
 using namespace ConsoleLayout;
 
 constexpr const char* kHistoryFile = "console.his";
+constexpr const char* kLogFileName = "log.txt";
+// Lines logged before the log file opens, kept for it: start-up logs a few dozen, so this only
+// stops a runaway loop before Init from growing without end.
+constexpr size_t kMaxEarlyLines = 2000;
 
 bool ConsoleKeyHook(int key, bool down, bool repeat)
 {
@@ -93,8 +97,16 @@ void DebugSystem::Init()
     }
     if (ContentServices* content = g_contentServices; content && content->CurrentFileSystem())
     {
-        m_logFileName = m_logfileUnique.GetInt() != 0 ? content->NumberedName("log", "txt") : "log.txt";
+        m_logFileName = m_logfileUnique.GetInt() != 0 ? content->NumberedName("log", "txt") : kLogFileName;
         m_logFile = content->OpenUserFileForWriting(m_logFileName);
+        if (!m_logFile && m_logFileName == kLogFileName)
+        {
+            // Another copy of the game writes log.txt: never truncate it under that copy.
+            m_logFileName = content->NumberedName("log", "txt");
+            m_logFile = content->OpenUserFileForWriting(m_logFileName);
+            m_earlyLines.push_back(FormatString("%s is in use by another copy of the game; this one logs to %s\n",
+                                                kLogFileName, m_logFileName.c_str()));
+        }
         m_logFileOwner = content->CurrentFileSystem();
     }
     m_lock = std::make_unique<CriticalSection>();
@@ -104,6 +116,15 @@ void DebugSystem::Init()
         m_maxConsoleLines = vars->FindOrCreate("d_maxConsoleLines", "100");
         m_maxConsoleHistory = vars->FindOrCreate("d_maxConsoleHistory", "100");
         m_debugTest = vars->FindOrCreate("debugTest", "0");
+    }
+    // What was logged before there was a file or a console goes to both now.
+    std::vector<std::string> early;
+    early.swap(m_earlyLines);
+    for (const std::string& line : early)
+    {
+        AddLine(line);
+        if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
+            WriteLogFile(line);
     }
     if (g_commandSystem)
         g_commandSystem->AddCommand(
@@ -150,11 +171,20 @@ void DebugSystem::Print(int level, const std::string& text)
     line += text;
     if (g_contentServices)
         g_contentServices->Translate(line);
+    if (!m_lock)
+    {
+        // Before Init there is neither a log file nor a console: keep the line for both, and
+        // visible meanwhile.
+        if (m_earlyLines.size() < kMaxEarlyLines)
+            m_earlyLines.push_back(line);
+        std::string plain = line;
+        StripColorCodes(plain);
+        fputs(plain.c_str(), stderr);
+        return;
+    }
     AddLine(line);
     if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
         WriteLogFile(line);
-    else if (!m_lock)
-        fputs(line.c_str(), stderr); // before Init there is no log file yet: keep the line visible
 }
 
 FileHandle* DebugSystem::LogFile() const
@@ -551,15 +581,21 @@ void DebugSystem::LoadHistory()
     int size = g_contentServices->ReadUserFile(kHistoryFile, true, bytes);
     if (size <= 0)
         return;
-    Tokenizer tokenizer;
-    tokenizer.SetText(bytes.data(), size);
-    std::string token;
-    while (tokenizer.ReadToken(token, true))
+    // One command per line, as typed: the tokenizer would drop what follows "//" or "/*", quotes and
+    // everything after a byte FF.
+    size_t begin = 0;
+    const size_t end = size_t(size);
+    while (begin < end)
     {
-        std::string line = token;
-        while (tokenizer.ReadToken(token, false))
-            line += " " + token;
-        AddHistory(line + "\n");
+        size_t stop = begin;
+        while (stop < end && bytes[stop] != '\n')
+            ++stop;
+        std::string line(bytes.data() + begin, stop - begin);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            AddHistory(line + "\n");
+        begin = stop + 1;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FileHandle;
 class FileSystem;
@@ -92,6 +93,7 @@ private:
     bool m_consoleOpen = false;
     bool m_graveWasDown = false;     // the grave key's state last frame
     std::deque<std::string> m_lines; // newest first
+    std::vector<std::string> m_earlyLines; // logged before Init, oldest first
     std::string m_inputLine;
     int m_cursor = 0; // characters from the end of the input line
     std::string m_completion;

@@ -1,7 +1,10 @@
 #include "core/DeltaRecord.h"
 
+#include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
+#include "core/Strings.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace
@@ -54,7 +57,81 @@ template <class T> bool SameSlice(const std::vector<T>& a, int ia, const std::ve
     }
     return true;
 }
+std::atomic<int> s_cutCount{0};
+std::atomic<int> s_shapeMismatchCount{0};
+
+// Entries of a list field: its elements, which the reader copies as it copies entries.
+int64_t ListEntries(const DeltaRecord& record, const DeltaField& f)
+{
+    if (f.type == DeltaFieldType::Strings || f.type == DeltaFieldType::Ints)
+    {
+        return f.count > 0 ? f.count : 0;
+    }
+    if (f.type == DeltaFieldType::Bools && InRange(record.boolLists, f.index))
+    {
+        return static_cast<int64_t>(record.boolLists[static_cast<size_t>(f.index)].size());
+    }
+    return 0;
+}
 } // namespace
+
+int DeltaRecord::CutCount()
+{
+    return s_cutCount.load();
+}
+
+int DeltaRecord::ShapeMismatchCount()
+{
+    return s_shapeMismatchCount.load();
+}
+
+int64_t DeltaRecord::TreeEntryCount(const DeltaRecord* record)
+{
+    if (!record)
+    {
+        return 0;
+    }
+    int64_t n = record->EntryCount() + static_cast<int64_t>(record->children.size());
+    for (const DeltaField& f : record->fields)
+    {
+        n += ListEntries(*record, f);
+    }
+    for (const DeltaRecord* child : record->children)
+    {
+        n += TreeEntryCount(child);
+    }
+    return n;
+}
+
+void DeltaRecord::StartReadBudget(int64_t messageBits)
+{
+    ownBudget.remaining = (messageBits > 0 ? messageBits : 0) + TreeEntryCount(baseline) + kReadBudgetSlack;
+    budget = &ownBudget;
+}
+
+void DeltaRecord::Spend(int64_t n)
+{
+    if (budget)
+    {
+        budget->remaining -= n;
+    }
+}
+
+int DeltaRecord::WithinBudget(int count)
+{
+    if (!budget || count <= budget->remaining)
+    {
+        return count;
+    }
+    int cut = budget->remaining > 0 ? static_cast<int>(budget->remaining) : 0;
+    if (s_cutCount.fetch_add(1) == 0)
+    {
+        PrintWarning(FormatString("A delta message's array of %d elements was cut to %d: the message and its "
+                                  "baseline cannot hold more\n",
+                                  count, cut));
+    }
+    return cut;
+}
 
 std::vector<DeltaRecord*>& DeltaRecordPool()
 {
@@ -103,7 +180,8 @@ void DeltaRecord::ReleaseToPool(DeltaRecord* record)
     {
         return;
     }
-    if (record->EntryCount() >= kMaxPooledEntries)
+    if (record->EntryCount() >= kMaxPooledEntries ||
+        DeltaRecordPool().size() >= static_cast<size_t>(kMaxPooledRecords))
     {
         delete record;
         return;
@@ -140,6 +218,9 @@ void DeltaRecord::Clear()
     noneChanged = false;
     baseline = nullptr;
     treeAllowed = true;
+    budget = nullptr;
+    treeMask = false;
+    lastFromStream = false;
 }
 
 DeltaRecord* DeltaRecord::Innermost()
@@ -160,6 +241,7 @@ DeltaField& DeltaRecord::Append(DeltaFieldType type, int index, int bits, bool i
     f.bits = bits;
     f.isSigned = isSigned;
     f.reliable = reliable;
+    Spend(1);
     fields.push_back(f);
     return fields.back();
 }
@@ -229,8 +311,16 @@ void DeltaRecord::AddBools(const std::vector<bool>& vector, bool reliable)
 
 bool DeltaRecord::IsMarked(int i) const
 {
-    return !noneChanged && i >= 0 && static_cast<size_t>(i) < changed.size() &&
-           changed[static_cast<size_t>(i)];
+    if (noneChanged || i < 0)
+    {
+        return false;
+    }
+    if (static_cast<size_t>(i) < changed.size())
+    {
+        return changed[static_cast<size_t>(i)];
+    }
+    // A tree covers the baseline's entries; the writer sends every entry past them.
+    return treeMask;
 }
 
 const DeltaField* DeltaRecord::BaselineEntry(int i, DeltaFieldType type) const
@@ -250,7 +340,8 @@ T DeltaRecord::ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*valu
     DeltaRecord* r = Innermost();
     int i = r->EntryCount();
     T value{};
-    if (r->IsMarked(i))
+    r->lastFromStream = r->IsMarked(i);
+    if (r->lastFromStream)
     {
         if (r->owner)
         {
@@ -320,6 +411,7 @@ void DeltaRecord::ReadList(DeltaFieldType type, std::vector<T> DeltaRecord::*val
     }
     DeltaField& f = r->Append(type, static_cast<int>((r->*values).size()), bits, isSigned, false);
     f.count = static_cast<int>(list.size());
+    r->Spend(f.count);
     (r->*values).insert((r->*values).end(), list.begin(), list.end());
 }
 
@@ -367,6 +459,7 @@ void DeltaRecord::ReadBools(std::vector<bool>& vector, bool resize)
         }
     }
     r->Append(DeltaFieldType::Bools, static_cast<int>(r->boolLists.size()), 1, false, false);
+    r->Spend(static_cast<int64_t>(vector.size()));
     r->boolLists.push_back(vector);
 }
 
@@ -383,6 +476,8 @@ DeltaRecord* DeltaRecord::OpenChild(const DeltaRecord* childBaseline, bool treeA
     child->useTree = true;
     child->treeAllowed = treeAllowedInChild;
     child->noneChanged = false;
+    child->budget = budget;
+    Spend(1);
     children.push_back(child);
     openChild = child;
     return child;
@@ -431,6 +526,11 @@ bool DeltaRecord::BeginObjectRead(const DeltaRecord* defaultBaseline)
     if (b && b->present && InRange(r->baseline->children, childIndex))
     {
         childBaseline = r->baseline->children[static_cast<size_t>(childIndex)];
+    }
+    else if (present && defaultBaseline && r->budget)
+    {
+        // Every present sub-object may copy the whole default, which no message bit pays for.
+        r->budget->remaining += TreeEntryCount(defaultBaseline);
     }
     DeltaRecord* child = r->OpenChild(childBaseline, true);
     if (present && fromStream)
@@ -495,6 +595,8 @@ int DeltaRecord::BeginArrayRead()
     {
         child->noneChanged = true;
     }
+    // Each element makes at least one entry, wherever its count came from.
+    count = r->WithinBudget(count < 0 ? 0 : count);
     r->fields[static_cast<size_t>(i)].count = count;
     return count;
 }
@@ -740,7 +842,14 @@ void DeltaRecord::WriteChangedFlags()
     StreamAccess access(owner);
     if (baseline && treeAllowed && useTree)
     {
-        WriteChangedTree(0, EntryCount() - 1);
+        // The reader sizes the tree by its baseline; entries past the baseline's are always sent.
+        int n = baseline->EntryCount();
+        if (n != EntryCount() && s_shapeMismatchCount.fetch_add(1) == 0)
+        {
+            PrintError(FormatString("A delta record of %d entries was sent against a baseline of %d\n",
+                                    EntryCount(), n));
+        }
+        WriteChangedTree(0, n - 1);
         return;
     }
     if (CountChanged() == 0)
@@ -785,6 +894,7 @@ void DeltaRecord::ReadChangedFlags()
     {
         int n = baseline->EntryCount();
         changed.assign(static_cast<size_t>(n), false);
+        treeMask = true;
         ReadChangedTree(0, n - 1);
         return;
     }

@@ -12,10 +12,19 @@
 // on the buffer's record, writes the fields or the elements, then EndNested.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class MessageBuffer;
+
+// Shared by every record of one tree being read: how many more entries and child records the tree
+// may make. A hostile message can name huge counts, nested arrays multiply them, and a default
+// baseline can be reused by every element, so every record of the tree draws on one budget.
+struct DeltaReadBudget
+{
+    int64_t remaining = 0;
+};
 
 enum class DeltaFieldType
 {
@@ -51,6 +60,12 @@ public:
     // An array count read from a stream never exceeds this: far above any replicated list, low enough
     // that a damaged count cannot make the reader build millions of entries.
     static constexpr int kMaxStreamArrayCount = 65536;
+    // Free records the pool keeps: far more than the records of the objects of a few messages, so a
+    // burst of big trees cannot leave memory parked in the pool for good.
+    static constexpr int kMaxPooledRecords = 4096;
+    // Entries a read tree may make beyond one per message bit and one per baseline entry: room for
+    // the few fixed fields a serializer reads after its arrays were cut.
+    static constexpr int kReadBudgetSlack = 256;
 
     DeltaRecord() = default;
     ~DeltaRecord();
@@ -63,6 +78,14 @@ public:
     static void Delete(DeltaRecord* record);
     // Empties the fields and stores and releases the children; stamp, ackStamp and useTree stay.
     void Clear();
+    // A root about to read a message of this many bits against its baseline: sets the tree's budget.
+    void StartReadBudget(int64_t messageBits);
+    // Entries of the record and of all its children.
+    static int64_t TreeEntryCount(const DeltaRecord* record);
+    // How often a read tree cut a count to its budget, and how often a tree-form mask was written for
+    // a record whose entry count differs from its baseline's (each logged only the first time).
+    static int CutCount();
+    static int ShapeMismatchCount();
 
     // Recording (typed writers in delta mode); each appends to the innermost open record.
     void AddInt(int value, int bits, bool isSigned, bool reliable);
@@ -120,6 +143,10 @@ public:
     MessageBuffer* owner = nullptr;
     const DeltaRecord* baseline = nullptr; // not owned
     DeltaRecord* openChild = nullptr;
+    DeltaReadBudget* budget = nullptr; // the root's ownBudget while a tree is read; none when writing
+    DeltaReadBudget ownBudget;
+    bool treeMask = false;     // reading side: the mask came as a tree over the baseline's entries
+    bool lastFromStream = false; // reading side: the last single value came from the stream
     int stamp = -1;
     int ackStamp = -1;
     bool useTree = true;
@@ -142,6 +169,10 @@ private:
     bool AnyChanged(int lo, int hi) const;
     void ReadChangedTreeFrom(int lo, int hi, int depth);
     static int BoundedArrayCount(int count, int baselineCount, const DeltaRecord& child);
+    // Takes n from the tree's budget (nothing when there is none).
+    void Spend(int64_t n);
+    // count cut to what the budget still allows.
+    int WithinBudget(int count);
 };
 
 // The pool of released records (main thread only).

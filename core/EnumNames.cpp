@@ -33,9 +33,9 @@ int EnumFromName(const char* const* table, const std::string& name, int count, i
     return defaultValue;
 }
 
-std::string EnumToName(int value, const char* const* table, bool asTextKey, int count)
+std::string EnumNameAt(int value, const char* const* table, int count, bool asTextKey)
 {
-    if (!table || value < 0 || (count >= 0 && value >= count))
+    if (!table || value < 0 || value >= count)
         return std::string();
     std::string name = table[value] ? table[value] : "";
     return asTextKey ? "$$" + name + "$$" : name;
@@ -43,12 +43,12 @@ std::string EnumToName(int value, const char* const* table, bool asTextKey, int 
 
 std::string ItemRarityToName(int value)
 {
-    return EnumToName(value, kItemRarityNames, false, kItemRarityCount);
+    return EnumToName(value, kItemRarityNames);
 }
 
 std::string WorldDifficultyLevelName(int value)
 {
-    return EnumToName(value, kWorldDifficultyLevelNames, false, kWorldDifficultyLevelCount);
+    return EnumToName(value, kWorldDifficultyLevelNames);
 }
 
 int StatToDamageType(int stat)

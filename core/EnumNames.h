@@ -5,6 +5,7 @@
 // int, since most of them index arrays and travel in messages as numbers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -313,8 +314,13 @@ LIFESTONE_ENUMS_BY_INDEX_ONLY(LIFESTONE_DECLARE_ENUM)
 int EnumFromName(const char* const* table, const std::string& name, int count, int defaultValue,
                  const char* enumName, bool quiet = false);
 // The name of value; asTextKey wraps it as a text key ("$$" name "$$"). "" for a value outside the
-// table's count (pass count -1 when the caller knows the value is inside).
-std::string EnumToName(int value, const char* const* table, bool asTextKey = false, int count = -1);
+// table's count.
+std::string EnumNameAt(int value, const char* const* table, int count, bool asTextKey = false);
+// The same with the count taken from the table's own type, so no caller can read past its end.
+template <size_t N> std::string EnumToName(int value, const char* const (&table)[N], bool asTextKey = false)
+{
+    return EnumNameAt(value, table, static_cast<int>(N), asTextKey);
+}
 
 std::string ItemRarityToName(int value);
 std::string WorldDifficultyLevelName(int value);

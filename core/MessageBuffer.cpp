@@ -557,6 +557,11 @@ int MessageBuffer::ReadCountBounded(int minElementBits)
     {
         return 0;
     }
+    // A count a delta read took from its baseline owes nothing to the bits still to come.
+    if (DeltaActive() && !delta->Innermost()->lastFromStream)
+    {
+        return count;
+    }
     int64_t limit = RemainingBits() / (minElementBits > 0 ? minElementBits : 1);
     return count > limit ? static_cast<int>(limit) : count;
 }
@@ -829,6 +834,7 @@ void MessageBuffer::BeginDeltaRead(const DeltaRecord* baseline, bool useTree)
     }
     BeginDelta(baseline);
     delta->useTree = useTree;
+    delta->StartReadBudget(RemainingBits());
     delta->ReadChangedFlags();
 }
 

@@ -150,8 +150,8 @@ enum class SavedFileOrigin
 };
 
 void WriteSavedFileVersion(MessageBuffer& buffer);
-// Reads the leading version into version. A version above kSavedFileVersion, or a negative one, is
-// refused: fatal for ChosenByPlayer, else logged as an error and false (the caller then leaves the file
+// Reads the leading version into version. A version above kSavedFileVersion, a negative one, or a file
+// too short to hold one, is refused: fatal for ChosenByPlayer, else logged as an error and false (the caller then leaves the file
 // untouched and goes on as without it). True when the caller may read the file with that version's layout.
 bool ReadSavedFileVersion(MessageBuffer& buffer, const std::string& fileName, SavedFileOrigin origin,
                           int& version);

@@ -19,10 +19,14 @@ public:
     virtual void Sleep(int milliseconds) = 0;
     // Logs the message, shows it in a "Critical Error" box where a display exists, ends the process with 1.
     [[noreturn]] virtual void FatalError(const std::string& message) = 0;
-    // Warns when another copy of the program may be running.
+    // Another copy of the program may be running on the same user folder: asks whether to go on where
+    // a dialog can ask, else ends the process with a fatal error.
     virtual void CheckSingleInstance() = 0;
     // An empty operation on desktops; "quit" calls it after clearing the run flag.
     virtual void Quit() {}
+    // True while a quit message (SIGINT, SIGTERM, the window closed) waits to be handled: work that
+    // runs before the frame loop or for long inside one frame checks it to stop early. Main thread.
+    virtual bool QuitRequested() { return false; }
 
     // Threads and events.
     virtual bool CreateThread(ThreadFunction function, int stackSize, void* argument) = 0;

@@ -16,8 +16,10 @@ void WriteSavedFileVersion(MessageBuffer& buffer)
 bool ReadSavedFileVersion(MessageBuffer& buffer, const std::string& fileName, SavedFileOrigin origin,
                           int& version)
 {
+    // A file cut before the end of its version reads as version 0 and would be taken as an old save.
+    const bool whole = buffer.RemainingBits() >= 32;
     version = buffer.ReadInt(32);
-    if (version >= 0 && version <= kSavedFileVersion)
+    if (whole && version >= 0 && version <= kSavedFileVersion)
     {
         return true;
     }

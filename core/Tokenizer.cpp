@@ -49,6 +49,8 @@ void Tokenizer::SetText8Bit(const void* data, int byteCount)
     size = start && byteCount > 0 ? byteCount : 0;
     inQuote = false;
     inBlockComment = false;
+    m_endedInComment = false;
+    m_openAt = nullptr;
     wide = false;
     byteSwapped = false;
 }
@@ -69,8 +71,16 @@ bool Tokenizer::AtEnd() const
         return true;
     if (wide && size - offset < 2)
         return true;
-    // A byte FF ends the text wherever it stands (in UTF-16, as the first stored byte of a unit).
-    return *cursor == 0xFF;
+    return IsEndMark(cursor);
+}
+
+bool Tokenizer::IsEndMark(const unsigned char* pos) const
+{
+    // A byte FF ends 8-bit text wherever it stands; UTF-16 text ends only at the unit FFFF, since
+    // U+00FF and every unit with a low byte FF are real characters.
+    if (!wide)
+        return InText(pos) && *pos == 0xFF;
+    return InText(pos) && CharAt(pos) == 0xFFFF;
 }
 
 int Tokenizer::CharAt(const unsigned char* pos) const
@@ -114,7 +124,7 @@ bool Tokenizer::NextToken(std::u16string& out, bool crossLines)
     while (!AtEnd())
     {
         const int c = CharAt(cursor);
-        const bool hasNext = InText(cursor + step) && !(cursor[step] == 0xFF);
+        const bool hasNext = InText(cursor + step) && !IsEndMark(cursor + step);
         const int next = hasNext ? CharAt(cursor + step) : 0;
 
         if (!lineComment && !blockComment && !inQuote && c == '/' && hasNext && (next == '/' || next == '*'))
@@ -127,6 +137,7 @@ bool Tokenizer::NextToken(std::u16string& out, bool crossLines)
             {
                 blockComment = true;
                 blockOpen = cursor;
+                m_openAt = cursor;
             }
         }
 
@@ -169,6 +180,7 @@ bool Tokenizer::NextToken(std::u16string& out, bool crossLines)
                 break; // a quote inside a bare word starts the next token
             inQuote = true;
             quoted = true;
+            m_openAt = cursor;
             begin += step;
         }
         else if (IsBlank(c) && !inQuote)
@@ -187,6 +199,7 @@ bool Tokenizer::NextToken(std::u16string& out, bool crossLines)
         end += step;
     }
 
+    m_endedInComment = blockComment && AtEnd();
     if (end <= begin)
         return quoted;
 

@@ -58,6 +58,11 @@ public:
     int PrevChar() const;
     // Bytes from start to the cursor.
     int Offset() const { return start && cursor ? int(cursor - start) : 0; }
+    // At the end of the text: a quoted string or a block comment was still open there.
+    bool EndedInQuote() const { return AtEnd() && inQuote; }
+    bool EndedInComment() const { return AtEnd() && m_endedInComment; }
+    // Bytes from start to where the last quote or block comment opened; -1 for none.
+    int OpenOffset() const { return start && m_openAt ? int(m_openAt - start) : -1; }
 
     const unsigned char* start = nullptr; // first character, behind a byte-order mark
     const unsigned char* cursor = nullptr;
@@ -69,9 +74,13 @@ public:
 private:
     int Step() const { return wide ? 2 : 1; }
     bool InText(const unsigned char* pos) const;
+    // The character at pos marks the end of the text (a byte FF, or in UTF-16 the unit FFFF).
+    bool IsEndMark(const unsigned char* pos) const;
 
     // A block comment left open at a line end by a read within the line; the next read resumes it.
     bool inBlockComment = false;
+    bool m_endedInComment = false;
+    const unsigned char* m_openAt = nullptr;
 };
 
 // Two floats from "x y" text, read as Tokenizer::ReadVec2 reads them (8-bit, no byte-order mark).

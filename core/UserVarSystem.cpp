@@ -45,6 +45,70 @@ bool IsQuoteChar(char c)
     return c == '"' || c == char(0x93) || c == char(0x94);
 }
 
+// Bytes a value never holds as they are in "user.cfg": they would end the line or the text, or
+// could not be typed back. Tab stays, inside quotes.
+bool NeedsHexEscape(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7F || c == 0xFF;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "\x" and two hex digits at i.
+bool IsHexEscape(const std::string& text, size_t i)
+{
+    return i + 3 < text.size() && text[i] == '\\' && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
+           HexDigit(text[i + 3]) >= 0;
+}
+
+// The first thing in configuration text that does not read as written, with its line; empty when none.
+std::string FindTextProblem(const Tokenizer& tokenizer, const unsigned char* bytes, int size)
+{
+    const bool wide = tokenizer.wide;
+    const int step = wide ? 2 : 1;
+    const unsigned char* text = tokenizer.start;
+    const int length = tokenizer.size;
+    auto lineAt = [&](int offset)
+    {
+        int line = 1;
+        for (int k = 0; k + step <= offset && k + step <= length; k += step)
+            if (tokenizer.CharAt(text + k) == '\n')
+                ++line;
+        return line;
+    };
+    if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return "it is big-endian UTF-16 text, which is not read";
+    for (int k = 0; k + step <= length; k += step)
+    {
+        int c = tokenizer.CharAt(text + k);
+        std::string what;
+        if (wide ? c == 0xFFFF : c == 0xFF)
+            what = wide ? "the unit FFFF" : "a byte FF";
+        else if (c == 0)
+            what = wide ? "a zero character" : "a zero byte (UTF-16 text without its mark?)";
+        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            what = FormatString("the control character %02X", c);
+        if (!what.empty())
+            return FormatString("%s at line %d", what.c_str(), lineAt(k));
+    }
+    if (wide && length % 2 != 0)
+        return "an odd byte at the end of UTF-16 text";
+    if (tokenizer.EndedInQuote())
+        return FormatString("a quote left open at line %d", lineAt(tokenizer.OpenOffset()));
+    if (tokenizer.EndedInComment())
+        return FormatString("a comment left open at line %d", lineAt(tokenizer.OpenOffset()));
+    return std::string();
+}
+
 // The reads after the first token of a line stay within the line.
 void SkipRestOfLine(Tokenizer& tokenizer)
 {
@@ -80,7 +144,10 @@ void UserVarSystem::Load()
     for (const ConfigFile& file : kConfigFiles)
         LoadFile(file.name, file.flagsAllowed, file.userFolder);
 
-    int version = GetInt("configVersion");
+    // A cleared version (empty text) means the settings are current; only a missing or older number
+    // migrates, so clearing it cannot undo the player's own choices.
+    UserVar* versionVar = Find("configVersion");
+    int version = versionVar && versionVar->GetString().empty() ? kConfigVersion : GetInt("configVersion");
     if (version < 2 && Between(GetFloat("s_volumeMusic"), 0.24f, 0.26f))
         SetFloat("s_volumeMusic", 0.75f);
     if (version < 4 && Between(GetFloat("r_lightModels"), 0.99f, 1.01f))
@@ -103,17 +170,48 @@ bool UserVarSystem::LoadFile(const std::string& fileName, bool flagsAllowed, boo
     int size = g_contentServices->ReadUserFile(fileName, userFolder, bytes);
     if (size <= 0)
         return false;
-    ParseText(bytes.data(), size, flagsAllowed);
+    std::string problem;
+    // Virtual keys come from the shipped files; the player's files only rebind them.
+    m_definingKeys = !userFolder;
+    const bool clean = ParseText(bytes.data(), size, flagsAllowed, &problem);
+    m_definingKeys = true;
+    if (clean)
+        return true;
+    if (!userFolder || CompareNoCase(fileName, kUserConfigName) != 0)
+    {
+        PrintError(FormatString("%s did not read cleanly: %s\n", fileName.c_str(), problem.c_str()));
+        return true;
+    }
+    // The next save writes the file anew from what was read: its old bytes go aside first.
+    const std::string kept = fileName + ".bad";
+    if (g_contentServices->SafeSave(kept, bytes.data(), bytes.size()))
+        PrintError(FormatString("%s did not read cleanly: %s. It is kept as %s; the settings read before that "
+                                "point apply\n",
+                                fileName.c_str(), problem.c_str(), kept.c_str()));
+    else
+        PrintError(FormatString("%s did not read cleanly: %s, and it could not be kept as %s\n", fileName.c_str(),
+                                problem.c_str(), kept.c_str()));
     return true;
 }
 
-void UserVarSystem::ParseText(const void* data, int byteCount, bool flagsAllowed)
+bool UserVarSystem::ParseText(const void* data, int byteCount, bool flagsAllowed, std::string* problem)
 {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    // Editors may put a UTF-8 mark in front; it is not part of the first name.
+    if (bytes && byteCount >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    {
+        bytes += 3;
+        byteCount -= 3;
+    }
     Tokenizer tokenizer;
-    tokenizer.SetText(data, byteCount);
+    tokenizer.SetText(bytes, byteCount);
     std::string token;
     while (tokenizer.ReadToken(token, true))
         ParseLine(tokenizer, token, flagsAllowed);
+    std::string found = bytes ? FindTextProblem(tokenizer, bytes, byteCount) : std::string();
+    if (problem)
+        *problem = found;
+    return found.empty();
 }
 
 void UserVarSystem::ParseLine(Tokenizer& tokenizer, const std::string& firstToken, bool flagsAllowed)
@@ -121,12 +219,18 @@ void UserVarSystem::ParseLine(Tokenizer& tokenizer, const std::string& firstToke
     if (CompareNoCase(firstToken, "VirtualKey") == 0)
     {
         if (g_contentServices)
-            g_contentServices->ParseVirtualKeyLine(tokenizer);
+            g_contentServices->ParseVirtualKeyLine(tokenizer, m_definingKeys);
         SkipRestOfLine(tokenizer);
         return;
     }
-    std::string value = tokenizer.ReadString(false);
-    UserVar* var = FindOrCreate(firstToken, value, true);
+    const std::string name = UnescapeValue(firstToken);
+    if (name.empty())
+    {
+        SkipRestOfLine(tokenizer); // a quoted empty name: no setting can be saved under it
+        return;
+    }
+    std::string value = UnescapeValue(tokenizer.ReadString(false));
+    UserVar* var = FindOrCreate(name, value, true);
     var->SetString(value, true);
     std::string word;
     while (tokenizer.ReadToken(word, false))
@@ -245,16 +349,25 @@ void UserVarSystem::FindWithPrefix(const std::string& prefix, std::vector<UserVa
 
 std::string UserVarSystem::QuoteValue(const std::string& text)
 {
-    bool needsQuotes = text.find_first_of(" \t") != std::string::npos ||
+    bool needsQuotes = text.find_first_of(" \t\\") != std::string::npos ||
                        text.find("//") != std::string::npos || text.find("/*") != std::string::npos;
     for (char c : text)
-        if (IsQuoteChar(c))
+        if (IsQuoteChar(c) || NeedsHexEscape(static_cast<unsigned char>(c)))
             needsQuotes = true;
     if (!needsQuotes)
         return text;
     std::string quoted = "\"";
-    for (char c : text)
+    for (size_t i = 0; i < text.size(); ++i)
     {
+        const char c = text[i];
+        // A backslash before the closing quote would escape it, and one before "xHH" would read as
+        // an escape; a backslash before a quote character stays, the quote's own escape keeps both.
+        const bool hexBackslash = c == '\\' && (i + 1 == text.size() || IsHexEscape(text, i));
+        if (NeedsHexEscape(static_cast<unsigned char>(c)) || hexBackslash)
+        {
+            AppendFormat(quoted, "\\x%02X", static_cast<unsigned char>(c));
+            continue;
+        }
         if (IsQuoteChar(c))
             quoted += '\\';
         quoted += c;
@@ -263,10 +376,35 @@ std::string UserVarSystem::QuoteValue(const std::string& text)
     return quoted;
 }
 
+std::string UserVarSystem::UnescapeValue(const std::string& token)
+{
+    if (token.find("\\x") == std::string::npos)
+        return token;
+    std::string out;
+    for (size_t i = 0; i < token.size(); ++i)
+    {
+        if (IsHexEscape(token, i))
+        {
+            out += char(HexDigit(token[i + 2]) * 16 + HexDigit(token[i + 3]));
+            i += 3;
+            continue;
+        }
+        out += token[i];
+    }
+    return out;
+}
+
 bool UserVarSystem::SaveUserConfig()
 {
     if (!g_contentServices || !g_contentServices->CurrentFileSystem())
         return false;
+    std::string text = UserConfigText();
+    // Written whole through a temporary file, so a crash mid-write keeps the previous settings.
+    return g_contentServices->SafeSave(kUserConfigName, text.data(), text.size());
+}
+
+std::string UserVarSystem::UserConfigText()
+{
     std::string text;
     for (const auto& [name, var] : m_vars)
     {
@@ -279,8 +417,7 @@ bool UserVarSystem::SaveUserConfig()
     }
     text += '\n';
     SaveKeyBindings(text);
-    // Written whole through a temporary file, so a crash mid-write keeps the previous settings.
-    return g_contentServices->SafeSave(kUserConfigName, text.data(), text.size());
+    return text;
 }
 
 void UserVarSystem::RegisterCommands()

@@ -49,10 +49,14 @@ public:
     // The file in the writable user folder, or in the read-only one beside the program.
     std::string GetConfigPath(const std::string& fileName, bool userFolder) override;
 
-    // Reads one configuration file; false when it is missing or empty.
+    // Reads one configuration file; false when it is missing or empty. A "user.cfg" that does not
+    // read cleanly is logged and its bytes kept as "user.cfg.bad", since the next save rewrites it.
     bool LoadFile(const std::string& fileName, bool flagsAllowed, bool userFolder);
-    // Reads configuration lines from text in memory (8-bit, or UTF-16 behind FF FE).
-    void ParseText(const void* data, int byteCount, bool flagsAllowed);
+    // Reads configuration lines from text in memory (8-bit behind an optional UTF-8 mark, or UTF-16
+    // behind FF FE). False, with what and where in problem, when something in it could not be read
+    // as meant (a quote or comment open at the end, a byte FF, control or zero bytes, big-endian
+    // UTF-16); the lines before it still apply.
+    bool ParseText(const void* data, int byteCount, bool flagsAllowed, std::string* problem = nullptr);
 
     void SetReady(bool ready) { m_ready = ready; }
     bool IsReady() const { return m_ready; }
@@ -79,8 +83,13 @@ public:
     // Writes every saved user var and the key bindings to "user.cfg" through a ".tmp" file, so a
     // failed write keeps the previous file. False when nothing could be written.
     bool SaveUserConfig();
-    // A saved value as written to "user.cfg": quoted when it needs to be, inner quotes escaped.
+    // The text SaveUserConfig writes.
+    std::string UserConfigText();
+    // A saved value as written to "user.cfg": quoted when it needs to be, inner quotes escaped, and
+    // control bytes, FF and a backslash that would end in a quote written as "\xHH", so that every
+    // value reads back equal. UnescapeValue undoes the "\xHH" forms of a token read back.
     static std::string QuoteValue(const std::string& text);
+    static std::string UnescapeValue(const std::string& token);
 
     void PrintVars() const;
     void PrintStats() const;
@@ -88,6 +97,7 @@ public:
 
 private:
     bool m_ready = false;
+    bool m_definingKeys = true; // the file being read may make new virtual keys
     std::map<std::string, std::unique_ptr<UserVar>, NoCaseLess> m_vars;
 };
 

@@ -131,7 +131,7 @@ std::string GameSystemReader::FamilyKey(const std::string& prefix, const std::st
     return prefix + name + suffix;
 }
 
-void GameSystemReader::ReportZeroDivisor(const char* divisorKey) const
+std::string GameSystemReader::FileOfEntry() const
 {
     std::string file = "Database";
     const SubDatabase* subDatabase =
@@ -139,9 +139,26 @@ void GameSystemReader::ReportZeroDivisor(const char* divisorKey) const
                               : nullptr;
     if (subDatabase)
         file += "/" + subDatabase->fileName;
+    return file;
+}
+
+void GameSystemReader::ReportZeroDivisor(const char* divisorKey) const
+{
     const std::string entryName = m_entry ? m_entry->Name() : "GameSystem";
-    PrintError(FormatString("%s: %s \"%s\" is 0; values divided by it are 0\n", file.c_str(),
+    PrintError(FormatString("%s: %s \"%s\" is 0; values divided by it are 0\n", FileOfEntry().c_str(),
                             entryName.c_str(), divisorKey));
+}
+
+int GameSystemReader::Count(const std::string& key, int limit) const
+{
+    const int value = Int(key);
+    if (value >= 0 && value <= limit)
+        return value;
+    const int clamped = value < 0 ? 0 : limit;
+    const std::string entryName = m_entry ? m_entry->Name() : "GameSystem";
+    PrintWarning(FormatString("%s: %s \"%s\" is %d; %d is used (counts lie between 0 and %d)\n",
+                              FileOfEntry().c_str(), entryName.c_str(), key.c_str(), value, clamped, limit));
+    return clamped;
 }
 
 float GameSystemReader::Divide(float numerator, float divisor, const char* divisorKey) const

@@ -68,6 +68,9 @@ public:
 
     // Single values.
     int Int(const std::string& key) const;          // leading integer part; 0 when missing or empty
+    // Int of a key used as a count or a size: clamped to 0 .. limit, with a warning naming the file and
+    // the key, so a damaged value can neither allocate without end nor loop for hours.
+    int Count(const std::string& key, int limit) const;
     uint8_t SmallInt(const std::string& key) const; // Int, low 8 bits
     float Float(const std::string& key) const;      // 0 when missing or empty
     bool Flag(const std::string& key) const;        // Int is not 0
@@ -150,9 +153,15 @@ public:
     float Divide(float numerator, float divisor, const char* divisorKey) const;
     int DivideInt(int numerator, int divisor, const char* divisorKey) const;
 
+    // Limits of Count: levels read one key per level into a table; other counts size lists.
+    static constexpr int kMaxLevels = 10000;
+    static constexpr int kMaxCount = 100000;
+
 private:
     void ReportZeroDivisor(const char* divisorKey) const;
     void Record(const std::string& key) const;
+    // "Database/" + the entry's file, for messages.
+    std::string FileOfEntry() const;
 
     DatabaseEntry* m_entry;
     const GameData* m_data;

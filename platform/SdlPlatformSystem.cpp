@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -122,6 +123,14 @@ bool SdlPlatformSystem::PumpMessages()
     return result;
 }
 
+bool SdlPlatformSystem::QuitRequested()
+{
+    // The signal handler only marks the quit; pumping turns the mark into the queued message, which
+    // stays queued for PumpMessages.
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
 void SdlPlatformSystem::Sleep(int milliseconds)
 {
     if (milliseconds <= 0)
@@ -139,10 +148,21 @@ void SdlPlatformSystem::FatalError(const std::string& message)
 {
     PrintError(message + "\n");
     if (DialogsAllowed())
+    {
+        RestoreDefaultQuitSignals();
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Critical Error", message.c_str(), nullptr);
+    }
     // No further shutdown: other threads may still run, so only the buffered output is flushed.
     fflush(nullptr);
     _exit(1);
+}
+
+void SdlPlatformSystem::RestoreDefaultQuitSignals()
+{
+    // SDL's handlers only queue a quit message, which nobody reads while a dialog waits for a click:
+    // SIGTERM or SIGINT must end the process there, as they would any other program.
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
 }
 
 std::string SdlPlatformSystem::LockFilePath()
@@ -184,8 +204,11 @@ void SdlPlatformSystem::CheckSingleInstance()
     std::string question = FormatString("%s might already have a copy running, continue?", kProductName);
     if (!DialogsAllowed())
     {
-        PrintWarning(question + " (continuing)\n");
-        return;
+        // Nobody to ask: two copies on one user folder would overwrite each other's saves.
+        std::string folder = DirectoryOf(path);
+        FatalError(FormatString("%s is already running with the user folder %s. Close that copy first: two "
+                                "copies would overwrite each other's saves and settings.",
+                                kProductName, folder.empty() ? "(none)" : folder.c_str()));
     }
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
@@ -193,6 +216,7 @@ void SdlPlatformSystem::CheckSingleInstance()
     };
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING;
+    RestoreDefaultQuitSignals();
     data.title = "Possible Error";
     data.message = question.c_str();
     data.numbuttons = 2;

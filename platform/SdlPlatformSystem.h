@@ -15,6 +15,7 @@ public:
     void Sleep(int milliseconds) override;
     [[noreturn]] void FatalError(const std::string& message) override;
     void CheckSingleInstance() override;
+    bool QuitRequested() override;
 
     bool CreateThread(ThreadFunction function, int stackSize, void* argument) override;
     [[noreturn]] void ExitThread() override;
@@ -28,6 +29,8 @@ public:
 
     bool GetClipboardText(void* window, std::string& inOut) override;
 
+    // Before a dialog that blocks: SIGTERM and SIGINT end the process again instead of being queued.
+    static void RestoreDefaultQuitSignals();
     // The path of the single-instance lock file (in the writable user folder).
     static std::string LockFilePath();
 

@@ -18,10 +18,10 @@ void CovenantRulesConstants::Read(const GameSystemReader& reader)
     CovenantBehindBonusTechnology = reader.Float("CovenantBehindBonusTechnology");
     CovenantBehindBonusMoney = reader.Float("CovenantBehindBonusMoney");
     ActorCovenantQuestWeightMult = reader.Float("ActorCovenantQuestWeightMult");
-    MaxRecruits = reader.Int("MaxRecruits");
+    MaxRecruits = reader.Count("MaxRecruits", GameSystemReader::kMaxCount);
     MinStartingRecruits = reader.Int("MinStartingRecruits");
     MinAiCovenants = reader.Int("MinAiCovenants");
-    MaxAiCovenants = reader.Int("MaxAiCovenants");
+    MaxAiCovenants = reader.Count("MaxAiCovenants", GameSystemReader::kMaxCount);
     CovenantsStartAtMonsterLevelOfLocalArea = reader.Flag("CovenantsStartAtMonsterLevelOfLocalArea");
     GuardsCarryOverToNewWorld = reader.Flag("GuardsCarryOverToNewWorld");
     ShowRecruitNames = reader.Flag("ShowRecruitNames");

@@ -49,12 +49,12 @@ void ItemConstants::Read(const GameSystemReader& reader)
     UsingSetStatusEffects = reader.Flag("UsingSetStatusEffects");
 
     // Inventory and stashes.
-    BookshelfSize = reader.Int("BookshelfSize");
-    InventorySize = reader.Int("InventorySize");
+    BookshelfSize = reader.Count("BookshelfSize", GameSystemReader::kMaxCount);
+    InventorySize = reader.Count("InventorySize", GameSystemReader::kMaxCount);
     InventoryPowerupsStart = reader.Int("InventoryPowerupsStart");
-    InventoryNumPowerups = reader.Int("InventoryNumPowerups");
+    InventoryNumPowerups = reader.Count("InventoryNumPowerups", GameSystemReader::kMaxCount);
     InventoryKeysStart = reader.Int("InventoryKeysStart");
-    InventoryNumKeys = reader.Int("InventoryNumKeys");
+    InventoryNumKeys = reader.Count("InventoryNumKeys", GameSystemReader::kMaxCount);
     InventoryTempSlot = reader.Int("InventoryTempSlot");
     UsePersonalStashes = reader.Flag("UsePersonalStashes");
 }

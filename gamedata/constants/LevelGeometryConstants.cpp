@@ -77,10 +77,10 @@ void LevelGeometryConstants::Read(const GameSystemReader& reader)
 
 void LevelGeometryConstants::ReadLevelGeometry(const GameSystemReader& reader)
 {
-    LevelTileWidth = reader.Int("LevelTileWidth");
-    LevelTileHeight = reader.Int("LevelTileHeight");
-    BlockTileWidth = reader.Int("BlockTileWidth");
-    BlockTileHeight = reader.Int("BlockTileHeight");
+    LevelTileWidth = reader.Count("LevelTileWidth", GameSystemReader::kMaxCount);
+    LevelTileHeight = reader.Count("LevelTileHeight", GameSystemReader::kMaxCount);
+    BlockTileWidth = reader.Count("BlockTileWidth", GameSystemReader::kMaxCount);
+    BlockTileHeight = reader.Count("BlockTileHeight", GameSystemReader::kMaxCount);
 
     BlocksPerLevelX = reader.DivideInt(LevelTileWidth, BlockTileWidth, "BlockTileWidth");
     BlocksPerLevelY = reader.DivideInt(LevelTileHeight, BlockTileHeight, "BlockTileHeight");

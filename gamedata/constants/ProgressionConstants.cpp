@@ -25,7 +25,7 @@ void ProgressionConstants::Read(const GameSystemReader& reader)
     DiplomacyXpMult = reader.Float("DiplomacyXpMult");
     SalvagedItemXpMult = reader.Float("SalvagedItemXpMult");
     CraftedItemXpMult = reader.Float("CraftedItemXpMult");
-    MaxLevel = reader.Int("MaxLevel");
+    MaxLevel = reader.Count("MaxLevel", GameSystemReader::kMaxLevels);
     MaxXpLevelDiff = reader.Int("MaxXpLevelDiff");
     ParsedCharacterLevelShift = reader.Int("ParsedCharacterLevelShift");
     XpDebtFromCovenantDeaths = reader.Flag("XpDebtFromCovenantDeaths");
@@ -33,7 +33,7 @@ void ProgressionConstants::Read(const GameSystemReader& reader)
     // Reputation levels.
     BaseReputationNeededEachLevel = reader.Float("BaseReputationNeededEachLevel");
     ObsoleteReputationPercent = reader.Float("ObsoleteReputationPercent");
-    MaxReputationLevel = reader.Int("MaxReputationLevel");
+    MaxReputationLevel = reader.Count("MaxReputationLevel", GameSystemReader::kMaxLevels);
     CanLoseReputationLevel = reader.Flag("CanLoseReputationLevel");
 
     // Skill and attribute points, level-up.

@@ -35,8 +35,8 @@ void ShipConstants::Read(const GameSystemReader& reader)
     StarbaseDistanceFromPlanet = reader.Float("StarbaseDistanceFromPlanet");
     BeaconDelay = reader.Float("BeaconDelay");
     MaxBeaconFleet = reader.Float("MaxBeaconFleet");
-    MaxShipGuards = reader.Int("MaxShipGuards");
-    MaxPlanetGuards = reader.Int("MaxPlanetGuards");
+    MaxShipGuards = reader.Count("MaxShipGuards", GameSystemReader::kMaxCount);
+    MaxPlanetGuards = reader.Count("MaxPlanetGuards", GameSystemReader::kMaxCount);
     ReduceFleetSizeAfterTotalShips = reader.Int("ReduceFleetSizeAfterTotalShips");
     MaxNumTakeTechTriesOnRaceConquer = reader.Int("MaxNumTakeTechTriesOnRaceConquer");
 

@@ -53,7 +53,7 @@ void WorldConstants::Read(const GameSystemReader& reader)
     EarthquakeScreenShakeStrengthDistMult = reader.Float("EarthquakeScreenShakeStrengthDistMult");
     EarthquakeScreenShakeTimeDistMult = reader.Float("EarthquakeScreenShakeTimeDistMult");
     MinWorldModifiers = reader.Int("MinWorldModifiers");
-    MaxWorldModifiers = reader.Int("MaxWorldModifiers");
+    MaxWorldModifiers = reader.Count("MaxWorldModifiers", GameSystemReader::kMaxCount);
     EarthquakeMaxGroundWeakness = reader.Int("EarthquakeMaxGroundWeakness");
 
     // Environment fire.

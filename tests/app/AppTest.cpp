@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -500,6 +501,21 @@ TEST_F(AppTest, FrameClockAndSleepRules)
     EXPECT_EQ(g_platformSystem, nullptr);
 }
 
+TEST_F(AppTest, SigtermDuringStartUpEndsTheRunBeforeTheFirstFrame)
+{
+    // The signal arrives while the database loads; the run ends without a frame, cleanly.
+    g_appStepHook = [](const char* step)
+    {
+        RecordStep(step);
+        if (std::string(step) == "Database::Load")
+            raise(SIGTERM);
+    };
+    EXPECT_EQ(AppMain(0, nullptr), 0);
+    EXPECT_EQ(std::find(g_steps.begin(), g_steps.end(), "Profiler::BeginFrame"), g_steps.end());
+    EXPECT_NE(std::find(g_steps.begin(), g_steps.end(), "delete FileSystem"), g_steps.end());
+    EXPECT_EQ(g_platformSystem, nullptr);
+}
+
 TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
 {
     struct Case
@@ -515,6 +531,8 @@ TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
          "Sound system failed to initialize!  See User/log.txt for more info."},
         {[] { g_platformFactories.input = [] { return static_cast<InputSystem*>(new FailingInput); }; },
          "Input system failed to initialize!  See User/log.txt for more info."},
+        {[] { g_platformFactories.input = []() -> InputSystem* { throw std::bad_alloc(); }; },
+         "There is not enough memory to start the game!  See User/log.txt for more info."},
     };
     for (const Case& c : cases)
     {
@@ -526,7 +544,7 @@ TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
         EXPECT_THROW(App_Init(nullptr, 1), FatalErrorRaised);
         EXPECT_FALSE(g_appRunning);
         EXPECT_EQ(RecordingPlatform::fatalMessages, std::vector<std::string>{c.message});
-        EXPECT_EQ(g_client->m_initialized, false); // nothing after the failure ran
+        EXPECT_TRUE(!g_client || !g_client->m_initialized); // nothing after the failure ran
         App_Shutdown(false);                       // what was made is still taken down cleanly
         EXPECT_EQ(g_debugSystem, nullptr);
     }

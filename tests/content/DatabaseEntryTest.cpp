@@ -89,3 +89,30 @@ TEST_F(DatabaseEntryTest, Ancestry)
     EXPECT_EQ(DatabaseEntry::ResolveTightGroup(f, true), f);
 }
 } // namespace
+
+TEST(DatabaseEntryChain, DeepChainsReadEveryLevelAndStopAtCircles)
+{
+    // A chain of thousands of bases, an overriding entry at the bottom that inherits from the top
+    // (a circle through the override), and a key on every level.
+    constexpr int kDepth = 3000;
+    std::string text = "L0 { Root yes  Tag 0 }\n";
+    for (int i = 1; i < kDepth; ++i)
+        text += "L" + std::to_string(i) + " { Base L" + std::to_string(i - 1) + "  Tag " + std::to_string(i) + " }\n";
+    text += "Over overrides L" + std::to_string(kDepth - 1) + " { Base L" + std::to_string(kDepth - 1) + " }\n";
+    Database database;
+    database.LoadText(0, "chain.gdb", 0, -1, text);
+    const DatabaseEntry* deepest = database.FindEntry("L" + std::to_string(kDepth - 1));
+    ASSERT_NE(deepest, nullptr);
+    // Every level of the chain is read once per lookup, whatever its depth.
+    for (const DatabaseEntry* level = deepest; level; level = level->Base())
+    {
+        EXPECT_EQ(DatabaseEntry::GetString(level, "Root"), "yes");
+        EXPECT_EQ(DatabaseEntry::GetString(level, "Missing"), "");
+    }
+    std::vector<int> tags;
+    DatabaseEntry::GetInts(deepest, "Tag", tags);
+    ASSERT_EQ(tags.size(), size_t(kDepth));
+    EXPECT_EQ(tags.front(), kDepth - 1);
+    EXPECT_EQ(tags.back(), 0);
+    EXPECT_EQ(DatabaseEntry::GetInt(deepest, "Tag"), kDepth - 1);
+}

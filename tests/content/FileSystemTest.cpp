@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace filestest;
 
 namespace
@@ -400,3 +406,50 @@ TEST(FileSystemLockTest, LinesLoggedUnderTheLockPrintOnceItIsLeft)
     g_fileSystem = &console.files;
 }
 } // namespace
+
+TEST_F(FileSystemTest, TwoWritersKilledAnyTimeNeverBreakTheFile)
+{
+    // Two processes save one file over and over, each its own whole content, and are killed at a
+    // random moment; whatever is left reads as one of the two, whole.
+    Install(false);
+    const std::string a(40000, 'a');
+    const std::string b(50000, 'b');
+    std::mt19937 generator(12345u);
+    int rounds = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w)
+        {
+            writers[w] = fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] == 0)
+            {
+                const std::string& mine = w == 0 ? a : b;
+                for (int k = 0; k < 200; ++k)
+                    files->SafeSave("Saves/shared.sav", mine.data(), mine.size());
+                _exit(0);
+            }
+        }
+        // Every fourth round runs to the end; the others are cut off.
+        if (round % 4 != 0)
+        {
+            usleep(useconds_t(1000 + generator() % 20000));
+            kill(writers[0], SIGKILL);
+            usleep(useconds_t(generator() % 3000));
+            kill(writers[1], SIGKILL);
+        }
+        for (pid_t writer : writers)
+            waitpid(writer, nullptr, 0);
+        const std::string got = ReadAll("Saves/shared.sav", kWritableUserDir);
+        if (got.empty())
+            continue; // killed before either finished a first save
+        ++rounds;
+        ASSERT_TRUE(got == a || got == b) << "round " << round << ": " << got.size() << " bytes";
+    }
+    EXPECT_GT(rounds, 30);
+    // A later save clears the temporaries the killed writers left.
+    ASSERT_TRUE(files->SafeSave("Saves/shared.sav", a.data(), a.size()));
+    for (const auto& entry : std::filesystem::directory_iterator(user + "/Saves"))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}

@@ -144,12 +144,31 @@ TEST_F(KeyBindingsTest, KeyNameWithABlankRoundTripsThroughUserCfg)
 
     KeyBindings reread;
     g_keyBindings = &reread;
+    Parse("VirtualKey VirtualStayStill1 \"Tab\"\n"); // the shipped default comes first
     ASSERT_TRUE(vars.LoadFile("user.cfg", false, true));
     g_keyBindings = &bindings;
     reread.ResolveVirtualKeys();
     ASSERT_EQ(1u, reread.VirtualKeys().size());
     EXPECT_EQ("Left Shift", reread.VirtualKeys()[0].keyName);
     EXPECT_EQ(42, reread.VirtualKeys()[0].keyCode);
+}
+
+TEST_F(KeyBindingsTest, UnknownNamesInTheUserFileAreDroppedNotSavedBack)
+{
+    Parse("VirtualKey VirtualAttack \"A\"\n");
+    std::string user = "VirtualKey VirtualAttack \"Q\"\nVirtualKey VirtualFromAnOldVersion \"W\"\n";
+    ASSERT_TRUE(g_fileSystem && g_fileSystem->SafeSave("user.cfg", user.data(), user.size()));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(vars.LoadFile("user.cfg", false, true));
+    std::string log = testing::internal::GetCapturedStderr();
+    bindings.RegisterCommands();
+    ASSERT_EQ(1u, bindings.VirtualKeys().size());
+    EXPECT_EQ("Q", bindings.VirtualKeys()[0].keyName);
+    EXPECT_EQ(-1, bindings.FindVirtualKey("VirtualFromAnOldVersion"));
+    EXPECT_NE(std::string::npos, log.find("Unknown virtual key VirtualFromAnOldVersion dropped")) << log;
+    std::string saved;
+    bindings.Save(saved);
+    EXPECT_EQ("VirtualKey VirtualAttack \"Q\" -1\n", saved);
 }
 
 TEST_F(KeyBindingsTest, KeyCommandsRunAsUntrustedInput)

@@ -98,6 +98,18 @@ TEST_F(LocalizationTest, ChainDeeperThanThePassLimitIsReported)
     }
 }
 
+TEST_F(LocalizationTest, TextHoldingItsOwnKeyIsCutWithAWarning)
+{
+    // Each pass would double the text: ten passes of a 1 KB translation make a gigabyte.
+    Localization self;
+    self.AddTranslation(u"Echo", Widen(std::string(1000, 'e') + "$$Echo$$$$Echo$$"));
+    testing::internal::CaptureStderr();
+    std::string result = Translated(self, "$$Echo$$");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.size(), Localization::kMaxTranslatedLength);
+    EXPECT_NE(std::string::npos, log.find("grew past 65536 characters and was cut")) << log;
+}
+
 TEST_F(LocalizationTest, BuildsKeysThatTranslateBack)
 {
     std::string key;
@@ -327,7 +339,7 @@ TEST_F(LocalizationFilesTest, MissingLanguageFallsBackToEnglish)
 {
     vars.SetString("loc_language", "Klingon");
     std::string log = Init();
-    EXPECT_NE(std::string::npos, log.find("Couldn't find translation file $$lang$$/layout.loc!")) << log;
+    EXPECT_NE(std::string::npos, log.find("Couldn't find translation file Loc/Klingon/layout.loc!")) << log;
     EXPECT_EQ("English", vars.GetString("loc_language"));
     EXPECT_EQ("Hello there", Translated(loc, "$$Hello$$"));
 }

@@ -3,6 +3,7 @@
 #include "ContentTestSupport.h"
 #include "core/CommandSystem.h"
 #include "core/Random.h"
+#include "support/StubPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -183,9 +184,30 @@ TEST(NameGeneratorStarter, GenerateNamesPrintsNamesFromTheStarterFiles)
     g_commandSystem = &commands;
     NameGenerator generator;
     generator.RegisterCommands();
-    testing::internal::CaptureStderr();
-    commands.Execute("generateNames worlds 3", CommandSource::Console);
-    std::string printed = testing::internal::GetCapturedStderr();
+    const auto run = [&](const char* line)
+    {
+        testing::internal::CaptureStderr();
+        commands.Execute(line, CommandSource::Console);
+        return testing::internal::GetCapturedStderr();
+    };
+    std::string printed = run("generateNames worlds 3");
+
+    // Counts are capped, and a quit (SIGTERM) stops a long command at its next check.
+    std::string many = run("generateNames worlds 2000000000");
+    EXPECT_EQ(1001, std::count(many.begin(), many.end(), '\n'));
+    EXPECT_NE(std::string::npos, many.find("At most 1000 names are made at once\n")) << many.substr(0, 200);
+    struct QuittingPlatform : StubPlatform
+    {
+        bool QuitRequested() override { return true; }
+    } quitting;
+    PlatformSystem* saved = g_platformSystem;
+    g_platformSystem = &quitting;
+    for (const char* line : {"generateNames worlds 1000", "monsterNames prefix suffix 1000"})
+    {
+        many = run(line);
+        EXPECT_LT(std::count(many.begin(), many.end(), '\n'), 100) << line;
+    }
+    g_platformSystem = saved;
     g_commandSystem = nullptr;
     g_random = nullptr;
 

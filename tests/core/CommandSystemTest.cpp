@@ -107,8 +107,8 @@ TEST(CommandSystem, ArgumentLettersDecideWhatRuns)
         {
             ASSERT_EQ(printed.size(), 3u);
             EXPECT_EQ(printed[0], "Incorrect format\n");
-            EXPECT_EQ(printed[1], "trio string name int count int size - Three of them");
-            EXPECT_EQ(printed[2], c.line);
+            EXPECT_EQ(printed[1], "trio string name int count int size - Three of them\n");
+            EXPECT_EQ(printed[2], c.line + std::string("\n"));
         }
         else
             EXPECT_TRUE(printed.empty());
@@ -128,8 +128,8 @@ TEST(CommandSystem, UnknownNamesAndUsage)
     env.commands.PrintHelp("nosuch");
     env.commands.Execute("help pair", CommandSource::Console);
     EXPECT_EQ(env.LinesSince(before),
-              (std::vector<std::string>{"opt int level (opt) ", "nosuch command not found\n",
-                                        "pair string varName string varValue - Sets a pair"}));
+              (std::vector<std::string>{"opt int level (opt) \n", "nosuch command not found\n",
+                                        "pair string varName string varValue - Sets a pair\n"}));
 
     // A second registration, also in another case, keeps the first.
     env.commands.AddCommand([](const CommandArguments&) {}, "", "PAIR", "", "Other");
@@ -290,4 +290,11 @@ TEST(CommandSystem, PrintCommandsCountsHiddenButListsVisible)
     EXPECT_EQ(usageLines, visible);
     for (const std::string& line : printed)
         EXPECT_EQ(line.find("secret"), std::string::npos);
+    // Every entry ends its own line of the log file.
+    const std::string log = env.ReadFile(env.userDir + "/log.txt");
+    for (const auto& [name, command] : env.commands.Commands())
+        if (!command.trustedOnly)
+        {
+            EXPECT_NE(log.find(CommandSystem::UsageLine(name, command) + "\n"), std::string::npos) << name;
+        }
 }

@@ -131,7 +131,51 @@ TEST(DebugSystem, HistoryKeepsDistinctNeighboursAndSurvivesRestarts)
     restarted.Init();
     restarted.LoadHistory();
     EXPECT_EQ(restarted.History(),
-              (std::deque<std::string>{"setUserVar greeting hello there\n", "a\n", "b\n", "a\n"}));
+              (std::deque<std::string>{"setUserVar greeting \"hello there\"\n", "a\n", "b\n", "a\n"}));
+}
+
+TEST(DebugSystem, HistoryKeepsEveryLineAsTyped)
+{
+    const std::vector<std::string> typed = {"say a /* b", "say c // d", "say \xFF" "e", "say \"open", "*/ f"};
+    ConsoleEnvironment env;
+    for (const std::string& line : typed)
+        env.debug.AddHistory(line + "\n");
+    env.debug.SaveHistory();
+    DebugSystem restarted;
+    restarted.Init();
+    restarted.LoadHistory();
+    std::deque<std::string> expected;
+    for (const std::string& line : typed)
+        expected.push_front(line + "\n");
+    EXPECT_EQ(restarted.History(), expected);
+}
+
+TEST(DebugSystem, LinesBeforeTheLogOpensReachItWithoutColourCodes)
+{
+    ConsoleEnvironment env(false);
+    PrintError("Archive broken.zip can't be read\n");
+    LogPrint("reading user.cfg.bak\n");
+    env.Ready();
+    LogPrint("after\n");
+    EXPECT_EQ(env.ReadFile(env.userDir + "/log.txt"),
+              "Archive broken.zip can't be read\nreading user.cfg.bak\nafter\n");
+    ASSERT_GE(env.debug.Lines().size(), 3u);
+    EXPECT_EQ(env.debug.Lines()[2], "^c001Archive broken.zip can't be read\n");
+}
+
+TEST(DebugSystem, SecondCopyNeverTruncatesTheFirstOnesLog)
+{
+    ConsoleEnvironment env;
+    LogPrint("first copy\n");
+    DebugSystem second; // the same user folder, as a second process would have it
+    second.Init();
+    EXPECT_NE(second.LogFileName(), "log.txt");
+    second.Print(kLogNormal, "second copy\n");
+    LogPrint("first again\n");
+    fflush(nullptr);
+    const std::string log = env.ReadFile(env.userDir + "/log.txt");
+    EXPECT_NE(log.find("first copy\nfirst again\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("second copy"), std::string::npos) << log;
 }
 
 TEST(DebugSystem, EditingKeys)

@@ -641,3 +641,219 @@ TEST(DeltaRecord, PoolStaysSmallOverManyMessages)
     DeltaRecord::ReleaseToPool(readerBase);
     DeleteDeltaRecords(DeltaRecordPool());
 }
+
+namespace
+{
+// A message without a baseline whose flat mask marks its one entry, an array, and gives it the
+// largest count; the element mask follows.
+MessageBuffer HugeArrayHeader()
+{
+    MessageBuffer m;
+    m.bitPacked = true;
+    m.WriteBool(true);
+    m.WriteCount(1);
+    m.WriteBool(true);
+    m.WriteInt(0x7FFFFFFF, 32);
+    return m;
+}
+} // namespace
+
+TEST(DeltaRecord, HostileArrayCountStaysWithinOneBudgetForTheTree)
+{
+    // Six bytes, no baseline: a flat mask marking the one array entry, the largest count, and an
+    // element mask saying nothing changed. Every element still reads forty entries.
+    MessageBuffer m = HugeArrayHeader();
+    m.WriteBool(false);
+    const int64_t bits = static_cast<int64_t>(m.data.size()) * 8;
+    ASSERT_LE(bits, 48);
+    const int cutsBefore = DeltaRecord::CutCount();
+    MessageBuffer r = Received(m);
+    r.BeginDeltaRead(nullptr, true);
+    int n = r.delta->BeginArrayRead();
+    for (int e = 0; e < n; ++e)
+    {
+        r.delta->BeginArrayRead(); // an inner array: nothing left for it
+        r.delta->EndNested();
+        for (int k = 0; k < 40; ++k)
+        {
+            r.ReadInt();
+        }
+    }
+    r.delta->EndNested();
+    DeltaRecord* got = r.EndDeltaRead();
+    const int64_t budget = bits + DeltaRecord::kReadBudgetSlack;
+    EXPECT_LE(n, budget);
+    EXPECT_LE(DeltaRecord::TreeEntryCount(got), budget * 42);
+    EXPECT_GT(DeltaRecord::CutCount(), cutsBefore);
+    DeltaRecord::Delete(got);
+}
+
+TEST(DeltaRecord, DefaultBaselineReusedByEveryElementIsPaidFor)
+{
+    // Each present sub-object copies its default (with an inner array of 30) from one stream bit.
+    DeltaRecord* inner = MakeRecord(
+        [](MessageBuffer& b)
+        {
+            b.delta->BeginArrayWrite(30);
+            for (int k = 0; k < 30; ++k)
+            {
+                b.WriteInt(k + 1);
+            }
+            b.delta->EndNested();
+        });
+    const auto serializer = [&](MessageBuffer& b, std::vector<int>& sums)
+    {
+        int n = b.delta->BeginArrayRead();
+        for (int e = 0; e < n; ++e)
+        {
+            b.delta->BeginObjectRead(inner);
+            int sum = 0;
+            int k = b.delta->BeginArrayRead();
+            for (int j = 0; j < k; ++j)
+            {
+                sum += b.ReadInt();
+            }
+            b.delta->EndNested();
+            b.delta->EndNested();
+            sums.push_back(sum);
+        }
+        b.delta->EndNested();
+    };
+    // Honest: three elements, each present with the default's values.
+    MessageBuffer w;
+    w.bitPacked = true;
+    w.BeginDeltaWrite(nullptr);
+    w.delta->BeginArrayWrite(3);
+    for (int e = 0; e < 3; ++e)
+    {
+        w.delta->BeginObjectWrite(true, inner);
+        w.delta->BeginArrayWrite(30);
+        for (int k = 0; k < 30; ++k)
+        {
+            w.WriteInt(k + 1);
+        }
+        w.delta->EndNested();
+        w.delta->EndNested();
+    }
+    w.delta->EndNested();
+    DeltaRecord::Delete(w.EndDeltaWrite());
+    MessageBuffer r = Received(w);
+    r.BeginDeltaRead(nullptr, true);
+    std::vector<int> sums;
+    serializer(r, sums);
+    DeltaRecord* got = r.EndDeltaRead();
+    EXPECT_EQ(sums, (std::vector<int>{465, 465, 465}));
+    DeltaRecord::Delete(got);
+
+    // Hostile: the same start with an element count of two billion and one present bit per element.
+    MessageBuffer h = HugeArrayHeader();
+    h.WriteBool(true);
+    h.WriteCount(200);
+    for (int k = 0; k < 200; ++k)
+    {
+        h.WriteBool(true);
+    }
+    for (int k = 0; k < 200; ++k)
+    {
+        h.WriteBool(true); // present
+        h.WriteBool(false); // the sub-object's tree: nothing changed
+    }
+    MessageBuffer hr = Received(h);
+    hr.BeginDeltaRead(nullptr, true);
+    sums.clear();
+    serializer(hr, sums);
+    got = hr.EndDeltaRead();
+    const int64_t bound = (static_cast<int64_t>(h.data.size()) * 8 + DeltaRecord::kReadBudgetSlack) * (DeltaRecord::TreeEntryCount(inner) + 2);
+    EXPECT_LE(DeltaRecord::TreeEntryCount(got), bound);
+    EXPECT_LT(sums.size(), 100000u);
+    DeltaRecord::Delete(got);
+    DeltaRecord::Delete(inner);
+}
+
+TEST(DeltaRecord, TreeMaskOfARecordLongerOrShorterThanItsBaseline)
+{
+    DeltaRecord* one = MakeRecord([](MessageBuffer& b) { b.WriteInt(1); });
+    DeltaRecord* three = MakeRecord(
+        [](MessageBuffer& b)
+        {
+            b.WriteInt(1);
+            b.WriteInt(2);
+            b.WriteInt(3);
+        });
+    struct Case
+    {
+        const DeltaRecord* baseline;
+        std::vector<int> values;
+    };
+    const Case cases[] = {{one, {1, 500, 7}}, {one, {9, 500, 7}}, {three, {1}}, {three, {4}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.values));
+        const int before = DeltaRecord::ShapeMismatchCount();
+        Written w = WriteDelta(
+            c.baseline,
+            [&](MessageBuffer& b)
+            {
+                for (int v : c.values)
+                {
+                    b.WriteInt(v);
+                }
+                b.delta->BeginArrayWrite(0); // what follows stays in step
+                b.delta->EndNested();
+            },
+            true);
+        EXPECT_EQ(DeltaRecord::ShapeMismatchCount(), before + 1);
+        MessageBuffer r = Received(w.message);
+        r.BeginDeltaRead(c.baseline, true);
+        std::vector<int> got;
+        for (size_t k = 0; k < c.values.size(); ++k)
+        {
+            got.push_back(r.ReadInt());
+        }
+        EXPECT_EQ(r.delta->BeginArrayRead(), 0);
+        r.delta->EndNested();
+        DeltaRecord::Delete(r.EndDeltaRead());
+        EXPECT_EQ(got, c.values);
+        EXPECT_EQ(r.position * 8 + r.bitPosition, w.message.bitCount);
+        DeltaRecord::Delete(w.record);
+    }
+    DeltaRecord::Delete(one);
+    DeltaRecord::Delete(three);
+}
+
+TEST(DeltaRecord, CountFromTheBaselineIsNotCutByTheBitsLeft)
+{
+    DeltaRecord* baseline = MakeRecord([](MessageBuffer& b) { b.WriteCount(1000); });
+    Written w = WriteDelta(baseline, [](MessageBuffer& b) { b.WriteCount(1000); }, true);
+    ASSERT_EQ(BitString(w.message), "0");
+    MessageBuffer r = Received(w.message);
+    r.BeginDeltaRead(baseline, true);
+    EXPECT_EQ(r.ReadCountBounded(8), 1000);
+    DeltaRecord::Delete(r.EndDeltaRead());
+    DeltaRecord::Delete(w.record);
+
+    // The same count from the stream is still limited by what the bits could hold.
+    Written sent = WriteDelta(baseline, [](MessageBuffer& b) { b.WriteCount(5000); }, true);
+    MessageBuffer s = Received(sent.message);
+    s.BeginDeltaRead(baseline, true);
+    EXPECT_LE(s.ReadCountBounded(8), 1);
+    DeltaRecord::Delete(s.EndDeltaRead());
+    DeltaRecord::Delete(sent.record);
+    DeltaRecord::Delete(baseline);
+}
+
+TEST(DeltaRecord, PoolKeepsABoundedNumberOfFreeRecords)
+{
+    DeleteDeltaRecords(DeltaRecordPool());
+    std::vector<DeltaRecord*> records;
+    for (int i = 0; i < DeltaRecord::kMaxPooledRecords + 50; ++i)
+    {
+        records.push_back(new DeltaRecord());
+    }
+    for (DeltaRecord* record : records)
+    {
+        DeltaRecord::ReleaseToPool(record);
+    }
+    EXPECT_EQ(DeltaRecordPool().size(), static_cast<size_t>(DeltaRecord::kMaxPooledRecords));
+    DeleteDeltaRecords(DeltaRecordPool());
+}

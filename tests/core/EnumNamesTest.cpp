@@ -116,7 +116,9 @@ TEST(EnumNames, ToName)
 {
     EXPECT_EQ(EnumToName(ItemRarity::Artifact, kItemRarityNames, true), "$$Artifact$$");
     EXPECT_EQ(EnumToName(ItemRarity::Artifact, kItemRarityNames), "Artifact");
-    EXPECT_EQ(EnumToName(9, kItemRarityNames, false, kItemRarityCount), "");
+    // The count comes from the table itself: one past the end gives "", never the next object's bytes.
+    EXPECT_EQ(EnumToName(kItemRarityCount, kItemRarityNames), "");
+    EXPECT_EQ(EnumToName(kWorldDifficultyLevelCount, kWorldDifficultyLevelNames, true), "");
     EXPECT_EQ(EnumToName(-1, kItemRarityNames), "");
     EXPECT_EQ(ItemRarityToName(8), "Legendary");
     EXPECT_EQ(ItemRarityToName(9), "");

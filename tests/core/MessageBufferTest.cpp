@@ -517,5 +517,22 @@ TEST(MessageBuffer, SavedFileVersionRule)
             EXPECT_EQ(b.ReadString(), "payload");
         }
     }
+
+    // Too short to hold a version: refused like a newer one, never read as version 0.
+    for (size_t length : {0u, 1u, 3u})
+    {
+        SCOPED_TRACE(length);
+        MessageBuffer b;
+        for (size_t k = 0; k < length; ++k)
+        {
+            b.WriteByte(0);
+        }
+        b.position = 0;
+        ConsoleEnvironment console;
+        int version = 0;
+        EXPECT_FALSE(ReadSavedFileVersion(b, "chars/global.sts", SavedFileOrigin::ReadAtStartUp, version));
+        EXPECT_THROW(ReadSavedFileVersion(b, "chars/hero.chr", SavedFileOrigin::ChosenByPlayer, version),
+                     std::runtime_error);
+    }
     g_platformSystem = saved;
 }

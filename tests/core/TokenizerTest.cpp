@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -82,12 +84,49 @@ TEST(Tokenizer, ByteFFEndsText)
     EXPECT_EQ(AllTokens("a b\xFF"
                         "c d"),
               (std::vector<std::string>{"a", "b"}));
-    // In UTF-16 a unit whose first stored byte is FF ends the text too.
+    // UTF-16 ends only at the unit FFFF: U+00FF and U+4EFF (low byte FF) are characters.
     EXPECT_EQ(AllTokens(ToUtf16("a b\xFF"
                                 "c d")),
-              (std::vector<std::string>{"a", "b"}));
+              (std::vector<std::string>{"a", "b\xFF"
+                                             "c",
+                                        "d"}));
+    const char16_t units[] = {0xFEFF, u'a', u'\u4EFF', u' ', u'b', 0xFFFF, u'c'};
+    Tokenizer w(units, int(sizeof(units)));
+    EXPECT_EQ(w.ReadWideString(), std::u16string(u"a\u4EFF"));
+    EXPECT_EQ(w.ReadWideString(), std::u16string(u"b"));
+    EXPECT_TRUE(w.AtEnd());
     // An odd trailing byte of UTF-16 text is not a character.
     EXPECT_EQ(AllTokens(ToUtf16("ab") + "c"), (std::vector<std::string>{"ab"}));
+}
+
+TEST(Tokenizer, TellsWhatWasLeftOpenAtTheEnd)
+{
+    struct Case
+    {
+        const char* text;
+        bool quote;
+        bool comment;
+        int openOffset;
+    };
+    const Case cases[] = {
+        {"a \"b c\" d", false, false, 2},
+        {"a \"b c", true, false, 2},
+        {"a /* b", false, true, 2},
+        {"a /* b */ c", false, false, 2},
+        {"x\ny \"z \\\"", true, false, 4}, // the escaped quote does not close it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Tokenizer t(c.text, int(strlen(c.text)));
+        std::string token;
+        while (t.ReadToken(token, true))
+        {
+        }
+        EXPECT_EQ(t.EndedInQuote(), c.quote);
+        EXPECT_EQ(t.EndedInComment(), c.comment);
+        EXPECT_EQ(t.OpenOffset(), c.openOffset);
+    }
 }
 
 TEST(Tokenizer, Utf16SetUp)

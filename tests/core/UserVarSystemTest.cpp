@@ -308,3 +308,128 @@ TEST(UserVarSystem, CompletionAndPrefixSearch)
     env.vars.ResetToDefault("r_b");
     EXPECT_EQ(env.vars.GetString("r_b"), "1");
 }
+
+namespace
+{
+// Text without blanks and line breaks: the console wraps long lines and indents the rest.
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n')
+            out += c;
+    return out;
+}
+
+// The log file, squeezed: what was logged while the settings were read lands there once it opens.
+std::string JoinedLog(const ConsoleEnvironment& env)
+{
+    return Squeezed(env.ReadFile(env.userDir + "/log.txt"));
+}
+} // namespace
+
+TEST(UserVarSystem, DamagedUserConfigIsKeptAsBadAndWhatWasReadApplies)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::string head = "volume 3\n";
+    std::string noMark = ToUtf16(head + "speed 9\n").substr(2);
+    std::string bigEndian = "\xFE\xFF";
+    for (char c : head)
+    {
+        bigEndian.push_back('\0');
+        bigEndian.push_back(c);
+    }
+    const Case cases[] = {
+        {"quote open", head + "name \"Ann\nspeed 9\n", "a quote left open at line 2"},
+        {"comment open", head + "speed 9 /* to the end\n", "a comment left open at line 2"},
+        {"byte FF", head + "speed 9\nname \xFF" "Bob\n", "a byte FF at line 3"},
+        {"UTF-16 without a mark", noMark, "a zero byte"},
+        {"big-endian UTF-16", bigEndian, "big-endian"},
+        {"junk", head + "\x01\x02\x03\x04 \x05\n", "the control character 01 at line 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConsoleEnvironment env(false);
+        env.WriteFile(env.readonlyDir + "/default.cfg", "volume 0 Save\nspeed 0 Save\nname x Save\n");
+        env.WriteFile(env.userDir + "/user.cfg", c.bytes);
+        env.vars.Load();
+        env.Ready();
+        EXPECT_EQ(env.ReadFile(env.userDir + "/user.cfg.bad"), c.bytes);
+        const std::string log = JoinedLog(env);
+        EXPECT_NE(log.find(Squeezed("user.cfg did not read cleanly")), std::string::npos) << log;
+        EXPECT_NE(log.find(Squeezed(c.reason)), std::string::npos) << log;
+        EXPECT_NE(log.find(Squeezed("kept as user.cfg.bad")), std::string::npos) << log;
+        if (c.bytes.compare(0, head.size(), head) == 0)
+        {
+            EXPECT_EQ(env.vars.GetString("volume"), "3"); // the lines before the damage apply
+        }
+        // The next save rewrites user.cfg; the damaged bytes stay aside.
+        env.vars.SetString("speed", "4");
+        EXPECT_EQ(env.ReadFile(env.userDir + "/user.cfg.bad"), c.bytes);
+    }
+
+    // A clean file, also behind a UTF-8 mark, leaves nothing aside.
+    for (const std::string& bytes : {head, "\xEF\xBB\xBF" + head, ToUtf16(head)})
+    {
+        ConsoleEnvironment env(false);
+        env.WriteFile(env.userDir + "/user.cfg", bytes);
+        env.vars.Load();
+        env.Ready();
+        EXPECT_EQ(env.vars.GetString("volume"), "3");
+        EXPECT_FALSE(std::filesystem::exists(env.userDir + "/user.cfg.bad"));
+    }
+}
+
+TEST(UserVarSystem, EveryValueReadsBackEqual)
+{
+    const std::vector<std::string> values = {
+        "ends in a backslash\\",
+        "C:\\Games\\",
+        "\\",
+        "line\nbreak",
+        "carriage\rreturn",
+        "form\ffeed",
+        std::string("zero\0byte", 9),
+        "byte \xFF here",
+        "\x7F",
+        "looks like \\x41 an escape",
+        "\\\"quoted\\\"",
+        "\\x5C",
+        "tab\tand \x93" "curly\x94",
+    };
+    ConsoleEnvironment env(false);
+    std::string defaults;
+    for (size_t i = 0; i < values.size(); ++i)
+        defaults += "v" + std::to_string(i) + " 0 Save\n";
+    env.WriteFile(env.readonlyDir + "/default.cfg", defaults);
+    env.vars.Load();
+    env.Ready();
+    for (size_t i = 0; i < values.size(); ++i)
+        env.vars.SetString("v" + std::to_string(i), values[i]);
+    auto next = Restart(env);
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(next->GetString("v" + std::to_string(i)), values[i]);
+    }
+    EXPECT_FALSE(std::filesystem::exists(env.userDir + "/user.cfg.bad"));
+}
+
+TEST(UserVarSystem, ClearedConfigVersionDoesNotMigrateAgain)
+{
+    ConsoleEnvironment env(false);
+    env.WriteFile(env.readonlyDir + "/default.cfg", "configVersion 0 Save\nr_detailModels 0.25 Save\n");
+    env.WriteFile(env.userDir + "/user.cfg", "configVersion 5\nr_detailModels 0.75\n");
+    env.vars.Load();
+    env.Ready();
+    ASSERT_EQ(env.vars.GetString("r_detailModels"), "0.75");
+    env.commands.Execute("clearUserVar configVersion", CommandSource::Console);
+    auto next = Restart(env);
+    EXPECT_EQ(next->GetString("r_detailModels"), "0.75");
+}

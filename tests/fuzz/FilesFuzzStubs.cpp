@@ -3,19 +3,10 @@
 // are only filled.
 #include "content/DefaultContentServices.h"
 #include "content/Localization.h"
-#include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 
 Localization* g_localization = nullptr;
 void Localization::TranslatePath(std::string&) {}
 void InstallContentServices() {}
-
-void LogAtLevel(int, const std::string&) {}
-void PrintError(const std::string&) {}
-void PrintWarning(const std::string&) {}
-void LogPrint(const std::string&) {}
-void LogDeveloper(const std::string&) {}
-DeferredLogScope::DeferredLogScope() {}
-DeferredLogScope::~DeferredLogScope() {}
 
 void MessageBuffer::WriteByte(char value) { data.push_back(static_cast<unsigned char>(value)); }

@@ -250,7 +250,8 @@ inline State MakeState(Source& in)
     return s;
 }
 
-inline DeltaRecord* RecordOf(const State& s)
+// The record of a full serializer pass of any state, not written anywhere: a baseline.
+template <class StateType> DeltaRecord* RecordOf(const StateType& s)
 {
     MessageBuffer scratch;
     scratch.bitPacked = true;
@@ -258,6 +259,45 @@ inline DeltaRecord* RecordOf(const State& s)
     s.Write(scratch);
     scratch.deltaMode = false;
     return scratch.TakeDelta();
+}
+
+// A delta read of damaged bytes into a state of the type: the cursor stays inside; gives the record read.
+template <class StateType>
+DeltaRecord* ReadDamaged(const uint8_t* bytes, size_t size, const DeltaRecord* baseline, bool useTree)
+{
+    MessageBuffer r;
+    r.bitPacked = true;
+    r.data.assign(bytes, bytes + size);
+    r.BeginDeltaRead(baseline, useTree);
+    StateType got;
+    got.Read(r);
+    CheckCursor(r);
+    return r.EndDeltaRead();
+}
+
+// Writes next against the baseline and reads it back: the same state, read no further than written.
+// Gives the written message.
+template <class StateType>
+MessageBuffer WriteAndReadBack(const StateType& next, const DeltaRecord* baseline, bool useTree, int stamp = -1,
+                               int ackStamp = -1)
+{
+    MessageBuffer w;
+    w.bitPacked = true;
+    w.stamp = stamp;
+    w.ackStamp = ackStamp;
+    w.BeginDeltaWrite(baseline, useTree);
+    next.Write(w);
+    DeltaRecord::ReleaseToPool(w.EndDeltaWrite());
+    MessageBuffer r;
+    r.bitPacked = true;
+    r.data = w.data;
+    r.BeginDeltaRead(baseline, useTree);
+    StateType got;
+    got.Read(r);
+    DeltaRecord::ReleaseToPool(r.EndDeltaRead());
+    Check(got.SameAsWritten(next), "delta round trip");
+    Check(r.position * 8 + r.bitPosition <= w.bitCount, "read no further than written");
+    return w;
 }
 
 inline void RunOne(const uint8_t* data, size_t size)
@@ -289,36 +329,13 @@ inline void RunOne(const uint8_t* data, size_t size)
     for (const DeltaRecord* base :
          {static_cast<const DeltaRecord*>(baseline), static_cast<const DeltaRecord*>(nullptr)})
     {
-        MessageBuffer r;
-        r.bitPacked = true;
-        r.data.assign(payload, payload + payloadSize);
-        r.BeginDeltaRead(base, (flags & 1) != 0);
-        State got;
-        got.Read(r);
-        CheckCursor(r);
-        DeltaRecord::ReleaseToPool(r.EndDeltaRead());
+        DeltaRecord::ReleaseToPool(ReadDamaged<State>(payload, payloadSize, base, (flags & 1) != 0));
     }
 
     // Writing a state taken from the input against the baseline reads back the same state.
     Source nextSource(ops, opCount + payloadSize);
     const State next = MakeState(nextSource);
-    const bool useTree = (flags & 2) != 0;
-    MessageBuffer w;
-    w.bitPacked = true;
-    w.stamp = flags >> 4;
-    w.ackStamp = flags & 15;
-    w.BeginDeltaWrite(baseline, useTree);
-    next.Write(w);
-    DeltaRecord* written = w.EndDeltaWrite();
-    MessageBuffer r;
-    r.bitPacked = true;
-    r.data = w.data;
-    r.BeginDeltaRead(baseline, useTree);
-    State got;
-    got.Read(r);
-    DeltaRecord::ReleaseToPool(r.EndDeltaRead());
-    Check(got.SameAsWritten(next), "delta round trip");
-    Check(r.position * 8 + r.bitPosition <= w.bitCount, "read no further than written");
+    MessageBuffer w = WriteAndReadBack(next, baseline, (flags & 2) != 0, flags >> 4, flags & 15);
 
     // Scrambling twice restores; a copy carries the same bits.
     MessageBuffer copy;
@@ -330,7 +347,6 @@ inline void RunOne(const uint8_t* data, size_t size)
     w.Scramble(static_cast<uint32_t>(flags) * 2654435761u);
     Check(w.data == before, "scramble twice");
 
-    DeltaRecord::ReleaseToPool(written);
     DeltaRecord::ReleaseToPool(baseline);
 }
 } // namespace fuzz

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -155,8 +156,14 @@ TEST(SdlPlatformSystemTest, TheSingleInstanceLockLivesWithItsHolder)
         first.CheckSingleInstance();
         ASSERT_TRUE(std::filesystem::exists(path));
         EXPECT_FALSE(LockIsFree(path));
-        SdlPlatformSystem second;
-        second.CheckSingleInstance(); // held by the first: a warning, and the run goes on
+        // Held by the first, with no dialog to ask: the second copy refuses to start.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                SdlPlatformSystem second;
+                second.CheckSingleInstance();
+            },
+            ::testing::ExitedWithCode(1), "already running with the user folder");
         EXPECT_FALSE(LockIsFree(path));
     }
     EXPECT_TRUE(LockIsFree(path)); // no stale lock once the holder is gone
@@ -172,6 +179,25 @@ TEST(SdlPlatformSystemTest, FatalErrorEndsTheProcessWithCodeOne)
             platform.FatalError("Sound system failed to initialize!  See User/log.txt for more info.");
         },
         ::testing::ExitedWithCode(1), "Sound system failed to initialize!");
+}
+
+TEST(SdlPlatformSystemTest, SignalsEndTheProcessWhileADialogWaits)
+{
+    // SDL queues SIGTERM as a quit message; before a dialog the default comes back, so the signal
+    // ends the process instead of leaving it waiting for a click.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signalNumber : {SIGTERM, SIGINT})
+    {
+        EXPECT_EXIT(
+            {
+                SdlPlatformSystem platform;
+                SdlPlatformSystem::RestoreDefaultQuitSignals();
+                raise(signalNumber);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(signalNumber), "");
+    }
 }
 
 TEST(SdlPlatformSystemTest, SleepWaitsAboutAsLongAsAsked)

@@ -40,3 +40,21 @@ TEST(ProgressionConstantsTest, MultiplierTables)
         EXPECT_EQ(p.ReputationMultEachLevel, (std::vector<float>{1, 1, 3})) << c.what;
     }
 }
+
+TEST(ProgressionConstantsTest, HugeLevelCountsAreClampedWithAWarning)
+{
+    ScopedDatabase db({{"Rules/progression.gdb",
+                        "GameSystem\n{\nMaxLevel 2000000000\nMaxReputationLevel -3\nXpMultEachLevel9999 2\n}\n"}});
+    ProgressionConstants p;
+    testing::internal::CaptureStderr();
+    p.Read(GameSystemReader(db.database.FindEntry("GameSystem")));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p.MaxLevel, GameSystemReader::kMaxLevels);
+    EXPECT_EQ(p.XpMultEachLevel.size(), size_t(GameSystemReader::kMaxLevels) + 1);
+    EXPECT_EQ(p.XpMultEachLevel[9999], 2.0f);
+    EXPECT_EQ(p.MaxReputationLevel, 0);
+    EXPECT_NE(log.find("Database/Rules/progression.gdb: GameSystem \"MaxLevel\" is 2000000000; 10000 is used"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\"MaxReputationLevel\" is -3; 0 is used"), std::string::npos) << log;
+}
