@@ -1,0 +1,34 @@
+// Same-run ratios: a case times its subject and its reference alternately in batches inside one
+// benchmark, so machine load hits both alike, and reports subject time / reference time as "ratio".
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace bench
+{
+template <class Subject, class Reference>
+void RatioLoop(benchmark::State& state, int batch, Subject&& subject, Reference&& reference)
+{
+    using Clock = std::chrono::steady_clock;
+    double subjectNs = 0.0;
+    double referenceNs = 0.0;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            subject();
+        Clock::time_point t1 = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            reference();
+        Clock::time_point t2 = Clock::now();
+        subjectNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        referenceNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    double calls = double(state.iterations()) * batch;
+    state.counters["ratio"] = referenceNs > 0.0 ? subjectNs / referenceNs : 0.0;
+    state.counters["ns"] = calls > 0.0 ? subjectNs / calls : 0.0;
+    state.counters["ref_ns"] = calls > 0.0 ? referenceNs / calls : 0.0;
+}
+} // namespace bench
