@@ -27,8 +27,10 @@ void RatioLoop(benchmark::State& state, int batch, Subject&& subject, Reference&
         referenceNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
     double calls = double(state.iterations()) * batch;
-    state.counters["ratio"] = referenceNs > 0.0 ? subjectNs / referenceNs : 0.0;
-    state.counters["ns"] = calls > 0.0 ? subjectNs / calls : 0.0;
-    state.counters["ref_ns"] = calls > 0.0 ? referenceNs / calls : 0.0;
+    // Averaged over the threads of a multi-threaded case, each of which measures both.
+    auto average = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgThreads); };
+    state.counters["ratio"] = average(referenceNs > 0.0 ? subjectNs / referenceNs : 0.0);
+    state.counters["ns"] = average(calls > 0.0 ? subjectNs / calls : 0.0);
+    state.counters["ref_ns"] = average(calls > 0.0 ? referenceNs / calls : 0.0);
 }
 } // namespace bench
