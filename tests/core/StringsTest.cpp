@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -119,6 +121,22 @@ TEST(Strings, CompareAndHash)
     NoCaseLess less;
     EXPECT_FALSE(less("KEY", "key"));
     EXPECT_TRUE(less("a", "B"));
+}
+
+// Short results and long ones take different paths: every length gives the whole text, and the string
+// holds little more than it.
+TEST(Strings, FormattingKeepsEveryLengthWhole)
+{
+    for (size_t length : {0u, 1u, 15u, 16u, 510u, 511u, 512u, 513u, 4000u, 16382u})
+    {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'k');
+        std::string out = FormatString("%s%d", text.c_str(), 9);
+        EXPECT_EQ(out, text + "9");
+        EXPECT_LE(out.capacity(), std::max<size_t>(out.size() * 2, 32));
+    }
+    std::string withZero = FormatString("a%cb", '\0');
+    EXPECT_EQ(withZero, std::string("a\0b", 3));
 }
 
 TEST(Strings, FormattingCutsAtBuffer)
