@@ -235,6 +235,12 @@ int StringHashNoCase(const std::string& s)
     return int(sum);
 }
 
+std::string_view TextBeforeZero(std::string_view s)
+{
+    const void* zero = s.empty() ? nullptr : std::memchr(s.data(), 0, s.size());
+    return zero ? s.substr(0, size_t(static_cast<const char*>(zero) - s.data())) : s;
+}
+
 std::string FormatString(const char* format, ...)
 {
     va_list args;

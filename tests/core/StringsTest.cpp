@@ -139,6 +139,38 @@ TEST(Strings, FormattingKeepsEveryLengthWhole)
     EXPECT_EQ(withZero, std::string("a\0b", 3));
 }
 
+TEST(Strings, NameHashAgreesWithCompareNoCase)
+{
+    // Every pair of single bytes other than zero, at each place of a word and in the tail.
+    for (int a = 1; a < 256; ++a)
+        for (int b = 1; b < 256; ++b)
+            for (size_t at : {0u, 5u, 9u})
+            {
+                std::string x(12, 'm');
+                std::string y(12, 'm');
+                x[at] = char(a);
+                y[at] = char(b);
+                bool same = CompareNoCase(x, y) == 0;
+                ASSERT_EQ(NoCaseEqual()(x, y), same) << a << " " << b << " at " << at;
+                if (same)
+                {
+                    ASSERT_EQ(NoCaseHash()(x), NoCaseHash()(y)) << a << " " << b;
+                }
+            }
+    EXPECT_FALSE(NoCaseEqual()("abc", "abcd"));
+    // CompareNoCase ends a name at a zero byte; lookups cut the text there first.
+    EXPECT_EQ(TextBeforeZero(std::string_view("ab\0x", 4)), "ab");
+    EXPECT_EQ(TextBeforeZero("abc"), "abc");
+    EXPECT_EQ(TextBeforeZero(""), "");
+
+    // Paths that the character sum lumps together spread over distinct hashes.
+    std::vector<size_t> hashes;
+    for (int i = 0; i < 100000; ++i)
+        hashes.push_back(NameHashNoCase("Assets/Textures/Set" + std::to_string(i % 37) + "/item" + std::to_string(i) + ".tga"));
+    std::sort(hashes.begin(), hashes.end());
+    EXPECT_EQ(std::unique(hashes.begin(), hashes.end()) - hashes.begin(), 100000);
+}
+
 TEST(Strings, FormattingCutsAtBuffer)
 {
     const std::string longText(20000, 'x');
