@@ -141,8 +141,8 @@ void DebugSystem::Print(int level, const std::string& text)
 {
     if (level == kLogDeveloper && !(m_developer.IsValid(false) && m_developer.GetInt() != 0))
         return;
-    // The line, its translation and its file form are made before the lock: threads that log together
-    // wait on each other only for the file and the console list.
+    // The line is made before the lock: threads that log together wait on each other only for the
+    // translation (which must not reload the language while a line prints), the file and the console.
     std::string line;
     line.reserve(text.size() + 5);
     if (level == kLogWarning)
@@ -150,18 +150,16 @@ void DebugSystem::Print(int level, const std::string& text)
     else if (level == kLogError)
         line = "^c001";
     line += text;
+    CriticalSectionLock hold(m_lock.get());
     if (g_contentServices)
         g_contentServices->Translate(line);
-    bool toFile = m_logfile.IsValid(false) && m_logfile.GetInt() != 0;
-    thread_local std::string plain; // keeps its storage from line to line
-    if (toFile)
+    if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
     {
+        thread_local std::string plain; // keeps its storage from line to line
         plain.assign(line);
         StripColorCodes(plain);
-    }
-    CriticalSectionLock hold(m_lock.get());
-    if (toFile)
         WritePlainLine(plain);
+    }
     else if (!m_lock)
         fputs(line.c_str(), stderr); // before Init there is no log file yet: keep the line visible
     AddLine(std::move(line));
