@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace bench
 {
@@ -32,5 +34,22 @@ void RatioLoop(benchmark::State& state, int batch, Subject&& subject, Reference&
     state.counters["ratio"] = average(referenceNs > 0.0 ? subjectNs / referenceNs : 0.0);
     state.counters["ns"] = average(calls > 0.0 ? subjectNs / calls : 0.0);
     state.counters["ref_ns"] = average(calls > 0.0 ? referenceNs / calls : 0.0);
+}
+// The wall time of work on this thread, then of work on four threads at once, added to oneNs and
+// fourNs; 4 * oneNs / fourNs is then how four threads' throughput compares with one thread's.
+template <class Work> void TimeOneAndFour(Work work, double& oneNs, double& fourNs)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t0 = Clock::now();
+    work();
+    Clock::time_point t1 = Clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work);
+    for (std::thread& t : threads)
+        t.join();
+    Clock::time_point t2 = Clock::now();
+    oneNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    fourNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
 }
 } // namespace bench

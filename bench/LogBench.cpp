@@ -12,11 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -109,19 +107,7 @@ void BM_LogFourThreads(benchmark::State& state)
     double oneNs = 0.0;
     double fourNs = 0.0;
     for (auto _ : state)
-    {
-        auto t0 = std::chrono::steady_clock::now();
-        work();
-        auto t1 = std::chrono::steady_clock::now();
-        std::vector<std::thread> threads;
-        for (int t = 0; t < 4; ++t)
-            threads.emplace_back(work);
-        for (std::thread& t : threads)
-            t.join();
-        auto t2 = std::chrono::steady_clock::now();
-        oneNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        fourNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    }
+        bench::TimeOneAndFour(work, oneNs, fourNs);
     state.counters["speed_vs_one"] = fourNs > 0.0 ? 4.0 * oneNs / fourNs : 0.0;
 }
 BENCHMARK(BM_LogFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,11 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <new>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -50,37 +47,25 @@ BENCHMARK(BM_NewDeleteSmall)->Threads(1)->Threads(4)->UseRealTime();
 
 // "scaling": the throughput of four threads doing new+delete together over that of one thread;
 // "malloc_scaling" the same of malloc+free, for the machine's own limit.
-void Scaling(void (*batch)(), double& oneNs, double& fourNs)
-{
-    constexpr int kRounds = 20000;
-    auto work = [batch]
-    {
-        for (int r = 0; r < kRounds; ++r)
-            batch();
-    };
-    auto t0 = std::chrono::steady_clock::now();
-    work();
-    auto t1 = std::chrono::steady_clock::now();
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back(work);
-    for (std::thread& t : threads)
-        t.join();
-    auto t2 = std::chrono::steady_clock::now();
-    oneNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    fourNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-}
-
 void BM_NewDeleteScaling(benchmark::State& state)
 {
+    constexpr int kRounds = 20000;
+    auto rounds = [](void (*batch)())
+    {
+        return [batch]
+        {
+            for (int r = 0; r < kRounds; ++r)
+                batch();
+        };
+    };
     double oneNs = 0.0;
     double fourNs = 0.0;
     double oneMallocNs = 0.0;
     double fourMallocNs = 0.0;
     for (auto _ : state)
     {
-        Scaling(NewDeleteBatch, oneNs, fourNs);
-        Scaling(MallocFreeBatch, oneMallocNs, fourMallocNs);
+        bench::TimeOneAndFour(rounds(NewDeleteBatch), oneNs, fourNs);
+        bench::TimeOneAndFour(rounds(MallocFreeBatch), oneMallocNs, fourMallocNs);
     }
     state.counters["scaling"] = fourNs > 0.0 ? 4.0 * oneNs / fourNs : 0.0;
     state.counters["malloc_scaling"] = fourMallocNs > 0.0 ? 4.0 * oneMallocNs / fourMallocNs : 0.0;

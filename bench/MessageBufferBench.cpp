@@ -106,6 +106,26 @@ struct EntityRecord
     }
 };
 
+// The usual case of a running game: a few fields changed since the baseline.
+EntityRecord Moved(EntityRecord record)
+{
+    record.floats[0] += 0.5f;
+    record.ints[3] -= 12;
+    record.bools[0] = false;
+    return record;
+}
+
+// The record's delta against nothing: the baseline of the next message.
+DeltaRecord* Baseline(const EntityRecord& record)
+{
+    MessageBuffer scratch;
+    scratch.bitPacked = true;
+    scratch.BeginDeltaWrite(nullptr);
+    record.Write(scratch);
+    scratch.deltaMode = false;
+    return scratch.TakeDelta();
+}
+
 constexpr int kBatch = 64;
 
 void BM_EntityRecordWrite(benchmark::State& state)
@@ -215,24 +235,13 @@ void BM_ByteRunRead(benchmark::State& state)
 }
 BENCHMARK(BM_ByteRunRead)->Args({1400, 0})->Args({1400, 3})->Args({65536, 0})->Args({65536, 3});
 
-// A tick's state update: 4,000 records, each delta-encoded against its previous state with a few fields
-// changed. "tick_share" is the time of one such update over the 50 ms tick.
+// A tick's state update: 4,000 records, each delta-encoded against its previous state. "tick_share" is the time of one such update over the 50 ms tick.
 void BM_DeltaEncodeTick(benchmark::State& state)
 {
     constexpr int kRecords = 4000;
     constexpr double kTickNs = 50e6;
-    const EntityRecord old;
-    EntityRecord now = old;
-    now.floats[0] += 0.5f;
-    now.ints[3] -= 12;
-    now.bools[0] = false;
-
-    MessageBuffer scratch;
-    scratch.bitPacked = true;
-    scratch.BeginDeltaWrite(nullptr);
-    old.Write(scratch);
-    scratch.deltaMode = false;
-    DeltaRecord* baseline = scratch.TakeDelta();
+    const EntityRecord now = Moved(EntityRecord());
+    DeltaRecord* baseline = Baseline(EntityRecord());
 
     MessageBuffer w;
     double ns = 0.0;
@@ -259,18 +268,8 @@ BENCHMARK(BM_DeltaEncodeTick)->Unit(benchmark::kMicrosecond);
 // Writing and reading back one delta, as a client and server pair does.
 void BM_DeltaWriteReadEntityRecord(benchmark::State& state)
 {
-    const EntityRecord old;
-    EntityRecord now = old;
-    now.floats[0] += 0.5f;
-    now.ints[3] -= 12;
-    now.bools[0] = false;
-
-    MessageBuffer scratch;
-    scratch.bitPacked = true;
-    scratch.BeginDeltaWrite(nullptr);
-    old.Write(scratch);
-    scratch.deltaMode = false;
-    DeltaRecord* baseline = scratch.TakeDelta();
+    const EntityRecord now = Moved(EntityRecord());
+    DeltaRecord* baseline = Baseline(EntityRecord());
 
     MessageBuffer w;
     MessageBuffer r;

@@ -10,40 +10,32 @@
 
 namespace
 {
-void BM_FormatStringShort(benchmark::State& state)
+template <class... Args> void FormatAgainstSnprintf(benchmark::State& state, const char* format, Args... args)
 {
     char buffer[512];
     bench::RatioLoop(
         state, 64,
-        []
+        [&]
         {
-            std::string s = FormatString("%s %d %.2f", "Entity", 42, 3.25);
+            std::string s = FormatString(format, args...);
             benchmark::DoNotOptimize(s);
         },
-        [&buffer]
+        [&]
         {
-            benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%s %d %.2f", "Entity", 42, 3.25));
+            benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, format, args...));
             benchmark::ClobberMemory();
         });
+}
+
+void BM_FormatStringShort(benchmark::State& state)
+{
+    FormatAgainstSnprintf(state, "%s %d %.2f", "Entity", 42, 3.25);
 }
 BENCHMARK(BM_FormatStringShort);
 
 void BM_FormatStringLine(benchmark::State& state)
 {
-    char buffer[512];
-    bench::RatioLoop(
-        state, 64,
-        []
-        {
-            std::string s = FormatString("Archive %s: entry %d of %d has impossible sizes\n", "assets001.zip", 417, 9000);
-            benchmark::DoNotOptimize(s);
-        },
-        [&buffer]
-        {
-            benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "Archive %s: entry %d of %d has impossible sizes\n",
-                                                   "assets001.zip", 417, 9000));
-            benchmark::ClobberMemory();
-        });
+    FormatAgainstSnprintf(state, "Archive %s: entry %d of %d has impossible sizes\n", "assets001.zip", 417, 9000);
 }
 BENCHMARK(BM_FormatStringLine);
 } // namespace

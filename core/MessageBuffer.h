@@ -80,10 +80,7 @@ public:
     {
         if (BitFastPath() && bits == 32)
         {
-            if (value >= -32768 && value <= 32767)
-                PutBits(1u | (uint64_t(static_cast<uint32_t>(value) & 0xFFFFu) << 1), 17);
-            else
-                PutBits(uint64_t(static_cast<uint32_t>(value)) << 1, 33);
+            PutFlagged(value >= -32768 && value <= 32767, static_cast<uint32_t>(value));
             return;
         }
         if (BitFastPath() && bits > 0 && bits < 32)
@@ -97,14 +94,9 @@ public:
     {
         if (BitFastPath() && bits == 32 && BitsReadable(33))
         {
-            uint64_t v = PeekBits();
-            if (v & 1u)
-            {
-                SkipBits(17);
-                return static_cast<int16_t>(static_cast<uint16_t>(v >> 1));
-            }
-            SkipBits(33);
-            return static_cast<int>(static_cast<uint32_t>(v >> 1));
+            bool isShort = false;
+            uint32_t v = TakeFlagged(isShort);
+            return isShort ? static_cast<int16_t>(static_cast<uint16_t>(v)) : static_cast<int>(v);
         }
         return ReadIntSlow(bits);
     }
@@ -112,10 +104,7 @@ public:
     {
         if (BitFastPath() && bits == 32)
         {
-            if (value < 65536u)
-                PutBits(1u | (uint64_t(value) << 1), 17);
-            else
-                PutBits(uint64_t(value) << 1, 33);
+            PutFlagged(value < 65536u, value);
             return;
         }
         if (BitFastPath() && bits > 0 && bits < 32)
@@ -129,14 +118,8 @@ public:
     {
         if (BitFastPath() && bits == 32 && BitsReadable(33))
         {
-            uint64_t v = PeekBits();
-            if (v & 1u)
-            {
-                SkipBits(17);
-                return static_cast<uint32_t>(v >> 1) & 0xFFFFu;
-            }
-            SkipBits(33);
-            return static_cast<uint32_t>(v >> 1);
+            bool isShort = false;
+            return TakeFlagged(isShort);
         }
         if (BitFastPath() && bits > 0 && bits < 32 && BitsReadable(bits))
             return static_cast<uint32_t>(TakeBits(bits));
@@ -147,10 +130,8 @@ public:
         if (BitFastPath())
         {
             // Whole numbers that fit 16 bits take the short form (NaN fails the range test).
-            if (value >= -32768.0f && value <= 32767.0f && static_cast<float>(static_cast<int>(value)) == value)
-                PutBits(1u | (uint64_t(static_cast<uint32_t>(static_cast<int>(value)) & 0xFFFFu) << 1), 17);
-            else
-                PutBits(uint64_t(BitsOf(value)) << 1, 33);
+            bool whole = value >= -32768.0f && value <= 32767.0f && static_cast<float>(static_cast<int>(value)) == value;
+            PutFlagged(whole, whole ? static_cast<uint32_t>(static_cast<int>(value)) : BitsOf(value));
             return;
         }
         WriteFloatSlow(value, reliable);
@@ -159,14 +140,9 @@ public:
     {
         if (BitFastPath() && BitsReadable(33))
         {
-            uint64_t v = PeekBits();
-            if (v & 1u)
-            {
-                SkipBits(17);
-                return static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(v >> 1)));
-            }
-            SkipBits(33);
-            return FloatOf(static_cast<uint32_t>(v >> 1));
+            bool isShort = false;
+            uint32_t v = TakeFlagged(isShort);
+            return isShort ? static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(v))) : FloatOf(v);
         }
         return ReadFloatSlow();
     }
@@ -305,6 +281,22 @@ private:
             for (size_t k = 0; k < available; ++k)
                 v |= static_cast<uint64_t>(p[k]) << (8 * k);
         return v >> bitPosition;
+    }
+    // The 32-bit forms: a set flag bit and 16 bits, or a clear one and 32 bits, in one write.
+    void PutFlagged(bool isShort, uint32_t value)
+    {
+        if (isShort)
+            PutBits(1u | (uint64_t(value & 0xFFFFu) << 1), 17);
+        else
+            PutBits(uint64_t(value) << 1, 33);
+    }
+    // Reads that form (33 bits readable): the 16 or 32 bits, and which it was.
+    uint32_t TakeFlagged(bool& isShort)
+    {
+        uint64_t v = PeekBits();
+        isShort = (v & 1u) != 0;
+        SkipBits(isShort ? 17 : 33);
+        return isShort ? static_cast<uint32_t>(v >> 1) & 0xFFFFu : static_cast<uint32_t>(v >> 1);
     }
     void SkipBits(int n)
     {
