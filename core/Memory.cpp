@@ -48,16 +48,21 @@ struct alignas(64) Shard
 {
     Counters counters[kMemCategoryCount];
     std::atomic<bool> owned;
-    bool shared; // the overflow shard: updated by many threads at once
 };
 
 // Constant-initialised, so they are valid for allocations made before any dynamic initialiser runs.
 constinit Shard g_shards[kShardCount + 1] = {};
+// The last shard is shared by the threads that found no shard of their own: updated atomically.
 constinit Shard& g_overflowShard = g_shards[kShardCount];
 constinit std::atomic<int64_t> g_flushedBytes[kMemCategoryCount] = {};
 constinit std::atomic<int32_t> g_peakBytes[kMemCategoryCount] = {};
 constinit std::atomic<bool> g_statsEnabled{true};
 constexpr const char* kCategoryNames[kMemCategoryCount] = {"Total", "General", "Sound", "Graphics", "Music"};
+
+bool IsOverflow(const Shard& shard)
+{
+    return &shard == &g_overflowShard;
+}
 
 constinit thread_local Shard* t_shard = nullptr;
 constinit thread_local bool t_shardReleased = false;
@@ -109,7 +114,7 @@ struct ShardRelease
         Shard* shard = t_shard;
         t_shard = &g_overflowShard;
         t_shardReleased = true;
-        if (!shard || shard->shared)
+        if (!shard || IsOverflow(*shard))
             return;
         for (int category = 0; category < kMemCategoryCount; ++category)
             FlushShard(*shard, category);
@@ -133,7 +138,6 @@ struct ShardRelease
             return g_shards[i];
         }
     }
-    g_overflowShard.shared = true;
     t_shard = &g_overflowShard;
     return g_overflowShard;
 }
@@ -166,7 +170,7 @@ int ValidCategory(int category)
         FlushShard(shard, category);
 }
 
-// The overflow shard, shared by threads that found no shard of their own: atomic updates.
+// The overflow shard's counting: atomic updates.
 [[gnu::noinline, gnu::cold]] void CountShared(Shard& shard, int category, int64_t amount)
 {
     for (int index : {int(kMemTotal), category})
@@ -187,7 +191,7 @@ int ValidCategory(int category)
 [[gnu::always_inline]] inline void CountAllocation(int category, int32_t total)
 {
     Shard& shard = ThisThreadShard();
-    if (shard.shared)
+    if (IsOverflow(shard))
     {
         CountShared(shard, category, total);
         return;
@@ -200,7 +204,7 @@ int ValidCategory(int category)
 [[gnu::always_inline]] inline void CountDeallocation(int category, int32_t total)
 {
     Shard& shard = ThisThreadShard();
-    if (shard.shared)
+    if (IsOverflow(shard))
     {
         CountShared(shard, category, -int64_t(total));
         return;

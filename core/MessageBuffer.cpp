@@ -4,7 +4,6 @@
 #include "core/Random.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
