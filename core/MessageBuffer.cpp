@@ -39,6 +39,57 @@ void Store64(unsigned char* p, uint64_t v)
 {
     std::memcpy(p, &v, 8);
 }
+
+// The word loops below vectorise; a second build of each for AVX2 is picked at load time where the
+// processor has it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define LIFESTONE_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define LIFESTONE_WIDE_LOOP
+#endif
+
+// count bytes of from written shift bits up at to (count + 1 bytes, zero past the first, whose low
+// shift bits are kept): target byte j is byte j shifted up plus the top of byte j-1, so each 64-bit
+// word depends on the source alone and needs no carry from the word before.
+LIFESTONE_WIDE_LOOP void ShiftBytesUp(unsigned char* to, const unsigned char* from, int count, int shift)
+{
+    const int back = 8 - shift;
+    int j = 0;
+    if (count >= 8)
+    {
+        Store64(to, (Load64(from) << shift) | to[0]);
+        for (j = 8; j + 8 <= count; j += 8)
+        {
+            Store64(to + j, (Load64(from + j) << shift) | (Load64(from + j - 8) >> (64 - shift)));
+        }
+    }
+    else
+    {
+        to[0] |= static_cast<unsigned char>(from[0] << shift);
+        j = 1;
+    }
+    for (; j < count; ++j)
+    {
+        to[j] = static_cast<unsigned char>((from[j] << shift) | (from[j - 1] >> back));
+    }
+    to[count] = static_cast<unsigned char>(from[count - 1] >> back);
+}
+
+// count bytes read shift bits down from from (count + 1 bytes there): byte i is the high bits of
+// source byte i and the low bits of the next.
+LIFESTONE_WIDE_LOOP void ShiftBytesDown(unsigned char* out, const unsigned char* from, int count, int shift)
+{
+    const int back = 8 - shift;
+    int i = 0;
+    for (; i + 16 <= count + 1; i += 8)
+    {
+        Store64(out + i, (Load64(from + i) >> shift) | (Load64(from + i + 8) << (64 - shift)));
+    }
+    for (; i < count; ++i)
+    {
+        out[i] = static_cast<unsigned char>((from[i] >> shift) | (from[i + 1] << back));
+    }
+}
 } // namespace
 
 MessageBuffer::~MessageBuffer()
@@ -442,30 +493,7 @@ void MessageBuffer::WriteBytes(const void* bytes, int count)
     }
     else
     {
-        // Target byte j is source byte j shifted up plus the top of byte j-1; the first keeps the bits
-        // already in the partial byte. Each 64-bit word depends on the source alone, so the words
-        // need no carry from one to the next.
-        const int back = 8 - shift;
-        int j = 0;
-        if (count >= 8)
-        {
-            uint64_t w = Load64(from);
-            Store64(to, (w << shift) | to[0]);
-            for (j = 8; j + 8 <= count; j += 8)
-            {
-                Store64(to + j, (Load64(from + j) << shift) | (Load64(from + j - 8) >> (64 - shift)));
-            }
-        }
-        else
-        {
-            to[0] |= static_cast<unsigned char>(from[0] << shift);
-            j = 1;
-        }
-        for (; j < count; ++j)
-        {
-            to[j] = static_cast<unsigned char>((from[j] << shift) | (from[j - 1] >> back));
-        }
-        to[count] = static_cast<unsigned char>(from[count - 1] >> back);
+        ShiftBytesUp(to, from, count, shift);
     }
     position += count;
 }
@@ -503,18 +531,8 @@ int MessageBuffer::ReadBytes(void* bytes, int count)
     }
     else
     {
-        // Byte i is the high bits of source byte i and the low bits of the next; the bits of one
-        // more byte than those read exist, as the count above shows.
-        const int back = 8 - shift;
-        int i = 0;
-        for (; i + 16 <= available + 1; i += 8)
-        {
-            Store64(out + i, (Load64(from + i) >> shift) | (Load64(from + i + 8) << (64 - shift)));
-        }
-        for (; i < available; ++i)
-        {
-            out[i] = static_cast<unsigned char>((from[i] >> shift) | (from[i + 1] << back));
-        }
+        // The bits of one more byte than those read exist, as the count above shows.
+        ShiftBytesDown(out, from, available, shift);
     }
     std::memset(out + available, 0, static_cast<size_t>(count - available));
     position += available;
