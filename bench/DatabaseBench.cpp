@@ -44,8 +44,8 @@ std::string Renamed(const std::string& text, const std::string& suffix)
     std::string line;
     while (std::getline(in, line))
     {
-        bool nameLine = !line.empty() && line[0] != '\t' && line[0] != ' ' && line[0] != '{' && line[0] != '}' &&
-                        line.rfind("//", 0) != 0;
+        bool nameLine = !line.empty() && line[0] != '\t' && line[0] != ' ' && line[0] != '{' &&
+                        line[0] != '}' && line.rfind("//", 0) != 0;
         if (nameLine)
         {
             std::istringstream words(line);

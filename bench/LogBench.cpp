@@ -41,7 +41,8 @@ class LogSetup
 {
 public:
     LogSetup()
-        : m_root((std::filesystem::temp_directory_path() / "lifestone-bench-log").string()), m_files(m_root, m_root)
+        : m_root((std::filesystem::temp_directory_path() / "lifestone-bench-log").string()),
+          m_files(m_root, m_root)
     {
         std::filesystem::create_directories(m_root + "/user");
         m_files.SetDirectory(kWritableUserDir, m_root + "/user");

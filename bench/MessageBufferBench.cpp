@@ -235,7 +235,8 @@ void BM_ByteRunRead(benchmark::State& state)
 }
 BENCHMARK(BM_ByteRunRead)->Args({1400, 0})->Args({1400, 3})->Args({65536, 0})->Args({65536, 3});
 
-// A tick's state update: 4,000 records, each delta-encoded against its previous state. "tick_share" is the time of one such update over the 50 ms tick.
+// A tick's state update: 4,000 records, each delta-encoded against its previous state. "tick_share" is the
+// time of one such update over the 50 ms tick.
 void BM_DeltaEncodeTick(benchmark::State& state)
 {
     constexpr int kRecords = 4000;

@@ -35,7 +35,8 @@ BENCHMARK(BM_FormatStringShort);
 
 void BM_FormatStringLine(benchmark::State& state)
 {
-    FormatAgainstSnprintf(state, "Archive %s: entry %d of %d has impossible sizes\n", "assets001.zip", 417, 9000);
+    FormatAgainstSnprintf(state, "Archive %s: entry %d of %d has impossible sizes\n", "assets001.zip", 417,
+                          9000);
 }
 BENCHMARK(BM_FormatStringLine);
 } // namespace

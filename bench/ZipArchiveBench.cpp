@@ -21,8 +21,9 @@ std::string EntryName(int i)
 
 std::string MakeArchive(int entries)
 {
-    std::string path =
-        (std::filesystem::temp_directory_path() / ("lifestone-bench-index-" + std::to_string(entries) + ".zip")).string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("lifestone-bench-index-" + std::to_string(entries) + ".zip"))
+                           .string();
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     for (int i = 0; i < entries; ++i)
     {
@@ -51,15 +52,8 @@ void BM_ArchiveLookup(benchmark::State& state)
     size_t next = 0;
     size_t nextReference = 0;
     bench::RatioLoop(
-        state, 64,
-        [&]
-        {
-            benchmark::DoNotOptimize(archive.Find(keys[next++ & 1023]));
-        },
-        [&]
-        {
-            benchmark::DoNotOptimize(reference.find(keys[nextReference++ & 1023]));
-        });
+        state, 64, [&] { benchmark::DoNotOptimize(archive.Find(keys[next++ & 1023])); },
+        [&] { benchmark::DoNotOptimize(reference.find(keys[nextReference++ & 1023])); });
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
 }

@@ -322,7 +322,8 @@ int ResourceManager::FindSlot(const std::string& name, int hash) const
     for (int position : named->second)
     {
         const ResourceSlot& slot = m_slots[size_t(position)];
-        if ((slot.loaded || slot.referenceCount >= 1) && slot.nameHash == hash && CompareNoCase(slot.name, name) == 0)
+        if ((slot.loaded || slot.referenceCount >= 1) && slot.nameHash == hash &&
+            CompareNoCase(slot.name, name) == 0)
             return slot.index;
     }
     return -1;

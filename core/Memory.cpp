@@ -71,7 +71,8 @@ void RaisePeak(int category, int64_t bytes)
 {
     int32_t value = int32_t(bytes);
     int32_t peak = g_peakBytes[category].load(std::memory_order_relaxed);
-    while (value > peak && !g_peakBytes[category].compare_exchange_weak(peak, value, std::memory_order_relaxed))
+    while (value > peak &&
+           !g_peakBytes[category].compare_exchange_weak(peak, value, std::memory_order_relaxed))
     {
     }
 }
@@ -180,7 +181,8 @@ int ValidCategory(int category)
             (amount > 0 ? c.allocations : c.deallocations).fetch_add(1, std::memory_order_relaxed);
         int64_t pending = c.pending.fetch_add(amount, std::memory_order_relaxed) + amount;
         int64_t high = c.highPending.load(std::memory_order_relaxed);
-        while (pending > high && !c.highPending.compare_exchange_weak(high, pending, std::memory_order_relaxed))
+        while (pending > high &&
+               !c.highPending.compare_exchange_weak(high, pending, std::memory_order_relaxed))
         {
         }
         if (pending >= kFlushBytes || pending <= -kFlushBytes)

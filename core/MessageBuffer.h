@@ -42,7 +42,7 @@ public:
         if (needed <= last)
             needed = last + 1;
         if (needed > data.size())
-            GrowTo(needed);
+            data.resize(needed); // zero bytes
         bitCount += n;
     }
     void WriteBits(uint32_t value, int n)
@@ -67,8 +67,9 @@ public:
     void WriteBits64(uint64_t value);
     uint64_t ReadBits64();
 
-    // count bytes (not inside this buffer) through the typed byte form: in bit mode one copy when the cursor is on a byte
-    // boundary, a 64-bit shift-merge otherwise; in delta mode one field per byte, as WriteByte gives.
+    // count bytes (not inside this buffer) through the typed byte form: in bit mode one copy when the cursor
+    // is on a byte boundary, a 64-bit shift-merge otherwise; in delta mode one field per byte, as WriteByte
+    // gives.
     void WriteBytes(const void* bytes, int count);
     // Reads up to count bytes as ReadByte would; the bytes past the end of the data read as 0 and
     // leave the cursor at the end. Returns the bytes that came from the data.
@@ -130,7 +131,8 @@ public:
         if (BitFastPath())
         {
             // Whole numbers that fit 16 bits take the short form (NaN fails the range test).
-            bool whole = value >= -32768.0f && value <= 32767.0f && static_cast<float>(static_cast<int>(value)) == value;
+            bool whole = value >= -32768.0f && value <= 32767.0f &&
+                         static_cast<float>(static_cast<int>(value)) == value;
             PutFlagged(whole, whole ? static_cast<uint32_t>(static_cast<int>(value)) : BitsOf(value));
             return;
         }
@@ -235,7 +237,10 @@ public:
 private:
     bool DeltaActive() const { return deltaMode && !deltaSuppressed && delta != nullptr; }
     bool BitFastPath() const { return bitPacked && !DeltaActive(); }
-    static uint64_t LowBits(uint64_t value, int n) { return n >= 64 ? value : value & ((uint64_t(1) << n) - 1u); }
+    static uint64_t LowBits(uint64_t value, int n)
+    {
+        return n >= 64 ? value : value & ((uint64_t(1) << n) - 1u);
+    }
     // n bits (1 to 57; value holds no higher bits) at the cursor, growing the data as ReserveBits does.
     void PutBits(uint64_t value, int n)
     {
@@ -311,8 +316,6 @@ private:
         SkipBits(n);
         return v;
     }
-    // Zero bytes up to size.
-    void GrowTo(size_t size) { data.resize(size); }
     void WriteIntSlow(int value, int bits, bool reliable);
     int ReadIntSlow(int bits);
     void WriteUIntSlow(uint32_t value, int bits, bool reliable);

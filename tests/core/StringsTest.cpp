@@ -166,7 +166,8 @@ TEST(Strings, NameHashAgreesWithCompareNoCase)
     // Paths that the character sum lumps together spread over distinct hashes.
     std::vector<size_t> hashes;
     for (int i = 0; i < 100000; ++i)
-        hashes.push_back(NameHashNoCase("Assets/Textures/Set" + std::to_string(i % 37) + "/item" + std::to_string(i) + ".tga"));
+        hashes.push_back(NameHashNoCase("Assets/Textures/Set" + std::to_string(i % 37) + "/item" +
+                                        std::to_string(i) + ".tga"));
     std::sort(hashes.begin(), hashes.end());
     EXPECT_EQ(std::unique(hashes.begin(), hashes.end()) - hashes.begin(), 100000);
 }
