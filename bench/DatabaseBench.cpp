@@ -1,64 +1,100 @@
+// Parsing the starter database copied many times over, each copy's entries and references renamed so
+// that every "Base" lookup resolves inside its own copy: with name lookups that do not walk the entry
+// list, ten times the entries should take about ten times as long.
 #include "content/Database.h"
-#include "content/DatabaseEntry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
-// N entries, each naming the one before as its base, or the same entries without bases.
-std::string EntriesText(int count, bool chained)
+std::string StarterText()
 {
-    std::string text = "E0 { Root yes }\n";
-    for (int i = 1; i < count; ++i)
+    // In the list file's order, the order the game reads them, so each base comes before its users.
+    const std::string folder = std::string(LIFESTONE_SOURCE_DIR) + "/Assets/Database/";
+    std::ifstream list(folder + "database.dbl");
+    std::string text;
+    std::string line;
+    while (std::getline(list, line))
     {
-        text += "E" + std::to_string(i) + " { ";
-        if (chained)
-            text += "Base E" + std::to_string(i - 1) + "  ";
-        text += "Own " + std::to_string(i) + " }\n";
+        std::istringstream words(line);
+        std::string file;
+        words >> file;
+        if (file.empty() || file.rfind("//", 0) == 0)
+            continue;
+        std::ifstream in(folder + file);
+        std::stringstream content;
+        content << in.rdbuf();
+        text += content.str() + "\n";
     }
     return text;
 }
 
-double Seconds(std::chrono::steady_clock::duration d)
+// The text with every entry name and every name an entry refers to ("Base", "overrides", "addsTo")
+// given the suffix.
+std::string Renamed(const std::string& text, const std::string& suffix)
 {
-    return std::chrono::duration<double>(d).count();
+    std::istringstream in(text);
+    std::string out;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        bool nameLine = !line.empty() && line[0] != '\t' && line[0] != ' ' && line[0] != '{' &&
+                        line[0] != '}' && line.rfind("//", 0) != 0;
+        if (nameLine)
+        {
+            std::istringstream words(line);
+            std::string name;
+            std::string relation;
+            std::string target;
+            words >> name >> relation >> target;
+            line = name + suffix;
+            if (!relation.empty())
+                line += " " + relation + " " + target + suffix;
+        }
+        else
+        {
+            size_t at = line.find_first_not_of(" \t");
+            if (at != std::string::npos && line.compare(at, 5, "Base ") == 0)
+                line += suffix;
+        }
+        out += line + "\n";
+    }
+    return out;
 }
-} // namespace
 
-// A missing key read on the deepest entry of a chain visits every level once, against the same number
-// of reads on flat entries; the ratio stays near 1 while lookups are linear in the chain's depth. The
-// loads of the two databases are compared too.
-static void BM_DatabaseChainAgainstFlat(benchmark::State& state)
+double ParseCopies(const std::vector<std::string>& copies, int count)
 {
-    const int count = int(state.range(0));
-    const std::string chainText = EntriesText(count, true);
-    const std::string flatText = EntriesText(count, false);
-    double chainLoad = 0, flatLoad = 0, chainLookup = 0, flatLookups = 0;
+    Database database;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        database.LoadText(i, "copy" + std::to_string(i) + ".gdb", 0, -1, copies[size_t(i)]);
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(database.Entries().size());
+    return ns;
+}
+
+// "ratio": the time of 1,000 copies over the time of 100.
+void BM_DatabaseParseScaling(benchmark::State& state)
+{
+    const std::string starter = StarterText();
+    std::vector<std::string> copies;
+    for (int i = 0; i < 1000; ++i)
+        copies.push_back(Renamed(starter, "_c" + std::to_string(i)));
+    double small = 0.0;
+    double large = 0.0;
     for (auto _ : state)
     {
-        using Clock = std::chrono::steady_clock;
-        Database chain;
-        Database flat;
-        auto t0 = Clock::now();
-        chain.LoadText(0, "chain.gdb", 0, -1, chainText);
-        auto t1 = Clock::now();
-        flat.LoadText(0, "flat.gdb", 0, -1, flatText);
-        auto t2 = Clock::now();
-        const DatabaseEntry* deepest = chain.Entries().back();
-        benchmark::DoNotOptimize(DatabaseEntry::GetInt(deepest, "Missing"));
-        auto t3 = Clock::now();
-        for (const DatabaseEntry* entry : flat.Entries())
-            benchmark::DoNotOptimize(DatabaseEntry::GetInt(entry, "Missing"));
-        auto t4 = Clock::now();
-        chainLoad += Seconds(t1 - t0);
-        flatLoad += Seconds(t2 - t1);
-        chainLookup += Seconds(t3 - t2);
-        flatLookups += Seconds(t4 - t3);
+        small += ParseCopies(copies, 100);
+        large += ParseCopies(copies, 1000);
     }
-    state.counters["load_chain_vs_flat"] = chainLoad / flatLoad;
-    state.counters["deep_lookup_vs_flat_lookups"] = chainLookup / flatLookups;
+    state.counters["ratio"] = small > 0.0 ? large / small : 0.0;
+    state.counters["ms_1000"] = large / double(state.iterations()) / 1e6;
 }
-BENCHMARK(BM_DatabaseChainAgainstFlat)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseParseScaling)->Iterations(3)->Unit(benchmark::kMillisecond);
+} // namespace

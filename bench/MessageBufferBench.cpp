@@ -1,136 +1,277 @@
-// A typical entity record of a state update, written and read in bit-packed mode (in full and as a delta
-// against the previous state), beside a memcpy of the same number of bytes.
+// The message buffer against plain byte copies in the same run: byte runs against memcpy, an entity
+// record of 38 fields against a field-by-field byte append of the same values, and delta encoding of a
+// tick's worth of records against the 50 ms tick.
+#include "BenchRatio.h"
+
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
+// 12 ints, 6 narrow unsigned fields, 10 floats, 8 bools, a name and a list: 38 fields.
 struct EntityRecord
 {
-    int index = 1234; // 13 bits
-    int kind = 5;     // 4 bits
-    int cell = 17;
-    float x = 123.25f;
-    float y = 87.5f;
-    float z = 0.0f;
-    float facing = 270.0f;
-    int health = 850;
-    int maxHealth = 1000;
-    int mana = 40;
-    int level = 23;
-    int flags = 0x2A; // 8 bits
-    bool moving = true;
-    bool dead = false;
-    bool hostile = true;
-    std::string name = "Ghoul";
+    int ints[12] = {1234, -5, 17, 850, 1000, 40, 23, 70000, -90000, 3, 0, 12};
+    uint32_t narrow[6] = {1234, 5, 0x2A, 200, 6, 1000};
+    int narrowBits[6] = {13, 4, 8, 8, 3, 10};
+    float floats[10] = {123.25f, 87.5f, 0.0f, 270.0f, 1.5f, -3.0f, 0.125f, 99.0f, 4096.5f, -0.75f};
+    bool bools[8] = {true, false, true, true, false, false, true, false};
+    std::string name = "Ghoul Warden";
     std::vector<int> effects = {3, 17, 250};
 
     void Write(MessageBuffer& b) const
     {
-        b.WriteUInt(static_cast<uint32_t>(index), 13);
-        b.WriteUInt(static_cast<uint32_t>(kind), 4);
-        b.WriteInt(cell);
-        b.WriteFloat(x);
-        b.WriteFloat(y);
-        b.WriteFloat(z);
-        b.WriteFloat(facing);
-        b.WriteInt(health);
-        b.WriteInt(maxHealth);
-        b.WriteInt(mana);
-        b.WriteInt(level, 32, true);
-        b.WriteUInt(static_cast<uint32_t>(flags), 8);
-        b.WriteBool(moving);
-        b.WriteBool(dead);
-        b.WriteBool(hostile, true);
+        for (int i = 0; i < 12; ++i)
+            b.WriteInt(ints[i], 32, i == 6);
+        for (int i = 0; i < 6; ++i)
+            b.WriteUInt(narrow[i], narrowBits[i]);
+        for (float f : floats)
+            b.WriteFloat(f);
+        for (int i = 0; i < 8; ++i)
+            b.WriteBool(bools[i], i == 2);
         b.WriteString(name, true);
         b.WriteInts(effects);
     }
 
     void Read(MessageBuffer& b)
     {
-        index = static_cast<int>(b.ReadUInt(13));
-        kind = static_cast<int>(b.ReadUInt(4));
-        cell = b.ReadInt();
-        x = b.ReadFloat();
-        y = b.ReadFloat();
-        z = b.ReadFloat();
-        facing = b.ReadFloat();
-        health = b.ReadInt();
-        maxHealth = b.ReadInt();
-        mana = b.ReadInt();
-        level = b.ReadInt();
-        flags = static_cast<int>(b.ReadUInt(8));
-        moving = b.ReadBool();
-        dead = b.ReadBool();
-        hostile = b.ReadBool();
+        for (int& v : ints)
+            v = b.ReadInt();
+        for (int i = 0; i < 6; ++i)
+            narrow[i] = b.ReadUInt(narrowBits[i]);
+        for (float& f : floats)
+            f = b.ReadFloat();
+        for (bool& v : bools)
+            v = b.ReadBool();
         name = b.ReadString();
         b.ReadInts(effects);
     }
+
+    // The reference: the same values appended field by field as plain bytes into a reserved buffer.
+    void Append(std::vector<unsigned char>& out) const
+    {
+        auto put = [&out](const void* p, size_t n)
+        {
+            const unsigned char* bytes = static_cast<const unsigned char*>(p);
+            out.insert(out.end(), bytes, bytes + n);
+        };
+        for (int v : ints)
+            put(&v, 4);
+        for (uint32_t v : narrow)
+            put(&v, 4);
+        for (float v : floats)
+            put(&v, 4);
+        for (bool v : bools)
+            put(&v, 1);
+        put(name.c_str(), name.size() + 1);
+        int count = int(effects.size());
+        put(&count, 4);
+        for (int v : effects)
+            put(&v, 4);
+    }
+
+    void Take(const std::vector<unsigned char>& in)
+    {
+        size_t at = 0;
+        auto get = [&](void* p, size_t n)
+        {
+            if (at + n <= in.size())
+                std::memcpy(p, in.data() + at, n);
+            at += n;
+        };
+        for (int& v : ints)
+            get(&v, 4);
+        for (uint32_t& v : narrow)
+            get(&v, 4);
+        for (float& v : floats)
+            get(&v, 4);
+        for (bool& v : bools)
+            get(&v, 1);
+        const void* zero = at < in.size() ? std::memchr(in.data() + at, 0, in.size() - at) : nullptr;
+        size_t length = zero ? size_t(static_cast<const unsigned char*>(zero) - (in.data() + at)) : 0;
+        name.assign(reinterpret_cast<const char*>(in.data() + at), length);
+        at += length + 1;
+        int count = 0;
+        get(&count, 4);
+        effects.resize(size_t(count > 0 && count < 64 ? count : 0));
+        for (int& v : effects)
+            get(&v, 4);
+    }
 };
 
-int RecordBytes()
-{
-    MessageBuffer b;
-    b.bitPacked = true;
-    EntityRecord().Write(b);
-    return b.Size();
-}
-
-void BM_WriteEntityRecord(benchmark::State& state)
-{
-    const EntityRecord record;
-    MessageBuffer b;
-    for (auto _ : state)
-    {
-        b.Reset();
-        b.bitPacked = true;
-        record.Write(b);
-        benchmark::DoNotOptimize(b.Data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.Size());
-}
-BENCHMARK(BM_WriteEntityRecord);
-
-void BM_ReadEntityRecord(benchmark::State& state)
-{
-    MessageBuffer b;
-    b.bitPacked = true;
-    EntityRecord().Write(b);
-    EntityRecord out;
-    for (auto _ : state)
-    {
-        b.position = 0;
-        b.bitPosition = 0;
-        out.Read(b);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.Size());
-}
-BENCHMARK(BM_ReadEntityRecord);
-
 // The usual case of a running game: a few fields changed since the baseline.
-void BM_DeltaWriteReadEntityRecord(benchmark::State& state)
+EntityRecord Moved(EntityRecord record)
 {
-    const EntityRecord old;
-    EntityRecord now = old;
-    now.x += 0.5f;
-    now.health -= 12;
-    now.moving = false;
+    record.floats[0] += 0.5f;
+    record.ints[3] -= 12;
+    record.bools[0] = false;
+    return record;
+}
 
+// The record's delta against nothing: the baseline of the next message.
+DeltaRecord* Baseline(const EntityRecord& record)
+{
     MessageBuffer scratch;
     scratch.bitPacked = true;
     scratch.BeginDeltaWrite(nullptr);
-    old.Write(scratch);
+    record.Write(scratch);
     scratch.deltaMode = false;
-    DeltaRecord* baseline = scratch.TakeDelta();
+    return scratch.TakeDelta();
+}
 
-    int64_t bytes = 0;
+constexpr int kBatch = 64;
+
+void BM_EntityRecordWrite(benchmark::State& state)
+{
+    const EntityRecord record;
+    MessageBuffer b;
+    std::vector<unsigned char> plain;
+    plain.reserve(512);
+    bench::RatioLoop(
+        state, kBatch,
+        [&]
+        {
+            b.Reset();
+            b.bitPacked = true;
+            record.Write(b);
+            benchmark::DoNotOptimize(b.Data());
+        },
+        [&]
+        {
+            plain.clear();
+            record.Append(plain);
+            benchmark::DoNotOptimize(plain.data());
+        });
+}
+BENCHMARK(BM_EntityRecordWrite);
+
+void BM_EntityRecordRead(benchmark::State& state)
+{
+    MessageBuffer b;
+    b.bitPacked = true;
+    EntityRecord().Write(b);
+    std::vector<unsigned char> plain;
+    EntityRecord().Append(plain);
+    EntityRecord out;
+    bench::RatioLoop(
+        state, kBatch,
+        [&]
+        {
+            b.position = 0;
+            b.bitPosition = 0;
+            out.Read(b);
+            benchmark::DoNotOptimize(out);
+        },
+        [&]
+        {
+            out.Take(plain);
+            benchmark::DoNotOptimize(out);
+        });
+}
+BENCHMARK(BM_EntityRecordRead);
+
+// Byte runs through WriteBytes / ReadBytes in bit mode against memcpy. Arguments: bytes, start bit.
+void BM_ByteRunWrite(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const int startBits = int(state.range(1));
+    std::vector<unsigned char> from(size_t(size), 0x5A);
+    std::vector<unsigned char> to(size_t(size) + 8);
+    MessageBuffer b;
+    bench::RatioLoop(
+        state, 4,
+        [&]
+        {
+            b.Reset();
+            b.bitPacked = true;
+            b.WriteBits(5, startBits);
+            b.WriteBytes(from.data(), size);
+            benchmark::DoNotOptimize(b.Data());
+        },
+        [&]
+        {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        });
+    state.SetBytesProcessed(int64_t(state.iterations()) * 4 * size);
+}
+BENCHMARK(BM_ByteRunWrite)->Args({1400, 0})->Args({1400, 3})->Args({65536, 0})->Args({65536, 3});
+
+void BM_ByteRunRead(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const int startBits = int(state.range(1));
+    std::vector<unsigned char> from(size_t(size), 0x5A);
+    std::vector<unsigned char> to(static_cast<size_t>(size));
+    MessageBuffer b;
+    b.bitPacked = true;
+    b.WriteBits(5, startBits);
+    b.WriteBytes(from.data(), size);
+    bench::RatioLoop(
+        state, 4,
+        [&]
+        {
+            b.position = 0;
+            b.bitPosition = 0;
+            b.ReadBits(startBits);
+            benchmark::DoNotOptimize(b.ReadBytes(to.data(), size));
+            benchmark::ClobberMemory();
+        },
+        [&]
+        {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        });
+    state.SetBytesProcessed(int64_t(state.iterations()) * 4 * size);
+}
+BENCHMARK(BM_ByteRunRead)->Args({1400, 0})->Args({1400, 3})->Args({65536, 0})->Args({65536, 3});
+
+// A tick's state update: 4,000 records, each delta-encoded against its previous state. "tick_share" is the
+// time of one such update over the 50 ms tick.
+void BM_DeltaEncodeTick(benchmark::State& state)
+{
+    constexpr int kRecords = 4000;
+    constexpr double kTickNs = 50e6;
+    const EntityRecord now = Moved(EntityRecord());
+    DeltaRecord* baseline = Baseline(EntityRecord());
+
+    MessageBuffer w;
+    double ns = 0.0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRecords; ++i)
+        {
+            w.Reset();
+            w.bitPacked = true;
+            w.BeginDeltaWrite(baseline, true);
+            now.Write(w);
+            DeltaRecord::ReleaseToPool(w.EndDeltaWrite());
+            benchmark::DoNotOptimize(w.Data());
+        }
+        ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["tick_share"] = ns / double(state.iterations()) / kTickNs;
+    state.counters["ns_per_record"] = ns / double(state.iterations()) / kRecords;
+    DeltaRecord::Delete(baseline);
+}
+BENCHMARK(BM_DeltaEncodeTick)->Unit(benchmark::kMicrosecond);
+
+// Writing and reading back one delta, as a client and server pair does.
+void BM_DeltaWriteReadEntityRecord(benchmark::State& state)
+{
+    const EntityRecord now = Moved(EntityRecord());
+    DeltaRecord* baseline = Baseline(EntityRecord());
+
     MessageBuffer w;
     MessageBuffer r;
     EntityRecord out;
@@ -149,25 +290,8 @@ void BM_DeltaWriteReadEntityRecord(benchmark::State& state)
         out.Read(r);
         DeltaRecord::ReleaseToPool(r.EndDeltaRead());
         benchmark::DoNotOptimize(out);
-        bytes += w.Size();
     }
-    state.SetBytesProcessed(bytes);
     DeltaRecord::Delete(baseline);
 }
 BENCHMARK(BM_DeltaWriteReadEntityRecord);
-
-void BM_MemcpyEntityRecordSize(benchmark::State& state)
-{
-    const int size = RecordBytes();
-    std::vector<unsigned char> from(static_cast<size_t>(size), 0x5A);
-    std::vector<unsigned char> to(static_cast<size_t>(size));
-    for (auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
-}
-BENCHMARK(BM_MemcpyEntityRecordSize);
 } // namespace

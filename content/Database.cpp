@@ -289,6 +289,7 @@ bool Database::NumberEntry(DatabaseEntry* entry, SubDatabase* subDatabase)
         subDatabase->firstPosition = position;
     subDatabase->positions.push_back(position);
     m_entries.push_back(entry);
+    m_positionsByName[std::string(TextBeforeZero(entry->m_name))].push_back(position);
     return true;
 }
 
@@ -360,7 +361,9 @@ DatabaseEntry* Database::Find(const std::string& fullName, int typeHint, const D
 {
     if (fullName.empty() || m_entries.empty())
         return nullptr;
-    int hash = StringHashNoCase(fullName);
+    auto named = m_positionsByName.find(TextBeforeZero(fullName));
+    if (named == m_positionsByName.end())
+        return nullptr;
     int start = 0;
     if (typeHint != 0)
         start = FirstIndexOfType(typeHint);
@@ -372,10 +375,14 @@ DatabaseEntry* Database::Find(const std::string& fullName, int typeHint, const D
     int count = int(m_entries.size());
     if (start < 0 || start >= count)
         start = 0;
-    for (int step = 0; step < count; ++step)
+    // The entries of that name in list order: the search runs from start to the end, then wraps.
+    const std::vector<int>& positions = named->second;
+    auto from = std::lower_bound(positions.begin(), positions.end(), start);
+    for (size_t step = 0; step < positions.size(); ++step)
     {
-        DatabaseEntry* entry = m_entries[size_t((start + step) % count)];
-        if (entry != except && entry->m_nameHash == hash && CompareNoCase(entry->m_name, fullName) == 0)
+        size_t at = size_t(from - positions.begin()) + step;
+        DatabaseEntry* entry = m_entries[size_t(positions[at % positions.size()])];
+        if (entry != except)
         {
             m_lastFoundId.store(entry->m_id, std::memory_order_relaxed);
             return entry;

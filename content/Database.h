@@ -4,10 +4,12 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/Strings.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -96,6 +98,8 @@ private:
     [[noreturn]] void Fatal(const std::string& message);
 
     std::vector<DatabaseEntry*> m_entries;           // owned; the place is the position
+    // The positions of the entries of each name, ascending: name lookups without a walk of the list.
+    std::unordered_map<std::string, std::vector<int>, NoCaseHash, NoCaseEqual> m_positionsByName;
     std::vector<std::unique_ptr<SubDatabase>> m_subDatabases; // by index; empty slots hold none
     SubDatabase* m_current = nullptr;
     std::atomic<int> m_lastFoundId{-1}; // a search hint; lookups may come from the loader thread too

@@ -80,7 +80,8 @@ public:
 
     void Translate(std::string& line) override
     {
-        if (!g_localization)
+        // Only a line with a text key changes; widening and narrowing back give the same bytes.
+        if (!g_localization || line.find("$$") == std::string::npos)
             return;
         std::u16string wide = Widen(line);
         g_localization->Translate(wide, false, 0);

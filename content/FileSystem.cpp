@@ -625,8 +625,7 @@ bool FileSystem::ReadIntoBuffer(FileHandle* handle, MessageBuffer& buffer)
     std::vector<char> bytes(static_cast<size_t>(size));
     if (Read(handle, int(size), bytes.data()) != int(size))
         return false;
-    for (char c : bytes)
-        buffer.WriteByte(c);
+    buffer.WriteBytes(bytes.data(), int(size));
     return true;
 }
 

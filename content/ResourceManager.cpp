@@ -315,11 +315,33 @@ const ResourceType* ResourceManager::FindType(const std::string& name) const
 
 int ResourceManager::FindSlot(const std::string& name, int hash) const
 {
-    for (const ResourceSlot& slot : m_slots)
+    auto named = m_slotsByName.find(TextBeforeZero(name));
+    if (named == m_slotsByName.end())
+        return -1;
+    // The slots that carry the name, in table order: the first live one, as a walk of the table finds.
+    for (int position : named->second)
+    {
+        const ResourceSlot& slot = m_slots[size_t(position)];
         if ((slot.loaded || slot.referenceCount >= 1) && slot.nameHash == hash &&
             CompareNoCase(slot.name, name) == 0)
             return slot.index;
+    }
     return -1;
+}
+
+void ResourceManager::NameSlot(int position, const std::string& name)
+{
+    ResourceSlot& slot = m_slots[size_t(position)];
+    auto old = m_slotsByName.find(TextBeforeZero(slot.name)); // a reused slot leaves its old name's list
+    if (old != m_slotsByName.end())
+    {
+        std::erase(old->second, position);
+        if (old->second.empty())
+            m_slotsByName.erase(old);
+    }
+    slot.name = name;
+    std::vector<int>& positions = m_slotsByName[std::string(TextBeforeZero(name))];
+    positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
 }
 
 void ResourceManager::Request(const std::string& name, ResourceHandle& handle, int userValue,
@@ -353,7 +375,7 @@ void ResourceManager::Request(const std::string& name, ResourceHandle& handle, i
         }
         ResourceSlot& slot = m_slots[size_t(index)];
         slot.object = nullptr;
-        slot.name = name;
+        NameSlot(index, name);
         slot.nameHash = hash;
         slot.loaded = false;
         slot.referenceCount = 1;

@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CriticalSection.h"
+#include "core/Strings.h"
 
 class UserVar;
 
@@ -201,6 +203,10 @@ private:
     bool m_threadStarted = false;
     std::atomic<std::thread::id> m_loaderThread{};
     std::deque<ResourceSlot> m_slots; // a deque so slot addresses stay put while the table grows
+    // The positions of the slots of each name, ascending; FindSlot looks there instead of walking the table.
+    std::unordered_map<std::string, std::vector<int>, NoCaseHash, NoCaseEqual> m_slotsByName;
+    // Gives the slot at position the name, moving it between the name lists.
+    void NameSlot(int position, const std::string& name);
     // Object cache read without the lock: fixed chunks that never move once published.
     std::atomic<Resource*>* CacheEntry(int index, bool create);
     std::unique_ptr<std::atomic<std::atomic<Resource*>*>[]> m_cacheChunks;

@@ -112,7 +112,16 @@ bool ZipArchive::Mount(const std::string& path, const std::string& assetDir)
     if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
         PrintError(FormatString("Archive %s: its directory ends early (%d of %d entries read)\n", path.c_str(),
                                 IndexedCount(), m_entryCount));
+    IndexFolders();
     return true;
+}
+
+void ZipArchive::IndexFolders()
+{
+    // Walking the index keeps each folder's list in index order, the order listings show.
+    m_byFolder.clear();
+    for (const auto& [key, entry] : m_index)
+        m_byFolder[entry->m_folder].push_back(entry);
 }
 
 void ZipArchive::AddEntry(const std::string& assetDir, const std::string& name, const unz_file_info64& info,
@@ -156,25 +165,26 @@ void ZipArchive::AddEntry(const std::string& assetDir, const std::string& name, 
     entry->m_position = position;
     entry->m_archive = this;
     m_index.emplace(entry->m_fullPathHash, entry);
+    // A second entry of the same path stays in the index, but lookups find the first, as before.
+    m_byPath.emplace(entry->m_fullPath, entry);
 }
 
 ArchiveEntry* ZipArchive::Find(const std::string& fullPath) const
 {
-    auto range = m_index.equal_range(StringHashNoCase(fullPath));
-    for (auto it = range.first; it != range.second; ++it)
-        if (CompareNoCase(it->second->m_fullPath, fullPath) == 0)
-            return it->second;
-    return nullptr;
+    // Indexed names hold no zero byte (they are read with strnlen); the name compare stops at one.
+    auto found = m_byPath.find(TextBeforeZero(fullPath));
+    return found == m_byPath.end() ? nullptr : found->second;
 }
 
 void ZipArchive::ListFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& out,
                            bool keepPath) const
 {
-    std::string wanted = WithTrailingSlash(folder);
-    int hash = StringHashNoCase(wanted);
-    for (const auto& [key, entry] : m_index)
+    auto found = m_byFolder.find(TextBeforeZero(WithTrailingSlash(folder)));
+    if (found == m_byFolder.end())
+        return;
+    for (const ArchiveEntry* entry : found->second)
     {
-        if (entry->m_isFolder || entry->m_folderHash != hash || CompareNoCase(entry->m_folder, wanted) != 0)
+        if (entry->m_isFolder)
             continue;
         if (!ExtensionMatches(entry->m_extension, extension))
             continue;
@@ -184,11 +194,12 @@ void ZipArchive::ListFiles(const std::string& folder, const std::string& extensi
 
 void ZipArchive::ListDirectories(const std::string& folder, std::vector<std::string>& out) const
 {
-    std::string wanted = WithTrailingSlash(folder);
-    int hash = StringHashNoCase(wanted);
-    for (const auto& [key, entry] : m_index)
+    auto found = m_byFolder.find(TextBeforeZero(WithTrailingSlash(folder)));
+    if (found == m_byFolder.end())
+        return;
+    for (const ArchiveEntry* entry : found->second)
     {
-        if (!entry->m_isFolder || entry->m_folderHash != hash || CompareNoCase(entry->m_folder, wanted) != 0)
+        if (!entry->m_isFolder)
             continue;
         std::string name = entry->m_fullPath;
         while (!name.empty() && name.back() == '/')
@@ -208,6 +219,8 @@ std::vector<const ArchiveEntry*> ZipArchive::Entries() const
 
 void ZipArchive::ClearIndex()
 {
+    m_byPath.clear();
+    m_byFolder.clear();
     for (auto& [key, entry] : m_index)
         delete entry;
     m_index.clear();

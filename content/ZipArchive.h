@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <minizip/unzip.h>
@@ -89,6 +90,7 @@ public:
 private:
     bool OpenReader(ArchiveReader& reader);
     static void CloseReader(ArchiveReader& reader);
+    void IndexFolders();
     void AddEntry(const std::string& assetDir, const std::string& name, const unz_file_info64& info,
                   const unz64_file_pos& position, uint64_t archiveSize);
 
@@ -96,5 +98,8 @@ private:
     ArchiveReader m_loaderReader; // the resource loader thread's
     ArchiveReader m_mainReader;   // every other thread's
     int m_entryCount = 0;
-    std::multimap<int, ArchiveEntry*> m_index; // by StringHashNoCase of the full path
+    std::multimap<int, ArchiveEntry*> m_index; // by StringHashNoCase of the full path: the index order
+    // The lookups: the first entry of each full path, and each folder's entries in index order.
+    std::unordered_map<std::string, ArchiveEntry*, NoCaseHash, NoCaseEqual> m_byPath;
+    std::unordered_map<std::string, std::vector<const ArchiveEntry*>, NoCaseHash, NoCaseEqual> m_byFolder;
 };

@@ -160,15 +160,18 @@ void DebugSystem::Start()
 
 void DebugSystem::Print(int level, const std::string& text)
 {
-    CriticalSectionLock hold(m_lock.get());
     if (level == kLogDeveloper && !(m_developer.IsValid(false) && m_developer.GetInt() != 0))
         return;
+    // The line is made before the lock: threads that log together wait on each other only for the
+    // translation (which must not reload the language while a line prints), the file and the console.
     std::string line;
+    line.reserve(text.size() + 5);
     if (level == kLogWarning)
-        line = FormatString("%c%c%03d", '^', 'c', 5);
+        line = "^c005";
     else if (level == kLogError)
-        line = FormatString("%c%c%03d", '^', 'c', 1);
+        line = "^c001";
     line += text;
+    CriticalSectionLock hold(m_lock.get());
     if (g_contentServices)
         g_contentServices->Translate(line);
     if (!m_lock)
@@ -182,9 +185,14 @@ void DebugSystem::Print(int level, const std::string& text)
         fputs(plain.c_str(), stderr);
         return;
     }
-    AddLine(line);
     if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
-        WriteLogFile(line);
+    {
+        thread_local std::string plain; // keeps its storage from line to line
+        plain.assign(line);
+        StripColorCodes(plain);
+        WritePlainLine(plain);
+    }
+    AddLine(std::move(line));
 }
 
 FileHandle* DebugSystem::LogFile() const
@@ -201,27 +209,58 @@ bool DebugSystem::HasLogFile() const
 
 void DebugSystem::WriteLogFile(const std::string& line)
 {
+    std::string plain = line;
+    StripColorCodes(plain);
+    CriticalSectionLock hold(m_lock.get());
+    WritePlainLine(plain);
+}
+
+void DebugSystem::WritePlainLine(const std::string& plain)
+{
     FileHandle* file = LogFile();
     if (!file)
         return;
-    std::string plain = line;
-    StripColorCodes(plain);
     g_contentServices->WriteString(file, plain);
+    // "logfile 2" and start-up flush every line; otherwise the file is flushed at most every
+    // kLogFlushInterval (Update catches up a quiet log), and closing it or a fatal error flushes the rest.
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
-    if (mode == 2 || (mode > 0 && !StartupFinished()))
+    auto now = std::chrono::steady_clock::now();
+    if (mode == 2 || (mode > 0 && !StartupFinished()) || now - m_lastLogFlush >= kLogFlushInterval)
+    {
         g_contentServices->Flush(file);
+        m_lastLogFlush = now;
+        m_logUnflushed = false;
+    }
+    else
+        m_logUnflushed = true;
 }
 
-void DebugSystem::AddLine(const std::string& line)
+void DebugSystem::FlushLogIfDue()
+{
+    CriticalSectionLock hold(m_lock.get());
+    if (!m_logUnflushed || std::chrono::steady_clock::now() - m_lastLogFlush < kLogFlushInterval)
+        return;
+    if (FileHandle* file = LogFile())
+        g_contentServices->Flush(file);
+    m_lastLogFlush = std::chrono::steady_clock::now();
+    m_logUnflushed = false;
+}
+
+void DebugSystem::AddLine(std::string line)
 {
     // Long lines wrap into continuations indented by two blanks, none longer than a line.
-    std::string rest = line;
+    if (int(line.size()) <= kConsoleLineBytes)
+    {
+        AddOneLine(std::move(line));
+        return;
+    }
+    std::string rest = std::move(line);
     while (int(rest.size()) > kConsoleLineBytes)
     {
         AddOneLine(rest.substr(0, size_t(kConsoleLineBytes)));
         rest = "  " + rest.substr(size_t(kConsoleLineBytes));
     }
-    AddOneLine(rest);
+    AddOneLine(std::move(rest));
 }
 
 void DebugSystem::TrimLines()
@@ -232,11 +271,11 @@ void DebugSystem::TrimLines()
         m_lines.pop_back();
 }
 
-void DebugSystem::AddOneLine(const std::string& line)
+void DebugSystem::AddOneLine(std::string line)
 {
     size_t before = m_lines.size();
     TrimLines();
-    m_lines.push_front(line);
+    m_lines.push_front(std::move(line));
     int position = ScrollPosition();
     if (m_scrollBar)
         m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
@@ -293,6 +332,7 @@ void DebugSystem::Update(float dt)
         CriticalSectionLock hold(m_lock.get());
         m_scrollBar->Update(dt);
     }
+    FlushLogIfDue();
 }
 
 std::string DebugSystem::InputDisplayText(bool cursorOn) const

@@ -8,6 +8,7 @@
 #include "core/CriticalSection.h"
 #include "core/UserVar.h"
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
     void PrintStats();
 
     // Console pieces, also driven by tests.
-    void AddLine(const std::string& line);
+    void AddLine(std::string line);
     void AddHistory(const std::string& line);
     void RecallHistory();
     void Complete();
@@ -83,13 +84,21 @@ private:
     void DropCompletion();
     void AcceptCompletion();
     void InsertText(const std::string& text);
-    void AddOneLine(const std::string& line);
+    void AddOneLine(std::string line);
+    // Writes a line without colour codes to the log file, flushing as "logfile" asks. Under the lock.
+    void WritePlainLine(const std::string& plain);
+    // Flushes the log file when lines wait in it and the flush interval has passed.
+    void FlushLogIfDue();
     void TrimLines();
     FileHandle* LogFile() const;
 
     FileHandle* m_logFile = nullptr;
     FileSystem* m_logFileOwner = nullptr; // the file system that opened it; its deletion closes the file
     std::string m_logFileName;
+    // Without "logfile 2" the file is flushed at most this often once start-up is over.
+    static constexpr std::chrono::milliseconds kLogFlushInterval{100};
+    std::chrono::steady_clock::time_point m_lastLogFlush{};
+    bool m_logUnflushed = false;
     bool m_consoleOpen = false;
     bool m_graveWasDown = false;     // the grave key's state last frame
     std::deque<std::string> m_lines; // newest first

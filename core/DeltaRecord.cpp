@@ -821,18 +821,6 @@ int DeltaRecord::CountChanged() const
     return n;
 }
 
-bool DeltaRecord::AnyChanged(int lo, int hi) const
-{
-    for (int i = lo < 0 ? 0 : lo; i <= hi && static_cast<size_t>(i) < changed.size(); ++i)
-    {
-        if (changed[static_cast<size_t>(i)])
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 void DeltaRecord::WriteChangedFlags()
 {
     if (!owner)
@@ -861,6 +849,136 @@ void DeltaRecord::WriteChangedFlags()
     owner->WriteBoolVector(changed);
 }
 
+namespace
+{
+// The changed flags packed 64 to a word, so the range test of a tree node is a few masked words.
+class ChangedBits
+{
+public:
+    explicit ChangedBits(const std::vector<bool>& changed) : m_count(static_cast<int>(changed.size()))
+    {
+        size_t words = (changed.size() + 63) / 64;
+        if (words > kInlineWords)
+        {
+            m_large.assign(words, 0);
+            m_words = m_large.data();
+        }
+        for (size_t w = 0; w < words; ++w)
+        {
+            m_words[w] = 0;
+        }
+        for (size_t i = 0; i < changed.size(); ++i)
+        {
+            if (changed[i])
+            {
+                m_words[i / 64] |= uint64_t(1) << (i % 64);
+            }
+        }
+    }
+    ChangedBits(const ChangedBits&) = delete;
+    ChangedBits& operator=(const ChangedBits&) = delete;
+
+    // Any flag set in lo..hi; positions outside the flags count as unchanged.
+    bool Any(int lo, int hi) const
+    {
+        if (lo < 0)
+        {
+            lo = 0;
+        }
+        if (hi >= m_count)
+        {
+            hi = m_count - 1;
+        }
+        if (hi < lo)
+        {
+            return false;
+        }
+        int first = lo / 64;
+        int last = hi / 64;
+        for (int w = first; w <= last; ++w)
+        {
+            uint64_t word = m_words[w];
+            if (w == first)
+            {
+                word &= ~uint64_t(0) << (lo % 64);
+            }
+            if (w == last && hi % 64 != 63)
+            {
+                word &= (uint64_t(1) << (hi % 64 + 1)) - 1;
+            }
+            if (word != 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kInlineWords = 16; // records of up to 1,024 fields need no heap
+    uint64_t m_inline[kInlineWords];
+    std::vector<uint64_t> m_large;
+    uint64_t* m_words = m_inline;
+    int m_count;
+};
+
+// The tree's bits in stream order, handed to a bit-packed buffer 32 at a time; a byte-mode buffer takes
+// each as its Bool.
+class BitSink
+{
+public:
+    explicit BitSink(MessageBuffer& out) : m_out(out) {}
+    ~BitSink()
+    {
+        if (m_count > 0)
+        {
+            m_out.WriteBits(static_cast<uint32_t>(m_bits), m_count);
+        }
+    }
+    BitSink(const BitSink&) = delete;
+    BitSink& operator=(const BitSink&) = delete;
+
+    void Put(bool bit)
+    {
+        if (!m_out.bitPacked)
+        {
+            m_out.WriteBool(bit);
+            return;
+        }
+        m_bits |= uint64_t(bit ? 1 : 0) << m_count;
+        if (++m_count == 32)
+        {
+            m_out.WriteBits(static_cast<uint32_t>(m_bits), 32);
+            m_bits = 0;
+            m_count = 0;
+        }
+    }
+
+private:
+    MessageBuffer& m_out;
+    uint64_t m_bits = 0;
+    int m_count = 0;
+};
+
+// A node's bit: set when a field in lo..hi changed; then, above a leaf, the two halves.
+void PutChangedTree(const ChangedBits& changed, int lo, int hi, BitSink& sink)
+{
+    if (hi < lo || !changed.Any(lo, hi))
+    {
+        sink.Put(false);
+        return;
+    }
+    sink.Put(true);
+    if (lo == hi)
+    {
+        return;
+    }
+    int mid = lo + (hi - lo) / 2;
+    PutChangedTree(changed, lo, mid, sink);
+    PutChangedTree(changed, mid + 1, hi, sink);
+}
+} // namespace
+
 void DeltaRecord::WriteChangedTree(int lo, int hi)
 {
     if (!owner)
@@ -868,19 +986,9 @@ void DeltaRecord::WriteChangedTree(int lo, int hi)
         return;
     }
     StreamAccess access(owner);
-    if (hi < lo || !AnyChanged(lo, hi))
-    {
-        owner->WriteBool(false);
-        return;
-    }
-    owner->WriteBool(true);
-    if (lo == hi)
-    {
-        return;
-    }
-    int mid = lo + (hi - lo) / 2;
-    WriteChangedTree(lo, mid);
-    WriteChangedTree(mid + 1, hi);
+    ChangedBits bits(changed);
+    BitSink sink(*owner);
+    PutChangedTree(bits, lo, hi, sink);
 }
 
 void DeltaRecord::ReadChangedFlags()

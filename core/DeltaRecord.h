@@ -166,7 +166,6 @@ private:
                   std::vector<T>& list, StreamRead streamRead);
     DeltaRecord* OpenChild(const DeltaRecord* childBaseline, bool treeAllowedInChild);
     bool EntryChanged(int i, const DeltaField* b);
-    bool AnyChanged(int lo, int hi) const;
     void ReadChangedTreeFrom(int lo, int hi, int depth);
     static int BoundedArrayCount(int count, int baselineCount, const DeltaRecord& child);
     // Takes n from the tree's budget (nothing when there is none).

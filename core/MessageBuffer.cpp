@@ -4,7 +4,6 @@
 #include "core/Random.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +27,69 @@ constexpr int kMinStringBits = 8;  // the terminating zero
 constexpr int kMinBitIntBits = 17; // a flag bit and 16 bits
 constexpr int kMinByteElement = 1; // a string's terminating zero
 constexpr int kByteIntBytes = 4;
+
+uint64_t Load64(const unsigned char* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+void Store64(unsigned char* p, uint64_t v)
+{
+    std::memcpy(p, &v, 8);
+}
+
+// The word loops below vectorise; a second build of each for AVX2 is picked at load time where the
+// processor has it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define LIFESTONE_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define LIFESTONE_WIDE_LOOP
+#endif
+
+// count bytes of from written shift bits up at to (count + 1 bytes, zero past the first, whose low
+// shift bits are kept): target byte j is byte j shifted up plus the top of byte j-1, so each 64-bit
+// word depends on the source alone and needs no carry from the word before.
+LIFESTONE_WIDE_LOOP void ShiftBytesUp(unsigned char* to, const unsigned char* from, int count, int shift)
+{
+    const int back = 8 - shift;
+    int j = 0;
+    if (count >= 8)
+    {
+        Store64(to, (Load64(from) << shift) | to[0]);
+        for (j = 8; j + 8 <= count; j += 8)
+        {
+            Store64(to + j, (Load64(from + j) << shift) | (Load64(from + j - 8) >> (64 - shift)));
+        }
+    }
+    else
+    {
+        to[0] |= static_cast<unsigned char>(from[0] << shift);
+        j = 1;
+    }
+    for (; j < count; ++j)
+    {
+        to[j] = static_cast<unsigned char>((from[j] << shift) | (from[j - 1] >> back));
+    }
+    to[count] = static_cast<unsigned char>(from[count - 1] >> back);
+}
+
+// count bytes read shift bits down from from (count + 1 bytes there): byte i is the high bits of
+// source byte i and the low bits of the next.
+LIFESTONE_WIDE_LOOP void ShiftBytesDown(unsigned char* out, const unsigned char* from, int count, int shift)
+{
+    const int back = 8 - shift;
+    int i = 0;
+    for (; i + 16 <= count + 1; i += 8)
+    {
+        Store64(out + i, (Load64(from + i) >> shift) | (Load64(from + i + 8) << (64 - shift)));
+    }
+    for (; i < count; ++i)
+    {
+        out[i] = static_cast<unsigned char>((from[i] >> shift) | (from[i + 1] << back));
+    }
+}
 } // namespace
 
 MessageBuffer::~MessageBuffer()
@@ -67,89 +129,23 @@ MessageBuffer& MessageBuffer::operator=(MessageBuffer&& other) noexcept
 
 // ---- raw bits ----
 
-void MessageBuffer::ReserveBits(int n)
+// The general form: a cursor moved by hand, anywhere in or past the data.
+void MessageBuffer::PutBitsInside(uint64_t value, int n)
 {
-    int grow = (bitPosition + n - 1) / 8 + (bitPosition == 0 ? 1 : 0);
-    size_t needed = data.size() + static_cast<size_t>(grow);
-    // A cursor moved by hand must still land inside the data.
-    size_t last =
-        static_cast<size_t>(position < 0 ? 0 : position) + static_cast<size_t>((bitPosition + n - 1) / 8);
-    if (needed <= last)
-    {
-        needed = last + 1;
-    }
-    // A few bytes at a time: push_back's inlined path beats resize's general one here.
-    while (data.size() < needed)
-    {
-        data.push_back(0);
-    }
-    bitCount += n;
-}
-
-namespace
-{
-uint32_t LowBits(uint32_t value, int n)
-{
-    return n >= 32 ? value : value & ((1u << n) - 1u);
-}
-} // namespace
-
-void MessageBuffer::WriteBits(uint32_t value, int n)
-{
-    if (n <= 0)
-    {
-        return;
-    }
-    if (n > 32)
-    {
-        n = 32;
-    }
     if (position < 0)
     {
         position = 0;
     }
     ReserveBits(n);
-    // The value shifted to the bit position spans at most five bytes, filled in one pass.
-    uint64_t v = static_cast<uint64_t>(LowBits(value, n)) << bitPosition;
+    value <<= bitPosition;
     int total = bitPosition + n;
     unsigned char* p = data.data() + position;
     for (int k = 0; k < (total + 7) / 8; ++k)
     {
-        p[k] |= static_cast<unsigned char>(v >> (8 * k));
+        p[k] |= static_cast<unsigned char>(value >> (8 * k));
     }
     position += total / 8;
     bitPosition = total % 8;
-}
-
-int MessageBuffer::ReadBits(int n, bool isSigned)
-{
-    if (n <= 0)
-    {
-        return 0;
-    }
-    if (n > 32)
-    {
-        n = 32;
-    }
-    if (position < 0 || static_cast<int64_t>(position) + (bitPosition + n - 1) / 8 >= Size())
-    {
-        return 0;
-    }
-    int total = bitPosition + n;
-    const unsigned char* p = data.data() + position;
-    uint64_t v = 0;
-    for (int k = 0; k < (total + 7) / 8; ++k)
-    {
-        v |= static_cast<uint64_t>(p[k]) << (8 * k);
-    }
-    uint32_t result = LowBits(static_cast<uint32_t>(v >> bitPosition), n);
-    position += total / 8;
-    bitPosition = total % 8;
-    if (isSigned && n < 32 && (result & (1u << (n - 1))) != 0)
-    {
-        result |= ~0u << n;
-    }
-    return static_cast<int>(result);
 }
 
 void MessageBuffer::WriteBits64(uint64_t value)
@@ -213,7 +209,7 @@ int64_t MessageBuffer::RemainingBits() const
 
 // ---- typed values ----
 
-void MessageBuffer::WriteInt(int value, int bits, bool reliable)
+void MessageBuffer::WriteIntSlow(int value, int bits, bool reliable)
 {
     if (DeltaActive())
     {
@@ -247,7 +243,7 @@ void MessageBuffer::WriteInt(int value, int bits, bool reliable)
     }
 }
 
-int MessageBuffer::ReadInt(int bits)
+int MessageBuffer::ReadIntSlow(int bits)
 {
     if (DeltaActive())
     {
@@ -264,7 +260,7 @@ int MessageBuffer::ReadInt(int bits)
     return ByteReadable(4) ? static_cast<int>(ReadLittle32()) : 0;
 }
 
-void MessageBuffer::WriteUInt(uint32_t value, int bits, bool reliable)
+void MessageBuffer::WriteUIntSlow(uint32_t value, int bits, bool reliable)
 {
     if (DeltaActive())
     {
@@ -298,7 +294,7 @@ void MessageBuffer::WriteUInt(uint32_t value, int bits, bool reliable)
     }
 }
 
-uint32_t MessageBuffer::ReadUInt(int bits)
+uint32_t MessageBuffer::ReadUIntSlow(int bits)
 {
     if (DeltaActive())
     {
@@ -315,25 +311,11 @@ uint32_t MessageBuffer::ReadUInt(int bits)
     return ByteReadable(4) ? ReadLittle32() : 0u;
 }
 
-void MessageBuffer::WriteFloat(float value, bool reliable)
+void MessageBuffer::WriteFloatSlow(float value, bool reliable)
 {
     if (DeltaActive())
     {
         delta->AddFloat(value, reliable);
-    }
-    else if (bitPacked)
-    {
-        // Whole numbers that fit 16 bits take the short form (NaN compares unequal and never does).
-        if (value == std::trunc(value) && value >= -32768.0f && value <= 32767.0f)
-        {
-            WriteBits(1, 1);
-            WriteBits(static_cast<uint32_t>(static_cast<int>(value)) & 0xFFFFu, 16);
-        }
-        else
-        {
-            WriteBits(0, 1);
-            WriteBits(std::bit_cast<uint32_t>(value), 32);
-        }
     }
     else
     {
@@ -343,7 +325,7 @@ void MessageBuffer::WriteFloat(float value, bool reliable)
     }
 }
 
-float MessageBuffer::ReadFloat()
+float MessageBuffer::ReadFloatSlow()
 {
     if (DeltaActive())
     {
@@ -351,6 +333,7 @@ float MessageBuffer::ReadFloat()
     }
     if (bitPacked)
     {
+        // Fewer bits left than the long form: read what there is, field by field.
         if (ReadBits(1))
         {
             return static_cast<float>(ReadBits(16, true));
@@ -399,7 +382,7 @@ double MessageBuffer::ReadDouble()
     return std::bit_cast<double>(low | (high << 32));
 }
 
-void MessageBuffer::WriteBool(bool value, bool reliable)
+void MessageBuffer::WriteBoolSlow(bool value, bool reliable)
 {
     if (DeltaActive())
     {
@@ -417,7 +400,7 @@ void MessageBuffer::WriteBool(bool value, bool reliable)
     }
 }
 
-bool MessageBuffer::ReadBool()
+bool MessageBuffer::ReadBoolSlow()
 {
     if (DeltaActive())
     {
@@ -463,6 +446,99 @@ char MessageBuffer::ReadByte()
     return static_cast<char>(data[static_cast<size_t>(position++)]);
 }
 
+void MessageBuffer::WriteBytes(const void* bytes, int count)
+{
+    if (count <= 0)
+    {
+        return;
+    }
+    const unsigned char* from = static_cast<const unsigned char*>(bytes);
+    if (DeltaActive())
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            WriteByte(static_cast<char>(from[i]));
+        }
+        return;
+    }
+    if (!bitPacked)
+    {
+        AppendBytes(from, count);
+        return;
+    }
+    if (position < 0)
+    {
+        position = 0;
+    }
+    const bool fresh = static_cast<size_t>(position) + (bitPosition != 0 ? 1u : 0u) >= data.size();
+    ReserveBits(8 * count);
+    unsigned char* to = data.data() + position;
+    const int shift = bitPosition;
+    if (!fresh)
+    {
+        // A cursor moved back by hand: OR over what the target holds, as byte writes do.
+        for (int i = 0; i < count; ++i)
+        {
+            unsigned v = static_cast<unsigned>(from[i]) << shift;
+            to[i] |= static_cast<unsigned char>(v);
+            if (shift != 0)
+            {
+                to[i + 1] |= static_cast<unsigned char>(v >> 8);
+            }
+        }
+    }
+    else if (shift == 0)
+    {
+        std::memcpy(to, from, static_cast<size_t>(count)); // fresh zero bytes: OR and copy agree
+    }
+    else
+    {
+        ShiftBytesUp(to, from, count, shift);
+    }
+    position += count;
+}
+
+int MessageBuffer::ReadBytes(void* bytes, int count)
+{
+    if (count <= 0)
+    {
+        return 0;
+    }
+    unsigned char* out = static_cast<unsigned char*>(bytes);
+    if (DeltaActive())
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            out[i] = static_cast<unsigned char>(ReadByte());
+        }
+        return count;
+    }
+    int available = 0;
+    if (position >= 0)
+    {
+        int64_t whole = bitPacked ? RemainingBits() / 8 : static_cast<int64_t>(Size()) - position;
+        available = static_cast<int>(whole < count ? (whole > 0 ? whole : 0) : count);
+    }
+    const unsigned char* from = data.data() + (position >= 0 ? position : 0);
+    const int shift = bitPacked ? bitPosition : 0;
+    if (available == 0)
+    {
+        // nothing from the data
+    }
+    else if (shift == 0)
+    {
+        std::memcpy(out, from, static_cast<size_t>(available));
+    }
+    else
+    {
+        // The bits of one more byte than those read exist, as the count above shows.
+        ShiftBytesDown(out, from, available, shift);
+    }
+    std::memset(out + available, 0, static_cast<size_t>(count - available));
+    position += available;
+    return available;
+}
+
 void MessageBuffer::WriteString(const std::string& value, bool reliable)
 {
     if (DeltaActive())
@@ -474,10 +550,7 @@ void MessageBuffer::WriteString(const std::string& value, bool reliable)
     size_t length = std::strlen(value.c_str());
     if (bitPacked)
     {
-        for (size_t i = 0; i < length; ++i)
-        {
-            WriteBits(static_cast<unsigned char>(value[i]), 8);
-        }
+        WriteBytes(value.data(), static_cast<int>(length));
         WriteBits(0, 8);
     }
     else
@@ -497,11 +570,30 @@ std::string MessageBuffer::ReadString()
     std::string s;
     if (bitPacked)
     {
-        while (char c = static_cast<char>(ReadBits(8)))
+        // A chunk at a time up to the terminator; the end of the data ends the text as well.
+        char chunk[64];
+        while (true)
         {
-            s.push_back(c);
+            int64_t whole = RemainingBits() / 8;
+            int n = static_cast<int>(whole < int64_t(sizeof chunk) ? whole : int64_t(sizeof chunk));
+            if (n <= 0)
+            {
+                return s;
+            }
+            int savedPosition = position;
+            int savedBitPosition = bitPosition;
+            ReadBytes(chunk, n);
+            if (const void* zero = std::memchr(chunk, 0, static_cast<size_t>(n)))
+            {
+                int length = static_cast<int>(static_cast<const char*>(zero) - chunk);
+                s.append(chunk, static_cast<size_t>(length));
+                position = savedPosition;
+                bitPosition = savedBitPosition;
+                SkipBits(8 * (length + 1));
+                return s;
+            }
+            s.append(chunk, static_cast<size_t>(n));
         }
-        return s;
     }
     if (position < 0 || position >= Size())
     {
@@ -704,10 +796,7 @@ void MessageBuffer::CopyBytesTo(MessageBuffer& target, int first, int last)
     }
     if (bitPacked)
     {
-        for (int i = first; i < last; ++i)
-        {
-            target.WriteByte(static_cast<char>(bytes[i]));
-        }
+        target.WriteBytes(bytes + first, last - first);
         if (last == size - 1)
         {
             int valid = bitCount - 8 * (size - 1);
@@ -729,10 +818,7 @@ void MessageBuffer::CopyBytesTo(MessageBuffer& target, int first, int last)
         target.bitCount = bitCount;
         return;
     }
-    for (int i = first; i <= last; ++i)
-    {
-        target.WriteByte(static_cast<char>(bytes[i]));
-    }
+    target.WriteBytes(bytes + first, last - first + 1);
 }
 
 void MessageBuffer::Scramble(uint32_t seed)

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,23 +32,139 @@ public:
     MessageBuffer& operator=(MessageBuffer&& other) noexcept;
 
     // Raw bits (bit mode). n is 1 to 32; a signed read extends bit n-1 upward.
-    void ReserveBits(int n);
-    void WriteBits(uint32_t value, int n);
-    int ReadBits(int n, bool isSigned = false);
+    void ReserveBits(int n)
+    {
+        int grow = (bitPosition + n - 1) / 8 + (bitPosition == 0 ? 1 : 0);
+        size_t needed = data.size() + static_cast<size_t>(grow);
+        // A cursor moved by hand must still land inside the data.
+        size_t last =
+            static_cast<size_t>(position < 0 ? 0 : position) + static_cast<size_t>((bitPosition + n - 1) / 8);
+        if (needed <= last)
+            needed = last + 1;
+        if (needed > data.size())
+            data.resize(needed); // zero bytes
+        bitCount += n;
+    }
+    void WriteBits(uint32_t value, int n)
+    {
+        if (n <= 0)
+            return;
+        PutBits(LowBits(value, n > 32 ? 32 : n), n > 32 ? 32 : n);
+    }
+    int ReadBits(int n, bool isSigned = false)
+    {
+        if (n <= 0)
+            return 0;
+        if (n > 32)
+            n = 32;
+        if (!BitsReadable(n))
+            return 0;
+        uint32_t result = static_cast<uint32_t>(TakeBits(n));
+        if (isSigned && n < 32 && (result & (1u << (n - 1))) != 0)
+            result |= ~0u << n;
+        return static_cast<int>(result);
+    }
     void WriteBits64(uint64_t value);
     uint64_t ReadBits64();
 
+    // count bytes (not inside this buffer) through the typed byte form: in bit mode one copy when the cursor
+    // is on a byte boundary, a 64-bit shift-merge otherwise; in delta mode one field per byte, as WriteByte
+    // gives.
+    void WriteBytes(const void* bytes, int count);
+    // Reads up to count bytes as ReadByte would; the bytes past the end of the data read as 0 and
+    // leave the cursor at the end. Returns the bytes that came from the data.
+    int ReadBytes(void* bytes, int count);
+
     // Typed values. `reliable` matters only in delta mode: such a field is resent until acknowledged.
-    void WriteInt(int value, int bits = 32, bool reliable = false);
-    int ReadInt(int bits = 32);
-    void WriteUInt(uint32_t value, int bits = 32, bool reliable = false);
-    uint32_t ReadUInt(int bits = 32);
-    void WriteFloat(float value, bool reliable = false);
-    float ReadFloat();
+    // The bit form of the common widths is inline: flag and value go out in one write.
+    void WriteInt(int value, int bits = 32, bool reliable = false)
+    {
+        if (BitFastPath() && bits == 32)
+        {
+            PutFlagged(value >= -32768 && value <= 32767, static_cast<uint32_t>(value));
+            return;
+        }
+        if (BitFastPath() && bits > 0 && bits < 32)
+        {
+            PutBits(LowBits(static_cast<uint32_t>(value), bits), bits);
+            return;
+        }
+        WriteIntSlow(value, bits, reliable);
+    }
+    int ReadInt(int bits = 32)
+    {
+        if (BitFastPath() && bits == 32 && BitsReadable(33))
+        {
+            bool isShort = false;
+            uint32_t v = TakeFlagged(isShort);
+            return isShort ? static_cast<int16_t>(static_cast<uint16_t>(v)) : static_cast<int>(v);
+        }
+        return ReadIntSlow(bits);
+    }
+    void WriteUInt(uint32_t value, int bits = 32, bool reliable = false)
+    {
+        if (BitFastPath() && bits == 32)
+        {
+            PutFlagged(value < 65536u, value);
+            return;
+        }
+        if (BitFastPath() && bits > 0 && bits < 32)
+        {
+            PutBits(LowBits(value, bits), bits);
+            return;
+        }
+        WriteUIntSlow(value, bits, reliable);
+    }
+    uint32_t ReadUInt(int bits = 32)
+    {
+        if (BitFastPath() && bits == 32 && BitsReadable(33))
+        {
+            bool isShort = false;
+            return TakeFlagged(isShort);
+        }
+        if (BitFastPath() && bits > 0 && bits < 32 && BitsReadable(bits))
+            return static_cast<uint32_t>(TakeBits(bits));
+        return ReadUIntSlow(bits);
+    }
+    void WriteFloat(float value, bool reliable = false)
+    {
+        if (BitFastPath())
+        {
+            // Whole numbers that fit 16 bits take the short form (NaN fails the range test).
+            bool whole = value >= -32768.0f && value <= 32767.0f &&
+                         static_cast<float>(static_cast<int>(value)) == value;
+            PutFlagged(whole, whole ? static_cast<uint32_t>(static_cast<int>(value)) : BitsOf(value));
+            return;
+        }
+        WriteFloatSlow(value, reliable);
+    }
+    float ReadFloat()
+    {
+        if (BitFastPath() && BitsReadable(33))
+        {
+            bool isShort = false;
+            uint32_t v = TakeFlagged(isShort);
+            return isShort ? static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(v))) : FloatOf(v);
+        }
+        return ReadFloatSlow();
+    }
     void WriteDouble(double value);
     double ReadDouble();
-    void WriteBool(bool value, bool reliable = false);
-    bool ReadBool();
+    void WriteBool(bool value, bool reliable = false)
+    {
+        if (BitFastPath())
+        {
+            PutBits(value ? 1u : 0u, 1);
+            return;
+        }
+        WriteBoolSlow(value, reliable);
+    }
+    bool ReadBool()
+    {
+        if (BitFastPath() && BitsReadable(1))
+            return TakeBits(1) != 0;
+        return ReadBoolSlow();
+    }
     void WriteByte(char value);
     char ReadByte();
     void WriteString(const std::string& value, bool reliable = false);
@@ -119,6 +236,106 @@ public:
 
 private:
     bool DeltaActive() const { return deltaMode && !deltaSuppressed && delta != nullptr; }
+    bool BitFastPath() const { return bitPacked && !DeltaActive(); }
+    static uint64_t LowBits(uint64_t value, int n)
+    {
+        return n >= 64 ? value : value & ((uint64_t(1) << n) - 1u);
+    }
+    // n bits (1 to 57; value holds no higher bits) at the cursor, growing the data as ReserveBits does.
+    void PutBits(uint64_t value, int n)
+    {
+        if (position < 0 || data.size() != static_cast<size_t>(position) + (bitPosition != 0 ? 1u : 0u))
+        {
+            PutBitsInside(value, n);
+            return;
+        }
+        // The cursor at the end of the data, as in every message built front to back: the new bytes
+        // are appended, the first ORed into the partial byte.
+        int total = bitPosition + n;
+        value <<= bitPosition;
+        if (data.capacity() - data.size() < 8)
+            data.reserve(2 * data.capacity() + 64);
+        if (bitPosition != 0)
+        {
+            data[static_cast<size_t>(position)] |= static_cast<unsigned char>(value);
+            value >>= 8;
+            total -= 8;
+        }
+        for (; total > 0; total -= 8, value >>= 8)
+            data.push_back(static_cast<unsigned char>(value));
+        bitCount += n;
+        total = bitPosition + n;
+        position += total / 8;
+        bitPosition = total % 8;
+    }
+    void PutBitsInside(uint64_t value, int n);
+    // True when n bits lie between the cursor and the end of the data.
+    bool BitsReadable(int n) const
+    {
+        return position >= 0 && static_cast<int64_t>(position) + (bitPosition + n - 1) / 8 < Size();
+    }
+    // Up to 57 bits from the cursor on (zeros past the end of the data), without moving it.
+    uint64_t PeekBits() const
+    {
+        const unsigned char* p = data.data() + position;
+        size_t available = data.size() - static_cast<size_t>(position);
+        uint64_t v = 0;
+        if (available >= 8)
+            std::memcpy(&v, p, 8); // the bits run least significant first, as on the little-endian host
+        else
+            for (size_t k = 0; k < available; ++k)
+                v |= static_cast<uint64_t>(p[k]) << (8 * k);
+        return v >> bitPosition;
+    }
+    // The 32-bit forms: a set flag bit and 16 bits, or a clear one and 32 bits, in one write.
+    void PutFlagged(bool isShort, uint32_t value)
+    {
+        if (isShort)
+            PutBits(1u | (uint64_t(value & 0xFFFFu) << 1), 17);
+        else
+            PutBits(uint64_t(value) << 1, 33);
+    }
+    // Reads that form (33 bits readable): the 16 or 32 bits, and which it was.
+    uint32_t TakeFlagged(bool& isShort)
+    {
+        uint64_t v = PeekBits();
+        isShort = (v & 1u) != 0;
+        SkipBits(isShort ? 17 : 33);
+        return isShort ? static_cast<uint32_t>(v >> 1) & 0xFFFFu : static_cast<uint32_t>(v >> 1);
+    }
+    void SkipBits(int n)
+    {
+        int total = bitPosition + n;
+        position += total / 8;
+        bitPosition = total % 8;
+    }
+    // n readable bits (1 to 57), the cursor moved past them.
+    uint64_t TakeBits(int n)
+    {
+        uint64_t v = LowBits(PeekBits(), n);
+        SkipBits(n);
+        return v;
+    }
+    void WriteIntSlow(int value, int bits, bool reliable);
+    int ReadIntSlow(int bits);
+    void WriteUIntSlow(uint32_t value, int bits, bool reliable);
+    uint32_t ReadUIntSlow(int bits);
+    void WriteBoolSlow(bool value, bool reliable);
+    void WriteFloatSlow(float value, bool reliable);
+    float ReadFloatSlow();
+    static uint32_t BitsOf(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        return bits;
+    }
+    static float FloatOf(uint32_t bits)
+    {
+        float value;
+        std::memcpy(&value, &bits, 4);
+        return value;
+    }
+    bool ReadBoolSlow();
     bool ByteReadable(int width) const { return position >= 0 && Size() - position >= width; }
     void AppendBytes(const void* bytes, int count);
     uint32_t ReadLittle32();

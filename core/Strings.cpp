@@ -11,13 +11,27 @@ namespace
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+// The result cut to bufferSize - 1 characters. Most results fit the stack buffer; a longer one is
+// formatted a second time straight into a string of its own length.
 std::string VFormat(int bufferSize, const char* format, va_list args)
 {
-    std::string out(size_t(bufferSize), '\0');
-    int n = vsnprintf(out.data(), out.size(), format, args);
+    constexpr int kStackBytes = 512;
+    char stack[kStackBytes];
+    va_list again;
+    va_copy(again, args);
+    int n = vsnprintf(stack, sizeof stack, format, args);
     if (n < 0)
         n = 0;
-    out.resize(size_t(n < bufferSize ? n : bufferSize - 1));
+    int length = n < bufferSize ? n : bufferSize - 1;
+    if (length < kStackBytes)
+    {
+        va_end(again);
+        return std::string(stack, size_t(length));
+    }
+    std::string out(size_t(length) + 1, '\0');
+    vsnprintf(out.data(), out.size(), format, again);
+    va_end(again);
+    out.resize(size_t(length));
     return out;
 }
 } // namespace
@@ -219,6 +233,12 @@ int StringHashNoCase(const std::string& s)
     for (char c : s)
         sum += unsigned(int(static_cast<signed char>(LowerAscii(c))));
     return int(sum);
+}
+
+std::string_view TextBeforeZero(std::string_view s)
+{
+    const void* zero = s.empty() ? nullptr : std::memchr(s.data(), 0, s.size());
+    return zero ? s.substr(0, size_t(static_cast<const char*>(zero) - s.data())) : s;
 }
 
 std::string FormatString(const char* format, ...)

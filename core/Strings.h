@@ -2,8 +2,11 @@
 // printf-style formatting and small file helpers. Positions are 0-based; -1 means none.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Substrings and searching.
@@ -34,11 +37,93 @@ int CompareNoCaseCStr(const std::string& s, const char* c);
 int StringHash(const std::string& s);
 int StringHashNoCase(const std::string& s);
 
+// Tables keyed by name without case hash with NameHashNoCase: a real hash (eight case-folded bytes at
+// a time, multiplied and mixed) where StringHashNoCase's sum gives few distinct values. Names equal
+// by EqualsNoCase (the same length, A to Z folded) hash alike. CompareNoCase stops at a zero byte;
+// these read the whole text, so a table whose names hold no zero byte looks up TextBeforeZero(name).
+namespace strings_detail
+{
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
+
+// Up to eight bytes from p as one little-endian word; bytes past n are zero.
+inline uint64_t LoadWord(const char* p, size_t n)
+{
+    uint64_t w = 0;
+    if (n >= 8)
+        std::memcpy(&w, p, 8);
+    else
+        for (size_t i = 0; i < n; ++i)
+            w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+// A to Z of eight bytes at once made a to z; bytes from 0x80 up stay as they are.
+inline uint64_t LowerWord(uint64_t w)
+{
+    uint64_t low7 = w & ~kHigh;
+    uint64_t fromA = low7 + (0x80 - 'A') * kOnes;     // high bit set where the byte is 'A' or above
+    uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes; // high bit set where it is above 'Z'
+    return w | ((fromA & ~pastZ & ~w & kHigh) >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+} // namespace strings_detail
+
+inline size_t NameHashNoCase(std::string_view s)
+{
+    using namespace strings_detail;
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    // Setting bit 0x20 of every byte folds A to Z onto a to z (and a few signs onto others, which the
+    // compare tells apart), so names that differ in case hash alike at one operation a word.
+    uint64_t h = 0xCBF29CE484222325ull ^ s.size();
+    for (size_t i = 0; i < s.size(); i += 8)
+    {
+        h = (h ^ (LoadWord(s.data() + i, s.size() - i) | (kOnes * 0x20))) * kMultiplier;
+        h ^= h >> 29;
+    }
+    h *= kMultiplier;
+    return size_t(h ^ (h >> 32));
+}
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    using namespace strings_detail;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i += 8)
+    {
+        uint64_t wa = LoadWord(a.data() + i, a.size() - i);
+        uint64_t wb = LoadWord(b.data() + i, b.size() - i);
+        if (wa != wb && LowerWord(wa) != LowerWord(wb))
+            return false;
+    }
+    return true;
+}
+
+// The text up to its first zero byte, where CompareNoCase stops.
+std::string_view TextBeforeZero(std::string_view s);
+
 // Functor forms for containers keyed by name without case.
 struct NoCaseLess
 {
     bool operator()(const std::string& a, const std::string& b) const { return CompareNoCase(a, b) < 0; }
 };
+struct NoCaseHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return NameHashNoCase(s); }
+};
+struct NoCaseEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
+#ifdef __GLIBCXX__
+// The hash reads every byte, so hashed containers keep it in their nodes rather than hash a stored key
+// again while they walk a bucket.
+template <> struct std::__is_fast_hash<NoCaseHash> : std::false_type
+{
+};
+#endif
 
 // Formatting (printf conventions). Results longer than the buffer sizes are cut.
 constexpr int kFormatStringBuffer = 16384; // longest result of FormatString, terminator included

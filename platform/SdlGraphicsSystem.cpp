@@ -70,6 +70,10 @@ void SdlGraphicsSystem::InitGL(int showCommand)
     }
     // The main thread holds the context from here on; a thread waiting for a resource lends it out.
     AcquireContext();
+    // Frames wait for the display where the driver can (adaptive first), so an idle menu does not spin;
+    // without it "maxFps" limits the rate.
+    if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     LogDeveloper(FormatString("OpenGL %s (%s)\n", version ? version : "?", renderer ? renderer : "?"));

@@ -146,6 +146,33 @@ TEST(MemoryTest, CountersStayExactWhenThreadsAllocateTogether)
     EXPECT_EQ(after.deallocations - before.deallocations, kThreads * kRounds);
 }
 
+// Each thread counts on its own; what a thread that has ended allocated stays counted, wherever it is
+// freed, and the peak reaches at least what was live at once.
+TEST(MemoryTest, CountsSurviveTheThreadThatMadeThem)
+{
+    Counters before = Read(kMemGraphics);
+    std::vector<void*> blocks;
+    std::thread maker(
+        [&blocks]
+        {
+            for (size_t size : {10u, 200000u, 3000u}) // the large one passes the flush threshold
+                blocks.push_back(MemAlloc(size, kMemGraphics));
+        });
+    maker.join();
+    int32_t live = int32_t(MemCountedSize(10) + MemCountedSize(200000) + MemCountedSize(3000));
+    Counters during = Read(kMemGraphics);
+    EXPECT_EQ(during.bytes - before.bytes, live);
+    EXPECT_EQ(during.blocks - before.blocks, 3);
+    EXPECT_GE(during.peak, before.bytes + live);
+    for (void* p : blocks)
+        MemFree(p);
+    Counters after = Read(kMemGraphics);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.deallocations - before.deallocations, 3);
+    EXPECT_GE(after.peak, during.peak);
+}
+
 TEST(MemoryTest, PrintmemListsTheFiveRecordsTotalFirst)
 {
     ConsoleEnvironment env;

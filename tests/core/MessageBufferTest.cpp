@@ -536,3 +536,102 @@ TEST(MessageBuffer, SavedFileVersionRule)
     }
     g_platformSystem = saved;
 }
+
+// The bulk byte paths must give the bytes, cursors and bit counts of one WriteByte / ReadByte per byte,
+// at every bit offset, with the cursor at the end or moved back into the data, and past the end.
+TEST(MessageBuffer, BulkBytesMatchByteByByte)
+{
+    std::vector<unsigned char> source(300);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<unsigned char>(i * 37 + 11);
+    for (bool bitPacked : {false, true})
+        for (int lead : {0, 1, 3, 7, 8, 13})
+            for (int count : {1, 7, 8, 9, 16, 17, 300})
+                for (bool movedBack : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message() << bitPacked << " lead " << lead << " count " << count
+                                                    << " moved " << movedBack);
+                    MessageBuffer bulk;
+                    MessageBuffer single;
+                    for (MessageBuffer* b : {&bulk, &single})
+                    {
+                        b->bitPacked = bitPacked;
+                        if (bitPacked)
+                            b->WriteBits(0x1555u, lead);
+                        else
+                            for (int i = 0; i < lead; ++i)
+                                b->WriteByte(char(0x40 + i));
+                        if (movedBack && b->Size() > 0)
+                        {
+                            b->WriteBits(0xFFFFFFFFu, 32); // data under the moved cursor is ORed
+                            b->position = 0;
+                        }
+                    }
+                    bulk.WriteBytes(source.data(), count);
+                    for (int i = 0; i < count; ++i)
+                        single.WriteByte(char(source[size_t(i)]));
+                    EXPECT_EQ(bulk.data, single.data);
+                    EXPECT_EQ(bulk.position, single.position);
+                    EXPECT_EQ(bulk.bitPosition, single.bitPosition);
+                    EXPECT_EQ(bulk.bitCount, single.bitCount);
+
+                    // Reading back from the start, asking for more than there is.
+                    for (MessageBuffer* b : {&bulk, &single})
+                    {
+                        b->position = 0;
+                        b->bitPosition = 0;
+                        if (bitPacked)
+                            b->ReadBits(lead);
+                        else
+                            b->position = lead;
+                    }
+                    std::vector<unsigned char> got(size_t(count) + 5, 0xEE);
+                    int read = bulk.ReadBytes(got.data(), count + 5);
+                    std::vector<unsigned char> expected;
+                    for (int i = 0; i < count + 5; ++i)
+                        expected.push_back(static_cast<unsigned char>(single.ReadByte()));
+                    EXPECT_EQ(got, expected);
+                    EXPECT_EQ(bulk.position, single.position);
+                    EXPECT_EQ(bulk.bitPosition, single.bitPosition);
+                    EXPECT_LE(read, count + 5);
+                }
+}
+
+TEST(MessageBuffer, BitModeStringsAtEveryOffset)
+{
+    const std::string longText(150, 'q');
+    for (int lead = 0; lead < 8; ++lead)
+        for (const std::string& text : {std::string(), std::string("Ghoul"), longText})
+        {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << " length " << text.size());
+            MessageBuffer b;
+            b.bitPacked = true;
+            b.WriteBits(1, lead);
+            b.WriteString(text);
+            b.WriteInt(-7);
+            MessageBuffer expected;
+            expected.bitPacked = true;
+            expected.WriteBits(1, lead);
+            for (char c : text)
+                expected.WriteBits(static_cast<unsigned char>(c), 8);
+            expected.WriteBits(0, 8);
+            expected.WriteInt(-7);
+            EXPECT_EQ(b.data, expected.data);
+
+            b.position = 0;
+            b.bitPosition = 0;
+            b.ReadBits(lead);
+            EXPECT_EQ(b.ReadString(), text);
+            EXPECT_EQ(b.ReadInt(), -7);
+        }
+    // Without a terminator the text runs to the end of the data, and the cursor stops there.
+    MessageBuffer cut;
+    cut.bitPacked = true;
+    cut.WriteBits(1, 3);
+    cut.WriteBytes("abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789", 72);
+    cut.position = 0;
+    cut.bitPosition = 0;
+    cut.ReadBits(3);
+    EXPECT_EQ(cut.ReadString(), "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789");
+    EXPECT_EQ(cut.RemainingBits(), 5);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -119,6 +121,55 @@ TEST(Strings, CompareAndHash)
     NoCaseLess less;
     EXPECT_FALSE(less("KEY", "key"));
     EXPECT_TRUE(less("a", "B"));
+}
+
+// Short results and long ones take different paths: every length gives the whole text, and the string
+// holds little more than it.
+TEST(Strings, FormattingKeepsEveryLengthWhole)
+{
+    for (size_t length : {0u, 1u, 15u, 16u, 510u, 511u, 512u, 513u, 4000u, 16382u})
+    {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'k');
+        std::string out = FormatString("%s%d", text.c_str(), 9);
+        EXPECT_EQ(out, text + "9");
+        EXPECT_LE(out.capacity(), std::max<size_t>(out.size() * 2, 32));
+    }
+    std::string withZero = FormatString("a%cb", '\0');
+    EXPECT_EQ(withZero, std::string("a\0b", 3));
+}
+
+TEST(Strings, NameHashAgreesWithCompareNoCase)
+{
+    // Every pair of single bytes other than zero, at each place of a word and in the tail.
+    for (int a = 1; a < 256; ++a)
+        for (int b = 1; b < 256; ++b)
+            for (size_t at : {0u, 5u, 9u})
+            {
+                std::string x(12, 'm');
+                std::string y(12, 'm');
+                x[at] = char(a);
+                y[at] = char(b);
+                bool same = CompareNoCase(x, y) == 0;
+                ASSERT_EQ(NoCaseEqual()(x, y), same) << a << " " << b << " at " << at;
+                if (same)
+                {
+                    ASSERT_EQ(NoCaseHash()(x), NoCaseHash()(y)) << a << " " << b;
+                }
+            }
+    EXPECT_FALSE(NoCaseEqual()("abc", "abcd"));
+    // CompareNoCase ends a name at a zero byte; lookups cut the text there first.
+    EXPECT_EQ(TextBeforeZero(std::string_view("ab\0x", 4)), "ab");
+    EXPECT_EQ(TextBeforeZero("abc"), "abc");
+    EXPECT_EQ(TextBeforeZero(""), "");
+
+    // Paths that the character sum lumps together spread over distinct hashes.
+    std::vector<size_t> hashes;
+    for (int i = 0; i < 100000; ++i)
+        hashes.push_back(NameHashNoCase("Assets/Textures/Set" + std::to_string(i % 37) + "/item" +
+                                        std::to_string(i) + ".tga"));
+    std::sort(hashes.begin(), hashes.end());
+    EXPECT_EQ(std::unique(hashes.begin(), hashes.end()) - hashes.begin(), 100000);
 }
 
 TEST(Strings, FormattingCutsAtBuffer)

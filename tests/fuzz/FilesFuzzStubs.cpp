@@ -10,3 +10,9 @@ void Localization::TranslatePath(std::string&) {}
 void InstallContentServices() {}
 
 void MessageBuffer::WriteByte(char value) { data.push_back(static_cast<unsigned char>(value)); }
+void MessageBuffer::WriteBytes(const void* bytes, int count)
+{
+    const unsigned char* from = static_cast<const unsigned char*>(bytes);
+    if (count > 0)
+        data.insert(data.end(), from, from + count);
+}

@@ -1,0 +1,115 @@
+// A log line through the debug system (console list and log file, after start-up) against an fwrite of
+// the same bytes to a file, in the same run; and four threads logging together against one.
+#include "BenchRatio.h"
+
+#include "content/DefaultContentServices.h"
+#include "core/CommandSystem.h"
+#include "core/ConsoleView.h"
+#include "core/DebugSystem.h"
+#include "core/LogSystem.h"
+#include "core/UserVarSystem.h"
+#include "platform/SdlFileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Start-up is over, so lines are not flushed one by one; nothing is drawn.
+class StartedView : public ConsoleView
+{
+public:
+    bool CanDraw() const override { return false; }
+    bool CursorShown() const override { return false; }
+    void DrawConsole(const std::string&, const std::vector<std::string>&) override {}
+    float LineHeight() override { return 1.0f; }
+    float TextWidth(const std::string&) override { return 1.0f; }
+    void* Window() override { return nullptr; }
+    std::unique_ptr<ConsoleScrollBar> MakeScrollBar(float, float, float, float) override { return nullptr; }
+    void LoadBeep() override {}
+    void Beep() override {}
+    void ReleaseBeep() override {}
+    void SetKeyHook(KeyHook, bool) override {}
+    bool StartupFinished() const override { return true; }
+};
+
+class LogSetup
+{
+public:
+    LogSetup()
+        : m_root((std::filesystem::temp_directory_path() / "lifestone-bench-log").string()),
+          m_files(m_root, m_root)
+    {
+        std::filesystem::create_directories(m_root + "/user");
+        m_files.SetDirectory(kWritableUserDir, m_root + "/user");
+        m_files.SetDirectory(kReadonlyUserDir, m_root + "/user");
+        g_fileSystem = &m_files;
+        InstallContentServices();
+        g_userVarSystem = &m_vars;
+        g_commandSystem = &m_commands;
+        g_consoleView = &m_view;
+        m_vars.SetReady(true);
+        m_debug.Init();
+        g_debugSystem = &m_debug;
+        m_reference = std::fopen((m_root + "/reference.txt").c_str(), "w");
+    }
+    ~LogSetup()
+    {
+        std::fclose(m_reference);
+        g_debugSystem = nullptr;
+        g_consoleView = nullptr;
+        g_commandSystem = nullptr;
+        g_userVarSystem = nullptr;
+    }
+    FILE* Reference() const { return m_reference; }
+
+private:
+    std::string m_root;
+    SdlFileSystem m_files;
+    UserVarSystem m_vars;
+    CommandSystem m_commands;
+    StartedView m_view;
+    DebugSystem m_debug;
+    FILE* m_reference = nullptr;
+};
+
+const std::string kLine = "Loaded level 3 of the world in 41 ms (1200 cells, 88 creatures)\n";
+
+void BM_LogLine(benchmark::State& state)
+{
+    static LogSetup* setup = nullptr;
+    if (state.thread_index() == 0)
+        setup = new LogSetup;
+    bench::RatioLoop(
+        state, 64, [] { LogPrint(kLine); },
+        [] { std::fwrite(kLine.data(), 1, kLine.size(), setup->Reference()); });
+    if (state.thread_index() == 0)
+    {
+        delete setup;
+        setup = nullptr;
+    }
+}
+BENCHMARK(BM_LogLine);
+
+// "speed_vs_one": the lines per second of four threads logging together over that of one thread.
+void BM_LogFourThreads(benchmark::State& state)
+{
+    LogSetup setup;
+    constexpr int kLines = 20000;
+    auto work = []
+    {
+        for (int i = 0; i < kLines; ++i)
+            LogPrint(kLine);
+    };
+    double oneNs = 0.0;
+    double fourNs = 0.0;
+    for (auto _ : state)
+        bench::TimeOneAndFour(work, oneNs, fourNs);
+    state.counters["speed_vs_one"] = fourNs > 0.0 ? 4.0 * oneNs / fourNs : 0.0;
+}
+BENCHMARK(BM_LogFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
