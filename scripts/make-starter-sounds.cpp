@@ -1,7 +1,7 @@
 // Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing and the UI
 // select as 16-bit mono WAV, and a short looping theme as stereo Ogg Vorbis.
 // Usage: make-starter-sounds <Sounds folder>
-#include <vorbis/vorbisenc.h>
+#include "ogg-vorbis-writer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -99,47 +99,15 @@ std::vector<float> Select()
     return out;
 }
 
-bool WritePage(FILE* out, const ogg_page& page)
-{
-    return fwrite(page.header, 1, size_t(page.header_len), out) == size_t(page.header_len) &&
-           fwrite(page.body, 1, size_t(page.body_len), out) == size_t(page.body_len);
-}
-
 // Four bars of slow chords, left and right voiced apart; the end meets the start so it loops.
 bool WriteTheme(const std::string& path)
 {
-    FILE* out = fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 2, kThemeRate, 0.3f) != 0)
-        return false;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "TITLE", "theme");
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 2); // a fixed serial keeps the file the same from run to run
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    bool ok = true;
-    while (ogg_stream_flush(&stream, &page))
-        ok = WritePage(out, page) && ok;
-
     const double chords[4][3] = {{220.0, 261.63, 329.63}, {174.61, 220.0, 261.63},
                                  {196.0, 246.94, 293.66}, {164.81, 207.65, 246.94}};
     constexpr double kBar = 2.0;
-    const long samples = long(kThemeRate * kBar * 4);
-    float** buffer = vorbis_analysis_buffer(&dsp, int(samples));
-    for (long i = 0; i < samples; ++i)
+    const size_t samples = size_t(kThemeRate * kBar * 4);
+    std::vector<std::vector<float>> channels(2, std::vector<float>(samples));
+    for (size_t i = 0; i < samples; ++i)
     {
         const double t = double(i) / kThemeRate;
         const int bar = int(t / kBar) % 4;
@@ -152,35 +120,10 @@ bool WriteTheme(const std::string& path)
             left += (n == 2 ? 0.5 : 1.0) * tone;
             right += (n == 0 ? 0.5 : 1.0) * tone;
         }
-        buffer[0][i] = float(0.12 * swell * left);
-        buffer[1][i] = float(0.12 * swell * right);
+        channels[0][i] = float(0.12 * swell * left);
+        channels[1][i] = float(0.12 * swell * right);
     }
-    vorbis_analysis_wrote(&dsp, int(samples));
-    vorbis_analysis_wrote(&dsp, 0);
-    bool ended = false;
-    while (!ended && vorbis_analysis_blockout(&dsp, &block) == 1)
-    {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        ogg_packet packet;
-        while (vorbis_bitrate_flushpacket(&dsp, &packet))
-        {
-            ogg_stream_packetin(&stream, &packet);
-            while (!ended && ogg_stream_pageout(&stream, &page))
-            {
-                ok = WritePage(out, page) && ok;
-                ended = ogg_page_eos(&page) != 0;
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page))
-        ok = WritePage(out, page) && ok;
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return fclose(out) == 0 && ok;
+    return WriteOggVorbis(path.c_str(), kThemeRate, 0.3f, "theme", 2, channels);
 }
 } // namespace
 
