@@ -28,6 +28,10 @@ public:
     void ResetEvent(EventHandle event) override;
 
     bool GetClipboardText(void* window, std::string& inOut) override;
+    bool SetClipboardText(void* window, const std::string& text, bool asHtml) override;
+    int GetPriorityClass() override;
+    bool SetPriorityClass(int priorityClass) override;
+    bool IsLinux() override { return true; }
 
     // Before a dialog that blocks: SIGTERM and SIGINT end the process again instead of being queued.
     static void RestoreDefaultQuitSignals();
@@ -39,6 +43,6 @@ private:
     int m_lockFile = -1;
 };
 
-// Counts processors from the text of /proc/cpuinfo: one per core plus, when asked, the logical
-// processors of each core. 1 when the text names none.
+// Counts processors from the text of /proc/cpuinfo: the cores or, when asked, the logical processors.
+// At least 1.
 int CountProcessorsFromCpuInfo(const std::string& cpuInfo, bool countLogicalProcessors);

@@ -29,7 +29,7 @@ std::string CpuInfo(int packages, int coresPerPackage, int threadsPerCore)
     return text;
 }
 
-TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
+TEST(SdlPlatformSystemTest, CountsCoresOrLogicalProcessors)
 {
     struct Case
     {
@@ -38,9 +38,9 @@ TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
         int withLogical;
     };
     const Case cases[] = {
-        {CpuInfo(1, 4, 2), 4, 12},
-        {CpuInfo(2, 2, 1), 4, 8}, // the same core id in two packages is two cores
-        {"processor : 0\nmodel name : x\n\nprocessor : 1\n", 2, 4}, // no core records: each is its own core
+        {CpuInfo(1, 4, 2), 4, 8},
+        {CpuInfo(2, 2, 1), 4, 4}, // the same core id in two packages is two cores
+        {"processor : 0\nmodel name : x\n\nprocessor : 1\n", 2, 2}, // no core records: each is its own core
         {"", 1, 1},
         {"garbage without any processor\n", 1, 1},
     };
@@ -51,7 +51,7 @@ TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
     }
     SdlPlatformSystem platform;
     EXPECT_GE(platform.LogicalProcessorCount(false), 1);
-    EXPECT_GT(platform.LogicalProcessorCount(true), platform.LogicalProcessorCount(false));
+    EXPECT_GE(platform.LogicalProcessorCount(true), platform.LogicalProcessorCount(false));
 }
 
 TEST(SdlPlatformSystemTest, PumpMessagesReportsAQuitAndHandlesWhatFollows)
