@@ -209,3 +209,75 @@ TEST(SdlPlatformSystemTest, SleepWaitsAboutAsLongAsAsked)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
 }
 } // namespace
+
+namespace
+{
+// A platform whose clock the test sets.
+class ClockPlatform : public SdlPlatformSystem
+{
+public:
+    void GetLocalTime(int* hour, int* minute, int* second) override
+    {
+        if (hour)
+            *hour = TwelveHour(h);
+        if (minute)
+            *minute = m;
+        if (second)
+            *second = 0;
+    }
+    int h = 0;
+    int m = 0;
+};
+
+TEST(SdlPlatformSystemTest, TimeOfDayOnATwelveHourClock)
+{
+    struct Case
+    {
+        int hour, minute;
+        const char* text;
+    };
+    const Case cases[] = {{0, 5, "12:05"}, {12, 30, "12:30"}, {13, 0, " 1:00"}, {9, 7, " 9:07"}, {23, 59, "11:59"}};
+    ClockPlatform platform;
+    PlatformSystem* saved = g_platformSystem;
+    g_platformSystem = &platform;
+    for (const Case& c : cases)
+    {
+        platform.h = c.hour;
+        platform.m = c.minute;
+        EXPECT_EQ(TimeOfDayText(), c.text) << c.hour;
+    }
+    g_platformSystem = saved;
+    int hour = -1;
+    SdlPlatformSystem real;
+    real.GetLocalTime(&hour, nullptr, nullptr); // a null pointer is skipped
+    EXPECT_GE(hour, 1);
+    EXPECT_LE(hour, 12);
+}
+
+TEST(SdlPlatformSystemTest, IdentityRegistryAndClipboard)
+{
+    SdlPlatformSystem platform;
+    EXPECT_TRUE(platform.IsLinux());
+    EXPECT_FALSE(platform.IsWindows());
+    EXPECT_FALSE(platform.IsMac());
+    std::string text = "old";
+    int number = 7;
+    EXPECT_EQ(platform.GetRegistryString(0, "Software", "Value", text), PlatformSystem::kRegistryNotFound);
+    EXPECT_EQ(platform.GetRegistryDword(0, "Software", "Value", number), PlatformSystem::kRegistryNotFound);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(number, 0);
+    std::string answer = "x";
+    EXPECT_FALSE(platform.InputBox("Name?", "Title", answer, 0, 0));
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(platform.GetPriorityClass(), PlatformSystem::kPriorityNormal);
+
+    if (!getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display for the clipboard";
+    const std::string html = "<b>Sheet</b> & more";
+    EXPECT_TRUE(platform.SetClipboardText(nullptr, html, true));
+    std::string back = ">";
+    EXPECT_TRUE(platform.GetClipboardText(nullptr, back));
+    EXPECT_EQ(back, ">" + html); // stored byte for byte, appended to
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+} // namespace
