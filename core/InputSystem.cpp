@@ -124,13 +124,13 @@ void InputSystem::Update()
     ReadJoystickEvents();
 
     const float interval = g_systemInfo ? g_systemInfo->m_keyRepeatInterval : 0.0f;
-    // One repeat of each kind at most per frame: a slow frame repeats less often, never in a burst.
-    if (m_repeatingKey >= 0 && m_keyRepeatTime <= Now())
+    // Without a clock nothing repeats. One repeat of each kind at most per frame: a slow frame repeats less often, never in a burst.
+    if (g_timerSystem && m_repeatingKey >= 0 && m_keyRepeatTime <= Now())
     {
         RunLine(FormatString("keyPress %d 1 1", m_repeatingKey));
         m_keyRepeatTime = GameTime::AddSeconds(Now(), interval);
     }
-    if (m_repeatingJoystickButton >= 0 && m_joystickRepeatTime <= Now())
+    if (g_timerSystem && m_repeatingJoystickButton >= 0 && m_joystickRepeatTime <= Now())
     {
         RunLine(FormatString("joystickButtonPress %d 1 1", m_repeatingJoystickButton));
         m_joystickRepeatTime = GameTime::AddSeconds(Now(), interval);

@@ -306,7 +306,12 @@ void SdlInputSystem::RegisterVars()
 {
     InputSystem::RegisterVars();
     if (g_userVarSystem)
-        m_mappingsSetup = g_userVarSystem->FindOrCreate("ui_joystickMappingsSetup", "0");
+    {
+        // Saved, so the defaults are installed once and the player's own bindings stay.
+        UserVar* setup = g_userVarSystem->FindOrCreate("ui_joystickMappingsSetup", "0");
+        setup->SetSave(true);
+        m_mappingsSetup = setup;
+    }
     if (g_commandSystem)
         g_commandSystem->AddListProvider("getKeyboardTypes",
                                          [](std::vector<std::string>& list)
