@@ -233,6 +233,15 @@ void SdlPlatformSystem::CheckSingleInstance()
                                 "copies would overwrite each other's saves and settings.",
                                 kProductName, folder.empty() ? "(none)" : folder.c_str()));
     }
+    if (!AskToContinue(question))
+    {
+        fflush(nullptr);
+        _exit(1);
+    }
+}
+
+bool SdlPlatformSystem::AskToContinue(const std::string& question)
+{
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
@@ -245,11 +254,8 @@ void SdlPlatformSystem::CheckSingleInstance()
     data.numbuttons = 2;
     data.buttons = buttons;
     int pressed = 1;
-    if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed != 1)
-    {
-        fflush(nullptr);
-        _exit(1);
-    }
+    // A box that cannot be shown lets the start go on, as OK would.
+    return SDL_ShowMessageBox(&data, &pressed) != 0 || pressed == 1;
 }
 
 bool SdlPlatformSystem::CreateThread(ThreadFunction function, int stackSize, void* argument)

@@ -38,6 +38,10 @@ public:
     // The path of the single-instance lock file (in the writable user folder).
     static std::string LockFilePath();
 
+protected:
+    // Shows the single-instance question; true for OK.
+    virtual bool AskToContinue(const std::string& question);
+
 private:
     bool m_videoStarted = false;
     int m_lockFile = -1;

@@ -169,6 +169,51 @@ TEST(SdlPlatformSystemTest, TheSingleInstanceLockLivesWithItsHolder)
     EXPECT_TRUE(LockIsFree(path)); // no stale lock once the holder is gone
 }
 
+// The question's answer, given by the test.
+class AnsweringPlatform : public SdlPlatformSystem
+{
+public:
+    explicit AnsweringPlatform(bool ok) : m_ok(ok) {}
+    std::string asked;
+
+protected:
+    bool AskToContinue(const std::string& question) override
+    {
+        asked = question;
+        return m_ok;
+    }
+
+private:
+    bool m_ok;
+};
+
+TEST(SdlPlatformSystemTest, ASecondCopyAsksAndCancelEndsIt)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the question needs a display";
+    std::string path = SdlPlatformSystem::LockFilePath();
+    ASSERT_FALSE(path.empty());
+    unsetenv("LIFESTONE_NO_DIALOGS");
+    {
+        SdlPlatformSystem first;
+        first.CheckSingleInstance();
+        AnsweringPlatform ok(true);
+        ok.CheckSingleInstance(); // OK: both run
+        EXPECT_EQ(ok.asked, "Lifestone might already have a copy running, continue?");
+    }
+    // The lock is free again here, so the death test's own process takes it first.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SdlPlatformSystem first;
+            first.CheckSingleInstance();
+            AnsweringPlatform cancel(false);
+            cancel.CheckSingleInstance();
+        },
+        ::testing::ExitedWithCode(1), "");
+    setenv("LIFESTONE_NO_DIALOGS", "1", 1);
+}
+
 TEST(SdlPlatformSystemTest, FatalErrorEndsTheProcessWithCodeOne)
 {
     setenv("LIFESTONE_NO_DIALOGS", "1", 1);
