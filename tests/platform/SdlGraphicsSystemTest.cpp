@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -74,5 +76,25 @@ TEST(SdlGraphicsSystemTest, CursorImagesDecodeTopDown)
     cut.pop_back();
     EXPECT_FALSE(DecodeCursorTga(cut, width, height, rgba)); // ends inside the pixels
     EXPECT_FALSE(DecodeCursorTga({}, width, height, rgba));
+}
+} // namespace
+
+namespace
+{
+TEST(SdlGraphicsSystemTest, TheStarterCursorsDecode)
+{
+    for (const char* name : {"normalCursor", "attackCursor", "lootCursor", "useCursor", "grabbedCursor",
+                             "talkCursor", "busyCursor", "repairCursor", "salvageCursor", "craftCursor",
+                             "throwCursor", "payingCrewCursor"})
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/Textures/Cursors/" + name + ".tga",
+                         std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(DecodeCursorTga(bytes, width, height, rgba)) << name;
+        EXPECT_LE(width, SdlGraphicsSystem::kMaxCursorSize) << name;
+        EXPECT_LE(height, SdlGraphicsSystem::kMaxCursorSize) << name;
+    }
 }
 } // namespace
