@@ -97,7 +97,6 @@ public:
     void SwapBuffers();
     // Flips "r_fullscreen" and switches the window without rebuilding the context.
     void ToggleFullscreen();
-    bool IsFullscreen() const { return m_fullscreenActive; }
 
     // Picks the mode to use (updating the three values) and stores it in "r_width", "r_height" and
     // "r_freq"; false when nothing fits and fallback is not allowed.

@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "content/KeyBindings.h"
 #include "core/CommandSystem.h"
+#include "support/InputLineRecorder.h"
 #include "core/SystemInfo.h"
 #include "core/TimerSystem.h"
 #include "core/UserVarSystem.h"
@@ -87,19 +88,7 @@ protected:
         info.m_keyRepeatDelay = 0.5f;
         info.m_keyRepeatInterval = 0.1f;
         g_systemInfo = &info;
-        for (const char* name : {"keyPress", "buttonPress", "joystickButtonPress", "mouseScrollUp", "mouseScrollDown"})
-        {
-            std::string command = name;
-            commands.AddCommand(
-                [this, command](const CommandArguments& a)
-                {
-                    std::string line = command;
-                    for (const std::string& argument : a)
-                        line += " " + argument;
-                    lines.push_back(line);
-                },
-                "SSSS", name, "", "");
-        }
+        RecordInputLines(commands, lines);
         input.RegisterVars();
         ASSERT_TRUE(input.FinishInit());
     }

@@ -5,6 +5,7 @@
 #include "content/FileSystemTestSupport.h"
 #include "content/KeyBindings.h"
 #include "core/CommandSystem.h"
+#include "support/InputLineRecorder.h"
 #include "gamedata/GameData.h"
 #include "core/UserVarSystem.h"
 
@@ -43,9 +44,7 @@ protected:
         text << in.rdbuf();
         std::string config = text.str();
         vars.ParseText(config.data(), int(config.size()), true);
-        commands.AddCommand([this](const CommandArguments& a)
-                            { lines.push_back("joystickButtonPress " + a[0] + " " + a[1] + " " + a[2]); },
-                            "SSS", "joystickButtonPress", "", "");
+        RecordInputLines(commands, lines);
         input.RegisterVars();
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // and the wheel from the X server become the input's lines, a held key repeats at the server's rate,
 // and a cleared window shows on the screen. Skipped without that display.
 #include "core/CommandSystem.h"
+#include "support/InputLineRecorder.h"
 #include "core/UserVarSystem.h"
 #include "platform/SdlGraphicsSystem.h"
 #include "platform/SdlInputSystem.h"
@@ -50,19 +51,7 @@ protected:
         ASSERT_EQ(std::system("xset r rate 500 10"), 0);
         info.Gather();
         g_systemInfo = &info;
-        for (const char* name : {"keyPress", "buttonPress", "mouseScrollUp", "mouseScrollDown"})
-        {
-            std::string command = name;
-            commands.AddCommand(
-                [this, command](const CommandArguments& a)
-                {
-                    std::string line = command;
-                    for (const std::string& argument : a)
-                        line += " " + argument;
-                    lines.push_back(line);
-                },
-                "SSSS", name, "", "");
-        }
+        RecordInputLines(commands, lines);
         input.RegisterVars();
         g_inputSystem = &input;
         ASSERT_TRUE(input.Init(nullptr));
