@@ -246,9 +246,9 @@ bool SdlPlatformSystem::AskToContinue(const std::string& question)
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
     };
+    RestoreDefaultQuitSignals();
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING;
-    RestoreDefaultQuitSignals();
     data.title = "Possible Error";
     data.message = question.c_str();
     data.numbuttons = 2;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built game on a virtual display of its own: with "i_debug" on, a typed key is logged with
-# its code; a second copy on the same user folder meets the single-instance lock; closing the window
-# ends the first copy with 0. Skips (exit 0 with a note) when Xvfb or xdotool is
+# its code; a second copy on the same user folder refuses to start (exit 1); closing the window ends
+# the first copy with 0. Skips (exit 0 with a note) when Xvfb or xdotool is
 # missing.
 set -euo pipefail
 game=${1:?usage: game-window-test.sh path/to/lifestone}
@@ -63,19 +63,15 @@ for _ in $(seq 1 100); do
 done
 grep -q "Keypress code - 30" "$user/log.txt" || fail "the key was not logged"
 
-# A second copy on the same user folder meets the lock. (SDL's message box does not come up on a bare
-# virtual display, so the question is answered by its headless form: a warning, and the copy goes on.)
-LIFESTONE_NO_DIALOGS=1 "$game" >"$scratch/second.out" 2>&1 &
-second=$!
-asked() { cat "$scratch/second.out" "$user"/log*.txt 2>/dev/null | grep -q "Lifestone might already have a copy running, continue?"; }
-for _ in $(seq 1 300); do
-  asked && break
-  sleep 0.2
-done
-asked || { tail -5 "$scratch/second.out"; fail "the second copy did not meet the lock"; }
-kill "$second"
-wait "$second" || true
-second=""
+# A second copy on the same user folder meets the lock. With nobody to ask (no dialogs) it refuses to
+# start; the question itself is SDL's message box, which does not come up on a bare virtual display.
+set +e
+LIFESTONE_NO_DIALOGS=1 timeout 120 "$game" >"$scratch/second.out" 2>&1
+second_status=$?
+set -e
+[ "$second_status" -eq 1 ] || fail "the second copy ended with $second_status, not 1"
+grep -q "Lifestone is already running with the user folder" "$scratch/second.out" "$user"/log*.txt ||
+  fail "the second copy did not say why it refused"
 
 # Closing the window (the window manager's close request) ends the game normally.
 python3 - "$window" <<'PY'
