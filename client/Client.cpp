@@ -90,7 +90,8 @@ void Client::RegisterInputCommands()
         "ibii", "buttonPress", "button down posX posY", "A mouse button went down or up");
     g_commandSystem->AddCommand([number](const CommandArguments& a)
                                 {
-                                    if (g_client)
+                                    // A repeat would press the stand-in key or button again.
+                                    if (g_client && number(a, 2) == 0)
                                         g_client->OnJoystickButton(number(a, 0), number(a, 1) != 0);
                                 },
                                 "ibb", "joystickButtonPress", "button down repeat",
