@@ -260,10 +260,6 @@ void SdlGraphicsSystem::CreateDisplay(int showCommand)
         SDL_RaiseWindow(m_window);
     // The main thread holds the context from here on; a thread waiting for a resource lends it out.
     AcquireContext();
-    // Frames wait for the display where the driver can (adaptive first), so an idle menu does not spin;
-    // without it "maxFps" limits the rate.
-    if (SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     LogDeveloper(FormatString("OpenGL %s (%s)\n", version ? version : "?", renderer ? renderer : "?"));
@@ -469,7 +465,12 @@ void SdlGraphicsSystem::LoadGLExtensions()
 
 void SdlGraphicsSystem::ApplySwapInterval()
 {
-    SDL_GL_SetSwapInterval(VarInt("monitorSync", 0));
+    // With "monitorSync" on, frames wait for the display where the driver can (adaptive first), so an
+    // idle menu does not spin; without it "maxFps" limits the rate.
+    if (VarInt("monitorSync", 0) == 0)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
 }
 
 void SdlGraphicsSystem::CheckGlError(const char* where)
