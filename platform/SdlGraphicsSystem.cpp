@@ -1,30 +1,124 @@
 #include "platform/SdlGraphicsSystem.h"
 
+#include "content/FileSystem.h"
 #include "core/LogSystem.h"
+#include "core/PlatformSystem.h"
 #include "core/Strings.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-constexpr const char* kWindowTitle = "Lifestone";
+constexpr const char* kDefaultTitle = "Lifestone";
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+constexpr float kAspectTolerance = 0.05f;
+constexpr float kMinGamma = 0.5f;
+constexpr float kMaxGamma = 3.0f;
+constexpr int kTgaHeaderSize = 18;
 using DeleteBuffersFunction = void (*)(GLsizei, const GLuint*);
+
+struct CursorFile
+{
+    int kind;
+    const char* file;
+    int hotX;
+    int hotY;
+};
+
+// Kinds 0 and 8 have no hardware cursor.
+constexpr CursorFile kCursorFiles[] = {
+    {1, "Textures/Cursors/normalCursor.tga", 0, 0},     {2, "Textures/Cursors/attackCursor.tga", 0, 0},
+    {3, "Textures/Cursors/lootCursor.tga", 0, 0},       {4, "Textures/Cursors/useCursor.tga", 0, 0},
+    {5, "Textures/Cursors/grabbedCursor.tga", 0, 0},    {6, "Textures/Cursors/talkCursor.tga", 16, 16},
+    {7, "Textures/Cursors/busyCursor.tga", 16, 16},     {9, "Textures/Cursors/repairCursor.tga", 0, 0},
+    {10, "Textures/Cursors/salvageCursor.tga", 0, 0},   {11, "Textures/Cursors/craftCursor.tga", 0, 0},
+    {12, "Textures/Cursors/throwCursor.tga", 0, 0},     {13, "Textures/cursors/throwCursor.tga", 0, 0},
+    {14, "Textures/Cursors/payingCrewCursor.tga", 0, 0}, {15, "Textures/Cursors/payingCrewCursor.tga", 0, 0},
+};
 
 bool IsDummyDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "dummy") == 0;
 }
+
+UserVar* Var(const char* name, const char* defaultText)
+{
+    return g_userVarSystem ? g_userVarSystem->FindOrCreate(name, defaultText) : nullptr;
+}
+
+int VarInt(const char* name, int fallback)
+{
+    if (!g_userVarSystem)
+        return fallback;
+    UserVar* var = g_userVarSystem->Find(name);
+    return var ? var->GetInt() : fallback;
+}
+
+void SetVarInt(const char* name, int value)
+{
+    if (g_userVarSystem)
+        g_userVarSystem->SetString(name, FormatString("%d", value));
+}
+
+bool HasExtension(const std::string& extensions, const char* name)
+{
+    return extensions.find(name) != std::string::npos;
+}
+
+void* Proc(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
 } // namespace
+
+SdlGraphicsSystem::SdlGraphicsSystem()
+{
+    m_cursors.resize(kCursorKinds);
+    for (const CursorFile& f : kCursorFiles)
+    {
+        m_cursors[size_t(f.kind)].file = f.file;
+        m_cursors[size_t(f.kind)].hotX = f.hotX;
+        m_cursors[size_t(f.kind)].hotY = f.hotY;
+    }
+}
 
 SdlGraphicsSystem::~SdlGraphicsSystem()
 {
+    ReleaseCursors();
     ReleaseWindow();
     if (m_startedVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlGraphicsSystem::Init()
+{
+    GraphicsSystem::Init();
+    Var("r_fullscreen", "0");
+    Var("r_borderlessWindow", "0");
+    Var("r_width", "1024");
+    Var("r_height", "768");
+    Var("r_freq", "0");
+    Var("r_mode", "-1");
+    Var("r_topWindow", "0");
+    Var("r_windowPosX", "-1");
+    Var("r_windowPosY", "-1");
+    Var("r_antiAliasingSamples", "0");
+    Var("r_firstTime", "1");
+    Var("r_checkGlErrors", "0");
+    Var("r_gamma", "1");
+    Var("monitorSync", "1");
+    Var("ui_hardwareCursor", "1");
+    Var("ui_constrainMouse", "0");
 }
 
 void SdlGraphicsSystem::InitGL(int showCommand)
@@ -48,39 +142,364 @@ void SdlGraphicsSystem::InitGL(int showCommand)
         LogDeveloper("Dummy video driver: running without a window\n");
         return;
     }
+    EnumerateDisplayModes();
+    // The probe opens a context per sample count: only worth it when multisampling is asked for.
+    if (VarInt("r_antiAliasingSamples", 0) > 0)
+        ProbeMultisampleFormats();
 
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    int mode = VarInt("r_mode", -1);
+    if (mode >= 1 && mode <= int(m_displayModes.size()))
+    {
+        m_screenWidth = m_displayModes[size_t(mode - 1)].width;
+        m_screenHeight = m_displayModes[size_t(mode - 1)].height;
+        if (g_userVarSystem)
+            g_userVarSystem->SetString("r_mode", "-1");
+    }
+    else
+    {
+        m_screenWidth = std::max(1, VarInt("r_width", kDefaultWidth));
+        m_screenHeight = std::max(1, VarInt("r_height", kDefaultHeight));
+    }
+    m_frequency = VarInt("r_freq", 0);
+    m_windowX = VarInt("r_windowPosX", -1);
+    m_windowY = VarInt("r_windowPosY", -1);
+
+    CreateDisplay(showCommand);
+    if (!m_window)
+        return;
+    for (int i = 0; i < 2; ++i)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        SwapBuffers();
+    }
+    ApplySwapInterval();
+    if (!m_gl.compressedTexImage2D)
+        PrintWarning("Compressed textures not supported\n");
+    if (m_multisampleActive)
+        glEnable(GL_MULTISAMPLE);
+    else if (m_multisampleSupported)
+        glDisable(GL_MULTISAMPLE);
+    SaveGammaRamp();
+    SetGamma(g_userVarSystem && g_userVarSystem->Find("r_gamma") ? g_userVarSystem->Find("r_gamma")->GetFloat()
+                                                                 : 1.0f);
+    LoadCursors();
+}
+
+std::string SdlGraphicsSystem::WindowTitle() const
+{
+    return g_gameData && !g_gameData->GameName.empty() ? g_gameData->GameName : kDefaultTitle;
+}
+
+void SdlGraphicsSystem::CreateDisplay(int showCommand)
+{
+    m_fullscreenActive = false;
+    if (VarInt("r_fullscreen", 0) != 0)
+    {
+        if (!SetDisplayMode(m_screenWidth, m_screenHeight, m_frequency, true))
+            g_platformSystem->FatalError("Failed Display Setup!");
+        m_fullscreenActive = true;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (showCommand == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    m_window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_screenWidth,
-                                m_screenHeight, flags);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The fixed-function pipeline and the program extensions need the compatibility profile.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    int samples = VarInt("r_antiAliasingSamples", 0);
+    m_multisampleActive = false;
+    if (m_multisampleSupported && samples > 0)
+        for (const MultisampleFormat& f : m_multisampleFormats)
+            if (f.samples == samples)
+            {
+                m_multisampleActive = true;
+                break;
+            }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m_multisampleActive ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m_multisampleActive ? samples : 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (showCommand == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (m_fullscreenActive)
+        flags |= SDL_WINDOW_FULLSCREEN | (VarInt("r_topWindow", 0) ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+    else if (VarInt("r_borderlessWindow", 0))
+        flags |= SDL_WINDOW_BORDERLESS;
+    int x = m_fullscreenActive ? 0 : (m_windowX >= 0 ? m_windowX : int(SDL_WINDOWPOS_CENTERED));
+    int y = m_fullscreenActive ? 0 : (m_windowY >= 0 ? m_windowY : int(SDL_WINDOWPOS_CENTERED));
+    m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_screenWidth, m_screenHeight, flags);
+    if (!m_window && m_multisampleActive)
+    {
+        // A format the probe offered but the window refused: the ordinary format instead.
+        m_multisampleActive = false;
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_screenWidth, m_screenHeight, flags);
+    }
     if (!m_window)
     {
-        PrintWarning(FormatString("Could not open the window: %s\n", SDL_GetError()));
-        return;
+        PrintError(FormatString("Could not open the window: %s\n", SDL_GetError()));
+        g_platformSystem->FatalError("CreateWindow failed");
+    }
+    if (m_fullscreenActive)
+    {
+        SDL_DisplayMode mode{};
+        mode.w = m_screenWidth;
+        mode.h = m_screenHeight;
+        mode.refresh_rate = m_frequency;
+        SDL_SetWindowDisplayMode(m_window, &mode);
     }
     m_glContext = SDL_GL_CreateContext(m_window);
     if (!m_glContext)
     {
-        PrintWarning(FormatString("Could not create the OpenGL context: %s\n", SDL_GetError()));
-        SDL_DestroyWindow(m_window);
-        m_window = nullptr;
-        return;
+        PrintError(FormatString("Could not create the OpenGL context: %s\n", SDL_GetError()));
+        g_platformSystem->FatalError("SetPixelFormat failed");
     }
+    if (showCommand != 0)
+        SDL_RaiseWindow(m_window);
     // The main thread holds the context from here on; a thread waiting for a resource lends it out.
     AcquireContext();
-    // Frames wait for the display where the driver can (adaptive first), so an idle menu does not spin;
-    // without it "maxFps" limits the rate.
-    if (SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     LogDeveloper(FormatString("OpenGL %s (%s)\n", version ? version : "?", renderer ? renderer : "?"));
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(m_window);
+    LoadGLExtensions();
+    ClipCursorToWindow(VarInt("ui_constrainMouse", 0) != 0);
+}
+
+void SdlGraphicsSystem::EnumerateDisplayModes()
+{
+    if (!m_displayModes.empty())
+        return;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, i, &mode) != 0)
+            break;
+        m_displayModes.push_back({int(SDL_BITSPERPIXEL(mode.format)), mode.w, mode.h, mode.refresh_rate});
+    }
+}
+
+bool SdlGraphicsSystem::FindNearestMode(const std::vector<DisplayMode>& modes, int width, int height,
+                                        int frequency, DisplayMode& out)
+{
+    const DisplayMode* best = nullptr;
+    auto sizeDistance = [&](const DisplayMode& m)
+    { return std::abs(m.width - width) + std::abs(m.height - height); };
+    for (const DisplayMode& m : modes)
+    {
+        if (m.bitsPerPixel < 24)
+            continue;
+        if (!best || sizeDistance(m) < sizeDistance(*best) ||
+            (sizeDistance(m) == sizeDistance(*best) && frequency > 0 &&
+             std::abs(m.frequency - frequency) < std::abs(best->frequency - frequency)))
+            best = &m;
+    }
+    if (!best)
+        return false;
+    out = *best;
+    if (frequency <= 0)
+        out.frequency = 0;
+    return true;
+}
+
+bool SdlGraphicsSystem::FindModeForAspect(const std::vector<DisplayMode>& modes, int desktopWidth,
+                                          int desktopHeight, DisplayMode& out)
+{
+    if (desktopWidth <= 0 || desktopHeight <= 0)
+        return false;
+    const float aspect = float(desktopWidth) / float(desktopHeight);
+    const DisplayMode* best = nullptr;
+    for (const DisplayMode& m : modes)
+    {
+        if (m.bitsPerPixel <= 23 || m.width < 1024 || m.width <= 0 || m.height <= 0)
+            continue;
+        if (std::fabs(float(m.width) / float(m.height) - aspect) > kAspectTolerance)
+            continue;
+        if (!best || m.width < best->width)
+            best = &m;
+    }
+    if (!best)
+        return false;
+    out = *best;
+    return true;
+}
+
+bool SdlGraphicsSystem::SetDisplayMode(int& width, int& height, int& frequency, bool allowFallback)
+{
+    EnumerateDisplayModes();
+    // SDL switches when the window goes full screen; a mode the display does not list is refused.
+    auto tryMode = [this](int w, int h, int f, int bits)
+    {
+        for (const DisplayMode& m : m_displayModes)
+            if (m.width == w && m.height == h && m.bitsPerPixel >= bits && (f <= 0 || m.frequency == f))
+                return true;
+        LogPrint(FormatString("Failed ChangeDisplaySettings w=%d h=%d f=%d b=%d err=%d\n", w, h, f, bits, -1));
+        return false;
+    };
+    auto use = [&](int w, int h, int f)
+    {
+        width = w;
+        height = h;
+        frequency = f;
+        SetVarInt("r_width", w);
+        SetVarInt("r_height", h);
+        SetVarInt("r_freq", f);
+        return true;
+    };
+    SDL_DisplayMode desktop{};
+    const bool haveDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    const bool firstRunDefault = VarInt("r_firstTime", 0) && VarInt("r_fullscreen", 0) && width == kDefaultWidth &&
+                                 height == kDefaultHeight && frequency <= 0;
+    DisplayMode found;
+    if (allowFallback && firstRunDefault && haveDesktop &&
+        FindModeForAspect(m_displayModes, desktop.w, desktop.h, found) && tryMode(found.width, found.height, 0, 24))
+        return use(found.width, found.height, 0);
+    if (tryMode(width, height, frequency, 32) || tryMode(width, height, frequency, 24))
+        return use(width, height, frequency);
+    if (!allowFallback)
+        return false;
+    if (FindNearestMode(m_displayModes, width, height, frequency, found))
+    {
+        int w = found.width, h = found.height, f = found.frequency;
+        if (SetDisplayMode(w, h, f, false))
+            return use(w, h, f);
+    }
+    int w = kFallbackWidth, h = kFallbackHeight, f = 0;
+    if (SetDisplayMode(w, h, f, false))
+        return use(w, h, f);
+    if (!haveDesktop)
+        return false;
+    w = desktop.w;
+    h = desktop.h;
+    f = 0;
+    if (!SetDisplayMode(w, h, f, false))
+        return false;
+    return use(w, h, f);
+}
+
+void SdlGraphicsSystem::ProbeMultisampleFormats()
+{
+    if (m_multisampleProbed)
+        return;
+    m_multisampleProbed = true; // a failed probe is not retried
+    m_multisampleFormats.clear();
+    for (int samples = 2; samples <= kMaxMultisamples; ++samples)
+    {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        SDL_Window* probe = SDL_CreateWindow("Antialiasing", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!probe)
+            continue;
+        SDL_GLContext context = SDL_GL_CreateContext(probe);
+        int got = 0;
+        if (context && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) == 0 && got == samples)
+            m_multisampleFormats.push_back({samples, samples});
+        if (context)
+        {
+            if (m_glExtensions.empty())
+            {
+                const char* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+                m_glExtensions = text ? text : "";
+            }
+            SDL_GL_MakeCurrent(probe, nullptr);
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(probe);
+    }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    m_multisampleSupported = HasExtension(m_glExtensions, "GL_ARB_multisample") && !m_multisampleFormats.empty();
+}
+
+void SdlGraphicsSystem::LoadGLExtensions()
+{
+    if (m_glExtensions.empty())
+    {
+        const char* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        m_glExtensions = text ? text : "";
+    }
+    const std::string& ext = m_glExtensions;
+    m_gl = GlEntryPoints();
+    if (HasExtension(ext, "GL_EXT_compiled_vertex_array"))
+    {
+        m_gl.lockArrays = Proc("glLockArraysEXT");
+        m_gl.unlockArrays = Proc("glUnlockArraysEXT");
+        if (!m_gl.lockArrays || !m_gl.unlockArrays)
+            m_gl.lockArrays = m_gl.unlockArrays = nullptr;
+    }
+    if (HasExtension(ext, "GL_ARB_texture_compression"))
+        m_gl.compressedTexImage2D = Proc("glCompressedTexImage2DARB");
+    if (HasExtension(ext, "GL_ARB_vertex_program") && HasExtension(ext, "GL_ARB_fragment_program"))
+    {
+        m_gl.bindProgram = Proc("glBindProgramARB");
+        m_gl.programString = Proc("glProgramStringARB");
+        m_gl.enableVertexAttribArray = Proc("glEnableVertexAttribArrayARB");
+        m_gl.disableVertexAttribArray = Proc("glDisableVertexAttribArrayARB");
+        m_gl.vertexAttribPointer = Proc("glVertexAttribPointerARB");
+        m_gl.programEnvParameter4fv = Proc("glProgramEnvParameter4fvARB");
+        m_gl.activeTexture = Proc("glActiveTextureARB");
+        m_gl.getProgramiv = Proc("glGetProgramivARB");
+        m_gl.deletePrograms = Proc("glDeleteProgramsARB");
+    }
+    if (HasExtension(ext, "GL_ARB_vertex_buffer_object"))
+    {
+        m_gl.genBuffers = Proc("glGenBuffersARB");
+        m_gl.bindBuffer = Proc("glBindBufferARB");
+        m_gl.bufferData = Proc("glBufferDataARB");
+        m_gl.mapBuffer = Proc("glMapBufferARB");
+        m_gl.unmapBuffer = Proc("glUnmapBufferARB");
+        m_gl.deleteBuffers = Proc("glDeleteBuffersARB");
+        m_gl.bufferObjects = m_gl.genBuffers && m_gl.bindBuffer && m_gl.bufferData && m_gl.mapBuffer &&
+                             m_gl.unmapBuffer && m_gl.deleteBuffers;
+    }
+    m_gl.multisample = HasExtension(ext, "GL_ARB_multisample") && Proc("glSampleCoverageARB");
+}
+
+void SdlGraphicsSystem::ApplySwapInterval()
+{
+    // With "monitorSync" on, frames wait for the display where the driver can (adaptive first), so an
+    // idle menu does not spin; without it "maxFps" limits the rate.
+    if (VarInt("monitorSync", 0) == 0)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+}
+
+void SdlGraphicsSystem::CheckGlError(const char* where)
+{
+    if (VarInt("r_checkGlErrors", 0) == 0)
+        return;
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        PrintWarning(FormatString("OpenGL error 0x%x after %s\n", unsigned(error), where));
+}
+
+void SdlGraphicsSystem::MakeContextCurrent(bool current)
+{
+    if (!m_window || !m_glContext)
+        return;
+    if (!current)
+    {
+        if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
+            CheckGlError("ClearContextCurrent");
+        return;
+    }
+    for (int attempt = 1; attempt <= kMakeCurrentTries; ++attempt)
+    {
+        if (SDL_GL_MakeCurrent(m_window, m_glContext) == 0)
+            return;
+        if (attempt < kMakeCurrentTries && g_platformSystem)
+            g_platformSystem->Sleep(0);
+    }
+    CheckGlError("MakeContextCurrent");
 }
 
 void SdlGraphicsSystem::RenderFrame()
@@ -101,12 +520,200 @@ void SdlGraphicsSystem::RenderFrame()
     glViewport(0, 0, m_screenWidth, m_screenHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GraphicsSystem::RenderFrame();
-    SDL_GL_SwapWindow(m_window);
+    SwapBuffers();
+}
+
+void SdlGraphicsSystem::SwapBuffers()
+{
+    if (m_window)
+        SDL_GL_SwapWindow(m_window);
+}
+
+void SdlGraphicsSystem::ToggleFullscreen()
+{
+    if (!g_userVarSystem)
+        return;
+    bool on = VarInt("r_fullscreen", 0) == 0;
+    g_userVarSystem->SetString("r_fullscreen", on ? "1" : "0");
+    if (!m_window)
+        return;
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN : 0) == 0)
+        m_fullscreenActive = on;
+    else
+        PrintWarning(FormatString("Could not switch the full screen: %s\n", SDL_GetError()));
 }
 
 void SdlGraphicsSystem::ShowCursor()
 {
+    ShowSystemCursor();
+}
+
+void SdlGraphicsSystem::ShowSystemCursor()
+{
+    m_systemCursorHidden = false;
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlGraphicsSystem::HideSystemCursor()
+{
+    m_systemCursorHidden = true;
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlGraphicsSystem::ClipCursorToWindow(bool clip)
+{
+    if (m_window)
+        SDL_SetWindowGrab(m_window, clip ? SDL_TRUE : SDL_FALSE);
+}
+
+GammaRamp SdlGraphicsSystem::BuildGammaRamp(float gamma)
+{
+    gamma = std::clamp(gamma, kMinGamma, kMaxGamma);
+    GammaRamp ramp{};
+    for (int i = 0; i < 256; ++i)
+    {
+        int v = i;
+        if (gamma != 1.0f)
+            v = std::clamp(int(std::floor(std::pow(float(i) / 255.0f, 1.0f / gamma) * 255.0f + 0.5f)), 0, 255);
+        ramp[size_t(i)] = uint16_t(v * 257); // the value in both bytes
+    }
+    return ramp;
+}
+
+bool SdlGraphicsSystem::IsNonDecreasing(const GammaRamp& ramp)
+{
+    for (size_t i = 1; i < ramp.size(); ++i)
+        if (ramp[i] < ramp[i - 1])
+            return false;
+    return true;
+}
+
+void SdlGraphicsSystem::SaveGammaRamp()
+{
+    m_gammaSaved = m_window && SDL_GetWindowGammaRamp(m_window, m_savedRamp[0].data(), m_savedRamp[1].data(),
+                                                      m_savedRamp[2].data()) == 0;
+    // A display whose ramp is not monotonic is left alone.
+    for (const GammaRamp& channel : m_savedRamp)
+        if (!IsNonDecreasing(channel))
+            m_gammaSaved = false;
+}
+
+void SdlGraphicsSystem::SetGamma(float gamma)
+{
+    if (!m_gammaSaved || !m_window)
+        return;
+    if (!m_gammaChanged && gamma == 1.0f)
+        return;
+    GammaRamp ramp = BuildGammaRamp(gamma);
+    // Some displays (a virtual one among them) refuse: the picture then keeps its gamma.
+    if (SDL_SetWindowGammaRamp(m_window, ramp.data(), ramp.data(), ramp.data()) != 0)
+        LogDeveloper(FormatString("Gamma not set: %s\n", SDL_GetError()));
+    m_gammaChanged = true;
+}
+
+void SdlGraphicsSystem::RestoreGamma()
+{
+    if (m_gammaChanged && m_gammaSaved && m_window)
+        SDL_SetWindowGammaRamp(m_window, m_savedRamp[0].data(), m_savedRamp[1].data(), m_savedRamp[2].data());
+}
+
+bool DecodeCursorTga(const std::vector<char>& bytes, int& width, int& height, std::vector<uint8_t>& rgba)
+{
+    if (bytes.size() < size_t(kTgaHeaderSize))
+        return false;
+    auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
+    const size_t idLength = byte(0);
+    const int colourMapType = byte(1);
+    const int imageType = byte(2);
+    width = byte(12) | (byte(13) << 8);
+    height = byte(14) | (byte(15) << 8);
+    const int bits = byte(16);
+    const bool topDown = (byte(17) & 0x20) != 0;
+    if (colourMapType != 0 || imageType != 2 || bits != 32 || width <= 0 || height <= 0)
+        return false;
+    const size_t start = size_t(kTgaHeaderSize) + idLength;
+    const size_t size = size_t(width) * size_t(height) * 4;
+    if (bytes.size() < start + size)
+        return false;
+    rgba.resize(size);
+    for (int row = 0; row < height; ++row)
+    {
+        const int source = topDown ? row : height - 1 - row;
+        for (int col = 0; col < width; ++col)
+        {
+            const size_t from = start + (size_t(source) * size_t(width) + size_t(col)) * 4;
+            const size_t to = (size_t(row) * size_t(width) + size_t(col)) * 4;
+            rgba[to + 0] = byte(from + 2); // stored blue, green, red, alpha
+            rgba[to + 1] = byte(from + 1);
+            rgba[to + 2] = byte(from + 0);
+            rgba[to + 3] = byte(from + 3);
+        }
+    }
+    return true;
+}
+
+void SdlGraphicsSystem::LoadCursors()
+{
+    m_cursors.resize(kCursorKinds);
+    if (!g_fileSystem)
+        return;
+    for (CursorRecord& record : m_cursors)
+    {
+        if (record.file.empty() || record.cursor)
+            continue;
+        std::vector<char> bytes;
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        if (g_fileSystem->ReadWholeFile(record.file, kAssetDir, bytes) <= 0 ||
+            !DecodeCursorTga(bytes, width, height, rgba))
+            continue;
+        if (width > kMaxCursorSize || height > kMaxCursorSize)
+        {
+            LogDeveloper(FormatString("Cursor %s is larger than %d pixels\n", record.file.c_str(), kMaxCursorSize));
+            continue;
+        }
+        // Pixels with alpha 0 are transparent; every other one is shown in its colour.
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            rgba[i + 3] = rgba[i + 3] > 0 ? 255 : 0;
+        record.image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!record.image)
+            continue;
+        for (int row = 0; row < height; ++row)
+            std::memcpy(static_cast<uint8_t*>(record.image->pixels) + row * record.image->pitch,
+                        rgba.data() + size_t(row) * size_t(width) * 4, size_t(width) * 4);
+        record.cursor = SDL_CreateColorCursor(record.image, record.hotX, record.hotY);
+    }
+}
+
+bool SdlGraphicsSystem::HasCursor(int kind) const
+{
+    return kind >= 0 && kind < int(m_cursors.size()) && m_cursors[size_t(kind)].cursor;
+}
+
+void SdlGraphicsSystem::SetCursor(int kind)
+{
+    GraphicsSystem::SetCursor(kind);
+    if (HasCursor(kind) && VarInt("ui_hardwareCursor", 0))
+    {
+        SDL_SetCursor(m_cursors[size_t(kind)].cursor);
+        SDL_ShowCursor(m_systemCursorHidden ? SDL_DISABLE : SDL_ENABLE);
+    }
+    else if (m_window)
+        SDL_ShowCursor(SDL_DISABLE); // the interface draws its own pointer
+}
+
+void SdlGraphicsSystem::ReleaseCursors()
+{
+    for (CursorRecord& record : m_cursors)
+    {
+        if (record.cursor)
+            SDL_FreeCursor(record.cursor);
+        if (record.image)
+            SDL_FreeSurface(record.image);
+        record.cursor = nullptr;
+        record.image = nullptr;
+    }
 }
 
 void SdlGraphicsSystem::ReleaseWindow()
@@ -123,12 +730,7 @@ void SdlGraphicsSystem::ReleaseWindow()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-}
-
-void SdlGraphicsSystem::MakeContextCurrent(bool current)
-{
-    if (m_window && m_glContext)
-        SDL_GL_MakeCurrent(m_window, current ? m_glContext : nullptr);
+    m_fullscreenActive = false;
 }
 
 void SdlGraphicsSystem::DeleteBuffers(const std::vector<unsigned int>& names)

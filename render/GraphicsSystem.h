@@ -74,6 +74,8 @@ public:
     virtual void RestoreGamma() {}
     virtual void ReleaseWindow() {}
     virtual void ReleaseCursors() {}
+    // Confines the mouse to the window (false frees it).
+    virtual void ClipCursorToWindow(bool clip) { (void)clip; }
 
     // The window handle for the platform's clipboard and message boxes (null without a window).
     virtual void* GetWindow() { return nullptr; }
