@@ -5,14 +5,14 @@
 // gives a fixed answer) and forward to the Level or its AreaDefinition.
 #pragma once
 
+#include "content/ResourceManager.h"
+#include "content/ShaderBlocking.h"
 #include "core/WorldLayout.h"
 #include "core/WorldPos.h"
 #include "core/math/Vec2.h"
+#include "core/math/Vec3.h"
 #include "gamedata/GameEnums.h"
 #include "world/WorldSize.h"
-
-#include "content/ResourceManager.h"
-#include "content/ShaderBlocking.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +28,7 @@ class Level;
 class MonsterType;
 class WorldSection;
 struct GateRecord;
+struct TileRenderRecord;
 struct GameTime;
 struct LevelGrid;
 
@@ -109,6 +110,14 @@ public:
     // area's out-of-level or in-level default.
     void GetWrappedTileResource(int index, int column, int row, ResourceHandle& out, bool outOfLevel,
                                 bool inLevel) const;
+    // The tile render record, tile object and map tile of the level a tile falls in (one level beyond
+    // the edge at most); none, -1 and none without a level there.
+    const TileRenderRecord* GetWrappedTileRender(int index, int column, int row) const;
+    int GetLevelTileObject(int index, int column, int row, ResourceHandle& handle, int& facing) const;
+    ResourceHandle GetLevelMapTile(int index, int column, int row) const;
+    // Light by level index and position; a zero colour outside the table.
+    void GetLight(int index, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+    void GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
     static int BlockCellToIndex(int column, int row);
     static void BlockIndexToCell(int index, int& column, int& row);
 

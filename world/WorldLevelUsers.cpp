@@ -374,3 +374,38 @@ void World::GetWrappedTileResource(int index, int column, int row, ResourceHandl
         out = outOfLevel ? own->area->DefaultOutOfLevelShader
                          : (inLevel ? own->area->DefaultInLevelShader : ResourceHandle());
 }
+
+const TileRenderRecord* World::GetWrappedTileRender(int index, int column, int row) const
+{
+    Level* l = GetLevel(WrapTileToNeighbor(index, column, row));
+    return l ? l->GetTileRenderRecord(column, row) : nullptr;
+}
+
+int World::GetLevelTileObject(int index, int column, int row, ResourceHandle& handle, int& facing) const
+{
+    handle.Release();
+    Level* l = GetLevel(WrapTileToNeighbor(index, column, row));
+    return l ? l->GetTileObject(column, row, handle, facing) : -1;
+}
+
+ResourceHandle World::GetLevelMapTile(int index, int column, int row) const
+{
+    Level* l = GetLevel(WrapTileToNeighbor(index, column, row));
+    return l ? l->GetMapTileShader(column, row) : ResourceHandle();
+}
+
+void World::GetLight(int index, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const
+{
+    color = sunPosition = Vec3();
+    ambient = 0.0f;
+    if (const Level* l = GetLevel(index))
+        l->GetLight(hour, color, sunPosition, ambient);
+}
+
+void World::GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const
+{
+    color = sunPosition = Vec3();
+    ambient = 0.0f;
+    if (const Level* l = GetLevel(position.cell))
+        l->GetLightAt(position, hour, color, sunPosition, ambient);
+}

@@ -172,6 +172,11 @@ public:
     AreaResource* GetSlotArea(int slot) const;
     AreaResource* GetTileAreaResource(int blockIndex) const;
 
+    // Light at an hour (0 to 24): colour and sun position from the day and night colours, and the
+    // area's ambient share; at a position, the light of the level whose area gave its block.
+    void GetLight(float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+    void GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+
     // Tiles and collision (grid cells of this level).
     static void TileToBlock(int column, int row, int& blockColumn, int& blockRow, int& inColumn, int& inRow);
     ResourceHandle GetTileResource(int column, int row, const std::vector<bool>* burned = nullptr);
@@ -257,6 +262,9 @@ public:
 private:
     WorldPos2 Centre() const;
     void FreeLayout();
+    // The walk or sight bit of a grid cell, building its block's collision first; blocked where no
+    // generated, reached, used block cell lies.
+    bool CollisionBit(int x, int y, bool sight);
     const AreaBlock* BlockAt(int blockIndex) const;
     // The outward assembly from a start cell in row 0; a restart counts as a further pass.
     void AssembleFromStart(const AreaResource* area, int& startColumn, int& pass);

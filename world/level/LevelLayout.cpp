@@ -582,3 +582,32 @@ const AreaBlock* Level::BlockAt(int blockIndex) const
     const AreaResource* a = GetTileAreaResource(blockIndex);
     return a ? a->GetBlock(layout->blocks[size_t(blockIndex)]) : nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Light
+
+void Level::GetLight(float hour, Vec3& color, Vec3& sunPosition, float& ambient) const
+{
+    color = Vec3();
+    sunPosition = Vec3();
+    ambient = area ? area->SunAmbientPercent : 0.0f;
+    if (g_gameData)
+        g_gameData->GetSunState(dayColor, nightColor, hour, isSubLevel, color, sunPosition);
+}
+
+void Level::GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const
+{
+    if (IsLayoutGenerated() && g_gameData && g_gameData->BlockWidth > 0.0f && g_gameData->BlockHeight > 0.0f)
+    {
+        const int column = int(std::floor(position.x / g_gameData->BlockWidth));
+        const int row = int(std::floor(position.y / g_gameData->BlockHeight));
+        const int cell = World::BlockCellToIndex(column, row);
+        const int slot = cell >= 0 && cell < int(layout->blockSources.size()) ? layout->blockSources[size_t(cell)] : -1;
+        if (const Level* source = slot >= 0 && owner ? owner->GetLevel(neighbors[slot]) : nullptr)
+        {
+            source->GetLight(hour, color, sunPosition, ambient);
+            return;
+        }
+    }
+    GetLight(hour, color, sunPosition, ambient);
+}

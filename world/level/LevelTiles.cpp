@@ -272,36 +272,32 @@ void Level::ResetGroundDetail()
 
 bool Level::IsWalkBlocked(int x, int y)
 {
-    const Geometry g = Geo();
-    if (!IsLayoutGenerated() || x < 0 || y < 0 || x >= g.cellsX || y >= g.cellsY)
-        return true;
-    const int bc = x / (g.blockTilesX * g.cellsPerTile);
-    const int br = y / (g.blockTilesY * g.cellsPerTile);
-    if (!IsBlockInLayout(bc, br))
-        return true;
-    if (!layout->blockReached.empty() && !IsBlockReached(bc, br))
-        return true;
-    if (layout->fixedArea && !layout->fixedAreaGenerated && (bc != 0 || br != 0))
-        return true;
-    if (!layout->blockCollisionBuilt[size_t(bc + br * g.blocksX)])
-        BuildBlockCollision(bc, br);
-    return layout->walkBlocked[size_t(x + y * g.cellsX)];
+    return CollisionBit(x, y, false);
 }
 
 bool Level::IsSightBlocked(int x, int y)
 {
+    return CollisionBit(x, y, true);
+}
+
+bool Level::CollisionBit(int x, int y, bool sight)
+{
     const Geometry g = Geo();
+    // Outside the grid there is no bit to read: sight blocks there as walking does.
     if (!IsLayoutGenerated() || x < 0 || y < 0 || x >= g.cellsX || y >= g.cellsY)
-        return true; // outside the grid there is no bit to read
-    const int bc = x / (g.blockTilesX * g.cellsPerTile);
-    const int br = y / (g.blockTilesY * g.cellsPerTile);
+        return true;
+    const int bc = x / g.blockCellsX;
+    const int br = y / g.blockCellsY;
     if (!IsBlockInLayout(bc, br))
         return true;
     if (!layout->blockReached.empty() && !IsBlockReached(bc, br))
         return true;
+    if (!sight && layout->fixedArea && !layout->fixedAreaGenerated && (bc != 0 || br != 0))
+        return true; // the editor previews one block
     if (!layout->blockCollisionBuilt[size_t(bc + br * g.blocksX)])
         BuildBlockCollision(bc, br);
-    return layout->sightBlocked[size_t(x + y * g.cellsX)];
+    const size_t i = size_t(x + y * g.cellsX);
+    return sight ? layout->sightBlocked[i] : layout->walkBlocked[i];
 }
 
 void Level::BuildBlockCollision(int c, int r)
