@@ -69,6 +69,8 @@ GameTime FromSeconds(int seconds)
 World::World()
 {
     g_worldLayout = this;
+    if (!g_shaderBlocking)
+        g_shaderBlocking = &shaderBlocking;
     Reset();
 }
 
@@ -76,13 +78,11 @@ World::~World()
 {
     alive = false;
     Reset();
+    if (g_shaderBlocking == &shaderBlocking)
+        g_shaderBlocking = nullptr;
     if (g_worldLayout == this)
         g_worldLayout = nullptr;
 }
-
-void World::RegisterAreaResourceType() {}
-
-void World::UpdateLevels() {}
 
 // ---------------------------------------------------------------------------------------------------
 // Generation
@@ -92,6 +92,7 @@ void World::Reset()
     entry = nullptr;
     levelCount = 0;
     numSecretLevels = 0;
+    levelUsers.clear(); // the levels go with them
     DeleteAll(levels);
     DeleteAll(sections);
     DeleteAll(secretAreas);

@@ -5,13 +5,18 @@
 // gives a fixed answer) and forward to the Level or its AreaDefinition.
 #pragma once
 
+#include "content/ResourceManager.h"
+#include "content/ShaderBlocking.h"
 #include "core/WorldLayout.h"
 #include "core/WorldPos.h"
 #include "core/math/Vec2.h"
+#include "core/math/Vec3.h"
 #include "gamedata/GameEnums.h"
 #include "world/WorldSize.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +28,21 @@ class Level;
 class MonsterType;
 class WorldSection;
 struct GateRecord;
+struct TileRenderRecord;
 struct GameTime;
 struct LevelGrid;
+
+// One thing that needs levels loaded: a player, a monster or NPC (its entity id), the client's local
+// player (-1) or a start-level observer (-2, -3, ...).
+struct LevelUser
+{
+    int positionLevel = -1;
+    int acquiredLevel = -1;
+    int key = 0;
+    // How acquiredLevel was taken, so that removal releases the same levels.
+    bool followsGates = false;
+    bool followsNeighbors = false;
+};
 
 // While it exists the world answers positions' and formulas' questions about levels (g_worldLayout).
 class World : public WorldLayout
@@ -45,10 +63,63 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Registers the resource type of area layout files ("ara") once their reader exists.
+    // A level index beyond the table is made on demand as a town level, up to this far; anything
+    // farther is a bad save or message and is refused.
+    static constexpr int kMaxLevelsMadeAtOnce = 64;
+    using LevelCallback = std::function<void(int level)>;
+
+    // Registers the resource type of area layout files ("ara") and reads the shaders' blocking flags.
     void RegisterAreaResourceType();
-    // Builds the layouts that levels wait for (nothing while levels have no layout of their own).
+    // Completes the layouts that levels wait for; once per frame.
     void UpdateLevels();
+
+    // Level users and activation.
+    void SetLevelUser(int key, int level, bool followGates, bool withNeighbors);
+    // Drops the record and releases what it held, as it acquired it.
+    void RemoveLevelUser(int key);
+    void AddStartLevelObserver();
+    void MoveLevelUser(LevelUser& user, int newLevel, bool followGates, bool withNeighbors);
+    void AcquireLevel(int index, int key, bool followGates);
+    void ReleaseLevel(int index, int key, bool followGates);
+    void UpdateLevelUser(int key, const WorldPos2& position, int* outLevel);
+    void SetActorLevel(int key, int level);
+    void MoveLocalObserver(int level);
+    const LevelUser* FindLevelUser(int key) const;
+    void AddLevelCallbacks(LevelCallback loaded, LevelCallback unloaded, bool activeOnly);
+    void NotifyLevelLoaded(const Level* level, bool active);
+    void NotifyLevelUnloaded(const Level* level, bool active);
+
+    // Layout queries by level index and position.
+    bool IsLevelGenerated(int index) const;
+    bool IsLevelPending(int index) const;
+    bool IsBlockInLayout(int index, int column, int row) const;
+    bool IsBlockCellEmpty(int index, int column, int row) const;
+    bool IsBlockCellFilled(int index, int column, int row) const;
+    int RollBlockMonsterCount(int index, int block, bool force, float mult) const;
+    int RollBlockChestCount(int index, int block, float mult) const;
+    bool IsSpecialRoomBlock(int index, int block) const;
+    bool BlockAlwaysHasChestAt(const WorldPos2& position) const;
+    bool IsInHouseBlock(const WorldPos2& position) const;
+    // The collision cell of a position: the cell of its nearest grid point (grid points lie
+    // "GridOffset" into their cells), wrapped one level into a neighbour; the level, or -1.
+    int PositionToGridCell(const WorldPos2& position, int& x, int& y) const;
+    bool IsWalkBlocked(const WorldPos2& position) const;
+    bool IsSightBlocked(const WorldPos2& position) const;
+    bool IsWalkBlockedWithin(const WorldPos2& position, float radius) const;
+    // The ground shader of a tile that may lie one level beyond the edge; where no level lies, the
+    // area's out-of-level or in-level default.
+    void GetWrappedTileResource(int index, int column, int row, ResourceHandle& out, bool outOfLevel,
+                                bool inLevel) const;
+    // The tile render record, tile object and map tile of the level a tile falls in (one level beyond
+    // the edge at most); none, -1 and none without a level there.
+    const TileRenderRecord* GetWrappedTileRender(int index, int column, int row) const;
+    int GetLevelTileObject(int index, int column, int row, ResourceHandle& handle, int& facing) const;
+    ResourceHandle GetLevelMapTile(int index, int column, int row) const;
+    // Light by level index and position; a zero colour outside the table.
+    void GetLight(int index, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+    void GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+    static int BlockCellToIndex(int column, int row);
+    static void BlockIndexToCell(int index, int& column, int& row);
 
     // Generation.
     void Reset();
@@ -264,6 +335,13 @@ public:
     std::vector<std::string> fakeBorderAreas;
     // Areas made for town and fake border levels: referenced only by their levels, freed with the world.
     std::vector<AreaDefinition*> levelAreas;
+    std::map<int, LevelUser> levelUsers;
+    std::vector<LevelCallback> onLevelLoaded;
+    std::vector<LevelCallback> onLevelUnloaded;
+    std::vector<LevelCallback> onLevelActivated;
+    std::vector<LevelCallback> onLevelDeactivated;
+    // Walk and sight blocking of the shader files (installed as g_shaderBlocking while none is).
+    ShaderBlockingTable shaderBlocking;
 
 private:
     // The first reading of each area entry in this world, owned.

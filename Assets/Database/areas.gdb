@@ -170,6 +170,11 @@ AreaBase
 	MaxWidth 1
 	MinHeight 1
 	MaxHeight 1
+	// Cave and dungeon layouts: at least MinBlocks connected blocks, a dead end tried again
+	// MaxBlockFailures times, the whole layout at most MaxLevelFailures times.
+	MinBlocks 10
+	MaxBlockFailures 4
+	MaxLevelFailures 4
 	SpawnChance 1
 	DaySunColor White
 	DaySunIntensity 1
@@ -300,6 +305,7 @@ AreaTownBase
 AreaHomeTown
 {
 	Base AreaTownBase
+	AreaFileName Levels/HomeTown.ara
 	Name "Home Town"
 	SpawnGate 1
 }
@@ -307,12 +313,14 @@ AreaHomeTown
 AreaTownVillage
 {
 	Base AreaTownBase
+	AreaFileName Levels/TownVillage.ara
 	Name Village
 }
 
 AreaTownHamlet
 {
 	Base AreaTownBase
+	AreaFileName Levels/TownHamlet.ara
 	Name Hamlet
 	ForagingMult 1
 }
@@ -320,6 +328,7 @@ AreaTownHamlet
 AreaTownStation
 {
 	Base AreaTownBase
+	AreaFileName Levels/TownStation.ara
 	Name "Trade Station"
 	RandomLevelGenerator Outdoor
 }
@@ -327,6 +336,7 @@ AreaTownStation
 AreaForest
 {
 	Base AreaWildBase
+	AreaFileName Levels/Forest.ara
 	Name Forest
 	MaxWidth 2
 	MaxHeight 2
@@ -341,6 +351,7 @@ AreaForest
 AreaPlains
 {
 	Base AreaWildBase
+	AreaFileName Levels/Plains.ara
 	Name Plains
 	MaxWidth 2
 	MonsterChancePerBlock 0.2
@@ -351,6 +362,7 @@ AreaPlains
 AreaHills
 {
 	Base AreaWildBase
+	AreaFileName Levels/Hills.ara
 	Name Hills
 	MaxHeight 2
 	MonsterChancePerBlock 0.35
@@ -362,6 +374,7 @@ AreaHills
 AreaMarsh
 {
 	Base AreaWildBase
+	AreaFileName Levels/Marsh.ara
 	Name Marsh
 	MaxWidth 2
 	MaxHeight 2
@@ -381,6 +394,7 @@ AreaMarsh
 AreaCaves
 {
 	Base AreaWildBase
+	AreaFileName Levels/Caves.ara
 	Name Caves
 	RandomLevelGenerator Cave
 	MaxHeight 2
@@ -399,6 +413,7 @@ AreaCaves
 AreaBadlands
 {
 	Base AreaWildBase
+	AreaFileName Levels/Badlands.ara
 	Name Badlands
 	MaxWidth 2
 	MonsterSpawn ArchetypeDrake
@@ -414,6 +429,7 @@ AreaBadlands
 AreaBanditKeep
 {
 	Base AreaWildBase
+	AreaFileName Levels/BanditKeep.ara
 	Name "Bandit Keep"
 	MonsterSpawn ArchetypeOutlaw
 	DesiredMonsterSpawn ArchetypeOutlaw
@@ -426,6 +442,7 @@ AreaBanditKeep
 AreaKeepCellars
 {
 	Base AreaDungeonBase
+	AreaFileName Levels/KeepCellars.ara
 	Name "Keep Cellars"
 	MonsterSpawn ArchetypeOutlaw
 	MinDepth 1
@@ -435,6 +452,7 @@ AreaKeepCellars
 AreaRuinedCitadel
 {
 	Base AreaWildBase
+	AreaFileName Levels/RuinedCitadel.ara
 	Name "Ruined Citadel"
 	MonsterSpawn ArchetypeUndead
 	MonsterChancePerBlock 0.6
@@ -446,6 +464,7 @@ AreaRuinedCitadel
 AreaDragonLair
 {
 	Base AreaWildBase
+	AreaFileName Levels/DragonLair.ara
 	Name "Dragon Lair"
 	RandomLevelGenerator Cave
 	MonsterSpawn ArchetypeDrake
@@ -460,6 +479,7 @@ AreaDragonLair
 AreaCrypt
 {
 	Base AreaDungeonBase
+	AreaFileName Levels/Crypt.ara
 	Name Crypt
 	SpawnChance 1
 }
@@ -467,6 +487,7 @@ AreaCrypt
 AreaMine
 {
 	Base AreaDungeonBase
+	AreaFileName Levels/Mine.ara
 	Name "Old Mine"
 	RandomLevelGenerator Cave
 	MonsterSpawn ArchetypeDrake
@@ -478,6 +499,7 @@ AreaMine
 AreaBorderMountains
 {
 	Base AreaBase
+	AreaFileName Levels/BorderMountains.ara
 	Name Mountains
 	FakeLevel 1
 	NoConnections 1
@@ -490,6 +512,7 @@ AreaBorderMountains
 AreaSecretVault
 {
 	Base AreaDungeonBase
+	AreaFileName Levels/SecretVault.ara
 	Name "Hidden Vault"
 	SecretLevel 1
 	SpawnChance 1
@@ -500,6 +523,7 @@ AreaSecretVault
 AreaSecretGrove
 {
 	Base AreaWildBase
+	AreaFileName Levels/SecretGrove.ara
 	Name "Secret Grove"
 	SecretLevel 1
 	SpawnChance 0.5
@@ -512,6 +536,7 @@ AreaSecretGrove
 AreaStarSystem
 {
 	Base AreaWildBase
+	AreaFileName Levels/StarSystem.ara
 	Name "Star System"
 	RandomNameFile worlds
 	StarSpawn StarYellow
@@ -526,6 +551,7 @@ AreaStarSystem
 AreaNebula
 {
 	Base AreaStarSystem
+	AreaFileName Levels/Nebula.ara
 	Name Nebula
 	StarSpawn StarRed
 	MonsterChancePerBlock 0.5

@@ -291,7 +291,9 @@ void AreaDefinition::ChooseBlockTypes(int seed)
         float factor = 1.0f;
         if (randomFactors)
         {
-            if (Draw(0) < 0.5f)
+            // The coin is drawn from the level-seeded stream too: stream 0 is general play, which
+            // differs between server, client and a reload.
+            if (Draw(3) < 0.5f)
                 factor = 1.0f + Draw(3) * (RandomBlockTypeHighestMult - 1.0f);
             else
                 factor = RandomBlockTypeLowestMult + Draw(3) * (1.0f - RandomBlockTypeLowestMult);

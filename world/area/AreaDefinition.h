@@ -107,7 +107,7 @@ public:
     ~AreaDefinition();
     AreaDefinition& operator=(const AreaDefinition&) = delete;
 
-    // Reads the entry (stream 3 ends seeded with 0; streams 0 and 3 drawn for random block factors).
+    // Reads the entry (stream 3 ends seeded with 0 and is drawn for random block factors).
     void ReadDatabase(DatabaseEntry* entry);
     // A new placement of the same entry, as ReadDatabase would make it, without reading every key
     // again; with replayDraws the stream draws of the read happen as well.
@@ -115,7 +115,7 @@ public:
 
     // The size of one placement in levels (stream 1; one draw per level beyond the minimum).
     void ChooseSize(const World& world, int& width, int& height) const;
-    // The block-type multipliers of the level about to be laid out (streams 3 and 0).
+    // The block-type multipliers of the level about to be laid out (stream 3, seeded with seed).
     void ChooseBlockTypes(int seed);
     // A level's light colours (four stream-2 draws each).
     Vec3 RollDayColor() const;

@@ -132,18 +132,24 @@ WorldPos2 Level::AroundCentre(const Vec2& v, float d) const
     return p;
 }
 
-template <class DrawPosition> WorldPos2 Level::DrawInside(DrawPosition draw) const
+template <class DrawPosition> WorldPos2 Level::DrawInside(DrawPosition draw, bool reachedOnly) const
 {
-    WorldPos2 p;
     for (int attempt = 0; attempt < kMaxPositionRedraws; ++attempt)
     {
-        p = draw();
+        WorldPos2 p = draw();
         if (UseCollision())
             p.Normalize();
-        if (p.cell == index)
-            break;
+        if (p.cell != index)
+            continue;
+        if (reachedOnly && IsLayoutGenerated() && g_gameData && g_gameData->BlockWidth > 0.0f &&
+            g_gameData->BlockHeight > 0.0f &&
+            !IsBlockReached(int(std::floor(p.x / g_gameData->BlockWidth)),
+                            int(std::floor(p.y / g_gameData->BlockHeight))))
+            continue;
+        return p;
     }
-    return p;
+    // No draw landed on reached ground of this level: the centre stands in.
+    return Centre();
 }
 
 WorldPos2 Level::GetRandomPosition()
@@ -167,7 +173,8 @@ WorldPos2 Level::GetRandomPosition()
             const float x = Draw(1) * width;
             const float y = Draw(1) * height;
             return WorldPos2(index, x, y);
-        });
+        },
+        true);
 }
 
 WorldPos2 Level::GetRandomPositionInBlock(int column, int row)
@@ -180,7 +187,8 @@ WorldPos2 Level::GetRandomPositionInBlock(int column, int row)
             const float x = float(column) * blockWidth + Draw(0) * blockWidth;
             const float y = float(row) * blockHeight + Draw(0) * blockHeight;
             return WorldPos2(index, x, y);
-        });
+        },
+        false);
 }
 
 WorldPos2 Level::GetDownPosition()

@@ -4,6 +4,7 @@
 // Its index in the world's level table is its identity everywhere.
 #pragma once
 
+#include "content/ResourceManager.h"
 #include "core/WorldPos.h"
 #include "core/math/Vec2.h"
 #include "core/math/Vec3.h"
@@ -13,9 +14,14 @@
 #include <vector>
 
 class AreaDefinition;
+class AreaResource;
 class DatabaseEntry;
+struct LevelLayout;
+struct TileObjectPlacement;
+struct TileRenderRecord;
 class MonsterType;
 class World;
+struct AreaBlock;
 class WorldSection;
 
 // A gate of a level: where it stands and the partner record it leads to.
@@ -73,6 +79,7 @@ public:
     static constexpr int kMaxPositionRedraws = 1000;
 
     Level() = default;
+    ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
@@ -81,7 +88,7 @@ public:
     std::string GetName(const std::string& prefix = "", const std::string& suffix = "", bool store = false);
 
     // Positions (stream 1 for the level, stream 0 for a block). Without a layout every block counts
-    // as reached.
+    // as reached; a draw off reached ground is redrawn, at most kMaxPositionRedraws times.
     WorldPos2 GetRandomPosition();
     WorldPos2 GetRandomPositionInBlock(int column, int row);
     WorldPos2 GetDownPosition();
@@ -130,8 +137,85 @@ public:
     DatabaseEntry* PickPlanet();
     DatabaseEntry* PickStar(); // stream 1: it is drawn while the world is generated
 
+    // Layout lifecycle; a negative key is an active user (the local player, an observer).
+    void Acquire(int key);
+    void Release(int key);
+    void CompleteLayout();
+    void EnsureLayout();
+    bool AreAreasLoaded() const;
+    void ActivateLayout();
+    void DeactivateLayout();
+    // The level editor: a preview of one block of an area file, or a layout generated from it.
+    void SetEditorArea(AreaResource* area, int block);
+    void GenerateFromArea(AreaResource* area);
+    bool IsLayoutGenerated() const;
+    bool IsLayoutPending() const;
+
+    // Layout generation (stream 2 seeded with the level seed).
+    void GenerateLayout();
+    void BuildNormalLayout();
+    void BuildFromBlocks();
+    void GetEdgeRequirements(int column, int row, int out[4]) const;
+    int GetBlockEdgeKind(const AreaResource* area, int column, int row, int edge) const;
+    int GetBorderRequirement(int edge, int position) const;
+    bool EnqueueNeighborCell(int column, int row, const AreaResource* area, int edge, bool flood,
+                             std::vector<std::pair<int, int>>& queue) const;
+    void ResetBlocks();
+    void ClearBlockSources();
+    WorldPos2 GetEdgeOpeningPosition(int edge) const;
+
+    // Blocks and areas.
+    bool IsBlockInLayout(int column, int row) const;
+    bool IsBlockEmpty(int column, int row) const;
+    bool IsBlockReached(int column, int row) const;
+    int GetBlock(int column, int row) const;
+    AreaResource* GetSlotArea(int slot) const;
+    AreaResource* GetTileAreaResource(int blockIndex) const;
+
+    // Light at an hour (0 to 24): colour and sun position from the day and night colours, and the
+    // area's ambient share; at a position, the light of the level whose area gave its block.
+    void GetLight(float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+    void GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+
+    // Tiles and collision (grid cells of this level).
+    static void TileToBlock(int column, int row, int& blockColumn, int& blockRow, int& inColumn, int& inRow);
+    ResourceHandle GetTileResource(int column, int row, const std::vector<bool>* burned = nullptr);
+    const std::string& GetTileShaderName(int column, int row) const;
+    ResourceHandle GetMapTileShader(int column, int row);
+    int GetTileObject(int column, int row, ResourceHandle& handle, int& facing);
+    const TileObjectPlacement* GetTileObjectPlacement(int column, int row, int facing);
+    const TileRenderRecord* GetTileRenderRecord(int column, int row);
+    void InvalidateTileRender(int column, int row, bool singleTile);
+    void ResetGroundDetail();
+    bool IsWalkBlocked(int x, int y);
+    bool IsSightBlocked(int x, int y);
+    void BuildBlockCollision(int column, int row);
+    void InvalidateCollision();
+    LevelLayout* Layout() const { return layout; }
+
+    // Contents per block and the extra spawns of modifiers and quests.
+    int RollBlockMonsterCount(int blockIndex, bool always, float scale);
+    int RollBlockChestCount(int blockIndex, float scale);
+    bool IsChestBlock(int blockIndex);
+    bool IsSpecialRoomBlock(int blockIndex);
+    bool IsHouseBlock(int blockIndex);
+    SpawnEntry* AddSpawnEntry(MonsterType* type, float mult, const void* source);
+    void RemoveSpawnEntries(const void* source);
+    bool HasMonsterType(const MonsterType* type) const;
+    void AddMonsterSpawn(MonsterType* type, float mult, const void* source, bool checkLevelRange);
+    void AddMonsterSpawnsFromList(const std::vector<MonsterType*>& types, const void* source, float mult);
+    DatabaseEntry* RollEnhancements() const;
+    void CreateBackground();
+    void FreeBackground();
+    void CopyModelChanges();
+    bool IsScreenLayerForeground(int layer) const;
+    float GetScreenLayerSize(int layer) const;
+    float GetScreenLayerAlpha(int layer) const;
+    float GetScreenLayerScrollSpeed(int layer) const;
+
     // Record (initial values as a fresh level has them).
     bool generationPending = false;
+    LevelLayout* layout = nullptr; // owned, while somebody uses the level
     int neighbors[kNeighborSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int edgeState[kEdges] = {leveledge::kClosed, leveledge::kClosed, leveledge::kClosed, leveledge::kClosed};
     int edgeOpening[kEdges] = {-1, -1, -1, -1};
@@ -177,13 +261,24 @@ public:
 
 private:
     WorldPos2 Centre() const;
+    void FreeLayout();
+    // The walk or sight bit of a grid cell, building its block's collision first; blocked where no
+    // generated, reached, used block cell lies.
+    bool CollisionBit(int x, int y, bool sight);
+    const AreaBlock* BlockAt(int blockIndex) const;
+    // The outward assembly from a start cell in row 0; a restart counts as a further pass.
+    void AssembleFromStart(const AreaResource* area, int& startColumn, int& pass);
+    int FloodFrom(const AreaResource* area, int startColumn);
     // A position d from the level centre in direction v, in this level.
     WorldPos2 AroundCentre(const Vec2& v, float d) const;
     float MonsterWeight(const MonsterType* type) const;
-    // Positions from draw until one lies in this level (normalised with collision), at most
-    // kMaxPositionRedraws times.
-    template <class DrawPosition> WorldPos2 DrawInside(DrawPosition draw) const;
+    // Positions from draw until one lies in this level (normalised with collision) and, with
+    // reachedOnly, on a reached block of a generated layout; the centre after kMaxPositionRedraws.
+    template <class DrawPosition> WorldPos2 DrawInside(DrawPosition draw, bool reachedOnly) const;
 };
+
+// The name of an edge requirement: the edge kind for a code of the file, else the code's own name.
+std::string EdgeRequirementName(int code, const AreaResource* area);
 
 // The index of the row drawn from the table (stream s), -1 for none.
 int PickFromSpawnTable(int stream, const SpawnTable& table);

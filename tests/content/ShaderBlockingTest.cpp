@@ -1,0 +1,50 @@
+// The headless reader of the shader files' blocking keys.
+#include "content/ShaderBlocking.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ShaderBlockingTest, ReadsTheBlockingKeysAndSkipsEverythingElse)
+{
+    const std::string text = R"(
+// A comment { that } holds braces
+Tiles/wall
+{
+	sort Tiles
+	blocksCollision
+	{
+		texture Textures/Tiles/wall
+		BlocksCollision
+		anim 10 a b c
+	}
+	BLOCKSSIGHT
+	burnedShader Tiles/burnt
+}
+Tiles/water { BlocksCollision dontBlend }
+Tiles/grass { blendGroup ground { texture x } }
+Tiles/plain { }
+Tiles/wall { }
+Tiles/open {
+	BlocksSight
+)";
+    ShaderBlockingTable table;
+    table.Parse(text.data(), int(text.size()));
+    EXPECT_EQ(table.Count(), 5);
+    const ShaderBlockingFlags* wall = table.Find("tiles/WALL.tga");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_TRUE(wall->blocksCollision);
+    EXPECT_TRUE(wall->blocksSight) << "the first definition of a name counts";
+    EXPECT_EQ(wall->burnedShader, "Tiles/burnt");
+    EXPECT_EQ(wall->blendGroup, "Tiles/wall.sdr");
+    const ShaderBlockingFlags* water = table.Find("Tiles/water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_TRUE(water->blocksCollision);
+    EXPECT_FALSE(water->blocksSight);
+    EXPECT_FALSE(water->blendingAllowed);
+    EXPECT_EQ(water->blendGroup, "") << "no stage, no group";
+    EXPECT_EQ(table.Find("Tiles/grass")->blendGroup, "ground");
+    EXPECT_FALSE(table.Find("Tiles/plain")->blocksCollision);
+    EXPECT_TRUE(table.Find("Tiles/open")->blocksSight) << "a block left open at the end still counts";
+    EXPECT_EQ(table.Find("Tiles/none"), nullptr);
+}
