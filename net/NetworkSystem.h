@@ -109,6 +109,8 @@ public:
     // Takes one piece (its type byte already read) into the buffer; returns its start offset, or -1 when
     // the piece was refused. buffer.complete tells when the message is whole.
     int HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece);
+    // The same for a whole datagram of that many bytes (its type byte included).
+    int HandleFragment(FragmentBuffer& buffer, const unsigned char* datagram, int size);
     // Logs gaps and out-of-order numbers (with "n_printPacketLoss" set); the caller decides.
     void CheckSequence(const NetAddress& sender, int received, int last);
     bool IsScrambledMessageType(int type, const NetAddress& address) const;
@@ -164,6 +166,11 @@ private:
     void AppendFragment(FragmentBuffer& buffer, const unsigned char* payload, int id, int start, int length);
     int PortOf(const UserVarRef& var, int fallback) const;
 
+    // Nodes of sent pieces, kept with their byte storage so that cutting a message allocates nothing
+    // once warm; the cap (a 64 KiB message's pieces and more) bounds what is kept.
+    static constexpr int kMaxSparePieces = 64;
+    std::list<DelayedMessage> m_spareDelayed;
+    std::list<DelayedMessage> m_firstPiece; // the piece sent at once, kept for the next message
     int m_fragmentCounter = 0;
     int m_forcedFragmentId = -1;
     int m_lastFragmentId = -1;
