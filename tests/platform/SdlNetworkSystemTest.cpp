@@ -123,8 +123,8 @@ TEST(SdlNetworkSystemTest, ClientAndServerHostCompleteTheHandshakeOverUdp)
     }
     EXPECT_EQ(client.m_state, kClientInGame);
     ASSERT_EQ(host.CountClients(), 1);
-    EXPECT_EQ(host.m_clients[0]->state, kServerClientPlaying);
-    EXPECT_EQ(host.m_clients[0]->connectionId, client.m_connectionId);
-    host.m_clients.clear();
+    EXPECT_EQ(host.clients[0].state, kServerClientPlaying);
+    EXPECT_EQ(host.clients[0].connectionId, client.m_connectionId);
+    host.clients.clear();
     host.m_socket = NetSocket(); // the pair closes its sockets
 }
