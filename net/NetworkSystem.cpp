@@ -286,6 +286,33 @@ void NetworkSystem::Receive(const NetSocket& socket, MessageBuffer& out, NetAddr
     out.bitCount = out.Size() * 8;
 }
 
+void NetworkSystem::ReceiveAll(const NetSocket& socket,
+                               const std::function<void(const NetAddress&, MessageBuffer&)>& handle)
+{
+    SendDueDelayed(socket);
+    for (;;)
+    {
+        MessageBuffer message;
+        NetAddress sender;
+        Receive(socket, message, sender);
+        if (message.Size() == 0)
+            return;
+        handle(sender, message);
+    }
+}
+
+bool NetworkSystem::SendToPeer(const NetSocket& socket, const NetAddress& peer, uint32_t connectionId,
+                               MessageBuffer& message, int fragmentDelayMs)
+{
+    if (message.Size() == 0)
+        return false;
+    if (IsScrambledMessageType(message.Data()[0], peer))
+        message.Scramble(connectionId);
+    if (!IsLocal(peer) && message.Size() > kFragmentPayloadBytes)
+        return SendFragments(socket, peer, message, fragmentDelayMs);
+    return Send(0, peer, socket, message);
+}
+
 bool NetworkSystem::HasLoopbackMessage(const NetSocket& socket) const
 {
     const int port = socket.local.HostPort();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -99,6 +100,12 @@ public:
     // The first loopback message for the socket, else (outside local-only mode) one datagram. out is empty
     // when nothing was waiting.
     void Receive(const NetSocket& socket, MessageBuffer& out, NetAddress& sender);
+    // Sends the socket's first due delayed message, then hands every waiting message to handle.
+    void ReceiveAll(const NetSocket& socket, const std::function<void(const NetAddress&, MessageBuffer&)>& handle);
+    // A game message to a peer: scrambled with the connection id when its type asks for it, in pieces
+    // past 1300 bytes off a local link. False for an empty message or a failed send.
+    bool SendToPeer(const NetSocket& socket, const NetAddress& peer, uint32_t connectionId, MessageBuffer& message,
+                    int fragmentDelayMs = 0);
     bool HasLoopbackMessage(const NetSocket& socket) const;
     void DiscardLoopback(const NetSocket& socket);
 

@@ -178,11 +178,7 @@ bool ServerHost::SendToClient(ServerClient& client, MessageBuffer& message, int 
     if (!g_networkSystem || message.Size() == 0)
         return false;
     client.keepAliveTimer = kKeepAliveSeconds;
-    if (g_networkSystem->IsScrambledMessageType(message.Data()[0], client.address))
-        message.Scramble(client.connectionId);
-    if (!IsLocal(client.address) && message.Size() > kFragmentPayloadBytes)
-        return g_networkSystem->SendFragments(m_socket, client.address, message, fragmentDelayMs);
-    return g_networkSystem->Send(0, client.address, m_socket, message);
+    return g_networkSystem->SendToPeer(m_socket, client.address, client.connectionId, message, fragmentDelayMs);
 }
 
 // The saved message again, byte for byte and under the fragment id it first went with.
@@ -249,18 +245,10 @@ void ServerHost::RemoveClient(ServerClient& client)
 
 void ServerHost::ReceiveMessages()
 {
-    if (!g_networkSystem || !m_socket.open)
-        return;
-    g_networkSystem->SendDueDelayed(m_socket);
-    for (;;)
-    {
-        MessageBuffer message;
-        NetAddress sender;
-        g_networkSystem->Receive(m_socket, message, sender);
-        if (message.Size() == 0)
-            return;
-        HandleMessage(sender, message);
-    }
+    if (g_networkSystem && m_socket.open)
+        g_networkSystem->ReceiveAll(m_socket, [this](const NetAddress& sender, MessageBuffer& message) {
+            HandleMessage(sender, message);
+        });
 }
 
 void ServerHost::UpdateClients(float seconds)
