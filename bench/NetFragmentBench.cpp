@@ -1,15 +1,15 @@
 // Cutting a 64 KiB message into pieces and reassembling it, beside copying its bytes; the counter
-// "ratio_to_copy" is the first time over the second, measured in the same run.
+// "ratio" is the first time over the second, measured in the same run.
+#include "BenchRatio.h"
+
 #include "core/FragmentBuffer.h"
-#include "net/GameProtocol.h"
 #include "core/TimerSystem.h"
+#include "net/GameProtocol.h"
 #include "net/NetworkSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace
@@ -60,31 +60,26 @@ void BM_FragmentAndReassemble64K(benchmark::State& state)
     TimerSystem* savedTimer = g_timerSystem;
     g_timerSystem = &timer;
     std::vector<unsigned char> copy(kMessageBytes);
-    double fragmentSeconds = 0.0;
-    double copySeconds = 0.0;
-    for (auto _ : state)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        buffer.Reset();
-        net.SendFragments(socket, to, message, 0);
-        // The later pieces, due one after another, go out as the socket would send them.
-        timer.Advance(10.0f);
-        while (!net.m_delayed.empty())
-            net.SendDueDelayed(socket);
-        benchmark::DoNotOptimize(buffer.message.Data());
-        const auto t1 = std::chrono::steady_clock::now();
-        std::memcpy(copy.data(), message.Data(), kMessageBytes);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        const auto t2 = std::chrono::steady_clock::now();
-        fragmentSeconds += std::chrono::duration<double>(t1 - t0).count();
-        copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        if (!buffer.complete)
-            state.SkipWithError("message not reassembled");
-    }
+    bench::RatioLoop(
+        state, 8,
+        [&] {
+            buffer.Reset();
+            net.SendFragments(socket, to, message, 0);
+            // The later pieces, due one after another, go out as the socket would send them.
+            timer.Advance(10.0f);
+            while (!net.m_delayed.empty())
+                net.SendDueDelayed(socket);
+            benchmark::DoNotOptimize(buffer.message.Data());
+        },
+        [&] {
+            std::memcpy(copy.data(), message.Data(), kMessageBytes);
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        });
     g_timerSystem = savedTimer;
-    state.counters["ratio_to_copy"] = copySeconds > 0.0 ? fragmentSeconds / copySeconds : 0.0;
-    state.SetBytesProcessed(int64_t(state.iterations()) * kMessageBytes);
+    if (!buffer.complete || buffer.message.data != message.data)
+        state.SkipWithError("message not reassembled");
+    state.SetBytesProcessed(int64_t(state.iterations()) * 8 * kMessageBytes);
 }
 BENCHMARK(BM_FragmentAndReassemble64K);
 } // namespace
