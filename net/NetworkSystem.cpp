@@ -363,8 +363,6 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
         const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
         // The first piece goes now; the later ones wait in the delayed queue, in nodes (and byte storage)
         // left by pieces already sent.
-        if (delay != 0 && m_spareDelayed.empty())
-            m_spareDelayed.emplace_back();
         std::list<DelayedMessage>& from = delay == 0 ? m_firstPiece : m_spareDelayed;
         if (from.empty())
             from.emplace_back();
