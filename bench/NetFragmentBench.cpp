@@ -1,21 +1,23 @@
 // Cutting a 64 KiB message into pieces and reassembling it, beside copying its bytes; the counter
-// "ratio_to_copy" is the first time over the second, measured in the same run.
+// "ratio" is the first time over the second, measured in the same run.
+#include "BenchRatio.h"
+
 #include "core/FragmentBuffer.h"
+#include "core/TimerSystem.h"
 #include "net/GameProtocol.h"
 #include "net/NetworkSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace
 {
 constexpr int kMessageBytes = 64 * 1024;
 
-// Pieces go to a list in memory, as they would go to the socket.
+// A datagram "arrives" as the bytes the socket was handed: the receiver takes the piece from them (the
+// kernel's copies on both sides are not ours to measure).
 class MemoryNetworkSystem : public NetworkSystem
 {
 public:
@@ -24,10 +26,19 @@ public:
     void CloseSocket(NetSocket&) override {}
     bool SendDatagram(const NetSocket&, const NetAddress&, const unsigned char* bytes, int length) override
     {
-        pieces.emplace_back(bytes, bytes + length);
+        if (length > 0 && bytes[0] == kMsgFragment)
+            HandleFragment(*receiver, bytes, length);
         return true;
     }
-    std::deque<std::vector<unsigned char>> pieces;
+    FragmentBuffer* receiver = nullptr;
+};
+
+// The uptime clock, moved on by hand so that the delayed pieces fall due.
+class BenchTimer : public TimerSystem
+{
+public:
+    uint32_t GetMilliseconds() override { return 0; }
+    void Advance(float seconds) { m_uptime = GameTime::AddSeconds(m_uptime, seconds); }
 };
 
 void BM_FragmentAndReassemble64K(benchmark::State& state)
@@ -44,42 +55,31 @@ void BM_FragmentAndReassemble64K(benchmark::State& state)
         message.data[size_t(i)] = static_cast<unsigned char>(i * 31);
     message.bitCount = kMessageBytes * 8;
     FragmentBuffer buffer;
-    MessageBuffer piece;
+    net.receiver = &buffer;
+    BenchTimer timer;
+    TimerSystem* savedTimer = g_timerSystem;
+    g_timerSystem = &timer;
     std::vector<unsigned char> copy(kMessageBytes);
-    double fragmentSeconds = 0.0;
-    double copySeconds = 0.0;
-    for (auto _ : state)
-    {
-        // The pieces go out back to back (the delay would only queue them).
-        const auto t0 = std::chrono::steady_clock::now();
-        net.SendFragments(socket, to, message, 0);
-        // The later pieces, due one by one, arrive as their bytes (the socket's own copy is not ours).
-        while (!net.m_delayed.empty())
-        {
-            net.pieces.push_back(std::move(net.m_delayed.front().message.data));
-            net.m_delayed.pop_front();
-        }
-        buffer.Reset();
-        for (std::vector<unsigned char>& bytes : net.pieces)
-        {
-            piece.data.swap(bytes);
-            ReadMessageType(piece);
-            net.HandleFragment(buffer, piece);
-        }
-        net.pieces.clear();
-        benchmark::DoNotOptimize(buffer.message.Data());
-        const auto t1 = std::chrono::steady_clock::now();
-        std::memcpy(copy.data(), message.Data(), kMessageBytes);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        const auto t2 = std::chrono::steady_clock::now();
-        fragmentSeconds += std::chrono::duration<double>(t1 - t0).count();
-        copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        if (!buffer.complete)
-            state.SkipWithError("message not reassembled");
-    }
-    state.counters["ratio_to_copy"] = copySeconds > 0.0 ? fragmentSeconds / copySeconds : 0.0;
-    state.SetBytesProcessed(int64_t(state.iterations()) * kMessageBytes);
+    bench::RatioLoop(
+        state, 8,
+        [&] {
+            buffer.Reset();
+            net.SendFragments(socket, to, message, 0);
+            // The later pieces, due one after another, go out as the socket would send them.
+            timer.Advance(10.0f);
+            while (!net.m_delayed.empty())
+                net.SendDueDelayed(socket);
+            benchmark::DoNotOptimize(buffer.message.Data());
+        },
+        [&] {
+            std::memcpy(copy.data(), message.Data(), kMessageBytes);
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        });
+    g_timerSystem = savedTimer;
+    if (!buffer.complete || buffer.message.data != message.data)
+        state.SkipWithError("message not reassembled");
+    state.SetBytesProcessed(int64_t(state.iterations()) * 8 * kMessageBytes);
 }
 BENCHMARK(BM_FragmentAndReassemble64K);
 } // namespace

@@ -15,11 +15,7 @@ bool ClientConnection::SendToServer(MessageBuffer& message, int fragmentDelayMs)
     if (!g_networkSystem || message.Size() == 0)
         return false;
     m_keepAliveTimer = kKeepAliveSeconds;
-    if (g_networkSystem->IsScrambledMessageType(message.Data()[0], m_server))
-        message.Scramble(m_connectionId);
-    if (!IsLocal() && message.Size() > kFragmentPayloadBytes)
-        return g_networkSystem->SendFragments(m_socket, m_server, message, fragmentDelayMs);
-    return g_networkSystem->Send(0, m_server, m_socket, message);
+    return g_networkSystem->SendToPeer(m_socket, m_server, m_connectionId, message, fragmentDelayMs);
 }
 
 void ClientConnection::SendShort(int type)
@@ -137,18 +133,10 @@ void ClientConnection::Update(float seconds)
 
 void ClientConnection::ReceiveMessages()
 {
-    if (!g_networkSystem)
-        return;
-    g_networkSystem->SendDueDelayed(m_socket);
-    for (;;)
-    {
-        MessageBuffer message;
-        NetAddress sender;
-        g_networkSystem->Receive(m_socket, message, sender);
-        if (message.Size() == 0)
-            return;
-        HandleMessage(sender, message);
-    }
+    if (g_networkSystem)
+        g_networkSystem->ReceiveAll(m_socket, [this](const NetAddress& sender, MessageBuffer& message) {
+            HandleMessage(sender, message);
+        });
 }
 
 bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const

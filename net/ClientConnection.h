@@ -22,11 +22,8 @@ enum ClientConnectionState
     kClientInGame = 6,
 };
 
-constexpr float kFirstResendSeconds = 5.0f;  // a lost handshake message is sent again after this
-constexpr float kNextResendSeconds = 4.0f;   // and then this often
-constexpr float kKeepAliveSeconds = 10.0f;   // an Alive goes out after this long without sending
-constexpr float kTimeOutSeconds = 60.0f;     // a silent peer is given up after this
-constexpr float kLongTimeOutSeconds = 90.0f; // while the other end builds or sends a world
+constexpr float kFirstResendSeconds = 5.0f; // a lost handshake message is sent again after this
+constexpr float kNextResendSeconds = 4.0f;  // and then this often
 
 class ClientConnection
 {

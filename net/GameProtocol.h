@@ -51,6 +51,11 @@ constexpr int kRecordKindBits = 4;
 // The master server's body of an assisted join: a short encrypted address.
 constexpr int kMaxAssistedJoinBytes = 4096;
 
+// Both ends of a connection.
+constexpr float kKeepAliveSeconds = 10.0f;   // an Alive goes out after this long without sending
+constexpr float kTimeOutSeconds = 60.0f;     // a silent peer is given up after this
+constexpr float kLongTimeOutSeconds = 90.0f; // while the other end builds or sends a world
+
 enum JoinResult
 {
     kJoinAccepted = 0,

@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "core/TimerSystem.h"
 #include "core/UserVarSystem.h"
+#include "net/GameProtocol.h"
 
 #include <arpa/inet.h>
 
@@ -244,9 +245,17 @@ void NetworkSystem::SendDueDelayed(const NetSocket& socket)
     {
         if (it->port == port && it->due <= now)
         {
-            DelayedMessage due = std::move(*it);
-            m_delayed.erase(it);
-            Send(0, due.destination, socket, due.message);
+            // Sent from its node, which is then kept with its storage for the next pieces.
+            Send(0, it->destination, socket, it->message);
+            if (int(m_spareDelayed.size()) < kMaxSparePieces)
+            {
+                it->message.data.clear();
+                m_spareDelayed.splice(m_spareDelayed.end(), m_delayed, it);
+            }
+            else
+            {
+                m_delayed.erase(it);
+            }
             return;
         }
     }
@@ -275,6 +284,33 @@ void NetworkSystem::Receive(const NetSocket& socket, MessageBuffer& out, NetAddr
     const int length = ReceiveDatagram(socket, out.data.data(), kMaxDatagramBytes, sender);
     out.data.resize(length > 0 ? size_t(length) : 0);
     out.bitCount = out.Size() * 8;
+}
+
+void NetworkSystem::ReceiveAll(const NetSocket& socket,
+                               const std::function<void(const NetAddress&, MessageBuffer&)>& handle)
+{
+    SendDueDelayed(socket);
+    for (;;)
+    {
+        MessageBuffer message;
+        NetAddress sender;
+        Receive(socket, message, sender);
+        if (message.Size() == 0)
+            return;
+        handle(sender, message);
+    }
+}
+
+bool NetworkSystem::SendToPeer(const NetSocket& socket, const NetAddress& peer, uint32_t connectionId,
+                               MessageBuffer& message, int fragmentDelayMs)
+{
+    if (message.Size() == 0)
+        return false;
+    if (IsScrambledMessageType(message.Data()[0], peer))
+        message.Scramble(connectionId);
+    if (!IsLocal(peer) && message.Size() > kFragmentPayloadBytes)
+        return SendFragments(socket, peer, message, fragmentDelayMs);
+    return Send(0, peer, socket, message);
 }
 
 bool NetworkSystem::HasLoopbackMessage(const NetSocket& socket) const
@@ -321,20 +357,31 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
     bool ok = true;
     int delay = 0;
     const GameTime now = Now();
+    const bool logPieces = VarSet(m_printFragments);
     for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
     {
         const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
-        MessageBuffer piece;
+        // The first piece goes now; the later ones wait in the delayed queue, in nodes (and byte storage)
+        // left by pieces already sent.
+        std::list<DelayedMessage>& from = delay == 0 ? m_firstPiece : m_spareDelayed;
+        if (from.empty())
+            from.emplace_back();
+        MessageBuffer& piece = from.front().message;
+        piece.Reset();
         piece.bitPacked = true;
-        piece.data.reserve(size_t(kFragmentHeaderBytes + length));
-        piece.WriteUInt(16, 8);
-        piece.WriteInt(id, 16);
-        piece.WriteInt(start, 24);
-        piece.WriteInt(length, 16);
+        // The 64-bit header (8-bit type, 16-bit id, 24-bit start, 16-bit length, low bits first), as the
+        // bit writer would put it.
+        const uint64_t header = uint64_t(kMsgFragment) | uint64_t(uint16_t(id)) << 8 |
+                                uint64_t(uint32_t(start) & 0xFFFFFFu) << 24 | uint64_t(uint16_t(length)) << 48;
+        unsigned char headerBytes[kFragmentHeaderBytes];
+        for (int k = 0; k < kFragmentHeaderBytes; ++k)
+            headerBytes[k] = static_cast<unsigned char>(header >> (8 * k));
+        piece.data.reserve(size_t(kFragmentHeaderBytes + kFragmentPayloadBytes));
+        piece.data.insert(piece.data.end(), headerBytes, headerBytes + kFragmentHeaderBytes);
         piece.data.insert(piece.data.end(), message.Data() + start, message.Data() + start + length);
         piece.position = piece.Size();
         piece.bitCount = piece.Size() * 8;
-        if (VarSet(m_printFragments))
+        if (logPieces)
             LogPrint(FormatString("Send frag %d start %d\n", id, start));
         if (delay == 0)
         {
@@ -343,13 +390,11 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
         }
         else
         {
-            // Queued as Send would queue it, without copying the piece again.
-            DelayedMessage delayed;
-            delayed.message = std::move(piece);
+            DelayedMessage& delayed = from.front();
             delayed.port = socket.local.HostPort();
             delayed.destination = destination;
             delayed.due = GameTime::AddSeconds(now, float(delay) / 1000.0f);
-            m_delayed.push_back(std::move(delayed));
+            m_delayed.splice(m_delayed.end(), from, from.begin());
         }
         delay += delayMs;
     }
@@ -392,17 +437,28 @@ void NetworkSystem::AppendFragment(FragmentBuffer& buffer, const unsigned char* 
 
 int NetworkSystem::HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece)
 {
-    piece.bitPacked = true;
-    const int id = piece.ReadInt(16);
-    const int start = piece.ReadInt(24);
-    const int length = piece.ReadInt(16);
+    return HandleFragment(buffer, piece.Data(), piece.Size());
+}
+
+int NetworkSystem::HandleFragment(FragmentBuffer& buffer, const unsigned char* datagram, int size)
+{
+    // The header's fields as the bit reader gives them (signed, low bits first); a datagram shorter than
+    // the header carries no piece.
+    if (size < kFragmentHeaderBytes)
+        return -1;
+    uint64_t header = 0;
+    for (int k = 0; k < kFragmentHeaderBytes; ++k)
+        header |= uint64_t(datagram[k]) << (8 * k);
+    const int id = int16_t(uint16_t(header >> 8));
+    const int start = int32_t(uint32_t(header >> 16) & 0xFFFFFF00u) >> 8; // 24 bits, sign-extended
+    const int length = int16_t(uint16_t(header >> 48));
     // The payload starts at byte 8; a piece that claims more than it carries, or lies outside the
     // largest message, is refused whole.
-    const int carried = piece.Size() - kFragmentHeaderBytes;
+    const int carried = size - kFragmentHeaderBytes;
     if (length < 1 || length > kFragmentPayloadBytes || length > carried || start < 0 ||
         start > kMaxReassembledBytes)
         return -1;
-    const unsigned char* payload = piece.Data() + kFragmentHeaderBytes;
+    const unsigned char* payload = datagram + kFragmentHeaderBytes;
     if (id != buffer.fragmentId)
     {
         // A new message: its pieces replace the old one's. The id is adopted so that pieces arriving

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -99,6 +100,12 @@ public:
     // The first loopback message for the socket, else (outside local-only mode) one datagram. out is empty
     // when nothing was waiting.
     void Receive(const NetSocket& socket, MessageBuffer& out, NetAddress& sender);
+    // Sends the socket's first due delayed message, then hands every waiting message to handle.
+    void ReceiveAll(const NetSocket& socket, const std::function<void(const NetAddress&, MessageBuffer&)>& handle);
+    // A game message to a peer: scrambled with the connection id when its type asks for it, in pieces
+    // past 1300 bytes off a local link. False for an empty message or a failed send.
+    bool SendToPeer(const NetSocket& socket, const NetAddress& peer, uint32_t connectionId, MessageBuffer& message,
+                    int fragmentDelayMs = 0);
     bool HasLoopbackMessage(const NetSocket& socket) const;
     void DiscardLoopback(const NetSocket& socket);
 
@@ -109,6 +116,8 @@ public:
     // Takes one piece (its type byte already read) into the buffer; returns its start offset, or -1 when
     // the piece was refused. buffer.complete tells when the message is whole.
     int HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece);
+    // The same for a whole datagram of that many bytes (its type byte included).
+    int HandleFragment(FragmentBuffer& buffer, const unsigned char* datagram, int size);
     // Logs gaps and out-of-order numbers (with "n_printPacketLoss" set); the caller decides.
     void CheckSequence(const NetAddress& sender, int received, int last);
     bool IsScrambledMessageType(int type, const NetAddress& address) const;
@@ -164,6 +173,11 @@ private:
     void AppendFragment(FragmentBuffer& buffer, const unsigned char* payload, int id, int start, int length);
     int PortOf(const UserVarRef& var, int fallback) const;
 
+    // Nodes of sent pieces, kept with their byte storage so that cutting a message allocates nothing
+    // once warm; the cap (a 64 KiB message's pieces and more) bounds what is kept.
+    static constexpr int kMaxSparePieces = 64;
+    std::list<DelayedMessage> m_spareDelayed;
+    std::list<DelayedMessage> m_firstPiece; // the piece sent at once, kept for the next message
     int m_fragmentCounter = 0;
     int m_forcedFragmentId = -1;
     int m_lastFragmentId = -1;

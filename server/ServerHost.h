@@ -1,28 +1,19 @@
 // The game server host: the server socket, the connected clients and the fixed 50 ms ticks.
 #pragma once
 
+#include "core/UserVar.h"
 #include "core/WorldPos.h"
+#include "net/GameProtocol.h"
+#include "net/NetAddress.h"
+#include "server/ServerClient.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class Entity;
 class MessageBuffer;
-
-// One connection of the server: its player and the reliable lines waiting to go out to it.
-class ServerClient
-{
-public:
-    // Appends the line with the next sequence number.
-    void QueueCommand(const std::string& line);
-
-    int playerId = -1; // entity id of the connection's player
-    std::string name;
-    std::vector<std::string> commandQueue;
-    uint32_t nextCommandSequence = 0;
-    std::vector<int> removedEntities; // ids to tell the client are gone
-};
 
 constexpr uint32_t kServerTickMilliseconds = 50;
 constexpr uint32_t kServerMaxAccumulatedMilliseconds = 250; // at most this much simulation per frame
@@ -46,10 +37,19 @@ struct ServerGameSettings
     bool backgroundGame = false;
 };
 
+// Which parts of a client's input record the game applies to the player.
+enum ClientInputParts
+{
+    kInputPosition = 1, // position, destination and the level-user record
+    kInputSpeed = 2,
+    kInputControls = 4, // facing, action mode and target, thruster, item comparison
+};
+
 class ServerHost
 {
 public:
-    virtual ~ServerHost() = default;
+    ServerHost();
+    virtual ~ServerHost();
 
     // Registers the server host's commands and user vars.
     void Init();
@@ -63,16 +63,51 @@ public:
     void Update(float dt);
     void ExecuteClientCommands(int clientIndex, MessageBuffer& message);
 
+    // The handshake and the in-game exchange.
+    void ReceiveMessages();
+    void HandleMessage(const NetAddress& sender, MessageBuffer& message);
+    bool AcceptMessage(int type, const NetAddress& sender, const ServerClient* client) const;
+    // Time-outs (a silent client is removed without a word) and keep-alives.
+    void UpdateClients(float seconds);
+    ServerClient* FindClient(const NetAddress& address);
     // The connection of a player entity; none when it has none.
     ServerClient* FindClient(const Entity* player);
+    int CountClients() const { return int(clients.size()); }
+    // ServerMaxPlayers; below 1 is stored and used as 1.
+    int GetMaxPlayers();
+    // Sends "warp %d %.1f %.1f" and holds the player's position until the client's "WarpConfirm".
+    void WarpPlayer(ServerClient& client, int level, float x, float y);
+    void SendServerData(ServerClient& client);
+    void SendNewWorld();
+    void SendShortMessage(ServerClient& client, int type);
+    void SendJoinInvite(const NetAddress& address);
+    // Takes the player out (the game's hook) and keeps the record in state 1.
+    void RemovePlayer(ServerClient& client);
+    void RemoveClient(ServerClient& client);
+    bool IsLocal(const NetAddress& address) const;
     // Queues the id as removed for every connection.
     void QueueEntityRemoval(int id);
     // A positional sound for the clients near it; sounds travel with the state records.
     void QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
                          float volume, bool ownClientOnly);
 
+    NetSocket m_socket;
     std::vector<ServerClient> clients;
     int localPlayerId = -1; // the host's own player
+    ProtocolRecords* m_records = nullptr; // the game's; null: none
+
+    // What the game does at each step; unset ones do nothing (and a Connect makes a player-less record
+    // that still completes the handshake).
+    std::function<WorldDescription()> worldDescription;
+    std::function<int(ServerClient&)> playerLevel;
+    // Makes the player (and its covenant), reads the covenant and character records, adds it to the
+    // game and queues the shared-handle commands; false: the player could not be added.
+    std::function<bool(ServerClient&, NetReader&)> onConnect;
+    std::function<void(ServerClient&)> onRemovePlayer;
+    // Applies the parts (ClientInputParts) of the client's input to its player.
+    std::function<void(ServerClient&, const ClientInputRecord&, int parts)> onClientInput;
+    // Runs one line from the client; unset: the command system runs it as the client's line.
+    std::function<void(ServerClient*, const std::string&)> onClientCommand;
 
     bool m_gameRunning = false;
     bool m_socketOpen = false;
@@ -80,6 +115,30 @@ public:
     uint32_t m_accumulatedMilliseconds = 0;
     uint32_t m_lastFrameMilliseconds = 0; // as received by AccumulateTime, before the cap
     int m_pendingTicks = 0;
+
+    UserVarRef m_serverName;
+    UserVarRef m_serverPassword;
+    UserVarRef m_maxPlayers;
+
+private:
+    bool SendToClient(ServerClient& client, MessageBuffer& message, int fragmentDelayMs = 0);
+    void SendSaved(ServerClient& client, const char* name);
+    void OnFindServer(const NetAddress& sender, NetReader& reader);
+    void OnJoin(const NetAddress& sender, NetReader& reader, ServerClient* client);
+    void OnReadyToConnect(ServerClient& client);
+    void OnConnect(ServerClient& client, NetReader& reader);
+    void OnReadyToPlay(ServerClient& client);
+    void OnClientData(ServerClient& client, NetReader& reader);
+    void OnOutOfGameClientData(ServerClient& client, NetReader& reader);
+    // The acknowledgement and the sequence check of both data messages; false: stale.
+    bool TakeSequences(ServerClient& client, int acknowledgement, int sequence);
+    void RunClientCommands(ServerClient* client, const std::vector<SequencedCommand>& commands);
+    WorldDescription World() const;
+    ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }
+    void LogName(const std::string& text, const NetAddress& address);
+
+    ProtocolRecords m_noRecords;
+    uint32_t m_nextConnectionId = 1; // without a random source
 };
 
 extern ServerHost* g_serverHost;

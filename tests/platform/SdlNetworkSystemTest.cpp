@@ -1,7 +1,9 @@
 #include "platform/SdlNetworkSystem.h"
 
 #include "core/FragmentBuffer.h"
+#include "net/ClientConnection.h"
 #include "net/GameProtocol.h"
+#include "server/ServerHost.h"
 #include "support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +101,30 @@ TEST(SdlNetworkSystemTest, ALargeMessageCrossesInPiecesAndReassembles)
     ASSERT_TRUE(buffer.complete);
     ASSERT_EQ(buffer.message.Size(), 4000);
     EXPECT_EQ(buffer.message.data, original);
+}
+
+TEST(SdlNetworkSystemTest, ClientAndServerHostCompleteTheHandshakeOverUdp)
+{
+    UdpPair pair; // a: the host's socket, b: the client's
+    ServerHost host;
+    host.Init();
+    host.m_socket = pair.a;
+    host.OpenSocket(true); // keeps the open socket on its free port
+    host.m_gameRunning = true;
+    ClientConnection client;
+    client.m_socket = pair.b;
+    client.Join(pair.a.local, JoinRequest{});
+    for (int i = 0; i < 400 && client.m_state != kClientInGame; ++i)
+    {
+        pair.timer.Advance(0.01f);
+        host.Update(0.01f);
+        client.ReceiveMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(client.m_state, kClientInGame);
+    ASSERT_EQ(host.CountClients(), 1);
+    EXPECT_EQ(host.clients[0].state, kServerClientPlaying);
+    EXPECT_EQ(host.clients[0].connectionId, client.m_connectionId);
+    host.clients.clear();
+    host.m_socket = NetSocket(); // the pair closes its sockets
 }

@@ -1,0 +1,513 @@
+#include "server/ServerHost.h"
+
+#include "core/DeltaRecord.h"
+#include "core/UserVarSystem.h"
+#include "net/ClientConnection.h"
+#include "support/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records big enough that the join's templates and the Connect's character go in pieces off a local link.
+struct BulkyRecords : ProtocolRecords
+{
+    explicit BulkyRecords(int bytes) : bytes(bytes) {}
+    void WriteTemplateRecords(MessageBuffer& m) override { Write(m); }
+    void ReadTemplateRecords(NetReader& r) override { readOk = Read(r); }
+    void WriteCharacterRecord(MessageBuffer& m) override { Write(m); }
+    void ReadCharacterRecord(NetReader& r) override { readOk = Read(r); }
+    void Write(MessageBuffer& m) const
+    {
+        for (int i = 0; i < bytes; ++i)
+            m.WriteUInt(uint32_t(i & 0xff), 8);
+    }
+    bool Read(NetReader& r) const
+    {
+        for (int i = 0; i < bytes; ++i)
+            if (r.UInt(8) != uint32_t(i & 0xff))
+                return false;
+        return r.ok();
+    }
+    int bytes;
+    bool readOk = false;
+};
+
+// A server host and a client end in one process, on the loopback queue or on the in-memory wire.
+struct HostAndClient : NetEnvironment
+{
+    explicit HostAndClient(bool network, int recordBytes = 0) : records(recordBytes)
+    {
+        net.m_localOnly = !network;
+        net.Start();
+        host.Init();
+        host.m_records = &records;
+        // Bound to 127.0.0.1 as the wire's sender address (a real socket on any address sends from it).
+        net.OpenSocket(host.m_socket, NetworkSystem::AddressFromText("127.0.0.1", kServerPort));
+        host.OpenSocket(network);
+        host.m_gameRunning = true;
+        client.m_records = &records;
+        net.OpenSocket(client.m_socket, NetworkSystem::AddressFromText("127.0.0.1", kClientPort));
+        serverAddress = NetworkSystem::AddressFromText("127.0.0.1", kServerPort);
+        if (!network)
+            serverAddress.family = kNetFamilyLoopback;
+        host.onConnect = [this](ServerClient& c, NetReader& r) {
+            ReadConnect(r, records, false);
+            c.hasPlayer = true;
+            ++playersMade;
+            return true;
+        };
+        host.onRemovePlayer = [this](ServerClient&) { ++playersRemoved; };
+    }
+
+    // Both ends receive in turn, with a few milliseconds between so that delayed pieces fall due.
+    void Pump(int rounds = 40)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            timer.Advance(0.011f);
+            host.ReceiveMessages();
+            client.ReceiveMessages();
+        }
+    }
+
+    // Steps both ends' timers by whole seconds.
+    void Step(float seconds, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            timer.Advance(seconds);
+            host.UpdateClients(seconds);
+            client.Update(seconds);
+        }
+    }
+
+    ServerClient* Record() { return host.clients.empty() ? nullptr : &host.clients.front(); }
+
+    BulkyRecords records;
+    ServerHost host;
+    ClientConnection client;
+    NetAddress serverAddress;
+    int playersMade = 0;
+    int playersRemoved = 0;
+};
+
+// A scripted client socket that sends what the test writes and reads what the host answers.
+struct ScriptedClient
+{
+    ScriptedClient(NetEnvironment& env, int port, uint32_t id = 0) : env(env), id(id)
+    {
+        env.net.OpenSocket(socket, NetworkSystem::AddressFromText("127.0.0.1", port));
+    }
+    void Send(MessageBuffer& m)
+    {
+        if (env.net.IsScrambledMessageType(m.Data()[0], socket.local))
+            m.Scramble(id);
+        env.net.Send(0, NetworkSystem::AddressFromText("127.0.0.1", kServerPort), socket, m);
+    }
+    void SendShort(int type)
+    {
+        MessageBuffer m;
+        WriteShortMessage(m, type, id);
+        Send(m);
+    }
+    void Join(const std::string& name = "p")
+    {
+        MessageBuffer m;
+        JoinRequest join;
+        join.playerName = name;
+        WriteJoin(m, join);
+        Send(m);
+    }
+    // Every datagram the host sent here, unscrambled, as raw bytes.
+    std::vector<std::vector<unsigned char>> Received()
+    {
+        std::vector<std::vector<unsigned char>> out;
+        for (;;)
+        {
+            MessageBuffer m;
+            NetAddress from;
+            env.net.Receive(socket, m, from);
+            if (m.Size() == 0)
+                return out;
+            out.emplace_back(m.Data(), m.Data() + m.Size());
+        }
+    }
+    std::vector<int> ReceivedTypes()
+    {
+        std::vector<int> types;
+        for (const auto& bytes : Received())
+            types.push_back(bytes[0]);
+        return types;
+    }
+    // The JoinResponse answered to the last Join.
+    JoinResponse JoinAnswer()
+    {
+        JoinResponse response{-1, 0};
+        ProtocolRecords none;
+        for (const auto& bytes : Received())
+        {
+            MessageBuffer m;
+            m.data = bytes;
+            m.bitCount = m.Size() * 8;
+            if (ReadMessageType(m) != kMsgJoinResponse)
+                continue;
+            NetReader r(m);
+            ReadJoinResponse(r, response, none);
+        }
+        return response;
+    }
+
+    NetEnvironment& env;
+    NetSocket socket;
+    uint32_t id;
+    std::shared_ptr<DeltaRecord> baseline; // the last input record the host took
+};
+
+// A scripted client taken through the handshake up to (and including) the given record state.
+ScriptedClient Handshake(HostAndClient& link, int port, int upTo)
+{
+    ScriptedClient peer(link, port);
+    peer.Join();
+    link.host.ReceiveMessages();
+    peer.id = peer.JoinAnswer().connectionId;
+    if (upTo >= kServerClientReadyToConnect)
+    {
+        peer.SendShort(kMsgReadyToConnect);
+        link.host.ReceiveMessages();
+    }
+    if (upTo >= kServerClientConnected)
+    {
+        MessageBuffer m;
+        ProtocolRecords none;
+        WriteConnect(m, none);
+        peer.Send(m);
+        link.host.ReceiveMessages();
+    }
+    if (upTo >= kServerClientPlaying)
+    {
+        peer.SendShort(kMsgReadyToPlay);
+        link.host.ReceiveMessages();
+    }
+    peer.Received();
+    return peer;
+}
+
+// kept: the host takes the record as its baseline (the message is newer than the last).
+void SendClientData(ScriptedClient& peer, int acknowledgement, int sequence, const ClientInputRecord& input,
+                    std::vector<SequencedCommand> commands = {}, bool kept = true)
+{
+    MessageBuffer m;
+    ClientData data;
+    data.acknowledgement = acknowledgement;
+    data.sequence = sequence;
+    data.input = input;
+    data.commands = std::move(commands);
+    DeltaRecord* record = WriteClientData(m, data, peer.baseline.get());
+    if (kept)
+        peer.baseline.reset(record, &DeltaRecord::ReleaseToPool);
+    else
+        DeltaRecord::ReleaseToPool(record);
+    peer.Send(m);
+}
+} // namespace
+
+TEST(ServerHostTest, ClientAndHostCompleteTheHandshakeLocallyAndOnTheNetwork)
+{
+    for (bool network : {false, true})
+    {
+        SCOPED_TRACE(network ? "network" : "loopback");
+        HostAndClient link(network, 3000); // templates and character in three pieces each off the loopback
+        link.net.m_printMessageNames.SetString("2");
+        link.Mark();
+        link.client.Join(link.serverAddress, JoinRequest{});
+        link.Pump();
+        EXPECT_EQ(link.client.m_state, kClientReadyToPlaySent);
+        ASSERT_NE(link.Record(), nullptr);
+        EXPECT_EQ(link.Record()->state, kServerClientPlaying);
+        EXPECT_EQ(link.Record()->connectionId, link.client.m_connectionId);
+        EXPECT_TRUE(link.records.readOk);
+        EXPECT_EQ(link.playersMade, 1);
+        // The first server data takes the client into the game.
+        link.host.Update(0.05f);
+        link.client.ReceiveMessages();
+        EXPECT_EQ(link.client.m_state, kClientInGame);
+        for (const char* line : {"SR - Join", "SS - JoinResponse", "SR - ReadyToConnect",
+                                 "SS - ReadyToConnectResponse", "SR - Connect", "SS - ConnectResponse (",
+                                 "SR - ReadyToPlay"})
+            EXPECT_TRUE(link.LoggedLine(line)) << line;
+        if (!network)
+        {
+            EXPECT_TRUE(link.net.sent.empty()); // nothing left the process
+        }
+        // Leaving keeps the record; disconnecting ends it.
+        link.client.Disconnect(true);
+        link.Pump(2);
+        EXPECT_TRUE(link.host.clients.empty());
+        EXPECT_EQ(link.playersRemoved, 1);
+    }
+}
+
+TEST(ServerHostTest, JoinAdmissionKeepsOneRecordPerAddressAndRefusesPastTheMaximum)
+{
+    HostAndClient link(true);
+    g_userVarSystem->SetString("ServerMaxPlayers", "4");
+    ScriptedClient first(link, 30000);
+    first.Join();
+    link.host.ReceiveMessages();
+    const JoinResponse answer = first.JoinAnswer();
+    EXPECT_EQ(answer.result, kJoinAccepted);
+    first.Join();
+    link.host.ReceiveMessages();
+    const JoinResponse again = first.JoinAnswer();
+    EXPECT_EQ(again.result, kJoinAccepted);
+    EXPECT_EQ(again.connectionId, answer.connectionId);
+    EXPECT_EQ(link.host.CountClients(), 1);
+
+    for (int port = 30001; port < 30004; ++port)
+    {
+        ScriptedClient other(link, port);
+        other.Join();
+        link.host.ReceiveMessages();
+        EXPECT_EQ(other.JoinAnswer().result, kJoinAccepted);
+    }
+    ScriptedClient fifth(link, 30004);
+    fifth.Join();
+    link.host.ReceiveMessages();
+    EXPECT_EQ(fifth.JoinAnswer().result, kJoinServerFull);
+    EXPECT_EQ(link.host.CountClients(), 4);
+
+    // The wrong protocol is refused whatever the room.
+    ScriptedClient old(link, 30005);
+    MessageBuffer m;
+    JoinRequest join;
+    join.protocolId = 43;
+    WriteJoin(m, join);
+    old.Send(m);
+    link.host.ReceiveMessages();
+    EXPECT_EQ(old.JoinAnswer().result, kJoinWrongProtocol);
+
+    // 0 players behaves as 1 and is stored as 1.
+    g_userVarSystem->SetString("ServerMaxPlayers", "0");
+    EXPECT_EQ(link.host.GetMaxPlayers(), 1);
+    EXPECT_EQ(g_userVarSystem->GetString("ServerMaxPlayers"), "1");
+}
+
+TEST(ServerHostTest, MessagesAreAcceptedByRecordState)
+{
+    HostAndClient link(true);
+    const NetAddress stranger = NetworkSystem::AddressFromText("127.0.0.1", 30100);
+    EXPECT_TRUE(link.host.AcceptMessage(kMsgJoin, stranger, nullptr));
+    EXPECT_TRUE(link.host.AcceptMessage(kMsgFindServer, stranger, nullptr));
+    EXPECT_FALSE(link.host.AcceptMessage(kMsgConnect, stranger, nullptr));
+    EXPECT_FALSE(link.host.AcceptMessage(kMsgClientData, stranger, nullptr));
+
+    ServerClient record;
+    struct Case
+    {
+        int state;
+        int type;
+        bool running;
+        bool accepted;
+    };
+    for (const Case& c : {Case{1, kMsgJoin, false, true}, Case{1, kMsgReadyToConnect, true, true},
+                          Case{1, kMsgReadyToConnect, false, false}, Case{1, kMsgConnect, true, false},
+                          Case{1, kMsgLeaveGame, true, false}, Case{2, kMsgConnect, false, true},
+                          Case{2, kMsgLeaveGame, false, true}, Case{2, kMsgReadyToPlay, true, false},
+                          Case{3, kMsgReadyToPlay, false, true}, Case{3, kMsgConnect, false, false},
+                          Case{3, kMsgConnect, true, true}, Case{4, kMsgClientData, true, true},
+                          Case{4, kMsgClientData, false, false}, Case{4, kMsgJoin, true, false},
+                          Case{4, kMsgAlive, false, true}, Case{1, kMsgDisconnect, false, true}})
+    {
+        record.state = c.state;
+        link.host.m_gameRunning = c.running;
+        EXPECT_EQ(link.host.AcceptMessage(c.type, stranger, &record), c.accepted)
+            << "state " << c.state << " type " << c.type << " running " << c.running;
+    }
+    // Everything goes on a local link.
+    NetAddress local = stranger;
+    local.family = kNetFamilyLoopback;
+    EXPECT_TRUE(link.host.AcceptMessage(kMsgClientData, local, nullptr));
+
+    // A refused type is logged and dropped.
+    link.net.m_printMessageNames.SetString("2");
+    link.Mark();
+    ScriptedClient peer(link, 30101);
+    peer.SendShort(kMsgReadyToPlay);
+    link.host.ReceiveMessages();
+    EXPECT_TRUE(link.LoggedLine("SR - Unacceptable message 20"));
+    EXPECT_TRUE(peer.Received().empty());
+}
+
+TEST(ServerHostTest, ASecondConnectMakesNoPlayerAndGetsTheSavedResponseBack)
+{
+    // The Connect goes in pieces; the client's resend brings all of them again under the same id.
+    HostAndClient fresh(true, 3000);
+    fresh.client.Join(fresh.serverAddress, JoinRequest{});
+    // Deliver to the host only until it has answered the Connect.
+    for (int i = 0; i < 40 && !(fresh.Record() && fresh.Record()->state == kServerClientConnected); ++i)
+    {
+        fresh.timer.Advance(0.011f);
+        fresh.host.ReceiveMessages();
+        if (!(fresh.Record() && fresh.Record()->state == kServerClientConnected))
+            fresh.client.ReceiveMessages();
+    }
+    ASSERT_NE(fresh.Record(), nullptr);
+    ASSERT_EQ(fresh.Record()->state, kServerClientConnected);
+    const std::vector<unsigned char> saved(fresh.Record()->savedMessage.Data(),
+                                           fresh.Record()->savedMessage.Data() + fresh.Record()->savedMessage.Size());
+    const int savedId = fresh.Record()->savedFragmentId;
+    // The client's resend: the whole Connect again, pieces under the same id.
+    fresh.Step(5.0f, 1);
+    for (int i = 0; i < 10; ++i)
+    {
+        fresh.timer.Advance(0.011f);
+        fresh.net.SendDueDelayed(fresh.client.m_socket);
+        fresh.host.ReceiveMessages();
+    }
+    EXPECT_EQ(fresh.playersMade, 1);
+    EXPECT_EQ(fresh.Record()->savedFragmentId, savedId);
+    EXPECT_EQ(std::vector<unsigned char>(fresh.Record()->savedMessage.Data(),
+                                         fresh.Record()->savedMessage.Data() + fresh.Record()->savedMessage.Size()),
+              saved);
+    fresh.Pump();
+    EXPECT_EQ(fresh.client.m_state, kClientReadyToPlaySent);
+    EXPECT_EQ(fresh.Record()->state, kServerClientPlaying);
+    EXPECT_EQ(fresh.playersMade, 1);
+}
+
+TEST(ServerHostTest, TheFirstServerDataIsRepeatedUntilAcknowledged)
+{
+    HostAndClient link(true);
+    ScriptedClient peer = Handshake(link, 30300, kServerClientPlaying);
+    ServerClient& record = *link.Record();
+    ASSERT_EQ(record.state, kServerClientPlaying);
+    record.QueueCommand("hello");
+    link.host.SendServerData(record);
+    const auto first = peer.Received();
+    ASSERT_EQ(first.size(), 1u);
+    link.host.SendServerData(record);
+    link.host.SendServerData(record);
+    const auto repeats = peer.Received();
+    ASSERT_EQ(repeats.size(), 2u);
+    EXPECT_EQ(repeats[0], first[0]);
+    EXPECT_EQ(repeats[1], first[0]);
+    // An acknowledgement below it keeps the repeat; one that covers it lets new data follow.
+    SendClientData(peer, record.savedSequence - 1, 0, {});
+    link.host.ReceiveMessages();
+    link.host.SendServerData(record);
+    EXPECT_EQ(peer.Received(), first);
+    SendClientData(peer, record.savedSequence, 1, {});
+    link.host.ReceiveMessages();
+    EXPECT_EQ(record.savedType, -1);
+    const int before = record.sequence;
+    link.host.SendServerData(record);
+    const auto next = peer.Received();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NE(next[0], first[0]);
+    EXPECT_EQ(record.sequence, before + 1);
+}
+
+TEST(ServerHostTest, StaleClientDataOnlyAcknowledgesAndAWarpHoldsThePositionUntilConfirmed)
+{
+    HostAndClient link(true);
+    ScriptedClient peer = Handshake(link, 30400, kServerClientPlaying);
+    ServerClient& record = *link.Record();
+    std::vector<int> applied;
+    std::vector<std::string> lines;
+    float lastX = 0.0f;
+    link.host.onClientInput = [&](ServerClient&, const ClientInputRecord& input, int parts) {
+        applied.push_back(parts);
+        if (parts & kInputPosition)
+            lastX = input.positionX;
+    };
+    link.host.onClientCommand = [&](ServerClient*, const std::string& line) { lines.push_back(line); };
+    ClientInputRecord input;
+    input.positionX = 5.0f;
+    input.facing = 190.0f;
+    SendClientData(peer, -1, 3, input, {{0, "a"}});
+    link.host.ReceiveMessages();
+    EXPECT_EQ(applied, (std::vector<int>{kInputPosition | kInputSpeed | kInputControls}));
+    EXPECT_EQ(lastX, 5.0f);
+    // Not newer: nothing runs.
+    SendClientData(peer, -1, 3, input, {{1, "b"}}, false);
+    link.host.ReceiveMessages();
+    EXPECT_EQ(lines, std::vector<std::string>{"a"});
+    EXPECT_EQ(applied.size(), 1u);
+
+    link.host.WarpPlayer(record, 2, 10.25f, -3.0f);
+    EXPECT_EQ(record.commandQueue.back(), "warp 2 10.2 -3.0");
+    applied.clear();
+    input.positionX = 7.0f;
+    SendClientData(peer, -1, 4, input);
+    link.host.ReceiveMessages();
+    EXPECT_EQ(applied, std::vector<int>{kInputControls}); // held
+    EXPECT_EQ(lastX, 5.0f);
+    applied.clear();
+    input.positionX = 10.2f;
+    SendClientData(peer, -1, 5, input, {{2, "WarpConfirm"}});
+    link.host.ReceiveMessages();
+    EXPECT_EQ(applied, (std::vector<int>{kInputControls, kInputPosition})); // after the commands, no speed
+    EXPECT_EQ(lastX, 10.2f);
+    EXPECT_FALSE(record.warpPending);
+    EXPECT_EQ(record.lastReceivedSequence, 5);
+}
+
+TEST(ServerHostTest, SilentRecordsAreRemovedAfterSixtyOrNinetySecondsButNeverLocally)
+{
+    HostAndClient link(true);
+    ScriptedClient joined = Handshake(link, 30500, kServerClientJoined);
+    ScriptedClient ready = Handshake(link, 30501, kServerClientReadyToConnect);
+    ASSERT_EQ(link.host.CountClients(), 2);
+    link.Step(1.0f, 10);
+    EXPECT_EQ(joined.ReceivedTypes(), std::vector<int>{kMsgAlive}); // keep-alive after 10 s of silence
+    link.Step(1.0f, 51);
+    ASSERT_EQ(link.host.CountClients(), 1); // 61 s
+    EXPECT_EQ(link.Record()->address.HostPort(), 30501);
+    link.Step(1.0f, 29);
+    EXPECT_EQ(link.host.CountClients(), 0); // 90 s after ReadyToConnect
+    EXPECT_TRUE(joined.ReceivedTypes().size() <= 6u); // removed silently: Alives only
+    for (int type : ready.ReceivedTypes())
+        EXPECT_EQ(type, kMsgAlive);
+
+    HostAndClient local(false);
+    local.client.Join(local.serverAddress, JoinRequest{});
+    local.Pump();
+    ASSERT_EQ(local.host.CountClients(), 1);
+    local.Step(60.0f, 5);
+    EXPECT_EQ(local.host.CountClients(), 1);
+}
+
+TEST(ServerHostTest, LeaveGameKeepsTheRecordAndNewWorldDropsBaselines)
+{
+    HostAndClient link(true);
+    ScriptedClient peer = Handshake(link, 30600, kServerClientPlaying);
+    ServerClient& record = *link.Record();
+    SendClientData(peer, -1, 0, {});
+    link.host.ReceiveMessages();
+    EXPECT_NE(record.inputBaseline, nullptr);
+    link.host.SendNewWorld();
+    EXPECT_EQ(record.inputBaseline, nullptr);
+    EXPECT_EQ(peer.ReceivedTypes(), std::vector<int>{kMsgNewWorld});
+
+    // A wrong id is ignored; the right one takes the player out and keeps the record.
+    const uint32_t id = peer.id;
+    peer.id = id + 1;
+    peer.SendShort(kMsgLeaveGame);
+    link.host.ReceiveMessages();
+    EXPECT_EQ(record.state, kServerClientPlaying);
+    peer.id = id;
+    peer.SendShort(kMsgLeaveGame);
+    link.host.ReceiveMessages();
+    ASSERT_EQ(link.host.CountClients(), 1);
+    EXPECT_EQ(record.state, kServerClientJoined);
+    EXPECT_EQ(link.playersRemoved, 1);
+    // Stopping tells every client.
+    link.host.Stop();
+    EXPECT_EQ(peer.ReceivedTypes(), std::vector<int>{kMsgDisconnect});
+    EXPECT_EQ(link.host.CountClients(), 0);
+}
