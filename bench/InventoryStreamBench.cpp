@@ -1,5 +1,7 @@
 // The network update of an inventory that did not change: 37 groups of 34 items written as a delta
-// against the previous update. tick_fraction is the time of one update over a 50 ms server tick.
+// against the previous update. tick_fraction is the time of one update over a 50 ms server tick;
+// plain_us, the same stream written without delta coding in the same run, shows what the delta
+// records add.
 #include "content/Database.h"
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
@@ -109,8 +111,16 @@ void BM_UnchangedInventoryDelta(benchmark::State& state)
 
     using Clock = std::chrono::steady_clock;
     Clock::duration total{};
+    Clock::duration plain{};
     for (auto _ : state)
     {
+        MessageBuffer bits;
+        bits.bitPacked = true;
+        const auto plainStart = Clock::now();
+        inventory.Write(bits, false);
+        plain += Clock::now() - plainStart;
+        benchmark::DoNotOptimize(bits.data.data());
+
         MessageBuffer update;
         update.bitPacked = true;
         const auto start = Clock::now();
@@ -125,6 +135,7 @@ void BM_UnchangedInventoryDelta(benchmark::State& state)
     DeltaRecord::Delete(baseline);
     const double seconds = std::chrono::duration<double>(total).count() / double(state.iterations());
     state.counters["update_us"] = seconds * 1e6;
+    state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plain).count() / double(state.iterations());
     state.counters["tick_fraction"] = seconds / kTickSeconds;
 }
 BENCHMARK(BM_UnchangedInventoryDelta);
