@@ -2,13 +2,12 @@
 // against the previous update. tick_fraction is the time of one update over a 50 ms server tick;
 // plain_us, the same stream written without delta coding in the same run, shows what the delta
 // records add.
-#include "content/Database.h"
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
-#include "core/Random.h"
-#include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+
+#include "ItemBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,12 +45,6 @@ Potion
 }
 )";
 
-class BenchItem : public ItemBase
-{
-public:
-    GameBase* GetGame() const override { return nullptr; }
-};
-
 class BenchInventory : public InventoryBase
 {
 public:
@@ -59,26 +52,6 @@ public:
     EntityBase* GetOwner() const override { return nullptr; }
     ItemBase* NewItem() override { return new BenchItem(); }
     GameBase* GetGame() const override { return nullptr; }
-};
-
-struct InventoryWorld
-{
-    InventoryWorld()
-    {
-        g_random = &random;
-        g_database = &database;
-        database.LoadText(0, "items.gdb", 0, -1, kDatabase);
-        GameData::Create();
-    }
-    ~InventoryWorld()
-    {
-        delete g_gameData;
-        g_gameData = nullptr;
-        g_database = nullptr;
-        g_random = nullptr;
-    }
-    Random random;
-    Database database;
 };
 
 ItemBase* Make(Database& database, const char* name, uint32_t seed)
@@ -91,7 +64,7 @@ ItemBase* Make(Database& database, const char* name, uint32_t seed)
 
 void BM_UnchangedInventoryDelta(benchmark::State& state)
 {
-    InventoryWorld world;
+    ItemBenchWorld world(kDatabase);
     BenchInventory inventory;
     for (int group = 0; group < InventoryBase::kGroupCount; ++group)
         inventory.SetGroupSize(group, InventoryBase::kNetworkSlots);

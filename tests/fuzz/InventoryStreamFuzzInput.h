@@ -7,6 +7,8 @@
 // is the database.
 #pragma once
 
+#include "FixtureWorld.h"
+
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/DeltaRecord.h"
@@ -55,43 +57,10 @@ inline void CheckInventory(bool condition, const char* what)
     }
 }
 
-// The fixture database, GameData and a Random, installed for the life of the object.
-class InventoryStreamWorld
+class InventoryStreamWorld : public FixtureWorld
 {
 public:
-    InventoryStreamWorld() : m_savedDatabase(g_database), m_savedGameData(g_gameData), m_savedRandom(g_random)
-    {
-        g_random = &m_random;
-        m_random.Seed(0, 1u);
-        g_database = &m_database;
-        g_gameData = nullptr;
-        int index = 0;
-        for (const char* name : {"gamesystem.gdb", "items.gdb"})
-        {
-            std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/inventory/" + name, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            m_database.LoadText(index++, name, 0, -1, text.str());
-        }
-        GameData::Create();
-        CheckInventory(g_gameData != nullptr, "the fixture builds the game data");
-    }
-    ~InventoryStreamWorld()
-    {
-        delete g_gameData;
-        g_gameData = m_savedGameData;
-        g_database = m_savedDatabase;
-        g_random = m_savedRandom;
-    }
-    InventoryStreamWorld(const InventoryStreamWorld&) = delete;
-    InventoryStreamWorld& operator=(const InventoryStreamWorld&) = delete;
-
-private:
-    Database m_database;
-    Random m_random;
-    Database* m_savedDatabase;
-    GameData* m_savedGameData;
-    Random* m_savedRandom;
+    InventoryStreamWorld() : FixtureWorld("inventory") {}
 };
 
 enum InventoryStreamMode

@@ -1,7 +1,7 @@
 #include "gamedata/InventoryBase.h"
 
-#include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
+#include "fuzz/InventoryStreamFuzzInput.h"
 #include "gamedata/InventoryTestSupport.h"
 #include "gamedata/ItemBase.h"
 
@@ -27,38 +27,20 @@ int CountAll(InventoryBase& inventory)
     return n;
 }
 
-enum Mode
-{
-    kBits,
-    kBytes,
-    kDelta,
-    kFile,
-};
+using Mode = fuzz::InventoryStreamMode;
+constexpr Mode kBits = fuzz::kStreamBits;
+constexpr Mode kBytes = fuzz::kStreamBytes;
+constexpr Mode kDelta = fuzz::kStreamDelta;
+constexpr Mode kFile = fuzz::kStreamFile;
 
 MessageBuffer Stream(InventoryBase& inventory, Mode mode)
 {
-    MessageBuffer sent;
-    sent.bitPacked = mode == kBits || mode == kDelta;
-    if (mode == kDelta)
-        sent.BeginDeltaWrite(nullptr);
-    inventory.Write(sent, mode == kFile);
-    if (mode == kDelta)
-        DeltaRecord::Delete(sent.EndDeltaWrite());
-    MessageBuffer received;
-    received.bitPacked = sent.bitPacked;
-    received.data = sent.data;
-    received.bitCount = sent.bitCount;
-    return received;
+    return fuzz::WrittenStream(inventory, mode);
 }
 
-bool ReadStream(InventoryBase& inventory, MessageBuffer& buffer, Mode mode, bool applyBorrowed = false)
+bool ReadStream(InventoryBase& inventory, MessageBuffer& buffer, Mode mode)
 {
-    if (mode == kDelta)
-        buffer.BeginDeltaRead(nullptr);
-    const bool ok = inventory.Read(buffer, applyBorrowed, mode == kFile, mode == kFile ? kSavedFileVersion : 0);
-    if (mode == kDelta)
-        DeltaRecord::Delete(buffer.EndDeltaRead());
-    return ok;
+    return fuzz::ReadInventoryStream(inventory, buffer, mode, false);
 }
 } // namespace
 
