@@ -47,24 +47,19 @@ int MinEntryBits(const MessageBuffer& buffer)
     return buffer.bitPacked ? 1 : 32;
 }
 
-void ChangeStack(ItemBase* item, int count)
-{
-    item->SetStackCount(count);
-}
-
 // The stack arithmetic shared by the merges: the target takes what fits up to maxStack.
 void MergeCounts(ItemBase* target, ItemBase* source, int maxStack)
 {
     const int64_t total = int64_t(target->StackCount) + source->StackCount;
     if (total > maxStack)
     {
-        ChangeStack(target, maxStack);
-        ChangeStack(source, int(total - maxStack));
+        target->SetStackCount(maxStack);
+        source->SetStackCount(int(total - maxStack));
     }
     else
     {
-        ChangeStack(target, int(total));
-        ChangeStack(source, 0);
+        target->SetStackCount(int(total));
+        source->SetStackCount(0);
     }
 }
 } // namespace
