@@ -1,11 +1,10 @@
 // An item record read into the item it came from (nothing changed: no rebuild) beside the same record
 // read into a fresh item (a full rebuild from entry, seed and modifiers). rebuild_ratio is the time of
 // the unchanged read over the time of the rebuild.
-#include "content/Database.h"
 #include "core/MessageBuffer.h"
-#include "core/Random.h"
-#include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
+
+#include "ItemBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,32 +87,6 @@ ItemSword
 }
 )";
 
-class BenchItem : public ItemBase
-{
-public:
-    GameBase* GetGame() const override { return nullptr; }
-};
-
-struct ItemWorld
-{
-    ItemWorld()
-    {
-        g_random = &random;
-        g_database = &database;
-        database.LoadText(0, "items.gdb", 0, -1, kDatabase);
-        GameData::Create();
-    }
-    ~ItemWorld()
-    {
-        delete g_gameData;
-        g_gameData = nullptr;
-        g_database = nullptr;
-        g_random = nullptr;
-    }
-    Random random;
-    Database database;
-};
-
 MessageBuffer Reader(const MessageBuffer& sent)
 {
     MessageBuffer b;
@@ -125,7 +98,7 @@ MessageBuffer Reader(const MessageBuffer& sent)
 
 void BM_ItemRecordRead(benchmark::State& state)
 {
-    ItemWorld world;
+    ItemBenchWorld world(kDatabase);
     BenchItem sent;
     sent.Seed = 4711u;
     sent.SetEntry(world.database.FindEntry("ItemSword"));

@@ -28,6 +28,12 @@ public:
     // The named start position of the level's area; (0, 0) outside the world.
     virtual void GetLevelAreaStartPosition(int level, const std::string& name, float& x, float& y) const = 0;
     virtual bool IsSecretLevel(int level) const = 0;
+    // The level's area is a town; false where the world does not say.
+    virtual bool IsTownLevel(int level) const
+    {
+        (void)level;
+        return false;
+    }
 
     // Levels are joined by star lanes rather than laid out as one grid.
     bool addStarLanes = false;

@@ -252,6 +252,35 @@ void EntityBase::RejectTwoHandedAndShield(EntityBase* sentient, ItemBase* item, 
     (void)keep;
 }
 
+void EntityBase::OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved)
+{
+    (void)item;
+    (void)displaced;
+    (void)moved;
+}
+
+bool EntityBase::TakeItemWithoutRoom(ItemBase* item)
+{
+    (void)item;
+    return false;
+}
+
+bool EntityBase::EditsLootEquipment() const
+{
+    return false;
+}
+
+bool EntityBase::HasPlayerFlag(int flag) const
+{
+    (void)flag;
+    return false;
+}
+
+bool EntityBase::PermitsBagsInLoot() const
+{
+    return false;
+}
+
 void EntityBase::RunSkillHits(SkillUse* use)
 {
     (void)use;

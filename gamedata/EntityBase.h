@@ -144,6 +144,19 @@ public:
     virtual bool IsLockable() const;
     // Drops the timed records of an EntityState that a used skill spent; nothing here.
     virtual void ClearEntityStates(int state);
+    // Inventory notifications and queries. Placing item pushed displaced out of its slot; moved tells
+    // whether it went into a bag (a server player drops it on the ground when not).
+    virtual void OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved);
+    // An item of the owner's inventory that lost its slot and found no other: true when the owner
+    // took it (a server player drops it on the ground). Here nothing takes it and the inventory
+    // keeps it aside.
+    virtual bool TakeItemWithoutRoom(ItemBase* item);
+    // The owner edits the equipment shown in its Loot group (a recruit's, say).
+    virtual bool EditsLootEquipment() const;
+    // A numbered player flag; false for characters that are not players.
+    virtual bool HasPlayerFlag(int flag) const;
+    // A container shown in a Loot group lets bags be put into that group.
+    virtual bool PermitsBagsInLoot() const;
 
     // Light, health and flags.
     void SetLight(const float color[3], float falloff);

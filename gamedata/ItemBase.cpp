@@ -306,20 +306,25 @@ void ItemBase::ReadEntryModifiers(DatabaseEntry* entry)
     }
 }
 
+float ItemBase::AutoArmorAt(int level) const
+{
+    if (!g_gameData)
+        return 0.0f;
+    const GameData& d = *g_gameData;
+    const std::size_t requirement = std::size_t(ItemRequirement);
+    const float piece = ItemType >= 0 && ItemType < BalanceConstants::kArmorPieces
+                            ? d.BalanceArmorPiecePercent[std::size_t(ItemType)]
+                            : 0.0f;
+    const float balance = requirement < d.BalanceBase.size()
+                              ? d.BalancePerLevel[requirement] * float(level) + d.BalanceBase[requirement]
+                              : 0.0f;
+    return balance * piece;
+}
+
 void ItemBase::ReadCombatValues(DatabaseEntry* entry)
 {
     if (DatabaseEntry::GetBool(entry, "AutoCalculateArmor") && g_gameData)
-    {
-        const GameData& d = *g_gameData;
-        const std::size_t requirement = std::size_t(ItemRequirement);
-        const float piece = ItemType >= 0 && ItemType < BalanceConstants::kArmorPieces
-                                ? d.BalanceArmorPiecePercent[std::size_t(ItemType)]
-                                : 0.0f;
-        const float balance = requirement < d.BalanceBase.size()
-                                  ? d.BalancePerLevel[requirement] * float(ItemLevel) + d.BalanceBase[requirement]
-                                  : 0.0f;
-        Armor = CeilToInt(balance * piece);
-    }
+        Armor = CeilToInt(AutoArmorAt(ItemLevel));
     else
         Armor = FloorToInt(BasePlusPerLevel(entry, "ArmorBase", "ArmorPerLevel", ItemLevel));
     Defense = FloorToInt(BasePlusPerLevel(entry, "DefenseBase", "DefensePerLevel", ItemLevel));
@@ -353,25 +358,7 @@ void ItemBase::StartInstall(EntityBase* sentient)
 {
     if (!sentient)
         return;
-    // Every point a character has beyond a requirement shortens the install, down to the minimum.
-    float t = InstallTimeMax;
-    bool anyRequirement = false;
-    for (int i = 0; i < kAttributes; ++i)
-    {
-        const int own = -StatChanges.Get(CharacterStat::Strength + i);
-        const int required = std::max(own > 0 ? own + 1 : own, StatRequirements[std::size_t(i)]);
-        if (required <= 0)
-            continue;
-        anyRequirement = true;
-        t -= float(sentient->GetStat(CharacterStat::Strength + i) - required) * InstallStatReductionMult;
-    }
-    if (MinLevel > 0)
-    {
-        anyRequirement = true;
-        t -= float(sentient->GetStat(CharacterStat::Level) - MinLevel) * InstallStatReductionMult;
-    }
-    if (!anyRequirement || t < InstallTimeMin)
-        t = InstallTimeMin;
+    const float t = GetInstallTime(sentient);
     if (t > 0.0f)
     {
         InstallTimeLeft = t;
@@ -632,31 +619,4 @@ DatabaseEntry* ItemBase::FindBaseItemEntry(DatabaseEntry* entry, int rarity, boo
     for (int i = 0; i < steps && entry; ++i)
         entry = entry->Base();
     return entry;
-}
-
-int ItemBase::GetValue(bool timesStack) const
-{
-    const int value = std::max(CachedValue, 0);
-    if (!timesStack || StackCount <= 1)
-        return value;
-    // A large stack of a costly item saturates rather than wrapping.
-    return SaturateToInt(double(value) * StackCount);
-}
-
-void ItemBase::AppendStatHighlightStart(int stat, std::string& text) const
-{
-    if (stat == CharacterStat::Armor)
-        return;
-    for (int marked : HighlightStats)
-        if (marked == stat)
-            text += "^f001^c061";
-}
-
-void ItemBase::AppendStatHighlightEnd(int stat, std::string& text) const
-{
-    if (stat == CharacterStat::Armor)
-        return;
-    for (int marked : HighlightStats)
-        if (marked == stat)
-            text += "^c145^f002";
 }

@@ -19,12 +19,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DatabaseEntry;
 class DeltaRecord;
 class EntityBase;
 class GameBase;
+class InventoryBase;
 class MessageBuffer;
 class MonsterArchetype;
 class SkillBase;
@@ -85,7 +87,7 @@ struct ItemRecordValues
     K(Float, Speed, 0.0f) K(Float, ModifierLevelRequirement, 0.0f) K(Float, HealthGainPercent, 0.0f) \
     K(Float, ArmorPlatingGainPercent, 0.0f) K(Float, ShieldsGainPercent, 0.0f) K(Float, PowerGainPercent, 0.0f) \
     K(Float, ZombieInfectionHealChance, 0.0f) K(Float, HealChance, 0.0f) K(Float, UseEffectTime, 0.0f) \
-    K(Float, ItemTimerTime, 0.0f) K(Float, ValueMult, 0.0f) K(Float, DamageChanceOnHit, 0.0f) \
+    K(Float, ItemTimerTime, 0.0f) K(Float, ValueMult, 1.0f) K(Float, DamageChanceOnHit, 0.0f) \
     K(Float, DamageChanceOnSpell, 0.0f) K(Float, DamageChanceOnHardMiss, 0.0f) \
     K(Float, DamageChanceWhenHit, 0.0f) K(Float, DamageChanceWhenSpecialHit, 0.0f) \
     K(Float, DamageChanceOnUse, 0.0f) K(Float, DamageChanceOnThink, 0.0f) K(Float, SpawnChance, 0.0f) \
@@ -95,8 +97,8 @@ struct ItemRecordValues
     K(Float, OnHitSkillChanceMult, 0.0f) K(Float, MonsterSpawnChance, 0.0f) \
     K(Float, GiftReputationChange, 0.0f) K(Float, GiftHappinessChange, 0.0f)
 
-// ModifiersAllowed, CanSpawnOnVendor (and MaxStack above) keep their reset value when absent, so an
-// entry need not switch on what every ordinary item has.
+// ModifiersAllowed, CanSpawnOnVendor (and MaxStack and ValueMult above) keep their reset value when
+// absent, so an entry need not switch on what every ordinary item has.
 #define LIFESTONE_ITEM_FLAG_KEYS(K) \
     K(Flag, CanBeUsed, false) K(Flag, MightBeAbleToUse, false) K(Flag, InfiniteUses, false) \
     K(Flag, MustBeEquippedToUse, false) K(Flag, UsedAutomatically, false) K(Flag, StatusEffectUseLevel, false) \
@@ -209,17 +211,77 @@ public:
     // The entry whose "Name" a special item shows as its base name: up the "Base" chain by rarity.
     static DatabaseEntry* FindBaseItemEntry(DatabaseEntry* entry, int rarity, bool followQuality = false);
 
-    // The money value; with timesStack a stack counts every piece. Until the value rules compute it,
-    // the cached value is taken as it stands (a stale -1 counts as 0).
-    int GetValue(bool timesStack) const;
-
-    // Tooltip markers "^f001^c061" (start) and "^c145^f002" (end), once per time stat is among
-    // HighlightStats; never for the Armor stat.
-    void AppendStatHighlightStart(int stat, std::string& text) const;
-    void AppendStatHighlightEnd(int stat, std::string& text) const;
-
+    // Requirements, placement and durability (gamedata/ItemBaseRequirements.cpp).
+    // Attribute i (0 Strength to 5 Captain): an item that lowers it by n requires n + 1 of it.
+    int GetStatRequirement(int attribute) const;
+    bool CanBeUsedBy(const EntityBase* character, bool allowUnidentified, bool skipRequirements) const;
+    bool AllowsClass(const DatabaseEntry* classEntry) const;
+    // container: the entity a Loot group shows, or none.
+    bool CanBePlacedInSlot(const EntityBase* character, int slot, int slotType, int group,
+                           const EntityBase* container) const;
+    bool ConflictsWithEquippedGroup(int group, const InventoryBase* inventory) const;
+    bool IsUseFromInventory() const { return CanBeUsed && !UseOnPickup; }
+    bool HasKeyName(const std::string& name) const;
+    bool HasKeyNames() const { return !KeyNames.empty(); }
+    bool IsUndroppable() const { return IsSkillEngaged() || NoDrop; }
+    // Unbreakable items and armour plating are never damaged, low or broken here.
+    bool HasDurability() const;
+    bool IsBroken() const;
+    bool IsDamaged() const;
+    bool IsDurabilityLow() const;
+    bool IsRepairable() const { return !Crystal && !Obsidian && !CantBeRepaired; }
+    void AddMaxDurability(int delta);
+    void SetStackCount(int count);
+    bool IsStacked() const { return MaxStack > 1 && StackCount > 1; }
+    void SetOwnerEntity(EntityBase* entity);
+    void AddInternalMagicFind(float amount);
     // Install timer.
+    float GetInstallTime(const EntityBase* character) const;
     bool IsInstalling() const;
+    // Crew.
+    bool IsCrewUnhappy() const;
+    bool IsCrewLeaving() const;
+    void SetupCrewDurability(int level);
+    // Tooltip markers "^f001^c061" (start) and "^c145^f002" (end), once per time value is in the
+    // list the flags choose: HighlightStats (with statKind never for Armor), HighlightDynamicStats or
+    // HighlightItemAttributes.
+    void HighlightStart(int value, std::string& text, bool statKind, bool dynamicKind, bool anyStatKind) const;
+    void HighlightEnd(int value, std::string& text, bool statKind, bool dynamicKind, bool anyStatKind) const;
+    // Items that level with use: whether their rolled value lags the entry's at their level.
+    bool IsMaxDamageBehind() const;
+    bool IsDefenseBehind() const;
+    bool IsArmorBehind() const;
+    static int PackHighLow16(int high, int low);
+    static std::pair<int, int> UnpackHighLow16(int value); // (low, high)
+    static int GetIntAt(const std::vector<int>& list, int index);
+
+    // Names, values and prices (gamedata/ItemBaseValue.cpp).
+    std::string GetDisplayName(bool full, bool colored);
+    bool HasRandomName() const;
+    const std::string& GetRandomName();
+    std::string GetBasicTypeName() const;
+    // Fills CachedValue.
+    void ComputeValue() const;
+    float GetBaseValueFormula(float dps, float armor, float defense) const;
+    // The money value; with timesStack a stack counts every piece. Saturates.
+    int GetValue(bool timesStack) const;
+    int GetSellValue() const;
+    int GetRepairCost() const;
+    int GetCrewBaseCost() const;
+    int GetGamblePrice() const;
+    int GetReducePowerLoadCost() const;
+    int GetIncreaseDurabilityCost() const;
+    int GetEnhanceCost() const;
+    bool IsGuardItem() const { return BoundEntry && BoundArchetype; }
+    int GetGuardLevel(int fallback) const;
+    int GetGuardTax() const;
+    bool IsBetterThan(const EntityBase* character, const ItemBase* other, bool preferValue) const;
+    bool IsBetterThanEquipped(const EntityBase* character) const;
+    bool SameCompareGroup(const ItemBase* other) const;
+    float GetTimeOnGround(int level) const;
+    int RollDropAmount() const;
+    int GetModifierLevelOfType(const DatabaseEntry* typeEntry) const;
+    int GetSetBonusCount(const StatusEffectBase* effect) const;
 
     // Magic modifiers (gamedata/ItemBaseModifiers.cpp).
     static float ReadBasePerLevel(const DatabaseEntry* entry, const std::string& key, int level,
@@ -386,8 +448,8 @@ public:
     int Slot = -1;
     SafePointer OwnerEntity; // the owner of the holding inventory
     int StackCount = 1;
-    int CachedValue = -1; // -1: not yet computed
-    int CachedGuardTax = -1;
+    mutable int CachedValue = -1; // -1: not yet computed
+    mutable int CachedGuardTax = -1;
     DatabaseEntry* BoundEntry = nullptr;         // a guard's MonsterType or a technology
     MonsterArchetype* BoundArchetype = nullptr;  // the archetype of a guard's MonsterType
 
@@ -404,6 +466,11 @@ private:
     void ReadSet(DatabaseEntry* entry);
     void ReadEntryModifiers(DatabaseEntry* entry);
     void ReadCombatValues(DatabaseEntry* entry);
+    // The automatic armour of the balance tables at a level.
+    float AutoArmorAt(int level) const;
+    // The guard level of the bound entry; 0 or less when it has none.
+    int BoundGuardLevel() const;
+    bool IsBrokenForGood() const;
     void ApplyItemWideBonuses();
     bool ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, DatabaseEntry*& entry,
                     ItemRecordValues& read) const;

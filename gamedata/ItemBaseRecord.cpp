@@ -290,6 +290,8 @@ void ItemBase::RollInstanceValues()
     PowerLoad = powerLoad > 0 ? RollIntSpread(powerLoad) : powerLoad;
     MinDamage[DamageType::Physical] = RollIntSpread(MinDamage[DamageType::Physical]);
     MaxDamage[DamageType::Physical] = RollIntSpread(MaxDamage[DamageType::Physical]);
+    if (Crew)
+        SetupCrewDurability(ItemLevel);
     MaxDurability = DurabilityTiedToStat == CharacterStat::ArmorPlating ? StatChanges.Get(CharacterStat::MaxArmorPlating)
                                                                          : RollIntSpread(MaxDurability);
     if (g_gameData)

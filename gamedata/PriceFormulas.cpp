@@ -125,7 +125,7 @@ int PriceFormulas::GetInventoryIdentifyCost(const InventoryBase* inventory) cons
     for (int group = 0; group < kIdentifyGroups; ++group)
     {
         const InventoryGroup* slots = inventory->GetGroup(group);
-        if (!slots || slots->UpdateLock)
+        if (!slots || slots->borrowed)
             continue;
         for (int slot = 0; slot < slots->GetSlotCount(); ++slot)
             total += GetItemIdentifyCost(slots->GetItem(slot));

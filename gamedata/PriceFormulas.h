@@ -29,7 +29,7 @@ public:
 
     // 0 for no item or an item that is not magic.
     int GetItemIdentifyCost(const ItemBase* item) const;
-    // Over the Main, Equipment and bag groups, skipping update-locked groups; 0 without an inventory.
+    // Over the Main, Equipment and bag groups, skipping borrowed groups; 0 without an inventory.
     int GetInventoryIdentifyCost(const InventoryBase* inventory) const;
 
     // Structure repair from current up to full; never below 0.

@@ -127,7 +127,7 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
         if (change != 0)
         {
             if (item)
-                item->AppendStatHighlightStart(stat, out);
+                item->HighlightStart(stat, out, true, false, false);
             if (stat == CharacterStat::ExtraMoney || stat == CharacterStat::ItemsChance ||
                 stat == CharacterStat::MagicChance)
                 out += FormatString("%+d%% %s\n", change, name.c_str());
@@ -137,7 +137,7 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
             else
                 out += FormatString("%+d %s\n", change, name.c_str());
             if (item)
-                item->AppendStatHighlightEnd(stat, out);
+                item->HighlightEnd(stat, out, true, false, false);
         }
         const int own = StatMultipliers.Get(stat);
         if (own != 0)

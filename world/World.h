@@ -198,7 +198,7 @@ public:
     // The named start position of the level's area; (0, 0) outside the world.
     void GetLevelAreaStartPosition(int index, const std::string& positionName, float& x, float& y) const override;
     bool IsSecretLevel(int index) const override;
-    bool IsTownLevel(int index) const;
+    bool IsTownLevel(int index) const override;
     bool IsFakeLevel(int index) const;
     bool IsSubLevel(int index) const;
     int GetRootLevel(int index) const;

@@ -52,6 +52,9 @@ ItemBaseArmor
 	BaseValue 8
 	BaseValuePerLevel 3
 	MaxModifiers 3
+	InstallTimeMin 1
+	InstallTimeMax 4
+	InstallStatReductionMult 0.1
 	MagicRequirement Armor
 	HighlightStat Armor
 	HighlightItemAttribute Armor
@@ -261,6 +264,20 @@ ItemAmulet
 	Base ItemBaseJewelry
 	Name $$ItemAmulet$$
 	ItemType Neck
+	ExclusiveItemGroup 1
+}
+
+// Worn on the neck or as a trinket, but only one talisman at a time (exclusive group 1).
+ItemTalisman
+{
+	Base ItemBaseJewelry
+	Name $$ItemTalisman$$
+	ItemType Jewelry
+	ExclusiveItemGroup 1
+	InstallTimeMin 2
+	InstallTimeMax 10
+	InstallStatReductionMult 0.5
+	SpiritReqBase 6
 }
 
 ItemRing
@@ -345,6 +362,19 @@ ItemKeyBasic
 	MaxStack 5
 }
 
+ItemSkeletonKey
+{
+	Type Item
+	Name $$ItemSkeletonKey$$
+	KeyName KeyBasic
+	KeyName KeyIron
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	NoSell 1
+	ForcedItemSlot 1
+}
+
+// Bags: "Size" is the slots a bag gives, at most 34 (a network update sends 34 slots a group).
 ItemPouch
 {
 	Type Item
@@ -353,6 +383,44 @@ ItemPouch
 	Size 8
 	ModifiersAllowed 0
 	BaseValue 30
+	HighlightItemAttribute BagSlot
+}
+
+ItemSatchel
+{
+	Type Item
+	Name $$ItemSatchel$$
+	ItemType Bag
+	Size 12
+	ModifiersAllowed 0
+	BaseValue 60
+	HighlightItemAttribute BagSlot
+}
+
+ItemBackpack
+{
+	Type Item
+	Name $$ItemBackpack$$
+	ItemType Bag
+	Size 20
+	ItemLevel 10
+	MinLevel 8
+	ModifiersAllowed 0
+	BaseValue 150
+	HighlightItemAttribute BagSlot
+}
+
+ItemExpeditionPack
+{
+	Type Item
+	Name $$ItemExpeditionPack$$
+	ItemType Bag
+	Size 34
+	ItemLevel 25
+	MinLevel 20
+	ModifiersAllowed 0
+	NoSell 1
+	BaseValue 500
 	HighlightItemAttribute BagSlot
 }
 

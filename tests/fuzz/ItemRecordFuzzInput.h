@@ -5,6 +5,8 @@
 // aborts. The items fixture (tests/fixtures/items) is the database.
 #pragma once
 
+#include "FixtureWorld.h"
+
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/DeltaRecord.h"
@@ -38,43 +40,10 @@ inline void CheckItem(bool condition, const char* what)
     }
 }
 
-// The fixture database, GameData and a Random, installed for the life of the object.
-class ItemRecordWorld
+class ItemRecordWorld : public FixtureWorld
 {
 public:
-    ItemRecordWorld() : m_savedDatabase(g_database), m_savedGameData(g_gameData), m_savedRandom(g_random)
-    {
-        g_random = &m_random;
-        m_random.Seed(0, 1u);
-        g_database = &m_database;
-        g_gameData = nullptr;
-        int index = 0;
-        for (const char* name : {"gamesystem.gdb", "items.gdb"})
-        {
-            std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/items/" + name, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            m_database.LoadText(index++, name, 0, -1, text.str());
-        }
-        GameData::Create();
-        CheckItem(g_gameData != nullptr, "the fixture builds the game data");
-    }
-    ~ItemRecordWorld()
-    {
-        delete g_gameData;
-        g_gameData = m_savedGameData;
-        g_database = m_savedDatabase;
-        g_random = m_savedRandom;
-    }
-    ItemRecordWorld(const ItemRecordWorld&) = delete;
-    ItemRecordWorld& operator=(const ItemRecordWorld&) = delete;
-
-private:
-    Database m_database;
-    Random m_random;
-    Database* m_savedDatabase;
-    GameData* m_savedGameData;
-    Random* m_savedRandom;
+    ItemRecordWorld() : FixtureWorld("items") {}
 };
 
 enum RecordMode

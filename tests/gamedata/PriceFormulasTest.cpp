@@ -4,6 +4,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "support/TestInventory.h"
 #include "support/TestItem.h"
 #include "gamedata/PricesTestSupport.h"
 
@@ -26,6 +27,7 @@ protected:
         ItemBase* item = new TestItem();
         item->CachedValue = value;
         item->StackCount = stack;
+        item->MaxStack = stack; // a stack counts every piece only where the entry stacks
         item->PrefixCount = 1;
         return item;
     }
@@ -260,15 +262,22 @@ TEST_F(PriceFormulasTest, IdentifyCostsOfItemsAndInventories)
     EXPECT_EQ(g_gameData->GetItemIdentifyCost(stack.get()), 28); // 0.17 x 400 x 0.4
 
     EXPECT_EQ(g_gameData->GetInventoryIdentifyCost(nullptr), 0);
-    InventoryBase inventory;
-    for (int group : {int(InventoryGroupIndex::Main), int(InventoryGroupIndex::Bag1),
-                      int(InventoryGroupIndex::Bag4), int(InventoryGroupIndex::Stash)})
-        inventory.GetGroup(group)->SetSlotCount(3);
-    inventory.SetItem(InventoryGroupIndex::Main, 0, MagicItem(500));
-    inventory.SetItem(InventoryGroupIndex::Main, 2, MagicItem(200, 2));
-    inventory.SetItem(InventoryGroupIndex::Bag4, 1, MagicItem(500));
-    inventory.SetItem(InventoryGroupIndex::Bag1, 0, MagicItem(500));
-    inventory.SetItem(InventoryGroupIndex::Stash, 0, MagicItem(500));
-    inventory.GetGroup(InventoryGroupIndex::Bag1)->UpdateLock = true;
+    TestInventory inventory;
+    inventory.SetGroupSize(InventoryGroupIndex::Main, 6);
+    inventory.SetGroupSize(InventoryGroupIndex::Stash, 3);
+    for (int slot = 0; slot < 4; ++slot) // bags of three slots size Bag1 to Bag4
+    {
+        auto* bag = new TestItem();
+        bag->ItemType = ItemType::Bag;
+        bag->Size = 3;
+        inventory.SetItem(InventoryGroupIndex::Main, slot, bag, false, false);
+    }
+    inventory.SetItem(InventoryGroupIndex::Main, 4, MagicItem(500), false, false);
+    inventory.SetItem(InventoryGroupIndex::Main, 5, MagicItem(200, 2), false, false);
+    inventory.SetItem(InventoryGroupIndex::Bag4, 1, MagicItem(500), false, false);
+    inventory.SetItem(InventoryGroupIndex::Bag1, 0, MagicItem(500), false, false);
+    inventory.SetItem(InventoryGroupIndex::Stash, 0, MagicItem(500), false, false);
+    inventory.GetGroup(InventoryGroupIndex::Bag1)->borrowed = true; // another holder's items
     EXPECT_EQ(g_gameData->GetInventoryIdentifyCost(&inventory), 29 + 28 + 29);
+    delete inventory.GetItem(InventoryGroupIndex::Bag1, 0); // borrowed groups never delete theirs
 }

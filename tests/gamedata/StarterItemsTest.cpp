@@ -142,3 +142,38 @@ TEST_F(StarterItemsTest, SpecialItemsAndModifiersAreWhatTheySay)
     EXPECT_EQ(ReadItem("ItemKeyBasic")->KeyNames, std::vector<std::string>{"KeyBasic"});
     EXPECT_EQ(ReadItem("ItemPouch")->Size, 8);
 }
+
+TEST_F(StarterItemsTest, BagsKeysInstallTimesAndValues)
+{
+    // Bags of several sizes, none beyond the 34 slots a network update sends.
+    std::set<int> sizes;
+    for (DatabaseEntry* entry : EntriesOfType("Item"))
+        if (DatabaseEntry::GetString(entry, "ItemType") == "Bag")
+        {
+            const int size = ReadItem(entry->Name())->Size;
+            EXPECT_GT(size, 0) << entry->Name();
+            EXPECT_LE(size, 34) << entry->Name();
+            sizes.insert(size);
+        }
+    EXPECT_GE(sizes.size(), 3u);
+
+    const auto key = ReadItem("ItemSkeletonKey");
+    EXPECT_TRUE(key->HasKeyName("keybasic"));
+    EXPECT_TRUE(key->HasKeyName("KeyIron"));
+
+    // The talisman and the amulet share an exclusive group and install over time.
+    const auto talisman = ReadItem("ItemTalisman");
+    EXPECT_EQ(talisman->ExclusiveItemGroup, ReadItem("ItemAmulet")->ExclusiveItemGroup);
+    EXPECT_GT(talisman->ExclusiveItemGroup, 0);
+    EXPECT_FLOAT_EQ(talisman->GetInstallTime(nullptr), 2.0f);
+    EXPECT_GT(ReadItem("ItemChainShirt")->InstallTimeMax, 0.0f);
+
+    // Every sellable item is worth something and shows a name.
+    for (const char* name : {"ItemSword", "ItemChainShirt", "ItemPouch", "ItemBackpack", "ItemRuby", "ItemAmulet"})
+    {
+        auto item = MakeItem(name);
+        EXPECT_GT(item->GetValue(false), 0) << name;
+        EXPECT_GT(item->GetSellValue(), 0) << name;
+        EXPECT_FALSE(item->GetDisplayName(true, true).empty()) << name;
+    }
+}
