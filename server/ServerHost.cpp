@@ -59,7 +59,12 @@ void ServerHost::AccumulateTime(uint32_t frameMilliseconds, bool paused)
 void ServerHost::Update(float dt)
 {
     (void)dt;
+    // Fixed steps whatever the frame took: each pending tick is one step of the world.
+    const int ticks = m_pendingTicks;
     m_pendingTicks = 0;
+    if (g_game && m_gameRunning)
+        for (int i = 0; i < ticks; ++i)
+            g_game->Update(float(kServerTickMilliseconds) / 1000.0f);
     // In-process loopback: the local client's command lines run on the server side.
     if (!g_localClientLines || !g_commandSystem)
         return;
@@ -99,13 +104,24 @@ void ServerHost::QueueEntityRemoval(int id)
         client.removedEntities.push_back(id);
 }
 
+void ServerHost::BroadcastCommand(const std::string& line)
+{
+    for (ServerClient& client : clients)
+        client.QueueCommand(line);
+}
+
 void ServerHost::QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
                                  float volume, bool ownClientOnly)
 {
-    (void)sound;
-    (void)entityId;
-    (void)position;
-    (void)range;
-    (void)volume;
-    (void)ownClientOnly;
+    for (ServerClient& client : clients)
+    {
+        bool hears = client.playerId >= 0 && client.playerId == entityId;
+        if (!hears && !ownClientOnly)
+        {
+            const Entity* player = g_game ? g_game->GetEntity(client.playerId) : nullptr;
+            hears = player && WorldPos2::Distance(player->position, position) < range;
+        }
+        if (hears)
+            client.soundEvents.push_back({sound, entityId, position, range, volume});
+    }
 }

@@ -10,6 +10,15 @@
 class Entity;
 class MessageBuffer;
 
+struct ServerSoundEvent
+{
+    std::string sound;
+    int entityId = -1;
+    WorldPos2 position;
+    float range = 0.0f;
+    float volume = 0.0f;
+};
+
 // One connection of the server: its player and the reliable lines waiting to go out to it.
 class ServerClient
 {
@@ -22,6 +31,7 @@ public:
     std::vector<std::string> commandQueue;
     uint32_t nextCommandSequence = 0;
     std::vector<int> removedEntities; // ids to tell the client are gone
+    std::vector<ServerSoundEvent> soundEvents; // sent with the next state record
 };
 
 constexpr uint32_t kServerTickMilliseconds = 50;
@@ -67,7 +77,10 @@ public:
     ServerClient* FindClient(const Entity* player);
     // Queues the id as removed for every connection.
     void QueueEntityRemoval(int id);
-    // A positional sound for the clients near it; sounds travel with the state records.
+    // Queues the line on every connection, also those not yet playing.
+    void BroadcastCommand(const std::string& line);
+    // A positional sound for every client whose player is the entity or stands nearer than the range
+    // (only the entity's own client when asked); sounds travel with the state records.
     void QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
                          float volume, bool ownClientOnly);
 
