@@ -156,7 +156,7 @@ void LevelState::AddRespawn(const WorldPos2& position, float delay, bool countKi
     RespawnEntry entry;
     entry.position = position;
     // World modifiers of "RespawnTime" join here once they exist.
-    const float varied = RandomVary(delay, kRespawnVary);
+    const float varied = g_random ? RandomVary(delay, kRespawnVary) : delay;
     entry.timer.duration = varied;
     entry.timer.remaining = varied;
     entry.timer.armed = true;
