@@ -1,48 +1,20 @@
 // Generating the starter "World" at each size, as the server does for a new world and the client
 // when it joins. The counter "ticks" is the time of one generation in 50 ms server ticks.
-#include "content/Database.h"
-#include "content/FileSystem.h"
-#include "content/NameGenerator.h"
-#include "core/ColorTable.h"
-#include "core/Random.h"
-#include "gamedata/GameData.h"
-#include "platform/SdlFileSystem.h"
+#include "StarterContent.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 namespace
 {
 constexpr double kTickSeconds = 0.05; // one fixed server tick
 
-// The starter content, loaded once for every size.
-struct StarterContent
-{
-    StarterContent()
-    {
-        data = (std::filesystem::temp_directory_path() / "lifestone-bench-world").string();
-        FileSystem::Install(new SdlFileSystem(LIFESTONE_BINARY_DIR, data), "Assets");
-        g_fileSystem->MountArchives();
-        g_colorTable = &colors;
-        g_random = &random;
-        g_database = new Database();
-        g_database->Load();
-        GameData::Create();
-        g_nameGenerator = &names;
-    }
-    std::string data;
-    ColorTable colors;
-    Random random;
-    NameGenerator names;
-};
-
 void GenerateStarterWorld(benchmark::State& state, const char* size)
 {
-    static StarterContent content;
+    bench::LoadStarterContent();
     World world;
     int32_t seed = 1;
     int levels = 0;

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,6 @@ public:
     // The purge: empties the least recently visited level nobody is near when the table fills.
     void PurgeEntities(bool force, int sparedLevel, int depth);
     bool PurgeLevel(LevelState* state, bool deleteNow);
-    int GetUsedSlotCount() const { return CountEntities(); }
 
     // Level states: respawns, exploration around players.
     void UpdateLevelState(int level, LevelState* state, float dt);
@@ -229,8 +229,10 @@ public:
     void AddToSpatialIndex(Entity* entity);
     void MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
     void RemoveFromSpatialIndex(Entity* entity);
-    // Candidate ids of the position's level and its eight neighbours (radius + 64 with the edge flag).
-    void CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out);
+    // Candidate ids of the position's level and its eight neighbours (radius + 64 with the edge flag);
+    // with insideOnly only entries whose point lies in the searched square.
+    void CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
+                              bool insideOnly = false);
     void CollectLevelEntityIds(int level, std::vector<int>& out) const;
     // Entities at most radius away (minus their own radius with the edge flag; from their destination
     // with the destination flag), in candidate order. Appends to out.
@@ -282,8 +284,8 @@ public:
     bool SendCovenantMsg(const Covenant* covenant, int type, const std::string& text, int specificType, bool log);
     // The "chat" command: "name: text" to every connection.
     void BroadcastChat(const std::vector<std::string>& arguments, ServerClient* sender);
-    // Player-supplied text made safe inside a quoted field of a line: quotes and control characters
-    // become blanks and the text-key markers are taken out.
+    // Player-supplied text made safe inside a quoted field of a line: double quotes become single ones,
+    // control characters blanks, and the text-key markers are taken out.
     static std::string SanitizePlayerText(const std::string& text);
 
     // Times that follow the level difference, and the monster health factor of the difficulty.
@@ -372,22 +374,35 @@ public:
     int archNemesisQuest = -1;
 
 private:
-    // Steps of the tick that belong to later systems; each does nothing until its system exists.
+    // Steps of the tick.
     void TrackPlayerLevels();
-    void SpawnAmbientObjects() {}
     void UpdateEntities(float dt);
-    void UpdateQuests(float dt) { (void)dt; }
-    void UpdateNpcChats(float dt) { (void)dt; }
     void PayCovenantUpkeep();
     void UpdateMonsterTaunts();
+    void AdvanceTimeOfDay(float dt);
+    void DeleteDeferredEntities();
+    // Steps that belong to later systems; each does nothing until its system exists.
+    void SpawnAmbientObjects() {}
+    void UpdateQuests(float dt) { (void)dt; }
+    void UpdateNpcChats(float dt) { (void)dt; }
     Quest* PickTauntQuest() { return nullptr; }
     void UpdateZombieThreats(float dt) { (void)dt; }
     void UpdateEndGame(float dt) { (void)dt; }
-    void AdvanceTimeOfDay(float dt);
     void CheckBanishment(SafePointer& who, bool voteNow) { (void)who; (void)voteNow; }
     void UpdateNpcFights(float dt) { (void)dt; }
     void UpdateSearches(float dt) { (void)dt; }
-    void DeleteDeferredEntities();
+
+    // Lists the range queries borrow, one set per nesting depth: a filter test may query again while
+    // an outer list is walked, and steady play allocates nothing.
+    struct QueryScratch
+    {
+        std::vector<int> ids;
+        std::vector<Entity*> candidates;
+    };
+    QueryScratch& BorrowQueryScratch();
+    void ReturnQueryScratch() { --m_queryDepth; }
+    std::vector<std::unique_ptr<QueryScratch>> m_queryScratch;
+    int m_queryDepth = 0;
 
     // While the entity loop runs, entities a forced purge takes out wait here to be deleted after it.
     bool m_updatingEntities = false;

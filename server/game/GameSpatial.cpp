@@ -82,16 +82,13 @@ void Game::MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const World
     if (!oldState)
     {
         if (newState)
-        {
-            auto* entry = new QuadTreeEntry{entity->entityId, to.x, to.y};
-            newState->quadTree.Insert(entry);
-        }
+            newState->quadTree.Insert(QuadTreeEntry{entity->entityId, to.x, to.y});
         return;
     }
     if (newState)
         QuadTreeNode::Move(from.x, from.y, oldState->quadTree, to.x, to.y, newState->quadTree, entity->entityId);
     else
-        oldState->quadTree.Remove(from.x, from.y, entity->entityId, true);
+        oldState->quadTree.Remove(from.x, from.y, entity->entityId);
 }
 
 void Game::RemoveFromSpatialIndex(Entity* entity)
@@ -99,10 +96,11 @@ void Game::RemoveFromSpatialIndex(Entity* entity)
     if (!entity || entity->entityId < 0)
         return;
     if (LevelState* state = GetLevelState(entity->position.cell))
-        state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId, true);
+        state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId);
 }
 
-void Game::CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out)
+void Game::CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
+                                bool insideOnly)
 {
     ++rangeQueryCount;
     out.clear();
@@ -111,12 +109,12 @@ void Game::CollectEntityIdsNear(const WorldPos2& position, float radius, bool ed
     const LevelState* own = GetLevelState(position.cell);
     if (!own)
         return;
-    own->QueryQuadTree(position, radius, out);
+    own->QueryQuadTree(position, radius, out, insideOnly);
     for (int direction = 0; direction < kLevelDirections; ++direction)
     {
         const int neighbour = g_worldLayout ? g_worldLayout->GetLevelNeighbor(position.cell, direction) : -1;
         if (const LevelState* state = GetLevelState(neighbour))
-            state->QueryQuadTree(position, radius, out);
+            state->QueryQuadTree(position, radius, out, insideOnly);
     }
 }
 
@@ -126,12 +124,21 @@ void Game::CollectLevelEntityIds(int level, std::vector<int>& out) const
         state->quadTree.CollectEntityIds(out);
 }
 
+Game::QueryScratch& Game::BorrowQueryScratch()
+{
+    if (m_queryDepth >= int(m_queryScratch.size()))
+        m_queryScratch.push_back(std::make_unique<QueryScratch>());
+    return *m_queryScratch[std::size_t(m_queryDepth++)];
+}
+
 void Game::QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
                                  std::vector<Entity*>& out)
 {
-    // Each call keeps its own ids: a filter test may query again while this list is walked.
-    std::vector<int> ids;
-    CollectEntityIdsNear(position, radius, edge, ids);
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    // The tree holds positions: a position query keeps only the points in the square, which hold
+    // every candidate within the radius (and, with the edge flag, within the radius plus 64).
+    // Destinations may lie outside it, so they take whole leaves.
+    CollectEntityIdsNear(position, radius, edge, ids, !destination);
     for (int id : ids)
     {
         Entity* candidate = GetEntity(id);
@@ -143,6 +150,7 @@ void Game::QueryEntitiesInRadius(const WorldPos2& position, float radius, bool e
         if (radius >= distance)
             out.push_back(candidate);
     }
+    ReturnQueryScratch();
 }
 
 void Game::GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
@@ -150,11 +158,13 @@ void Game::GetEntitiesInRange(const Entity* querier, float radius, int filter, c
 {
     if (edge && querier)
         radius += querier->radius;
-    std::vector<Entity*> candidates;
+    std::vector<Entity*>& candidates = BorrowQueryScratch().candidates;
+    candidates.clear();
     QueryEntitiesInRadius(position, radius, edge, destination, candidates);
     for (Entity* candidate : candidates)
         if (PassesFilter(querier, candidate, filter))
             out.push_back(candidate);
+    ReturnQueryScratch();
 }
 
 void Game::GetEntitiesAroundEntity(const Entity* entity, std::vector<Entity*>& out, float radius, int filter, bool edge)
@@ -165,7 +175,8 @@ void Game::GetEntitiesAroundEntity(const Entity* entity, std::vector<Entity*>& o
 
 Entity* Game::GetClosestEntityInRange(int filter, const Entity* querier, const WorldPos2& position, float radius)
 {
-    std::vector<Entity*> found;
+    std::vector<Entity*>& found = BorrowQueryScratch().candidates;
+    found.clear();
     GetEntitiesInRange(querier, radius, filter, position, false, false, found);
     Entity* closest = nullptr;
     float best = 0.0f;
@@ -178,6 +189,7 @@ Entity* Game::GetClosestEntityInRange(int filter, const Entity* querier, const W
             best = d;
         }
     }
+    ReturnQueryScratch();
     return closest;
 }
 

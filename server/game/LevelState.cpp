@@ -179,19 +179,15 @@ void LevelState::AddToQuadTree(const Entity* entity)
 {
     if (!entity)
         return;
-    auto* entry = new QuadTreeEntry;
-    entry->id = entity->entityId;
-    entry->x = entity->position.x;
-    entry->y = entity->position.y;
-    quadTree.Insert(entry);
+    quadTree.Insert(QuadTreeEntry{entity->entityId, entity->position.x, entity->position.y});
 }
 
-void LevelState::QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out) const
+void LevelState::QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out, bool insideOnly) const
 {
     WorldPos2 local = position;
     if (local.cell != levelIndex)
         local.ChangeCell(levelIndex);
-    quadTree.QuerySquare(local.x, local.y, radius, out);
+    quadTree.QuerySquare(local.x, local.y, radius, out, insideOnly);
 }
 
 void LevelState::Save(MessageBuffer& buffer) const

@@ -49,7 +49,7 @@ public:
     void AddRespawn(const WorldPos2& position, float delay, bool countKill);
     void RemoveRespawnNear(const WorldPos2& position);
     void AddToQuadTree(const Entity* entity);
-    void QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out) const;
+    void QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out, bool insideOnly = false) const;
 
     void Save(MessageBuffer& buffer) const;
     // False, with the reason in the log, for a record that claims more than the level or the data holds.

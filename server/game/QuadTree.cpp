@@ -20,8 +20,6 @@ void QuadTreeNode::Destroy()
         delete child;
         child = nullptr;
     }
-    for (QuadTreeEntry* entry : entries)
-        delete entry;
     entries.clear();
 }
 
@@ -46,13 +44,13 @@ void QuadTreeNode::Split()
 
 void QuadTreeNode::Redistribute()
 {
-    std::vector<QuadTreeEntry*> moving;
+    std::vector<QuadTreeEntry> moving;
     moving.swap(entries);
-    for (QuadTreeEntry* entry : moving)
-        children[std::size_t(ChildIndexFor(entry->x, entry->y))]->Insert(entry);
+    for (const QuadTreeEntry& entry : moving)
+        children[std::size_t(ChildIndexFor(entry.x, entry.y))]->Insert(entry);
 }
 
-void QuadTreeNode::Insert(QuadTreeEntry* entry)
+void QuadTreeNode::Insert(const QuadTreeEntry& entry)
 {
     if (IsLeaf())
     {
@@ -63,62 +61,56 @@ void QuadTreeNode::Insert(QuadTreeEntry* entry)
         }
         Split();
     }
-    children[std::size_t(ChildIndexFor(entry->x, entry->y))]->Insert(entry);
+    children[std::size_t(ChildIndexFor(entry.x, entry.y))]->Insert(entry);
     if (!entries.empty())
         Redistribute();
 }
 
-QuadTreeEntry* QuadTreeNode::Remove(float x, float y, int id, bool deleteEntry)
+bool QuadTreeNode::Remove(float x, float y, int id, QuadTreeEntry* taken)
 {
     QuadTreeNode* node = this;
     while (node->entries.empty() && !node->IsLeaf())
         node = node->children[std::size_t(node->ChildIndexFor(x, y))];
     auto it = std::find_if(node->entries.begin(), node->entries.end(),
-                           [id](const QuadTreeEntry* e) { return e->id == id; });
+                           [id](const QuadTreeEntry& e) { return e.id == id; });
     if (it == node->entries.end())
-        return nullptr;
-    QuadTreeEntry* entry = *it;
+        return false;
+    if (taken)
+        *taken = *it;
     node->entries.erase(it);
-    if (deleteEntry)
-    {
-        delete entry;
-        return nullptr;
-    }
-    return entry;
+    return true;
 }
 
 void QuadTreeNode::Move(float oldX, float oldY, QuadTreeNode& oldTree, float newX, float newY, QuadTreeNode& newTree,
                         int id)
 {
-    QuadTreeEntry* entry = oldTree.Remove(oldX, oldY, id, false);
-    if (!entry)
-    {
-        entry = new QuadTreeEntry;
-        entry->id = id;
-    }
-    entry->x = newX;
-    entry->y = newY;
-    newTree.Insert(entry);
+    // An entry the old tree lacks is made anew.
+    oldTree.Remove(oldX, oldY, id);
+    newTree.Insert(QuadTreeEntry{id, newX, newY});
 }
 
-void QuadTreeNode::QuerySquare(float x, float y, float halfSide, std::vector<int>& out) const
+void QuadTreeNode::QuerySquare(float x, float y, float halfSide, std::vector<int>& out, bool insideOnly) const
 {
+    // A leaf inside a node lies within the node's bounds: a node the square misses holds no leaf it
+    // meets, so skipping it changes neither the ids nor their order.
+    if (x + halfSide < minX || x - halfSide > maxX || y + halfSide < minY || y - halfSide > maxY)
+        return;
     if (!IsLeaf())
     {
         for (const QuadTreeNode* child : children)
-            child->QuerySquare(x, y, halfSide, out);
+            child->QuerySquare(x, y, halfSide, out, insideOnly);
         return;
     }
-    if (x + halfSide < minX || x - halfSide > maxX || y + halfSide < minY || y - halfSide > maxY)
-        return;
-    for (const QuadTreeEntry* entry : entries)
-        out.push_back(entry->id);
+    for (const QuadTreeEntry& entry : entries)
+        if (!insideOnly ||
+            (entry.x >= x - halfSide && entry.x <= x + halfSide && entry.y >= y - halfSide && entry.y <= y + halfSide))
+            out.push_back(entry.id);
 }
 
 void QuadTreeNode::CollectEntityIds(std::vector<int>& out) const
 {
-    for (const QuadTreeEntry* entry : entries)
-        out.push_back(entry->id);
+    for (const QuadTreeEntry& entry : entries)
+        out.push_back(entry.id);
     if (!IsLeaf())
         for (const QuadTreeNode* child : children)
             child->CollectEntityIds(out);

@@ -24,20 +24,20 @@ public:
     QuadTreeNode(const QuadTreeNode&) = delete;
     QuadTreeNode& operator=(const QuadTreeNode&) = delete;
 
-    // Takes ownership of the entry.
-    void Insert(QuadTreeEntry* entry);
+    void Insert(const QuadTreeEntry& entry);
     // 0 = upper left, 1 = upper right, 2 = lower left, 3 = lower right; midlines go up and right.
     int ChildIndexFor(float x, float y) const;
     void Split();
     void Redistribute();
-    // The entry of the id, found by descending towards x, y; deleted when asked (then null), else
-    // handed back. Null when not found.
-    QuadTreeEntry* Remove(float x, float y, int id, bool deleteEntry);
+    // Takes out the entry of the id, found by descending towards x, y, and copies it to taken when
+    // given; false when not found.
+    bool Remove(float x, float y, int id, QuadTreeEntry* taken = nullptr);
     // Takes the entry out of the old tree (a new one when it is missing) and puts it into the new tree.
     static void Move(float oldX, float oldY, QuadTreeNode& oldTree, float newX, float newY, QuadTreeNode& newTree,
                      int id);
-    // Appends the ids of every leaf entry whose leaf meets the square around x, y.
-    void QuerySquare(float x, float y, float halfSide, std::vector<int>& out) const;
+    // Appends the ids of every entry held by a leaf that meets the square around x, y; with insideOnly
+    // only those whose own point lies in the square (a query by positions, which can never take the others).
+    void QuerySquare(float x, float y, float halfSide, std::vector<int>& out, bool insideOnly = false) const;
     void CollectEntityIds(std::vector<int>& out) const;
     void Destroy();
 
@@ -45,12 +45,12 @@ public:
     int GetCount() const { return int(entries.size()); }
     int GetDepth() const { return depth; }
     const QuadTreeNode* GetChild(int index) const { return children[std::size_t(index)]; }
-    const std::vector<QuadTreeEntry*>& GetEntries() const { return entries; }
+    const std::vector<QuadTreeEntry>& GetEntries() const { return entries; }
 
 private:
     float minX, minY, maxX, maxY;
     std::array<QuadTreeNode*, 4> children{};
-    std::vector<QuadTreeEntry*> entries; // owned
+    std::vector<QuadTreeEntry> entries; // by value: a query walks them without chasing pointers
     int capacity;
     int depth;
     int maxDepth;

@@ -7,9 +7,9 @@
 
 namespace
 {
-QuadTreeEntry* At(int id, float x, float y)
+QuadTreeEntry At(int id, float x, float y)
 {
-    return new QuadTreeEntry{id, x, y};
+    return QuadTreeEntry{id, x, y};
 }
 
 // The deepest node on the way to a point.
@@ -59,11 +59,10 @@ TEST(QuadTreeTest, EntriesAtOnePointGatherAtTheDeepestLevelAndStillComeOut)
     root.CollectEntityIds(ids);
     EXPECT_EQ(ids.size(), 14u);
 
-    EXPECT_EQ(root.Remove(10.0f, 10.0f, 99, true), nullptr); // not there
-    QuadTreeEntry* taken = root.Remove(10.0f, 10.0f, 3, false);
-    ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(taken->id, 3);
-    delete taken;
+    EXPECT_FALSE(root.Remove(10.0f, 10.0f, 99)); // not there
+    QuadTreeEntry taken;
+    ASSERT_TRUE(root.Remove(10.0f, 10.0f, 3, &taken));
+    EXPECT_EQ(taken.id, 3);
     EXPECT_EQ(leaf->GetCount(), 13);
 }
 
