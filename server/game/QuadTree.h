@@ -45,7 +45,6 @@ public:
     int GetCount() const { return int(entries.size()); }
     int GetDepth() const { return depth; }
     const QuadTreeNode* GetChild(int index) const { return children[std::size_t(index)]; }
-    const std::vector<QuadTreeEntry>& GetEntries() const { return entries; }
 
 private:
     float minX, minY, maxX, maxY;
