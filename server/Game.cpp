@@ -2,6 +2,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/CommandSystem.h"
 #include "core/DeltaRecord.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
@@ -129,6 +130,7 @@ void Game::Reset()
     firstLevelBits.clear();
     secondLevelBits.clear();
     ClearEvents();
+    DeleteDeferredEntities();
     DeleteEntities();
     ClearEvents(); // entity destructors may have posted some
     players.clear();
@@ -456,6 +458,13 @@ void StartServerGame()
     if (!g_factionSystem)
         g_factionSystem = new FactionSystem;
     RegisterServerClasses();
+    if (g_commandSystem)
+        g_commandSystem->AddCommandEx(
+            [](const CommandArguments& arguments, ServerClient* sender, Player*) {
+                if (g_game)
+                    g_game->BroadcastChat(arguments, sender);
+            },
+            "s", "chat", "chatMessage", "Says a line to everyone in the game", false);
 }
 
 void StopServerGame()

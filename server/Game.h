@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class LevelState;
 class Listener;
 class Player;
 class Quest;
+class ServerClient;
 class Weather;
 
 // One slot of the entity table: the entity (none when free) and when the slot was last freed.
@@ -68,12 +70,21 @@ enum Value : int
 };
 } // namespace GameTimer
 
-// The flag bits of GetEntitiesInRange that the event sends use.
+// The flag bits of GetEntitiesInRange. A candidate passes every filter bit that is set, and then at
+// least one selection bit must select it: filter bits alone select nothing. The faction, kind and
+// sight bits join with the factions, projectiles, chests, torches and sight tests.
 namespace RangeFilter
 {
-constexpr int All = 0x1;
-constexpr int ExcludeSelf = 0x10;
-constexpr int AliveOnly = 0x40;
+constexpr int All = 0x1;           // select
+constexpr int Allies = 0x2;        // select
+constexpr int Hostiles = 0x4;      // select
+constexpr int ExcludeSelf = 0x10;  // filter
+constexpr int Dead = 0x20;         // select
+constexpr int AliveOnly = 0x40;    // filter
+constexpr int NoAllies = 0x100;    // filter
+constexpr int NoCovenant = 0x400;  // filter
+constexpr int EnemiesOnly = 0x1000; // filter
+constexpr int PetsOnly = 0x40000;  // filter
 } // namespace RangeFilter
 
 // The keys of "GameSystem" the game reads itself, each into the member named like the key.
@@ -195,19 +206,52 @@ public:
     bool AreAllMonstersDead() const;
     void PrintDebugCounters();
 
-    // The forced purge: frees levels' entities when the table is full, sparing one level. A hook
-    // until the purge exists; unset, nothing is purged.
-    using PurgeHook = std::function<void(Game& game, bool force, int sparedLevel, int depth)>;
-    void PurgeEntities(bool force, int sparedLevel, int depth);
-    PurgeHook purgeEntities;
+    // One fixed step of the world, in a fixed order; nothing runs while player 0 is missing.
+    void Update(float dt);
+    // Told the number (1 to 24) of each tick step as it begins; for tests and profiling.
+    std::function<void(int step)> tickStepObserver;
 
-    // Spatial index of the levels; nothing while no level keeps an index.
+    // The purge: empties the least recently visited level nobody is near when the table fills.
+    void PurgeEntities(bool force, int sparedLevel, int depth);
+    bool PurgeLevel(LevelState* state, bool deleteNow);
+
+    // Level states: respawns, exploration around players.
+    void UpdateLevelState(int level, LevelState* state, float dt);
+    void ExploreBlock(int level, int block, bool minimal);
+    int ExploreAround(const WorldPos2& position, bool minimal);
+    void ExploreAroundPlayers();
+    // Some active world quest targets the level.
+    bool IsQuestTargetLevel(int level) const;
+    // A town level where some covenant has its home.
+    bool IsCovenantHomeTown(int level) const;
+
+    // Spatial index: each level state keeps a tree of its entities. Ids and levels of -1 are ignored.
     void AddToSpatialIndex(Entity* entity);
     void MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
     void RemoveFromSpatialIndex(Entity* entity);
-    // Entities around an entity's position passing the RangeFilter bits, in slot order.
-    void GetEntitiesInRange(const Entity* querier, const WorldPos2& centre, float radius, int filter,
-                            std::vector<Entity*>& out);
+    // Candidate ids of the position's level and its eight neighbours (radius + 64 with the edge flag);
+    // with insideOnly only entries whose point lies in the searched square.
+    void CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
+                              bool insideOnly = false);
+    void CollectLevelEntityIds(int level, std::vector<int>& out) const;
+    // Entities at most radius away (minus their own radius with the edge flag; from their destination
+    // with the destination flag), in candidate order. Appends to out.
+    void QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
+                               std::vector<Entity*>& out);
+    // The entities around a position passing the RangeFilter bits, appended to out.
+    void GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
+                            bool destination, std::vector<Entity*>& out);
+    void GetEntitiesAroundEntity(const Entity* entity, std::vector<Entity*>& out, float radius, int filter, bool edge);
+    Entity* GetClosestEntityInRange(int filter, const Entity* querier, const WorldPos2& position, float radius);
+    Player* GetClosestPlayer(const WorldPos2& position, bool livingOnly) const;
+    Player* GetClosestPlayerAnyState(const WorldPos2& position) const;
+    float GetDistanceToClosestPlayer(const WorldPos2& position) const;
+    Player* GetNearestPlayerByLevelSteps(const WorldPos2& position) const;
+    bool IsAnyPlayerInLevel(int level) const;
+    bool IsPlayerInOrBesideLevel(int level) const;
+    LevelState* GetLevelState(int level) const;
+    // One fresh level state per level of the world (none without a world).
+    void CreateLevelStates(int levelCount);
 
     // Delayed events, delivered by ProcessEvents in posting order.
     void PostEvent(Event* event, Listener* target, float delay);
@@ -229,8 +273,20 @@ public:
     // Every player that is always or stands nearer than distance (2-D) to the position.
     void SendToPlayersInRange(const std::string& line, const WorldPos2& position, float distance,
                               const Player* always);
-    // A "msg" line to one player; world news (type 4) stays unsent while only chat is sent.
+    void SendToAllPlayers(const std::string& line);
+    // A sound at each player's own position, for that player only.
+    void PlaySoundForAllPlayers(const std::string& sound, float range, float volume);
+    // A "msg" line: world news (type 4) stays unsent while only chat is sent (false); type 8 goes to
+    // every connection, playing or not; others to every player.
+    bool SendMsg(int type, const std::string& text, bool log, int specificType, int covenant1, int covenant2);
     bool SendMsgToPlayer(const std::string& text, int type, const Player* player, bool log);
+    // Covenant news, turned into a personal notice or world news by how player 0's covenant stands to it.
+    bool SendCovenantMsg(const Covenant* covenant, int type, const std::string& text, int specificType, bool log);
+    // The "chat" command: "name: text" to every connection.
+    void BroadcastChat(const std::vector<std::string>& arguments, ServerClient* sender);
+    // Player-supplied text made safe inside a quoted field of a line: double quotes become single ones,
+    // control characters blanks, and the text-key markers are taken out.
+    static std::string SanitizePlayerText(const std::string& text);
 
     // Times that follow the level difference, and the monster health factor of the difficulty.
     float GetIdentifyTime(int targetLevel, int actorLevel) const;
@@ -318,6 +374,40 @@ public:
     int archNemesisQuest = -1;
 
 private:
+    // Steps of the tick.
+    void TrackPlayerLevels();
+    void UpdateEntities(float dt);
+    void PayCovenantUpkeep();
+    void UpdateMonsterTaunts();
+    void AdvanceTimeOfDay(float dt);
+    void DeleteDeferredEntities();
+    // Steps that belong to later systems; each does nothing until its system exists.
+    void SpawnAmbientObjects() {}
+    void UpdateQuests(float dt) { (void)dt; }
+    void UpdateNpcChats(float dt) { (void)dt; }
+    Quest* PickTauntQuest() { return nullptr; }
+    void UpdateZombieThreats(float dt) { (void)dt; }
+    void UpdateEndGame(float dt) { (void)dt; }
+    void CheckBanishment(SafePointer& who, bool voteNow) { (void)who; (void)voteNow; }
+    void UpdateNpcFights(float dt) { (void)dt; }
+    void UpdateSearches(float dt) { (void)dt; }
+
+    // Lists the range queries borrow, one set per nesting depth: a filter test may query again while
+    // an outer list is walked, and steady play allocates nothing.
+    struct QueryScratch
+    {
+        std::vector<int> ids;
+        std::vector<Entity*> candidates;
+    };
+    QueryScratch& BorrowQueryScratch();
+    void ReturnQueryScratch() { --m_queryDepth; }
+    std::vector<std::unique_ptr<QueryScratch>> m_queryScratch;
+    int m_queryDepth = 0;
+
+    // While the entity loop runs, entities a forced purge takes out wait here to be deleted after it.
+    bool m_updatingEntities = false;
+    std::vector<SafePointer> m_deferredDeletes;
+
     // The slot AddEntity takes: the first at least kSlotReuseSeconds old, else the oldest; -1 when full.
     int FindFreeSlot() const;
     void DeleteEntities();

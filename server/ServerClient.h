@@ -4,6 +4,7 @@
 
 #include "core/FragmentBuffer.h"
 #include "core/MessageBuffer.h"
+#include "core/WorldPos.h"
 #include "net/GameProtocol.h"
 #include "net/NetAddress.h"
 
@@ -13,6 +14,15 @@
 #include <vector>
 
 class DeltaRecord;
+
+struct ServerSoundEvent
+{
+    std::string sound;
+    int entityId = -1;
+    WorldPos2 position;
+    float range = 0.0f;
+    float volume = 0.0f;
+};
 
 enum ServerClientState
 {
@@ -72,6 +82,7 @@ public:
     std::vector<std::string> commandQueue;
     uint32_t nextCommandSequence = 0;
     std::vector<int> removedEntities; // ids to tell the client are gone
+    std::vector<ServerSoundEvent> soundEvents; // sent with the next state record
 
     // The last kind-17 record taken from the client.
     std::unique_ptr<DeltaRecord, DeltaRecordRelease> inputBaseline;

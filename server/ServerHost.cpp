@@ -88,9 +88,14 @@ void ServerHost::AccumulateTime(uint32_t frameMilliseconds, bool paused)
 
 void ServerHost::Update(float dt)
 {
+    // Fixed steps whatever the frame took: each pending tick is one step of the world.
+    const int ticks = m_pendingTicks;
     m_pendingTicks = 0;
     ReceiveMessages();
     UpdateClients(dt);
+    if (g_game && m_gameRunning)
+        for (int i = 0; i < ticks; ++i)
+            g_game->Update(float(kServerTickMilliseconds) / 1000.0f);
     for (ServerClient& client : clients)
         if (client.state == kServerClientPlaying)
             SendServerData(client);
@@ -148,15 +153,26 @@ void ServerHost::QueueEntityRemoval(int id)
         client.removedEntities.push_back(id);
 }
 
+void ServerHost::BroadcastCommand(const std::string& line)
+{
+    for (ServerClient& client : clients)
+        client.QueueCommand(line);
+}
+
 void ServerHost::QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
                                  float volume, bool ownClientOnly)
 {
-    (void)sound;
-    (void)entityId;
-    (void)position;
-    (void)range;
-    (void)volume;
-    (void)ownClientOnly;
+    for (ServerClient& client : clients)
+    {
+        bool hears = client.playerId >= 0 && client.playerId == entityId;
+        if (!hears && !ownClientOnly)
+        {
+            const Entity* player = g_game ? g_game->GetEntity(client.playerId) : nullptr;
+            hears = player && WorldPos2::Distance(player->position, position) < range;
+        }
+        if (hears)
+            client.soundEvents.push_back({sound, entityId, position, range, volume});
+    }
 }
 
 int ServerHost::GetMaxPlayers()

@@ -87,7 +87,10 @@ public:
     bool IsLocal(const NetAddress& address) const;
     // Queues the id as removed for every connection.
     void QueueEntityRemoval(int id);
-    // A positional sound for the clients near it; sounds travel with the state records.
+    // Queues the line on every connection, also those not yet playing.
+    void BroadcastCommand(const std::string& line);
+    // A positional sound for every client whose player is the entity or stands nearer than the range
+    // (only the entity's own client when asked); sounds travel with the state records.
     void QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
                          float volume, bool ownClientOnly);
 

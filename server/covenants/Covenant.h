@@ -15,6 +15,9 @@ class Covenant : public CovenantBase
 public:
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
+    // The covenant's tick and its upkeep of guards and trade routes; they come with the covenant system.
+    virtual void Update(float dt) { (void)dt; }
+    virtual void PayUpkeep() {}
 
     bool destroyed = false;
     std::vector<SafePointer> members;

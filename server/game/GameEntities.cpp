@@ -180,53 +180,6 @@ void Game::PrintDebugCounters()
     rangeQueryCount = 0;
 }
 
-void Game::PurgeEntities(bool force, int sparedLevel, int depth)
-{
-    if (purgeEntities)
-        purgeEntities(*this, force, sparedLevel, depth);
-}
-
-void Game::AddToSpatialIndex(Entity* entity)
-{
-    (void)entity;
-}
-
-void Game::MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to)
-{
-    (void)entity;
-    (void)from;
-    (void)to;
-}
-
-void Game::RemoveFromSpatialIndex(Entity* entity)
-{
-    (void)entity;
-}
-
-void Game::GetEntitiesInRange(const Entity* querier, const WorldPos2& centre, float radius, int filter,
-                              std::vector<Entity*>& out)
-{
-    // A scan of the table until the levels keep their spatial index.
-    ++rangeQueryCount;
-    out.clear();
-    if (centre.cell < 0)
-        return;
-    for (const EntitySlot& slot : entities)
-    {
-        Entity* candidate = slot.entity;
-        if (!candidate || candidate->position.cell < 0)
-            continue;
-        if ((filter & RangeFilter::ExcludeSelf) && candidate == querier)
-            continue;
-        if ((filter & RangeFilter::AliveOnly) && !(candidate->maxHealth > 0 && candidate->health > 0))
-            continue;
-        if (!(filter & RangeFilter::All))
-            continue;
-        if (WorldPos2::Distance(centre, candidate->position) <= radius)
-            out.push_back(candidate);
-    }
-}
-
 Entity* Game::SpawnEffect(const std::string& modelName, const WorldPos2& position, float lifetime, const Entity* face)
 {
     if (modelName.empty())

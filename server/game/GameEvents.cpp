@@ -128,7 +128,7 @@ void Game::SendEventToEntitiesInRange(Event* event, Entity* centre, float radius
     if (centre)
     {
         std::vector<Entity*> found;
-        GetEntitiesInRange(centre, centre->position, radius, filter, found);
+        GetEntitiesAroundEntity(centre, found, radius, filter, false);
         for (Entity* entity : found)
             entity->DeliverEvent(event);
     }

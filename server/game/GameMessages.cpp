@@ -2,19 +2,87 @@
 #include "server/Game.h"
 
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "server/ServerHost.h"
+#include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
+
+#include <array>
 
 namespace
 {
-constexpr int kWorldNewsType = 4; // held back while only chat is sent
+constexpr int kPersonalType = 2;
+constexpr int kWorldNewsType = 4;  // held back while only chat is sent
+constexpr int kBroadcastType = 8;  // every connection, playing or not
+constexpr int kOwnCovenantType = 0;
+constexpr int kFriendlyCovenantType = 1;
+constexpr int kKnownCovenantType = 9;
+
+bool HoldsBackWorldNews(int type)
+{
+    return type == kWorldNewsType && g_gameData && g_gameData->SendOnlyChatMessages;
+}
+
+// The text inside the quoted field of a line: a quote would end the field, a control character
+// the line, so neither gets through.
+std::string QuotedField(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"')
+            c = '\'';
+        else if (u < 0x20 || u == 0x7f)
+            c = ' ';
+    }
+    return out;
+}
+
+std::string MsgLine(int type, const std::string& text, bool log, int specificType, int covenant1, int covenant2)
+{
+    return FormatString("msg %d \"%s\" %d %d %d %d", type, QuotedField(text).c_str(), log ? 1 : 0, specificType,
+                        covenant1, covenant2);
+}
+} // namespace
+
+std::string Game::SanitizePlayerText(const std::string& text)
+{
+    std::string out = QuotedField(text);
+    // Markers of text keys, parameters and numbers would let a player's text pose as the game's.
+    static const std::array<const char*, 5> kMarkers = {kTextKeyMarker, kParamsOpen, kParamsClose, kParamSeparator,
+                                                        kParamNumberMarker};
+    // Taking one out can join its neighbours into another ("$~<$"), so repeat until none is left.
+    bool changed = true;
+    while (changed)
+    {
+        changed = false;
+        for (const char* marker : kMarkers)
+        {
+            const std::string m(marker);
+            for (std::size_t at = out.find(m); at != std::string::npos; at = out.find(m, at))
+            {
+                out.erase(at, m.size());
+                changed = true;
+            }
+        }
+    }
+    return out;
 }
 
 void Game::SendToPlayer(const Player* player, const std::string& line)
 {
     if (ServerClient* client = g_serverHost ? g_serverHost->FindClient(player) : nullptr)
         client->QueueCommand(line);
+}
+
+void Game::SendToAllPlayers(const std::string& line)
+{
+    for (const Player* player : players)
+        if (player)
+            SendToPlayer(player, line);
 }
 
 void Game::SendToPlayersInRange(const std::string& line, const WorldPos2& position, float distance,
@@ -25,10 +93,73 @@ void Game::SendToPlayersInRange(const std::string& line, const WorldPos2& positi
             SendToPlayer(player, line);
 }
 
+void Game::PlaySoundForAllPlayers(const std::string& sound, float range, float volume)
+{
+    if (!g_serverHost)
+        return;
+    for (const Player* player : players)
+        if (player)
+            g_serverHost->QueueSoundEvent(sound, player->entityId, player->position, range, volume, true);
+}
+
+bool Game::SendMsg(int type, const std::string& text, bool log, int specificType, int covenant1, int covenant2)
+{
+    if (HoldsBackWorldNews(type))
+        return false;
+    const std::string line = MsgLine(type, text, log, specificType, covenant1, covenant2);
+    if (type == kBroadcastType)
+    {
+        if (g_serverHost)
+            g_serverHost->BroadcastCommand(line);
+    }
+    else
+        SendToAllPlayers(line);
+    return true;
+}
+
 bool Game::SendMsgToPlayer(const std::string& text, int type, const Player* player, bool log)
 {
-    if (type == kWorldNewsType && g_gameData && g_gameData->SendOnlyChatMessages)
+    if (HoldsBackWorldNews(type))
         return false;
-    SendToPlayer(player, FormatString("msg %d \"%s\" %d %d %d %d", type, text.c_str(), log ? 1 : 0, 0, -1, -1));
+    SendToPlayer(player, MsgLine(type, text, log, 0, -1, -1));
     return true;
+}
+
+bool Game::SendCovenantMsg(const Covenant* covenant, int type, const std::string& text, int specificType, bool log)
+{
+    if (HoldsBackWorldNews(type))
+        return false;
+    const Player* first = players.empty() ? nullptr : players[0];
+    const Covenant* playerCovenant = first ? first->GetCovenant() : nullptr;
+    if (!playerCovenant)
+        return false;
+    const bool own = covenant == playerCovenant;
+    if (type == kOwnCovenantType)
+        type = own ? kPersonalType : kWorldNewsType;
+    else if (type == kFriendlyCovenantType)
+    {
+        const int state = covenant ? playerCovenant->GetRelationState(covenant->index) : CovenantTreaty::Unknown;
+        const bool friendly = state == CovenantTreaty::MutualProtectionPact || state == CovenantTreaty::Alliance;
+        type = own || friendly ? kPersonalType : kWorldNewsType;
+    }
+    else if (type == kKnownCovenantType)
+    {
+        if (!(own || !covenant || playerCovenant->IsKnownCovenant(covenant->index)))
+            return false;
+        type = kWorldNewsType;
+    }
+    return SendMsg(type, text, log, specificType, covenant ? covenant->index : -1, -1);
+}
+
+void Game::BroadcastChat(const std::vector<std::string>& arguments, ServerClient* sender)
+{
+    if (arguments.empty() || arguments[0].empty())
+        return;
+    // The in-process client's lines arrive without a connection record: they are the host's player's.
+    const int playerId = sender ? sender->playerId : (g_serverHost ? g_serverHost->localPlayerId : -1);
+    const Player* player = dynamic_cast<const Player*>(GetEntity(playerId));
+    std::string name = player ? player->name : std::string();
+    if (name.empty() && sender)
+        name = sender->name;
+    SendMsg(kBroadcastType, SanitizePlayerText(name) + ": " + SanitizePlayerText(arguments[0]), true, 0, -1, -1);
 }

@@ -9,6 +9,7 @@ public:
     virtual ~Weather() = default;
 
     void ClearFronts() {}
+    void Update(float dt) { (void)dt; }
     // How far a noise carries at a position (rain muffles it); 1 in clear weather.
     float GetNoiseFactor(const WorldPos2& position) const
     {

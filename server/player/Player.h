@@ -4,6 +4,8 @@
 
 #include "server/entities/Sentient.h"
 
+#include <string>
+
 class Player : public Sentient
 {
 public:
@@ -16,4 +18,6 @@ public:
     bool IsInanimate() const override { return false; }
     bool CanMove() const override { return true; }
     bool HasCovenantDuty() const override { return true; }
+
+    std::string name; // the character's name, as its player chose it
 };

@@ -240,6 +240,8 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
     // The server game's debug settings are there for "printvars".
     for (const char* name : {"ai_numActive", "printFindPaths", "printGetEntitiesInRange"})
         EXPECT_NE(g_userVarSystem->Find(name), nullptr) << name;
+    // Its "chat" command is registered, so "printcommands" lists it.
+    EXPECT_NE(g_commandSystem->Find("chat"), nullptr);
 
     const std::vector<std::string> secondPhase = {"MemoryStats_RegisterCommands",
                                                   "FileSystem::MountArchives",

@@ -10,6 +10,7 @@
 #include "server/ServerClasses.h"
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
+#include "server/game/LevelState.h"
 
 #include <fstream>
 #include <memory>

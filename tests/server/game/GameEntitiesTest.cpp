@@ -72,29 +72,25 @@ TEST(GameEntitiesTest, AFullTableRefusesAndAForcedAddPurgesOnceSparingTheEntitys
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Couldn't add entity, too many entities"),
               std::string::npos);
 
-    std::vector<int> spared;
-    game.purgeEntities = [&spared](Game&, bool force, int sparedLevel, int depth) {
-        EXPECT_TRUE(force);
-        EXPECT_EQ(depth, 0);
-        spared.push_back(sparedLevel);
-    };
+    // The only populated level is the entity's own: the purge spares it and the add still fails.
+    game.CreateLevelStates(8);
+    game.GetLevelState(7)->MarkExplored(0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(game.AddEntity(late, 0, true), -1);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Forced entity purge"), std::string::npos) << log;
     EXPECT_NE(log.find("Couldn't add entity"), std::string::npos) << log;
-    EXPECT_EQ(spared, std::vector<int>{7});
 
-    // A purge that frees a slot lets the forced add through.
-    game.purgeEntities = [](Game& g, bool, int, int) {
-        Entity* victim = g.GetEntity(42);
-        g.RemoveEntity(victim);
-        delete victim;
-    };
+    // Level 0 can give its entities back: the forced add goes through at once.
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+        game.AddToSpatialIndex(game.GetEntity(id)); // they were added before the levels existed
+    game.GetLevelState(0)->MarkExplored(0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(game.AddEntity(late, 0, true), 42);
+    EXPECT_EQ(game.AddEntity(late, 0, true), 0);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(late->entityId, 42);
+    EXPECT_EQ(late->entityId, 0);
+    EXPECT_EQ(game.CountEntities(), 1);
+    EXPECT_EQ(game.GetLevelState(7)->populatedCount, 1);
 }
 
 TEST(GameEntitiesTest, IdsOutsideTheTableFindNothing)
@@ -173,8 +169,8 @@ TEST(GameEntitiesTest, DebugCountersPrintWhenAskedAndTheRangeCountStartsAgainEac
     ScopedServer server;
     Game& game = *server.game;
     std::vector<Entity*> found;
-    game.GetEntitiesInRange(nullptr, WorldPos2(0, 0.0f, 0.0f), 10.0f, RangeFilter::All, found);
-    game.GetEntitiesInRange(nullptr, WorldPos2(0, 0.0f, 0.0f), 10.0f, RangeFilter::All, found);
+    game.GetEntitiesInRange(nullptr, 10.0f, RangeFilter::All, WorldPos2(0, 0.0f, 0.0f), false, false, found);
+    game.QueryEntitiesInRadius(WorldPos2(0, 0.0f, 0.0f), 10.0f, false, false, found);
     EXPECT_EQ(game.rangeQueryCount, 2);
 
     // Without a ready user var system the counters cannot be read: the settings' warning is logged.

@@ -128,11 +128,12 @@ TEST(GameEventsTest, DeleteTakesTheEntityOutOnTheNextPassAndEventsToTheDeadAreDr
 TEST(GameEventsTest, SendsDeliverAtOnceToEveryReceiverAndReturnTheEventToThePool)
 {
     ScopedServer server;
+    server.game->CreateLevelStates(1);
     CountingEntity* near = AddCounting(*server.game);
     CountingEntity* far = AddCounting(*server.game);
     CountingEntity* self = AddCounting(*server.game);
-    near->position = WorldPos2(0, 5.0f, 5.0f);
-    far->position = WorldPos2(0, 50.0f, 5.0f);
+    near->SetPosition(WorldPos2(0, 5.0f, 5.0f));
+    far->SetPosition(WorldPos2(0, 50.0f, 5.0f));
     self->position = WorldPos2(0, 4.0f, 5.0f);
     const int pooled = server.events.PoolSize();
 

@@ -1,0 +1,117 @@
+// Level states in the tick: monster respawns and the exploration that populates blocks around players.
+#include "server/Game.h"
+
+#include "core/Random.h"
+#include "gamedata/GameData.h"
+#include "server/SpawnSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/game/Entity.h"
+#include "server/game/LevelState.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+
+bool Game::IsQuestTargetLevel(int level) const
+{
+    for (const Quest* quest : worldQuests)
+        if (quest && quest->TargetsLevel(level))
+            return true;
+    return false;
+}
+
+bool Game::IsCovenantHomeTown(int level) const
+{
+    if (!g_world || !g_world->IsTownLevel(level))
+        return false;
+    for (const Covenant* covenant : covenants)
+        if (covenant && covenant->home.cell == level)
+            return true;
+    return false;
+}
+
+void Game::UpdateLevelState(int level, LevelState* state, float dt)
+{
+    if (!state || !g_gameData)
+        return;
+    const GameData& data = *g_gameData;
+    const float minimumDistance = fakeGame ? 0.0f : data.RespawnMinPlayerDistance;
+    float step = dt;
+    if (state->killCounter > 0)
+    {
+        step += data.RespawnTimeChangePerKill * float(state->killCounter);
+        state->killCounter = 0;
+    }
+    const bool questHere = IsQuestTargetLevel(level);
+    if (questHere)
+        for (const Player* player : players)
+            if (player && player->position.cell == level && player->maxHealth > 0 && player->health > 0)
+            {
+                // Player quest slots come with the quest system; a living player in a targeted level counts.
+                step *= data.RespawnTimeMultActivePlayerAndQuest;
+                break;
+            }
+    const bool allowed = !IsCovenantHomeTown(level) && (questHere || data.ShouldAlwaysRespawn);
+
+    // Only the entries queued before the walk: a respawn that fails is queued again at the end and must
+    // not be met again in this walk, whatever its new delay.
+    std::size_t left = state->respawns.size();
+    for (auto it = state->respawns.begin(); left > 0 && it != state->respawns.end(); --left)
+    {
+        it->timer.Tick(step);
+        if (!it->timer.IsExpired())
+        {
+            ++it;
+            continue;
+        }
+        bool spawned = false;
+        if (allowed)
+        {
+            const Player* closest = GetClosestPlayerAnyState(it->position);
+            // Recruit data and player gates come with their systems: nothing stands in the way yet.
+            if (closest && WorldPos2::Distance(closest->position, it->position) >= minimumDistance)
+                spawned = g_spawnSystem &&
+                          g_spawnSystem->SpawnMonsterOfKind(it->position, SpawnSystem::kSpawnKindRespawn) != nullptr;
+        }
+        if (!spawned)
+            state->AddRespawn(it->position, data.MonsterRespawnTime, false);
+        it = state->respawns.erase(it);
+    }
+}
+
+void Game::ExploreBlock(int level, int block, bool minimal)
+{
+    LevelState* state = GetLevelState(level);
+    if (!state || block < 0 || block >= state->GetBlockCount())
+        return;
+    if (state->IsPopulated(block))
+        return;
+    const bool exploredBefore = state->WasExplored(block);
+    const bool done = g_spawnSystem ? g_spawnSystem->PopulateBlock(level, block, minimal, exploredBefore) : true;
+    if (done)
+        state->MarkExplored(block);
+}
+
+int Game::ExploreAround(const WorldPos2& position, bool minimal)
+{
+    const int n = minimal ? MinimalSpawnSteps : SpawnSteps;
+    for (int i = -n; i <= n; ++i)
+        for (int j = -n; j <= n; ++j)
+        {
+            WorldPos2 point = position;
+            point.x += float(j) * SpawnStepDistance;
+            point.y += float(i) * SpawnStepDistance;
+            point.Normalize();
+            ExploreBlock(point.cell, LevelState::BlockIndexAt(point.x, point.y), false);
+        }
+    return n;
+}
+
+void Game::ExploreAroundPlayers()
+{
+    if (!worldStarted)
+        return;
+    // The guide's arrival comes with the town characters.
+    for (const Player* player : players)
+        if (player)
+            ExploreAround(player->position, false);
+}

@@ -1,0 +1,265 @@
+// The spatial index of the levels and the queries by position: each level state keeps a quadtree of
+// its entities, and a query searches the position's level and its eight neighbours.
+#include "server/Game.h"
+
+#include "core/WorldLayout.h"
+#include "server/game/Entity.h"
+#include "server/game/GameLists.h"
+#include "server/game/LevelState.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+
+namespace
+{
+constexpr int kLevelDirections = 8;
+constexpr float kEdgeSearchMargin = 64.0f;   // room for the candidates' own radii
+constexpr float kNoPlayerDistance = 10000.0f; // the distance to the nearest player when there is none
+
+bool IsAlive(const Entity* e)
+{
+    return e->maxHealth > 0 && e->health > 0;
+}
+
+// The filter bits a candidate must pass, then whether some selection bit takes it.
+bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
+{
+    if ((bits & RangeFilter::ExcludeSelf) && candidate == querier)
+        return false;
+    if ((bits & RangeFilter::AliveOnly) && !IsAlive(candidate))
+        return false;
+    if ((bits & RangeFilter::NoAllies) && querier && querier->IsAllyOf(candidate))
+        return false;
+    if ((bits & RangeFilter::NoCovenant) && candidate->GetCovenant())
+        return false;
+    if ((bits & RangeFilter::EnemiesOnly) && !(querier && querier->IsEnemyOf(candidate)))
+        return false;
+    if ((bits & RangeFilter::PetsOnly) && !candidate->IsPet())
+        return false;
+    if (bits & RangeFilter::All)
+        return true;
+    if ((bits & RangeFilter::Allies) && querier && querier->IsAllyOf(candidate))
+        return true;
+    if ((bits & RangeFilter::Hostiles) && querier && querier->IsHostileTo(candidate))
+        return true;
+    if ((bits & RangeFilter::Dead) && candidate->maxHealth > 0 && candidate->health <= 0)
+        return true;
+    return false;
+}
+} // namespace
+
+LevelState* Game::GetLevelState(int level) const
+{
+    if (level < 0 || level >= int(levelStates.size()))
+        return nullptr;
+    return levelStates[std::size_t(level)];
+}
+
+void Game::CreateLevelStates(int levelCount)
+{
+    DeleteAllPointers(levelStates);
+    for (int i = 0; i < levelCount; ++i)
+    {
+        auto* state = new LevelState;
+        state->levelIndex = i;
+        levelStates.push_back(state);
+    }
+}
+
+void Game::AddToSpatialIndex(Entity* entity)
+{
+    if (!entity || entity->entityId < 0)
+        return;
+    if (LevelState* state = GetLevelState(entity->position.cell))
+        state->AddToQuadTree(entity);
+}
+
+void Game::MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to)
+{
+    if (!entity || entity->entityId < 0)
+        return;
+    LevelState* oldState = GetLevelState(from.cell);
+    LevelState* newState = GetLevelState(to.cell);
+    if (!oldState)
+    {
+        if (newState)
+            newState->quadTree.Insert(QuadTreeEntry{entity->entityId, to.x, to.y});
+        return;
+    }
+    if (newState)
+        QuadTreeNode::Move(from.x, from.y, oldState->quadTree, to.x, to.y, newState->quadTree, entity->entityId);
+    else
+        oldState->quadTree.Remove(from.x, from.y, entity->entityId);
+}
+
+void Game::RemoveFromSpatialIndex(Entity* entity)
+{
+    if (!entity || entity->entityId < 0)
+        return;
+    if (LevelState* state = GetLevelState(entity->position.cell))
+        state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId);
+}
+
+void Game::CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
+                                bool insideOnly)
+{
+    ++rangeQueryCount;
+    out.clear();
+    if (edge)
+        radius += kEdgeSearchMargin;
+    const LevelState* own = GetLevelState(position.cell);
+    if (!own)
+        return;
+    own->QueryQuadTree(position, radius, out, insideOnly);
+    for (int direction = 0; direction < kLevelDirections; ++direction)
+    {
+        const int neighbour = g_worldLayout ? g_worldLayout->GetLevelNeighbor(position.cell, direction) : -1;
+        if (const LevelState* state = GetLevelState(neighbour))
+            state->QueryQuadTree(position, radius, out, insideOnly);
+    }
+}
+
+void Game::CollectLevelEntityIds(int level, std::vector<int>& out) const
+{
+    if (const LevelState* state = GetLevelState(level))
+        state->quadTree.CollectEntityIds(out);
+}
+
+Game::QueryScratch& Game::BorrowQueryScratch()
+{
+    if (m_queryDepth >= int(m_queryScratch.size()))
+        m_queryScratch.push_back(std::make_unique<QueryScratch>());
+    return *m_queryScratch[std::size_t(m_queryDepth++)];
+}
+
+void Game::QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
+                                 std::vector<Entity*>& out)
+{
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    // The tree holds positions: a position query keeps only the points in the square, which hold
+    // every candidate within the radius (and, with the edge flag, within the radius plus 64).
+    // Destinations may lie outside it, so they take whole leaves.
+    CollectEntityIdsNear(position, radius, edge, ids, !destination);
+    for (int id : ids)
+    {
+        Entity* candidate = GetEntity(id);
+        if (!candidate)
+            continue;
+        float distance = WorldPos2::Distance(position, destination ? candidate->gridPosition : candidate->position);
+        if (edge)
+            distance -= candidate->radius;
+        if (radius >= distance)
+            out.push_back(candidate);
+    }
+    ReturnQueryScratch();
+}
+
+void Game::GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
+                              bool destination, std::vector<Entity*>& out)
+{
+    if (edge && querier)
+        radius += querier->radius;
+    std::vector<Entity*>& candidates = BorrowQueryScratch().candidates;
+    candidates.clear();
+    QueryEntitiesInRadius(position, radius, edge, destination, candidates);
+    for (Entity* candidate : candidates)
+        if (PassesFilter(querier, candidate, filter))
+            out.push_back(candidate);
+    ReturnQueryScratch();
+}
+
+void Game::GetEntitiesAroundEntity(const Entity* entity, std::vector<Entity*>& out, float radius, int filter, bool edge)
+{
+    if (entity)
+        GetEntitiesInRange(entity, radius, filter, entity->position, edge, false, out);
+}
+
+Entity* Game::GetClosestEntityInRange(int filter, const Entity* querier, const WorldPos2& position, float radius)
+{
+    std::vector<Entity*>& found = BorrowQueryScratch().candidates;
+    found.clear();
+    GetEntitiesInRange(querier, radius, filter, position, false, false, found);
+    Entity* closest = nullptr;
+    float best = 0.0f;
+    for (Entity* entity : found)
+    {
+        const float d = WorldPos2::Distance(position, entity->position);
+        if (!closest || d < best)
+        {
+            closest = entity;
+            best = d;
+        }
+    }
+    ReturnQueryScratch();
+    return closest;
+}
+
+Player* Game::GetClosestPlayer(const WorldPos2& position, bool livingOnly) const
+{
+    Player* closest = nullptr;
+    float best = 0.0f;
+    for (Player* player : players)
+    {
+        if (!player || (livingOnly && !IsAlive(player)))
+            continue;
+        const float d = WorldPos2::Distance(position, player->position);
+        if (!closest || d < best)
+        {
+            closest = player;
+            best = d;
+        }
+    }
+    return closest;
+}
+
+Player* Game::GetClosestPlayerAnyState(const WorldPos2& position) const
+{
+    return GetClosestPlayer(position, false);
+}
+
+float Game::GetDistanceToClosestPlayer(const WorldPos2& position) const
+{
+    const Player* player = GetClosestPlayerAnyState(position);
+    return player ? WorldPos2::Distance(position, player->position) : kNoPlayerDistance;
+}
+
+Player* Game::GetNearestPlayerByLevelSteps(const WorldPos2& position) const
+{
+    Player* nearest = nullptr;
+    int best = 0;
+    for (Player* player : players)
+    {
+        if (!player || !IsAlive(player))
+            continue;
+        const int steps = g_world ? g_world->GetLevelDistance(position.cell, player->position.cell)
+                                  : (position.cell == player->position.cell ? 0 : 1);
+        if (!nearest || steps < best)
+        {
+            nearest = player;
+            best = steps;
+        }
+    }
+    return nearest;
+}
+
+bool Game::IsAnyPlayerInLevel(int level) const
+{
+    for (const Player* player : players)
+        if (player && player->position.cell == level)
+            return true;
+    return false;
+}
+
+bool Game::IsPlayerInOrBesideLevel(int level) const
+{
+    if (level < 0)
+        return false;
+    if (IsAnyPlayerInLevel(level))
+        return true;
+    for (int direction = 0; direction < kLevelDirections; ++direction)
+    {
+        const int neighbour = g_worldLayout ? g_worldLayout->GetLevelNeighbor(level, direction) : -1;
+        if (neighbour >= 0 && IsAnyPlayerInLevel(neighbour))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,118 @@
+#include "server/ServerTestSupport.h"
+
+#include "core/CommandSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+// A server with one playing connection (player 0) and one connection still joining.
+struct Connections
+{
+    Connections()
+    {
+        player = new Player;
+        player->name = "Ann";
+        player->position = WorldPos2(0, 10.0f, 10.0f);
+        server.game->AddEntity(player, 0, false);
+        server.host.clients.resize(2);
+        server.host.clients[0].playerId = player->entityId;
+        server.host.clients[1].name = "joining";
+    }
+    std::vector<std::string>& Playing() { return server.host.clients[0].commandQueue; }
+    std::vector<std::string>& Joining() { return server.host.clients[1].commandQueue; }
+
+    ScopedServer server;
+    Player* player = nullptr;
+};
+} // namespace
+
+TEST(GameMessagesTest, WorldNewsIsHeldBackWhileOnlyChatIsSentAndBroadcastsReachJoiningClients)
+{
+    Connections c;
+    Game& game = *c.server.game;
+    g_gameData->SendOnlyChatMessages = true;
+    EXPECT_FALSE(game.SendMsg(4, "$$News$$", true, 0, -1, -1));
+    EXPECT_FALSE(game.SendMsgToPlayer("$$News$$", 4, c.player, true));
+    EXPECT_TRUE(c.Playing().empty());
+    EXPECT_TRUE(game.SendMsg(2, "$$LockPicked$$", false, 3, -1, -1));
+    EXPECT_EQ(c.Playing(), std::vector<std::string>{"msg 2 \"$$LockPicked$$\" 0 3 -1 -1"});
+    EXPECT_TRUE(c.Joining().empty());
+
+    EXPECT_TRUE(game.SendMsg(8, "hello", true, 0, -1, -1));
+    EXPECT_EQ(c.Joining(), std::vector<std::string>{"msg 8 \"hello\" 1 0 -1 -1"});
+    EXPECT_EQ(c.server.host.clients[1].nextCommandSequence, 1u);
+    EXPECT_EQ(c.Playing().size(), 2u);
+
+    // Distance 0 reaches only the always-player.
+    c.Playing().clear();
+    game.SendToPlayersInRange("near", c.player->position, 0.0f, nullptr);
+    EXPECT_TRUE(c.Playing().empty());
+    game.SendToPlayersInRange("near", c.player->position, 0.0f, c.player);
+    EXPECT_EQ(c.Playing(), std::vector<std::string>{"near"});
+}
+
+TEST(GameMessagesTest, ChatStaysOneHarmlessFieldWhateverThePlayerTypes)
+{
+    Connections c;
+    CommandSystem commands;
+    CommandSystem* saved = g_commandSystem;
+    g_commandSystem = &commands;
+    StartServerGame(); // the game exists: registers the command only
+    c.player->name = "Ann\"$$Boss$$";
+    ServerClient& sender = c.server.host.clients[0];
+    ASSERT_TRUE(commands.Execute("chat \"say \\\" 1 0 -1 -1 $$Hacked~<x@@>~$$\"", CommandSource::ClientLine, &sender,
+                                 c.player));
+    ASSERT_EQ(c.Joining().size(), 1u);
+    const std::string& line = c.Joining()[0];
+    // Exactly two quotes: the field's own.
+    EXPECT_EQ(std::count(line.begin(), line.end(), '"'), 2) << line;
+    EXPECT_EQ(line.find("$$"), std::string::npos) << line;
+    EXPECT_EQ(line.find("~<"), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("msg 8 \"Ann'Boss: ", 0), 0u) << line;
+    EXPECT_NE(line.find("\" 1 0 -1 -1"), std::string::npos) << line;
+
+    std::string name;
+    CommandArguments arguments;
+    CommandSystem::Tokenize(line, name, arguments, false);
+    ASSERT_EQ(arguments.size(), 6u) << line; // the type, the text and the four numbers
+    EXPECT_EQ(arguments[2], "1");
+
+    // An empty chat sends nothing.
+    c.Joining().clear();
+    c.server.game->BroadcastChat({""}, &sender);
+    EXPECT_TRUE(c.Joining().empty());
+    g_commandSystem = saved;
+}
+
+TEST(GameMessagesTest, SanitizingTakesOutMarkersThatFormAnew)
+{
+    EXPECT_EQ(Game::SanitizePlayerText("a$~<$b"), "ab");
+    EXPECT_EQ(Game::SanitizePlayerText("line\nbreak\"q"), "line break'q");
+    EXPECT_EQ(Game::SanitizePlayerText("##1## @@ >~"), "1  ");
+}
+
+TEST(GameMessagesTest, CovenantNewsFollowsHowThePlayersCovenantStandsToIt)
+{
+    Connections c;
+    Game& game = *c.server.game;
+    auto* own = new PlayerCovenant;
+    auto* stranger = new Covenant;
+    game.AddCovenant(own);
+    game.AddCovenant(stranger);
+    c.player->covenantIndex = own->index;
+
+    EXPECT_FALSE(game.SendCovenantMsg(stranger, 9, "$$Far$$", 0, true)); // never met
+    EXPECT_TRUE(game.SendCovenantMsg(own, 9, "$$Home$$", 0, true));
+    EXPECT_TRUE(game.SendCovenantMsg(own, 0, "$$Mine$$", 0, false));
+    EXPECT_TRUE(game.SendCovenantMsg(stranger, 1, "$$Theirs$$", 2, false));
+    EXPECT_EQ(c.Playing(), (std::vector<std::string>{"msg 4 \"$$Home$$\" 1 0 0 -1", "msg 2 \"$$Mine$$\" 0 0 0 -1",
+                                                     "msg 4 \"$$Theirs$$\" 0 2 1 -1"}));
+}
