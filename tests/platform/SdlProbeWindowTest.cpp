@@ -57,11 +57,19 @@ protected:
         ASSERT_TRUE(input.Init(nullptr));
         ASSERT_TRUE(input.FinishInit());
         SDL_SetWindowTitle(static_cast<SDL_Window*>(graphics.GetWindow()), "ProbeWindow");
-        FILE* search = popen("xdotool search --sync --name '^ProbeWindow$'", "r");
-        ASSERT_NE(search, nullptr);
+        // The title reaches the server with the window's events: pump while asking, and give up after
+        // a bounded time instead of waiting for ever on a busy machine.
         char id[64] = {};
-        ASSERT_NE(fgets(id, sizeof(id), search), nullptr);
-        pclose(search);
+        for (int attempt = 0; attempt < 100 && id[0] == 0; ++attempt)
+        {
+            PumpUntil([] { return false; }, 50);
+            FILE* search = popen("xdotool search --name '^ProbeWindow$' 2>/dev/null | head -n 1", "r");
+            ASSERT_NE(search, nullptr);
+            if (!fgets(id, sizeof(id), search))
+                id[0] = 0;
+            pclose(search);
+        }
+        ASSERT_NE(id[0], 0) << "the probe window never showed its title";
         window = std::to_string(std::strtoul(id, nullptr, 10));
         Xdo("windowfocus --sync " + window);
         PumpUntil([] { return false; }, 200);
