@@ -10,20 +10,30 @@ class SdlGraphicsSystem : public GraphicsSystem
 public:
     ~SdlGraphicsSystem() override;
 
-    void InitGL(int showCommand) override;
-    void RenderFrame() override;
     void ShowCursor() override;
     void ReleaseWindow() override;
+    void RestoreGamma() override;
     void* GetWindow() override { return m_window; }
 
     bool HasWindow() const { return m_window != nullptr; }
 
 protected:
+    bool OpenDisplay() override;
+    bool HasContext() const override { return m_glContext != nullptr; }
+    void SwapBuffers() override;
+    void ApplySwapInterval() override;
+    void SaveGammaRamp() override;
+    void SetGamma(float gamma) override;
+    void EnumerateDisplayModes() override;
     void MakeContextCurrent(bool current) override;
-    void DeleteBuffers(const std::vector<unsigned int>& names) override;
 
 private:
+    void LoadExtensions();
+    void UpdateDrawableSize();
+
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
     bool m_startedVideo = false;
+    bool m_gammaSaved = false;
+    unsigned short m_gammaRamp[3][256] = {};
 };
