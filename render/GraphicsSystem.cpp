@@ -376,6 +376,8 @@ const ResourceHandle& GraphicsSystem::GetDefaultTextureSlot(int index) const
         return m_fonts[0];
     if (index == 3)
         return m_fonts[1];
+    if (index < 0)
+        return m_builtInShaders[0];
     for (int position = 0; position < kBuiltInShaders; ++position)
         if (kBuiltInShaderTable[position].defaultIndex == index)
             return m_builtInShaders[position];
