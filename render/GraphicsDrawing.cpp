@@ -36,11 +36,17 @@ void Rotate(float x, float y, float degrees, float& outX, float& outY)
 }
 } // namespace
 
+void GraphicsSystem::FindInterfaceSettings()
+{
+    // The interface creates its setting later than the renderer starts: looked for until found, at
+    // most once a frame, since every glyph's corners ask for it.
+    if (m_centerWidescreenUI.IsEmpty() && g_userVarSystem && g_userVarSystem->IsReady())
+        m_centerWidescreenUI = g_userVarSystem->Find("ui_centerWidescreenUI");
+}
+
 bool GraphicsSystem::IsWidescreenCentered() const
 {
-    UserVar* centre = g_userVarSystem && g_userVarSystem->IsReady() ? g_userVarSystem->Find("ui_centerWidescreenUI")
-                                                                    : nullptr;
-    return centre && centre->GetInt() != 0 && m_height > 0 && float(m_width) / float(m_height) > kStandardAspect;
+    return SettingOn(m_centerWidescreenUI) && m_height > 0 && float(m_width) / float(m_height) > kStandardAspect;
 }
 
 void GraphicsSystem::ScreenToGL(float x, float y, bool ignoreCentring, float& glX, float& glY) const

@@ -24,6 +24,8 @@ GraphicsSystem* g_graphicsSystem = nullptr;
 namespace
 {
 const ResourceHandle kNoHandle;
+// Behind the interface while no world is drawn: dark, but not the black of the interface's panels.
+constexpr Color kPlainBackground(0.10f, 0.12f, 0.16f);
 
 
 // The commands of the graphics system whose work lives in parts of the renderer not in this build.
@@ -403,6 +405,7 @@ bool GraphicsSystem::CheckSetting(UserVarRef& var, std::string& lastSeen)
 void GraphicsSystem::ApplyChangedSettings()
 {
     ++m_frameCounter;
+    FindInterfaceSettings();
     m_trianglesThisFrame = 0;
     m_trianglePassesThisFrame = 0;
     // A user var's change is seen by comparing with the text acted on last.
@@ -457,7 +460,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
         glViewport(0, 0, m_width, m_height);
         glDrawBuffer(GL_BACK);
         glEnable(GL_TEXTURE_2D);
-        // The world view is not drawn yet: the frame starts from the clear colour.
+        // No world view is drawn yet: the frame starts from a plain dark background.
+        glClearColor(kPlainBackground.r, kPlainBackground.g, kPlainBackground.b, 1.0f);
         m_stateCache->SetDepthMask(true);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         Begin2D();
@@ -478,6 +482,7 @@ void GraphicsSystem::RenderFrame(float frameTime)
 
 void GraphicsSystem::Begin2D()
 {
+    FindInterfaceSettings();
     if (!HasContext())
         return;
     glMatrixMode(GL_PROJECTION);
@@ -563,6 +568,10 @@ void GraphicsSystem::AddTextEvent(const std::string& text, float x, float y, flo
 bool GraphicsSystem::IsBetterLighting() const
 {
     return SettingOn(r_betterLighting);
+}
+bool BetterLightingOn()
+{
+    return g_graphicsSystem && g_graphicsSystem->IsBetterLighting();
 }
 bool GraphicsSystem::PostponesTextureUpload() const
 {

@@ -170,6 +170,7 @@ public:
     // The GL point of a virtual-screen point; centring on wide screens unless ignoreCentring.
     void ScreenToGL(float x, float y, bool ignoreCentring, float& glX, float& glY) const;
     bool IsWidescreenCentered() const;
+    void FindInterfaceSettings();
     void DrawTextureRect(const TextureRectParams& params, const Color& colour);
     // The interface's shorter form: a rectangle of the shader in a packed colour.
     virtual void DrawTextureRect(const ResourceHandle& shader, float left, float top, float right, float bottom,
@@ -342,6 +343,7 @@ private:
     int m_trianglePassesThisFrame = 0;
     std::vector<std::string> m_lastSettings;
     bool m_textureEnvCombine = false;
+    UserVarRef m_centerWidescreenUI;
     float m_viewport[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
     // Built-in resources.
@@ -384,6 +386,9 @@ private:
 };
 
 extern GraphicsSystem* g_graphicsSystem;
+
+// "r_betterLighting" of the graphics system in use; off without one.
+bool BetterLightingOn();
 
 // A setting that is on; off while the user var system is not ready.
 inline bool SettingOn(const UserVarRef& var)

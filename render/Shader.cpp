@@ -247,7 +247,7 @@ void Shader::BuildBlendedTile(const std::string& name, Shader& shader)
         stage.specularTexture = from.specularTexture.IsValid() ? from.specularTexture : source->GetSpecularTexture();
         stage.specularPower = source->GetSpecularPower();
         if (source->needsNormals ||
-            (source->needsSphereNormals && g_graphicsSystem && g_graphicsSystem->IsBetterLighting()))
+            (source->needsSphereNormals && BetterLightingOn()))
             shader.needsNormals = true;
         stage.colorGen = ColorGen::Vertex;
         stage.clampU = stage.clampV = GL_REPEAT;

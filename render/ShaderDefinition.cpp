@@ -202,7 +202,7 @@ int ComputeStageColorMode(int colorGen, int alphaGen, bool extraAlpha)
     case ColorGen::Sphere:
     case ColorGen::SphereAndConstant:
     case ColorGen::SphereAndEntityLight:
-        perVertex = g_graphicsSystem && g_graphicsSystem->IsBetterLighting();
+        perVertex = BetterLightingOn();
         break;
     default:
         break;
