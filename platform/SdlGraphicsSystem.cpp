@@ -22,11 +22,6 @@ template <class Function> void Load(Function& out, const char* name)
 {
     out = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
 }
-
-void SetSwapInterval(int interval)
-{
-    SDL_GL_SetSwapInterval(interval);
-}
 } // namespace
 
 SdlGraphicsSystem::~SdlGraphicsSystem()
@@ -112,7 +107,6 @@ bool SdlGraphicsSystem::OpenDisplay()
 
 void SdlGraphicsSystem::LoadExtensions()
 {
-    m_gl.swapInterval = &SetSwapInterval;
     Load(m_gl.glLockArraysEXT, "glLockArraysEXT");
     Load(m_gl.glUnlockArraysEXT, "glUnlockArraysEXT");
     // S3TC uploads only where the driver names the extension; the entry point alone exists everywhere.

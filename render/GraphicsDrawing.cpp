@@ -414,24 +414,22 @@ void GraphicsSystem::DrawCooldownSweep(const ResourceHandle& shader, const Color
     const float c[2] = {x + width / 2.0f, y + height / 2.0f};
     const float cUV[2] = {0.5f, 0.5f};
     const float w = width, h = height, f = fraction;
-    auto piece = [&](float u, bool clamp, float ax, float ay, float au, float av, float bx, float by, float bu,
-                     float bv) {
-        (void)clamp;
+    auto piece = [&](float u, float ax, float ay, float au, float av, float bx, float by, float bu, float bv) {
         if (u <= 0.0f)
             return;
         const float a[2] = {ax, ay}, aUV[2] = {au, av}, b[2] = {bx, by}, bUV[2] = {bu, bv};
         AddScreenTriangle(c, cUV, a, aUV, b, bUV, colour, alpha);
     };
     float u = (f - 0.875f) * 8.0f;
-    piece(u, false, x + w / 2 + (w / 2) * (1 - u), y, 0.5f + (1 - u) / 2, 0.0f, x + w, y, 1.0f, 0.0f);
+    piece(u, x + w / 2 + (w / 2) * (1 - u), y, 0.5f + (1 - u) / 2, 0.0f, x + w, y, 1.0f, 0.0f);
     u = std::min(1.0f, (f - 0.625f) * 4.0f);
-    piece(u, true, x + w, y + h * (1 - u), 1.0f, 1 - u, x + w, y + h, 1.0f, 1.0f);
+    piece(u, x + w, y + h * (1 - u), 1.0f, 1 - u, x + w, y + h, 1.0f, 1.0f);
     u = std::min(1.0f, (f - 0.375f) * 4.0f);
-    piece(u, true, x + w * u, y + h, u, 1.0f, x, y + h, 0.0f, 1.0f);
+    piece(u, x + w * u, y + h, u, 1.0f, x, y + h, 0.0f, 1.0f);
     u = std::min(1.0f, (f - 0.125f) * 4.0f);
-    piece(u, true, x, y + h * u, 0.0f, u, x, y, 0.0f, 0.0f);
+    piece(u, x, y + h * u, 0.0f, u, x, y, 0.0f, 0.0f);
     u = std::min(1.0f, f * 8.0f);
-    piece(u, true, x + (w / 2) * (1 - u), y, (1 - u) / 2, 0.0f, x + w / 2, y, 0.5f, 0.0f);
+    piece(u, x + (w / 2) * (1 - u), y, (1 - u) / 2, 0.0f, x + w / 2, y, 0.5f, 0.0f);
     FlushBatch(0);
 }
 

@@ -4,7 +4,6 @@
 #include "content/DatabaseEntry.h"
 #include "core/CommandSystem.h"
 #include "core/DebugSystem.h"
-#include "core/EnumNames.h"
 #include "core/LogSystem.h"
 #include "core/Profiler.h"
 #include "core/Strings.h"
@@ -124,7 +123,7 @@ const char* const kShowThroughWallsKeys[kShowThroughWalls] = {
 
 std::string SystemString(const std::string& key)
 {
-    return g_gameData ? g_gameData->GetSystemString(key) : std::string();
+    return g_gameData ? g_gameData->GetTextureName(key) : std::string();
 }
 
 void SetShader(const std::string& name, ResourceHandle& handle, int kind)
@@ -353,7 +352,8 @@ void GraphicsSystem::RequestBuiltInResources()
         request(slot - kFirstShaderSlot);
     m_glowShaders.resize(kItemRarities);
     for (int rarity = 0; rarity < kItemRarities; ++rarity)
-        SetShader(SystemString("TextureNameEffectGlow" + ItemRarityToName(rarity)), m_glowShaders[size_t(rarity)], 5);
+        SetShader(g_gameData ? g_gameData->TextureNameEffectGlow[size_t(rarity)] : std::string(),
+                  m_glowShaders[size_t(rarity)], 5);
     for (int i = 0; i < kShowThroughWalls; ++i)
         SetShader(SystemString(kShowThroughWallsKeys[i]), m_showThroughWalls[i], 5);
     if (g_database)

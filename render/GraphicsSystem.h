@@ -55,7 +55,6 @@ constexpr int kShowThroughWalls = 6; // one colour each
 // The OpenGL entry points beyond 1.1, null when missing; filled by the platform when the display opens.
 struct GraphicsExtensions
 {
-    void (*swapInterval)(int) = nullptr;
     PFNGLLOCKARRAYSEXTPROC glLockArraysEXT = nullptr;
     PFNGLUNLOCKARRAYSEXTPROC glUnlockArraysEXT = nullptr;
     PFNGLCOMPRESSEDTEXIMAGE2DARBPROC glCompressedTexImage2DARB = nullptr;
@@ -313,7 +312,6 @@ protected:
     bool m_initialised = false;
     int m_frameCounter = 0;
     std::string m_glExtensions;
-    std::string m_windowExtensions;
     bool m_fullscreenActive = false;
     bool m_minimised = false;
     bool m_multisampleWanted = false;

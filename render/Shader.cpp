@@ -53,25 +53,7 @@ void ShaderStageInstance::Init(const ShaderStage& stage)
         Request(TextureRequestName(stage.normalTexture), normalTexture, ShaderKind::Plain);
     if (!stage.specularTexture.empty())
         Request(TextureRequestName(stage.specularTexture), specularTexture, ShaderKind::Plain);
-    blendEnabled = stage.blendEnabled;
-    srcBlend = stage.srcBlend;
-    dstBlend = stage.dstBlend;
-    clampU = stage.clampU;
-    clampV = stage.clampV;
-    colorGen = stage.colorGen;
-    for (int i = 0; i < 3; ++i)
-        color[i] = stage.color[i];
-    colorWave = stage.colorWave;
-    alphaGen = stage.alphaGen;
-    alphaConstant = stage.alphaConstant;
-    specularPower = stage.specularPower;
-    alphaRandom = stage.alphaRandom;
-    alphaWave = stage.alphaWave;
-    uvMods = stage.uvMods;
-    colorMode = stage.colorMode;
-    alphaTestEnabled = stage.alphaTestEnabled;
-    alphaFunc = stage.alphaFunc;
-    alphaRef = stage.alphaRef;
+    static_cast<ShaderStageSettings&>(*this) = stage;
 }
 
 const ResourceHandle* ShaderStageInstance::GetAnimatedTexture(const ShaderStageInstance& stage, bool useTime,
@@ -107,44 +89,12 @@ bool Shader::Load(int kind, Shader& shader, const std::string& resourceName)
     const ShaderDefinition* definition = g_shaderSystem ? g_shaderSystem->FindDefinition(name) : nullptr;
     if (definition)
     {
-        shader.cullEnabled = definition->cullEnabled;
-        shader.cullFace = definition->cullFace;
-        shader.testDepth = definition->testDepth;
-        shader.writeDepth = definition->writeDepth;
-        shader.depthFunc = definition->depthFunc;
-        shader.depthNear = definition->depthNear;
-        shader.depthFar = definition->depthFar;
-        shader.writeColor = definition->writeColor;
-        shader.stencilEnabled = definition->stencilEnabled;
-        shader.stencilFunc = definition->stencilFunc;
-        shader.stencilRef = definition->stencilRef;
-        shader.stencilFail = definition->stencilFail;
-        shader.stencilDepthFail = definition->stencilDepthFail;
-        shader.stencilPass = definition->stencilPass;
-        shader.useMipMaps = definition->useMipMaps;
-        shader.useFiltering = definition->useFiltering;
-        shader.blocksCollision = definition->blocksCollision;
-        shader.blocksSight = definition->blocksSight;
-        shader.useShaderTime = definition->useShaderTime;
-        shader.highlightsSurface = definition->highlightsSurface;
+        static_cast<ShaderSettings&>(shader) = *definition;
         for (const ShaderStage& stage : definition->stages)
         {
             shader.stages.push_back(std::make_unique<ShaderStageInstance>());
             shader.stages.back()->Init(stage);
         }
-        shader.needsNormals = definition->needsNormals;
-        shader.needsSphereNormals = definition->needsSphereNormals;
-        shader.deforms = definition->deforms;
-        shader.sort = definition->sort;
-        shader.groundType = definition->groundType;
-        shader.burnedShader = definition->burnedShader;
-        shader.id = definition->id;
-        shader.blendGroup = definition->blendGroup;
-        shader.blendGroupHash = definition->blendGroupHash;
-        shader.blendingAllowed = definition->blendingAllowed;
-        shader.polygonOffsetEnabled = definition->polygonOffsetEnabled;
-        shader.polygonOffsetFactor = definition->polygonOffsetFactor;
-        shader.polygonOffsetUnits = definition->polygonOffsetUnits;
         return false;
     }
 

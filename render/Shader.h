@@ -26,7 +26,7 @@ enum Value : int
 };
 }
 
-class ShaderStageInstance
+class ShaderStageInstance : public ShaderStageSettings
 {
 public:
     ShaderStageInstance() = default;
@@ -40,27 +40,13 @@ public:
     void SetTexture(const ResourceHandle& handle) { texture = handle; }
     void SetNormalTexture(const ResourceHandle& handle) { normalTexture = handle; }
 
-    bool blendEnabled = false;
-    GLenum srcBlend = 0, dstBlend = 0;
-    GLenum clampU = GL_CLAMP, clampV = GL_CLAMP;
-    int colorGen = ColorGen::Identity;
-    float color[3] = {0.0f, 0.0f, 0.0f};
-    ShaderWave colorWave;
-    int alphaGen = AlphaGen::Identity;
-    float alphaConstant = 0.0f, specularPower = 0.0f, alphaRandom = 0.0f;
-    ShaderWave alphaWave;
-    std::vector<UVModifier> uvMods;
-    int colorMode = 2;
-    bool alphaTestEnabled = false;
-    GLenum alphaFunc = 0;
-    float alphaRef = 0.0f;
     bool saveColors = false;
     ResourceHandle texture, normalTexture, specularTexture;
     std::vector<ResourceHandle> animFrames;
     float animFps = 0.0f;
 };
 
-class Shader : public Resource
+class Shader : public Resource, public ShaderSettings
 {
 public:
     Shader();
@@ -78,31 +64,8 @@ public:
     bool HasOpaqueStage() const;
     bool CanBatch() const;
 
-    bool cullEnabled = true;
-    GLenum cullFace = GL_BACK;
-    bool testDepth = true, writeDepth = true;
-    GLenum depthFunc = GL_LEQUAL;
-    float depthNear = 0.0f, depthFar = 1.0f;
-    bool writeColor = true;
-    bool needsNormals = false, needsSphereNormals = false;
     std::vector<std::unique_ptr<ShaderStageInstance>> stages;
-    int sort = SortType::Opaque;
-    int id = -1;
-    int groundType = 0;
-    std::string burnedShader;
-    std::string blendGroup;
-    int blendGroupHash = 0;
-    bool blendingAllowed = true;
-    std::vector<DeformVerts> deforms;
-    bool stencilEnabled = false;
-    GLenum stencilFunc = GL_ALWAYS;
-    int stencilRef = 0;
-    GLenum stencilFail = GL_KEEP, stencilDepthFail = GL_KEEP, stencilPass = GL_KEEP;
-    bool useMipMaps = true, useFiltering = true;
-    bool blocksCollision = false, blocksSight = false, useShaderTime = false, highlightsSurface = false;
     bool blendedTile = false;
-    bool polygonOffsetEnabled = false;
-    float polygonOffsetFactor = 0.0f, polygonOffsetUnits = 0.0f;
 };
 
 // The texture extension requests use: "ctx" with compressed textures on and supported, else "rtx".

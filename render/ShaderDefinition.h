@@ -97,13 +97,9 @@ struct UVModifier
     bool flipU = false, flipV = false;
 };
 
-struct ShaderStage
+// What a stage of a file and a stage of a loaded shader share.
+struct ShaderStageSettings
 {
-    std::string texture;
-    std::string normalTexture;
-    std::string specularTexture;
-    std::vector<std::string> animFrames;
-    float animFps = 0.0f;
     bool blendEnabled = false;
     GLenum srcBlend = 0, dstBlend = 0;
     GLenum clampU = GL_CLAMP, clampV = GL_CLAMP;
@@ -120,6 +116,15 @@ struct ShaderStage
     bool alphaTestEnabled = false;
     GLenum alphaFunc = 0;
     float alphaRef = 0.0f;
+};
+
+struct ShaderStage : ShaderStageSettings
+{
+    std::string texture;
+    std::string normalTexture;
+    std::string specularTexture;
+    std::vector<std::string> animFrames;
+    float animFps = 0.0f;
     bool needsNormals = false;
     bool needsSphereNormals = false;
 };
@@ -127,9 +132,9 @@ struct ShaderStage
 // The draw batch keeps one alpha array per stage.
 constexpr size_t kMaxShaderStages = 10;
 
-struct ShaderDefinition
+// What a definition and a loaded shader share.
+struct ShaderSettings
 {
-    std::string name;
     bool cullEnabled = true;
     GLenum cullFace = GL_BACK;
     bool testDepth = true;
@@ -139,7 +144,6 @@ struct ShaderDefinition
     bool writeColor = true;
     bool needsNormals = false;
     bool needsSphereNormals = false;
-    std::vector<ShaderStage> stages;
     int sort = SortType::Opaque;
     int groundType = GroundType::Grass;
     std::string burnedShader;
@@ -160,6 +164,12 @@ struct ShaderDefinition
     bool highlightsSurface = false;
     bool polygonOffsetEnabled = false;
     float polygonOffsetFactor = 0.0f, polygonOffsetUnits = 0.0f;
+};
+
+struct ShaderDefinition : ShaderSettings
+{
+    std::string name;
+    std::vector<ShaderStage> stages;
 };
 
 // Reads one definition block (the name was read and stored by the caller); never stops on bad input.

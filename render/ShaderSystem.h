@@ -36,8 +36,6 @@ public:
     // For a blended tile: the first component still to load, so the loader takes it first; else -1.
     static int FindMissingComponent(const std::string& name, int kind);
 
-    int DefinitionCount() const { return int(m_definitions.size()); }
-
 private:
     std::vector<std::unique_ptr<ShaderDefinition>> m_definitions;
     int m_nextId = 0;

@@ -34,9 +34,7 @@ TextureResource::~TextureResource()
 Resource* TextureResource::Finish(TextureResource* texture, const TextureImage& image, char* data, int size,
                                   int kind)
 {
-    texture->header.width = image.header.width;
-    texture->header.height = image.header.height;
-    texture->header.pixelDepth = image.header.pixelDepth;
+    texture->header = image.header;
     texture->glFormat = image.glFormat;
     texture->level4 = image.level4;
     texture->level2 = image.level2;
@@ -63,7 +61,6 @@ Resource* TextureResource::CreateTgaTexture(const std::string& name, char* data,
     if (!ReadTgaImage(name, data, size, image))
         return CreateDefaultTexture(name);
     auto* texture = new TextureResource();
-    texture->header = image.header;
     // Cursor images keep their Targa bytes for building system cursors.
     texture->m_keepsData = kind == kKindCursor;
     if (kind == kKindCursor)
@@ -71,9 +68,7 @@ Resource* TextureResource::CreateTgaTexture(const std::string& name, char* data,
         texture->m_data = data;
         texture->m_size = size;
     }
-    Resource* result = Finish(texture, image, data, size, kind);
-    texture->header = image.header;
-    return result;
+    return Finish(texture, image, data, size, kind);
 }
 
 Resource* TextureResource::CreateRtxTexture(const std::string& name, char* data, int size, int kind)
