@@ -1,6 +1,7 @@
 // Queuing a console's worth of text (40 lines of 100 characters) in the default font: the CPU work of
 // escape codes, glyph lookups and batch vertices, without a GL context to draw on. The budget is
-// 1/16 of a 60 Hz frame; the counter "shareOfBudget" is the time taken as a share of it (at most 1).
+// 1/16 of a 60 Hz frame of CPU; the counter "shareOfBudget" is the CPU time taken as a share of it
+// (at most 1).
 #include "content/FileSystem.h"
 #include "content/ResourceManager.h"
 #include "core/ColorTable.h"
@@ -12,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ constexpr int kLineLength = 100;
 class QueueOnlyGraphics : public GraphicsSystem
 {
 };
+
+// The budget is CPU time: a loaded machine must not make the figure worse.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 void QueueConsoleText(benchmark::State& state)
 {
@@ -62,10 +71,10 @@ void QueueConsoleText(benchmark::State& state)
         double seconds = 0.0;
         for (auto _ : state)
         {
-            auto start = std::chrono::steady_clock::now();
+            double start = ThreadCpuSeconds();
             for (int i = 0; i < kLines; ++i)
                 graphics.DrawText(lines[size_t(i)], font, 5.0f, float(i * 12), Color(1, 1, 1), false, 1.0f, 0.0f);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds += ThreadCpuSeconds() - start;
             benchmark::DoNotOptimize(graphics.BatchVertices().data());
         }
         state.counters["shareOfBudget"] = seconds / double(state.iterations()) / kBudgetSeconds;
