@@ -332,7 +332,7 @@ void GameServices::SetCursor(int cursor)
 void GameServices::StopAllSounds()
 {
     if (g_soundSystem)
-        g_soundSystem->StopAllChannels();
+        g_soundSystem->StopAllSounds();
 }
 
 void GameServices::MasterStartHosting()

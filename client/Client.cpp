@@ -7,6 +7,7 @@
 #include "core/CommandSystem.h"
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
+#include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "net/NetworkSystem.h"
 #include "server/ServerHost.h"
@@ -23,6 +24,8 @@ constexpr int kKeyLeftControl = 29;
 constexpr int kKeyRightControl = 157;
 constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
+constexpr int kKeyPageUp = 201;
+constexpr int kKeyPageDown = 209;
 
 void SetVar(const char* name, const std::string& value)
 {
@@ -61,9 +64,65 @@ Client::~Client() = default;
 
 void Client::RegisterCommands()
 {
+    RegisterInputCommands();
     if (g_userVarSystem)
         m_maxThreshold = UserVarRef(g_userVarSystem->FindOrCreate("m_maxThreshold", "512"));
     ApplyMemoryThreshold();
+}
+
+void Client::RegisterInputCommands()
+{
+    if (!g_commandSystem)
+        return;
+    auto number = [](const CommandArguments& a, size_t i) { return i < a.size() ? StringToInt(a[i]) : 0; };
+    g_commandSystem->AddCommand([number](const CommandArguments& a)
+                                {
+                                    if (g_client)
+                                        g_client->OnKeyEvent(number(a, 0), number(a, 1) != 0, number(a, 2) != 0);
+                                },
+                                "ibb", "keyPress", "key down repeat", "A key went down, repeated or up");
+    g_commandSystem->AddCommand(
+        [number](const CommandArguments& a)
+        {
+            if (g_client)
+                g_client->OnMouseButton(number(a, 0), number(a, 1) != 0, number(a, 2), number(a, 3));
+        },
+        "ibii", "buttonPress", "button down posX posY", "A mouse button went down or up");
+    g_commandSystem->AddCommand([number](const CommandArguments& a)
+                                {
+                                    // A repeat would press the stand-in key or button again.
+                                    if (g_client && number(a, 2) == 0)
+                                        g_client->OnJoystickButton(number(a, 0), number(a, 1) != 0);
+                                },
+                                "ibb", "joystickButtonPress", "button down repeat",
+                                "A joystick button went down, repeated or up");
+    g_commandSystem->AddCommand([](const CommandArguments&) { ScrollConsole(true); }, "", "mouseScrollUp", "",
+                                "The mouse wheel turned away from the player");
+    g_commandSystem->AddCommand([](const CommandArguments&) { ScrollConsole(false); }, "", "mouseScrollDown", "",
+                                "The mouse wheel turned toward the player");
+}
+
+void Client::OnJoystickButton(int button, bool down)
+{
+    if (!g_keyBindings || !g_inputSystem)
+        return;
+    // The joystick's stand-ins for the Escape key and the two main mouse buttons.
+    int virtualKey = g_keyBindings->VirtualKeyForJoystickButton(button);
+    const VirtualKey* key = g_keyBindings->Find(virtualKey);
+    const std::string name = key ? key->name : std::string();
+    if (name == "VirtualEscape")
+        down ? g_inputSystem->OnKeyDown(kKeyEscape) : g_inputSystem->OnKeyUp(kKeyEscape);
+    else if (name == "VirtualLeftMouse")
+        g_inputSystem->OnMouseButton(0, false, down);
+    else if (name == "VirtualRightMouse")
+        g_inputSystem->OnMouseButton(1, false, down);
+}
+
+void Client::ScrollConsole(bool up)
+{
+    // Over the open console the wheel pages through its lines.
+    if (g_debugSystem && g_debugSystem->IsConsoleOpen())
+        g_debugSystem->OnKey(up ? kKeyPageUp : kKeyPageDown, true);
 }
 
 void Client::ApplyMemoryThreshold()

@@ -51,6 +51,7 @@ public:
     // Input routing.
     void OnKeyEvent(int keyCode, bool down, bool repeat);
     void OnMouseButton(int button, bool down, int x, int y);
+    void OnJoystickButton(int button, bool down);
     void UpdatePlayerControl();
 
     KeyHookFunction m_keyHook = nullptr;
@@ -71,6 +72,10 @@ public:
     std::vector<std::string> m_deferredCommands;
 
 private:
+    // "keyPress", "buttonPress", "joystickButtonPress", "mouseScrollUp" and "mouseScrollDown": the
+    // input system's lines, routed to the console, the menus and the key bindings.
+    static void RegisterInputCommands();
+    static void ScrollConsole(bool up);
     // The resource manager's memory budget follows the "m_maxThreshold" setting (megabytes).
     void ApplyMemoryThreshold();
 

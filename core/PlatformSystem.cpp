@@ -1,7 +1,10 @@
 #include "core/PlatformSystem.h"
 
+#include "core/Strings.h"
+
 #include <bit>
 #include <cstring>
+#include <ctime>
 
 PlatformSystem* g_platformSystem = nullptr;
 
@@ -9,6 +12,74 @@ bool IsLoaderThread()
 {
     return g_platformSystem && g_platformSystem->m_loaderThreadId != 0 &&
            g_platformSystem->CurrentThreadId() == g_platformSystem->m_loaderThreadId;
+}
+
+bool PlatformSystem::InputBox(const std::string& prompt, const std::string& title, std::string& out, int width,
+                              int height)
+{
+    (void)prompt;
+    (void)title;
+    (void)width;
+    (void)height;
+    out.clear();
+    return false;
+}
+
+int PlatformSystem::SetRegistryString(int root, const std::string& key, const std::string& name,
+                                      const std::string& value)
+{
+    (void)root;
+    (void)key;
+    (void)name;
+    (void)value;
+    return kRegistryNotFound;
+}
+
+int PlatformSystem::GetRegistryString(int root, const std::string& key, const std::string& name, std::string& out)
+{
+    (void)root;
+    (void)key;
+    (void)name;
+    out.clear();
+    return kRegistryNotFound;
+}
+
+int PlatformSystem::GetRegistryDword(int root, const std::string& key, const std::string& name, int& out)
+{
+    (void)root;
+    (void)key;
+    (void)name;
+    out = 0;
+    return kRegistryNotFound;
+}
+
+int PlatformSystem::TwelveHour(int hour)
+{
+    if (hour == 0)
+        return 12;
+    return hour > 12 ? hour - 12 : hour;
+}
+
+void PlatformSystem::GetLocalTime(int* hour, int* minute, int* second)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (hour)
+        *hour = TwelveHour(local.tm_hour);
+    if (minute)
+        *minute = local.tm_min;
+    if (second)
+        *second = local.tm_sec;
+}
+
+std::string TimeOfDayText()
+{
+    int hour = 0;
+    int minute = 0;
+    if (g_platformSystem)
+        g_platformSystem->GetLocalTime(&hour, &minute, nullptr);
+    return FormatString("%2d:%02d", hour, minute);
 }
 
 namespace

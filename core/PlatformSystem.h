@@ -41,6 +41,40 @@ public:
 
     // Appends the clipboard's plain text; false when the clipboard cannot be read.
     virtual bool GetClipboardText(void* window, std::string& inOut) = 0;
+    // Puts the text on the clipboard unchanged (asHtml: as an HTML fragment); false when it was refused.
+    virtual bool SetClipboardText(void* window, const std::string& text, bool asHtml)
+    {
+        (void)window;
+        (void)text;
+        (void)asHtml;
+        return false;
+    }
+    // A modal one-line prompt; false (and an empty text) when cancelled or not available.
+    virtual bool InputBox(const std::string& prompt, const std::string& title, std::string& out, int width,
+                          int height);
+
+    // Stored settings of the host system. This desktop keeps none: reads and writes answer "not found"
+    // and leave the out value cleared.
+    static constexpr int kRegistryNotFound = 2;
+    virtual int SetRegistryString(int root, const std::string& key, const std::string& name,
+                                  const std::string& value);
+    virtual int GetRegistryString(int root, const std::string& key, const std::string& name, std::string& out);
+    virtual int GetRegistryDword(int root, const std::string& key, const std::string& name, int& out);
+
+    // The process's priority class (normal 32, high 128).
+    static constexpr int kPriorityNormal = 32;
+    static constexpr int kPriorityHigh = 128;
+    virtual int GetPriorityClass() { return kPriorityNormal; }
+    virtual bool SetPriorityClass(int priorityClass) { return priorityClass == kPriorityNormal; }
+
+    virtual bool IsWindows() { return false; }
+    virtual bool IsMac() { return false; }
+    virtual bool IsLinux() { return false; }
+
+    // The local time on a 12-hour clock without a.m. or p.m.; each pointer may be null.
+    virtual void GetLocalTime(int* hour, int* minute, int* second);
+    // 0 and 13 to 23 as a 12-hour clock shows them (12, 1 to 11).
+    static int TwelveHour(int hour);
 
     // Byte order of stored (little-endian) values.
     static bool IsBigEndian();
@@ -65,3 +99,5 @@ extern PlatformSystem* g_platformSystem;
 
 // True on the resource loader thread.
 bool IsLoaderThread();
+// The local time as " 9:07" (the hour on the 12-hour clock, padded to two places).
+std::string TimeOfDayText();

@@ -64,6 +64,6 @@ void SystemInfo::LogSummary() const
     LogDeveloper(FormatString("CPU Type: %s\n", m_processor.vendor.c_str()));
     LogDeveloper(FormatString("CPU Name: %s\n", m_processor.name.c_str()));
     LogDeveloper(FormatString("CPU Features: %s\n", m_processor.features.c_str()));
-    LogDeveloper(FormatString("Sound card: %s\n", m_soundCard.c_str()));
+    LogDeveloper(FormatString("Sound card: %s\n", m_sound.firstDevice.c_str()));
     LogDeveloper(FormatString("RAM: %d MByte!\n", m_physicalMemoryMB));
 }

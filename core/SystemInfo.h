@@ -3,7 +3,9 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kCpuFeatureCount = 30;
 
@@ -47,6 +49,47 @@ struct ProcessorInfo
     std::string name;
     std::string features;
     std::bitset<kCpuFeatureCount> featureSet;
+    int count = 0;
+    int speedMHz = 0;
+};
+
+struct SoundInfo
+{
+    int deviceCount = 0;
+    std::string firstDevice;
+    bool stereo = false;
+};
+
+struct MouseInfo
+{
+    bool present = false;
+    bool wheel = false;
+    int buttons = 0;
+    int acceleration[3] = {}; // the two thresholds and the acceleration level
+};
+
+struct LocaleInfo
+{
+    std::string country;
+    std::string language;
+    std::string systemLanguage;
+    std::string timeFormat;
+    std::string longDateFormat;
+    std::string currencySymbol;
+    bool twelveHourClock = false;
+};
+
+struct DriveRecord
+{
+    std::string root;
+    std::string type;
+    uint64_t freeBytes = 0;
+    uint64_t totalBytes = 0;
+    uint32_t serial = 0;
+    uint32_t maxComponentLength = 0;
+    uint32_t flags = 0;
+    std::string volumeName;
+    std::string fileSystemName;
 };
 
 class SystemInfo
@@ -74,9 +117,15 @@ public:
     std::string m_operatingSystem;
     ProcessorInfo m_processor;
     int m_physicalMemoryMB = 0;
-    std::string m_soundCard;
+    SoundInfo m_sound;
+    MouseInfo m_mouse;
+    LocaleInfo m_locale;
     float m_keyRepeatDelay = 0.0f;    // seconds
     float m_keyRepeatInterval = 0.0f; // seconds
+    std::vector<DriveRecord> m_drives;
+    std::string m_computerName;
+    std::string m_userName;
+    std::string m_systemFolder;
     bool m_windowActive = true;
     bool m_windowMinimized = false;
 };

@@ -1,16 +1,48 @@
 #include "platform/SdlGraphicsSystem.h"
 
+#include "content/FileSystem.h"
 #include "core/LogSystem.h"
+#include "core/PlatformSystem.h"
 #include "core/Strings.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-constexpr const char* kWindowTitle = "Lifestone";
+constexpr const char* kDefaultTitle = "Lifestone";
+constexpr int kDefaultWidth = 800; // the defaults of "r_width" and "r_height": no size chosen yet
+constexpr int kDefaultHeight = 600;
+constexpr float kAspectTolerance = 0.05f;
+constexpr float kMinGamma = 0.5f;
+constexpr float kMaxGamma = 3.0f;
+constexpr int kTgaHeaderSize = 18;
+
+struct CursorFile
+{
+    int kind;
+    const char* file;
+    int hotX;
+    int hotY;
+};
+
+// Kinds 0 and 8 have no hardware cursor.
+constexpr CursorFile kCursorFiles[] = {
+    {1, "Textures/Cursors/normalCursor.tga", 0, 0},     {2, "Textures/Cursors/attackCursor.tga", 0, 0},
+    {3, "Textures/Cursors/lootCursor.tga", 0, 0},       {4, "Textures/Cursors/useCursor.tga", 0, 0},
+    {5, "Textures/Cursors/grabbedCursor.tga", 0, 0},    {6, "Textures/Cursors/talkCursor.tga", 16, 16},
+    {7, "Textures/Cursors/busyCursor.tga", 16, 16},     {9, "Textures/Cursors/repairCursor.tga", 0, 0},
+    {10, "Textures/Cursors/salvageCursor.tga", 0, 0},   {11, "Textures/Cursors/craftCursor.tga", 0, 0},
+    {12, "Textures/Cursors/throwCursor.tga", 0, 0},     {13, "Textures/cursors/throwCursor.tga", 0, 0},
+    {14, "Textures/Cursors/payingCrewCursor.tga", 0, 0}, {15, "Textures/Cursors/payingCrewCursor.tga", 0, 0},
+};
 
 bool IsDummyDriver()
 {
@@ -18,41 +50,65 @@ bool IsDummyDriver()
     return driver && std::strcmp(driver, "dummy") == 0;
 }
 
-template <class Function> void Load(Function& out, const char* name)
+UserVar* Var(const char* name, const char* defaultText)
+{
+    return g_userVarSystem ? g_userVarSystem->FindOrCreate(name, defaultText) : nullptr;
+}
+
+int VarInt(const char* name, int fallback)
+{
+    if (!g_userVarSystem)
+        return fallback;
+    UserVar* var = g_userVarSystem->Find(name);
+    return var ? var->GetInt() : fallback;
+}
+
+void SetVarInt(const char* name, int value)
+{
+    if (g_userVarSystem)
+        g_userVarSystem->SetString(name, FormatString("%d", value));
+}
+
+bool HasExtension(const std::string& extensions, const char* name)
+{
+    return extensions.find(name) != std::string::npos;
+}
+
+template <class Function> Function Proc(Function& out, const char* name)
 {
     out = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+    return out;
 }
 } // namespace
 
+SdlGraphicsSystem::SdlGraphicsSystem()
+{
+    m_cursors.resize(kCursorKinds);
+    for (const CursorFile& f : kCursorFiles)
+    {
+        m_cursors[size_t(f.kind)].file = f.file;
+        m_cursors[size_t(f.kind)].hotX = f.hotX;
+        m_cursors[size_t(f.kind)].hotY = f.hotY;
+    }
+}
+
 SdlGraphicsSystem::~SdlGraphicsSystem()
 {
+    ReleaseCursors();
     ReleaseWindow();
     if (m_startedVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlGraphicsSystem::EnumerateDisplayModes()
+void SdlGraphicsSystem::Init()
 {
-    m_displayModes.clear();
-    if (!m_startedVideo && SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return;
-    int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i)
-    {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) == 0)
-            m_displayModes.push_back(
-                DisplayMode{int(SDL_BITSPERPIXEL(mode.format)), mode.w, mode.h, mode.refresh_rate});
-    }
+    GraphicsSystem::Init();
+    Var("ui_hardwareCursor", "1");
+    Var("ui_constrainMouse", "0");
 }
 
-bool SdlGraphicsSystem::OpenDisplay()
+bool SdlGraphicsSystem::StartVideo()
 {
-    if (m_window)
-    {
-        AcquireContext();
-        return true;
-    }
     if (!m_startedVideo)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -65,69 +121,121 @@ bool SdlGraphicsSystem::OpenDisplay()
         }
         m_startedVideo = true;
     }
-    if (IsDummyDriver())
+    return !IsDummyDriver();
+}
+
+void SdlGraphicsSystem::DetectAntiAliasing()
+{
+    // The probe opens a context per sample count: only worth it when multisampling is asked for.
+    if (StartVideo() && r_antiAliasingSamples.IsValid(false) && r_antiAliasingSamples.GetInt() > 0)
+        ProbeMultisampleFormats();
+}
+
+std::string SdlGraphicsSystem::WindowTitle() const
+{
+    return g_gameData && !g_gameData->GameName.empty() ? g_gameData->GameName : kDefaultTitle;
+}
+
+bool SdlGraphicsSystem::OpenDisplay()
+{
+    if (m_window)
+    {
+        AcquireContext();
+        return true;
+    }
+    if (!StartVideo())
     {
         LogDeveloper("Dummy video driver: running without a window\n");
         return false;
     }
+    m_fullscreenActive = false;
+    if (VarInt("r_fullscreen", 0) != 0)
+    {
+        if (!SetDisplayMode(m_width, m_height, m_refreshRate, true))
+        {
+            if (!g_platformSystem)
+                return false;
+            g_platformSystem->FatalError("Failed Display Setup!");
+        }
+        m_fullscreenActive = true;
+    }
 
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (m_stateAtInit == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    if (r_fullscreen.IsValid(false) && r_fullscreen.GetInt() != 0)
-        flags |= SDL_WINDOW_FULLSCREEN;
-    int x = m_windowX > 0 ? m_windowX : int(SDL_WINDOWPOS_CENTERED);
-    int y = m_windowY > 0 ? m_windowY : int(SDL_WINDOWPOS_CENTERED);
-    m_window = SDL_CreateWindow(kWindowTitle, x, y, m_width, m_height, flags);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The fixed-function pipeline and the program extensions need the compatibility profile.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    int samples = VarInt("r_antiAliasingSamples", 0);
+    m_multisampleWanted = false;
+    if (m_multisampleAvailable && samples > 0)
+        for (const MultisampleFormat& f : m_multisampleFormats)
+            if (f.samples == samples)
+            {
+                m_multisampleWanted = true;
+                break;
+            }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m_multisampleWanted ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m_multisampleWanted ? samples : 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (m_stateAtInit == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (m_fullscreenActive)
+        flags |= SDL_WINDOW_FULLSCREEN | (VarInt("r_topWindow", 0) ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+    else if (VarInt("r_borderlessWindow", 0))
+        flags |= SDL_WINDOW_BORDERLESS;
+    else
+        flags |= SDL_WINDOW_RESIZABLE; // a new size is picked up at the next swap
+    int x = m_fullscreenActive ? 0 : (m_windowX >= 0 ? m_windowX : int(SDL_WINDOWPOS_CENTERED));
+    int y = m_fullscreenActive ? 0 : (m_windowY >= 0 ? m_windowY : int(SDL_WINDOWPOS_CENTERED));
+    m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_width, m_height, flags);
+    if (!m_window && m_multisampleWanted)
+    {
+        // A format the probe offered but the window refused: the ordinary format instead.
+        m_multisampleWanted = false;
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_width, m_height, flags);
+    }
     if (!m_window)
     {
-        PrintWarning(FormatString("Could not open the window: %s\n", SDL_GetError()));
+        PrintError(FormatString("Could not open the window: %s\n", SDL_GetError()));
+        if (g_platformSystem)
+            g_platformSystem->FatalError("CreateWindow failed");
         return false;
+    }
+    if (m_fullscreenActive)
+    {
+        SDL_DisplayMode mode{};
+        mode.w = m_width;
+        mode.h = m_height;
+        mode.refresh_rate = m_refreshRate;
+        SDL_SetWindowDisplayMode(m_window, &mode);
     }
     m_glContext = SDL_GL_CreateContext(m_window);
     if (!m_glContext)
     {
-        PrintWarning(FormatString("Could not create the OpenGL context: %s\n", SDL_GetError()));
+        PrintError(FormatString("Could not create the OpenGL context: %s\n", SDL_GetError()));
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
+        if (g_platformSystem)
+            g_platformSystem->FatalError("SetPixelFormat failed");
         return false;
     }
+    if (m_stateAtInit != 0)
+        SDL_RaiseWindow(m_window);
     // The creation made the context current here; the lock records the hold the caller releases.
     AcquireContext();
-    m_fullscreenActive = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    m_glExtensions = extensions ? extensions : "";
-    LoadExtensions();
-    UpdateDrawableSize();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     LogDeveloper(FormatString("OpenGL renderer %s\n", renderer ? renderer : "?"));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_glExtensions = extensions ? extensions : "";
+    LoadGLExtensions();
+    UpdateDrawableSize();
+    ClipCursorToWindow(VarInt("ui_constrainMouse", 0) != 0);
     return true;
-}
-
-void SdlGraphicsSystem::LoadExtensions()
-{
-    Load(m_gl.glLockArraysEXT, "glLockArraysEXT");
-    Load(m_gl.glUnlockArraysEXT, "glUnlockArraysEXT");
-    // S3TC uploads only where the driver names the extension; the entry point alone exists everywhere.
-    if (m_glExtensions.find("GL_EXT_texture_compression_s3tc") != std::string::npos)
-        Load(m_gl.glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
-    Load(m_gl.glSampleCoverageARB, "glSampleCoverageARB");
-    Load(m_gl.glBindProgramARB, "glBindProgramARB");
-    Load(m_gl.glProgramStringARB, "glProgramStringARB");
-    Load(m_gl.glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB");
-    Load(m_gl.glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB");
-    Load(m_gl.glVertexAttribPointerARB, "glVertexAttribPointerARB");
-    Load(m_gl.glProgramEnvParameter4fvARB, "glProgramEnvParameter4fvARB");
-    Load(m_gl.glActiveTextureARB, "glActiveTextureARB");
-    Load(m_gl.glGetProgramivARB, "glGetProgramivARB");
-    Load(m_gl.glDeleteProgramsARB, "glDeleteProgramsARB");
-    Load(m_gl.glGenBuffersARB, "glGenBuffersARB");
-    Load(m_gl.glBindBufferARB, "glBindBufferARB");
-    Load(m_gl.glBufferDataARB, "glBufferDataARB");
-    Load(m_gl.glMapBufferARB, "glMapBufferARB");
-    Load(m_gl.glUnmapBufferARB, "glUnmapBufferARB");
-    Load(m_gl.glDeleteBuffersARB, "glDeleteBuffersARB");
 }
 
 void SdlGraphicsSystem::UpdateDrawableSize()
@@ -142,6 +250,260 @@ void SdlGraphicsSystem::UpdateDrawableSize()
     }
 }
 
+void SdlGraphicsSystem::EnumerateDisplayModes()
+{
+    if (!m_displayModes.empty() || !StartVideo())
+        return;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, i, &mode) != 0)
+            break;
+        m_displayModes.push_back({int(SDL_BITSPERPIXEL(mode.format)), mode.w, mode.h, mode.refresh_rate});
+    }
+}
+
+bool SdlGraphicsSystem::FindNearestMode(const std::vector<DisplayMode>& modes, int width, int height,
+                                        int frequency, DisplayMode& out)
+{
+    const DisplayMode* best = nullptr;
+    auto sizeDistance = [&](const DisplayMode& m)
+    { return std::abs(m.width - width) + std::abs(m.height - height); };
+    for (const DisplayMode& m : modes)
+    {
+        if (m.bitsPerPixel < 24)
+            continue;
+        if (!best || sizeDistance(m) < sizeDistance(*best) ||
+            (sizeDistance(m) == sizeDistance(*best) && frequency > 0 &&
+             std::abs(m.frequency - frequency) < std::abs(best->frequency - frequency)))
+            best = &m;
+    }
+    if (!best)
+        return false;
+    out = *best;
+    if (frequency <= 0)
+        out.frequency = 0;
+    return true;
+}
+
+bool SdlGraphicsSystem::FindModeForAspect(const std::vector<DisplayMode>& modes, int desktopWidth,
+                                          int desktopHeight, DisplayMode& out)
+{
+    if (desktopWidth <= 0 || desktopHeight <= 0)
+        return false;
+    const float aspect = float(desktopWidth) / float(desktopHeight);
+    const DisplayMode* best = nullptr;
+    for (const DisplayMode& m : modes)
+    {
+        if (m.bitsPerPixel <= 23 || m.width < 1024 || m.width <= 0 || m.height <= 0)
+            continue;
+        if (std::fabs(float(m.width) / float(m.height) - aspect) > kAspectTolerance)
+            continue;
+        if (!best || m.width < best->width)
+            best = &m;
+    }
+    if (!best)
+        return false;
+    out = *best;
+    return true;
+}
+
+bool SdlGraphicsSystem::SetDisplayMode(int& width, int& height, int& frequency, bool allowFallback)
+{
+    EnumerateDisplayModes();
+    // SDL switches when the window goes full screen; a mode the display does not list is refused.
+    auto tryMode = [this](int w, int h, int f, int bits)
+    {
+        for (const DisplayMode& m : m_displayModes)
+            if (m.width == w && m.height == h && m.bitsPerPixel >= bits && (f <= 0 || m.frequency == f))
+                return true;
+        LogPrint(FormatString("Failed ChangeDisplaySettings w=%d h=%d f=%d b=%d err=%d\n", w, h, f, bits, -1));
+        return false;
+    };
+    auto use = [&](int w, int h, int f)
+    {
+        width = w;
+        height = h;
+        frequency = f;
+        SetVarInt("r_width", w);
+        SetVarInt("r_height", h);
+        SetVarInt("r_freq", f);
+        return true;
+    };
+    SDL_DisplayMode desktop{};
+    const bool haveDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    const bool firstRunDefault = VarInt("r_firstTime", 0) && VarInt("r_fullscreen", 0) && width == kDefaultWidth &&
+                                 height == kDefaultHeight && frequency <= 0;
+    DisplayMode found;
+    if (allowFallback && firstRunDefault && haveDesktop &&
+        FindModeForAspect(m_displayModes, desktop.w, desktop.h, found) && tryMode(found.width, found.height, 0, 24))
+        return use(found.width, found.height, 0);
+    if (tryMode(width, height, frequency, 32) || tryMode(width, height, frequency, 24))
+        return use(width, height, frequency);
+    if (!allowFallback)
+        return false;
+    if (FindNearestMode(m_displayModes, width, height, frequency, found))
+    {
+        int w = found.width, h = found.height, f = found.frequency;
+        if (SetDisplayMode(w, h, f, false))
+            return use(w, h, f);
+    }
+    int w = kFallbackWidth, h = kFallbackHeight, f = 0;
+    if (SetDisplayMode(w, h, f, false))
+        return use(w, h, f);
+    if (!haveDesktop)
+        return false;
+    w = desktop.w;
+    h = desktop.h;
+    f = 0;
+    if (!SetDisplayMode(w, h, f, false))
+        return false;
+    return use(w, h, f);
+}
+
+void SdlGraphicsSystem::ProbeMultisampleFormats()
+{
+    if (m_multisampleProbed)
+        return;
+    m_multisampleProbed = true; // a failed probe is not retried
+    m_multisampleFormats.clear();
+    for (int samples = 2; samples <= kMaxMultisamples; ++samples)
+    {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        SDL_Window* probe = SDL_CreateWindow("Antialiasing", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!probe)
+            continue;
+        SDL_GLContext context = SDL_GL_CreateContext(probe);
+        int got = 0;
+        if (context && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &got) == 0 && got == samples)
+            m_multisampleFormats.push_back({samples, samples});
+        if (context)
+        {
+            if (m_glExtensions.empty())
+            {
+                const char* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+                m_glExtensions = text ? text : "";
+            }
+            SDL_GL_MakeCurrent(probe, nullptr);
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(probe);
+    }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    m_multisampleAvailable = HasExtension(m_glExtensions, "GL_ARB_multisample") && !m_multisampleFormats.empty();
+}
+
+void SdlGraphicsSystem::LoadGLExtensions()
+{
+    const std::string& ext = m_glExtensions;
+    m_gl = GraphicsExtensions();
+    if (HasExtension(ext, "GL_EXT_compiled_vertex_array"))
+    {
+        if (!Proc(m_gl.glLockArraysEXT, "glLockArraysEXT") || !Proc(m_gl.glUnlockArraysEXT, "glUnlockArraysEXT"))
+        {
+            m_gl.glLockArraysEXT = nullptr;
+            m_gl.glUnlockArraysEXT = nullptr;
+        }
+    }
+    // S3TC uploads only where the driver names the format; the entry point alone exists everywhere.
+    if (HasExtension(ext, "GL_ARB_texture_compression") && HasExtension(ext, "GL_EXT_texture_compression_s3tc"))
+        Proc(m_gl.glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
+    if (HasExtension(ext, "GL_ARB_vertex_program") && HasExtension(ext, "GL_ARB_fragment_program"))
+    {
+        bool all = Proc(m_gl.glBindProgramARB, "glBindProgramARB");
+        all = Proc(m_gl.glProgramStringARB, "glProgramStringARB") && all;
+        all = Proc(m_gl.glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB") && all;
+        all = Proc(m_gl.glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB") && all;
+        all = Proc(m_gl.glVertexAttribPointerARB, "glVertexAttribPointerARB") && all;
+        all = Proc(m_gl.glProgramEnvParameter4fvARB, "glProgramEnvParameter4fvARB") && all;
+        all = Proc(m_gl.glActiveTextureARB, "glActiveTextureARB") && all;
+        all = Proc(m_gl.glGetProgramivARB, "glGetProgramivARB") && all;
+        all = Proc(m_gl.glDeleteProgramsARB, "glDeleteProgramsARB") && all;
+        if (!all)
+        {
+            m_gl.glBindProgramARB = nullptr;
+            m_gl.glProgramStringARB = nullptr;
+            m_gl.glEnableVertexAttribArrayARB = nullptr;
+            m_gl.glDisableVertexAttribArrayARB = nullptr;
+            m_gl.glVertexAttribPointerARB = nullptr;
+            m_gl.glProgramEnvParameter4fvARB = nullptr;
+            m_gl.glActiveTextureARB = nullptr;
+            m_gl.glGetProgramivARB = nullptr;
+            m_gl.glDeleteProgramsARB = nullptr;
+        }
+    }
+    if (HasExtension(ext, "GL_ARB_vertex_buffer_object"))
+    {
+        bool all = Proc(m_gl.glGenBuffersARB, "glGenBuffersARB");
+        all = Proc(m_gl.glBindBufferARB, "glBindBufferARB") && all;
+        all = Proc(m_gl.glBufferDataARB, "glBufferDataARB") && all;
+        all = Proc(m_gl.glMapBufferARB, "glMapBufferARB") && all;
+        all = Proc(m_gl.glUnmapBufferARB, "glUnmapBufferARB") && all;
+        all = Proc(m_gl.glDeleteBuffersARB, "glDeleteBuffersARB") && all;
+        if (!all)
+        {
+            m_gl.glGenBuffersARB = nullptr;
+            m_gl.glBindBufferARB = nullptr;
+            m_gl.glBufferDataARB = nullptr;
+            m_gl.glMapBufferARB = nullptr;
+            m_gl.glUnmapBufferARB = nullptr;
+            m_gl.glDeleteBuffersARB = nullptr;
+        }
+    }
+    if (HasExtension(ext, "GL_ARB_multisample"))
+        Proc(m_gl.glSampleCoverageARB, "glSampleCoverageARB");
+}
+
+void SdlGraphicsSystem::ApplySwapInterval()
+{
+    if (!m_glContext)
+        return;
+    // With "monitorSync" on, frames wait for the display where the driver can (adaptive first), so an
+    // idle menu does not spin; without it "maxFps" limits the rate.
+    if (VarInt("monitorSync", 0) == 0)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+}
+
+void SdlGraphicsSystem::CheckGlError(const char* where)
+{
+    if (VarInt("r_checkGlErrors", 0) == 0)
+        return;
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        PrintWarning(FormatString("OpenGL error 0x%x after %s\n", unsigned(error), where));
+}
+
+void SdlGraphicsSystem::MakeContextCurrent(bool current)
+{
+    if (!m_window || !m_glContext)
+        return;
+    if (!current)
+    {
+        if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
+            CheckGlError("ClearContextCurrent");
+        return;
+    }
+    for (int attempt = 1; attempt <= kMakeCurrentTries; ++attempt)
+    {
+        if (SDL_GL_MakeCurrent(m_window, m_glContext) == 0)
+            return;
+        if (attempt < kMakeCurrentTries && g_platformSystem)
+            g_platformSystem->Sleep(0);
+    }
+    CheckGlError("MakeContextCurrent");
+}
+
 void SdlGraphicsSystem::SwapBuffers()
 {
     if (!m_window)
@@ -152,46 +514,191 @@ void SdlGraphicsSystem::SwapBuffers()
     m_minimised = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void SdlGraphicsSystem::ApplySwapInterval()
+void SdlGraphicsSystem::ToggleFullscreen()
 {
-    if (!m_glContext)
+    if (!g_userVarSystem)
         return;
-    if (!monitorSync.IsValid(false) || monitorSync.GetInt() == 0)
-    {
-        SDL_GL_SetSwapInterval(0);
+    bool on = VarInt("r_fullscreen", 0) == 0;
+    g_userVarSystem->SetString("r_fullscreen", on ? "1" : "0");
+    if (!m_window)
         return;
-    }
-    // Frames wait for the display where the driver can (adaptive first), so an idle menu does not spin;
-    // without it "maxFps" limits the rate.
-    if (SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
-}
-
-void SdlGraphicsSystem::SaveGammaRamp()
-{
-    if (m_window)
-        m_gammaSaved = SDL_GetWindowGammaRamp(m_window, m_gammaRamp[0], m_gammaRamp[1], m_gammaRamp[2]) == 0;
-}
-
-void SdlGraphicsSystem::SetGamma(float gamma)
-{
-    // Gamma 1 is the desktop's own ramp: nothing to change (and nothing to fail on servers without ramps).
-    if (!m_window || gamma <= 0.0f || gamma == 1.0f)
-        return;
-    Uint16 ramp[256];
-    SDL_CalculateGammaRamp(gamma, ramp);
-    SDL_SetWindowGammaRamp(m_window, ramp, ramp, ramp);
-}
-
-void SdlGraphicsSystem::RestoreGamma()
-{
-    if (m_window && m_gammaSaved)
-        SDL_SetWindowGammaRamp(m_window, m_gammaRamp[0], m_gammaRamp[1], m_gammaRamp[2]);
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN : 0) == 0)
+        m_fullscreenActive = on;
+    else
+        PrintWarning(FormatString("Could not switch the full screen: %s\n", SDL_GetError()));
 }
 
 void SdlGraphicsSystem::ShowCursor()
 {
+    ShowSystemCursor();
+}
+
+void SdlGraphicsSystem::ShowSystemCursor()
+{
+    m_systemCursorHidden = false;
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlGraphicsSystem::HideSystemCursor()
+{
+    m_systemCursorHidden = true;
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlGraphicsSystem::ClipCursorToWindow(bool clip)
+{
+    if (m_window)
+        SDL_SetWindowGrab(m_window, clip ? SDL_TRUE : SDL_FALSE);
+}
+
+GammaRamp SdlGraphicsSystem::BuildGammaRamp(float gamma)
+{
+    gamma = std::clamp(gamma, kMinGamma, kMaxGamma);
+    GammaRamp ramp{};
+    for (int i = 0; i < 256; ++i)
+    {
+        int v = i;
+        if (gamma != 1.0f)
+            v = std::clamp(int(std::floor(std::pow(float(i) / 255.0f, 1.0f / gamma) * 255.0f + 0.5f)), 0, 255);
+        ramp[size_t(i)] = uint16_t(v * 257); // the value in both bytes
+    }
+    return ramp;
+}
+
+bool SdlGraphicsSystem::IsNonDecreasing(const GammaRamp& ramp)
+{
+    for (size_t i = 1; i < ramp.size(); ++i)
+        if (ramp[i] < ramp[i - 1])
+            return false;
+    return true;
+}
+
+void SdlGraphicsSystem::SaveGammaRamp()
+{
+    m_gammaSaved = m_window && SDL_GetWindowGammaRamp(m_window, m_savedRamp[0].data(), m_savedRamp[1].data(),
+                                                      m_savedRamp[2].data()) == 0;
+    // A display whose ramp is not monotonic is left alone.
+    for (const GammaRamp& channel : m_savedRamp)
+        if (!IsNonDecreasing(channel))
+            m_gammaSaved = false;
+}
+
+void SdlGraphicsSystem::SetGamma(float gamma)
+{
+    if (!m_gammaSaved || !m_window)
+        return;
+    if (!m_gammaChanged && gamma == 1.0f)
+        return;
+    GammaRamp ramp = BuildGammaRamp(gamma);
+    // Some displays (a virtual one among them) refuse: the picture then keeps its gamma.
+    if (SDL_SetWindowGammaRamp(m_window, ramp.data(), ramp.data(), ramp.data()) != 0)
+        LogDeveloper(FormatString("Gamma not set: %s\n", SDL_GetError()));
+    m_gammaChanged = true;
+}
+
+void SdlGraphicsSystem::RestoreGamma()
+{
+    if (m_gammaChanged && m_gammaSaved && m_window)
+        SDL_SetWindowGammaRamp(m_window, m_savedRamp[0].data(), m_savedRamp[1].data(), m_savedRamp[2].data());
+}
+
+bool DecodeCursorTga(const std::vector<char>& bytes, int& width, int& height, std::vector<uint8_t>& rgba)
+{
+    if (bytes.size() < size_t(kTgaHeaderSize))
+        return false;
+    auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
+    const size_t idLength = byte(0);
+    const int colourMapType = byte(1);
+    const int imageType = byte(2);
+    width = byte(12) | (byte(13) << 8);
+    height = byte(14) | (byte(15) << 8);
+    const int bits = byte(16);
+    const bool topDown = (byte(17) & 0x20) != 0;
+    if (colourMapType != 0 || imageType != 2 || bits != 32 || width <= 0 || height <= 0)
+        return false;
+    const size_t start = size_t(kTgaHeaderSize) + idLength;
+    const size_t size = size_t(width) * size_t(height) * 4;
+    if (bytes.size() < start + size)
+        return false;
+    rgba.resize(size);
+    for (int row = 0; row < height; ++row)
+    {
+        const int source = topDown ? row : height - 1 - row;
+        for (int col = 0; col < width; ++col)
+        {
+            const size_t from = start + (size_t(source) * size_t(width) + size_t(col)) * 4;
+            const size_t to = (size_t(row) * size_t(width) + size_t(col)) * 4;
+            rgba[to + 0] = byte(from + 2); // stored blue, green, red, alpha
+            rgba[to + 1] = byte(from + 1);
+            rgba[to + 2] = byte(from + 0);
+            rgba[to + 3] = byte(from + 3);
+        }
+    }
+    return true;
+}
+
+void SdlGraphicsSystem::LoadCursors()
+{
+    m_cursors.resize(kCursorKinds);
+    if (!g_fileSystem || !m_window)
+        return;
+    for (CursorRecord& record : m_cursors)
+    {
+        if (record.file.empty() || record.cursor)
+            continue;
+        std::vector<char> bytes;
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+        if (g_fileSystem->ReadWholeFile(record.file, kAssetDir, bytes) <= 0 ||
+            !DecodeCursorTga(bytes, width, height, rgba))
+            continue;
+        if (width > kMaxCursorSize || height > kMaxCursorSize)
+        {
+            LogDeveloper(FormatString("Cursor %s is larger than %d pixels\n", record.file.c_str(), kMaxCursorSize));
+            continue;
+        }
+        // Pixels with alpha 0 are transparent; every other one is shown in its colour.
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            rgba[i + 3] = rgba[i + 3] > 0 ? 255 : 0;
+        record.image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!record.image)
+            continue;
+        for (int row = 0; row < height; ++row)
+            std::memcpy(static_cast<uint8_t*>(record.image->pixels) + row * record.image->pitch,
+                        rgba.data() + size_t(row) * size_t(width) * 4, size_t(width) * 4);
+        record.cursor = SDL_CreateColorCursor(record.image, record.hotX, record.hotY);
+    }
+}
+
+bool SdlGraphicsSystem::HasCursor(int kind) const
+{
+    return kind >= 0 && kind < int(m_cursors.size()) && m_cursors[size_t(kind)].cursor;
+}
+
+void SdlGraphicsSystem::SetCursor(int kind)
+{
+    GraphicsSystem::SetCursor(kind);
+    if (HasCursor(kind) && VarInt("ui_hardwareCursor", 0))
+    {
+        SDL_SetCursor(m_cursors[size_t(kind)].cursor);
+        SDL_ShowCursor(m_systemCursorHidden ? SDL_DISABLE : SDL_ENABLE);
+    }
+    else if (m_window)
+        SDL_ShowCursor(SDL_DISABLE); // the interface draws its own pointer
+}
+
+void SdlGraphicsSystem::ReleaseCursors()
+{
+    for (CursorRecord& record : m_cursors)
+    {
+        if (record.cursor)
+            SDL_FreeCursor(record.cursor);
+        if (record.image)
+            SDL_FreeSurface(record.image);
+        record.cursor = nullptr;
+        record.image = nullptr;
+    }
 }
 
 void SdlGraphicsSystem::ReleaseWindow()
@@ -208,10 +715,5 @@ void SdlGraphicsSystem::ReleaseWindow()
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-}
-
-void SdlGraphicsSystem::MakeContextCurrent(bool current)
-{
-    if (m_window && m_glContext)
-        SDL_GL_MakeCurrent(m_window, current ? m_glContext : nullptr);
+    m_fullscreenActive = false;
 }

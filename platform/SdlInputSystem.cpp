@@ -1,10 +1,22 @@
 #include "platform/SdlInputSystem.h"
 
-#include "content/Localization.h"
-#include "core/SystemInfo.h"
 #include "client/Client.h"
+#include "content/KeyBindings.h"
+#include "content/Localization.h"
+#include "core/CommandSystem.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
+#include "core/SystemInfo.h"
+#include "core/TimerSystem.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
+#include "render/GraphicsSystem.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace
 {
@@ -127,40 +139,129 @@ constexpr const char* kPlainRow = "1234567890-=\0\0qwertyuiop[]\0\0asdfghjkl;'`\
 constexpr const char* kShiftRow = "!@#$%^&*()_+\0\0QWERTYUIOP{}\0\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 ";
 constexpr int kFirstCharKey = 2;
 constexpr int kLastCharKey = 57;
-constexpr int kKeyLeftShift = 42;
-constexpr int kKeyRightShift = 54;
 
-int ButtonFromSdl(int sdlButton)
+// The mouse message flags of the five buttons (left, right, middle, side 1, side 2).
+constexpr unsigned kFlagLeft = 0x1;
+constexpr unsigned kFlagRight = 0x2;
+constexpr unsigned kFlagMiddle = 0x10;
+constexpr unsigned kFlagSide1 = 0x20;
+constexpr unsigned kFlagSide2 = 0x40;
+constexpr int kKeyboardEventBatch = 100; // keyboard events read per call, as a device buffer would hold
+constexpr float kStickMax = 32767.0f;
+constexpr float kTriggerMax = 255.0f;
+constexpr float kAxisRange = 1000.0f; // a plain joystick's axes read -1000 to 1000
+// A plain joystick's buttons report as offsets from 48, its hat at offset 32 (the debug line shows them).
+constexpr int kJoystickButtonOffset = 48;
+constexpr int kJoystickHatOffset = 32;
+constexpr uint16_t kRumbleMilliseconds = 0xFFFF; // the longest SDL allows; a change sends a new command
+
+unsigned FlagOfSdlButton(int sdlButton)
 {
     switch (sdlButton)
     {
     case SDL_BUTTON_LEFT:
-        return 0;
+        return kFlagLeft;
     case SDL_BUTTON_RIGHT:
-        return 1;
+        return kFlagRight;
     case SDL_BUTTON_MIDDLE:
-        return 2;
+        return kFlagMiddle;
     case SDL_BUTTON_X1:
-        return 3;
+        return kFlagSide1;
     case SDL_BUTTON_X2:
-        return 4;
+        return kFlagSide2;
     default:
-        return -1;
+        return 0;
     }
 }
+
+unsigned FlagsOfSdlState(uint32_t state)
+{
+    unsigned flags = 0;
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
+        if (state & SDL_BUTTON(b))
+            flags |= FlagOfSdlButton(b);
+    return flags;
+}
+
+struct PadButton
+{
+    SDL_GameControllerButton sdl;
+    int button;
+};
+
+// A pad's buttons in the joystick numbering (the triggers and the pad directions follow).
+constexpr PadButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, 0},         {SDL_CONTROLLER_BUTTON_B, 1},
+    {SDL_CONTROLLER_BUTTON_X, 2},         {SDL_CONTROLLER_BUTTON_Y, 3},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+    {SDL_CONTROLLER_BUTTON_BACK, 6},      {SDL_CONTROLLER_BUTTON_START, 7},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, 8}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 9},
+};
+
+struct PadName
+{
+    int button;
+    const char* longName;
+    const char* shortName;
+};
+
+constexpr PadName kPadNames[] = {
+    {0, "$$JoystickButtonA$$", "$$JoystickButtonA$$"},
+    {1, "$$JoystickButtonB$$", "$$JoystickButtonB$$"},
+    {2, "$$JoystickButtonX$$", "$$JoystickButtonX$$"},
+    {3, "$$JoystickButtonY$$", "$$JoystickButtonY$$"},
+    {4, "$$JoystickButtonLB$$", "$$JoystickButtonLB$$"},
+    {5, "$$JoystickButtonRB$$", "$$JoystickButtonRB$$"},
+    {6, "$$JoystickButtonBack$$", "$$JoystickButtonBackShort$$"},
+    {7, "$$JoystickButtonStart$$", "$$JoystickButtonStartShort$$"},
+    {8, "$$JoystickButtonLeftStick$$", "$$JoystickButtonLeftStickShort$$"},
+    {9, "$$JoystickButtonRightStick$$", "$$JoystickButtonRightStickShort$$"},
+    {58, "$$JoystickButtonRightTrigger$$", "$$JoystickButtonRightTriggerShort$$"},
+    {59, "$$JoystickButtonLeftTrigger$$", "$$JoystickButtonLeftTriggerShort$$"},
+    {60, "$$JoystickButtonPovRight$$", "$$JoystickButtonPovRightShort$$"},
+    {61, "$$JoystickButtonPovLeft$$", "$$JoystickButtonPovLeftShort$$"},
+    {62, "$$JoystickButtonPovDown$$", "$$JoystickButtonPovDownShort$$"},
+    {63, "$$JoystickButtonPovUp$$", "$$JoystickButtonPovUpShort$$"},
+};
+
+struct PadBinding
+{
+    const char* virtualKey;
+    int button;
+};
+
+constexpr PadBinding kPadBindings[] = {
+    {"VirtualLeftMouse", 8}, {"VirtualRightMouse", 9}, {"VirtualEscape", 6},   {"VirtualPause", 7},
+    {"VirtualUp", 63},       {"VirtualDown", 62},      {"VirtualLeft", 61},    {"VirtualRight", 60},
+    {"UseSlot1", 58},        {"UseSlot2", 59},         {"UseSlot3", 4},        {"UseSlot4", 5},
+    {"MapScreen", 2},        {"InventoryScreen", 3},   {"QuestScreen", 0},     {"RelationsScreen", 1},
+};
+
+constexpr const char* kJoystickVarNames[] = {"i_joystickEnabled", "i_joystickRumbleEnabled",
+                                             "i_joystickMouseMoveMult", "i_joystickDeadZoneMult"};
+
+// Bit i of a hat's directions is joystick button 60 + i (right, left, down, up).
+constexpr unsigned kHatRight = 1u << 0;
+constexpr unsigned kHatLeft = 1u << 1;
+constexpr unsigned kHatDown = 1u << 2;
+constexpr unsigned kHatUp = 1u << 3;
+
+void Bind(const char* virtualKey, int button)
+{
+    if (g_keyBindings)
+        g_keyBindings->BindVirtualKey(virtualKey, button, kVirtualKeyJoystick);
+}
+
+bool WindowActive()
+{
+    return !g_systemInfo || g_systemInfo->m_windowActive;
+}
+
+SDL_Window* GameWindow()
+{
+    return g_graphicsSystem ? static_cast<SDL_Window*>(g_graphicsSystem->GetWindow()) : nullptr;
+}
 } // namespace
-
-bool SdlInputSystem::Init(void* instance)
-{
-    (void)instance;
-    // Keyboard and mouse arrive as events through the platform's message pump.
-    return true;
-}
-
-void SdlInputSystem::Shutdown()
-{
-    m_ready = false;
-}
 
 int SdlInputSystem::KeyCodeFromScancode(int sdlScancode)
 {
@@ -180,9 +281,11 @@ char16_t SdlInputSystem::CharFromKeyCode(int keyCode, bool shift)
     return char16_t(static_cast<unsigned char>(row[keyCode - kFirstCharKey]));
 }
 
+
 char16_t SdlInputSystem::KeyToChar(int keyCode)
 {
-    bool shift = m_shiftLeft || m_shiftRight;
+    bool shift = IsKeyDown(kKeyLeftShift, false) || IsKeyDown(kKeyRightShift, false) || m_shiftLeft ||
+                 m_shiftRight;
     if (g_localization)
     {
         char c = g_localization->KeyChar(keyCode, shift);
@@ -192,38 +295,529 @@ char16_t SdlInputSystem::KeyToChar(int keyCode)
     return CharFromKeyCode(keyCode, shift);
 }
 
+SdlInputSystem::~SdlInputSystem()
+{
+    CloseJoystick();
+    if (m_startedJoysticks)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInputSystem::RegisterVars()
+{
+    InputSystem::RegisterVars();
+    if (g_userVarSystem)
+    {
+        // Saved, so the defaults are installed once and the player's own bindings stay.
+        UserVar* setup = g_userVarSystem->FindOrCreate("ui_joystickMappingsSetup", "0");
+        setup->SetSave(true);
+        m_mappingsSetup = setup;
+    }
+    if (g_commandSystem)
+        g_commandSystem->AddListProvider("getKeyboardTypes",
+                                         [](std::vector<std::string>& list)
+                                         {
+                                             if (!g_localization)
+                                                 return;
+                                             for (int i = 0; i < g_localization->KeyboardTypeCount(); ++i)
+                                             {
+                                                 list.push_back(g_localization->KeyboardTypeName(i));
+                                                 list.push_back(FormatString("%d", i));
+                                             }
+                                         });
+}
+
+bool SdlInputSystem::Init(void* instance)
+{
+    if (instance)
+        m_instance = instance;
+    // The keyboard and the mouse arrive as events of the game window; only the joystick needs opening.
+    if (!m_startedJoysticks)
+        m_startedJoysticks = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (m_startedJoysticks)
+        SetupJoystick();
+    return true;
+}
+
+void SdlInputSystem::Shutdown()
+{
+    CloseJoystick();
+    m_ignoreKeyPresses = true;
+    m_ready = false;
+}
+
+void SdlInputSystem::CloseJoystick()
+{
+    if (m_pad)
+        SDL_GameControllerClose(m_pad);
+    else if (m_joystick)
+        SDL_JoystickClose(m_joystick);
+    m_pad = nullptr;
+    m_joystick = nullptr;
+    m_joystickId = -1;
+    m_buttonCount = 0;
+    m_hatCount = 0;
+    m_hasRx = false;
+    m_hasRy = false;
+    m_hatPressed = 0;
+}
+
+void SdlInputSystem::SetupJoystick()
+{
+    CloseJoystick();
+    if (!UserVarBool(m_joystickEnabled))
+        return;
+    for (int i = 0; i < SDL_NumJoysticks() && !m_joystick; ++i)
+    {
+        // A device SDL knows as a pad gets the pad's names, mapping and rumble.
+        if (SDL_IsGameController(i) && SDL_JoystickGetDeviceType(i) == SDL_JOYSTICK_TYPE_GAMECONTROLLER)
+        {
+            m_pad = SDL_GameControllerOpen(i);
+            if (m_pad)
+                m_joystick = SDL_GameControllerGetJoystick(m_pad);
+            continue;
+        }
+        m_joystick = SDL_JoystickOpen(i);
+        if (!m_joystick)
+            continue;
+        m_buttonCount = std::min(SDL_JoystickNumButtons(m_joystick), kMaxDeviceButtons);
+        m_hatCount = SDL_JoystickNumHats(m_joystick);
+        // SDL does not name a plain joystick's axes: the pair after X and Y (after Z as well when
+        // there are five or more) is taken as the right stick.
+        int axes = SDL_JoystickNumAxes(m_joystick);
+        m_hasRx = axes >= 4;
+        m_hasRy = axes >= 4;
+    }
+    if (m_joystick)
+        m_joystickId = SDL_JoystickInstanceID(m_joystick);
+    ClearJoystickState();
+    if (m_joystick && !UserVarBool(m_mappingsSetup))
+        SetupDefaultJoystickMappings();
+}
+
+void SdlInputSystem::SetupDefaultJoystickMappings()
+{
+    if (g_keyBindings)
+        g_keyBindings->ClearJoystickButtons();
+    if (m_pad)
+    {
+        for (const PadBinding& b : kPadBindings)
+            Bind(b.virtualKey, b.button);
+    }
+    else if (m_joystick)
+    {
+        const int n = m_buttonCount;
+        const bool rightStick = m_hasRx && m_hasRy;
+        if (m_hatCount > 0)
+        {
+            Bind("VirtualUp", kJoystickPadUp);
+            Bind("VirtualDown", kJoystickPadDown);
+            Bind("VirtualLeft", kJoystickPadLeft);
+            Bind("VirtualRight", kJoystickPadRight);
+        }
+        if (n == 1)
+            Bind("UseSlot1", 0);
+        else if (n == 2)
+        {
+            Bind("UseSlot1", 0);
+            Bind(rightStick ? "VirtualLeftMouse" : "VirtualRightMouse", 1);
+        }
+        else if (n == 3 && rightStick)
+        {
+            Bind("VirtualLeftMouse", 0);
+            Bind("VirtualRightMouse", 1);
+            Bind("UseSlot1", 2);
+        }
+        else if (n == 3)
+        {
+            Bind("UseSlot1", 0);
+            Bind("VirtualLeftMouse", 1);
+            Bind("VirtualJoystickMouseMove", 2);
+        }
+        else if (n >= 4)
+        {
+            Bind("VirtualLeftMouse", 0);
+            Bind("VirtualRightMouse", 1);
+            int k = n - 2;
+            if (!rightStick)
+            {
+                Bind("VirtualJoystickMouseMove", n - 1);
+                k = n - 3;
+            }
+            if (k > 4)
+            {
+                Bind("VirtualEscape", rightStick ? n - 1 : n - 2);
+                --k;
+            }
+            for (int slot = 1; slot <= std::min(k, 10); ++slot)
+                Bind(FormatString("UseSlot%d", slot).c_str(), slot + 1);
+        }
+    }
+    if (g_userVarSystem)
+    {
+        for (const char* name : kJoystickVarNames)
+            g_userVarSystem->ResetToDefault(name);
+        g_userVarSystem->SetString("ui_joystickMappingsSetup", "1");
+        g_userVarSystem->SaveUserConfig();
+    }
+}
+
+bool SdlInputSystem::GetCursorPos(int& x, int& y)
+{
+    // Without a window there is no pointer to follow.
+    if (!GameWindow())
+        return false;
+    SDL_GetGlobalMouseState(&x, &y);
+    return true;
+}
+
+void SdlInputSystem::SetCursorPos(int x, int y)
+{
+    if (GameWindow())
+        SDL_WarpMouseGlobal(x, y);
+}
+
+WindowGeometry SdlInputSystem::GetWindowGeometry()
+{
+    WindowGeometry geometry;
+    SDL_Window* window = GameWindow();
+    if (!window)
+        return geometry;
+    SDL_GetWindowPosition(window, &geometry.clientX, &geometry.clientY);
+    SDL_GetWindowSize(window, &geometry.width, &geometry.height);
+    geometry.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return geometry;
+}
+
+float SdlInputSystem::FrameSeconds()
+{
+    return std::min(float(g_frameMilliseconds) / 1000.0f, 1.0f);
+}
+
+bool SdlInputSystem::IsJoystickMouseMoveHeld()
+{
+    if (!g_keyBindings)
+        return false;
+    int index = g_keyBindings->FindVirtualKey("VirtualJoystickMouseMove");
+    if (index < 0)
+        return false;
+    const VirtualKey& key = g_keyBindings->VirtualKeys()[size_t(index)];
+    if (key.joystickButton >= 0 && IsJoystickButtonDown(key.joystickButton, false))
+        return true;
+    if (key.keyCode < 0)
+        return false;
+    return key.kind == kVirtualKeyMouse ? IsMouseButtonDown(key.keyCode, false) : IsKeyDown(key.keyCode, false);
+}
+
+float SdlInputSystem::DeadZoneMult() const
+{
+    return UserVarFloat(m_joystickDeadZoneMult);
+}
+
+Vec2 SdlInputSystem::ApplyStickDeadZone(Vec2 raw, float deadZone, bool& inUse)
+{
+    float length = raw.Normalize();
+    if (length == 0.0f)
+        return raw;
+    if (length > deadZone)
+    {
+        inUse = true;
+        return raw * ((std::min(length, kStickMax) - deadZone) / (kStickMax - deadZone));
+    }
+    return Vec2();
+}
+
+float SdlInputSystem::ApplyTriggerDeadZone(float raw, float deadZone, bool& inUse)
+{
+    if (raw > deadZone)
+    {
+        inUse = true;
+        return (std::min(raw, kTriggerMax) - deadZone) / (kTriggerMax - deadZone);
+    }
+    return 0.0f;
+}
+
+unsigned SdlInputSystem::HatDirections(int sdlHat)
+{
+    unsigned directions = 0;
+    if (sdlHat & SDL_HAT_RIGHT)
+        directions |= kHatRight;
+    if (sdlHat & SDL_HAT_LEFT)
+        directions |= kHatLeft;
+    if (sdlHat & SDL_HAT_DOWN)
+        directions |= kHatDown;
+    if (sdlHat & SDL_HAT_UP)
+        directions |= kHatUp;
+    return directions;
+}
+
+void SdlInputSystem::SetVirtualPadButtons()
+{
+    m_current.buttons[kJoystickPadUp] = m_current.padUp;
+    m_current.buttons[kJoystickPadDown] = m_current.padDown;
+    m_current.buttons[kJoystickPadLeft] = m_current.padLeft;
+    m_current.buttons[kJoystickPadRight] = m_current.padRight;
+    m_current.buttons[kJoystickLeftTrigger] = m_current.leftTrigger > 0.0f;
+    m_current.buttons[kJoystickRightTrigger] = m_current.rightTrigger > 0.0f;
+}
+
+void SdlInputSystem::ClearJoystickState()
+{
+    m_previous = JoystickState();
+    m_current = JoystickState();
+}
+
+void SdlInputSystem::OnJoystickButton(int button, bool down)
+{
+    InputSystem::OnJoystickButton(button, down);
+    m_joystickInUse = true;
+}
+
+bool SdlInputSystem::IsLeftStickActive()
+{
+    return m_current.leftStick.x != 0.0f || m_current.leftStick.y != 0.0f;
+}
+
+Vec2 SdlInputSystem::GetLeftStick()
+{
+    const Vec2& s = m_current.leftStick;
+    if (IsJoystickMouseMoveHeld())
+        return Vec2(s.x * std::fabs(s.x), -s.y * std::fabs(s.y));
+    return Vec2::Rotate(s, 45.0f);
+}
+
+bool SdlInputSystem::IsRightStickActive()
+{
+    return m_current.rightStick.x != 0.0f || m_current.rightStick.y != 0.0f;
+}
+
+Vec2 SdlInputSystem::GetRightStick()
+{
+    const Vec2& s = m_current.rightStick;
+    return Vec2(s.x * std::fabs(s.x), s.y * std::fabs(s.y));
+}
+
+bool SdlInputSystem::IsJoystickButtonDown(int button, bool pressedThisFrame)
+{
+    if (button < 0 || button >= kJoystickButtonCount)
+        return false;
+    if (pressedThisFrame)
+        return m_current.buttons[button] && !m_previous.buttons[button];
+    return m_current.buttons[button];
+}
+
+std::string SdlInputSystem::GetJoystickButtonName(int button, bool shortForm)
+{
+    if (!m_pad)
+        return InputSystem::GetJoystickButtonName(button, shortForm);
+    for (const PadName& name : kPadNames)
+        if (name.button == button)
+            return shortForm ? name.shortName : name.longName;
+    return "";
+}
+
+void SdlInputSystem::SetRumble(float strength)
+{
+    if (!m_pad || !m_joystickInUse)
+        return;
+    if (strength < 0.0f)
+        strength = 0.0f;
+    if (strength > 0.0f && !UserVarBool(m_joystickRumbleEnabled))
+        return;
+    if (strength == m_lastRumble)
+        return;
+    m_lastRumble = strength;
+    float left = g_gameData ? g_gameData->ScreenShakeControllerLeftMult : 0.0f;
+    float right = g_gameData ? g_gameData->ScreenShakeControllerRightMult : 0.0f;
+    auto speed = [](float v) { return uint16_t(std::clamp(std::floor(v), 0.0f, 65535.0f)); };
+    SDL_GameControllerRumble(m_pad, speed(strength * left), speed(strength * right), kRumbleMilliseconds);
+}
+
+void SdlInputSystem::PollJoystick()
+{
+    if (!m_joystick || !UserVarBool(m_joystickEnabled))
+        return;
+    m_previous = m_current;
+    m_current = JoystickState();
+    if (g_client && g_client->IsPaused())
+        SetRumble(0.0f);
+    if (!WindowActive())
+        return;
+    SDL_JoystickUpdate();
+    if (m_pad)
+    {
+        auto axis = [this](SDL_GameControllerAxis a) { return float(SDL_GameControllerGetAxis(m_pad, a)); };
+        const float mult = DeadZoneMult();
+        // SDL's stick y grows downward; the left stick's grows upward, as the movement reads it.
+        m_current.leftStick = ApplyStickDeadZone(
+            Vec2(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)), mult * kLeftStickDeadZone,
+            m_joystickInUse);
+        m_current.rightStick = ApplyStickDeadZone(
+            Vec2(axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY)), mult * kRightStickDeadZone,
+            m_joystickInUse);
+        // SDL's triggers run to 32767; the dead zone counts in the 0-255 steps of a pad's trigger.
+        auto trigger = [&](SDL_GameControllerAxis a)
+        { return ApplyTriggerDeadZone(std::floor(axis(a) * kTriggerMax / kStickMax), mult * kTriggerDeadZone,
+                                      m_joystickInUse); };
+        m_current.leftTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        m_current.rightTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        for (const PadButton& b : kPadButtons)
+            m_current.buttons[b.button] = SDL_GameControllerGetButton(m_pad, b.sdl) != 0;
+        m_current.padUp = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
+        m_current.padDown = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
+        m_current.padLeft = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+        m_current.padRight = SDL_GameControllerGetButton(m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+        SetVirtualPadButtons();
+        for (int i = 0; i < kJoystickButtonCount; ++i)
+        {
+            if (m_current.buttons[i] && !m_previous.buttons[i])
+                OnJoystickButton(i, true);
+            else if (!m_current.buttons[i] && m_previous.buttons[i])
+                OnJoystickButton(i, false);
+        }
+        return;
+    }
+    // A plain joystick: the axes as -1000 to 1000 past the dead zone; its buttons come as events.
+    const int axes = SDL_JoystickNumAxes(m_joystick);
+    const float deadZone = std::floor(float(kJoystickAxisDeadZone) * DeadZoneMult()) / 10000.0f;
+    auto axis = [&](int index)
+    {
+        if (index >= axes)
+            return 0.0f;
+        float v = std::clamp(float(SDL_JoystickGetAxis(m_joystick, index)) / kStickMax, -1.0f, 1.0f);
+        if (std::fabs(v) <= deadZone)
+            return 0.0f;
+        float scaled = (std::fabs(v) - deadZone) / (1.0f - deadZone);
+        return std::round((v < 0 ? -scaled : scaled) * kAxisRange);
+    };
+    const int rx = axes >= 5 ? 3 : 2;
+    m_current.leftStick = Vec2(axis(0) / kAxisRange, -axis(1) / kAxisRange);
+    if (m_hasRx && m_hasRy)
+        m_current.rightStick = Vec2(axis(rx) / kAxisRange, axis(rx + 1) / kAxisRange);
+    for (int i = 0; i < m_buttonCount; ++i)
+        m_current.buttons[i] = SDL_JoystickGetButton(m_joystick, i) != 0;
+    if (m_hatCount > 0)
+    {
+        unsigned d = HatDirections(SDL_JoystickGetHat(m_joystick, 0));
+        m_current.padUp = d & kHatUp;
+        m_current.padDown = d & kHatDown;
+        m_current.padLeft = d & kHatLeft;
+        m_current.padRight = d & kHatRight;
+    }
+    SetVirtualPadButtons();
+}
+
+void SdlInputSystem::HandleHat(int sdlHat)
+{
+    unsigned now = HatDirections(sdlHat);
+    // Directions the hat left are released, so a hat back at its centre never repeats on.
+    for (int bit = 0; bit < 4; ++bit)
+        if ((m_hatPressed & (1u << bit)) && !(now & (1u << bit)))
+            OnJoystickButton(kJoystickPadRight + bit, false);
+    // Newly pressed: the side first, then up or down.
+    for (unsigned bit : {kHatRight, kHatLeft, kHatDown, kHatUp})
+        if ((now & bit) && !(m_hatPressed & bit))
+            OnJoystickButton(kJoystickPadRight + std::countr_zero(bit), true);
+    m_hatPressed = now;
+}
+
+void SdlInputSystem::ReadKeyboardEvents()
+{
+    // The keyboard's waiting events are read here, before the rest of the messages are pumped.
+    SDL_PumpEvents();
+    SDL_Event events[kKeyboardEventBatch];
+    int count = SDL_PeepEvents(events, kKeyboardEventBatch, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP);
+    for (int i = 0; i < count; ++i)
+        HandleEvent(events[i]);
+    m_ignoreKeyPresses = false;
+}
+
 bool SdlInputSystem::HandleEvent(const SDL_Event& event)
 {
-    bool active = !g_systemInfo || g_systemInfo->m_windowActive;
+    const bool active = WindowActive();
     switch (event.type)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     {
-        bool down = event.type == SDL_KEYDOWN;
-        int code = KeyCodeFromScancode(event.key.keysym.scancode);
-        if (code == 0)
+        // SDL's own repeat is ignored: the input system repeats one key itself.
+        if (event.key.repeat)
             return true;
-        if (code == kKeyLeftShift)
+        const bool down = event.type == SDL_KEYDOWN;
+        const int deviceCode = KeyCodeFromScancode(event.key.keysym.scancode);
+        if (deviceCode == 0)
+            return true;
+        if (deviceCode == kKeyLeftShift)
             m_shiftLeft = down;
-        if (code == kKeyRightShift)
+        if (deviceCode == kKeyRightShift)
             m_shiftRight = down;
         if (!active || !m_ready)
             return true;
-        m_keyPressed[code] = down ? 1 : 0;
-        if (g_client)
-            g_client->OnKeyEvent(code, down, event.key.repeat != 0);
+        if (down && UserVarBool(m_debug))
+            LogDeveloper(FormatString("Keypress code - %d\n", deviceCode));
+        int key = g_localization ? g_localization->MapKeyCode(deviceCode) : deviceCode;
+        // A remap table from a file may name any number: only key codes index the tables.
+        if (key < 0 || key >= kKeyCodeCount)
+            return true;
+        if (!down)
+            OnKeyUp(key);
+        else if (!m_ignoreKeyPresses)
+            OnKeyDown(key);
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+    {
+        if (!active || !m_ready)
+            return true;
+        WindowGeometry window = GetWindowGeometry();
+        ToVirtualScreen(event.motion.x + window.clientX, event.motion.y + window.clientY);
+        m_mouseFlags = FlagsOfSdlState(event.motion.state);
+        OnMouseMessage(m_mouseFlags);
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
-        int button = ButtonFromSdl(event.button.button);
-        if (button < 0 || !active || !m_ready)
+        if (!active || !m_ready)
             return true;
-        if (g_client)
-            g_client->OnMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
-                                    event.button.y);
+        unsigned flag = FlagOfSdlButton(event.button.button);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            m_mouseFlags |= flag;
+        else
+            m_mouseFlags &= ~flag;
+        WindowGeometry window = GetWindowGeometry();
+        ToVirtualScreen(event.button.x + window.clientX, event.button.y + window.clientY);
+        OnMouseMessage(m_mouseFlags);
+        return true;
+    }
+    case SDL_MOUSEWHEEL:
+    {
+        int y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        // A sideways step has no scroll line.
+        if (active && m_ready && y != 0)
+            OnMouseWheel(y);
+        return true;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYHATMOTION:
+    {
+        if (m_pad || event.jbutton.which != m_joystickId || !UserVarBool(m_joystickEnabled) || !active)
+            return true;
+        if (event.type == SDL_JOYHATMOTION)
+        {
+            if (event.jhat.hat != 0)
+                return true;
+            if (event.jhat.value != SDL_HAT_CENTERED && UserVarBool(m_debug))
+                LogDeveloper(FormatString("Joystick code - %d\n", kJoystickHatOffset));
+            HandleHat(event.jhat.value);
+            return true;
+        }
+        const bool down = event.type == SDL_JOYBUTTONDOWN;
+        if (event.jbutton.button >= kMaxDeviceButtons)
+            return true;
+        if (down && UserVarBool(m_debug))
+            LogDeveloper(FormatString("Joystick code - %d\n", kJoystickButtonOffset + event.jbutton.button));
+        OnJoystickButton(event.jbutton.button, down);
         return true;
     }
     default:

@@ -4,10 +4,13 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/SystemInfo.h"
+#include "platform/SdlGraphicsSystem.h"
 #include "platform/SdlInputSystem.h"
+#include "core/UserVarSystem.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -18,6 +21,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -98,11 +102,17 @@ bool SdlPlatformSystem::PumpMessages()
             switch (event.window.event)
             {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                g_systemInfo->m_windowActive = true;
-                break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                g_systemInfo->m_windowActive = false;
+            {
+                bool active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                g_systemInfo->m_windowActive = active;
+                if (g_graphicsSystem)
+                    g_graphicsSystem->ClipCursorToWindow(active && g_userVarSystem &&
+                                                         g_userVarSystem->GetBool("ui_constrainMouse"));
+                if (g_inputSystem)
+                    g_inputSystem->ClearStateIfActive();
                 break;
+            }
             case SDL_WINDOWEVENT_MINIMIZED:
                 g_systemInfo->m_windowMinimized = true;
                 break;
@@ -114,6 +124,16 @@ bool SdlPlatformSystem::PumpMessages()
                 break;
             }
             break;
+        case SDL_KEYDOWN:
+            // Alt+Enter switches between the window and the full screen; the game never sees it.
+            if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
+                !event.key.repeat)
+            {
+                if (auto* graphics = dynamic_cast<SdlGraphicsSystem*>(g_graphicsSystem))
+                    graphics->ToggleFullscreen();
+                break;
+            }
+            [[fallthrough]];
         default:
             if (auto* input = dynamic_cast<SdlInputSystem*>(g_inputSystem))
                 input->HandleEvent(event);
@@ -146,6 +166,9 @@ void SdlPlatformSystem::Sleep(int milliseconds)
 
 void SdlPlatformSystem::FatalError(const std::string& message)
 {
+    // The exit skips the shutdown, so the desktop's gamma goes back here.
+    if (g_graphicsSystem)
+        g_graphicsSystem->RestoreGamma();
     PrintError(message + "\n");
     if (DialogsAllowed())
     {
@@ -210,23 +233,29 @@ void SdlPlatformSystem::CheckSingleInstance()
                                 "copies would overwrite each other's saves and settings.",
                                 kProductName, folder.empty() ? "(none)" : folder.c_str()));
     }
+    if (!AskToContinue(question))
+    {
+        fflush(nullptr);
+        _exit(1);
+    }
+}
+
+bool SdlPlatformSystem::AskToContinue(const std::string& question)
+{
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
     };
+    RestoreDefaultQuitSignals();
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING;
-    RestoreDefaultQuitSignals();
     data.title = "Possible Error";
     data.message = question.c_str();
     data.numbuttons = 2;
     data.buttons = buttons;
     int pressed = 1;
-    if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed != 1)
-    {
-        fflush(nullptr);
-        _exit(1);
-    }
+    // A box that cannot be shown lets the start go on, as OK would.
+    return SDL_ShowMessageBox(&data, &pressed) != 0 || pressed == 1;
 }
 
 bool SdlPlatformSystem::CreateThread(ThreadFunction function, int stackSize, void* argument)
@@ -313,11 +342,10 @@ int CountProcessorsFromCpuInfo(const std::string& cpuInfo, bool countLogicalProc
             coreId = value;
     }
     finishBlock();
-    if (logical == 0)
-        return 1;
-    // Without core records every logical processor counts as a core of its own.
+    // Without core records every logical processor counts as a core of its own. Never below 1: the
+    // task system starts one worker per processor counted.
     int coreCount = anyCoreId ? int(cores.size()) : logical;
-    return countLogicalProcessors ? coreCount + logical : coreCount;
+    return std::max(1, countLogicalProcessors ? logical : coreCount);
 }
 
 int SdlPlatformSystem::LogicalProcessorCount(bool countLogicalProcessors)
@@ -419,4 +447,28 @@ bool SdlPlatformSystem::GetClipboardText(void* window, std::string& inOut)
     }
     SDL_free(text);
     return true;
+}
+
+bool SdlPlatformSystem::SetClipboardText(void* window, const std::string& text, bool asHtml)
+{
+    (void)window;
+    // SDL offers only plain text: an HTML fragment goes there unchanged, as the mail export expects.
+    (void)asHtml;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+int SdlPlatformSystem::GetPriorityClass()
+{
+    errno = 0;
+    int nice = getpriority(PRIO_PROCESS, 0);
+    return (errno == 0 && nice < 0) ? kPriorityHigh : kPriorityNormal;
+}
+
+bool SdlPlatformSystem::SetPriorityClass(int priorityClass)
+{
+    // High is a raised scheduling priority; most users may not raise it, which is then refused.
+    constexpr int kHighNice = -5;
+    return setpriority(PRIO_PROCESS, 0, priorityClass == kPriorityHigh ? kHighNice : 0) == 0;
 }

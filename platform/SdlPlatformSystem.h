@@ -28,17 +28,25 @@ public:
     void ResetEvent(EventHandle event) override;
 
     bool GetClipboardText(void* window, std::string& inOut) override;
+    bool SetClipboardText(void* window, const std::string& text, bool asHtml) override;
+    int GetPriorityClass() override;
+    bool SetPriorityClass(int priorityClass) override;
+    bool IsLinux() override { return true; }
 
     // Before a dialog that blocks: SIGTERM and SIGINT end the process again instead of being queued.
     static void RestoreDefaultQuitSignals();
     // The path of the single-instance lock file (in the writable user folder).
     static std::string LockFilePath();
 
+protected:
+    // Shows the single-instance question; true for OK.
+    virtual bool AskToContinue(const std::string& question);
+
 private:
     bool m_videoStarted = false;
     int m_lockFile = -1;
 };
 
-// Counts processors from the text of /proc/cpuinfo: one per core plus, when asked, the logical
-// processors of each core. 1 when the text names none.
+// Counts processors from the text of /proc/cpuinfo: the cores or, when asked, the logical processors.
+// At least 1.
 int CountProcessorsFromCpuInfo(const std::string& cpuInfo, bool countLogicalProcessors);

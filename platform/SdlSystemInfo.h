@@ -28,3 +28,7 @@ struct CpuIdWords
 void FillProcessorInfo(const CpuIdWords& words, SystemInfo& info);
 // The operating system text from uname's fields, or "Unknown".
 std::string DescribeOperatingSystem();
+// The first "cpu MHz" of /proc/cpuinfo's text, 0 without one.
+int CpuSpeedFromCpuInfo(const std::string& cpuInfo);
+// Language and country of a locale name such as "de_AT.UTF-8" ("C" and "POSIX" have neither).
+void SplitLocaleName(const std::string& name, std::string& language, std::string& country);

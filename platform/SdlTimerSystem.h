@@ -1,4 +1,4 @@
-// The millisecond clock from SDL (32 bits, wraps after about 49.7 days).
+// The millisecond clock: the monotonic clock cut to 32 bits (it wraps after about 49.7 days).
 #pragma once
 
 #include "core/TimerSystem.h"

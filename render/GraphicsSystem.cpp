@@ -234,8 +234,8 @@ void GraphicsSystem::InitGL(int state)
         m_height = r_height.GetInt();
     }
     m_refreshRate = r_freq.IsValid(false) ? r_freq.GetInt() : 0;
-    m_windowX = r_windowPosX.IsValid(false) ? r_windowPosX.GetInt() : 0;
-    m_windowY = r_windowPosY.IsValid(false) ? r_windowPosY.GetInt() : 0;
+    m_windowX = r_windowPosX.IsValid(false) ? r_windowPosX.GetInt() : -1;
+    m_windowY = r_windowPosY.IsValid(false) ? r_windowPosY.GetInt() : -1;
 
     if (OpenDisplay())
     {

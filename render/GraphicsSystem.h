@@ -127,7 +127,7 @@ struct BatchVertex
     X(r_gamma, "1.0") X(r_modelDetail, "1.0") X(r_effectsDetail, "1.0") X(r_fov, "60.0") \
     X(r_viewCloseDist, "400.0") X(r_viewCloseZ, "0.7") X(r_viewFarDist, "700.0") X(r_viewFarZ, "1.4") \
     X(ui_maxTextEventsSaved, "100") X(ui_textEventsTime, "30.0") X(r_measureOverdraw, "0") \
-    X(r_windowPosX, "0") X(r_windowPosY, "0") X(r_firstTime, "1") X(r_postponeTextureUpload, "0") \
+    X(r_windowPosX, "-1") X(r_windowPosY, "-1") X(r_firstTime, "1") X(r_postponeTextureUpload, "0") \
     X(r_desktopFullscreen, "0") X(r_fog, "1") X(r_fogHardware, "1") X(r_useVbos, "1") \
     X(r_checkGlErrors, "1")
 // clang-format on
@@ -269,6 +269,8 @@ public:
     virtual void RestoreGamma() {}
     virtual void ReleaseWindow() {}
     virtual void ReleaseCursors() {}
+    // Confines the mouse to the window (false frees it).
+    virtual void ClipCursorToWindow(bool clip) { (void)clip; }
     // The window handle for the platform's clipboard and message boxes (null without a window).
     virtual void* GetWindow() { return nullptr; }
 
@@ -318,8 +320,8 @@ protected:
     bool m_multisampleAvailable = false;
     int m_width = 800;
     int m_height = 600;
-    int m_windowX = 0;
-    int m_windowY = 0;
+    int m_windowX = -1; // below 0: centred
+    int m_windowY = -1;
     int m_refreshRate = 0;
     int m_stateAtInit = 0;
     std::vector<DisplayMode> m_displayModes;

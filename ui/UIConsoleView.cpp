@@ -97,9 +97,7 @@ public:
     {
         if (!g_soundSystem || !g_soundSystem->IsRunning() || !m_beep || !m_beep->IsValid())
             return;
-        SoundChannel* channel = g_soundSystem->GetFreeChannel();
-        if (channel)
-            g_soundSystem->StartChannel(channel, *m_beep, nullptr, 1.0f, 1.0f);
+        g_soundSystem->PlaySound(*m_beep, -1, 0, false, WorldPos3());
     }
 
     void ReleaseBeep() override

@@ -985,8 +985,8 @@ GameSystem
 	PlayerClientTurnSpeed 540
 	PlayerClientFastTurnSpeed 1080
 	RandomPlayerOptionChance 0.5
-	ScreenShakeControllerLeftMult 1
-	ScreenShakeControllerRightMult 0.5
+	ScreenShakeControllerLeftMult 65535
+	ScreenShakeControllerRightMult 32767
 	DifferentAnimsBlendFrames 4
 	RightClickSkillSlotIndex 1
 	ShowItemRarities 1

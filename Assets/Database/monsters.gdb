@@ -70,8 +70,9 @@ ArchetypeFighterBase
 	MoralePenaltyName "$$MoraleShaken$$"
 	HitDurabilityMult 1
 	HitSomeoneElseDurabilityMult 1
-	AttackSoundNormalHit Sounds/debugBeep.ogg
-	AttackSoundCriticalHit Sounds/debugBeep.ogg
+	AttackSoundNormalHit Sounds/hit.snd
+	AttackSoundCriticalHit Sounds/hit.snd
+	AttackSoundNormalMiss Sounds/swing.snd
 	CombatEffectCriticalHit effectCritical
 	CombatEffectCrushingBlow effectCrush
 	MinPersonalities 0

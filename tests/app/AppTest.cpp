@@ -37,6 +37,7 @@
 #include "sound/MoviePlayer.h"
 #include "sound/SoundDriver.h"
 #include "sound/SoundSystem.h"
+#include "support/RecordingSoundDriver.h"
 #include "tools/Editor.h"
 #include "tools/ModelEditor.h"
 #include "ui/MiniMap.h"
@@ -115,12 +116,11 @@ public:
     static inline uint32_t now = 1000;
 };
 
-class FailingSoundDriver : public SoundDriver
+// A driver whose start-up fails.
+class FailingSoundDriver : public RecordingSoundDriver
 {
 public:
-    bool Startup() override { return false; }
-    void Shutdown() override {}
-    std::string DeviceName() const override { return ""; }
+    FailingSoundDriver() : RecordingSoundDriver(32, false) {}
 };
 
 class FailingInput : public SdlInputSystem

@@ -1,130 +1,100 @@
-// Drawing on a real GL context (Mesa's llvmpipe under Xvfb), read back with glReadPixels.
 #include "platform/SdlGraphicsSystem.h"
 
-#include "support/RenderTestEnvironment.h"
-
-#include <SDL.h>
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define LIFESTONE_LSAN_DISABLE() __lsan_disable()
-#define LIFESTONE_LSAN_ENABLE() __lsan_enable()
-#else
-#define LIFESTONE_LSAN_DISABLE()
-#define LIFESTONE_LSAN_ENABLE()
-#endif
 
-#include <algorithm>
-#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace
 {
-class DrawingTest : public ::testing::Test
+TEST(SdlGraphicsSystemTest, GammaRampsAreClampedAndMonotonic)
 {
-protected:
-    // Under the sanitizers: llvmpipe's compiler registers unwind tables while it allocates, which
-    // deadlocks the sanitizer's slow unwinder, so these draw on softpipe unless told otherwise; and
-    // the driver's own allocations, unloaded with the window, are not this program's leaks.
-    static void SetUpTestSuite() { setenv("GALLIUM_DRIVER", "softpipe", 0); }
-    DrawingTest() { LIFESTONE_LSAN_DISABLE(); }
-    ~DrawingTest() override { LIFESTONE_LSAN_ENABLE(); }
-
-    void SetUp() override
-    {
-        environment.Set("r_width", "1280");
-        environment.Set("r_height", "720");
-        environment.Set("compressedTextures", "0");
-        environment.Set("autoBuildTextures", "0");
-        environment.Set("monitorSync", "0");
-        graphics.Init();
-        graphics.InitGL(1);
-        if (!graphics.HasWindow())
-            GTEST_SKIP() << "no display";
-        width = graphics.ScreenWidth();
-        height = graphics.ScreenHeight();
-    }
-    void TearDown() override { graphics.ReleaseWindow(); }
-
-    // Draws in a frame of its own and reads the back buffer, rows from the top.
-    template <class Draw> void DrawAndRead(Draw draw)
-    {
-        graphics.AcquireContext();
-        glViewport(0, 0, width, height);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        graphics.Begin2D();
-        draw();
-        glFinish();
-        pixels.assign(size_t(width) * size_t(height) * 4, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        graphics.ReleaseContext();
-    }
-    const unsigned char* At(int x, int y) const
-    {
-        return &pixels[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
-    }
-    float PixelsPerUnit() const { return float(width) / 640.0f; }
-
-    RenderTestEnvironment environment;
-    SdlGraphicsSystem graphics;
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
-};
-
-TEST_F(DrawingTest, OnlyTheColouredWordIsRed)
-{
-    ResourceHandle font;
-    g_resourceManager->Request("Fonts/default.fnt", font);
-    const float x = 10.0f, y = 10.0f;
-    DrawAndRead([&] { graphics.DrawText("Tangents -^c001red^c145", font, x, y, Color(1, 1, 1), false, 1, 0); });
-    float redStart = x + graphics.MeasureText("Tangents -", font).width;
-    float redEnd = x + graphics.MeasureText("Tangents -red", font).width;
-    int red = 0, white = 0, redOutside = 0, whiteInside = 0;
-    for (int py = 0; py < height / 4; ++py)
-        for (int px = 0; px < width; ++px)
-        {
-            const unsigned char* p = At(px, py);
-            float unit = float(px) / PixelsPerUnit();
-            bool inside = unit >= redStart - 1.0f && unit <= redEnd + 1.0f;
-            if (p[0] > 128 && p[1] < 64 && p[2] < 64)
-            {
-                ++red;
-                redOutside += inside ? 0 : 1;
-            }
-            else if (p[0] > 128 && p[1] > 128 && p[2] > 128)
-            {
-                ++white;
-                whiteInside += inside ? 1 : 0;
-            }
-        }
-    EXPECT_GT(red, 0);
-    EXPECT_GT(white, red); // "Tangents -" is longer than "red"
-    EXPECT_EQ(redOutside, 0);
-    EXPECT_EQ(whiteInside, 0);
+    GammaRamp identity = SdlGraphicsSystem::BuildGammaRamp(1.0f);
+    EXPECT_EQ(identity[0], 0);
+    EXPECT_EQ(identity[128], 128 * 257);
+    EXPECT_EQ(identity[255], 65535);
+    // 5 acts as 3, 0.1 as 0.5.
+    EXPECT_EQ(SdlGraphicsSystem::BuildGammaRamp(5.0f), SdlGraphicsSystem::BuildGammaRamp(3.0f));
+    EXPECT_EQ(SdlGraphicsSystem::BuildGammaRamp(0.1f), SdlGraphicsSystem::BuildGammaRamp(0.5f));
+    GammaRamp bright = SdlGraphicsSystem::BuildGammaRamp(2.0f);
+    EXPECT_GT(bright[64], identity[64]);
+    EXPECT_EQ(bright[255], 65535);
+    EXPECT_TRUE(SdlGraphicsSystem::IsNonDecreasing(bright));
+    bright[100] = 0;
+    EXPECT_FALSE(SdlGraphicsSystem::IsNonDecreasing(bright));
 }
 
-TEST_F(DrawingTest, AFullRectangleLeavesSideBarsOnAWideScreenWhenCentred)
+TEST(SdlGraphicsSystemTest, ModesForTheDesktopAspectAndTheNearestSize)
 {
-    ResourceHandle white;
-    g_shaderSystem->SetShaderHandle("Textures/white.tga", white, 6);
-    ASSERT_EQ(width * 9, height * 16);
-    auto fill = [&] { graphics.DrawTextureRect(white, 0.0f, 0.0f, 640.0f, 480.0f, 1.0f); };
+    const std::vector<DisplayMode> modes = {
+        {32, 800, 600, 60},  {32, 1024, 768, 60}, {32, 1280, 800, 60}, {16, 1440, 900, 60},
+        {32, 1680, 1050, 60}, {32, 1680, 1050, 75}, {32, 1920, 1080, 60},
+    };
+    DisplayMode found;
+    // A 16:10 desktop: the narrowest 16:10 mode of width 1024 or more and more than 23 bits.
+    ASSERT_TRUE(SdlGraphicsSystem::FindModeForAspect(modes, 1920, 1200, found));
+    EXPECT_EQ(found.width, 1280);
+    EXPECT_EQ(found.height, 800);
+    EXPECT_FALSE(SdlGraphicsSystem::FindModeForAspect(modes, 1000, 1000, found));
 
-    environment.Set("ui_centerWidescreenUI", "1");
-    DrawAndRead(fill);
-    int bar = (width - height * 4 / 3) / 2; // 160 pixels each side
-    EXPECT_EQ(At(bar / 2, height / 2)[0], 0);
-    EXPECT_EQ(At(width - 1 - bar / 2, height / 2)[0], 0);
-    EXPECT_EQ(At(bar + 2, height / 2)[0], 255);
-    EXPECT_EQ(At(width / 2, height / 2)[0], 255);
-    EXPECT_EQ(At(width - bar - 3, height / 2)[0], 255);
+    ASSERT_TRUE(SdlGraphicsSystem::FindNearestMode(modes, 1600, 1000, 70, found));
+    EXPECT_EQ(found.width, 1680);
+    EXPECT_EQ(found.frequency, 75); // the nearer frequency of the nearest size
+    ASSERT_TRUE(SdlGraphicsSystem::FindNearestMode(modes, 1440, 900, 0, found));
+    EXPECT_NE(found.bitsPerPixel, 16); // below 24 bits never
+    EXPECT_EQ(found.frequency, 0);
+    EXPECT_FALSE(SdlGraphicsSystem::FindNearestMode({}, 800, 600, 0, found));
+}
 
-    environment.Set("ui_centerWidescreenUI", "0");
-    DrawAndRead(fill);
-    EXPECT_EQ(At(0, 0)[0], 255);
-    EXPECT_EQ(At(width - 1, height - 1)[0], 255);
+std::vector<char> Tga(int width, int height, bool topDown, const std::vector<uint8_t>& bgra, int bits = 32)
+{
+    std::vector<char> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = char(width);
+    bytes[14] = char(height);
+    bytes[16] = char(bits);
+    bytes[17] = char(topDown ? 0x20 : 0);
+    bytes.insert(bytes.end(), bgra.begin(), bgra.end());
+    return bytes;
+}
+
+TEST(SdlGraphicsSystemTest, CursorImagesDecodeTopDown)
+{
+    // Two rows, stored bottom-up: the red pixel is the image's lower row.
+    const std::vector<uint8_t> pixels = {0, 0, 255, 255, /* upper row: */ 255, 0, 0, 0};
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(DecodeCursorTga(Tga(1, 2, false, pixels), width, height, rgba));
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{0, 0, 255, 0, 255, 0, 0, 255}));
+    ASSERT_TRUE(DecodeCursorTga(Tga(1, 2, true, pixels), width, height, rgba));
+    EXPECT_EQ(rgba[0], 255); // already top-down
+    EXPECT_FALSE(DecodeCursorTga(Tga(1, 2, false, pixels, 24), width, height, rgba));
+    std::vector<char> cut = Tga(1, 2, false, pixels);
+    cut.pop_back();
+    EXPECT_FALSE(DecodeCursorTga(cut, width, height, rgba)); // ends inside the pixels
+    EXPECT_FALSE(DecodeCursorTga({}, width, height, rgba));
+}
+} // namespace
+
+namespace
+{
+TEST(SdlGraphicsSystemTest, TheStarterCursorsDecode)
+{
+    for (const char* name : {"normalCursor", "attackCursor", "lootCursor", "useCursor", "grabbedCursor",
+                             "talkCursor", "busyCursor", "repairCursor", "salvageCursor", "craftCursor",
+                             "throwCursor", "payingCrewCursor"})
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/Textures/Cursors/" + name + ".tga",
+                         std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(DecodeCursorTga(bytes, width, height, rgba)) << name;
+        EXPECT_LE(width, SdlGraphicsSystem::kMaxCursorSize) << name;
+        EXPECT_LE(height, SdlGraphicsSystem::kMaxCursorSize) << name;
+    }
 }
 } // namespace

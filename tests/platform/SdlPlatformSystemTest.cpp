@@ -29,7 +29,7 @@ std::string CpuInfo(int packages, int coresPerPackage, int threadsPerCore)
     return text;
 }
 
-TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
+TEST(SdlPlatformSystemTest, CountsCoresOrLogicalProcessors)
 {
     struct Case
     {
@@ -38,9 +38,9 @@ TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
         int withLogical;
     };
     const Case cases[] = {
-        {CpuInfo(1, 4, 2), 4, 12},
-        {CpuInfo(2, 2, 1), 4, 8}, // the same core id in two packages is two cores
-        {"processor : 0\nmodel name : x\n\nprocessor : 1\n", 2, 4}, // no core records: each is its own core
+        {CpuInfo(1, 4, 2), 4, 8},
+        {CpuInfo(2, 2, 1), 4, 4}, // the same core id in two packages is two cores
+        {"processor : 0\nmodel name : x\n\nprocessor : 1\n", 2, 2}, // no core records: each is its own core
         {"", 1, 1},
         {"garbage without any processor\n", 1, 1},
     };
@@ -51,7 +51,7 @@ TEST(SdlPlatformSystemTest, CountsCoresPlusTheirLogicalProcessors)
     }
     SdlPlatformSystem platform;
     EXPECT_GE(platform.LogicalProcessorCount(false), 1);
-    EXPECT_GT(platform.LogicalProcessorCount(true), platform.LogicalProcessorCount(false));
+    EXPECT_GE(platform.LogicalProcessorCount(true), platform.LogicalProcessorCount(false));
 }
 
 TEST(SdlPlatformSystemTest, PumpMessagesReportsAQuitAndHandlesWhatFollows)
@@ -169,6 +169,51 @@ TEST(SdlPlatformSystemTest, TheSingleInstanceLockLivesWithItsHolder)
     EXPECT_TRUE(LockIsFree(path)); // no stale lock once the holder is gone
 }
 
+// The question's answer, given by the test.
+class AnsweringPlatform : public SdlPlatformSystem
+{
+public:
+    explicit AnsweringPlatform(bool ok) : m_ok(ok) {}
+    std::string asked;
+
+protected:
+    bool AskToContinue(const std::string& question) override
+    {
+        asked = question;
+        return m_ok;
+    }
+
+private:
+    bool m_ok;
+};
+
+TEST(SdlPlatformSystemTest, ASecondCopyAsksAndCancelEndsIt)
+{
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the question needs a display";
+    std::string path = SdlPlatformSystem::LockFilePath();
+    ASSERT_FALSE(path.empty());
+    unsetenv("LIFESTONE_NO_DIALOGS");
+    {
+        SdlPlatformSystem first;
+        first.CheckSingleInstance();
+        AnsweringPlatform ok(true);
+        ok.CheckSingleInstance(); // OK: both run
+        EXPECT_EQ(ok.asked, "Lifestone might already have a copy running, continue?");
+    }
+    // The lock is free again here, so the death test's own process takes it first.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SdlPlatformSystem first;
+            first.CheckSingleInstance();
+            AnsweringPlatform cancel(false);
+            cancel.CheckSingleInstance();
+        },
+        ::testing::ExitedWithCode(1), "");
+    setenv("LIFESTONE_NO_DIALOGS", "1", 1);
+}
+
 TEST(SdlPlatformSystemTest, FatalErrorEndsTheProcessWithCodeOne)
 {
     setenv("LIFESTONE_NO_DIALOGS", "1", 1);
@@ -207,5 +252,77 @@ TEST(SdlPlatformSystemTest, SleepWaitsAboutAsLongAsAsked)
     platform.Sleep(20);
     platform.Sleep(0);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+}
+} // namespace
+
+namespace
+{
+// A platform whose clock the test sets.
+class ClockPlatform : public SdlPlatformSystem
+{
+public:
+    void GetLocalTime(int* hour, int* minute, int* second) override
+    {
+        if (hour)
+            *hour = TwelveHour(h);
+        if (minute)
+            *minute = m;
+        if (second)
+            *second = 0;
+    }
+    int h = 0;
+    int m = 0;
+};
+
+TEST(SdlPlatformSystemTest, TimeOfDayOnATwelveHourClock)
+{
+    struct Case
+    {
+        int hour, minute;
+        const char* text;
+    };
+    const Case cases[] = {{0, 5, "12:05"}, {12, 30, "12:30"}, {13, 0, " 1:00"}, {9, 7, " 9:07"}, {23, 59, "11:59"}};
+    ClockPlatform platform;
+    PlatformSystem* saved = g_platformSystem;
+    g_platformSystem = &platform;
+    for (const Case& c : cases)
+    {
+        platform.h = c.hour;
+        platform.m = c.minute;
+        EXPECT_EQ(TimeOfDayText(), c.text) << c.hour;
+    }
+    g_platformSystem = saved;
+    int hour = -1;
+    SdlPlatformSystem real;
+    real.GetLocalTime(&hour, nullptr, nullptr); // a null pointer is skipped
+    EXPECT_GE(hour, 1);
+    EXPECT_LE(hour, 12);
+}
+
+TEST(SdlPlatformSystemTest, IdentityRegistryAndClipboard)
+{
+    SdlPlatformSystem platform;
+    EXPECT_TRUE(platform.IsLinux());
+    EXPECT_FALSE(platform.IsWindows());
+    EXPECT_FALSE(platform.IsMac());
+    std::string text = "old";
+    int number = 7;
+    EXPECT_EQ(platform.GetRegistryString(0, "Software", "Value", text), PlatformSystem::kRegistryNotFound);
+    EXPECT_EQ(platform.GetRegistryDword(0, "Software", "Value", number), PlatformSystem::kRegistryNotFound);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(number, 0);
+    std::string answer = "x";
+    EXPECT_FALSE(platform.InputBox("Name?", "Title", answer, 0, 0));
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(platform.GetPriorityClass(), PlatformSystem::kPriorityNormal);
+
+    if (!getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display for the clipboard";
+    const std::string html = "<b>Sheet</b> & more";
+    EXPECT_TRUE(platform.SetClipboardText(nullptr, html, true));
+    std::string back = ">";
+    EXPECT_TRUE(platform.GetClipboardText(nullptr, back));
+    EXPECT_EQ(back, ">" + html); // stored byte for byte, appended to
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 } // namespace

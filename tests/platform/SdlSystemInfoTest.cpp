@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 TEST(SdlSystemInfoTest, ProcessorFeaturesFollowTheVendorRules)
@@ -53,7 +55,38 @@ TEST(SdlSystemInfoTest, GatherFillsTheDescriptionAndKeepsTheWindowFlags)
     EXPECT_NE(info.m_operatingSystem, "Unknown");
     EXPECT_GT(info.m_physicalMemoryMB, 0);
     EXPECT_FALSE(info.m_processor.name.empty());
-    EXPECT_FLOAT_EQ(info.m_keyRepeatDelay, 0.5f);
+    EXPECT_GE(info.m_processor.count, 1);
+    // From the X server when there is one, else the desktop's usual settings (0.5 s, 1/30 s).
+    EXPECT_GT(info.m_keyRepeatDelay, 0.0f);
+    EXPECT_GT(info.m_keyRepeatInterval, 0.0f);
+    if (!getenv("DISPLAY"))
+    {
+        EXPECT_FLOAT_EQ(info.m_keyRepeatDelay, 0.5f);
+    }
+    EXPECT_FALSE(info.m_userName.empty());
     EXPECT_FALSE(info.m_windowActive);
+}
+
+TEST(SdlSystemInfoTest, SpeedAndLocaleNamesFromTheirTexts)
+{
+    EXPECT_EQ(CpuSpeedFromCpuInfo("processor : 0\ncpu MHz\t\t: 2894.562\n\nprocessor : 1\ncpu MHz : 1200\n"), 2894);
+    EXPECT_EQ(CpuSpeedFromCpuInfo("processor : 0\n"), 0);
+    struct Case
+    {
+        const char* name;
+        const char* language;
+        const char* country;
+    };
+    const Case cases[] = {
+        {"de_AT.UTF-8", "de", "AT"}, {"en_US", "en", "US"}, {"fr", "fr", ""},
+        {"C", "", ""},               {"POSIX", "", ""},     {"sr_RS@latin", "sr", "RS"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string language, country;
+        SplitLocaleName(c.name, language, country);
+        EXPECT_EQ(language, c.language) << c.name;
+        EXPECT_EQ(country, c.country) << c.name;
+    }
 }
 } // namespace

@@ -1,0 +1,146 @@
+// Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing and the UI
+// select as 16-bit mono WAV, and a short looping theme as stereo Ogg Vorbis.
+// Usage: make-starter-sounds <Sounds folder>
+#include "ogg-vorbis-writer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kRate = 22050;      // effects
+constexpr int kThemeRate = 44100; // music
+constexpr double kPi = 3.14159265358979323846;
+
+// A fixed-seed generator, so the noise is the same on every machine.
+struct Noise
+{
+    uint32_t state = 12345;
+    double Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return double(state >> 8) / double(1u << 24) * 2.0 - 1.0;
+    }
+};
+
+void Put(std::string& s, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        s.push_back(char(v >> (8 * i)));
+}
+
+bool WriteWav(const std::string& path, const std::vector<float>& samples)
+{
+    std::string s = "RIFF";
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    Put(s, 36 + dataBytes, 4);
+    s += "WAVEfmt ";
+    Put(s, 16, 4);
+    Put(s, 1, 2);
+    Put(s, 1, 2);
+    Put(s, kRate, 4);
+    Put(s, kRate * 2, 4);
+    Put(s, 2, 2);
+    Put(s, 16, 2);
+    s += "data";
+    Put(s, dataBytes, 4);
+    for (float x : samples)
+        Put(s, uint32_t(uint16_t(int16_t(std::lround(std::fmax(-1.0f, std::fmin(1.0f, x)) * 32767.0f)))), 2);
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool ok = fwrite(s.data(), 1, s.size(), out) == s.size();
+    return fclose(out) == 0 && ok;
+}
+
+std::vector<float> Hit()
+{
+    Noise noise;
+    std::vector<float> out(size_t(kRate * 0.25));
+    double low = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        low += 0.25 * (noise.Next() - low); // a dull thud under the crack
+        const double body = std::sin(2.0 * kPi * 110.0 * t) * std::exp(-t * 18.0);
+        out[i] = float(0.7 * (0.6 * low * std::exp(-t * 30.0) + body));
+    }
+    return out;
+}
+
+std::vector<float> Swing()
+{
+    Noise noise;
+    std::vector<float> out(size_t(kRate * 0.35));
+    double band = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / double(out.size());
+        const double cutoff = 0.05 + 0.4 * std::sin(kPi * t); // the whoosh rises and falls
+        band += cutoff * (noise.Next() - band);
+        out[i] = float(0.8 * band * std::sin(kPi * t));
+    }
+    return out;
+}
+
+std::vector<float> Select()
+{
+    std::vector<float> out(size_t(kRate * 0.12));
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        const double f = i < out.size() / 2 ? 660.0 : 990.0;
+        const double edge = std::fmin(1.0, std::fmin(t / 0.005, (0.12 - t) / 0.01));
+        out[i] = float(0.4 * edge * std::sin(2.0 * kPi * f * t));
+    }
+    return out;
+}
+
+// Four bars of slow chords, left and right voiced apart; the end meets the start so it loops.
+bool WriteTheme(const std::string& path)
+{
+    const double chords[4][3] = {{220.0, 261.63, 329.63}, {174.61, 220.0, 261.63},
+                                 {196.0, 246.94, 293.66}, {164.81, 207.65, 246.94}};
+    constexpr double kBar = 2.0;
+    const size_t samples = size_t(kThemeRate * kBar * 4);
+    std::vector<std::vector<float>> channels(2, std::vector<float>(samples));
+    for (size_t i = 0; i < samples; ++i)
+    {
+        const double t = double(i) / kThemeRate;
+        const int bar = int(t / kBar) % 4;
+        const double inBar = std::fmod(t, kBar);
+        const double swell = std::sin(kPi * inBar / kBar);
+        double left = 0.0, right = 0.0;
+        for (int n = 0; n < 3; ++n)
+        {
+            const double tone = std::sin(2.0 * kPi * chords[bar][n] * t);
+            left += (n == 2 ? 0.5 : 1.0) * tone;
+            right += (n == 0 ? 0.5 : 1.0) * tone;
+        }
+        channels[0][i] = float(0.12 * swell * left);
+        channels[1][i] = float(0.12 * swell * right);
+    }
+    return WriteOggVorbis(path.c_str(), kThemeRate, 0.3f, "theme", 2, channels);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: %s <Sounds folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = WriteWav(folder + "/hit.wav", Hit()) && WriteWav(folder + "/swing.wav", Swing()) &&
+                    WriteWav(folder + "/uiSelect.wav", Select()) && WriteTheme(folder + "/theme.ogg");
+    if (!ok)
+    {
+        fprintf(stderr, "writing the sounds in %s failed\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}

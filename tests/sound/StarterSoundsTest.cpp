@@ -1,0 +1,55 @@
+#include "sound/SoundBankResource.h"
+#include "sound/WavFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <strings.h>
+
+namespace
+{
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every starter bank names sounds that exist, and every starter WAV is a format the driver plays.
+TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
+{
+    const std::filesystem::path assets = std::filesystem::path(LIFESTONE_SOURCE_DIR) / "Assets";
+    int banks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "Sounds"))
+    {
+        const std::string text = ReadFile(entry.path());
+        if (entry.path().extension() == ".wav")
+        {
+            std::string bytes = text;
+            WavInfo info;
+            ParseWav(bytes.data(), int(bytes.size()), info);
+            EXPECT_TRUE(info.samples && info.bitsPerSample == 16 && info.channels == 1) << entry.path();
+            EXPECT_GT(info.sampleCount, 0) << entry.path();
+        }
+        if (entry.path().extension() != ".snd")
+            continue;
+        ++banks;
+        std::istringstream lines(text);
+        std::string key;
+        int members = 0;
+        while (lines >> key)
+        {
+            if (strcasecmp(key.c_str(), "Sound") != 0)
+                continue;
+            std::string name;
+            lines >> name;
+            ++members;
+            EXPECT_TRUE(std::filesystem::exists(assets / name)) << entry.path() << " names " << name;
+        }
+        EXPECT_GT(members, 0) << entry.path();
+    }
+    EXPECT_GE(banks, 3);
+}
+} // namespace
