@@ -30,6 +30,7 @@
 #include "gamedata/constants/DifficultyConstants.h"
 #include "gamedata/constants/EconomyConstants.h"
 #include "gamedata/constants/FontConstants.h"
+#include "gamedata/constants/TextureNameConstants.h"
 #include "gamedata/constants/GameRulesConstants.h"
 #include "gamedata/constants/GeneralConstants.h"
 #include "gamedata/constants/ItemConstants.h"
@@ -86,7 +87,7 @@ using GameSystemGroups =
                    MovementConstants, ProgressionConstants, CombatConstants, ItemConstants, LootConstants,
                    EconomyConstants, DifficultyConstants, CharacterStatConstants,
                    MonsterRarityConstants, ItemRarityConstants, DamageTypeConstants, BalanceConstants,
-                   CombatSoundConstants, FontConstants, TradeRouteConstants, CovenantPowerConstants,
+                   CombatSoundConstants, FontConstants, TextureNameConstants, TradeRouteConstants, CovenantPowerConstants,
                    RumorConstants, GameRulesConstants, CraftingConstants, ScoringConstants,
                    MultiplayerConstants, PresentationConstants, CovenantRulesConstants, QuestEventConstants,
                    TownLifeConstants, ShipConstants, PlanetConstants, CrewConstants,

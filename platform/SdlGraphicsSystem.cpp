@@ -18,13 +18,12 @@
 namespace
 {
 constexpr const char* kDefaultTitle = "Lifestone";
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 768;
+constexpr int kDefaultWidth = 800; // the defaults of "r_width" and "r_height": no size chosen yet
+constexpr int kDefaultHeight = 600;
 constexpr float kAspectTolerance = 0.05f;
 constexpr float kMinGamma = 0.5f;
 constexpr float kMaxGamma = 3.0f;
 constexpr int kTgaHeaderSize = 18;
-using DeleteBuffersFunction = void (*)(GLsizei, const GLuint*);
 
 struct CursorFile
 {
@@ -75,9 +74,10 @@ bool HasExtension(const std::string& extensions, const char* name)
     return extensions.find(name) != std::string::npos;
 }
 
-void* Proc(const char* name)
+template <class Function> Function Proc(Function& out, const char* name)
 {
-    return SDL_GL_GetProcAddress(name);
+    out = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+    return out;
 }
 } // namespace
 
@@ -103,28 +103,12 @@ SdlGraphicsSystem::~SdlGraphicsSystem()
 void SdlGraphicsSystem::Init()
 {
     GraphicsSystem::Init();
-    Var("r_fullscreen", "0");
-    Var("r_borderlessWindow", "0");
-    Var("r_width", "1024");
-    Var("r_height", "768");
-    Var("r_freq", "0");
-    Var("r_mode", "-1");
-    Var("r_topWindow", "0");
-    Var("r_windowPosX", "-1");
-    Var("r_windowPosY", "-1");
-    Var("r_antiAliasingSamples", "0");
-    Var("r_firstTime", "1");
-    Var("r_checkGlErrors", "0");
-    Var("r_gamma", "1");
-    Var("monitorSync", "1");
     Var("ui_hardwareCursor", "1");
     Var("ui_constrainMouse", "0");
 }
 
-void SdlGraphicsSystem::InitGL(int showCommand)
+bool SdlGraphicsSystem::StartVideo()
 {
-    if (m_window)
-        return;
     if (!m_startedVideo)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -133,56 +117,18 @@ void SdlGraphicsSystem::InitGL(int showCommand)
             PrintWarning(FormatString("No display (%s); running without a window\n", SDL_GetError()));
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             m_startedVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            return;
+            return false;
         }
         m_startedVideo = true;
     }
-    if (IsDummyDriver())
-    {
-        LogDeveloper("Dummy video driver: running without a window\n");
-        return;
-    }
-    EnumerateDisplayModes();
+    return !IsDummyDriver();
+}
+
+void SdlGraphicsSystem::DetectAntiAliasing()
+{
     // The probe opens a context per sample count: only worth it when multisampling is asked for.
-    if (VarInt("r_antiAliasingSamples", 0) > 0)
+    if (StartVideo() && r_antiAliasingSamples.IsValid(false) && r_antiAliasingSamples.GetInt() > 0)
         ProbeMultisampleFormats();
-
-    int mode = VarInt("r_mode", -1);
-    if (mode >= 1 && mode <= int(m_displayModes.size()))
-    {
-        m_screenWidth = m_displayModes[size_t(mode - 1)].width;
-        m_screenHeight = m_displayModes[size_t(mode - 1)].height;
-        if (g_userVarSystem)
-            g_userVarSystem->SetString("r_mode", "-1");
-    }
-    else
-    {
-        m_screenWidth = std::max(1, VarInt("r_width", kDefaultWidth));
-        m_screenHeight = std::max(1, VarInt("r_height", kDefaultHeight));
-    }
-    m_frequency = VarInt("r_freq", 0);
-    m_windowX = VarInt("r_windowPosX", -1);
-    m_windowY = VarInt("r_windowPosY", -1);
-
-    CreateDisplay(showCommand);
-    if (!m_window)
-        return;
-    for (int i = 0; i < 2; ++i)
-    {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        SwapBuffers();
-    }
-    ApplySwapInterval();
-    if (!m_gl.compressedTexImage2D)
-        PrintWarning("Compressed textures not supported\n");
-    if (m_multisampleActive)
-        glEnable(GL_MULTISAMPLE);
-    else if (m_multisampleSupported)
-        glDisable(GL_MULTISAMPLE);
-    SaveGammaRamp();
-    SetGamma(g_userVarSystem && g_userVarSystem->Find("r_gamma") ? g_userVarSystem->Find("r_gamma")->GetFloat()
-                                                                 : 1.0f);
-    LoadCursors();
 }
 
 std::string SdlGraphicsSystem::WindowTitle() const
@@ -190,13 +136,27 @@ std::string SdlGraphicsSystem::WindowTitle() const
     return g_gameData && !g_gameData->GameName.empty() ? g_gameData->GameName : kDefaultTitle;
 }
 
-void SdlGraphicsSystem::CreateDisplay(int showCommand)
+bool SdlGraphicsSystem::OpenDisplay()
 {
+    if (m_window)
+    {
+        AcquireContext();
+        return true;
+    }
+    if (!StartVideo())
+    {
+        LogDeveloper("Dummy video driver: running without a window\n");
+        return false;
+    }
     m_fullscreenActive = false;
     if (VarInt("r_fullscreen", 0) != 0)
     {
-        if (!SetDisplayMode(m_screenWidth, m_screenHeight, m_frequency, true))
+        if (!SetDisplayMode(m_width, m_height, m_refreshRate, true))
+        {
+            if (!g_platformSystem)
+                return false;
             g_platformSystem->FatalError("Failed Display Setup!");
+        }
         m_fullscreenActive = true;
     }
 
@@ -210,66 +170,89 @@ void SdlGraphicsSystem::CreateDisplay(int showCommand)
     // The fixed-function pipeline and the program extensions need the compatibility profile.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     int samples = VarInt("r_antiAliasingSamples", 0);
-    m_multisampleActive = false;
-    if (m_multisampleSupported && samples > 0)
+    m_multisampleWanted = false;
+    if (m_multisampleAvailable && samples > 0)
         for (const MultisampleFormat& f : m_multisampleFormats)
             if (f.samples == samples)
             {
-                m_multisampleActive = true;
+                m_multisampleWanted = true;
                 break;
             }
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m_multisampleActive ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m_multisampleActive ? samples : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, m_multisampleWanted ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, m_multisampleWanted ? samples : 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | (showCommand == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | (m_stateAtInit == 0 ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (m_fullscreenActive)
         flags |= SDL_WINDOW_FULLSCREEN | (VarInt("r_topWindow", 0) ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
     else if (VarInt("r_borderlessWindow", 0))
         flags |= SDL_WINDOW_BORDERLESS;
+    else
+        flags |= SDL_WINDOW_RESIZABLE; // a new size is picked up at the next swap
     int x = m_fullscreenActive ? 0 : (m_windowX >= 0 ? m_windowX : int(SDL_WINDOWPOS_CENTERED));
     int y = m_fullscreenActive ? 0 : (m_windowY >= 0 ? m_windowY : int(SDL_WINDOWPOS_CENTERED));
-    m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_screenWidth, m_screenHeight, flags);
-    if (!m_window && m_multisampleActive)
+    m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_width, m_height, flags);
+    if (!m_window && m_multisampleWanted)
     {
         // A format the probe offered but the window refused: the ordinary format instead.
-        m_multisampleActive = false;
+        m_multisampleWanted = false;
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_screenWidth, m_screenHeight, flags);
+        m_window = SDL_CreateWindow(WindowTitle().c_str(), x, y, m_width, m_height, flags);
     }
     if (!m_window)
     {
         PrintError(FormatString("Could not open the window: %s\n", SDL_GetError()));
-        g_platformSystem->FatalError("CreateWindow failed");
+        if (g_platformSystem)
+            g_platformSystem->FatalError("CreateWindow failed");
+        return false;
     }
     if (m_fullscreenActive)
     {
         SDL_DisplayMode mode{};
-        mode.w = m_screenWidth;
-        mode.h = m_screenHeight;
-        mode.refresh_rate = m_frequency;
+        mode.w = m_width;
+        mode.h = m_height;
+        mode.refresh_rate = m_refreshRate;
         SDL_SetWindowDisplayMode(m_window, &mode);
     }
     m_glContext = SDL_GL_CreateContext(m_window);
     if (!m_glContext)
     {
         PrintError(FormatString("Could not create the OpenGL context: %s\n", SDL_GetError()));
-        g_platformSystem->FatalError("SetPixelFormat failed");
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        if (g_platformSystem)
+            g_platformSystem->FatalError("SetPixelFormat failed");
+        return false;
     }
-    if (showCommand != 0)
+    if (m_stateAtInit != 0)
         SDL_RaiseWindow(m_window);
-    // The main thread holds the context from here on; a thread waiting for a resource lends it out.
+    // The creation made the context current here; the lock records the hold the caller releases.
     AcquireContext();
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    LogDeveloper(FormatString("OpenGL %s (%s)\n", version ? version : "?", renderer ? renderer : "?"));
+    LogDeveloper(FormatString("OpenGL renderer %s\n", renderer ? renderer : "?"));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_glExtensions = extensions ? extensions : "";
     LoadGLExtensions();
+    UpdateDrawableSize();
     ClipCursorToWindow(VarInt("ui_constrainMouse", 0) != 0);
+    return true;
+}
+
+void SdlGraphicsSystem::UpdateDrawableSize()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    if (width > 0 && height > 0)
+    {
+        m_width = width;
+        m_height = height;
+    }
 }
 
 void SdlGraphicsSystem::EnumerateDisplayModes()
 {
-    if (!m_displayModes.empty())
+    if (!m_displayModes.empty() || !StartVideo())
         return;
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i)
@@ -416,55 +399,74 @@ void SdlGraphicsSystem::ProbeMultisampleFormats()
     }
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    m_multisampleSupported = HasExtension(m_glExtensions, "GL_ARB_multisample") && !m_multisampleFormats.empty();
+    m_multisampleAvailable = HasExtension(m_glExtensions, "GL_ARB_multisample") && !m_multisampleFormats.empty();
 }
 
 void SdlGraphicsSystem::LoadGLExtensions()
 {
-    if (m_glExtensions.empty())
-    {
-        const char* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        m_glExtensions = text ? text : "";
-    }
     const std::string& ext = m_glExtensions;
-    m_gl = GlEntryPoints();
+    m_gl = GraphicsExtensions();
     if (HasExtension(ext, "GL_EXT_compiled_vertex_array"))
     {
-        m_gl.lockArrays = Proc("glLockArraysEXT");
-        m_gl.unlockArrays = Proc("glUnlockArraysEXT");
-        if (!m_gl.lockArrays || !m_gl.unlockArrays)
-            m_gl.lockArrays = m_gl.unlockArrays = nullptr;
+        if (!Proc(m_gl.glLockArraysEXT, "glLockArraysEXT") || !Proc(m_gl.glUnlockArraysEXT, "glUnlockArraysEXT"))
+        {
+            m_gl.glLockArraysEXT = nullptr;
+            m_gl.glUnlockArraysEXT = nullptr;
+        }
     }
-    if (HasExtension(ext, "GL_ARB_texture_compression"))
-        m_gl.compressedTexImage2D = Proc("glCompressedTexImage2DARB");
+    // S3TC uploads only where the driver names the format; the entry point alone exists everywhere.
+    if (HasExtension(ext, "GL_ARB_texture_compression") && HasExtension(ext, "GL_EXT_texture_compression_s3tc"))
+        Proc(m_gl.glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
     if (HasExtension(ext, "GL_ARB_vertex_program") && HasExtension(ext, "GL_ARB_fragment_program"))
     {
-        m_gl.bindProgram = Proc("glBindProgramARB");
-        m_gl.programString = Proc("glProgramStringARB");
-        m_gl.enableVertexAttribArray = Proc("glEnableVertexAttribArrayARB");
-        m_gl.disableVertexAttribArray = Proc("glDisableVertexAttribArrayARB");
-        m_gl.vertexAttribPointer = Proc("glVertexAttribPointerARB");
-        m_gl.programEnvParameter4fv = Proc("glProgramEnvParameter4fvARB");
-        m_gl.activeTexture = Proc("glActiveTextureARB");
-        m_gl.getProgramiv = Proc("glGetProgramivARB");
-        m_gl.deletePrograms = Proc("glDeleteProgramsARB");
+        bool all = Proc(m_gl.glBindProgramARB, "glBindProgramARB");
+        all = Proc(m_gl.glProgramStringARB, "glProgramStringARB") && all;
+        all = Proc(m_gl.glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB") && all;
+        all = Proc(m_gl.glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB") && all;
+        all = Proc(m_gl.glVertexAttribPointerARB, "glVertexAttribPointerARB") && all;
+        all = Proc(m_gl.glProgramEnvParameter4fvARB, "glProgramEnvParameter4fvARB") && all;
+        all = Proc(m_gl.glActiveTextureARB, "glActiveTextureARB") && all;
+        all = Proc(m_gl.glGetProgramivARB, "glGetProgramivARB") && all;
+        all = Proc(m_gl.glDeleteProgramsARB, "glDeleteProgramsARB") && all;
+        if (!all)
+        {
+            m_gl.glBindProgramARB = nullptr;
+            m_gl.glProgramStringARB = nullptr;
+            m_gl.glEnableVertexAttribArrayARB = nullptr;
+            m_gl.glDisableVertexAttribArrayARB = nullptr;
+            m_gl.glVertexAttribPointerARB = nullptr;
+            m_gl.glProgramEnvParameter4fvARB = nullptr;
+            m_gl.glActiveTextureARB = nullptr;
+            m_gl.glGetProgramivARB = nullptr;
+            m_gl.glDeleteProgramsARB = nullptr;
+        }
     }
     if (HasExtension(ext, "GL_ARB_vertex_buffer_object"))
     {
-        m_gl.genBuffers = Proc("glGenBuffersARB");
-        m_gl.bindBuffer = Proc("glBindBufferARB");
-        m_gl.bufferData = Proc("glBufferDataARB");
-        m_gl.mapBuffer = Proc("glMapBufferARB");
-        m_gl.unmapBuffer = Proc("glUnmapBufferARB");
-        m_gl.deleteBuffers = Proc("glDeleteBuffersARB");
-        m_gl.bufferObjects = m_gl.genBuffers && m_gl.bindBuffer && m_gl.bufferData && m_gl.mapBuffer &&
-                             m_gl.unmapBuffer && m_gl.deleteBuffers;
+        bool all = Proc(m_gl.glGenBuffersARB, "glGenBuffersARB");
+        all = Proc(m_gl.glBindBufferARB, "glBindBufferARB") && all;
+        all = Proc(m_gl.glBufferDataARB, "glBufferDataARB") && all;
+        all = Proc(m_gl.glMapBufferARB, "glMapBufferARB") && all;
+        all = Proc(m_gl.glUnmapBufferARB, "glUnmapBufferARB") && all;
+        all = Proc(m_gl.glDeleteBuffersARB, "glDeleteBuffersARB") && all;
+        if (!all)
+        {
+            m_gl.glGenBuffersARB = nullptr;
+            m_gl.glBindBufferARB = nullptr;
+            m_gl.glBufferDataARB = nullptr;
+            m_gl.glMapBufferARB = nullptr;
+            m_gl.glUnmapBufferARB = nullptr;
+            m_gl.glDeleteBuffersARB = nullptr;
+        }
     }
-    m_gl.multisample = HasExtension(ext, "GL_ARB_multisample") && Proc("glSampleCoverageARB");
+    if (HasExtension(ext, "GL_ARB_multisample"))
+        Proc(m_gl.glSampleCoverageARB, "glSampleCoverageARB");
 }
 
 void SdlGraphicsSystem::ApplySwapInterval()
 {
+    if (!m_glContext)
+        return;
     // With "monitorSync" on, frames wait for the display where the driver can (adaptive first), so an
     // idle menu does not spin; without it "maxFps" limits the rate.
     if (VarInt("monitorSync", 0) == 0)
@@ -502,31 +504,14 @@ void SdlGraphicsSystem::MakeContextCurrent(bool current)
     CheckGlError("MakeContextCurrent");
 }
 
-void SdlGraphicsSystem::RenderFrame()
-{
-    if (!m_window)
-    {
-        GraphicsSystem::RenderFrame();
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
-    if (width > 0 && height > 0)
-    {
-        m_screenWidth = width;
-        m_screenHeight = height;
-    }
-    glViewport(0, 0, m_screenWidth, m_screenHeight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GraphicsSystem::RenderFrame();
-    SwapBuffers();
-}
-
 void SdlGraphicsSystem::SwapBuffers()
 {
-    if (m_window)
-        SDL_GL_SwapWindow(m_window);
+    if (!m_window)
+        return;
+    SDL_GL_SwapWindow(m_window);
+    // The window may have been resized: the next frame draws at its new size.
+    UpdateDrawableSize();
+    m_minimised = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 void SdlGraphicsSystem::ToggleFullscreen()
@@ -655,7 +640,7 @@ bool DecodeCursorTga(const std::vector<char>& bytes, int& width, int& height, st
 void SdlGraphicsSystem::LoadCursors()
 {
     m_cursors.resize(kCursorKinds);
-    if (!g_fileSystem)
+    if (!g_fileSystem || !m_window)
         return;
     for (CursorRecord& record : m_cursors)
     {
@@ -731,13 +716,4 @@ void SdlGraphicsSystem::ReleaseWindow()
         m_window = nullptr;
     }
     m_fullscreenActive = false;
-}
-
-void SdlGraphicsSystem::DeleteBuffers(const std::vector<unsigned int>& names)
-{
-    if (!m_glContext || names.empty())
-        return;
-    auto deleteBuffers = reinterpret_cast<DeleteBuffersFunction>(SDL_GL_GetProcAddress("glDeleteBuffers"));
-    if (deleteBuffers)
-        deleteBuffers(GLsizei(names.size()), names.data());
 }

@@ -14,45 +14,10 @@ struct SDL_Window;
 struct SDL_Cursor;
 struct SDL_Surface;
 
-struct DisplayMode
-{
-    int bitsPerPixel = 0;
-    int width = 0;
-    int height = 0;
-    int frequency = 0; // 0: the default
-};
-
 struct MultisampleFormat
 {
     int format = 0; // the probe's own number of the format
     int samples = 0;
-};
-
-// OpenGL entry points beyond 1.1; null when the driver lacks them.
-struct GlEntryPoints
-{
-    void* lockArrays = nullptr;
-    void* unlockArrays = nullptr;
-    void* compressedTexImage2D = nullptr;
-    // The vertex and fragment program family, all or none.
-    void* bindProgram = nullptr;
-    void* programString = nullptr;
-    void* enableVertexAttribArray = nullptr;
-    void* disableVertexAttribArray = nullptr;
-    void* vertexAttribPointer = nullptr;
-    void* programEnvParameter4fv = nullptr;
-    void* activeTexture = nullptr;
-    void* getProgramiv = nullptr;
-    void* deletePrograms = nullptr;
-    // Buffer objects, all or none.
-    void* genBuffers = nullptr;
-    void* bindBuffer = nullptr;
-    void* bufferData = nullptr;
-    void* mapBuffer = nullptr;
-    void* unmapBuffer = nullptr;
-    void* deleteBuffers = nullptr;
-    bool bufferObjects = false;
-    bool multisample = false;
 };
 
 struct CursorRecord
@@ -80,8 +45,6 @@ public:
     ~SdlGraphicsSystem() override;
 
     void Init() override;
-    void InitGL(int showCommand) override;
-    void RenderFrame() override;
     void ShowCursor() override;
     void SetCursor(int kind) override;
     void RestoreGamma() override;
@@ -94,17 +57,14 @@ public:
     bool HasCursor(int kind) const;
     void HideSystemCursor();
     void ShowSystemCursor();
-    void SwapBuffers();
+    void SwapBuffers() override;
     // Flips "r_fullscreen" and switches the window without rebuilding the context.
     void ToggleFullscreen();
 
     // Picks the mode to use (updating the three values) and stores it in "r_width", "r_height" and
     // "r_freq"; false when nothing fits and fallback is not allowed.
     bool SetDisplayMode(int& width, int& height, int& frequency, bool allowFallback);
-    void EnumerateDisplayModes();
     void ProbeMultisampleFormats();
-    void SaveGammaRamp();
-    void SetGamma(float gamma);
 
     // The mode of at least 24 bits nearest to the size (then to the frequency, when one is asked).
     static bool FindNearestMode(const std::vector<DisplayMode>& modes, int width, int height, int frequency,
@@ -117,37 +77,35 @@ public:
     static GammaRamp BuildGammaRamp(float gamma);
     static bool IsNonDecreasing(const GammaRamp& ramp);
 
-    std::vector<DisplayMode> m_displayModes;
     std::vector<MultisampleFormat> m_multisampleFormats;
     bool m_multisampleProbed = false;
-    bool m_multisampleSupported = false;
-    bool m_multisampleActive = false;
     bool m_gammaSaved = false;
     bool m_gammaChanged = false;
     bool m_systemCursorHidden = false;
-    std::string m_glExtensions;
-    GlEntryPoints m_gl;
     std::vector<CursorRecord> m_cursors;
 
 protected:
+    bool OpenDisplay() override;
+    bool HasContext() const override { return m_glContext != nullptr; }
+    void ApplySwapInterval() override;
+    void SaveGammaRamp() override;
+    void SetGamma(float gamma) override;
+    void EnumerateDisplayModes() override;
+    void DetectAntiAliasing() override;
+    void LoadCursors() override;
     void MakeContextCurrent(bool current) override;
-    void DeleteBuffers(const std::vector<unsigned int>& names) override;
 
 private:
-    void CreateDisplay(int showCommand);
+    // Starts SDL's video once; false without a real display (the dummy driver then runs instead).
+    bool StartVideo();
     void LoadGLExtensions();
-    void ApplySwapInterval();
-    void LoadCursors();
+    void UpdateDrawableSize();
     void CheckGlError(const char* where);
     std::string WindowTitle() const;
 
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
     bool m_startedVideo = false;
-    bool m_fullscreenActive = false;
-    int m_windowX = 0;
-    int m_windowY = 0;
-    int m_frequency = 0;
     GammaRamp m_savedRamp[3] = {};
 };
 

@@ -1,18 +1,34 @@
-// The renderer's front: the window and OpenGL context, 2-D drawing used by the console and menus,
-// the frame limiter and the graphics context lock. The window part is platform/SdlGraphicsSystem.
+// The renderer's front: the graphics settings and commands, the GL context and its lock, the
+// render-state cache, textures and their names, the built-in fonts and shaders, the 2-D drawing of
+// the interface (rectangles, quads, lines and bitmap text on the 640 by 480 virtual screen) and the
+// frame. Everything that touches the window system is a virtual operation of platform/SdlGraphicsSystem.
 #pragma once
 
 #include "content/GraphicsContext.h"
 #include "content/ResourceManager.h"
+#include "core/ColorTable.h"
 #include "core/CriticalSection.h"
+#include "core/GameTime.h"
+#include "core/UserVar.h"
+#include "render/RenderStateCache.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-// Colours are packed 0xAARRGGBB.
+class FontResource;
+class Shader;
+class TextureResource;
+
+// Colours of the interface's older calls are packed 0xAARRGGBB.
 constexpr uint32_t kColorWhite = 0xFFFFFFFFu;
 
 struct TextSize
@@ -21,24 +37,123 @@ struct TextSize
     float height = 0.0f;
 };
 
-// Built-in resource handles by index (GetDefaultTextureSlot).
-constexpr int kDefaultTextureSlotCount = 8;
+// Indexes of GetDefaultTextureSlot.
+constexpr int kDefaultTextureSlotCount = 28;
 constexpr int kDefaultSlotWhite = 0;
-constexpr int kDefaultSlotConsoleBackground = 1;
-constexpr int kDefaultSlotConsoleFont = 3;
+constexpr int kDefaultSlotUIBlack = 1;
+constexpr int kDefaultSlotConsoleBackground = kDefaultSlotUIBlack;
+constexpr int kDefaultSlotSmallFont = 2;
+constexpr int kDefaultSlotDefaultFont = 3;
+constexpr int kDefaultSlotConsoleFont = kDefaultSlotDefaultFont;
+constexpr int kDefaultSlotHorizontalSplitter = 24;
+
+constexpr int kBuiltInFonts = 7;     // small, default, large, very large and three larger ones
+constexpr int kBuiltInShaders = 44;  // built-in slots 7 to 50
+constexpr int kItemRarities = 9;     // one glow shader each
+constexpr int kShowThroughWalls = 6; // one colour each
+
+// The OpenGL entry points beyond 1.1, null when missing; filled by the platform when the display opens.
+struct GraphicsExtensions
+{
+    PFNGLLOCKARRAYSEXTPROC glLockArraysEXT = nullptr;
+    PFNGLUNLOCKARRAYSEXTPROC glUnlockArraysEXT = nullptr;
+    PFNGLCOMPRESSEDTEXIMAGE2DARBPROC glCompressedTexImage2DARB = nullptr;
+    PFNGLSAMPLECOVERAGEARBPROC glSampleCoverageARB = nullptr;
+    PFNGLBINDPROGRAMARBPROC glBindProgramARB = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC glProgramStringARB = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYARBPROC glEnableVertexAttribArrayARB = nullptr;
+    PFNGLDISABLEVERTEXATTRIBARRAYARBPROC glDisableVertexAttribArrayARB = nullptr;
+    PFNGLVERTEXATTRIBPOINTERARBPROC glVertexAttribPointerARB = nullptr;
+    PFNGLPROGRAMENVPARAMETER4FVARBPROC glProgramEnvParameter4fvARB = nullptr;
+    PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
+    PFNGLGETPROGRAMIVARBPROC glGetProgramivARB = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC glDeleteProgramsARB = nullptr;
+    PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
+    PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
+    PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+    PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
+    PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
+    PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
+};
+
+struct DisplayMode
+{
+    int bitsPerPixel = 0;
+    int width = 0;
+    int height = 0;
+    int frequency = 0;
+};
+
+// The parameter block of DrawTextureRect (virtual-screen units).
+struct TextureRectParams
+{
+    class GraphicsSystem* graphics = nullptr;
+    const ResourceHandle* shader = nullptr;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    float alpha = 1.0f;
+    int flushMode = 0;
+    bool tiled = false;
+    bool wholeTiles = false;
+};
+
+// One vertex of the draw batch: GL position, texture coordinates and colour with alpha.
+struct BatchVertex
+{
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+// Every graphics setting: name and default text. One list makes the references, creates the user
+// vars and names them.
+// clang-format off
+#define LIFESTONE_GRAPHICS_USER_VARS(X) \
+    X(r_fullscreen, "0") X(r_borderlessWindow, "0") X(r_width, "800") X(r_height, "600") X(r_freq, "0") \
+    X(r_mode, "-1") X(fps, "0") X(bps, "0") X(maxFps, "0") X(smoothFps, "0.0") X(showCollisionGrid, "0") \
+    X(showSightCollisionGrid, "0") X(showSightGrid, "0") X(r_flares, "1") X(r_emissive, "1") \
+    X(r_specular, "1") X(r_normalMapping, "1") X(r_layers, "1") X(r_background, "1") X(monitorSync, "1") \
+    X(r_shadows, "1") X(showSkel, "0") X(showTags, "0") X(showNormals, "0") X(showTangents, "0") \
+    X(showTris, "0") X(drawModel, "1") X(drawPlayer, "1") X(r_drawTiles, "1") X(r_drawDiffuse, "1") \
+    X(r_drawVbos, "1") X(r_drawEffects, "1") X(zoom, "1.0") X(zoomMin, "0.6") X(zoomMax, "1.4") \
+    X(blendedTiles, "1") X(autoBuildTextures, "1") X(compressedTextures, "1") \
+    X(compressionQualityLevel, "1") X(filteringQuality, "1") X(textureQuality, "0") X(r_maxLights, "16") \
+    X(r_textureUsage, "0") X(r_trisRendered, "0") X(r_CullModels, "1") X(r_CullTiles, "1") \
+    X(r_CullLights, "1") X(r_anisotropic, "0") X(r_anisotropicValue, "0") X(r_groundDetail, "2") \
+    X(r_screenshotType, "0") X(fullUseSlots, "0") X(r_antiAliasingSamples, "0") X(r_betterLighting, "0") \
+    X(r_overheadView, "0") X(r_followView, "0") X(r_perspectiveView, "0") X(r_bloom, "0") \
+    X(r_bloomDarkenPasses, "1") X(r_bloomBlur, "2") X(r_bloomBlurDistance, "1.0") \
+    X(r_bloomIntensity, "1.4") X(r_bloomTextureSize, "256") X(r_detailModels, "1.0") \
+    X(r_lightModels, "1.0") X(r_detailModelMovement, "1") X(r_topWindow, "1") X(r_higherResFonts, "1") \
+    X(r_gamma, "1.0") X(r_modelDetail, "1.0") X(r_effectsDetail, "1.0") X(r_fov, "60.0") \
+    X(r_viewCloseDist, "400.0") X(r_viewCloseZ, "0.7") X(r_viewFarDist, "700.0") X(r_viewFarZ, "1.4") \
+    X(ui_maxTextEventsSaved, "100") X(ui_textEventsTime, "30.0") X(r_measureOverdraw, "0") \
+    X(r_windowPosX, "-1") X(r_windowPosY, "-1") X(r_firstTime, "1") X(r_postponeTextureUpload, "0") \
+    X(r_desktopFullscreen, "0") X(r_fog, "1") X(r_fogHardware, "1") X(r_useVbos, "1") \
+    X(r_checkGlErrors, "1")
+// clang-format on
 
 class GraphicsSystem : public GraphicsContext
 {
 public:
+    static constexpr int kFirstTextureName = 1024;
+    static constexpr int kBusyCursor = 7;
+    static constexpr float kVirtualWidth = 640.0f;
+    static constexpr float kVirtualHeight = 480.0f;
+
     GraphicsSystem();
     ~GraphicsSystem() override;
 
-    // Registers the texture and font resource types, the graphics commands and user vars ("maxFps").
+    // Resource types, commands, user vars and list providers.
     virtual void Init();
-    // Opens the window and the OpenGL context and sets the default state.
-    virtual void InitGL(int showCommand) = 0;
-    // Draws one frame; the debug console is drawn among the overlays.
-    virtual void RenderFrame();
+    // Opens the display from the settings, sets the default GL state and requests the built-in resources.
+    virtual void InitGL(int state);
+    // Draws one frame.
+    virtual void RenderFrame(float frameTime = 0.0f);
+    // First step of every frame: counts the frame and acts on changed settings.
+    void ApplyChangedSettings();
+    // 2-D state: identity projection (glOrtho -1..1), no depth test or writes.
+    void Begin2D();
+    void DrawStatistics();
     // The milliseconds the frame loop sleeps to honour "maxFps"; remembered for the next frame.
     int FrameLimiterDelay();
 
@@ -46,18 +161,98 @@ public:
     virtual void AddTextEvent(const std::string& text, float x, float y, float seconds, int a, int b, int c);
     virtual void DrawLoadingScreen() {}
 
-    // The built-in resource of that index (an empty handle outside the table).
+    // The built-in resource of that index; the UI-black shader for an index not in the table.
     const ResourceHandle& GetDefaultTextureSlot(int index) const;
-    // Draws the texture over the rectangle (screen pixels, origin top left).
-    virtual void DrawTextureRect(const ResourceHandle& texture, float left, float top, float right,
-                                 float bottom, float alpha, uint32_t colour = kColorWhite, float u0 = 0.0f,
-                                 float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
-    // Draws an 8-bit text with the font, reading inline colour codes.
+    const ResourceHandle& GetFontSlot(int slot) const;
+
+    // --- 2-D drawing on the 640 x 480 virtual screen (y down) ---
+    // The GL point of a virtual-screen point; centring on wide screens unless ignoreCentring.
+    void ScreenToGL(float x, float y, bool ignoreCentring, float& glX, float& glY) const;
+    bool IsWidescreenCentered() const;
+    void FindInterfaceSettings();
+    void DrawTextureRect(const TextureRectParams& params, const Color& colour);
+    // The interface's shorter form: a rectangle of the shader in a packed colour.
+    virtual void DrawTextureRect(const ResourceHandle& shader, float left, float top, float right, float bottom,
+                                 float alpha, uint32_t colour = kColorWhite, float u0 = 0.0f, float v0 = 0.0f,
+                                 float u1 = 1.0f, float v1 = 1.0f);
+    void DrawTexturedQuad2D(const Color& colour, int glTextureId, float x0, float y0, float x1, float y1, float alpha,
+                            float uMin, float vMin, float uMax, float vMax, bool ignoreCentring);
+    void DrawBlendedQuad(GLenum wrap, int glTextureId, float x0, float y0, float x1, float y1, const Color& colour,
+                         float alpha, float uLow, float vLow, float uHigh, float vHigh, GLenum blendSource,
+                         GLenum blendDestination);
+    void EmitQuad3D(float x0, float y0, float x1, float y1, const Color colours[4], float alpha, float uLow,
+                    float vLow, float uHigh, float vHigh);
+    void DrawLine2D(float fromX, float fromY, float toX, float toY, float width, const Color& colour,
+                    uint16_t stipple = 0xFFFF);
+    void DrawThickLine2D(const ResourceHandle& shader, float fromX, float fromY, float toX, float toY,
+                         float halfWidth, const Color& colour);
+    void DrawLine3D(const Color& colour, const float from[3], const float to[3], float width);
+    void DrawArrow2D(float tipX, float tipY, float tailX, float tailY, float width, const Color& colour);
+    void DrawRectOutline2D(float x0, float y0, float x1, float y1, float width, const Color& colour);
+    void DrawCooldownSweep(const ResourceHandle& shader, const Color& colour, float x, float y, float width,
+                           float height, float alpha, float fraction);
+    void SetViewport(float x, float y, float width, float height, bool remember);
+    void SetViewportCentre(float px, float py);
+
+    // --- the draw batch: one shader, triangles in GL coordinates ---
+    bool BeginBatch(const ResourceHandle& shader);
+    void AddScreenQuad(float x0, float y0, float x1, float y1, const Color& colour, float alpha, bool normals);
+    void AddScreenQuadUV(float x0, float y0, const Color& colour, float x1, float y1, float alpha, float uLow,
+                         float vLow, float uHigh, float vHigh);
+    void AddScreenTriangle(const float a[2], const float aUV[2], const float b[2], const float bUV[2],
+                           const float c[2], const float cUV[2], const Color& colour, float alpha);
+    // Four GL points in order, u 0..1 from vertex 0 to 1 and v 0..1 from vertex 1 to 2.
+    void AddQuad(const float corners[4][2], const Color& colour, float alpha);
+    void FlushBatch(int mode);
+    const std::vector<BatchVertex>& BatchVertices() const { return m_batch; }
+
+    // --- text ---
+    void DrawText(const std::string& text, const ResourceHandle& font, float x, float y, const Color& colour,
+                  bool shadow, float alpha, float backgroundAlpha);
+    void DrawTextWide(const ResourceHandle& font, const std::u16string& text, float x, float y, const Color& colour,
+                      bool shadow, float alpha, float backgroundAlpha);
+    // The interface's shorter form, in a packed colour.
     virtual void DrawText(const std::string& text, const ResourceHandle& font, float x, float y,
-                          uint32_t colour = kColorWhite, float scale = 1.0f, float alpha = 1.0f,
-                          int flags = 0);
-    // The width and height of the text in the font.
+                          uint32_t colour = kColorWhite, float scale = 1.0f, float alpha = 1.0f, int flags = 0);
     virtual TextSize MeasureText(const std::string& text, const ResourceHandle& font);
+    TextSize MeasureTextWide(const std::u16string& text, const ResourceHandle& font);
+    const ResourceHandle& GetHigherResFont(const ResourceHandle& font) const;
+    static int GlyphIndex(int character, const FontResource& font);
+    static float GlyphWidth(const FontResource& drawFont, int glyph, const FontResource& baseFont);
+    static float GlyphHeight(const FontResource& baseFont, int glyph);
+
+    // --- textures ---
+    int CreateTexture(int kind, const unsigned char* pixels, int width, int height, GLenum glFormat, int mipCount);
+    int AllocTextureName();
+    void BindTexture(int glName);
+    void DeleteTexture(int glName);
+    // Queues a texture name for deletion on the main thread; 0 and -1 are ignored.
+    void QueueTextureDelete(int glName);
+    // Deletes the queued names: the queue is swapped out under its lock, the names deleted under the context.
+    void FlushTextureDeletes();
+    // The texture of a texture handle, uploaded first when its upload was postponed.
+    TextureResource* GetTextureResource(const ResourceHandle& texture);
+    // The texture of a shader's first stage (its current animation frame), or null.
+    TextureResource* GetTextureInfo(const ResourceHandle& shader);
+    void GetTextureSize(const ResourceHandle& shader, float& width, float& height);
+    void SetUpAnisotropy();
+    void ComputeAnisotropy();
+    void ApplyAnisotropy();
+    void PrintTextureUsage();
+    float Anisotropy() const { return m_anisotropy; }
+    void SetMaxAnisotropyForTest(float value) { m_maxAnisotropy = value; }
+
+    // Settings the other renderer parts read (off while the user vars are not ready).
+    bool IsBetterLighting() const;
+    bool PostponesTextureUpload() const;
+    bool UsesCompressedTextures() const;
+    bool ChecksGlErrors() const;
+    bool MeasuresOverdraw() const;
+    bool UsesHardwareFog() const;
+    bool DetailModelMovement() const;
+    bool HasTextureEnvCombine() const { return m_textureEnvCombine; }
+    const GraphicsExtensions& Extensions() const { return m_gl; }
+    RenderStateCache& StateCache() { return *m_stateCache; }
 
     // The graphics context lock (re-entrant). A thread that waits for a resource releases it so the
     // loader thread can create textures and shaders meanwhile.
@@ -66,43 +261,140 @@ public:
     void ReleaseContext() override;
     // Queues a GL buffer for deletion on the thread that owns the context; 0 is ignored.
     void QueueBufferDelete(unsigned int bufferName) override;
-    // Deletes the queued buffers; called on the main thread with the context held.
+    // Deletes the queued buffers; the context is taken for the deletion only.
     void DeleteQueuedBuffers();
 
-    virtual void SetCursor(int cursor) { m_cursor = cursor; }
+    virtual void SetCursor(int cursor) { m_cursorKind = cursor; }
     virtual void ShowCursor() {}
     virtual void RestoreGamma() {}
     virtual void ReleaseWindow() {}
     virtual void ReleaseCursors() {}
     // Confines the mouse to the window (false frees it).
     virtual void ClipCursorToWindow(bool clip) { (void)clip; }
-
     // The window handle for the platform's clipboard and message boxes (null without a window).
     virtual void* GetWindow() { return nullptr; }
-    int ScreenWidth() const { return m_screenWidth; }
-    int ScreenHeight() const { return m_screenHeight; }
+
+    int ScreenWidth() const { return m_width; }
+    int ScreenHeight() const { return m_height; }
+    int FrameCounter() const { return m_frameCounter; }
+    bool IsInitialised() const { return m_initialised; }
+    const std::vector<DisplayMode>& DisplayModes() const { return m_displayModes; }
+    int ShadowMode() const { return m_shadowMode; }
+    float Zoom() const { return m_zoom; }
+    void SetZoom(float zoom);
+
+#define LIFESTONE_GRAPHICS_USER_VAR_MEMBER(name, text) UserVarRef name;
+    LIFESTONE_GRAPHICS_USER_VARS(LIFESTONE_GRAPHICS_USER_VAR_MEMBER)
+#undef LIFESTONE_GRAPHICS_USER_VAR_MEMBER
 
 protected:
+    // --- the platform's part ---
+    // Opens the window and the GL context from m_width, m_height, m_windowX, m_windowY; on success
+    // the context is current and held once, m_gl and m_glExtensions are filled. False: no display.
+    virtual bool OpenDisplay() { return false; }
+    // True while a GL context exists to draw with.
+    virtual bool HasContext() const { return false; }
+    virtual void SwapBuffers() {}
+    virtual void ApplySwapInterval() {}
+    virtual void SaveGammaRamp() {}
+    virtual void SetGamma(float gamma) { (void)gamma; }
+    virtual void EnumerateDisplayModes() {}
+    virtual void DetectAntiAliasing() {}
+    virtual void LoadCursors() {}
     // Makes the OpenGL context current on the calling thread, or not current.
     virtual void MakeContextCurrent(bool current) { (void)current; }
-    virtual void DeleteBuffers(const std::vector<unsigned int>& names) { (void)names; }
+    virtual void DeleteBuffers(const std::vector<unsigned int>& names);
 
-    int m_screenWidth = 1024;
-    int m_screenHeight = 768;
-    int m_cursor = 0;
+    void SetDefaultGLState();
+    void RequestBuiltInResources();
+    bool CheckSetting(UserVarRef& var, std::string& lastSeen);
+
+    std::unique_ptr<RenderStateCache> m_stateCache;
+    GraphicsExtensions m_gl;
+    bool m_initialised = false;
+    int m_frameCounter = 0;
+    std::string m_glExtensions;
+    bool m_fullscreenActive = false;
+    bool m_minimised = false;
+    bool m_multisampleWanted = false;
+    bool m_multisampleAvailable = false;
+    int m_width = 800;
+    int m_height = 600;
+    int m_windowX = -1; // below 0: centred
+    int m_windowY = -1;
+    int m_refreshRate = 0;
+    int m_stateAtInit = 0;
+    std::vector<DisplayMode> m_displayModes;
+    int m_cursorKind = 0;
+    bool m_loadingScreenShown = false;
     int m_lastLimiterDelay = 0;
-    ResourceHandle m_defaultSlots[kDefaultTextureSlotCount];
 
 private:
+    Shader* BatchShader() const;
+    void DrawBatchStage(const Shader& shader, size_t stageIndex);
+
+    // Frame state.
+    float m_fpsValue = 0.0f;
+    GameTime m_fpsSample;
+    int m_fpsFrames = 0;
+    int m_shadowMode = 0;
+    float m_zoom = 1.0f;
+    int m_trianglesThisFrame = 0;
+    int m_trianglePassesThisFrame = 0;
+    std::vector<std::string> m_lastSettings;
+    bool m_textureEnvCombine = false;
+    UserVarRef m_centerWidescreenUI;
+    float m_viewport[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+    // Built-in resources.
+    ResourceHandle m_fonts[kBuiltInFonts];
+    ResourceHandle m_builtInShaders[kBuiltInShaders];
+    std::vector<ResourceHandle> m_glowShaders;
+    ResourceHandle m_loadingScreen;
+    ResourceHandle m_showThroughWalls[kShowThroughWalls];
+
+    // The draw batch and the text's colour stack and splitter bars.
+    struct TextSplitter
+    {
+        float x, y;
+        int value;
+    };
+    ResourceHandle m_batchShader;
+    std::vector<BatchVertex> m_batch;
+    std::deque<Color> m_colorStack;
+    std::vector<TextSplitter> m_splitters;
+    // The interface's text settings (the "UISystem" entry's "SpaceBetweenTextLines" and "OutlineDefaultColor").
+    float m_textLineSpacing = 0.0f;
+    Color m_outlineDefaultColor{1.0f, 1.0f, 1.0f};
+
+    // Textures.
+    int m_nextTextureName = kFirstTextureName;
+    std::set<int> m_freeTextureNames;
+    int m_boundTexture = -1;
+    bool m_anisotropySupported = false;
+    float m_maxAnisotropy = 0.0f;
+    float m_anisotropy = 0.0f;
+
+    // The context lock and the delete queues.
     CriticalSection m_contextLock;
     std::atomic<std::thread::id> m_contextOwner{};
     std::atomic<bool> m_contextOwned{false};
     int m_contextNesting = 0;
-    CriticalSection m_bufferLock;
+    CriticalSection m_deleteQueueLock;
     std::vector<unsigned int> m_buffersToDelete;
+    std::vector<int> m_pendingTextureDeletes;
 };
 
 extern GraphicsSystem* g_graphicsSystem;
+
+// "r_betterLighting" of the graphics system in use; off without one.
+bool BetterLightingOn();
+
+// A setting that is on; off while the user var system is not ready.
+inline bool SettingOn(const UserVarRef& var)
+{
+    return var.IsValid(false) && var.GetInt() != 0;
+}
 
 // The frame limiter's rule: the wait for a frame of frameMilliseconds at maxFps, given the wait
 // taken last frame. 0 when maxFps is 0 or below.

@@ -600,6 +600,11 @@ GameSystem
 	FontVeryLargeDefault3 huge3
 	FontVeryLargeDefault4 huge4
 
+	// Built-in interface images, drawn through the shader of the same name.
+	TextureNameUIBlack Textures/UI/black.tga
+	TextureNameWhite Textures/white.tga
+	TextureNameOutlineHorizontalSplitter Textures/UI/splitter.tga
+
 	// Trade routes by size: valid, starting share, largest share and growth per hour.
 	TradeRouteNoneValid 0
 	TradeRouteNoneStart 0

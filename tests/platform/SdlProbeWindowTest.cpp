@@ -157,10 +157,13 @@ uint32_t BigEndian32(const std::vector<char>& bytes, size_t at)
 
 TEST_F(SdlProbeWindowTest, AClearedWindowShowsOnTheScreen)
 {
+    // Outside a frame the context is current only while held.
+    graphics.AcquireContext();
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     graphics.SwapBuffers();
     glFinish();
+    graphics.ReleaseContext();
     PumpUntil([] { return false; }, 200);
     const std::string path = std::string(getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "/tmp") + "/probe.xwd";
     ASSERT_EQ(std::system(("xwd -root -silent > " + path).c_str()), 0);

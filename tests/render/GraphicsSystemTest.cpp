@@ -1,5 +1,7 @@
 #include "render/GraphicsSystem.h"
 
+#include "support/RenderTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -89,16 +91,71 @@ TEST(GraphicsSystemTest, QueuedBuffersAreDeletedOnceAndNameZeroIsIgnored)
     EXPECT_EQ(graphics.deleted, (std::vector<unsigned>{7, 9}));
 }
 
-TEST(GraphicsSystemTest, TextIsMeasuredWithoutItsColourCodes)
+TEST(GraphicsSystemTest, TextIsMeasuredInItsFontWithoutItsCodes)
+{
+    RenderTestEnvironment environment;
+    CountingGraphics graphics;
+    graphics.Init();
+    ResourceHandle font;
+    g_resourceManager->Request("Fonts/default.fnt", font);
+    // The default font: glyphs 10 wide and 16 high, one unit between glyphs.
+    struct Case
+    {
+        const char* text;
+        float width;
+        float height;
+    };
+    const Case cases[] = {
+        {"ab", 22.0f, 16.0f},
+        {"^c001ab^c145", 22.0f, 16.0f}, // codes take no room
+        {"a^c1", 44.0f, 16.0f},          // too short for a code: drawn as glyphs
+        {"ab\ncd", 22.0f, 32.0f},        // an escaped line end
+        {"a\n\nb", 11.0f, 48.0f},       // an empty line is as high as glyph 0
+        {"a\n", 11.0f, 16.0f},           // a last line end adds no line
+        {"", 0.0f, 0.0f},
+        {"a\tb", 73.0f, 16.0f}, // a tab is five spaces and one unit
+    };
+    for (const Case& c : cases)
+    {
+        TextSize size = graphics.MeasureText(c.text, font);
+        EXPECT_FLOAT_EQ(size.width, c.width) << c.text;
+        EXPECT_FLOAT_EQ(size.height, c.height) << c.text;
+    }
+    EXPECT_FLOAT_EQ(graphics.MeasureText("ab", ResourceHandle()).width, 0.0f);
+}
+
+TEST(GraphicsSystemTest, TextureNamesAreReusedSmallestFirst)
 {
     CountingGraphics graphics;
-    ResourceHandle font;
-    TextSize plain = graphics.MeasureText("abcd", font);
-    EXPECT_GT(plain.width, 0.0f);
-    EXPECT_GT(plain.height, 0.0f);
-    EXPECT_FLOAT_EQ(graphics.MeasureText("^c001ab^c145cd", font).width, plain.width);
-    EXPECT_FLOAT_EQ(graphics.MeasureText("", font).width, 0.0f);
-    EXPECT_FALSE(graphics.GetDefaultTextureSlot(-1).IsValid());
-    EXPECT_FALSE(graphics.GetDefaultTextureSlot(kDefaultTextureSlotCount).IsValid());
+    EXPECT_EQ(graphics.AllocTextureName(), GraphicsSystem::kFirstTextureName);
+    EXPECT_EQ(graphics.AllocTextureName(), GraphicsSystem::kFirstTextureName + 1);
+    EXPECT_EQ(graphics.AllocTextureName(), GraphicsSystem::kFirstTextureName + 2);
+    graphics.QueueTextureDelete(0);
+    graphics.QueueTextureDelete(-1);
+    graphics.QueueTextureDelete(GraphicsSystem::kFirstTextureName + 2);
+    std::thread([&] { graphics.QueueTextureDelete(GraphicsSystem::kFirstTextureName + 1); }).join();
+    graphics.FlushTextureDeletes();
+    EXPECT_FALSE(graphics.HoldsContext());
+    EXPECT_EQ(graphics.AllocTextureName(), GraphicsSystem::kFirstTextureName + 1);
+    EXPECT_EQ(graphics.AllocTextureName(), GraphicsSystem::kFirstTextureName + 2);
+    EXPECT_EQ(graphics.AllocTextureName(), GraphicsSystem::kFirstTextureName + 3);
+    // An index outside the table is the UI-black shader.
+    EXPECT_EQ(&graphics.GetDefaultTextureSlot(99), &graphics.GetDefaultTextureSlot(kDefaultSlotUIBlack));
+    EXPECT_EQ(&graphics.GetDefaultTextureSlot(-1), &graphics.GetDefaultTextureSlot(kDefaultSlotUIBlack));
+}
+
+TEST(GraphicsSystemTest, AnisotropyIsAShareOfTheHardwareRange)
+{
+    RenderTestEnvironment environment;
+    CountingGraphics graphics;
+    graphics.Init();
+    graphics.SetMaxAnisotropyForTest(16.0f);
+    const std::pair<const char*, float> cases[] = {{"0.5", 8.5f}, {"3", 16.0f}, {"0", 1.0f}, {"-2", 1.0f}};
+    for (const auto& [value, expected] : cases)
+    {
+        environment.Set("r_anisotropicValue", value);
+        graphics.ComputeAnisotropy();
+        EXPECT_FLOAT_EQ(graphics.Anisotropy(), expected) << value;
+    }
 }
 } // namespace
