@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -78,6 +79,14 @@ template <class Function> Function Proc(Function& out, const char* name)
 {
     out = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
     return out;
+}
+
+// An extension's entry points are used all together or not at all: one missing clears the rest.
+template <class... Functions> void ProcGroup(std::pair<Functions*, const char*>... entries)
+{
+    bool all = ((Proc(*entries.first, entries.second) != nullptr) & ...);
+    if (!all)
+        ((*entries.first = nullptr), ...);
 }
 } // namespace
 
@@ -407,58 +416,28 @@ void SdlGraphicsSystem::LoadGLExtensions()
     const std::string& ext = m_glExtensions;
     m_gl = GraphicsExtensions();
     if (HasExtension(ext, "GL_EXT_compiled_vertex_array"))
-    {
-        if (!Proc(m_gl.glLockArraysEXT, "glLockArraysEXT") || !Proc(m_gl.glUnlockArraysEXT, "glUnlockArraysEXT"))
-        {
-            m_gl.glLockArraysEXT = nullptr;
-            m_gl.glUnlockArraysEXT = nullptr;
-        }
-    }
+        ProcGroup(std::pair{&m_gl.glLockArraysEXT, "glLockArraysEXT"},
+                  std::pair{&m_gl.glUnlockArraysEXT, "glUnlockArraysEXT"});
     // S3TC uploads only where the driver names the format; the entry point alone exists everywhere.
     if (HasExtension(ext, "GL_ARB_texture_compression") && HasExtension(ext, "GL_EXT_texture_compression_s3tc"))
         Proc(m_gl.glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
     if (HasExtension(ext, "GL_ARB_vertex_program") && HasExtension(ext, "GL_ARB_fragment_program"))
-    {
-        bool all = Proc(m_gl.glBindProgramARB, "glBindProgramARB");
-        all = Proc(m_gl.glProgramStringARB, "glProgramStringARB") && all;
-        all = Proc(m_gl.glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB") && all;
-        all = Proc(m_gl.glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB") && all;
-        all = Proc(m_gl.glVertexAttribPointerARB, "glVertexAttribPointerARB") && all;
-        all = Proc(m_gl.glProgramEnvParameter4fvARB, "glProgramEnvParameter4fvARB") && all;
-        all = Proc(m_gl.glActiveTextureARB, "glActiveTextureARB") && all;
-        all = Proc(m_gl.glGetProgramivARB, "glGetProgramivARB") && all;
-        all = Proc(m_gl.glDeleteProgramsARB, "glDeleteProgramsARB") && all;
-        if (!all)
-        {
-            m_gl.glBindProgramARB = nullptr;
-            m_gl.glProgramStringARB = nullptr;
-            m_gl.glEnableVertexAttribArrayARB = nullptr;
-            m_gl.glDisableVertexAttribArrayARB = nullptr;
-            m_gl.glVertexAttribPointerARB = nullptr;
-            m_gl.glProgramEnvParameter4fvARB = nullptr;
-            m_gl.glActiveTextureARB = nullptr;
-            m_gl.glGetProgramivARB = nullptr;
-            m_gl.glDeleteProgramsARB = nullptr;
-        }
-    }
+        ProcGroup(std::pair{&m_gl.glBindProgramARB, "glBindProgramARB"},
+                  std::pair{&m_gl.glProgramStringARB, "glProgramStringARB"},
+                  std::pair{&m_gl.glEnableVertexAttribArrayARB, "glEnableVertexAttribArrayARB"},
+                  std::pair{&m_gl.glDisableVertexAttribArrayARB, "glDisableVertexAttribArrayARB"},
+                  std::pair{&m_gl.glVertexAttribPointerARB, "glVertexAttribPointerARB"},
+                  std::pair{&m_gl.glProgramEnvParameter4fvARB, "glProgramEnvParameter4fvARB"},
+                  std::pair{&m_gl.glActiveTextureARB, "glActiveTextureARB"},
+                  std::pair{&m_gl.glGetProgramivARB, "glGetProgramivARB"},
+                  std::pair{&m_gl.glDeleteProgramsARB, "glDeleteProgramsARB"});
     if (HasExtension(ext, "GL_ARB_vertex_buffer_object"))
-    {
-        bool all = Proc(m_gl.glGenBuffersARB, "glGenBuffersARB");
-        all = Proc(m_gl.glBindBufferARB, "glBindBufferARB") && all;
-        all = Proc(m_gl.glBufferDataARB, "glBufferDataARB") && all;
-        all = Proc(m_gl.glMapBufferARB, "glMapBufferARB") && all;
-        all = Proc(m_gl.glUnmapBufferARB, "glUnmapBufferARB") && all;
-        all = Proc(m_gl.glDeleteBuffersARB, "glDeleteBuffersARB") && all;
-        if (!all)
-        {
-            m_gl.glGenBuffersARB = nullptr;
-            m_gl.glBindBufferARB = nullptr;
-            m_gl.glBufferDataARB = nullptr;
-            m_gl.glMapBufferARB = nullptr;
-            m_gl.glUnmapBufferARB = nullptr;
-            m_gl.glDeleteBuffersARB = nullptr;
-        }
-    }
+        ProcGroup(std::pair{&m_gl.glGenBuffersARB, "glGenBuffersARB"},
+                  std::pair{&m_gl.glBindBufferARB, "glBindBufferARB"},
+                  std::pair{&m_gl.glBufferDataARB, "glBufferDataARB"},
+                  std::pair{&m_gl.glMapBufferARB, "glMapBufferARB"},
+                  std::pair{&m_gl.glUnmapBufferARB, "glUnmapBufferARB"},
+                  std::pair{&m_gl.glDeleteBuffersARB, "glDeleteBuffersARB"});
     if (HasExtension(ext, "GL_ARB_multisample"))
         Proc(m_gl.glSampleCoverageARB, "glSampleCoverageARB");
 }
