@@ -267,25 +267,41 @@ bool CommandSystem::IsDeferred(const std::string& line) const
     return command && (command->flags & kCommandDeferred);
 }
 
-void CommandSystem::RunServerLine(const std::string& line, std::vector<std::string>& deferredQueue)
+void CommandSystem::RunServerLine(const std::string& line, std::vector<std::string>& deferredQueue, bool remote)
 {
     if (IsDeferred(line))
     {
         deferredQueue.push_back(line);
         return;
     }
-    if (!Execute(line, CommandSource::ServerLine))
-        LogPrint(FormatString("Unknown command - %s\n", line.c_str()));
+    RunServerLineNow(line, remote);
 }
 
-void CommandSystem::RunDeferredLines(std::vector<std::string>& deferredQueue)
+void CommandSystem::RunDeferredLines(std::vector<std::string>& deferredQueue, bool remote)
 {
     // A handler may queue further lines: run what was queued now, keep the rest for next time.
     std::vector<std::string> lines;
     lines.swap(deferredQueue);
     for (const std::string& line : lines)
-        if (!Execute(line, CommandSource::ServerLine))
-            LogPrint(FormatString("Unknown command - %s\n", line.c_str()));
+        RunServerLineNow(line, remote);
+}
+
+void CommandSystem::RunServerLineNow(const std::string& line, bool remote)
+{
+    if (remote)
+    {
+        std::string name;
+        CommandArguments arguments;
+        Tokenize(line, name, arguments, false);
+        const ConsoleCommand* command = Find(name);
+        if (command && !(command->flags & kCommandServerNotification))
+        {
+            LogPrint(FormatString("Refused server command - %s\n", line.c_str()));
+            return;
+        }
+    }
+    if (!Execute(line, CommandSource::ServerLine))
+        LogPrint(FormatString("Unknown command - %s\n", line.c_str()));
 }
 
 std::string CommandSystem::CompleteCommand(const std::string& prefix, const std::string& previous) const

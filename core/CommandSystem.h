@@ -23,6 +23,9 @@ using CheckFunction = std::function<bool()>;
 // Command flag bits.
 constexpr unsigned kCommandNoArgumentChecks = 1u; // any number and kind of arguments
 constexpr unsigned kCommandDeferred = 2u;         // a line from the server waits until its message is applied
+// A notification the server sends its clients ("msg", "dmg", "hnd"): the only commands a line from a
+// server in another process may run. Settings, bindings, files, quitting and the rest stay local.
+constexpr unsigned kCommandServerNotification = 4u;
 
 struct ConsoleCommand
 {
@@ -101,10 +104,11 @@ public:
     // True when the line's command exists and has the deferred flag.
     bool IsDeferred(const std::string& line) const;
     // Client side: a line from the server. Deferred lines are appended to the queue; others run at
-    // once as trusted server lines, "Unknown command - %s\n" logged when none takes them.
-    void RunServerLine(const std::string& line, std::vector<std::string>& deferredQueue);
+    // once as trusted server lines, "Unknown command - %s\n" logged when none takes them. From a remote
+    // server only commands with the notification mark run; others log "Refused server command - %s\n".
+    void RunServerLine(const std::string& line, std::vector<std::string>& deferredQueue, bool remote = false);
     // Runs every queued line in order the same way, then empties the queue.
-    void RunDeferredLines(std::vector<std::string>& deferredQueue);
+    void RunDeferredLines(std::vector<std::string>& deferredQueue, bool remote = false);
 
     // Console name completion: the first command (not trusted-only) beginning with prefix, or, with a
     // previous result, the next one after it; "" when there is none.
@@ -125,6 +129,8 @@ public:
     const std::map<std::string, ConsoleCommand, NoCaseLess>& Commands() const { return m_commands; }
 
 private:
+    void RunServerLineNow(const std::string& line, bool remote);
+
     std::map<std::string, ConsoleCommand, NoCaseLess> m_commands;
     std::map<std::string, ListProvider, NoCaseLess> m_listProviders;
     std::map<std::string, CheckFunction, NoCaseLess> m_checks;

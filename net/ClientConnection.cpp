@@ -1,6 +1,8 @@
 #include "net/ClientConnection.h"
 
+#include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
+#include "net/JoinChallenge.h"
 #include "net/NetworkSystem.h"
 
 ClientConnection::ClientConnection() = default;
@@ -67,7 +69,12 @@ void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
 {
     m_server = server;
     m_join = join;
+    m_password = join.password;
+    m_join.password.clear();
     m_connectionId = 0;
+    m_commands.Clear();
+    m_sequence = 0;
+    m_received.Reset();
     m_connected = false;
     m_userMessage.clear();
     m_fragments.Reset();
@@ -222,6 +229,14 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         ReadJoinResponse(reader, response, Records());
         if (!reader.ok())
             break;
+        if (response.result == kJoinChallenge && m_state == kClientJoining)
+        {
+            // The password answers the challenge; the next Join carries the answer alone.
+            m_join.password = JoinChallenge::Answer(m_password, response.challenge);
+            SendState();
+            m_resendTimer = kFirstResendSeconds;
+            break;
+        }
         if (response.result != kJoinAccepted)
         {
             static const char* const texts[] = {"", "$$NetworkMessageIncorrectProtocol$$",
@@ -264,9 +279,12 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         ReadConnectResponse(reader, response);
         if (!reader.ok())
             break;
-        m_lastReceivedSequence = response.sequence - 1;
+        // The lines repeated in the first ServerData are not run again.
+        m_received.lastReceived = response.sequence;
         if (onConnectResponse)
             onConnectResponse(response);
+        RunServerCommands(response.commands);
+        m_received.Processed(response.sequence);
         m_connected = true;
         EnterState(kClientReadyToPlaySent);
         SendState();
@@ -284,8 +302,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     case kMsgServerData:
         if (m_state == kClientReadyToPlaySent)
             m_state = kClientInGame;
-        if (onServerData)
-            onServerData(reader, IsLocal());
+        OnServerData(reader);
         break;
     case kMsgDisconnect:
     case kMsgLeaveGame:
@@ -320,4 +337,45 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     }
     if (resetFragments)
         m_fragments.Reset();
+}
+
+void ClientConnection::RunServerCommands(const std::vector<SequencedCommand>& commands)
+{
+    for (const std::string& line : m_received.New(commands))
+    {
+        if (g_networkSystem)
+            g_networkSystem->LogCommandLine("CR", line);
+        if (onServerCommand)
+            onServerCommand(line);
+    }
+}
+
+void ClientConnection::OnServerData(NetReader& reader)
+{
+    ServerData data;
+    ReadServerDataHead(reader, data, IsLocal());
+    if (!reader.ok())
+        return;
+    // The acknowledgement counts even when the rest is stale.
+    m_commands.Acknowledge(data.acknowledgement);
+    if (!m_received.Accept(data.sequence, m_server))
+        return;
+    RunServerCommands(data.commands);
+    ReadServerDataRecords(reader, data, Records());
+    if (onServerData)
+        onServerData(data);
+    m_received.Processed(data.sequence);
+}
+
+void ClientConnection::SendClientData(const ClientInputRecord& input)
+{
+    ClientData data;
+    data.acknowledgement = m_received.lastReceived;
+    data.sequence = m_sequence++;
+    data.input = input;
+    data.commands = m_commands.Entries();
+    MessageBuffer message;
+    // The input goes whole: the server keeps what it took last, which a lost message leaves unknown here.
+    DeltaRecord::ReleaseToPool(WriteClientData(message, data, nullptr));
+    SendToServer(message);
 }

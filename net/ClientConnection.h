@@ -6,6 +6,7 @@
 #include "core/FragmentBuffer.h"
 #include "net/GameProtocol.h"
 #include "net/NetAddress.h"
+#include "net/SequencedCommand.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,8 @@ class ClientConnection
 public:
     ClientConnection();
 
-    // Sends Join to the server and waits for its answer (state 1).
+    // Sends Join to the server and waits for its answer (state 1). join.password is the user's password:
+    // it stays here and only answers a challenge of the server.
     void Join(const NetAddress& server, const JoinRequest& join);
     void SendReadyToConnect();
     // Sends Disconnect (when asked) and returns to idle.
@@ -46,19 +48,30 @@ public:
     // Sends a message to the server: scrambled when its type asks for it, in pieces past 1300 bytes.
     bool SendToServer(MessageBuffer& message, int fragmentDelayMs = 0);
 
+    // Queues a line for the server, stamped with the sequence of the next ClientData.
+    void QueueCommand(const std::string& line) { m_commands.Queue(m_sequence, line); }
+    // In game: the input record and every unacknowledged line; the sequence goes up by one.
+    void SendClientData(const ClientInputRecord& input);
+    bool InGame() const { return m_state == kClientInGame; }
+
     NetSocket m_socket;
     NetAddress m_server;
     int m_state = kClientIdle;
     uint32_t m_connectionId = 0;
     bool m_autoContinue = true; // ReadyToConnect follows JoinResponse without the user
     bool m_connected = false;
-    int m_lastReceivedSequence = -1;
+    // Lines for the server until acknowledged; the ClientData counter (from 0 at every Join); the
+    // server's data messages taken and processed.
+    SequencedCommandQueue m_commands;
+    int m_sequence = 0;
+    SequencedCommandReceiver m_received;
     float m_resendTimer = 0.0f; // counts down; 0 and below with a resend state: send again
     float m_keepAliveTimer = kKeepAliveSeconds;
     float m_timeOut = kTimeOutSeconds;
     // The localisation key of the last thing the user must be told ("$$NetworkMessageServerFull$$").
     std::string m_userMessage;
-    JoinRequest m_join;
+    JoinRequest m_join; // as sent: its password field empty or the challenge's answer
+    std::string m_password;
     FragmentBuffer m_fragments;
     ProtocolRecords* m_records = nullptr; // the engine client's; null: none
     ProtocolRecords m_noRecords;
@@ -66,10 +79,16 @@ public:
     // What the engine client does with the game's messages; unset ones do nothing.
     std::function<void(const ConnectResponse&)> onConnectResponse;
     std::function<void(const WorldDescription&)> onWorld; // ReadyToConnectResponse and NewWorld
-    std::function<void(NetReader&, bool local)> onServerData;
+    // A new line from the server (ConnectResponse or ServerData), to run or defer; "CR - %s" is logged
+    // at "n_printMessageNames" 2.
+    std::function<void(const std::string&)> onServerCommand;
+    // A new ServerData after its records went to the records object: the deferred lines' turn.
+    std::function<void(const ServerData&)> onServerData;
     std::function<void(const NetAddress&, const FindServerResponse&)> onFindServerResponse;
 
 private:
+    void OnServerData(NetReader& reader);
+    void RunServerCommands(const std::vector<SequencedCommand>& commands);
     void SendState();
     void EnterState(int state);
     void SendShort(int type);

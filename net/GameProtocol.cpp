@@ -79,35 +79,6 @@ int NetReader::Count(int cap)
 
 // ---- shared blocks ----
 
-void WriteCommandList(MessageBuffer& message, const std::vector<SequencedCommand>& commands)
-{
-    message.WriteBool(!commands.empty());
-    if (commands.empty())
-        return;
-    message.WriteInt(int(commands.size()));
-    for (const SequencedCommand& command : commands)
-    {
-        message.WriteInt(command.sequence);
-        message.WriteString(command.line);
-    }
-}
-
-void ReadCommandList(NetReader& reader, std::vector<SequencedCommand>& commands)
-{
-    commands.clear();
-    if (!reader.Bool())
-        return;
-    const int count = reader.Count(kMaxCommandsPerMessage);
-    for (int i = 0; i < count && reader.ok(); ++i)
-    {
-        SequencedCommand command;
-        command.sequence = reader.Int();
-        command.line = reader.String();
-        if (reader.ok())
-            commands.push_back(std::move(command));
-    }
-}
-
 void WorldDescription::Write(MessageBuffer& message, bool withSecretSeed) const
 {
     message.WriteInt(worldSizeEntryId);
@@ -256,6 +227,8 @@ void WriteJoinResponse(MessageBuffer& message, const JoinResponse& response, Pro
 {
     BeginMessage(message, kMsgJoinResponse);
     message.WriteInt(response.result);
+    if (response.result == kJoinChallenge)
+        message.WriteString(response.challenge);
     if (response.result != kJoinAccepted)
         return;
     message.WriteUInt(response.connectionId);
@@ -265,6 +238,8 @@ void WriteJoinResponse(MessageBuffer& message, const JoinResponse& response, Pro
 void ReadJoinResponse(NetReader& reader, JoinResponse& response, ProtocolRecords& records)
 {
     response.result = reader.Int();
+    if (response.result == kJoinChallenge)
+        response.challenge = reader.String();
     if (response.result != kJoinAccepted || !reader.ok())
         return;
     response.connectionId = reader.UInt();
@@ -389,11 +364,15 @@ void WriteServerDataBody(MessageBuffer& message, const ServerData& data, Protoco
     }
 }
 
-void ReadServerDataBody(NetReader& reader, ServerData& data, ProtocolRecords& records)
+void ReadServerDataHeadBody(NetReader& reader, ServerData& data)
 {
     data.acknowledgement = reader.Int();
     data.sequence = reader.Int();
     ReadCommandList(reader, data.commands);
+}
+
+void ReadServerDataRecordsBody(NetReader& reader, ServerData& data, ProtocolRecords& records)
+{
     if (reader.ok())
         records.ReadPlayerList(reader);
     if (reader.ok())
@@ -457,7 +436,7 @@ void WriteServerData(MessageBuffer& message, const ServerData& data, ProtocolRec
     WriteServerDataBody(message, data, records);
 }
 
-void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& records, bool local)
+void ReadServerDataHead(NetReader& reader, ServerData& data, bool local)
 {
     MessageBuffer& message = reader.Buffer();
     if (local)
@@ -466,7 +445,18 @@ void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& record
         message.position = 1;
         message.bitPosition = 0;
     }
-    ReadServerDataBody(reader, data, records);
+    ReadServerDataHeadBody(reader, data);
+}
+
+void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords& records)
+{
+    ReadServerDataRecordsBody(reader, data, records);
+}
+
+void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& records, bool local)
+{
+    ReadServerDataHead(reader, data, local);
+    ReadServerDataRecords(reader, data, records);
 }
 
 void WriteOutOfGameServerData(MessageBuffer& message, const ServerData& data, ProtocolRecords& records)

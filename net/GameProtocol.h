@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/MessageBuffer.h"
+#include "net/SequencedCommand.h"
 
 #include <cstdint>
 #include <string>
@@ -40,8 +41,6 @@ constexpr int kMessageTypeCount = 21;
 
 constexpr int kProtocolId = 44;
 constexpr int kFindServerValue = 3;
-// Commands of one message: far above what a message carries between two acknowledgements.
-constexpr int kMaxCommandsPerMessage = 4096;
 // Removed entities and sound events of one server data: the entity table holds 4000 slots.
 constexpr int kMaxEntityIndices = 4096;
 constexpr int kMaxSoundEvents = 4096;
@@ -62,7 +61,13 @@ enum JoinResult
     kJoinWrongProtocol = 1,
     kJoinWrongPassword = 2,
     kJoinServerFull = 3,
+    // A password server's answer to a remote Join: the challenge that the next Join answers with its
+    // HMAC under the client's password, so the password itself never travels.
+    kJoinChallenge = 4,
 };
+// The challenge's random bytes (hex on the wire) and the longest answer a Join may carry.
+constexpr int kJoinChallengeBytes = 16;
+constexpr int kMaxJoinAnswerLength = 128;
 
 // Reads that notice the end of the data: the first read past it fails the reader and every later read
 // gives 0, false or "" without touching the buffer.
@@ -89,17 +94,6 @@ private:
     MessageBuffer& m_buffer;
     bool m_failed = false;
 };
-
-struct SequencedCommand
-{
-    int sequence = 0;
-    std::string line;
-    bool operator==(const SequencedCommand&) const = default;
-};
-
-// bool any; when true, int32 count, then count entries of {int32 sequence, string line}.
-void WriteCommandList(MessageBuffer& message, const std::vector<SequencedCommand>& commands);
-void ReadCommandList(NetReader& reader, std::vector<SequencedCommand>& commands);
 
 // The values a client needs to generate the server's world.
 struct WorldDescription
@@ -192,6 +186,7 @@ struct JoinRequest
     std::string playerName;
     int dataRate = 0;
     bool lowBandwidth = false;
+    // On the wire: empty, or the answer to the server's challenge (never the password itself).
     std::string password;
     bool operator==(const JoinRequest&) const = default;
 };
@@ -200,6 +195,7 @@ struct JoinResponse
 {
     int result = kJoinAccepted;
     uint32_t connectionId = 0; // result 0 only
+    std::string challenge;     // result 4 only
     bool operator==(const JoinResponse&) const = default;
 };
 
@@ -274,6 +270,10 @@ DeltaRecord* ReadClientData(NetReader& reader, ClientData& data, const DeltaReco
 // local: the rest after the type byte goes in byte mode.
 void WriteServerData(MessageBuffer& message, const ServerData& data, ProtocolRecords& records, bool local);
 void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& records, bool local);
+// The same in two steps: the acknowledgement, the sequence and the command list first, so that a stale
+// message is dropped before its records touch the mirrors; then the records and the sound events.
+void ReadServerDataHead(NetReader& reader, ServerData& data, bool local);
+void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords& records);
 void WriteOutOfGameServerData(MessageBuffer& message, const ServerData& data, ProtocolRecords& records);
 void ReadOutOfGameServerData(NetReader& reader, ServerData& data, ProtocolRecords& records);
 void WriteAssistedJoin(MessageBuffer& message, const std::vector<unsigned char>& body);

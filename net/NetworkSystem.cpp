@@ -546,6 +546,12 @@ void NetworkSystem::LogMessageName(const std::string& text, const NetAddress& ad
     LogPrint(text + "\n");
 }
 
+void NetworkSystem::LogCommandLine(const char* prefix, const std::string& line)
+{
+    if (!m_printMessageNames.IsEmpty() && m_printMessageNames.GetInt() >= 2)
+        LogPrint(FormatString("%s - %s\n", prefix, line.c_str()));
+}
+
 // ---- addresses ----
 
 NetAddress NetworkSystem::MakeAddress(int port, bool broadcast, bool any)

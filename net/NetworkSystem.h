@@ -123,6 +123,8 @@ public:
     bool IsScrambledMessageType(int type, const NetAddress& address) const;
     // The one log call behind every "SS - ", "SR - ", "CS - " and "CR - " line.
     void LogMessageName(const std::string& text, const NetAddress& address);
+    // A command line run from the network ("SR - %s", "CR - %s"), logged at "n_printMessageNames" 2.
+    void LogCommandLine(const char* prefix, const std::string& line);
     bool IsLocal(const NetAddress& address) const { return m_localOnly || address.IsLoopbackFamily(); }
 
     // Address utilities.

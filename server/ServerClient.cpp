@@ -2,25 +2,19 @@
 
 #include "core/DeltaRecord.h"
 
+#include <algorithm>
+
 void DeltaRecordRelease::operator()(DeltaRecord* record) const
 {
     DeltaRecord::ReleaseToPool(record);
 }
 
-void ServerClient::QueueCommand(const std::string& line)
+void ServerClient::OnAck(int acknowledgement)
 {
-    commandQueue.push_back(line);
-    ++nextCommandSequence;
-}
-
-std::vector<SequencedCommand> ServerClient::TakeCommands()
-{
-    std::vector<SequencedCommand> commands;
-    int sequence = int(nextCommandSequence - uint32_t(commandQueue.size()));
-    for (std::string& line : commandQueue)
-        commands.push_back({sequence++, std::move(line)});
-    commandQueue.clear();
-    return commands;
+    lastAcknowledged = std::max(lastAcknowledged, acknowledgement);
+    AckCommands(acknowledgement);
+    if (savedType == kMsgServerData && acknowledgement >= savedSequence)
+        DropSavedMessage();
 }
 
 void ServerClient::DropSavedMessage()

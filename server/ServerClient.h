@@ -7,6 +7,7 @@
 #include "core/WorldPos.h"
 #include "net/GameProtocol.h"
 #include "net/NetAddress.h"
+#include "net/SequencedCommand.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,17 +43,24 @@ struct DeltaRecordRelease
 class ServerClient
 {
 public:
-    // Appends the line with the next sequence number.
-    void QueueCommand(const std::string& line);
-    // The queued lines with their sequence numbers, for the next ConnectResponse or ServerData; the
-    // queue is left empty.
-    std::vector<SequencedCommand> TakeCommands();
+    // Appends the line, stamped with the sequence of the next ConnectResponse or ServerData.
+    void QueueCommand(const std::string& line) { commands.Queue(sequence, line); }
+    // Every unacknowledged line in wire form: each data message carries them all.
+    void WriteCommands(MessageBuffer& message) const { commands.Write(message); }
+    const std::vector<SequencedCommand>& QueuedCommands() const { return commands.Entries(); }
+    std::vector<std::string> QueuedLines() const { return commands.Lines(); }
+    // Drops every line whose sequence the client has acknowledged.
+    void AckCommands(int acknowledgement) { commands.Acknowledge(acknowledgement); }
+    // The client's acknowledgement of a ServerData: stored, the acknowledged lines dropped, and the
+    // saved first ServerData released once it is covered.
+    void OnAck(int acknowledgement);
     // Forgets the message kept for resending.
     void DropSavedMessage();
     // Forgets the replicated baselines (the client starts over from full records).
     void DropBaselines();
 
     NetAddress address;
+    bool removed = false; // gone, erased once the message being handled is done
     int state = kServerClientJoined;
     uint32_t connectionId = 0;
     std::string name;
@@ -70,17 +78,17 @@ public:
     int savedSequence = -1; // of a saved ServerData
     bool sentFirstServerData = false;
 
-    int sequence = 0;              // the sequence the next ServerData carries
-    int lastReceivedSequence = -1; // of the client's data
-    int lastAcknowledged = -1;     // the newest ServerData the client confirmed
+    int sequence = 0;          // the sequence the next ConnectResponse or ServerData carries
+    int lastAcknowledged = -1; // the newest ServerData the client confirmed
+    // The client's data messages: the newest taken and the newest whose commands ran.
+    SequencedCommandReceiver received;
 
     bool hasPlayer = false;
     int playerId = -1; // entity id of the connection's player
     // A warp was sent ("warp %d %.1f %.1f"); the client's position is held until it answers "WarpConfirm".
     bool warpPending = false;
-    // Lines for the client, carried by the next ConnectResponse or ServerData.
-    std::vector<std::string> commandQueue;
-    uint32_t nextCommandSequence = 0;
+    // Lines for the client, repeated in every ConnectResponse and ServerData until acknowledged.
+    SequencedCommandQueue commands;
     std::vector<int> removedEntities; // ids to tell the client are gone
     std::vector<ServerSoundEvent> soundEvents; // sent with the next state record
 

@@ -6,17 +6,19 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
+#include "net/JoinChallenge.h"
 #include "net/NetworkSystem.h"
 #include "server/Game.h"
 #include "server/game/Entity.h"
+#include "server/player/Player.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 ServerHost* g_serverHost = nullptr;
-LocalClientLineSource g_localClientLines = nullptr;
 
 ServerHost::ServerHost() = default;
 ServerHost::~ServerHost() = default;
@@ -28,16 +30,29 @@ void ServerHost::Init()
     m_serverName = UserVarRef(g_userVarSystem->FindOrCreate("ServerName", ""));
     m_serverPassword = UserVarRef(g_userVarSystem->FindOrCreate("ServerPassword", ""));
     m_maxPlayers = UserVarRef(g_userVarSystem->FindOrCreate("ServerMaxPlayers", "4"));
+    m_paused = UserVarRef(g_userVarSystem->FindOrCreate("paused", "0"));
+    m_pausedAuto = UserVarRef(g_userVarSystem->FindOrCreate("pausedAuto", "0"));
 }
 
 void ServerHost::OpenSocket(bool networked)
 {
-    if (m_socketOpen && m_networked != networked)
+    if (m_socketOpen && m_networked == networked)
+        return;
+    if (m_socketOpen)
         Stop();
-    if (g_networkSystem && !m_socket.open)
-        g_networkSystem->OpenSocket(m_socket, g_networkSystem->MakeAddress(g_networkSystem->ServerPort(), false, true));
-    m_socketOpen = true;
     m_networked = networked;
+    if (g_networkSystem)
+    {
+        g_networkSystem->m_localOnly = !networked;
+        g_networkSystem->Start();
+        // Bound already (a test's chosen address): the discard of waiting loopback lines still applies.
+        if (!m_socket.open)
+            g_networkSystem->OpenSocket(m_socket,
+                                        g_networkSystem->MakeAddress(g_networkSystem->ServerPort(), false, true));
+        else
+            g_networkSystem->DiscardLoopback(m_socket);
+    }
+    m_socketOpen = true;
 }
 
 void ServerHost::StartGame(const ServerGameSettings& settings)
@@ -51,21 +66,43 @@ void ServerHost::StartGame(const ServerGameSettings& settings)
 
 void ServerHost::Reset()
 {
-    m_gameRunning = false;
     m_accumulatedMilliseconds = 0;
     m_pendingTicks = 0;
+    for (ServerClient& client : clients)
+    {
+        if (client.removed)
+            continue;
+        if (m_networked)
+        {
+            LogName("SS - Disconnect", client.address);
+            SendShortMessage(client, kMsgDisconnect);
+        }
+        RemoveClient(client);
+    }
+    EraseRemovedClients();
+    m_challenges.clear();
+    if (m_gameRunning && g_game)
+        g_game->Stop();
+    m_gameRunning = false;
 }
 
 void ServerHost::Stop()
 {
-    Reset();
-    while (!clients.empty())
+    if (!m_socketOpen)
+        return;
+    for (ServerClient& client : clients)
     {
-        ServerClient& client = clients.back();
+        if (client.removed)
+            continue;
         LogName("SS - Disconnect", client.address);
         SendShortMessage(client, kMsgDisconnect);
         RemoveClient(client);
     }
+    EraseRemovedClients();
+    m_challenges.clear();
+    if (m_gameRunning && g_game)
+        g_game->Stop();
+    m_gameRunning = false;
     if (g_networkSystem && m_socket.open)
     {
         if (m_socket.handle >= 0)
@@ -97,23 +134,34 @@ void ServerHost::Update(float dt)
         for (int i = 0; i < ticks; ++i)
             g_game->Update(float(kServerTickMilliseconds) / 1000.0f);
     for (ServerClient& client : clients)
-        if (client.state == kServerClientPlaying)
+        if (client.state == kServerClientPlaying && !client.removed)
             SendServerData(client);
-    // In-process loopback: the local client's command lines run on the server side.
-    if (!g_localClientLines || !g_commandSystem)
-        return;
-    std::vector<std::string> lines = g_localClientLines();
-    for (const std::string& line : lines)
-    {
-        if (!g_commandSystem->Execute(line, CommandSource::ClientLine))
-            LogPrint(FormatString("Unknown server command - %s\n", line.c_str()));
-    }
 }
 
-void ServerHost::ExecuteClientCommands(int clientIndex, MessageBuffer& message)
+void ServerHost::ExecuteClientCommands(const std::vector<std::string>& lines, ServerClient& client, Player* player)
 {
-    (void)clientIndex;
-    (void)message;
+    ++m_handling; // a line may remove its own record ("kick", a leave): it stays readable until the end
+    for (const std::string& line : lines)
+    {
+        if (g_networkSystem)
+            g_networkSystem->LogCommandLine("SR", line);
+        if (onClientCommand)
+        {
+            onClientCommand(&client, line);
+            continue;
+        }
+        if (!g_commandSystem)
+            continue;
+        // Every line from a client is a network line: its own "##var##" texts stay as they came.
+        if (g_commandSystem->Execute(line, &client, player, true, true, true))
+            continue;
+        std::string name;
+        CommandArguments arguments;
+        CommandSystem::Tokenize(line, name, arguments, false);
+        if (!g_commandSystem->Find(name)) // a client-side command is no server command: ignored
+            LogPrint(FormatString("Unknown server command - %s\n", line.c_str()));
+    }
+    --m_handling;
 }
 
 // ---- the handshake and the in-game exchange ----
@@ -132,7 +180,7 @@ void ServerHost::LogName(const std::string& text, const NetAddress& address)
 ServerClient* ServerHost::FindClient(const NetAddress& address)
 {
     for (ServerClient& client : clients)
-        if (client.address.SameEndpoint(address))
+        if (!client.removed && client.address.SameEndpoint(address))
             return &client;
     return nullptr;
 }
@@ -142,9 +190,64 @@ ServerClient* ServerHost::FindClient(const Entity* player)
     if (!player || player->entityId < 0)
         return nullptr;
     for (ServerClient& client : clients)
-        if (client.playerId == player->entityId)
+        if (!client.removed && client.playerId == player->entityId)
             return &client;
     return nullptr;
+}
+
+ServerClient* ServerHost::FindClientByName(const std::string& name)
+{
+    for (ServerClient& client : clients)
+        if (!client.removed && CompareNoCase(client.name, name) == 0)
+            return &client;
+    return nullptr;
+}
+
+int ServerHost::CountClients() const
+{
+    return int(std::count_if(clients.begin(), clients.end(), [](const ServerClient& c) { return !c.removed; }));
+}
+
+std::string ServerHost::MakeUniqueName(const std::string& name)
+{
+    if (!FindClientByName(name))
+        return name;
+    for (int n = 2; n <= 99; ++n)
+    {
+        const std::string candidate = name + std::to_string(n);
+        if (!FindClientByName(candidate))
+            return candidate;
+    }
+    return name;
+}
+
+Player* ServerHost::PlayerOf(const ServerClient& client) const
+{
+    if (!g_game || !client.hasPlayer || client.playerId < 0)
+        return nullptr;
+    return dynamic_cast<Player*>(g_game->GetEntity(client.playerId));
+}
+
+bool ServerHost::IsPaused() const
+{
+    if (!m_gameRunning)
+        return false;
+    if (m_networked && g_game && g_game->GetNumActivePlayers() > 1)
+        return false;
+    const ServerClient* first = nullptr;
+    for (const ServerClient& client : clients)
+        if (!client.removed)
+        {
+            first = &client;
+            break;
+        }
+    if (const Player* player = first ? PlayerOf(*first) : nullptr)
+        if (player->flags & kEntityFlagIgnoresPause)
+            return false;
+    const bool fakeGame = g_game && g_game->m_isBackgroundGame;
+    if (!fakeGame && !m_paused.IsEmpty() && m_paused.GetInt() != 0)
+        return true;
+    return !m_pausedAuto.IsEmpty() && m_pausedAuto.GetInt() != 0;
 }
 
 void ServerHost::QueueEntityRemoval(int id)
@@ -156,7 +259,8 @@ void ServerHost::QueueEntityRemoval(int id)
 void ServerHost::BroadcastCommand(const std::string& line)
 {
     for (ServerClient& client : clients)
-        client.QueueCommand(line);
+        if (!client.removed)
+            client.QueueCommand(line);
 }
 
 void ServerHost::QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
@@ -173,6 +277,11 @@ void ServerHost::QueueSoundEvent(const std::string& sound, int entityId, const W
         if (hears)
             client.soundEvents.push_back({sound, entityId, position, range, volume});
     }
+}
+
+bool ServerHost::HasPassword() const
+{
+    return !m_serverPassword.IsEmpty() && !m_serverPassword.GetString().empty();
 }
 
 int ServerHost::GetMaxPlayers()
@@ -243,9 +352,15 @@ void ServerHost::WarpPlayer(ServerClient& client, int level, float x, float y)
 
 void ServerHost::RemovePlayer(ServerClient& client)
 {
-    if (client.hasPlayer && onRemovePlayer)
-        onRemovePlayer(client);
+    if (client.hasPlayer)
+    {
+        if (onRemovePlayer)
+            onRemovePlayer(client);
+        else if (Player* player = PlayerOf(client))
+            g_game->DeleteEntity(player, false); // a "delete" event without delay
+    }
     client.hasPlayer = false;
+    client.playerId = -1;
     client.warpPending = false;
     client.state = kServerClientJoined;
     client.DropSavedMessage();
@@ -253,10 +368,19 @@ void ServerHost::RemovePlayer(ServerClient& client)
 
 void ServerHost::RemoveClient(ServerClient& client)
 {
+    if (client.removed)
+        return;
     RemovePlayer(client);
-    auto it = std::find_if(clients.begin(), clients.end(), [&](const ServerClient& c) { return &c == &client; });
-    if (it != clients.end())
-        clients.erase(it);
+    client.removed = true;
+    client.commands.Clear();
+    if (m_handling == 0)
+        EraseRemovedClients();
+}
+
+void ServerHost::EraseRemovedClients()
+{
+    clients.erase(std::remove_if(clients.begin(), clients.end(), [](const ServerClient& c) { return c.removed; }),
+                  clients.end());
 }
 
 void ServerHost::ReceiveMessages()
@@ -269,26 +393,28 @@ void ServerHost::ReceiveMessages()
 
 void ServerHost::UpdateClients(float seconds)
 {
-    for (size_t i = 0; i < clients.size();)
+    for (ServerClient& client : clients)
     {
-        ServerClient& client = clients[i];
-        if (!IsLocal(client.address))
-        {
-            client.timeOut -= seconds;
-            if (client.timeOut <= 0.0f)
-            {
-                RemoveClient(client); // silently: the client is gone
-                continue;
-            }
-        }
+        if (client.removed)
+            continue;
         client.keepAliveTimer -= seconds;
         if (client.keepAliveTimer <= 0.0f)
         {
             LogName("SS - Alive", client.address);
             SendShortMessage(client, kMsgAlive);
         }
-        ++i;
     }
+    ++m_handling;
+    for (ServerClient& client : clients)
+    {
+        if (client.removed || IsLocal(client.address))
+            continue;
+        client.timeOut -= seconds;
+        if (client.timeOut <= 0.0f)
+            RemoveClient(client); // silently: the client is gone
+    }
+    --m_handling;
+    EraseRemovedClients();
 }
 
 bool ServerHost::AcceptMessage(int type, const NetAddress& sender, const ServerClient* client) const
@@ -327,6 +453,14 @@ bool ServerHost::AcceptMessage(int type, const NetAddress& sender, const ServerC
 }
 
 void ServerHost::HandleMessage(const NetAddress& sender, MessageBuffer& message)
+{
+    ++m_handling;
+    HandleMessageNow(sender, message);
+    if (--m_handling == 0)
+        EraseRemovedClients();
+}
+
+void ServerHost::HandleMessageNow(const NetAddress& sender, MessageBuffer& message)
 {
     ServerClient* client = FindClient(sender);
     if (client)
@@ -392,7 +526,7 @@ void ServerHost::HandleMessage(const NetAddress& sender, MessageBuffer& message)
             {
                 MessageBuffer whole = std::move(client->fragments.message);
                 client->fragments.Reset();
-                HandleMessage(sender, whole);
+                HandleMessageNow(sender, whole);
             }
             else if (start == 0 && client->state == kServerClientConnected)
             {
@@ -428,6 +562,47 @@ void ServerHost::OnFindServer(const NetAddress& sender, NetReader& reader)
     g_networkSystem->Send(0, sender, m_socket, message);
 }
 
+void ServerHost::SendJoinRefusal(const NetAddress& sender, const JoinResponse& response, const char* name)
+{
+    // A refusal (and a challenge) goes straight back and never in pieces: the sender has no record.
+    if (!g_networkSystem)
+        return;
+    LogName(name, sender);
+    MessageBuffer message;
+    WriteJoinResponse(message, response, Records());
+    g_networkSystem->Send(0, sender, m_socket, message);
+}
+
+bool ServerHost::PassesPassword(const NetAddress& sender, const JoinRequest& join)
+{
+    if (!HasPassword() || IsLocal(sender))
+        return true;
+    auto pending = std::find_if(m_challenges.begin(), m_challenges.end(),
+                                [&](const PendingChallenge& p) { return p.address.SameEndpoint(sender); });
+    if (pending == m_challenges.end() || join.password.empty())
+    {
+        // A fresh challenge for every Join without an answer: an old one is never asked twice.
+        if (pending != m_challenges.end())
+            m_challenges.erase(pending);
+        if (m_challenges.size() >= kMaxPendingChallenges)
+            m_challenges.pop_front();
+        m_challenges.push_back({sender, JoinChallenge::Make()});
+        JoinResponse response;
+        response.result = kJoinChallenge;
+        response.challenge = m_challenges.back().challenge;
+        SendJoinRefusal(sender, response, "SS - JoinChallenge");
+        return false;
+    }
+    const std::string challenge = pending->challenge;
+    m_challenges.erase(pending); // one answer per challenge
+    if (JoinChallenge::Check(m_serverPassword.GetString(), challenge, join.password))
+        return true;
+    JoinResponse response;
+    response.result = kJoinWrongPassword;
+    SendJoinRefusal(sender, response, "SS - JoinResponseError");
+    return false;
+}
+
 void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClient* client)
 {
     LogName("SR - Join", sender);
@@ -435,33 +610,40 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
     ReadJoin(reader, join);
     JoinResponse response;
     if (join.protocolId != kProtocolId)
-        response.result = kJoinWrongProtocol;
-    else if (!reader.ok())
-        return;
-    else if (!client && CountClients() >= GetMaxPlayers())
-        response.result = kJoinServerFull;
-    if (response.result != kJoinAccepted)
     {
-        // A refusal goes straight back and never in pieces.
-        if (!g_networkSystem)
-            return;
-        LogName("SS - JoinResponseError", sender);
-        MessageBuffer message;
-        WriteJoinResponse(message, response, Records());
-        g_networkSystem->Send(0, sender, m_socket, message);
+        response.result = kJoinWrongProtocol;
+        SendJoinRefusal(sender, response, "SS - JoinResponseError");
         return;
     }
+    if (!reader.ok())
+        return;
     if (!client)
     {
-        // A second Join from a joined address keeps its record and its id.
-        clients.emplace_back();
+        if (CountClients() >= GetMaxPlayers())
+        {
+            response.result = kJoinServerFull;
+            SendJoinRefusal(sender, response, "SS - JoinResponseError");
+            return;
+        }
+        if (!PassesPassword(sender, join))
+            return;
+        // The name shows in other players' lists and lines: the players' text rule and a length cap.
+        std::string name = Game::SanitizePlayerText(join.playerName).substr(0, kMaxPlayerNameLength);
+        if (name.find_first_not_of(' ') == std::string::npos)
+            name = "Player";
+        ServerClient record;
+        record.address = sender;
+        record.timeOut = kTimeOutSeconds;
+        record.keepAliveTimer = kKeepAliveSeconds;
+        record.state = kServerClientJoined;
+        record.name = MakeUniqueName(name);
+        record.dataRate = join.dataRate;
+        record.lowBandwidth = join.lowBandwidth;
+        record.connectionId = g_random ? g_random->Next(0) : m_nextConnectionId++;
+        clients.push_back(std::move(record));
         client = &clients.back();
-        client->address = sender;
-        client->name = join.playerName;
-        client->dataRate = join.dataRate;
-        client->lowBandwidth = join.lowBandwidth;
-        client->connectionId = g_random ? g_random->Next(0) : m_nextConnectionId++;
     }
+    // A second Join from a joined address keeps its record and its id.
     response.connectionId = client->connectionId;
     LogName("SS - JoinResponse", sender);
     MessageBuffer message;
@@ -504,11 +686,12 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
         client.hasPlayer = false;
         return;
     }
+    client.soundEvents.clear();
     ConnectResponse response;
     response.sequence = client.sequence;
     response.level = playerLevel ? playerLevel(client) : 0;
     response.world = World();
-    response.commands = client.TakeCommands();
+    response.commands = client.QueuedCommands();
     MessageBuffer message;
     WriteConnectResponse(message, response);
     LogName(FormatString("SS - ConnectResponse (%d)", int(message.Size())), client.address);
@@ -516,6 +699,9 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
     client.savedMessage = std::move(message);
     client.savedType = kMsgConnectResponse;
     client.savedFragmentId = g_networkSystem ? g_networkSystem->LastFragmentId() : -1;
+    // The client takes this sequence as its last received and processed one, so the lines above,
+    // repeated in the first ServerData, are not run again.
+    ++client.sequence;
     client.state = kServerClientConnected;
 }
 
@@ -536,9 +722,9 @@ void ServerHost::SendServerData(ServerClient& client)
         return;
     }
     ServerData data;
-    data.acknowledgement = client.lastReceivedSequence;
+    data.acknowledgement = client.received.lastReceived;
     data.sequence = client.sequence++;
-    data.commands = client.TakeCommands();
+    data.commands = client.QueuedCommands();
     data.removedEntities.swap(client.removedEntities);
     MessageBuffer message;
     WriteServerData(message, data, Records(), IsLocal(client.address));
@@ -556,42 +742,18 @@ void ServerHost::SendServerData(ServerClient& client)
 bool ServerHost::TakeSequences(ServerClient& client, int acknowledgement, int sequence)
 {
     // The acknowledgement counts even when the rest is stale.
-    client.lastAcknowledged = std::max(client.lastAcknowledged, acknowledgement);
-    if (client.savedType == kMsgServerData && acknowledgement >= client.savedSequence)
-        client.DropSavedMessage();
-    if (g_networkSystem)
-        g_networkSystem->CheckSequence(client.address, sequence, client.lastReceivedSequence);
-    return sequence > client.lastReceivedSequence;
-}
-
-void ServerHost::RunClientCommands(ServerClient* client, const std::vector<SequencedCommand>& commands)
-{
-    for (const SequencedCommand& command : commands)
-    {
-        if (onClientCommand)
-            onClientCommand(client, command.line);
-        else if (g_commandSystem && client)
-            g_commandSystem->Execute(command.line, client, nullptr, true, IsLocal(client->address),
-                                     !IsLocal(client->address));
-    }
+    client.OnAck(acknowledgement);
+    return client.received.Accept(sequence, client.address);
 }
 
 void ServerHost::OnClientData(ServerClient& client, NetReader& reader)
 {
     ClientData data;
-    DeltaRecord* record = ReadClientData(reader, data, client.inputBaseline.get());
-    if (!reader.ok())
-    {
-        if (record)
-            DeltaRecord::ReleaseToPool(record);
+    // The client cannot know which of its records the server took last (any may be lost), so the input
+    // travels against no baseline both ways: fields left out are 0.
+    std::unique_ptr<DeltaRecord, DeltaRecordRelease> record(ReadClientData(reader, data, nullptr));
+    if (!reader.ok() || !TakeSequences(client, data.acknowledgement, data.sequence))
         return;
-    }
-    if (!TakeSequences(client, data.acknowledgement, data.sequence))
-    {
-        if (record)
-            DeltaRecord::ReleaseToPool(record);
-        return;
-    }
     const bool warpWaiting = client.warpPending;
     if (client.hasPlayer && onClientInput)
     {
@@ -600,21 +762,19 @@ void ServerHost::OnClientData(ServerClient& client, NetReader& reader)
         onClientInput(client, input, warpWaiting ? kInputControls : kInputPosition | kInputSpeed | kInputControls);
     }
     if (record)
-    {
-        client.inputBaseline.reset(record);
-    }
-    bool confirmed = false;
-    for (const SequencedCommand& command : data.commands)
-        if (command.line == "WarpConfirm")
-            confirmed = true;
-    RunClientCommands(&client, data.commands);
+        client.inputBaseline = std::move(record);
+    const std::vector<std::string> lines = client.received.New(data.commands);
+    const bool confirmed = std::find(lines.begin(), lines.end(), "WarpConfirm") != lines.end();
+    ExecuteClientCommands(lines, client, PlayerOf(client));
+    if (client.removed)
+        return;
     if (warpWaiting && confirmed)
     {
         client.warpPending = false;
         if (client.hasPlayer && onClientInput)
             onClientInput(client, data.input, kInputPosition);
     }
-    client.lastReceivedSequence = data.sequence;
+    client.received.Processed(data.sequence);
 }
 
 void ServerHost::OnOutOfGameClientData(ServerClient& client, NetReader& reader)
@@ -624,8 +784,10 @@ void ServerHost::OnOutOfGameClientData(ServerClient& client, NetReader& reader)
     ReadClientData(reader, data, nullptr, true);
     if (!reader.ok() || !TakeSequences(client, data.acknowledgement, data.sequence))
         return;
-    RunClientCommands(&client, data.commands);
-    client.lastReceivedSequence = data.sequence;
+    // Out of the game: no player, so commands that need one are skipped.
+    ExecuteClientCommands(client.received.New(data.commands), client, nullptr);
+    if (!client.removed)
+        client.received.Processed(data.sequence);
 }
 
 void ServerHost::SendNewWorld()

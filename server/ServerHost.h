@@ -8,20 +8,24 @@
 #include "server/ServerClient.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 class Entity;
 class MessageBuffer;
+class Player;
 
 constexpr uint32_t kServerTickMilliseconds = 50;
 constexpr uint32_t kServerMaxAccumulatedMilliseconds = 250; // at most this much simulation per frame
 
-// The in-process loopback: hands over (and clears) the lines the local client queued for the server.
-// The engine client installs it when it is made (client/Client.cpp); none: there are no local lines.
-using LocalClientLineSource = std::vector<std::string> (*)();
-extern LocalClientLineSource g_localClientLines;
+// Names taken from a Join: longer ones are cut (a name shows in lists, chat lines and messages).
+constexpr size_t kMaxPlayerNameLength = 32;
+// Joins waiting with a password challenge: enough for a crowd joining at once; the oldest goes first.
+constexpr size_t kMaxPendingChallenges = 64;
+// The entity flag of a player who keeps the game going while its client pauses.
+constexpr uint32_t kEntityFlagIgnoresPause = 0x40000;
 
 struct ServerGameSettings
 {
@@ -61,7 +65,9 @@ public:
     void AccumulateTime(uint32_t frameMilliseconds, bool paused);
     // Runs the pending fixed ticks and the server's network step.
     void Update(float dt);
-    void ExecuteClientCommands(int clientIndex, MessageBuffer& message);
+    // Runs the client's new lines (those of ClientData newer than its last processed one) as server
+    // commands with the record and its player as sender; "SR - %s" at "n_printMessageNames" 2.
+    void ExecuteClientCommands(const std::vector<std::string>& lines, ServerClient& client, Player* player);
 
     // The handshake and the in-game exchange.
     void ReceiveMessages();
@@ -72,9 +78,18 @@ public:
     ServerClient* FindClient(const NetAddress& address);
     // The connection of a player entity; none when it has none.
     ServerClient* FindClient(const Entity* player);
-    int CountClients() const { return int(clients.size()); }
+    // Names compared without case.
+    ServerClient* FindClientByName(const std::string& name);
+    int CountClients() const;
     // ServerMaxPlayers; below 1 is stored and used as 1.
     int GetMaxPlayers();
+    bool HasPassword() const;
+    // The name itself, else the first of name2 to name99 no record uses (case ignored), else the name.
+    std::string MakeUniqueName(const std::string& name);
+    // The record's player on the server; null when it has none.
+    Player* PlayerOf(const ServerClient& client) const;
+    // No time passes for the world: the local player paused, a menu paused, or a lost game waits.
+    bool IsPaused() const;
     // Sends "warp %d %.1f %.1f" and holds the player's position until the client's "WarpConfirm".
     void WarpPlayer(ServerClient& client, int level, float x, float y);
     void SendServerData(ServerClient& client);
@@ -95,7 +110,8 @@ public:
                          float volume, bool ownClientOnly);
 
     NetSocket m_socket;
-    std::vector<ServerClient> clients;
+    // Records keep their place while others come and go: the game holds them across calls.
+    std::deque<ServerClient> clients;
     int localPlayerId = -1; // the host's own player
     ProtocolRecords* m_records = nullptr; // the game's; null: none
 
@@ -122,6 +138,8 @@ public:
     UserVarRef m_serverName;
     UserVarRef m_serverPassword;
     UserVarRef m_maxPlayers;
+    UserVarRef m_paused;
+    UserVarRef m_pausedAuto;
 
 private:
     bool SendToClient(ServerClient& client, MessageBuffer& message, int fragmentDelayMs = 0);
@@ -135,13 +153,25 @@ private:
     void OnOutOfGameClientData(ServerClient& client, NetReader& reader);
     // The acknowledgement and the sequence check of both data messages; false: stale.
     bool TakeSequences(ServerClient& client, int acknowledgement, int sequence);
-    void RunClientCommands(ServerClient* client, const std::vector<SequencedCommand>& commands);
+    void HandleMessageNow(const NetAddress& sender, MessageBuffer& message);
+    void SendJoinRefusal(const NetAddress& sender, const JoinResponse& response, const char* name);
+    // The password step of a remote Join: true when admitted; else the challenge or refusal went out.
+    bool PassesPassword(const NetAddress& sender, const JoinRequest& join);
+    // Records removed while a message or a line was being handled go once the handling is over.
+    void EraseRemovedClients();
     WorldDescription World() const;
     ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }
     void LogName(const std::string& text, const NetAddress& address);
 
     ProtocolRecords m_noRecords;
     uint32_t m_nextConnectionId = 1; // without a random source
+    struct PendingChallenge
+    {
+        NetAddress address;
+        std::string challenge;
+    };
+    std::deque<PendingChallenge> m_challenges;
+    int m_handling = 0; // depth of message and line handling: records are only marked removed
 };
 
 extern ServerHost* g_serverHost;

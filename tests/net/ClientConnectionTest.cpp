@@ -73,7 +73,7 @@ TEST(ClientConnectionTest, HandshakeMessagesAreResentAtFiveThenEveryFourSeconds)
     // Accepted: ReadyToConnect at once; it is resent on the same clock.
     MessageBuffer response;
     ProtocolRecords none;
-    WriteJoinResponse(response, {kJoinAccepted, 77}, none);
+    WriteJoinResponse(response, {kJoinAccepted, 77, {}}, none);
     link.Answer(response);
     EXPECT_EQ(link.client.m_state, kClientReadyToConnectSent);
     EXPECT_EQ(link.client.m_connectionId, 77u);
@@ -95,7 +95,9 @@ TEST(ClientConnectionTest, HandshakeMessagesAreResentAtFiveThenEveryFourSeconds)
     connect.Scramble(77);
     link.Answer(connect);
     EXPECT_EQ(link.client.m_state, kClientReadyToPlaySent);
-    EXPECT_EQ(link.client.m_lastReceivedSequence, 11); // the first server data (12) is new
+    // Its sequence counts as taken and processed: the first server data carries 13.
+    EXPECT_EQ(link.client.m_received.lastReceived, 12);
+    EXPECT_EQ(link.client.m_received.lastProcessed, 12);
     EXPECT_EQ(link.ServerReceived(), std::vector<int>{kMsgReadyToPlay});
 }
 
@@ -111,7 +113,7 @@ TEST(ClientConnectionTest, ASilentNetworkLinkTimesOutAndALocalOneNever)
         link.ServerReceived();
         MessageBuffer response;
         ProtocolRecords none;
-        WriteJoinResponse(response, {kJoinAccepted, 5}, none);
+        WriteJoinResponse(response, {kJoinAccepted, 5, {}}, none);
         link.client.m_autoContinue = false;
         link.Answer(response);
         ASSERT_EQ(link.client.m_state, kClientJoined);
@@ -154,7 +156,7 @@ TEST(ClientConnectionTest, RefusalsEndTheAttemptWithTheirText)
         link.ServerReceived();
         MessageBuffer response;
         ProtocolRecords none;
-        WriteJoinResponse(response, {c.result, 0}, none);
+        WriteJoinResponse(response, {c.result, 0, {}}, none);
         link.Answer(response);
         EXPECT_EQ(link.client.m_state, kClientIdle);
         EXPECT_EQ(link.client.m_userMessage, c.text);
@@ -169,7 +171,7 @@ TEST(ClientConnectionTest, MessagesFromAStrangerOrOutOfStateAreDropped)
     NetAddress stranger = NetworkSystem::AddressFromText("127.0.0.2", kServerPort);
     MessageBuffer response;
     ProtocolRecords none;
-    WriteJoinResponse(response, {kJoinAccepted, 9}, none);
+    WriteJoinResponse(response, {kJoinAccepted, 9, {}}, none);
     link.Mark();
     link.net.m_printMessageNames.SetString("2");
     link.client.HandleMessage(stranger, response);

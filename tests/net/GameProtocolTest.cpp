@@ -167,15 +167,26 @@ std::vector<Sample> Samples()
     s.push_back({"JoinResponse", kMsgJoinResponse,
                  [](MessageBuffer& m, bool) {
                      SampleRecords records;
-                     WriteJoinResponse(m, {kJoinAccepted, kConnectionId}, records);
+                     WriteJoinResponse(m, {kJoinAccepted, kConnectionId, {}}, records);
                  },
                  [](NetReader& r, bool) {
                      SampleRecords records;
                      JoinResponse got;
                      ReadJoinResponse(r, got, records);
-                     EXPECT_EQ(got, (JoinResponse{kJoinAccepted, kConnectionId}));
+                     EXPECT_EQ(got, (JoinResponse{kJoinAccepted, kConnectionId, {}}));
                      EXPECT_EQ(records.templateValue, 1234);
                      EXPECT_EQ(records.templateName, "template");
+                 }});
+    s.push_back({"JoinChallenge", kMsgJoinResponse,
+                 [](MessageBuffer& m, bool) {
+                     ProtocolRecords none;
+                     WriteJoinResponse(m, {kJoinChallenge, 0, "00ff"}, none);
+                 },
+                 [](NetReader& r, bool) {
+                     ProtocolRecords none;
+                     JoinResponse got;
+                     ReadJoinResponse(r, got, none);
+                     EXPECT_EQ(got, (JoinResponse{kJoinChallenge, 0, "00ff"}));
                  }});
     for (int type : {kMsgReadyToConnect, kMsgDisconnect, kMsgAlive, kMsgLeaveGame, kMsgReadyToPlay})
     {

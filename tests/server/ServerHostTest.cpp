@@ -147,7 +147,7 @@ struct ScriptedClient
     // The JoinResponse answered to the last Join.
     JoinResponse JoinAnswer()
     {
-        JoinResponse response{-1, 0};
+        JoinResponse response{-1, 0, {}};
         ProtocolRecords none;
         for (const auto& bytes : Received())
         {
@@ -165,7 +165,6 @@ struct ScriptedClient
     NetEnvironment& env;
     NetSocket socket;
     uint32_t id;
-    std::shared_ptr<DeltaRecord> baseline; // the last input record the host took
 };
 
 // A scripted client taken through the handshake up to (and including) the given record state.
@@ -197,9 +196,8 @@ ScriptedClient Handshake(HostAndClient& link, int port, int upTo)
     return peer;
 }
 
-// kept: the host takes the record as its baseline (the message is newer than the last).
 void SendClientData(ScriptedClient& peer, int acknowledgement, int sequence, const ClientInputRecord& input,
-                    std::vector<SequencedCommand> commands = {}, bool kept = true)
+                    std::vector<SequencedCommand> commands = {})
 {
     MessageBuffer m;
     ClientData data;
@@ -207,11 +205,7 @@ void SendClientData(ScriptedClient& peer, int acknowledgement, int sequence, con
     data.sequence = sequence;
     data.input = input;
     data.commands = std::move(commands);
-    DeltaRecord* record = WriteClientData(m, data, peer.baseline.get());
-    if (kept)
-        peer.baseline.reset(record, &DeltaRecord::ReleaseToPool);
-    else
-        DeltaRecord::ReleaseToPool(record);
+    DeltaRecord::ReleaseToPool(WriteClientData(m, data, nullptr));
     peer.Send(m);
 }
 } // namespace
@@ -429,18 +423,18 @@ TEST(ServerHostTest, StaleClientDataOnlyAcknowledgesAndAWarpHoldsThePositionUnti
     ClientInputRecord input;
     input.positionX = 5.0f;
     input.facing = 190.0f;
-    SendClientData(peer, -1, 3, input, {{0, "a"}});
+    SendClientData(peer, -1, 3, input, {{3, "a"}});
     link.host.ReceiveMessages();
     EXPECT_EQ(applied, (std::vector<int>{kInputPosition | kInputSpeed | kInputControls}));
     EXPECT_EQ(lastX, 5.0f);
     // Not newer: nothing runs.
-    SendClientData(peer, -1, 3, input, {{1, "b"}}, false);
+    SendClientData(peer, -1, 3, input, {{3, "b"}});
     link.host.ReceiveMessages();
     EXPECT_EQ(lines, std::vector<std::string>{"a"});
     EXPECT_EQ(applied.size(), 1u);
 
     link.host.WarpPlayer(record, 2, 10.25f, -3.0f);
-    EXPECT_EQ(record.commandQueue.back(), "warp 2 10.2 -3.0");
+    EXPECT_EQ(record.QueuedLines().back(), "warp 2 10.2 -3.0");
     applied.clear();
     input.positionX = 7.0f;
     SendClientData(peer, -1, 4, input);
@@ -449,12 +443,13 @@ TEST(ServerHostTest, StaleClientDataOnlyAcknowledgesAndAWarpHoldsThePositionUnti
     EXPECT_EQ(lastX, 5.0f);
     applied.clear();
     input.positionX = 10.2f;
-    SendClientData(peer, -1, 5, input, {{2, "WarpConfirm"}});
+    SendClientData(peer, -1, 5, input, {{5, "WarpConfirm"}});
     link.host.ReceiveMessages();
     EXPECT_EQ(applied, (std::vector<int>{kInputControls, kInputPosition})); // after the commands, no speed
     EXPECT_EQ(lastX, 10.2f);
     EXPECT_FALSE(record.warpPending);
-    EXPECT_EQ(record.lastReceivedSequence, 5);
+    EXPECT_EQ(record.received.lastReceived, 5);
+    EXPECT_EQ(record.received.lastProcessed, 5);
 }
 
 TEST(ServerHostTest, SilentRecordsAreRemovedAfterSixtyOrNinetySecondsButNeverLocally)

@@ -179,8 +179,8 @@ TEST(EntityTest, AHealShowsTheRequestedAmountToPlayersOnScreenAndReturnsWhatItHe
 
     EXPECT_EQ(entity->Heal(50, nullptr, true), 10);
     EXPECT_EQ(entity->health, 100);
-    EXPECT_EQ(server.host.clients[0].commandQueue, std::vector<std::string>{FormatString("dmg %d +50", id)});
-    EXPECT_TRUE(server.host.clients[1].commandQueue.empty()); // beyond "OnScreenDistance"
+    EXPECT_EQ(server.host.clients[0].QueuedLines(), std::vector<std::string>{FormatString("dmg %d +50", id)});
+    EXPECT_TRUE(server.host.clients[1].QueuedLines().empty()); // beyond "OnScreenDistance"
 
     entity->health = 0;
     EXPECT_EQ(entity->Heal(50, nullptr, true), 0); // the dead are not healed
@@ -219,7 +219,7 @@ TEST(EntityTest, TryUseRefusesAnEnemyCovenantsObjectWithAMessage)
     object.SetEntryByName("ObjectShrine");
     object.covenantIndex = theirs->index;
     object.TryUse(player);
-    EXPECT_EQ(server.host.clients[0].commandQueue,
+    EXPECT_EQ(server.host.clients[0].QueuedLines(),
               std::vector<std::string>{"msg 5 \"$$CantUseEnemyCovenantObject$$\" 1 0 -1 -1"});
 
     ours->SetRelationState(theirs->index, 2); // Peace

@@ -26,8 +26,8 @@ struct Connections
         server.host.clients[0].playerId = player->entityId;
         server.host.clients[1].name = "joining";
     }
-    std::vector<std::string>& Playing() { return server.host.clients[0].commandQueue; }
-    std::vector<std::string>& Joining() { return server.host.clients[1].commandQueue; }
+    std::vector<std::string> Playing() const { return server.host.clients[0].QueuedLines(); }
+    std::vector<std::string> Joining() const { return server.host.clients[1].QueuedLines(); }
 
     ScopedServer server;
     Player* player = nullptr;
@@ -48,11 +48,11 @@ TEST(GameMessagesTest, WorldNewsIsHeldBackWhileOnlyChatIsSentAndBroadcastsReachJ
 
     EXPECT_TRUE(game.SendMsg(8, "hello", true, 0, -1, -1));
     EXPECT_EQ(c.Joining(), std::vector<std::string>{"msg 8 \"hello\" 1 0 -1 -1"});
-    EXPECT_EQ(c.server.host.clients[1].nextCommandSequence, 1u);
+    EXPECT_EQ(c.server.host.clients[1].QueuedCommands().size(), 1u);
     EXPECT_EQ(c.Playing().size(), 2u);
 
     // Distance 0 reaches only the always-player.
-    c.Playing().clear();
+    c.server.host.clients[0].commands.Clear();
     game.SendToPlayersInRange("near", c.player->position, 0.0f, nullptr);
     EXPECT_TRUE(c.Playing().empty());
     game.SendToPlayersInRange("near", c.player->position, 0.0f, c.player);
@@ -71,7 +71,7 @@ TEST(GameMessagesTest, ChatStaysOneHarmlessFieldWhateverThePlayerTypes)
     ASSERT_TRUE(commands.Execute("chat \"say \\\" 1 0 -1 -1 $$Hacked~<x@@>~$$\"", CommandSource::ClientLine, &sender,
                                  c.player));
     ASSERT_EQ(c.Joining().size(), 1u);
-    const std::string& line = c.Joining()[0];
+    const std::string line = c.Joining()[0];
     // Exactly two quotes: the field's own.
     EXPECT_EQ(std::count(line.begin(), line.end(), '"'), 2) << line;
     EXPECT_EQ(line.find("$$"), std::string::npos) << line;
@@ -86,7 +86,7 @@ TEST(GameMessagesTest, ChatStaysOneHarmlessFieldWhateverThePlayerTypes)
     EXPECT_EQ(arguments[2], "1");
 
     // An empty chat sends nothing.
-    c.Joining().clear();
+    c.server.host.clients[1].commands.Clear();
     c.server.game->BroadcastChat({""}, &sender);
     EXPECT_TRUE(c.Joining().empty());
     g_commandSystem = saved;
