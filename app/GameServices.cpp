@@ -134,7 +134,7 @@ bool GameServices::ClientSocketOpenNetworked()
 
 int GameServices::ClientConnectionState()
 {
-    return g_client ? g_client->m_connectionState : 0;
+    return g_client ? g_client->ConnectionState() : 0;
 }
 
 bool GameServices::ClientIsRemote()

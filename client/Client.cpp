@@ -10,7 +10,6 @@
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "net/NetworkSystem.h"
-#include "server/ServerHost.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidget.h"
@@ -45,26 +44,39 @@ void SendToServer(const std::string& line)
         g_client->SendCommand(line);
 }
 
-// What the local client queued, for the server host's in-process loopback.
-std::vector<std::string> TakeOutgoingLines()
+// "a.b.c.d:port" (port optional): the server's address; a server in this process is on the loopback queue.
+NetAddress ServerAddressFromText(const std::string& text, bool remote)
 {
-    std::vector<std::string> lines;
-    if (g_client)
-        lines.swap(g_client->m_outgoingCommands);
-    return lines;
+    const size_t colon = text.rfind(':');
+    int port = kServerPort;
+    if (colon != std::string::npos && IsNumber(text.substr(colon + 1)))
+        port = StringToInt(text.substr(colon + 1));
+    std::string host = colon == std::string::npos ? text : text.substr(0, colon);
+    if (g_networkSystem && remote)
+    {
+        const std::string resolved = g_networkSystem->ResolveHostName(host);
+        if (!resolved.empty())
+            host = resolved;
+    }
+    NetAddress address = NetworkSystem::AddressFromText(host, port);
+    if (!remote)
+        address.family = kNetFamilyLoopback;
+    return address;
 }
 } // namespace
 
 Client::Client()
 {
     g_clientLineForwarder = &SendToServer;
-    g_localClientLines = &TakeOutgoingLines;
+    m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
+    m_connection.onServerData = [this](const ServerData&) { ExecuteQueuedCommands(); };
 }
 Client::~Client() = default;
 
 void Client::RegisterCommands()
 {
     RegisterInputCommands();
+    RegisterServerCommand();
     if (g_userVarSystem)
         m_maxThreshold = UserVarRef(g_userVarSystem->FindOrCreate("m_maxThreshold", "512"));
     ApplyMemoryThreshold();
@@ -100,6 +112,29 @@ void Client::RegisterInputCommands()
                                 "The mouse wheel turned away from the player");
     g_commandSystem->AddCommand([](const CommandArguments&) { ScrollConsole(false); }, "", "mouseScrollDown", "",
                                 "The mouse wheel turned toward the player");
+}
+
+void Client::RegisterServerCommand()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddCommand(
+        [](const CommandArguments& arguments)
+        {
+            std::string line;
+            for (const std::string& argument : arguments)
+            {
+                if (argument.empty())
+                    continue;
+                if (!line.empty())
+                    line += ' ';
+                line += argument;
+            }
+            if (g_client && !line.empty())
+                g_client->SendCommand(line);
+        },
+        "sSSSSSSSS", "serverCommand", "commandName parm1 parm2 parm3 parm4 parm5 parm6 parm7 parm8",
+        "Server command so just forward it along", true);
 }
 
 void Client::OnJoystickButton(int button, bool down)
@@ -139,6 +174,19 @@ void Client::ApplyMemoryThreshold()
 
 void Client::SetupSocket(bool networked)
 {
+    if (g_networkSystem)
+    {
+        if (m_connection.m_socket.open && m_connection.m_socket.handle >= 0)
+            g_networkSystem->CloseSocket(m_connection.m_socket);
+        m_connection.m_socket = NetSocket();
+        if (networked)
+        {
+            g_networkSystem->m_localOnly = false;
+            g_networkSystem->Start();
+        }
+        g_networkSystem->OpenSocket(m_connection.m_socket,
+                                    g_networkSystem->MakeAddress(g_networkSystem->ClientPort(), false, true));
+    }
     m_socketOpen = true;
     m_socketNetworked = networked;
 }
@@ -147,31 +195,46 @@ void Client::JoinServer(const std::string& serverAddress, bool remote)
 {
     m_serverAddress = serverAddress;
     m_remoteClient = remote;
+    if (!m_socketOpen || m_socketNetworked != remote)
+        SetupSocket(remote);
+    JoinRequest join;
+    join.playerName = GetVar("PlayerName");
+    if (g_userVarSystem)
+    {
+        join.dataRate = g_userVarSystem->Find("n_clientRecvDataRate") ? g_userVarSystem->GetInt("n_clientRecvDataRate")
+                                                                      : 6000;
+        join.lowBandwidth = g_userVarSystem->GetBool("n_clientLowBandwidth");
+    }
+    // Kept by the connection: it only answers the server's challenge.
+    join.password = GetVar("ClientPassword");
+    m_deferredCommands.clear();
+    m_connection.Join(ServerAddressFromText(serverAddress, remote), join);
 }
 
 void Client::SendReadyToConnect()
 {
-    m_connectionState = 3;
+    m_connection.SendReadyToConnect();
 }
 
 void Client::Disconnect(bool sendMessage, bool force)
 {
-    (void)sendMessage;
     (void)force;
-    m_connectionState = 0;
+    m_connection.Disconnect(sendMessage);
+    m_deferredCommands.clear();
     m_enterGameRequested = false;
 }
 
 void Client::LeaveGame(bool sendMessage)
 {
-    (void)sendMessage;
-    m_connectionState = 0;
+    m_connection.LeaveGame(sendMessage);
+    m_deferredCommands.clear();
     m_enterGameRequested = false;
 }
 
 void Client::ResetSession()
 {
-    m_connectionState = 0;
+    m_connection.Disconnect(false);
+    m_deferredCommands.clear();
     m_enterGameRequested = false;
     m_remoteClient = false;
     if (g_gameClient)
@@ -187,7 +250,7 @@ void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame
         g_uiSystem->CloseAllMenus();
         g_uiSystem->ShowStartMenus();
     }
-    if (m_connectionState == 2)
+    if (ConnectionState() == kClientJoined)
     {
         SendReadyToConnect();
     }
@@ -239,13 +302,19 @@ bool Client::IsPaused() const
     return g_userVarSystem->GetBool("paused") || g_userVarSystem->GetBool("pausedAuto");
 }
 
-void Client::ReceiveMessages() {}
+void Client::ReceiveMessages()
+{
+    if (m_connection.m_socket.open)
+        m_connection.ReceiveMessages();
+}
 
 void Client::Update(float dt)
 {
-    (void)dt;
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
+    m_connection.Update(dt);
+    if (m_connection.InGame())
+        m_connection.SendClientData(ClientInputRecord{});
 }
 
 void Client::Render(float dt)
@@ -257,18 +326,19 @@ void Client::Render(float dt)
 
 void Client::SendCommand(const std::string& line)
 {
-    m_outgoingCommands.push_back(line);
+    m_connection.QueueCommand(line);
 }
 
-void Client::ExecuteServerCommands(MessageBuffer& message)
+void Client::ExecuteServerCommand(const std::string& line)
 {
-    (void)message;
+    if (g_commandSystem)
+        g_commandSystem->RunServerLine(line, m_deferredCommands, ServerIsRemote());
 }
 
 void Client::ExecuteQueuedCommands()
 {
     if (g_commandSystem)
-        g_commandSystem->RunDeferredLines(m_deferredCommands);
+        g_commandSystem->RunDeferredLines(m_deferredCommands, ServerIsRemote());
     else
         m_deferredCommands.clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/UserVar.h"
+#include "net/ClientConnection.h"
 
 #include <string>
 #include <vector>
@@ -43,10 +44,15 @@ public:
     void Update(float dt);
     void Render(float dt);
 
-    // Queues a command line for the server.
+    // Queues a command line for the server: it goes with every ClientData until acknowledged.
     void SendCommand(const std::string& line);
-    void ExecuteServerCommands(MessageBuffer& message);
+    // A new line from the server: deferred ones wait for the end of their ServerData, others run now.
+    // The in-process server is trusted with every command; a remote one runs notifications only.
+    void ExecuteServerCommand(const std::string& line);
     void ExecuteQueuedCommands();
+    // 0 idle, 1 joining, 2 joined, 3 to 5 the rest of the handshake, 6 in game.
+    int ConnectionState() const { return m_connection.m_state; }
+    bool ServerIsRemote() const { return !m_connection.IsLocal(); }
 
     // Input routing.
     void OnKeyEvent(int keyCode, bool down, bool repeat);
@@ -59,7 +65,6 @@ public:
 
     bool m_socketOpen = false;
     bool m_socketNetworked = false;
-    int m_connectionState = 0; // 2: the server accepted the join
     bool m_remoteClient = false;
     bool m_enterGameRequested = false;
     float m_connectTimeout = 0.0f; // seconds
@@ -67,14 +72,17 @@ public:
     std::string m_serverAddress;
     PlayerClient* m_localPlayer = nullptr;
 
-    // Lines queued for the server and lines from the server that wait for the rest of their message.
-    std::vector<std::string> m_outgoingCommands;
+    // The connection to the server, with the lines queued for it; lines from the server that wait for
+    // the rest of their message.
+    ClientConnection m_connection;
     std::vector<std::string> m_deferredCommands;
 
 private:
     // "keyPress", "buttonPress", "joystickButtonPress", "mouseScrollUp" and "mouseScrollDown": the
     // input system's lines, routed to the console, the menus and the key bindings.
     static void RegisterInputCommands();
+    // "serverCommand": the arguments joined with blanks, queued for the server.
+    static void RegisterServerCommand();
     static void ScrollConsole(bool up);
     // The resource manager's memory budget follows the "m_maxThreshold" setting (megabytes).
     void ApplyMemoryThreshold();

@@ -103,6 +103,18 @@ void ClientConnection::Disconnect(bool sendMessage)
     m_fragments.Reset();
 }
 
+void ClientConnection::LeaveGame(bool sendMessage)
+{
+    if (sendMessage && m_state >= kClientReadyToConnectSent && g_networkSystem)
+    {
+        g_networkSystem->LogMessageName("CS - LeaveGame", m_server);
+        SendShort(kMsgLeaveGame);
+    }
+    m_state = kClientIdle;
+    m_connected = false;
+    m_fragments.Reset();
+}
+
 void ClientConnection::Update(float seconds)
 {
     if (m_state == kClientIdle)

@@ -37,6 +37,8 @@ public:
     void SendReadyToConnect();
     // Sends Disconnect (when asked) and returns to idle.
     void Disconnect(bool sendMessage);
+    // Sends LeaveGame (when asked): the server takes the player out and keeps the connection.
+    void LeaveGame(bool sendMessage);
     // Timers: resends, keep-alive, time-out.
     void Update(float seconds);
     // Sends due delayed pieces, then dispatches every waiting message.

@@ -5,6 +5,7 @@
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
 #include "server/ServerHost.h"
+#include "support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +39,110 @@ TEST(ClientTest, TheResourceBudgetFollowsTheMemoryThreshold)
     g_userVarSystem = nullptr;
 }
 
-// A made client is where local lines of server-only commands go, and the server host's loopback
-// takes them from it.
+namespace
+{
+// An engine client and a server host, in one process (the loopback queue) or as a remote server on the
+// in-memory wire.
+struct ClientAndHost : NetEnvironment
+{
+    explicit ClientAndHost(bool remote)
+    {
+        net.m_localOnly = !remote;
+        net.Start();
+        host.Init();
+        net.OpenSocket(host.m_socket, NetworkSystem::AddressFromText("127.0.0.1", kServerPort));
+        host.OpenSocket(remote);
+        host.m_gameRunning = true;
+        g_client = &client;
+        client.RegisterCommands();
+        client.JoinServer("127.0.0.1:" + std::to_string(kServerPort), remote);
+    }
+    ~ClientAndHost() { g_client = nullptr; }
+
+    // Frames of both ends, in the frame's order.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            timer.Advance(0.05f);
+            client.ReceiveMessages();
+            client.Update(0.05f);
+            host.Update(0.05f);
+        }
+    }
+
+    ServerHost host;
+    Client client;
+};
+} // namespace
+
+// A local line of a server-only command goes into the client's queue and reaches the in-process server
+// through the loopback queue, with the client's record as sender.
 TEST(ClientTest, ServerLinesGoThroughTheClientToTheServerHost)
 {
-    CommandSystem commands;
+    ClientAndHost link(false);
     std::vector<std::string> ran;
-    commands.AddCommandEx([&ran](const CommandArguments& arguments, ServerClient*, Player*)
-                          { ran.push_back(arguments.empty() ? "" : arguments[0]); },
-                          "S", "serverOnly", "what", "", false);
-    g_commandSystem = &commands;
-    {
-        Client client;
-        g_client = &client;
-        EXPECT_TRUE(commands.Execute("serverOnly \"two words\"", CommandSource::Console));
-        EXPECT_EQ(client.m_outgoingCommands, (std::vector<std::string>{"serverOnly \"two words\""}));
-        EXPECT_TRUE(ran.empty());
+    std::vector<ServerClient*> senders;
+    link.commands.AddCommandEx([&](const CommandArguments& arguments, ServerClient* sender, Player*)
+                               {
+                                   ran.push_back(arguments.empty() ? "" : arguments[0]);
+                                   senders.push_back(sender);
+                               },
+                               "S", "serverOnly", "what", "", false);
+    link.Frames(10);
+    ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+    EXPECT_TRUE(link.commands.Execute("serverOnly \"two words\"", CommandSource::Console));
+    EXPECT_EQ(link.client.m_connection.m_commands.Lines(), (std::vector<std::string>{"serverOnly \"two words\""}));
+    EXPECT_TRUE(ran.empty());
+    link.Frames(4);
+    EXPECT_EQ(ran, (std::vector<std::string>{"two words"}));
+    ASSERT_EQ(senders.size(), 1u);
+    EXPECT_EQ(senders[0], &link.host.clients.front());
+    EXPECT_TRUE(link.client.m_connection.m_commands.Empty()); // acknowledged
+    EXPECT_TRUE(link.net.sent.empty()); // nothing left the process
+}
 
-        ServerHost host;
-        host.Update(0.05f);
-        EXPECT_TRUE(client.m_outgoingCommands.empty());
-        EXPECT_EQ(ran, (std::vector<std::string>{"two words"}));
-        g_client = nullptr;
-        host.Update(0.05f); // no client: nothing to take
-        EXPECT_EQ(ran.size(), 1u);
+// A server in another process may only send notifications: a line that would change settings, quit,
+// delete a character or send a setting back is refused and logged. The in-process server runs them all,
+// and no network line has "##var##" replaced.
+TEST(ClientTest, ARemoteServerRunsOnlyNotifications)
+{
+    const std::vector<std::string> lines = {"setUserVar PlayerName x", "quit", "deleteCharacter a",
+                                            "serverCommand chat ##ClientPassword##", "note hello"};
+    for (bool remote : {true, false})
+    {
+        SCOPED_TRACE(remote ? "remote" : "in-process");
+        ClientAndHost link(remote);
+        link.vars.SetString("PlayerName", "Ann");
+        link.vars.SetString("ClientPassword", "secret");
+        std::vector<std::string> ran;
+        auto record = [&ran](const char* name) {
+            return [&ran, name](const CommandArguments& a) { ran.push_back(name + (a.empty() ? "" : " " + a[0])); };
+        };
+        link.commands.AddCommand(record("quit"), "", "quit", "", "");
+        link.commands.AddCommand(record("deleteCharacter"), "s", "deleteCharacter", "name", "");
+        link.commands.AddCommand(record("note"), "s", "note", "text", "", false, kCommandServerNotification);
+        std::vector<std::string> reachedServer;
+        link.host.onClientCommand = [&](ServerClient*, const std::string& line) { reachedServer.push_back(line); };
+        link.Frames(10);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        link.Mark();
+        for (const std::string& line : lines)
+            link.host.clients.front().QueueCommand(line);
+        link.Frames(6);
+        if (remote)
+        {
+            EXPECT_EQ(ran, std::vector<std::string>{"note hello"});
+            EXPECT_EQ(link.vars.GetString("PlayerName"), "Ann");
+            EXPECT_TRUE(reachedServer.empty());
+            for (size_t i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_TRUE(link.LoggedLine("Refused server command - " + lines[i])) << lines[i];
+        }
+        else
+        {
+            EXPECT_EQ(ran, (std::vector<std::string>{"quit", "deleteCharacter a", "note hello"}));
+            EXPECT_EQ(link.vars.GetString("PlayerName"), "x");
+            EXPECT_EQ(reachedServer, std::vector<std::string>{"chat ##ClientPassword##"});
+        }
     }
-    g_commandSystem = nullptr;
 }
