@@ -3,6 +3,7 @@
 #include "core/DeltaRecord.h"
 #include "core/UserVarSystem.h"
 #include "net/ClientConnection.h"
+#include "net/JoinChallenge.h"
 #include "support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -505,4 +506,145 @@ TEST(ServerHostTest, LeaveGameKeepsTheRecordAndNewWorldDropsBaselines)
     link.host.Stop();
     EXPECT_EQ(peer.ReceivedTypes(), std::vector<int>{kMsgDisconnect});
     EXPECT_EQ(link.host.CountClients(), 0);
+}
+
+TEST(ServerHostTest, JoinNamesAreMadeSafeShortAndUnique)
+{
+    HostAndClient link(true);
+    g_userVarSystem->SetString("ServerMaxPlayers", "10");
+    struct Case
+    {
+        const char* sent;
+        const char* kept;
+    };
+    const std::string longName(40, 'x');
+    const Case cases[] = {{"Bob", "Bob"},
+                          {"Bob", "Bob2"},
+                          {"bob", "bob3"}, // taken whatever the case
+                          {"Ann\"$$Boss$$", "Ann'Boss"},
+                          {longName.c_str(), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+                          {"", "Player"}};
+    int port = 31000;
+    for (const Case& c : cases)
+    {
+        ScriptedClient peer(link, port++);
+        peer.Join(c.sent);
+        link.host.ReceiveMessages();
+        ASSERT_EQ(peer.JoinAnswer().result, kJoinAccepted) << c.sent;
+        EXPECT_EQ(link.host.clients.back().name, c.kept) << c.sent;
+    }
+    // Past 99 candidates the name is used as it came.
+    HostAndClient full(true);
+    full.host.clients.resize(99);
+    full.host.clients[0].name = "Bob";
+    for (int n = 2; n <= 99; ++n)
+        full.host.clients[size_t(n - 1)].name = "Bob" + std::to_string(n);
+    EXPECT_EQ(full.host.MakeUniqueName("BOB"), "BOB");
+    full.host.clients.pop_back();
+    EXPECT_EQ(full.host.MakeUniqueName("BOB"), "BOB99");
+}
+
+// The password never travels: a remote Join gets a challenge, and only the answer made with the right
+// password is admitted. A Join on the loopback is not asked.
+TEST(ServerHostTest, APasswordIsAskedOfRemoteJoinsThroughAChallenge)
+{
+    HostAndClient link(true);
+    const std::string password = "hunter2-password";
+    g_userVarSystem->SetString("ServerPassword", password);
+    link.net.m_printMessageNames.SetString("2");
+    auto join = [&](ScriptedClient& peer, const std::string& answer) {
+        MessageBuffer m;
+        JoinRequest request;
+        request.playerName = "p";
+        request.password = answer;
+        WriteJoin(m, request);
+        peer.Send(m);
+        link.host.ReceiveMessages();
+        return peer.JoinAnswer();
+    };
+    ScriptedClient right(link, 32000);
+    const JoinResponse asked = join(right, "");
+    ASSERT_EQ(asked.result, kJoinChallenge);
+    EXPECT_EQ(link.host.CountClients(), 0);
+    EXPECT_EQ(join(right, JoinChallenge::Answer(password, asked.challenge)).result, kJoinAccepted);
+    EXPECT_EQ(link.host.CountClients(), 1);
+
+    ScriptedClient wrong(link, 32001);
+    const JoinResponse challenge = join(wrong, "");
+    ASSERT_EQ(challenge.result, kJoinChallenge);
+    EXPECT_NE(challenge.challenge, asked.challenge);
+    EXPECT_EQ(join(wrong, JoinChallenge::Answer("guess", challenge.challenge)).result, kJoinWrongPassword);
+    // The challenge is spent: the right answer to it now only brings a new one.
+    EXPECT_EQ(join(wrong, JoinChallenge::Answer(password, challenge.challenge)).result, kJoinChallenge);
+    // The password itself is no answer.
+    EXPECT_EQ(join(wrong, "").result, kJoinChallenge);
+    EXPECT_EQ(join(wrong, password).result, kJoinWrongPassword);
+    EXPECT_EQ(link.host.CountClients(), 1);
+    for (const WireDatagram& datagram : link.net.sent)
+        EXPECT_EQ(std::string(datagram.bytes.begin(), datagram.bytes.end()).find(password), std::string::npos);
+    for (const std::string& line : link.Logged())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+
+    HostAndClient local(false);
+    g_userVarSystem->SetString("ServerPassword", password);
+    local.client.Join(local.serverAddress, JoinRequest{});
+    local.Pump();
+    EXPECT_EQ(local.host.CountClients(), 1);
+    EXPECT_EQ(local.client.m_state, kClientReadyToPlaySent);
+}
+
+TEST(ServerHostTest, LinesQueuedAtConnectRunOnceAndServerDataRunsItsLinesBeforeItsRecords)
+{
+    HostAndClient link(true);
+    std::vector<std::string> events;
+    struct RecordingRecords : ProtocolRecords
+    {
+        void ReadOwnPlayer(NetReader&) override { events->push_back("records"); }
+        std::vector<std::string>* events = nullptr;
+    } clientRecords;
+    clientRecords.events = &events;
+    link.host.onConnect = [](ServerClient& c, NetReader& r) {
+        ProtocolRecords none;
+        ReadConnect(r, none, false);
+        c.QueueCommand("welcome"); // as the shared-handle lines are
+        return true;
+    };
+    link.client.onServerCommand = [&](const std::string& line) { events.push_back(line); };
+    link.client.onServerData = [&](const ServerData&) { events.push_back("data"); };
+    link.client.Join(link.serverAddress, JoinRequest{});
+    link.Pump();
+    ASSERT_EQ(link.client.m_state, kClientReadyToPlaySent);
+    EXPECT_EQ(events, std::vector<std::string>{"welcome"});
+    link.client.m_records = &clientRecords;
+
+    events.clear();
+    link.Record()->QueueCommand("second");
+    link.host.Update(0.05f);
+    link.client.ReceiveMessages();
+    // The first ServerData repeats "welcome"; it ran with the ConnectResponse.
+    EXPECT_EQ(events, (std::vector<std::string>{"second", "records", "data"}));
+    events.clear();
+    link.host.Update(0.05f); // the same first ServerData again, until acknowledged
+    link.client.ReceiveMessages();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(ServerHostTest, StopOnAHostThatNeverOpenedItsSocketDoesNothing)
+{
+    NetEnvironment env;
+    ServerHost host;
+    host.Init();
+    host.clients.emplace_back();
+    host.Stop();
+    EXPECT_EQ(host.CountClients(), 1);
+    EXPECT_TRUE(env.net.sent.empty());
+    EXPECT_FALSE(host.IsPaused()); // nothing runs
+    host.m_gameRunning = true;
+    for (const char* var : {"paused", "pausedAuto"})
+    {
+        g_userVarSystem->SetString(var, "1");
+        EXPECT_TRUE(host.IsPaused()) << var;
+        g_userVarSystem->SetString(var, "0");
+    }
+    EXPECT_FALSE(host.IsPaused());
 }
