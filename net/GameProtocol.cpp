@@ -363,15 +363,9 @@ void WriteServerDataBody(MessageBuffer& message, const ServerData& data, Protoco
         }
     }
 }
+} // namespace
 
-void ReadServerDataHeadBody(NetReader& reader, ServerData& data)
-{
-    data.acknowledgement = reader.Int();
-    data.sequence = reader.Int();
-    ReadCommandList(reader, data.commands);
-}
-
-void ReadServerDataRecordsBody(NetReader& reader, ServerData& data, ProtocolRecords& records)
+void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords& records)
 {
     if (reader.ok())
         records.ReadPlayerList(reader);
@@ -426,7 +420,6 @@ void ReadServerDataRecordsBody(NetReader& reader, ServerData& data, ProtocolReco
         }
     }
 }
-} // namespace
 
 void WriteServerData(MessageBuffer& message, const ServerData& data, ProtocolRecords& records, bool local)
 {
@@ -445,12 +438,9 @@ void ReadServerDataHead(NetReader& reader, ServerData& data, bool local)
         message.position = 1;
         message.bitPosition = 0;
     }
-    ReadServerDataHeadBody(reader, data);
-}
-
-void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords& records)
-{
-    ReadServerDataRecordsBody(reader, data, records);
+    data.acknowledgement = reader.Int();
+    data.sequence = reader.Int();
+    ReadCommandList(reader, data.commands);
 }
 
 void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& records, bool local)

@@ -36,7 +36,6 @@ public:
     void Queue(int sequence, const std::string& line) { m_entries.push_back({sequence, line}); }
     // Drops every entry whose sequence is not above the acknowledgement.
     void Acknowledge(int acknowledgement);
-    void Write(MessageBuffer& message) const { WriteCommandList(message, m_entries); }
     const std::vector<SequencedCommand>& Entries() const { return m_entries; }
     std::vector<std::string> Lines() const;
     bool Empty() const { return m_entries.empty(); }

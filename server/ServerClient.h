@@ -45,8 +45,7 @@ class ServerClient
 public:
     // Appends the line, stamped with the sequence of the next ConnectResponse or ServerData.
     void QueueCommand(const std::string& line) { commands.Queue(sequence, line); }
-    // Every unacknowledged line in wire form: each data message carries them all.
-    void WriteCommands(MessageBuffer& message) const { commands.Write(message); }
+    // Every unacknowledged line: each data message carries them all.
     const std::vector<SequencedCommand>& QueuedCommands() const { return commands.Entries(); }
     std::vector<std::string> QueuedLines() const { return commands.Lines(); }
     // Drops every line whose sequence the client has acknowledged.

@@ -21,7 +21,11 @@
 ServerHost* g_serverHost = nullptr;
 
 ServerHost::ServerHost() = default;
-ServerHost::~ServerHost() = default;
+// A host going away says goodbye to its clients and gives its socket back.
+ServerHost::~ServerHost()
+{
+    Stop();
+}
 
 void ServerHost::Init()
 {
@@ -64,21 +68,21 @@ void ServerHost::StartGame(const ServerGameSettings& settings)
     m_gameRunning = true;
 }
 
-void ServerHost::Reset()
+void ServerHost::EndSession(bool tellClients)
 {
-    m_accumulatedMilliseconds = 0;
-    m_pendingTicks = 0;
+    ++m_handling; // the records are only marked while the loop runs over them
     for (ServerClient& client : clients)
     {
         if (client.removed)
             continue;
-        if (m_networked)
+        if (tellClients)
         {
             LogName("SS - Disconnect", client.address);
             SendShortMessage(client, kMsgDisconnect);
         }
         RemoveClient(client);
     }
+    --m_handling;
     EraseRemovedClients();
     m_challenges.clear();
     if (m_gameRunning && g_game)
@@ -86,23 +90,18 @@ void ServerHost::Reset()
     m_gameRunning = false;
 }
 
+void ServerHost::Reset()
+{
+    m_accumulatedMilliseconds = 0;
+    m_pendingTicks = 0;
+    EndSession(m_networked);
+}
+
 void ServerHost::Stop()
 {
     if (!m_socketOpen)
         return;
-    for (ServerClient& client : clients)
-    {
-        if (client.removed)
-            continue;
-        LogName("SS - Disconnect", client.address);
-        SendShortMessage(client, kMsgDisconnect);
-        RemoveClient(client);
-    }
-    EraseRemovedClients();
-    m_challenges.clear();
-    if (m_gameRunning && g_game)
-        g_game->Stop();
-    m_gameRunning = false;
+    EndSession(true);
     if (g_networkSystem && m_socket.open)
     {
         if (m_socket.handle >= 0)
@@ -143,6 +142,8 @@ void ServerHost::ExecuteClientCommands(const std::vector<std::string>& lines, Se
     ++m_handling; // a line may remove its own record ("kick", a leave): it stays readable until the end
     for (const std::string& line : lines)
     {
+        if (client.removed)
+            break; // the rest of a departed client's lines has no sender
         if (g_networkSystem)
             g_networkSystem->LogCommandLine("SR", line);
         if (onClientCommand)
@@ -373,12 +374,13 @@ void ServerHost::RemoveClient(ServerClient& client)
     RemovePlayer(client);
     client.removed = true;
     client.commands.Clear();
-    if (m_handling == 0)
-        EraseRemovedClients();
+    EraseRemovedClients();
 }
 
 void ServerHost::EraseRemovedClients()
 {
+    if (m_handling > 0)
+        return; // a record may be in hand further up
     clients.erase(std::remove_if(clients.begin(), clients.end(), [](const ServerClient& c) { return c.removed; }),
                   clients.end());
 }
@@ -456,8 +458,8 @@ void ServerHost::HandleMessage(const NetAddress& sender, MessageBuffer& message)
 {
     ++m_handling;
     HandleMessageNow(sender, message);
-    if (--m_handling == 0)
-        EraseRemovedClients();
+    --m_handling;
+    EraseRemovedClients();
 }
 
 void ServerHost::HandleMessageNow(const NetAddress& sender, MessageBuffer& message)

@@ -88,7 +88,7 @@ public:
     std::string MakeUniqueName(const std::string& name);
     // The record's player on the server; null when it has none.
     Player* PlayerOf(const ServerClient& client) const;
-    // No time passes for the world: the local player paused, a menu paused, or a lost game waits.
+    // No time passes for the world: the user or a menu paused a game that only this player plays.
     bool IsPaused() const;
     // Sends "warp %d %.1f %.1f" and holds the player's position until the client's "WarpConfirm".
     void WarpPlayer(ServerClient& client, int level, float x, float y);
@@ -110,7 +110,8 @@ public:
                          float volume, bool ownClientOnly);
 
     NetSocket m_socket;
-    // Records keep their place while others come and go: the game holds them across calls.
+    // New records go at the end, so a record in hand stays valid while others join; one removed during
+    // a message or a line is only marked (removed) and goes when the handling is over.
     std::deque<ServerClient> clients;
     int localPlayerId = -1; // the host's own player
     ProtocolRecords* m_records = nullptr; // the game's; null: none
@@ -154,6 +155,8 @@ private:
     // The acknowledgement and the sequence check of both data messages; false: stale.
     bool TakeSequences(ServerClient& client, int acknowledgement, int sequence);
     void HandleMessageNow(const NetAddress& sender, MessageBuffer& message);
+    // Every record out (told with Disconnect when asked) and a running game stopped.
+    void EndSession(bool tellClients);
     void SendJoinRefusal(const NetAddress& sender, const JoinResponse& response, const char* name);
     // The password step of a remote Join: true when admitted; else the challenge or refusal went out.
     bool PassesPassword(const NetAddress& sender, const JoinRequest& join);

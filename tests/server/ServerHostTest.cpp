@@ -648,3 +648,32 @@ TEST(ServerHostTest, StopOnAHostThatNeverOpenedItsSocketDoesNothing)
     }
     EXPECT_FALSE(host.IsPaused());
 }
+
+// A line may take its own client out ("kick" by name, a leave): the record stays readable until the
+// message is done, the lines after it do not run, and then the record is gone.
+TEST(ServerHostTest, ALineThatRemovesItsOwnClientEndsThatClientsLines)
+{
+    HostAndClient link(true);
+    ScriptedClient peer = Handshake(link, 30700, kServerClientPlaying);
+    ScriptedClient other = Handshake(link, 30701, kServerClientPlaying);
+    std::vector<std::string> ran;
+    link.commands.AddCommandEx([&](const CommandArguments&, ServerClient* sender, Player*) {
+        ran.push_back("leave");
+        link.host.RemoveClient(*sender);
+    }, "", "leave", "", "");
+    link.commands.AddCommandEx([&](const CommandArguments&, ServerClient*, Player*) { ran.push_back("after"); }, "",
+                               "after", "", "");
+    link.Mark();
+    SendClientData(peer, -1, 0, {}, {{0, "leave"}, {0, "after"}, {0, "nothingKnown"}});
+    link.host.ReceiveMessages();
+    EXPECT_EQ(ran, std::vector<std::string>{"leave"});
+    ASSERT_EQ(link.host.CountClients(), 1);
+    EXPECT_EQ(link.host.clients.size(), 1u);
+    EXPECT_EQ(link.Record()->address.HostPort(), 30701);
+    EXPECT_FALSE(link.LoggedLine("Unknown server command"));
+    // A name no command has is logged, and the next line still runs.
+    SendClientData(other, -1, 0, {}, {{0, "nothingKnown 1"}, {0, "after"}});
+    link.host.ReceiveMessages();
+    EXPECT_TRUE(link.LoggedLine("Unknown server command - nothingKnown 1"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"leave", "after"}));
+}
