@@ -19,6 +19,7 @@ Client* g_client = nullptr;
 namespace
 {
 constexpr float kConnectTimeoutSeconds = 90.0f;
+constexpr int kDefaultDataRate = 6000; // bytes per second asked of the server while "n_clientRecvDataRate" is unset
 constexpr int kKeyLeftControl = 29;
 constexpr int kKeyRightControl = 157;
 constexpr int kKeyLeftAlt = 56;
@@ -195,14 +196,14 @@ void Client::JoinServer(const std::string& serverAddress, bool remote)
 {
     m_serverAddress = serverAddress;
     m_remoteClient = remote;
-    if (!m_socketOpen || m_socketNetworked != remote)
+    if (!m_socketOpen)
         SetupSocket(remote);
     JoinRequest join;
     join.playerName = GetVar("PlayerName");
     if (g_userVarSystem)
     {
         join.dataRate = g_userVarSystem->Find("n_clientRecvDataRate") ? g_userVarSystem->GetInt("n_clientRecvDataRate")
-                                                                      : 6000;
+                                                                      : kDefaultDataRate;
         join.lowBandwidth = g_userVarSystem->GetBool("n_clientLowBandwidth");
     }
     // Kept by the connection: it only answers the server's challenge.
