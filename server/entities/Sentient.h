@@ -242,6 +242,8 @@ public:
     void UpdateEntityStates(float dt);
     const std::vector<EntityStateRecord>& GetEntityStates() const { return entityStates; }
     void Relocate(const WorldPos2& p, bool flag) override;
+    // A straight walk to the target crosses no blocked tile and passes no door.
+    bool IsPathClear(const WorldPos2& target) const;
     bool IsInCovenantHome() const;
     bool IsOnSurfaceOrHome() const;
 

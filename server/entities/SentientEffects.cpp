@@ -26,7 +26,7 @@ DatabaseEntry* FindStatusEffectEntry(const std::string& name)
         return nullptr;
     const int type = g_database->TypeIndex("StatusEffect");
     DatabaseEntry* entry = g_database->FindEntry(name, "", type);
-    return entry && entry->Type() == type ? entry : nullptr;
+    return entry && DatabaseEntry::GetTypeId(entry) == type ? entry : nullptr;
 }
 
 int64_t BytesLeft(const MessageBuffer& buffer)

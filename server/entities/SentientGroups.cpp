@@ -9,8 +9,10 @@
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/StatusEffect.h"
+#include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -441,6 +443,44 @@ void Sentient::Relocate(const WorldPos2& p, bool flag)
     if (p.cell != position.cell)
         LeaveAllHateLists();
     Entity::Relocate(p, flag);
+}
+
+bool Sentient::IsPathClear(const WorldPos2& target) const
+{
+    const Vec2 offset = WorldPos2::Difference(position, target);
+    const float gridWidth = g_gameData ? g_gameData->GridSize : 0.0f;
+    if (gridWidth <= 0.0f)
+        return true;
+    const float ax = std::fabs(offset.x);
+    const float ay = std::fabs(offset.y);
+    const float s = (ay <= ax ? ax : ay) / gridWidth;
+    const int n = int(std::floor(s + 0.5f));
+    if (s > 0.0f && g_world)
+    {
+        const Vec2 step(offset.x / s, offset.y / s);
+        WorldPos2 p = position;
+        for (int i = 0; i < n - 1; ++i)
+        {
+            p.AddVector(step);
+            if (g_world->IsWalkBlocked(p))
+                return false;
+        }
+    }
+    if (!g_game)
+        return true;
+    // Doors always stand in the way; other solid objects once models say they collide with objects.
+    std::vector<Entity*> near;
+    g_game->QueryEntitiesInRadius(position, std::sqrt(offset.x * offset.x + offset.y * offset.y), false, false,
+                                  near);
+    for (const Entity* entity : near)
+    {
+        const auto* door = dynamic_cast<const Sentient*>(entity);
+        if (entity == this || !entity->solid || !door || !door->IsChestOrDoor())
+            continue;
+        if (WorldPos2::SegmentDistance(position, target, entity->position) < entity->radius)
+            return false;
+    }
+    return true;
 }
 
 bool Sentient::IsInCovenantHome() const

@@ -1,5 +1,7 @@
 #include "server/entities/SentientTestSupport.h"
 
+#include "core/FixtureWorld.h"
+
 #include <gtest/gtest.h>
 
 using sentienttest::Creature;
@@ -104,4 +106,28 @@ TEST(SentientGroupsTest, RecordsExpireAndEnemySpecificEventsShowOnlyTheTarget)
     enemy->UpdateEntityStates(0.0f);
     s->UpdateEntityStates(0.0f);
     EXPECT_TRUE(s->stateBits[EntityState::EnemyParry]);
+}
+
+namespace
+{
+struct Door : Sentient
+{
+    bool IsChestOrDoor() const override { return true; }
+};
+} // namespace
+
+TEST(SentientGroupsTest, ADoorOnTheWayBlocksTheStraightPath)
+{
+    SentientServer w;
+    FixtureWorld world(1, 1, 0, g_gameData->LevelWidth, g_gameData->LevelHeight);
+    w.server.game->CreateLevelStates(1);
+    Sentient* s = w.Make();
+    const WorldPos2 target(0, 30.0f, 10.0f);
+    EXPECT_TRUE(s->IsPathClear(target));
+    auto* door = w.Make<Door>();
+    door->SetPosition(WorldPos2(0, 20.0f, 10.5f));
+    door->radius = 1.0f;
+    EXPECT_FALSE(s->IsPathClear(target));
+    door->solid = false; // an open door
+    EXPECT_TRUE(s->IsPathClear(target));
 }
