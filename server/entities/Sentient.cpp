@@ -79,10 +79,7 @@ Sentient::~Sentient()
     if (Sentient* current = GetLeader())
         DetachFollower(this, current);
     leader = nullptr;
-    for (SafePointer& cell : followers)
-        if (Sentient* follower = cell.GetAs<Sentient>(); follower && follower->GetLeader() == this)
-            follower->leader = nullptr;
-    followers.clear();
+    followers.clear(); // the followers' leader pointers clear themselves with this object
     hatedBy.clear();
     entityStates.clear();
     timers.clear();
@@ -195,7 +192,7 @@ void Sentient::RecalculateStats(bool fullRestore)
         }
     maxHealth = stats.Get(CharacterStat::MaxHealth);
     if (health > maxHealth)
-        health = maxHealth;
+        SetHealth(maxHealth);
     if (stats.Get(CharacterStat::Power) > stats.Get(CharacterStat::MaxPower))
         stats.Set(CharacterStat::Power, stats.Get(CharacterStat::MaxPower));
     if (const float perHealth = GetShieldsPerMaxHealth(); perHealth > 0.0f)

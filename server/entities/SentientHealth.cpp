@@ -63,15 +63,16 @@ int Sentient::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, in
 void Sentient::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
                          int extra4)
 {
+    // The third and fourth arguments are the damage call's hit flags.
     (void)amount;
-    (void)kind;
+    (void)extra1;
     (void)extra2;
     (void)extra3;
     (void)extra4;
     const int attackerId = attacker ? attacker->entityId : -1;
-    if (hitKind != 0)
+    if (kind != 0)
         SendBehaviorEvent(kBehaviorHitTakenFlagged, attackerId);
-    else if (extra1 == 0)
+    else if (hitKind == 0)
         SendBehaviorEvent(kBehaviorHitTaken, attackerId);
     if (!g_gameData || HasRecruitData())
         return;

@@ -107,3 +107,32 @@ TEST(SentientHealthTest, TheHuntNoticeIsSentOnceOnTheCrossingStep)
         notices += line == "msg 2 \"$$CanHuntAgain$$\" 0 0 -1 -1" ? 1 : 0;
     EXPECT_EQ(notices, 1);
 }
+
+TEST(SentientHealthTest, PlatingTakesTheHitFirstAndLowHealthBringsItsEffect)
+{
+    SentientServer w;
+    g_gameData->LowHealthStatusEffectMult = 0.5f;
+    g_gameData->LowHealthStatusEffectName = {"EffectNormal"};
+    Sentient* s = w.Make("ClassFixture"); // 21 health
+    s->SetStat(CharacterStat::ArmorPlating, 4);
+    EXPECT_EQ(s->TakeDamage(6, nullptr, 0, 0, 0, 0, 0, 0, false, false), 2);
+    EXPECT_EQ(s->GetStat(CharacterStat::ArmorPlating), 0);
+    EXPECT_EQ(s->health, 19);
+    EXPECT_FALSE(s->HasStatusEffect("EffectNormal"));
+    s->TakeDamage(10, nullptr, 0, 0, 0, 0, 0, 0, false, false);
+    EXPECT_TRUE(s->HasStatusEffect("EffectNormal"));
+}
+
+TEST(SentientHealthTest, AHealThatNotifiesTellsTheHaters)
+{
+    SentientServer w;
+    Sentient* s = w.Make("ClassFixture");
+    Sentient* hater = w.Make();
+    s->AddHatedBy(hater);
+    s->SetHealth(10);
+    EXPECT_EQ(s->Heal(4, s, false), 4);
+    const Event* type = g_eventSystem->FindEvent("EnemyHealed");
+    EXPECT_EQ(w.server.game->FindPendingEvent(type, hater), nullptr);
+    EXPECT_EQ(s->Heal(4, s, true), 4);
+    EXPECT_NE(w.server.game->FindPendingEvent(type, hater), nullptr);
+}
