@@ -41,6 +41,18 @@ template <typename Test> bool AnyEffect(const std::vector<StatusEffect*>& effect
             return true;
     return false;
 }
+// Whether any effect (only the active ones with activeOnly) carries the flag.
+bool AnyFlag(const std::vector<StatusEffect*>& effects, bool StatusEffectBase::*flag, bool activeOnly = false)
+{
+    return AnyEffect(effects, activeOnly, [flag](const StatusEffect& e) { return e.*flag; });
+}
+float SumOf(const std::vector<StatusEffect*>& effects, float StatusEffectBase::*value)
+{
+    float sum = 0.0f;
+    for (const StatusEffect* effect : effects)
+        sum += effect->*value;
+    return sum;
+}
 } // namespace
 
 void Sentient::AddStatusEffect(DatabaseEntry* entry, Entity* inflicter, int level, int tag)
@@ -391,22 +403,22 @@ int Sentient::GetNextStatusEffectTag() const
 
 bool Sentient::CanAttack() const
 {
-    return !AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.CantAttack; });
+    return !AnyFlag(statusEffects, &StatusEffectBase::CantAttack);
 }
 
 bool Sentient::CanHeal() const
 {
-    return !AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.CantHeal; });
+    return !AnyFlag(statusEffects, &StatusEffectBase::CantHeal);
 }
 
 bool Sentient::IsBlinded() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.CantSee; });
+    return AnyFlag(statusEffects, &StatusEffectBase::CantSee);
 }
 
 bool Sentient::HasDamageBreakingEffect() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.DamageBreaks; });
+    return AnyFlag(statusEffects, &StatusEffectBase::DamageBreaks);
 }
 
 bool Sentient::CanUseSkill(bool isSpell, bool isAttack) const
@@ -424,77 +436,77 @@ bool Sentient::MustFocus() const
 
 bool Sentient::PassesEffectChecks() const
 {
-    return !AnyEffect(statusEffects, true, [](const StatusEffect& e) { return e.AbsorbAllDamage; });
+    return !AnyFlag(statusEffects, &StatusEffectBase::AbsorbAllDamage, true);
 }
 
 bool Sentient::CanFightNpcs() const
 {
-    return !AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.CantFightNpcs; });
+    return !AnyFlag(statusEffects, &StatusEffectBase::CantFightNpcs);
 }
 
 bool Sentient::CanAnimate() const
 {
-    return !AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.FreezeAnim; });
+    return !AnyFlag(statusEffects, &StatusEffectBase::FreezeAnim);
 }
 
 bool Sentient::HasEffectFlagA() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.AllowsPlayerToAttack; });
+    return AnyFlag(statusEffects, &StatusEffectBase::AllowsPlayerToAttack);
 }
 
 bool Sentient::DisallowsPlayerToAttack() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.DisallowsPlayerToAttack; });
+    return AnyFlag(statusEffects, &StatusEffectBase::DisallowsPlayerToAttack);
 }
 
 bool Sentient::IsPet() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.Pet; });
+    return AnyFlag(statusEffects, &StatusEffectBase::Pet);
 }
 
 bool Sentient::IsDrunk() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.Drunk; });
+    return AnyFlag(statusEffects, &StatusEffectBase::Drunk);
 }
 
 bool Sentient::IsInCivilWar() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.InCivilWar; });
+    return AnyFlag(statusEffects, &StatusEffectBase::InCivilWar);
 }
 
 bool Sentient::IsGenocidal() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.Genocide; });
+    return AnyFlag(statusEffects, &StatusEffectBase::Genocide);
 }
 
 bool Sentient::CanConstruct() const
 {
-    return !AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.StopsConstruction; });
+    return !AnyFlag(statusEffects, &StatusEffectBase::StopsConstruction);
 }
 
 bool Sentient::UsesLifeAsPowerSource() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.UseLifeAsPowerSource; });
+    return AnyFlag(statusEffects, &StatusEffectBase::UseLifeAsPowerSource);
 }
 
 bool Sentient::HasEffectFlagB() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.ProjectilesPierce; });
+    return AnyFlag(statusEffects, &StatusEffectBase::ProjectilesPierce);
 }
 
 bool Sentient::HasEffectFlagC() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.PointBlankProjectiles; });
+    return AnyFlag(statusEffects, &StatusEffectBase::PointBlankProjectiles);
 }
 
 bool Sentient::ExplosionsHitEverything() const
 {
-    return AnyEffect(statusEffects, false, [](const StatusEffect& e) { return e.ExplosionsHitEverything; });
+    return AnyFlag(statusEffects, &StatusEffectBase::ExplosionsHitEverything);
 }
 
 bool Sentient::IsIllusion() const
 {
-    return AnyEffect(statusEffects, true, [](const StatusEffect& e) { return e.Illusion; });
+    return AnyFlag(statusEffects, &StatusEffectBase::Illusion, true);
 }
 
 bool Sentient::HasFactionChange() const
@@ -504,25 +516,21 @@ bool Sentient::HasFactionChange() const
 
 float Sentient::GetManaShieldPercent() const
 {
-    float sum = 0.0f;
-    for (const StatusEffect* effect : statusEffects)
-        sum += effect->ManaShieldPercent;
-    return sum;
+    return SumOf(statusEffects, &StatusEffectBase::ManaShieldPercent);
 }
 
 float Sentient::GetConvertVictimsChance() const
 {
-    float sum = 0.0f;
-    for (const StatusEffect* effect : statusEffects)
-        sum += effect->ConvertVictimsToFollowersChance;
-    return sum;
+    return SumOf(statusEffects, &StatusEffectBase::ConvertVictimsToFollowersChance);
 }
 
 float Sentient::GetMaxDamagePercentTakenAtOnce() const
 {
+    // An effect without the key (0) sets no limit; multiplying by it would let no damage through.
     float product = 1.0f;
     for (const StatusEffect* effect : statusEffects)
-        product *= effect->MaxDamagePercentTakenAtOnce;
+        if (effect->MaxDamagePercentTakenAtOnce > 0.0f)
+            product *= effect->MaxDamagePercentTakenAtOnce;
     return product;
 }
 
@@ -532,7 +540,9 @@ void Sentient::GetDamageMultipliers(float& direct, float& overTime) const
     overTime = 0.0f;
     for (const StatusEffect* effect : statusEffects)
     {
-        direct = std::max(direct - (1.0f - effect->DirectDamageMult), 0.0f);
+        // As above: an effect that leaves "DirectDamageMult" out does not take direct damage away.
+        if (effect->DirectDamageMult > 0.0f)
+            direct = std::max(direct - (1.0f - effect->DirectDamageMult), 0.0f);
         overTime += effect->DamageOverTimeMult;
     }
 }

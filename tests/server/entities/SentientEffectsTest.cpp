@@ -180,3 +180,22 @@ TEST(SentientEffectsTest, SavedEffectsRoundTripAndABadCountFailsNamingTheFile)
     EXPECT_FALSE(target->ReadSavedStatusEffects(cut, "chars/hero.wld"));
     EXPECT_EQ(target->GetStatusEffects().size(), 1u);
 }
+
+TEST(SentientEffectsTest, EffectsWithoutDamageKeysLeaveTheDamageFactorsAlone)
+{
+    SentientServer w;
+    Sentient* s = w.Make();
+    s->AddStatusEffectByName("EffectNormal", nullptr, 1, 0);
+    float direct = 0.0f;
+    float overTime = 0.0f;
+    s->GetDamageMultipliers(direct, overTime);
+    EXPECT_FLOAT_EQ(direct, 1.0f);
+    EXPECT_FLOAT_EQ(overTime, 0.0f);
+    EXPECT_FLOAT_EQ(s->GetMaxDamagePercentTakenAtOnce(), 1.0f);
+
+    s->AddStatusEffectByName("EffectDamageLimits", nullptr, 1, 0);
+    s->GetDamageMultipliers(direct, overTime);
+    EXPECT_FLOAT_EQ(direct, 0.6f);
+    EXPECT_FLOAT_EQ(overTime, 0.25f);
+    EXPECT_FLOAT_EQ(s->GetMaxDamagePercentTakenAtOnce(), 0.5f);
+}
