@@ -12,8 +12,6 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillTree.h"
-#include "server/Game.h"
-#include "server/covenants/Covenant.h"
 #include "server/entities/StatusEffect.h"
 
 #include <algorithm>

@@ -8,7 +8,6 @@
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
-#include "server/covenants/Covenant.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 
@@ -45,9 +44,7 @@ void Sentient::Update(float dt)
     if (c && c->PowerDirection && (!powerTimer.armed || powerTimer.IsExpired()))
     {
         stats.Set(CharacterStat::PowerRising, 0);
-        powerTimer.min = powerTimer.max = c->PowerTimer;
-        powerTimer.duration = powerTimer.remaining = c->PowerTimer;
-        powerTimer.armed = true;
+        StatusEffect::ArmFixedTimer(powerTimer, c->PowerTimer);
     }
 }
 
@@ -206,11 +203,7 @@ void Sentient::GainPower(float amount)
         gain += amount;
     AddPowerClamped(RoundRandom(gain));
     if (const CharacterClass* c = characterClass; c && c->PowerDirection)
-    {
-        powerTimer.min = powerTimer.max = c->PowerTimer;
-        powerTimer.duration = powerTimer.remaining = c->PowerTimer;
-        powerTimer.armed = true;
-    }
+        StatusEffect::ArmFixedTimer(powerTimer, c->PowerTimer);
     stats.Set(CharacterStat::PowerRising, 1);
 }
 

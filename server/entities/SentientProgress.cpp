@@ -8,7 +8,6 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "server/Game.h"
-#include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
 
 #include <algorithm>

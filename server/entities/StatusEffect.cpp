@@ -11,13 +11,6 @@ bool IsAttributeStat(int stat)
 {
     return stat >= CharacterStat::Strength && stat <= CharacterStat::Captain;
 }
-
-void ArmTimer(RandomTimer& timer, float seconds)
-{
-    timer.min = timer.max = seconds;
-    timer.duration = timer.remaining = seconds;
-    timer.armed = seconds > 0.0f;
-}
 } // namespace
 
 void StatusEffect::Init(DatabaseEntry* entry, int level, Sentient* target, Entity* inflicterEntity)
@@ -27,6 +20,13 @@ void StatusEffect::Init(DatabaseEntry* entry, int level, Sentient* target, Entit
     inflicter = inflicterEntity;
     CurrentStrength = Strength;
     absorbPoints = AbsorbDamage;
+}
+
+void StatusEffect::ArmFixedTimer(RandomTimer& timer, float seconds)
+{
+    timer.min = timer.max = seconds;
+    timer.duration = timer.remaining = seconds;
+    timer.armed = seconds > 0.0f;
 }
 
 Entity* StatusEffect::GetSource() const
@@ -45,7 +45,7 @@ void StatusEffect::Start(Sentient& sentient)
     float tick = TickTime;
     if (tick > 0.0f && RandomizeTickTime > 0.0f && g_random)
         tick += g_random->Float(0) * RandomizeTickTime;
-    ArmTimer(TickTimer, tick);
+    ArmFixedTimer(TickTimer, tick);
 }
 
 void StatusEffect::End(Sentient& sentient)
@@ -58,7 +58,7 @@ void StatusEffect::ResetTime()
     if (IsForever() || TotalTime <= 0.0f)
         DurationTimer.armed = false;
     else
-        ArmTimer(DurationTimer, TotalTime);
+        ArmFixedTimer(DurationTimer, TotalTime);
 }
 
 void StatusEffect::Combine(const StatusEffect& other)
@@ -66,7 +66,7 @@ void StatusEffect::Combine(const StatusEffect& other)
     Level = std::max(Level, other.Level);
     absorbPoints += other.absorbPoints;
     if (other.DurationTimer.armed && (!DurationTimer.armed || other.GetTimeLeft() > GetTimeLeft()))
-        ArmTimer(DurationTimer, other.TotalTime);
+        ArmFixedTimer(DurationTimer, other.TotalTime);
 }
 
 bool StatusEffect::Update(Sentient& sentient, float dt)

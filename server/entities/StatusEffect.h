@@ -47,6 +47,9 @@ public:
     // A behaviour event that the definition names in "RemoveOnEvent" ends the effect; true then.
     bool OnBehaviorEvent(int kind);
 
+    // Arms the timer for exactly seconds (not armed for 0 or less).
+    static void ArmFixedTimer(RandomTimer& timer, float seconds);
+
     // The entity the effect counts as coming from: its inflicter, else its carrier.
     Entity* GetSource() const;
 
