@@ -501,6 +501,48 @@ void AddWisp(std::vector<StarterFile>& files)
                                      [&](int x, int y) { return WispTexel(animation, f, d, x, y); })});
             }
 }
+
+// The level-up effect: a golden ring that rises and widens while sparks climb around it, one
+// direction, played once over its two seconds.
+constexpr int kLevelUpFrames = 8;
+constexpr float kLevelUpFps = 4.0f;
+
+Rgba LevelUpTexel(int frame, int x, int y)
+{
+    const float t = float(frame) / float(kLevelUpFrames - 1); // 0 at the start, 1 at the end
+    const float fade = 1.0f - 0.7f * t;
+    const float cx = 15.5f;
+    const float cy = 24.0f - 14.0f * t; // the ring climbs up the texture
+    const float ringRadius = 5.0f + 6.0f * t;
+    const float dx = float(x) - cx;
+    const float dy = (float(y) - cy) * 2.5f; // seen from the side: a flat ellipse
+    const float ring = std::clamp(1.0f - std::fabs(std::sqrt(dx * dx + dy * dy) - ringRadius) / 1.5f, 0.0f, 1.0f);
+    float spark = 0.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float angle = float(i) * kPi * 0.5f + t * kPi;
+        const float sx = cx + std::cos(angle) * ringRadius;
+        const float sy = cy - 4.0f - 6.0f * t + std::sin(angle) * 1.5f;
+        const float d = std::sqrt((float(x) - sx) * (float(x) - sx) + (float(y) - sy) * (float(y) - sy));
+        spark = std::max(spark, std::clamp(1.0f - d / 1.6f, 0.0f, 1.0f));
+    }
+    const float glow = std::max(ring, spark) * fade;
+    return {Byte(1.0f), Byte(0.75f + 0.25f * spark), Byte(0.25f + 0.5f * spark), Byte(glow)};
+}
+
+void AddLevelUp(std::vector<StarterFile>& files)
+{
+    files.push_back({"Models/LevelUp/levelup.mdl",
+                     Text("// The level-up effect, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                          "// rather than edit.\n"
+                          "type 2d\n"
+                          "animations\n{\n\tidle\n\t{\n\t\tbaseTexture Sprites/levelup.tga\n\t\tframes " +
+                          std::to_string(kLevelUpFrames) + "\n\t\tfps " + std::to_string(int(kLevelUpFps)) +
+                          "\n\t\tdirections 1\n\t\tadditive\n\t}\n}\n")});
+    for (int f = 0; f < kLevelUpFrames; ++f)
+        files.push_back({"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
+                         Tga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
+}
 } // namespace
 
 std::vector<StarterFile> MakeStarterModels()
@@ -508,6 +550,7 @@ std::vector<StarterFile> MakeStarterModels()
     std::vector<StarterFile> files;
     AddHumanoid(files);
     AddWisp(files);
+    AddLevelUp(files);
     return files;
 }
 

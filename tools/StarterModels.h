@@ -1,6 +1,6 @@
 // The starter models of Assets/, made by code: a skinned humanoid with the animations the game plays
-// ("idle", "walk", "attack", "throwItem", "jump", "dying", "dead"), its tags, skin and textures, and
-// an eight-direction sprite model with its frame textures.
+// ("idle", "walk", "attack", "throwItem", "jump", "dying", "dead"), its tags, skin and textures;
+// an eight-direction sprite model with its frame textures; and the one-direction level-up effect.
 #pragma once
 
 #include <string>

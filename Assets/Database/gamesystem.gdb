@@ -1586,6 +1586,8 @@ GameSystem
 	StartingSkillPoints 3
 	AttributePointsPerLevel 5
 	GiveLevelUpItem 0
+	// The effect shown over a covenant member that gains a level (made by make_starter_models).
+	ModelNameLevelUp LevelUp/levelup.mdl
 	// Resurrection.
 	ResurrectHealthPercent 0.5
 	ResurrectPowerPercent 0.5

@@ -18,6 +18,8 @@ public:
     // An NPC by its archetype's "Npc".
     bool IsNpc() const override;
     int GetNpcType() const override { return npcType; }
+    // Takes the sentient off the actor's hate list; the list comes with the creature system.
+    virtual void RemoveFromHateList(Sentient* sentient) { (void)sentient; }
     // The archetype's or the monster type's "SecretMonster".
     bool IsSecretMonster() const;
 

@@ -1,15 +1,387 @@
-// The base of every living being (players, monsters, NPCs and doors). Its stats, inventory, skills
-// and effects come with the sentient system; for now it is the class record the beings share.
+// The base of every living being of the server world (players, monsters, NPCs and doors): the 207
+// stats and their four-pass recalculation from class, hull, effects and the other sources, the list
+// of status effects, health, power, stamina and regeneration, experience, levels and reputation,
+// death, groups of a leader and followers, the list of those who hate it and the short-lived combat
+// states shown to clients.
+//
+// Sources that come with later systems (the inventory's items, the skill list, a covenant's own stat
+// shares) contribute nothing until they exist; a sentient without a class (a door) reads every class
+// key as 0 or false.
 #pragma once
 
+#include "gamedata/RandomTimer.h"
+#include "gamedata/StatArray.h"
 #include "server/game/Entity.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class CharacterClass;
+class Hull;
+class InventoryBase;
+class MessageBuffer;
+class StatusEffect;
+
+// The kind of an experience grant; each but Combat, Plain and Reward applies a "GameSystem" factor.
+namespace XpSource
+{
+enum Value : int
+{
+    Combat = 0,
+    SecretDiscovery,
+    Plain,
+    LevelDiscovery,
+    PlanetDiscovery,
+    LockPicked,
+    TrapDisarmed,
+    LevelCleared,
+    LevelExplored,
+    LegendWon,
+    Hunting,
+    FoodPreparation,
+    Entertainment,
+    Diplomacy,
+    ItemSalvaged,
+    ItemCrafted,
+    Reward,
+    Count
+};
+} // namespace XpSource
 
 class Sentient : public Entity
 {
 public:
     static constexpr const char* kClassName = "Sentient";
 
+    static constexpr int kStatCount = 207;       // CharacterStat BaseStrength to TempPetDamage
+    static constexpr int kLevelCap = 100;        // no level-up past it
+    static constexpr int kWeaponSlot = 14;       // EquipedLocation::HandPrimary
+    static constexpr float kGroupRange = 300.0f; // how near a hater must be to count as combat
+    static constexpr int kClearedState = 27;     // an entity-state record no longer in use
+    static constexpr int kHasEnemiesState = 26;  // EntityState::HasEnemies
+    static constexpr int kEnemyStateOffset = 13; // EntityState::EnemyBlock - EntityState::Block
+
+    // Behaviour events a sentient sends itself.
+    static constexpr int kBehaviorHitTaken = 7;
+    static constexpr int kBehaviorHitTakenFlagged = 8;
+    static constexpr int kBehaviorAttacked = 9;
+
+    // One combat-state record: which entity it is about (-1 for a free record), how long it shows.
+    struct EntityStateRecord
+    {
+        int entityId = -1;
+        float timeLeft = 0.0f;
+        int state = 0;
+    };
+
+    Sentient();
+    ~Sentient() override;
+
     ClassInfo* GetClassInfo() const override;
+
+    // Stats and recalculation.
+    void RecalculateStats(bool fullRestore);
+    void CalculateStatPass(int pass, bool fullRestore);
+    bool IsStatModifiable(int stat, int pass) const;
+    void ApplyStatModifiers(int stat, int pass);
+    // Passes value through the modifiers of one DynamicCharacterStat kind. skillInUse and extra are
+    // the skill contexts handed on to the sources (none until skills run).
+    void ApplyValueModifiers(int kind, const Skill* skillInUse, const Skill* extra, float& value) const;
+    void ApplyValueModifiersToInt(int kind, const Skill* skillInUse, const Skill* extra, int& value) const;
+    void ApplySkillValueModifiers(int kind, float& value) const;
+    float GetDynamicStatValue(int kind, const Skill* skillInUse, const Skill* extra) const;
+    // A class of GameData's list; an unknown index logs "Unknown class index %d" and changes nothing.
+    void SetCharacterClass(int index, bool keepAttachments);
+    void SetBaseSpeed(int baseSpeed);
+    // Outside 0 to 206 a read answers 0 and a write does nothing.
+    int GetStat(int stat) const override;
+    void SetStat(int stat, int value) override;
+    StatArray* GetStats() const override;
+    float GetMoveSpeed() const override;
+    CharacterClass* GetCharacterClass() const override { return characterClass; }
+    InventoryBase* GetInventory() const override { return inventory; }
+    ItemBase* GetItem(int group, int slot) const override;
+    // The "GameSystem" "DynamicStatBase" of a kind; 0 outside the table or without game data.
+    static float DynamicBase(int kind);
+
+    // Status effects.
+    // Takes ownership of effect: kept under its stacking rule, or deleted.
+    void ApplyStatusEffect(StatusEffect* effect, Entity* inflicter, int tag);
+    void AddStatusEffect(DatabaseEntry* entry, Entity* inflicter, int level, int tag) override;
+    void AddStatusEffectByName(const std::string& name, Entity* inflicter, int level, int tag) override;
+    virtual bool CanReceiveEffect(const StatusEffect* effect, Entity* inflicter) const;
+    bool CanReceiveEffect(DatabaseEntry* entry, Entity* inflicter) const override;
+    bool WouldAcceptStatusEffect(const std::string& name, Entity* inflicter) const;
+    void UpdateStatusEffects(float dt);
+    bool RemoveStatusEffectsByEntry(const DatabaseEntry* entry, bool all);
+    bool RemoveStatusEffectsByName(const std::string& name);
+    bool RemoveStatusEffectsByTag(int tag);
+    void RemoveAllStatusEffects();
     // Ends every status effect made from the definition (stopping the use of an object).
-    virtual void RemoveStatusEffectsFrom(const DatabaseEntry* effect) { (void)effect; }
+    void RemoveStatusEffectsFrom(const DatabaseEntry* effect) { RemoveStatusEffectsByEntry(effect, true); }
+    void WeakenStatusEffectGroup(const std::string& groupName, int amount);
+    void ReduceDamageOverTimeByGroup(const std::string& groupName, float amount);
+    void ReduceDamageOverTimeByType(int damageType, float amount);
+    int AdjustByEffects(Entity* source, int amount, int unused) override;
+    void SendBehaviorEvent(int kind, int argument) override;
+
+    bool HasStatusEffect(const std::string& name) const;
+    bool HasStatusEffectOfDefinition(const DatabaseEntry* definition) const;
+    bool HasHarmfulEffectFrom(const Sentient* sentient) const;
+    bool HasStatusEffectWithTag(int tag) const;
+    int CountStatusEffectsOfEntry(const DatabaseEntry* entry) const;
+    bool HasStatusEffectType(int type) const override;
+    int GetNextStatusEffectTag() const;
+    bool CanAttack() const;
+    bool CanHeal() const;
+    bool HasDamageBreakingEffect() const;
+    bool CanUseSkill(bool isSpell, bool isAttack) const;
+    bool MustFocus() const;
+    bool PassesEffectChecks() const override;
+    bool CanFightNpcs() const;
+    bool CanAnimate() const;
+    bool HasEffectFlagA() const override;
+    bool DisallowsPlayerToAttack() const;
+    bool IsPet() const override;
+    bool IsDrunk() const;
+    bool IsInCivilWar() const;
+    bool IsGenocidal() const;
+    bool CanConstruct() const;
+    bool UsesLifeAsPowerSource() const;
+    bool HasEffectFlagB() const override;
+    bool HasEffectFlagC() const override;
+    bool ExplosionsHitEverything() const;
+    bool IsIllusion() const;
+    bool HasFactionChange() const;
+    float GetManaShieldPercent() const;
+    float GetConvertVictimsChance() const;
+    float GetMaxDamagePercentTakenAtOnce() const;
+    void GetDamageMultipliers(float& direct, float& overTime) const override;
+    float GetHitOtherDurabilityMult() const override;
+    int CountBoarders() const;
+    void ReleaseBoarders();
+    const StatusEffect* GetNamePrefixEffect() const;
+    const StatusEffect* GetNameSuffixEffect(bool majorOnly) const;
+    int CountEnhancements() const;
+    const StatusEffect* GetEnhancement(int n) const;
+    std::string GetMinorEnhancementName() const;
+    void CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) const override;
+    // The saved effects ("Save"): count, then name and level of each.
+    void WriteSavedStatusEffects(MessageBuffer& buffer) const;
+    // False, with an error naming fileName, when the count is negative or more than the data holds, or
+    // the data ends early; the effects read until then are kept.
+    bool ReadSavedStatusEffects(MessageBuffer& buffer, const std::string& fileName);
+    const std::vector<StatusEffect*>& GetStatusEffects() const { return statusEffects; }
+
+    // Health, power, stamina and regeneration.
+    void Update(float dt) override;
+    int TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                   int extra4, bool damageEquipment, bool ignoreShields) override;
+    int Heal(int amount, Entity* healer, bool notifyEnemies) override;
+    void NotifyEnemiesOfBuff(Sentient* target, Entity* caster, int value);
+    int GetPower(bool allowLife) const override;
+    void ChangePower(int amount, bool allowLife) override;
+    void GainPower(float amount);
+    void AddPowerClamped(int amount);
+    void OnAttackEvent(Entity* attacker, bool flag) override;
+    void OnHitTaken(Entity* attacker, int missKind) override;
+    int AbsorbDamage(int damage) override;
+    void RepairArmorPlating(int amount);
+    int ReduceDamage(int damage) override;
+    // The weapon's seconds per attack after its speed reduction; 0 without a weapon.
+    float GetWeaponAttackTime() const;
+
+    // Experience, levels and reputation.
+    int AddXp(int sourceLevel, int source, float mult) override;
+    int PayXpDebt(int amount);
+    int AddXpDebt();
+    void ReduceXpDebt(int amount);
+    int GainReputation(int amount, int sourceLevel);
+    int LoseReputation(int amount, int sourceLevel);
+    static void RecalculateGroupXpShare(Sentient* sentient);
+
+    // Groups.
+    // Refused (false, nothing changes) when the new leader's chain of leaders reaches this sentient.
+    bool SetLeader(Sentient* newLeader);
+    Sentient* GetLeader() const { return leader.GetAs<Sentient>(); }
+    Sentient* GetTopLeader() const;
+    static bool CanFollow(Sentient* follower, Sentient* leader, int maxFollowers, bool petsOnly);
+    static bool HasFollowerRoom(const Sentient* leader, int maxFollowers, bool petsOnly);
+    static bool AttachFollower(Sentient* follower, Sentient* leader, int maxFollowers, bool petsOnly);
+    static void DetachFollower(Sentient* follower, Sentient* leader);
+    static void DetachAllFollowers(Sentient* leader);
+    void GetFollowers(std::vector<Sentient*>& out) const;
+    void CollectFollowerIds(std::set<int>& out) const;
+    Sentient* GetFirstFollower() const;
+    int GetFollowerIndex(const Sentient* sentient) const;
+    void CollectGroup(std::vector<Sentient*>& out) const;
+    static bool IsInSameGroup(const Sentient* a, const Sentient* b);
+    static void NotifyGroupTarget(Sentient* leader, Entity* target, Entity* attacker);
+    static void CommandFollowers(Sentient* leader, int command);
+    int GetCovenantIndex() const override;
+    Covenant* GetCovenant() const override;
+    void OnAttackedBy(Entity* attacker) override;
+    bool IsAllyOf(const Entity* other) const override;
+    bool IsHostileTo(const Entity* other) const override;
+    void UseEntityById(int id, Entity* user);
+
+    // Hate.
+    void AddHatedBy(Sentient* sentient) override;
+    void RemoveHatedBy(Sentient* sentient) override;
+    bool IsInCombat() const;
+    bool HasEnemiesNear() const;
+    Sentient* FindNearestHater() const;
+    void LeaveAllHateLists();
+    const std::vector<SafePointer>& GetHatedBy() const { return hatedBy; }
+
+    // Combat states.
+    void RecordEntityState(int state, int entityId) override;
+    void ClearEntityStates(int state) override;
+    void UpdateEntityStates(float dt);
+    const std::vector<EntityStateRecord>& GetEntityStates() const { return entityStates; }
+    void Relocate(const WorldPos2& p, bool flag) override;
+    // A straight walk to the target crosses no blocked tile and passes no door.
+    bool IsPathClear(const WorldPos2& target) const;
+    bool IsInCovenantHome() const;
+    bool IsOnSurfaceOrHome() const;
+
+    // Entity operations a sentient answers.
+    bool IsKillable() const override { return true; }
+    bool CanBeCriticallyHit() const override { return true; }
+    bool CanGetDeepWounds() const override { return true; }
+    void BuildDamageList(StatusEffectBase* effect, Entity* source, DamageList& out) override;
+
+    // The operations Sentient adds, in their order; the plain versions are what a sentient without a
+    // derived class does (Actor, Player and Door give their own).
+    virtual void StatModifierHook(int stat, int& value, int pass);
+    virtual void ChangeStamina(int amount);
+    virtual void OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                           int extra4);
+    virtual void OnDealHit(int damage, Entity* target, bool hit, bool critical, bool crushing, bool deepWounds,
+                           bool noPower, bool extra);
+    virtual void OnWeaponUsed() {}
+    virtual void OnKill(Entity* victim, bool flag, ItemBase* item);
+    virtual bool LevelUp(bool noRecalc);
+    virtual void ReputationLevelUp() {}
+    virtual bool CanTakeItemIntoGroup(const ItemBase* item, int group) const;
+    virtual bool AddStockItem(DatabaseEntry* item, int level, bool flag);
+    virtual void Regenerate();
+    virtual int CountHatedBy(bool targetingMe, bool sameGroupOnly, bool visibleOnly, float range,
+                             bool activeOnly) const;
+    virtual bool IsRecruitable(bool flag) const;
+    virtual void OnGroupTargetChosen(Entity* target, Entity* attacker);
+    virtual void OnLeaderCommand(int command);
+    virtual bool IsBlinded() const;
+    virtual bool IsAtPeaceWith(const Entity* other) const;
+    virtual bool IsFriendlyFaction(const Entity* other) const;
+    virtual void OnDeath(Entity* killer);
+    virtual void AddBaseDamage(DamageList& list);
+    virtual float GetStrengthDamageBonus() const;
+    virtual void ModifyDamageList(DamageList& list);
+    virtual float GetXpMultiplier() const { return 1.0f; }
+    virtual float GetXpValue() const { return 1.0f; }
+    virtual int GetScoreValue() const { return 0; }
+    virtual float GetLightIntensityCap() const { return -1.0f; }
+    // Offers the event to the effects, equipped items and skills, which react once their systems
+    // land; the event is then queued (queueAfterwards) or released.
+    virtual void BroadcastEvent(Event* event, bool queueAfterwards);
+    virtual void CollectGroupMembersInRange(std::set<int>& ids, float range) const;
+    virtual bool UsesClassEntry() const { return false; }
+    virtual float GetSecondaryScale() const { return 1.0f; }
+    virtual bool IsItemReady(int timerKind) const;
+    virtual void StartItemTimer(int timerKind, float seconds);
+    virtual bool IsInSpecialInteraction() const { return false; }
+    virtual bool IsGuard() const { return false; }
+    virtual int CalculateArmor() const { return 0; }
+    virtual int CalculateDefense() const;
+    virtual int CalculateAttack() const;
+    virtual int CalculateMaxHealth() const;
+    virtual int CalculateMinDamage() const { return 1; }
+    virtual int CalculateMaxDamage() const { return 4; }
+    virtual int CalculateResistance(int stat) const;
+    virtual int CalculateScaledDefense() const { return 0; }
+    virtual int CalculateScaledAttack() const { return 0; }
+    virtual bool CanGainXp() const { return true; }
+    virtual float GetModelScale() const { return 1.0f; }
+    virtual void ShowMessage(const std::string& text, int kind);
+    virtual bool IgnoresAvoidance() const { return false; }
+    virtual bool IsMale() const;
+    virtual void RecordStatistic(int value);
+    virtual Entity* GetKillCredit() const { return nullptr; }
+    virtual void SendWarpDirection() {}
+    virtual void OnFoundUniqueItem(ItemBase* item);
+    // A text line for the client of this sentient's player; nothing for other sentients.
+    virtual void SendCommandToClient(const std::string& text);
+    virtual bool TriggersEffectEvents() const { return true; }
+    virtual void AddGameNote(const std::string& text);
+    virtual bool CountsAsKill() const { return true; }
+    virtual void IdentifyAll(bool flag);
+    virtual void RepairAll(bool flag);
+    virtual float GetMorale() const { return 0.0f; }
+    virtual void UpdateAppearance() {}
+    virtual void OnFactionChanged(const std::string& factionName);
+    virtual float GetPlayerRewardMult() const { return 1.0f; }
+    virtual void KillSelf() {}
+    virtual void OnInventoryChanged() {}
+    virtual Sentient* GetController() { return this; }
+    virtual bool UsesSkillDps() const { return false; }
+    virtual float GetKillUpgradeChance() const { return 0.0f; }
+    virtual bool IsImmuneToEffect(const DatabaseEntry* definition) const;
+    virtual void AddMoney(int amount);
+    virtual bool IsBoss() const { return false; }
+    virtual bool UsesHullModel() const { return false; }
+    virtual bool IsInEscapePod() const { return false; }
+    virtual float GetShieldsPerMaxHealth() const { return 0.0f; }
+    virtual float GetArmorPlatingPerMaxHealth() const { return 0.0f; }
+    virtual bool IsBodyguardType() const { return false; }
+    virtual bool IsSummonType() const { return false; }
+    virtual bool UsesDynamicStats() const { return true; }
+    virtual int GetBaseWeight() const { return 0; }
+    virtual bool CanBeInfected() const { return false; }
+    virtual bool CanTurnIntoZombie() const { return false; }
+    virtual void TurnIntoZombie() {}
+    virtual void OnActionStarted() {}
+    virtual void ChangeHappiness(float amount, int a, int b);
+    virtual void ChangeMorale(int amount);
+    virtual float GetDynamicStatPercent(int kind) const;
+    virtual void ClearHateList() {}
+    virtual bool CanHaveStatusEffects() const { return true; }
+    // A recruit's data (Actor); recruits neither heal, regenerate nor take the low-health effect.
+    virtual bool HasRecruitData() const { return false; }
+
+    // Fields, in declaration order.
+    RandomTimer attackTimer;
+    StatArray stats;
+    InventoryBase* inventory = nullptr; // owned; made by the inventory system
+    int actionState = 0;
+    std::vector<StatusEffect*> statusEffects; // owned, in the order added
+    int factionIndex = -1;
+    CharacterClass* characterClass = nullptr; // not owned
+    Hull* hull = nullptr;                     // not owned
+    std::vector<int> extraItemRequirements;
+    int baseMovement = 0;
+    SafePointer leader;
+    std::vector<SafePointer> followers;
+    std::vector<SafePointer> hatedBy;
+    float groupXpShare = 1.0f;
+    std::vector<EntityStateRecord> entityStates;
+    RandomTimer powerTimer;
+    float lightIntensity = 0.0f;
+    float lightColour[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t subclassFlag = 1;
+
+private:
+    // Probabilistic rounding on random stream 0 (to nearest without a random system).
+    static int RoundRandom(float x);
+    // Posts a fresh event of the type, filled by fill, to each entity of targets, with no delay.
+    static void PostToEach(const std::vector<SafePointer>& targets, const char* type,
+                           const std::function<void(Event&)>& fill);
+    StatusEffect* FindSameStatusEffect(const StatusEffect& effect) const;
+    // The summed percent of a stat from the effects (removed ones count 0).
+    float SumEffectPercent(int stat) const;
+    // Combat (a hater aiming at the group) or enemies that can see this sentient, within kGroupRange.
+    bool HaterPasses(const Entity* entry, bool visibleOnly, float range, bool activeOnly) const;
+    void SpawnLevelUpModel();
 };

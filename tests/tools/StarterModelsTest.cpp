@@ -144,6 +144,20 @@ TEST_F(StarterModelsTest, WispHasItsTexturesInEightDirections)
     }
 }
 
+TEST_F(StarterModelsTest, TheLevelUpEffectPlaysItsFramesFacingOneWay)
+{
+    ModelResource* model = Load("Models/LevelUp/levelup.mdl");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->m_modelType, ModelResource::kType2d);
+    const int index = model->PickAnimation("idle");
+    ASSERT_GE(index, 0);
+    const ModelAnimation* entry = model->GetAnimationByIndex(index);
+    EXPECT_EQ(entry->m_directions, 1);
+    ASSERT_EQ(entry->GetFrameCount(), 8);
+    for (const ResourceHandle& texture : entry->m_frameTextures)
+        EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, environment.Name(texture))) << environment.Name(texture);
+}
+
 TEST_F(StarterModelsTest, PrintResourceInfoReportsTheHumanoid)
 {
     testing::internal::CaptureStderr();

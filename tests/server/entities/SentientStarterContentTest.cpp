@@ -1,0 +1,66 @@
+#include "gamedata/StarterGameData.h"
+
+#include "content/FileSystem.h"
+#include "gamedata/CharacterClass.h"
+#include "server/ServerTestSupport.h"
+#include "server/entities/Sentient.h"
+#include "server/entities/StatusEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class SentientStarterContentTest : public StarterGameDataTest
+{
+};
+
+TEST_F(SentientStarterContentTest, AStarterClassRegeneratesLevelsAndShowsItsStates)
+{
+    servertest::ScopedServerClasses classes;
+    testing::internal::CaptureStderr();
+    {
+        Game game;
+        g_game = &game;
+        auto* s = new Sentient;
+        s->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(game.AddEntity(s, 0, false), 0);
+        const CharacterClass* warrior = g_gameData->FindCharacterClass("ClassWarrior");
+        ASSERT_NE(warrior, nullptr);
+        for (int i = 0; i < 5; ++i)
+            s->SetStat(CharacterStat::BaseStrength + i, 10);
+        s->SetCharacterClass(warrior->ClassIndex, false);
+        s->RecalculateStats(true);
+        EXPECT_GT(s->maxHealth, 0);
+        EXPECT_EQ(s->health, s->maxHealth);
+        EXPECT_GT(s->GetStat(CharacterStat::MaxPower), 20);
+        EXPECT_EQ(s->GetStat(CharacterStat::Power), 20); // "PowerStart"
+        EXPECT_EQ(s->GetStat(CharacterStat::XpNeeded), 100);
+
+        // The basic regeneration effect runs the regeneration step each second.
+        s->AddStatusEffectByName("StatusEffectBasicRegen", s, 1, 0);
+        ASSERT_TRUE(s->HasStatusEffect("StatusEffectBasicRegen"));
+        s->SetStat(CharacterStat::Power, 0);
+        for (int tick = 0; tick < 20; ++tick)
+            s->Update(0.05f);
+        EXPECT_GT(s->GetStat(CharacterStat::Power), 0);
+
+        EXPECT_GT(s->AddXp(1, XpSource::Plain, 1.5f), 0);
+        EXPECT_EQ(s->GetStat(CharacterStat::Level), 2);
+        EXPECT_GT(s->GetStat(CharacterStat::XpNeeded), 100);
+
+        s->RecordEntityState(EntityState::Block, 5);
+        EXPECT_GT(s->GetEntityStates()[0].timeLeft, 0.0f); // "CombatEventTime" of "CombatSystem"
+        g_game = nullptr;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Unknown"), std::string::npos) << log;
+}
+
+TEST_F(SentientStarterContentTest, TheLevelUpEffectAndTheGrowthTextsExist)
+{
+    ASSERT_FALSE(g_gameData->ModelNameLevelUp.empty());
+    EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, "Models/" + g_gameData->ModelNameLevelUp))
+        << g_gameData->ModelNameLevelUp;
+    for (const char* key : {"xp", "CanHuntAgain"})
+        EXPECT_TRUE(g_localization->HasText(key)) << key;
+}
