@@ -97,10 +97,9 @@ TEST(SentientHealthTest, TheHuntNoticeIsSentOnceOnTheCrossingStep)
     w.server.host.clients.resize(1);
     w.server.host.clients[0].playerId = player->entityId;
     player->SetStat(CharacterStat::MaxExpeditionPoints, 20);
-    std::vector<std::string>& lines = w.server.host.clients[0].commandQueue;
-    lines.clear();
     for (int step = 0; step < 10; ++step)
         player->Regenerate();
+    const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
     EXPECT_EQ(player->GetStat(CharacterStat::ExpeditionPoints), 10);
     int notices = 0;
     for (const std::string& line : lines)

@@ -64,9 +64,8 @@ TEST(SentientProgressTest, AGrantShowsItsFloatingTextToThePlayer)
     w.server.host.clients.resize(1);
     w.server.host.clients[0].playerId = player->entityId;
     player->SetStat(CharacterStat::XpNeeded, 1000000);
-    std::vector<std::string>& lines = w.server.host.clients[0].commandQueue;
-    lines.clear();
     EXPECT_EQ(player->AddXp(1, XpSource::Plain, 12.34f), 1234);
+    const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "dmg " + std::to_string(player->entityId) + " ^f006+1,234$$xp$$");
 
