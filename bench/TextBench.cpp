@@ -75,7 +75,7 @@ void QueueConsoleText(benchmark::State& state)
             for (int i = 0; i < kLines; ++i)
                 graphics.DrawText(lines[size_t(i)], font, 5.0f, float(i * 12), Color(1, 1, 1), false, 1.0f, 0.0f);
             seconds += ThreadCpuSeconds() - start;
-            benchmark::DoNotOptimize(graphics.BatchVertices().data());
+            benchmark::DoNotOptimize(graphics.Batch().positions.data());
         }
         state.counters["shareOfBudget"] = seconds / double(state.iterations()) / kBudgetSeconds;
         font.Release();

@@ -58,141 +58,13 @@ void GraphicsSystem::ScreenToGL(float x, float y, bool ignoreCentring, float& gl
     glY = (240.0f - y) / 240.0f;
 }
 
-// --- the draw batch ---
-
-Shader* GraphicsSystem::BatchShader() const
-{
-    return m_batchShader.IsValid() ? dynamic_cast<Shader*>(m_batchShader.Get()) : nullptr;
-}
-
-bool GraphicsSystem::BeginBatch(const ResourceHandle& shader)
-{
-    m_batch.clear();
-    if (!shader.IsValid())
-    {
-        m_batchShader.Release();
-        return false;
-    }
-    if (m_batchShader.Index() != shader.Index())
-        m_batchShader = shader;
-    return BatchShader() != nullptr;
-}
-
-void GraphicsSystem::AddScreenQuadUV(float x0, float y0, const Color& colour, float x1, float y1, float alpha,
-                                     float uLow, float vLow, float uHigh, float vHigh)
-{
-    float ax, ay, bx, by;
-    ScreenToGL(x0, y0, false, ax, ay);
-    ScreenToGL(x1, y1, false, bx, by);
-    // (x0, y0) is the top left: it takes (uLow, vLow) ... the bottom-left corner takes vLow as drawn by
-    // the text: v runs up the screen like GL's texture rows.
-    const BatchVertex topLeft{ax, ay, 0.0f, uLow, vHigh, colour.r, colour.g, colour.b, alpha};
-    const BatchVertex topRight{bx, ay, 0.0f, uHigh, vHigh, colour.r, colour.g, colour.b, alpha};
-    const BatchVertex bottomRight{bx, by, 0.0f, uHigh, vLow, colour.r, colour.g, colour.b, alpha};
-    const BatchVertex bottomLeft{ax, by, 0.0f, uLow, vLow, colour.r, colour.g, colour.b, alpha};
-    m_batch.push_back(topLeft);
-    m_batch.push_back(bottomLeft);
-    m_batch.push_back(bottomRight);
-    m_batch.push_back(topLeft);
-    m_batch.push_back(bottomRight);
-    m_batch.push_back(topRight);
-}
-
-void GraphicsSystem::AddScreenQuad(float x0, float y0, float x1, float y1, const Color& colour, float alpha,
-                                   bool normals)
-{
-    (void)normals; // normal-mapped interface images light as flat ones here
-    AddScreenQuadUV(x0, y0, colour, x1, y1, alpha, 0.0f, 0.0f, 1.0f, 1.0f);
-}
-
-void GraphicsSystem::AddScreenTriangle(const float a[2], const float aUV[2], const float b[2], const float bUV[2],
-                                       const float c[2], const float cUV[2], const Color& colour, float alpha)
-{
-    const float* points[3] = {a, b, c};
-    const float* uvs[3] = {aUV, bUV, cUV};
-    for (int i = 0; i < 3; ++i)
-    {
-        float x, y;
-        ScreenToGL(points[i][0], points[i][1], false, x, y);
-        m_batch.push_back(BatchVertex{x, y, 0.0f, uvs[i][0], 1.0f - uvs[i][1], colour.r, colour.g, colour.b, alpha});
-    }
-}
-
-void GraphicsSystem::AddQuad(const float corners[4][2], const Color& colour, float alpha)
-{
-    const float uv[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order)
-        m_batch.push_back(BatchVertex{corners[i][0], corners[i][1], 0.0f, uv[i][0], uv[i][1], colour.r, colour.g,
-                                      colour.b, alpha});
-}
-
-void GraphicsSystem::DrawBatchStage(const Shader& shader, size_t stageIndex)
-{
-    const ShaderStageInstance& stage = *shader.stages[stageIndex];
-    RenderStateCache& cache = *m_stateCache;
-    ResourceHandle textureHandle = *ShaderStageInstance::GetAnimatedTexture(stage, false, 0.0f);
-    TextureResource* texture = GetTextureResource(textureHandle);
-    BindTexture(texture ? texture->glName : 0);
-    if (texture && texture->glName != -1)
-        cache.SetTextureWrap(texture, stage.clampU, stage.clampV);
-    cache.SetBlend(stage.blendEnabled, stage.srcBlend, stage.dstBlend);
-    cache.SetAlphaTest(stage.alphaTestEnabled, stage.alphaFunc, stage.alphaRef, false);
-
-    // Colour and alpha: from the vertices where the stage takes them from the caller, else the stage's own.
-    bool vertexColour = stage.colorGen == ColorGen::Vertex || stage.colorGen == ColorGen::CodeGenerated ||
-                        stage.colorGen == ColorGen::VertexAndConstant || stage.colorGen == ColorGen::SameAsPreviousStage;
-    bool vertexAlpha = stage.alphaGen == AlphaGen::CodeGenerated || stage.alphaGen == AlphaGen::StageGenerated ||
-                       stage.alphaGen == AlphaGen::Identity;
-    float fixedAlpha = stage.alphaGen == AlphaGen::Constant ? stage.alphaConstant
-                       : stage.alphaGen == AlphaGen::Wave   ? ShaderWave::Evaluate(stage.alphaWave, 0.0f)
-                                                            : 1.0f;
-    Color fixedColour(1.0f, 1.0f, 1.0f);
-    if (stage.colorGen == ColorGen::Constant || stage.colorGen == ColorGen::VertexAndConstant)
-        fixedColour = Color(stage.color[0], stage.color[1], stage.color[2]);
-    else if (stage.colorGen == ColorGen::Wave)
-    {
-        float v = ShaderWave::Evaluate(stage.colorWave, 0.0f);
-        fixedColour = Color(v, v, v);
-    }
-    glBegin(GL_TRIANGLES);
-    for (const BatchVertex& vertex : m_batch)
-    {
-        float r = vertexColour ? vertex.r : 1.0f;
-        float g = vertexColour ? vertex.g : 1.0f;
-        float b = vertexColour ? vertex.b : 1.0f;
-        glColor4f(r * fixedColour.r, g * fixedColour.g, b * fixedColour.b, vertexAlpha ? vertex.a : fixedAlpha);
-        glTexCoord2f(vertex.u, vertex.v);
-        glVertex3f(vertex.x, vertex.y, vertex.z);
-    }
-    glEnd();
-    m_trianglesThisFrame += int(m_batch.size() / 3);
-    ++m_trianglePassesThisFrame;
-}
-
-void GraphicsSystem::FlushBatch(int mode)
-{
-    (void)mode; // the interface's batches are drawn as they come; sorting belongs to the world's surfaces
-    Shader* shader = BatchShader();
-    if (shader && !m_batch.empty() && HasContext())
-    {
-        RenderStateCache& cache = *m_stateCache;
-        cache.SetCapability(GL_CULL_FACE, cache.cullEnabled, shader->cullEnabled);
-        cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, shader->testDepth);
-        cache.SetDepthMask(shader->writeDepth);
-        for (size_t i = 0; i < shader->stages.size(); ++i)
-            DrawBatchStage(*shader, i);
-    }
-    m_batch.clear();
-}
-
 // --- primitives ---
 
 void GraphicsSystem::DrawTextureRect(const TextureRectParams& params, const Color& colour)
 {
     if (!params.shader || !BeginBatch(*params.shader))
         return;
-    Shader* shader = BatchShader();
+    Shader* shader = Batch().currentShader;
     bool normals = !shader->stages.empty() && shader->stages[0]->normalTexture.IsValid();
     if (params.tiled || params.wholeTiles)
     {
@@ -363,10 +235,12 @@ void GraphicsSystem::DrawThickLine2D(const ResourceHandle& shader, float fromX, 
     oy *= halfWidth;
     const float points[4][2] = {
         {toX - ox, toY - oy}, {fromX - ox, fromY - oy}, {fromX + ox, fromY + oy}, {toX + ox, toY + oy}};
-    float corners[4][2];
+    Vec3 corners[4];
     for (int i = 0; i < 4; ++i)
-        ScreenToGL(points[i][0], points[i][1], false, corners[i][0], corners[i][1]);
-    AddQuad(corners, colour, 1.0f);
+        ScreenToGL(points[i][0], points[i][1], false, corners[i].x, corners[i].y);
+    const size_t indexBase = Batch().indices.size();
+    const uint32_t base = Batch().Grow(4, 6, false);
+    AddQuad(corners[0], corners[3], corners[1], corners[2], colour, 1.0f, base, indexBase);
     FlushBatch(1);
 }
 

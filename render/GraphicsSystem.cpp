@@ -11,12 +11,14 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "render/FontResource.h"
+#include "render/LightingSystem.h"
 #include "render/Shader.h"
 #include "render/ShaderSystem.h"
 #include "render/TextureResource.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 GraphicsSystem* g_graphicsSystem = nullptr;
 
@@ -43,10 +45,6 @@ const PendingCommand kPendingCommands[] = {
     {"buildTgas", "Builds all of the tga files"},
     {"reloadTextures", "Reloads the texture files"},
     {"reloadPrograms", "Reloads the program files"},
-    {"nextTextEvent", "Goes to the next text event"},
-    {"resetTextEvent", "Resets the text events"},
-    {"hideTextEvents", "Hides all of text events"},
-    {"prevTextEvent", "Goes to the prev text event"},
     {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available"},
     {"setHighestResolution", "Sets the highest resolution available"},
 };
@@ -142,7 +140,17 @@ float TotalSeconds(const GameTime& t)
 GraphicsSystem::GraphicsSystem() : m_stateCache(std::make_unique<RenderStateCache>())
 {
     g_graphicsContext = this;
-    m_batch.reserve(4096);
+    auto offset = [](float distance, float height) {
+        Vec3 v(-0.7071f, 0.7071f, -height);
+        v.Normalize();
+        return v * -distance;
+    };
+    defaultEyeOffset = offset(1000.0f, 1.0f);
+    overheadEyeOffset = offset(1000.0f, 100.0f);
+    farEyeOffset = offset(700.0f, 1.4f);
+    nearEyeOffset = offset(400.0f, 0.7f);
+    m_cameraTarget.cell = -1;
+    m_cameraEye.cell = -1;
 }
 
 GraphicsSystem::~GraphicsSystem()
@@ -190,7 +198,28 @@ void GraphicsSystem::Init()
 #define LIFESTONE_GRAPHICS_USER_VAR_CREATE(name, text) name = g_userVarSystem->FindOrCreate(#name, text);
         LIFESTONE_GRAPHICS_USER_VARS(LIFESTONE_GRAPHICS_USER_VAR_CREATE)
 #undef LIFESTONE_GRAPHICS_USER_VAR_CREATE
-        SetZoom(zoom.IsValid(false) ? zoom.GetFloat() : 1.0f);
+        SetZoom(zoom.IsValid(false) ? zoom.GetFloat() : 1.0f, false);
+    }
+    if (g_commandSystem)
+    {
+        struct LogCommand
+        {
+            const char* name;
+            const char* help;
+            void (GraphicsSystem::*run)();
+        };
+        const LogCommand logCommands[] = {
+            {"nextTextEvent", "Goes to the next text event", &GraphicsSystem::NextTextEvent},
+            {"resetTextEvent", "Resets the text events", &GraphicsSystem::ResetTextEvent},
+            {"hideTextEvents", "Hides all of text events", &GraphicsSystem::HideTextEvents},
+            {"prevTextEvent", "Goes to the prev text event", &GraphicsSystem::PrevTextEvent},
+        };
+        for (const LogCommand& command : logCommands)
+        {
+            auto run = command.run;
+            g_commandSystem->AddCommand([this, run](const CommandArguments&) { (this->*run)(); }, "", command.name,
+                                        "", command.help);
+        }
     }
     if (g_commandSystem)
     {
@@ -205,13 +234,6 @@ void GraphicsSystem::Init()
             });
         }
     }
-}
-
-void GraphicsSystem::SetZoom(float value)
-{
-    float low = zoomMin.IsValid(false) ? zoomMin.GetFloat() : 0.6f;
-    float high = zoomMax.IsValid(false) ? zoomMax.GetFloat() : 1.4f;
-    m_zoom = std::clamp(value, std::min(low, high), std::max(low, high));
 }
 
 void GraphicsSystem::InitGL(int state)
@@ -266,6 +288,8 @@ void GraphicsSystem::InitGL(int state)
     if (SettingOn(autoBuildTextures))
         LogDeveloper("Texture building is not available in this build; textures load as they are\n");
     RequestBuiltInResources();
+    if (g_lightingSystem)
+        g_lightingSystem->SetMaxLights(r_maxLights.IsValid(false) ? r_maxLights.GetInt() : 16);
     m_shadowMode = std::clamp(r_shadows.IsValid(false) ? r_shadows.GetInt() : 0, 0, 6);
     LoadCursors();
     m_initialised = true;
@@ -431,6 +455,8 @@ void GraphicsSystem::ApplyChangedSettings()
         changed[i] = CheckSetting(*watched[i], m_lastSettings[size_t(i)]) && !first;
     if (changed[kMonitorSync])
         ApplySwapInterval();
+    if (changed[kMaxLights] && g_lightingSystem)
+        g_lightingSystem->SetMaxLights(r_maxLights.GetInt());
     if (changed[kShadows])
         m_shadowMode = std::clamp(r_shadows.GetInt(), 0, 6);
     if (changed[kZoom])
@@ -439,11 +465,22 @@ void GraphicsSystem::ApplyChangedSettings()
         ApplyAnisotropy();
     if (changed[kGamma])
         SetGamma(r_gamma.GetFloat());
+    UpdateTextEvents();
+}
+
+Shader* GraphicsSystem::GetBuiltInShader(const char* key) const
+{
+    for (int position = 0; position < kBuiltInShaders; ++position)
+        if (std::strcmp(kBuiltInShaderTable[position].key, key) == 0)
+        {
+            const ResourceHandle& handle = m_builtInShaders[position];
+            return handle.IsValid() ? dynamic_cast<Shader*>(handle.Get()) : nullptr;
+        }
+    return nullptr;
 }
 
 void GraphicsSystem::RenderFrame(float frameTime)
 {
-    (void)frameTime;
     if (m_minimised)
         return;
     if (m_cursorKind == kBusyCursor && m_loadingScreenShown)
@@ -455,16 +492,28 @@ void GraphicsSystem::RenderFrame(float frameTime)
     ApplyChangedSettings();
     FlushTextureDeletes();
     DeleteQueuedBuffers();
+    ResetRenderSurfaces();
     if (HasContext())
     {
         glViewport(0, 0, m_width, m_height);
         glDrawBuffer(GL_BACK);
         glEnable(GL_TEXTURE_2D);
-        // No world view is drawn yet: the frame starts from a plain dark background.
         glClearColor(kPlainBackground.r, kPlainBackground.g, kPlainBackground.b, 1.0f);
         m_stateCache->SetDepthMask(true);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        const float zoomFactor = SettingOn(r_perspectiveView) ? 1.0f : m_zoom;
+        RenderScene(zoomFactor, true, false);
+        if (GetViewTarget().inGame)
+        {
+            if (IsTilePassOn())
+                AddTileSurfaces(frameTime);
+            m_stateCache->SetFog(fogEnabled, fogColour.x, fogColour.y, fogColour.z, 0.3f, 200.0f, fogEnd);
+            RenderQueuedMeshes(true);
+            m_stateCache->DisableFog();
+            fogEnabled = false;
+        }
         Begin2D();
+        DrawTextEvents(true);
+        DrawTextEvents(false);
     }
     if (g_debugSystem)
         g_debugSystem->Render();
@@ -554,17 +603,10 @@ int GraphicsSystem::FrameLimiterDelay()
     return delay;
 }
 
-void GraphicsSystem::AddTextEvent(const std::string& text, float x, float y, float seconds, int a, int b, int c)
+bool GraphicsSystem::IsTilePassOn() const
 {
-    (void)text;
-    (void)x;
-    (void)y;
-    (void)seconds;
-    (void)a;
-    (void)b;
-    (void)c;
+    return SettingOn(r_drawTiles);
 }
-
 bool GraphicsSystem::IsBetterLighting() const
 {
     return SettingOn(r_betterLighting);

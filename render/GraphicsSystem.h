@@ -10,7 +10,12 @@
 #include "core/CriticalSection.h"
 #include "core/GameTime.h"
 #include "core/UserVar.h"
+#include "core/WorldPos.h"
+#include "render/CameraMath.h"
+#include "render/DrawBatch.h"
 #include "render/RenderStateCache.h"
+#include "render/RenderSurface.h"
+#include "render/TextEvent.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -18,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,8 +31,34 @@
 #include <vector>
 
 class FontResource;
+class MessageBuffer;
+class ModelResource;
 class Shader;
+class ShaderStageInstance;
 class TextureResource;
+class Skin;
+
+// What the scene camera follows: the local player while a game runs (installed by the client).
+struct ViewTarget
+{
+    bool inGame = false;
+    bool editorActive = false;
+    WorldPos3 position; // cell -1 when there is nothing to follow
+    bool hasPlayerEntity = false;
+    Vec2 facing{1.0f, 0.0f};
+};
+
+// What the tile pass draws: the level under the camera (installed by the client; none draws no tiles).
+class SceneTileSource
+{
+public:
+    virtual ~SceneTileSource() = default;
+    // The cell's tile shader (a blended tile's when blend is filled and blended tiles are on);
+    // false when the cell has none.
+    virtual bool GetTile(int level, int column, int row, bool blended, ResourceHandle& shader,
+                         TileBlendData& blend) = 0;
+    virtual float CellSize() const = 0;
+};
 
 // Colours of the interface's older calls are packed 0xAARRGGBB.
 constexpr uint32_t kColorWhite = 0xFFFFFFFFu;
@@ -96,14 +128,6 @@ struct TextureRectParams
     bool wholeTiles = false;
 };
 
-// One vertex of the draw batch: GL position, texture coordinates and colour with alpha.
-struct BatchVertex
-{
-    float x, y, z;
-    float u, v;
-    float r, g, b, a;
-};
-
 // Every graphics setting: name and default text. One list makes the references, creates the user
 // vars and names them.
 // clang-format off
@@ -156,14 +180,194 @@ public:
     void DrawStatistics();
     // The milliseconds the frame loop sleeps to honour "maxFps"; remembered for the next frame.
     int FrameLimiterDelay();
+    // Geometry stays in client arrays: the buffer path of the skinned meshes is not built yet.
+    bool UseVertexBuffers() const { return false; }
+    bool IsTilePassOn() const;
+    float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
 
-    // Shows a text on screen for a time.
-    virtual void AddTextEvent(const std::string& text, float x, float y, float seconds, int a, int b, int c);
+    // --- text events ---
+    // Adds, or for a non-stacked kind other than 0 replaces, an event; 1 for centred events and log
+    // lines, else the orientation.
+    virtual int AddTextEvent(const std::string& text, float x, float y, float seconds, int kind, int orientation,
+                             int stacked);
+    // A centred kind-8 notice at "CenterTextPosition" for 1.5 seconds.
+    void AddTextEventDefault(const std::string& text);
+    TextEvent* FindTextEvent(int kind);
+    void UpdateTextEvents();
+    void DrawTextEvents(bool logPhase);
+    void SaveTextLog(MessageBuffer& buffer) const;
+    void LoadTextLog(MessageBuffer& buffer);
+    float GetTextEventsTime() const;
+    void PrevTextEvent();
+    void NextTextEvent();
+    void ResetTextEvent() { m_logScroll = 0; }
+    void HideTextEvents();
+    const TextEventList& TextEvents() const { return m_textEvents; }
+    int LogCount() const { return m_logCount; }
+    int LogVisible() const { return m_logVisible; }
+    int LogScroll() const { return m_logScroll; }
+    // How the text events find out about the game and the interface; all off until installed.
+    struct TextEventView
+    {
+        std::function<bool()> isInGame;
+        std::function<bool()> isPaused;
+        std::function<bool()> fullScreenMenuVisible;
+        std::function<bool()> suppressed;
+    };
+    TextEventView textEventView;
+
+    // --- camera, projection and culling ---
+    void SetCamera(const WorldPos3& eye, const WorldPos3& target, float zoomFactor, bool forceOrthographic);
+    void SetOrthoProjection(float zoomFactor);
+    void SetPerspectiveProjection(float zoomFactor);
+    void BuildFrustumPlanes(bool orthographic, float zoomFactor);
+    const float* GetViewState() const { return &m_viewRotation.m[0][0]; }
+    // The position re-expressed in the camera target's cell.
+    Vec3 ToRenderSpace(const WorldPos3& position) const;
+    GLMatrix BuildModelMatrix(const Matrix3& rotation, const Vec3& position) const;
+    GLMatrix BuildShadowMatrix(const Vec3& light, const Matrix3& rotation, const Vec3& position) const;
+    bool IsSphereCulled(const Vec3& centre, float radius) const;
+    bool IsBoxCulled(const Vec3& min, const Vec3& max) const;
+    bool IsTileCulled(const Vec3& min, const Vec3& max) const;
+    bool IsModelCulled(int animation, ModelResource* model, const WorldPos3& position, float frame, float scale,
+                       const Matrix3* rotation, bool shadow, const WorldPos3& lightPosition);
+    int CameraCell() const { return m_cameraTarget.cell; }
+    Vec3 CameraTargetLocal() const { return Vec3(m_cameraTarget.x, m_cameraTarget.y, m_cameraTarget.z); }
+    const WorldPos3& CameraEye() const { return m_cameraEye; }
+    Vec3 CameraEyeLocal() const { return Vec3(m_cameraEye.x, m_cameraEye.y, m_cameraEye.z); }
+    const Matrix3& ViewRotation() const { return m_viewRotation; }
+    const Matrix3& FlatViewRotation() const { return m_flatViewRotation; }
+    const GLMatrix& ModelViewMatrix() const { return m_modelViewMatrix; }
+    const GLMatrix& ProjectionMatrix() const { return m_projectionMatrix; }
+    const GLMatrix& LoadedProjection() const { return m_loadedProjection; }
+    const std::vector<Plane>& FrustumPlanes() const { return m_frustumPlanes; }
+    void LoadModelView(const GLMatrix& matrix);
+    // The model bounds the last IsModelCulled left for the model drawing.
+    float lastModelRadius = 0.0f;
+    Vec3 lastModelCentreOffset;
+    WorldPos3 lastModelBoxMin;
+    WorldPos3 lastModelBoxMax;
+    float tileCullRadius = 0.0f;
+
+    // --- scene camera, zoom and the shader clock ---
+    void RenderScene(float zoomFactor, bool clear, bool useDefaultOffset);
+    void SetZoom(float value, bool unclamped);
+    void ZoomIn();
+    void ZoomOut();
+    float GetZoomFraction() const;
+    void AdvanceShaderClock(float seconds);
+    bool IsBehindCamera(const WorldPos3& position) const;
+    float GetAspectFactor() const;
+    float ShaderClock() const { return m_shaderClock; }
+    float FrameTime() const { return m_frameTime; }
+    ViewTarget GetViewTarget() const { return viewTargetSource ? viewTargetSource() : ViewTarget(); }
+    // Line of sight: the sight value (0 to 1) and the explored value at a position; false while not tracked.
+    bool GetSightAt(const WorldPos3& position, float& sight, float& explored) const
+    {
+        return sightSource && sightSource(position, sight, explored);
+    }
+    std::function<ViewTarget()> viewTargetSource;
+    std::function<bool(const WorldPos3&, float&, float&)> sightSource;
+    std::function<bool()> isClientPaused;
+    SceneTileSource* tileSource = nullptr;
+    Vec3 cameraShake;
+    Vec3 defaultEyeOffset, overheadEyeOffset, farEyeOffset, nearEyeOffset;
+
+    // --- render surfaces ---
+    void ResetRenderSurfaces();
+    void QueueSurface(RenderSurface* surface) { m_drawList.push_back(surface); }
+    void AddTileSurface(const ResourceHandle& shader, const Vec3& corner1, const Vec3& corner2, bool unlit,
+                        bool hasColour, const Vec3& colour, float alpha);
+    void AddBlendedTileSurface(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
+                               const TileBlendData* blend, bool unlit);
+    void AddParticleSurface(const WorldPos3& position, float rotation, float width, float height, const Vec3& colour,
+                            float alpha, float shaderTime, int orientation, const Matrix3* axes,
+                            const ResourceHandle& shader);
+    void AddBeamSurface(const WorldPos3& start, const WorldPos3& end, int segments, float width, float minJitter,
+                        float maxJitter, float startWidth, float endWidth, const Vec3& colour, float alpha,
+                        uint32_t seed, const ResourceHandle& shader);
+    void AddSwipeSurface(const SwipeInstance* swipe, const Vec3& colour, const ResourceHandle& shader);
+    struct ModelInstanceRequest
+    {
+        EntityClient* entity = nullptr;
+        ResourceHandle model;
+        Skin* skin = nullptr;
+        int animation = 0;
+        float frame = 0.0f;
+        WorldPos3 position;
+        Matrix3 rotation;
+        float facing = 0.0f;
+        float scale = 1.0f;
+        bool unlit = false;
+        float alpha = 1.0f;
+        bool offsetByFacing = false;
+        bool projectedShadow = false;
+        WorldPos3 lightPosition;
+        ResourceHandle overrideShader;
+        const std::vector<bool>* meshMask = nullptr;
+    };
+    int AddModelSurfaces(const ModelInstanceRequest& request);
+    void AddModelSurface(const ModelInstanceRequest& request, ModelResource& model, int mesh, int instance,
+                         uint32_t pass);
+    // Queues the visible terrain cells of the camera's level.
+    void AddTileSurfaces(float frameTime);
+    const std::vector<RenderSurface*>& DrawList() const { return m_drawList; }
+    size_t PooledTiles() const { return m_tilePool.surfaces.size(); }
+    size_t PooledModels() const { return m_modelPool.surfaces.size(); }
+    const std::vector<int32_t>& ModelInstances() const { return m_modelInstances; }
+    // The detail-model test; every model passes while the shadow and detail tests are not built.
+    bool PassesDetailModelTest(const WorldPos3& position) const
+    {
+        (void)position;
+        return true;
+    }
+
+    // --- the draw batch ---
+    DrawBatch& Batch() { return m_batch; }
+    const DrawBatch& Batch() const { return m_batch; }
+    void RenderQueuedMeshes(bool sort);
+    void BeginBatch(Shader* shader);
+    void FlushBatch(RenderSurface* surface, bool unlit);
+    void SetBatchTransform(const Matrix3& matrix);
+    void DeformBatchVertices();
+    void GenerateStageColors(RenderSurface* surface, int mode, int colorGen, const ShaderStageInstance& stage,
+                             bool unlit);
+    void GenerateStageAlpha(int alphaGen, RenderSurface* surface, int mode, const ShaderStageInstance& stage,
+                            size_t stageIndex);
+    void GenerateStageTexCoords(const ShaderStageInstance& stage);
+    int GetStageColorMode(const ShaderStageInstance& stage) const;
+    void DrawBatchNormals();
+    void DrawBatchTangents();
+    void DrawBatchWireframe();
+    // The fog request of the frame (the client weather fills it).
+    bool fogEnabled = false;
+    Vec3 fogColour;
+    float fogEnd = 0.0f;
+    bool programsLoaded = false; // the normal-mapping programs; their files are not read in this build
+
+    // --- the geometry batcher (appends to the open batch) ---
+    void AddQuad(const Vec3& v0, const Vec3& v3, const Vec3& v1, const Vec3& v2, const Color& colour, float alpha,
+                 uint32_t vertexBase, size_t indexBase);
+    struct QuadVertex
+    {
+        Vec3 position;
+        float u = 0.0f, v = 0.0f;
+        float alpha = 1.0f;
+        Vec3 colour{1.0f, 1.0f, 1.0f};
+    };
+    void AddQuadVertices(const QuadVertex& v3, const QuadVertex& v0, const QuadVertex& v1, const QuadVertex& v2);
+    void DrawTile(const TileRenderSurface& tile, bool normals);
+    void DrawBlendedTile(const BlendedTileRenderSurface& tile, bool normals, const Shader& shader);
+    void DrawParticle(const ParticleRenderSurface& particle, bool normals);
+    void DrawBeam(const BeamRenderSurface& beam, bool normals);
+    void DrawSwipe(const SwipeRenderSurface& swipe, bool normals);
     virtual void DrawLoadingScreen() {}
 
     // The built-in resource of that index; the UI-black shader for an index not in the table.
     const ResourceHandle& GetDefaultTextureSlot(int index) const;
     const ResourceHandle& GetFontSlot(int slot) const;
+    // The shader of a built-in slot by its game-data key or name (the projected shadows), or null.
+    Shader* GetBuiltInShader(const char* key) const;
 
     // --- 2-D drawing on the 640 x 480 virtual screen (y down) ---
     // The GL point of a virtual-screen point; centring on wide screens unless ignoreCentring.
@@ -194,17 +398,16 @@ public:
     void SetViewport(float x, float y, float width, float height, bool remember);
     void SetViewportCentre(float px, float py);
 
-    // --- the draw batch: one shader, triangles in GL coordinates ---
+    // --- 2-D batches: one shader, triangles in GL coordinates ---
+    // Opens the batch for a shader handle; false (nothing opened) when it names no loaded shader.
     bool BeginBatch(const ResourceHandle& shader);
     void AddScreenQuad(float x0, float y0, float x1, float y1, const Color& colour, float alpha, bool normals);
     void AddScreenQuadUV(float x0, float y0, const Color& colour, float x1, float y1, float alpha, float uLow,
                          float vLow, float uHigh, float vHigh);
     void AddScreenTriangle(const float a[2], const float aUV[2], const float b[2], const float bUV[2],
                            const float c[2], const float cUV[2], const Color& colour, float alpha);
-    // Four GL points in order, u 0..1 from vertex 0 to 1 and v 0..1 from vertex 1 to 2.
-    void AddQuad(const float corners[4][2], const Color& colour, float alpha);
+    // Draws the open 2-D batch at once.
     void FlushBatch(int mode);
-    const std::vector<BatchVertex>& BatchVertices() const { return m_batch; }
 
     // --- text ---
     void DrawText(const std::string& text, const ResourceHandle& font, float x, float y, const Color& colour,
@@ -277,11 +480,12 @@ public:
     int ScreenWidth() const { return m_width; }
     int ScreenHeight() const { return m_height; }
     int FrameCounter() const { return m_frameCounter; }
+    int TrianglesThisFrame() const { return m_trianglesThisFrame; }
+    int TrianglePassesThisFrame() const { return m_trianglePassesThisFrame; }
     bool IsInitialised() const { return m_initialised; }
     const std::vector<DisplayMode>& DisplayModes() const { return m_displayModes; }
     int ShadowMode() const { return m_shadowMode; }
     float Zoom() const { return m_zoom; }
-    void SetZoom(float zoom);
 
 #define LIFESTONE_GRAPHICS_USER_VAR_MEMBER(name, text) UserVarRef name;
     LIFESTONE_GRAPHICS_USER_VARS(LIFESTONE_GRAPHICS_USER_VAR_MEMBER)
@@ -330,8 +534,55 @@ protected:
     int m_lastLimiterDelay = 0;
 
 private:
-    Shader* BatchShader() const;
-    void DrawBatchStage(const Shader& shader, size_t stageIndex);
+    template <class T> struct SurfacePool
+    {
+        std::vector<std::unique_ptr<T>> surfaces;
+        size_t used = 0;
+        T* Take()
+        {
+            if (used == surfaces.size())
+                surfaces.push_back(std::make_unique<T>());
+            return surfaces[used++].get();
+        }
+    };
+    void DrawBatchTriangles();
+    void ApplyShaderFiltering(const Shader& shader, TextureResource* texture);
+    Vec3 BatchVertexWorld(size_t vertex) const;
+    Vec3 LightLookup(const Vec3& local) const;
+    void SetFogForSort(int sort);
+    void ApplyStageColorSource(int mode, bool programPath, bool blendedTile);
+    void DrawTextEventBox(float x0, float y0, float x1, float y1, float alpha);
+
+    // Camera.
+    WorldPos3 m_cameraTarget;
+    WorldPos3 m_cameraEye;
+    Matrix3 m_viewRotation;
+    Matrix3 m_flatViewRotation;
+    GLMatrix m_projectionMatrix;
+    GLMatrix m_loadedProjection;
+    GLMatrix m_modelViewMatrix;
+    std::vector<Plane> m_frustumPlanes;
+    float m_shaderClock = 0.0f;
+    float m_frameTime = 0.0f;
+
+    // Surfaces.
+    SurfacePool<TileRenderSurface> m_tilePool;
+    SurfacePool<BlendedTileRenderSurface> m_blendedTilePool;
+    SurfacePool<ParticleRenderSurface> m_particlePool;
+    SurfacePool<BeamRenderSurface> m_beamPool;
+    SurfacePool<SwipeRenderSurface> m_swipePool;
+    SurfacePool<ModelRenderSurface> m_modelPool;
+    std::vector<RenderSurface*> m_drawList;
+    std::vector<int32_t> m_modelInstances;
+    std::deque<TileBlendData> m_tileBlends; // stable addresses: the tile pass's blend data, reused every frame
+    size_t m_tileBlendsUsed = 0;
+
+    // Text events.
+    TextEventList m_textEvents;
+    int m_logCount = 0;
+    int m_logVisible = 0;
+    int m_logScroll = 0;
+    GameTime m_scrollHoldUntil;
 
     // Frame state.
     float m_fpsValue = 0.0f;
@@ -360,7 +611,7 @@ private:
         int value;
     };
     ResourceHandle m_batchShader;
-    std::vector<BatchVertex> m_batch;
+    DrawBatch m_batch;
     std::deque<Color> m_colorStack;
     std::vector<TextSplitter> m_splitters;
     // The interface's text settings (the "UISystem" entry's "SpaceBetweenTextLines" and "OutlineDefaultColor").

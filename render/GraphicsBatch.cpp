@@ -1,0 +1,752 @@
+// The draw batch: opening and flushing it stage by stage with the shader's GL state, the per-stage
+// colour, alpha and texture-coordinate generators, vertex deformation, the sorted drawing of the
+// frame's surfaces and the debug overlays.
+#include "render/GraphicsSystem.h"
+
+#include "core/math/Angles.h"
+#include "core/ColorTable.h"
+#include "core/Random.h"
+#include "core/TimerSystem.h"
+#include "render/LightingSystem.h"
+#include "render/Shader.h"
+#include "render/TextureResource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kAlphaRandomStream = 3;
+constexpr int kRandomDiscards = 5; // the sixth value of a reseeded stream holds between seed changes
+constexpr float kFogDensity = 0.3f;
+constexpr float kFogStart = 200.0f;
+constexpr float kNormalLineLength = 5.0f;
+constexpr float kNormalLineBack = 0.25f;
+
+bool IsSphereGen(int colorGen)
+{
+    return colorGen == ColorGen::Sphere || colorGen == ColorGen::SphereAndConstant ||
+           colorGen == ColorGen::SphereAndEntityLight;
+}
+
+uint8_t AlphaByte(float alpha)
+{
+    return uint8_t(std::clamp(std::floor(alpha * 255.0f), 0.0f, 255.0f));
+}
+
+uint32_t PackRGB(const Vec3& c)
+{
+    return PackColour(c.x, c.y, c.z, 0.0f);
+}
+
+Vec3 UnpackRGB(uint32_t packed)
+{
+    return Vec3(float(packed & 0xFF) / 255.0f, float((packed >> 8) & 0xFF) / 255.0f,
+                float((packed >> 16) & 0xFF) / 255.0f);
+}
+
+Vec3 Multiply(const Vec3& a, const Vec3& b)
+{
+    return Vec3(a.x * b.x, a.y * b.y, a.z * b.z);
+}
+
+void ClientState(GLenum array, bool& field, bool enabled)
+{
+    if (field == enabled)
+        return;
+    if (enabled)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+    field = enabled;
+}
+} // namespace
+
+void GraphicsSystem::BeginBatch(Shader* shader)
+{
+    m_batch.currentShader = shader;
+    m_batch.Clear(shader);
+}
+
+bool GraphicsSystem::BeginBatch(const ResourceHandle& shaderHandle)
+{
+    Shader* shader = shaderHandle.IsValid() ? dynamic_cast<Shader*>(shaderHandle.Get()) : nullptr;
+    if (!shader)
+    {
+        m_batchShader.Release();
+        BeginBatch(static_cast<Shader*>(nullptr));
+        return false;
+    }
+    if (m_batchShader.Index() != shaderHandle.Index())
+        m_batchShader = shaderHandle; // held while the 2-D batch is open
+    BeginBatch(shader);
+    return true;
+}
+
+void GraphicsSystem::FlushBatch(int mode)
+{
+    (void)mode; // the interface's batches are drawn as they come; only the world's surfaces sort
+    FlushBatch(nullptr, false);
+}
+
+void GraphicsSystem::SetBatchTransform(const Matrix3& matrix)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_batch.transform[r * 3 + c] = matrix.m[r][c];
+    m_batch.hasTransform = true;
+}
+
+void GraphicsSystem::RenderQueuedMeshes(bool sort)
+{
+    if (sort)
+        std::sort(m_drawList.begin(), m_drawList.end(),
+                  [](const RenderSurface* a, const RenderSurface* b) { return a->sortKey < b->sortKey; });
+    RenderSurface* previous = nullptr;
+    bool needsNormals = false;
+    const bool debugNormals = SettingOn(showNormals) || SettingOn(showTangents);
+    for (RenderSurface* surface : m_drawList)
+    {
+        Shader& shader = *surface->shader;
+        const bool joins = previous && previous->sortKey == surface->sortKey && !shader.useShaderTime &&
+                           previous->GetVertexBuffer() == surface->GetVertexBuffer() &&
+                           previous->GetBatchKind() == surface->GetBatchKind();
+        if (!joins)
+        {
+            if (previous)
+                FlushBatch(previous, false);
+            BeginBatch(&shader);
+            surface->PrepareDraw(*this);
+            needsNormals = !shader.deforms.empty() || debugNormals;
+            if (!needsNormals && IsBetterLighting())
+                for (const auto& stage : shader.stages)
+                    needsNormals = needsNormals || IsSphereGen(stage->colorGen);
+        }
+        surface->Draw(*this, needsNormals, shader);
+        previous = surface;
+    }
+    if (previous)
+        FlushBatch(previous, false);
+}
+
+void GraphicsSystem::SetFogForSort(int sort)
+{
+    RenderStateCache& cache = *m_stateCache;
+    if (!fogEnabled)
+        return;
+    if (sort == SortType::Additive)
+    {
+        cache.DisableFog();
+        return;
+    }
+    float h = 1.0f;
+    if (sort == SortType::ShadowSetup || sort == SortType::Shadow || sort == SortType::ShadowLowAlpha)
+        h = g_lightingSystem ? g_lightingSystem->GetStarLightPosition().z : 1.0f;
+    cache.SetFog(true, fogColour.x, fogColour.y, fogColour.z, kFogDensity, kFogStart * h, fogEnd * h);
+}
+
+void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
+{
+    DrawBatch& b = m_batch;
+    Shader* shader = b.currentShader;
+    if (b.vertexBuffer == 0 && (b.indices.empty() || !shader || !HasContext()))
+    {
+        if (surface)
+            surface->FinishDraw(*this);
+        return;
+    }
+    if (b.vertexBuffer != 0 && !SettingOn(r_drawVbos))
+        return;
+    RenderStateCache& cache = *m_stateCache;
+    b.currentSurface = surface;
+    const bool blendedTile = dynamic_cast<BlendedTileRenderSurface*>(surface) != nullptr;
+    const uint32_t pass = surface ? surface->pass : 0;
+    const bool whiteLight = unlit || (surface && surface->unlit);
+    // A stage's colours go to per-vertex arrays; a short array would be read past by GL.
+    b.colors.resize(b.positions.size());
+
+    DeformBatchVertices();
+    SetFogForSort(shader->sort);
+
+    // Shader state.
+    cache.SetCapability(GL_CULL_FACE, cache.cullEnabled, pass != 3 && shader->cullEnabled);
+    if (pass != 3 && shader->cullEnabled)
+        cache.SetCullFace(shader->cullFace);
+    cache.SetDepthFunc(shader->depthFunc);
+    cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, shader->testDepth);
+    cache.SetDepthMask(pass != 2 && pass != 3 && shader->writeDepth);
+    cache.SetDepthRange(shader->depthNear, shader->depthFar);
+    cache.SetPolygonOffset(shader->polygonOffsetEnabled, shader->polygonOffsetFactor, shader->polygonOffsetUnits);
+    const bool writeColour = pass != 1 && pass != 3 && shader->writeColor;
+    if (cache.colorWritesEnabled != writeColour)
+    {
+        glColorMask(writeColour, writeColour, writeColour, writeColour);
+        cache.colorWritesEnabled = writeColour;
+    }
+    if (pass == 3)
+    {
+        if (!MeasuresOverdraw())
+            cache.SetStencilFunc(true, GL_ALWAYS, 4, false);
+        cache.SetStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE, false);
+    }
+    else
+    {
+        cache.SetStencilFunc(shader->stencilEnabled, shader->stencilFunc, shader->stencilRef, false);
+        cache.SetStencilOp(shader->stencilFail, shader->stencilDepthFail, shader->stencilPass, false);
+    }
+    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
+    glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
+    if (m_gl.glLockArraysEXT)
+        m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
+
+    const size_t stageCount = pass == 1 ? std::min<size_t>(1, shader->stages.size()) : shader->stages.size();
+    for (size_t i = 0; i < stageCount && i < kMaxShaderStages; ++i)
+    {
+        const ShaderStageInstance& stage = *shader->stages[i];
+        const bool isShadow = shader->IsShadow();
+        if (!SettingOn(r_emissive) && stage.colorGen == ColorGen::Identity && stage.blendEnabled &&
+            stage.srcBlend == GL_SRC_ALPHA && stage.dstBlend == GL_ONE_MINUS_SRC_ALPHA && shader->writeColor &&
+            !isShadow)
+            continue;
+        if (stage.alphaGen == AlphaGen::Specular && (!SettingOn(r_specular) || b.vertexBuffer != 0))
+            continue;
+
+        ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, true);
+        if (!stage.uvMods.empty())
+        {
+            GenerateStageTexCoords(stage);
+            glTexCoordPointer(2, GL_FLOAT, 0, b.stageTexCoords.data());
+        }
+        else
+            glTexCoordPointer(2, GL_FLOAT, 0, b.texCoords.data());
+
+        if (surface && surface->alpha != 1.0f)
+            cache.SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            cache.SetBlend(stage.blendEnabled, stage.srcBlend, stage.dstBlend);
+
+        const int mode = GetStageColorMode(stage);
+        GenerateStageColors(surface, mode, stage.colorGen, stage, whiteLight);
+        GenerateStageAlpha(stage.alphaGen, surface, mode, stage, i);
+        ApplyStageColorSource(mode, false, blendedTile);
+
+        if (pass == 3)
+            cache.SetAlphaTest(true, GL_GREATER, 0.1f, false);
+        else
+            cache.SetAlphaTest(stage.alphaTestEnabled, stage.alphaFunc, stage.alphaRef, false);
+
+        ResourceHandle textureHandle = *ShaderStageInstance::GetAnimatedTexture(stage, shader->useShaderTime,
+                                                                                  b.shaderTime);
+        TextureResource* texture = GetTextureResource(textureHandle);
+        BindTexture(texture ? texture->glName : 0);
+        const bool combine = pass == 2 && stage.alphaGen == AlphaGen::Identity && !stage.blendEnabled && texture &&
+                             texture->header.pixelDepth == 32;
+        cache.SetTextureEnvModulate(!combine, false);
+        if (texture && texture->glName != -1)
+        {
+            cache.SetTextureWrap(texture, stage.clampU, stage.clampV);
+            ApplyShaderFiltering(*shader, texture);
+        }
+        DrawBatchTriangles();
+    }
+    if (m_gl.glUnlockArraysEXT)
+        m_gl.glUnlockArraysEXT();
+    if (SettingOn(showNormals))
+        DrawBatchNormals();
+    if (SettingOn(showTangents))
+        DrawBatchTangents();
+    if (SettingOn(showTris))
+        DrawBatchWireframe();
+    if (b.indexBuffer == 0)
+    {
+        const int triangles = int(b.indices.size() / 3);
+        m_trianglesThisFrame += triangles;
+        m_trianglePassesThisFrame += triangles * int(shader->stages.size());
+    }
+    // The surface always gets its finish, so a model's matrix never outlives its batch.
+    if (surface)
+        surface->FinishDraw(*this);
+    b.currentSurface = nullptr;
+    b.lastShader = shader;
+}
+
+void GraphicsSystem::DrawBatchTriangles()
+{
+    glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT, m_batch.indices.data());
+    if (ChecksGlErrors())
+        glGetError();
+}
+
+void GraphicsSystem::ApplyStageColorSource(int mode, bool programPath, bool blendedTile)
+{
+    RenderStateCache& cache = *m_stateCache;
+    DrawBatch& b = m_batch;
+    if ((programPath && blendedTile) || mode == 0 || mode == 1)
+    {
+        ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
+        glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, b.colors.data());
+        return;
+    }
+    ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+    if (mode == 2)
+        glColor4f(b.color[0], b.color[1], b.color[2], 1.0f);
+    else
+        glColor4f(b.color[0], b.color[1], b.color[2], b.color[3]);
+}
+
+void GraphicsSystem::ApplyShaderFiltering(const Shader& shader, TextureResource* texture)
+{
+    RenderStateCache& cache = *m_stateCache;
+    if (!shader.useFiltering)
+    {
+        cache.SetTextureFilter(texture, GL_NEAREST, GL_NEAREST);
+        return;
+    }
+    if (!shader.useMipMaps)
+    {
+        cache.SetTextureFilter(texture, GL_LINEAR, GL_LINEAR);
+        return;
+    }
+    const int quality = filteringQuality.IsValid(false) ? filteringQuality.GetInt() : 0;
+    const GLenum minification = quality == 1   ? GL_LINEAR_MIPMAP_NEAREST
+                                : quality == 2 ? GL_LINEAR_MIPMAP_LINEAR
+                                               : GL_LINEAR;
+    cache.SetTextureFilter(texture, minification, GL_LINEAR);
+}
+
+int GraphicsSystem::GetStageColorMode(const ShaderStageInstance& stage) const
+{
+    const RenderSurface* surface = m_batch.currentSurface;
+    if (surface && surface->alpha != 1.0f)
+        return ComputeStageColorMode(stage.colorGen, stage.alphaGen, true);
+    if (IsSphereGen(stage.colorGen))
+        return ComputeStageColorMode(stage.colorGen, stage.alphaGen, false);
+    return stage.colorMode;
+}
+
+void GraphicsSystem::DeformBatchVertices()
+{
+    DrawBatch& b = m_batch;
+    const Shader* shader = b.currentShader;
+    if (!shader || b.vertexBuffer != 0)
+        return;
+    const size_t n = b.positions.size();
+    const bool hasNormals = b.normals.size() >= n;
+    for (const DeformVerts& deform : shader->deforms)
+    {
+        switch (deform.type)
+        {
+        case DeformVertsType::Offset:
+            if (hasNormals)
+                for (size_t i = 0; i < n; ++i)
+                    b.positions[i] += b.normals[i] * deform.amount;
+            break;
+        case DeformVertsType::Wave:
+        {
+            if (!hasNormals)
+                break;
+            const float seconds = ClockSecondsOfMinute();
+            for (size_t i = 0; i < n; ++i)
+            {
+                const Vec3& p = b.positions[i];
+                const ShaderWave& w = deform.wave;
+                const float value =
+                    w.base + w.amplitude * std::sin(2.0f * kPi *
+                                                    ((p.x + p.y * p.y + p.z) * deform.amount + w.phase +
+                                                     seconds / 60.0f * w.frequency));
+                b.positions[i] += b.normals[i] * value;
+            }
+            break;
+        }
+        case DeformVertsType::Wind:
+        {
+            if (!DetailModelMovement())
+                return; // deformation stops at a wind entry while the detail movement is off
+            const float strength = ShaderWave::Evaluate(deform.wave, (b.origin.x + b.origin.y) * 0.11f);
+            Vec3 direction(1.0f, 0.0f, 0.0f); // the weather's wind is not mirrored yet: a still day's breeze
+            if (b.hasTransform)
+                direction = Vec3(direction.x * b.transform[0] + direction.y * b.transform[3],
+                                 direction.x * b.transform[1] + direction.y * b.transform[4],
+                                 direction.x * b.transform[2] + direction.y * b.transform[5]);
+            direction *= strength;
+            for (size_t i = 0; i < n; ++i)
+                b.positions[i] += direction * b.positions[i].z;
+            break;
+        }
+        case DeformVertsType::MinZ:
+            for (size_t i = 0; i < n; ++i)
+                b.positions[i].z = std::max(b.positions[i].z, deform.minZ);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+Vec3 GraphicsSystem::BatchVertexWorld(size_t vertex) const
+{
+    const DrawBatch& b = m_batch;
+    const Vec3& p = b.positions[vertex];
+    if (!b.hasTransform)
+        return b.origin + p;
+    const float* t = b.transform;
+    return b.origin + Vec3(p.x * t[0] + p.y * t[3] + p.z * t[6], p.x * t[1] + p.y * t[4] + p.z * t[7],
+                           p.x * t[2] + p.y * t[5] + p.z * t[8]);
+}
+
+Vec3 GraphicsSystem::LightLookup(const Vec3& local) const
+{
+    if (!g_lightingSystem)
+        return Vec3(1.0f, 1.0f, 1.0f);
+    return g_lightingSystem->GetLightAt(WorldPos3(m_cameraTarget.cell, local));
+}
+
+void GraphicsSystem::GenerateStageColors(RenderSurface* surface, int mode, int colorGen,
+                                         const ShaderStageInstance& stage, bool white)
+{
+    (void)surface;
+    DrawBatch& b = m_batch;
+    if (mode == 1 && b.vertexBuffer != 0)
+        return;
+    const size_t n = b.positions.size();
+    const Vec3 constant(stage.color[0], stage.color[1], stage.color[2]);
+    const Vec3 one(1.0f, 1.0f, 1.0f);
+    const bool uniform = !IsBetterLighting() && !(b.origin == Vec3());
+    const bool perVertexMode = mode == 0 || mode == 1;
+    const bool save = stage.saveColors;
+    if (save)
+        b.savedColors.resize(n);
+    auto single = [&](const Vec3& c, const Vec3& saved) {
+        if (perVertexMode)
+        {
+            const uint32_t packed = PackRGB(c);
+            std::fill(b.colors.begin(), b.colors.begin() + long(n), packed);
+        }
+        else
+        {
+            b.color[0] = c.x;
+            b.color[1] = c.y;
+            b.color[2] = c.z;
+        }
+        if (save)
+            std::fill(b.savedColors.begin(), b.savedColors.end(), saved);
+    };
+    auto each = [&](auto colourOf) {
+        for (size_t i = 0; i < n; ++i)
+        {
+            const Vec3 c = colourOf(i);
+            b.colors[i] = PackRGB(c);
+            if (save)
+                b.savedColors[i] = c;
+        }
+    };
+    const Vec3 normalUp(0.0f, 0.0f, 1.0f);
+    auto normalOf = [&](size_t i) { return i < b.normals.size() ? b.normals[i] : normalUp; };
+    switch (colorGen)
+    {
+    case ColorGen::Identity:
+        single(one, one);
+        break;
+    case ColorGen::Vertex:
+    case ColorGen::VertexAndConstant:
+    {
+        const Vec3 factor = colorGen == ColorGen::Vertex ? one : constant;
+        if (white)
+            single(factor, factor);
+        else if (uniform)
+        {
+            const Vec3 c = Multiply(LightLookup(b.origin), factor);
+            single(c, c);
+        }
+        else
+            each([&](size_t i) { return Multiply(LightLookup(BatchVertexWorld(i)), factor); });
+        break;
+    }
+    case ColorGen::Constant:
+        single(constant, one);
+        break;
+    case ColorGen::Origin:
+    case ColorGen::OriginAndConstant:
+    {
+        const Vec3 factor = colorGen == ColorGen::Origin ? one : constant;
+        const Vec3 light = white ? one : LightLookup(b.origin);
+        const Vec3 c = Multiply(light, factor);
+        single(c, c);
+        break;
+    }
+    case ColorGen::Wave:
+    case ColorGen::WaveAndLineOfSight:
+    {
+        float grey = ShaderWave::Evaluate(stage.colorWave, 0.0f);
+        if (colorGen == ColorGen::WaveAndLineOfSight && g_lightingSystem)
+            grey *= g_lightingSystem->GetSightFactor(WorldPos3(m_cameraTarget.cell, b.origin));
+        single(Vec3(grey, grey, grey), Vec3(grey, grey, grey));
+        break;
+    }
+    case ColorGen::CodeGenerated:
+        each([&](size_t i) { return UnpackRGB(i < b.codeColors.size() ? b.codeColors[i] : kPackedWhite); });
+        break;
+    case ColorGen::SameAsPreviousStage:
+        break;
+    case ColorGen::EntityLight:
+        single(one, one); // no entity mirrors carry a light yet
+        break;
+    case ColorGen::Saved:
+    case ColorGen::SavedAndConstant:
+    {
+        const Vec3 factor = colorGen == ColorGen::Saved ? one : constant;
+        b.savedColors.resize(n, one);
+        for (size_t i = 0; i < n; ++i)
+            b.colors[i] = PackRGB(Multiply(b.savedColors[i], factor));
+        break;
+    }
+    case ColorGen::Sphere:
+    case ColorGen::SphereAndConstant:
+    case ColorGen::SphereAndEntityLight:
+    {
+        const Vec3 factor = colorGen == ColorGen::SphereAndConstant ? constant : one;
+        const Vec3 light = white ? one : LightLookup(b.origin);
+        const Vec3 c = Multiply(light, factor);
+        single(c, c);
+        break;
+    }
+    case ColorGen::VertexAndNormal:
+        if (white)
+            single(one, one);
+        else if (uniform)
+        {
+            const Vec3 c = LightLookup(b.origin);
+            single(c, c);
+        }
+        else
+            each([&](size_t i) {
+                return g_lightingSystem ? g_lightingSystem->GetLightAtWithNormal(
+                                              WorldPos3(m_cameraTarget.cell, BatchVertexWorld(i)), normalOf(i))
+                                        : one;
+            });
+        break;
+    case ColorGen::Planet:
+    case ColorGen::PlanetAndConstant:
+    {
+        const Vec3 factor = colorGen == ColorGen::Planet ? one : constant;
+        WorldPos3 star;
+        Vec3 starColour;
+        if (!g_lightingSystem ||
+            !g_lightingSystem->FindTargetLight(WorldPos3(m_cameraTarget.cell, b.origin), star, starColour))
+        {
+            single(Vec3(), Vec3());
+            break;
+        }
+        Vec3 direction = ToRenderSpace(star) - b.origin;
+        direction.Normalize();
+        const Vec3 light = uniform ? LightLookup(b.origin) : starColour;
+        each([&](size_t i) {
+            return Multiply(light * std::max(0.0f, Vec3::Dot(normalOf(i), direction)), factor);
+        });
+        break;
+    }
+    default:
+        single(one, one);
+        break;
+    }
+}
+
+void GraphicsSystem::GenerateStageAlpha(int alphaGen, RenderSurface* surface, int mode,
+                                        const ShaderStageInstance& stage, size_t stageIndex)
+{
+    DrawBatch& b = m_batch;
+    if ((mode == 1 && b.vertexBuffer != 0) || mode == 0 || mode == 2)
+        return;
+    const size_t n = b.positions.size();
+    const float f = surface ? surface->alpha : 1.0f;
+    auto setByte = [&](size_t i, uint8_t value) { b.colors[i] = (b.colors[i] & 0x00FFFFFFu) | (uint32_t(value) << 24); };
+    auto single = [&](float alpha) {
+        if (mode == 1)
+        {
+            const uint8_t value = AlphaByte(alpha);
+            for (size_t i = 0; i < n; ++i)
+                setByte(i, value);
+        }
+        else
+            b.color[3] = std::clamp(alpha, 0.0f, 1.0f);
+    };
+    switch (alphaGen)
+    {
+    case AlphaGen::Identity:
+        single(f);
+        break;
+    case AlphaGen::Constant:
+        single(f * stage.alphaConstant);
+        break;
+    case AlphaGen::Wave:
+        single(f * ShaderWave::Evaluate(stage.alphaWave, 0.0f));
+        break;
+    case AlphaGen::Random:
+    {
+        float value = 0.0f;
+        if (g_random && stage.alphaRandom != 0.0f)
+        {
+            g_random->Seed(kAlphaRandomStream,
+                           uint32_t(std::floor(stage.alphaRandom * ClockSecondsOfMinute() / 60.0f + 10000.0f)));
+            for (int k = 0; k < kRandomDiscards; ++k)
+                g_random->Float(kAlphaRandomStream);
+            value = g_random->Float(kAlphaRandomStream);
+        }
+        else if (g_random)
+            value = g_random->Float(0);
+        single(value);
+        break;
+    }
+    case AlphaGen::CodeGenerated:
+        for (size_t i = 0; i < n; ++i)
+            setByte(i, uint8_t(i < b.codeColors.size() ? b.codeColors[i] >> 24 : 255));
+        break;
+    case AlphaGen::StageGenerated:
+    {
+        const std::vector<uint8_t>& alpha = b.stageAlpha[std::min(stageIndex, kMaxShaderStages - 1)];
+        for (size_t i = 0; i < n; ++i)
+            setByte(i, i < alpha.size() ? alpha[i] : 0);
+        break;
+    }
+    case AlphaGen::Specular:
+    {
+        const LightParameters star = g_lightingSystem ? g_lightingSystem->GetStarLight() : LightParameters();
+        const bool hasStar = g_lightingSystem && (star.colour.x != 0.0f || star.colour.y != 0.0f ||
+                                                  star.colour.z != 0.0f || star.position.x != 0.0f ||
+                                                  star.position.y != 0.0f || star.position.z != 0.0f);
+        if (!hasStar)
+        {
+            single(0.0f);
+            break;
+        }
+        const float strength = stage.specularPower * (surface && surface->pass == 2 ? f : 1.0f);
+        const Vec3 eye = CameraEyeLocal();
+        const Vec3 up(0.0f, 0.0f, 1.0f);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const Vec3 p = BatchVertexWorld(i);
+            const Vec3 normal = i < b.normals.size() ? b.normals[i] : up;
+            Vec3 l = star.position - p;
+            l.Normalize();
+            const Vec3 r = normal * (2.0f * Vec3::Dot(normal, l)) - l;
+            Vec3 v = eye - p;
+            v.Normalize();
+            const float rv = Vec3::Dot(r, v);
+            setByte(i, AlphaByte(rv * rv * rv * strength));
+        }
+        break;
+    }
+    case AlphaGen::ModelShadowAlpha:
+        single(f * b.modelShadowAlpha);
+        break;
+    default:
+        single(f);
+        break;
+    }
+}
+
+void GraphicsSystem::GenerateStageTexCoords(const ShaderStageInstance& stage)
+{
+    DrawBatch& b = m_batch;
+    b.stageTexCoords = b.texCoords;
+    const float t = m_shaderClock / 60.0f;
+    for (const UVModifier& mod : stage.uvMods)
+        for (Vec2& uv : b.stageTexCoords)
+            switch (mod.type)
+            {
+            case UVMod::Scroll:
+            {
+                const float su = t * mod.scrollU, sv = t * mod.scrollV;
+                uv.x += su - std::trunc(su);
+                uv.y += sv - std::trunc(sv);
+                break;
+            }
+            case UVMod::Scale:
+                uv.x *= mod.scaleU;
+                uv.y *= mod.scaleV;
+                break;
+            case UVMod::Offset:
+                uv.x += mod.offsetU;
+                uv.y += mod.offsetV;
+                break;
+            case UVMod::Rotate:
+            {
+                const float c = std::cos(mod.rotation * kDegreesToRadians);
+                const float s = std::sin(mod.rotation * kDegreesToRadians);
+                const float u = uv.x, v = uv.y;
+                uv.x = u * c - v * s + (0.5f * s + 0.5f - 0.5f * c);
+                uv.y = u * s + v * c + (0.5f - 0.5f * s - 0.5f * c);
+                break;
+            }
+            case UVMod::Flip:
+                if (mod.flipU)
+                    uv.x = 1.0f - uv.x;
+                if (mod.flipV)
+                    uv.y = 1.0f - uv.y;
+                break;
+            default:
+                break;
+            }
+}
+
+void GraphicsSystem::DrawBatchNormals()
+{
+    const DrawBatch& b = m_batch;
+    const Color colour = g_colorTable ? g_colorTable->Get(0) : Color(1.0f, 1.0f, 1.0f);
+    m_stateCache->SetBlend(false, GL_ONE, GL_ZERO);
+    m_stateCache->SetDepthFunc(GL_LEQUAL);
+    for (size_t i = 0; i < b.positions.size() && i < b.normals.size(); ++i)
+    {
+        const Vec3 from = b.positions[i] - b.normals[i] * kNormalLineBack;
+        const Vec3 to = from + b.normals[i] * kNormalLineLength;
+        const float a[3] = {from.x, from.y, from.z}, c[3] = {to.x, to.y, to.z};
+        DrawLine3D(colour, a, c, 1.0f);
+    }
+}
+
+void GraphicsSystem::DrawBatchTangents()
+{
+    const DrawBatch& b = m_batch;
+    const Color red = g_colorTable ? g_colorTable->Get(1) : Color(1.0f, 0.0f, 0.0f);
+    const Color green = g_colorTable ? g_colorTable->Get(2) : Color(0.0f, 1.0f, 0.0f);
+    m_stateCache->SetBlend(false, GL_ONE, GL_ZERO);
+    m_stateCache->SetDepthFunc(GL_LEQUAL);
+    for (size_t i = 0; i < b.positions.size() && i < b.tangents.size() && i < b.normals.size(); ++i)
+    {
+        const Vec3 t(b.tangents[i].x, b.tangents[i].y, b.tangents[i].z);
+        const Vec3 bitangent = Vec3::Cross(t, b.normals[i]) * b.tangents[i].w;
+        for (int k = 0; k < 2; ++k)
+        {
+            const Vec3 axis = k == 0 ? t : bitangent;
+            const Vec3 from = b.positions[i] - axis * kNormalLineBack;
+            const Vec3 to = from + axis * kNormalLineLength;
+            const float a[3] = {from.x, from.y, from.z}, c[3] = {to.x, to.y, to.z};
+            DrawLine3D(k == 0 ? red : green, a, c, 1.0f);
+        }
+    }
+}
+
+void GraphicsSystem::DrawBatchWireframe()
+{
+    const DrawBatch& b = m_batch;
+    if (b.positions.empty())
+        return;
+    RenderStateCache& cache = *m_stateCache;
+    cache.SetBlend(false, GL_ONE, GL_ZERO);
+    cache.SetDepthFunc(GL_LEQUAL);
+    TextureResource* white = GetTextureInfo(GetDefaultTextureSlot(kDefaultSlotWhite));
+    BindTexture(white ? white->glName : 0);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    if (showTris.IsValid(false) && showTris.GetInt() == 2)
+        cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, false);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+    ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
+    glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
+    if (m_gl.glLockArraysEXT)
+        m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
+    DrawBatchTriangles();
+    if (m_gl.glUnlockArraysEXT)
+        m_gl.glUnlockArraysEXT();
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
