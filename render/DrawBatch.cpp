@@ -17,10 +17,10 @@ uint32_t PackColour(float r, float g, float b, float a)
 uint32_t DrawBatch::Grow(size_t n, size_t k, bool withNormals)
 {
     const size_t base = positions.size();
-    positions.resize(base + n);
-    texCoords.resize(base + n);
-    codeColors.resize(base + n, kPackedWhite);
-    indices.resize(indices.size() + k);
+    positions.Extend(n);
+    texCoords.Extend(n);
+    std::fill_n(codeColors.Extend(n), n, kPackedWhite);
+    indices.Extend(k);
     if (withNormals)
     {
         normals.resize(base + n);
@@ -55,15 +55,4 @@ void DrawBatch::Clear(const Shader* shader)
     shaderTime = 0.0f;
     entity = nullptr;
     vertexBuffer = vertexCount = indexBuffer = indexCount = 0;
-}
-
-void DrawBatch::StandardQuad(uint32_t base, size_t indexBase)
-{
-    texCoords[base + 0] = Vec2(0.0f, 1.0f);
-    texCoords[base + 1] = Vec2(1.0f, 1.0f);
-    texCoords[base + 2] = Vec2(1.0f, 0.0f);
-    texCoords[base + 3] = Vec2(0.0f, 0.0f);
-    const uint32_t pattern[6] = {0, 2, 1, 0, 3, 2};
-    for (int i = 0; i < 6; ++i)
-        indices[indexBase + size_t(i)] = base + pattern[i];
 }

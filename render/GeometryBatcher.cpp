@@ -72,18 +72,15 @@ void GraphicsSystem::AddScreenQuadUV(float x0, float y0, const Color& colour, fl
     float ax, ay, bx, by;
     ScreenToGL(x0, y0, false, ax, ay);
     ScreenToGL(x1, y1, false, bx, by);
-    DrawBatch& b = m_batch;
-    const size_t indexBase = b.indices.size();
-    const uint32_t base = b.Grow(4, 6, false);
-    b.StandardQuad(base, indexBase);
+    const DrawBatch::QuadSlots quad = m_batch.GrowQuad(false);
     const Vec3 corners[4] = {Vec3(ax, ay, 0.0f), Vec3(bx, ay, 0.0f), Vec3(bx, by, 0.0f), Vec3(ax, by, 0.0f)};
     const Vec2 uvs[4] = {Vec2(uLow, vHigh), Vec2(uHigh, vHigh), Vec2(uHigh, vLow), Vec2(uLow, vLow)};
     const uint32_t packed = Packed(colour, alpha);
     for (uint32_t i = 0; i < 4; ++i)
     {
-        b.positions[base + i] = corners[i];
-        b.texCoords[base + i] = uvs[i];
-        b.codeColors[base + i] = packed;
+        quad.positions[i] = corners[i];
+        m_batch.texCoords[quad.base + i] = uvs[i];
+        quad.codeColors[i] = packed;
     }
 }
 
@@ -127,42 +124,39 @@ void GraphicsSystem::AddScreenTriangle(const float a[2], const float aUV[2], con
 void GraphicsSystem::DrawTile(const TileRenderSurface& tile, bool normals)
 {
     DrawBatch& b = m_batch;
-    const size_t indexBase = b.indices.size();
-    const uint32_t base = b.Grow(4, 6, normals);
+    const DrawBatch::QuadSlots quad = b.GrowQuad(normals);
     const Vec3& p = tile.corner1;
     const Vec3& q = tile.corner2;
-    b.positions[base + 0] = Vec3(p.x, q.y, q.z);
-    b.positions[base + 1] = q;
-    b.positions[base + 2] = Vec3(q.x, p.y, p.z);
-    b.positions[base + 3] = p;
-    b.StandardQuad(base, indexBase);
+    quad.positions[0] = Vec3(p.x, q.y, q.z);
+    quad.positions[1] = q;
+    quad.positions[2] = Vec3(q.x, p.y, p.z);
+    quad.positions[3] = p;
     if (normals)
-        FlatNormals(b, base, 4);
+        FlatNormals(b, quad.base, 4);
     if (tile.hasColour)
     {
         const uint32_t packed = Packed(tile.colour, tile.colourAlpha);
         for (uint32_t i = 0; i < 4; ++i)
-            b.codeColors[base + i] = packed;
+            quad.codeColors[i] = packed;
     }
 }
 
 void GraphicsSystem::DrawBlendedTile(const BlendedTileRenderSurface& tile, bool normals, const Shader& shader)
 {
     DrawBatch& b = m_batch;
-    const size_t indexBase = b.indices.size();
-    const uint32_t base = b.Grow(4, 6, normals);
-    b.positions[base + 0] = tile.c;
-    b.positions[base + 1] = tile.d;
-    b.positions[base + 2] = tile.b;
-    b.positions[base + 3] = tile.a;
-    b.StandardQuad(base, indexBase);
+    const DrawBatch::QuadSlots quad = b.GrowQuad(normals);
+    const uint32_t base = quad.base;
+    quad.positions[0] = tile.c;
+    quad.positions[1] = tile.d;
+    quad.positions[2] = tile.b;
+    quad.positions[3] = tile.a;
     if (normals)
         FlatNormals(b, base, 4);
     const int set = programsLoaded && SettingOn(r_normalMapping) ? 1 : 0;
     const size_t stages = std::min(shader.stages.size(), kMaxShaderStages);
     for (size_t stage = 0; stage < stages; ++stage)
     {
-        std::vector<uint8_t>& alpha = b.stageAlpha[stage];
+        GrowArray<uint8_t>& alpha = b.stageAlpha[stage];
         alpha.resize(size_t(base) + 4, 0);
         for (int k = 0; k < TileBlendData::kVertices; ++k)
         {

@@ -603,7 +603,7 @@ void GraphicsSystem::GenerateStageAlpha(int alphaGen, RenderSurface* surface, in
         break;
     case AlphaGen::StageGenerated:
     {
-        const std::vector<uint8_t>& alpha = b.stageAlpha[std::min(stageIndex, kMaxShaderStages - 1)];
+        const GrowArray<uint8_t>& alpha = b.stageAlpha[std::min(stageIndex, kMaxShaderStages - 1)];
         for (size_t i = 0; i < n; ++i)
             setByte(i, i < alpha.size() ? alpha[i] : 0);
         break;

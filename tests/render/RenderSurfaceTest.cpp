@@ -103,7 +103,7 @@ TEST_F(SurfacePassTest, TilesOfOneShaderMergeButATileAndAParticleDoNot)
     const DrawBatch& batch = graphics.Batch();
     EXPECT_EQ(batch.positions.size(), 8u);
     EXPECT_EQ(batch.codeColors.size(), 8u); // white, one per position
-    EXPECT_EQ(batch.indices, (std::vector<uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6}));
+    EXPECT_EQ(batch.indices.ToVector(), (std::vector<uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6}));
     EXPECT_EQ(batch.positions[0], Vec3(0, 4, -2));
     EXPECT_EQ(batch.positions[2], Vec3(4, 0, -2));
 
