@@ -11,6 +11,7 @@
 #include "core/UserVarSystem.h"
 #include "net/NetworkSystem.h"
 #include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 
@@ -81,6 +82,15 @@ void Client::RegisterCommands()
     if (g_userVarSystem)
         m_maxThreshold = UserVarRef(g_userVarSystem->FindOrCreate("m_maxThreshold", "512"));
     ApplyMemoryThreshold();
+    if (g_graphicsSystem)
+    {
+        // The renderer's pause and in-game questions (shader clock, lights, text events).
+        g_graphicsSystem->isClientPaused = [] { return g_client && g_client->IsPaused(); };
+        g_graphicsSystem->textEventView.isPaused = g_graphicsSystem->isClientPaused;
+        g_graphicsSystem->textEventView.isInGame = [] {
+            return g_client && g_client->m_socketOpen && g_client->ConnectionState() >= kClientJoined;
+        };
+    }
 }
 
 void Client::RegisterInputCommands()
@@ -311,18 +321,22 @@ void Client::ReceiveMessages()
 
 void Client::Update(float dt)
 {
+    // Every light is added again each frame; while paused the last frame's lights stay.
+    if (g_lightingSystem && !IsPaused())
+        g_lightingSystem->ClearLights();
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
     m_connection.Update(dt);
     if (m_connection.InGame())
         m_connection.SendClientData(ClientInputRecord{});
+    if (g_graphicsSystem)
+        g_graphicsSystem->AdvanceShaderClock(dt);
 }
 
 void Client::Render(float dt)
 {
-    (void)dt;
     if (g_graphicsSystem)
-        g_graphicsSystem->RenderFrame();
+        g_graphicsSystem->RenderFrame(dt);
 }
 
 void Client::SendCommand(const std::string& line)
