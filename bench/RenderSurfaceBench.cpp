@@ -3,13 +3,9 @@
 // frame, at most 1), and the batcher's append of tiles against copying the same bytes ("ratio", at
 // most 3).
 #include "BenchRatio.h"
-#include "content/FileSystem.h"
+#include "BenchRenderContent.h"
 #include "content/ModelResourceTypes.h"
 #include "content/ResourceManager.h"
-#include "core/ColorTable.h"
-#include "core/CommandSystem.h"
-#include "core/UserVarSystem.h"
-#include "platform/SdlFileSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/Shader.h"
 #include "render/ShaderSystem.h"
@@ -17,8 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 
 namespace
 {
@@ -26,13 +20,6 @@ constexpr double kBudgetSeconds = 1.0 / 60.0 / 8.0;
 constexpr int kViewTiles = 31;
 constexpr int kModels = 100;
 constexpr int kAppendTiles = 1024;
-
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // Every cell of the view is ground, sized so that the tile pass's view spans 31 cells.
 class GroundEverywhere : public SceneTileSource
@@ -50,38 +37,9 @@ private:
     ResourceHandle m_shader;
 };
 
-// The renderer's services over the build's packed starter content, for one benchmark's life.
-struct RenderBenchContent
-{
-    RenderBenchContent()
-    {
-        scratch = (std::filesystem::temp_directory_path() / "lifestone-surface-bench").string();
-        std::filesystem::create_directories(scratch);
-        FileSystem::Install(new SdlFileSystem(LIFESTONE_BINARY_DIR, scratch), "Assets");
-        g_fileSystem->MountArchives();
-        g_commandSystem = &commands;
-        g_userVarSystem = &vars;
-        g_colorTable = &colors;
-        vars.SetReady(true);
-    }
-    ~RenderBenchContent()
-    {
-        g_colorTable = nullptr;
-        g_userVarSystem = nullptr;
-        g_commandSystem = nullptr;
-        FileSystem::Install(nullptr, "Assets");
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
-    }
-    std::string scratch;
-    CommandSystem commands;
-    UserVarSystem vars;
-    ColorTable colors;
-};
-
 void QueueAndSortAView(benchmark::State& state)
 {
-    RenderBenchContent content;
+    BenchRenderContent content("lifestone-surface-bench");
     {
         ResourceManager resources;
         g_resourceManager = &resources;
@@ -104,7 +62,7 @@ void QueueAndSortAView(benchmark::State& state)
         size_t surfaces = 0;
         for (auto _ : state)
         {
-            const double start = ThreadCpuSeconds();
+            const double start = bench::ThreadCpuSeconds();
             graphics.ResetRenderSurfaces();
             graphics.AddTileSurfaces(0.016f);
             for (int i = 0; i < kModels; ++i)
@@ -114,7 +72,7 @@ void QueueAndSortAView(benchmark::State& state)
             }
             surfaces = graphics.DrawList().size();
             graphics.RenderQueuedMeshes(true);
-            seconds += ThreadCpuSeconds() - start;
+            seconds += bench::ThreadCpuSeconds() - start;
             benchmark::DoNotOptimize(graphics.Batch().positions.data());
         }
         state.counters["shareOfBudget"] = seconds / double(state.iterations()) / kBudgetSeconds;
@@ -130,7 +88,7 @@ BENCHMARK(QueueAndSortAView)->Unit(benchmark::kMicrosecond);
 
 void AppendTilesAgainstCopying(benchmark::State& state)
 {
-    RenderBenchContent content;
+    BenchRenderContent content("lifestone-surface-bench");
     {
         ResourceManager resources;
         g_resourceManager = &resources;

@@ -2,19 +2,13 @@
 // escape codes, glyph lookups and batch vertices, without a GL context to draw on. The budget is
 // 1/16 of a 60 Hz frame of CPU; the counter "shareOfBudget" is the CPU time taken as a share of it
 // (at most 1).
-#include "content/FileSystem.h"
+#include "BenchRenderContent.h"
 #include "content/ResourceManager.h"
-#include "core/ColorTable.h"
-#include "core/CommandSystem.h"
-#include "core/UserVarSystem.h"
-#include "platform/SdlFileSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/ShaderSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,27 +22,9 @@ class QueueOnlyGraphics : public GraphicsSystem
 {
 };
 
-// The budget is CPU time: a loaded machine must not make the figure worse.
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 void QueueConsoleText(benchmark::State& state)
 {
-    std::string scratch = (std::filesystem::temp_directory_path() / "lifestone-text-bench").string();
-    std::filesystem::create_directories(scratch);
-    FileSystem::Install(new SdlFileSystem(LIFESTONE_BINARY_DIR, scratch), "Assets");
-    g_fileSystem->MountArchives();
-    CommandSystem commands;
-    UserVarSystem vars;
-    ColorTable colors;
-    g_commandSystem = &commands;
-    g_userVarSystem = &vars;
-    g_colorTable = &colors;
-    vars.SetReady(true);
+    BenchRenderContent content("lifestone-text-bench");
     {
         ResourceManager resources;
         g_resourceManager = &resources;
@@ -71,10 +47,10 @@ void QueueConsoleText(benchmark::State& state)
         double seconds = 0.0;
         for (auto _ : state)
         {
-            double start = ThreadCpuSeconds();
+            double start = bench::ThreadCpuSeconds();
             for (int i = 0; i < kLines; ++i)
                 graphics.DrawText(lines[size_t(i)], font, 5.0f, float(i * 12), Color(1, 1, 1), false, 1.0f, 0.0f);
-            seconds += ThreadCpuSeconds() - start;
+            seconds += bench::ThreadCpuSeconds() - start;
             benchmark::DoNotOptimize(graphics.Batch().positions.data());
         }
         state.counters["shareOfBudget"] = seconds / double(state.iterations()) / kBudgetSeconds;
@@ -82,12 +58,6 @@ void QueueConsoleText(benchmark::State& state)
     }
     g_shaderSystem = nullptr;
     g_resourceManager = nullptr;
-    g_colorTable = nullptr;
-    g_userVarSystem = nullptr;
-    g_commandSystem = nullptr;
-    FileSystem::Install(nullptr, "Assets");
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
 }
 BENCHMARK(QueueConsoleText)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -467,10 +467,15 @@ void GraphicsSystem::GenerateStageColors(RenderSurface* surface, int mode, int c
         break;
     case ColorGen::Origin:
     case ColorGen::OriginAndConstant:
+    case ColorGen::Sphere:
+    case ColorGen::SphereAndConstant:
+    case ColorGen::SphereAndEntityLight:
     {
-        const Vec3 factor = colorGen == ColorGen::Origin ? one : constant;
+        // Without entity mirrors there is no highlight pulse and no cached light cube: one light
+        // lookup at the origin serves the whole batch.
+        const bool withConstant = colorGen == ColorGen::OriginAndConstant || colorGen == ColorGen::SphereAndConstant;
         const Vec3 light = white ? one : LightLookup(b.origin);
-        const Vec3 c = Multiply(light, factor);
+        const Vec3 c = Multiply(light, withConstant ? constant : one);
         single(c, c);
         break;
     }
@@ -498,16 +503,6 @@ void GraphicsSystem::GenerateStageColors(RenderSurface* surface, int mode, int c
         b.savedColors.resize(n, one);
         for (size_t i = 0; i < n; ++i)
             b.colors[i] = PackRGB(Multiply(b.savedColors[i], factor));
-        break;
-    }
-    case ColorGen::Sphere:
-    case ColorGen::SphereAndConstant:
-    case ColorGen::SphereAndEntityLight:
-    {
-        const Vec3 factor = colorGen == ColorGen::SphereAndConstant ? constant : one;
-        const Vec3 light = white ? one : LightLookup(b.origin);
-        const Vec3 c = Multiply(light, factor);
-        single(c, c);
         break;
     }
     case ColorGen::VertexAndNormal:

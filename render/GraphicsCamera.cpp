@@ -195,6 +195,13 @@ bool GraphicsSystem::IsTileCulled(const Vec3& min, const Vec3& max) const
     return IsBoxCulled(min, max);
 }
 
+bool GraphicsSystem::IsTileSpanCulled(const Vec3& a, const Vec3& b) const
+{
+    const Vec3 low(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+    const Vec3 high(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+    return IsTileCulled(low, high);
+}
+
 bool GraphicsSystem::IsModelCulled(int animation, ModelResource* model, const WorldPos3& position, float frame,
                                    float scale, const Matrix3* rotation, bool shadow, const WorldPos3& lightPosition)
 {

@@ -68,6 +68,17 @@ public:
 WorldTileSource g_worldTileSource;
 } // namespace
 
+void GraphicsSystem::QueueWorldSurface(RenderSurface& surface, Shader& shader, bool unlit)
+{
+    surface.unlit = unlit;
+    surface.alpha = 1.0f;
+    surface.pass = 0;
+    surface.shader = &shader;
+    // No instance, and always the opaque form: effects never take the translucent key.
+    MakeSurfaceSortKey(surface, -1, shader.id, shader.sort, 1.0f, 0);
+    QueueSurface(&surface);
+}
+
 void GraphicsSystem::ResetRenderSurfaces()
 {
     m_tilePool.used = m_blendedTilePool.used = m_particlePool.used = 0;
@@ -83,9 +94,7 @@ void GraphicsSystem::AddTileSurface(const ResourceHandle& shaderHandle, const Ve
     Shader* shader = ShaderOf(shaderHandle);
     if (!shader)
         return;
-    const Vec3 low(std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y), std::min(corner1.z, corner2.z));
-    const Vec3 high(std::max(corner1.x, corner2.x), std::max(corner1.y, corner2.y), std::max(corner1.z, corner2.z));
-    if (IsTileCulled(low, high))
+    if (IsTileSpanCulled(corner1, corner2))
         return;
     TileRenderSurface* tile = m_tilePool.Take();
     tile->corner1 = corner1;
@@ -93,12 +102,7 @@ void GraphicsSystem::AddTileSurface(const ResourceHandle& shaderHandle, const Ve
     tile->hasColour = hasColour;
     tile->colour = colour;
     tile->colourAlpha = alpha;
-    tile->unlit = unlit;
-    tile->alpha = 1.0f;
-    tile->pass = 0;
-    tile->shader = shader;
-    MakeSurfaceSortKey(*tile, -1, shader->id, shader->sort, 1.0f, 0);
-    QueueSurface(tile);
+    QueueWorldSurface(*tile, *shader, unlit);
 }
 
 void GraphicsSystem::AddBlendedTileSurface(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
@@ -106,9 +110,7 @@ void GraphicsSystem::AddBlendedTileSurface(const Vec3& a, const Vec3& b, const V
 {
     if (!blend)
         return;
-    const Vec3 low(std::min(a.x, d.x), std::min(a.y, d.y), std::min(a.z, d.z));
-    const Vec3 high(std::max(a.x, d.x), std::max(a.y, d.y), std::max(a.z, d.z));
-    if (IsTileCulled(low, high))
+    if (IsTileSpanCulled(a, d))
         return;
     Shader* shader = ShaderOf(blend->shader);
     if (!shader)
@@ -119,12 +121,7 @@ void GraphicsSystem::AddBlendedTileSurface(const Vec3& a, const Vec3& b, const V
     tile->c = c;
     tile->d = d;
     tile->blend = blend;
-    tile->unlit = unlit;
-    tile->alpha = 1.0f;
-    tile->pass = 0;
-    tile->shader = shader;
-    MakeSurfaceSortKey(*tile, -1, shader->id, shader->sort, 1.0f, 0);
-    QueueSurface(tile);
+    QueueWorldSurface(*tile, *shader, unlit);
 }
 
 void GraphicsSystem::AddParticleSurface(const WorldPos3& position, float rotation, float width, float height,
@@ -148,12 +145,7 @@ void GraphicsSystem::AddParticleSurface(const WorldPos3& position, float rotatio
     else
         for (auto& row : particle->axes.m)
             std::fill(std::begin(row), std::end(row), 0.0f);
-    particle->unlit = false;
-    particle->alpha = 1.0f;
-    particle->pass = 0;
-    particle->shader = shader;
-    MakeSurfaceSortKey(*particle, -1, shader->id, shader->sort, 1.0f, 0); // effects never take the translucent key
-    QueueSurface(particle);
+    QueueWorldSurface(*particle, *shader, false);
 }
 
 void GraphicsSystem::AddBeamSurface(const WorldPos3& start, const WorldPos3& end, int segments, float width,
@@ -175,12 +167,7 @@ void GraphicsSystem::AddBeamSurface(const WorldPos3& start, const WorldPos3& end
     beam->colour = colour;
     beam->beamAlpha = alpha;
     beam->seed = seed;
-    beam->unlit = false;
-    beam->alpha = 1.0f;
-    beam->pass = 0;
-    beam->shader = shader;
-    MakeSurfaceSortKey(*beam, -1, shader->id, shader->sort, 1.0f, 0);
-    QueueSurface(beam);
+    QueueWorldSurface(*beam, *shader, false);
 }
 
 void GraphicsSystem::AddSwipeSurface(const SwipeInstance* swipe, const Vec3& colour, const ResourceHandle& shaderHandle)
@@ -191,12 +178,7 @@ void GraphicsSystem::AddSwipeSurface(const SwipeInstance* swipe, const Vec3& col
     SwipeRenderSurface* surface = m_swipePool.Take();
     surface->swipe = swipe;
     surface->colour = colour;
-    surface->unlit = false;
-    surface->alpha = 1.0f;
-    surface->pass = 0;
-    surface->shader = shader;
-    MakeSurfaceSortKey(*surface, -1, shader->id, shader->sort, 1.0f, 0);
-    QueueSurface(surface);
+    QueueWorldSurface(*surface, *shader, false);
 }
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest& request)

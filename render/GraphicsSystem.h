@@ -229,6 +229,8 @@ public:
     bool IsSphereCulled(const Vec3& centre, float radius) const;
     bool IsBoxCulled(const Vec3& min, const Vec3& max) const;
     bool IsTileCulled(const Vec3& min, const Vec3& max) const;
+    // The same for the box spanned by two opposite corners in any order.
+    bool IsTileSpanCulled(const Vec3& a, const Vec3& b) const;
     bool IsModelCulled(int animation, ModelResource* model, const WorldPos3& position, float frame, float scale,
                        const Matrix3* rotation, bool shadow, const WorldPos3& lightPosition);
     int CameraCell() const { return m_cameraTarget.cell; }
@@ -545,6 +547,8 @@ private:
             return surfaces[used++].get();
         }
     };
+    // Fills the base fields of a tile or effect surface and queues it with its key.
+    void QueueWorldSurface(RenderSurface& surface, Shader& shader, bool unlit);
     void DrawBatchTriangles();
     void ApplyShaderFiltering(const Shader& shader, TextureResource* texture);
     Vec3 BatchVertexWorld(size_t vertex) const;

@@ -1,50 +1,18 @@
 // Drawing on a real GL context (Mesa's llvmpipe under Xvfb), read back with glReadPixels.
-#include "platform/SdlGraphicsSystem.h"
-
-#include "support/RenderTestEnvironment.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define LIFESTONE_LSAN_DISABLE() __lsan_disable()
-#define LIFESTONE_LSAN_ENABLE() __lsan_enable()
-#else
-#define LIFESTONE_LSAN_DISABLE()
-#define LIFESTONE_LSAN_ENABLE()
-#endif
+#include "support/GLDrawingFixture.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 
 namespace
 {
-class DrawingTest : public ::testing::Test
+class DrawingTest : public GLDrawingFixture
 {
 protected:
-    // Under the sanitizers: llvmpipe's compiler registers unwind tables while it allocates, which
-    // deadlocks the sanitizer's slow unwinder, so these draw on softpipe unless told otherwise; and
-    // the driver's own allocations, unloaded with the window, are not this program's leaks.
-    static void SetUpTestSuite() { setenv("GALLIUM_DRIVER", "softpipe", 0); }
-    DrawingTest() { LIFESTONE_LSAN_DISABLE(); }
-    ~DrawingTest() override { LIFESTONE_LSAN_ENABLE(); }
-
     void SetUp() override
     {
-        environment.Set("r_width", "1280");
-        environment.Set("r_height", "720");
-        environment.Set("compressedTextures", "0");
-        environment.Set("autoBuildTextures", "0");
-        environment.Set("monitorSync", "0");
-        graphics.Init();
-        graphics.InitGL(1);
-        if (!graphics.HasWindow())
+        if (!OpenWindow("1280", "720"))
             GTEST_SKIP() << "no display";
-        width = graphics.ScreenWidth();
-        height = graphics.ScreenHeight();
     }
-    void TearDown() override { graphics.ReleaseWindow(); }
 
     // Draws in a frame of its own and reads the back buffer, rows from the top.
     template <class Draw> void DrawAndRead(Draw draw)
@@ -55,10 +23,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         graphics.Begin2D();
         draw();
-        glFinish();
-        pixels.assign(size_t(width) * size_t(height) * 4, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ReadBack();
         graphics.ReleaseContext();
     }
     const unsigned char* At(int x, int y) const
@@ -66,12 +31,6 @@ protected:
         return &pixels[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
     }
     float PixelsPerUnit() const { return float(width) / 640.0f; }
-
-    RenderTestEnvironment environment;
-    SdlGraphicsSystem graphics;
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
 };
 
 TEST_F(DrawingTest, OnlyTheColouredWordIsRed)

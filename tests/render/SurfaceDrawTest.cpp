@@ -1,24 +1,11 @@
 // The surface pass on a real GL context (Mesa under Xvfb), read back with glReadPixels: tiles lit by
 // the star light, a blended tile, and the blend of additive over transparent surfaces.
-#include "platform/SdlGraphicsSystem.h"
-
 #include "render/LightingSystem.h"
 #include "render/Shader.h"
 #include "render/ShaderSystem.h"
-#include "support/RenderTestEnvironment.h"
+#include "support/GLDrawingFixture.h"
 
-#include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define LIFESTONE_LSAN_DISABLE() __lsan_disable()
-#define LIFESTONE_LSAN_ENABLE() __lsan_enable()
-#else
-#define LIFESTONE_LSAN_DISABLE()
-#define LIFESTONE_LSAN_ENABLE()
-#endif
-
-#include <cstdlib>
-#include <vector>
+#include <algorithm>
 
 namespace
 {
@@ -29,38 +16,25 @@ struct Pixel
     int r, g, b;
 };
 
-class SurfaceDrawTest : public ::testing::Test
+class SurfaceDrawTest : public GLDrawingFixture
 {
 protected:
-    static void SetUpTestSuite() { setenv("GALLIUM_DRIVER", "softpipe", 0); }
-    SurfaceDrawTest() { LIFESTONE_LSAN_DISABLE(); }
-    ~SurfaceDrawTest() override { LIFESTONE_LSAN_ENABLE(); }
-
     void SetUp() override
     {
-        environment.Set("r_width", "640");
-        environment.Set("r_height", "480");
-        environment.Set("compressedTextures", "0");
-        environment.Set("autoBuildTextures", "0");
-        environment.Set("monitorSync", "0");
         environment.Set("r_CullLights", "0");
-        graphics.Init();
-        graphics.InitGL(1);
-        if (!graphics.HasWindow())
+        if (!OpenWindow("640", "480"))
             GTEST_SKIP() << "no display";
         g_graphicsSystem = &graphics;
         g_lightingSystem = &lights;
         lights.falloffMinMultiplier = 1.0f;
         lights.falloffMaxMultiplier = 2.0f;
         lights.SetMaxLights(16);
-        width = graphics.ScreenWidth();
-        height = graphics.ScreenHeight();
     }
     void TearDown() override
     {
         g_lightingSystem = nullptr;
         g_graphicsSystem = nullptr;
-        graphics.ReleaseWindow();
+        GLDrawingFixture::TearDown();
     }
 
     void Star() { lights.AddLight(WorldPos3(-1, Vec3(0, 0, 500)), Vec3(1, 1, 1), 0.0f, DynamicLight::Star, true, 0); }
@@ -89,10 +63,7 @@ protected:
         graphics.ResetRenderSurfaces();
         queue();
         graphics.RenderQueuedMeshes(true);
-        glFinish();
-        pixels.assign(size_t(width) * size_t(height) * 4, 0);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ReadBack();
         graphics.ReleaseContext();
     }
     // The average colour of a small square around the screen point of a ground point.
@@ -120,12 +91,7 @@ protected:
     }
     Pixel Cell(int column, int row) const { return At((float(column) + 0.5f) * kCell, (float(row) + 0.5f) * kCell); }
 
-    RenderTestEnvironment environment;
     LightingSystem lights;
-    SdlGraphicsSystem graphics;
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
 };
 
 TEST_F(SurfaceDrawTest, ATwoColourLevelUnderTheStarShowsEachCell)
