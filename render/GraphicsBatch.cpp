@@ -110,7 +110,8 @@ void GraphicsSystem::RenderQueuedMeshes(bool sort)
         Shader& shader = *surface->shader;
         const bool joins = previous && previous->sortKey == surface->sortKey && !shader.useShaderTime &&
                            previous->GetVertexBuffer() == surface->GetVertexBuffer() &&
-                           previous->GetBatchKind() == surface->GetBatchKind();
+                           previous->GetBatchKind() == surface->GetBatchKind() &&
+                           previous->GetInstance() == surface->GetInstance();
         if (!joins)
         {
             if (previous)
@@ -156,7 +157,11 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         return;
     }
     if (b.vertexBuffer != 0 && !SettingOn(r_drawVbos))
+    {
+        if (surface)
+            surface->FinishDraw(*this);
         return;
+    }
     RenderStateCache& cache = *m_stateCache;
     b.currentSurface = surface;
     const bool blendedTile = dynamic_cast<BlendedTileRenderSurface*>(surface) != nullptr;

@@ -63,6 +63,9 @@ public:
     virtual int GetBatchKind() const { return BatchKind::Effect; }
     virtual uint32_t GetVertexBuffer() const { return 0; }
     virtual EntityClient* GetEntity() const { return nullptr; }
+    // The model instance a surface belongs to (-1 for none): the key keeps only its low 12 bits, so
+    // the merge asks for the whole number.
+    virtual int GetInstance() const { return -1; }
 
     Shader* shader = nullptr;
     uint32_t sortKey = 0;
@@ -154,6 +157,7 @@ public:
     int GetBatchKind() const override { return BatchKind::Model; }
     uint32_t GetVertexBuffer() const override { return vertexBuffer; }
     EntityClient* GetEntity() const override { return entity; }
+    int GetInstance() const override { return instance; }
 
     ModelResource* model = nullptr;
     Skin* skin = nullptr;

@@ -118,12 +118,13 @@ TEST_F(SurfacePassTest, TilesOfOneShaderMergeButATileAndAParticleDoNot)
 
 TEST_F(SurfacePassTest, ModelInstancesNeverShareABatch)
 {
-    Make<ModelRenderSurface>(grass, 1);
-    Make<ModelRenderSurface>(grass, 1);
-    Make<ModelRenderSurface>(grass, 2);
-    Make<ModelRenderSurface>(grass, 4096 + 2); // a wrapped number keys like instance 2
-    graphics.RenderQueuedMeshes(true);
-    EXPECT_EQ(finished.size(), 2u);
+    auto model = [&](int instance) { Make<ModelRenderSurface>(grass, instance).instance = instance; };
+    model(1);
+    model(1);
+    model(2);
+    model(4096 + 2); // keys like instance 2, but is another model
+    graphics.RenderQueuedMeshes(false);
+    EXPECT_EQ(finished.size(), 3u);
 }
 
 TEST_F(SurfacePassTest, PoolsKeepTheirSurfacesAndTheKeysOfAdds)
