@@ -238,11 +238,9 @@ public:
     const WorldPos3& CameraEye() const { return m_cameraEye; }
     Vec3 CameraEyeLocal() const { return Vec3(m_cameraEye.x, m_cameraEye.y, m_cameraEye.z); }
     const Matrix3& ViewRotation() const { return m_viewRotation; }
-    const Matrix3& FlatViewRotation() const { return m_flatViewRotation; }
     const GLMatrix& ModelViewMatrix() const { return m_modelViewMatrix; }
     const GLMatrix& ProjectionMatrix() const { return m_projectionMatrix; }
     const GLMatrix& LoadedProjection() const { return m_loadedProjection; }
-    const std::vector<Plane>& FrustumPlanes() const { return m_frustumPlanes; }
     void LoadModelView(const GLMatrix& matrix);
     // The model bounds the last IsModelCulled left for the model drawing.
     float lastModelRadius = 0.0f;
@@ -315,7 +313,6 @@ public:
     void AddTileSurfaces(float frameTime);
     const std::vector<RenderSurface*>& DrawList() const { return m_drawList; }
     size_t PooledTiles() const { return m_tilePool.surfaces.size(); }
-    size_t PooledModels() const { return m_modelPool.surfaces.size(); }
     const std::vector<int32_t>& ModelInstances() const { return m_modelInstances; }
     // The detail-model test; every model passes while the shadow and detail tests are not built.
     bool PassesDetailModelTest(const WorldPos3& position) const
@@ -483,7 +480,7 @@ public:
     int ScreenHeight() const { return m_height; }
     int FrameCounter() const { return m_frameCounter; }
     int TrianglesThisFrame() const { return m_trianglesThisFrame; }
-    int TrianglePassesThisFrame() const { return m_trianglePassesThisFrame; }
+
     bool IsInitialised() const { return m_initialised; }
     const std::vector<DisplayMode>& DisplayModes() const { return m_displayModes; }
     int ShadowMode() const { return m_shadowMode; }
