@@ -225,8 +225,9 @@ void GameServices::GameSaveWorld(const std::string& ownerName)
 void GameServices::GameGetPlayerLevelRange(int& minimum, int& average, int& maximum)
 {
     minimum = average = maximum = 0;
+    // The hosting server's own first player does not count towards the next world's level.
     if (g_game)
-        g_game->GetPlayerLevelRange(minimum, average, maximum, nullptr);
+        g_game->GetPlayerLevelRange(minimum, average, maximum, g_game->GetPlayerAt(0));
 }
 
 void GameServices::PersistentWorldSave()

@@ -136,12 +136,15 @@ void Game::Reset()
     players.clear();
     DeleteAllPointers(covenants);
     DeleteAllPointers(worldQuests);
+    ClearWorldModifiers();
+    npcChats.clear();
+    closestTownPoint = WorldPos2(-1, 0.0f, 0.0f);
+    levelCovenantPresence.clear();
+    ClearEntityReferences();
+    m_referencesResolved = true;
     elapsed = GameTime{};
     hourOfDay = 0.0;
     dayOfYear = 0;
-    foodSupplyMult = 1.0f;
-    drinkSupplyMult = 1.0f;
-    otherSupplyMult = 1.0f;
     if (weather)
         weather->ClearFronts();
     loseTimeLeft = g_gameData ? g_gameData->LoseTime : 0.0f;
@@ -246,12 +249,6 @@ void Game::CreateBehaviorStacks()
 const DeltaRecord* Game::GetBaselineRecord(int kind) const
 {
     return kind >= 0 && kind < int(networkBaselines.size()) ? networkBaselines[std::size_t(kind)] : nullptr;
-}
-
-void Game::GetCovenantName(int index, std::string& out) const
-{
-    const Covenant* covenant = GetCovenantAt(index);
-    out = covenant ? covenant->GetName() : std::string();
 }
 
 float Game::GetPowerRatioToLeader(int index) const
@@ -442,15 +439,6 @@ void Game::SaveWorld(const std::string& ownerName)
     (void)ownerName;
 }
 
-void Game::GetPlayerLevelRange(int& minimum, int& average, int& maximum, const void* leaveOut) const
-{
-    (void)leaveOut;
-    // No players are counted yet.
-    minimum = 0;
-    average = 0;
-    maximum = 0;
-}
-
 void StartServerGame()
 {
     if (!g_game)
@@ -458,6 +446,7 @@ void StartServerGame()
     if (!g_factionSystem)
         g_factionSystem = new FactionSystem;
     RegisterServerClasses();
+    RegisterGameQueryCommands();
     if (g_commandSystem)
         g_commandSystem->AddCommandEx(
             [](const CommandArguments& arguments, ServerClient* sender, Player*) {

@@ -29,16 +29,52 @@ class Event;
 class Level;
 class LevelState;
 class Listener;
+class MonsterType;
 class Player;
 class Quest;
 class ServerClient;
 class Weather;
+class WorldModifier;
+class MessageBuffer;
+class NpcChat;
+class Sentient;
 
 // One slot of the entity table: the entity (none when free) and when the slot was last freed.
 struct EntitySlot
 {
     Entity* entity = nullptr;
     GameTime freedAt;
+};
+
+// A stored NPC line waiting to be told to a player: free once its time runs out or its speaker goes.
+struct NpcChatRecord
+{
+    int speakerType = 0; // NpcType of who will say it
+    std::string text;
+    float timeLeft = 0.0f;
+    SafePointer listener; // none: any player
+    SafePointer speaker;  // none: any character of the speaker type
+    bool hasSpeaker = false;
+    bool noListener = false;
+    const DatabaseEntry* covenantEntry = nullptr; // the definition of the covenant it concerns
+
+    bool IsLive() const { return timeLeft > 0.0f && (!hasSpeaker || speaker.Get()); }
+};
+
+// A quest or event type with the extra chance world modifiers give it.
+struct ExtraTypeChance
+{
+    DatabaseEntry* entry = nullptr;
+    float chance = 0.0f;
+};
+
+// The world settings that choose world modifiers by name.
+struct WorldModifierSettings
+{
+    int pace = 2;        // "WorldPace" 0 to 4
+    int npcPace = 1;     // "WorldNpcPace" 0 to 2
+    bool dangerousMonsters = false;
+    int leadership = 2;  // a LeadershipInvolvement value; Random draws one of the four
 };
 
 // Values chosen for the player's covenant before it exists; the first player covenant added takes them.
@@ -159,6 +195,11 @@ public:
     int GetArchNemesisQuestIndex() const override { return archNemesisQuest; }
     bool IsPlayerCovenantIndex(int index) const override;
     void ReadGameSystem() override;
+    // The world-modifier slots answer from the active list; the hook takes (index, level).
+    void ApplyWorldModifierHook(int index, int level, float& value) const override;
+    int GetWorldModifierCount() const override { return int(worldModifiers.size()); }
+    int GetWorldModifierEntryId(int slot) const override;
+    int GetWorldModifierLevel(int slot) const override;
 
     // Returns the game to having no world.
     void Reset();
@@ -208,6 +249,8 @@ public:
 
     // One fixed step of the world, in a fixed order; nothing runs while player 0 is missing.
     void Update(float dt);
+    // Stored NPC lines count down (step of the tick).
+    void UpdateNpcChats(float dt);
     // Told the number (1 to 24) of each tick step as it begins; for tests and profiling.
     std::function<void(int step)> tickStepObserver;
 
@@ -311,10 +354,94 @@ public:
     void SaveWorld(const std::string& ownerName);
     // Lowest, average (rounded) and highest character level of the players, leaving one out;
     // all 0 when no player counts.
-    void GetPlayerLevelRange(int& minimum, int& average, int& maximum, const void* leaveOut) const;
+    void GetPlayerLevelRange(int& minimum, int& average, int& maximum, const Player* leaveOut) const;
+
+    // World modifiers. A query for level -1 sees the world-wide ones, a level's query also that level's.
+    float ApplyWorldModifiers(int level, float value, int index) const;
+    float ApplyActivityChance(const DatabaseEntry* activity, const Actor* actor, float chance, float extra) const;
+    // Draws the new world's modifiers and adds those its settings ask for; ActivateWorldModifiers then
+    // activates each that is not active yet, so every modifier acts once.
+    void ChooseWorldModifiers(const DatabaseEntry* worldEntry, int minimumLevel);
+    void AddSettingWorldModifiers(const WorldModifierSettings& settings);
+    void ActivateWorldModifiers();
+    void ClearWorldModifiers();
+    void WriteWorldModifiers(MessageBuffer& buffer) const;
+    bool ReadWorldModifiers(MessageBuffer& buffer);
+    // By name: unknown names are ignored; an added modifier is active at once.
+    void AddWorldModifierByName(const std::string& name);
+    void AddWorldModifier(const std::string& name, int level);
+    void RemoveWorldModifier(const std::string& name);
+    void RemoveLevelModifier(const std::string& name, int level);
+    bool CanAddWorldModifier(const std::string& name) const;
+    bool CanAddLevelModifier(const std::string& name, int level) const;
+    void AddQuestTypeChance(const std::string& name, float chance);
+    void AddEventTypeChance(const std::string& name, float chance);
+    void RemoveQuestTypeChance(const std::string& name, float chance);
+    void RemoveEventTypeChance(const std::string& name, float chance);
+    // The opening lines of a game: a start text, the known world modifiers, the win bonuses.
+    void SendStartGameMessages();
+
+    // Queries about players and entities.
+    static bool IsPlayerControlled(const Entity* entity);
+    static Player* GetControllingPlayer(const Entity* entity);
+    static bool IsNotableEntity(const Entity* entity);
+    WorldPos2 GetHomePosition(const Sentient* sentient) const;
+    bool IsAnyPlayerInTown() const;
+    bool IsWatchedByEnemy(const Sentient* sentient, float radius);
+    Entity* FindNearestBreakableObject(const WorldPos2& position, float radius);
+    // The four item-effect lists pair up to the shortest; a mismatch is logged once.
+    int GetItemEffectCount() const;
+    bool GetItemEffect(int index, int& slot, DatabaseEntry*& modifier, DatabaseEntry*& statusEffect,
+                       int& batch) const;
+
+    // Names, time of day, places.
+    std::string GetSentientDisplayName(const Sentient* sentient, bool withSuffix, bool colored, bool titles) const;
+    bool IsNight() const;
+    bool IsGateWithin(const WorldPos2& position, float radius);
+    bool IsRecruitWithin(const WorldPos2& position, float radius);
+    bool IsCovenantHomeWithin(const WorldPos2& position, float radius) const;
+    bool IsOnScreenOfAnyPlayer(const WorldPos2& position) const;
+    Actor* FindRecruitNear(const WorldPos2& position);
+    static const MonsterType* GetActorBaseMonsterType(const Actor* actor);
+    WorldPos2 GetRandomBorderPosition() const;
+    WorldPos2 GetRandomEdgePosition(int level, float w1, float w2, float w3, float w4, bool inside) const;
+    // Keeps the offered point of level 0 nearest to the town centre.
+    void OfferTownPoint(const WorldPos2& position);
+    WorldPos2 closestTownPoint;
+    void UpdateLevelCovenantPresence(int level);
+    std::vector<uint32_t> levelCovenantPresence; // per level, bit i for covenant i
+    void CollectActorsInLevel(int level, bool onlyWithCovenant, std::vector<Actor*>& out);
+    Actor* PickRandomActorInLevel(int level);
+    Entity* GetCovenantPeer(const Sentient* sentient) const;
+
+    // References to entities in saved files: read as persistent ids, filled once loading ends.
+    void ClearEntityReferences();
+    void ReadEntityReference(SafePointer& place, bool resolveNow, MessageBuffer& buffer);
+    void ResolveEntityReferences();
+
+    // NPC gossip: lines stored for players and told when they next talk to the speaker.
+    void SendNpcMessage(bool conversation, const std::string& event, const std::string& parameters, int typeFilter,
+                        Player* listener, Covenant* covenant, Sentient* speaker, const DatabaseEntry* activity);
+    const NpcChat* PickNpcChatLine(Actor* speaker, Player* listener, bool conversation, const std::string& event,
+                                   int eventHash, std::string& text);
+    void StoreNpcChat(int speakerType, const std::string& text, float seconds, Player* listener,
+                      const Covenant* covenant, Sentient* speaker);
+    bool HasPendingNpcChat(const Player* listener, const Covenant* covenant, int speakerType,
+                           const Sentient* speaker) const;
+    void TakePendingNpcChat(const Player* listener, const Covenant* covenant, int speakerType,
+                            const Sentient* speaker, std::string& text);
+    void CancelNpcChatsOf(const Sentient* speaker);
+    std::vector<NpcChatRecord> npcChats;
+
+    std::vector<WorldModifier*> worldModifiers; // owned, in the order added
+    std::vector<ExtraTypeChance> extraQuestTypes;
+    float extraQuestTypeTotal = 0.0f;
+    std::vector<ExtraTypeChance> extraEventTypes;
+    float extraEventTypeTotal = 0.0f;
 
     // Data, in the order of the world's lifecycle.
     int dayOfYear = 0;
+    // Shop price multipliers of food, drink and other items, set by the world modifiers.
     float foodSupplyMult = 1.0f;
     float drinkSupplyMult = 1.0f;
     float otherSupplyMult = 1.0f;
@@ -384,7 +511,6 @@ private:
     // Steps that belong to later systems; each does nothing until its system exists.
     void SpawnAmbientObjects() {}
     void UpdateQuests(float dt) { (void)dt; }
-    void UpdateNpcChats(float dt) { (void)dt; }
     Quest* PickTauntQuest() { return nullptr; }
     void UpdateZombieThreats(float dt) { (void)dt; }
     void UpdateEndGame(float dt) { (void)dt; }
@@ -412,11 +538,19 @@ private:
     int FindFreeSlot() const;
     void DeleteEntities();
     void ReadCovenantPositions(const std::vector<std::string>& texts);
+    void AddModifier(const std::string& name, int level);
+    mutable bool m_itemEffectMismatchLogged = false;
+    // Entity references waiting for the end of loading.
+    bool m_referencesResolved = true;
+    std::vector<SafePointer*> m_pendingReferencePlaces;
+    std::vector<int> m_pendingReferenceIds;
 };
 
 extern Game* g_game;
 
 // Creates the Game and FactionSystem, registers the server-side classes and client-request commands.
 void StartServerGame();
+// The client requests the game's queries answer ("stopSharedAdventure").
+void RegisterGameQueryCommands();
 // Resets the Game and deletes it with its companion singletons, clearing their pointers.
 void StopServerGame();

@@ -1,6 +1,7 @@
 // Spawning of monsters, items, chest contents and level objects.
 #pragma once
 
+class DatabaseEntry;
 class Entity;
 struct WorldPos2;
 
@@ -18,6 +19,9 @@ public:
     virtual bool PopulateBlock(int level, int block, bool minimal, bool exploredBefore);
     // A monster of the spawn kind at the position, added to the game; none when it cannot be made.
     virtual Entity* SpawnMonsterOfKind(const WorldPos2& position, int spawnKind);
+    // An object of the entry at the position and facing, added to the game; none when refused. Until
+    // the spawn lists pick classes by entry, a plain entity.
+    virtual Entity* CreateEntity(const WorldPos2& position, float facing, DatabaseEntry* entry);
 
     bool m_loaded = false;
 };

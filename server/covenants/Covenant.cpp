@@ -1,6 +1,10 @@
 #include "server/covenants/Covenant.h"
 
+#include "core/Random.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
+
+#include <vector>
 
 int Covenant::GetEntityStat(int stat, const Entity* entity) const
 {
@@ -15,4 +19,38 @@ void PlayerCovenant::TakePendingSettings(const PendingPlayerCovenantSettings& se
     firstList.insert(firstList.end(), settings.firstList.begin(), settings.firstList.end());
     secondList.insert(secondList.end(), settings.secondList.begin(), settings.secondList.end());
     lastValue = settings.lastValue;
+}
+
+WorldPos2 Covenant::GetHomePosition(const Entity* member) const
+{
+    (void)member;
+    return homePosition;
+}
+
+namespace
+{
+Entity* PickMember(const std::vector<SafePointer>& members, bool recruitsOnly, const Entity* excluded)
+{
+    std::vector<Entity*> found;
+    for (const SafePointer& cell : members)
+    {
+        Entity* member = cell.GetAs<Entity>();
+        const Actor* actor = dynamic_cast<const Actor*>(member);
+        if (member && member != excluded && (!recruitsOnly || (actor && actor->hasRecruitData)))
+            found.push_back(member);
+    }
+    if (found.empty())
+        return nullptr;
+    return found[std::size_t(g_random ? g_random->Int(int(found.size()), 0) : 0)];
+}
+} // namespace
+
+Entity* Covenant::GetRandomRecruitMember(const Entity* excluded) const
+{
+    return PickMember(members, true, excluded);
+}
+
+Entity* Covenant::GetRandomMemberSlotEntity() const
+{
+    return PickMember(members, false, nullptr);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/SafeClass.h"
+#include "core/WorldPos.h"
 #include "gamedata/CovenantBase.h"
 
 #include <vector>
@@ -18,9 +19,22 @@ public:
     // The covenant's tick and its upkeep of guards and trade routes; they come with the covenant system.
     virtual void Update(float dt) { (void)dt; }
     virtual void PayUpkeep() {}
+    // Ends the adventure its members share with a player's group; it comes with the covenant system.
+    virtual void StopSharedAdventure() {}
+    // Where a member lives: the covenant's home (level -1 while it has none).
+    virtual WorldPos2 GetHomePosition(const Entity* member) const;
+
+    // The leader (a Player for a player covenant); none while it has none.
+    Entity* GetLeader() const { return leader.GetAs<Entity>(); }
+    // A random member that carries recruit data (none excluded); none when there is none.
+    Entity* GetRandomRecruitMember(const Entity* excluded) const;
+    // A random occupant of the member slots; none when they are empty.
+    Entity* GetRandomMemberSlotEntity() const;
 
     bool destroyed = false;
     std::vector<SafePointer> members;
+    SafePointer leader;
+    WorldPos2 homePosition{-1, 0.0f, 0.0f};
 };
 
 // The covenant a player leads.

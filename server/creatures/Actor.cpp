@@ -3,6 +3,7 @@
 #include "content/DatabaseEntry.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/Personality.h"
 
 ClassInfo* Actor::GetClassInfo() const
 {
@@ -23,4 +24,25 @@ bool Actor::IsSecretMonster() const
 {
     return (archetype && DatabaseEntry::GetInt(archetype->Entry, "SecretMonster") != 0) ||
            (monsterType && DatabaseEntry::GetInt(monsterType->Entry, "SecretMonster") != 0);
+}
+
+std::string Actor::GetDisplayName(bool colored, bool withTitles) const
+{
+    (void)colored; // the rarity colours come with the monster set-up
+    std::string shown = !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
+    if (withTitles && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
+        shown += " " + monsterType->NpcTitle;
+    return shown;
+}
+
+void Actor::CollectChatLines()
+{
+    chatLines.clear();
+    if (monsterType)
+        chatLines.insert(chatLines.end(), monsterType->NpcChats.begin(), monsterType->NpcChats.end());
+    if (archetype)
+        chatLines.insert(chatLines.end(), archetype->NpcChats.begin(), archetype->NpcChats.end());
+    for (const Personality* personality : personalities)
+        if (personality)
+            chatLines.insert(chatLines.end(), personality->NpcChats.begin(), personality->NpcChats.end());
 }

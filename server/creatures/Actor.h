@@ -4,8 +4,13 @@
 
 #include "server/entities/Sentient.h"
 
+#include <string>
+#include <vector>
+
 class MonsterArchetype;
 class MonsterType;
+class NpcChat;
+class Personality;
 
 class Actor : public Sentient
 {
@@ -22,9 +27,25 @@ public:
     virtual void RemoveFromHateList(Sentient* sentient) { (void)sentient; }
     // The archetype's or the monster type's "SecretMonster".
     bool IsSecretMonster() const;
+    // The name shown for the actor: its own name, else its monster type's; the title after it when asked.
+    std::string GetDisplayName(bool colored, bool withTitles) const;
+    // False while a quest holds the actor (flagged, possessed or petrified).
+    bool IsFreeOfQuestControl() const { return !questControlled; }
+    // The chat lines of its monster type, archetype and personalities, in that order.
+    void CollectChatLines();
+    bool IsPet() const override { return pet; }
 
     MonsterArchetype* archetype = nullptr; // not owned
     MonsterType* monsterType = nullptr;    // not owned
     int npcType = 0;                       // NpcType, None for monsters
     bool active = false;                   // thinking this tick
+    std::string name;                      // a generated name; empty: the monster type's
+    int rarity = 0;                        // MonsterRarity
+    SafePointer leader;                    // whom it follows
+    bool pet = false;
+    bool questControlled = false;
+    bool permanentStatue = false; // turned into a gargoyle statue for good
+    bool hasRecruitData = false;  // a character that can be recruited
+    std::vector<const Personality*> personalities; // not owned
+    std::vector<const NpcChat*> chatLines;         // not owned
 };

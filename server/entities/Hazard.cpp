@@ -1,5 +1,8 @@
 #include "server/entities/Hazard.h"
 
+#include "content/DatabaseEntry.h"
+#include "core/EnumNames.h"
+
 void Hazard::Update(Entity& owner, float elapsed)
 {
     (void)owner;
@@ -23,4 +26,15 @@ void Hazard::OnOwnerDied(Entity& owner, Entity* attacker)
 void Hazard::OnOwnerDeleted(Entity& owner)
 {
     (void)owner;
+}
+
+int Hazard::GetSourceType() const
+{
+    const std::string name = DatabaseEntry::GetString(m_definition, "SourceType");
+    return name.empty() ? 0 : DamageTypeFromName(name);
+}
+
+float Hazard::GetSourceStrength() const
+{
+    return DatabaseEntry::GetFloat(m_definition, "SourceStrength", 0.0f);
 }

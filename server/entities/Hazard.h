@@ -17,6 +17,11 @@ public:
     virtual void OnOwnerDeleted(Entity& owner);
 
     DatabaseEntry* Definition() const { return m_definition; }
+    // The owner counts as a damage source of this DamageType and strength ("SourceType", "SourceStrength").
+    virtual int GetSourceType() const;
+    virtual float GetSourceStrength() const;
+    // Whether the hazard is doing something now; its behaviours come with the hazard system.
+    virtual bool IsActive() const { return false; }
 
 private:
     DatabaseEntry* m_definition; // not owned; none for an unknown name

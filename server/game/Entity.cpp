@@ -59,10 +59,6 @@ const std::string& PickOne(const std::vector<std::string>& names)
     return names[std::min(i, n - 1)];
 }
 
-// The fade, scale and move steps: one event carries the target and the step per interval.
-constexpr float kFadeInterval = 0.049f;
-constexpr float kScaleInterval = 0.05f;
-constexpr float kMoveInterval = 0.05f;
 
 void OnDelete(Listener* listener, Event* event)
 {
@@ -108,13 +104,13 @@ void StepTowards(Entity* entity, float& value, Event* event, const char* typeNam
 void OnFadeTo(Listener* listener, Event* event)
 {
     Entity* entity = static_cast<Entity*>(listener);
-    StepTowards(entity, entity->opacity, event, "fadeTo", kFadeInterval, true);
+    StepTowards(entity, entity->opacity, event, "fadeTo", Entity::kFadeInterval, true);
 }
 
 void OnScaleTo(Listener* listener, Event* event)
 {
     Entity* entity = static_cast<Entity*>(listener);
-    StepTowards(entity, entity->scale, event, "scaleTo", kScaleInterval, false);
+    StepTowards(entity, entity->scale, event, "scaleTo", Entity::kScaleInterval, false);
 }
 
 void PostMoveStep(Entity* entity, const WorldPos2& target, float step)
@@ -126,7 +122,7 @@ void PostMoveStep(Entity* entity, const WorldPos2& target, float step)
     event->parameters.WriteFloat(target.x);
     event->parameters.WriteFloat(target.y);
     event->parameters.WriteFloat(step);
-    g_game->PostEvent(event, entity, kMoveInterval);
+    g_game->PostEvent(event, entity, Entity::kMoveInterval);
 }
 
 void OnMoveTo(Listener* listener, Event* event)
@@ -150,12 +146,10 @@ void OnMoveTo(Listener* listener, Event* event)
 
 void OnSpread(Listener* listener, Event* event)
 {
-    // A copy of the object grows beside it once the spawn system can place one; the times are read
-    // so that the event's record stays whole.
-    (void)listener;
-    (void)event->parameters.ReadFloat();
-    (void)event->parameters.ReadFloat();
-    (void)event->parameters.ReadFloat();
+    const float fadeIn = event->parameters.ReadFloat();
+    const float growIn = event->parameters.ReadFloat();
+    const float moveIn = event->parameters.ReadFloat();
+    static_cast<Entity*>(listener)->Spread(fadeIn, growIn, moveIn);
 }
 
 void OnTriggerEvent(Listener* listener, Event* event)
@@ -714,16 +708,6 @@ void Entity::OnNoticed(Sentient* by, int extra)
     (void)extra;
 }
 
-void Entity::Relocate(const WorldPos2& p, bool flag)
-{
-    // Free cells around the place are searched once levels keep their collision grids.
-    (void)flag;
-    if (p.cell < 0)
-        return;
-    SetPosition(p);
-    SetDestination(p);
-}
-
 int Entity::GetMusicIndex() const
 {
     return 0;
@@ -1045,33 +1029,6 @@ bool Entity::BelongsToCovenant() const
 
 void Entity::OnShotMissed() {}
 
-void Entity::FadeTo(float target, float seconds)
-{
-    if (!g_game)
-        return;
-    const Event* type = g_eventSystem ? g_eventSystem->FindEvent("fadeTo") : nullptr;
-    if (Event* running = g_game->FindPendingEvent(type, this); running && seconds > 0.0f)
-    {
-        if (running->parameters.ReadFloat() == target)
-            return;
-    }
-    g_game->CancelPendingEvents(type, this);
-    if (seconds <= 0.0f)
-    {
-        opacity = target;
-        return;
-    }
-    const float d = target - opacity;
-    if (d == 0.0f)
-        return;
-    if (Event* event = Game::NewEvent("fadeTo"))
-    {
-        event->parameters.WriteFloat(target);
-        event->parameters.WriteFloat(d * kFadeInterval / seconds);
-        g_game->PostEvent(event, this, kFadeInterval);
-    }
-}
-
 bool Entity::IsFading() const
 {
     const Event* type = g_eventSystem ? g_eventSystem->FindEvent("fadeTo") : nullptr;
@@ -1140,14 +1097,4 @@ void Entity::UpdateChildParentIds()
     for (SafePointer& cell : children)
         if (Entity* child = cell.GetAs<Entity>(); child && child->parentEntity != entityId)
             child->parentEntity = entityId;
-}
-
-void Entity::SetOwner(Entity* ownerEntity)
-{
-    owner = ownerEntity;
-}
-
-Entity* Entity::GetOwner() const
-{
-    return owner.GetAs<Entity>();
 }

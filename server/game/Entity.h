@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Attachment;
 class ClassInfo;
 class Covenant;
 class DamageList;
@@ -82,6 +83,10 @@ public:
     static constexpr float kDeathEffectTime = 5.0f; // life of the death effect
     static constexpr float kFadeRemoveDelay = 1.0f;
     static constexpr int kNoEquipLocation = 21; // EquipedLocation::None
+    // The fade, scale and move steps: one queued event carries the target and the step per interval.
+    static constexpr float kFadeInterval = 0.049f;
+    static constexpr float kScaleInterval = 0.05f;
+    static constexpr float kMoveInterval = 0.05f;
 
     Entity();
     ~Entity() override;
@@ -224,15 +229,67 @@ public:
     void ScheduleDelete(float seconds);
     bool IsDeletePending() const;
 
+    // Scale towards target over seconds in "scaleTo" steps; fade and grow in from nothing.
+    void ScaleTo(float target, float seconds);
+    void FadeIn(float seconds);
+    void GrowIn(float seconds);
+    // Walks to target over seconds in "moveTo" steps, crossing level borders; at once for 0 seconds.
+    void MoveTo(const WorldPos2& target, float seconds);
+
     // Attachments.
     Entity* GetParent() const;
     void AddChild(Entity* child);
     void Detach();
+    // Detaches first; with a parent, hangs at the named attach point of its model (-1 when unknown).
+    void AttachTo(Entity* parent, const std::string& attachPointName);
     // Every child leaves the table and is deleted.
     void DeleteChildren();
     void UpdateChildParentIds();
+    bool HasChildAt(const std::string& attachPointName) const;
+    // The first child of that model at the point (else the first of that model without one) leaves and
+    // is deleted through the queue; false when none matches.
+    bool RemoveAttachmentsAt(const std::string& modelName, const std::string& attachPointName);
+    void RemoveAttachmentsAtPoint(const std::string& attachPointName);
+    // A plain entity of the model added to the table and hung at the parent's point; none when refused.
+    static Entity* SpawnAttachedEntity(Entity* parent, const std::string& modelName,
+                                       const std::string& attachPointName, float scale, DatabaseEntry* entry);
+    // The same for a while, only where some player may see it.
+    static Entity* SpawnTimedAttachment(Entity* sentient, const std::string& modelName,
+                                        const std::string& attachPointName, float seconds);
+    static void AddAttachment(const Attachment* definition, Entity* sentient);
+    static void AddAttachments(const std::vector<Attachment*>& list, Entity* actor);
+    static void AddAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient);
+    static void RemoveAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient);
     void SetOwner(Entity* owner);
     Entity* GetOwner() const;
+
+    // Hazards named by the entry's "Hazard" values; unknown names are skipped.
+    void AddHazardsFromEntry(const DatabaseEntry* entry);
+    // The strength of the first hazard (of the kind) whose rounded strength is positive; 0 when none.
+    float GetHazardValue() const { return GetHazardValueOfKind(0); }
+    float GetHazardValueOfKind(int kind) const;
+    bool AnyHazardActive() const;
+
+    // Placement near a position: the first free cell around it (the position itself when none is).
+    void TeleportNear(const WorldPos2& target);
+    // A copy of the entity's definition placed one grid step away in a random direction.
+    void Spread(float fadeInSeconds, float growInSeconds, float moveInSeconds);
+
+    // Senses and small queries.
+    static bool CanSee(const Entity* viewer, const Entity* target);
+    bool CanSee(const Entity* target) const { return CanSee(this, target); }
+    // 0 to 7 in 45-degree sectors: 0 ahead, 2 to the right, 4 behind, 6 to the left.
+    int GetRelativeDirection(const Entity* other) const;
+    // Seconds to the marker of the animation; 0 when the model has no such animation.
+    float GetAnimationMarkerTime(const std::string& animationName, const std::string& markerName) const;
+    void PlaySound(const std::string& soundName, float range, float volume) const;
+    bool CanRespawn() const;
+    Entity* GetCovenantLeaderEntity() const;
+    int GetCovenantDefinitionValue() const;
+    // Deletes every entity of the list, each taken out of the table first, then clears the list.
+    static void DeleteEntitiesInList(std::vector<SafePointer>& list);
+    static void RemoveFromList(std::vector<SafePointer>& list, const Entity* entity);
+    void PostEventAfter(Event* event, float delay);
 
     // The collision class of a name; unknown names log an error and leave mask as it was.
     static void ReadCollisionMask(const std::string& name, int& mask);
@@ -259,6 +316,7 @@ public:
     int damageOutcome = 0;
     bool cantPurge = false;
     bool neverSendAcrossNetwork = false;
+    int uniqueId = -1; // persistent id that saved files refer to; -1 for none
 
 private:
     // Hazards of a world object: created, then told of its death and of its deletion.

@@ -130,8 +130,11 @@ Entity* Game::FindEntityByEntryOf(const SimpleData* object, int level) const
 
 Entity* Game::FindEntityByUniqueId(int uniqueId) const
 {
-    // Persistent unique ids arrive with saved entities; none carries one yet.
-    (void)uniqueId;
+    if (uniqueId == -1)
+        return nullptr;
+    for (const EntitySlot& slot : entities)
+        if (slot.entity && slot.entity->uniqueId == uniqueId)
+            return slot.entity;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "server/entities/Sentient.h"
 
 #include <string>
+#include <vector>
 
 class Player : public Sentient
 {
@@ -19,5 +20,10 @@ public:
     bool CanMove() const override { return true; }
     bool HasCovenantDuty() const override { return true; }
 
+    // The characters this player has talked to; the first talk with one tells its introduction.
+    bool HasMet(const Entity* character) const;
+    void Meet(Entity* character);
+
     std::string name; // the character's name, as its player chose it
+    std::vector<SafePointer> metCharacters;
 };

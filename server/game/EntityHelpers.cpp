@@ -1,0 +1,552 @@
+// The entity operations the whole server shares: scaling and moving in steps, attachments, hazards
+// named by an entry, placement in free cells, spreading, sight and a few small queries.
+#include "server/game/Entity.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/ModelAnimation.h"
+#include "core/EnumNames.h"
+#include "core/Event.h"
+#include "core/EventSystem.h"
+#include "core/Random.h"
+#include "core/math/Angles.h"
+#include "core/math/Grid.h"
+#include "core/math/Vec3.h"
+#include "gamedata/Attachment.h"
+#include "gamedata/GameData.h"
+#include "server/Game.h"
+#include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/entities/Hazard.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kTeleportNearRings = 4;   // how far TeleportNear looks for a free cell
+constexpr float kNoPlayerDistance = 10000.0f; // the distance to the nearest player when there is none
+
+const Event* EventType(const char* name)
+{
+    return g_eventSystem ? g_eventSystem->FindEvent(name) : nullptr;
+}
+
+// The first float of a queued event, read without moving its cursor.
+float PeekFloat(Event* event)
+{
+    const int position = event->parameters.position;
+    const float value = event->parameters.ReadFloat();
+    event->parameters.position = position;
+    return value;
+}
+
+// A solid entity other than the ignored one whose radius overlaps a circle at the position.
+bool IsOccupied(const WorldPos2& position, float radius, const Entity* ignored)
+{
+    if (!g_game)
+        return false;
+    std::vector<Entity*> near;
+    g_game->QueryEntitiesInRadius(position, radius, true, false, near);
+    return std::any_of(near.begin(), near.end(),
+                       [ignored](const Entity* e) { return e != ignored && e->solid && e->radius > 0.0f; });
+}
+
+bool IsCellFree(const WorldPos2& position, const Entity* entity)
+{
+    const float radius = entity ? entity->radius : 0.0f;
+    if (g_world && g_world->IsWalkBlockedWithin(position, radius))
+        return false;
+    return !IsOccupied(position, radius, entity);
+}
+
+// The cells of one square ring around the centre, row by row from one cell along +y, as the
+// placement search walks them; the first free one of the centre's level.
+bool FindFreeCellInRing(const WorldPos2& centre, int ring, const Entity* entity, WorldPos2& out)
+{
+    const Vec2 alongX = DirectionToCellOffset(2);
+    const Vec2 alongMinusY = DirectionToCellOffset(4);
+    for (int c = -ring; c <= ring; ++c)
+        for (int j = -ring; j <= ring; ++j)
+        {
+            if (ring > 0 && c != -ring && c != ring && j != -ring && j != ring)
+                continue;
+            WorldPos2 candidate = centre;
+            candidate.x += alongX.x * float(j) + alongMinusY.x * float(c);
+            candidate.y += alongX.y * float(j) + alongMinusY.y * float(c);
+            candidate.Normalize();
+            if (candidate.cell < 0 || candidate.cell != centre.cell)
+                continue;
+            if (IsCellFree(candidate, entity))
+            {
+                out = candidate;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool FindFreeCellNear(const WorldPos2& centre, int rings, const Entity* entity, WorldPos2& out)
+{
+    for (int ring = 0; ring <= rings; ++ring)
+        if (FindFreeCellInRing(centre, ring, entity, out))
+            return true;
+    return false;
+}
+
+// Sight along the straight line in grid steps, then the solid entities that block sight across it.
+bool IsSightLineBlocked(const WorldPos2& from, const WorldPos2& to, const Entity* a, const Entity* b)
+{
+    const Vec2 d = WorldPos2::Difference(from, to);
+    const float cell = g_gameData && g_gameData->GridSize > 0.0f ? g_gameData->GridSize : 1.0f;
+    const float t = std::max(std::fabs(d.x), std::fabs(d.y)) / cell;
+    const int steps = int(std::ceil(t));
+    if (g_world)
+        for (int i = 1; i <= steps; ++i)
+        {
+            WorldPos2 point = from;
+            const float f = i == steps ? 1.0f : float(i) / t;
+            point.x += d.x * f;
+            point.y += d.y * f;
+            point.Normalize();
+            if (g_world->IsSightBlocked(point))
+                return true;
+        }
+    if (!g_game)
+        return false;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    std::vector<Entity*> near;
+    g_game->QueryEntitiesInRadius(from, length, true, false, near);
+    for (const Entity* e : near)
+    {
+        if (e == a || e == b || !e->solid || !e->blocksSight)
+            continue;
+        // Distance from the candidate to the segment.
+        const Vec2 p = WorldPos2::Difference(from, e->position);
+        const float lengthSquared = d.x * d.x + d.y * d.y;
+        const float s = lengthSquared > 0.0f ? std::clamp((p.x * d.x + p.y * d.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+        const float dx = p.x - d.x * s;
+        const float dy = p.y - d.y * s;
+        if (std::sqrt(dx * dx + dy * dy) < e->radius)
+            return true;
+    }
+    return false;
+}
+
+const Attachment* FindAttachment(const std::string& name)
+{
+    if (!g_gameData)
+        return nullptr;
+    for (const Attachment* attachment : g_gameData->Attachments)
+        if (attachment && CompareNoCase(attachment->GetEntryName(), name) == 0)
+            return attachment;
+    return nullptr;
+}
+} // namespace
+
+namespace
+{
+// Starts stepping value towards target: a running step of the same target goes on; otherwise the
+// queued steps are cancelled and, for a positive time, the first step is posted.
+void StepTo(Entity* entity, float& value, float target, float seconds, const char* typeName, float interval)
+{
+    if (!g_game)
+        return;
+    const Event* type = EventType(typeName);
+    if (Event* running = g_game->FindPendingEvent(type, entity);
+        running && seconds > 0.0f && PeekFloat(running) == target)
+        return;
+    g_game->CancelPendingEvents(type, entity);
+    if (seconds <= 0.0f)
+    {
+        value = target;
+        return;
+    }
+    const float d = target - value;
+    if (d == 0.0f)
+        return;
+    if (Event* event = Game::NewEvent(typeName))
+    {
+        event->parameters.WriteFloat(target);
+        event->parameters.WriteFloat(d * interval / seconds);
+        g_game->PostEvent(event, entity, interval);
+    }
+}
+} // namespace
+
+void Entity::FadeTo(float target, float seconds)
+{
+    StepTo(this, opacity, target, seconds, "fadeTo", kFadeInterval);
+}
+
+void Entity::ScaleTo(float target, float seconds)
+{
+    StepTo(this, scale, target, seconds, "scaleTo", kScaleInterval);
+}
+
+void Entity::FadeIn(float seconds)
+{
+    if (seconds <= 0.0f)
+        return;
+    opacity = 0.0f;
+    FadeTo(1.0f, seconds);
+}
+
+void Entity::GrowIn(float seconds)
+{
+    if (seconds <= 0.0f)
+        return;
+    const float full = scale;
+    scale = 0.0f;
+    ScaleTo(full, seconds);
+}
+
+void Entity::MoveTo(const WorldPos2& target, float seconds)
+{
+    if (!g_game)
+        return;
+    g_game->CancelPendingEvents(EventType("moveTo"), this);
+    if (seconds <= 0.0f)
+    {
+        SetPosition(target);
+        return;
+    }
+    const Vec2 d = WorldPos2::Difference(position, target);
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+    if (distance == 0.0f)
+        return;
+    if (Event* event = Game::NewEvent("moveTo"))
+    {
+        event->parameters.WriteInt(target.cell);
+        event->parameters.WriteFloat(target.x);
+        event->parameters.WriteFloat(target.y);
+        event->parameters.WriteFloat(distance * kMoveInterval / seconds);
+        g_game->PostEvent(event, this, kMoveInterval);
+    }
+}
+
+void Entity::AttachTo(Entity* parent, const std::string& attachPointName)
+{
+    Detach();
+    if (!parent)
+        return;
+    parentEntity = parent->entityId;
+    parentAttachPoint = parent->FindAttachPoint(attachPointName);
+}
+
+bool Entity::HasChildAt(const std::string& attachPointName) const
+{
+    const int point = FindAttachPoint(attachPointName);
+    return std::any_of(children.begin(), children.end(), [this, point](const SafePointer& cell) {
+        const Entity* child = cell.GetAs<Entity>();
+        return child && child->parentEntity == entityId && child->parentAttachPoint == point;
+    });
+}
+
+bool Entity::RemoveAttachmentsAt(const std::string& modelName, const std::string& attachPointName)
+{
+    const int point = FindAttachPoint(attachPointName);
+    auto take = [this, &modelName](auto matches) {
+        for (SafePointer& cell : children)
+        {
+            Entity* child = cell.GetAs<Entity>();
+            if (!child || child->modelName != modelName || !matches(child))
+                continue;
+            RemoveSafePointerFromVector(children, child);
+            if (g_game)
+                g_game->PostDelete(child, 0.0f);
+            return true;
+        }
+        return false;
+    };
+    if (point >= 0 && take([point](const Entity* child) { return child->parentAttachPoint == point; }))
+        return true;
+    return take([point](const Entity* child) { return point < 0 || child->parentAttachPoint < 0; });
+}
+
+void Entity::RemoveAttachmentsAtPoint(const std::string& attachPointName)
+{
+    const int point = FindAttachPoint(attachPointName);
+    std::vector<Entity*> leaving;
+    for (const SafePointer& cell : children)
+        if (Entity* child = cell.GetAs<Entity>(); child && child->parentAttachPoint == point)
+            leaving.push_back(child);
+    for (Entity* child : leaving)
+    {
+        RemoveSafePointerFromVector(children, child);
+        if (g_game)
+            g_game->PostDelete(child, 0.0f);
+    }
+}
+
+Entity* Entity::SpawnAttachedEntity(Entity* parent, const std::string& modelName, const std::string& attachPointName,
+                                    float scale, DatabaseEntry* entry)
+{
+    if (!g_game)
+        return nullptr;
+    auto* child = new Entity;
+    child->SetModel(modelName);
+    child->scale = scale;
+    if (entry)
+        child->SetEntry(entry);
+    if (parent)
+        child->position = parent->position;
+    if (g_game->AddEntity(child, 0, false) < 0)
+    {
+        delete child;
+        return nullptr;
+    }
+    child->AttachTo(parent, attachPointName);
+    if (parent)
+        parent->AddChild(child);
+    return child;
+}
+
+Entity* Entity::SpawnTimedAttachment(Entity* sentient, const std::string& modelName,
+                                     const std::string& attachPointName, float seconds)
+{
+    if (!sentient || !g_game || modelName.empty())
+        return nullptr;
+    const Player* closest = g_game->GetClosestPlayerAnyState(sentient->position);
+    const float distance =
+        closest ? WorldPos2::Distance(closest->position, sentient->position) : kNoPlayerDistance;
+    if (!g_gameData || distance > g_gameData->EffectCullingDistance)
+        return nullptr;
+    Entity* child = SpawnAttachedEntity(sentient, modelName, attachPointName, 1.0f, nullptr);
+    if (child)
+    {
+        child->flags |= kFlagHideModel;
+        g_game->PostDelete(child, seconds);
+    }
+    return child;
+}
+
+void Entity::AddAttachment(const Attachment* definition, Entity* sentient)
+{
+    definition = Attachment::PickVariant(definition);
+    if (!definition || !sentient)
+        return;
+    if (!definition->ModelName.empty())
+        SpawnAttachedEntity(sentient, definition->ModelName, definition->TagName, definition->Scale,
+                            definition->GetEntry());
+    if (!definition->ItemName.empty() && g_database)
+        if (DatabaseEntry* item = g_database->FindEntry(definition->ItemName))
+            sentient->EquipItemFromEntry(item, 0, 0, 0);
+}
+
+void Entity::AddAttachments(const std::vector<Attachment*>& list, Entity* actor)
+{
+    for (const Attachment* definition : list)
+        AddAttachment(definition, actor);
+}
+
+void Entity::AddAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient)
+{
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, "Attachment", names);
+    for (const std::string& name : names)
+        if (const Attachment* definition = FindAttachment(name))
+            AddAttachment(definition, sentient);
+}
+
+void Entity::RemoveAttachmentsFromEntry(const DatabaseEntry* entry, Entity* sentient)
+{
+    if (!sentient)
+        return;
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, "Attachment", names);
+    for (const std::string& name : names)
+        if (const Attachment* definition = Attachment::PickVariant(FindAttachment(name)))
+            sentient->RemoveAttachmentsAt(definition->ModelName, definition->TagName);
+}
+
+void Entity::SetOwner(Entity* other)
+{
+    Entity* root = other ? other->GetOwner() : nullptr;
+    owner = root ? root : other;
+}
+
+Entity* Entity::GetOwner() const
+{
+    return owner.GetAs<Entity>();
+}
+
+void Entity::AddHazardsFromEntry(const DatabaseEntry* entry)
+{
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, "Hazard", names);
+    for (const std::string& name : names)
+        if (DatabaseEntry* definition = g_database ? g_database->FindEntry(name) : nullptr)
+            hazards.push_back(new Hazard(definition));
+}
+
+float Entity::GetHazardValueOfKind(int kind) const
+{
+    for (const Hazard* hazard : hazards)
+        if (hazard && hazard->GetSourceType() == kind && std::lround(hazard->GetSourceStrength()) > 0)
+            return hazard->GetSourceStrength();
+    return 0.0f;
+}
+
+bool Entity::AnyHazardActive() const
+{
+    return std::any_of(hazards.begin(), hazards.end(), [](const Hazard* h) { return h && h->IsActive(); });
+}
+
+void Entity::Relocate(const WorldPos2& p, bool flag)
+{
+    (void)flag;
+    if (p.cell < 0 || !g_world || p.cell >= g_world->LevelCount() || g_world->IsFakeLevel(p.cell))
+        return;
+    WorldPos2 place = p;
+    if (g_world->IsLevelGenerated(p.cell))
+    {
+        place.Normalize();
+        const int rings = g_gameData ? g_gameData->GridCellsPerLevelX : 0;
+        WorldPos2 free;
+        if (FindFreeCellNear(place, rings, this, free))
+            place = free;
+    }
+    SetPosition(place);
+    SetDestination(place);
+}
+
+void Entity::TeleportNear(const WorldPos2& target)
+{
+    WorldPos2 place = target;
+    if (g_world && g_world->IsLevelGenerated(target.cell))
+    {
+        WorldPos2 centre = target;
+        centre.Normalize();
+        WorldPos2 free;
+        if (FindFreeCellNear(centre, kTeleportNearRings, nullptr, free))
+            place = free;
+    }
+    Relocate(place, true);
+}
+
+void Entity::Spread(float fadeInSeconds, float growInSeconds, float moveInSeconds)
+{
+    if (!g_game || !g_spawnSystem || !GetEntry())
+        return;
+    Vec2 direction(g_random ? 2.0f * g_random->Float(0) - 1.0f : 0.0f,
+                   g_random ? 2.0f * g_random->Float(0) - 1.0f : 0.0f);
+    direction.Normalize();
+    const float step = g_gameData ? g_gameData->GridSize : 0.0f;
+    WorldPos2 place = position;
+    place.x += direction.x * step;
+    place.y += direction.y * step;
+    place.Normalize();
+    if (g_gameData && g_gameData->UseCollision && g_worldGrid.cellWidth > 0.0f && g_worldGrid.cellHeight > 0.0f)
+    {
+        const float origin = g_worldGrid.offsetX;
+        place.x = origin + std::floor((place.x - origin) / g_worldGrid.cellWidth) * g_worldGrid.cellWidth;
+        place.y = origin + std::floor((place.y - origin) / g_worldGrid.cellHeight) * g_worldGrid.cellHeight;
+    }
+    if (!IsCellFree(place, this))
+        return;
+    Entity* copy = g_spawnSystem->CreateEntity(moveInSeconds > 0.0f ? position : place, facing, GetEntry());
+    if (!copy)
+        return;
+    copy->facing = NormalizeAngle180(facing);
+    if (fadeInSeconds > 0.0f)
+        copy->FadeIn(fadeInSeconds);
+    if (growInSeconds > 0.0f)
+        copy->GrowIn(growInSeconds);
+    if (moveInSeconds > 0.0f)
+        copy->MoveTo(place, moveInSeconds);
+}
+
+bool Entity::CanSee(const Entity* viewer, const Entity* target)
+{
+    if (!viewer || !target)
+        return false;
+    if (viewer == target)
+        return true;
+    const float grid = g_gameData ? g_gameData->GridSize : 0.0f;
+    if (WorldPos2::Distance(viewer->position, target->position) - viewer->radius - target->radius < 2.0f * grid)
+        return true;
+    if (g_gameData && g_gameData->CanAlwaysSeeInSameLevel && viewer->position.cell == target->position.cell)
+        return true;
+    return !IsSightLineBlocked(target->gridPosition, viewer->gridPosition, viewer, target);
+}
+
+int Entity::GetRelativeDirection(const Entity* other) const
+{
+    if (!other)
+        return 0;
+    const Vec2 d = WorldPos2::Difference(position, other->position);
+    const float angle = NormalizeAngle180(Vec3::ToAngles(Vec3(d.x, d.y, 0.0f)).x - facing);
+    const int sector = int(std::lround((90.0f - angle) / 45.0f));
+    return ((sector % 8) + 8) % 8;
+}
+
+float Entity::GetAnimationMarkerTime(const std::string& animationName, const std::string& markerName) const
+{
+    const ModelAnimation* animation = GetAnimationByName(animationName);
+    if (!animation)
+        return 0.0f;
+    float fps = animation->m_fps;
+    if (animation->m_matchAttackSpeed)
+        fps = animation->GetSpeedForDuration(float(GetStat(CharacterStat::AttackSpeed)) * 0.001f);
+    else if (animation->m_matchSkillSpeed)
+        fps = animation->GetSpeedForDuration(float(GetStat(CharacterStat::SkillSpeed)) * 0.001f);
+    return animation->GetEventTime(markerName, fps);
+}
+
+void Entity::PlaySound(const std::string& soundName, float range, float volume) const
+{
+    if (g_serverHost)
+        g_serverHost->QueueSoundEvent(soundName, entityId, position, range, volume, false);
+}
+
+bool Entity::CanRespawn() const
+{
+    return !GetEntry() || GetInt("DontRespawn") == 0;
+}
+
+Entity* Entity::GetCovenantLeaderEntity() const
+{
+    const Covenant* covenant = GetCovenant();
+    return covenant ? covenant->GetLeader() : nullptr;
+}
+
+int Entity::GetCovenantDefinitionValue() const
+{
+    const Covenant* covenant = GetCovenant();
+    const DatabaseEntry* definition = covenant ? covenant->GetDefinitionEntry() : nullptr;
+    return definition ? definition->Id() : -1;
+}
+
+void Entity::DeleteEntitiesInList(std::vector<SafePointer>& list)
+{
+    std::vector<SafePointer> taken;
+    taken.swap(list);
+    for (SafePointer& cell : taken)
+    {
+        Entity* entity = cell.GetAs<Entity>();
+        if (!entity)
+            continue;
+        // No slot may keep pointing at a deleted entity.
+        if (g_game)
+            g_game->RemoveEntity(entity);
+        delete entity;
+    }
+}
+
+void Entity::RemoveFromList(std::vector<SafePointer>& list, const Entity* entity)
+{
+    const auto found =
+        std::find_if(list.begin(), list.end(), [entity](const SafePointer& cell) { return cell.Get() == entity; });
+    if (found != list.end())
+        list.erase(found);
+}
+
+void Entity::PostEventAfter(Event* event, float delay)
+{
+    if (g_game && event)
+        g_game->PostEvent(event, this, delay);
+}
