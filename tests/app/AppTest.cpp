@@ -240,8 +240,9 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
     // The server game's debug settings are there for "printvars".
     for (const char* name : {"ai_numActive", "printFindPaths", "printGetEntitiesInRange"})
         EXPECT_NE(g_userVarSystem->Find(name), nullptr) << name;
-    // Its "chat" command is registered, so "printcommands" lists it.
+    // Its "chat" and "stopSharedAdventure" commands are registered, so "printcommands" lists them.
     EXPECT_NE(g_commandSystem->Find("chat"), nullptr);
+    EXPECT_NE(g_commandSystem->Find("stopSharedAdventure"), nullptr);
 
     const std::vector<std::string> secondPhase = {"MemoryStats_RegisterCommands",
                                                   "FileSystem::MountArchives",

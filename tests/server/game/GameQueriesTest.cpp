@@ -1,0 +1,206 @@
+#include "server/ServerTestSupport.h"
+
+#include "core/CommandSystem.h"
+#include "core/EnumNames.h"
+#include "core/MessageBuffer.h"
+#include "gamedata/MonsterType.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+class LevelledPlayer : public Player
+{
+public:
+    explicit LevelledPlayer(int level) : m_level(level) {}
+    int GetStat(int stat) const override { return stat == CharacterStat::Level ? m_level : 0; }
+
+private:
+    int m_level;
+};
+
+class AdventuringCovenant : public Covenant
+{
+public:
+    void StopSharedAdventure() override { ++stops; }
+    int stops = 0;
+};
+} // namespace
+
+TEST(GameQueriesTest, PlayerLevelRangeRoundsTheMeanHalfUpAndCanLeaveOnePlayerOut)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    int minimum = -1, average = -1, maximum = -1;
+    game.GetPlayerLevelRange(minimum, average, maximum, nullptr);
+    EXPECT_EQ(std::vector<int>({minimum, average, maximum}), std::vector<int>({0, 0, 0}));
+
+    auto* host = new LevelledPlayer(9);
+    game.AddEntity(host, 0, false);
+    game.AddEntity(new LevelledPlayer(3), 0, false);
+    game.AddEntity(new LevelledPlayer(4), 0, false);
+    game.GetPlayerLevelRange(minimum, average, maximum, host);
+    EXPECT_EQ(std::vector<int>({minimum, average, maximum}), std::vector<int>({3, 4, 4}));
+    game.GetPlayerLevelRange(minimum, average, maximum, nullptr);
+    EXPECT_EQ(std::vector<int>({minimum, average, maximum}), std::vector<int>({3, 5, 9})); // 16/3
+}
+
+TEST(GameQueriesTest, DisplayNamesCarryTheCovenantOrTheCharactersCalling)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    MonsterType peddler;
+    peddler.NpcTitle = "$$Peddler$$";
+    Actor vendor;
+    vendor.name = "Dee";
+    vendor.monsterType = &peddler;
+    vendor.npcType = NpcType::VendorWandering;
+    vendor.position = WorldPos2(0, 1.0f, 1.0f);
+    EXPECT_EQ(game.GetSentientDisplayName(&vendor, false, false, false), "Dee");
+    EXPECT_EQ(game.GetSentientDisplayName(&vendor, true, false, false), "Dee ($$Peddler$$)");
+    vendor.position.cell = 3;
+    EXPECT_EQ(game.GetSentientDisplayName(&vendor, true, false, false), "Dee ($$NpcTypeVendorWandering$$)");
+    peddler.NpcTitle.clear();
+    vendor.npcType = NpcType::Gambler;
+    EXPECT_EQ(game.GetSentientDisplayName(&vendor, true, false, false), "Dee ($$NpcTypeGambler$$)");
+    vendor.npcType = NpcType::OneShot;
+    EXPECT_EQ(game.GetSentientDisplayName(&vendor, true, false, false), "Dee");
+    EXPECT_EQ(game.GetSentientDisplayName(nullptr, true, false, false), "");
+
+    auto* covenant = new Covenant;
+    game.AddCovenant(covenant);
+    Player player;
+    player.name = "Ann";
+    player.covenantIndex = covenant->index;
+    EXPECT_EQ(game.GetSentientDisplayName(&player, true, false, false),
+              "Ann (" + CovenantBase::GetColoredName(covenant) + ")");
+    std::string name;
+    game.GetCovenantName(covenant->index, name);
+    EXPECT_EQ(name, CovenantBase::GetColoredName(covenant));
+}
+
+TEST(GameQueriesTest, AReferenceReadWhileLoadingStaysNullUntilResolved)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    server.game->CreateLevelStates(1);
+    auto* target = new Entity;
+    target->uniqueId = 77;
+    game.AddEntity(target, 0, false);
+
+    MessageBuffer buffer;
+    buffer.WriteInt(77);
+    buffer.WriteInt(78);
+    buffer.position = 0;
+    SafePointer found;
+    SafePointer missing(target);
+    game.ClearEntityReferences(); // loading begins
+    game.ReadEntityReference(found, false, buffer);
+    game.ReadEntityReference(missing, false, buffer);
+    EXPECT_EQ(found.Get(), nullptr);
+    EXPECT_EQ(missing.Get(), nullptr);
+    game.ResolveEntityReferences();
+    EXPECT_EQ(found.Get(), target);
+    EXPECT_EQ(missing.Get(), nullptr);
+
+    buffer.position = 0;
+    SafePointer now;
+    game.ReadEntityReference(now, false, buffer); // loading is over: at once
+    EXPECT_EQ(now.Get(), target);
+}
+
+TEST(GameQueriesTest, EdgePositionsKeepToTheirBandAndTheTownPointNearestTheCentreWins)
+{
+    ScopedServer server;
+    ScopedRandom random(11);
+    Game& game = *server.game;
+    const float margin = 2.0f * g_gameData->TileSize;
+    for (int i = 0; i < 50; ++i)
+    {
+        const WorldPos2 p = game.GetRandomEdgePosition(2, 0.0f, 1.0f, 0.0f, 0.0f, false);
+        EXPECT_EQ(p.cell, 2);
+        EXPECT_GE(p.x, margin);
+        EXPECT_LT(p.x, g_gameData->BlockWidth);
+        EXPECT_GE(p.y, margin);
+        EXPECT_LE(p.y, g_gameData->LevelHeight - margin);
+    }
+    for (int i = 0; i < 20; ++i)
+    {
+        const WorldPos2 p = game.GetRandomBorderPosition();
+        const float m = 4.0f * g_gameData->TileSize;
+        EXPECT_TRUE(p.x == m || p.x == g_gameData->LevelWidth - m || p.y == m || p.y == g_gameData->LevelHeight - m);
+    }
+
+    // Without a world the centre counts as unknown: the first point is kept, level 1 points never count.
+    game.OfferTownPoint(WorldPos2(1, 5.0f, 5.0f));
+    EXPECT_EQ(game.closestTownPoint.cell, -1);
+    game.OfferTownPoint(WorldPos2(0, 5.0f, 5.0f));
+    EXPECT_FLOAT_EQ(game.closestTownPoint.x, 5.0f);
+}
+
+TEST(GameQueriesTest, NightControlAndTheItemEffectTable)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    g_gameData->SunriseStart = 6.0f;
+    g_gameData->SunsetEnd = 20.0f;
+    for (const auto& [hour, night] : std::vector<std::pair<double, bool>>{{5.5, true}, {6.0, false}, {20.5, true}})
+    {
+        game.hourOfDay = hour;
+        EXPECT_EQ(game.IsNight(), night) << hour;
+    }
+
+    auto* player = new Player;
+    game.AddEntity(player, 0, false);
+    Actor pet;
+    pet.leader = player;
+    Actor wild;
+    EXPECT_EQ(Game::GetControllingPlayer(&pet), player);
+    EXPECT_EQ(Game::GetControllingPlayer(&wild), nullptr);
+    EXPECT_TRUE(Game::IsPlayerControlled(&pet));
+    EXPECT_FALSE(Game::IsNotableEntity(&wild));
+    wild.rarity = 1;
+    EXPECT_TRUE(Game::IsNotableEntity(&wild));
+
+    // The fixture lists two slots, two modifiers, one effect and one batch: one pair, logged once.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.GetItemEffectCount(), 1);
+    EXPECT_EQ(game.GetItemEffectCount(), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ItemEffectItemSlot (2)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ItemEffectItemSlot", log.find("ItemEffectItemSlot") + 1), std::string::npos) << log;
+    int slot = -1, batch = -1;
+    DatabaseEntry* modifier = nullptr;
+    DatabaseEntry* effect = nullptr;
+    ASSERT_TRUE(game.GetItemEffect(0, slot, modifier, effect, batch));
+    EXPECT_EQ(batch, 2);
+    EXPECT_FALSE(game.GetItemEffect(1, slot, modifier, effect, batch));
+}
+
+TEST(GameQueriesTest, StopSharedAdventureStopsTheIssuingPlayersCovenant)
+{
+    ScopedServer server;
+    CommandSystem commands;
+    CommandSystem* saved = g_commandSystem;
+    g_commandSystem = &commands;
+    StartServerGame();
+    auto* covenant = new AdventuringCovenant;
+    server.game->AddCovenant(covenant);
+    auto* player = new Player;
+    player->covenantIndex = covenant->index;
+    server.game->AddEntity(player, 0, false);
+    server.host.clients.emplace_back();
+    ASSERT_NE(commands.Find("stopSharedAdventure"), nullptr);
+    commands.Execute("stopSharedAdventure", CommandSource::ClientLine, &server.host.clients.back(), player);
+    EXPECT_EQ(covenant->stops, 1);
+    g_commandSystem = saved;
+}
