@@ -163,6 +163,10 @@ ArchetypeTownsfolk
 	NpcChat ChatGreeting
 	NpcChat ChatNewcomer
 	NpcChat ChatVeteran
+	NpcChat ChatTownSaved
+	NpcChat ChatNeighbourKilled
+	NpcChat ChatPlayerDeath
+	IntroText $$IntroTownsfolk$$
 	PersonalityName PersonalityBrave
 	PersonalityName PersonalityCautious
 	PersonalityName PersonalityCheerful
@@ -373,6 +377,7 @@ MonsterVillager
 	MinLevel 1
 	MaxLevel 100
 	NpcTitle "$$NpcTitleVillager$$"
+	IntroText $$IntroVillager$$
 	MinPersonalities 1
 	MaxPersonalities 3
 	SavedRelationMult 1
@@ -467,6 +472,55 @@ ChatVeteran
 	Specific 1
 	ChatText "$$ChatVeteran1$$"
 	ChatText "$$ChatVeteran2$$"
+}
+
+// Gossip about what happened in the world: kept for a while and told at the next talk.
+ChatTownSaved
+{
+	Type NpcChat
+	DialogType TownSaved
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatTownSaved1$$"
+	ChatText "$$ChatTownSaved2$$"
+}
+
+ChatNeighbourKilled
+{
+	Type NpcChat
+	DialogType NpcKilledByNormalMonster
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 300
+	ChatText "$$ChatNeighbourKilled1$$"
+	ChatText "$$ChatNeighbourKilled2$$"
+}
+
+ChatPlayerDeath
+{
+	Type NpcChat
+	DialogType PlayerDeath
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.25
+	DynamicTimeLimit 240
+	ChatText "$$ChatPlayerDeath1$$"
+	ChatText "$$ChatPlayerDeath2$$"
 }
 
 // A rumour that can turn into a conversation of its own.

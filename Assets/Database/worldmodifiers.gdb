@@ -119,3 +119,78 @@ LevelModifierShadows
 	ModifiedNumberMultWorldLighting -0.5
 	ModifiedNumberMultMonsters 0.25
 }
+
+// Drawn for whole worlds. "Name" is told to the players when the game begins, unless the modifier
+// is "Secret".
+WorldModifierBountiful
+{
+	Base WorldModifierBase
+	World 1
+	SpawnChance 1
+	Name $$WorldModifierBountiful$$
+	ModifiedNumberMultMoney 0.5
+	ModifiedNumberMultChests 0.25
+	ItemPriceMult 0.8
+}
+
+// Famine and feast never share a world.
+WorldModifierFamine
+{
+	Base WorldModifierBase
+	World 1
+	SpawnChance 0.5
+	Name $$WorldModifierFamine$$
+	IncompatibleModifier WorldModifierFeast
+	FoodPriceMult 1.5
+	DrinkPriceMult 1.25
+	ModifiedNumberMultForaging -0.5
+	ModifiedNumberMultHunting -0.5
+}
+
+WorldModifierFeast
+{
+	Base WorldModifierBase
+	World 1
+	SpawnChance 0.5
+	Name $$WorldModifierFeast$$
+	IncompatibleModifier WorldModifierFamine
+	FoodPriceMult 0.75
+	ModifiedNumberMultForaging 0.5
+	ModifiedNumberMultFishing 0.5
+}
+
+// Storms bring another modifier with them.
+WorldModifierStormy
+{
+	Base WorldModifierBase
+	World 1
+	SpawnChance 0.75
+	Name $$WorldModifierStormy$$
+	NumModifiersChange 1
+	ModifiedNumberMultWeatherFront 1
+	ModifiedNumberMultLightning 0.5
+}
+
+// Never named to the players: the dead simply rise sooner.
+WorldModifierRestlessDead
+{
+	Base WorldModifierBase
+	World 1
+	SpawnChance 0.5
+	Secret 1
+	Name $$WorldModifierRestlessDead$$
+	ModifiedNumberMultRespawnTime -0.5
+	ModifiedNumberMultGhosts 0.5
+}
+
+// Drawn only for levels below ground.
+LevelModifierDeepDark
+{
+	Base WorldModifierBase
+	Level 1
+	SpawnChance 0.5
+	BelowGroundOnly 1
+	PrefixName $$LevelDeep$$
+	ModifiedNumberMultWorldLighting -0.75
+	ModifiedNumberMultChests 0.5
+}

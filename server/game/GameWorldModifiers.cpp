@@ -248,7 +248,9 @@ void Game::SendStartGameMessages()
         const int i = g_random ? g_random->Int(int(starts.size()), 0) : 0;
         const std::string levelName = g_world ? g_world->GetLevelName(0, this) : std::string();
         std::string text;
-        MakeTextKey(text, starts[std::size_t(std::clamp(i, 0, int(starts.size()) - 1))], "%s", levelName.c_str());
+        // The data may write the key with its markers; it is wrapped once.
+        const std::string& key = starts[std::size_t(std::clamp(i, 0, int(starts.size()) - 1))];
+        MakeTextKey(text, StripTextKeyMarkers(key), "%s", levelName.c_str());
         SendMsg(4, text, true, 0, -1, -1);
     }
     if (g_gameData->MaxWorldModifiers > 0)

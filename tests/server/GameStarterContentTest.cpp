@@ -1,11 +1,17 @@
 #include "gamedata/StarterGameData.h"
 
 #include "content/DatabaseEntry.h"
+#include "core/TextKeys.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/NpcChat.h"
+#include "server/game/WorldModifier.h"
 #include "server/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class GameStarterContentTest : public StarterGameDataTest
 {
@@ -53,4 +59,82 @@ TEST_F(GameStarterContentTest, TheStarterSettingsAndObjectsReadCleanly)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("Unknown"), std::string::npos) << log;
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
+
+TEST_F(GameStarterContentTest, TheStarterWorldModifiersDrawAndTellTheirNames)
+{
+    servertest::ScopedServerClasses classes;
+    const int type = g_database->TypeIndex("WorldModifier");
+    int drawable = 0, secret = 0, extraDraw = 0, incompatible = 0;
+    testing::internal::CaptureStderr();
+    for (DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry; entry = g_database->NextEntryOfType(entry))
+    {
+        WorldModifier* modifier = WorldModifier::CreateFromEntry(entry);
+        if (DatabaseEntry::GetInt(entry, "World") != 0)
+        {
+            ++drawable;
+            EXPECT_GT(DatabaseEntry::GetFloat(entry, "SpawnChance"), 0.0f) << entry->Name();
+            const std::string name = StripTextKeyMarkers(DatabaseEntry::GetString(entry, "Name"));
+            EXPECT_TRUE(s_localization->HasText(name)) << entry->Name();
+            secret += modifier->Secret ? 1 : 0;
+            extraDraw += modifier->NumModifiersChange != 0 ? 1 : 0;
+            for (const std::string& other : modifier->IncompatibleModifier)
+            {
+                WorldModifier* partner = WorldModifier::CreateFromEntry(FindWorldModifierEntry(other));
+                ASSERT_NE(partner, nullptr) << other;
+                incompatible += partner->IsCompatibleWith(modifier) ? 0 : 1;
+                delete partner;
+            }
+        }
+        delete modifier;
+    }
+    EXPECT_GE(drawable, 3);
+    EXPECT_GE(secret, 1);
+    EXPECT_GE(extraDraw, 1);
+    EXPECT_GE(incompatible, 2); // each side of the pair names the other
+    for (const char* key : {"KnownWorldModifiers", "NoKnownWorldModifiers", "StartGameText"})
+        EXPECT_TRUE(s_localization->HasText(key)) << key;
+
+    Game game;
+    g_game = &game;
+    std::vector<WorldModifier*> list;
+    for (int i = 0; i < 20; ++i)
+    {
+        ChooseWorldModifiers(list, nullptr, 100);
+        EXPECT_GE(int(list.size()), g_gameData->MinWorldModifiers);
+        for (const WorldModifier* modifier : list)
+            EXPECT_EQ(modifier->levelIndex, -1);
+    }
+    for (WorldModifier* modifier : list)
+        delete modifier;
+    game.AddSettingWorldModifiers(WorldModifierSettings{});
+    EXPECT_EQ(game.worldModifiers.size(), 3u); // normal pace, normal NPC pace, medium leadership
+    g_game = nullptr;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Mismatched"), std::string::npos) << log;
+    EXPECT_EQ(log.find("doesn't match"), std::string::npos) << log;
+}
+
+TEST_F(GameStarterContentTest, TownsfolkIntroduceThemselvesAndKeepGossip)
+{
+    const MonsterType* villager = g_gameData->FindMonsterType("MonsterVillager");
+    ASSERT_NE(villager, nullptr);
+    ASSERT_NE(villager->Archetype, nullptr);
+    for (const std::string& intro : std::vector<std::string>{villager->IntroText, villager->Archetype->IntroText})
+        EXPECT_TRUE(s_localization->HasText(StripTextKeyMarkers(intro))) << intro;
+    int events = 0;
+    for (const NpcChat* chat : villager->Archetype->NpcChats)
+    {
+        EXPECT_FALSE(chat->DialogType.empty()) << chat->GetEntryName();
+        ASSERT_FALSE(chat->ChatText.empty()) << chat->GetEntryName();
+        for (const std::string& text : chat->ChatText)
+            EXPECT_TRUE(s_localization->HasText(StripTextKeyMarkers(text))) << text;
+        if (!chat->IsNormal)
+        {
+            ++events;
+            EXPECT_GT(chat->DynamicChance, 0.0f) << chat->GetEntryName();
+            EXPECT_GT(chat->DynamicTimeLimit, 0.0f) << chat->GetEntryName();
+        }
+    }
+    EXPECT_GE(events, 3);
 }
