@@ -14,6 +14,8 @@
 
 class Attachment;
 class ClassInfo;
+struct Matrix3;
+struct WorldPos3;
 class Covenant;
 class DamageList;
 class DatabaseEntry;
@@ -67,6 +69,38 @@ constexpr int Spider = 37;
 constexpr int Normal = 53;
 constexpr int Liquid = 57;
 } // namespace CollisionMask
+
+class Entity;
+
+// What a projectile launch carries, in the order the projectile takes it on.
+struct ProjectileLaunch
+{
+    std::string entryName; // a Projectile entry
+    const DamageList* damage = nullptr;
+    bool firstFlag = false;
+    bool secondFlag = false;
+    Entity* source = nullptr;
+    Entity* target = nullptr;
+    WorldPos2 targetPosition;
+    Entity* linkedObject = nullptr;
+    int objectLevel = 0;
+    float radius = 0.0f;
+    const DamageList* secondDamage = nullptr;
+    std::string modifierKey;
+    Entity* shooter = nullptr;
+    float value = 0.0f;
+    bool thirdFlag = false;
+    bool fourthFlag = false;
+    Entity* startEntity = nullptr;
+    float speedScale = 1.0f;
+    int finalSetUp = 0;
+};
+// Makes a projectile of the entry from the launch and adds it to the world (none when refused);
+// the projectile system installs it. Uninstalled, nothing is fired.
+using ProjectileFactory = Entity* (*)(DatabaseEntry* entry, const ProjectileLaunch& launch);
+extern ProjectileFactory g_projectileFactory;
+// None for a name that is no Projectile entry.
+Entity* FireProjectile(const ProjectileLaunch& launch);
 
 // The registered record of a server class; none without a class registry.
 ClassInfo* FindServerClass(const char* name);
@@ -290,6 +324,9 @@ public:
     static void DeleteEntitiesInList(std::vector<SafePointer>& list);
     static void RemoveFromList(std::vector<SafePointer>& list, const Entity* entity);
     void PostEventAfter(Event* event, float delay);
+    // Where the named attach point of the model stands in the world in the current animation: the
+    // entity's place (height 0) without a model or such a point.
+    void GetAttachPointTransform(const std::string& attachPointName, WorldPos3& out, Matrix3& rotation) const;
 
     // The collision class of a name; unknown names log an error and leave mask as it was.
     static void ReadCollisionMask(const std::string& name, int& mask);

@@ -11,8 +11,11 @@
 #include "core/Random.h"
 #include "core/math/Angles.h"
 #include "core/math/Grid.h"
+#include "core/math/Matrix3.h"
+#include "content/ModelResource.h"
 #include "core/math/Vec3.h"
 #include "gamedata/Attachment.h"
+#include "gamedata/DefinitionKeyReaders.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
@@ -549,4 +552,29 @@ void Entity::PostEventAfter(Event* event, float delay)
 {
     if (g_game && event)
         g_game->PostEvent(event, this, delay);
+}
+
+void Entity::GetAttachPointTransform(const std::string& attachPointName, WorldPos3& out, Matrix3& rotation) const
+{
+    out = WorldPos3(position.cell, Vec3(position.x, position.y, 0.0f));
+    const ModelResource* model = GetModelResource();
+    if (!model)
+        return;
+    rotation = Matrix3::FromYaw(facing);
+    const int point = model->FindAttachPoint(attachPointName);
+    // While blending, the pose follows the animation that is coming in.
+    const int animation = currentAnimation;
+    const float frame = animationBackwards ? float(animationFrames) - animationTime : animationTime;
+    model->GetAnimatedTagTransform(out, rotation, point, animation, frame, GetScale(), previousAnimation,
+                                   previousAnimationTime);
+}
+
+ProjectileFactory g_projectileFactory = nullptr;
+
+Entity* FireProjectile(const ProjectileLaunch& launch)
+{
+    DatabaseEntry* entry = g_database ? g_database->FindEntry(launch.entryName) : nullptr;
+    if (!entry || DatabaseEntry::GetTypeId(entry) != definitionkeys::EntryTypeIndex("Projectile"))
+        return nullptr;
+    return g_projectileFactory ? g_projectileFactory(entry, launch) : nullptr;
 }
