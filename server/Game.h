@@ -26,6 +26,7 @@ class DatabaseEntry;
 class DeltaRecord;
 class Entity;
 class Event;
+class ItemBase;
 class Level;
 class LevelState;
 class Listener;
@@ -389,6 +390,18 @@ public:
     bool IsAnyPlayerInTown() const;
     bool IsWatchedByEnemy(const Sentient* sentient, float radius);
     Entity* FindNearestBreakableObject(const WorldPos2& position, float radius);
+    bool IsLevelExploredByAnyPlayer(int level) const;
+    // World quests: look-ups, and counting on kills and pick-ups.
+    Quest* FindQuestFor(const Entity* a, const Entity* b) const;
+    Quest* FindQuestToHandIn(const Entity* character) const;
+    bool IsGivingGuardPlanetQuest(const Entity* entity) const;
+    float GetQuestMonsterRarityMult(int level, const DatabaseEntry* monsterEntry) const;
+    // Removes the lowest old quest nobody holds once enough active quests wait.
+    void DeleteOldQuest();
+    // Advances the one quest that wants the item, a held one first; false when none wants it.
+    bool OnQuestItemPickedUp(Entity* character, const ItemBase* item);
+    void CountKillForQuests(const Entity* victim);
+    void BeginQuest(Quest* quest);
     // The four item-effect lists pair up to the shortest; a mismatch is logged once.
     int GetItemEffectCount() const;
     bool GetItemEffect(int index, int& slot, DatabaseEntry*& modifier, DatabaseEntry*& statusEffect,
@@ -413,6 +426,13 @@ public:
     void CollectActorsInLevel(int level, bool onlyWithCovenant, std::vector<Actor*>& out);
     Actor* PickRandomActorInLevel(int level);
     Entity* GetCovenantPeer(const Sentient* sentient) const;
+    // The finder discovers the level's gate; with "ShouldShareGates" every other player does too.
+    void DiscoverGateForPlayers(int level, Player* finder);
+    // World news for all players when player 0's covenant knows one of the three; true when it does.
+    bool SendMsgToInvolvedPlayers(const Covenant* a, const Covenant* b, const Covenant* c, const std::string& text,
+                                  int value);
+    // First contact between two covenants, each way.
+    void MeetCovenants(Covenant* a, Covenant* b);
 
     // References to entities in saved files: read as persistent ids, filled once loading ends.
     void ClearEntityReferences();

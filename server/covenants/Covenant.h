@@ -21,6 +21,8 @@ public:
     virtual void PayUpkeep() {}
     // Ends the adventure its members share with a player's group; it comes with the covenant system.
     virtual void StopSharedAdventure() {}
+    // Told when this covenant first meets another; diplomacy comes with the covenant system.
+    virtual void OnFirstContact(Covenant* other) { (void)other; }
     // Where a member lives: the covenant's home (level -1 while it has none).
     virtual WorldPos2 GetHomePosition(const Entity* member) const;
 

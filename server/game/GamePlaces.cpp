@@ -11,6 +11,7 @@
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -282,6 +283,55 @@ Entity* Game::GetCovenantPeer(const Sentient* sentient) const
         if (Entity* member = cell.GetAs<Entity>(); member && member != sentient)
             return member;
     return const_cast<Sentient*>(sentient);
+}
+
+void Game::DiscoverGateForPlayers(int level, Player* finder)
+{
+    if (finder)
+        finder->DiscoverGate(level);
+    if (!g_gameData || !g_gameData->ShouldShareGates)
+        return;
+    for (Player* player : players)
+        if (player && player != finder)
+            player->DiscoverGate(level);
+}
+
+bool Game::SendMsgToInvolvedPlayers(const Covenant* a, const Covenant* b, const Covenant* c, const std::string& text,
+                                    int value)
+{
+    const Player* first = GetPlayerAt(0);
+    const Covenant* own = first ? first->GetCovenant() : nullptr;
+    if (!own)
+        return false;
+    const auto knows = [own](const Covenant* other) {
+        return other && other->GetRelationState(own->index) != CovenantTreaty::Unknown;
+    };
+    if (!knows(a) && !knows(b) && !knows(c))
+        return false;
+    SendMsg(4, text, true, value, a ? a->index : -1, b ? b->index : -1);
+    return true;
+}
+
+void Game::MeetCovenants(Covenant* a, Covenant* b)
+{
+    if (!a || !b || a == b)
+        return;
+    bool playerMet = false;
+    for (auto [one, other] : {std::pair<Covenant*, Covenant*>{a, b}, std::pair<Covenant*, Covenant*>{b, a}})
+    {
+        if (one->GetRelationState(other->index) != CovenantTreaty::Unknown)
+            continue;
+        one->SetRelationState(other->index, CovenantTreaty::Peace);
+        one->OnFirstContact(other);
+        playerMet = playerMet || IsPlayerCovenant(one) || IsPlayerCovenant(other);
+    }
+    if (!playerMet)
+        return;
+    // The player covenants' relations follow with the world-quest hooks.
+    constexpr int kMeetAnyRaceQuestType = QuestType::LocateAnyRace;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->questType == kMeetAnyRaceQuestType)
+            BeginQuest(quest);
 }
 
 void Game::ClearEntityReferences()

@@ -23,3 +23,14 @@ void Player::Meet(Entity* character)
     if (character && !HasMet(character))
         metCharacters.emplace_back(character);
 }
+
+void Player::DiscoverGate(int level)
+{
+    if (level >= 0 && !HasDiscoveredGate(level))
+        discoveredGates.push_back(level);
+}
+
+bool Player::HasDiscoveredGate(int level) const
+{
+    return std::find(discoveredGates.begin(), discoveredGates.end(), level) != discoveredGates.end();
+}

@@ -24,6 +24,16 @@ public:
     bool HasMet(const Entity* character) const;
     void Meet(Entity* character);
 
+    // Marks the gate of the level as known to this player.
+    void DiscoverGate(int level);
+    bool HasDiscoveredGate(int level) const;
+    bool HasExplored(int level) const
+    {
+        return level >= 0 && level < int(exploredLevels.size()) && exploredLevels[std::size_t(level)];
+    }
+
     std::string name; // the character's name, as its player chose it
     std::vector<SafePointer> metCharacters;
+    std::vector<bool> exploredLevels; // by level index
+    std::vector<int> discoveredGates; // levels whose gate this player knows
 };

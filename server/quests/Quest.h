@@ -2,9 +2,14 @@
 // world's quests and tells them of the events they listen to.
 #pragma once
 
+#include "core/SafeClass.h"
+
 #include <string>
 
-class SafeClass;
+class DatabaseEntry;
+class Entity;
+class ItemBase;
+class QuestDefinition;
 
 class Quest
 {
@@ -18,10 +23,53 @@ public:
     // The quest's monster says its chat line of the event; quests' monsters come with the quest system.
     virtual void Taunt(const std::string& eventName) { (void)eventName; }
     bool TargetsLevel(int level) const { return IsActive() && level >= 0 && targetLevel == level; }
+    // Set up: a quest level and a definition.
+    bool IsValid() const { return level != -1 && definition; }
+
+    // What the game asks of a quest; the quest system answers each for its kinds of quest.
+    // Whether the quest is about these two characters.
+    virtual bool Matches(const Entity* a, const Entity* b) const
+    {
+        (void)a;
+        (void)b;
+        return false;
+    }
+    // Whether the character may hand it in.
+    virtual bool IsOpenTo(const Entity* character) const
+    {
+        (void)character;
+        return false;
+    }
+    virtual bool WantsItem(const ItemBase* item) const
+    {
+        (void)item;
+        return false;
+    }
+    // Counts the kill when the quest asks for it; true when it did.
+    virtual bool CountKill(const Entity* victim)
+    {
+        (void)victim;
+        return false;
+    }
+    // A quest that must not be removed for its age.
+    virtual bool KeepsFromAge() const { return false; }
+    // Brings the players' copies up to date.
+    virtual void UpdatePlayerCopies() {}
+    // Hands the quest in or starts its next step, as its definition asks.
+    virtual void Begin() {}
+    // The level the quest's target stands on, worked out when not yet known.
+    virtual int WorkOutTargetLevel() { return targetLevel; }
 
     int questType = 0; // QuestType
     int targetLevel = -1;
     bool ended = false;
     bool solved = false;
     bool failed = false;
+    int level = -1; // the quest's level; -1 until set up
+    const QuestDefinition* definition = nullptr;
+    int progress = 0;
+    int goal = 0;
+    SafePointer giver;                      // who hands it out
+    const DatabaseEntry* targetEntry = nullptr; // the monster type or item it is about
+    bool takenByPlayer = false;             // some player holds it
 };

@@ -3,11 +3,15 @@
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/quests/Quest.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
+#include "support/TestItem.h"
 
 #include <gtest/gtest.h>
 
@@ -203,4 +207,108 @@ TEST(GameQueriesTest, StopSharedAdventureStopsTheIssuingPlayersCovenant)
     commands.Execute("stopSharedAdventure", CommandSource::ClientLine, &server.host.clients.back(), player);
     EXPECT_EQ(covenant->stops, 1);
     g_commandSystem = saved;
+}
+
+namespace
+{
+class ItemQuest : public Quest
+{
+public:
+    bool WantsItem(const ItemBase* item) const override { return item == wanted; }
+    const ItemBase* wanted = nullptr;
+};
+
+Quest* AddQuest(Game& game, const QuestDefinition* definition, int level, bool held)
+{
+    auto* quest = new ItemQuest;
+    quest->definition = definition;
+    quest->level = level;
+    quest->takenByPlayer = held;
+    game.worldQuests.push_back(quest);
+    return quest;
+}
+} // namespace
+
+TEST(GameQueriesTest, OldQuestsGoLowestFirstButNeverOneAPlayerHolds)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition old;
+    old.ActiveQuest = true;
+    old.CanRemoveFromAge = true;
+    game.DeleteOldQuestsThreshold = 2;
+    game.DeleteOldQuestsLevelDiff = 3;
+    game.AddEntity(new LevelledPlayer(10), 0, false);
+    Quest* held = AddQuest(game, &old, 1, true);
+    AddQuest(game, &old, 4, false);
+    AddQuest(game, &old, 7, false); // at most 10 - 3 may go: this one too, once the lower has gone
+    game.timers[GameTimer::DeleteOldQuests].armed = true;
+    game.timers[GameTimer::DeleteOldQuests].remaining = 0.0f;
+    game.DeleteOldQuest();
+    ASSERT_EQ(game.worldQuests.size(), 3u); // the list keeps its length
+    EXPECT_EQ(game.worldQuests[0], held);
+    EXPECT_EQ(game.worldQuests[1], nullptr);
+    game.DeleteOldQuest();
+    EXPECT_EQ(game.worldQuests[2], nullptr);
+    game.DeleteOldQuest(); // only the held one is left, and fewer than the threshold are active
+    EXPECT_EQ(game.worldQuests[0], held);
+}
+
+TEST(GameQueriesTest, APickedUpItemAdvancesOnlyOneQuestTheHeldOneFirst)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition definition;
+    TestItem thing;
+    const ItemBase* item = &thing;
+    auto* loose = static_cast<ItemQuest*>(AddQuest(game, &definition, 2, false));
+    auto* held = static_cast<ItemQuest*>(AddQuest(game, &definition, 2, true));
+    for (ItemQuest* quest : {loose, held})
+    {
+        quest->wanted = item;
+        quest->goal = 2;
+    }
+    EXPECT_TRUE(game.OnQuestItemPickedUp(nullptr, item));
+    EXPECT_EQ(held->progress, 1);
+    EXPECT_EQ(loose->progress, 0);
+    EXPECT_TRUE(game.OnQuestItemPickedUp(nullptr, item));
+    EXPECT_TRUE(held->solved);
+    EXPECT_FALSE(game.OnQuestItemPickedUp(nullptr, nullptr));
+}
+
+TEST(GameQueriesTest, CovenantsMeetOnceAndOnlyInvolvedNewsIsSent)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* own = new Covenant;
+    auto* stranger = new Covenant;
+    auto* far = new Covenant;
+    for (Covenant* c : {own, stranger, far})
+        game.AddCovenant(c);
+    auto* player = new Player;
+    player->covenantIndex = own->index;
+    game.AddEntity(player, 0, false);
+    server.host.clients.emplace_back();
+    server.host.clients.back().playerId = player->entityId;
+
+    EXPECT_FALSE(game.SendMsgToInvolvedPlayers(stranger, far, nullptr, "$$War$$", 0));
+    game.MeetCovenants(own, stranger);
+    EXPECT_EQ(own->GetRelationState(stranger->index), int(CovenantTreaty::Peace));
+    EXPECT_EQ(stranger->GetRelationState(own->index), int(CovenantTreaty::Peace));
+    stranger->SetRelationState(own->index, CovenantTreaty::War);
+    game.MeetCovenants(own, stranger); // already known: the war stays
+    EXPECT_EQ(stranger->GetRelationState(own->index), int(CovenantTreaty::War));
+    EXPECT_TRUE(game.SendMsgToInvolvedPlayers(far, stranger, nullptr, "$$War$$", 7));
+    ASSERT_EQ(server.host.clients.back().commandQueue.size(), 1u);
+    EXPECT_EQ(server.host.clients.back().commandQueue[0],
+              "msg 4 \"$$War$$\" 1 7 " + std::to_string(far->index) + " " + std::to_string(stranger->index));
+
+    auto* other = new Player;
+    game.AddEntity(other, 0, false);
+    game.DiscoverGateForPlayers(3, player);
+    EXPECT_TRUE(player->HasDiscoveredGate(3));
+    EXPECT_FALSE(other->HasDiscoveredGate(3));
+    g_gameData->ShouldShareGates = true;
+    game.DiscoverGateForPlayers(4, player);
+    EXPECT_TRUE(other->HasDiscoveredGate(4));
 }
