@@ -379,7 +379,7 @@ public:
     void AddEventTypeChance(const std::string& name, float chance);
     void RemoveQuestTypeChance(const std::string& name, float chance);
     void RemoveEventTypeChance(const std::string& name, float chance);
-    // The opening lines of a game: a start text, the known world modifiers, the win bonuses.
+    // The opening lines of a game: a start text and the known world modifiers.
     void SendStartGameMessages();
 
     // Queries about players and entities.

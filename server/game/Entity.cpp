@@ -1077,19 +1077,13 @@ void Entity::Detach()
 
 void Entity::DeleteChildren()
 {
-    std::vector<SafePointer> list;
-    list.swap(children);
-    for (SafePointer& cell : list)
-    {
-        Entity* child = cell.GetAs<Entity>();
-        if (!child)
-            continue;
-        child->parentEntity = -1;
-        child->parentAttachPoint = -1;
-        if (g_game)
-            g_game->RemoveEntity(child);
-        delete child;
-    }
+    for (SafePointer& cell : children)
+        if (Entity* child = cell.GetAs<Entity>())
+        {
+            child->parentEntity = -1;
+            child->parentAttachPoint = -1;
+        }
+    DeleteEntitiesInList(children);
 }
 
 void Entity::UpdateChildParentIds()

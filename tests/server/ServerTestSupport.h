@@ -11,6 +11,9 @@
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
+#include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
 
 #include <fstream>
 #include <memory>
@@ -51,6 +54,32 @@ public:
 
     ClassRegistry registry;
     EventSystem events;
+};
+
+// A world of bare levels (an area each, no layouts) installed as g_world for a scope.
+class ScopedLevelTable
+{
+public:
+    explicit ScopedLevelTable(int count) : m_saved(g_world)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Level* level = world.NewLevel();
+            auto* area = new AreaDefinition;
+            world.levelAreas.push_back(area); // the world frees them
+            level->area = area;
+            world.AppendLevel(level);
+        }
+        g_world = &world;
+    }
+    ~ScopedLevelTable() { g_world = m_saved; }
+    ScopedLevelTable(const ScopedLevelTable&) = delete;
+    ScopedLevelTable& operator=(const ScopedLevelTable&) = delete;
+
+    World world;
+
+private:
+    World* m_saved;
 };
 
 class ScopedServer

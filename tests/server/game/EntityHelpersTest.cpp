@@ -5,9 +5,6 @@
 #include "core/math/Angles.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
-#include "world/World.h"
-#include "world/area/AreaDefinition.h"
-#include "world/level/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -99,17 +96,8 @@ TEST(EntityHelpersTest, FadesAndScalesStepToTheirTargetAndMovesCrossLevelBorders
 TEST(EntityHelpersTest, RelocateSkipsFakeAndMissingLevelsAndUsesAnUngeneratedLevelsPlaceAsGiven)
 {
     ScopedServer server;
-    World world;
-    for (int i = 0; i < 2; ++i)
-    {
-        Level* level = world.NewLevel();
-        auto* area = new AreaDefinition;
-        world.levelAreas.push_back(area);
-        level->area = area;
-        world.AppendLevel(level);
-    }
-    world.GetLevel(1)->area->FakeLevel = true;
-    g_world = &world;
+    servertest::ScopedLevelTable levels(2);
+    levels.world.GetLevel(1)->area->FakeLevel = true;
     server.game->CreateLevelStates(2);
     Entity* entity = AddAt(*server.game, WorldPos2(0, 5.0f, 5.0f));
 
@@ -122,7 +110,6 @@ TEST(EntityHelpersTest, RelocateSkipsFakeAndMissingLevelsAndUsesAnUngeneratedLev
     entity->Relocate(WorldPos2(0, 20.0f, 30.0f), false);
     EXPECT_FLOAT_EQ(entity->position.x, 20.0f);
     EXPECT_FLOAT_EQ(entity->gridPosition.y, 30.0f);
-    g_world = nullptr;
 }
 
 TEST(EntityHelpersTest, SightNearbyNeedsNoLineAndRelativeDirectionsFollowTheFacing)

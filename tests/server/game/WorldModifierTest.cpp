@@ -6,9 +6,6 @@
 #include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
-#include "world/World.h"
-#include "world/area/AreaDefinition.h"
-#include "world/level/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -113,21 +110,11 @@ struct ModifierWorld
 {
     ModifierWorld()
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            Level* level = world.NewLevel();
-            auto* area = new AreaDefinition;
-            world.levelAreas.push_back(area);
-            level->area = area;
-            world.AppendLevel(level);
-        }
-        world.GetLevel(1)->isSubLevel = true;
-        world.GetLevel(2)->area->FakeLevel = true;
-        g_world = &world;
+        levels.world.GetLevel(1)->isSubLevel = true;
+        levels.world.GetLevel(2)->area->FakeLevel = true;
     }
-    ~ModifierWorld() { g_world = nullptr; }
 
-    World world;
+    servertest::ScopedLevelTable levels{3};
 };
 
 WorldModifier* Make(const std::string& name, int level)
