@@ -59,7 +59,6 @@ const std::string& PickOne(const std::vector<std::string>& names)
     return names[std::min(i, n - 1)];
 }
 
-
 void OnDelete(Listener* listener, Event* event)
 {
     (void)event;

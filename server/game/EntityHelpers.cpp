@@ -474,7 +474,10 @@ bool Entity::CanSee(const Entity* viewer, const Entity* target)
         return true;
     if (g_gameData && g_gameData->CanAlwaysSeeInSameLevel && viewer->position.cell == target->position.cell)
         return true;
-    return !IsSightLineBlocked(target->gridPosition, viewer->gridPosition, viewer, target);
+    // Between where both are heading; an entity never given a destination stands where it is.
+    const WorldPos2& from = target->gridPosition.cell >= 0 ? target->gridPosition : target->position;
+    const WorldPos2& to = viewer->gridPosition.cell >= 0 ? viewer->gridPosition : viewer->position;
+    return !IsSightLineBlocked(from, to, viewer, target);
 }
 
 int Entity::GetRelativeDirection(const Entity* other) const
