@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "server/Game.h"
-#include "server/creatures/Actor.h"
+#include "server/entities/Sentient.h"
 
 #include <vector>
 
@@ -35,8 +35,8 @@ Entity* PickMember(const std::vector<SafePointer>& members, bool recruitsOnly, c
     for (const SafePointer& cell : members)
     {
         Entity* member = cell.GetAs<Entity>();
-        const Actor* actor = dynamic_cast<const Actor*>(member);
-        if (member && member != excluded && (!recruitsOnly || (actor && actor->hasRecruitData)))
+        const auto* sentient = dynamic_cast<const Sentient*>(member);
+        if (member && member != excluded && (!recruitsOnly || (sentient && sentient->HasRecruitData())))
             found.push_back(member);
     }
     if (found.empty())

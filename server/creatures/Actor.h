@@ -33,7 +33,7 @@ public:
     bool IsFreeOfQuestControl() const { return !questControlled; }
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
-    bool IsPet() const override { return pet; }
+    bool HasRecruitData() const override { return hasRecruitData; }
 
     MonsterArchetype* archetype = nullptr; // not owned
     MonsterType* monsterType = nullptr;    // not owned
@@ -41,8 +41,6 @@ public:
     bool active = false;                   // thinking this tick
     std::string name;                      // a generated name; empty: the monster type's
     int rarity = 0;                        // MonsterRarity
-    SafePointer leader;                    // whom it follows
-    bool pet = false;
     bool questControlled = false;
     bool permanentStatue = false; // turned into a gargoyle statue for good
     bool hasRecruitData = false;  // a character that can be recruited

@@ -35,7 +35,7 @@ float Between(float low, float high)
 const Actor* AsRecruit(const Entity* entity)
 {
     const auto* actor = dynamic_cast<const Actor*>(entity);
-    return actor && actor->hasRecruitData ? actor : nullptr;
+    return actor && actor->HasRecruitData() ? actor : nullptr;
 }
 } // namespace
 

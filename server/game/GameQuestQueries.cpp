@@ -40,8 +40,8 @@ Quest* Game::FindQuestToHandIn(const Entity* character) const
 
 bool Game::IsGivingGuardPlanetQuest(const Entity* entity) const
 {
-    const auto* actor = dynamic_cast<const Actor*>(entity);
-    if (!actor || !actor->hasRecruitData)
+    const auto* sentient = dynamic_cast<const Sentient*>(entity);
+    if (!sentient || !sentient->HasRecruitData())
         return false;
     return std::any_of(worldQuests.begin(), worldQuests.end(), [entity](const Quest* q) {
         return q && q->questType == QuestType::GuardPlanet && !q->ended && !q->failed && q->giver.Get() == entity;

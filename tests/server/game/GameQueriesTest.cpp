@@ -299,8 +299,9 @@ TEST(GameQueriesTest, CovenantsMeetOnceAndOnlyInvolvedNewsIsSent)
     game.MeetCovenants(own, stranger); // already known: the war stays
     EXPECT_EQ(stranger->GetRelationState(own->index), int(CovenantTreaty::War));
     EXPECT_TRUE(game.SendMsgToInvolvedPlayers(far, stranger, nullptr, "$$War$$", 7));
-    ASSERT_EQ(server.host.clients.back().commandQueue.size(), 1u);
-    EXPECT_EQ(server.host.clients.back().commandQueue[0],
+    const std::vector<std::string> lines = server.host.clients.back().QueuedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
               "msg 4 \"$$War$$\" 1 7 " + std::to_string(far->index) + " " + std::to_string(stranger->index));
 
     auto* other = new Player;

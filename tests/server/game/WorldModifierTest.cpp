@@ -376,7 +376,7 @@ TEST(WorldModifierTest, TheStartMessagesNameTheKnownWorldModifiers)
     game.AddWorldModifierByName("ModSecret");
     game.AddWorldModifier("ModHalf", 3);
     game.SendStartGameMessages();
-    const auto& lines = server.host.clients.back().commandQueue;
+    const std::vector<std::string> lines = server.host.clients.back().QueuedLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "msg 4 \"$$KnownWorldModifiers$$: $$NoKnownWorldModifiers$$\" 1 0 -1 -1");
     EXPECT_EQ(lines[1], "msg 4 \"$$KnownWorldModifiers$$: Half\" 1 0 -1 -1");
