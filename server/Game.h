@@ -402,6 +402,19 @@ public:
     bool OnQuestItemPickedUp(Entity* character, const ItemBase* item);
     void CountKillForQuests(const Entity* victim);
     void BeginQuest(Quest* quest);
+    // A random world quest still open that passes its time test and its extra condition; none when none.
+    Quest* PickRandomOpenQuest(float value) const;
+    // Happenings handed to every set-up world quest.
+    void NotifyQuestsOfRecruit(Covenant* covenant, Entity* entity);
+    void NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry);
+    // When a quest claims the sold item, it leaves the vendor's "Loot" group.
+    void NotifyQuestsOfVendorSale(Entity* vendor, int slot);
+    void NotifyQuestsOfVendorStock(Entity* vendor, int value);
+    // Needed-item quests: whether the actor is asked for the entry at the level, is the target of a
+    // quest wanting the item, or whether some quest seeks an offered item.
+    bool IsItemSearchedFor(const Entity* actor, const DatabaseEntry* itemEntry, int level) const;
+    bool IsItemQuestTarget(const Entity* actor, const ItemBase* item) const;
+    bool IsSoughtItemOffered(const ItemBase* item) const;
     // The four item-effect lists pair up to the shortest; a mismatch is logged once.
     int GetItemEffectCount() const;
     bool GetItemEffect(int index, int& slot, DatabaseEntry*& modifier, DatabaseEntry*& statusEffect,

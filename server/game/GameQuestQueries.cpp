@@ -2,10 +2,12 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/Random.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
-#include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -139,4 +141,85 @@ void Game::BeginQuest(Quest* quest)
 bool Game::IsLevelExploredByAnyPlayer(int level) const
 {
     return std::any_of(players.begin(), players.end(), [level](const Player* p) { return p && p->HasExplored(level); });
+}
+
+Quest* Game::PickRandomOpenQuest(float value) const
+{
+    std::vector<Quest*> open;
+    const float seconds = elapsed.ToSeconds();
+    for (Quest* quest : worldQuests)
+        if (quest && !quest->failed && !quest->solved && !quest->ended && quest->PassesTimeTest(seconds, value) &&
+            quest->MeetsExtraCondition())
+            open.push_back(quest);
+    if (open.empty())
+        return nullptr;
+    return open[std::size_t(g_random ? g_random->Int(int(open.size()), 0) : 0)];
+}
+
+void Game::NotifyQuestsOfRecruit(Covenant* covenant, Entity* entity)
+{
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid())
+            quest->OnRecruit(covenant, entity);
+}
+
+void Game::NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry)
+{
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid())
+            quest->OnEntry(object, entry);
+}
+
+void Game::NotifyQuestsOfVendorSale(Entity* vendor, int slot)
+{
+    bool claimed = false;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid() && quest->ClaimsVendorSale(vendor, slot))
+            claimed = true;
+    InventoryBase* inventory = vendor ? vendor->GetInventory() : nullptr;
+    if (!claimed || !inventory)
+        return;
+    if (InventoryGroup* loot = inventory->GetGroup(InventoryGroupIndex::Loot))
+        loot->DeleteItem(slot);
+}
+
+void Game::NotifyQuestsOfVendorStock(Entity* vendor, int value)
+{
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid())
+            quest->OnVendorStock(vendor, value);
+}
+
+namespace
+{
+constexpr int kNeededItemQuestType = QuestType::NeededItem;
+
+bool IsOpenNeededItemQuest(const Quest* quest)
+{
+    return quest && quest->IsValid() && quest->questType == kNeededItemQuestType && !quest->failed &&
+           !quest->solved && !quest->ended;
+}
+} // namespace
+
+bool Game::IsItemSearchedFor(const Entity* actor, const DatabaseEntry* itemEntry, int level) const
+{
+    return std::any_of(worldQuests.begin(), worldQuests.end(), [&](const Quest* q) {
+        return IsOpenNeededItemQuest(q) && q->target.Get() == actor && q->targetEntry == itemEntry && level >= q->level;
+    });
+}
+
+bool Game::IsItemQuestTarget(const Entity* actor, const ItemBase* item) const
+{
+    return std::any_of(worldQuests.begin(), worldQuests.end(), [&](const Quest* q) {
+        return q && q->IsValid() && q->target.Get() == actor && q->WantsItem(item);
+    });
+}
+
+bool Game::IsSoughtItemOffered(const ItemBase* item) const
+{
+    if (!item)
+        return false;
+    return std::any_of(worldQuests.begin(), worldQuests.end(), [item](const Quest* q) {
+        return IsOpenNeededItemQuest(q) && q->targetEntry == item->GetEntry() && item->ItemLevel >= q->level;
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class Covenant;
 class DatabaseEntry;
 class Entity;
 class ItemBase;
@@ -55,6 +56,38 @@ public:
     virtual bool KeepsFromAge() const { return false; }
     // Brings the players' copies up to date.
     virtual void UpdatePlayerCopies() {}
+    // Happenings the quest is told of.
+    virtual void OnRecruit(Covenant* covenant, Entity* entity)
+    {
+        (void)covenant;
+        (void)entity;
+    }
+    virtual void OnEntry(Entity* object, const DatabaseEntry* entry)
+    {
+        (void)object;
+        (void)entry;
+    }
+    // True when the quest takes the item a vendor sold from the slot.
+    virtual bool ClaimsVendorSale(Entity* vendor, int slot)
+    {
+        (void)vendor;
+        (void)slot;
+        return false;
+    }
+    virtual void OnVendorStock(Entity* vendor, int value)
+    {
+        (void)vendor;
+        (void)value;
+    }
+    // Whether the quest may be picked now, by the elapsed game time and a value of the asker.
+    virtual bool PassesTimeTest(float elapsedSeconds, float value) const
+    {
+        (void)elapsedSeconds;
+        (void)value;
+        return true;
+    }
+    // The definition's extra condition, met when it asks for none.
+    virtual bool MeetsExtraCondition() const { return true; }
     // Hands the quest in or starts its next step, as its definition asks.
     virtual void Begin() {}
     // The level the quest's target stands on, worked out when not yet known.
@@ -70,6 +103,7 @@ public:
     int progress = 0;
     int goal = 0;
     SafePointer giver;                      // who hands it out
+    SafePointer target;                     // the character it is about
     const DatabaseEntry* targetEntry = nullptr; // the monster type or item it is about
     bool takenByPlayer = false;             // some player holds it
 };

@@ -313,3 +313,25 @@ TEST(GameQueriesTest, CovenantsMeetOnceAndOnlyInvolvedNewsIsSent)
     game.DiscoverGateForPlayers(4, player);
     EXPECT_TRUE(other->HasDiscoveredGate(4));
 }
+
+TEST(GameQueriesTest, NeededItemQuestsAnswerForTheirTargetEntryAndLevel)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition definition;
+    Actor trader;
+    TestItem offered;
+    offered.ItemLevel = 5;
+    Quest* quest = AddQuest(game, &definition, 4, false);
+    quest->questType = QuestType::NeededItem;
+    quest->target = &trader;
+    quest->targetEntry = offered.GetEntry(); // no entry on either side: they still pair up
+    EXPECT_TRUE(game.IsItemSearchedFor(&trader, offered.GetEntry(), 4));
+    EXPECT_FALSE(game.IsItemSearchedFor(&trader, offered.GetEntry(), 3)); // below the quest's level
+    EXPECT_FALSE(game.IsItemSearchedFor(nullptr, offered.GetEntry(), 4));
+    EXPECT_TRUE(game.IsSoughtItemOffered(&offered));
+    EXPECT_EQ(game.PickRandomOpenQuest(0.0f), quest);
+    quest->failed = true;
+    EXPECT_FALSE(game.IsSoughtItemOffered(&offered));
+    EXPECT_EQ(game.PickRandomOpenQuest(0.0f), nullptr);
+}
