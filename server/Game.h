@@ -439,6 +439,8 @@ public:
     void CollectActorsInLevel(int level, bool onlyWithCovenant, std::vector<Actor*>& out);
     Actor* PickRandomActorInLevel(int level);
     Entity* GetCovenantPeer(const Sentient* sentient) const;
+    // The guards following one sentient follow the other and guard its place.
+    void TransferGuardFollowers(Sentient* from, Sentient* to);
     // The finder discovers the level's gate; with "ShouldShareGates" every other player does too.
     void DiscoverGateForPlayers(int level, Player* finder);
     // World news for all players when player 0's covenant knows one of the three; true when it does.

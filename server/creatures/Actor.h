@@ -16,6 +16,7 @@ class Actor : public Sentient
 {
 public:
     static constexpr const char* kClassName = "Actor";
+    static constexpr int kGuardTask = 3; // the covenant task of a guard
 
     ClassInfo* GetClassInfo() const override;
     bool IsActor() const override { return true; }
@@ -44,6 +45,8 @@ public:
     bool questControlled = false;
     bool permanentStatue = false; // turned into a gargoyle statue for good
     bool hasRecruitData = false;  // a character that can be recruited
+    int covenantTask = 0;         // what its covenant has it do (3: guard)
+    WorldPos2 guardPosition;      // where it stands guard
     std::vector<const Personality*> personalities; // not owned
     std::vector<const NpcChat*> chatLines;         // not owned
 };

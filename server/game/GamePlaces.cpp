@@ -285,6 +285,22 @@ Entity* Game::GetCovenantPeer(const Sentient* sentient) const
     return const_cast<Sentient*>(sentient);
 }
 
+void Game::TransferGuardFollowers(Sentient* from, Sentient* to)
+{
+    if (!from || !to)
+        return;
+    std::vector<Actor*> guards;
+    for (const SafePointer& cell : from->followers)
+        if (Actor* actor = cell.GetAs<Actor>(); actor && actor->covenantTask == Actor::kGuardTask)
+            guards.push_back(actor);
+    for (Actor* guard : guards)
+    {
+        Sentient::DetachFollower(guard, from);
+        Sentient::AttachFollower(guard, to, -1, false); // no limit: they were following already
+        guard->guardPosition = to->position;
+    }
+}
+
 void Game::DiscoverGateForPlayers(int level, Player* finder)
 {
     if (finder)

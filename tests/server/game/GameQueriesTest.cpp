@@ -335,3 +335,22 @@ TEST(GameQueriesTest, NeededItemQuestsAnswerForTheirTargetEntryAndLevel)
     EXPECT_FALSE(game.IsSoughtItemOffered(&offered));
     EXPECT_EQ(game.PickRandomOpenQuest(0.0f), nullptr);
 }
+
+TEST(GameQueriesTest, OnlyGuardsMoveToTheNewLeaderAndGuardItsPlace)
+{
+    ScopedServer server;
+    Actor oldLeader;
+    Actor newLeader;
+    newLeader.position = WorldPos2(0, 7.0f, 8.0f);
+    Actor guard;
+    guard.covenantTask = Actor::kGuardTask;
+    Actor porter;
+    ASSERT_TRUE(Sentient::AttachFollower(&guard, &oldLeader, -1, false));
+    ASSERT_TRUE(Sentient::AttachFollower(&porter, &oldLeader, -1, false));
+    server.game->TransferGuardFollowers(&oldLeader, &newLeader);
+    EXPECT_EQ(guard.GetLeader(), &newLeader);
+    EXPECT_FLOAT_EQ(guard.guardPosition.x, 7.0f);
+    EXPECT_EQ(porter.GetLeader(), &oldLeader);
+    EXPECT_EQ(oldLeader.followers.size(), 1u);
+    EXPECT_EQ(newLeader.followers.size(), 1u);
+}
