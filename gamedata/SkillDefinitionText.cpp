@@ -176,7 +176,8 @@ void SkillDefinition::GetTooltip(const StatArray* stats, const CharacterClass* c
     else if (NeedsLockAbleObject)
         text += "$$TargetLockableObject$$\n";
 
-    const float reach = item ? MaxRange * SignedMultToFactor(item->RangeMult) : MaxRange;
+    const float rangeFactor = item ? SignedMultToFactor(item->RangeMult) : 1.0f;
+    const float reach = MaxRange * rangeFactor;
     if (MinRange > 0.0f || reach > 0.0f)
     {
         text += LIFESTONE_TEXT_KEY("RangeInFeet", "%.0f %.0f", double(MinRange * kWorldUnitsToFeet),
@@ -185,7 +186,9 @@ void SkillDefinition::GetTooltip(const StatArray* stats, const CharacterClass* c
             text += " ($$CenteredAtMouseCurser$$)";
         text += "\n";
     }
-    if (MaxRangeDamageMult < 1.0f)
+    // Damage falls off only between the full-damage range and the reach (AddDamage); a skill without
+    // that stretch says nothing of it.
+    if (MaxRangeDamageMult < 1.0f && FullDamageRange * rangeFactor < reach)
         text += LIFESTONE_TEXT_KEY("DamageLessOverDistance", "%.0f ", double(MaxRangeDamageMult * 100.0f)) + "\n";
     if (!CompactText)
         text += "\n";

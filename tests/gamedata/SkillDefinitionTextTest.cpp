@@ -116,3 +116,20 @@ TEST_F(SkillDefinitionTextTest, RequiresLevelLineAndTwoStatesBreakTheLine)
     skill.GetTooltip(&stats, nullptr, 0, true, 1, true, nullptr, text);
     EXPECT_NE(text.find("$$RequiresOne$$: $$Block$$, $$Parry$$,\n  $$or$$ $$Dodge$$\n"), std::string::npos) << text;
 }
+
+TEST_F(SkillDefinitionTextTest, DamageFalloffIsShownOnlyWhereTheSkillHasRangeToFallOffOver)
+{
+    SkillDefinition skill;
+    skill.Passive = true;
+    std::string text;
+    skill.GetTooltip(&stats, nullptr, 0, true, 1, true, nullptr, text);
+    EXPECT_EQ(text.find("DamageLessOverDistance"), std::string::npos) << text; // no reach: nothing falls off
+
+    skill.MaxRange = 320.0f;
+    skill.FullDamageRange = 160.0f;
+    skill.MaxRangeDamageMult = 0.5f;
+    text.clear();
+    skill.GetTooltip(&stats, nullptr, 0, true, 1, true, nullptr, text);
+    EXPECT_NE(text.find("$$RangeInFeet~<0@@20@@>~$$\n$$DamageLessOverDistance~<50@@@@>~$$\n"), std::string::npos)
+        << text;
+}
