@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace
 {
@@ -123,16 +122,6 @@ const CharacterClass* PowerClassOf(int requirement)
 }
 } // namespace
 
-// A text key with its parameter group, through MakeTextKey so that the format is checked.
-#define LIFESTONE_TEXT_KEY(...)                                                                              \
-    (                                                                                                        \
-        [&]                                                                                                  \
-        {                                                                                                    \
-            std::string key_;                                                                                \
-            MakeTextKey(key_, __VA_ARGS__);                                                                  \
-            return key_;                                                                                     \
-        }())
-
 void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const CovenantBase* covenant, bool forSale,
                           bool gamble, bool repurchase, bool vendorOpen, bool inspectOnly, bool tomeKnown,
                           bool actionsBlocked, bool showSellValue, bool showHints, bool goldName,
@@ -159,6 +148,8 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
         it.HighlightEnd(value, out, statKind, dynamicKind, anyStatKind);
     };
     auto colored = [&](int color, const std::string& line) { out += ColorAt(color) + line + ColorAt(kPop); };
+    const std::string rarityLine = "\n$$Rarity$$: " + (data ? data->GetRarityColorCode(it.Rarity) : std::string()) +
+                                   "$$Rarity" + ItemRarityToName(it.Rarity) + "$$" + ColorAt(kPop);
     out += Font(kTooltipFont);
 
     // 2. A gamble offer shows only its price.
@@ -189,8 +180,7 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
             out += item->GetDisplayName(false, true);
         if (it.TechVersion > 0 && it.ItemType != ItemType::Technology)
             out += " " + RomanNumeral(it.TechVersion);
-        out += ColorAt(kPop) + "\n$$Rarity$$: " + (data ? data->GetRarityColorCode(it.Rarity) : std::string()) +
-               "$$Rarity" + ItemRarityToName(it.Rarity) + "$$" + ColorAt(kPop);
+        out += ColorAt(kPop) + rarityLine;
         if (const std::string type = it.GetBasicTypeName(); !type.empty())
             out += "    $$Type$$: " + type;
         out += ColorAt(kCyan);
@@ -273,8 +263,7 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
     else if (!it.UseOnPickup)
     {
         if (data && data->ShowItemRarities)
-            out += "\n$$Rarity$$: " + data->GetRarityColorCode(it.Rarity) + "$$Rarity" + ItemRarityToName(it.Rarity) +
-                   "$$" + ColorAt(kPop);
+            out += rarityLine;
         if (const std::string type = it.GetBasicTypeName(); !type.empty())
             out += "    $$BasicType$$: " + type;
     }
@@ -354,31 +343,36 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
         const GameData& g = *data;
         if (it.Cursed)
             out += "\n" + LIFESTONE_TEXT_KEY("ItemCursedBonus", "%+.0f", double((g.CursedItemRequirementsMult - 1.0f) * 100.0f));
-        if (it.Ego)
+        // A material bonus names the share it adds to armour, weapons or (ego only) shields.
+        struct Bonus
         {
+            bool has;
+            const char* armorKey;
+            float armor;
+            const char* weaponKey;
+            float weapon;
+            const char* shieldKey;
+            float shield;
+        };
+        const Bonus bonuses[] = {
+            {it.Ego, "ItemEgoBonusArmor", g.EgoArmorMult, "ItemEgoBonusWeapon", g.EgoDamageMult, "ItemEgoBonusShield",
+             g.EgoDefenseMult},
+            {it.Crystal, "ItemCrystalBonusArmor", g.CrystalArmorMult, "ItemCrystalBonusWeapon", g.CrystalDamageMult,
+             nullptr, 0.0f},
+            {it.Obsidian, "ItemObsidianBonusArmor", g.ObsidianArmorMult, "ItemObsidianBonusWeapon",
+             g.ObsidianDamageMult, nullptr, 0.0f},
+        };
+        for (const Bonus& b : bonuses)
+        {
+            if (!b.has)
+                continue;
             out += "\n";
             if (it.IsBodyArmor())
-                out += LIFESTONE_TEXT_KEY("ItemEgoBonusArmor", "%+.0f", double(g.EgoArmorMult * 100.0f));
+                out += LIFESTONE_TEXT_KEY(b.armorKey, "%+.0f", double(b.armor * 100.0f));
             else if (it.IsWeapon())
-                out += LIFESTONE_TEXT_KEY("ItemEgoBonusWeapon", "%+.0f", double(g.EgoDamageMult * 100.0f));
-            else if (it.ItemRequirement == ItemRequirement::Shield)
-                out += LIFESTONE_TEXT_KEY("ItemEgoBonusShield", "%+.0f", double(g.EgoDefenseMult * 100.0f));
-        }
-        if (it.Crystal)
-        {
-            out += "\n";
-            if (it.IsBodyArmor())
-                out += LIFESTONE_TEXT_KEY("ItemCrystalBonusArmor", "%+.0f", double(g.CrystalArmorMult * 100.0f));
-            else if (it.IsWeapon())
-                out += LIFESTONE_TEXT_KEY("ItemCrystalBonusWeapon", "%+.0f", double(g.CrystalDamageMult * 100.0f));
-        }
-        if (it.Obsidian)
-        {
-            out += "\n";
-            if (it.IsBodyArmor())
-                out += LIFESTONE_TEXT_KEY("ItemObsidianBonusArmor", "%+.0f", double(g.ObsidianArmorMult * 100.0f));
-            else if (it.IsWeapon())
-                out += LIFESTONE_TEXT_KEY("ItemObsidianBonusWeapon", "%+.0f", double(g.ObsidianDamageMult * 100.0f));
+                out += LIFESTONE_TEXT_KEY(b.weaponKey, "%+.0f", double(b.weapon * 100.0f));
+            else if (b.shieldKey && it.ItemRequirement == ItemRequirement::Shield)
+                out += LIFESTONE_TEXT_KEY(b.shieldKey, "%+.0f", double(b.shield * 100.0f));
         }
     }
     for (const MonsterArchetype* enemy : it.EnemyTypes)
@@ -547,14 +541,22 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
             it.UseEffect->GetDescription(out, it.UseEffectPerLevel.get(), it.UseEffect->Level, viewerLevel,
                                          viewerClass, item, nullptr);
     }
-    const std::tuple<const std::string&, const char*, float, int> procs[] = {
+    struct Proc
+    {
+        const std::string& skill;
+        const char* key;
+        float chance;
+        int level;
+    };
+    const Proc procs[] = {
         {it.OnHitSkill, "OnHitProcText", it.OnHitSkillChance, it.OnHitSkillLevel},
         {it.OnBlockSkill, "OnBlockProcText", it.OnBlockSkillChance, it.OnBlockSkillLevel},
         {it.WhenHitSkill, "WhenHitProcText", it.WhenHitSkillChance, it.WhenHitSkillLevel},
     };
-    for (const auto& [skill, key, chance, level] : procs)
-        if (!skill.empty())
-            out += "\n" + LIFESTONE_TEXT_KEY(key, "$$%s$$ %.1f %d", skill.c_str(), double(chance * 100.0f), level);
+    for (const Proc& proc : procs)
+        if (!proc.skill.empty())
+            out += "\n" + LIFESTONE_TEXT_KEY(proc.key, "$$%s$$ %.1f %d", proc.skill.c_str(),
+                                             double(proc.chance * 100.0f), proc.level);
     const SkillBase* instance = it.GetSkillInstance();
     auto skillTooltip = [&](const SkillDefinition* definition)
     {
@@ -576,9 +578,9 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
                     {covenantDefinition->BoardingDamageBonus, "BoardingDamageBonus"},
                     {covenantDefinition->BoardingDamageTakenBonus, "BoardingDamageTakenBonus"},
                 };
-                for (const auto& [bonus, key] : bonuses)
-                    if (const double f = Percent(bonus); f != 0.0)
-                        out += LIFESTONE_TEXT_KEY(key, "%+.0f", f) + "\n";
+                for (const auto& bonus : bonuses)
+                    if (const double f = Percent(bonus.first); f != 0.0)
+                        out += LIFESTONE_TEXT_KEY(bonus.second, "%+.0f", f) + "\n";
             }
         }
     if (!it.PassiveSkill.empty() && viewerClass && instance && instance->definition)

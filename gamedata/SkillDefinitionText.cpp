@@ -70,16 +70,6 @@ bool Has(uint32_t mask, int state)
 }
 } // namespace
 
-// A text key with its parameter group, through MakeTextKey so that the format is checked.
-#define LIFESTONE_TEXT_KEY(...)                                                                              \
-    (                                                                                                        \
-        [&]                                                                                                  \
-        {                                                                                                    \
-            std::string key_;                                                                                \
-            MakeTextKey(key_, __VA_ARGS__);                                                                  \
-            return key_;                                                                                     \
-        }())
-
 void SkillDefinition::GetTooltip(const StatArray* stats, const CharacterClass* characterClass, int ownStatIndex,
                                  bool hideMoney, int level, bool compact, const ItemBase* item,
                                  std::string& text) const

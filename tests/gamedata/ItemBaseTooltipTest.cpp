@@ -4,46 +4,14 @@
 #include "gamedata/EntityBase.h"
 #include "gamedata/ItemTestSupport.h"
 #include "gamedata/Money.h"
-#include "support/TestInventory.h"
+#include "support/TestViewer.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 using namespace itemtest;
 
 namespace
 {
-// The client's own player as the tooltip asks it: stats, an inventory, player flags and the item
-// kinds its class allows.
-class TooltipViewer : public EntityBase
-{
-public:
-    TooltipViewer() : stats(kCharacterStatCount)
-    {
-        inventory.SetGroupSize(InventoryGroupIndex::Main, 10);
-        inventory.SetGroupSize(InventoryGroupIndex::Equipment, 22);
-    }
-    StatArray* GetStats() const override { return withStats ? const_cast<StatArray*>(&stats) : nullptr; }
-    int GetStat(int stat) const override { return stats.Get(stat); }
-    InventoryBase* GetInventory() const override
-    {
-        return withInventory ? const_cast<TestInventory*>(&inventory) : nullptr;
-    }
-    bool HasPlayerFlag(int flag) const override { return flags.count(flag) != 0; }
-    bool AllowsItemRequirement(int requirement) const override
-    {
-        return requirement == ItemRequirement::None || allowed.count(requirement) != 0;
-    }
-
-    StatArray stats;
-    TestInventory inventory;
-    std::set<int> flags;
-    std::set<int> allowed;
-    bool withStats = true;
-    bool withInventory = true;
-};
-
 // The arguments of a tooltip call, by name.
 struct Shown
 {
@@ -92,7 +60,7 @@ protected:
 
     static std::string Money(int amount) { return FormatMoney(amount, true); }
 
-    TooltipViewer viewer;
+    TestViewer viewer;
 
 private:
     std::unique_ptr<gamedatatest::ScopedDatabase> m_database;

@@ -9,7 +9,7 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
 #include "support/ScopedRandom.h"
-#include "support/TestInventory.h"
+#include "support/TestViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +19,6 @@
 
 namespace
 {
-// The local player: a level 3 character of the first class with an empty inventory.
-class Viewer : public EntityBase
-{
-public:
-    Viewer() : stats(kCharacterStatCount)
-    {
-        stats.Set(CharacterStat::Level, 3);
-        inventory.SetGroupSize(InventoryGroupIndex::Main, 10);
-        inventory.SetGroupSize(InventoryGroupIndex::Equipment, 22);
-    }
-    StatArray* GetStats() const override { return const_cast<StatArray*>(&stats); }
-    int GetStat(int stat) const override { return stats.Get(stat); }
-    InventoryBase* GetInventory() const override { return const_cast<TestInventory*>(&inventory); }
-    CharacterClass* GetCharacterClass() const override { return characterClass; }
-
-    StatArray stats;
-    TestInventory inventory;
-    CharacterClass* characterClass = nullptr;
-};
-
 class StarterTooltipsTest : public StarterGameDataTest
 {
 protected:
@@ -46,15 +26,7 @@ protected:
     {
         ASSERT_FALSE(g_gameData->CharacterClasses.empty());
         viewer.characterClass = g_gameData->CharacterClasses.front();
-    }
-
-    static std::vector<DatabaseEntry*> EntriesOfType(const char* type)
-    {
-        std::vector<DatabaseEntry*> entries;
-        for (DatabaseEntry* e = g_database->FirstEntryOfType(g_database->TypeIndex(type)); e;
-             e = g_database->NextEntryOfType(e))
-            entries.push_back(e);
-        return entries;
+        viewer.stats.Set(CharacterStat::Level, 3);
     }
 
     // The keys of a text that have no English text, each with where it was seen first.
@@ -97,7 +69,7 @@ protected:
         CollectUntranslated(gamble, where, missing);
     }
 
-    Viewer viewer;
+    TestViewer viewer; // a level 3 character of the first class
     ScopedRandom random{7u};
 };
 } // namespace
