@@ -222,7 +222,7 @@ public:
     // Attribute i (0 Strength to 5 Captain): an item that lowers it by n requires n + 1 of it.
     int GetStatRequirement(int attribute) const;
     bool CanBeUsedBy(const EntityBase* character, bool allowUnidentified, bool skipRequirements) const;
-    // Whether the rule of one of the challenge-mode player flags below keeps the character from the item.
+    // Whether the rule of one of the challenge-mode player flags (67, 77, 82) keeps the character from the item.
     bool IsForbiddenByPlayerFlag(const EntityBase* character, int flag) const;
     bool AllowsClass(const DatabaseEntry* classEntry) const;
     // container: the entity a Loot group shows, or none.
