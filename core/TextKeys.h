@@ -18,4 +18,13 @@ void MakeTextParams(std::string& out, const char* format, ...) __attribute__((fo
 void MakeTextKey(std::string& out, const std::string& key, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void MakeTextKey2(std::string& out, const std::string& first, const std::string& second);
+// MakeTextKey as an expression: LIFESTONE_TEXT_KEY("Key", "%d", n) is the key with its parameters.
+#define LIFESTONE_TEXT_KEY(...)                                                                              \
+    (                                                                                                        \
+        [&]                                                                                                  \
+        {                                                                                                    \
+            std::string key_;                                                                                \
+            MakeTextKey(key_, __VA_ARGS__);                                                                  \
+            return key_;                                                                                     \
+        }())
 std::string StripTextKeyMarkers(const std::string& text);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class CovenantBase;
 class DatabaseEntry;
 class DeltaRecord;
 class EntityBase;
@@ -143,6 +144,12 @@ public:
     static constexpr int kNoGroup = 37;        // Group of an item in no inventory
     static constexpr int kDoorStackCount = 1000000000; // doors and guards never run out
     static constexpr int kItemReplicatedKind = 2;
+    // Player flags: items and crew are lost for good when broken; the challenge modes that limit what
+    // a player may use.
+    static constexpr int kFlagLostForGood = 65;
+    static constexpr int kFlagOnlyCursedItems = 67;
+    static constexpr int kFlagOnlySetItems = 77;
+    static constexpr int kFlagNoCrew = 82;
 
     ItemBase();
     ~ItemBase() override;
@@ -215,6 +222,8 @@ public:
     // Attribute i (0 Strength to 5 Captain): an item that lowers it by n requires n + 1 of it.
     int GetStatRequirement(int attribute) const;
     bool CanBeUsedBy(const EntityBase* character, bool allowUnidentified, bool skipRequirements) const;
+    // Whether the rule of one of the challenge-mode player flags (67, 77, 82) keeps the character from the item.
+    bool IsForbiddenByPlayerFlag(const EntityBase* character, int flag) const;
     bool AllowsClass(const DatabaseEntry* classEntry) const;
     // container: the entity a Loot group shows, or none.
     bool CanBePlacedInSlot(const EntityBase* character, int slot, int slotType, int group,
@@ -282,6 +291,16 @@ public:
     int RollDropAmount() const;
     int GetModifierLevelOfType(const DatabaseEntry* typeEntry) const;
     int GetSetBonusCount(const StatusEffectBase* effect) const;
+
+    // The full description of item for viewer, appended to out (gamedata/ItemBaseTooltip.cpp). A
+    // viewer without stats or an inventory (a character on the server) gets nothing. craftingType is
+    // a CraftingType, 9 for none.
+    static void GetTooltip(ItemBase* item, const EntityBase* viewer, const CovenantBase* covenant, bool forSale,
+                           bool gamble, bool repurchase, bool vendorOpen, bool inspectOnly, bool tomeKnown,
+                           bool actionsBlocked, bool showSellValue, bool showHints, bool goldName,
+                           bool fullValueAsSell, bool showReducePowerLoadCost, bool showIncreaseDurabilityCost,
+                           bool showCustomOrderCost, bool showEnhanceCost, int craftingType, int craftingRarity,
+                           std::string& out);
 
     // Magic modifiers (gamedata/ItemBaseModifiers.cpp).
     static float ReadBasePerLevel(const DatabaseEntry* entry, const std::string& key, int level,

@@ -17,11 +17,6 @@
 
 namespace
 {
-// Player flags that limit what a player may use (the challenge modes).
-constexpr int kFlagOnlyCursedItems = 67;
-constexpr int kFlagOnlySetItems = 77;
-constexpr int kFlagNoCrew = 82;
-
 bool InRange(int slot, int start, int count)
 {
     return count > 0 && slot >= start && slot < start + count;
@@ -44,19 +39,32 @@ bool ItemBase::AllowsClass(const DatabaseEntry* classEntry) const
            std::find(RequiredClasses.begin(), RequiredClasses.end(), classEntry) != RequiredClasses.end();
 }
 
+bool ItemBase::IsForbiddenByPlayerFlag(const EntityBase* character, int flag) const
+{
+    if (!character || !character->HasPlayerFlag(flag))
+        return false;
+    const bool bag = ItemType == ItemType::Bag;
+    switch (flag)
+    {
+    case kFlagOnlyCursedItems:
+        return !(Cursed || bag || CanBeUsed || HasKeyNames());
+    case kFlagOnlySetItems:
+        return !(Rarity >= ItemRarity::Set || bag || CanBeUsed || HasKeyNames() || ItemType == ItemType::Guard ||
+                 ItemType == ItemType::Relic || ItemType == ItemType::Door);
+    case kFlagNoCrew:
+        return Crew && !Drone;
+    default:
+        return false;
+    }
+}
+
 bool ItemBase::CanBeUsedBy(const EntityBase* character, bool allowUnidentified, bool skipRequirements) const
 {
     if (!character)
         return false;
-    const bool bag = ItemType == ItemType::Bag;
-    if (character->HasPlayerFlag(kFlagOnlyCursedItems) && !(Cursed || bag || CanBeUsed || HasKeyNames()))
-        return false;
-    if (character->HasPlayerFlag(kFlagOnlySetItems) &&
-        !(Rarity >= ItemRarity::Set || bag || CanBeUsed || HasKeyNames() || ItemType == ItemType::Guard ||
-          ItemType == ItemType::Relic || ItemType == ItemType::Door))
-        return false;
-    if (character->HasPlayerFlag(kFlagNoCrew) && Crew && !Drone)
-        return false;
+    for (int flag : {kFlagOnlyCursedItems, kFlagOnlySetItems, kFlagNoCrew})
+        if (IsForbiddenByPlayerFlag(character, flag))
+            return false;
     if (ItemRequirement != ItemRequirement::None && !character->AllowsItemRequirement(ItemRequirement))
         return false;
     if (const CharacterClass* characterClass = character->GetCharacterClass();

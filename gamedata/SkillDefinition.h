@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CharacterClass;
 class DamageList;
 class DatabaseEntry;
 class EntityBase;
@@ -232,6 +233,17 @@ public:
     // Reach and sight cone; mode 2 adds "MaxRangeFinishingExtra".
     bool IsTargetInReach(const EntityBase* owner, const ItemBase* item, const EntityBase* target, int mode) const;
     bool IsInPreferredRange(const EntityBase* owner, const EntityBase* target) const;
+
+    // Display texts (gamedata/SkillDefinitionText.cpp), appended to text. stats are the owner's
+    // CharacterStat values and may be none; a level of -1 is the level the stats give.
+    void GetTooltip(const StatArray* stats, const CharacterClass* characterClass, int ownStatIndex, bool hideMoney,
+                    int level, bool compact, const ItemBase* item, std::string& text) const;
+    void GetLevelText(int level, const StatArray* stats, const CharacterClass* characterClass, const ItemBase* item,
+                      std::string& text) const;
+    // header: the form at the top of the details, left out when the level requirement grows per level.
+    void GetRequiresLevelText(int level, const StatArray* stats, bool header, std::string& text) const;
+    void GetIncreaseCostText(int ownStatIndex, const StatArray* stats, bool hideMoney, std::string& text) const;
+    void GetDecreaseCostText(int ownStatIndex, const StatArray* stats, std::string& text) const;
 
     const StatusEffectBase* GetStatusEffect() const { return m_statusEffect.get(); }
     const StatusEffectBase* GetStatusEffectPerLevel() const { return m_statusEffectPerLevel.get(); }

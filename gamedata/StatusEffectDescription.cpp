@@ -2,6 +2,7 @@
 #include "content/Localization.h"
 #include "core/GameTime.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "core/math/Scalars.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/EntityBase.h"
@@ -38,16 +39,6 @@ float PercentChange(float multiplier)
 }
 
 } // namespace
-
-// A text key with its parameter group, through MakeTextKey so that the format is checked.
-#define LIFESTONE_TEXT_KEY(...)                                                                              \
-    (                                                                                                        \
-        [&]                                                                                                  \
-        {                                                                                                    \
-            std::string key_;                                                                                \
-            MakeTextKey(key_, __VA_ARGS__);                                                                  \
-            return key_;                                                                                     \
-        }())
 
 void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* perLevelEffect, int level,
                                       int enemyLevel, const CharacterClass* classForPower,

@@ -442,6 +442,7 @@ ItemRuby
 SetWanderer
 {
 	Type Info
+	SetName $$WandererSetName$$
 	PartialBonusCount 2
 	PartialBonusStatusEffect StatusEffectWandererPair
 	FullBonusStatusEffect StatusEffectWandererFull

@@ -4,6 +4,7 @@
 
 #include "content/ContentTestSupport.h"
 #include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
 #include "core/Strings.h"
@@ -15,6 +16,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 class StarterGameDataTest : public testing::Test
 {
@@ -66,6 +68,16 @@ protected:
     static inline std::string* s_log = nullptr;
     // Lower-case keys of the "GameSystem" entry that a reader asked for while the game data loaded.
     static inline std::set<std::string>* s_gameSystemKeysRead = nullptr;
+
+    // Every concrete entry of a type, variants included.
+    static std::vector<DatabaseEntry*> EntriesOfType(const char* type)
+    {
+        std::vector<DatabaseEntry*> entries;
+        for (DatabaseEntry* e = g_database->FirstEntryOfType(g_database->TypeIndex(type)); e;
+             e = g_database->NextEntryOfType(e))
+            entries.push_back(e);
+        return entries;
+    }
 
     static std::string Lowered(std::string text)
     {

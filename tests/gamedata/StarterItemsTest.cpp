@@ -24,16 +24,6 @@ class StarterItemsTest : public StarterGameDataTest
 protected:
     void SetUp() override { random.random.Seed(0, 31337u); }
 
-    // Every concrete entry of a type, variants included.
-    static std::vector<DatabaseEntry*> EntriesOfType(const char* type)
-    {
-        std::vector<DatabaseEntry*> entries;
-        for (DatabaseEntry* e = g_database->FirstEntryOfType(g_database->TypeIndex(type)); e;
-             e = g_database->NextEntryOfType(e))
-            entries.push_back(e);
-        return entries;
-    }
-
     ScopedRandom random{1u};
 };
 } // namespace
