@@ -57,6 +57,8 @@ public:
         (void)index;
         return nullptr;
     }
+    // The game's CovenantDifficultyLevel (Easy 0 to VeryHard 3); Average, which scales nothing, by default.
+    virtual int GetCovenantDifficultyLevel() const { return 1; }
     // Covenant slots of the game, empty ones included (0 or less when none).
     virtual int GetCovenantCount() const { return 0; }
     // Kept for the client side; the server does nothing with it.

@@ -15,6 +15,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/LevelNameAffixes.h"
 #include "world/LevelGrid.h"
+#include "world/WorldQuestAdapter.h"
 #include "world/area/AreaDefinition.h"
 #include "world/area/WorldSection.h"
 #include "world/level/Level.h"
@@ -69,6 +70,7 @@ GameTime FromSeconds(int seconds)
 World::World()
 {
     g_worldLayout = this;
+    InstallWorldQuestAdapter(this);
     if (!g_shaderBlocking)
         g_shaderBlocking = &shaderBlocking;
     Reset();
@@ -82,6 +84,7 @@ World::~World()
         g_shaderBlocking = nullptr;
     if (g_worldLayout == this)
         g_worldLayout = nullptr;
+    RemoveWorldQuestAdapter(this);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -229,6 +229,8 @@ QuestBoss
 	DefaultMonsterArchetype ArchetypeBoss
 	LevelBonus 1
 	Important 1
+	MinTime 2400
+	MaxTime 4800
 	TitleText "$$QuestBossTitle$$"
 	Text "$$QuestBossText$$"
 }
@@ -303,6 +305,8 @@ QuestClearLevel
 	MinLevel 4
 	MinCountMult 0.75
 	MaxCountMult 1
+	MinCount 12
+	MaxCount 20
 	XpMinRewardPerMonster 4
 	XpMaxRewardPerMonster 8
 	ScorePerCount 3
@@ -311,6 +315,8 @@ QuestClearLevel
 	DefaultMonsterArchetype ArchetypeCaster
 	SpawnExtrasMinPercent 10
 	SpawnExtrasMaxPercent 25
+	MinTime 1800
+	MaxTime 3000
 	TitleText "$$QuestClearLevelTitle$$"
 	Text "$$QuestClearLevelText$$"
 }

@@ -1,0 +1,3 @@
+#include "gamedata/QuestWorld.h"
+
+QuestWorld* g_questWorld = nullptr;
