@@ -226,7 +226,8 @@ bool QuestBase::Read(MessageBuffer& buffer, bool roll, bool byName, int fileVers
 {
     bool changed = false;
     readFailed = !ReadRecord(buffer, byName, fileVersion, changed);
-    if (readFailed || !changed || !roll)
+    // A quest without a definition has nothing to roll, whatever else changed.
+    if (readFailed || !changed || !roll || !IsActive())
         return false;
     RollFromSeed();
     SetUp(kSetUpFromRecord, nullptr, -1, -1, -1);

@@ -1,5 +1,6 @@
-// The database of one fixture folder (its "gamesystem.gdb" and "items.gdb"), the GameData built from
-// it and a Random, installed for the life of the object; what was installed before comes back after.
+// The database of one fixture folder (its "gamesystem.gdb" and "items.gdb", or the files named), the
+// GameData built from it and a Random, installed for the life of the object; what was installed before
+// comes back after.
 // Shared by the fuzz inputs over game data and their sanitizer tests.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -18,7 +20,8 @@ namespace fuzz
 class FixtureWorld
 {
 public:
-    explicit FixtureWorld(const std::string& folder)
+    explicit FixtureWorld(const std::string& folder,
+                          std::initializer_list<const char*> files = {"gamesystem.gdb", "items.gdb"})
         : m_savedDatabase(g_database), m_savedGameData(g_gameData), m_savedRandom(g_random)
     {
         g_random = &m_random;
@@ -26,7 +29,7 @@ public:
         g_database = &m_database;
         g_gameData = nullptr;
         int index = 0;
-        for (const char* name : {"gamesystem.gdb", "items.gdb"})
+        for (const char* name : files)
         {
             std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/" + folder + "/" + name, std::ios::binary);
             std::stringstream text;
