@@ -87,11 +87,14 @@ public:
         lastKind = kind;
         if (!source && setUpTarget)
             targetType = setUpTarget;
+        if (setUpOrigin != -1)
+            SetOriginLevel(setUpOrigin);
     }
 
     GameBase* game = nullptr;
     std::vector<std::string> townNpcs;
     MonsterType* setUpTarget = nullptr;
+    int setUpOrigin = -1;
     int setUps = 0;
     int lastKind = -1;
 };
