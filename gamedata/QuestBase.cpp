@@ -64,7 +64,10 @@ float SpawnChanceOf(const MonsterType* type)
 }
 } // namespace
 
-QuestBase::QuestBase() { Init(); }
+QuestBase::QuestBase()
+{
+    Init();
+}
 
 QuestBase::~QuestBase() = default;
 
@@ -139,8 +142,8 @@ void QuestBase::InitNew(int newLevel, uint32_t newSeed, DatabaseEntry* definitio
     RollCounts();
 }
 
-void QuestBase::InitFromQuest(int newLevel, uint32_t newSeed, DatabaseEntry* definitionEntry, const GameTime& start,
-                              const QuestBase* source)
+void QuestBase::InitFromQuest(int newLevel, uint32_t newSeed, DatabaseEntry* definitionEntry,
+                              const GameTime& start, const QuestBase* source)
 {
     Assign(newLevel, newSeed, definitionEntry, start, 0);
     RollFromSeed();
@@ -309,7 +312,8 @@ void QuestBase::RollCounts()
     }
     case QuestType::LevelQuestItem:
     case QuestType::PoisonedSupply:
-        needed = d.Count > 0 ? OrderedRange(d.Count, d.Count) : OrderedRange(std::max(d.MinCount, 0), d.MaxCount);
+        needed =
+            d.Count > 0 ? OrderedRange(d.Count, d.Count) : OrderedRange(std::max(d.MinCount, 0), d.MaxCount);
         RollItemQuestRewards();
         break;
     case QuestType::KillMonsterGroup:
@@ -327,7 +331,8 @@ void QuestBase::RollCounts()
     case QuestType::NeededItem:
         needed = 1;
         ComputeRewards(0);
-        cost = int(random.Lerp(expectedMoney * d.CostMinMultiplier, expectedMoney * d.CostMaxMultiplier, kStream));
+        cost = int(
+            random.Lerp(expectedMoney * d.CostMinMultiplier, expectedMoney * d.CostMaxMultiplier, kStream));
         break;
     case QuestType::ClearLevel:
         needed = OrderedRange(std::max(d.MinCount, 0), d.MaxCount);
@@ -415,7 +420,8 @@ bool QuestBase::IsComplete(bool count) const
     if (!count)
         return solved;
     if (!goals.empty())
-        return std::all_of(goals.begin(), goals.end(), [](const QuestBaseEntry& g) { return g.current >= g.needed; });
+        return std::all_of(goals.begin(), goals.end(),
+                           [](const QuestBaseEntry& g) { return g.current >= g.needed; });
     return progress >= needed;
 }
 
@@ -447,13 +453,17 @@ bool QuestBase::IsTurnInNpcType(int npcType) const
     return npcType != 0 && definition && npcType == definition->ReturnNpcType;
 }
 
-int QuestBase::GetPriority() const { return definition ? definition->Priority : 0; }
+int QuestBase::GetPriority() const
+{
+    return definition ? definition->Priority : 0;
+}
 
 bool QuestBase::HasAnyProgress() const
 {
     if (questType == QuestType::WarAgainstBarbarians)
         return false;
-    if (progress > 0 || std::any_of(goals.begin(), goals.end(), [](const QuestBaseEntry& g) { return g.current > 0; }))
+    if (progress > 0 ||
+        std::any_of(goals.begin(), goals.end(), [](const QuestBaseEntry& g) { return g.current > 0; }))
         return true;
     return ended;
 }
@@ -552,7 +562,10 @@ MonsterType* QuestBase::GetTargetEntry(int n) const
     return targetType;
 }
 
-void QuestBase::SetTargetName(int n, const std::string& text) { GetTargetNameRef(n) = text; }
+void QuestBase::SetTargetName(int n, const std::string& text)
+{
+    GetTargetNameRef(n) = text;
+}
 
 std::string& QuestBase::GetTargetNameRef(int n)
 {
@@ -570,7 +583,8 @@ void QuestBase::UpdateTargetLevel()
     if (d.InTown)
     {
         const GameBase* game = GetGame();
-        const CovenantBase* covenant = giverCovenant != -1 && game ? game->GetCovenant(giverCovenant) : nullptr;
+        const CovenantBase* covenant =
+            giverCovenant != -1 && game ? game->GetCovenant(giverCovenant) : nullptr;
         targetLevel = secondTargetLevel = covenant ? covenant->home.cell : 0;
         return;
     }
@@ -591,14 +605,15 @@ void QuestBase::UpdateTargetLevel()
     else if (d.PickRandomCovenantBulletinBoard)
     {
         const GameBase* game = GetGame();
-        const CovenantBase* covenant = targetCovenant != -1 && game ? game->GetCovenant(targetCovenant) : nullptr;
+        const CovenantBase* covenant =
+            targetCovenant != -1 && game ? game->GetCovenant(targetCovenant) : nullptr;
         targetLevel = covenant ? covenant->home.cell : 0;
     }
     else if (d.AnyLevel)
         targetLevel = int(std::floor(levelFraction * float(g_questWorld->LevelCount())));
     else
-        targetLevel = g_questWorld->PickLevelForMonsterLevel(level + d.LevelBonus, levelFraction, d.AboveGroundOnly,
-                                                             originLevel, d.MaxLevelsAway);
+        targetLevel = g_questWorld->PickLevelForMonsterLevel(level + d.LevelBonus, levelFraction,
+                                                             d.AboveGroundOnly, originLevel, d.MaxLevelsAway);
 }
 
 int QuestBase::GetTargetLevel()
@@ -617,7 +632,8 @@ int QuestBase::GetSecondTargetLevel()
 
 bool QuestBase::TargetsLevel(int levelIndex)
 {
-    if (!IsActive() || ended || solved || questType == QuestType::Traps || questType == QuestType::WanderingVendor)
+    if (!IsActive() || ended || solved || questType == QuestType::Traps ||
+        questType == QuestType::WanderingVendor)
         return false;
     if (GetTargetLevel() == -1)
         return false;
@@ -702,7 +718,10 @@ bool QuestBase::PreventsWinOfType(int winType) const
     }
 }
 
-DatabaseEntry* QuestBase::GetDefinitionEntry() const { return definition ? definition->GetEntry() : nullptr; }
+DatabaseEntry* QuestBase::GetDefinitionEntry() const
+{
+    return definition ? definition->GetEntry() : nullptr;
+}
 
 int QuestBase::SeedStreamWithNpcSeed() const
 {
@@ -712,7 +731,8 @@ int QuestBase::SeedStreamWithNpcSeed() const
 
 std::string QuestBase::GetDefaultItemName() const
 {
-    return definition && definition->DefaultItem ? DatabaseEntry::GetString(definition->DefaultItem, "Name") : "";
+    return definition && definition->DefaultItem ? DatabaseEntry::GetString(definition->DefaultItem, "Name")
+                                                 : "";
 }
 
 int QuestBase::GetQuestItemLevel() const

@@ -47,7 +47,7 @@ public:
 class QuestBase
 {
 public:
-    static constexpr int kPeople = 3;         // giver, second and third person
+    static constexpr int kPeople = 3;          // giver, second and third person
     static constexpr int kMaxLevelValue = 100; // levels and counts are held to this
     // A record naming more goals than this is damaged: quests have a handful of goals.
     static constexpr int kMaxGoals = 64;
@@ -154,8 +154,8 @@ public:
     std::string GetProgressText(bool shortForm);
     std::string GetFailureText() const;
     std::string GetThanksText(int playerLevel, const EntityBase* player);
-    std::string GetTitle(bool shortForm, int playerLevelIndex, bool slotForm, bool withLevel, bool noCovenantName,
-                         bool noPriority);
+    std::string GetTitle(bool shortForm, int playerLevelIndex, bool slotForm, bool withLevel,
+                         bool noCovenantName, bool noPriority);
     std::string GetText() const;
     std::string GetTitleText() const;
     std::string GetAnnounceText(const CovenantDefinition* covenant) const;
@@ -166,6 +166,12 @@ public:
     std::string GetQuestItemName(int count) const;
     std::string GetRewardItemName() const;
     std::string GetGoalLine(int n);
+    // A monster type's name for a count; colour marks bosses and uniques, addition names what a
+    // unique is a version of.
+    std::string GetMonsterName(const MonsterType* type, int count, bool colour, bool plural, bool addition,
+                               const std::string& nameOverride) const;
+    // Goal n's monster (the renegade for renegade quests) with its cached name.
+    std::string GetMonsterTargetText(int count, bool colour, bool plural, bool addition, int goal);
     // which: 0 the origin level, 1 the second target level, 2 the target level.
     std::string GetTargetLevelText(int which, bool plain);
 
@@ -224,9 +230,6 @@ private:
     bool ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, bool& changed);
 
     // Pieces of the texts.
-    std::string MonsterName(const MonsterType* type, int count, bool colour, bool plural, bool addition,
-                            const std::string& nameOverride) const;
-    std::string MonsterTargetText(int count, bool colour, bool plural, bool addition, int goal);
     std::string TextListAt(int index) const;
     std::string BaseTextWithParameters(int playerLevel);
     std::string TitleWithParameters(bool shortForm);

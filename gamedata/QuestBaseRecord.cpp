@@ -17,12 +17,15 @@
 namespace
 {
 // Saved-file versions that added fields to the record.
-constexpr int kTargetNameVersion = 169;   // target and goal names
-constexpr int kExtraTextVersion = 177;    // extra text; older files keep two more values here
-constexpr int kLinkedQuestVersion = 182;  // linkedQuestId
+constexpr int kTargetNameVersion = 169;    // target and goal names
+constexpr int kExtraTextVersion = 177;     // extra text; older files keep two more values here
+constexpr int kLinkedQuestVersion = 182;   // linkedQuestId
 constexpr int kFollowUpCountVersion = 188; // followUpCount
 
-bool InDeltaMode(const MessageBuffer& buffer) { return buffer.deltaMode && !buffer.deltaSuppressed && buffer.delta; }
+bool InDeltaMode(const MessageBuffer& buffer)
+{
+    return buffer.deltaMode && !buffer.deltaSuppressed && buffer.delta;
+}
 
 // The fewest bits one goal can take (monster type, name and count): a goal count beyond what the data
 // left can hold is damage, not a list.

@@ -9,17 +9,20 @@
 #include "gamedata/EntityBase.h"
 #include "gamedata/GameBase.h"
 #include "gamedata/GameData.h"
+#include "gamedata/Money.h"
 #include "gamedata/QuestBaseDraws.h"
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/QuestWorld.h"
-#include "gamedata/Money.h"
 
 #include <cmath>
 
 namespace
 {
 // 1 + v for a gain, 1 / (1 - v) for a loss, so equal steps up and down cancel.
-float SignedFactor(float v) { return v >= 0.0f ? 1.0f + v : 1.0f / (1.0f - v); }
+float SignedFactor(float v)
+{
+    return v >= 0.0f ? 1.0f + v : 1.0f / (1.0f - v);
+}
 
 bool IsOwnCovenant(const EntityBase* player, int covenant)
 {
@@ -69,7 +72,8 @@ int QuestBase::GetXpReward(int playerLevel)
 {
     if (!g_gameData)
         return 0;
-    const float distanceFactor = SignedFactor(g_gameData->QuestPerLevelDistanceXpBonus * float(GetLevelDistance()));
+    const float distanceFactor =
+        SignedFactor(g_gameData->QuestPerLevelDistanceXpBonus * float(GetLevelDistance()));
     const float levelFactor = g_gameData->GetLevelDifferenceMult(level, playerLevel, true);
     return int(std::floor(levelFactor * float(xpReward) * distanceFactor));
 }
@@ -82,7 +86,8 @@ int QuestBase::GetMoneyReward(const EntityBase* player)
     const float ratio = game ? game->GetPowerRatioToLeader(giverCovenant) : 1.0f;
     float v = ratio * float(moneyReward) *
               SignedFactor(g_gameData->QuestPerLevelDistanceMoneyBonus * float(GetLevelDistance()));
-    if (const CovenantBase* covenant = game && giverCovenant != -1 ? game->GetCovenant(giverCovenant) : nullptr)
+    if (const CovenantBase* covenant =
+            game && giverCovenant != -1 ? game->GetCovenant(giverCovenant) : nullptr)
         v *= covenant->GetQuestRewardMult();
     return int(std::floor(g_gameData->QuestRewardMoneyMult * v));
 }
@@ -105,8 +110,8 @@ void QuestBase::GetRewardText(int playerLevel, const EntityBase* player, std::st
     const int xp = GetXpReward(playerLevel);
     const int money = GetMoneyReward(player);
     const int score = d.ScoreBase + d.ScorePerCount * needed;
-    const int reputation =
-        int(std::floor(g_gameData->GetLevelDifferenceMult(level, playerLevel, true) * float(d.ReputationChangeSuccess)));
+    const int reputation = int(std::floor(g_gameData->GetLevelDifferenceMult(level, playerLevel, true) *
+                                          float(d.ReputationChangeSuccess)));
     const float relation = GetRelationReward(player);
 
     const bool itemRewards = !d.ItemRewardRequirement.empty() || !d.ItemRewardType.empty();

@@ -11,9 +11,9 @@
 #include "gamedata/GameBase.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/Money.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
-#include "gamedata/Money.h"
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/QuestWorld.h"
 
@@ -56,11 +56,20 @@ template <class... Args> std::string Keyed(const std::string& text, const char* 
     return out;
 }
 
-std::string Key(const std::string& name) { return std::string(kTextKeyMarker) + name + kTextKeyMarker; }
+std::string Key(const std::string& name)
+{
+    return std::string(kTextKeyMarker) + name + kTextKeyMarker;
+}
 
-bool HasTranslation(const std::string& key) { return g_localization && g_localization->HasText(key); }
+bool HasTranslation(const std::string& key)
+{
+    return g_localization && g_localization->HasText(key);
+}
 
-bool AddsPluralEnding() { return !g_localization || g_localization->AddsPluralEnding(); }
+bool AddsPluralEnding()
+{
+    return !g_localization || g_localization->AddsPluralEnding();
+}
 
 std::string ArticleFor(const std::string& word)
 {
@@ -85,9 +94,15 @@ std::string ListAt(const std::vector<std::string>& list, int index)
     return index >= 0 && index < int(list.size()) ? list[size_t(index)] : std::string();
 }
 
-std::string EntryName(const DatabaseEntry* entry) { return entry ? DatabaseEntry::GetString(entry, "Name") : ""; }
+std::string EntryName(const DatabaseEntry* entry)
+{
+    return entry ? DatabaseEntry::GetString(entry, "Name") : "";
+}
 
-bool InRange(int type, int lo, int hi) { return type >= lo && type <= hi; }
+bool InRange(int type, int lo, int hi)
+{
+    return type >= lo && type <= hi;
+}
 } // namespace
 
 std::string QuestBase::TextListAt(int index) const
@@ -108,8 +123,8 @@ std::string QuestBase::GetTargetLevelText(int which, bool plain)
     return kLevelColour + name + kEndColour;
 }
 
-std::string QuestBase::MonsterName(const MonsterType* type, int count, bool colour, bool plural, bool addition,
-                                   const std::string& nameOverride) const
+std::string QuestBase::GetMonsterName(const MonsterType* type, int count, bool colour, bool plural,
+                                      bool addition, const std::string& nameOverride) const
 {
     if (!type)
         return "";
@@ -129,15 +144,17 @@ std::string QuestBase::MonsterName(const MonsterType* type, int count, bool colo
     if (colour && (boss || unique))
         out += kEndColour;
     if (addition && !boss && unique && !type->BaseName.empty())
-        out += Keyed("MonsterTypeAddition", "%s %s", ArticleFor(type->BaseName).c_str(), type->BaseName.c_str());
+        out +=
+            Keyed("MonsterTypeAddition", "%s %s", ArticleFor(type->BaseName).c_str(), type->BaseName.c_str());
     return out;
 }
 
-std::string QuestBase::MonsterTargetText(int count, bool colour, bool plural, bool addition, int goal)
+std::string QuestBase::GetMonsterTargetText(int count, bool colour, bool plural, bool addition, int goal)
 {
     if (questType == QuestType::Renegade || questType == QuestType::RenegadeAttack)
         return GetTargetName(1);
-    std::string out = MonsterName(GetTargetEntry(goal), count, colour, plural, addition, GetTargetNameRef(goal));
+    std::string out =
+        GetMonsterName(GetTargetEntry(goal), count, colour, plural, addition, GetTargetNameRef(goal));
     if (questType == QuestType::MonsterScout)
         out += " $$MonsterScout$$";
     else if (questType == QuestType::MonsterHunter && definition && definition->DefaultMonster.empty())
@@ -215,7 +232,7 @@ std::string QuestBase::GetGoalLine(int n)
     std::string line = "$$Kill$$ ";
     if (goal.needed > 1)
         line += FormatString("%d ", goal.needed);
-    line += MonsterTargetText(goal.needed, true, true, true, n);
+    line += GetMonsterTargetText(goal.needed, true, true, true, n);
     if (goal.current > 0)
         line += goal.current < goal.needed ? FormatString("(%d $$killed$$)", goal.current)
                                            : std::string(" $$QuestTextPartCompleted$$");
@@ -265,7 +282,8 @@ std::string QuestBase::GetQuestionText() const
         return definition->QuestionFormat;
     // The giver's name is cached on first use; the question itself changes nothing.
     QuestBase& self = const_cast<QuestBase&>(*this);
-    return Keyed(definition->QuestionFormat, "%s %s", self.GetTargetName(0).c_str(), FormatMoney(cost, true).c_str());
+    return Keyed(definition->QuestionFormat, "%s %s", self.GetTargetName(0).c_str(),
+                 FormatMoney(cost, true).c_str());
 }
 
 std::string QuestBase::GetAnswerText(int n) const
@@ -282,8 +300,8 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     (void)playerLevel;
     const QuestDefinition& d = *definition;
     const std::string text = GetText();
-    const std::string M = MonsterTargetText(1, true, false, false, 0);
-    const std::string Ma = MonsterTargetText(1, true, false, true, 0);
+    const std::string M = GetMonsterTargetText(1, true, false, false, 0);
+    const std::string Ma = GetMonsterTargetText(1, true, false, true, 0);
     const std::string X = extraText;
     const std::string L = GetTargetLevelText(2, true);
     const std::string Ls = GetTargetLevelText(2, false);
@@ -299,7 +317,7 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     const std::string A = target && target->Archetype ? target->Archetype->QuestItemName : "";
     const std::string addition = target && target->Rarity >= kUniqueRarity ? target->BaseName : "";
     const std::string article = ArticleFor(addition);
-    auto Mn = [this](int n) { return MonsterTargetText(n, true, true, false, 0); };
+    auto Mn = [this](int n) { return GetMonsterTargetText(n, true, true, false, 0); };
     const char* x = X.c_str();
 
     switch (questType)
@@ -316,8 +334,8 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     case QuestType::Assassin:
         return Keyed(text, "%s %s %s", Ma.c_str(), O.c_str(), x);
     case QuestType::MonsterQuestItem:
-        return Keyed(text, "%d %s %s%s %s %s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(), P0.c_str(),
-                     GetRewardItemName().c_str(), x, Ls.c_str());
+        return Keyed(text, "%d %s %s%s %s %s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(),
+                     P0.c_str(), GetRewardItemName().c_str(), x, Ls.c_str());
     case QuestType::LevelQuestItem:
         return Keyed(text, "%d %s %s %s %s %s", N, GetQuestItemName(N).c_str(), P0.c_str(),
                      GetRewardItemName().c_str(), Ls.c_str(), x);
@@ -325,8 +343,8 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     {
         SeedStreamWithNpcSeed();
         const std::string K = g_gameData ? g_gameData->GetCharacterClassName(0, false) : "";
-        return Keyed(text, "%s %d%s %s %s", P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(), K.c_str(),
-                     x);
+        return Keyed(text, "%s %d%s %s %s", P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(),
+                     K.c_str(), x);
     }
     case QuestType::KillMonsterGroup:
     {
@@ -343,8 +361,8 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     case QuestType::Delivery:
     case QuestType::Sabotage:
     case QuestType::Propaganda:
-        return Keyed(text, "%s %s %s %s %s %s %s", P1.c_str(), GetRewardItemName().c_str(), P0.c_str(), x, Ls.c_str(),
-                     Os.c_str(), C1.c_str());
+        return Keyed(text, "%s %s %s %s %s %s %s", P1.c_str(), GetRewardItemName().c_str(), P0.c_str(), x,
+                     Ls.c_str(), Os.c_str(), C1.c_str());
     case QuestType::Renegade:
     case QuestType::RenegadeAttack:
     {
@@ -372,10 +390,11 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     case QuestType::DeadlyPoison:
     case QuestType::Petrify:
     case QuestType::Illness:
-        return Keyed(text, "%s %d %s %s%s %s", P0.c_str(), N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(), x);
+        return Keyed(text, "%s %d %s %s%s %s", P0.c_str(), N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(),
+                     x);
     case QuestType::Plague:
-        return Keyed(text, "%d %s %s%s %s %s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(), P0.c_str(),
-                     O.c_str(), x, P1.c_str());
+        return Keyed(text, "%d %s %s%s %s %s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(),
+                     P0.c_str(), O.c_str(), x, P1.c_str());
     case QuestType::TownAttack:
         return Keyed(text, "%s %s %s %d", M.c_str(), O.c_str(), x, d.NumWaves);
     case QuestType::Thief:
@@ -384,7 +403,8 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
         return Keyed(text, "%s", x);
     case QuestType::Kidnapping:
         return Keyed(text, "%s %s %s %s", Ma.c_str(), P0.c_str(),
-                     (npcIsMale[0] ? "$$QuestMalePronounKidnapping$$" : "$$QuestFemalePronounKidnapping$$"), x);
+                     (npcIsMale[0] ? "$$QuestMalePronounKidnapping$$" : "$$QuestFemalePronounKidnapping$$"),
+                     x);
     case QuestType::Siege:
     case QuestType::Infestation:
         return Keyed(text, "%d %s", N, x);
@@ -396,8 +416,8 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
         return Keyed(text, "%s %s %s %s", Mn(2).c_str(), P0.c_str(), x, C0.c_str());
     case QuestType::Meeting:
     {
-        std::string out = Keyed(text, "%s %s %s %s", Ma.c_str(), MonsterTargetText(1, true, false, true, 1).c_str(),
-                                Ls.c_str(), x) +
+        std::string out = Keyed(text, "%s %s %s %s", Ma.c_str(),
+                                GetMonsterTargetText(1, true, false, true, 1).c_str(), Ls.c_str(), x) +
                           "\n\n";
         AppendGoalLines(out);
         return out;
@@ -409,15 +429,16 @@ std::string QuestBase::BaseTextWithParameters(int playerLevel)
     case QuestType::Evidence:
         return Keyed(text, "%s %s", P0.c_str(), x);
     case QuestType::NeededItem:
-        return Keyed(text, "%s %s %s %s %s %d %s", P0.c_str(), Os.c_str(), GetDefaultItemName().c_str(), P1.c_str(),
-                     Ls.c_str(), level, x);
+        return Keyed(text, "%s %s %s %s %s %d %s", P0.c_str(), Os.c_str(), GetDefaultItemName().c_str(),
+                     P1.c_str(), Ls.c_str(), level, x);
     case QuestType::PlanetKnowledge:
     case QuestType::GuardPlanet:
         return Keyed(text, "%s %s", (questType == QuestType::PlanetKnowledge ? P1 : P0).c_str(), L.c_str());
     case QuestType::TechnologyKnowledge:
-        return Keyed(text, "%s %s",
-                     (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str(),
-                     C1.c_str());
+        return Keyed(
+            text, "%s %s",
+            (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str(),
+            C1.c_str());
     case QuestType::Colonize:
         return Keyed(text, "%s %s %s %s", P1.c_str(), L.c_str(), P0.c_str(), O.c_str());
     case QuestType::KillCovenantMember:
@@ -457,7 +478,7 @@ void QuestBase::AppendTalkToLine(std::string& text)
 {
     const QuestDefinition& d = *definition;
     const std::string Ls = GetTargetLevelText(2, false);
-    const std::string M1 = MonsterTargetText(1, false, false, false, 1);
+    const std::string M1 = GetMonsterTargetText(1, false, false, false, 1);
     std::string line;
     if (d.ReturnForReward)
     {
@@ -480,8 +501,8 @@ void QuestBase::AppendTalkToLine(std::string& text)
             else if (questType == QuestType::Revenge)
                 line = Keyed("TalkToRevenge", "%s", GetTargetName(0).c_str());
             else
-                line = Keyed("TalkToSpecificNpc", "%s %s", GetTargetName(d.ThirdPartyQuestGiver ? 2 : 0).c_str(),
-                             Os.c_str());
+                line = Keyed("TalkToSpecificNpc", "%s %s",
+                             GetTargetName(d.ThirdPartyQuestGiver ? 2 : 0).c_str(), Os.c_str());
         }
         else
             line = Keyed("TalkToSpecificNpcOrRace", "%s %s %s", GetTargetName(0).c_str(), Os.c_str(),
@@ -511,10 +532,12 @@ std::string QuestBase::GetDescription(int playerLevel, const GameTime& now, cons
     text += BaseTextWithParameters(playerLevel);
     text += "\n\n";
     if (d.ShowTime && d.MaxTime > 0.0f && !solved)
-        text += FormatString("$$TimeLeft$$: %s\n", FormatSeconds(GetTimeLeft(now), false, 0.5f, 0.0f).c_str());
+        text +=
+            FormatString("$$TimeLeft$$: %s\n", FormatSeconds(GetTimeLeft(now), false, 0.5f, 0.0f).c_str());
     if (GetTargetLevel() != -1)
     {
-        if (questType == QuestType::Boss || questType == QuestType::ClearLevel || questType == QuestType::ScoutLocation)
+        if (questType == QuestType::Boss || questType == QuestType::ClearLevel ||
+            questType == QuestType::ScoutLocation)
             text += "$$Location$$: ";
         else if (questType == QuestType::KillMonsters || questType == QuestType::NeededItem)
             text += "$$PossibleLocation$$: ";
@@ -541,7 +564,8 @@ std::string QuestBase::GetDescription(int playerLevel, const GameTime& now, cons
     GetRewardText(playerLevel, player, text);
     if (questType == QuestType::Recruit)
         text += "$$FailConditionsRecruit$$";
-    else if (questType == QuestType::RescueNpc || questType == QuestType::Escort || questType == QuestType::Kidnapping)
+    else if (questType == QuestType::RescueNpc || questType == QuestType::Escort ||
+             questType == QuestType::Kidnapping)
         text += "$$FailConditionsRescue$$";
     else if (InRange(questType, QuestType::Delivery, QuestType::Propaganda) && !d.PickRandomCovenantPlanet &&
              !d.PickRandomCovenantBulletinBoard)
@@ -558,7 +582,8 @@ std::string QuestBase::GetProgressText(bool shortForm)
     const QuestDefinition& d = *definition;
     MonsterType* const savedTarget = targetType;
     if (questType == QuestType::Siege)
-        targetType = g_gameData && !d.MonsterType.empty() ? g_gameData->FindMonsterType(d.MonsterType) : nullptr;
+        targetType =
+            g_gameData && !d.MonsterType.empty() ? g_gameData->FindMonsterType(d.MonsterType) : nullptr;
     struct Restore
     {
         QuestBase& quest;
@@ -579,7 +604,8 @@ std::string QuestBase::GetProgressText(bool shortForm)
     {
         if (shortForm)
             return Keyed("QuestProgressKillMonsterPartial", "%d", left);
-        return Keyed("QuestProgressKillMonsterFull", "%d %s", left, MonsterTargetText(left, true, true, false, 0).c_str());
+        return Keyed("QuestProgressKillMonsterFull", "%d %s", left,
+                     GetMonsterTargetText(left, true, true, false, 0).c_str());
     };
     switch (questType)
     {
@@ -609,7 +635,8 @@ std::string QuestBase::GetProgressText(bool shortForm)
         if (shortForm)
             return Keyed("QuestProgressMonsterItemPartial", "%d", left);
         return Keyed("QuestProgressMonsterItemFull", "%d %s %s%s", left, target ? target->Name.c_str() : "",
-                     target && target->Archetype ? target->Archetype->QuestItemName.c_str() : "", suffix.c_str());
+                     target && target->Archetype ? target->Archetype->QuestItemName.c_str() : "",
+                     suffix.c_str());
     case QuestType::LevelQuestItem:
     case QuestType::PoisonedSupply:
         if (shortForm)
@@ -620,8 +647,8 @@ std::string QuestBase::GetProgressText(bool shortForm)
     {
         const int open = int(std::count_if(goals.begin(), goals.end(),
                                            [](const QuestBaseEntry& g) { return g.current < g.needed; }));
-        return Keyed(shortForm ? "QuestProgressMonsterGroupPartial" : "QuestProgressMonsterGroupFull", "%d %s", open,
-                     PluralSuffix(open).c_str());
+        return Keyed(shortForm ? "QuestProgressMonsterGroupPartial" : "QuestProgressMonsterGroupFull",
+                     "%d %s", open, PluralSuffix(open).c_str());
     }
     case QuestType::ClearLevel:
         return Keyed("QuestProgressClearLevel", "%d %s", left, suffix.c_str());
@@ -659,9 +686,9 @@ std::string QuestBase::GetFailureText() const
 
 std::string QuestBase::ThanksWithParameters(const std::string& key)
 {
-    const std::string M = MonsterTargetText(1, true, false, false, 0);
-    const std::string Ma = MonsterTargetText(1, true, false, true, 0);
-    const std::string Mp = MonsterTargetText(2, true, true, false, 0);
+    const std::string M = GetMonsterTargetText(1, true, false, false, 0);
+    const std::string Ma = GetMonsterTargetText(1, true, false, true, 0);
+    const std::string Mp = GetMonsterTargetText(2, true, true, false, 0);
     const std::string L = GetTargetLevelText(2, true);
     const std::string Ls = GetTargetLevelText(2, false);
     const std::string O = GetTargetLevelText(0, true);
@@ -694,13 +721,14 @@ std::string QuestBase::ThanksWithParameters(const std::string& key)
         return Keyed(key, "%d %s %s%s %s %s %s", N, T.c_str(), A.c_str(), suffix.c_str(), P0.c_str(),
                      GetRewardItemName().c_str(), Ls.c_str());
     case QuestType::LevelQuestItem:
-        return Keyed(key, "%d %s %s %s %s", N, GetQuestItemName(N).c_str(), P0.c_str(), GetRewardItemName().c_str(),
-                     Ls.c_str());
+        return Keyed(key, "%d %s %s %s %s", N, GetQuestItemName(N).c_str(), P0.c_str(),
+                     GetRewardItemName().c_str(), Ls.c_str());
     case QuestType::Recruit:
     {
         SeedStreamWithNpcSeed();
         const std::string K = g_gameData ? g_gameData->GetCharacterClassName(0, false) : "";
-        return Keyed(key, "%s %d%s %s", P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(), K.c_str());
+        return Keyed(key, "%s %d%s %s", P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(),
+                     K.c_str());
     }
     case QuestType::KillMonsterGroup:
     {
@@ -731,13 +759,14 @@ std::string QuestBase::ThanksWithParameters(const std::string& key)
     case QuestType::GhostRevenge:
         return Keyed(key, "%s %s %s %s", P0.c_str(), M.c_str(), article.c_str(), addition.c_str());
     case QuestType::Revenge:
-        return Keyed(key, "%s %s %s %s", M.c_str(), TextListAt(choiceIndex).c_str(), article.c_str(), addition.c_str());
+        return Keyed(key, "%s %s %s %s", M.c_str(), TextListAt(choiceIndex).c_str(), article.c_str(),
+                     addition.c_str());
     case QuestType::Escort:
         return Keyed(key, "%s %s %s", P1.c_str(), Ls.c_str(), GetTargetLevelText(1, true).c_str());
     case QuestType::MonsterQuest:
     {
         const int first = goals.empty() ? 0 : goals[0].needed;
-        return Keyed(key, "%s %d", MonsterTargetText(first, true, true, false, 0).c_str(), first);
+        return Keyed(key, "%s %d", GetMonsterTargetText(first, true, true, false, 0).c_str(), first);
     }
     case QuestType::PoisonedSupply:
         return Keyed(key, "%s %d %s", TextListAt(choiceIndex).c_str(), N, GetQuestItemName(N).c_str());
@@ -746,8 +775,8 @@ std::string QuestBase::ThanksWithParameters(const std::string& key)
     case QuestType::Illness:
         return Keyed(key, "%s %d %s %s%s", P0.c_str(), N, T.c_str(), A.c_str(), suffix.c_str());
     case QuestType::Plague:
-        return Keyed(key, "%d %s %s%s %s %s %s", N, T.c_str(), A.c_str(), suffix.c_str(), P0.c_str(), O.c_str(),
-                     P1.c_str());
+        return Keyed(key, "%d %s %s%s %s %s %s", N, T.c_str(), A.c_str(), suffix.c_str(), P0.c_str(),
+                     O.c_str(), P1.c_str());
     case QuestType::TownAttack:
         return Keyed(key, "%s %s", M.c_str(), O.c_str());
     case QuestType::Thief:
@@ -772,8 +801,8 @@ std::string QuestBase::ThanksWithParameters(const std::string& key)
         return Keyed(key, "%s %s", Mp.c_str(), P0.c_str());
     case QuestType::Meeting:
     {
-        std::string out = Keyed(key, "%s %s %s", Ma.c_str(), MonsterTargetText(1, true, false, true, 1).c_str(),
-                                Ls.c_str()) +
+        std::string out = Keyed(key, "%s %s %s", Ma.c_str(),
+                                GetMonsterTargetText(1, true, false, true, 1).c_str(), Ls.c_str()) +
                           "\n\n";
         AppendGoalLines(out);
         return out;
@@ -792,8 +821,9 @@ std::string QuestBase::ThanksWithParameters(const std::string& key)
     case QuestType::Colonize:
         return Keyed(key, "%s %s", P1.c_str(), L.c_str());
     case QuestType::TechnologyKnowledge:
-        return Keyed(key, "%s",
-                     (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
+        return Keyed(
+            key, "%s",
+            (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
     case QuestType::KillCovenantMember:
     case QuestType::DestroyCovenant:
     case QuestType::ProtectCovenant:
@@ -827,7 +857,7 @@ std::string QuestBase::GetThanksText(int playerLevel, const EntityBase* player)
 std::string QuestBase::TitleWithParameters(bool shortForm)
 {
     const std::string key = GetTitleText();
-    const std::string M = MonsterTargetText(1, true, false, false, 0);
+    const std::string M = GetMonsterTargetText(1, true, false, false, 0);
     const std::string P0 = GetTargetName(0);
     const std::string P1 = GetTargetName(1);
     const std::string C0 = GetCovenantName(0);
@@ -880,7 +910,7 @@ std::string QuestBase::TitleWithParameters(bool shortForm)
     case QuestType::Propaganda:
         return Keyed(key, "%s %s %s %s", P1.c_str(), P0.c_str(), C0.c_str(), C1.c_str());
     case QuestType::Uprising:
-        return Keyed(key, "%s %s", MonsterTargetText(2, true, true, false, 0).c_str(),
+        return Keyed(key, "%s %s", GetMonsterTargetText(2, true, true, false, 0).c_str(),
                      GetTargetLevelText(2, true).c_str());
     case QuestType::Revenge:
         return Keyed(key, "%s %s", P0.c_str(), TextListAt(choiceIndex).c_str());
@@ -910,14 +940,15 @@ std::string QuestBase::TitleWithParameters(bool shortForm)
     case QuestType::MonsterHunter:
         return Keyed(key, "%s", T.c_str());
     case QuestType::WarAgainstBarbarians:
-        return Keyed(key, "%s", MonsterTargetText(2, true, true, false, 0).c_str());
+        return Keyed(key, "%s", GetMonsterTargetText(2, true, true, false, 0).c_str());
     case QuestType::Meeting:
-        return Keyed(key, "%s %s", M.c_str(), MonsterTargetText(1, true, false, false, 1).c_str());
+        return Keyed(key, "%s %s", M.c_str(), GetMonsterTargetText(1, true, false, false, 1).c_str());
     case QuestType::Trigger:
         return Keyed(key, "%s %s", P0.c_str(), EntryName(definition->TriggerFocus).c_str());
     case QuestType::TechnologyKnowledge:
-        return Keyed(key, "%s",
-                     (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
+        return Keyed(
+            key, "%s",
+            (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
     case QuestType::KillCovenantMember:
     case QuestType::DestroyCovenant:
     case QuestType::ProtectCovenant:
@@ -933,7 +964,7 @@ std::string QuestBase::TitleWithParameters(bool shortForm)
     {
         const int count = questType == QuestType::MonsterQuest ? (goals.empty() ? 0 : goals[0].needed) : N;
         if (!target || target->Rarity < kUniqueRarity)
-            return Keyed(key, "%d %s", count, MonsterTargetText(count, true, true, false, 0).c_str());
+            return Keyed(key, "%d %s", count, GetMonsterTargetText(count, true, true, false, 0).c_str());
         return Keyed(key, "%s", M.c_str());
     }
     }

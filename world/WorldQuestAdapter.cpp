@@ -14,7 +14,10 @@ public:
     int LevelCount() const override { return world->LevelCount(); }
     bool IsSubLevel(int level) const override { return world->IsSubLevel(level); }
     int GetRootLevel(int level) const override { return world->GetRootLevel(level); }
-    void CollectSubLevels(int level, std::vector<int>& out) const override { world->CollectSubLevels(level, out); }
+    void CollectSubLevels(int level, std::vector<int>& out) const override
+    {
+        world->CollectSubLevels(level, out);
+    }
     std::string GetLevelName(int level, const GameBase* game) const override
     {
         return world->GetLevelName(level, game);

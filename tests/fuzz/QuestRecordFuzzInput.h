@@ -114,7 +114,8 @@ inline void RunQuestRecord(const uint8_t* data, size_t size)
     // A recount that waits for the world is the one reason to roll the same inputs again.
     const bool pending = copy.recountPending;
     MessageBuffer twice = WrittenQuest(copy, mode);
-    CheckQuest(ReadQuestRecord(copy, twice, mode, kSavedFileVersion, rolled), "the record reads into its own quest");
+    CheckQuest(ReadQuestRecord(copy, twice, mode, kSavedFileVersion, rolled),
+               "the record reads into its own quest");
     CheckQuest(!rolled || pending, "reading the same record again rolls nothing");
 }
 } // namespace fuzz

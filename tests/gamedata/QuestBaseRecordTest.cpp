@@ -73,26 +73,26 @@ protected:
         b.WriteInt(1);
         b.WriteString("QuestKill");
         start.Write(b);
-        b.WriteInt(12);                  // questId
-        b.WriteBool(false);              // ended
-        b.WriteInt(0);                   // failReason
-        b.WriteBool(false);              // endedObsolete
-        b.WriteBool(false);              // solved
+        b.WriteInt(12);     // questId
+        b.WriteBool(false); // ended
+        b.WriteInt(0);      // failReason
+        b.WriteBool(false); // endedObsolete
+        b.WriteBool(false); // solved
         for (int i = 0; i < 3; ++i)
         {
             b.WriteUInt(uint32_t(10 + i));
             b.WriteBool(i == 1);
         }
-        b.WriteInt(2);                   // originLevel
-        b.WriteInt(0);                   // giverCovenant
-        b.WriteInt(-1);                  // targetCovenant
+        b.WriteInt(2);  // originLevel
+        b.WriteInt(0);  // giverCovenant
+        b.WriteInt(-1); // targetCovenant
         b.WriteBool(true);
         b.WriteString("MonsterWolf");
         if (version > 168)
             b.WriteString("Big Bad");
-        b.WriteString("");               // questItemEntry
-        b.WriteString("ItemRelic");      // rewardItemEntry
-        b.WriteInt(1);                   // one goal
+        b.WriteString("");          // questItemEntry
+        b.WriteString("ItemRelic"); // rewardItemEntry
+        b.WriteInt(1);              // one goal
         b.WriteString("MonsterZombie");
         if (version > 168)
             b.WriteString("Rotter");
@@ -103,10 +103,10 @@ protected:
             b.WriteString("ItemPelt"); // dropped
             b.WriteUInt(5u);           // dropped
         }
-        b.WriteString("");               // sourceCovenantDefinition
+        b.WriteString(""); // sourceCovenantDefinition
         if (version >= 177)
             b.WriteString("Quickly.");
-        b.WriteBool(true);               // savedFlag
+        b.WriteBool(true); // savedFlag
         if (version > 181)
             b.WriteInt(8);
         if (version > 187)
@@ -200,9 +200,11 @@ TEST_F(QuestBaseRecordTest, OlderFilesReadTheFieldsTheyHave)
         int linked;
         int followUps;
     };
-    const Case cases[] = {
-        {168, "kept", "kept", 77, 77}, {176, "Big Bad", "kept", 77, 77}, {177, "Big Bad", "Quickly.", 77, 77},
-        {185, "Big Bad", "Quickly.", 8, 77}, {kSavedFileVersion, "Big Bad", "Quickly.", 8, 3}};
+    const Case cases[] = {{168, "kept", "kept", 77, 77},
+                          {176, "Big Bad", "kept", 77, 77},
+                          {177, "Big Bad", "Quickly.", 77, 77},
+                          {185, "Big Bad", "Quickly.", 8, 77},
+                          {kSavedFileVersion, "Big Bad", "Quickly.", 8, 3}};
     for (const Case& c : cases)
     {
         TestQuest got;

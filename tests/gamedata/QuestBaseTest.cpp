@@ -20,9 +20,9 @@ class QuestBaseTest : public QuestFixture
 // What a roll decides, for comparing two quests.
 std::string Rolled(const QuestBase& q)
 {
-    return FormatString("%.7f %d %d %d %d %d %d %d:%d:%d:%.3f %d", double(q.levelFraction), q.choiceIndex, q.textIndex,
-                        q.needed, q.xpReward, q.moneyReward, q.cost, q.endTime.days, q.endTime.hours,
-                        q.endTime.minutes, double(q.endTime.seconds), q.recruitLevel);
+    return FormatString("%.7f %d %d %d %d %d %d %d:%d:%d:%.3f %d", double(q.levelFraction), q.choiceIndex,
+                        q.textIndex, q.needed, q.xpReward, q.moneyReward, q.cost, q.endTime.days,
+                        q.endTime.hours, q.endTime.minutes, double(q.endTime.seconds), q.recruitLevel);
 }
 } // namespace
 
@@ -207,7 +207,7 @@ TEST_F(QuestBaseTest, KillsCountByKindTargetAndLevel)
     TestQuest clear;
     Make(clear, "QuestClear", 4);
     EXPECT_EQ(clear.GetTargetLevel(), 2);
-    EXPECT_FALSE(clear.CountKill(Monster("MonsterWolf"), 3));  // another level
+    EXPECT_FALSE(clear.CountKill(Monster("MonsterWolf"), 3));   // another level
     EXPECT_FALSE(clear.CountKill(Monster("MonsterStatue"), 2)); // inanimate
     EXPECT_TRUE(clear.CountKill(Monster("MonsterZombie"), 2));
     EXPECT_EQ(clear.progress, 1);

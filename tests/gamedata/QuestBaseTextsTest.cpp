@@ -62,8 +62,8 @@ TEST_F(QuestBaseTextsTest, AKillQuestDescribesItself)
     kill.extraText = "Hurry.";
     const int n = kill.needed;
     const std::string expected =
-        FormatString("$$KillText~<Wolves@@%d@@Hurry.@@>~$$\n\n", n) + "$$TimeLeft$$: " +
-        FormatSeconds(kill.GetTimeLeft(start), false, 0.5f, 0.0f) + "\n" +
+        FormatString("$$KillText~<Wolves@@%d@@Hurry.@@>~$$\n\n", n) +
+        "$$TimeLeft$$: " + FormatSeconds(kill.GetTimeLeft(start), false, 0.5f, 0.0f) + "\n" +
         "$$PossibleLocation$$: ^c002Level2^c145\n$$QuestLevel$$: 5\n\n" +
         "$$TalkBack~<@@^c002Level2^c145@@Wolf@@@@>~$$\n" + Reward(kill);
     EXPECT_EQ(kill.GetDescription(5, start, &stranger), expected);
@@ -79,9 +79,12 @@ TEST_F(QuestBaseTextsTest, AKillQuestDescribesItself)
         << withProgress;
     EXPECT_EQ(withProgress.substr(withProgress.size() - 9), "[nemesis]");
 
-    EXPECT_EQ(kill.GetTitle(false, 2, false, true, false, false),
-              FormatString("$$QuestTitlePlayerInQuestLevel$$$$KillTitle~<%d@@Wolves@@>~$$$$QuestLevelInTitle~<2@@>~$$", n));
-    EXPECT_EQ(kill.GetTitle(true, 2, false, false, false, false), FormatString("$$KillTitle~<%d@@Wolves@@>~$$", n));
+    EXPECT_EQ(
+        kill.GetTitle(false, 2, false, true, false, false),
+        FormatString(
+            "$$QuestTitlePlayerInQuestLevel$$$$KillTitle~<%d@@Wolves@@>~$$$$QuestLevelInTitle~<2@@>~$$", n));
+    EXPECT_EQ(kill.GetTitle(true, 2, false, false, false, false),
+              FormatString("$$KillTitle~<%d@@Wolves@@>~$$", n));
     kill.solved = true;
     EXPECT_EQ(kill.GetTitle(false, 2, false, false, false, false),
               FormatString("$$KillTitle~<%d@@Wolves@@>~$$ $$QuestCompleted$$", n));
@@ -94,7 +97,8 @@ TEST_F(QuestBaseTextsTest, BossGroupAndClearTexts)
     TestQuest boss;
     Make(boss, "QuestBossFight", 2, Monster("MonsterGreyFang"));
     const std::string unique = g_gameData->MonsterColor[MonsterType::kFirstUniqueRarity];
-    EXPECT_EQ(boss.GetTitle(true, -1, false, false, false, false), "$$BossTitle~<" + unique + "Grey Fang^c145@@>~$$");
+    EXPECT_EQ(boss.GetTitle(true, -1, false, false, false, false),
+              "$$BossTitle~<" + unique + "Grey Fang^c145@@>~$$");
     EXPECT_EQ(boss.GetDescription(5, start, &stranger)
                   .rfind("$$BossText~<" + unique +
                              "Grey Fang^c145@@^c002Level2^c145@@@@>~$$\n\n$$Location$$: ^c002Level2^c145\n",
@@ -111,7 +115,8 @@ TEST_F(QuestBaseTextsTest, BossGroupAndClearTexts)
     group.RollCounts();
     group.goals[0].current = 1;
     EXPECT_EQ(group.GetGoalLine(0), "$$Kill$$ Wolf $$QuestTextPartCompleted$$\n");
-    EXPECT_EQ(group.GetGoalLine(1), "$$Kill$$ " + unique + "Grey Fang^c145$$MonsterTypeAddition~<a@@Wolf@@>~$$\n");
+    EXPECT_EQ(group.GetGoalLine(1),
+              "$$Kill$$ " + unique + "Grey Fang^c145$$MonsterTypeAddition~<a@@Wolf@@>~$$\n");
     EXPECT_EQ(group.GetGoalLine(2), "");
     EXPECT_EQ(group.GetProgressText(true), "$$QuestProgressMonsterGroupPartial~<1@@@@>~$$");
 
@@ -163,8 +168,10 @@ TEST_F(QuestBaseTextsTest, EndedQuestsShowWhyTheyEnded)
     Make(ended, "QuestKill", 2, Monster("MonsterWolf"));
     ended.End(false);
     EXPECT_EQ(ended.GetTitle(false, -1, false, false, false, false).substr(0, 11), "$$KillTitle");
-    EXPECT_NE(ended.GetTitle(false, -1, false, false, false, false).find(" $$QuestFailed$$"), std::string::npos);
-    EXPECT_EQ(ended.GetProgressText(true), FormatString("$$QuestProgressKillMonsterPartial~<%d@@>~$$", ended.needed));
+    EXPECT_NE(ended.GetTitle(false, -1, false, false, false, false).find(" $$QuestFailed$$"),
+              std::string::npos);
+    EXPECT_EQ(ended.GetProgressText(true),
+              FormatString("$$QuestProgressKillMonsterPartial~<%d@@>~$$", ended.needed));
 }
 
 TEST_F(QuestBaseTextsTest, EmptyListsAndMissingPeopleGiveEmptyText)

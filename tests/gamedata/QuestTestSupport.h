@@ -58,7 +58,10 @@ public:
         if (level == 3)
             out.push_back(4);
     }
-    std::string GetLevelName(int level, const GameBase*) const override { return "Level" + std::to_string(level); }
+    std::string GetLevelName(int level, const GameBase*) const override
+    {
+        return "Level" + std::to_string(level);
+    }
     int FindLevelByAreaEntry(const DatabaseEntry*) const override { return 7; }
     int PickLevelForMonsterLevel(int, float, bool, int, int) override { return pick; }
     int GetLevelDistance(int, int) override { return distance; }

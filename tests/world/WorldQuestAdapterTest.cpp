@@ -36,7 +36,8 @@ protected:
     {
         for (const std::string& name : definition.DefaultMonsterArchetype)
             for (MonsterType* type : g_gameData->MonsterTypes)
-                if (type->Archetype && type->Archetype->Name == name && type->Rarity < MonsterType::kFirstUniqueRarity)
+                if (type->Archetype && type->Archetype->Name == name &&
+                    type->Rarity < MonsterType::kFirstUniqueRarity)
                     return type;
         return nullptr;
     }
@@ -63,14 +64,15 @@ protected:
                 quest.setUpTarget = TargetFor(*definition);
                 quest.setUpOrigin = seed % 2 ? TownLevel(world) : -1; // half of them limit the distance
                 const int level = 1 + int(seed % 20);
-                quest.InitNew(level, seed * 2654435761u, definition->GetEntry(), GameTime::FromMinutes(90, 0.0f));
+                quest.InitNew(level, seed * 2654435761u, definition->GetEntry(),
+                              GameTime::FromMinutes(90, 0.0f));
                 targeted += quest.GetTargetLevel() != -1 ? 1 : 0;
-                out.push_back(FormatString("%s %u %.7f %d %d %d %d %d %d %d:%d:%d:%.3f %d %d %d",
-                                           definition->GetEntryName().c_str(), seed, double(quest.levelFraction),
-                                           quest.choiceIndex, quest.textIndex, quest.needed, quest.xpReward,
-                                           quest.moneyReward, quest.cost, quest.endTime.days, quest.endTime.hours,
-                                           quest.endTime.minutes, double(quest.endTime.seconds), quest.GetTargetLevel(),
-                                           quest.GetXpReward(level), quest.GetLevelDistance()));
+                out.push_back(FormatString(
+                    "%s %u %.7f %d %d %d %d %d %d %d:%d:%d:%.3f %d %d %d", definition->GetEntryName().c_str(),
+                    seed, double(quest.levelFraction), quest.choiceIndex, quest.textIndex, quest.needed,
+                    quest.xpReward, quest.moneyReward, quest.cost, quest.endTime.days, quest.endTime.hours,
+                    quest.endTime.minutes, double(quest.endTime.seconds), quest.GetTargetLevel(),
+                    quest.GetXpReward(level), quest.GetLevelDistance()));
             }
         return out;
     }
@@ -79,7 +81,8 @@ protected:
     static void CollectKeys(const std::string& text, std::set<std::string>& keys)
     {
         static const std::regex key(R"(\$\$([A-Za-z0-9_]+))");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator();
+             ++it)
             keys.insert((*it)[1]);
     }
 };
@@ -148,11 +151,27 @@ TEST_F(WorldQuestAdapterTest, EveryKeyTheStarterQuestsNameIsTranslated)
     for (const std::string& key : keys)
         EXPECT_TRUE(g_localization->HasText(key)) << key;
     // The texts that the rarer kinds and ends name, which the starter quests may not reach.
-    for (const char* key : {"QuestCompleted", "QuestFailed", "QuestObsolete", "QuestOptionalShort", "LevelUnderLevel",
-                            "Reward", "QuestProgressObsolete", "QuestFailRescueNpcDied", "QuestFailCovenantDestroyed",
-                            "QuestTitlePlayerBelowQuestLevel", "QuestTitleRecruitSimple", "MonsterTypeAddition",
-                            "QuestTextPartCompleted", "killed", "QuestProgressMonsterGroupFull",
-                            "QuestProgressInfestation", "QuestProgressKillCovenantMemberFull", "TalkToSpecificNpc",
-                            "FailConditionsRescue", "ZombieThreatRate", "RandomArmorReward", "TeleportStoneRecharged"})
+    for (const char* key : {"QuestCompleted",
+                            "QuestFailed",
+                            "QuestObsolete",
+                            "QuestOptionalShort",
+                            "LevelUnderLevel",
+                            "Reward",
+                            "QuestProgressObsolete",
+                            "QuestFailRescueNpcDied",
+                            "QuestFailCovenantDestroyed",
+                            "QuestTitlePlayerBelowQuestLevel",
+                            "QuestTitleRecruitSimple",
+                            "MonsterTypeAddition",
+                            "QuestTextPartCompleted",
+                            "killed",
+                            "QuestProgressMonsterGroupFull",
+                            "QuestProgressInfestation",
+                            "QuestProgressKillCovenantMemberFull",
+                            "TalkToSpecificNpc",
+                            "FailConditionsRescue",
+                            "ZombieThreatRate",
+                            "RandomArmorReward",
+                            "TeleportStoneRecharged"})
         EXPECT_TRUE(g_localization->HasText(key)) << key;
 }
