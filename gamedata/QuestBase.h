@@ -229,9 +229,22 @@ private:
     void RollEndTime();
     bool ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, bool& changed);
 
+    // The pieces the text tables name: monsters (M, with its addition, in the plural), levels (plain
+    // L, Ls in the sub-level form, O and Os for the origin), people, covenants, the count, the
+    // target type, its archetype's item and a unique target's addition with its article.
+    struct TextPieces
+    {
+        std::string M, Ma, Mp, L, Ls, O, Os, P0, P1, C0, C1, T, A, addition, article;
+        int N = 0;
+    };
+    TextPieces MakeTextPieces();
+    // The kinds whose texts name the quest item's display name or the covenants, alike wherever
+    // they are shown; false for the other kinds.
+    bool CovenantKindParameters(const std::string& key, const TextPieces& p, std::string& out) const;
+
     // Pieces of the texts.
     std::string TextListAt(int index) const;
-    std::string BaseTextWithParameters(int playerLevel);
+    std::string BaseTextWithParameters();
     std::string TitleWithParameters(bool shortForm);
     std::string ThanksWithParameters(const std::string& key);
     void AppendGoalLines(std::string& text);

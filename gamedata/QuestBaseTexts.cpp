@@ -295,182 +295,211 @@ std::string QuestBase::GetAnswerText(int n) const
     return Keyed(answer, "%s %s", self.GetTargetName(0).c_str(), FormatMoney(cost, true).c_str());
 }
 
-std::string QuestBase::BaseTextWithParameters(int playerLevel)
+QuestBase::TextPieces QuestBase::MakeTextPieces()
 {
-    (void)playerLevel;
+    TextPieces p;
+    p.M = GetMonsterTargetText(1, true, false, false, 0);
+    p.Ma = GetMonsterTargetText(1, true, false, true, 0);
+    p.Mp = GetMonsterTargetText(2, true, true, false, 0);
+    p.L = GetTargetLevelText(2, true);
+    p.Ls = GetTargetLevelText(2, false);
+    p.O = GetTargetLevelText(0, true);
+    p.Os = GetTargetLevelText(0, false);
+    p.P0 = GetTargetName(0);
+    p.P1 = GetTargetName(1);
+    p.C0 = GetCovenantName(0);
+    p.C1 = GetCovenantName(1);
+    p.N = needed;
+    const MonsterType* target = GetTargetEntry(0);
+    p.T = target ? target->Name : "";
+    p.A = target && target->Archetype ? target->Archetype->QuestItemName : "";
+    p.addition = target && target->Rarity >= kUniqueRarity ? target->BaseName : "";
+    p.article = ArticleFor(p.addition);
+    return p;
+}
+
+bool QuestBase::CovenantKindParameters(const std::string& key, const TextPieces& p, std::string& out) const
+{
+    switch (questType)
+    {
+    case QuestType::TechnologyKnowledge:
+        out = Keyed(
+            key, "%s",
+            (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
+        return true;
+    case QuestType::KillCovenantMember:
+    case QuestType::DestroyCovenant:
+    case QuestType::ProtectCovenant:
+    case QuestType::AllyCovenant:
+    case QuestType::MostPowerfulCovenant:
+    case QuestType::NotMostPowerfulCovenant:
+        out = Keyed(key, "%s", p.C1.c_str());
+        return true;
+    case QuestType::StartWar:
+    case QuestType::StartAlliance:
+    case QuestType::StopWar:
+        out = Keyed(key, "%s %s", p.C0.c_str(), p.C1.c_str());
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string QuestBase::BaseTextWithParameters()
+{
     const QuestDefinition& d = *definition;
     const std::string text = GetText();
-    const std::string M = GetMonsterTargetText(1, true, false, false, 0);
-    const std::string Ma = GetMonsterTargetText(1, true, false, true, 0);
-    const std::string X = extraText;
-    const std::string L = GetTargetLevelText(2, true);
-    const std::string Ls = GetTargetLevelText(2, false);
-    const std::string O = GetTargetLevelText(0, true);
-    const std::string Os = GetTargetLevelText(0, false);
-    const std::string P0 = GetTargetName(0);
-    const std::string P1 = GetTargetName(1);
-    const std::string C0 = GetCovenantName(0);
-    const std::string C1 = GetCovenantName(1);
-    const int N = needed;
+    const TextPieces p = MakeTextPieces();
     const MonsterType* target = GetTargetEntry(0);
-    const std::string T = target ? target->Name : "";
-    const std::string A = target && target->Archetype ? target->Archetype->QuestItemName : "";
-    const std::string addition = target && target->Rarity >= kUniqueRarity ? target->BaseName : "";
-    const std::string article = ArticleFor(addition);
     auto Mn = [this](int n) { return GetMonsterTargetText(n, true, true, false, 0); };
-    const char* x = X.c_str();
+    const char* x = extraText.c_str();
 
     switch (questType)
     {
     case QuestType::Boss:
-        return Keyed(text, "%s %s %s", M.c_str(), L.c_str(), x);
+        return Keyed(text, "%s %s %s", p.M.c_str(), p.L.c_str(), x);
     case QuestType::KillMonsters:
-        return Keyed(text, "%s %d %s", Mn(2).c_str(), N, x);
+        return Keyed(text, "%s %d %s", Mn(2).c_str(), p.N, x);
     case QuestType::UniqueMonsterSpotted:
-        return Keyed(text, "%s %s %s %s", Ma.c_str(), L.c_str(), M.c_str(), x);
+        return Keyed(text, "%s %s %s %s", p.Ma.c_str(), p.L.c_str(), p.M.c_str(), x);
     case QuestType::IncomingObject:
     case QuestType::TreasureMap:
-        return Keyed(text, "%s %s %s", P0.c_str(), L.c_str(), x);
+        return Keyed(text, "%s %s %s", p.P0.c_str(), p.L.c_str(), x);
     case QuestType::Assassin:
-        return Keyed(text, "%s %s %s", Ma.c_str(), O.c_str(), x);
+        return Keyed(text, "%s %s %s", p.Ma.c_str(), p.O.c_str(), x);
     case QuestType::MonsterQuestItem:
-        return Keyed(text, "%d %s %s%s %s %s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(),
-                     P0.c_str(), GetRewardItemName().c_str(), x, Ls.c_str());
+        return Keyed(text, "%d %s %s%s %s %s %s %s", p.N, p.T.c_str(), p.A.c_str(), PluralSuffix(p.N).c_str(),
+                     p.P0.c_str(), GetRewardItemName().c_str(), x, p.Ls.c_str());
     case QuestType::LevelQuestItem:
-        return Keyed(text, "%d %s %s %s %s %s", N, GetQuestItemName(N).c_str(), P0.c_str(),
-                     GetRewardItemName().c_str(), Ls.c_str(), x);
+        return Keyed(text, "%d %s %s %s %s %s", p.N, GetQuestItemName(p.N).c_str(), p.P0.c_str(),
+                     GetRewardItemName().c_str(), p.Ls.c_str(), x);
     case QuestType::Recruit:
     {
         SeedStreamWithNpcSeed();
         const std::string K = g_gameData ? g_gameData->GetCharacterClassName(0, false) : "";
-        return Keyed(text, "%s %d%s %s %s", P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(),
+        return Keyed(text, "%s %d%s %s %s", p.P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(),
                      K.c_str(), x);
     }
     case QuestType::KillMonsterGroup:
     {
-        std::string out = Keyed(text, "%s %s", M.c_str(), x) + " ";
+        std::string out = Keyed(text, "%s %s", p.M.c_str(), x) + " ";
         AppendGoalLines(out);
         return out;
     }
     case QuestType::RescueNpc:
-        return Keyed(text, "%s %s %s", P1.c_str(), x, L.c_str());
+        return Keyed(text, "%s %s %s", p.P1.c_str(), x, p.L.c_str());
     case QuestType::ClearLevel:
-        return Keyed(text, "%s %d %s", L.c_str(), N, x);
+        return Keyed(text, "%s %d %s", p.L.c_str(), p.N, x);
     case QuestType::ScoutLocation:
-        return Keyed(text, "%s %s", L.c_str(), x);
+        return Keyed(text, "%s %s", p.L.c_str(), x);
     case QuestType::Delivery:
     case QuestType::Sabotage:
     case QuestType::Propaganda:
-        return Keyed(text, "%s %s %s %s %s %s %s", P1.c_str(), GetRewardItemName().c_str(), P0.c_str(), x,
-                     Ls.c_str(), Os.c_str(), C1.c_str());
+        return Keyed(text, "%s %s %s %s %s %s %s", p.P1.c_str(), GetRewardItemName().c_str(), p.P0.c_str(), x,
+                     p.Ls.c_str(), p.Os.c_str(), p.C1.c_str());
     case QuestType::Renegade:
     case QuestType::RenegadeAttack:
     {
         const bool renegade = questType == QuestType::Renegade;
         const std::string gender = npcIsMale[0] ? "QuestMalePronoun" : "QuestFemalePronoun";
         const std::string kind = renegade ? "Renegade" : "RenegadeAttack";
-        return Keyed(text, "%s %s %s %s", (renegade ? P1 : P0).c_str(), Key(gender + kind + "1").c_str(),
+        return Keyed(text, "%s %s %s %s", (renegade ? p.P1 : p.P0).c_str(), Key(gender + kind + "1").c_str(),
                      Key(gender + kind + "2").c_str(), x);
     }
     case QuestType::GhostRevenge:
-        return Keyed(text, "%s %s %s %s %s %s", P0.c_str(), M.c_str(), article.c_str(), addition.c_str(), x,
-                     Ma.c_str());
+        return Keyed(text, "%s %s %s %s %s %s", p.P0.c_str(), p.M.c_str(), p.article.c_str(),
+                     p.addition.c_str(), x, p.Ma.c_str());
     case QuestType::Revenge:
-        return Keyed(text, "%s %s %s %s %s", M.c_str(), TextListAt(choiceIndex).c_str(), article.c_str(),
-                     addition.c_str(), x);
+        return Keyed(text, "%s %s %s %s %s", p.M.c_str(), TextListAt(choiceIndex).c_str(), p.article.c_str(),
+                     p.addition.c_str(), x);
     case QuestType::Escort:
-        return Keyed(text, "%s %s %s %s", P1.c_str(), Ls.c_str(), GetTargetLevelText(1, true).c_str(), x);
+        return Keyed(text, "%s %s %s %s", p.P1.c_str(), p.Ls.c_str(), GetTargetLevelText(1, true).c_str(), x);
     case QuestType::MonsterQuest:
     {
         const int first = goals.empty() ? 0 : goals[0].needed;
-        return Keyed(text, "%s %d %s %s", Mn(first).c_str(), first, Ls.c_str(), x);
+        return Keyed(text, "%s %d %s %s", Mn(first).c_str(), first, p.Ls.c_str(), x);
     }
     case QuestType::PoisonedSupply:
-        return Keyed(text, "%s %d %s %s", TextListAt(choiceIndex).c_str(), N, GetQuestItemName(N).c_str(), x);
+        return Keyed(text, "%s %d %s %s", TextListAt(choiceIndex).c_str(), p.N, GetQuestItemName(p.N).c_str(),
+                     x);
     case QuestType::DeadlyPoison:
     case QuestType::Petrify:
     case QuestType::Illness:
-        return Keyed(text, "%s %d %s %s%s %s", P0.c_str(), N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(),
-                     x);
+        return Keyed(text, "%s %d %s %s%s %s", p.P0.c_str(), p.N, p.T.c_str(), p.A.c_str(),
+                     PluralSuffix(p.N).c_str(), x);
     case QuestType::Plague:
-        return Keyed(text, "%d %s %s%s %s %s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(),
-                     P0.c_str(), O.c_str(), x, P1.c_str());
+        return Keyed(text, "%d %s %s%s %s %s %s %s", p.N, p.T.c_str(), p.A.c_str(), PluralSuffix(p.N).c_str(),
+                     p.P0.c_str(), p.O.c_str(), x, p.P1.c_str());
     case QuestType::TownAttack:
-        return Keyed(text, "%s %s %s %d", M.c_str(), O.c_str(), x, d.NumWaves);
+        return Keyed(text, "%s %s %s %d", p.M.c_str(), p.O.c_str(), x, d.NumWaves);
     case QuestType::Thief:
     case QuestType::LocateAnyRace:
     case QuestType::LocateAnySystem:
         return Keyed(text, "%s", x);
     case QuestType::Kidnapping:
-        return Keyed(text, "%s %s %s %s", Ma.c_str(), P0.c_str(),
+        return Keyed(text, "%s %s %s %s", p.Ma.c_str(), p.P0.c_str(),
                      (npcIsMale[0] ? "$$QuestMalePronounKidnapping$$" : "$$QuestFemalePronounKidnapping$$"),
                      x);
     case QuestType::Siege:
     case QuestType::Infestation:
-        return Keyed(text, "%d %s", N, x);
+        return Keyed(text, "%d %s", p.N, x);
     case QuestType::MonsterScout:
-        return Keyed(text, "%s %s %s", T.c_str(), O.c_str(), x);
+        return Keyed(text, "%s %s %s", p.T.c_str(), p.O.c_str(), x);
     case QuestType::MonsterHunter:
-        return Keyed(text, "%s %s %s %s", T.c_str(), L.c_str(), x, C0.c_str());
+        return Keyed(text, "%s %s %s %s", p.T.c_str(), p.L.c_str(), x, p.C0.c_str());
     case QuestType::WarAgainstBarbarians:
-        return Keyed(text, "%s %s %s %s", Mn(2).c_str(), P0.c_str(), x, C0.c_str());
+        return Keyed(text, "%s %s %s %s", Mn(2).c_str(), p.P0.c_str(), x, p.C0.c_str());
     case QuestType::Meeting:
     {
-        std::string out = Keyed(text, "%s %s %s %s", Ma.c_str(),
-                                GetMonsterTargetText(1, true, false, true, 1).c_str(), Ls.c_str(), x) +
+        std::string out = Keyed(text, "%s %s %s %s", p.Ma.c_str(),
+                                GetMonsterTargetText(1, true, false, true, 1).c_str(), p.Ls.c_str(), x) +
                           "\n\n";
         AppendGoalLines(out);
         return out;
     }
     case QuestType::Trigger:
-        return Keyed(text, "%s %s %s %s", EntryName(d.TriggerFocus).c_str(), Ls.c_str(), x, P0.c_str());
+        return Keyed(text, "%s %s %s %s", EntryName(d.TriggerFocus).c_str(), p.Ls.c_str(), x, p.P0.c_str());
     case QuestType::Debt:
-        return Keyed(text, "%s %s %s", P0.c_str(), GetFirstPronoun(npcIsMale[0]).c_str(), x);
+        return Keyed(text, "%s %s %s", p.P0.c_str(), GetFirstPronoun(npcIsMale[0]).c_str(), x);
     case QuestType::Evidence:
-        return Keyed(text, "%s %s", P0.c_str(), x);
+        return Keyed(text, "%s %s", p.P0.c_str(), x);
     case QuestType::NeededItem:
-        return Keyed(text, "%s %s %s %s %s %d %s", P0.c_str(), Os.c_str(), GetDefaultItemName().c_str(),
-                     P1.c_str(), Ls.c_str(), level, x);
+        return Keyed(text, "%s %s %s %s %s %d %s", p.P0.c_str(), p.Os.c_str(), GetDefaultItemName().c_str(),
+                     p.P1.c_str(), p.Ls.c_str(), level, x);
     case QuestType::PlanetKnowledge:
     case QuestType::GuardPlanet:
-        return Keyed(text, "%s %s", (questType == QuestType::PlanetKnowledge ? P1 : P0).c_str(), L.c_str());
+        return Keyed(text, "%s %s", (questType == QuestType::PlanetKnowledge ? p.P1 : p.P0).c_str(),
+                     p.L.c_str());
     case QuestType::TechnologyKnowledge:
         return Keyed(
             text, "%s %s",
             (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str(),
-            C1.c_str());
+            p.C1.c_str());
     case QuestType::Colonize:
-        return Keyed(text, "%s %s %s %s", P1.c_str(), L.c_str(), P0.c_str(), O.c_str());
+        return Keyed(text, "%s %s %s %s", p.P1.c_str(), p.L.c_str(), p.P0.c_str(), p.O.c_str());
     case QuestType::KillCovenantMember:
-        return Keyed(text, "%s %d", C1.c_str(), N);
+        return Keyed(text, "%s %d", p.C1.c_str(), p.N);
     case QuestType::DestroyPlanet:
-        return Keyed(text, "%s %s %s", P1.c_str(), L.c_str(), C1.c_str());
-    case QuestType::DestroyCovenant:
-    case QuestType::ProtectCovenant:
-    case QuestType::AllyCovenant:
-    case QuestType::MostPowerfulCovenant:
-    case QuestType::NotMostPowerfulCovenant:
-        return Keyed(text, "%s", C1.c_str());
-    case QuestType::StartWar:
-    case QuestType::StartAlliance:
-    case QuestType::StopWar:
-        return Keyed(text, "%s %s", C0.c_str(), C1.c_str());
+        return Keyed(text, "%s %s %s", p.P1.c_str(), p.L.c_str(), p.C1.c_str());
     case QuestType::PreventWinType:
     case QuestType::ActivateAllGates:
         return text;
     default:
         break;
     }
+    std::string covenantText;
+    if (CovenantKindParameters(text, p, covenantText))
+        return covenantText;
     // The kill line every other kind shows; an uprising puts its own parameters before it.
     std::string line = "$$Kill$$ ";
     if (questType != QuestType::Boss)
-        line += FormatString("%d ", N);
-    line += Mn(N);
+        line += FormatString("%d ", p.N);
+    line += Mn(p.N);
     if (target && target->Rarity >= kUniqueRarity)
         line += FormatString(" (%s)", target->BaseName.c_str());
     line += ".";
     if (questType == QuestType::Uprising)
-        return Keyed(text, "%s %s %s", Mn(2).c_str(), L.c_str(), x) + " " + line;
+        return Keyed(text, "%s %s %s", Mn(2).c_str(), p.L.c_str(), x) + " " + line;
     return text + " " + line;
 }
 
@@ -529,7 +558,7 @@ std::string QuestBase::GetDescription(int playerLevel, const GameTime& now, cons
         return text;
     if (nemesis && nemesis->NamesQuest(questId))
         text += "$$ThisIsNemesisQuest$$\n\n";
-    text += BaseTextWithParameters(playerLevel);
+    text += BaseTextWithParameters();
     text += "\n\n";
     if (d.ShowTime && d.MaxTime > 0.0f && !solved)
         text +=
@@ -686,99 +715,87 @@ std::string QuestBase::GetFailureText() const
 
 std::string QuestBase::ThanksWithParameters(const std::string& key)
 {
-    const std::string M = GetMonsterTargetText(1, true, false, false, 0);
-    const std::string Ma = GetMonsterTargetText(1, true, false, true, 0);
-    const std::string Mp = GetMonsterTargetText(2, true, true, false, 0);
-    const std::string L = GetTargetLevelText(2, true);
-    const std::string Ls = GetTargetLevelText(2, false);
-    const std::string O = GetTargetLevelText(0, true);
-    const std::string P0 = GetTargetName(0);
-    const std::string P1 = GetTargetName(1);
-    const std::string C0 = GetCovenantName(0);
-    const std::string C1 = GetCovenantName(1);
-    const int N = needed;
-    const MonsterType* target = GetTargetEntry(0);
-    const std::string T = target ? target->Name : "";
-    const std::string A = target && target->Archetype ? target->Archetype->QuestItemName : "";
-    const std::string addition = target && target->Rarity >= kUniqueRarity ? target->BaseName : "";
-    const std::string article = ArticleFor(addition);
-    const std::string suffix = PluralSuffix(N);
+    const TextPieces p = MakeTextPieces();
+    const std::string suffix = PluralSuffix(p.N);
 
+    std::string covenantText;
+    if (CovenantKindParameters(key, p, covenantText))
+        return covenantText;
     switch (questType)
     {
     case QuestType::Boss:
-        return Keyed(key, "%s %s", M.c_str(), L.c_str());
+        return Keyed(key, "%s %s", p.M.c_str(), p.L.c_str());
     case QuestType::KillMonsters:
-        return Keyed(key, "%s %d", Mp.c_str(), N);
+        return Keyed(key, "%s %d", p.Mp.c_str(), p.N);
     case QuestType::UniqueMonsterSpotted:
-        return Keyed(key, "%s %s %s", Ma.c_str(), L.c_str(), M.c_str());
+        return Keyed(key, "%s %s %s", p.Ma.c_str(), p.L.c_str(), p.M.c_str());
     case QuestType::IncomingObject:
     case QuestType::TreasureMap:
-        return Keyed(key, "%s %s", P0.c_str(), L.c_str());
+        return Keyed(key, "%s %s", p.P0.c_str(), p.L.c_str());
     case QuestType::Assassin:
-        return Keyed(key, "%s %s", Ma.c_str(), O.c_str());
+        return Keyed(key, "%s %s", p.Ma.c_str(), p.O.c_str());
     case QuestType::MonsterQuestItem:
-        return Keyed(key, "%d %s %s%s %s %s %s", N, T.c_str(), A.c_str(), suffix.c_str(), P0.c_str(),
-                     GetRewardItemName().c_str(), Ls.c_str());
+        return Keyed(key, "%d %s %s%s %s %s %s", p.N, p.T.c_str(), p.A.c_str(), suffix.c_str(), p.P0.c_str(),
+                     GetRewardItemName().c_str(), p.Ls.c_str());
     case QuestType::LevelQuestItem:
-        return Keyed(key, "%d %s %s %s %s", N, GetQuestItemName(N).c_str(), P0.c_str(),
-                     GetRewardItemName().c_str(), Ls.c_str());
+        return Keyed(key, "%d %s %s %s %s", p.N, GetQuestItemName(p.N).c_str(), p.P0.c_str(),
+                     GetRewardItemName().c_str(), p.Ls.c_str());
     case QuestType::Recruit:
     {
         SeedStreamWithNpcSeed();
         const std::string K = g_gameData ? g_gameData->GetCharacterClassName(0, false) : "";
-        return Keyed(key, "%s %d%s %s", P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(),
+        return Keyed(key, "%s %d%s %s", p.P0.c_str(), recruitLevel, OrdinalSuffix(recruitLevel).c_str(),
                      K.c_str());
     }
     case QuestType::KillMonsterGroup:
     {
-        std::string out = Keyed(key, "%s", M.c_str());
+        std::string out = Keyed(key, "%s", p.M.c_str());
         AppendGoalLines(out);
         return out;
     }
     case QuestType::RescueNpc:
     case QuestType::DestroyPlanet:
-        return Keyed(key, "%s", P1.c_str());
+        return Keyed(key, "%s", p.P1.c_str());
     case QuestType::ClearLevel:
-        return Keyed(key, "%s %d", L.c_str(), N);
+        return Keyed(key, "%s %d", p.L.c_str(), p.N);
     case QuestType::ScoutLocation:
-        return Keyed(key, "%s", L.c_str());
+        return Keyed(key, "%s", p.L.c_str());
     case QuestType::Delivery:
     case QuestType::Sabotage:
     case QuestType::Propaganda:
-        return Keyed(key, "%s %s", P1.c_str(), GetRewardItemName().c_str());
+        return Keyed(key, "%s %s", p.P1.c_str(), GetRewardItemName().c_str());
     case QuestType::Renegade:
     case QuestType::RenegadeAttack:
     {
         const bool renegade = questType == QuestType::Renegade;
         const std::string gender = npcIsMale[0] ? "QuestMalePronoun" : "QuestFemalePronoun";
         const std::string kind = renegade ? "Renegade" : "RenegadeAttack";
-        return Keyed(key, "%s %s %s", (renegade ? P1 : P0).c_str(), Key(gender + kind + "1").c_str(),
+        return Keyed(key, "%s %s %s", (renegade ? p.P1 : p.P0).c_str(), Key(gender + kind + "1").c_str(),
                      Key(gender + kind + "2").c_str());
     }
     case QuestType::GhostRevenge:
-        return Keyed(key, "%s %s %s %s", P0.c_str(), M.c_str(), article.c_str(), addition.c_str());
+        return Keyed(key, "%s %s %s %s", p.P0.c_str(), p.M.c_str(), p.article.c_str(), p.addition.c_str());
     case QuestType::Revenge:
-        return Keyed(key, "%s %s %s %s", M.c_str(), TextListAt(choiceIndex).c_str(), article.c_str(),
-                     addition.c_str());
+        return Keyed(key, "%s %s %s %s", p.M.c_str(), TextListAt(choiceIndex).c_str(), p.article.c_str(),
+                     p.addition.c_str());
     case QuestType::Escort:
-        return Keyed(key, "%s %s %s", P1.c_str(), Ls.c_str(), GetTargetLevelText(1, true).c_str());
+        return Keyed(key, "%s %s %s", p.P1.c_str(), p.Ls.c_str(), GetTargetLevelText(1, true).c_str());
     case QuestType::MonsterQuest:
     {
         const int first = goals.empty() ? 0 : goals[0].needed;
         return Keyed(key, "%s %d", GetMonsterTargetText(first, true, true, false, 0).c_str(), first);
     }
     case QuestType::PoisonedSupply:
-        return Keyed(key, "%s %d %s", TextListAt(choiceIndex).c_str(), N, GetQuestItemName(N).c_str());
+        return Keyed(key, "%s %d %s", TextListAt(choiceIndex).c_str(), p.N, GetQuestItemName(p.N).c_str());
     case QuestType::DeadlyPoison:
     case QuestType::Petrify:
     case QuestType::Illness:
-        return Keyed(key, "%s %d %s %s%s", P0.c_str(), N, T.c_str(), A.c_str(), suffix.c_str());
+        return Keyed(key, "%s %d %s %s%s", p.P0.c_str(), p.N, p.T.c_str(), p.A.c_str(), suffix.c_str());
     case QuestType::Plague:
-        return Keyed(key, "%d %s %s%s %s %s %s", N, T.c_str(), A.c_str(), suffix.c_str(), P0.c_str(),
-                     O.c_str(), P1.c_str());
+        return Keyed(key, "%d %s %s%s %s %s %s", p.N, p.T.c_str(), p.A.c_str(), suffix.c_str(), p.P0.c_str(),
+                     p.O.c_str(), p.P1.c_str());
     case QuestType::TownAttack:
-        return Keyed(key, "%s %s", M.c_str(), O.c_str());
+        return Keyed(key, "%s %s", p.M.c_str(), p.O.c_str());
     case QuestType::Thief:
     case QuestType::LocateAnyRace:
     case QuestType::LocateAnySystem:
@@ -788,55 +805,40 @@ std::string QuestBase::ThanksWithParameters(const std::string& key)
     case QuestType::Kidnapping:
         if (ended)
             return "$$QuestTextKidnappingFailed$$";
-        return Keyed(key, "%s %s %s", Ma.c_str(), P0.c_str(),
+        return Keyed(key, "%s %s %s", p.Ma.c_str(), p.P0.c_str(),
                      npcIsMale[0] ? "$$QuestMalePronounKidnapping$$" : "$$QuestFemalePronounKidnapping$$");
     case QuestType::Siege:
     case QuestType::Infestation:
-        return Keyed(key, "%d", N);
+        return Keyed(key, "%d", p.N);
     case QuestType::MonsterScout:
-        return Keyed(key, "%s %s", T.c_str(), O.c_str());
+        return Keyed(key, "%s %s", p.T.c_str(), p.O.c_str());
     case QuestType::MonsterHunter:
-        return Keyed(key, "%s %s", T.c_str(), L.c_str());
+        return Keyed(key, "%s %s", p.T.c_str(), p.L.c_str());
     case QuestType::WarAgainstBarbarians:
-        return Keyed(key, "%s %s", Mp.c_str(), P0.c_str());
+        return Keyed(key, "%s %s", p.Mp.c_str(), p.P0.c_str());
     case QuestType::Meeting:
     {
-        std::string out = Keyed(key, "%s %s %s", Ma.c_str(),
-                                GetMonsterTargetText(1, true, false, true, 1).c_str(), Ls.c_str()) +
+        std::string out = Keyed(key, "%s %s %s", p.Ma.c_str(),
+                                GetMonsterTargetText(1, true, false, true, 1).c_str(), p.Ls.c_str()) +
                           "\n\n";
         AppendGoalLines(out);
         return out;
     }
     case QuestType::Trigger:
-        return Keyed(key, "%s %s", EntryName(definition->TriggerFocus).c_str(), Ls.c_str());
+        return Keyed(key, "%s %s", EntryName(definition->TriggerFocus).c_str(), p.Ls.c_str());
     case QuestType::Debt:
-        return Keyed(key, "%s %s", P0.c_str(), GetFirstPronoun(npcIsMale[0]).c_str());
+        return Keyed(key, "%s %s", p.P0.c_str(), GetFirstPronoun(npcIsMale[0]).c_str());
     case QuestType::Evidence:
     case QuestType::GuardPlanet:
-        return Keyed(key, "%s", P0.c_str());
+        return Keyed(key, "%s", p.P0.c_str());
     case QuestType::NeededItem:
-        return Keyed(key, "%s %s %s %s %s", P0.c_str(), GetTargetLevelText(0, false).c_str(),
-                     GetDefaultItemName().c_str(), P1.c_str(), Ls.c_str());
+        return Keyed(key, "%s %s %s %s %s", p.P0.c_str(), GetTargetLevelText(0, false).c_str(),
+                     GetDefaultItemName().c_str(), p.P1.c_str(), p.Ls.c_str());
     case QuestType::PlanetKnowledge:
     case QuestType::Colonize:
-        return Keyed(key, "%s %s", P1.c_str(), L.c_str());
-    case QuestType::TechnologyKnowledge:
-        return Keyed(
-            key, "%s",
-            (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
-    case QuestType::KillCovenantMember:
-    case QuestType::DestroyCovenant:
-    case QuestType::ProtectCovenant:
-    case QuestType::AllyCovenant:
-    case QuestType::MostPowerfulCovenant:
-    case QuestType::NotMostPowerfulCovenant:
-        return Keyed(key, "%s", C1.c_str());
-    case QuestType::StartWar:
-    case QuestType::StartAlliance:
-    case QuestType::StopWar:
-        return Keyed(key, "%s %s", C0.c_str(), C1.c_str());
+        return Keyed(key, "%s %s", p.P1.c_str(), p.L.c_str());
     default:
-        return Keyed(key, "%s %s %d", Mp.c_str(), L.c_str(), N);
+        return Keyed(key, "%s %s %d", p.Mp.c_str(), p.L.c_str(), p.N);
     }
 }
 
@@ -857,27 +859,23 @@ std::string QuestBase::GetThanksText(int playerLevel, const EntityBase* player)
 std::string QuestBase::TitleWithParameters(bool shortForm)
 {
     const std::string key = GetTitleText();
-    const std::string M = GetMonsterTargetText(1, true, false, false, 0);
-    const std::string P0 = GetTargetName(0);
-    const std::string P1 = GetTargetName(1);
-    const std::string C0 = GetCovenantName(0);
-    const std::string C1 = GetCovenantName(1);
-    const int N = needed;
+    const TextPieces p = MakeTextPieces();
     const MonsterType* target = GetTargetEntry(0);
-    const std::string T = target ? target->Name : "";
-    const std::string A = target && target->Archetype ? target->Archetype->QuestItemName : "";
     auto plainLevelName = [this]()
     {
         const int index = GetTargetLevel();
         return index >= 0 && g_questWorld ? g_questWorld->GetLevelName(index, GetGame()) : std::string();
     };
 
+    std::string covenantText;
+    if (CovenantKindParameters(key, p, covenantText))
+        return covenantText;
     switch (questType)
     {
     case QuestType::Boss:
     case QuestType::KillMonsterGroup:
     case QuestType::TownAttack:
-        return Keyed(key, "%s", M.c_str());
+        return Keyed(key, "%s", p.M.c_str());
     case QuestType::IncomingObject:
     case QuestType::GhostRevenge:
     case QuestType::Debt:
@@ -887,12 +885,12 @@ std::string QuestBase::TitleWithParameters(bool shortForm)
     case QuestType::Petrify:
     case QuestType::Kidnapping:
     case QuestType::Illness:
-        return Keyed(key, "%s", P0.c_str());
+        return Keyed(key, "%s", p.P0.c_str());
     case QuestType::MonsterQuestItem:
-        return Keyed(key, "%d %s %s%s %s %s", N, T.c_str(), A.c_str(), PluralSuffix(N).c_str(), P0.c_str(),
-                     GetTargetLevelText(2, false).c_str());
+        return Keyed(key, "%d %s %s%s %s %s", p.N, p.T.c_str(), p.A.c_str(), PluralSuffix(p.N).c_str(),
+                     p.P0.c_str(), GetTargetLevelText(2, false).c_str());
     case QuestType::LevelQuestItem:
-        return Keyed(key, "%d %s %s", N, GetQuestItemName(N).c_str(), P0.c_str());
+        return Keyed(key, "%d %s %s", p.N, GetQuestItemName(p.N).c_str(), p.P0.c_str());
     case QuestType::RescueNpc:
     case QuestType::Escort:
     case QuestType::Renegade:
@@ -900,20 +898,20 @@ std::string QuestBase::TitleWithParameters(bool shortForm)
     case QuestType::PlanetKnowledge:
     case QuestType::Colonize:
     case QuestType::DestroyPlanet:
-        return Keyed(key, "%s", P1.c_str());
+        return Keyed(key, "%s", p.P1.c_str());
     case QuestType::ClearLevel:
-        return Keyed(key, "%d %s", N, plainLevelName().c_str());
+        return Keyed(key, "%d %s", p.N, plainLevelName().c_str());
     case QuestType::ScoutLocation:
         return Keyed(key, "%s", plainLevelName().c_str());
     case QuestType::Delivery:
     case QuestType::Sabotage:
     case QuestType::Propaganda:
-        return Keyed(key, "%s %s %s %s", P1.c_str(), P0.c_str(), C0.c_str(), C1.c_str());
+        return Keyed(key, "%s %s %s %s", p.P1.c_str(), p.P0.c_str(), p.C0.c_str(), p.C1.c_str());
     case QuestType::Uprising:
         return Keyed(key, "%s %s", GetMonsterTargetText(2, true, true, false, 0).c_str(),
                      GetTargetLevelText(2, true).c_str());
     case QuestType::Revenge:
-        return Keyed(key, "%s %s", P0.c_str(), TextListAt(choiceIndex).c_str());
+        return Keyed(key, "%s %s", p.P0.c_str(), TextListAt(choiceIndex).c_str());
     case QuestType::TreasureMap:
     case QuestType::Thief:
     case QuestType::Siege:
@@ -928,44 +926,29 @@ std::string QuestBase::TitleWithParameters(bool shortForm)
     case QuestType::DeadlyPoison:
     {
         // The short form names the person without the covenant behind the name.
-        std::string name = P0;
+        std::string name = p.P0;
         const size_t covenant = shortForm ? name.find(" (") : std::string::npos;
         if (covenant != std::string::npos)
             name.resize(covenant);
         return Keyed(key, "%s", name.c_str());
     }
     case QuestType::Plague:
-        return Keyed(key, "%s %s", P0.c_str(), P1.c_str());
+        return Keyed(key, "%s %s", p.P0.c_str(), p.P1.c_str());
     case QuestType::MonsterScout:
     case QuestType::MonsterHunter:
-        return Keyed(key, "%s", T.c_str());
+        return Keyed(key, "%s", p.T.c_str());
     case QuestType::WarAgainstBarbarians:
         return Keyed(key, "%s", GetMonsterTargetText(2, true, true, false, 0).c_str());
     case QuestType::Meeting:
-        return Keyed(key, "%s %s", M.c_str(), GetMonsterTargetText(1, true, false, false, 1).c_str());
+        return Keyed(key, "%s %s", p.M.c_str(), GetMonsterTargetText(1, true, false, false, 1).c_str());
     case QuestType::Trigger:
-        return Keyed(key, "%s %s", P0.c_str(), EntryName(definition->TriggerFocus).c_str());
-    case QuestType::TechnologyKnowledge:
-        return Keyed(
-            key, "%s",
-            (g_gameData ? g_gameData->GetDefinitionDisplayName(questItemEntry) : std::string()).c_str());
-    case QuestType::KillCovenantMember:
-    case QuestType::DestroyCovenant:
-    case QuestType::ProtectCovenant:
-    case QuestType::AllyCovenant:
-    case QuestType::MostPowerfulCovenant:
-    case QuestType::NotMostPowerfulCovenant:
-        return Keyed(key, "%s", C1.c_str());
-    case QuestType::StartWar:
-    case QuestType::StartAlliance:
-    case QuestType::StopWar:
-        return Keyed(key, "%s %s", C0.c_str(), C1.c_str());
+        return Keyed(key, "%s %s", p.P0.c_str(), EntryName(definition->TriggerFocus).c_str());
     default:
     {
-        const int count = questType == QuestType::MonsterQuest ? (goals.empty() ? 0 : goals[0].needed) : N;
+        const int count = questType == QuestType::MonsterQuest ? (goals.empty() ? 0 : goals[0].needed) : p.N;
         if (!target || target->Rarity < kUniqueRarity)
             return Keyed(key, "%d %s", count, GetMonsterTargetText(count, true, true, false, 0).c_str());
-        return Keyed(key, "%s", M.c_str());
+        return Keyed(key, "%s", p.M.c_str());
     }
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "FixtureWorld.h"
+#include "RecordFuzzModes.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -46,23 +47,6 @@ public:
     ItemRecordWorld() : FixtureWorld("items") {}
 };
 
-enum RecordMode
-{
-    kBits,
-    kBytes,
-    kDelta,
-    kFile,
-};
-
-inline MessageBuffer RecordBuffer(const uint8_t* data, size_t size, int mode)
-{
-    MessageBuffer b;
-    b.data.assign(data, data + size);
-    b.bitPacked = mode == kBits || mode == kDelta;
-    b.bitCount = int(size * 8);
-    return b;
-}
-
 inline bool ReadItemRecord(ItemBase& item, MessageBuffer& b, int mode, int version)
 {
     if (mode == kDelta)
@@ -72,22 +56,6 @@ inline bool ReadItemRecord(ItemBase& item, MessageBuffer& b, int mode, int versi
         DeltaRecord::Delete(b.EndDeltaRead());
     CheckItem(b.position >= 0 && b.position <= b.Size(), "the cursor stays in the data");
     return read;
-}
-
-inline MessageBuffer Written(const ItemBase& item, int mode)
-{
-    MessageBuffer sent;
-    sent.bitPacked = mode == kBits || mode == kDelta;
-    if (mode == kDelta)
-        sent.BeginDeltaWrite(nullptr);
-    item.Write(sent, mode == kFile);
-    if (mode == kDelta)
-        DeltaRecord::Delete(sent.EndDeltaWrite());
-    MessageBuffer received;
-    received.bitPacked = sent.bitPacked;
-    received.data = sent.data;
-    received.bitCount = sent.bitCount;
-    return received;
 }
 
 // The first byte picks the mode and the saved version; the rest is the record.

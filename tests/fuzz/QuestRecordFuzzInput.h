@@ -7,6 +7,7 @@
 #pragma once
 
 #include "FixtureWorld.h"
+#include "RecordFuzzModes.h"
 
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
@@ -43,50 +44,17 @@ public:
     QuestRecordWorld() : FixtureWorld("creatures", {"questbase.gdb"}) {}
 };
 
-enum QuestRecordMode
-{
-    kQuestBits,
-    kQuestBytes,
-    kQuestDelta,
-    kQuestFile,
-};
-
-inline MessageBuffer QuestRecordBuffer(const uint8_t* data, size_t size, int mode)
-{
-    MessageBuffer b;
-    b.data.assign(data, data + size);
-    b.bitPacked = mode == kQuestBits || mode == kQuestDelta;
-    b.bitCount = int(size * 8);
-    return b;
-}
-
 // Reads with the roll asked for; true when the record read without damage.
 inline bool ReadQuestRecord(QuestBase& quest, MessageBuffer& b, int mode, int version, bool& rolled)
 {
-    if (mode == kQuestDelta)
+    if (mode == kDelta)
         b.BeginDeltaRead(nullptr);
-    rolled = quest.Read(b, true, mode == kQuestFile, version);
-    if (mode == kQuestDelta)
+    rolled = quest.Read(b, true, mode == kFile, version);
+    if (mode == kDelta)
         DeltaRecord::Delete(b.EndDeltaRead());
     CheckQuest(b.position >= 0 && b.position <= b.Size(), "the cursor stays in the data");
     CheckQuest(int(quest.goals.size()) <= QuestBase::kMaxGoals, "the goals stay bounded");
     return !quest.readFailed;
-}
-
-inline MessageBuffer WrittenQuest(const QuestBase& quest, int mode)
-{
-    MessageBuffer sent;
-    sent.bitPacked = mode == kQuestBits || mode == kQuestDelta;
-    if (mode == kQuestDelta)
-        sent.BeginDeltaWrite(nullptr);
-    quest.Write(sent, mode == kQuestFile);
-    if (mode == kQuestDelta)
-        DeltaRecord::Delete(sent.EndDeltaWrite());
-    MessageBuffer received;
-    received.bitPacked = sent.bitPacked;
-    received.data = sent.data;
-    received.bitCount = sent.bitCount;
-    return received;
 }
 
 // The first byte picks the mode and the saved version; the rest is the record.
@@ -97,7 +65,7 @@ inline void RunQuestRecord(const uint8_t* data, size_t size)
     const int mode = data[0] & 3;
     static const int kVersions[] = {kSavedFileVersion, 185, 176, 168};
     const int version = kVersions[(data[0] >> 2) & 3];
-    MessageBuffer record = QuestRecordBuffer(data + 1, size - 1, mode);
+    MessageBuffer record = RecordBuffer(data + 1, size - 1, mode);
     FuzzQuest quest;
     bool rolled = false;
     if (!ReadQuestRecord(quest, record, mode, version, rolled))
@@ -105,7 +73,7 @@ inline void RunQuestRecord(const uint8_t* data, size_t size)
     CheckQuest(!rolled || quest.IsActive(), "only an active quest rolls");
 
     FuzzQuest copy;
-    MessageBuffer again = WrittenQuest(quest, mode);
+    MessageBuffer again = Written(quest, mode);
     CheckQuest(ReadQuestRecord(copy, again, mode, kSavedFileVersion, rolled), "a written record reads");
     CheckQuest(copy.GetDefinitionEntry() == quest.GetDefinitionEntry(), "the same definition");
     CheckQuest(copy.level == quest.level && copy.seed == quest.seed, "the same level and seed");
@@ -113,7 +81,7 @@ inline void RunQuestRecord(const uint8_t* data, size_t size)
     CheckQuest(copy.goals.size() == quest.goals.size(), "the same goals");
     // A recount that waits for the world is the one reason to roll the same inputs again.
     const bool pending = copy.recountPending;
-    MessageBuffer twice = WrittenQuest(copy, mode);
+    MessageBuffer twice = Written(copy, mode);
     CheckQuest(ReadQuestRecord(copy, twice, mode, kSavedFileVersion, rolled),
                "the record reads into its own quest");
     CheckQuest(!rolled || pending, "reading the same record again rolls nothing");

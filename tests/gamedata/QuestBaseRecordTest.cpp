@@ -17,7 +17,7 @@ using questtest::TestQuest;
 
 namespace
 {
-const int kModes[] = {fuzz::kQuestBits, fuzz::kQuestBytes, fuzz::kQuestDelta, fuzz::kQuestFile};
+const int kModes[] = {fuzz::kBits, fuzz::kBytes, fuzz::kDelta, fuzz::kFile};
 
 bool ReadInto(TestQuest& quest, MessageBuffer& record, int mode, int version = kSavedFileVersion)
 {
@@ -111,7 +111,7 @@ protected:
             b.WriteInt(8);
         if (version > 187)
             b.WriteInt(3);
-        return fuzz::QuestRecordBuffer(b.data.data(), b.data.size(), fuzz::kQuestFile);
+        return fuzz::RecordBuffer(b.data.data(), b.data.size(), fuzz::kFile);
     }
 };
 } // namespace
@@ -123,8 +123,8 @@ TEST_F(QuestBaseRecordTest, RecordsComeBackInEveryModeAndRollOnlyOnce)
     ASSERT_EQ(sent.goals[0].needed, 1);
     for (int mode : kModes)
     {
-        const bool file = mode == fuzz::kQuestFile;
-        MessageBuffer record = fuzz::WrittenQuest(sent, mode);
+        const bool file = mode == fuzz::kFile;
+        MessageBuffer record = fuzz::Written(sent, mode);
         TestQuest got;
         got.game = &game;
         EXPECT_TRUE(ReadInto(got, record, mode)) << mode;
@@ -160,16 +160,16 @@ TEST_F(QuestBaseRecordTest, RecordsComeBackInEveryModeAndRollOnlyOnce)
         EXPECT_EQ(got.sourceDefinition, file ? sent.sourceDefinition : nullptr);
 
         // The same record again changes neither inputs nor goals: nothing is rolled.
-        MessageBuffer again = fuzz::WrittenQuest(sent, mode);
+        MessageBuffer again = fuzz::Written(sent, mode);
         EXPECT_FALSE(ReadInto(got, again, mode)) << mode;
         EXPECT_EQ(got.setUps, 1);
         // A record read without the roll asked for rolls nothing either.
         TestQuest quiet;
-        MessageBuffer third = fuzz::WrittenQuest(sent, mode);
-        if (mode == fuzz::kQuestDelta)
+        MessageBuffer third = fuzz::Written(sent, mode);
+        if (mode == fuzz::kDelta)
             third.BeginDeltaRead(nullptr);
         EXPECT_FALSE(quiet.Read(third, false, file, kSavedFileVersion));
-        if (mode == fuzz::kQuestDelta)
+        if (mode == fuzz::kDelta)
             DeltaRecord::Delete(third.EndDeltaRead());
         EXPECT_EQ(quiet.setUps, 0);
         EXPECT_EQ(quiet.goals[0].needed, 0);
@@ -180,9 +180,9 @@ TEST_F(QuestBaseRecordTest, ANetworkRecordWithoutDefinitionRollsNothing)
 {
     TestQuest empty;
     empty.level = 4;
-    for (int mode : {fuzz::kQuestBits, fuzz::kQuestDelta})
+    for (int mode : {fuzz::kBits, fuzz::kDelta})
     {
-        MessageBuffer record = fuzz::WrittenQuest(empty, mode);
+        MessageBuffer record = fuzz::Written(empty, mode);
         TestQuest got;
         EXPECT_FALSE(ReadInto(got, record, mode));
         EXPECT_FALSE(got.IsActive());
@@ -213,7 +213,7 @@ TEST_F(QuestBaseRecordTest, OlderFilesReadTheFieldsTheyHave)
         // Fields a version lacks stay as they were; the quest is new, so only those that Init keeps.
         MessageBuffer record = OldFileRecord(c.version);
         bool rolled = false;
-        ASSERT_TRUE(fuzz::ReadQuestRecord(got, record, fuzz::kQuestFile, c.version, rolled)) << c.version;
+        ASSERT_TRUE(fuzz::ReadQuestRecord(got, record, fuzz::kFile, c.version, rolled)) << c.version;
         EXPECT_TRUE(rolled);
         if (c.version <= 168)
         {
@@ -221,7 +221,7 @@ TEST_F(QuestBaseRecordTest, OlderFilesReadTheFieldsTheyHave)
             got.targetName = got.extraText = got.goals[0].name = "kept";
             got.linkedQuestId = got.followUpCount = 77;
             MessageBuffer again = OldFileRecord(c.version);
-            ASSERT_TRUE(fuzz::ReadQuestRecord(got, again, fuzz::kQuestFile, c.version, rolled));
+            ASSERT_TRUE(fuzz::ReadQuestRecord(got, again, fuzz::kFile, c.version, rolled));
             EXPECT_EQ(got.goals[0].name, "kept");
         }
         else
@@ -229,7 +229,7 @@ TEST_F(QuestBaseRecordTest, OlderFilesReadTheFieldsTheyHave)
             got.linkedQuestId = got.followUpCount = 77;
             got.extraText = "kept";
             MessageBuffer again = OldFileRecord(c.version);
-            ASSERT_TRUE(fuzz::ReadQuestRecord(got, again, fuzz::kQuestFile, c.version, rolled));
+            ASSERT_TRUE(fuzz::ReadQuestRecord(got, again, fuzz::kFile, c.version, rolled));
             EXPECT_EQ(got.goals[0].name, "Rotter");
         }
         EXPECT_FALSE(rolled);
@@ -249,14 +249,14 @@ TEST_F(QuestBaseRecordTest, OlderFilesReadTheFieldsTheyHave)
 TEST_F(QuestBaseRecordTest, AHostileGoalCountIsRefused)
 {
     for (int count : {-1, QuestBase::kMaxGoals + 1, 1 << 30})
-        for (int mode : {fuzz::kQuestBits, fuzz::kQuestBytes, fuzz::kQuestFile})
+        for (int mode : {fuzz::kBits, fuzz::kBytes, fuzz::kFile})
         {
             TestQuest sent;
             Make(sent, "QuestKill", 3, Monster("MonsterWolf"));
             // The record up to the goal count, then the hostile count and nothing behind it.
-            const bool file = mode == fuzz::kQuestFile;
+            const bool file = mode == fuzz::kFile;
             MessageBuffer hostile;
-            hostile.bitPacked = mode == fuzz::kQuestBits;
+            hostile.bitPacked = mode == fuzz::kBits;
             hostile.WriteInt(sent.level);
             hostile.WriteUInt(sent.seed);
             hostile.WriteInt(0);
@@ -288,7 +288,7 @@ TEST_F(QuestBaseRecordTest, AHostileGoalCountIsRefused)
                 else
                     hostile.WriteInt(-1);
             hostile.WriteInt(count);
-            MessageBuffer record = fuzz::QuestRecordBuffer(hostile.data.data(), hostile.data.size(), mode);
+            MessageBuffer record = fuzz::RecordBuffer(hostile.data.data(), hostile.data.size(), mode);
             TestQuest got;
             testing::internal::CaptureStderr();
             EXPECT_FALSE(got.Read(record, true, file, kSavedFileVersion));
@@ -311,7 +311,7 @@ TEST(QuestRecordFuzz, RandomMutatedAndTruncatedRecords)
         quest.InitNew(5, 99u, g_database->FindEntry("QuestKill"), GameTime());
         quest.goals.resize(2);
         quest.extraText = "x";
-        MessageBuffer written = fuzz::WrittenQuest(quest, mode);
+        MessageBuffer written = fuzz::Written(quest, mode);
         std::vector<uint8_t> real{uint8_t(mode)};
         real.insert(real.end(), written.data.begin(), written.data.end());
         for (std::size_t cut = 1; cut <= real.size(); ++cut)
