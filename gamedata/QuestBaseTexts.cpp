@@ -359,7 +359,7 @@ std::string QuestBase::BaseTextWithParameters()
     case QuestType::Boss:
         return Keyed(text, "%s %s %s", p.M.c_str(), p.L.c_str(), x);
     case QuestType::KillMonsters:
-        return Keyed(text, "%s %d %s", Mn(2).c_str(), p.N, x);
+        return Keyed(text, "%s %d %s", p.Mp.c_str(), p.N, x);
     case QuestType::UniqueMonsterSpotted:
         return Keyed(text, "%s %s %s %s", p.Ma.c_str(), p.L.c_str(), p.M.c_str(), x);
     case QuestType::IncomingObject:
@@ -448,7 +448,7 @@ std::string QuestBase::BaseTextWithParameters()
     case QuestType::MonsterHunter:
         return Keyed(text, "%s %s %s %s", p.T.c_str(), p.L.c_str(), x, p.C0.c_str());
     case QuestType::WarAgainstBarbarians:
-        return Keyed(text, "%s %s %s %s", Mn(2).c_str(), p.P0.c_str(), x, p.C0.c_str());
+        return Keyed(text, "%s %s %s %s", p.Mp.c_str(), p.P0.c_str(), x, p.C0.c_str());
     case QuestType::Meeting:
     {
         std::string out = Keyed(text, "%s %s %s %s", p.Ma.c_str(),
@@ -499,7 +499,7 @@ std::string QuestBase::BaseTextWithParameters()
         line += FormatString(" (%s)", target->BaseName.c_str());
     line += ".";
     if (questType == QuestType::Uprising)
-        return Keyed(text, "%s %s %s", Mn(2).c_str(), p.L.c_str(), x) + " " + line;
+        return Keyed(text, "%s %s %s", p.Mp.c_str(), p.L.c_str(), x) + " " + line;
     return text + " " + line;
 }
 
