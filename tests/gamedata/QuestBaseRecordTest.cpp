@@ -32,16 +32,9 @@ protected:
     // A group quest with two goals (one of them unique) and every field that travels set.
     void MakeRich(TestQuest& quest)
     {
-        quest.game = &game;
-        quest.Assign(6, 4242u, Entry("QuestGroup"), start, 0);
-        quest.goals.resize(2);
-        quest.goals[0].monsterType = Monster("MonsterWolf");
-        quest.goals[1].monsterType = Monster("MonsterGreyFang");
-        quest.goals[1].rarity = MonsterType::kFirstUniqueRarity;
+        MakeGroup(quest, "MonsterWolf", "MonsterGreyFang", 6, 4242u);
         quest.goals[1].name = "Old Grey";
         quest.goals[1].current = 1;
-        quest.RollFromSeed();
-        quest.RollCounts();
         quest.questId = 31;
         quest.progress = 1;
         quest.failReason = 11;

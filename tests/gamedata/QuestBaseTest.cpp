@@ -213,12 +213,7 @@ TEST_F(QuestBaseTest, KillsCountByKindTargetAndLevel)
     EXPECT_EQ(clear.progress, 1);
 
     TestQuest group;
-    group.game = &game;
-    group.Assign(5, 9, Entry("QuestGroup"), start, 0);
-    group.goals.resize(2);
-    group.goals[0].monsterType = Monster("MonsterWolf");
-    group.goals[1].monsterType = Monster("MonsterZombie");
-    group.RollCounts();
+    MakeGroup(group, "MonsterWolf", "MonsterZombie");
     EXPECT_EQ(group.goals[0].needed, 1);
     EXPECT_EQ(group.xpReward, 20);
     EXPECT_TRUE(group.CountKill(Monster("MonsterZombie"), 0));

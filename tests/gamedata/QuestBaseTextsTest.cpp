@@ -107,12 +107,7 @@ TEST_F(QuestBaseTextsTest, BossGroupAndClearTexts)
 
     // Each goal on its line, with the unique one's addition and what is done.
     TestQuest group;
-    group.game = &game;
-    group.Assign(5, 9, Entry("QuestGroup"), start, 0);
-    group.goals.resize(2);
-    group.goals[0].monsterType = Monster("MonsterWolf");
-    group.goals[1].monsterType = Monster("MonsterGreyFang");
-    group.RollCounts();
+    MakeGroup(group, "MonsterWolf", "MonsterGreyFang");
     group.goals[0].current = 1;
     EXPECT_EQ(group.GetGoalLine(0), "$$Kill$$ Wolf $$QuestTextPartCompleted$$\n");
     EXPECT_EQ(group.GetGoalLine(1),

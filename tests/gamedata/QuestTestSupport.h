@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestBase.h"
+#include "gamedata/QuestBaseDraws.h"
 #include "gamedata/QuestWorld.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,21 @@ protected:
         quest.game = &game;
         quest.setUpTarget = target;
         quest.InitNew(level, seed, Entry(definition), start);
+    }
+
+    // A group quest of the two monster types as goals, as the server's set-up gives them, rolled.
+    void MakeGroup(TestQuest& quest, const char* first, const char* second, int level = 5, uint32_t seed = 9)
+    {
+        quest.game = &game;
+        quest.Assign(level, seed, Entry("QuestGroup"), start, 0);
+        quest.goals.resize(2);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            quest.goals[i].monsterType = Monster(i == 0 ? first : second);
+            quest.goals[i].rarity = questdraw::GoalRarity(quest.goals[i].monsterType);
+        }
+        quest.RollFromSeed();
+        quest.RollCounts();
     }
 
     TestGame game;
