@@ -159,8 +159,8 @@ public:
     std::string GetText() const;
     std::string GetTitleText() const;
     std::string GetAnnounceText(const CovenantDefinition* covenant) const;
-    std::string GetQuestionText() const;
-    std::string GetAnswerText(int n) const;
+    std::string GetQuestionText();
+    std::string GetAnswerText(int n);
     std::string GetTargetName(int i);
     std::string GetCovenantName(int i) const;
     std::string GetQuestItemName(int count) const;

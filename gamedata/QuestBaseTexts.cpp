@@ -274,25 +274,22 @@ std::string QuestBase::GetAnnounceText(const CovenantDefinition* covenant) const
     return WithFromVariant(text, covenant->GetEntryName(), QuestTypeName(questType));
 }
 
-std::string QuestBase::GetQuestionText() const
+std::string QuestBase::GetQuestionText()
 {
     if (!definition || definition->QuestionFormat.empty())
         return "";
     if (questType != QuestType::Kidnapping)
         return definition->QuestionFormat;
-    // The giver's name is cached on first use; the question itself changes nothing.
-    QuestBase& self = const_cast<QuestBase&>(*this);
-    return Keyed(definition->QuestionFormat, "%s %s", self.GetTargetName(0).c_str(),
+    return Keyed(definition->QuestionFormat, "%s %s", GetTargetName(0).c_str(),
                  FormatMoney(cost, true).c_str());
 }
 
-std::string QuestBase::GetAnswerText(int n) const
+std::string QuestBase::GetAnswerText(int n)
 {
     const std::string answer = definition ? ListAt(definition->AnswerFormat, n) : std::string();
     if (answer.empty() || questType != QuestType::Kidnapping)
         return answer;
-    QuestBase& self = const_cast<QuestBase&>(*this);
-    return Keyed(answer, "%s %s", self.GetTargetName(0).c_str(), FormatMoney(cost, true).c_str());
+    return Keyed(answer, "%s %s", GetTargetName(0).c_str(), FormatMoney(cost, true).c_str());
 }
 
 QuestBase::TextPieces QuestBase::MakeTextPieces()
