@@ -33,6 +33,7 @@ void ReadPlanet(const DatabaseEntry* entry, const std::string& key, PlanetType*&
 }
 
 // An enumeration by name through its table: an unknown name is logged and gives the table's default.
+// Keys a definition may leave out read through ReadOptionalEnum, so an absent key logs nothing.
 template <class FromName>
 void ReadEnum(const DatabaseEntry* entry, const std::string& key, int& out, FromName fromName)
 {
@@ -54,22 +55,22 @@ void ReadQuestKind(const DatabaseEntry* entry, const std::string& key, int& out)
 
 void ReadNpc(const DatabaseEntry* entry, const std::string& key, int& out)
 {
-    ReadEnum(entry, key, out, NpcTypeFromName);
+    out = ReadOptionalEnum(entry, key, 0, NpcTypeFromName);
 }
 
 void ReadItemRarityValue(const DatabaseEntry* entry, const std::string& key, int& out)
 {
-    ReadEnum(entry, key, out, ItemRarityFromName);
+    out = ReadOptionalEnum(entry, key, kItemRarityDefault, ItemRarityFromName);
 }
 
 void ReadMonsterRarityValue(const DatabaseEntry* entry, const std::string& key, int& out)
 {
-    ReadEnum(entry, key, out, MonsterRarityFromName);
+    out = ReadOptionalEnum(entry, key, kMonsterRarityDefault, MonsterRarityFromName);
 }
 
 void ReadSlotType(const DatabaseEntry* entry, const std::string& key, int& out)
 {
-    ReadEnum(entry, key, out, ItemSlotTypeFromName);
+    out = ReadOptionalEnum(entry, key, kItemSlotTypeDefault, ItemSlotTypeFromName);
 }
 
 void ReadCovenantStatValue(const DatabaseEntry* entry, const std::string& key, int& out)
@@ -119,9 +120,10 @@ void ReadHashed(const DatabaseEntry* entry, const std::string& key, HashedName& 
 std::string AnswerKey(std::string key, int answer)
 {
     const std::size_t at = key.find("%d");
-    if (at != std::string::npos)
-        key.replace(at, 2, std::to_string(answer));
-    return key;
+    if (at == std::string::npos)
+        return key;
+    // Built from pieces: replace() here draws a false -Wrestrict from GCC 12 at -O2.
+    return key.substr(0, at) + std::to_string(answer) + key.substr(at + 2);
 }
 
 void ReadAnswerTexts(const DatabaseEntry* entry, const std::string& key, questkind::AnswerTexts& out)

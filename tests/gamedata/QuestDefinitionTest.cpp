@@ -48,6 +48,8 @@ TEST_F(QuestDefinitionTest, OnlyTheTypeGivesTheDefaults)
     // An absent optional key does not reach the tables.
     EXPECT_EQ(LogCount("Unknown CovenantStat name"), 1) << log; // only the child's
     EXPECT_EQ(LogCount("Unknown CharacterStat name"), 0) << log;
+    for (const char* table : {"NpcType", "ItemRarity", "MonsterRarity", "ItemSlotType"})
+        EXPECT_EQ(LogCount(std::string("Unknown ") + table + " name"), 0) << table << log;
 
     // No entry: nothing is read.
     QuestDefinition none;
