@@ -234,8 +234,10 @@ public:
     int stamp = -1;               // sequence stamp of this message
     int ackStamp = -1;            // last stamp the receiver acknowledged
 
-private:
+    // Typed writes and reads go through the delta record (delta mode on and not suppressed).
     bool DeltaActive() const { return deltaMode && !deltaSuppressed && delta != nullptr; }
+
+private:
     bool BitFastPath() const { return bitPacked && !DeltaActive(); }
     static uint64_t LowBits(uint64_t value, int n)
     {

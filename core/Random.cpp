@@ -141,7 +141,7 @@ int Random::RoundProbabilistic(float x)
     return result;
 }
 
-int Random::MidBiasedInt(int low, int high, float p, int stream)
+int Random::CenterBiasedInt(int low, int high, float p, int stream)
 {
     if (low == high)
     {

@@ -43,8 +43,9 @@ public:
     // floor(x) plus 1 with the probability of the fraction (toward -infinity for negative x); stream 0,
     // one draw always.
     int RoundProbabilistic(float x);
-    // low to high, clustered around the middle the more tightly the larger p.
-    int MidBiasedInt(int low, int high, float p, int stream = 0);
+    // low to high: the midpoint with probability p, else a walk from it towards low or high (one
+    // draw picks the side) that stops at each next value with probability p, ending at low or high.
+    int CenterBiasedInt(int low, int high, float p, int stream = 0);
     // Unit vectors from components drawn in a square or cube (not uniform over the circle or sphere).
     Vec2 Direction2(int stream = 0);
     Vec3 Direction3(int stream = 0);

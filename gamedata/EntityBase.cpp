@@ -115,12 +115,23 @@ void EntityBase::Update(float elapsed)
     AdvanceAnimation(elapsed);
 }
 
-void EntityBase::CollectNearby(EntityBase* sentient, float halfWidth, float halfHeight, int solidTypeMask)
+void EntityBase::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask)
 {
-    (void)sentient;
+    (void)grid;
     (void)halfWidth;
     (void)halfHeight;
     (void)solidTypeMask;
+}
+
+void EntityBase::ConsiderObstacle(PathObstacleSink& grid, EntityBase* other, float halfWidth, float halfHeight,
+                                  int solidTypeMask) const
+{
+    if (!other || other == this || !other->solid)
+        return;
+    if (other->solidType < 0 || other->solidType > 31 || (solidTypeMask & int(1u << other->solidType)) == 0)
+        return;
+    if (WorldPos2::InBox(position, other->gridPosition, halfWidth, halfHeight))
+        grid.AddObstacle(other);
 }
 
 bool EntityBase::AllowsItemRequirement(int requirement) const

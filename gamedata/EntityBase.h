@@ -25,6 +25,17 @@ class RandomTimer;
 class SkillDefinition;
 class SkillUse;
 class StatArray;
+class EntityBase;
+
+// Where a mover's CollectNearby reports the solid entities around it (the path finder's grid).
+class PathObstacleSink
+{
+public:
+    virtual void AddObstacle(EntityBase* entity) = 0;
+
+protected:
+    ~PathObstacleSink() = default;
+};
 
 class EntityBase : public Listener
 {
@@ -85,7 +96,8 @@ public:
     virtual bool ShouldUpdate() const;
     // Ticks the timers, starts the idle animation once the model has loaded, advances the animation.
     virtual void Update(float elapsed);
-    virtual void CollectNearby(EntityBase* sentient, float halfWidth, float halfHeight, int solidTypeMask);
+    // Reports the obstacles around this mover to the grid; the base knows no other entities.
+    virtual void CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask);
     virtual bool AllowsItemRequirement(int requirement) const;
     virtual bool CanUseEquipSlot(int group, int slot, const ItemBase* item) const;
     virtual bool CanUseItemType(int itemType) const;
@@ -221,6 +233,11 @@ public:
     float GetFriendsRepairWeaponMult() const;
     float GetFriendsRepairArmorMult() const;
     int GetAlliesMagicChance() const;
+
+    // Reports other to the grid when it is an obstacle for this mover: another entity that is solid,
+    // whose SolidType bit is in the mask and whose grid position lies within the half-extents.
+    void ConsiderObstacle(PathObstacleSink& grid, EntityBase* other, float halfWidth, float halfHeight,
+                          int solidTypeMask) const;
 
     // The SolidType of a name; an empty name gives Normal without a log line.
     static int SolidTypeFromName(const std::string& name);

@@ -224,7 +224,8 @@ public:
     int RollAreaObjectCount(int index, float mult) const;
     float GetAreaMonsterChance(int index, int rarity, bool night) const;
 
-    // Routes between levels (direct gates until the path finder searches longer routes).
+    // Routes between levels: the cache, a direct gate, else the path finder's level-route search,
+    // whose route fills the cache both ways.
     int GetNextHop(int from, int to);
     void CacheRoute(int from, int to, const std::vector<int>& route);
     int GetLevelDistance(int from, int to);

@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/LevelNameAffixes.h"
 #include "gamedata/MonsterType.h"
+#include "world/PathFinder.h"
 #include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
 
@@ -253,8 +254,17 @@ int World::GetNextHop(int from, int to)
     if (cached != -1)
         return cached;
     if (start->HasGateTo(to))
+    {
         cached = to;
-    return cached;
+        return cached;
+    }
+    LevelRoute route;
+    if (!g_pathFinder || !g_pathFinder->FindLevelRoute(WorldPos2(from, 0.0f, 0.0f), WorldPos2(to, 0.0f, 0.0f), &route) ||
+        route.levels.empty())
+        return -1;
+    const int first = route.levels.front();
+    CacheRoute(from, to, route.levels);
+    return first;
 }
 
 void World::CacheRoute(int from, int to, const std::vector<int>& route)

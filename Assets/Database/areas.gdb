@@ -203,6 +203,9 @@ AreaWildBase
 	RandomNamePrefixFile areaPrefix
 	RandomNameSuffixFile areaSuffix
 	RandomLevelGenerator Outdoor
+	// Wild levels blend into their wild neighbours and may open onto them along the border.
+	CanOverlap 1
+	CanOpenEdges 1
 	MonsterSpawn ArchetypeBeast
 	MonsterSpawn ArchetypeOutlaw
 	NumMonsterTypesToUse 3
@@ -526,6 +529,8 @@ AreaSecretGrove
 	AreaFileName Levels/SecretGrove.ara
 	Name "Secret Grove"
 	SecretLevel 1
+	// Reached only through a gate: no border openings for the outdoor builder to join.
+	RandomLevelGenerator Normal
 	SpawnChance 0.5
 	MonsterChancePerBlock 0.1
 	SpawnGate 0
@@ -539,6 +544,8 @@ AreaStarSystem
 	AreaFileName Levels/StarSystem.ara
 	Name "Star System"
 	RandomNameFile worlds
+	// Systems meet by star lanes, not borders.
+	RandomLevelGenerator Normal
 	StarSpawn StarYellow
 	StarSpawn StarRed
 	StarSpawn StarBlue

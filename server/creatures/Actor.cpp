@@ -4,6 +4,10 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/Personality.h"
+#include "server/Game.h"
+
+#include <cmath>
+#include <vector>
 
 ClassInfo* Actor::GetClassInfo() const
 {
@@ -45,4 +49,15 @@ void Actor::CollectChatLines()
     for (const Personality* personality : personalities)
         if (personality)
             chatLines.insert(chatLines.end(), personality->NpcChats.begin(), personality->NpcChats.end());
+}
+
+void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask)
+{
+    if (!g_game)
+        return;
+    std::vector<Entity*> nearby;
+    g_game->QueryEntitiesInRadius(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight), false,
+                                  false, nearby);
+    for (Entity* other : nearby)
+        ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask);
 }

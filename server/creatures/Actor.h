@@ -35,6 +35,8 @@ public:
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
     bool HasRecruitData() const override { return hasRecruitData; }
+    // The game's entities within the length of the half-extents around the actor.
+    void CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask) override;
 
     MonsterArchetype* archetype = nullptr; // not owned
     MonsterType* monsterType = nullptr;    // not owned

@@ -173,9 +173,9 @@ void Game::PrintDebugCounters()
     }
     if (printFindPaths.IsValid() && printFindPaths.GetBool())
     {
-        LogPrint(FormatString("Num find paths = %d\n", g_pathFinder ? g_pathFinder->findPathCalls : 0));
+        LogPrint(FormatString("Num find paths = %d\n", g_pathFinder ? g_pathFinder->searchCount : 0));
         if (g_pathFinder)
-            g_pathFinder->findPathCalls = 0;
+            g_pathFinder->searchCount = 0;
     }
     if (printGetEntitiesInRange.IsValid() && printGetEntitiesInRange.GetBool())
         LogPrint(FormatString("Num get entities in range = %d\n", rangeQueryCount));

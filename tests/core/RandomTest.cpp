@@ -118,22 +118,22 @@ TEST_F(RandomTest, RoundProbabilisticAlwaysDraws)
     EXPECT_NEAR(down, 3000, 250);
 }
 
-TEST_F(RandomTest, MidBiasedInt)
+TEST_F(RandomTest, CenterBiasedInt)
 {
     uint32_t state = random.GetState(2);
-    EXPECT_EQ(random.MidBiasedInt(3, 3, 0.5f, 2), 3);
+    EXPECT_EQ(random.CenterBiasedInt(3, 3, 0.5f, 2), 3);
     EXPECT_EQ(random.GetState(2), state);
     for (int i = 0; i < 200; ++i)
     {
         Random probe;
         probe.Seed(0, random.GetState(2));
         bool firstBelowOne = probe.Float(0) < 1.0f;
-        int v = random.MidBiasedInt(0, 10, 1.0f, 2);
+        int v = random.CenterBiasedInt(0, 10, 1.0f, 2);
         if (firstBelowOne)
         {
             EXPECT_EQ(v, 5);
         }
-        int w = random.MidBiasedInt(-3, 8, 0.3f, 2);
+        int w = random.CenterBiasedInt(-3, 8, 0.3f, 2);
         EXPECT_GE(w, -3);
         EXPECT_LE(w, 8);
     }
@@ -206,7 +206,7 @@ TEST_F(RandomTest, SameSeedSameSequence)
             values.push_back(static_cast<float>(random.Range(-100, 100, 3)));
             values.push_back(random.Lerp(2.0f, 5.0f, 3));
             values.push_back(random.Scale(3.0f, 3));
-            values.push_back(static_cast<float>(random.MidBiasedInt(0, 20, 0.4f, 3)));
+            values.push_back(static_cast<float>(random.CenterBiasedInt(0, 20, 0.4f, 3)));
             values.push_back(random.Direction2(3).x);
         }
         return values;

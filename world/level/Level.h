@@ -9,8 +9,10 @@
 #include "core/math/Vec2.h"
 #include "core/math/Vec3.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AreaDefinition;
@@ -162,6 +164,20 @@ public:
                              std::vector<std::pair<int, int>>& queue) const;
     void ResetBlocks();
     void ClearBlockSources();
+
+    // The outdoor builder: block sources blended from the neighbours' areas (stream 3), then a path
+    // of open blocks between the border openings and a fill around it (stream 2).
+    using BlockCell = std::pair<int, int>; // column, row
+    using OutdoorAreas = std::array<AreaResource*, 9>; // by source slot, 8 the level's own
+    void AssignBlockSources();
+    int PickSource(int c0, int c1, int c2, int c3) const;
+    void BuildWithEdges(int attempt, bool tightLimit, BlockCell point);
+    int FinishOutdoorLayout(const OutdoorAreas& areas, BlockCell point);
+    void GetOutdoorEdgeRequirements(const OutdoorAreas& areas, int column, int row, int out[4]) const;
+    AreaResource* GetSourceArea(const OutdoorAreas& areas, int column, int row) const;
+    BlockCell GetOpeningCell(int edge) const;
+    void CarvePath(std::vector<bool>& path, BlockCell a, BlockCell b) const;
+    BlockCell PickJunction(const std::vector<bool>& path, BlockCell a, BlockCell b) const;
     WorldPos2 GetEdgeOpeningPosition(int edge) const;
 
     // Blocks and areas.
@@ -275,6 +291,10 @@ private:
     // Positions from draw until one lies in this level (normalised with collision) and, with
     // reachedOnly, on a reached block of a generated layout; the centre after kMaxPositionRedraws.
     template <class DrawPosition> WorldPos2 DrawInside(DrawPosition draw, bool reachedOnly) const;
+    // One try of the outdoor builder; false when it asks for another with the updated arguments.
+    bool TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tightLimit, BlockCell& point);
+    bool IsOpenableBorder(int edge, int position) const;
+    int32_t SlotSeed(int slot) const;
 };
 
 // The name of an edge requirement: the edge kind for a code of the file, else the code's own name.

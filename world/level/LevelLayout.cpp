@@ -285,8 +285,13 @@ void Level::GenerateLayout()
         const int generator = area ? area->RandomLevelGenerator : RandomGenerator::Normal;
         if (!layout->fixedArea && (generator == RandomGenerator::Cave || generator == RandomGenerator::Dungeon))
             BuildFromBlocks();
+        else if (!layout->fixedArea && generator == RandomGenerator::Outdoor)
+        {
+            AssignBlockSources();
+            BuildWithEdges(0, false, {0, 0});
+        }
         else
-            BuildNormalLayout(); // Outdoor levels take the Normal generator until the outdoor builder exists
+            BuildNormalLayout();
     }
     if (!area)
     {
