@@ -66,6 +66,44 @@ inline std::string PlainAreaText()
     return out;
 }
 
+// Open ground as the starter files have it: kinds "open" inside, "levelEdgeClosed" on a closed
+// border, "levelBottleneck" at a border opening and "closed"; per axis no border, a closed border or
+// an opening on one side (25 blocks, a wall row along each border edge with a two-tile gap at an
+// opening), and one solid closed block of no weight.
+inline std::string GroundAreaText()
+{
+    std::string out = "3 Tiles/floor Tiles/wall Tiles/water\n4 open levelEdgeClosed levelBottleneck closed\n0\n";
+    const int axis[5][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+    for (const auto& lr : axis)
+        for (const auto& tb : axis)
+        {
+            const int k[4] = {tb[0], lr[0], lr[1], tb[1]};
+            int mask = 0;
+            for (int e = 0; e < 4; ++e)
+                mask |= k[e] != 1 ? 1 << e : 0;
+            AppendFormat(out, "block ground_%d%d%d%d 1 %d 0 0 0 0 0 0\n{\n", k[0], k[1], k[2], k[3], mask);
+            for (int r = 0; r < 8; ++r)
+            {
+                for (int c = 0; c < 8; ++c)
+                {
+                    const bool gapCol = c == 3 || c == 4;
+                    const bool gapRow = r == 3 || r == 4;
+                    const bool wall = (r == 0 && k[0] && !(k[0] == 2 && gapCol)) ||
+                                      (r == 7 && k[3] && !(k[3] == 2 && gapCol)) ||
+                                      (c == 0 && k[1] && !(k[1] == 2 && gapRow)) ||
+                                      (c == 7 && k[2] && !(k[2] == 2 && gapRow));
+                    out += wall ? "1 " : "0 ";
+                }
+                out += "\n";
+            }
+            AppendFormat(out, "%d %d %d %d\n}\n", k[0], k[1], k[2], k[3]);
+        }
+    out += "block ground_closed 0 0 0 0 0 0 0 0\n{\n";
+    for (int r = 0; r < 8; ++r)
+        out += "1 1 1 1 1 1 1 1\n";
+    return out + "3 3 3 3\n}\n";
+}
+
 inline const char* const kTileShaders = R"(
 Tiles/floor { sort Tiles { texture Textures/Tiles/floor } }
 Tiles/wall { sort Tiles BlocksCollision BlocksSight { texture Textures/Tiles/wall } }
