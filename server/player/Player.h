@@ -3,6 +3,7 @@
 #pragma once
 
 #include "server/entities/Sentient.h"
+#include "world/KnownGateList.h"
 
 #include <string>
 #include <vector>
@@ -36,4 +37,5 @@ public:
     std::vector<SafePointer> metCharacters;
     std::vector<bool> exploredLevels; // by level index
     std::vector<int> discoveredGates; // levels whose gate this player knows
+    KnownGateList knownGates;         // the spawn gates the character has found
 };
