@@ -92,6 +92,21 @@ PathNode* PathFinder::PopBestOpenNode()
     return best;
 }
 
+template <class StepFn, class HeuristicFn>
+void PathFinder::LinkNeighbours(PathNode* node, StepFn stepCost, HeuristicFn heuristic)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        node->children[i] = nullptr;
+        PathNode* n = m_neighbourSlots[i];
+        if (!n)
+            continue;
+        n->parent = node;
+        n->cost = node->cost + stepCost(n, i);
+        AddChild(n, node, i, heuristic(n));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Grid search
 
@@ -157,18 +172,15 @@ bool PathFinder::Search(int collisionMask, WaypointPath* path, WorldPos2* closes
             break;
         }
         MakeCellNeighbours(node, collisionMask);
-        for (int i = 0; i < 8; ++i)
-        {
-            node->children[i] = nullptr;
-            PathNode* n = m_neighbourSlots[i];
-            if (!n)
-                continue;
-            n->parent = node;
-            n->cost = node->cost + SlotCost(i);
-            if (node->parent && node->parent->children[i] != node)
-                n->cost += kTurnCost;
-            AddChild(n, node, i, CellDistance(m_goalX, m_goalY, n->x, n->y));
-        }
+        LinkNeighbours(
+            node,
+            [node](const PathNode*, int i)
+            {
+                // A change of direction costs a little more.
+                const bool turn = node->parent && node->parent->children[i] != node;
+                return SlotCost(i) + (turn ? kTurnCost : 0.0f);
+            },
+            [this](const PathNode* n) { return CellDistance(m_goalX, m_goalY, n->x, n->y); });
     }
     if (closest)
         *closest = m_closest;
@@ -419,16 +431,11 @@ bool PathFinder::FindLevelRoute(const WorldPos2& from, const WorldPos2& to, Leve
             break;
         }
         MakeLevelNeighbours(node);
-        for (int i = 0; i < 8; ++i)
-        {
-            node->children[i] = nullptr;
-            PathNode* n = m_neighbourSlots[i];
-            if (!n)
-                continue;
-            n->parent = node;
-            n->cost = node->cost + (node->parent ? GateStepCost(node->parent->level, node->level, n->level) : 0.0f);
-            AddChild(n, node, i, 0.0f);
-        }
+        LinkNeighbours(
+            node,
+            [this, node](const PathNode* n, int)
+            { return node->parent ? GateStepCost(node->parent->level, node->level, n->level) : 0.0f; },
+            [](const PathNode*) { return 0.0f; });
     }
     ReturnAllNodes();
     return found;

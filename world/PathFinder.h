@@ -82,6 +82,10 @@ private:
     void MakeLevelNeighbours(const PathNode* node);
     bool SameNode(const PathNode* a, const PathNode* b) const;
     bool MergeIntoList(PathNode* list, PathNode* n, PathNode* node, int slot, bool closed);
+    // Links the nodes of the neighbour slots to node as its children, each at node's cost plus its
+    // step cost.
+    template <class StepFn, class HeuristicFn>
+    void LinkNeighbours(PathNode* node, StepFn stepCost, HeuristicFn heuristic);
     // Pushes n on the open list as node's child in slot, or merges it with an open or closed node of
     // the same cell or level.
     void AddChild(PathNode* n, PathNode* node, int slot, float heuristic);

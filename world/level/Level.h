@@ -291,6 +291,17 @@ private:
     // Positions from draw until one lies in this level (normalised with collision) and, with
     // reachedOnly, on a reached block of a generated layout; the centre after kMaxPositionRedraws.
     template <class DrawPosition> WorldPos2 DrawInside(DrawPosition draw, bool reachedOnly) const;
+    // The dead-end rule of the block builders after a block went into a cell taken from the queue:
+    // the cell's neighbours are queued; a cell that queues none while too few blocks stand is tried
+    // again (RetryCell) until its failures run out, then reported (DeadEnd, counted as placed).
+    enum class Placement
+    {
+        Placed,
+        RetryCell,
+        DeadEnd,
+    };
+    Placement QueueAfterPlacement(const AreaResource* a, int column, int row, std::vector<std::pair<int, int>>& queue,
+                                  size_t front, int minBlocks, int maxBlockFailures, int& failures, int& placed);
     // One try of the outdoor builder; false when it asks for another with the updated arguments.
     bool TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tightLimit, BlockCell& point);
     bool IsOpenableBorder(int edge, int position) const;
@@ -299,6 +310,9 @@ private:
 
 // The name of an edge requirement: the edge kind for a code of the file, else the code's own name.
 std::string EdgeRequirementName(int code, const AreaResource* area);
+
+// The developer log line of a cell that no block fits.
+void LogAddedClosedBlock(const int requirements[4], const AreaResource* area);
 
 // The index of the row drawn from the table (stream s), -1 for none.
 int PickFromSpawnTable(int stream, const SpawnTable& table);

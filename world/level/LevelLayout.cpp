@@ -438,43 +438,60 @@ void Level::AssembleFromStart(const AreaResource* a, int& startColumn, int& pass
         int block = a->PickBlock(q, layout->blockUses, true, mults);
         if (block < 0)
         {
-            LogDeveloper(FormatString("Added closed block: %s %s %s %s\n", EdgeRequirementName(q[0], a).c_str(),
-                                      EdgeRequirementName(q[1], a).c_str(), EdgeRequirementName(q[2], a).c_str(),
-                                      EdgeRequirementName(q[3], a).c_str()));
+            LogAddedClosedBlock(q, a);
             const int closedReq[4] = {a->closed, a->closed, a->closed, a->closed};
             block = a->PickBlock(closedReq, layout->blockUses, true, mults);
         }
         layout->blocks[cell] = block;
         if (block < 0)
             continue;
-        int queued = 0;
-        for (int e = 0; e < 4; ++e)
-            queued += EnqueueNeighborCell(column, row, a, e, false, queue) ? 1 : 0;
-        if (queued == 0 && placed + 1 < minBlocks && front >= queue.size())
+        if (QueueAfterPlacement(a, column, row, queue, front, minBlocks, maxBlockFailures, failures, placed) ==
+                Placement::DeadEnd &&
+            pass < maxLevelFailures)
         {
-            if (failures < maxBlockFailures)
-            {
-                // The same cell again, with a new draw.
-                layout->blocks[cell] = -1;
-                queue.insert(queue.begin() + long(front), {column, row});
-                failures += 1;
-                continue;
-            }
-            if (pass < maxLevelFailures)
-            {
-                ResetBlocks();
-                pass += 1;
-                failures = 0;
-                placed = 0;
-                started = false;
-                queue.clear();
-                front = 0;
-                continue;
-            }
+            ResetBlocks();
+            pass += 1;
+            failures = 0;
+            placed = 0;
+            started = false;
+            queue.clear();
+            front = 0;
+        }
+    }
+}
+
+Level::Placement Level::QueueAfterPlacement(const AreaResource* a, int column, int row,
+                                            std::vector<std::pair<int, int>>& queue, size_t front, int minBlocks,
+                                            int maxBlockFailures, int& failures, int& placed)
+{
+    int queued = 0;
+    for (int e = 0; e < 4; ++e)
+        queued += EnqueueNeighborCell(column, row, a, e, false, queue) ? 1 : 0;
+    if (queued == 0 && placed + 1 < minBlocks && front >= queue.size())
+    {
+        if (failures < maxBlockFailures)
+        {
+            // The same cell again, with a new draw.
+            layout->blocks[size_t(column + row * BlocksX())] = -1;
+            queue.insert(queue.begin() + long(front), {column, row});
+            failures += 1;
+            return Placement::RetryCell;
         }
         placed += 1;
         failures = 0;
+        return Placement::DeadEnd;
     }
+    placed += 1;
+    failures = 0;
+    return Placement::Placed;
+}
+
+void LogAddedClosedBlock(const int requirements[4], const AreaResource* area)
+{
+    LogDeveloper(FormatString("Added closed block: %s %s %s %s\n", EdgeRequirementName(requirements[0], area).c_str(),
+                              EdgeRequirementName(requirements[1], area).c_str(),
+                              EdgeRequirementName(requirements[2], area).c_str(),
+                              EdgeRequirementName(requirements[3], area).c_str()));
 }
 
 int Level::FloodFrom(const AreaResource* a, int startColumn)

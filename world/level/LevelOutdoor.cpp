@@ -440,38 +440,22 @@ bool Level::TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tigh
                 tightLimit = true;
                 return false;
             }
-            LogDeveloper(FormatString("Added closed block: %s %s %s %s\n", EdgeRequirementName(q[0], a).c_str(),
-                                      EdgeRequirementName(q[1], a).c_str(), EdgeRequirementName(q[2], a).c_str(),
-                                      EdgeRequirementName(q[3], a).c_str()));
+            LogAddedClosedBlock(q, a);
             block = a->PickClosedBlock();
         }
         layout->blocks[cell] = block;
         if (block < 0)
             continue;
-        int queued = 0;
-        for (int e = 0; e < 4; ++e)
-            queued += EnqueueNeighborCell(column, row, a, e, false, queue) ? 1 : 0;
-        if (queued == 0 && placed + 1 < minBlocks && front >= queue.size())
+        if (QueueAfterPlacement(a, column, row, queue, front, minBlocks, maxBlockFailures, failures, placed) ==
+                Placement::DeadEnd &&
+            attempt < maxLevelFailures)
         {
-            if (failures < maxBlockFailures)
-            {
-                // The same cell again, with a new draw.
-                layout->blocks[cell] = -1;
-                queue.insert(queue.begin() + long(front), {column, row});
-                failures += 1;
-                continue;
-            }
-            if (attempt < maxLevelFailures)
-            {
-                ResetBlocks();
-                attempt += 1;
-                failures = 0;
-                placed = 0;
-                continue; // the queue is empty: the fill ends
-            }
+            // The queue is empty, so the fill ends here.
+            ResetBlocks();
+            attempt += 1;
+            failures = 0;
+            placed = 0;
         }
-        placed += 1;
-        failures = 0;
     }
 
     // 7. Close what is left; too few connected cells run the builder again.
