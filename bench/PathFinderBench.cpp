@@ -44,7 +44,8 @@ struct PathBenchWorld
         world.secondSeed = 7;
         world.Generate("World", "Standard", 0, 0, 0);
         for (int i = 0; i < world.LevelCount() && !level; ++i)
-            if (Level* l = world.GetLevel(i); l && l->area && l->area->Entry && l->area->Entry->Name() == "AreaForest")
+            if (Level* l = world.GetLevel(i);
+                l && l->area && l->area->Entry && l->area->Entry->Name() == "AreaForest")
                 level = l;
         if (level)
         {
@@ -64,7 +65,8 @@ struct PathBenchWorld
     WorldPos2 CellPosition(int x, int y) const
     {
         const float g = g_gameData->GridSize;
-        return WorldPos2(level->index, g_gameData->GridOffset + float(x) * g, g_gameData->GridOffset + float(y) * g);
+        return WorldPos2(level->index, g_gameData->GridOffset + float(x) * g,
+                         g_gameData->GridOffset + float(y) * g);
     }
     // A start cell with open ground kRun cells east of it (three rows wide).
     bool FindCells()

@@ -15,11 +15,12 @@
 
 namespace activitykind
 {
-using namespace definitionkind;       // Float, Int, Flag, Text, Texts
-using Npc = int;                      // NpcType; None (0) when absent or unknown
-using CrimeEntry = DatabaseEntry*;    // an entry of the "Crime" type; none when empty or unknown
+using namespace definitionkind;    // Float, Int, Flag, Text, Texts
+using Npc = int;                   // NpcType; None (0) when absent or unknown
+using CrimeEntry = DatabaseEntry*; // an entry of the "Crime" type; none when empty or unknown
 } // namespace activitykind
 
+// clang-format off
 #define LIFESTONE_ACTIVITY_KEYS(K) \
     K(Int, MinHappiness) K(Int, MaxHappiness) K(Float, MinMoneyMult) K(Float, MaxMoneyMult) \
     K(Flag, RequiresNoHappyMarriage) K(Flag, RequiresZombieInfection) K(Flag, RequiresLowFood) \
@@ -54,6 +55,7 @@ using CrimeEntry = DatabaseEntry*;    // an entry of the "Crime" type; none when
 #define LIFESTONE_ACTIVITY_PICK_KEYS(K) \
     LIFESTONE_ACTIVITY_TARGET_PICK_KEYS(K) K(Flag, PickTargetOppositeGender) \
     LIFESTONE_ACTIVITY_THIRD_PARTY_PICK_KEYS(K) K(Flag, PickThirdPartyOppositeGender)
+// clang-format on
 
 class Activity : public SimpleData
 {

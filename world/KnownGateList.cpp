@@ -30,7 +30,8 @@ void KnownGateList::InitFromWorld()
         const Level* level = g_world->GetLevel(i);
         if (!level || !level->hasSpawnGate)
             continue;
-        m_records.push_back(std::make_unique<KnownGateRecord>(KnownGateRecord{level->index, false, difficulty}));
+        m_records.push_back(
+            std::make_unique<KnownGateRecord>(KnownGateRecord{level->index, false, difficulty}));
         m_initialised = true;
     }
 }

@@ -110,8 +110,8 @@ void PathFinder::LinkNeighbours(PathNode* node, StepFn stepCost, HeuristicFn heu
 // ---------------------------------------------------------------------------------------------------
 // Grid search
 
-bool PathFinder::FindPath(const WorldPos2& start, EntityBase* mover, const WorldPos2& goal, EntityBase* target,
-                          int collisionMask, WaypointPath* path, WorldPos2* closest)
+bool PathFinder::FindPath(const WorldPos2& start, EntityBase* mover, const WorldPos2& goal,
+                          EntityBase* target, int collisionMask, WaypointPath* path, WorldPos2* closest)
 {
     if (!mover)
         return false;
@@ -221,9 +221,11 @@ bool PathFinder::IsGoalReached(int x, int y, int collisionMask)
     if (u == 2 && v == 2)
         return !m_grid.IsBlocked(mx, my, collisionMask, true);
     if (u == 2 && v == 1)
-        return !m_grid.IsBlocked(mx, my, collisionMask, true) && !m_grid.IsBlocked(mx, my + 1, collisionMask, true);
+        return !m_grid.IsBlocked(mx, my, collisionMask, true) &&
+               !m_grid.IsBlocked(mx, my + 1, collisionMask, true);
     if (u == 1 && v == 2)
-        return !m_grid.IsBlocked(mx, my, collisionMask, true) && !m_grid.IsBlocked(mx + 1, my, collisionMask, true);
+        return !m_grid.IsBlocked(mx, my, collisionMask, true) &&
+               !m_grid.IsBlocked(mx + 1, my, collisionMask, true);
     return true;
 }
 

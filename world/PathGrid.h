@@ -11,8 +11,8 @@
 class PathGrid : public PathObstacleSink
 {
 public:
-    static constexpr int kSide = 51;               // the window, in cells
-    static constexpr int kCentre = 25;             // the mover's cell
+    static constexpr int kSide = 51;   // the window, in cells
+    static constexpr int kCentre = 25; // the mover's cell
     static constexpr int kCells = kSide * kSide;
     // The area around the mover whose solid entities count as obstacles.
     static constexpr float kObstacleHalfWidth = 320.0f;

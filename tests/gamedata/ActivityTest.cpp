@@ -2,8 +2,8 @@
 
 #include "core/Random.h"
 #include "gamedata/GameData.h"
-#include "gamedata/GameEnums.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "gamedata/GameEnums.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,8 @@ TEST_F(ActivityTest, MoneyRangeIncludesBothRoundedBounds)
 {
     // Expected money at level 1 is 20: the range is 10 to 40.
     const Activity a = Bound("ActivityBase");
-    for (auto [money, in] : std::vector<std::pair<int, bool>>{{9, false}, {10, true}, {40, true}, {41, false}})
+    for (auto [money, in] :
+         std::vector<std::pair<int, bool>>{{9, false}, {10, true}, {40, true}, {41, false}})
         EXPECT_EQ(a.IsMoneyInRange(1, money), in) << money;
 }
 

@@ -42,8 +42,8 @@ protected:
     PathFinderTest() : data(""), env(kTileShaders), m_savedGrid(g_worldGrid), m_savedFinder(g_pathFinder)
     {
         const int edges[4] = {0, 0, 0, 0};
-        env.texts["Levels/Floor.ara"] =
-            "3 Tiles/floor Tiles/wall Tiles/water\n1 closed\n0\n" + BlockText("floor", 1.0f, 15, edges, false);
+        env.texts["Levels/Floor.ara"] = "3 Tiles/floor Tiles/wall Tiles/water\n1 closed\n0\n" +
+                                        BlockText("floor", 1.0f, 15, edges, false);
         area.AreaFileName = "Levels/Floor.ara";
         level = AddLayoutLevel(scoped.world, &area, 7);
         level->Acquire(-1);

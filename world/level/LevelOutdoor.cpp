@@ -160,9 +160,11 @@ void Level::AssignBlockSources()
             assign(c);
     };
     seedWith(pairSeed(7));
-    alongColumn([&](int d) { cell(0, d) = PickSource(cell(0, d - 1), -1, cell(0, d + 1), line7[size_t(d)]); });
+    alongColumn([&](int d)
+                { cell(0, d) = PickSource(cell(0, d - 1), -1, cell(0, d + 1), line7[size_t(d)]); });
     seedWith(pairSeed(1));
-    alongRow([&](int c) { cell(c, top) = PickSource(line1[size_t(c)], cell(c + 1, top), -1, cell(c - 1, top)); });
+    alongRow([&](int c)
+             { cell(c, top) = PickSource(line1[size_t(c)], cell(c + 1, top), -1, cell(c - 1, top)); });
     seedWith(pairSeed(3));
     alongColumn([&](int d) { cell(last, d) = PickSource(cell(last, d + 1), 3, cell(last, d - 1), -1); });
     seedWith(pairSeed(5));
@@ -170,7 +172,8 @@ void Level::AssignBlockSources()
 
     // 4. Inner cells, in four sweeps from the borders towards the middle.
     seedWith(SlotSeed(-1));
-    auto inner = [&](int c, int r) { cell(c, r) = PickSource(cell(c, r + 1), cell(c - 1, r), cell(c + 1, r), cell(c, r - 1)); };
+    auto inner = [&](int c, int r)
+    { cell(c, r) = PickSource(cell(c, r + 1), cell(c - 1, r), cell(c + 1, r), cell(c, r - 1)); };
     auto sweep = [&](bool leftHalf, bool upperHalf)
     {
         auto rows = [&](int c)
@@ -216,7 +219,8 @@ void Level::GetOutdoorEdgeRequirements(const OutdoorAreas& areas, int column, in
 {
     const int w = GetWidthInBlocks();
     const int h = GetHeightInBlocks();
-    auto kindAt = [&](int c, int r, int edge) { return GetBlockEdgeKind(GetSourceArea(areas, c, r), c, r, edge); };
+    auto kindAt = [&](int c, int r, int edge)
+    { return GetBlockEdgeKind(GetSourceArea(areas, c, r), c, r, edge); };
     if (row > 0)
         out[3] = kindAt(column, row - 1, 0);
     else
@@ -446,8 +450,8 @@ bool Level::TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tigh
         layout->blocks[cell] = block;
         if (block < 0)
             continue;
-        if (QueueAfterPlacement(a, column, row, queue, front, minBlocks, maxBlockFailures, failures, placed) ==
-                Placement::DeadEnd &&
+        if (QueueAfterPlacement(a, column, row, queue, front, minBlocks, maxBlockFailures, failures,
+                                placed) == Placement::DeadEnd &&
             attempt < maxLevelFailures)
         {
             // The queue is empty, so the fill ends here.

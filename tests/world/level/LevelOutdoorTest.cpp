@@ -87,7 +87,8 @@ TEST(LevelOutdoorTest, OpeningsAreJoinedAndNothingUnreachedStaysOpen)
             {
                 const Level::BlockCell c = level->GetOpeningCell(edge);
                 EXPECT_TRUE(level->IsBlockReached(c.first, c.second)) << "edge " << edge;
-                EXPECT_EQ(file->GetBlock(level->GetBlock(c.first, c.second))->edges[edge], file->levelBottleneck);
+                EXPECT_EQ(file->GetBlock(level->GetBlock(c.first, c.second))->edges[edge],
+                          file->levelBottleneck);
                 (void)at;
             }
             for (int row = 0; row < 8; ++row)
