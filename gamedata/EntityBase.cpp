@@ -123,8 +123,8 @@ void EntityBase::CollectNearby(PathObstacleSink& grid, float halfWidth, float ha
     (void)solidTypeMask;
 }
 
-void EntityBase::ConsiderObstacle(PathObstacleSink& grid, EntityBase* other, float halfWidth, float halfHeight,
-                                  int solidTypeMask) const
+void EntityBase::ConsiderObstacle(PathObstacleSink& grid, EntityBase* other, float halfWidth,
+                                  float halfHeight, int solidTypeMask) const
 {
     if (!other || other == this || !other->solid)
         return;

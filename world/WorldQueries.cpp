@@ -259,7 +259,8 @@ int World::GetNextHop(int from, int to)
         return cached;
     }
     LevelRoute route;
-    if (!g_pathFinder || !g_pathFinder->FindLevelRoute(WorldPos2(from, 0.0f, 0.0f), WorldPos2(to, 0.0f, 0.0f), &route) ||
+    if (!g_pathFinder ||
+        !g_pathFinder->FindLevelRoute(WorldPos2(from, 0.0f, 0.0f), WorldPos2(to, 0.0f, 0.0f), &route) ||
         route.levels.empty())
         return -1;
     const int first = route.levels.front();

@@ -72,7 +72,8 @@ inline std::string PlainAreaText()
 // opening), and one solid closed block of no weight.
 inline std::string GroundAreaText()
 {
-    std::string out = "3 Tiles/floor Tiles/wall Tiles/water\n4 open levelEdgeClosed levelBottleneck closed\n0\n";
+    std::string out =
+        "3 Tiles/floor Tiles/wall Tiles/water\n4 open levelEdgeClosed levelBottleneck closed\n0\n";
     const int axis[5][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
     for (const auto& lr : axis)
         for (const auto& tb : axis)

@@ -167,7 +167,7 @@ public:
 
     // The outdoor builder: block sources blended from the neighbours' areas (stream 3), then a path
     // of open blocks between the border openings and a fill around it (stream 2).
-    using BlockCell = std::pair<int, int>; // column, row
+    using BlockCell = std::pair<int, int>;             // column, row
     using OutdoorAreas = std::array<AreaResource*, 9>; // by source slot, 8 the level's own
     void AssignBlockSources();
     int PickSource(int c0, int c1, int c2, int c3) const;
@@ -300,8 +300,9 @@ private:
         RetryCell,
         DeadEnd,
     };
-    Placement QueueAfterPlacement(const AreaResource* a, int column, int row, std::vector<std::pair<int, int>>& queue,
-                                  size_t front, int minBlocks, int maxBlockFailures, int& failures, int& placed);
+    Placement QueueAfterPlacement(const AreaResource* a, int column, int row,
+                                  std::vector<std::pair<int, int>>& queue, size_t front, int minBlocks,
+                                  int maxBlockFailures, int& failures, int& placed);
     // One try of the outdoor builder; false when it asks for another with the updated arguments.
     bool TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tightLimit, BlockCell& point);
     bool IsOpenableBorder(int edge, int position) const;

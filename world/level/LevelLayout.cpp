@@ -445,8 +445,8 @@ void Level::AssembleFromStart(const AreaResource* a, int& startColumn, int& pass
         layout->blocks[cell] = block;
         if (block < 0)
             continue;
-        if (QueueAfterPlacement(a, column, row, queue, front, minBlocks, maxBlockFailures, failures, placed) ==
-                Placement::DeadEnd &&
+        if (QueueAfterPlacement(a, column, row, queue, front, minBlocks, maxBlockFailures, failures,
+                                placed) == Placement::DeadEnd &&
             pass < maxLevelFailures)
         {
             ResetBlocks();
@@ -461,8 +461,8 @@ void Level::AssembleFromStart(const AreaResource* a, int& startColumn, int& pass
 }
 
 Level::Placement Level::QueueAfterPlacement(const AreaResource* a, int column, int row,
-                                            std::vector<std::pair<int, int>>& queue, size_t front, int minBlocks,
-                                            int maxBlockFailures, int& failures, int& placed)
+                                            std::vector<std::pair<int, int>>& queue, size_t front,
+                                            int minBlocks, int maxBlockFailures, int& failures, int& placed)
 {
     int queued = 0;
     for (int e = 0; e < 4; ++e)
@@ -488,7 +488,8 @@ Level::Placement Level::QueueAfterPlacement(const AreaResource* a, int column, i
 
 void LogAddedClosedBlock(const int requirements[4], const AreaResource* area)
 {
-    LogDeveloper(FormatString("Added closed block: %s %s %s %s\n", EdgeRequirementName(requirements[0], area).c_str(),
+    LogDeveloper(FormatString("Added closed block: %s %s %s %s\n",
+                              EdgeRequirementName(requirements[0], area).c_str(),
                               EdgeRequirementName(requirements[1], area).c_str(),
                               EdgeRequirementName(requirements[2], area).c_str(),
                               EdgeRequirementName(requirements[3], area).c_str()));
