@@ -88,6 +88,7 @@ PathNode* PathFinder::PopBestOpenNode()
         return nullptr;
     (bestPrevious ? bestPrevious->next : m_open) = best->next;
     best->next = m_closed;
+    best->closed = true;
     m_closed = best;
     return best;
 }
@@ -152,6 +153,8 @@ bool PathFinder::Search(int collisionMask, WaypointPath* path, WorldPos2* closes
     m_closestDistance = -1.0f;
     m_wantClosest = closest != nullptr;
     m_closed = nullptr;
+    m_open = nullptr;
+    m_cellNodes.fill(nullptr);
 
     PathNode* first = TakeNode();
     bool found = false;
@@ -160,7 +163,7 @@ bool PathFinder::Search(int collisionMask, WaypointPath* path, WorldPos2* closes
         first->x = first->y = PathGrid::kCentre;
         first->heuristic = CellDistance(m_goalX, m_goalY, PathGrid::kCentre, PathGrid::kCentre);
         first->total = first->heuristic;
-        m_open = first;
+        PushOpen(first);
     }
     while (PathNode* node = PopBestOpenNode())
     {
@@ -247,42 +250,55 @@ void PathFinder::MakeCellNeighbours(const PathNode* node, int collisionMask)
     }
 }
 
-bool PathFinder::SameNode(const PathNode* a, const PathNode* b) const
+PathNode* PathFinder::FindSame(PathNode* list, const PathNode* n, bool closed) const
 {
-    return m_levelMode ? a->level == b->level : a->x == b->x && a->y == b->y;
+    // A cell holds at most one node, so the grid search looks it up instead of walking the list.
+    if (!m_levelMode)
+    {
+        PathNode* p = m_cellNodes[size_t(n->y * PathGrid::kSide + n->x)];
+        return p && p->closed == closed ? p : nullptr;
+    }
+    for (PathNode* p = list; p; p = p->next)
+        if (p->level == n->level)
+            return p;
+    return nullptr;
 }
 
 bool PathFinder::MergeIntoList(PathNode* list, PathNode* n, PathNode* node, int slot, bool closed)
 {
-    for (PathNode* p = list; p; p = p->next)
+    PathNode* p = FindSame(list, n, closed);
+    if (!p)
+        return false;
+    if (n->cost < p->cost)
     {
-        if (!SameNode(p, n))
-            continue;
-        if (n->cost < p->cost)
-        {
-            p->parent = node;
-            p->cost = n->cost;
-            p->total = p->cost + p->heuristic;
-            // A closed node is never reopened: its cheaper cost flows on to its children.
-            if (closed)
-                PropagateCost(p);
-        }
-        node->children[slot] = p;
-        ReturnNode(n);
-        return true;
+        p->parent = node;
+        p->cost = n->cost;
+        p->total = p->cost + p->heuristic;
+        // A closed node is never reopened: its cheaper cost flows on to its children.
+        if (closed)
+            PropagateCost(p);
     }
-    return false;
+    node->children[slot] = p;
+    ReturnNode(n);
+    return true;
 }
 
 void PathFinder::AddChild(PathNode* n, PathNode* node, int slot, float heuristic)
 {
     if (MergeIntoList(m_open, n, node, slot, false) || MergeIntoList(m_closed, n, node, slot, true))
         return;
-    n->next = m_open;
-    m_open = n;
+    PushOpen(n);
     n->heuristic = heuristic;
     n->total = n->heuristic + n->cost;
     node->children[slot] = n;
+}
+
+void PathFinder::PushOpen(PathNode* n)
+{
+    n->next = m_open;
+    m_open = n;
+    if (!m_levelMode)
+        m_cellNodes[size_t(n->y * PathGrid::kSide + n->x)] = n;
 }
 
 float PathFinder::StepCost(const PathNode* p, const PathNode* c, int slot) const
@@ -416,11 +432,12 @@ bool PathFinder::FindLevelRoute(const WorldPos2& from, const WorldPos2& to, Leve
     m_start = from;
     m_goal = to;
     m_closed = nullptr;
+    m_open = nullptr;
     PathNode* first = TakeNode();
     if (first)
     {
         first->level = from.cell;
-        m_open = first;
+        PushOpen(first);
     }
     bool found = false;
     while (PathNode* node = PopBestOpenNode())

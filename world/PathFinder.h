@@ -7,6 +7,7 @@
 #include "core/WorldPos.h"
 #include "world/PathGrid.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct PathNode
     PathNode* parent = nullptr;
     PathNode* children[8] = {}; // by direction slot (level routes: by gate record)
     PathNode* next = nullptr;   // pool, open or closed list
+    bool closed = false;        // on the closed list
 };
 
 // Way points from the start to the goal; the first is the start itself.
@@ -80,7 +82,9 @@ private:
     bool IsGoalReached(int x, int y, int collisionMask);
     void MakeCellNeighbours(const PathNode* node, int collisionMask);
     void MakeLevelNeighbours(const PathNode* node);
-    bool SameNode(const PathNode* a, const PathNode* b) const;
+    // The open (closed false) or closed node of n's cell or level; none when there is none.
+    PathNode* FindSame(PathNode* list, const PathNode* n, bool closed) const;
+    void PushOpen(PathNode* n);
     bool MergeIntoList(PathNode* list, PathNode* n, PathNode* node, int slot, bool closed);
     // Links the nodes of the neighbour slots to node as its children, each at node's cost plus its
     // step cost.
@@ -105,6 +109,7 @@ private:
     PathNode* m_neighbourSlots[8] = {};
     PathNode* m_open = nullptr;
     PathNode* m_closed = nullptr;
+    std::array<PathNode*, PathGrid::kCells> m_cellNodes{}; // the grid search's node of each cell
     int32_t m_popCount = 0;
     PathGrid m_grid;
     WorldPos2 m_start;
