@@ -576,15 +576,114 @@ PersonalityCautious
 	DialogChanceMult 0.5
 }
 
+// ---- Town activities: what NPCs do on their own. Weights are relative; times are seconds, varied
+// by a tenth; money multipliers scale what a character of the NPC's level is expected to carry.
+ActivityBase
+{
+	Type Activity
+	BaseOnly 1
+	MinHappiness -100
+	MaxHappiness 100
+	MinMoneyMult 0
+	MaxMoneyMult 1000
+	ChanceToContinue 0.5
+	ContinueTime 60
+}
+
 ActivityWork
 {
 	Type Activity
+	Base ActivityBase
 	DoJob 1
+	UseWeight 4
+	HappinessChange -1
+	ContinueTime 240
+	MoneyChangeMinMult 0.05
+	MoneyChangeMaxMult 0.15
 }
 
 ActivityRest
 {
 	Type Activity
+	Base ActivityBase
+	UseWeight 2
+	HappinessChange 2
+	ContinueTime 120
+}
+
+ActivityGamble
+{
+	Type Activity
+	Base ActivityBase
+	Gamble 1
+	RandomTargetNpc 1
+	WalkToTarget 1
+	UseWeight 0.5
+	MinMoneyMult 0.5
+	NeedNpcType Gambler
+	GambleWinHappinessChange 5
+	GambleLoseHappinessChange -5
+	GambleWinMoneyChangeMult 0.2
+	GambleLoseMoneyChangeMult -0.2
+	ReputationChangeGambleWin 1
+	ReputationChangeGambleLose -1
+	PickTargetMultMoreMoney 1.5
+}
+
+ActivitySteal
+{
+	Type Activity
+	Base ActivityBase
+	Steal 1
+	RandomTargetNpc 1
+	WalkToTarget 1
+	UseWeight 0.2
+	MaxHappiness -20
+	MaxMoneyMult 0.25
+	StealSuccessChance 0.4
+	StealNormalMult 0.1
+	StealMinMult 0.02
+	Crime CrimeTheft
+	ReputationChangeTarget -10
+	PickTargetMultMoreMoney 2
+	PickTargetMultCloseDistance 1.5
+}
+
+ActivityAskForHelp
+{
+	Type Activity
+	Base ActivityBase
+	UseWeight 0.3
+	MaxHappiness 0
+	RandomTargetPlayer 1
+	QuestName QuestKillMonsters
+	QuestName QuestRescueNpc
+	QuestName QuestDelivery
+	ContinueTime 30
+}
+
+ActivitySolveQuest
+{
+	Type Activity
+	Base ActivityBase
+	SolveQuest 1
+	UseWeight 0.2
+	MinHappiness 20
+	QuestSuccessMult 0.5
+	QuestFailureMult 0.3
+	QuestNothingMult 0.2
+	QuestMinTimeNeeded 600
+	ContinueTime 300
+}
+
+ActivityLeaveTown
+{
+	Type Activity
+	Base ActivityBase
+	LeaveTown 1
+	UseWeight 0.05
+	MaxHappiness -60
+	RequiresNoFood 1
 }
 
 FormationLine

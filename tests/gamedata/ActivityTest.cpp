@@ -3,6 +3,7 @@
 #include "core/Random.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "gamedata/StarterGameData.h"
 #include "gamedata/GameEnums.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,35 @@ TEST_F(ActivityTest, QuestPickWeighsByTheQuestsChances)
     // A name without a quest entry is never taken; with a total of 0 the first one with an entry is.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Bound("ActivityMissingFirst").PickQuestName(), "QuestIdle");
+}
+
+namespace
+{
+class StarterActivityTest : public StarterGameDataTest
+{
+};
+} // namespace
+
+TEST_F(StarterActivityTest, StarterActivitiesAnswerTheirRolls)
+{
+    ASSERT_NE(g_gameData->JobActivity, nullptr);
+    EXPECT_EQ(g_gameData->JobActivity->GetEntry()->Name(), "ActivityWork");
+    const Activity* help = nullptr;
+    const Activity* steal = nullptr;
+    for (const Activity* a : g_gameData->Activities)
+    {
+        EXPECT_GT(a->UseWeight, 0.0f) << a->GetEntry()->Name();
+        if (a->GetEntry()->Name() == "ActivityAskForHelp")
+            help = a;
+        if (a->GetEntry()->Name() == "ActivitySteal")
+            steal = a;
+    }
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(steal, nullptr);
+    EXPECT_NE(steal->Crime, nullptr);
+    for (int i = 0; i < 10; ++i)
+    {
+        const std::string quest = help->PickQuestName();
+        EXPECT_TRUE(quest == "QuestKillMonsters" || quest == "QuestRescueNpc" || quest == "QuestDelivery") << quest;
+    }
 }
