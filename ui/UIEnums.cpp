@@ -117,8 +117,12 @@ const char* const kUITextSourceNames[kUITextSourceCount] = {
 // clang-format on
 
 const char* const kUIEntityNames[kUIEntityCount] = {
-    "PlayerServer",         "PlayerClient",   "Selected", "SelectedRecruit", "PartyMember",     "HuntMember",
-    "PlayerCovenant", "PlayerCovenantServer", "EnemyCovenant", "SortedCovenantByPower", "Client", "SelectedCovenant",
+    "PlayerServer",   "PlayerClient",
+    "Selected",       "SelectedRecruit",
+    "PartyMember",    "HuntMember",
+    "PlayerCovenant", "PlayerCovenantServer",
+    "EnemyCovenant",  "SortedCovenantByPower",
+    "Client",         "SelectedCovenant",
 };
 const char* const kUIColorSourceNames[kUIColorSourceCount] = {"None", "EntityClass", "Covenant"};
 const char* const kUIModeNames[kUIModeCount] = {"Normal", "IncreaseSkill"};

@@ -75,8 +75,6 @@ static_assert(std::size(kMenuKeys) == 27, "the menu keys");
 UIMenu::~UIMenu()
 {
     DeleteWidgets();
-    if (!g_resourceManager)
-        loopSound.m_index = -1; // the manager is gone with its references
 }
 
 void UIMenu::DeleteWidgets()
@@ -295,7 +293,8 @@ void UIMenu::RefreshWidgets()
 {
     // The chain of selected sub-menus; a cycle of sub-menus ends the walk.
     std::vector<const UIMenu*> seen;
-    for (UIMenu* m = this; m && std::find(seen.begin(), seen.end(), m) == seen.end(); m = m->GetSubMenu(m->selectedSubMenu))
+    for (UIMenu* m = this; m && std::find(seen.begin(), seen.end(), m) == seen.end();
+         m = m->GetSubMenu(m->selectedSubMenu))
     {
         seen.push_back(m);
         for (UIWidget* widget : m->widgets)
@@ -390,26 +389,33 @@ void UIMenu::Update(float dt)
         SetPausedAuto(true);
 }
 
-// Input walks a copy from the top widget down: a widget's command may change the menu's list.
+namespace
+{
+// Asks the menu's widgets from the top one down until one takes the event. It walks a copy: a
+// widget's command may change the menu's list.
+template <class Ask> bool AskWidgetsTopDown(const UIMenu& menu, Ask ask)
+{
+    std::vector<UIWidget*> current = menu.widgets;
+    for (auto it = current.rbegin(); it != current.rend(); ++it)
+        if (menu.OwnsWidget(*it) && ask(**it))
+            return true;
+    return false;
+}
+} // namespace
+
 bool UIMenu::HandleKey(int key, bool down, bool repeat)
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
-    std::vector<UIWidget*> current = widgets;
-    for (auto it = current.rbegin(); it != current.rend(); ++it)
-        if (OwnsWidget(*it) && (*it)->HandleKey(key, down, repeat))
-            return true;
-    return false;
+    return AskWidgetsTopDown(*this, [&](UIWidget& w) { return w.HandleKey(key, down, repeat); });
 }
 
 bool UIMenu::HandleMouseButton(int button, bool down, int x, int y)
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
-    std::vector<UIWidget*> current = widgets;
-    for (auto it = current.rbegin(); it != current.rend(); ++it)
-        if (OwnsWidget(*it) && (*it)->OnMouseButton(button, down, x, y))
-            return true;
+    if (AskWidgetsTopDown(*this, [&](UIWidget& w) { return w.OnMouseButton(button, down, x, y); }))
+        return true;
     UIMenu* child = GetSubMenu(selectedSubMenu);
     return child && child->HandleMouseButton(button, down, x, y);
 }
@@ -418,10 +424,8 @@ bool UIMenu::HandleJoystickButton(int button, bool down, bool repeat)
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
-    std::vector<UIWidget*> current = widgets;
-    for (auto it = current.rbegin(); it != current.rend(); ++it)
-        if (OwnsWidget(*it) && (*it)->OnJoystickButton(button, down, repeat))
-            return true;
+    if (AskWidgetsTopDown(*this, [&](UIWidget& w) { return w.OnJoystickButton(button, down, repeat); }))
+        return true;
     UIMenu* child = GetSubMenu(selectedSubMenu);
     return child && child->HandleJoystickButton(button, down, repeat);
 }
@@ -430,11 +434,7 @@ bool UIMenu::HandleMouseWheel(bool up)
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
-    std::vector<UIWidget*> current = widgets;
-    for (auto it = current.rbegin(); it != current.rend(); ++it)
-        if (OwnsWidget(*it) && (*it)->OnMouseWheel(up))
-            return true;
-    return false;
+    return AskWidgetsTopDown(*this, [&](UIWidget& w) { return w.OnMouseWheel(up); });
 }
 
 UIWidget* UIMenu::GetWidgetAt(int x, int y, bool hoverTargetsOnly)
@@ -458,7 +458,8 @@ bool UIMenu::GetHighlightInfo(int x, int y, std::string& text, std::string& extr
     if (!IsVisible())
         return false;
     UIMenu* child = GetSubMenu(selectedSubMenu);
-    if (child && child->GetHighlightInfo(x, y, text, extra, zonePosition, zoneSize, backgroundAlpha, maxWidth))
+    if (child &&
+        child->GetHighlightInfo(x, y, text, extra, zonePosition, zoneSize, backgroundAlpha, maxWidth))
         return true;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
     {

@@ -32,18 +32,42 @@ constexpr float kStandardAspect = 1.3333334f;
 // The widget type names of the factory, in the order tested. Only the plain widget has its own class
 // so far; the other kinds are made as plain widgets, so their own keys are logged as unknown.
 const char* const kWidgetTypeNames[] = {
-    "Widget",     "UseSlot",      "ItemSlot",          "Help",              "StatBar",      "StatusEffectIcons",
-    "StatWidget", "StatValue",    "TextInput",         "List",              "ListButton",   "SkillSlot",
-    "SkillSlotRecruit", "SkillSlotIncrease", "SkillSlotDecrease", "DropDownMenu", "DropDownBox",
-    "TextureList", "FilePicker",  "ScrollBar",         "Text",              "CheckBox",     "Slider",
-    "VirtualKeyInput", "ModelWidget", "Button",        "Outline",           "Arrow",
+    "Widget",
+    "UseSlot",
+    "ItemSlot",
+    "Help",
+    "StatBar",
+    "StatusEffectIcons",
+    "StatWidget",
+    "StatValue",
+    "TextInput",
+    "List",
+    "ListButton",
+    "SkillSlot",
+    "SkillSlotRecruit",
+    "SkillSlotIncrease",
+    "SkillSlotDecrease",
+    "DropDownMenu",
+    "DropDownBox",
+    "TextureList",
+    "FilePicker",
+    "ScrollBar",
+    "Text",
+    "CheckBox",
+    "Slider",
+    "VirtualKeyInput",
+    "ModelWidget",
+    "Button",
+    "Outline",
+    "Arrow",
 };
 static_assert(std::size(kWidgetTypeNames) == 28, "the widget factory's type names");
 
 #define LIFESTONE_UI_COUNT_SETTING(kind, key) +1
 static_assert(0 LIFESTONE_UI_SETTINGS_BEFORE_REPEAT(LIFESTONE_UI_COUNT_SETTING)
-                  LIFESTONE_UI_SETTINGS_BEFORE_INITIALISED(LIFESTONE_UI_COUNT_SETTING)
-                      LIFESTONE_UI_SETTINGS_AFTER_INITIALISED(LIFESTONE_UI_COUNT_SETTING) == UISystem::kSettingCount,
+                      LIFESTONE_UI_SETTINGS_BEFORE_INITIALISED(LIFESTONE_UI_COUNT_SETTING)
+                          LIFESTONE_UI_SETTINGS_AFTER_INITIALISED(LIFESTONE_UI_COUNT_SETTING) ==
+                  UISystem::kSettingCount,
               "the settings of the UISystem entry");
 #define LIFESTONE_UI_COUNT_USER_VAR(name, defaultText) +1
 static_assert(0 LIFESTONE_UI_USER_VARS(LIFESTONE_UI_COUNT_USER_VAR) == 36, "the interface's user vars");
@@ -116,8 +140,6 @@ UISystem::~UISystem()
     doomed.swap(menus);
     for (UIMenu* menu : doomed)
         delete menu;
-    if (!g_resourceManager)
-        newHelpTopicSound.m_index = -1;
 }
 
 void UISystem::Init()
@@ -142,7 +164,8 @@ void UISystem::CreateUserVars()
 {
     if (!g_userVarSystem)
         return;
-#define LIFESTONE_UI_CREATE_USER_VAR(varName, defaultText) varName = g_userVarSystem->FindOrCreate(#varName, defaultText);
+#define LIFESTONE_UI_CREATE_USER_VAR(varName, defaultText)                                                   \
+    varName = g_userVarSystem->FindOrCreate(#varName, defaultText);
     LIFESTONE_UI_USER_VARS(LIFESTONE_UI_CREATE_USER_VAR)
 #undef LIFESTONE_UI_CREATE_USER_VAR
 }
@@ -172,7 +195,8 @@ void UISystem::RegisterCommands()
     if (!g_commandSystem)
         return;
     auto argument = [](const CommandArguments& a, size_t i) { return i < a.size() ? a[i] : std::string(); };
-    g_commandSystem->AddCommand([argument](const CommandArguments& a) { g_uiSystem->ShowMenu(argument(a, 0), true); },
+    g_commandSystem->AddCommand([argument](const CommandArguments& a)
+                                { g_uiSystem->ShowMenu(argument(a, 0), true); },
                                 "s", "showMenu", "menuName", "Shows a menu", true);
     g_commandSystem->AddCommand(
         [argument](const CommandArguments& a)
@@ -181,8 +205,9 @@ void UISystem::RegisterCommands()
                 menu->Hide();
         },
         "s", "hideMenu", "menuName", "Hides a menu", true);
-    g_commandSystem->AddCommand([argument](const CommandArguments& a) { g_uiSystem->PushMenu(argument(a, 0)); }, "s",
-                                "pushMenu", "menuName", "Pushes the menu on to the menu stack", true);
+    g_commandSystem->AddCommand([argument](const CommandArguments& a)
+                                { g_uiSystem->PushMenu(argument(a, 0)); },
+                                "s", "pushMenu", "menuName", "Pushes the menu on to the menu stack", true);
     g_commandSystem->AddCommand(
         [argument](const CommandArguments& a)
         {
@@ -192,8 +217,9 @@ void UISystem::RegisterCommands()
                 g_uiSystem->PopMenuByName(a[0]);
         },
         "S", "popMenu", "menuName", "Pops off the top menu on to the menu stack", true);
-    g_commandSystem->AddCommand([argument](const CommandArguments& a) { g_uiSystem->PushPopMenu(argument(a, 0)); },
-                                "s", "pushPopMenu", "menuName", "toggles a menus visibility using push/pop", true);
+    g_commandSystem->AddCommand(
+        [argument](const CommandArguments& a) { g_uiSystem->PushPopMenu(argument(a, 0)); }, "s",
+        "pushPopMenu", "menuName", "toggles a menus visibility using push/pop", true);
     g_commandSystem->AddCommand(
         [](const CommandArguments&)
         {
@@ -401,6 +427,11 @@ UIWidget* UISystem::FindWidgetAtLocation(int location) const
     return nullptr;
 }
 
+bool UISystem::HasMenu(const UIMenu* menu) const
+{
+    return std::find(menus.begin(), menus.end(), menu) != menus.end();
+}
+
 void UISystem::AddMenu(UIMenu* menu)
 {
     if (menu)
@@ -551,7 +582,7 @@ void UISystem::CloseAllMenus()
 {
     std::vector<UIMenu*> current(menus.begin(), menus.end());
     for (UIMenu* menu : current)
-        if (std::find(menus.begin(), menus.end(), menu) != menus.end() && !menu->subMenu)
+        if (HasMenu(menu) && !menu->subMenu)
             menu->Hide();
 }
 
@@ -577,8 +608,10 @@ bool UISystem::IsMenuVisible(const std::string& menuName) const
 void UISystem::RefreshVisibleMenus(bool forInput, std::vector<UIMenu*>& list)
 {
     list.clear();
-    auto eligible = [forInput](const UIMenu* m) { return m->IsVisible() || (forInput && m->alwaysHandleInput); };
-    auto onStack = [this](const UIMenu* m) { return std::find(menuStack.begin(), menuStack.end(), m) != menuStack.end(); };
+    auto eligible = [forInput](const UIMenu* m)
+    { return m->IsVisible() || (forInput && m->alwaysHandleInput); };
+    auto onStack = [this](const UIMenu* m)
+    { return std::find(menuStack.begin(), menuStack.end(), m) != menuStack.end(); };
     for (UIMenu* m : menus)
         if (eligible(m) && m->alwaysOnTop && !onStack(m) && !m->subMenu)
             list.push_back(m);
@@ -665,7 +698,7 @@ void UISystem::Update(float seconds)
         return;
     std::vector<UIMenu*> drawing = visibleMenus;
     for (auto it = drawing.rbegin(); it != drawing.rend(); ++it)
-        if (std::find(menus.begin(), menus.end(), *it) != menus.end())
+        if (HasMenu(*it))
             (*it)->Draw();
 }
 
@@ -682,7 +715,7 @@ void UISystem::FrameUpdate(float seconds)
     // A menu's update may remove menus: walk a copy and skip those that went.
     std::vector<UIMenu*> updating = visibleMenus;
     for (UIMenu* menu : updating)
-        if (std::find(menus.begin(), menus.end(), menu) != menus.end())
+        if (HasMenu(menu))
             menu->Update(seconds);
     if (pressedWidget)
     {
@@ -698,14 +731,24 @@ void UISystem::FrameUpdate(float seconds)
     }
 }
 
-bool UISystem::OnKey(int key, bool down, bool repeat)
+namespace
 {
-    RefreshVisibleMenus(true, visibleMenus);
-    std::vector<UIMenu*> order = visibleMenus;
+// Gives an event to the input list's menus in order until one takes it; a menu removed meanwhile
+// is skipped.
+template <class Ask> bool AskMenusInInputOrder(UISystem& ui, Ask ask)
+{
+    ui.RefreshVisibleMenus(true, ui.visibleMenus);
+    std::vector<UIMenu*> order = ui.visibleMenus;
     for (UIMenu* menu : order)
-        if (std::find(menus.begin(), menus.end(), menu) != menus.end() && menu->HandleKey(key, down, repeat))
+        if (ui.HasMenu(menu) && ask(*menu))
             return true;
     return false;
+}
+} // namespace
+
+bool UISystem::OnKey(int key, bool down, bool repeat)
+{
+    return AskMenusInInputOrder(*this, [&](UIMenu& m) { return m.HandleKey(key, down, repeat); });
 }
 
 bool UISystem::OnMouseButton(int button, bool down, int x, int y)
@@ -727,7 +770,7 @@ bool UISystem::OnMouseButton(int button, bool down, int x, int y)
         {
             if (consumed)
                 break;
-            if (std::find(menus.begin(), menus.end(), menu) == menus.end())
+            if (!HasMenu(menu))
                 continue;
             stackSize = menuStack.size();
             if (menu->HandleMouseButton(button, down, x, y))
@@ -745,7 +788,7 @@ bool UISystem::OnMouseButton(int button, bool down, int x, int y)
             consumed = true;
         }
         if (taker && taker->canPullToFront && taker->onStack && menuStack.size() == stackSize &&
-            std::find(menus.begin(), menus.end(), taker) != menus.end())
+            HasMenu(taker))
         {
             PopMenu(taker, true);
             menuStack.push_back(taker);
@@ -759,23 +802,13 @@ bool UISystem::OnMouseButton(int button, bool down, int x, int y)
 
 bool UISystem::OnJoystickButton(int button, bool down, bool repeat)
 {
-    RefreshVisibleMenus(true, visibleMenus);
-    std::vector<UIMenu*> order = visibleMenus;
-    for (UIMenu* menu : order)
-        if (std::find(menus.begin(), menus.end(), menu) != menus.end() &&
-            menu->HandleJoystickButton(button, down, repeat))
-            return true;
-    return false;
+    return AskMenusInInputOrder(*this,
+                                [&](UIMenu& m) { return m.HandleJoystickButton(button, down, repeat); });
 }
 
 bool UISystem::OnMouseWheel(bool up)
 {
-    RefreshVisibleMenus(true, visibleMenus);
-    std::vector<UIMenu*> order = visibleMenus;
-    for (UIMenu* menu : order)
-        if (std::find(menus.begin(), menus.end(), menu) != menus.end() && menu->HandleMouseWheel(up))
-            return true;
-    return false;
+    return AskMenusInInputOrder(*this, [&](UIMenu& m) { return m.HandleMouseWheel(up); });
 }
 
 void UISystem::SetPressedWidget(UIWidget* widget, int button)

@@ -104,6 +104,8 @@ public:
     UIWidget* FindWidget(const std::string& fullName) const;
     UIWidget* FindWidgetAtLocation(int location) const;
     void AddMenu(UIMenu* menu);
+    // Whether the menu still exists (a command run from a menu may have removed it).
+    bool HasMenu(const UIMenu* menu) const;
     // Every reference to the menu and its widgets is dropped before it is deleted.
     void RemoveMenu(UIMenu* menu);
     // Drops every pointer the system keeps to the widget (before the widget is deleted).

@@ -46,7 +46,8 @@ float WidescreenFactor()
     if (!g_uiSystem || !g_uiSystem->IsWidescreenCentered() || !g_graphicsSystem ||
         g_graphicsSystem->ScreenHeight() <= 0)
         return 1.0f;
-    return (float(g_graphicsSystem->ScreenWidth()) / float(g_graphicsSystem->ScreenHeight())) / kStandardAspect;
+    return (float(g_graphicsSystem->ScreenWidth()) / float(g_graphicsSystem->ScreenHeight())) /
+           kStandardAspect;
 }
 
 // A number for the reader: a digit, or a sign followed by a digit.
@@ -265,12 +266,6 @@ UIWidget::~UIWidget()
 {
     if (g_uiSystem)
         g_uiSystem->ForgetWidget(this);
-    if (!g_resourceManager)
-    {
-        // The manager is gone: nothing is left to release the references to.
-        for (ResourceHandle* handle : {&font, &hoverSound, &clickSound, &glowTexture, &hoverTexture, &texture})
-            handle->m_index = -1;
-    }
 }
 
 // --- placement ---
@@ -504,7 +499,8 @@ void UIWidget::AddHideCondition(int condition)
 
 bool UIWidget::EvaluateCondition(int condition) const
 {
-    bool varReady = !userVar.IsEmpty() && g_userVarSystem && g_userVarSystem->IsReady() && userVar.IsValid(false);
+    bool varReady =
+        !userVar.IsEmpty() && g_userVarSystem && g_userVarSystem->IsReady() && userVar.IsValid(false);
     switch (condition)
     {
     case UICondition::ParentWidgetSelected:
@@ -576,7 +572,8 @@ void UIWidget::Update(float dt)
     if (colorSource != UIColorSource::None)
         UpdateColorFromSource();
     UpdateAutoPosition();
-    if (!autoClickUserVar.empty() && IsVisible(false) && g_userVarSystem && g_userVarSystem->GetBool(autoClickUserVar))
+    if (!autoClickUserVar.empty() && IsVisible(false) && g_userVarSystem &&
+        g_userVarSystem->GetBool(autoClickUserVar))
     {
         // Not reset here: the click repeats each frame until the widget hides or the var turns false.
         autoClickTimer -= dt;
@@ -774,7 +771,8 @@ Vec2 UIWidget::GetTextPosition(const Vec2& p, const Vec2& textSize) const
         s.y <= 0.0f)
         return p + textOffset;
     Vec2 q;
-    q.y = textAlignment == TextOrientation::CenterX ? p.y + textOffset.y : p.y + s.y / 2.0f - textSize.y / 2.0f;
+    q.y =
+        textAlignment == TextOrientation::CenterX ? p.y + textOffset.y : p.y + s.y / 2.0f - textSize.y / 2.0f;
     if (textAlignment == TextOrientation::Center || textAlignment == TextOrientation::CenterX)
         q.x = p.x + s.x / 2.0f - textSize.x / 2.0f;
     else if (textAlignment == TextOrientation::CenterLeft)
@@ -784,26 +782,39 @@ Vec2 UIWidget::GetTextPosition(const Vec2& p, const Vec2& textSize) const
     return q;
 }
 
-void UIWidget::DrawText(const Vec2& p, const std::string& value, const Color& colour, bool backdrop,
-                        float backdropAlpha)
+namespace
+{
+// Measures the text, places it by the widget's alignment and draws it, twice when bold.
+template <class Text, class Measure, class Put>
+void DrawPlaced(const UIWidget& w, const Vec2& p, const Text& value, Measure measure, Put put)
 {
     if (!g_graphicsSystem)
         return;
-    TextSize measured = g_graphicsSystem->MeasureText(value, font);
-    Vec2 q = GetTextPosition(p, Vec2(measured.width, measured.height));
-    for (int pass = 0; pass < (textBold ? 2 : 1); ++pass)
-        g_graphicsSystem->DrawText(value, font, q.x, q.y, colour, backdrop, textAlpha, backdropAlpha);
+    TextSize measured = measure(value);
+    Vec2 q = w.GetTextPosition(p, Vec2(measured.width, measured.height));
+    for (int pass = 0; pass < (w.textBold ? 2 : 1); ++pass)
+        put(q);
+}
+} // namespace
+
+void UIWidget::DrawText(const Vec2& p, const std::string& value, const Color& colour, bool backdrop,
+                        float backdropAlpha)
+{
+    DrawPlaced(
+        *this, p, value, [this](const std::string& v) { return g_graphicsSystem->MeasureText(v, font); },
+        [&](const Vec2& q)
+        { g_graphicsSystem->DrawText(value, font, q.x, q.y, colour, backdrop, textAlpha, backdropAlpha); });
 }
 
 void UIWidget::DrawWideText(const Vec2& p, const std::u16string& value, const Color& colour, bool backdrop,
                             float backdropAlpha)
 {
-    if (!g_graphicsSystem)
-        return;
-    TextSize measured = g_graphicsSystem->MeasureTextWide(value, font);
-    Vec2 q = GetTextPosition(p, Vec2(measured.width, measured.height));
-    for (int pass = 0; pass < (textBold ? 2 : 1); ++pass)
-        g_graphicsSystem->DrawTextWide(font, value, q.x, q.y, colour, backdrop, textAlpha, backdropAlpha);
+    DrawPlaced(
+        *this, p, value,
+        [this](const std::u16string& v) { return g_graphicsSystem->MeasureTextWide(v, font); },
+        [&](const Vec2& q) {
+            g_graphicsSystem->DrawTextWide(font, value, q.x, q.y, colour, backdrop, textAlpha, backdropAlpha);
+        });
 }
 
 void UIWidget::DrawHotKeyLabel()
@@ -893,7 +904,8 @@ std::string UIWidget::GetHotKeyText(const std::string& action) const
     if (!action.empty())
         MakeTextKey(key, "PressHotKeyAction", "%s %s", display.c_str(), action.c_str());
     else
-        MakeTextKey(key, HasJoystickKeyName(hotKey) ? "PressHotKeyJoystick" : "PressHotKey", "%s", display.c_str());
+        MakeTextKey(key, HasJoystickKeyName(hotKey) ? "PressHotKeyJoystick" : "PressHotKey", "%s",
+                    display.c_str());
     return FormatString("%c%c%03d", '^', 'c', 8) + key + FormatString("%c%c%03d", '^', 'c', ColorTable::kPop);
 }
 
@@ -971,9 +983,10 @@ bool UIWidget::HandleKey(int key, bool down, bool repeat)
     if (!IsVisible(false))
         return false;
     if ((hotKey != -1 || altHotKey != -1) && down &&
-        ((hotKey != -1 && (key == hotKey || (g_keyBindings && g_keyBindings->VirtualKeyMatches(hotKey, key, kDeviceKeyboard)))) ||
-         (altHotKey != -1 &&
-          (key == altHotKey || (g_keyBindings && g_keyBindings->VirtualKeyMatches(altHotKey, key, kDeviceKeyboard))))))
+        ((hotKey != -1 && (key == hotKey || (g_keyBindings && g_keyBindings->VirtualKeyMatches(
+                                                                  hotKey, key, kDeviceKeyboard)))) ||
+         (altHotKey != -1 && (key == altHotKey || (g_keyBindings && g_keyBindings->VirtualKeyMatches(
+                                                                        altHotKey, key, kDeviceKeyboard))))))
     {
         RunCommandList(commands);
         OnActivated();

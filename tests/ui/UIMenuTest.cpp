@@ -136,7 +136,8 @@ TEST(UIMenuTest, TheFirstMenuTypeChoosesTheClassAndALaterOneChangesNothing)
 {
     UIEnvironment env;
     size_t mark = env.Mark();
-    EXPECT_NE(dynamic_cast<UIBagMenu*>(env.Load("a", "MenuType bagmenu\nname Bag\nbagTemplate 4 B4\nbagTemplate 4 X")),
+    EXPECT_NE(dynamic_cast<UIBagMenu*>(
+                  env.Load("a", "MenuType bagmenu\nname Bag\nbagTemplate 4 B4\nbagTemplate 4 X")),
               nullptr);
     EXPECT_EQ(dynamic_cast<UIBagMenu*>(env.Load("b", "name Plain\nMenuType BagMenu\n")), nullptr);
     EXPECT_EQ(env.Load("c", "MenuType Sideways\n"), nullptr);
@@ -179,7 +180,8 @@ TEST(UIMenuTest, SubMenusActThroughTheirParent)
     EXPECT_EQ(top->subMenus.size(), 2u);
     EXPECT_EQ(childA->parent, top);
     EXPECT_EQ(top->selectedSubMenu, 0);
-    for (const char* ignored : {"menuCommand selectSubMenu 5", "menuCommand selectSubMenu -1", "menuCommand nothing"})
+    for (const char* ignored :
+         {"menuCommand selectSubMenu 5", "menuCommand selectSubMenu -1", "menuCommand nothing"})
     {
         top->HandleCommand(ignored);
         EXPECT_EQ(top->selectedSubMenu, 0) << ignored;
@@ -201,8 +203,9 @@ TEST(UIMenuTest, SubMenusActThroughTheirParent)
 TEST(UIMenuTest, EqualDrawOrdersPutTheLaterWidgetBelow)
 {
     UIEnvironment env;
-    UIMenu* menu = env.Load("a", "Widget { internalName A drawOrder 1 }\nWidget { internalName B drawOrder 1 }\n"
-                                 "Widget { internalName C drawOrder 0 }\nWidget { internalName D drawOrder 5 }\n");
+    UIMenu* menu =
+        env.Load("a", "Widget { internalName A drawOrder 1 }\nWidget { internalName B drawOrder 1 }\n"
+                      "Widget { internalName C drawOrder 0 }\nWidget { internalName D drawOrder 5 }\n");
     ASSERT_NE(menu, nullptr);
     std::string order;
     for (const UIWidget* w : menu->widgets)
@@ -227,11 +230,12 @@ TEST(UIMenuTest, SavedUserVarsComeBack)
 TEST(UIMenuTest, ABagTemplateIsCopiedWithItsParentLinksRedrawnInside)
 {
     UIEnvironment env;
-    UIMenu* four = env.Load("t4", "name Bag4\nsize 40 80\nWidget { internalName Frame size 40 80 }\n"
-                                  "Widget { internalName Slot parentWidget Bag4::Frame parentLinked 2 2 drawOrder 1 }\n");
+    UIMenu* four = env.Load(
+        "t4", "name Bag4\nsize 40 80\nWidget { internalName Frame size 40 80 }\n"
+              "Widget { internalName Slot parentWidget Bag4::Frame parentLinked 2 2 drawOrder 1 }\n");
     UIMenu* eight = env.Load("t8", "name Bag8\nsize 40 160\nWidget { internalName Frame }\n");
     auto* bag = dynamic_cast<UIBagMenu*>(env.Load("b", "MenuType BagMenu\nname Bag\nbagTemplate 4 Bag4\n"
-                                                      "bagTemplate 8 Bag8\n"));
+                                                       "bagTemplate 8 Bag8\n"));
     ASSERT_TRUE(four && eight && bag);
     bag->ApplyTemplate(8);
     EXPECT_EQ(bag->size.y, 160.0f);

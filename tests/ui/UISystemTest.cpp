@@ -49,9 +49,10 @@ TEST(UISystemTest, SettingsComeFromTheEntryAndDefaultToZero)
     UIEnvironment env;
     Database database;
     g_database = &database;
-    database.LoadText(0, "system.gdb", 0, -1,
-                      "UISystem\n{\n HelpTopicButtonSize 24\n SideStackStart \"600 400\"\n"
-                      " WayPointColor Red\n WayPointColor Green\n WayPointColor Blue\n WorldMapKeyFontName small\n}\n");
+    database.LoadText(
+        0, "system.gdb", 0, -1,
+        "UISystem\n{\n HelpTopicButtonSize 24\n SideStackStart \"600 400\"\n"
+        " WayPointColor Red\n WayPointColor Green\n WayPointColor Blue\n WorldMapKeyFontName small\n}\n");
     env.ui.ReadSettings();
     g_database = nullptr;
     EXPECT_EQ(env.ui.HelpTopicButtonSize, 24.0f);
@@ -135,7 +136,8 @@ TEST(UISystemTest, RemovingAMenuDropsEveryReferenceToIt)
 {
     UIEnvironment env;
     UIMenu* child = env.Load("c", "name Child\nWidget { internalName W }\n");
-    UIMenu* menu = env.Load("m", "name Doomed\naddSubMenu Child\nWidget { internalName Held canClick 1 size 5 5 }\n");
+    UIMenu* menu =
+        env.Load("m", "name Doomed\naddSubMenu Child\nWidget { internalName Held canClick 1 size 5 5 }\n");
     UIMenu* keeper = env.Load("k", "name Keeper\naddSubMenu Doomed\n");
     ASSERT_TRUE(child && menu && keeper);
     UIWidget* held = menu->FindWidget("Held");
@@ -192,11 +194,10 @@ class UISystemFiles : public filestest::GameFolders
 
 TEST_F(UISystemFiles, FilesLoadInDescendingOrderAndAReloadKeepsTheStack)
 {
-    filestest::WriteZip(assets + "/assets001.zip",
-                        {{"UI/a.mnu", "name a\naddShowCommand \"record a\"\n"},
-                         {"UI/B.mnu", "name B\nallowedToReload 0\n"},
-                         {"UI/c.mnu", "name c\naddShowCommand \"record c\"\n"},
-                         {"UI/notes.txt", "name notes\n"}});
+    filestest::WriteZip(assets + "/assets001.zip", {{"UI/a.mnu", "name a\naddShowCommand \"record a\"\n"},
+                                                    {"UI/B.mnu", "name B\nallowedToReload 0\n"},
+                                                    {"UI/c.mnu", "name c\naddShowCommand \"record c\"\n"},
+                                                    {"UI/notes.txt", "name notes\n"}});
     Install();
     FileSystem* files = g_fileSystem;
     UIEnvironment env;

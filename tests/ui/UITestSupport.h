@@ -27,7 +27,8 @@ public:
         ui.CreateUserVars();
         ui.RegisterCommands();
         // "record <text>" notes its argument, so tests see which command lines ran.
-        console.commands.AddCommand([this](const CommandArguments& a) { ran.push_back(a.empty() ? "" : a[0]); },
+        console.commands.AddCommand([this](const CommandArguments& a)
+                                    { ran.push_back(a.empty() ? "" : a[0]); },
                                     "S", "record", "text", "Records its argument");
     }
     ~UIEnvironment()
@@ -54,7 +55,8 @@ public:
     {
         auto lines = console.LinesSince(mark);
         return int(std::count_if(lines.begin(), lines.end(),
-                                 [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+                                 [&text](const std::string& line)
+                                 { return line.find(text) != std::string::npos; }));
     }
     size_t Mark() const { return console.debug.Lines().size(); }
 

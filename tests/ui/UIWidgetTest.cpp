@@ -48,7 +48,7 @@ TEST(UIWidgetTest, ClicksRunTheirListsThenOnClicked)
     EXPECT_EQ(w->clicks, std::vector<int>{1});
     EXPECT_FALSE(w->OnMouseButton(2, true, 15, 15)); // a middle click takes nothing
     EXPECT_FALSE(w->OnMouseButton(0, true, 31, 15)); // outside
-    EXPECT_TRUE(w->OnMouseButton(0, true, 30, 30)); // edges belong to the widget
+    EXPECT_TRUE(w->OnMouseButton(0, true, 30, 30));  // edges belong to the widget
     EXPECT_TRUE(w->selected);
     EXPECT_EQ(env.ran.back(), "left");
 
@@ -131,9 +131,12 @@ TEST(UIWidgetTest, TextIsPlacedByItsAlignment)
         Vec2 expected;
     };
     const Case cases[] = {
-        {TextOrientation::BottomLeft, {100, 20}, {13, 24}}, {TextOrientation::Center, {100, 20}, {50, 26}},
-        {TextOrientation::CenterLeft, {100, 20}, {10, 26}}, {TextOrientation::CenterRight, {100, 20}, {90, 26}},
-        {TextOrientation::CenterX, {100, 20}, {50, 24}},    {TextOrientation::Center, {0, 20}, {13, 24}},
+        {TextOrientation::BottomLeft, {100, 20}, {13, 24}},
+        {TextOrientation::Center, {100, 20}, {50, 26}},
+        {TextOrientation::CenterLeft, {100, 20}, {10, 26}},
+        {TextOrientation::CenterRight, {100, 20}, {90, 26}},
+        {TextOrientation::CenterX, {100, 20}, {50, 24}},
+        {TextOrientation::Center, {0, 20}, {13, 24}},
     };
     for (const Case& c : cases)
     {
