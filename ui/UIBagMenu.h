@@ -19,7 +19,7 @@ public:
 
     void SetGroup(int value);
     // The capacity of the bag item that the group shows; 0 without a player or an item.
-    virtual int GetBagCapacity() const;
+    int GetBagCapacity() const;
     std::string TemplateForCapacity(int capacity) const;
     void ApplyTemplate(int capacity);
 

@@ -269,6 +269,7 @@ void UISystem::LoadMenus(bool reload)
         }
         LoadMenuFile(path, data, reload);
     }
+    LoadHelpTopics();
     helpBottomMenu = FindMenu("HelpBottom");
     helpTopMenu = FindMenu("HelpTop");
     // Only the help-window class answers for these; a plain widget of the name is not one.
@@ -286,6 +287,23 @@ void UISystem::LoadMenus(bool reload)
                     RecomputeWidgetUnderMouse();
                 }
             }
+}
+
+void UISystem::LoadHelpTopics()
+{
+    const DatabaseEntry* entry = g_database ? g_database->FindEntry("HelpTopics") : nullptr;
+    if (!entry)
+    {
+        PrintError("HelpTopics database entry not found!");
+        return;
+    }
+    DatabaseEntry::GetStrings(entry, "HelpTopic", helpTopics);
+    startHelpTopic = DatabaseEntry::GetString(entry, "StartHelpTopic");
+    nextHelpTopics.resize(helpTopics.size());
+    for (size_t i = 0; i < helpTopics.size(); ++i)
+        if (DatabaseEntry::FindField(entry, "NextHelpTopic" + helpTopics[i]))
+            nextHelpTopics[i] = DatabaseEntry::GetString(entry, "NextHelpTopic" + helpTopics[i]);
+    DatabaseEntry::GetStrings(entry, "QuickTip", quickTips);
 }
 
 namespace

@@ -95,6 +95,8 @@ public:
     void LoadMenus(bool reload);
     // Loads one menu file's text (path "UI/<name>"); false when it made no menu.
     bool LoadMenuFile(const std::string& path, const std::vector<char>& data, bool reload);
+    // The help topics, their successors and the quick tips of the entry "HelpTopics".
+    void LoadHelpTopics();
     static UIMenu* CreateMenu(const std::string& typeName);
     static UIWidget* CreateWidget(const std::string& typeName);
     static UIWidget* CloneWidget(const UIWidget* widget);

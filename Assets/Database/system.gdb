@@ -126,3 +126,15 @@ UISystem
 	OutlineDefaultWidth 1
 	OutlineDefaultBackgroundColor Black
 }
+
+// The help topics in the order they are offered, the topic each one leads to, and the quick tips
+// of the loading screen.
+HelpTopics
+{
+	StartHelpTopic Welcome
+	HelpTopic Welcome
+	HelpTopic Menus
+	NextHelpTopicWelcome Menus
+	QuickTip "$$QuickTipNewGame$$"
+	QuickTip "$$QuickTipConsole$$"
+}

@@ -67,6 +67,25 @@ TEST(UISystemTest, SettingsComeFromTheEntryAndDefaultToZero)
     EXPECT_EQ(env.ui.GetWayPointColor(-1), 0);
 }
 
+TEST(UISystemTest, HelpTopicsAndTheirSuccessorsComeFromTheirEntry)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    env.ui.LoadHelpTopics();
+    EXPECT_EQ(env.CountLines(mark, "HelpTopics database entry not found!"), 1);
+    Database database;
+    g_database = &database;
+    database.LoadText(0, "system.gdb", 0, -1,
+                      "HelpTopics\n{\n StartHelpTopic A\n HelpTopic A\n HelpTopic B\n NextHelpTopicA B\n"
+                      " QuickTip one\n QuickTip two\n}\n");
+    env.ui.LoadHelpTopics();
+    g_database = nullptr;
+    EXPECT_EQ(env.ui.startHelpTopic, "A");
+    EXPECT_EQ(env.ui.helpTopics, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(env.ui.nextHelpTopics, (std::vector<std::string>{"B", ""}));
+    EXPECT_EQ(env.ui.quickTips, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST(UISystemTest, UserVarsKeepAValueGivenBeforeAndExistBeforeMenusLoad)
 {
     ConsoleEnvironment console;
