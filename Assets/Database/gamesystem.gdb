@@ -605,10 +605,6 @@ GameSystem
 	TextureNameWhite Textures/white.tga
 	TextureNameOutlineHorizontalSplitter Textures/UI/splitter.tga
 
-	// Interface sounds: a click on a widget that takes clicks, and a new help topic.
-	SoundNameUISelect Sounds/uiSelect.snd
-	SoundNameNewHelpTopic Sounds/uiSelect.snd
-
 	// Trade routes by size: valid, starting share, largest share and growth per hour.
 	TradeRouteNoneValid 0
 	TradeRouteNoneStart 0
