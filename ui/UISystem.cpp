@@ -16,7 +16,6 @@
 #include "ui/UIBagMenu.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
-#include "ui/UIScrollBar.h"
 #include "ui/UIWidget.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "ui/UIWidget.h"
 
-#include "client/Client.h"
 #include "content/FileSystem.h"
 #include "content/KeyBindings.h"
 #include "content/Localization.h"
