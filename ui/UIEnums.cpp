@@ -1,6 +1,6 @@
 #include "ui/UIEnums.h"
 
-#include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 
 #include <algorithm>
@@ -138,39 +138,23 @@ int Lookup(const char* const* table, int count, const std::string& name, const c
         for (int i = 0; i < count; ++i)
             if (table[i][0] != '\0' && CompareNoCase(name, table[i]) == 0)
                 return i;
-    return EnumFromName(table, name, 0, 0, enumName);
+    PrintError(FormatString("Unknown %s name %s\n", enumName, name.c_str()));
+    return 0;
 }
 } // namespace
 
-int UIConditionFromName(const std::string& name)
-{
-    return Lookup(kUIConditionNames, kUIConditionCount, name, "UICondition");
-}
-
-int UIEntityFromName(const std::string& name)
-{
-    return Lookup(kUIEntityNames, kUIEntityCount, name, "UIEntity");
-}
-
-int UITextSourceFromName(const std::string& name)
-{
-    return Lookup(kUITextSourceNames, kUITextSourceCount, name, "UITextSource");
-}
-
-int UIColorSourceFromName(const std::string& name)
-{
-    return Lookup(kUIColorSourceNames, kUIColorSourceCount, name, "UIColorSource");
-}
-
-int UIModeFromName(const std::string& name)
-{
-    return Lookup(kUIModeNames, kUIModeCount, name, "UIMode");
-}
-
-int TextOrientationFromName(const std::string& name)
-{
-    return Lookup(kTextOrientationNames, kTextOrientationCount, name, "TextOrientation");
-}
+#define LIFESTONE_UI_ENUM_LOOKUP(Enum)                                                                       \
+    int Enum##FromName(const std::string& name)                                                              \
+    {                                                                                                        \
+        return Lookup(k##Enum##Names, k##Enum##Count, name, #Enum);                                          \
+    }
+LIFESTONE_UI_ENUM_LOOKUP(UICondition)
+LIFESTONE_UI_ENUM_LOOKUP(UIEntity)
+LIFESTONE_UI_ENUM_LOOKUP(UITextSource)
+LIFESTONE_UI_ENUM_LOOKUP(UIColorSource)
+LIFESTONE_UI_ENUM_LOOKUP(UIMode)
+LIFESTONE_UI_ENUM_LOOKUP(TextOrientation)
+#undef LIFESTONE_UI_ENUM_LOOKUP
 
 bool TextSourceTakesArgument(int source)
 {
