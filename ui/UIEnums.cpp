@@ -126,8 +126,6 @@ const char* const kUIEntityNames[kUIEntityCount] = {
 };
 const char* const kUIColorSourceNames[kUIColorSourceCount] = {"None", "EntityClass", "Covenant"};
 const char* const kUIModeNames[kUIModeCount] = {"Normal", "IncreaseSkill"};
-const char* const kTextOrientationNames[kTextOrientationCount] = {"BottomLeft", "Center", "CenterLeft",
-                                                                  "CenterRight", "CenterX"};
 
 namespace
 {
@@ -153,7 +151,6 @@ LIFESTONE_UI_ENUM_LOOKUP(UIEntity)
 LIFESTONE_UI_ENUM_LOOKUP(UITextSource)
 LIFESTONE_UI_ENUM_LOOKUP(UIColorSource)
 LIFESTONE_UI_ENUM_LOOKUP(UIMode)
-LIFESTONE_UI_ENUM_LOOKUP(TextOrientation)
 #undef LIFESTONE_UI_ENUM_LOOKUP
 
 bool TextSourceTakesArgument(int source)

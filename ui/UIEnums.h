@@ -1,6 +1,7 @@
 // The enumerations that menu files name: conditions, entities, text sources, colour sources and UI
-// modes. Each has a fixed name table here (so lookups work before the UI system exists) and a run-time
-// enum-name table that the UI system fills at construction.
+// modes (text alignments are the renderer's, render/TextEvent.h). Each has a fixed name table here,
+// so lookups work before the UI system exists, and a run-time enum-name table that the UI system
+// fills at construction.
 #pragma once
 
 #include <string>
@@ -10,14 +11,12 @@ constexpr int kUIEntityCount = 12;
 constexpr int kUITextSourceCount = 238;
 constexpr int kUIColorSourceCount = 3;
 constexpr int kUIModeCount = 2;
-constexpr int kTextOrientationCount = 5;
 
 extern const char* const kUIConditionNames[kUIConditionCount];
 extern const char* const kUIEntityNames[kUIEntityCount];
 extern const char* const kUITextSourceNames[kUITextSourceCount];
 extern const char* const kUIColorSourceNames[kUIColorSourceCount];
 extern const char* const kUIModeNames[kUIModeCount];
-extern const char* const kTextOrientationNames[kTextOrientationCount];
 
 // The values the base widget acts on by itself; the rest are read by number.
 namespace UICondition
@@ -76,25 +75,12 @@ enum Value : int
 };
 }
 
-namespace TextOrientation
-{
-enum Value : int
-{
-    BottomLeft = 0,
-    Center = 1,
-    CenterLeft = 2,
-    CenterRight = 3,
-    CenterX = 4,
-};
-}
-
 // Case-insensitive lookups; an unknown name logs "Unknown %s name %s" as an error and gives 0.
 int UIConditionFromName(const std::string& name);
 int UIEntityFromName(const std::string& name);
 int UITextSourceFromName(const std::string& name);
 int UIColorSourceFromName(const std::string& name);
 int UIModeFromName(const std::string& name);
-int TextOrientationFromName(const std::string& name);
 
 // The text sources whose following token is a text argument rather than a number or a source.
 bool TextSourceTakesArgument(int source);

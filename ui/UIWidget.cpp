@@ -16,6 +16,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "render/GraphicsSystem.h"
+#include "render/TextEvent.h"
 #include "sound/SoundSystem.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
@@ -177,7 +178,7 @@ const WidgetKey kWidgetKeys[] = {
     {"highlightTextMaxWidth", [](UIWidget& w, Tokenizer& t) { w.highlightTextMaxWidth = t.ReadFloatOrZero(false); }},
     {"highlightText", [](UIWidget& w, Tokenizer& t) { w.SetHighlightText(t.ReadString(false)); }},
     {"highlightTextSource", nullptr},
-    {"textAlignment", [](UIWidget& w, Tokenizer& t) { w.textAlignment = TextOrientationFromName(t.ReadString(false)); }},
+    {"textAlignment", [](UIWidget& w, Tokenizer& t) { w.textAlignment = TextOrientationByName(t.ReadString(false)); }},
     {"textBold", [](UIWidget& w, Tokenizer& t) { w.textBold = t.ReadBoolValue(); }},
     {"subMenuIndex", [](UIWidget& w, Tokenizer& t) { w.subMenuIndex = t.ReadIntOrZero(false); }},
     {"textOffset", [](UIWidget& w, Tokenizer& t) { t.ReadVec2(w.textOffset.x, w.textOffset.y); }},

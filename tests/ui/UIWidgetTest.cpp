@@ -1,5 +1,6 @@
 #include "ui/UIWidget.h"
 
+#include "render/TextEvent.h"
 #include "ui/UIEnums.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITestSupport.h"
