@@ -14,7 +14,6 @@
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
 #include "sound/SoundSystem.h"
-#include "ui/UIMenu.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
 
@@ -295,21 +294,13 @@ void GameServices::ShowStartMenus()
 void GameServices::ClearFocusWidget()
 {
     if (g_uiSystem)
-        g_uiSystem->m_focusWidget = nullptr;
+        g_uiSystem->focusedWidget = nullptr;
 }
 
 void GameServices::ShowMenu(const std::string& name)
 {
-    if (!g_uiSystem)
-        return;
-    UIMenu* menu = g_uiSystem->FindMenu(name);
-    if (menu && !menu->m_visible)
-    {
-        menu->OnShow();
-        menu->m_visible = true;
-        if (g_uiSystem->m_tracksMouse)
-            g_uiSystem->GetWidgetUnderMouse();
-    }
+    if (g_uiSystem)
+        g_uiSystem->ShowMenu(name, true);
 }
 
 void GameServices::AddTextEvent(const std::string& text, float x, float y, float seconds, int a, int b, int c)

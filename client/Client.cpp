@@ -13,7 +13,6 @@
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "ui/UISystem.h"
-#include "ui/UIWidget.h"
 
 Client* g_client = nullptr;
 
@@ -371,6 +370,8 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
         return;
     if (m_keyHook && m_keyHook(keyCode, down, repeat))
         return;
+    if (g_uiSystem && g_uiSystem->OnKey(keyCode, down, repeat))
+        return;
     if (!repeat && g_keyBindings)
         g_keyBindings->ExecuteKeyCommand(keyCode, down);
 }
@@ -382,8 +383,7 @@ void Client::OnMouseButton(int button, bool down, int x, int y)
         m_mouseHook(button, down, x, y);
         return;
     }
-    if (g_uiSystem && g_uiSystem->m_focusWidget &&
-        g_uiSystem->m_focusWidget->OnMouseButton(button, down, x, y))
+    if (g_uiSystem && g_uiSystem->OnMouseButton(button, down, x, y))
         return;
     if (g_debugSystem && g_debugSystem->OnMouseClick(button, down, x, y))
         return;

@@ -15,6 +15,7 @@
 #include "render/Shader.h"
 #include "render/ShaderSystem.h"
 #include "render/TextureResource.h"
+#include "ui/UISystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -515,6 +516,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
         DrawTextEvents(true);
         DrawTextEvents(false);
     }
+    if (g_uiSystem)
+        g_uiSystem->Update(frameTime); // updates and draws the visible menus
     if (g_debugSystem)
         g_debugSystem->Render();
     DrawStatistics();

@@ -20,7 +20,7 @@ UIScrollBar::UIScrollBar(Orientation orientation, float x, float y, float width,
     m_y = y;
     m_width = width;
     m_height = height;
-    m_menu = menu;
+    this->menu = menu;
     Refresh();
 }
 
@@ -128,4 +128,9 @@ void UIScrollBar::OnMouseMove(int x, int y)
         return;
     float offset = std::clamp(Along(x, y) - m_dragGrab, 0.0f, travel);
     SetFirstVisible(int(offset / travel * float(range) + 0.5f));
+}
+
+bool UIScrollBar::Contains(int x, int y) const
+{
+    return float(x) >= m_x && float(x) < m_x + m_width && float(y) >= m_y && float(y) < m_y + m_height;
 }

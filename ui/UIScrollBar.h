@@ -17,7 +17,7 @@ public:
                 bool hideWhenAllFits);
 
     // Recomputes the thumb from the position and size.
-    void Refresh();
+    void Refresh() override;
     // Stores both counts, recomputes the thumb and clamps the first visible line.
     void SetRange(int total, int visible);
     // Keeps the first visible line within 0 to total - visible.
@@ -32,6 +32,15 @@ public:
     void OnMouseMove(int x, int y);
 
     bool IsShown() const;
+    UIWidget* Clone() const override { return new UIScrollBar(*this); }
+
+    // The bar's own rectangle (screen units) and flag; its drag treats the far edges as outside.
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    float m_width = 0.0f;
+    float m_height = 0.0f;
+    bool m_visible = true;
+    bool Contains(int x, int y) const;
 
     Orientation m_orientation;
     bool m_hideWhenAllFits;

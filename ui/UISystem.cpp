@@ -1,86 +1,923 @@
 #include "ui/UISystem.h"
 
+#include "client/Client.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
+#include "core/CommandSystem.h"
+#include "core/InputSystem.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/TimerSystem.h"
+#include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
+#include "render/GraphicsSystem.h"
+#include "ui/UIBagMenu.h"
+#include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UIWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 UISystem* g_uiSystem = nullptr;
 
-UISystem::UISystem() = default;
-UISystem::~UISystem() = default;
+namespace
+{
+constexpr float kDoubleClickSeconds = 0.5f;
+constexpr float kStandardAspect = 1.3333334f;
+
+// The widget type names of the factory, in the order tested. Only the plain widget has its own class
+// so far; the other kinds are made as plain widgets, so their own keys are logged as unknown.
+const char* const kWidgetTypeNames[] = {
+    "Widget",
+    "UseSlot",
+    "ItemSlot",
+    "Help",
+    "StatBar",
+    "StatusEffectIcons",
+    "StatWidget",
+    "StatValue",
+    "TextInput",
+    "List",
+    "ListButton",
+    "SkillSlot",
+    "SkillSlotRecruit",
+    "SkillSlotIncrease",
+    "SkillSlotDecrease",
+    "DropDownMenu",
+    "DropDownBox",
+    "TextureList",
+    "FilePicker",
+    "ScrollBar",
+    "Text",
+    "CheckBox",
+    "Slider",
+    "VirtualKeyInput",
+    "ModelWidget",
+    "Button",
+    "Outline",
+    "Arrow",
+};
+static_assert(std::size(kWidgetTypeNames) == 28, "the widget factory's type names");
+
+#define LIFESTONE_UI_COUNT_SETTING(kind, key) +1
+static_assert(0 LIFESTONE_UI_SETTINGS_BEFORE_REPEAT(LIFESTONE_UI_COUNT_SETTING)
+                      LIFESTONE_UI_SETTINGS_BEFORE_INITIALISED(LIFESTONE_UI_COUNT_SETTING)
+                          LIFESTONE_UI_SETTINGS_AFTER_INITIALISED(LIFESTONE_UI_COUNT_SETTING) ==
+                  UISystem::kSettingCount,
+              "the settings of the UISystem entry");
+#define LIFESTONE_UI_COUNT_USER_VAR(name, defaultText) +1
+static_assert(0 LIFESTONE_UI_USER_VARS(LIFESTONE_UI_COUNT_USER_VAR) == 36, "the interface's user vars");
+#undef LIFESTONE_UI_COUNT_USER_VAR
+#undef LIFESTONE_UI_COUNT_SETTING
+
+// Settings readers by kind.
+void ReadSetting(const DatabaseEntry* entry, const char* key, Vec2& out)
+{
+    ParseVec2FromString(DatabaseEntry::GetString(entry, key), out.x, out.y);
+}
+void ReadSetting(const DatabaseEntry* entry, const char* key, float& out)
+{
+    out = DatabaseEntry::GetFloat(entry, key, 0.0f);
+}
+void ReadSetting(const DatabaseEntry* entry, const char* key, int& out)
+{
+    out = DatabaseEntry::GetInt(entry, key, 0);
+}
+void ReadSetting(const DatabaseEntry* entry, const char* key, bool& out)
+{
+    out = DatabaseEntry::GetInt(entry, key, 0) != 0;
+}
+void ReadSetting(const DatabaseEntry* entry, const char* key, std::string& out)
+{
+    out = DatabaseEntry::GetString(entry, key);
+}
+void ReadSetting(const DatabaseEntry* entry, const char* key, std::vector<std::string>& out)
+{
+    DatabaseEntry::GetStrings(entry, key, out);
+}
+void ReadSetting(const DatabaseEntry* entry, const char* key, Color& out)
+{
+    FindColor(out, DatabaseEntry::GetString(entry, key));
+}
+
+void FillTable(EnumNameTable& table, const char* enumName, const char* const* names, int count)
+{
+    table.Define(enumName, count);
+    for (int i = 0; i < count; ++i)
+        table.SetName(i, names[i]);
+}
+
+template <class T> void Erase(T& container, const UIMenu* menu)
+{
+    container.erase(std::remove(container.begin(), container.end(), menu), container.end());
+}
+} // namespace
+
+UISystem::UISystem()
+{
+    doubleClickTime.seconds = kDoubleClickSeconds;
+    doubleClickTime.Normalize();
+    FillTable(conditionNames, "UICondition", kUIConditionNames, kUIConditionCount);
+    FillTable(entityNames, "UIEntity", kUIEntityNames, kUIEntityCount);
+    FillTable(textSourceNames, "UITextSource", kUITextSourceNames, kUITextSourceCount);
+    FillTable(colorSourceNames, "UIColorSource", kUIColorSourceNames, kUIColorSourceCount);
+    FillTable(modeNames, "UIMode", kUIModeNames, kUIModeCount);
+}
+
+UISystem::~UISystem()
+{
+    menuStack.clear();
+    scratchStack.clear();
+    visibleMenus.clear();
+    scratchVisible.clear();
+    bagMenus.clear();
+    helpButtonMenus.clear();
+    std::list<UIMenu*> doomed;
+    doomed.swap(menus);
+    for (UIMenu* menu : doomed)
+        delete menu;
+}
 
 void UISystem::Init()
 {
-    if (g_userVarSystem)
-    {
-        g_userVarSystem->FindOrCreate("ui_enableConsole", "0");
-        g_userVarSystem->FindOrCreate("ui_canBlink", "1");
-    }
+    initialised = false;
+    ReadSettings();
+    // Before the first load: a widget bound to one of these vars must find it with its default.
+    CreateUserVars();
+    LoadMenus(false);
+    RegisterCommands();
     SetupStartMenus();
+    if (g_resourceManager && g_gameData)
+    {
+        std::string sound = g_gameData->GetSystemString("SoundNameNewHelpTopic");
+        if (!sound.empty())
+            g_resourceManager->Request(sound, newHelpTopicSound);
+    }
+    initialised = true;
 }
 
-void UISystem::SetupStartMenus()
+void UISystem::CreateUserVars()
 {
-    ShowStartMenus();
+    if (!g_userVarSystem)
+        return;
+#define LIFESTONE_UI_CREATE_USER_VAR(varName, defaultText)                                                   \
+    varName = g_userVarSystem->FindOrCreate(#varName, defaultText);
+    LIFESTONE_UI_USER_VARS(LIFESTONE_UI_CREATE_USER_VAR)
+#undef LIFESTONE_UI_CREATE_USER_VAR
+}
+
+void UISystem::ReadSettings()
+{
+    const DatabaseEntry* entry = g_database ? g_database->FindEntry("UISystem") : nullptr;
+    if (!entry)
+        return;
+#define LIFESTONE_UI_READ_SETTING(kind, key) ReadSetting(entry, #key, key);
+    LIFESTONE_UI_SETTINGS_BEFORE_REPEAT(LIFESTONE_UI_READ_SETTING)
+    LIFESTONE_UI_SETTINGS_BEFORE_INITIALISED(LIFESTONE_UI_READ_SETTING)
+    LIFESTONE_UI_SETTINGS_AFTER_INITIALISED(LIFESTONE_UI_READ_SETTING)
+#undef LIFESTONE_UI_READ_SETTING
+    if (!WorldMapKeyFontName.empty())
+    {
+        WorldMapKeyFontName = FileSystem::MakeAssetPath("Fonts", WorldMapKeyFontName);
+        EnsureExtension(WorldMapKeyFontName, "fnt");
+    }
+    wayPointColors.clear();
+    for (const std::string& colourName : WayPointColor)
+        wayPointColors.push_back(ColorTypeFromName(colourName));
+}
+
+void UISystem::RegisterCommands()
+{
+    if (!g_commandSystem)
+        return;
+    auto argument = [](const CommandArguments& a, size_t i) { return i < a.size() ? a[i] : std::string(); };
+    g_commandSystem->AddCommand([argument](const CommandArguments& a)
+                                { g_uiSystem->ShowMenu(argument(a, 0), true); },
+                                "s", "showMenu", "menuName", "Shows a menu", true);
+    g_commandSystem->AddCommand(
+        [argument](const CommandArguments& a)
+        {
+            if (UIMenu* menu = g_uiSystem->FindMenu(argument(a, 0)))
+                menu->Hide();
+        },
+        "s", "hideMenu", "menuName", "Hides a menu", true);
+    g_commandSystem->AddCommand([argument](const CommandArguments& a)
+                                { g_uiSystem->PushMenu(argument(a, 0)); },
+                                "s", "pushMenu", "menuName", "Pushes the menu on to the menu stack", true);
+    g_commandSystem->AddCommand(
+        [argument](const CommandArguments& a)
+        {
+            if (a.empty() || a[0].empty())
+                g_uiSystem->PopTopMenu();
+            else
+                g_uiSystem->PopMenuByName(a[0]);
+        },
+        "S", "popMenu", "menuName", "Pops off the top menu on to the menu stack", true);
+    g_commandSystem->AddCommand(
+        [argument](const CommandArguments& a) { g_uiSystem->PushPopMenu(argument(a, 0)); }, "s",
+        "pushPopMenu", "menuName", "toggles a menus visibility using push/pop", true);
+    g_commandSystem->AddCommand(
+        [](const CommandArguments&)
+        {
+            g_uiSystem->captureWidget = nullptr;
+            g_uiSystem->LoadMenus(true);
+        },
+        "", "reloadMenus", "", "Reloads all of the menus");
+    g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->PrintVisibleMenus(); }, "",
+                                "printVisibleMenus", "", "Prints names of visible menus");
+}
+
+// --- menu loading and the widget factory ---
+
+void UISystem::LoadMenus(bool reload)
+{
+    std::vector<std::string> rememberedStack; // top first
+    if (reload)
+    {
+        bagMenus.clear();
+        helpButtonMenus.clear();
+        while (!menuStack.empty())
+        {
+            rememberedStack.push_back(menuStack.back()->name);
+            PopTopMenu();
+        }
+    }
+    std::vector<std::string> files;
+    if (g_fileSystem)
+        g_fileSystem->ListFiles("UI", "mnu", files, kAssetDir, false, false, true);
+    std::sort(files.begin(), files.end(),
+              [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+    std::reverse(files.begin(), files.end());
+    for (const std::string& file : files)
+    {
+        std::string path = "UI/" + file;
+        if (reload)
+        {
+            UIMenu* old = FindMenuByFile(path);
+            if (old && !old->allowedToReload)
+                continue;
+        }
+        std::vector<char> data;
+        if (!g_fileSystem || g_fileSystem->ReadWholeFile(path, kAssetDir, data) <= 0 || data.empty())
+        {
+            LogDeveloper(FormatString("Couldn't load menu %s", path.c_str()));
+            continue;
+        }
+        LoadMenuFile(path, data, reload);
+    }
+    LoadHelpTopics();
+    helpBottomMenu = FindMenu("HelpBottom");
+    helpTopMenu = FindMenu("HelpTop");
+    // Only the help-window class answers for these; a plain widget of the name is not one.
+    helpBottomHelp = nullptr;
+    helpTopHelp = nullptr;
+    if (reload)
+        for (auto it = rememberedStack.rbegin(); it != rememberedStack.rend(); ++it)
+            if (UIMenu* menu = FindMenu(*it))
+            {
+                menuStack.push_back(menu);
+                if (!menu->onStack)
+                {
+                    menu->onStack = true;
+                    menu->OnShow();
+                    RecomputeWidgetUnderMouse();
+                }
+            }
+}
+
+void UISystem::LoadHelpTopics()
+{
+    const DatabaseEntry* entry = g_database ? g_database->FindEntry("HelpTopics") : nullptr;
+    if (!entry)
+    {
+        PrintError("HelpTopics database entry not found!");
+        return;
+    }
+    DatabaseEntry::GetStrings(entry, "HelpTopic", helpTopics);
+    startHelpTopic = DatabaseEntry::GetString(entry, "StartHelpTopic");
+    nextHelpTopics.resize(helpTopics.size());
+    for (size_t i = 0; i < helpTopics.size(); ++i)
+        if (DatabaseEntry::FindField(entry, "NextHelpTopic" + helpTopics[i]))
+            nextHelpTopics[i] = DatabaseEntry::GetString(entry, "NextHelpTopic" + helpTopics[i]);
+    DatabaseEntry::GetStrings(entry, "QuickTip", quickTips);
+}
+
+namespace
+{
+void StartTokenizer(Tokenizer& tokenizer, const std::vector<char>& data)
+{
+    tokenizer.SetText(data.data(), int(data.size()));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (!tokenizer.wide && data.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+    {
+        // UTF-16 written big-endian: the tokenizer reads its units swapped.
+        tokenizer.wide = true;
+        tokenizer.byteSwapped = true;
+        tokenizer.start += 2;
+        tokenizer.cursor = tokenizer.start;
+        tokenizer.size -= 2;
+    }
+}
+} // namespace
+
+bool UISystem::LoadMenuFile(const std::string& path, const std::vector<char>& data, bool reload)
+{
+    Tokenizer tokenizer;
+    StartTokenizer(tokenizer, data);
+    std::string type = "Menu";
+    std::string first;
+    if (tokenizer.ReadToken(first, true) && CompareNoCase(first, "MenuType") == 0)
+        type = tokenizer.ReadString(true);
+    UIMenu* menu = CreateMenu(type);
+    if (!menu)
+    {
+        LogDeveloper(FormatString("Unknown menu type %s", type.c_str()));
+        return false;
+    }
+    if (reload)
+        if (UIMenu* old = FindMenuByFile(path))
+        {
+            bool visible = old->IsVisible();
+            if (visible != menu->shown)
+            {
+                if (visible)
+                    menu->OnShow();
+                else
+                    menu->OnHide();
+                menu->shown = visible;
+                RecomputeWidgetUnderMouse();
+            }
+            RemoveMenu(old);
+        }
+    AddMenu(menu);
+    menu->fileName = path;
+    StartTokenizer(tokenizer, data);
+    menu->ReadFile(tokenizer);
+    if (!menu->mergeWith.empty())
+    {
+        if (UIMenu* target = FindMenu(menu->mergeWith); target && target != menu)
+        {
+            StartTokenizer(tokenizer, data);
+            target->ReadFile(tokenizer);
+        }
+        RemoveMenu(menu);
+    }
+    return true;
+}
+
+UIMenu* UISystem::CreateMenu(const std::string& typeName)
+{
+    if (CompareNoCase(typeName, "Menu") == 0)
+        return new UIMenu;
+    if (CompareNoCase(typeName, "BagMenu") == 0)
+        return new UIBagMenu;
+    // The relations screen comes with the diplomacy widgets; until then its files make plain menus.
+    if (CompareNoCase(typeName, "RelationsMenu") == 0)
+        return new UIMenu;
+    return nullptr;
+}
+
+UIWidget* UISystem::CreateWidget(const std::string& typeName)
+{
+    for (const char* known : kWidgetTypeNames)
+        if (CompareNoCase(typeName, known) == 0)
+        {
+            UIWidget* widget = new UIWidget;
+            if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
+                widget->canClick = true;
+            return widget;
+        }
+    return nullptr;
+}
+
+UIWidget* UISystem::CloneWidget(const UIWidget* widget)
+{
+    return widget ? widget->Clone() : nullptr;
+}
+
+UIMenu* UISystem::FindMenu(const std::string& menuName) const
+{
+    for (UIMenu* menu : menus)
+        if (menu->name == menuName)
+            return menu;
+    return nullptr;
+}
+
+UIMenu* UISystem::FindMenuByFile(const std::string& path) const
+{
+    for (UIMenu* menu : menus)
+        if (menu->fileName == path)
+            return menu;
+    return nullptr;
+}
+
+UIWidget* UISystem::FindWidgetInMenu(const std::string& widgetName, const std::string& menuName) const
+{
+    UIMenu* menu = FindMenu(menuName);
+    if (!menu)
+    {
+        PrintError(FormatString("Could not find menu %s\n", menuName.c_str()));
+        return nullptr;
+    }
+    UIWidget* widget = menu->FindWidget(widgetName);
+    if (!widget)
+        PrintError(FormatString("Could not find widget %s\n", widgetName.c_str()));
+    return widget;
+}
+
+UIWidget* UISystem::FindWidget(const std::string& fullName) const
+{
+    size_t split = fullName.find("::");
+    if (split == std::string::npos)
+        return FindWidgetInMenu(std::string(), fullName);
+    return FindWidgetInMenu(fullName.substr(split + 2), fullName.substr(0, split));
+}
+
+UIWidget* UISystem::FindWidgetAtLocation(int location) const
+{
+    for (UIMenu* menu : menus)
+        if (UIWidget* widget = menu->FindWidgetAtLocation(location))
+            return widget;
+    return nullptr;
+}
+
+bool UISystem::HasMenu(const UIMenu* menu) const
+{
+    return std::find(menus.begin(), menus.end(), menu) != menus.end();
+}
+
+void UISystem::AddMenu(UIMenu* menu)
+{
+    if (menu)
+        menus.push_back(menu);
+}
+
+void UISystem::ForgetWidget(const UIWidget* widget)
+{
+    for (UIWidget** held : {&heldWidget, &helpBottomHelp, &helpTopHelp, &focusedWidget, &widgetUnderMouse,
+                            &pressedWidget, &captureWidget})
+        if (*held == widget)
+            *held = nullptr;
+}
+
+void UISystem::RemoveMenu(UIMenu* menu)
+{
+    if (!menu)
+        return;
+    for (UIMenu* other : menus)
+    {
+        int index = other->IndexOfSubMenu(menu);
+        if (index >= 0)
+        {
+            other->subMenus.erase(other->subMenus.begin() + index);
+            other->selectedSubMenu = -1;
+        }
+        if (other->parent == menu)
+            other->parent = nullptr;
+    }
+    Erase(menuStack, menu);
+    Erase(scratchStack, menu);
+    Erase(visibleMenus, menu);
+    Erase(scratchVisible, menu);
+    Erase(helpButtonMenus, menu);
+    bagMenus.erase(std::remove(bagMenus.begin(), bagMenus.end(), menu), bagMenus.end());
+    if (helpBottomMenu == menu)
+        helpBottomMenu = nullptr;
+    if (helpTopMenu == menu)
+        helpTopMenu = nullptr;
+    for (UIWidget* widget : menu->widgets)
+        ForgetWidget(widget);
+    menus.remove(menu);
+    delete menu;
+}
+
+// --- the menu stack ---
+
+void UISystem::RecomputeWidgetUnderMouse()
+{
+    if (initialised)
+        widgetUnderMouse = GetWidgetUnderMouse(false);
+}
+
+void UISystem::PushMenu(const std::string& menuName)
+{
+    PushMenuObject(FindMenu(menuName), false);
+}
+
+void UISystem::PushMenuObject(UIMenu* menu, bool quiet)
+{
+    if (!menu)
+        return;
+    menuStack.push_back(menu);
+    if (menu->onStack)
+        return;
+    menu->onStack = true;
+    if (quiet)
+        return;
+    menu->OnShow();
+    RecomputeWidgetUnderMouse();
+}
+
+void UISystem::PopMenu(UIMenu* menu, bool silent)
+{
+    if (!menu)
+        return;
+    bool met = false;
+    while (!menuStack.empty())
+    {
+        UIMenu* top = menuStack.back();
+        menuStack.pop_back();
+        if (top == menu)
+        {
+            met = true;
+            break;
+        }
+        scratchStack.push_front(top);
+    }
+    for (UIMenu* parked : scratchStack)
+        menuStack.push_back(parked);
+    scratchStack.clear();
+    if (!met || !menu->onStack)
+        return;
+    menu->onStack = false;
+    if (silent)
+        return;
+    menu->OnHide();
+    RecomputeWidgetUnderMouse();
+}
+
+void UISystem::PopMenuByName(const std::string& menuName)
+{
+    PopMenu(FindMenu(menuName), false);
+}
+
+void UISystem::PopTopMenu()
+{
+    if (menuStack.empty())
+        return;
+    UIMenu* top = menuStack.back();
+    if (top->onStack)
+    {
+        top->onStack = false;
+        top->OnHide();
+        RecomputeWidgetUnderMouse();
+    }
+    // The hide commands may have changed the stack: take off this menu's top entry.
+    auto at = std::find(menuStack.rbegin(), menuStack.rend(), top);
+    if (at != menuStack.rend())
+        menuStack.erase(std::next(at).base());
+}
+
+void UISystem::PushPopMenu(const std::string& menuName)
+{
+    UIMenu* menu = FindMenu(menuName);
+    if (!menu)
+        return;
+    if (menu->IsVisible())
+        PopMenu(menu, false);
+    else
+        PushMenuObject(menu, false);
+}
+
+void UISystem::ShowMenu(const std::string& menuName, bool show)
+{
+    UIMenu* menu = FindMenu(menuName);
+    if (!menu || menu->shown == show)
+        return;
+    if (show)
+        menu->OnShow();
+    else
+        menu->OnHide();
+    menu->shown = show;
+    RecomputeWidgetUnderMouse();
 }
 
 void UISystem::CloseAllMenus()
 {
-    for (auto& menu : m_menus)
-    {
-        if (menu->m_visible && !menu->m_isSubMenu)
-        {
-            menu->OnHide();
-            menu->m_visible = false;
-        }
-    }
+    std::vector<UIMenu*> current(menus.begin(), menus.end());
+    for (UIMenu* menu : current)
+        if (HasMenu(menu) && !menu->subMenu)
+            menu->Hide();
+}
+
+void UISystem::SetupStartMenus()
+{
+    CloseAllMenus();
+    heldWidget = nullptr;
+    ShowStartMenus();
 }
 
 void UISystem::ShowStartMenus()
 {
-    for (const std::string& name : m_startMenuNames)
-    {
-        UIMenu* menu = FindMenu(name);
-        if (menu && !menu->m_visible)
-        {
-            menu->OnShow();
-            menu->m_visible = true;
-        }
-    }
+    ShowMenu("Main", true);
+    ShowMenu("Help", true);
 }
 
-UIMenu* UISystem::FindMenu(const std::string& name) const
+bool UISystem::IsMenuVisible(const std::string& menuName) const
 {
-    for (const auto& menu : m_menus)
+    UIMenu* menu = FindMenu(menuName);
+    return menu && menu->IsVisible();
+}
+
+void UISystem::RefreshVisibleMenus(bool forInput, std::vector<UIMenu*>& list)
+{
+    list.clear();
+    auto eligible = [forInput](const UIMenu* m)
+    { return m->IsVisible() || (forInput && m->alwaysHandleInput); };
+    auto onStack = [this](const UIMenu* m)
+    { return std::find(menuStack.begin(), menuStack.end(), m) != menuStack.end(); };
+    for (UIMenu* m : menus)
+        if (eligible(m) && m->alwaysOnTop && !onStack(m) && !m->subMenu)
+            list.push_back(m);
+    for (auto it = menuStack.rbegin(); it != menuStack.rend(); ++it)
     {
-        if (menu->m_name == name)
-            return menu.get();
+        UIMenu* m = *it;
+        list.push_back(m);
+        if (m->IsVisible() && m->fullScreen)
+            return; // a full-screen menu on the stack hides everything below it
     }
+    for (UIMenu* m : menus)
+        if (eligible(m) && !onStack(m) && !m->subMenu && !m->alwaysOnTop && !m->alwaysOnBottom)
+        {
+            list.push_back(m);
+            if (m->IsVisible() && m->fullScreen)
+                break;
+        }
+    for (UIMenu* m : menus)
+        if (eligible(m) && m->alwaysOnBottom && !onStack(m) && !m->subMenu)
+            list.push_back(m);
+}
+
+UIWidget* UISystem::GetWidgetUnderMouse(bool hoverTargetsOnly)
+{
+    RefreshVisibleMenus(true, visibleMenus);
+    int x = g_inputSystem ? g_inputSystem->MouseX() : 0;
+    int y = g_inputSystem ? g_inputSystem->MouseY() : 0;
+    for (UIMenu* menu : visibleMenus)
+        if (UIWidget* widget = menu->GetWidgetAt(x, y, hoverTargetsOnly))
+            return widget;
     return nullptr;
 }
 
-UIMenu* UISystem::AddMenu(const std::string& name)
+void UISystem::PrintVisibleMenus() const
 {
-    m_menus.push_back(std::make_unique<UIMenu>(name));
-    return m_menus.back().get();
+    for (UIMenu* menu : menus)
+        if (menu->IsVisible())
+            LogPrint(menu->name + "\n");
 }
 
-void UISystem::GetWidgetUnderMouse()
+void UISystem::AddBagMenu(UIBagMenu* menu)
 {
-    m_widgetUnderMouse = nullptr;
-    for (auto it = m_menus.rbegin(); it != m_menus.rend(); ++it)
+    bagMenus.push_back(menu);
+    LayoutBagMenus();
+}
+
+void UISystem::RemoveBagMenu(UIBagMenu* menu)
+{
+    auto at = std::find(bagMenus.begin(), bagMenus.end(), menu);
+    if (at == bagMenus.end())
+        return;
+    bagMenus.erase(at);
+    LayoutBagMenus();
+}
+
+void UISystem::LayoutBagMenus()
+{
+    float x = SideStackStart.x, y = SideStackStart.y, column = 0.0f;
+    for (UIBagMenu* menu : bagMenus)
     {
-        if (!(*it)->m_visible)
+        Vec2 s = menu->GetSize();
+        if (s.y == 0.0f)
             continue;
-        if (UIWidget* widget = (*it)->WidgetAt(m_mouseX, m_mouseY))
+        if (y - s.y < 0.0f)
         {
-            m_widgetUnderMouse = widget;
-            return;
+            x -= SideStackSpace.x + column;
+            y = SideStackStart.y;
+            column = 0.0f;
+        }
+        y -= s.y;
+        menu->position = Vec2(x, y);
+        y -= SideStackSpace.y;
+        column = std::max(column, s.x);
+    }
+}
+
+// --- per frame and input ---
+
+void UISystem::Update(float seconds)
+{
+    FrameUpdate(seconds);
+    RefreshVisibleMenus(false, visibleMenus);
+    if (!IsDrawUI())
+        return;
+    std::vector<UIMenu*> drawing = visibleMenus;
+    for (auto it = drawing.rbegin(); it != drawing.rend(); ++it)
+        if (HasMenu(*it))
+            (*it)->Draw();
+}
+
+void UISystem::FrameUpdate(float seconds)
+{
+    RefreshVisibleMenus(false, visibleMenus);
+    UIWidget* under = GetWidgetUnderMouse(false);
+    if (under != widgetUnderMouse)
+    {
+        if (under)
+            under->PlayHoverSound();
+        widgetUnderMouse = under;
+    }
+    // A menu's update may remove menus: walk a copy and skip those that went.
+    std::vector<UIMenu*> updating = visibleMenus;
+    for (UIMenu* menu : updating)
+        if (HasMenu(menu))
+            menu->Update(seconds);
+    if (pressedWidget)
+    {
+        pressedTime += seconds;
+        float threshold = pressedRepeats == 0 ? MouseFirstRepeatTime : MouseOtherRepeatTime;
+        if (pressedTime > threshold)
+        {
+            UIWidget* widget = pressedWidget;
+            pressedRepeats += 1;
+            pressedTime -= threshold;
+            widget->ClickAtCentre(pressedButton, true);
         }
     }
+}
+
+namespace
+{
+// Gives an event to the input list's menus in order until one takes it; a menu removed meanwhile
+// is skipped.
+template <class Ask> bool AskMenusInInputOrder(UISystem& ui, Ask ask)
+{
+    ui.RefreshVisibleMenus(true, ui.visibleMenus);
+    std::vector<UIMenu*> order = ui.visibleMenus;
+    for (UIMenu* menu : order)
+        if (ui.HasMenu(menu) && ask(*menu))
+            return true;
+    return false;
+}
+} // namespace
+
+bool UISystem::OnKey(int key, bool down, bool repeat)
+{
+    return AskMenusInInputOrder(*this, [&](UIMenu& m) { return m.HandleKey(key, down, repeat); });
+}
+
+bool UISystem::OnMouseButton(int button, bool down, int x, int y)
+{
+    bool endsMode = down && uiMode != UIMode::Normal;
+    bool consumed = false;
+    if (captureWidget && captureWidget->IsVisible(true))
+        consumed = captureWidget->OnMouseButton(button, down, x, y);
+    if (!consumed)
+    {
+        RefreshVisibleMenus(true, visibleMenus);
+        std::vector<UIMenu*> order = visibleMenus;
+        bool passedFullScreen = false;
+        UIMenu* taker = nullptr;
+        size_t stackSize = 0;
+        if (heldWidget && down && heldWidget->DropOnto(GetWidgetUnderMouse(false)))
+            consumed = true;
+        for (UIMenu* menu : order)
+        {
+            if (consumed)
+                break;
+            if (!HasMenu(menu))
+                continue;
+            stackSize = menuStack.size();
+            if (menu->HandleMouseButton(button, down, x, y))
+            {
+                consumed = true;
+                taker = menu;
+                break;
+            }
+            if (menu->IsVisible() && menu->fullScreen)
+                passedFullScreen = true;
+        }
+        if (!consumed && !passedFullScreen && heldWidget && down)
+        {
+            heldWidget->DropHeld();
+            consumed = true;
+        }
+        if (taker && taker->canPullToFront && taker->onStack && menuStack.size() == stackSize &&
+            HasMenu(taker))
+        {
+            PopMenu(taker, true);
+            menuStack.push_back(taker);
+            taker->onStack = true;
+        }
+    }
+    if (endsMode)
+        uiMode = UIMode::Normal;
+    return consumed;
+}
+
+bool UISystem::OnJoystickButton(int button, bool down, bool repeat)
+{
+    return AskMenusInInputOrder(*this,
+                                [&](UIMenu& m) { return m.HandleJoystickButton(button, down, repeat); });
+}
+
+bool UISystem::OnMouseWheel(bool up)
+{
+    return AskMenusInInputOrder(*this, [&](UIMenu& m) { return m.HandleMouseWheel(up); });
+}
+
+void UISystem::SetPressedWidget(UIWidget* widget, int button)
+{
+    if (widget == pressedWidget)
+        return;
+    pressedWidget = widget;
+    pressedTime = 0.0f;
+    pressedRepeats = 0;
+    pressedButton = button;
+}
+
+void UISystem::ExecuteCommand(const std::string& line)
+{
+    if (g_commandSystem)
+        g_commandSystem->Execute(line, CommandSource::Interface);
+}
+
+void UISystem::RunCommandList(const std::vector<std::string>& list)
+{
+    for (const std::string& line : list)
+        ExecuteCommand(line);
+}
+
+// --- accessors ---
+
+namespace
+{
+bool VarOn(const UserVarRef& ref)
+{
+    return ref.IsValid() && ref.GetInt() != 0;
+}
+} // namespace
+
+bool UISystem::IsWidescreenCentered() const
+{
+    if (!ui_centerWidescreenUI.IsValid(false) || ui_centerWidescreenUI.GetInt() == 0 || !g_graphicsSystem ||
+        g_graphicsSystem->ScreenHeight() <= 0)
+        return false;
+    return float(g_graphicsSystem->ScreenWidth()) / float(g_graphicsSystem->ScreenHeight()) > kStandardAspect;
+}
+
+bool UISystem::IsDrawUI() const
+{
+    return VarOn(drawUI);
+}
+
+bool UISystem::ShowSimpleTips() const
+{
+    return VarOn(ui_showSimpleTips);
+}
+
+bool UISystem::IsMouseConstrained() const
+{
+    return VarOn(ui_constrainMouse);
+}
+
+bool UISystem::IsPartyMemberDialogDisabled() const
+{
+    return VarOn(ui_disablePartyMemberDialog);
+}
+
+bool UISystem::IsThrusterToggle() const
+{
+    return VarOn(ui_usingThrusterToggle);
+}
+
+bool UISystem::CompareItemPriceForBetterThan() const
+{
+    return VarOn(ui_compareItemPriceForBetterThan);
+}
+
+int UISystem::GetMouseWheelAction() const
+{
+    return ui_mouseWheelAction.IsValid() ? ui_mouseWheelAction.GetInt() : 0;
+}
+
+float UISystem::GetEventTextAlpha() const
+{
+    return ui_eventTextAlpha.IsValid() ? ui_eventTextAlpha.GetFloat() : 0.0f;
+}
+
+int UISystem::GetWayPointColor(int index) const
+{
+    return index >= 0 && index < int(wayPointColors.size()) ? wayPointColors[size_t(index)] : 0;
+}
+
+bool UISystem::IsGameRunning()
+{
+    // The client's game mirror has no in-game state yet: a game counts as running once the engine
+    // client holds a local player.
+    return g_client && g_client->m_localPlayer;
 }
 
 bool BlinkPhaseAt(bool canBlink, float periodSeconds, double uptimeSeconds)
@@ -95,7 +932,7 @@ bool BlinkPhaseAt(bool canBlink, float periodSeconds, double uptimeSeconds)
 
 bool UISystem::BlinkPhase(float periodSeconds) const
 {
-    UserVar* canBlink = g_userVarSystem ? g_userVarSystem->Find("ui_canBlink") : nullptr;
+    bool canBlink = ui_canBlink.IsValid(false) && ui_canBlink.GetInt() != 0;
     double uptime = g_timerSystem ? double(g_timerSystem->Uptime().ToSeconds()) : 0.0;
-    return BlinkPhaseAt(canBlink != nullptr && canBlink->GetInt() != 0, periodSeconds, uptime);
+    return BlinkPhaseAt(canBlink, periodSeconds, uptime);
 }

@@ -25,6 +25,7 @@ LightingSystem
 	PlayerHealthLightMult 1.0
 }
 
+// The interface's layout and designer settings; positions and sizes in the 640 x 480 interface space.
 UISystem
 {
 	// --- text events (the renderer reads these four keys) ---
@@ -33,4 +34,107 @@ UISystem
 	FullUseSlotsOffset "0 -36"
 	EventTextOnTopOfUI 0
 	// --- end of text events ---
+
+	// Where the messages of the game show (besides the text events above).
+	RelationChangeTextPosition "320 120"
+
+	// The row of help-topic buttons.
+	HelpTopicBasePosition "320 420"
+	HelpTopicButtonOffset 28
+	HelpTopicButtonSize 24
+
+	// The minimap's round mask.
+	MiniMapMaskCenter "576 64"
+	MiniMapMaskSize "120 120"
+
+	// Relation values between which friends and enemies are coloured.
+	MinRelationForColoringFriends 20
+	MaxRelationForColoringFriends 100
+	MinRelationForColoringEnemies -100
+	MaxRelationForColoringEnemies -20
+
+	// The world map's key.
+	WorldMapKeyPosition "16 360"
+	WorldMapKeyLineSpace 14
+	WorldMapKeyMarkerSize 10
+	WorldMapKeyTextOffset 14
+	WorldMapKeyFontName small
+
+	// Scroll-bar pictures.
+	ScrollbarUp Textures/white.tga
+	ScrollbarDown Textures/white.tga
+	ScrollbarLeft Textures/white.tga
+	ScrollbarRight Textures/white.tga
+	ScrollbarBar Textures/white.tga
+	ScrollbarBackground Textures/UI/black.tga
+	ScrollbarBarHoriz Textures/white.tga
+	ScrollbarBackgroundHoriz Textures/UI/black.tga
+
+	DefaultHoverColor Yellow
+	DefaultSelectedColor Orange
+	MinBusyFrames 2
+
+	// Menus shown when a game starts.
+	GameMenu HelpBottom
+	GameMenu HelpTop
+
+	// A held mouse button repeats after the first time, then every other time (seconds).
+	MouseFirstRepeatTime 0.5
+	MouseOtherRepeatTime 0.1
+
+	// The relations screen.
+	RelationsCenter "320 240"
+	RelationsRadius 160
+
+	// The column of open bags, built upwards from the start.
+	SideStackStart "632 400"
+	SideStackSpace "8 8"
+
+	// Without it the lines of a text overlap.
+	SpaceBetweenTextLines 2
+
+	RelationPicturePos "40 40"
+	RelationMonsterPicturePos "40 120"
+	RelationPortraitPos "560 40"
+	RelationNamePos "320 24"
+
+	ShowItemRarityOutlines 1
+	ShowItemSlotOutlines 1
+
+	// Command lines run when a game starts.
+	StartGameCommand "hideMenu Main"
+
+	LoadingScreenScale 1
+	SelectedTargetTextureSize 32
+	HealthBarWidth 32
+	HealthBarHeight 4
+	HealthBarSpacing 2
+	TreatyLineWidth 3
+	RelationLineWidth 2
+	TradeRouteLineWidth 2
+	PowerCompareLineWidth 4
+	RelationLineSpacing 4
+	ShowRankWidget 1
+	ShowLifestoneWidget 1
+
+	// Way-point colours on the maps, by way-point index.
+	WayPointColor Yellow
+	WayPointColor Cyan
+	WayPointColor Green
+
+	OutlineDefaultColor Grey
+	OutlineDefaultWidth 1
+	OutlineDefaultBackgroundColor Black
+}
+
+// The help topics in the order they are offered, the topic each one leads to, and the quick tips
+// of the loading screen.
+HelpTopics
+{
+	StartHelpTopic Welcome
+	HelpTopic Welcome
+	HelpTopic Menus
+	NextHelpTopicWelcome Menus
+	QuickTip "$$QuickTipNewGame$$"
+	QuickTip "$$QuickTipConsole$$"
 }

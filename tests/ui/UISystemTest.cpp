@@ -1,11 +1,17 @@
 #include "ui/UISystem.h"
 
+#include "content/Database.h"
+#include "content/FileSystemTestSupport.h"
+#include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
+#include "ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using uitest::UIEnvironment;
+
 TEST(UISystemTest, BlinkPhaseAlternatesWithWholePeriods)
 {
     struct Case
@@ -25,19 +31,216 @@ TEST(UISystemTest, BlinkPhaseAlternatesWithWholePeriods)
         EXPECT_EQ(BlinkPhaseAt(c.canBlink, c.period, c.uptime), c.lit) << c.period << " at " << c.uptime;
 }
 
-TEST(UISystemTest, MenusAreFoundByExactNameAndStartMenusShowOnce)
+TEST(UISystemTest, TheEnumTablesAreFilledAndLookedUpWithoutCase)
 {
     UISystem ui;
-    UIMenu* main = ui.AddMenu("Main");
-    ui.AddMenu("Help")->m_isSubMenu = true;
-    EXPECT_EQ(ui.FindMenu("Main"), main);
-    EXPECT_EQ(ui.FindMenu("main"), nullptr);
-    ui.m_startMenuNames = {"Main", "Missing"};
-    ui.ShowStartMenus();
-    EXPECT_TRUE(main->m_visible);
-    ui.FindMenu("Help")->m_visible = true;
-    ui.CloseAllMenus();
-    EXPECT_FALSE(main->m_visible);
-    EXPECT_TRUE(ui.FindMenu("Help")->m_visible); // sub-menus stay
+    EXPECT_EQ(ui.conditionNames.Count(), 275);
+    EXPECT_EQ(ui.textSourceNames.Count(), 238);
+    EXPECT_EQ(ui.textSourceNames.NameOf(237), "ZombieThreatRate");
+    EXPECT_EQ(ui.entityNames.NameOf(11), "SelectedCovenant");
+    EXPECT_EQ(UIModeFromName("increaseskill"), UIMode::IncreaseSkill);
+    EXPECT_EQ(UIModeFromName("Sideways"), UIMode::Normal);
+    EXPECT_EQ(UIConditionFromName(""), 0); // the unnamed value is never chosen by an empty token
+    EXPECT_EQ(UIConditionFromName("userVarNotSet"), UICondition::UserVarNotSet);
+}
+
+TEST(UISystemTest, SettingsComeFromTheEntryAndDefaultToZero)
+{
+    UIEnvironment env;
+    Database database;
+    g_database = &database;
+    database.LoadText(
+        0, "system.gdb", 0, -1,
+        "UISystem\n{\n HelpTopicButtonSize 24\n SideStackStart \"600 400\"\n"
+        " WayPointColor Red\n WayPointColor Green\n WayPointColor Blue\n WorldMapKeyFontName small\n}\n");
+    env.ui.ReadSettings();
+    g_database = nullptr;
+    EXPECT_EQ(env.ui.HelpTopicButtonSize, 24.0f);
+    EXPECT_EQ(env.ui.HelpTopicButtonOffset, 0.0f);
+    EXPECT_EQ(env.ui.SideStackStart.x, 600.0f);
+    EXPECT_EQ(env.ui.SideStackStart.y, 400.0f);
+    EXPECT_TRUE(env.ui.GameMenu.empty());
+    EXPECT_EQ(env.ui.WorldMapKeyFontName, "Fonts/small.fnt");
+    EXPECT_EQ(env.ui.GetWayPointColor(0), int(ColorType::Red));
+    EXPECT_EQ(env.ui.GetWayPointColor(2), int(ColorType::Blue));
+    EXPECT_EQ(env.ui.GetWayPointColor(3), 0);
+    EXPECT_EQ(env.ui.GetWayPointColor(-1), 0);
+}
+
+TEST(UISystemTest, HelpTopicsAndTheirSuccessorsComeFromTheirEntry)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    env.ui.LoadHelpTopics();
+    EXPECT_EQ(env.CountLines(mark, "HelpTopics database entry not found!"), 1);
+    Database database;
+    g_database = &database;
+    database.LoadText(0, "system.gdb", 0, -1,
+                      "HelpTopics\n{\n StartHelpTopic A\n HelpTopic A\n HelpTopic B\n NextHelpTopicA B\n"
+                      " QuickTip one\n QuickTip two\n}\n");
+    env.ui.LoadHelpTopics();
+    g_database = nullptr;
+    EXPECT_EQ(env.ui.startHelpTopic, "A");
+    EXPECT_EQ(env.ui.helpTopics, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(env.ui.nextHelpTopics, (std::vector<std::string>{"B", ""}));
+    EXPECT_EQ(env.ui.quickTips, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(UISystemTest, UserVarsKeepAValueGivenBeforeAndExistBeforeMenusLoad)
+{
+    ConsoleEnvironment console;
+    console.vars.FindOrCreate("ui_maxTextEventsShown", "10")->SetString("4");
+    UISystem ui;
+    g_uiSystem = &ui;
+    ui.Init();
+    EXPECT_EQ(console.vars.GetString("ui_maxTextEventsShown"), "4");
+    EXPECT_EQ(console.vars.GetString("ui_eventTextAlpha"), "1.0");
+    EXPECT_TRUE(ui.IsDrawUI());
+    EXPECT_EQ(ui.GetMouseWheelAction(), 0);
+    EXPECT_TRUE(ui.IsInitialised());
+    // A widget bound to "drawUI" finds the var made with its default, not an empty one of its own.
+    UIWidget widget;
+    widget.BindUserVar("drawUI", "");
+    EXPECT_EQ(widget.GetUserVarText(), "1");
+    g_uiSystem = nullptr;
+}
+
+TEST(UISystemTest, TheStackPushesTwiceAndPopsTheUpperEntry)
+{
+    UIEnvironment env;
+    for (const char* name : {"A", "B", "C"})
+        env.Load(name, std::string("name ") + name + "\naddShowCommand \"record show" + name +
+                           "\"\naddHideCommand \"record hide" + name + "\"\n");
+    env.ui.PushMenu("A");
+    env.ui.PushMenu("A");
+    EXPECT_EQ(env.ui.menuStack.size(), 2u);
+    EXPECT_EQ(env.ran, std::vector<std::string>{"showA"});
+    env.ui.PopMenuByName("A");
+    EXPECT_EQ(env.ui.menuStack.size(), 1u);
+    EXPECT_FALSE(env.ui.IsMenuVisible("A"));
+    EXPECT_EQ(env.ran.back(), "hideA");
+    env.ui.PopTopMenu();
+    env.ui.PopTopMenu(); // on an empty stack: nothing
+
+    env.ui.PushMenu("A");
+    env.ui.PushMenu("B");
+    env.ui.PushMenu("C");
+    env.ui.PopMenuByName("B");
+    ASSERT_EQ(env.ui.menuStack.size(), 2u);
+    EXPECT_EQ(env.ui.menuStack.back()->name, "C");
+    EXPECT_EQ(env.ui.menuStack.front()->name, "A");
+
+    // pushPopMenu leaves a menu shown by showMenu alone, and pushes one that is not visible.
+    env.ui.PopTopMenu();
+    env.ui.PopTopMenu();
+    env.ui.ShowMenu("B", true);
+    env.console.commands.Execute("pushPopMenu B", CommandSource::Interface);
+    EXPECT_TRUE(env.ui.IsMenuVisible("B"));
+    EXPECT_TRUE(env.ui.menuStack.empty() || env.ui.menuStack.back()->name != "B");
+    env.console.commands.Execute("pushPopMenu C", CommandSource::Interface);
+    EXPECT_TRUE(env.ui.FindMenu("C")->onStack);
+    // The stack commands are the interface's own: typed at the console they do nothing.
+    env.console.commands.Execute("popMenu", CommandSource::Console);
+    EXPECT_TRUE(env.ui.FindMenu("C")->onStack);
+    env.console.commands.Execute("popMenu", CommandSource::Interface);
+    EXPECT_FALSE(env.ui.FindMenu("C")->onStack);
+
+    size_t mark = env.Mark();
+    env.console.commands.Execute("printVisibleMenus", CommandSource::Console);
+    EXPECT_EQ(env.CountLines(mark, "B"), 1);
+    EXPECT_EQ(env.CountLines(mark, "C"), 0);
+}
+
+TEST(UISystemTest, RemovingAMenuDropsEveryReferenceToIt)
+{
+    UIEnvironment env;
+    UIMenu* child = env.Load("c", "name Child\nWidget { internalName W }\n");
+    UIMenu* menu =
+        env.Load("m", "name Doomed\naddSubMenu Child\nWidget { internalName Held canClick 1 size 5 5 }\n");
+    UIMenu* keeper = env.Load("k", "name Keeper\naddSubMenu Doomed\n");
+    ASSERT_TRUE(child && menu && keeper);
+    UIWidget* held = menu->FindWidget("Held");
+    env.ui.PushMenu("Doomed");
+    env.ui.heldWidget = held;
+    env.ui.widgetUnderMouse = held;
+    env.ui.focusedWidget = held;
+    env.ui.pressedWidget = held;
+    env.ui.captureWidget = held;
+    env.ui.RemoveMenu(menu);
+    EXPECT_EQ(env.ui.FindMenu("Doomed"), nullptr);
+    EXPECT_TRUE(env.ui.menuStack.empty());
+    EXPECT_TRUE(keeper->subMenus.empty());
+    EXPECT_EQ(keeper->selectedSubMenu, -1);
+    EXPECT_EQ(child->parent, nullptr);
+    for (UIWidget* pointer : {env.ui.heldWidget, env.ui.widgetUnderMouse, env.ui.focusedWidget,
+                              env.ui.pressedWidget, env.ui.captureWidget})
+        EXPECT_EQ(pointer, nullptr);
+    env.ui.Update(0.1f); // nothing left points at the freed menu
+    env.ui.OnMouseButton(0, true, 1, 1);
+}
+
+TEST(UISystemTest, WidgetsAreFoundByMenuAndInternalName)
+{
+    UIEnvironment env;
+    env.Load("a", "name Main\nWidget { }\nWidget { internalName Start }\n");
+    size_t mark = env.Mark();
+    EXPECT_EQ(env.ui.FindWidget("Main::Start")->internalName, "Start");
+    EXPECT_NE(env.ui.FindWidget("Main"), nullptr); // the widget without an internal name
+    EXPECT_EQ(env.ui.FindWidget("Main::start"), nullptr);
+    EXPECT_EQ(env.ui.FindWidget("Other::Start"), nullptr);
+    EXPECT_EQ(env.CountLines(mark, "Could not find widget start"), 1);
+    EXPECT_EQ(env.CountLines(mark, "Could not find menu Other"), 1);
+    std::unique_ptr<UIWidget> decrease(UISystem::CreateWidget("skillslotdecrease"));
+    EXPECT_TRUE(decrease->canClick);
+    EXPECT_EQ(UISystem::CreateWidget("Gadget"), nullptr);
+}
+
+TEST(UISystemTest, AMergedFileAddsItsWidgetsToTheNamedMenu)
+{
+    UIEnvironment env;
+    UIMenu* target = env.Load("a", "name Target\nWidget { internalName Own }\n");
+    ASSERT_NE(target, nullptr);
+    env.Load("b", "name Addition\nmergeWith Target\nWidget { internalName Added }\n");
+    env.Load("c", "name Lost\nmergeWith Nowhere\nWidget { }\n");
+    EXPECT_EQ(env.ui.menus.size(), 1u);
+    EXPECT_NE(target->FindWidget("Added"), nullptr);
+    EXPECT_EQ(target->name, "Addition"); // the file's "name" key renames the target
+}
+
+class UISystemFiles : public filestest::GameFolders
+{
+};
+
+TEST_F(UISystemFiles, FilesLoadInDescendingOrderAndAReloadKeepsTheStack)
+{
+    filestest::WriteZip(assets + "/assets001.zip", {{"UI/a.mnu", "name a\naddShowCommand \"record a\"\n"},
+                                                    {"UI/B.mnu", "name B\nallowedToReload 0\n"},
+                                                    {"UI/c.mnu", "name c\naddShowCommand \"record c\"\n"},
+                                                    {"UI/notes.txt", "name notes\n"}});
+    Install();
+    FileSystem* files = g_fileSystem;
+    UIEnvironment env;
+    g_fileSystem = files;
+    env.ui.LoadMenus(false);
+    std::string order;
+    for (const UIMenu* menu : env.ui.menus)
+        order += menu->name;
+    EXPECT_EQ(order, "cBa");
+    EXPECT_EQ(env.ui.FindMenu("a")->fileName, "UI/a.mnu");
+
+    UIMenu* keptB = env.ui.FindMenu("B");
+    UIMenu* oldA = env.ui.FindMenu("a");
+    env.ui.PushMenu("a");
+    env.ui.PushMenu("c");
+    env.ran.clear();
+    env.console.commands.Execute("reloadMenus", CommandSource::Console);
+    ASSERT_EQ(env.ui.menuStack.size(), 2u);
+    EXPECT_EQ(env.ui.menuStack.front()->name, "a");
+    EXPECT_EQ(env.ui.menuStack.back()->name, "c");
+    EXPECT_NE(env.ui.FindMenu("a"), oldA);
+    EXPECT_EQ(env.ui.FindMenu("B"), keptB);
+    EXPECT_EQ(env.ran, (std::vector<std::string>{"a", "c"})); // each shown once more, bottom up
+    EXPECT_TRUE(env.ui.IsMenuVisible("a") && env.ui.IsMenuVisible("c"));
+    g_fileSystem = nullptr;
 }
 } // namespace

@@ -1,0 +1,256 @@
+#include "ui/UIMenu.h"
+
+#include "ui/UIBagMenu.h"
+#include "ui/UIEnums.h"
+#include "ui/UITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+using uitest::UIEnvironment;
+
+// One line per widget: every field a menu file sets here, so two readings can be compared.
+std::string Describe(const UIMenu& menu)
+{
+    std::ostringstream out;
+    out << menu.name << " " << menu.position.x << "," << menu.position.y << "\n";
+    for (const UIWidget* w : menu.widgets)
+    {
+        out << w->internalName << " " << w->position.x << "," << w->position.y << " " << w->size.x << ","
+            << w->size.y << " [" << w->text << "] " << w->hotKey << " " << w->drawOrder << " " << w->canClick;
+        for (const std::string& c : w->commands)
+            out << " {" << c << "}";
+        out << "\n";
+    }
+    return out.str();
+}
+
+const char* const kMenuText = R"(// a comment
+name Options
+position 10 20
+Widget
+{
+    internalName Back
+    position 4 8
+    size 100 24
+    text "Back \"now\"\n"
+    canClick 1
+    addCommand "popMenu Options"
+    drawOrder 2
+}
+Widget { internalName Title text Options drawOrder 1 /* block
+comment */ }
+)";
+
+TEST(UIMenuTest, EightBitAndBothUtf16OrdersGiveTheSameWidgets)
+{
+    UIEnvironment env;
+    UIMenu* plain = env.Load("a", kMenuText);
+    ASSERT_NE(plain, nullptr);
+    std::string expected = Describe(*plain);
+    EXPECT_NE(expected.find("Title"), std::string::npos);
+    EXPECT_NE(expected.find("[Back \"now\"\n]"), std::string::npos);
+    EXPECT_NE(expected.find("{popMenu Options}"), std::string::npos);
+    for (bool bigEndian : {false, true})
+    {
+        UIMenu* wide = env.Load(bigEndian ? "be" : "le", uitest::Utf16(kMenuText, bigEndian));
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(Describe(*wide), expected) << (bigEndian ? "big-endian" : "little-endian");
+    }
+}
+
+TEST(UIMenuTest, AMisspeltBlockIsReadAsMenuKeys)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    UIMenu* menu = env.Load("a", "name M\nWidgit\n{\n position 100 50\n alpha 0.5\n}\n");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->widgets.empty());
+    EXPECT_EQ(menu->position.x, 100.0f);
+    EXPECT_EQ(menu->position.y, 50.0f);
+    for (const char* stray : {"Widgit", "{", "alpha", "0.5", "}"})
+        EXPECT_EQ(env.CountLines(mark, std::string("Unknown menu parm ") + stray), 1) << stray;
+}
+
+TEST(UIMenuTest, AnUnquotedCommandLineEndsAtItsFirstWord)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    UIMenu* menu = env.Load("a", "Widget {\n addCommand pushMenu Options\n internalName W\n}\n");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->widgets.size(), 1u);
+    EXPECT_EQ(menu->widgets[0]->commands, CommandList{"pushMenu"});
+    EXPECT_EQ(menu->widgets[0]->internalName, "W");
+    EXPECT_EQ(env.CountLines(mark, "Unknown widget parm Options"), 1);
+}
+
+TEST(UIMenuTest, WidgetKeysStoreTheirValues)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    UIMenu* menu = env.Load("a", R"(name M
+Widget {
+    showCondition NonZeroStat Money
+    hideCondition UserVarSet
+    textSource Text "Hi " PlayerName
+    userVar someVar someDefault
+    hotKey NoSuchKey
+    AutoClick autoVar 2.5
+    highlightProtectedZone 1 2 3 4
+    TextColor Red
+    keysCanRepeat 1
+}
+Widget { showCondition UserVarSet 7 }
+Widget { showCondition UserVarSet seven }
+)");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->widgets.size(), 3u);
+    // Equal draw orders: the later widget stands first.
+    const UIWidget& w = *menu->widgets[2];
+    EXPECT_EQ(w.showCondition, UIConditionFromName("NonZeroStat"));
+    EXPECT_EQ(w.showConditionParam, int(CharacterStat::Money));
+    EXPECT_EQ(w.hideConditions, std::vector<int>{UICondition::UserVarSet});
+    ASSERT_EQ(w.textSource.size(), 2u);
+    EXPECT_EQ(w.textSource[0].source, UITextSource::Text);
+    EXPECT_EQ(w.textSource[0].argument, "Hi ");
+    EXPECT_EQ(w.textSource[1].source, UITextSourceFromName("PlayerName"));
+    EXPECT_EQ(w.textSource[1].argument, "");
+    EXPECT_EQ(w.userVarDefault, "someDefault");
+    EXPECT_FALSE(w.userVarDefaultApplied);
+    EXPECT_EQ(w.hotKey, -1);
+    EXPECT_EQ(env.CountLines(mark, "NoSuchKey"), 1);
+    EXPECT_EQ(w.autoClickUserVar, "autoVar");
+    EXPECT_EQ(w.autoClickDelay, 2.5f);
+    EXPECT_TRUE(w.highlightProtectedZone);
+    EXPECT_EQ(w.protectedZoneSize.y, 4.0f);
+    EXPECT_EQ(w.textColor, int(ColorType::Red));
+    EXPECT_FALSE(w.ignoreRepeatedKeys);
+    EXPECT_EQ(menu->widgets[1]->showConditionParam, 7);
+    EXPECT_EQ(menu->widgets[0]->showConditionParam, 0); // a word leaves the parameter alone
+}
+
+TEST(UIMenuTest, TheFirstMenuTypeChoosesTheClassAndALaterOneChangesNothing)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    EXPECT_NE(dynamic_cast<UIBagMenu*>(
+                  env.Load("a", "MenuType bagmenu\nname Bag\nbagTemplate 4 B4\nbagTemplate 4 X")),
+              nullptr);
+    EXPECT_EQ(dynamic_cast<UIBagMenu*>(env.Load("b", "name Plain\nMenuType BagMenu\n")), nullptr);
+    EXPECT_EQ(env.Load("c", "MenuType Sideways\n"), nullptr);
+    EXPECT_EQ(env.CountLines(mark, "Unknown menu type Sideways"), 1);
+    EXPECT_EQ(env.CountLines(mark, "Unknown menu parm"), 0);
+    auto* bag = dynamic_cast<UIBagMenu*>(env.ui.FindMenu("Bag"));
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->TemplateForCapacity(4), "B4"); // the first of equal capacities
+    EXPECT_EQ(bag->TemplateForCapacity(8), "");
+}
+
+TEST(UIMenuTest, ShowAndHideRunTheirListsInOrder)
+{
+    UIEnvironment env;
+    UIMenu* menu = env.Load("a", R"(name M
+addShowEndCommand "record end"
+addShowCommand "record start"
+addHideCommand "record hide"
+Widget { userVar menuVar fromWidget }
+)");
+    ASSERT_NE(menu, nullptr);
+    env.ui.ShowMenu("M", true);
+    EXPECT_EQ(env.ran, (std::vector<std::string>{"start", "end"}));
+    EXPECT_EQ(env.console.vars.GetString("menuVar"), "fromWidget");
+    EXPECT_TRUE(menu->IsVisible());
+    menu->Hide();
+    EXPECT_EQ(env.ran.back(), "hide");
+    EXPECT_FALSE(menu->IsVisible());
+}
+
+TEST(UIMenuTest, SubMenusActThroughTheirParent)
+{
+    UIEnvironment env;
+    UIMenu* childA = env.Load("z", "name ChildA\nsubMenu 1\nWidget { internalName Hide canClick 1 size 10 10 "
+                                   "addCommand \"menuCommand hide\" }\n");
+    UIMenu* childB = env.Load("y", "name ChildB\nsubMenu 1\n");
+    UIMenu* top = env.Load("x", "name Top\naddSubMenu ChildA\naddSubMenu ChildB\naddSubMenu Missing\n"
+                                "Widget { subMenuTab 1 }\nWidget { subMenuTab 1 }\n");
+    ASSERT_TRUE(childA && childB && top);
+    EXPECT_EQ(top->subMenus.size(), 2u);
+    EXPECT_EQ(childA->parent, top);
+    EXPECT_EQ(top->selectedSubMenu, 0);
+    for (const char* ignored :
+         {"menuCommand selectSubMenu 5", "menuCommand selectSubMenu -1", "menuCommand nothing"})
+    {
+        top->HandleCommand(ignored);
+        EXPECT_EQ(top->selectedSubMenu, 0) << ignored;
+    }
+    childB->HandleCommand("menuCommand selectSubMenu 1"); // a sub-menu's line acts on its top menu
+    EXPECT_EQ(top->selectedSubMenu, 1);
+    EXPECT_FALSE(top->subMenuTabs[0]->selected);
+    EXPECT_TRUE(top->subMenuTabs[1]->selected);
+    top->SelectSubMenu(0);
+
+    env.ui.ShowMenu("Top", true);
+    EXPECT_TRUE(childA->IsVisible());
+    // A click reaches the selected sub-menu after the top menu's own widgets declined it.
+    EXPECT_TRUE(top->HandleMouseButton(0, true, 5, 5));
+    EXPECT_FALSE(top->IsVisible());
+    EXPECT_FALSE(childA->IsVisible()); // a "subMenu" is visible only with its parent
+}
+
+TEST(UIMenuTest, EqualDrawOrdersPutTheLaterWidgetBelow)
+{
+    UIEnvironment env;
+    UIMenu* menu =
+        env.Load("a", "Widget { internalName A drawOrder 1 }\nWidget { internalName B drawOrder 1 }\n"
+                      "Widget { internalName C drawOrder 0 }\nWidget { internalName D drawOrder 5 }\n");
+    ASSERT_NE(menu, nullptr);
+    std::string order;
+    for (const UIWidget* w : menu->widgets)
+        order += w->internalName;
+    EXPECT_EQ(order, "CBAD");
+    menu->FindWidget("D")->SetDrawOrder(-1.0f);
+    EXPECT_EQ(menu->widgets.front()->internalName, "D");
+}
+
+TEST(UIMenuTest, SavedUserVarsComeBack)
+{
+    UIEnvironment env;
+    UIMenu* menu = env.Load("a", "name M\nWidget { userVar volume 5 }\n");
+    ASSERT_NE(menu, nullptr);
+    env.console.vars.SetString("volume", "5");
+    menu->HandleCommand("menuCommand saveUserVars");
+    env.console.vars.SetString("volume", "9");
+    menu->HandleCommand("menuCommand restoreUserVars");
+    EXPECT_EQ(env.console.vars.GetString("volume"), "5");
+}
+
+TEST(UIMenuTest, ABagTemplateIsCopiedWithItsParentLinksRedrawnInside)
+{
+    UIEnvironment env;
+    UIMenu* four = env.Load(
+        "t4", "name Bag4\nsize 40 80\nWidget { internalName Frame size 40 80 }\n"
+              "Widget { internalName Slot parentWidget Bag4::Frame parentLinked 2 2 drawOrder 1 }\n");
+    UIMenu* eight = env.Load("t8", "name Bag8\nsize 40 160\nWidget { internalName Frame }\n");
+    auto* bag = dynamic_cast<UIBagMenu*>(env.Load("b", "MenuType BagMenu\nname Bag\nbagTemplate 4 Bag4\n"
+                                                       "bagTemplate 8 Bag8\n"));
+    ASSERT_TRUE(four && eight && bag);
+    bag->ApplyTemplate(8);
+    EXPECT_EQ(bag->size.y, 160.0f);
+    ASSERT_EQ(bag->widgets.size(), 1u);
+    env.ui.heldWidget = bag->widgets[0];
+    env.ui.widgetUnderMouse = bag->widgets[0];
+    bag->ApplyTemplate(4);
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    EXPECT_EQ(env.ui.widgetUnderMouse, nullptr);
+    EXPECT_EQ(bag->currentTemplate, "Bag4");
+    ASSERT_EQ(bag->widgets.size(), 2u);
+    UIWidget* slot = bag->FindWidget("Slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->menu, bag);
+    EXPECT_EQ(slot->parentWidget, bag->FindWidget("Frame"));
+    EXPECT_NE(slot->parentWidget, four->FindWidget("Frame"));
+}
+} // namespace
