@@ -68,14 +68,23 @@ struct FatalErrorRaised : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// The real desktop platform with the frame loop's services scripted: quit messages on request,
-// sleeps recorded instead of taken, a fatal error thrown back to the test.
+// The real desktop platform with the frame loop's services scripted: the window's state, quit messages
+// on request, sleeps recorded instead of taken, a fatal error thrown back to the test.
 class RecordingPlatform : public SdlPlatformSystem
 {
 public:
     bool PumpMessages() override
     {
+        // Tests script the window's state; focus moving between other tests' windows on the shared
+        // display must not change it under them.
+        const bool active = g_systemInfo ? g_systemInfo->m_windowActive : false;
+        const bool minimized = g_systemInfo ? g_systemInfo->m_windowMinimized : false;
         bool result = SdlPlatformSystem::PumpMessages();
+        if (g_systemInfo)
+        {
+            g_systemInfo->m_windowActive = active;
+            g_systemInfo->m_windowMinimized = minimized;
+        }
         if (!pumpResults.empty())
         {
             result = result && pumpResults.front();
