@@ -1,5 +1,7 @@
 #include "net/GameProtocol.h"
 
+#include <algorithm>
+
 #include "core/DeltaRecord.h"
 
 // ---- reader ----
@@ -325,6 +327,78 @@ DeltaRecord* ReadClientData(NetReader& reader, ClientData& data, const DeltaReco
     }
     ReadCommandList(reader, data.commands);
     return record;
+}
+
+namespace
+{
+bool InDelta(const MessageBuffer& message)
+{
+    return message.deltaMode && !message.deltaSuppressed && message.delta != nullptr;
+}
+} // namespace
+
+void ServerPlayerList::Write(MessageBuffer& message) const
+{
+    // Reliable: a lost message's changes go again until one carrying them is acknowledged.
+    message.WriteString(serverName, true);
+    const bool delta = InDelta(message);
+    if (delta)
+        message.delta->BeginArrayWrite(int(slots.size()));
+    else
+        message.WriteInt(int(slots.size()), 32, true);
+    for (const Slot& slot : slots)
+    {
+        message.WriteInt(slot.entityId, 32, true);
+        message.WriteInt(slot.covenant, 32, true);
+        message.WriteString(slot.name, true);
+        message.WriteInt(slot.level, 32, true);
+        message.WriteFloat(slot.x, true);
+        message.WriteFloat(slot.y, true);
+        message.WriteInt(slot.health, 32, true);
+        message.WriteInt(slot.maxHealth, 32, true);
+        message.WriteInt(slot.characterLevel, 32, true);
+        message.WriteInt(slot.skillTree1, 32, true);
+        message.WriteInt(slot.skillTree2, 32, true);
+    }
+    if (delta)
+        message.delta->EndNested();
+}
+
+void ServerPlayerList::Read(NetReader& reader)
+{
+    MessageBuffer& message = reader.Buffer();
+    serverName = reader.String();
+    const bool delta = InDelta(message);
+    int count = delta ? message.delta->BeginArrayRead() : reader.Count(kMaxSlots);
+    if (count < 0 || count > kMaxSlots)
+    {
+        reader.Fail();
+        count = 0;
+    }
+    slots.clear();
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        Slot slot;
+        slot.entityId = reader.Int();
+        slot.covenant = reader.Int();
+        slot.name = reader.String();
+        slot.level = reader.Int();
+        slot.x = reader.Float();
+        slot.y = reader.Float();
+        slot.health = reader.Int();
+        slot.maxHealth = reader.Int();
+        slot.characterLevel = reader.Int();
+        slot.skillTree1 = reader.Int();
+        slot.skillTree2 = reader.Int();
+        slots.push_back(std::move(slot));
+    }
+    if (delta)
+        message.delta->EndNested();
+}
+
+int ServerPlayerList::CountPlayers() const
+{
+    return int(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.entityId != -1; }));
 }
 
 namespace

@@ -228,6 +228,38 @@ struct SoundEvent
     bool operator==(const SoundEvent&) const = default;
 };
 
+// The server's player list (replicated kind 18, index -1): one entry per record slot of the host.
+// Inside a delta record the slots are a nested array; every field is reliable.
+struct ServerPlayerList
+{
+    struct Slot
+    {
+        int entityId = -1; // -1: an empty slot or one without a player
+        int covenant = -1;
+        std::string name;
+        int level = -1; // the position: -1, 0, 0 for the receiver's own player and empty slots
+        float x = 0.0f;
+        float y = 0.0f;
+        int health = 0;
+        int maxHealth = 0;
+        int characterLevel = 0;
+        int skillTree1 = 0;
+        int skillTree2 = 0;
+        bool operator==(const Slot&) const = default;
+    };
+    std::string serverName;
+    std::vector<Slot> slots;
+
+    void Write(MessageBuffer& message) const;
+    // Far above any ServerMaxPlayers: a longer list fails the reader.
+    static constexpr int kMaxSlots = 256;
+    void Read(NetReader& reader);
+    // Slots with a player.
+    int CountPlayers() const;
+    bool operator==(const ServerPlayerList&) const = default;
+};
+constexpr int kPlayerListKind = 18;
+
 struct ServerData
 {
     int acknowledgement = -1;

@@ -65,6 +65,7 @@ struct ClientAndHost : NetEnvironment
         for (int i = 0; i < count; ++i)
         {
             timer.Advance(0.05f);
+            host.AccumulateTime(50, client.IsPaused());
             client.ReceiveMessages();
             client.Update(0.05f);
             host.Update(0.05f);

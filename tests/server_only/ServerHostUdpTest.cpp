@@ -65,6 +65,7 @@ struct UdpHostAndClient : ConsoleEnvironment
         if (client.InGame())
             client.SendClientData(ClientInputRecord{});
         proxy->Pump();
+        host.AccumulateTime(uint32_t(kFrameSeconds * 1000.0f), false);
         host.Update(kFrameSeconds);
         proxy->Pump();
     }
@@ -169,6 +170,7 @@ TEST(ServerHostUdpTest, APasswordServerInAnotherProcessAdmitsTheRightPasswordOnl
         char byte = 0;
         while (::read(done[0], &byte, 1) != 1 && std::chrono::steady_clock::now() < deadline)
         {
+            link.host.AccumulateTime(10, false);
             link.host.Update(0.01f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
