@@ -205,8 +205,6 @@ bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
 
 void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& message)
 {
-    if (!IsLocal())
-        m_timeOut = kTimeOutSeconds;
     const int type = ReadMessageType(message);
     if (type < 0)
         return;
@@ -216,6 +214,9 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
             g_networkSystem->LogMessageName("CR - Unacceptable message " + std::to_string(type), sender);
         return;
     }
+    // Only the server's own messages keep the link alive: a stranger's datagrams must not.
+    if (!IsLocal() && type != kMsgFindServerResponse && type != kMsgNotLoggedIntoMasterServer)
+        m_timeOut = kTimeOutSeconds;
     if (g_networkSystem && g_networkSystem->IsScrambledMessageType(type, sender))
         message.Scramble(m_connectionId);
     NetReader reader(message);
@@ -382,6 +383,14 @@ public:
     void ReadGameState(NetReader& reader) override
     {
         Read(reader, kGameStateKind, [&] { m_connection.Records().ReadGameState(reader); });
+    }
+    void OnRemovedEntities(const std::vector<int>& indices) override
+    {
+        for (int index : indices)
+            while (m_connection.m_baselines.Remove(BaselineStore::kAnyKind, index))
+            {
+            }
+        m_connection.Records().OnRemovedEntities(indices);
     }
     void ReadEntityRecord(NetReader& reader, int index, int kind) override
     {

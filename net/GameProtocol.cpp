@@ -458,6 +458,8 @@ void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords&
                 data.removedEntities.push_back(index);
         }
     }
+    if (reader.ok() && !data.removedEntities.empty())
+        records.OnRemovedEntities(data.removedEntities);
     // Entity records until the -1 index; a record always takes bits, so the loop ends with the data.
     while (reader.ok())
     {

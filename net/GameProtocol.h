@@ -159,6 +159,8 @@ public:
     virtual void WriteGameState(MessageBuffer&) {}
     virtual void ReadGameState(NetReader&) {}
     virtual void WriteEntityRecords(MessageBuffer&) {}
+    // The removed entities of a ServerData, before its entity records are read (their baselines go).
+    virtual void OnRemovedEntities(const std::vector<int>& indices) { (void)indices; }
     // One entity's record after its header.
     virtual void ReadEntityRecord(NetReader&, int entityIndex, int kind) { (void)entityIndex, (void)kind; }
     virtual bool HasPlayerCovenantRecord() const { return false; }
