@@ -50,12 +50,14 @@ void ServerHost::RegisterCommands()
 {
     if (!g_commandSystem)
         return;
+    // Internal; it needs a player, which the handler checks after the sender so that a remote
+    // player's attempt is logged.
     g_commandSystem->AddCommandEx([this](const CommandArguments& a, ServerClient* sender,
-                                         Player*) { CmdNewWorld(a, sender); },
+                                         Player* player) { CmdNewWorld(a, sender, player); },
                                   "issiis", "newWorld",
                                   "startingLevel difficultyLevel worldDifficultyLevel numAiCovenants "
                                   "monsterStartLevel worldName",
-                                  "Starts a new world", true, true);
+                                  "Starts a new world", false, true);
     g_commandSystem->AddCommandEx(
         [](const CommandArguments& a, ServerClient* sender, Player*) {
             if (sender && !a.empty())
@@ -78,7 +80,7 @@ bool ServerHost::IsHostRecord(const ServerClient& client) const
     return IsLocal(client.address);
 }
 
-void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* sender)
+void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player)
 {
     // A new world ends every player's game: only the hosting player may ask for one.
     if (!sender || !IsHostRecord(*sender))
@@ -87,6 +89,8 @@ void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* se
                                   sender ? sender->name.c_str() : "nobody"));
         return;
     }
+    if (!player)
+        return;
     auto argument = [&](size_t i) { return i < arguments.size() ? arguments[i] : std::string(); };
     ServerGameSettings settings;
     settings.networked = m_networked;

@@ -203,7 +203,7 @@ public:
 
 private:
     void RegisterCommands();
-    void CmdNewWorld(const CommandArguments& arguments, ServerClient* sender);
+    void CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player);
     void CmdKick(const CommandArguments& arguments, ServerClient* sender);
     // Runs one of the game's delta records against the record's (kind, -1) baseline and stores it.
     void WriteClientRecord(MessageBuffer& message, ServerClient& client, int kind,

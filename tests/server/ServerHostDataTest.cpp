@@ -378,6 +378,9 @@ TEST(ServerHostDataTest, KickAndNewWorldRunOnlyFromTheHostsOwnRecord)
     EXPECT_EQ(host.CountClients(), 2);
     EXPECT_FALSE(host.m_gameRunning);
     EXPECT_TRUE(env.LoggedLine("Refused \"kick\" from Bob"));
+    EXPECT_TRUE(env.LoggedLine("Refused \"newWorld\" from Bob"));
+    env.commands.Execute("newWorld 1 Easy Easy 2 1 Other", hostRecord, nullptr, true, true, true);
+    EXPECT_FALSE(host.m_gameRunning); // the host's own record, but without a player
     env.commands.Execute("kick HOST", hostRecord, nullptr, true, true, true); // never the host itself
     EXPECT_EQ(host.CountClients(), 2);
     env.net.sent.clear();

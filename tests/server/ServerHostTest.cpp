@@ -468,7 +468,9 @@ TEST(ServerHostTest, SilentRecordsAreRemovedAfterSixtyOrNinetySecondsButNeverLoc
     ASSERT_EQ(link.host.CountClients(), 2);
     link.Step(1.0f, 10);
     EXPECT_EQ(joined.ReceivedTypes(), std::vector<int>{kMsgAlive}); // keep-alive after 10 s of silence
-    link.Step(1.0f, 51);
+    link.Step(1.0f, 49);
+    ASSERT_EQ(link.host.CountClients(), 2); // 59 s
+    link.Step(1.0f, 2);
     ASSERT_EQ(link.host.CountClients(), 1); // 61 s
     EXPECT_EQ(link.Record()->address.HostPort(), 30501);
     link.Step(1.0f, 29);
