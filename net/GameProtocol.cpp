@@ -401,41 +401,55 @@ int ServerPlayerList::CountPlayers() const
     return int(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.entityId != -1; }));
 }
 
+void WriteServerDataHead(MessageBuffer& message, int acknowledgement, int sequence,
+                         const std::vector<SequencedCommand>& commands)
+{
+    message.WriteInt(acknowledgement);
+    message.WriteInt(sequence);
+    WriteCommandList(message, commands);
+}
+
+void WriteRemovedEntities(MessageBuffer& message, const std::vector<int>& indices)
+{
+    message.WriteBool(!indices.empty());
+    if (indices.empty())
+        return;
+    message.WriteInt(int(indices.size()), kEntityIndexBits);
+    for (int index : indices)
+        message.WriteInt(index, kEntityIndexBits);
+}
+
+void WriteSoundEvents(MessageBuffer& message, const std::vector<SoundEvent>& events)
+{
+    message.WriteBool(!events.empty());
+    if (events.empty())
+        return;
+    message.WriteInt(int(events.size()));
+    for (const SoundEvent& event : events)
+    {
+        message.WriteInt(event.sharedHandle);
+        message.WriteInt(event.entityId);
+        message.WriteInt(event.positionCell);
+        message.WriteFloat(event.x);
+        message.WriteFloat(event.y);
+        message.WriteFloat(event.parameter);
+    }
+}
+
 namespace
 {
 void WriteServerDataBody(MessageBuffer& message, const ServerData& data, ProtocolRecords& records)
 {
-    message.WriteInt(data.acknowledgement);
-    message.WriteInt(data.sequence);
-    WriteCommandList(message, data.commands);
+    WriteServerDataHead(message, data.acknowledgement, data.sequence, data.commands);
     records.WritePlayerList(message);
     records.WriteGameState(message);
-    message.WriteBool(!data.removedEntities.empty());
-    if (!data.removedEntities.empty())
-    {
-        message.WriteInt(int(data.removedEntities.size()), kEntityIndexBits);
-        for (int index : data.removedEntities)
-            message.WriteInt(index, kEntityIndexBits);
-    }
+    WriteRemovedEntities(message, data.removedEntities);
     records.WriteEntityRecords(message);
     message.WriteInt(-1, kEntityIndexBits);
     if (records.HasPlayerCovenantRecord())
         records.WritePlayerCovenant(message);
     records.WriteOwnPlayer(message);
-    message.WriteBool(!data.soundEvents.empty());
-    if (!data.soundEvents.empty())
-    {
-        message.WriteInt(int(data.soundEvents.size()));
-        for (const SoundEvent& event : data.soundEvents)
-        {
-            message.WriteInt(event.sharedHandle);
-            message.WriteInt(event.entityId);
-            message.WriteInt(event.positionCell);
-            message.WriteFloat(event.x);
-            message.WriteFloat(event.y);
-            message.WriteFloat(event.parameter);
-        }
-    }
+    WriteSoundEvents(message, data.soundEvents);
 }
 } // namespace
 

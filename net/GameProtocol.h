@@ -301,6 +301,12 @@ DeltaRecord* WriteClientData(MessageBuffer& message, const ClientData& data, con
                              bool outOfGame = false);
 DeltaRecord* ReadClientData(NetReader& reader, ClientData& data, const DeltaRecord* baseline,
                             bool outOfGame = false);
+// The pieces of a ServerData that its writers share: the acknowledgement, the sequence and the command
+// list; the removed entities; the sound events.
+void WriteServerDataHead(MessageBuffer& message, int acknowledgement, int sequence,
+                         const std::vector<SequencedCommand>& commands);
+void WriteRemovedEntities(MessageBuffer& message, const std::vector<int>& indices);
+void WriteSoundEvents(MessageBuffer& message, const std::vector<SoundEvent>& events);
 // local: the rest after the type byte goes in byte mode.
 void WriteServerData(MessageBuffer& message, const ServerData& data, ProtocolRecords& records, bool local);
 void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& records, bool local);

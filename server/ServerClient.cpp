@@ -65,11 +65,10 @@ void ServerClient::AckRemovedEntities(int acknowledgement)
 
 void ServerClient::WriteRemovedEntities(MessageBuffer& message) const
 {
-    // The count travels in 13 bits: far more notices than that cannot be pending (one per index).
-    message.WriteBool(!removalNotices.empty());
-    if (removalNotices.empty())
-        return;
-    message.WriteInt(int(removalNotices.size()), kEntityIndexBits);
+    // At most one notice per index: the 13-bit count always holds them.
+    std::vector<int> indices;
+    indices.reserve(removalNotices.size());
     for (const RemovalNotice& notice : removalNotices)
-        message.WriteInt(notice.index, kEntityIndexBits);
+        indices.push_back(notice.index);
+    ::WriteRemovedEntities(message, indices);
 }

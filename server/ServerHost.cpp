@@ -971,9 +971,7 @@ void ServerHost::BuildServerData(ServerClient& client, Player* player, MessageBu
     BeginMessage(message, kMsgServerData);
     if (local)
         message.bitPacked = false; // the rest in byte mode: every record travels whole
-    message.WriteInt(client.received.lastReceived);
-    message.WriteInt(client.sequence);
-    WriteCommandList(message, client.QueuedCommands());
+    WriteServerDataHead(message, client.received.lastReceived, client.sequence, client.QueuedCommands());
     WriteClientRecord(message, client, kPlayerListKind,
                       [&](MessageBuffer& m) { WriteServerPlayers(m, player); });
     WriteClientRecord(message, client, ReplicatedKind::GameState, [&](MessageBuffer& m) {
@@ -1097,20 +1095,12 @@ void ServerHost::WriteServerPlayers(MessageBuffer& message, const Player* receiv
 
 void ServerHost::WriteSoundEvents(MessageBuffer& message, ServerClient& client)
 {
-    message.WriteBool(!client.soundEvents.empty());
-    if (!client.soundEvents.empty())
-    {
-        message.WriteInt(int(client.soundEvents.size()));
-        for (const ServerSoundEvent& event : client.soundEvents)
-        {
-            message.WriteInt(event.handle.Index());
-            message.WriteInt(event.entityId);
-            message.WriteInt(event.position.cell);
-            message.WriteFloat(event.position.x);
-            message.WriteFloat(event.position.y);
-            message.WriteFloat(event.parameter);
-        }
-    }
+    std::vector<SoundEvent> events;
+    events.reserve(client.soundEvents.size());
+    for (const ServerSoundEvent& event : client.soundEvents)
+        events.push_back({event.handle.Index(), event.entityId, event.position.cell, event.position.x,
+                          event.position.y, event.parameter});
+    ::WriteSoundEvents(message, events);
     client.soundEvents.clear();
 }
 
