@@ -4,7 +4,6 @@
 
 #include "content/ResourceManager.h"
 #include "core/UserVar.h"
-#include "core/WorldPos.h"
 #include "net/ClientConnection.h"
 
 #include <functional>
