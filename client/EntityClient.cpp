@@ -1,0 +1,348 @@
+#include "client/EntityClient.h"
+
+#include "client/RecordArray.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/DeltaRecord.h"
+#include "core/MessageBuffer.h"
+
+namespace
+{
+// Animation priorities of a replayed server animation: gates keep theirs low, so any local animation
+// may take over.
+constexpr int kGateAnimationPriority = 2;
+constexpr int kEntityAnimationPriority = 14;
+// The solid type of a pet, so that its owner walks through it.
+constexpr int kPetSolidType = 5;
+
+void WritePos(MessageBuffer& buffer, int cell, float x, float y)
+{
+    buffer.WriteInt(cell);
+    buffer.WriteFloat(x);
+    buffer.WriteFloat(y);
+}
+
+void ReadPos(MessageBuffer& buffer, int& cell, float& x, float& y)
+{
+    cell = buffer.ReadInt();
+    x = buffer.ReadFloat();
+    y = buffer.ReadFloat();
+}
+} // namespace
+
+void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& f)
+{
+    buffer.WriteInt(f.entryId);
+    buffer.WriteUInt(f.flags);
+    buffer.WriteBool(f.solid);
+    buffer.WriteInt(f.covenantIndex);
+    WritePos(buffer, f.positionCell, f.positionX, f.positionY);
+    WritePos(buffer, f.destinationCell, f.destinationX, f.destinationY);
+    buffer.WriteInt(f.parentNumber, 13);
+    buffer.WriteInt(f.parentTag);
+    for (float c : f.lightColor)
+        buffer.WriteFloat(c);
+    buffer.WriteFloat(f.lightFalloff);
+    buffer.WriteInt(f.lightType);
+    for (float o : f.lightOffset)
+        buffer.WriteFloat(o);
+    buffer.WriteInt(f.model);
+    buffer.WriteInt(f.health);
+    buffer.WriteInt(f.maxHealth);
+    buffer.WriteInt(f.animation);
+    buffer.WriteUInt(uint32_t(f.animationMode), 2);
+    buffer.WriteInt(f.animationCounter);
+    buffer.WriteFloat(f.facing);
+    buffer.WriteFloat(f.scale);
+    buffer.WriteFloat(f.opacity);
+    buffer.WriteBoolVector(f.surfaceVisibility);
+    buffer.WriteBool(f.easyToFind);
+    BeginRecordArrayWrite(buffer, int(f.statusEffects.size()));
+    for (const ReplicatedStatusEffect& e : f.statusEffects)
+    {
+        buffer.WriteInt(e.entryId);
+        buffer.WriteInt(e.level);
+        buffer.WriteInt(e.secondsLeft);
+    }
+    EndRecordArray(buffer);
+}
+
+void WriteEntityRecordPart(MessageBuffer& buffer, const EntityRecordFields& f, EntityRecordPart part)
+{
+    switch (part)
+    {
+    case EntityRecordPart::Sentient:
+    case EntityRecordPart::Actor:
+        for (int e : f.equipment)
+            buffer.WriteInt(e);
+        for (int v : {f.power, f.maxPower, f.shields, f.maxShields, f.armorPlating, f.maxArmorPlating})
+            buffer.WriteInt(v);
+        if (part == EntityRecordPart::Sentient)
+            break;
+        buffer.WriteInt(f.moveSpeed);
+        buffer.WriteBool(f.fullEquipmentAccess);
+        buffer.WriteInt(f.rarity);
+        buffer.WriteInts(f.quests);
+        buffer.WriteUInt(f.appearanceSeed);
+        for (int v : {f.level, f.money, f.happiness, f.attackSpeed, f.skillSpeed})
+            buffer.WriteInt(v);
+        buffer.WriteBool(f.busy);
+        buffer.WriteInt(f.hull);
+        buffer.WriteBool(f.dynamicDialog);
+        break;
+    case EntityRecordPart::Item:
+    case EntityRecordPart::Money:
+    case EntityRecordPart::QuestItem:
+        buffer.WriteInt(f.linkedEntry);
+        buffer.WriteInt(f.quantity);
+        buffer.WriteInt(f.itemQuality);
+        buffer.WriteInt(f.itemValue);
+        buffer.WriteBool(f.identified);
+        break;
+    case EntityRecordPart::Projectile:
+        buffer.WriteBool(f.active);
+        buffer.WriteInt(f.owner, 13);
+        buffer.WriteInt(f.ownerTag);
+        buffer.WriteInt(f.target, 13);
+        buffer.WriteInt(f.targetTag);
+        WritePos(buffer, f.targetCell, f.targetX, f.targetY);
+        buffer.WriteFloat(f.elevation);
+        break;
+    case EntityRecordPart::Chest:
+        buffer.WriteBool(f.usable);
+        buffer.WriteString(f.displayName);
+        [[fallthrough]];
+    case EntityRecordPart::Door:
+        buffer.WriteBool(f.locked);
+        buffer.WriteFloat(f.lockPickChance);
+        buffer.WriteFloat(f.trapPerceptionChance);
+        buffer.WriteInt(f.trapEntry);
+        buffer.WriteFloat(f.disarmChance);
+        break;
+    case EntityRecordPart::Gate:
+        WritePos(buffer, f.gateCell, f.gateX, f.gateY);
+        break;
+    case EntityRecordPart::None:
+        break;
+    }
+}
+
+EntityRecordPart EntityRecordPartForType(const std::string& typeName, bool isGate)
+{
+    if (typeName == "MonsterType")
+        return EntityRecordPart::Actor;
+    if (typeName == "Class")
+        return EntityRecordPart::Sentient;
+    if (typeName == "Item")
+        return EntityRecordPart::Item;
+    if (typeName == "Money")
+        return EntityRecordPart::Money;
+    if (typeName == "QuestItem")
+        return EntityRecordPart::QuestItem;
+    if (typeName == "Projectile")
+        return EntityRecordPart::Projectile;
+    if (typeName == "Chest")
+        return EntityRecordPart::Chest;
+    if (typeName == "Door")
+        return EntityRecordPart::Door;
+    return isGate ? EntityRecordPart::Gate : EntityRecordPart::None;
+}
+
+EntityRecordPart EntityRecordPartForKind(int kind)
+{
+    switch (kind)
+    {
+    case kRecordActor:
+        return EntityRecordPart::Actor;
+    case kRecordChest:
+        return EntityRecordPart::Chest;
+    case kRecordGate:
+        return EntityRecordPart::Gate;
+    case kRecordGroundItem:
+        return EntityRecordPart::Item;
+    case kRecordProjectile:
+        return EntityRecordPart::Projectile;
+    case kRecordPlayerCharacter:
+        return EntityRecordPart::Sentient;
+    case kRecordDoor:
+        return EntityRecordPart::Door;
+    default:
+        return EntityRecordPart::None;
+    }
+}
+
+EntityClient::EntityClient() = default;
+EntityClient::~EntityClient() = default;
+
+bool EntityClient::IsGate() const
+{
+    return GetEntry() && DatabaseEntry::GetBool(GetEntry(), "Gate");
+}
+
+bool EntityClient::IsPet() const
+{
+    return false;
+}
+
+EntityRecordPart EntityClient::PartFor(int kind) const
+{
+    const DatabaseEntry* entry = GetEntry();
+    if (!entry || !g_database)
+        return EntityRecordPartForKind(kind);
+    return EntityRecordPartForType(g_database->TypeName(DatabaseEntry::GetTypeId(entry)), IsGate());
+}
+
+bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
+{
+    EntityRecordFields& f = record;
+    f.entryId = buffer.ReadInt();
+    if (f.entryId != (GetEntry() ? GetEntry()->Id() : -1))
+        SetEntryById(f.entryId);
+    f.flags = buffer.ReadUInt();
+    flags = f.flags;
+    f.solid = buffer.ReadBool();
+    solid = f.solid;
+    f.covenantIndex = buffer.ReadInt();
+    SetCovenantIndex(f.covenantIndex);
+    ReadPos(buffer, f.positionCell, f.positionX, f.positionY);
+    netPosition.SetValid(WorldPos2(f.positionCell, f.positionX, f.positionY));
+    ReadPos(buffer, f.destinationCell, f.destinationX, f.destinationY);
+    destination.SetValid(WorldPos2(f.destinationCell, f.destinationX, f.destinationY));
+    f.parentNumber = buffer.ReadInt(13);
+    parentEntity = f.parentNumber;
+    f.parentTag = buffer.ReadInt();
+    parentAttachPoint = f.parentTag;
+    for (float& c : f.lightColor)
+        c = buffer.ReadFloat();
+    f.lightFalloff = buffer.ReadFloat();
+    SetLight(f.lightColor, f.lightFalloff);
+    f.lightType = buffer.ReadInt();
+    lightType = f.lightType;
+    for (int i = 0; i < 3; ++i)
+        lightOffset[i] = f.lightOffset[i] = buffer.ReadFloat();
+    f.model = buffer.ReadInt();
+    f.health = buffer.ReadInt();
+    SetHealth(f.health);
+    f.maxHealth = buffer.ReadInt();
+    maxHealth = f.maxHealth;
+    if (maxHealth < health)
+        health = maxHealth;
+    f.animation = buffer.ReadInt();
+    f.animationMode = int(buffer.ReadUInt(2));
+    f.animationCounter = buffer.ReadInt();
+    const bool restart = f.animation == currentAnimation && f.animationCounter != animationCounter;
+    PlayAnimationByIndex(f.animation, IsGate() ? kGateAnimationPriority : kEntityAnimationPriority,
+                         f.animationMode, restart, false);
+    animationCounter = f.animationCounter;
+    f.facing = buffer.ReadFloat();
+    netFacing = f.facing;
+    f.scale = buffer.ReadFloat();
+    scale = f.scale;
+    f.opacity = buffer.ReadFloat();
+    opacity = f.opacity;
+    buffer.ReadBoolVector(f.surfaceVisibility, true);
+    f.easyToFind = buffer.ReadBool();
+
+    // Three ints per effect: a flag and 16 bits each at least.
+    const int count = BeginRecordArrayRead(buffer, kMaxStatusEffects, 3 * 17, 3 * 4);
+    const bool ok = count >= 0;
+    f.statusEffects.clear();
+    for (int i = 0; ok && i < count; ++i)
+    {
+        ReplicatedStatusEffect e;
+        e.entryId = buffer.ReadInt();
+        e.level = buffer.ReadInt();
+        e.secondsLeft = buffer.ReadInt();
+        f.statusEffects.push_back(e);
+    }
+    EndRecordArray(buffer);
+    if (IsPet())
+        solidType = kPetSolidType;
+    return ok;
+}
+
+bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
+{
+    EntityRecordFields& f = record;
+    const EntityRecordPart part = PartFor(kind);
+    switch (part)
+    {
+    case EntityRecordPart::Sentient:
+    case EntityRecordPart::Actor:
+        for (int& e : f.equipment)
+            e = buffer.ReadInt();
+        for (int* v : {&f.power, &f.maxPower, &f.shields, &f.maxShields, &f.armorPlating, &f.maxArmorPlating})
+            *v = buffer.ReadInt();
+        if (part == EntityRecordPart::Sentient)
+            break;
+        {
+            const int oldAttack = f.attackSpeed, oldSkill = f.skillSpeed;
+            f.moveSpeed = buffer.ReadInt();
+            f.fullEquipmentAccess = buffer.ReadBool();
+            f.rarity = buffer.ReadInt();
+            buffer.ReadInts(f.quests);
+            f.appearanceSeed = buffer.ReadUInt();
+            if (f.appearanceSeed != appearanceSeed)
+                SetAppearanceSeed(f.appearanceSeed);
+            for (int* v : {&f.level, &f.money, &f.happiness, &f.attackSpeed, &f.skillSpeed})
+                *v = buffer.ReadInt();
+            f.busy = buffer.ReadBool();
+            f.hull = buffer.ReadInt();
+            f.dynamicDialog = buffer.ReadBool();
+            if (f.attackSpeed != oldAttack || f.skillSpeed != oldSkill)
+                UpdateAnimationSpeed();
+        }
+        break;
+    case EntityRecordPart::Item:
+    case EntityRecordPart::Money:
+    case EntityRecordPart::QuestItem:
+        f.linkedEntry = buffer.ReadInt();
+        f.quantity = buffer.ReadInt();
+        f.itemQuality = buffer.ReadInt();
+        f.itemValue = buffer.ReadInt();
+        f.identified = buffer.ReadBool();
+        // A money entity's amount rides in the first field.
+        quantity = part == EntityRecordPart::Money ? f.linkedEntry : f.quantity;
+        break;
+    case EntityRecordPart::Projectile:
+        f.active = buffer.ReadBool();
+        f.owner = buffer.ReadInt(13);
+        f.ownerTag = buffer.ReadInt();
+        f.target = buffer.ReadInt(13);
+        f.targetTag = buffer.ReadInt();
+        ReadPos(buffer, f.targetCell, f.targetX, f.targetY);
+        f.elevation = buffer.ReadFloat();
+        break;
+    case EntityRecordPart::Chest:
+        f.usable = buffer.ReadBool();
+        f.displayName = buffer.ReadString();
+        [[fallthrough]];
+    case EntityRecordPart::Door:
+        f.locked = buffer.ReadBool();
+        f.lockPickChance = buffer.ReadFloat();
+        f.trapPerceptionChance = buffer.ReadFloat();
+        f.trapEntry = buffer.ReadInt();
+        f.disarmChance = buffer.ReadFloat();
+        break;
+    case EntityRecordPart::Gate:
+        ReadPos(buffer, f.gateCell, f.gateX, f.gateY);
+        gateDestination.SetValid(WorldPos2(f.gateCell, f.gateX, f.gateY));
+        gateDestinationValid = f.gateCell >= 0;
+        break;
+    case EntityRecordPart::None:
+        break;
+    }
+    return true;
+}
+
+void EntityClient::SnapToReceived()
+{
+    position.SetValid(netPosition);
+    facing = netFacing;
+}
+
+void EntityClient::SetAppearanceSeed(uint32_t seed)
+{
+    appearanceSeed = seed;
+}
