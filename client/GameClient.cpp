@@ -2,7 +2,7 @@
 #include "client/ClientClasses.h"
 
 #include "client/EntityClient.h"
-#include "client/RecordArray.h"
+#include "net/RecordArray.h"
 #include "client/UserProfile.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -239,11 +239,13 @@ bool GameClient::ReadGameStateFields(MessageBuffer& b, GameStateRecord& s)
     s.hours = b.ReadInt();
     s.minutes = b.ReadInt();
     s.seconds = b.ReadFloat();
-    const float step = float((s.minutes - oldMinutes) + ((s.hours - oldHours) + (s.days - oldDays) * 24) * 60) *
-                           60.0f +
-                       (s.seconds - oldSeconds);
+    // In doubles: the clock fields come from the peer and their differences may not fit an int.
+    const double step = ((double(s.minutes) - oldMinutes) +
+                         ((double(s.hours) - oldHours) + (double(s.days) - oldDays) * 24.0) * 60.0) *
+                            60.0 +
+                        (double(s.seconds) - oldSeconds);
     // No step, one past a second, or a clock that went back (a new game): a step of one game second.
-    m_gameTimeStep = step <= 0.0f || step > 1.0f ? 1.0f : step;
+    m_gameTimeStep = step > 0.0 && step <= 1.0 ? float(step) : 1.0f;
     s.worldCreation = b.ReadInt();
     s.won = b.ReadBool();
     s.lost = b.ReadBool();
@@ -361,81 +363,6 @@ bool GameClient::ReadGameStateFields(MessageBuffer& b, GameStateRecord& s)
     s.persistentWorldName = b.ReadString();
     s.zombieThreat = b.ReadFloat();
     return true;
-}
-
-void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema, const DeltaRecord* questSchema) const
-{
-    b.WriteInt(days);
-    b.WriteInt(hours);
-    b.WriteInt(minutes);
-    b.WriteFloat(seconds);
-    b.WriteInt(worldCreation);
-    b.WriteBool(won);
-    b.WriteBool(lost);
-    b.WriteBool(defeatPending);
-    b.WriteFloat(defeatCountdown);
-    b.WriteUInt(uint32_t(keepAliveEntry));
-    b.WriteUInt(uint32_t(destroyEntry));
-    b.WriteInt(allianceA);
-    b.WriteInt(allianceB);
-    b.WriteBool(allianceAchieved);
-    b.WriteInt(warA);
-    b.WriteInt(warB);
-    b.WriteBool(warAchieved);
-    b.WriteInt(nemesisQuest);
-    b.WriteInt(nemesisEntity);
-    b.WriteUInt(uint32_t(archNemesisQuest));
-    b.WriteInt(archNemesisEntity);
-    b.WriteInt(victoryKind);
-    b.WriteInt(defeatReason);
-    auto writeAbsent = [&](std::size_t count, const DeltaRecord* schema) {
-        BeginRecordArrayWrite(b, int(count));
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            if (InDeltaMode(b))
-            {
-                b.delta->BeginObjectWrite(false, schema);
-                b.delta->EndNested();
-            }
-            else
-                b.WriteBool(false);
-        }
-        EndRecordArray(b);
-    };
-    writeAbsent(covenantsPresent.size(), covenantSchema);
-    b.WriteFloat(timeOfDay);
-    b.WriteUInt(uint32_t(dayNumber));
-    BeginRecordArrayWrite(b, int(townNpcs.size()));
-    for (const TownNpcSlot& npc : townNpcs)
-    {
-        b.WriteInt(npc.type);
-        b.WriteString(npc.name);
-    }
-    EndRecordArray(b);
-    writeAbsent(questsPresent.size(), questSchema);
-    for (float v : {foodPrice, drinkPrice, itemPrice, rain, windX, windY, weatherThird})
-        b.WriteFloat(v);
-    BeginRecordArrayWrite(b, int(worldModifiers.size()));
-    for (const WorldModifierSlot& modifier : worldModifiers)
-    {
-        b.WriteUInt(uint32_t(modifier.entryId));
-        b.WriteUInt(uint32_t(modifier.tag));
-    }
-    EndRecordArray(b);
-    BeginRecordArrayWrite(b, int(covenantColors.size()));
-    for (int color : covenantColors)
-        b.WriteInt(color);
-    EndRecordArray(b);
-    BeginRecordArrayWrite(b, int(explored.size()));
-    for (const std::vector<bool>& cells : explored)
-        b.WriteBoolVector(cells);
-    EndRecordArray(b);
-    b.WriteBool(alliedVictory);
-    b.WriteBool(confirmWin);
-    for (float v : {sunLightFactor, dynamicLightFactor, economicPoints, fearPoints, legendPoints})
-        b.WriteFloat(v);
-    b.WriteString(persistentWorldName);
-    b.WriteFloat(zombieThreat);
 }
 
 bool GameClient::ReadEntityRemovals(NetReader& reader)

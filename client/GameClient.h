@@ -2,7 +2,7 @@
 // current user profile. It applies the server's game updates and answers the shared game queries.
 #pragma once
 
-#include "client/GameStateRecord.h"
+#include "net/GameStateRecord.h"
 #include "content/ResourceManager.h"
 #include "gamedata/GameBase.h"
 

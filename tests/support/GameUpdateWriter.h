@@ -4,8 +4,8 @@
 // baseline, as the host does.
 #pragma once
 
-#include "client/EntityClient.h"
-#include "client/GameStateRecord.h"
+#include "net/EntityRecord.h"
+#include "net/GameStateRecord.h"
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 #include "net/GameProtocol.h"

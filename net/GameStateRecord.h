@@ -1,4 +1,4 @@
-// The game-state record (replicated kind 5) as the client receives it: the game clock, the win and
+// The game-state record (replicated kind 5) that the server sends each client: the game clock, the win and
 // loss state, the covenant and quest lists, prices, weather, world modifiers, explored cells and the
 // world's light factors, in stream order.
 #pragma once
@@ -62,8 +62,8 @@ struct GameStateRecord
     std::string persistentWorldName;
     float zombieThreat = 0.0f;
 
-    // Absent covenant and quest elements only: their records belong to the covenant and quest writers.
-    // schemas: the templates of kinds 16 and 3 (may be null).
+    // Writes the covenant and quest elements as absent: their records belong to the covenant and quest
+    // writers. The schemas are the templates of kinds 16 and 3 (may be null).
     void Write(MessageBuffer& buffer, const DeltaRecord* covenantSchema, const DeltaRecord* questSchema) const;
     bool operator==(const GameStateRecord&) const = default;
 };

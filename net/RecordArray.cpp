@@ -1,4 +1,4 @@
-#include "client/RecordArray.h"
+#include "net/RecordArray.h"
 
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
