@@ -329,6 +329,8 @@ void Client::Update(float dt)
     m_connection.Update(dt);
     if (m_connection.InGame())
         m_connection.SendClientData(ClientInputRecord{});
+    if (g_gameClient && m_connection.InGame())
+        g_gameClient->Update(dt, dt);
     if (g_graphicsSystem)
         g_graphicsSystem->AdvanceShaderClock(dt);
 }

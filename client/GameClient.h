@@ -71,6 +71,12 @@ public:
     int GetArchNemesisQuestIndex() const override { return m_state.archNemesisQuest; }
     void ReadGameSystem() override { LoadGameSystem(); }
 
+    // The per-frame game update: the sun light, every mirror, the screen shake. step is the game
+    // step, frameTime the frame's real time.
+    void Update(float step, float frameTime);
+    // Moves the sun colour toward its target and registers the sun with the lighting system.
+    void UpdateSunLight(float frameTime);
+
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
     // Plays the alert sound unless told not to and shows the notice.
@@ -90,6 +96,8 @@ public:
     int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game)
     float m_screenShake = 0.0f;
     float m_screenShakeDecay = 0.0f;
+    float m_sunColor[3] = {1.0f, 1.0f, 1.0f};
+    float m_sunTransitionTime = 0.0f;
     std::string m_themeMusicName;
     float m_musicFadeTime = 0.0f;
     std::vector<std::string> m_gameSoundNames; // the 24 names from "GameSystem", "" for none

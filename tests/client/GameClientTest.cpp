@@ -2,6 +2,8 @@
 
 #include "client/EntityClient.h"
 #include "net/GameProtocol.h"
+#include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
 #include "support/GameUpdateWriter.h"
 
 #include <gtest/gtest.h>
@@ -242,9 +244,10 @@ TEST(GameClientTest, DamagedUpdatesDropTheRestOfTheMessage)
         for (int i = 0; i < int(std::size(kKinds)); ++i)
             entities.push_back({i + 1, kKinds[i], Fields(i)});
         writer.WriteUpdate(whole, State(), {3}, entities);
+        Link cut(bits);
         for (int size = 0; size < whole.Size(); ++size)
         {
-            Link cut(bits);
+            cut.client.Reset();
             MessageBuffer message;
             message.bitPacked = bits;
             message.data.assign(whole.data.begin(), whole.data.begin() + size);
@@ -299,4 +302,38 @@ TEST(GameClientTest, TheFirstUpdateRunsOnceAndResetClearsTheServerSlots)
     EXPECT_FALSE(link.client.m_gameRunning);
     ASSERT_TRUE(link.Send(State(), {}, {}));
     EXPECT_EQ(link.client.m_firstUpdateRuns, 1); // once per game: counted again from the reset
+}
+
+TEST(GameClientTest, TheFrameRegistersTheSunAndEndsTheShake)
+{
+    LightingSystem lights;
+    lights.SetMaxLights(8);
+    GraphicsSystem* savedGraphics = g_graphicsSystem;
+    g_lightingSystem = &lights;
+    GameClient client;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        lights.ClearLights();
+        client.Update(0.05f, 0.05f);
+        ASSERT_EQ(lights.Count(), 1) << frame;
+        EXPECT_EQ(lights.Light(0).type, uint32_t(DynamicLight::Star));
+        EXPECT_EQ(lights.Light(0).colour, Vec3(1.0f, 1.0f, 1.0f));
+    }
+    // The server's sun factor scales the colour.
+    client.m_state.sunLightFactor = 0.5f;
+    lights.ClearLights();
+    client.Update(0.05f, 0.05f);
+    EXPECT_EQ(lights.Light(0).colour, Vec3(0.5f, 0.5f, 0.5f));
+
+    // Every mirror advances with the frame.
+    auto* entity = new EntityClient;
+    client.SetEntity(3, entity);
+    client.m_screenShake = 0.1f;
+    client.m_screenShakeDecay = 1.0f;
+    client.Update(0.05f, 0.05f);
+    EXPECT_FLOAT_EQ(client.m_screenShake, 0.05f);
+    client.Update(0.05f, 0.05f);
+    EXPECT_LE(client.m_screenShake, 0.0f);
+    g_lightingSystem = nullptr;
+    g_graphicsSystem = savedGraphics;
 }
