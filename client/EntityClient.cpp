@@ -4,7 +4,12 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/NameGenerator.h"
 #include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 
 namespace
 {
@@ -193,7 +198,49 @@ void EntityClient::SnapToReceived()
     facing = netFacing;
 }
 
+void EntityClient::OnEntryChanged(DatabaseEntry* entry)
+{
+    EntityBase::OnEntryChanged(entry);
+    InitFromDatabase();
+}
+
+void EntityClient::InitFromDatabase()
+{
+    const DatabaseEntry* entry = GetEntry();
+    archetype = nullptr;
+    monsterType = nullptr;
+    randomNameFile.clear();
+    if (!entry || !g_database || !g_gameData)
+        return;
+    const std::string type = g_database->TypeName(DatabaseEntry::GetTypeId(entry));
+    if (type != "MonsterType")
+        return;
+    const MonsterArchetype* a = g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype"));
+    const MonsterType* m = g_gameData->FindMonsterTypeByEntryId(entry->Id());
+    if (!a || !m)
+        return;
+    archetype = a;
+    monsterType = m;
+    randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+}
+
 void EntityClient::SetAppearanceSeed(uint32_t seed)
 {
+    if (seed == appearanceSeed)
+        return;
     appearanceSeed = seed;
+    if (!randomNameFile.empty() && g_nameGenerator)
+        g_nameGenerator->Generate(displayName, randomNameFile, int(seed));
+    if (!g_random)
+        return;
+    g_random->Seed(3, seed);
+    if (!archetype)
+        return;
+    // The head texture of the archetype's "HeadSurface" waits for the skin surfaces of the mirror.
+    if (archetype->RandomScale)
+        randomScale = archetype->MinRandomScale +
+                      g_random->Float(3) * (archetype->MaxRandomScale - archetype->MinRandomScale);
+    if (archetype->RandomYawRotation)
+        yawSpeed = archetype->MinRandomYawRotation +
+                   g_random->Float(3) * (archetype->MaxRandomYawRotation - archetype->MinRandomYawRotation);
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class MessageBuffer;
+class MonsterArchetype;
+class MonsterType;
 
 class EntityClient : public EntityBase
 {
@@ -29,7 +31,11 @@ public:
 
     // Received position and facing without interpolation from the defaults (a new mirror).
     void SnapToReceived();
+    // Reseeds stream 3 with the server's seed, so every client draws the same name, size and spin.
     void SetAppearanceSeed(uint32_t seed);
+    // What the client needs of a newly bound entry (actors: their archetype and monster type).
+    void InitFromDatabase();
+    void OnEntryChanged(DatabaseEntry* entry) override;
 
     bool IsGate() const;
     bool IsPet() const override;
@@ -44,4 +50,10 @@ public:
     WorldPos2 gateDestination;
     uint32_t appearanceSeed = 0;
     int quantity = 0; // an item's stack, a money entity's amount
+    const MonsterArchetype* archetype = nullptr;
+    const MonsterType* monsterType = nullptr;
+    std::string randomNameFile;
+    std::string displayName;
+    float randomScale = 1.0f;
+    float yawSpeed = 0.0f;
 };
