@@ -367,16 +367,10 @@ bool GameClient::ReadGameStateFields(MessageBuffer& b, GameStateRecord& s)
 
 bool GameClient::ReadEntityRemovals(NetReader& reader)
 {
-    if (!reader.Bool())
-        return reader.ok();
-    const int count = reader.Int(kEntityIndexBits);
-    if (count < 0 || count > kMaxEntityIndices)
-        reader.Fail();
-    for (int i = 0; i < count && reader.ok(); ++i)
+    std::vector<int> removed;
+    ReadEntityRemovalList(reader, removed);
+    for (int index : removed)
     {
-        const int index = reader.Int(kEntityIndexBits);
-        if (!reader.ok())
-            break;
         if (index >= 0 && index < kServerEntitySlots)
         {
             delete m_entities[std::size_t(index)];
