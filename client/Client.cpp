@@ -492,8 +492,12 @@ void Client::Update(float dt)
     {
         const float step = left >= kClientUpdateStep ? kClientUpdateStep : left;
         left -= step;
-        if (IsConnected() && !paused && onGameUpdate)
+        if (!IsConnected() || paused)
+            continue;
+        if (onGameUpdate)
             onGameUpdate(step, dt);
+        else if (g_gameClient)
+            g_gameClient->Update(step, dt);
     }
     SendClientData(dt);
     if (g_graphicsSystem)

@@ -453,25 +453,29 @@ void WriteServerDataBody(MessageBuffer& message, const ServerData& data, Protoco
 }
 } // namespace
 
+void ReadEntityRemovalList(NetReader& reader, std::vector<int>& removed)
+{
+    removed.clear();
+    if (!reader.Bool())
+        return;
+    const int count = reader.Int(kEntityIndexBits);
+    if (count < 0 || count > kMaxEntityIndices)
+        reader.Fail();
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        const int index = reader.Int(kEntityIndexBits);
+        if (reader.ok())
+            removed.push_back(index);
+    }
+}
+
 void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords& records)
 {
     if (reader.ok())
         records.ReadPlayerList(reader);
     if (reader.ok())
         records.ReadGameState(reader);
-    data.removedEntities.clear();
-    if (reader.Bool())
-    {
-        const int count = reader.Int(kEntityIndexBits);
-        if (count < 0 || count > kMaxEntityIndices)
-            reader.Fail();
-        for (int i = 0; i < count && reader.ok(); ++i)
-        {
-            const int index = reader.Int(kEntityIndexBits);
-            if (reader.ok())
-                data.removedEntities.push_back(index);
-        }
-    }
+    ReadEntityRemovalList(reader, data.removedEntities);
     if (reader.ok() && !data.removedEntities.empty())
         records.OnRemovedEntities(data.removedEntities);
     // Entity records until the -1 index; a record always takes bits, so the loop ends with the data.

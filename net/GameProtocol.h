@@ -171,6 +171,8 @@ public:
 };
 
 void WriteEntityRecordHeader(MessageBuffer& message, int entityIndex, int kind);
+// The removed-entity list of a server data (a flag, then a 13-bit count and indices).
+void ReadEntityRemovalList(NetReader& reader, std::vector<int>& removed);
 
 struct FindServerResponse
 {
