@@ -1,6 +1,11 @@
 #include "client/Client.h"
+
 #include <algorithm>
+
 #include "content/ResourceManager.h"
+#include "core/DeltaRecord.h"
+#include "core/LogSystem.h"
+#include "sound/SoundSystem.h"
 
 #include "client/GameClient.h"
 #include "content/KeyBindings.h"
@@ -66,20 +71,156 @@ NetAddress ServerAddressFromText(const std::string& text, bool remote)
 }
 } // namespace
 
-Client::Client()
+// The game client's readers of the records of a ServerData (the connection reads each against its
+// baseline around them); unset ones read nothing.
+class Client::Records : public ProtocolRecords
+{
+public:
+    explicit Records(Client& client) : m_client(client) {}
+    void ReadGameState(NetReader& reader) override
+    {
+        if (m_client.readGameState)
+            m_client.readGameState(reader);
+    }
+    void ReadEntityRecord(NetReader& reader, int entityIndex, int kind) override
+    {
+        if (m_client.readEntityRecord)
+            m_client.readEntityRecord(reader, entityIndex, kind);
+        else
+            reader.Fail(); // no reader knows the record's fields: the rest cannot be found
+    }
+    void ReadOwnPlayer(NetReader& reader) override
+    {
+        if (m_client.readOwnPlayer)
+            m_client.readOwnPlayer(reader);
+    }
+
+private:
+    Client& m_client;
+};
+
+Client::Client() : m_records(std::make_unique<Records>(*this))
 {
     g_clientLineForwarder = &SendToServer;
+    m_connection.m_records = m_records.get();
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
-    m_connection.onServerData = [this](const ServerData&) { ExecuteQueuedCommands(); };
+    m_connection.onServerData = [this](const ServerData& data) {
+        PlaySoundEvents(data.soundEvents);
+        ExecuteQueuedCommands();
+    };
 }
-Client::~Client() = default;
+
+Client::~Client()
+{
+    m_connection.m_records = nullptr;
+}
+
+void Client::StoreBaseline(DeltaRecord* record, int kind, int index)
+{
+    m_connection.m_baselines.Store(record, kind, index);
+}
+
+const DeltaRecord* Client::GetBaseline(int kind, int index) const
+{
+    return m_connection.GetBaseline(kind, index);
+}
+
+bool Client::RemoveBaseline(int kind, int index)
+{
+    return m_connection.m_baselines.Remove(kind, index);
+}
+
+void Client::SetSharedHandle(int index, const std::string& name)
+{
+    if (index < 0 || index >= kMaxSharedHandles)
+    {
+        PrintWarning(FormatString("Shared handle %d from the server is out of range; refused\n", index));
+        return;
+    }
+    if (size_t(index) >= m_sharedHandles.size())
+        m_sharedHandles.resize(size_t(index) + 1);
+    SharedHandle& entry = m_sharedHandles[size_t(index)];
+    entry.name = name;
+    entry.handle.Release();
+    if (g_resourceManager && !g_resourceManager->RequestFromPeer(name, entry.handle))
+        entry.name.clear();
+}
+
+std::string Client::GetSharedHandleName(int index) const
+{
+    return index >= 0 && size_t(index) < m_sharedHandles.size() ? m_sharedHandles[size_t(index)].name
+                                                                 : std::string();
+}
+
+const ResourceHandle* Client::GetSharedHandle(int index) const
+{
+    if (index < 0 || size_t(index) >= m_sharedHandles.size() || !m_sharedHandles[size_t(index)].handle.IsValid())
+        return nullptr;
+    return &m_sharedHandles[size_t(index)].handle;
+}
+
+void Client::PlaySoundEvents(const std::vector<SoundEvent>& events)
+{
+    for (const SoundEvent& event : events)
+    {
+        const ResourceHandle* sound = GetSharedHandle(event.sharedHandle);
+        if (!sound || !g_soundSystem)
+            continue;
+        const ResourceHandle held(*sound); // referenced for the call
+        WorldPos3 position;
+        position.cell = event.positionCell;
+        position.x = event.x;
+        position.y = event.y;
+        position.z = 0.0f;
+        g_soundSystem->PlaySound(held, event.entityId, 0, false, position, event.parameter);
+    }
+}
+
+void Client::ShowNetworkMessage(const std::string& text)
+{
+    // The menu "MultUserMessage" shows the setting once the menu stack can push menus by name.
+    SetVar("NetworkMessage", text);
+    LogPrint(text + "\n");
+}
+
+void Client::UpdateSendRate()
+{
+    int rate = m_sendFrameRate.IsValid(false) ? m_sendFrameRate.GetInt() : 20;
+    const int clamped = std::clamp(rate, kMinClientSendRate, kMaxClientSendRate);
+    if (clamped != rate && m_sendFrameRate.IsValid(false))
+        m_sendFrameRate.Get()->SetInt(clamped);
+    rate = clamped;
+    m_sendInterval = m_connection.IsLocal() ? 0.0f : 1.0f / float(rate);
+    m_sendTimer = m_sendInterval;
+}
+
+void Client::RegisterNetworkCommands()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddCommand(
+        [](const CommandArguments& a) {
+            if (g_client && a.size() >= 2 && IsNumber(a[0]))
+                g_client->SetSharedHandle(StringToInt(a[0]), a[1]);
+        },
+        "ds", "hnd", "index name", "Server/client shared handle", false, kCommandServerNotification);
+}
 
 void Client::RegisterCommands()
 {
     RegisterInputCommands();
     RegisterServerCommand();
+    RegisterNetworkCommands();
     if (g_userVarSystem)
+    {
         m_maxThreshold = UserVarRef(g_userVarSystem->FindOrCreate("m_maxThreshold", "512"));
+        m_sendFrameRate = UserVarRef(g_userVarSystem->FindOrCreate("n_clientSendFrameRate", "20"));
+        m_recvDataRate =
+            UserVarRef(g_userVarSystem->FindOrCreate("n_clientRecvDataRate", std::to_string(kDefaultDataRate)));
+        m_lowBandwidth = UserVarRef(g_userVarSystem->FindOrCreate("n_clientLowBandwidth", "0"));
+        m_sentDataRate = m_recvDataRate.GetString();
+        m_sentLowBandwidth = m_lowBandwidth.GetString();
+    }
     ApplyMemoryThreshold();
     if (g_graphicsSystem)
     {
@@ -218,7 +359,9 @@ void Client::JoinServer(const std::string& serverAddress, bool remote)
     // Kept by the connection: it only answers the server's challenge.
     join.password = GetVar("ClientPassword");
     m_deferredCommands.clear();
+    m_connection.m_serverPlayers = ServerPlayerList();
     m_connection.Join(ServerAddressFromText(serverAddress, remote), join);
+    UpdateSendRate();
 }
 
 void Client::SendReadyToConnect()
@@ -307,9 +450,19 @@ void Client::SaveGame() {}
 
 bool Client::IsPaused() const
 {
-    if (!g_userVarSystem)
+    if (!IsConnected() || !g_userVarSystem)
         return false;
-    return g_userVarSystem->GetBool("paused") || g_userVarSystem->GetBool("pausedAuto");
+    // Other players keep the world going whatever this one's settings say.
+    if (IsMultiplayerConnection() && ServerPlayers().CountPlayers() > 1)
+        return false;
+    if (g_userVarSystem->GetBool("pausedAuto"))
+        return true;
+    const bool fakeGame = g_gameClient && g_gameClient->m_backgroundGame;
+    if (g_userVarSystem->GetBool("paused") && !fakeGame)
+        return true;
+    if (adventureEndPause && adventureEndPause())
+        return true;
+    return false;
 }
 
 void Client::ReceiveMessages()
@@ -326,14 +479,57 @@ void Client::Update(float dt)
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
     m_connection.Update(dt);
-    if (m_connection.InGame())
-        m_connection.SendClientData(ClientInputRecord{});
+    if (!m_connection.m_userMessage.empty())
+    {
+        ShowNetworkMessage(m_connection.m_userMessage);
+        m_connection.m_userMessage.clear();
+    }
+    const bool paused = IsPaused();
+    // A long frame is simulated in short steps; while paused the auto-save count-down takes the frame once.
+    if (IsConnected() && paused && onAutoSaveCountdown)
+        onAutoSaveCountdown(dt);
+    for (float left = dt; left > 0.0f;)
+    {
+        const float step = left >= kClientUpdateStep ? kClientUpdateStep : left;
+        left -= step;
+        if (!IsConnected() || paused)
+            continue;
+        if (onGameUpdate)
+            onGameUpdate(step, dt);
+        else if (g_gameClient)
+            g_gameClient->Update(step, dt);
+    }
+    SendClientData(dt);
     if (g_graphicsSystem)
         g_graphicsSystem->AdvanceShaderClock(dt);
 }
 
+void Client::SendClientData(float dt)
+{
+    if (!IsConnected() || ConnectionState() == kClientReadyToPlaySent || ConnectionState() < kClientInGame)
+        return;
+    m_sendTimer -= dt;
+    if (m_sendTimer > 0.0f)
+        return;
+    m_connection.SendClientData(m_input);
+    m_sendTimer = m_sendInterval;
+}
+
 void Client::Render(float dt)
 {
+    // A changed setting reaches the server of the game in progress.
+    if (m_recvDataRate.IsValid(false) && m_recvDataRate.GetString() != m_sentDataRate)
+    {
+        m_sentDataRate = m_recvDataRate.GetString();
+        if (IsConnected())
+            SendCommand(FormatString("dataRate %d", m_recvDataRate.GetInt()));
+    }
+    if (m_lowBandwidth.IsValid(false) && m_lowBandwidth.GetString() != m_sentLowBandwidth)
+    {
+        m_sentLowBandwidth = m_lowBandwidth.GetString();
+        if (IsConnected())
+            SendCommand(FormatString("lowBand %d", m_lowBandwidth.GetInt() != 0 ? 1 : 0));
+    }
     if (g_graphicsSystem)
         g_graphicsSystem->RenderFrame(dt);
 }

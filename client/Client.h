@@ -2,14 +2,25 @@
 // update and draw steps, and the routing of key and mouse events.
 #pragma once
 
+#include "content/ResourceManager.h"
 #include "core/UserVar.h"
 #include "net/ClientConnection.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class DeltaRecord;
 class MessageBuffer;
 class PlayerClient;
+
+// Shared-handle indices the server may name: a resource table far larger than any content.
+constexpr int kMaxSharedHandles = 65536;
+// The client's send rate ("n_clientSendFrameRate") in messages per second.
+constexpr int kMinClientSendRate = 10;
+constexpr int kMaxClientSendRate = 100;
+constexpr float kClientUpdateStep = 0.05f; // the longest simulation step of one client update
 
 class Client
 {
@@ -50,6 +61,29 @@ public:
     // The in-process server is trusted with every command; a remote one runs notifications only.
     void ExecuteServerCommand(const std::string& line);
     void ExecuteQueuedCommands();
+    // The rate of ClientData from "n_clientSendFrameRate" (stored back inside 10..100); every frame on
+    // a local link.
+    void UpdateSendRate();
+    // Sends the ClientData when its interval is over (in game only).
+    void SendClientData(float dt);
+    // Binds a server's resource index to a name ("hnd"); a name or index a peer must not use is refused.
+    void SetSharedHandle(int index, const std::string& name);
+    std::string GetSharedHandleName(int index) const;
+    const ResourceHandle* GetSharedHandle(int index) const;
+    // Baselines of the replicated records as last received, one per (kind, index).
+    void StoreBaseline(DeltaRecord* record, int kind, int index);
+    // The stored one, else the kind's template (none before the game client learns the schemas).
+    const DeltaRecord* GetBaseline(int kind, int index) const;
+    // Kind 8 matches any kind of that index (never index -1).
+    bool RemoveBaseline(int kind, int index);
+    void DropBaselines() { m_connection.m_baselines.Clear(); }
+    const ServerPlayerList& ServerPlayers() const { return m_connection.m_serverPlayers; }
+    // Plays the positional sounds of a ServerData through the shared-handle table.
+    void PlaySoundEvents(const std::vector<SoundEvent>& events);
+    // Sets "NetworkMessage" and shows the menu "MultUserMessage".
+    void ShowNetworkMessage(const std::string& text);
+    bool IsConnected() const { return m_connection.m_connected; }
+    bool IsMultiplayerConnection() const { return m_socketNetworked && ConnectionState() > kClientIdle; }
     // 0 idle, 1 joining, 2 joined, 3 to 5 the rest of the handshake, 6 in game.
     int ConnectionState() const { return m_connection.m_state; }
     bool ServerIsRemote() const { return !m_connection.IsLocal(); }
@@ -76,6 +110,20 @@ public:
     // the rest of their message.
     ClientConnection m_connection;
     std::vector<std::string> m_deferredCommands;
+    float m_sendTimer = 0.0f; // seconds until the next ClientData
+    float m_sendInterval = 0.0f;
+    // What the game client does in the frame; unset ones do nothing. The update runs per step with the
+    // step and the frame time; while paused only the auto-save count-down runs, once a frame.
+    std::function<void(float step, float frameTime)> onGameUpdate;
+    std::function<void(float frameTime)> onAutoSaveCountdown;
+    // The game client's readers of the game state (kind 5), the entity records and the own player
+    // (kind 0); unset: the records carry no fields (entity records then cannot be read).
+    std::function<void(NetReader&)> readGameState;
+    std::function<void(NetReader&, int index, int kind)> readEntityRecord;
+    std::function<void(NetReader&)> readOwnPlayer;
+    std::function<bool()> adventureEndPause;
+    // The input record sent with each ClientData.
+    ClientInputRecord m_input;
 
 private:
     // "keyPress", "buttonPress", "joystickButtonPress", "mouseScrollUp" and "mouseScrollDown": the
@@ -87,6 +135,22 @@ private:
     // The resource manager's memory budget follows the "m_maxThreshold" setting (megabytes).
     void ApplyMemoryThreshold();
 
+    struct SharedHandle
+    {
+        ResourceHandle handle;
+        std::string name;
+    };
+    class Records;
+    // "hnd" on the client side.
+    static void RegisterNetworkCommands();
+
+    std::vector<SharedHandle> m_sharedHandles;
+    std::unique_ptr<Records> m_records;
+    UserVarRef m_sendFrameRate;
+    UserVarRef m_recvDataRate;
+    UserVarRef m_lowBandwidth;
+    std::string m_sentDataRate; // the values last told to the server
+    std::string m_sentLowBandwidth;
     UserVarRef m_maxThreshold;
     int m_appliedThreshold = 0;
     bool m_altHeld = false;

@@ -1,14 +1,76 @@
 #include "client/GameClient.h"
 #include "client/ClientClasses.h"
 
+#include "client/EntityClient.h"
+#include "net/RecordArray.h"
 #include "client/UserProfile.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/ResourceManager.h"
+#include "core/DeltaRecord.h"
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+#include "net/GameProtocol.h"
+
+#include <memory>
 
 GameClient* g_gameClient = nullptr;
 
-GameClient::GameClient() = default;
+const char* const GameClient::kGameSoundKeys[kGameSoundCount] = {
+    "SoundNameItemPickup",         "SoundNameItemRepair",        "SoundNameQuestComplete",
+    "SoundNameQuestFailed",        "SoundNameMessageAlert",      "SoundNameChatAlert",
+    "SoundNameInvalidAction",      "SoundNameLostEffect",        "SoundNameBuyItem",
+    "SoundNameSellItem",           "SoundNameUseSlot",           "SoundNameSkillIncrease",
+    "SoundNameAttributeIncrease",  "SoundNameWonGame",           "SoundNameLostGame",
+    "SoundNameTownAttackWarning",  "SoundNameTownAttackWarningQuiet", "SoundNameThrusters",
+    "SoundNameThrustersBank",      "SoundNameAchievementUnlocked", "SoundNameFootstepGrass",
+    "SoundNameFootstepDirt",       "SoundNameFootstepWood",      "SoundNameFootstepStone",
+};
+
+namespace
+{
+void ReleaseRecord(DeltaRecord*& record)
+{
+    if (record)
+        DeltaRecord::ReleaseToPool(record);
+    record = nullptr;
+}
+
+// Reads the delta-coded record that serializer reads, against baseline, when the buffer is bit-packed;
+// returns the record to keep as the next baseline (null in byte mode).
+template <class Serializer> DeltaRecord* ReadDelta(MessageBuffer& buffer, const DeltaRecord* baseline, Serializer&& read)
+{
+    const bool bits = buffer.bitPacked;
+    if (bits)
+        buffer.BeginDeltaRead(baseline);
+    read();
+    return bits ? buffer.EndDeltaRead() : nullptr;
+}
+} // namespace
+
+GameClient::GameClient()
+{
+    m_entities.assign(kEntitySlots, nullptr);
+    m_spareEntity = new EntityClient;
+    m_gameSoundNames.assign(kGameSoundCount, "");
+    LoadGameSystem();
+    Reset();
+}
 
 GameClient::~GameClient()
 {
+    Reset();
+    for (EntityClient*& entity : m_entities)
+    {
+        delete entity;
+        entity = nullptr;
+    }
+    delete m_spareEntity;
+    ClearSchemas();
+    for (auto& [key, record] : m_baselines)
+        ReleaseRecord(record);
     delete m_userProfile;
 }
 
@@ -17,6 +79,404 @@ void GameClient::Create()
     if (!g_gameClient)
         g_gameClient = new GameClient;
     RegisterClientClasses();
+}
+
+void GameClient::LoadGameSystem()
+{
+    DatabaseEntry* entry = g_database ? g_database->FindEntry("GameSystem") : nullptr;
+    if (!entry)
+    {
+        PrintError("GameSystem database entry not found!\n");
+        return;
+    }
+    for (int i = 0; i < kGameSoundCount; ++i)
+    {
+        m_gameSoundNames[std::size_t(i)] = DatabaseEntry::GetString(entry, kGameSoundKeys[i]);
+        if (g_resourceManager && !m_gameSoundNames[std::size_t(i)].empty())
+            g_resourceManager->Request(m_gameSoundNames[std::size_t(i)], m_gameSounds[i]);
+    }
+    m_themeMusicName = DatabaseEntry::GetString(entry, "ThemeMusicName");
+    m_musicFadeTime = DatabaseEntry::GetFloat(entry, "MusicFadeTime");
+    std::vector<std::string> precache;
+    DatabaseEntry::GetStrings(entry, "precache", precache);
+    for (const std::string& name : precache)
+    {
+        if (name.empty() || !g_resourceManager)
+            continue;
+        m_precached.emplace_back();
+        g_resourceManager->Request(name, m_precached.back());
+    }
+}
+
+void GameClient::Reset()
+{
+    m_gameRunning = false;
+    m_updateReceived = false;
+    m_adventureEnd = false;
+    m_firstUpdateRuns = 0;
+    m_state = GameStateRecord();
+    m_state.timeOfDay = 0.0f;
+    m_covenantCount = 0;
+    for (int i = 0; i < kServerEntitySlots; ++i)
+    {
+        delete m_entities[std::size_t(i)];
+        m_entities[std::size_t(i)] = nullptr;
+    }
+    for (auto& [key, record] : m_baselines)
+        ReleaseRecord(record);
+    m_baselines.clear();
+    m_gameTimeStep = 1.0f;
+    m_screenShake = 0.0f;
+    m_screenShakeDecay = 0.0f;
+    m_lastKindRead = kNoKind;
+}
+
+EntityClient* GameClient::GetEntity(int index) const
+{
+    return index >= 0 && index < kEntitySlots ? m_entities[std::size_t(index)] : nullptr;
+}
+
+void GameClient::SetEntity(int index, EntityClient* entity)
+{
+    if (index >= 0 && index < kEntitySlots)
+        m_entities[std::size_t(index)] = entity;
+}
+
+EntityClient* GameClient::FindAttachedEntity(const EntityClient* parent, int slot) const
+{
+    if (!parent || slot == -1)
+        return nullptr;
+    for (int i = 0; i < kServerEntitySlots; ++i)
+    {
+        EntityClient* e = m_entities[std::size_t(i)];
+        if (e && e->parentEntity == parent->entityId && e->parentAttachPoint == slot)
+            return e;
+    }
+    return nullptr;
+}
+
+int GameClient::GetWorldModifierEntryId(int slot) const
+{
+    return slot >= 0 && slot < int(m_state.worldModifiers.size()) ? m_state.worldModifiers[std::size_t(slot)].entryId
+                                                                   : -1;
+}
+
+const DeltaRecord* GameClient::GetNetSchema(int kind) const
+{
+    return kind >= 0 && kind < int(m_schemas.size()) ? m_schemas[std::size_t(kind)] : nullptr;
+}
+
+const DeltaRecord* GameClient::GetBaseline(int kind, int index) const
+{
+    auto it = m_baselines.find({kind, index});
+    return it != m_baselines.end() ? it->second : GetNetSchema(kind);
+}
+
+void GameClient::SetBaseline(int kind, int index, DeltaRecord* record)
+{
+    DeltaRecord*& slot = m_baselines[{kind, index}];
+    if (slot != record)
+        ReleaseRecord(slot);
+    slot = record;
+}
+
+void GameClient::DropEntityBaselines(int index)
+{
+    for (auto it = m_baselines.begin(); it != m_baselines.end();)
+    {
+        if (it->first.second == index && it->first.first != kGameStateKind)
+        {
+            ReleaseRecord(it->second);
+            it = m_baselines.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void GameClient::ClearSchemas()
+{
+    for (DeltaRecord*& schema : m_schemas)
+        ReleaseRecord(schema);
+    m_schemas.clear();
+}
+
+bool GameClient::ReadUpdate(NetReader& reader)
+{
+    MessageBuffer& buffer = reader.Buffer();
+    bool ok = true;
+    DeltaRecord* state =
+        ReadDelta(buffer, GetBaseline(kGameStateKind, -1), [&] { ok = ReadGameStateFields(buffer, m_state); });
+    if (state)
+        SetBaseline(kGameStateKind, -1, state);
+    if (!ok)
+    {
+        reader.Fail();
+        return false;
+    }
+    const bool first = !m_updateReceived;
+    m_updateReceived = true;
+    if (ReadEntityRemovals(reader))
+        while (ReadEntityRecord(reader))
+        {
+        }
+    if (first)
+        RunFirstUpdate();
+    m_adventureEnd = false;
+    return reader.ok();
+}
+
+bool GameClient::ReadGameState(MessageBuffer& buffer)
+{
+    return ReadGameStateFields(buffer, m_state);
+}
+
+bool GameClient::ReadGameStateFields(MessageBuffer& b, GameStateRecord& s)
+{
+    const int oldDays = s.days, oldHours = s.hours, oldMinutes = s.minutes;
+    const float oldSeconds = s.seconds;
+    s.days = b.ReadInt();
+    s.hours = b.ReadInt();
+    s.minutes = b.ReadInt();
+    s.seconds = b.ReadFloat();
+    // In doubles: the clock fields come from the peer and their differences may not fit an int.
+    const double step = ((double(s.minutes) - oldMinutes) +
+                         ((double(s.hours) - oldHours) + (double(s.days) - oldDays) * 24.0) * 60.0) *
+                            60.0 +
+                        (double(s.seconds) - oldSeconds);
+    // No step, one past a second, or a clock that went back (a new game): a step of one game second.
+    m_gameTimeStep = step > 0.0 && step <= 1.0 ? float(step) : 1.0f;
+    s.worldCreation = b.ReadInt();
+    s.won = b.ReadBool();
+    s.lost = b.ReadBool();
+    s.defeatPending = b.ReadBool();
+    s.defeatCountdown = b.ReadFloat();
+    s.keepAliveEntry = int(b.ReadUInt());
+    s.destroyEntry = int(b.ReadUInt());
+    s.allianceA = b.ReadInt();
+    s.allianceB = b.ReadInt();
+    s.allianceAchieved = b.ReadBool();
+    s.warA = b.ReadInt();
+    s.warB = b.ReadInt();
+    s.warAchieved = b.ReadBool();
+    s.nemesisQuest = b.ReadInt();
+    s.nemesisEntity = b.ReadInt();
+    s.archNemesisQuest = int(b.ReadUInt());
+    s.archNemesisEntity = b.ReadInt();
+    s.victoryKind = b.ReadInt();
+    s.defeatReason = b.ReadInt();
+    if ((s.won || s.lost) && !m_adventureEnd)
+        m_adventureEnd = true;
+
+    bool ok = true;
+    // Covenants and quests: a present element carries a record this client cannot read yet, so the
+    // rest of the message would be out of step.
+    auto readPresence = [&](std::vector<bool>& present, int cap, const DeltaRecord* schema, const char* what) {
+        const int count = BeginRecordArrayRead(b, cap, 1, 1);
+        ok = ok && count >= 0;
+        present.assign(std::size_t(count > 0 ? count : 0), false);
+        for (int i = 0; ok && i < count; ++i)
+        {
+            const bool delta = InDeltaMode(b);
+            const bool here = delta ? b.delta->BeginObjectRead(schema) : b.ReadBool();
+            if (delta)
+                b.delta->EndNested();
+            if (here)
+            {
+                PrintError(FormatString("The game update carries a %s record this client cannot read; the rest of "
+                                        "the message is dropped\n",
+                                        what));
+                ok = false;
+            }
+        }
+        EndRecordArray(b);
+    };
+    readPresence(s.covenantsPresent, GameStateRecord::kMaxCovenants, GetNetSchema(kCovenantKind), "covenant");
+    m_covenantCount = int(s.covenantsPresent.size());
+    if (!ok)
+        return false;
+    s.timeOfDay = b.ReadFloat();
+    s.dayNumber = int(b.ReadUInt());
+    {
+        const int count = BeginRecordArrayRead(b, GameStateRecord::kMaxTownNpcs, 17 + 8, 4 + 1);
+        ok = count >= 0;
+        s.townNpcs.assign(std::size_t(ok ? count : 0), TownNpcSlot());
+        for (TownNpcSlot& npc : s.townNpcs)
+        {
+            npc.type = b.ReadInt();
+            npc.name = b.ReadString();
+        }
+        EndRecordArray(b);
+    }
+    if (!ok)
+        return false;
+    readPresence(s.questsPresent, GameStateRecord::kMaxWorldQuests, GetNetSchema(kQuestKind), "quest");
+    if (!ok)
+        return false;
+    s.foodPrice = b.ReadFloat();
+    s.drinkPrice = b.ReadFloat();
+    s.itemPrice = b.ReadFloat();
+    s.rain = b.ReadFloat();
+    s.windX = b.ReadFloat();
+    s.windY = b.ReadFloat();
+    s.weatherThird = b.ReadFloat();
+    {
+        const int count = BeginRecordArrayRead(b, GameStateRecord::kMaxWorldModifiers, 2 * 17, 2 * 4);
+        ok = count >= 0;
+        s.worldModifiers.assign(std::size_t(ok ? count : 0), WorldModifierSlot());
+        for (WorldModifierSlot& modifier : s.worldModifiers)
+        {
+            modifier.entryId = int(b.ReadUInt());
+            modifier.tag = int(b.ReadUInt());
+        }
+        EndRecordArray(b);
+    }
+    if (!ok)
+        return false;
+    {
+        const int count = BeginRecordArrayRead(b, GameStateRecord::kMaxCovenants, 17, 4);
+        ok = count >= 0;
+        s.covenantColors.assign(std::size_t(ok ? count : 0), 0);
+        for (int& color : s.covenantColors)
+            color = b.ReadInt();
+        EndRecordArray(b);
+    }
+    if (!ok)
+        return false;
+    {
+        const int count = BeginRecordArrayRead(b, GameStateRecord::kMaxLevels, 9, 4);
+        ok = count >= 0;
+        s.explored.resize(std::size_t(ok ? count : 0));
+        for (std::vector<bool>& cells : s.explored)
+            b.ReadBoolVector(cells, true);
+        EndRecordArray(b);
+    }
+    if (!ok)
+        return false;
+    s.alliedVictory = b.ReadBool();
+    s.confirmWin = b.ReadBool();
+    s.sunLightFactor = b.ReadFloat();
+    s.dynamicLightFactor = b.ReadFloat();
+    s.economicPoints = b.ReadFloat();
+    s.fearPoints = b.ReadFloat();
+    s.legendPoints = b.ReadFloat();
+    s.persistentWorldName = b.ReadString();
+    s.zombieThreat = b.ReadFloat();
+    return true;
+}
+
+bool GameClient::ReadEntityRemovals(NetReader& reader)
+{
+    std::vector<int> removed;
+    ReadEntityRemovalList(reader, removed);
+    for (int index : removed)
+    {
+        if (index >= 0 && index < kServerEntitySlots)
+        {
+            delete m_entities[std::size_t(index)];
+            m_entities[std::size_t(index)] = nullptr;
+        }
+        DropEntityBaselines(index);
+    }
+    return reader.ok();
+}
+
+bool GameClient::ReadEntityRecord(NetReader& reader)
+{
+    const int index = reader.Int(kEntityIndexBits);
+    if (!reader.ok() || index == -1)
+        return false;
+    const int kind = int(reader.UInt(kRecordKindBits));
+    if (!reader.ok())
+        return false;
+    if (kind < kFirstEntityRecordKind || kind > kLastEntityRecordKind)
+    {
+        PrintError(FormatString("The game update names entity kind %d for entity %d; the rest of the message is "
+                                "dropped\n",
+                                kind, index));
+        reader.Fail();
+        return false;
+    }
+    // An index outside the server's table is read into a scratch entity, so the stream stays aligned.
+    const bool inTable = index >= 0 && index < kServerEntitySlots;
+    std::unique_ptr<EntityClient> scratch;
+    EntityClient* entity = inTable ? m_entities[std::size_t(index)] : nullptr;
+    const bool isNew = entity == nullptr;
+    if (isNew)
+    {
+        scratch = std::make_unique<EntityClient>();
+        entity = scratch.get();
+    }
+    entity->entityId = index;
+    MessageBuffer& buffer = reader.Buffer();
+    bool ok = true;
+    DeltaRecord* record = ReadDelta(buffer, GetBaseline(kind, index), [&] {
+        ok = entity->ReadBaseUpdate(buffer);
+        ok = ok && entity->ReadUpdate(buffer, kind);
+    });
+    if (!ok)
+    {
+        if (record)
+            DeltaRecord::ReleaseToPool(record);
+        PrintError(FormatString("Damaged record of entity %d in the game update; the rest of the message is "
+                                "dropped\n",
+                                index));
+        reader.Fail();
+        return false;
+    }
+    if (!inTable)
+    {
+        if (record)
+            DeltaRecord::ReleaseToPool(record);
+        PrintWarning(FormatString("The game update holds a record for entity %d, outside the entity table\n", index));
+        return true;
+    }
+    if (record)
+        SetBaseline(kind, index, record);
+    if (isNew)
+    {
+        m_entities[std::size_t(index)] = scratch.release();
+        entity->SnapToReceived();
+    }
+    entity->replicatedKind = kind;
+    m_lastKindRead = kind;
+    return true;
+}
+
+bool GameClient::BuildNetSchemas(NetReader& reader)
+{
+    ClearSchemas();
+    m_schemas.assign(kReplicatedKinds, nullptr);
+    MessageBuffer& buffer = reader.Buffer();
+    buffer.bitPacked = true;
+    bool ok = true;
+    for (int kind = 0; kind < kReplicatedKinds && ok; ++kind)
+    {
+        buffer.BeginDeltaRead(nullptr);
+        if (kind == kGameStateKind)
+            ok = ReadGameStateFields(buffer, m_state);
+        else if (kind >= kFirstEntityRecordKind && kind <= kLastEntityRecordKind)
+        {
+            EntityClient scratch;
+            ok = scratch.ReadBaseUpdate(buffer) && scratch.ReadUpdate(buffer, kind);
+        }
+        // The other kinds belong to mirrors of their own (player, covenants, items, quests, recruits,
+        // the server player list); their templates are empty until those mirrors read them.
+        m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();
+    }
+    if (!ok || !reader.ok())
+    {
+        PrintError("The join response's record templates are damaged\n");
+        reader.Fail();
+        return false;
+    }
+    return true;
+}
+
+void GameClient::RunFirstUpdate()
+{
+    m_gameRunning = true;
+    ++m_firstUpdateRuns;
 }
 
 std::string GameClient::GetLocalPlayerName() const

@@ -1,19 +1,81 @@
-// The game client: the client's mirrors of the replicated world and the current user profile.
+// The game client: the client's mirrors of the replicated world (entities, the game state) and the
+// current user profile. It applies the server's game updates and answers the shared game queries.
 #pragma once
 
-#include <string>
+#include "net/GameStateRecord.h"
+#include "content/ResourceManager.h"
+#include "gamedata/GameBase.h"
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DeltaRecord;
+class EntityClient;
+class MessageBuffer;
+class NetReader;
 class UserProfile;
 
-class GameClient
+class GameClient : public GameBase
 {
 public:
+    // Entity slots: the server uses 0 to 3999; the rest hold client-side entities that no reset clears.
+    static constexpr int kEntitySlots = 4100;
+    static constexpr int kServerEntitySlots = 4000;
+    static constexpr int kReplicatedKinds = 19;
+    static constexpr int kNoKind = 19;
+    static constexpr int kGameStateKind = 5;
+    static constexpr int kCovenantKind = 16;
+    static constexpr int kQuestKind = 3;
+    static constexpr int kGameSoundCount = 24;
+    static const char* const kGameSoundKeys[kGameSoundCount];
+
     GameClient();
-    virtual ~GameClient();
+    ~GameClient() override;
+    GameClient(const GameClient&) = delete;
+    GameClient& operator=(const GameClient&) = delete;
 
     // Creates the singleton and registers the client commands, list providers, checks, user vars
     // and listeners.
     static void Create();
+
+    void Reset();
+    void LoadGameSystem();
+
+    // The game update of one server data (game state, removals, entity records); false when the
+    // message was malformed: what followed the fault is dropped.
+    bool ReadUpdate(NetReader& reader);
+    bool ReadGameState(MessageBuffer& buffer);
+    bool ReadEntityRemovals(NetReader& reader);
+    // False at the end marker or on a malformed record (then reader.ok() is false).
+    bool ReadEntityRecord(NetReader& reader);
+    // The join response's 19 template records; false when they are malformed.
+    bool BuildNetSchemas(NetReader& reader);
+    const DeltaRecord* GetNetSchema(int kind) const;
+
+    // Baselines of delta-coded records, per (kind, entity index; -1 for the game state).
+    const DeltaRecord* GetBaseline(int kind, int index) const;
+    void SetBaseline(int kind, int index, DeltaRecord* record); // takes it
+    void DropEntityBaselines(int index);
+
+    EntityClient* GetEntity(int index) const;
+    void SetEntity(int index, EntityClient* entity);
+    EntityClient* FindAttachedEntity(const EntityClient* parent, int slot) const;
+
+    // GameBase.
+    const DeltaRecord* GetBaselineRecord(int kind) const override { return GetNetSchema(kind); }
+    int GetWorldModifierCount() const override { return int(m_state.worldModifiers.size()); }
+    int GetWorldModifierEntryId(int slot) const override;
+    int GetCovenantCount() const override { return m_covenantCount; }
+    int GetArchNemesisQuestIndex() const override { return m_state.archNemesisQuest; }
+    void ReadGameSystem() override { LoadGameSystem(); }
+
+    // The per-frame game update: the sun light, every mirror, the screen shake. step is the game
+    // step, frameTime the frame's real time.
+    void Update(float step, float frameTime);
+    // Moves the sun colour toward its target and registers the sun with the lighting system.
+    void UpdateSunLight(float frameTime);
 
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
@@ -23,6 +85,34 @@ public:
     bool m_backgroundGame = false;
     UserProfile* m_userProfile = nullptr; // owned
     std::string m_lastNotice;
+
+    GameStateRecord m_state;
+    int m_covenantCount = 0;
+    float m_gameTimeStep = 1.0f;
+    bool m_gameRunning = false;
+    bool m_updateReceived = false;
+    bool m_adventureEnd = false;
+    int m_lastKindRead = kNoKind;
+    int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game)
+    float m_screenShake = 0.0f;
+    float m_screenShakeDecay = 0.0f;
+    float m_sunColor[3] = {1.0f, 1.0f, 1.0f};
+    float m_sunTransitionTime = 0.0f;
+    std::string m_themeMusicName;
+    float m_musicFadeTime = 0.0f;
+    std::vector<std::string> m_gameSoundNames; // the 24 names from "GameSystem", "" for none
+
+private:
+    bool ReadGameStateFields(MessageBuffer& buffer, GameStateRecord& state);
+    void RunFirstUpdate();
+    void ClearSchemas();
+
+    std::vector<EntityClient*> m_entities; // owned
+    EntityClient* m_spareEntity = nullptr; // owned
+    std::vector<DeltaRecord*> m_schemas;   // owned
+    std::map<std::pair<int, int>, DeltaRecord*> m_baselines; // owned
+    ResourceHandle m_gameSounds[kGameSoundCount];
+    std::vector<ResourceHandle> m_precached; // held for the whole run
 };
 
 extern GameClient* g_gameClient;

@@ -413,10 +413,19 @@ bool ResourceManager::RequestFromPeer(const std::string& name, ResourceHandle& h
     // A name that came over the network must not end the program or reach outside the asset tree.
     const char* refusal = nullptr;
     const ResourceType* type = name.empty() ? nullptr : FindType(name);
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
     if (name.empty())
         refusal = "empty";
+    else if (name.size() > kMaxPeerNameLength)
+        refusal = "is too long";
     else if (name.find("..") != std::string::npos)
         refusal = "holds \"..\"";
+    else if (name.front() == '/' || name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
+        refusal = "is no relative asset name";
+    else if (control)
+        refusal = "holds control characters";
     else if (!type)
         refusal = "has no resource type";
     else if (type->needsFile && g_fileSystem && !g_fileSystem->FileExists(kAssetDir, name))

@@ -131,6 +131,7 @@ public:
     static constexpr int kIdleSleepMs = 10; // loader pause when a pass found nothing to do
     static constexpr int kCacheChunkSize = 1024;
     static constexpr int kMaxSlots = 1 << 20; // far beyond any real content; bounds the lock-free cache
+    static constexpr size_t kMaxPeerNameLength = 260; // the longest asset path a peer may name
 
     ResourceManager();
     ~ResourceManager();
@@ -151,9 +152,10 @@ public:
 
     void Request(const std::string& name, ResourceHandle& handle, int userValue = 0,
                  const std::vector<ResourceHandle>* dependencies = nullptr);
-    // Request for a name that came from outside the program (a peer): a name holding "..", of no
-    // registered type or whose file does not exist is refused with a log line and no resource,
-    // so it can never end the run as a critical file does. True when requested.
+    // Request for a name that came from outside the program (a peer): only a relative asset name is
+    // taken (no "..", no leading "/", no "\\" or ":", no control characters) of a registered type whose
+    // file exists in the asset folders or archives; anything else is refused with a log line and no
+    // resource, so it can never end the run as a critical file does. True when requested.
     bool RequestFromPeer(const std::string& name, ResourceHandle& handle, int userValue = 0);
     void Reload(const std::string& name, ResourceHandle& handle);
     void AddRef(int index);

@@ -87,6 +87,7 @@ void ClientConnection::SendReadyToConnect()
 {
     if (m_state != kClientJoined)
         return;
+    m_baselines.Clear();
     EnterState(kClientReadyToConnectSent);
     SendState();
 }
@@ -204,8 +205,6 @@ bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
 
 void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& message)
 {
-    if (!IsLocal())
-        m_timeOut = kTimeOutSeconds;
     const int type = ReadMessageType(message);
     if (type < 0)
         return;
@@ -215,6 +214,9 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
             g_networkSystem->LogMessageName("CR - Unacceptable message " + std::to_string(type), sender);
         return;
     }
+    // Only the server's own messages keep the link alive: a stranger's datagrams must not.
+    if (!IsLocal() && type != kMsgFindServerResponse && type != kMsgNotLoggedIntoMasterServer)
+        m_timeOut = kTimeOutSeconds;
     if (g_networkSystem && g_networkSystem->IsScrambledMessageType(type, sender))
         message.Scramble(m_connectionId);
     NetReader reader(message);
@@ -307,7 +309,10 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         log("NewWorld");
         WorldDescription world;
         ReadWorldMessage(reader, type, world);
-        if (reader.ok() && onWorld)
+        if (!reader.ok())
+            break;
+        m_baselines.Clear();
+        if (onWorld)
             onWorld(world);
         break;
     }
@@ -362,6 +367,73 @@ void ClientConnection::RunServerCommands(const std::vector<SequencedCommand>& co
     }
 }
 
+// The once-per-connection records of a ServerData, each read against its baseline around the engine
+// client's reader and then stored as the new baseline; entity records go to the engine client as they are.
+class ClientConnection::BaselineRecords : public ProtocolRecords
+{
+public:
+    explicit BaselineRecords(ClientConnection& connection) : m_connection(connection) {}
+    void ReadPlayerList(NetReader& reader) override
+    {
+        ServerPlayerList list;
+        Read(reader, kPlayerListKind, [&] { list.Read(reader); });
+        if (reader.ok())
+            m_connection.m_serverPlayers = std::move(list);
+    }
+    void ReadGameState(NetReader& reader) override
+    {
+        Read(reader, kGameStateKind, [&] { m_connection.Records().ReadGameState(reader); });
+    }
+    void OnRemovedEntities(const std::vector<int>& indices) override
+    {
+        for (int index : indices)
+            while (m_connection.m_baselines.Remove(BaselineStore::kAnyKind, index))
+            {
+            }
+        m_connection.Records().OnRemovedEntities(indices);
+    }
+    void ReadEntityRecord(NetReader& reader, int index, int kind) override
+    {
+        m_connection.Records().ReadEntityRecord(reader, index, kind);
+    }
+    bool HasPlayerCovenantRecord() const override { return m_connection.Records().HasPlayerCovenantRecord(); }
+    void ReadPlayerCovenant(NetReader& reader) override
+    {
+        Read(reader, kPlayerCovenantKind, [&] { m_connection.Records().ReadPlayerCovenant(reader); });
+    }
+    void ReadOwnPlayer(NetReader& reader) override
+    {
+        Read(reader, kOwnPlayerKind, [&] { m_connection.Records().ReadOwnPlayer(reader); });
+    }
+
+private:
+    static constexpr int kOwnPlayerKind = 0;
+    static constexpr int kPlayerCovenantKind = 1;
+    static constexpr int kGameStateKind = 5;
+
+    template <class ReadFields> void Read(NetReader& reader, int kind, ReadFields readFields)
+    {
+        MessageBuffer& message = reader.Buffer();
+        message.BeginDeltaRead(m_connection.GetBaseline(kind, -1));
+        readFields();
+        // On a local link (byte mode) records come whole: no delta record, nothing kept.
+        DeltaRecord* record = message.EndDeltaRead();
+        if (record && reader.ok())
+            m_connection.m_baselines.Store(record, kind, -1);
+        else if (record)
+            DeltaRecord::ReleaseToPool(record);
+    }
+
+    ClientConnection& m_connection;
+};
+
+const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const
+{
+    if (const DeltaRecord* baseline = m_baselines.Find(kind, index))
+        return baseline;
+    return templateRecord ? templateRecord(kind) : nullptr;
+}
+
 void ClientConnection::OnServerData(NetReader& reader)
 {
     ServerData data;
@@ -373,7 +445,8 @@ void ClientConnection::OnServerData(NetReader& reader)
     if (!m_received.Accept(data.sequence, m_server))
         return;
     RunServerCommands(data.commands);
-    ReadServerDataRecords(reader, data, Records());
+    BaselineRecords records(*this);
+    ReadServerDataRecords(reader, data, records);
     if (onServerData)
         onServerData(data);
     m_received.Processed(data.sequence);

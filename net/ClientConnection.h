@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FragmentBuffer.h"
+#include "net/BaselineStore.h"
 #include "net/GameProtocol.h"
 #include "net/NetAddress.h"
 #include "net/SequencedCommand.h"
@@ -77,6 +78,15 @@ public:
     FragmentBuffer m_fragments;
     ProtocolRecords* m_records = nullptr; // the engine client's; null: none
     ProtocolRecords m_noRecords;
+    // The replicated records as last received, dropped at ReadyToConnect and at a new world; the
+    // once-per-connection records of a ServerData are read against them here, around the records
+    // object's readers.
+    BaselineStore m_baselines;
+    // Templates of the kinds (the game client's schemas); unset: none.
+    std::function<const DeltaRecord*(int kind)> templateRecord;
+    ServerPlayerList m_serverPlayers;
+    // The stored baseline of (kind, index), else the kind's template.
+    const DeltaRecord* GetBaseline(int kind, int index) const;
 
     // What the engine client does with the game's messages; unset ones do nothing.
     std::function<void(const ConnectResponse&)> onConnectResponse;
@@ -95,4 +105,5 @@ private:
     void EnterState(int state);
     void SendShort(int type);
     ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }
+    class BaselineRecords;
 };

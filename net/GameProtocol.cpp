@@ -1,5 +1,7 @@
 #include "net/GameProtocol.h"
 
+#include <algorithm>
+
 #include "core/DeltaRecord.h"
 
 // ---- reader ----
@@ -329,41 +331,143 @@ DeltaRecord* ReadClientData(NetReader& reader, ClientData& data, const DeltaReco
 
 namespace
 {
+bool InDelta(const MessageBuffer& message)
+{
+    return message.deltaMode && !message.deltaSuppressed && message.delta != nullptr;
+}
+} // namespace
+
+void ServerPlayerList::Write(MessageBuffer& message) const
+{
+    // Reliable: a lost message's changes go again until one carrying them is acknowledged.
+    message.WriteString(serverName, true);
+    const bool delta = InDelta(message);
+    if (delta)
+        message.delta->BeginArrayWrite(int(slots.size()));
+    else
+        message.WriteInt(int(slots.size()), 32, true);
+    for (const Slot& slot : slots)
+    {
+        message.WriteInt(slot.entityId, 32, true);
+        message.WriteInt(slot.covenant, 32, true);
+        message.WriteString(slot.name, true);
+        message.WriteInt(slot.level, 32, true);
+        message.WriteFloat(slot.x, true);
+        message.WriteFloat(slot.y, true);
+        message.WriteInt(slot.health, 32, true);
+        message.WriteInt(slot.maxHealth, 32, true);
+        message.WriteInt(slot.characterLevel, 32, true);
+        message.WriteInt(slot.skillTree1, 32, true);
+        message.WriteInt(slot.skillTree2, 32, true);
+    }
+    if (delta)
+        message.delta->EndNested();
+}
+
+void ServerPlayerList::Read(NetReader& reader)
+{
+    MessageBuffer& message = reader.Buffer();
+    serverName = reader.String();
+    const bool delta = InDelta(message);
+    int count = delta ? message.delta->BeginArrayRead() : reader.Count(kMaxSlots);
+    if (count < 0 || count > kMaxSlots)
+    {
+        reader.Fail();
+        count = 0;
+    }
+    slots.clear();
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        Slot slot;
+        slot.entityId = reader.Int();
+        slot.covenant = reader.Int();
+        slot.name = reader.String();
+        slot.level = reader.Int();
+        slot.x = reader.Float();
+        slot.y = reader.Float();
+        slot.health = reader.Int();
+        slot.maxHealth = reader.Int();
+        slot.characterLevel = reader.Int();
+        slot.skillTree1 = reader.Int();
+        slot.skillTree2 = reader.Int();
+        slots.push_back(std::move(slot));
+    }
+    if (delta)
+        message.delta->EndNested();
+}
+
+int ServerPlayerList::CountPlayers() const
+{
+    return int(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.entityId != -1; }));
+}
+
+void WriteServerDataHead(MessageBuffer& message, int acknowledgement, int sequence,
+                         const std::vector<SequencedCommand>& commands)
+{
+    message.WriteInt(acknowledgement);
+    message.WriteInt(sequence);
+    WriteCommandList(message, commands);
+}
+
+void WriteRemovedEntities(MessageBuffer& message, const std::vector<int>& indices)
+{
+    message.WriteBool(!indices.empty());
+    if (indices.empty())
+        return;
+    message.WriteInt(int(indices.size()), kEntityIndexBits);
+    for (int index : indices)
+        message.WriteInt(index, kEntityIndexBits);
+}
+
+void WriteSoundEvents(MessageBuffer& message, const std::vector<SoundEvent>& events)
+{
+    message.WriteBool(!events.empty());
+    if (events.empty())
+        return;
+    message.WriteInt(int(events.size()));
+    for (const SoundEvent& event : events)
+    {
+        message.WriteInt(event.sharedHandle);
+        message.WriteInt(event.entityId);
+        message.WriteInt(event.positionCell);
+        message.WriteFloat(event.x);
+        message.WriteFloat(event.y);
+        message.WriteFloat(event.parameter);
+    }
+}
+
+namespace
+{
 void WriteServerDataBody(MessageBuffer& message, const ServerData& data, ProtocolRecords& records)
 {
-    message.WriteInt(data.acknowledgement);
-    message.WriteInt(data.sequence);
-    WriteCommandList(message, data.commands);
+    WriteServerDataHead(message, data.acknowledgement, data.sequence, data.commands);
     records.WritePlayerList(message);
     records.WriteGameState(message);
-    message.WriteBool(!data.removedEntities.empty());
-    if (!data.removedEntities.empty())
-    {
-        message.WriteInt(int(data.removedEntities.size()), kEntityIndexBits);
-        for (int index : data.removedEntities)
-            message.WriteInt(index, kEntityIndexBits);
-    }
+    WriteRemovedEntities(message, data.removedEntities);
     records.WriteEntityRecords(message);
     message.WriteInt(-1, kEntityIndexBits);
     if (records.HasPlayerCovenantRecord())
         records.WritePlayerCovenant(message);
     records.WriteOwnPlayer(message);
-    message.WriteBool(!data.soundEvents.empty());
-    if (!data.soundEvents.empty())
-    {
-        message.WriteInt(int(data.soundEvents.size()));
-        for (const SoundEvent& event : data.soundEvents)
-        {
-            message.WriteInt(event.sharedHandle);
-            message.WriteInt(event.entityId);
-            message.WriteInt(event.positionCell);
-            message.WriteFloat(event.x);
-            message.WriteFloat(event.y);
-            message.WriteFloat(event.parameter);
-        }
-    }
+    WriteSoundEvents(message, data.soundEvents);
 }
 } // namespace
+
+void ReadEntityRemovalList(NetReader& reader, std::vector<int>& removed)
+{
+    removed.clear();
+    if (!reader.Bool())
+        return;
+    const int count = reader.Int(kEntityIndexBits);
+    if (count < 0 || count > kMaxEntityIndices)
+        reader.Fail();
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        const int index = reader.Int(kEntityIndexBits);
+        if (reader.ok())
+            removed.push_back(index);
+    }
+}
 
 void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords& records)
 {
@@ -371,19 +475,9 @@ void ReadServerDataRecords(NetReader& reader, ServerData& data, ProtocolRecords&
         records.ReadPlayerList(reader);
     if (reader.ok())
         records.ReadGameState(reader);
-    data.removedEntities.clear();
-    if (reader.Bool())
-    {
-        const int count = reader.Int(kEntityIndexBits);
-        if (count < 0 || count > kMaxEntityIndices)
-            reader.Fail();
-        for (int i = 0; i < count && reader.ok(); ++i)
-        {
-            const int index = reader.Int(kEntityIndexBits);
-            if (reader.ok())
-                data.removedEntities.push_back(index);
-        }
-    }
+    ReadEntityRemovalList(reader, data.removedEntities);
+    if (reader.ok() && !data.removedEntities.empty())
+        records.OnRemovedEntities(data.removedEntities);
     // Entity records until the -1 index; a record always takes bits, so the loop ends with the data.
     while (reader.ok())
     {

@@ -159,6 +159,8 @@ public:
     virtual void WriteGameState(MessageBuffer&) {}
     virtual void ReadGameState(NetReader&) {}
     virtual void WriteEntityRecords(MessageBuffer&) {}
+    // The removed entities of a ServerData, before its entity records are read (their baselines go).
+    virtual void OnRemovedEntities(const std::vector<int>& indices) { (void)indices; }
     // One entity's record after its header.
     virtual void ReadEntityRecord(NetReader&, int entityIndex, int kind) { (void)entityIndex, (void)kind; }
     virtual bool HasPlayerCovenantRecord() const { return false; }
@@ -169,6 +171,8 @@ public:
 };
 
 void WriteEntityRecordHeader(MessageBuffer& message, int entityIndex, int kind);
+// The removed-entity list of a server data (a flag, then a 13-bit count and indices).
+void ReadEntityRemovalList(NetReader& reader, std::vector<int>& removed);
 
 struct FindServerResponse
 {
@@ -228,6 +232,38 @@ struct SoundEvent
     bool operator==(const SoundEvent&) const = default;
 };
 
+// The server's player list (replicated kind 18, index -1): one entry per record slot of the host.
+// Inside a delta record the slots are a nested array; every field is reliable.
+struct ServerPlayerList
+{
+    struct Slot
+    {
+        int entityId = -1; // -1: an empty slot or one without a player
+        int covenant = -1;
+        std::string name;
+        int level = -1; // the position: -1, 0, 0 for the receiver's own player and empty slots
+        float x = 0.0f;
+        float y = 0.0f;
+        int health = 0;
+        int maxHealth = 0;
+        int characterLevel = 0;
+        int skillTree1 = 0;
+        int skillTree2 = 0;
+        bool operator==(const Slot&) const = default;
+    };
+    std::string serverName;
+    std::vector<Slot> slots;
+
+    void Write(MessageBuffer& message) const;
+    // Far above any ServerMaxPlayers: a longer list fails the reader.
+    static constexpr int kMaxSlots = 256;
+    void Read(NetReader& reader);
+    // Slots with a player.
+    int CountPlayers() const;
+    bool operator==(const ServerPlayerList&) const = default;
+};
+constexpr int kPlayerListKind = 18;
+
 struct ServerData
 {
     int acknowledgement = -1;
@@ -267,6 +303,12 @@ DeltaRecord* WriteClientData(MessageBuffer& message, const ClientData& data, con
                              bool outOfGame = false);
 DeltaRecord* ReadClientData(NetReader& reader, ClientData& data, const DeltaRecord* baseline,
                             bool outOfGame = false);
+// The pieces of a ServerData that its writers share: the acknowledgement, the sequence and the command
+// list; the removed entities; the sound events.
+void WriteServerDataHead(MessageBuffer& message, int acknowledgement, int sequence,
+                         const std::vector<SequencedCommand>& commands);
+void WriteRemovedEntities(MessageBuffer& message, const std::vector<int>& indices);
+void WriteSoundEvents(MessageBuffer& message, const std::vector<SoundEvent>& events);
 // local: the rest after the type byte goes in byte mode.
 void WriteServerData(MessageBuffer& message, const ServerData& data, ProtocolRecords& records, bool local);
 void ReadServerData(NetReader& reader, ServerData& data, ProtocolRecords& records, bool local);

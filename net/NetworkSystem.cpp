@@ -286,19 +286,22 @@ void NetworkSystem::Receive(const NetSocket& socket, MessageBuffer& out, NetAddr
     out.bitCount = out.Size() * 8;
 }
 
-void NetworkSystem::ReceiveAll(const NetSocket& socket,
-                               const std::function<void(const NetAddress&, MessageBuffer&)>& handle)
+int NetworkSystem::ReceiveAll(const NetSocket& socket,
+                              const std::function<void(const NetAddress&, MessageBuffer&)>& handle, int maxMessages)
 {
     SendDueDelayed(socket);
-    for (;;)
+    int handled = 0;
+    while (maxMessages < 0 || handled < maxMessages)
     {
         MessageBuffer message;
         NetAddress sender;
         Receive(socket, message, sender);
         if (message.Size() == 0)
-            return;
+            break;
         handle(sender, message);
+        ++handled;
     }
+    return handled;
 }
 
 bool NetworkSystem::SendToPeer(const NetSocket& socket, const NetAddress& peer, uint32_t connectionId,

@@ -101,7 +101,10 @@ public:
     // when nothing was waiting.
     void Receive(const NetSocket& socket, MessageBuffer& out, NetAddress& sender);
     // Sends the socket's first due delayed message, then hands every waiting message to handle.
-    void ReceiveAll(const NetSocket& socket, const std::function<void(const NetAddress&, MessageBuffer&)>& handle);
+    // Hands every waiting message to handle, at most maxMessages of them (below 0: no limit; the rest
+    // wait for the next call). Returns how many were handled.
+    int ReceiveAll(const NetSocket& socket, const std::function<void(const NetAddress&, MessageBuffer&)>& handle,
+                   int maxMessages = -1);
     // A game message to a peer: scrambled with the connection id when its type asks for it, in pieces
     // past 1300 bytes off a local link. False for an empty message or a failed send.
     bool SendToPeer(const NetSocket& socket, const NetAddress& peer, uint32_t connectionId, MessageBuffer& message,

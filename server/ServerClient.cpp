@@ -13,6 +13,7 @@ void ServerClient::OnAck(int acknowledgement)
 {
     lastAcknowledged = std::max(lastAcknowledged, acknowledgement);
     AckCommands(acknowledgement);
+    AckRemovedEntities(acknowledgement);
     if (savedType == kMsgServerData && acknowledgement >= savedSequence)
         DropSavedMessage();
 }
@@ -28,4 +29,46 @@ void ServerClient::DropSavedMessage()
 void ServerClient::DropBaselines()
 {
     inputBaseline.reset();
+    baselines.Clear();
+    // A saved first ServerData was written against the dropped baselines: the next one is built anew
+    // (and saved in its place).
+    if (savedType == kMsgServerData)
+        DropSavedMessage();
+    sentFirstServerData = false;
+}
+
+void ServerClient::QueueRemovedEntities(const std::vector<int>& relevantIds)
+{
+    baselines.RemoveEntitiesUnless(
+        [&](int index) { return std::find(relevantIds.begin(), relevantIds.end(), index) != relevantIds.end(); },
+        [&](int index) { AddRemovalNotice(index); });
+}
+
+void ServerClient::AddRemovalNotice(int index)
+{
+    if (!HasRemovalNotice(index))
+        removalNotices.push_back({index, sequence});
+}
+
+bool ServerClient::HasRemovalNotice(int index) const
+{
+    return std::any_of(removalNotices.begin(), removalNotices.end(),
+                       [&](const RemovalNotice& n) { return n.index == index; });
+}
+
+void ServerClient::AckRemovedEntities(int acknowledgement)
+{
+    removalNotices.erase(std::remove_if(removalNotices.begin(), removalNotices.end(),
+                                        [&](const RemovalNotice& n) { return n.sequence <= acknowledgement; }),
+                         removalNotices.end());
+}
+
+void ServerClient::WriteRemovedEntities(MessageBuffer& message) const
+{
+    // At most one notice per index: the 13-bit count always holds them.
+    std::vector<int> indices;
+    indices.reserve(removalNotices.size());
+    for (const RemovalNotice& notice : removalNotices)
+        indices.push_back(notice.index);
+    ::WriteRemovedEntities(message, indices);
 }

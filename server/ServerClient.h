@@ -4,7 +4,9 @@
 
 #include "core/FragmentBuffer.h"
 #include "core/MessageBuffer.h"
+#include "content/ResourceManager.h"
 #include "core/WorldPos.h"
+#include "net/BaselineStore.h"
 #include "net/GameProtocol.h"
 #include "net/NetAddress.h"
 #include "net/SequencedCommand.h"
@@ -16,13 +18,23 @@
 
 class DeltaRecord;
 
+// A positional sound waiting for a client's next ServerData. The handle keeps the shared resource alive
+// while the event waits; the range only chose the receivers and is not sent.
 struct ServerSoundEvent
 {
-    std::string sound;
+    ResourceHandle handle;
     int entityId = -1;
     WorldPos2 position;
     float range = 0.0f;
-    float volume = 0.0f;
+    float parameter = 0.0f;
+};
+
+// An entity the client must be told is gone, repeated until the client acknowledges the ServerData
+// whose sequence it carries.
+struct RemovalNotice
+{
+    int index = -1;
+    int sequence = 0;
 };
 
 enum ServerClientState
@@ -55,8 +67,21 @@ public:
     void OnAck(int acknowledgement);
     // Forgets the message kept for resending.
     void DropSavedMessage();
-    // Forgets the replicated baselines (the client starts over from full records).
+    // Forgets the replicated baselines (the client starts over from full records); the saved first
+    // ServerData goes with them, as it was written against them.
     void DropBaselines();
+
+    const DeltaRecord* FindBaseline(int kind, int index) const { return baselines.Find(kind, index); }
+    void StoreBaseline(DeltaRecord* record, int kind, int index) { baselines.Store(record, kind, index); }
+    bool RemoveBaseline(int kind, int index) { return baselines.Remove(kind, index); }
+    bool HasBaselineIndex(int index) const { return baselines.HasIndex(index); }
+    // Baselines of entities not in the relevant list go, each with a removal notice.
+    void QueueRemovedEntities(const std::vector<int>& relevantIds);
+    // A removal notice for index (one per index: a pending one keeps its sequence).
+    void AddRemovalNotice(int index);
+    void AckRemovedEntities(int acknowledgement);
+    void WriteRemovedEntities(MessageBuffer& message) const;
+    bool HasRemovalNotice(int index) const;
 
     NetAddress address;
     bool removed = false; // gone, erased once the message being handled is done
@@ -88,9 +113,11 @@ public:
     bool warpPending = false;
     // Lines for the client, repeated in every ConnectResponse and ServerData until acknowledged.
     SequencedCommandQueue commands;
-    std::vector<int> removedEntities; // ids to tell the client are gone
-    std::vector<ServerSoundEvent> soundEvents; // sent with the next state record
+    std::vector<RemovalNotice> removalNotices;
+    std::vector<ServerSoundEvent> soundEvents; // sent with the next ServerData, then emptied
+    float sendTimer = 0.0f; // seconds until the next ServerData may leave
 
     // The last kind-17 record taken from the client.
     std::unique_ptr<DeltaRecord, DeltaRecordRelease> inputBaseline;
+    BaselineStore baselines;
 };

@@ -2,10 +2,13 @@
 
 #include "core/CommandSystem.h"
 #include "core/DeltaRecord.h"
+#include "core/EnumNames.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
+#include "content/ResourceManager.h"
+#include "gamedata/GameData.h"
 #include "net/JoinChallenge.h"
 #include "net/NetworkSystem.h"
 #include "server/Game.h"
@@ -25,6 +28,9 @@ ServerHost::ServerHost() = default;
 ServerHost::~ServerHost()
 {
     Stop();
+    for (size_t i = 0; i < m_sharedHandleNames.size(); ++i)
+        if (!m_sharedHandleNames[i].empty() && g_resourceManager)
+            g_resourceManager->Release(int(i));
 }
 
 void ServerHost::Init()
@@ -36,6 +42,88 @@ void ServerHost::Init()
     m_maxPlayers = UserVarRef(g_userVarSystem->FindOrCreate("ServerMaxPlayers", "4"));
     m_paused = UserVarRef(g_userVarSystem->FindOrCreate("paused", "0"));
     m_pausedAuto = UserVarRef(g_userVarSystem->FindOrCreate("pausedAuto", "0"));
+    m_maxDataRate = UserVarRef(g_userVarSystem->FindOrCreate("n_serverMaxDataRate", "10000"));
+    RegisterCommands();
+}
+
+void ServerHost::RegisterCommands()
+{
+    if (!g_commandSystem)
+        return;
+    // Internal; it needs a player, which the handler checks after the sender so that a remote
+    // player's attempt is logged.
+    g_commandSystem->AddCommandEx([this](const CommandArguments& a, ServerClient* sender,
+                                         Player* player) { CmdNewWorld(a, sender, player); },
+                                  "issiis", "newWorld",
+                                  "startingLevel difficultyLevel worldDifficultyLevel numAiCovenants "
+                                  "monsterStartLevel worldName",
+                                  "Starts a new world", false, true);
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments& a, ServerClient* sender, Player*) {
+            if (sender && !a.empty())
+                sender->dataRate = StringToInt(a[0]);
+        },
+        "i", "dataRate", "dataRate", "Sets a clients data rate");
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments& a, ServerClient* sender, Player*) {
+            if (sender && !a.empty())
+                sender->lowBandwidth = StringToInt(a[0]) != 0;
+        },
+        "b", "lowBand", "bool", "Sets low bandwidth mode");
+    g_commandSystem->AddCommandEx([this](const CommandArguments& a, ServerClient* sender,
+                                         Player*) { CmdKick(a, sender); },
+                                  "s", "kick", "clientName", "Kick's the specified client off the server");
+}
+
+bool ServerHost::IsHostRecord(const ServerClient& client) const
+{
+    return IsLocal(client.address);
+}
+
+void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player)
+{
+    // A new world ends every player's game: only the hosting player may ask for one.
+    if (!sender || !IsHostRecord(*sender))
+    {
+        PrintWarning(FormatString("Refused \"newWorld\" from %s: only the host starts a new world\n",
+                                  sender ? sender->name.c_str() : "nobody"));
+        return;
+    }
+    if (!player)
+        return;
+    auto argument = [&](size_t i) { return i < arguments.size() ? arguments[i] : std::string(); };
+    ServerGameSettings settings;
+    settings.networked = m_networked;
+    settings.covenantStartingLevel = StringToInt(argument(0));
+    settings.covenantDifficulty = CovenantDifficultyLevelFromName(argument(1));
+    settings.worldDifficulty = WorldDifficultyLevelFromName(argument(2));
+    settings.covenantCount = StringToInt(argument(3));
+    settings.monsterStartingLevel = StringToInt(argument(4));
+    settings.worldName = argument(5);
+    if (onNewWorld)
+        onNewWorld(settings);
+    else
+        StartGame(settings);
+    SendNewWorld();
+    m_gameRunning = true;
+}
+
+void ServerHost::CmdKick(const CommandArguments& arguments, ServerClient* sender)
+{
+    if (!sender || (!IsHostRecord(*sender) && !(g_networkSystem && g_networkSystem->m_localOnly)))
+    {
+        PrintWarning(FormatString("Refused \"kick\" from %s: only the host removes players\n",
+                                  sender ? sender->name.c_str() : "nobody"));
+        return;
+    }
+    if (arguments.empty() || (g_networkSystem && g_networkSystem->m_localOnly))
+        return;
+    ServerClient* target = FindClientByName(arguments[0]);
+    if (!target || IsHostRecord(*target))
+        return;
+    LogName("SS - Disconnect", target->address);
+    SendShortMessage(*target, kMsgDisconnect);
+    RemoveClient(*target);
 }
 
 void ServerHost::OpenSocket(bool networked)
@@ -92,8 +180,11 @@ void ServerHost::EndSession(bool tellClients)
 
 void ServerHost::Reset()
 {
+    m_gameTimeMilliseconds = 0;
+    m_gameTimeSeconds = 0.0f;
     m_accumulatedMilliseconds = 0;
-    m_pendingTicks = 0;
+    m_pendingMilliseconds = 0;
+    m_tickCount = 0;
     EndSession(m_networked);
 }
 
@@ -115,26 +206,65 @@ void ServerHost::Stop()
 void ServerHost::AccumulateTime(uint32_t frameMilliseconds, bool paused)
 {
     m_lastFrameMilliseconds = frameMilliseconds;
-    if (!m_gameRunning || paused)
-        return;
-    m_accumulatedMilliseconds += std::min(frameMilliseconds, kServerMaxAccumulatedMilliseconds);
-    m_pendingTicks = int(m_accumulatedMilliseconds / kServerTickMilliseconds);
-    m_accumulatedMilliseconds %= kServerTickMilliseconds;
+    m_pendingMilliseconds = 0;
+    if (m_gameRunning)
+    {
+        if (!paused && !IsPaused())
+            m_accumulatedMilliseconds += frameMilliseconds;
+        // Whole ticks only, and strictly more than one: up to a tick (a tick included) waits.
+        while (m_accumulatedMilliseconds > kServerTickMilliseconds)
+        {
+            m_accumulatedMilliseconds -= kServerTickMilliseconds;
+            m_pendingMilliseconds += kServerTickMilliseconds;
+        }
+        // After a long frame the world runs slower than real time instead of catching up.
+        m_pendingMilliseconds = std::min(m_pendingMilliseconds, kServerMaxPendingMilliseconds);
+    }
+    ReceiveMessages();
 }
 
 void ServerHost::Update(float dt)
 {
-    // Fixed steps whatever the frame took: each pending tick is one step of the world.
-    const int ticks = m_pendingTicks;
-    m_pendingTicks = 0;
-    ReceiveMessages();
     UpdateClients(dt);
-    if (g_game && m_gameRunning)
-        for (int i = 0; i < ticks; ++i)
+    while (m_pendingMilliseconds > 0 && m_gameRunning)
+    {
+        m_gameTimeMilliseconds += kServerTickMilliseconds;
+        m_pendingMilliseconds -= std::min(m_pendingMilliseconds, kServerTickMilliseconds);
+        m_gameTimeSeconds = float(m_gameTimeMilliseconds) / 1000.0f;
+        if (g_game)
             g_game->Update(float(kServerTickMilliseconds) / 1000.0f);
+        ++m_tickCount;
+    }
+    m_pendingMilliseconds = 0;
+    ++m_handling;
     for (ServerClient& client : clients)
-        if (client.state == kServerClientPlaying && !client.removed)
-            SendServerData(client);
+        if (!client.removed)
+            SendServerData(client, dt);
+    --m_handling;
+    EraseRemovedClients();
+}
+
+int ServerHost::AllowedDataRate(const ServerClient& client)
+{
+    int rate = client.dataRate;
+    if (!m_maxDataRate.IsEmpty() && m_maxDataRate.GetInt() < rate)
+        rate = m_maxDataRate.GetInt();
+    rate = std::clamp(rate, kMinDataRate, kMaxDataRate);
+    if (client.lastAcknowledged < kNewConnectionAcknowledgements)
+        rate = std::min(rate, kNewConnectionDataRate);
+    // The backlog of messages the client has not confirmed: its link cannot take more.
+    if (client.sequence >= client.lastAcknowledged + kQuarterRateBacklog)
+        rate /= 4;
+    else if (client.sequence >= client.lastAcknowledged + kHalveRateBacklog)
+        rate /= 2;
+    return rate;
+}
+
+void ServerHost::UpdateDataRate(ServerClient& client, int bytes)
+{
+    const float interval = float(bytes + kDatagramOverheadBytes) / float(AllowedDataRate(client));
+    client.sendTimer = IsLocal(client.address) || interval < kMinServerDataInterval ? kMinServerDataInterval
+                                                                                      : interval;
 }
 
 void ServerHost::ExecuteClientCommands(const std::vector<std::string>& lines, ServerClient& client, Player* player)
@@ -253,8 +383,15 @@ bool ServerHost::IsPaused() const
 
 void ServerHost::QueueEntityRemoval(int id)
 {
+    // Only the clients that were sent the entity hear that it is gone.
     for (ServerClient& client : clients)
-        client.removedEntities.push_back(id);
+    {
+        bool had = false;
+        while (client.RemoveBaseline(BaselineStore::kAnyKind, id))
+            had = true;
+        if (had)
+            client.AddRemovalNotice(id);
+    }
 }
 
 void ServerHost::BroadcastCommand(const std::string& line)
@@ -265,19 +402,79 @@ void ServerHost::BroadcastCommand(const std::string& line)
 }
 
 void ServerHost::QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
-                                 float volume, bool ownClientOnly)
+                                 float parameter, bool ownClientOnly)
 {
+    if (sound.empty())
+        return;
+    const int index = RegisterSharedHandle(sound);
+    if (index < 0)
+        return;
     for (ServerClient& client : clients)
     {
-        bool hears = client.playerId >= 0 && client.playerId == entityId;
+        if (client.removed || !client.hasPlayer || client.playerId < 0)
+            continue;
+        bool hears = client.playerId == entityId;
         if (!hears && !ownClientOnly)
         {
             const Entity* player = g_game ? g_game->GetEntity(client.playerId) : nullptr;
-            hears = player && WorldPos2::Distance(player->position, position) < range;
+            hears = player && range > WorldPos2::Distance(player->position, position);
         }
-        if (hears)
-            client.soundEvents.push_back({sound, entityId, position, range, volume});
+        if (!hears)
+            continue;
+        ServerSoundEvent event;
+        event.handle.m_index = index;
+        if (g_resourceManager)
+            g_resourceManager->AddRef(index); // the event's own reference, released with it
+        else
+            event.handle.m_index = -1;
+        event.entityId = entityId;
+        event.position = position;
+        event.range = range;
+        event.parameter = parameter;
+        client.soundEvents.push_back(std::move(event));
     }
+}
+
+int ServerHost::RegisterSharedHandle(const std::string& name)
+{
+    if (name.empty() || !g_resourceManager)
+        return -1;
+    ResourceHandle handle;
+    g_resourceManager->Request(name, handle);
+    const int index = handle.Index();
+    if (index < 0)
+        return -1;
+    // The table holds its own reference: a shared index must keep naming the same resource.
+    if (size_t(index) >= m_sharedHandleNames.size())
+        m_sharedHandleNames.resize(size_t(index) + 1);
+    if (m_sharedHandleNames[size_t(index)] != name)
+    {
+        if (m_sharedHandleNames[size_t(index)].empty())
+            g_resourceManager->AddRef(index);
+        m_sharedHandleNames[size_t(index)] = name;
+        BroadcastSharedHandle(index);
+    }
+    return index;
+}
+
+std::string ServerHost::SharedHandleLine(int index, const std::string& name)
+{
+    return name.find(' ') != std::string::npos ? FormatString("hnd %d \"%s\"", index, name.c_str())
+                                               : FormatString("hnd %d %s", index, name.c_str());
+}
+
+void ServerHost::BroadcastSharedHandle(int index)
+{
+    if (index < 0 || size_t(index) >= m_sharedHandleNames.size())
+        return;
+    BroadcastCommand(SharedHandleLine(index, m_sharedHandleNames[size_t(index)]));
+}
+
+void ServerHost::QueueSharedHandles(ServerClient& client)
+{
+    for (size_t i = 0; i < m_sharedHandleNames.size(); ++i)
+        if (!m_sharedHandleNames[i].empty())
+            client.QueueCommand(SharedHandleLine(int(i), m_sharedHandleNames[i]));
 }
 
 bool ServerHost::HasPassword() const
@@ -388,9 +585,9 @@ void ServerHost::EraseRemovedClients()
 void ServerHost::ReceiveMessages()
 {
     if (g_networkSystem && m_socket.open)
-        g_networkSystem->ReceiveAll(m_socket, [this](const NetAddress& sender, MessageBuffer& message) {
-            HandleMessage(sender, message);
-        });
+        g_networkSystem->ReceiveAll(
+            m_socket, [this](const NetAddress& sender, MessageBuffer& message) { HandleMessage(sender, message); },
+            kMaxServerMessagesPerFrame);
 }
 
 void ServerHost::UpdateClients(float seconds)
@@ -651,6 +848,7 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
     MessageBuffer message;
     WriteJoinResponse(message, response, Records());
     SendToClient(*client, message);
+    UpdateDataRate(*client, int(message.Size()));
 }
 
 void ServerHost::OnReadyToConnect(ServerClient& client)
@@ -689,6 +887,7 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
         return;
     }
     client.soundEvents.clear();
+    QueueSharedHandles(client);
     ConnectResponse response;
     response.sequence = client.sequence;
     response.level = playerLevel ? playerLevel(client) : 0;
@@ -714,31 +913,195 @@ void ServerHost::OnReadyToPlay(ServerClient& client)
     client.DropSavedMessage();
 }
 
-void ServerHost::SendServerData(ServerClient& client)
+void ServerHost::SendServerData(ServerClient& client, float dt)
 {
-    if (client.savedType == kMsgServerData)
+    client.sendTimer -= dt;
+    if (client.sendTimer > 0.0f || client.state != kServerClientPlaying)
+        return;
+    if (client.savedType == kMsgServerData && client.lastAcknowledged < client.savedSequence)
     {
         // The first server data until the client confirms it: the commands and records it carries set up
         // the client's mirrors.
         SendSaved(client, "ServerData");
+        UpdateDataRate(client, int(client.savedMessage.Size()));
         return;
     }
-    ServerData data;
-    data.acknowledgement = client.received.lastReceived;
-    data.sequence = client.sequence++;
-    data.commands = client.QueuedCommands();
-    data.removedEntities.swap(client.removedEntities);
     MessageBuffer message;
-    WriteServerData(message, data, Records(), IsLocal(client.address));
+    BuildServerData(client, PlayerOf(client), message);
+    const int sequence = client.sequence++;
+    const int size = message.Size();
+    const bool first = !client.sentFirstServerData;
     SendToClient(client, message);
-    if (!client.sentFirstServerData)
+    const int fragmentId = g_networkSystem && !IsLocal(client.address) && size > kFragmentPayloadBytes
+                               ? g_networkSystem->LastFragmentId()
+                               : -1;
+    UpdateDataRate(client, size);
+    if (first)
     {
         client.sentFirstServerData = true;
         client.savedMessage = std::move(message);
         client.savedType = kMsgServerData;
-        client.savedSequence = data.sequence;
-        client.savedFragmentId = g_networkSystem ? g_networkSystem->LastFragmentId() : -1;
+        client.savedSequence = sequence;
+        client.savedFragmentId = fragmentId;
     }
+}
+
+const DeltaRecord* ServerHost::GetBaseline(const ServerClient& client, int kind, int index) const
+{
+    if (const DeltaRecord* baseline = client.FindBaseline(kind, index))
+        return baseline;
+    return g_game ? g_game->GetBaselineRecord(kind) : nullptr;
+}
+
+void ServerHost::WriteClientRecord(MessageBuffer& message, ServerClient& client, int kind,
+                                   const std::function<void(MessageBuffer&)>& write)
+{
+    message.BeginDeltaWrite(GetBaseline(client, kind, -1));
+    write(message);
+    // In byte mode (a local link) there is no delta record: the whole record went and none is kept.
+    if (DeltaRecord* record = message.EndDeltaWrite())
+        client.StoreBaseline(record, kind, -1);
+}
+
+void ServerHost::BuildServerData(ServerClient& client, Player* player, MessageBuffer& message)
+{
+    const bool local = IsLocal(client.address);
+    message.stamp = client.sequence;
+    message.ackStamp = client.lastAcknowledged;
+    BeginMessage(message, kMsgServerData);
+    if (local)
+        message.bitPacked = false; // the rest in byte mode: every record travels whole
+    WriteServerDataHead(message, client.received.lastReceived, client.sequence, client.QueuedCommands());
+    WriteClientRecord(message, client, kPlayerListKind,
+                      [&](MessageBuffer& m) { WriteServerPlayers(m, player); });
+    WriteClientRecord(message, client, ReplicatedKind::GameState, [&](MessageBuffer& m) {
+        if (writeGameState)
+            writeGameState(m, player);
+    });
+    std::vector<Entity*> relevant;
+    CollectRelevantEntities(relevant, client, player);
+    std::vector<int> ids;
+    ids.reserve(relevant.size());
+    for (const Entity* entity : relevant)
+        ids.push_back(entity->entityId);
+    client.QueueRemovedEntities(ids);
+    client.WriteRemovedEntities(message);
+    for (Entity* entity : relevant)
+        WriteEntityRecord(message, entity, client, player);
+    message.WriteInt(-1, kEntityIndexBits);
+    if (hasPlayerCovenant && hasPlayerCovenant(player))
+        WriteClientRecord(message, client, ReplicatedKind::PlayerCovenant, [&](MessageBuffer& m) {
+            if (writePlayerCovenant)
+                writePlayerCovenant(m, player);
+        });
+    WriteClientRecord(message, client, ReplicatedKind::OwnPlayer, [&](MessageBuffer& m) {
+        if (writeOwnPlayer)
+            writeOwnPlayer(m, player);
+    });
+    WriteSoundEvents(message, client);
+}
+
+void ServerHost::CollectRelevantEntities(std::vector<Entity*>& list, const ServerClient& client,
+                                         const Player* player)
+{
+    list.clear();
+    if (!player || !g_game)
+        return;
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+    {
+        Entity* entity = g_game->GetEntity(id);
+        if (!entity || !IsRelevant(entity, client, player))
+            continue;
+        if (std::find(list.begin(), list.end(), entity) != list.end())
+            continue;
+        list.push_back(entity);
+        entity->AddRelatedEntities(list);
+    }
+}
+
+bool ServerHost::IsRelevant(const Entity* entity, const ServerClient& client, const Player* player) const
+{
+    if (!entity || !player || entity->neverSendAcrossNetwork || entity->GetReplicatedKind() < 0 ||
+        !entity->IsRelevantTo(&client, player))
+        return false;
+    const Vec2 offset = WorldPos2::Difference(entity->position, player->position);
+    const float reachX = (g_gameData ? g_gameData->EntitySendDistX : 0.0f) + 5.0f * entity->lightFalloff;
+    const float reachY = (g_gameData ? g_gameData->EntitySendDistY : 0.0f) + 5.0f * entity->lightFalloff;
+    if (std::fabs(offset.x) < reachX && std::fabs(offset.y) < reachY)
+        return !(client.lowBandwidth && !IsLocal(client.address) && expendableForLowBandwidth &&
+                 expendableForLowBandwidth(entity));
+    return entity->IsAlwaysRelevant();
+}
+
+void ServerHost::WriteEntityRecord(MessageBuffer& message, Entity* entity, ServerClient& client, Player* player)
+{
+    const int kind = entity->GetReplicatedKind();
+    const int index = entity->entityId;
+    if (!message.bitPacked)
+    {
+        WriteEntityRecordHeader(message, index, kind);
+        entity->WriteNet(message, player);
+        return;
+    }
+    // While the client may still be told the entity went, it has no baseline of it: against the template.
+    const DeltaRecord* baseline = client.HasRemovalNotice(index) && g_game ? g_game->GetBaselineRecord(kind)
+                                                                           : GetBaseline(client, kind, index);
+    message.BeginDeltaWrite(baseline);
+    entity->WriteNet(message, player);
+    message.deltaMode = false;
+    DeltaRecord* record = message.TakeDelta();
+    if (!record)
+        return;
+    record->MarkChanged();
+    if (record->CountChanged() > 0)
+    {
+        WriteEntityRecordHeader(message, index, kind);
+        record->WriteFields();
+    }
+    record->owner = nullptr;
+    client.StoreBaseline(record, kind, index);
+}
+
+void ServerHost::WriteServerPlayers(MessageBuffer& message, const Player* receiver)
+{
+    ServerPlayerList list;
+    list.serverName = m_serverName.IsValid(false) ? m_serverName.GetString() : std::string();
+    for (const ServerClient& client : clients)
+    {
+        ServerPlayerList::Slot slot;
+        const Player* player = client.removed ? nullptr : PlayerOf(client);
+        if (!client.removed)
+            slot.name = client.name;
+        if (player)
+        {
+            slot.entityId = player->entityId;
+            slot.covenant = player->covenantIndex;
+            if (player != receiver)
+            {
+                slot.level = player->position.cell;
+                slot.x = player->position.x;
+                slot.y = player->position.y;
+            }
+            slot.health = player->health;
+            slot.maxHealth = player->maxHealth;
+            slot.characterLevel = player->GetStat(CharacterStat::Level);
+            slot.skillTree1 = player->GetStat(CharacterStat::SkillTree1);
+            slot.skillTree2 = player->GetStat(CharacterStat::SkillTree2);
+        }
+        list.slots.push_back(std::move(slot));
+    }
+    list.Write(message);
+}
+
+void ServerHost::WriteSoundEvents(MessageBuffer& message, ServerClient& client)
+{
+    std::vector<SoundEvent> events;
+    events.reserve(client.soundEvents.size());
+    for (const ServerSoundEvent& event : client.soundEvents)
+        events.push_back({event.handle.Index(), event.entityId, event.position.cell, event.position.x,
+                          event.position.y, event.parameter});
+    ::WriteSoundEvents(message, events);
+    client.soundEvents.clear();
 }
 
 bool ServerHost::TakeSequences(ServerClient& client, int acknowledgement, int sequence)

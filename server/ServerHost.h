@@ -1,6 +1,7 @@
 // The game server host: the server socket, the connected clients and the fixed 50 ms ticks.
 #pragma once
 
+#include "core/CommandSystem.h"
 #include "core/UserVar.h"
 #include "core/WorldPos.h"
 #include "net/GameProtocol.h"
@@ -18,7 +19,21 @@ class MessageBuffer;
 class Player;
 
 constexpr uint32_t kServerTickMilliseconds = 50;
-constexpr uint32_t kServerMaxAccumulatedMilliseconds = 250; // at most this much simulation per frame
+constexpr uint32_t kServerMaxPendingMilliseconds = 250; // at most this much simulation per frame
+// Data rates in bytes per second: what any client is given at least and at most, and what a new
+// connection gets until it has acknowledged its first ServerData messages.
+constexpr int kMinDataRate = 1000;
+constexpr int kMaxDataRate = 100000;
+constexpr int kNewConnectionDataRate = 4000;
+constexpr int kNewConnectionAcknowledgements = 5;
+// Unacknowledged ServerData messages that halve and quarter a client's rate (its link is backing up).
+constexpr int kHalveRateBacklog = 20;
+constexpr int kQuarterRateBacklog = 40;
+constexpr int kDatagramOverheadBytes = 28;        // IP and UDP headers of each datagram
+constexpr float kMinServerDataInterval = 0.05f;   // at most 20 ServerData a second to any client
+// Datagrams taken per frame: far above what the clients send, so a flood waits in the socket and
+// the ticks keep their pace.
+constexpr int kMaxServerMessagesPerFrame = 512;
 
 // Names taken from a Join: longer ones are cut (a name shows in lists, chat lines and messages).
 constexpr size_t kMaxPlayerNameLength = 32;
@@ -61,10 +76,15 @@ public:
     void StartGame(const ServerGameSettings& settings);
     void Reset();
     void Stop();
-    // Adds the frame's milliseconds to the tick accumulator unless paused; receives the packets.
+    // Adds the frame's milliseconds unless paused and takes whole ticks of it (at most 250 ms a frame);
+    // receives the waiting messages.
     void AccumulateTime(uint32_t frameMilliseconds, bool paused);
-    // Runs the pending fixed ticks and the server's network step.
+    // Keep-alives and time-outs, the pending fixed ticks, then each playing client's ServerData.
     void Update(float dt);
+    // The record's send timer from the bytes just sent and its allowed rate.
+    void UpdateDataRate(ServerClient& client, int bytes);
+    // The rate the record may be sent at now (bytes per second).
+    int AllowedDataRate(const ServerClient& client);
     // Runs the client's new lines (those of ClientData newer than its last processed one) as server
     // commands with the record and its player as sender; "SR - %s" at "n_printMessageNames" 2.
     void ExecuteClientCommands(const std::vector<std::string>& lines, ServerClient& client, Player* player);
@@ -92,7 +112,26 @@ public:
     bool IsPaused() const;
     // Sends "warp %d %.1f %.1f" and holds the player's position until the client's "WarpConfirm".
     void WarpPlayer(ServerClient& client, int level, float x, float y);
-    void SendServerData(ServerClient& client);
+    // Counts the record's send timer down by the frame time and sends a ServerData when it is due.
+    void SendServerData(ServerClient& client, float dt = 0.0f);
+    // Builds the next ServerData of the record (and stores its baselines).
+    void BuildServerData(ServerClient& client, Player* player, MessageBuffer& message);
+    void CollectRelevantEntities(std::vector<Entity*>& list, const ServerClient& client, const Player* player);
+    bool IsRelevant(const Entity* entity, const ServerClient& client, const Player* player) const;
+    // An entity's record against the client's baseline (or the kind's template); nothing written when
+    // nothing changed. The record becomes the baseline.
+    void WriteEntityRecord(MessageBuffer& message, Entity* entity, ServerClient& client, Player* player);
+    // The server player list (kind 18) as the receiving player sees it.
+    void WriteServerPlayers(MessageBuffer& message, const Player* receiver);
+    void WriteSoundEvents(MessageBuffer& message, ServerClient& client);
+    // The record's baseline of (kind, index), else the game's template of the kind.
+    const DeltaRecord* GetBaseline(const ServerClient& client, int kind, int index) const;
+    // Resource index of the name, shared with every client ("hnd"); -1 when there is no such resource.
+    int RegisterSharedHandle(const std::string& name);
+    void BroadcastSharedHandle(int index);
+    // At a first Connect: every shared name, in index order, for the connecting record.
+    void QueueSharedHandles(ServerClient& client);
+    static std::string SharedHandleLine(int index, const std::string& name);
     void SendNewWorld();
     void SendShortMessage(ServerClient& client, int type);
     void SendJoinInvite(const NetAddress& address);
@@ -107,7 +146,9 @@ public:
     // A positional sound for every client whose player is the entity or stands nearer than the range
     // (only the entity's own client when asked); sounds travel with the state records.
     void QueueSoundEvent(const std::string& sound, int entityId, const WorldPos2& position, float range,
-                         float volume, bool ownClientOnly);
+                         float parameter, bool ownClientOnly);
+    // True when the record is the host's own in-process client (its link is the loopback).
+    bool IsHostRecord(const ServerClient& client) const;
 
     NetSocket m_socket;
     // New records go at the end, so a record in hand stays valid while others join; one removed during
@@ -128,21 +169,45 @@ public:
     std::function<void(ServerClient&, const ClientInputRecord&, int parts)> onClientInput;
     // Runs one line from the client; unset: the command system runs it as the client's line.
     std::function<void(ServerClient*, const std::string&)> onClientCommand;
+    // ServerData records of the game; unset ones write nothing. The game state (kind 5) and the own
+    // player (kind 0) go in delta mode against the record's baselines; the covenant (kind 1) only when
+    // the player has one.
+    std::function<void(MessageBuffer&, Player*)> writeGameState;
+    std::function<bool(Player*)> hasPlayerCovenant;
+    std::function<void(MessageBuffer&, Player*)> writePlayerCovenant;
+    std::function<void(MessageBuffer&, Player*)> writeOwnPlayer;
+    // Entities a low-bandwidth client is not sent; unset: none.
+    std::function<bool(const Entity*)> expendableForLowBandwidth;
+    // "newWorld": the game builds the world of the settings; unset: the host starts its game with them.
+    std::function<void(const ServerGameSettings&)> onNewWorld;
 
     bool m_gameRunning = false;
     bool m_socketOpen = false;
     bool m_networked = false;
+    // The clock: the game's time, what waits for a later tick and what this frame's update runs.
+    uint32_t m_gameTimeMilliseconds = 0;
+    float m_gameTimeSeconds = 0.0f;
     uint32_t m_accumulatedMilliseconds = 0;
-    uint32_t m_lastFrameMilliseconds = 0; // as received by AccumulateTime, before the cap
-    int m_pendingTicks = 0;
+    uint32_t m_pendingMilliseconds = 0;
+    uint32_t m_tickCount = 0;
+    uint32_t m_lastFrameMilliseconds = 0; // as received by AccumulateTime
+    // Shared-handle names by resource index; empty until shared.
+    std::vector<std::string> m_sharedHandleNames;
 
     UserVarRef m_serverName;
     UserVarRef m_serverPassword;
     UserVarRef m_maxPlayers;
     UserVarRef m_paused;
     UserVarRef m_pausedAuto;
+    UserVarRef m_maxDataRate;
 
 private:
+    void RegisterCommands();
+    void CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player);
+    void CmdKick(const CommandArguments& arguments, ServerClient* sender);
+    // Runs one of the game's delta records against the record's (kind, -1) baseline and stores it.
+    void WriteClientRecord(MessageBuffer& message, ServerClient& client, int kind,
+                           const std::function<void(MessageBuffer&)>& write);
     bool SendToClient(ServerClient& client, MessageBuffer& message, int fragmentDelayMs = 0);
     void SendSaved(ServerClient& client, const char* name);
     void OnFindServer(const NetAddress& sender, NetReader& reader);

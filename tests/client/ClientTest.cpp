@@ -65,6 +65,7 @@ struct ClientAndHost : NetEnvironment
         for (int i = 0; i < count; ++i)
         {
             timer.Advance(0.05f);
+            host.AccumulateTime(50, client.IsPaused());
             client.ReceiveMessages();
             client.Update(0.05f);
             host.Update(0.05f);
@@ -145,4 +146,76 @@ TEST(ClientTest, ARemoteServerRunsOnlyNotifications)
             EXPECT_EQ(reachedServer, std::vector<std::string>{"chat ##ClientPassword##"});
         }
     }
+}
+
+// The send rate stays inside 10..100 a second; a local link sends every frame.
+TEST(ClientTest, TheSendRateIsStoredBackInsideItsBounds)
+{
+    ClientAndHost link(true);
+    for (const auto& [set, stored] : {std::pair{"5", 10}, std::pair{"500", 100}, std::pair{"40", 40}})
+    {
+        link.vars.SetString("n_clientSendFrameRate", set);
+        link.client.UpdateSendRate();
+        EXPECT_EQ(link.vars.GetInt("n_clientSendFrameRate"), stored) << set;
+        EXPECT_FLOAT_EQ(link.client.m_sendInterval, 1.0f / float(stored));
+    }
+    ClientAndHost local(false);
+    local.client.UpdateSendRate();
+    EXPECT_EQ(local.client.m_sendInterval, 0.0f);
+}
+
+// A long frame runs in steps of at most 0.05 s; paused, only the auto-save count-down runs, once with
+// the whole frame.
+TEST(ClientTest, UpdatesRunInShortStepsAndThePausedAutoSaveOnceAFrame)
+{
+    ClientAndHost link(false);
+    link.Frames(10);
+    ASSERT_TRUE(link.client.IsConnected());
+    std::vector<float> steps;
+    std::vector<float> autoSave;
+    link.client.onGameUpdate = [&](float step, float) { steps.push_back(step); };
+    link.client.onAutoSaveCountdown = [&](float frame) { autoSave.push_back(frame); };
+    link.client.Update(0.12f);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_FLOAT_EQ(steps[0], 0.05f);
+    EXPECT_FLOAT_EQ(steps[1], 0.05f);
+    EXPECT_NEAR(steps[2], 0.02f, 1e-6);
+    EXPECT_TRUE(autoSave.empty());
+    steps.clear();
+    link.vars.SetString("pausedAuto", "1");
+    link.client.Update(0.12f);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(autoSave, std::vector<float>{0.12f});
+}
+
+// Two players on the server keep the game running whatever the pause settings say.
+TEST(ClientTest, TwoConnectedPlayersKeepTheGameRunning)
+{
+    ClientAndHost link(true);
+    link.Frames(10);
+    ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+    link.vars.SetString("paused", "1");
+    EXPECT_TRUE(link.client.IsPaused());
+    ServerPlayerList& list = link.client.m_connection.m_serverPlayers;
+    list.slots.resize(2);
+    list.slots[0].entityId = 4;
+    EXPECT_TRUE(link.client.IsPaused());
+    list.slots[1].entityId = 9;
+    EXPECT_FALSE(link.client.IsPaused());
+}
+
+// The server binds its resource indices to names with "hnd"; an index out of range or a name a peer
+// must not use binds nothing.
+TEST(ClientTest, SharedHandlesAreBoundByTheServerWithinBounds)
+{
+    ClientAndHost link(true);
+    link.Frames(10);
+    ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+    for (const char* line : {"hnd 3 \"Sounds/a b.wav\"", "hnd 70000 Sounds/x.wav", "hnd -1 Sounds/y.wav"})
+        link.host.clients.front().QueueCommand(line);
+    link.Frames(6);
+    EXPECT_EQ(link.client.GetSharedHandleName(3), "Sounds/a b.wav"); // a remote server may send it
+    EXPECT_EQ(link.client.GetSharedHandleName(70000), "");
+    EXPECT_EQ(link.client.GetSharedHandleName(-1), "");
+    EXPECT_EQ(link.client.GetSharedHandleName(4), "");
 }

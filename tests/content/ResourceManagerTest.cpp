@@ -260,7 +260,8 @@ TEST_F(ResourceManagerTest, NamesFromPeersNeverEndTheRun)
 {
     ResourceHandle handle;
     testing::internal::CaptureStderr();
-    for (const char* name : {"Res/none.tst", "../Res/a.tst", "Res/a.unknown", ""})
+    for (const char* name : {"Res/none.tst", "../Res/a.tst", "Res/a.unknown", "", "/Res/a.tst", "Res\\a.tst",
+                             "C:Res/a.tst", "Res/a\n.tst", "Res/a\x7f.tst"})
     {
         EXPECT_FALSE(manager->RequestFromPeer(name, handle)) << name;
         EXPECT_FALSE(handle.IsValid());
@@ -268,6 +269,8 @@ TEST_F(ResourceManagerTest, NamesFromPeersNeverEndTheRun)
     }
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, log.find("\"Res/none.tst\" named by a peer does not exist")) << log;
+    EXPECT_NE(std::string::npos, log.find("\"/Res/a.tst\" named by a peer is no relative asset name")) << log;
+    EXPECT_FALSE(manager->RequestFromPeer(std::string(300, 'a') + ".tst", handle));
     EXPECT_TRUE(manager->RequestFromPeer("Res/pic.rtx", handle)); // found through its fallback
     EXPECT_TRUE(manager->RequestFromPeer("Res/a.tst", handle));
     EXPECT_EQ("alpha", TextOf(handle));

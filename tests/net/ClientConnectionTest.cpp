@@ -174,9 +174,15 @@ TEST(ClientConnectionTest, MessagesFromAStrangerOrOutOfStateAreDropped)
     WriteJoinResponse(response, {kJoinAccepted, 9, {}}, none);
     link.Mark();
     link.net.m_printMessageNames.SetString("2");
+    link.client.m_timeOut = 5.0f;
     link.client.HandleMessage(stranger, response);
     EXPECT_EQ(link.client.m_state, kClientJoining);
     EXPECT_TRUE(link.LoggedLine("CR - Unacceptable message 5"));
+    EXPECT_EQ(link.client.m_timeOut, 5.0f); // a stranger's datagrams do not keep the link alive
+    MessageBuffer alive;
+    WriteShortMessage(alive, kMsgAlive, 0);
+    link.client.HandleMessage(link.serverAddress, alive); // the server's, but not for this state
+    EXPECT_EQ(link.client.m_timeOut, 5.0f);
     EXPECT_FALSE(link.client.AcceptMessage(kMsgFragment, stranger));
     EXPECT_FALSE(link.client.AcceptMessage(kMsgServerData, link.serverAddress));
     EXPECT_TRUE(link.client.AcceptMessage(kMsgJoinResponse, link.serverAddress));

@@ -117,6 +117,7 @@ TEST(SdlNetworkSystemTest, ClientAndServerHostCompleteTheHandshakeOverUdp)
     for (int i = 0; i < 400 && client.m_state != kClientInGame; ++i)
     {
         pair.timer.Advance(0.01f);
+        host.AccumulateTime(10, false);
         host.Update(0.01f);
         client.ReceiveMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

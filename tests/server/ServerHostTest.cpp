@@ -209,6 +209,12 @@ void SendClientData(ScriptedClient& peer, int acknowledgement, int sequence, con
     DeltaRecord::ReleaseToPool(WriteClientData(m, data, nullptr));
     peer.Send(m);
 }
+// A ServerData now, whatever the record's send timer says.
+void SendNow(ServerHost& host, ServerClient& record)
+{
+    record.sendTimer = 0.0f;
+    host.SendServerData(record);
+}
 } // namespace
 
 TEST(ServerHostTest, ClientAndHostCompleteTheHandshakeLocallyAndOnTheNetwork)
@@ -227,8 +233,9 @@ TEST(ServerHostTest, ClientAndHostCompleteTheHandshakeLocallyAndOnTheNetwork)
         EXPECT_EQ(link.Record()->connectionId, link.client.m_connectionId);
         EXPECT_TRUE(link.records.readOk);
         EXPECT_EQ(link.playersMade, 1);
-        // The first server data takes the client into the game.
-        link.host.Update(0.05f);
+        // The first server data takes the client into the game once the JoinResponse's bytes have had
+        // their time at the new connection's rate.
+        link.host.Update(5.0f);
         link.client.ReceiveMessages();
         EXPECT_EQ(link.client.m_state, kClientInGame);
         for (const char* line : {"SR - Join", "SS - JoinResponse", "SR - ReadyToConnect",
@@ -382,11 +389,11 @@ TEST(ServerHostTest, TheFirstServerDataIsRepeatedUntilAcknowledged)
     ServerClient& record = *link.Record();
     ASSERT_EQ(record.state, kServerClientPlaying);
     record.QueueCommand("hello");
-    link.host.SendServerData(record);
+    SendNow(link.host, record);
     const auto first = peer.Received();
     ASSERT_EQ(first.size(), 1u);
-    link.host.SendServerData(record);
-    link.host.SendServerData(record);
+    SendNow(link.host, record);
+    SendNow(link.host, record);
     const auto repeats = peer.Received();
     ASSERT_EQ(repeats.size(), 2u);
     EXPECT_EQ(repeats[0], first[0]);
@@ -394,13 +401,13 @@ TEST(ServerHostTest, TheFirstServerDataIsRepeatedUntilAcknowledged)
     // An acknowledgement below it keeps the repeat; one that covers it lets new data follow.
     SendClientData(peer, record.savedSequence - 1, 0, {});
     link.host.ReceiveMessages();
-    link.host.SendServerData(record);
+    SendNow(link.host, record);
     EXPECT_EQ(peer.Received(), first);
     SendClientData(peer, record.savedSequence, 1, {});
     link.host.ReceiveMessages();
     EXPECT_EQ(record.savedType, -1);
     const int before = record.sequence;
-    link.host.SendServerData(record);
+    SendNow(link.host, record);
     const auto next = peer.Received();
     ASSERT_EQ(next.size(), 1u);
     EXPECT_NE(next[0], first[0]);
@@ -461,7 +468,9 @@ TEST(ServerHostTest, SilentRecordsAreRemovedAfterSixtyOrNinetySecondsButNeverLoc
     ASSERT_EQ(link.host.CountClients(), 2);
     link.Step(1.0f, 10);
     EXPECT_EQ(joined.ReceivedTypes(), std::vector<int>{kMsgAlive}); // keep-alive after 10 s of silence
-    link.Step(1.0f, 51);
+    link.Step(1.0f, 49);
+    ASSERT_EQ(link.host.CountClients(), 2); // 59 s
+    link.Step(1.0f, 2);
     ASSERT_EQ(link.host.CountClients(), 1); // 61 s
     EXPECT_EQ(link.Record()->address.HostPort(), 30501);
     link.Step(1.0f, 29);

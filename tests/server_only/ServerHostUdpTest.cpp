@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -65,6 +67,7 @@ struct UdpHostAndClient : ConsoleEnvironment
         if (client.InGame())
             client.SendClientData(ClientInputRecord{});
         proxy->Pump();
+        host.AccumulateTime(uint32_t(kFrameSeconds * 1000.0f), false);
         host.Update(kFrameSeconds);
         proxy->Pump();
     }
@@ -169,6 +172,7 @@ TEST(ServerHostUdpTest, APasswordServerInAnotherProcessAdmitsTheRightPasswordOnl
         char byte = 0;
         while (::read(done[0], &byte, 1) != 1 && std::chrono::steady_clock::now() < deadline)
         {
+            link.host.AccumulateTime(10, false);
             link.host.Update(0.01f);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -236,4 +240,154 @@ TEST(ServerHostUdpTest, APasswordServerInAnotherProcessAdmitsTheRightPasswordOnl
     EXPECT_EQ(results, (std::vector<int>{kJoinChallenge, kJoinAccepted, kJoinChallenge, kJoinWrongPassword}));
     for (const std::string& line : link.LinesSince(0))
         EXPECT_EQ(line.find(password), std::string::npos) << line;
+}
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// One real-time frame of the host: the frame's milliseconds, then its update.
+void HostFrame(ServerHost& host, Clock::time_point& last)
+{
+    const Clock::time_point now = Clock::now();
+    const auto ms = uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+    last += std::chrono::milliseconds(ms);
+    host.AccumulateTime(ms, false);
+    host.Update(float(ms) / 1000.0f);
+}
+} // namespace
+
+// Host and joiner in two processes on 127.0.0.1: the joiner reaches the game; its "kick" and "newWorld"
+// change nothing and are logged on the host; the host's own "kick" sends it back with the message.
+TEST(ServerHostUdpTest, AJoinerInAnotherProcessReachesTheGameAndOnlyTheHostKicks)
+{
+    UdpHostAndClient link(0.0, 0.0, 1);
+    link.host.onClientCommand = nullptr; // the lines run as commands
+    const NetAddress hostAddress = link.host.m_socket.local;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The host's process; its own player's record is the in-process one (a loopback address).
+        ServerClient own;
+        own.name = "Host";
+        own.address = NetworkSystem::AddressFromText("127.0.0.1", 1);
+        own.address.family = kNetFamilyLoopback;
+        Clock::time_point last = Clock::now();
+        const Clock::time_point deadline = last + std::chrono::seconds(30);
+        int code = 3; // the joiner never asked
+        bool kicked = false;
+        Clock::time_point kickedAt;
+        while (Clock::now() < deadline && !(kicked && Clock::now() - kickedAt > std::chrono::seconds(1)))
+        {
+            HostFrame(link.host, last);
+            const std::vector<std::string> lines = link.LinesSince(0);
+            auto logged = [&](const std::string& text) {
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+            };
+            const bool refused = logged("Refused \"kick\" from Ann") && logged("Refused \"newWorld\" from Ann");
+            if (refused && !kicked)
+            {
+                code = link.host.CountClients() == 1 && link.host.m_gameRunning ? 0 : 4;
+                link.commands.Execute("kick ann", &own, nullptr, true, true, true);
+                code = code == 0 && link.host.CountClients() == 0 ? 0 : 5;
+                kicked = true;
+                kickedAt = Clock::now();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ::_exit(code);
+    }
+    link.host.m_socket = NetSocket();
+    link.host.m_socketOpen = false;
+
+    JoinRequest join;
+    join.playerName = "Ann";
+    join.dataRate = 6000;
+    link.client.Join(hostAddress, join);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    bool reachedGame = false;
+    while (Clock::now() < deadline && link.client.m_userMessage != "$$NetworkMessageServerDisconnect$$")
+    {
+        link.client.ReceiveMessages();
+        link.client.Update(0.005f);
+        if (link.client.InGame())
+        {
+            if (!reachedGame)
+            {
+                link.client.QueueCommand("kick Host");
+                link.client.QueueCommand("newWorld 1 Easy Easy 2 1 Elsewhere");
+            }
+            reachedGame = true;
+            link.client.SendClientData(ClientInputRecord{});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(reachedGame);
+    EXPECT_EQ(link.client.m_state, kClientIdle);
+    EXPECT_EQ(link.client.m_userMessage, "$$NetworkMessageServerDisconnect$$");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no refusal logged; 4: the joiner's lines changed the host; 5: no kick";
+}
+
+// Random and cut datagrams at a ticking host for ten seconds: the ticks keep up with real time and a
+// joined client stays in the game.
+TEST(ServerHostUdpTest, AFloodOfJunkNeitherStopsTheTicksNorDropsAPlayer)
+{
+    UdpHostAndClient link(0.0, 0.0, 7);
+    JoinRequest join;
+    join.playerName = "Ann";
+    join.dataRate = 6000;
+    link.client.Join(link.host.m_socket.local, join);
+    Clock::time_point last = Clock::now();
+    for (int i = 0; i < 2000 && !link.client.InGame(); ++i)
+    {
+        HostFrame(link.host, last);
+        link.client.ReceiveMessages();
+        link.client.Update(0.002f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(link.client.InGame());
+
+    std::atomic<bool> stop{false};
+    const NetAddress target = link.host.m_socket.local;
+    std::thread flood([&] {
+        UdpTestNetworkSystem wire;
+        NetSocket socket;
+        wire.OpenPlatformSocket(socket, NetworkSystem::AddressFromText("127.0.0.1", 0));
+        std::mt19937 random(99);
+        std::vector<unsigned char> bytes;
+        while (!stop.load())
+        {
+            bytes.resize(random() % 1400);
+            for (unsigned char& b : bytes)
+                b = static_cast<unsigned char>(random());
+            if (!bytes.empty() && random() % 3 == 0)
+                bytes[0] = static_cast<unsigned char>(random() % kMessageTypeCount); // a real type, cut short
+            wire.SendDatagram(socket, target, bytes.data(), int(bytes.size()));
+        }
+        wire.CloseSocket(socket);
+    });
+    const uint32_t ticksBefore = link.host.m_tickCount;
+    const Clock::time_point start = Clock::now();
+    last = start;
+    while (Clock::now() - start < std::chrono::seconds(10))
+    {
+        HostFrame(link.host, last);
+        link.client.ReceiveMessages();
+        link.client.Update(0.01f);
+        if (link.client.InGame())
+            link.client.SendClientData(ClientInputRecord{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop = true;
+    flood.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double ticked = double(link.host.m_tickCount - ticksBefore) * kServerTickMilliseconds / 1000.0;
+    EXPECT_NEAR(ticked, seconds, seconds * 0.1);
+    EXPECT_TRUE(link.client.InGame());
+    EXPECT_EQ(link.host.CountClients(), 1);
 }

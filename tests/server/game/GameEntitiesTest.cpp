@@ -133,17 +133,20 @@ TEST(GameEntitiesTest, PlayersFillTheFirstFreePlayerEntryAndRemovalKeepsTheListL
     EXPECT_EQ(others, std::vector<Player*>{second});
 }
 
-TEST(GameEntitiesTest, RemovalIsQueuedForEveryConnectionAndDeleteNowFreesTheSlot)
+TEST(GameEntitiesTest, RemovalIsQueuedForConnectionsThatHadTheEntityAndDeleteNowFreesTheSlot)
 {
     ScopedServer server;
     Game& game = *server.game;
     server.host.clients.resize(2);
     Entity* entity = new Entity;
     const int id = game.AddEntity(entity, 0, false);
+    server.host.clients[0].StoreBaseline(nullptr, entity->GetReplicatedKind(), id);
     game.DeleteEntity(entity, true);
     EXPECT_EQ(game.GetEntity(id), nullptr);
-    for (const ServerClient& client : server.host.clients)
-        EXPECT_EQ(client.removedEntities, std::vector<int>{id});
+    ASSERT_EQ(server.host.clients[0].removalNotices.size(), 1u);
+    EXPECT_EQ(server.host.clients[0].removalNotices[0].index, id);
+    EXPECT_FALSE(server.host.clients[0].HasBaselineIndex(id));
+    EXPECT_TRUE(server.host.clients[1].removalNotices.empty()); // it never had the entity
 }
 
 TEST(GameEntitiesTest, FindByEntryHonoursTheLevel)

@@ -1,0 +1,246 @@
+#include "client/EntityClient.h"
+
+#include "net/RecordArray.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/NameGenerator.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+
+namespace
+{
+// Animation priorities of a replayed server animation: gates keep theirs low, so any local animation
+// may take over.
+constexpr int kGateAnimationPriority = 2;
+constexpr int kEntityAnimationPriority = 14;
+// The solid type of a pet, so that its owner walks through it.
+constexpr int kPetSolidType = 5;
+
+void ReadPos(MessageBuffer& buffer, int& cell, float& x, float& y)
+{
+    cell = buffer.ReadInt();
+    x = buffer.ReadFloat();
+    y = buffer.ReadFloat();
+}
+} // namespace
+
+EntityClient::EntityClient() = default;
+EntityClient::~EntityClient() = default;
+
+bool EntityClient::IsGate() const
+{
+    return GetEntry() && DatabaseEntry::GetBool(GetEntry(), "Gate");
+}
+
+bool EntityClient::IsPet() const
+{
+    return false;
+}
+
+EntityRecordPart EntityClient::PartFor(int kind) const
+{
+    const DatabaseEntry* entry = GetEntry();
+    if (!entry || !g_database)
+        return EntityRecordPartForKind(kind);
+    return EntityRecordPartForType(g_database->TypeName(DatabaseEntry::GetTypeId(entry)), IsGate());
+}
+
+bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
+{
+    EntityRecordFields& f = record;
+    f.entryId = buffer.ReadInt();
+    if (f.entryId != (GetEntry() ? GetEntry()->Id() : -1))
+        SetEntryById(f.entryId);
+    f.flags = buffer.ReadUInt();
+    flags = f.flags;
+    f.solid = buffer.ReadBool();
+    solid = f.solid;
+    f.covenantIndex = buffer.ReadInt();
+    SetCovenantIndex(f.covenantIndex);
+    ReadPos(buffer, f.positionCell, f.positionX, f.positionY);
+    netPosition.SetValid(WorldPos2(f.positionCell, f.positionX, f.positionY));
+    ReadPos(buffer, f.destinationCell, f.destinationX, f.destinationY);
+    destination.SetValid(WorldPos2(f.destinationCell, f.destinationX, f.destinationY));
+    f.parentNumber = buffer.ReadInt(13);
+    parentEntity = f.parentNumber;
+    f.parentTag = buffer.ReadInt();
+    parentAttachPoint = f.parentTag;
+    for (float& c : f.lightColor)
+        c = buffer.ReadFloat();
+    f.lightFalloff = buffer.ReadFloat();
+    SetLight(f.lightColor, f.lightFalloff);
+    f.lightType = buffer.ReadInt();
+    lightType = f.lightType;
+    for (int i = 0; i < 3; ++i)
+        lightOffset[i] = f.lightOffset[i] = buffer.ReadFloat();
+    f.model = buffer.ReadInt();
+    f.health = buffer.ReadInt();
+    SetHealth(f.health);
+    f.maxHealth = buffer.ReadInt();
+    maxHealth = f.maxHealth;
+    if (maxHealth < health)
+        health = maxHealth;
+    f.animation = buffer.ReadInt();
+    f.animationMode = int(buffer.ReadUInt(2));
+    f.animationCounter = buffer.ReadInt();
+    const bool restart = f.animation == currentAnimation && f.animationCounter != animationCounter;
+    PlayAnimationByIndex(f.animation, IsGate() ? kGateAnimationPriority : kEntityAnimationPriority,
+                         f.animationMode, restart, false);
+    animationCounter = f.animationCounter;
+    f.facing = buffer.ReadFloat();
+    netFacing = f.facing;
+    f.scale = buffer.ReadFloat();
+    scale = f.scale;
+    f.opacity = buffer.ReadFloat();
+    opacity = f.opacity;
+    buffer.ReadBoolVector(f.surfaceVisibility, true);
+    f.easyToFind = buffer.ReadBool();
+
+    // Three ints per effect: a flag and 16 bits each at least.
+    const int count = BeginRecordArrayRead(buffer, kMaxStatusEffects, 3 * 17, 3 * 4);
+    const bool ok = count >= 0;
+    f.statusEffects.clear();
+    for (int i = 0; ok && i < count; ++i)
+    {
+        ReplicatedStatusEffect e;
+        e.entryId = buffer.ReadInt();
+        e.level = buffer.ReadInt();
+        e.secondsLeft = buffer.ReadInt();
+        f.statusEffects.push_back(e);
+    }
+    EndRecordArray(buffer);
+    if (IsPet())
+        solidType = kPetSolidType;
+    return ok;
+}
+
+bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
+{
+    EntityRecordFields& f = record;
+    const EntityRecordPart part = PartFor(kind);
+    switch (part)
+    {
+    case EntityRecordPart::Sentient:
+    case EntityRecordPart::Actor:
+        for (int& e : f.equipment)
+            e = buffer.ReadInt();
+        for (int* v : {&f.power, &f.maxPower, &f.shields, &f.maxShields, &f.armorPlating, &f.maxArmorPlating})
+            *v = buffer.ReadInt();
+        if (part == EntityRecordPart::Sentient)
+            break;
+        {
+            const int oldAttack = f.attackSpeed, oldSkill = f.skillSpeed;
+            f.moveSpeed = buffer.ReadInt();
+            f.fullEquipmentAccess = buffer.ReadBool();
+            f.rarity = buffer.ReadInt();
+            buffer.ReadInts(f.quests);
+            f.appearanceSeed = buffer.ReadUInt();
+            if (f.appearanceSeed != appearanceSeed)
+                SetAppearanceSeed(f.appearanceSeed);
+            for (int* v : {&f.level, &f.money, &f.happiness, &f.attackSpeed, &f.skillSpeed})
+                *v = buffer.ReadInt();
+            f.busy = buffer.ReadBool();
+            f.hull = buffer.ReadInt();
+            f.dynamicDialog = buffer.ReadBool();
+            if (f.attackSpeed != oldAttack || f.skillSpeed != oldSkill)
+                UpdateAnimationSpeed();
+        }
+        break;
+    case EntityRecordPart::Item:
+    case EntityRecordPart::Money:
+    case EntityRecordPart::QuestItem:
+        f.linkedEntry = buffer.ReadInt();
+        f.quantity = buffer.ReadInt();
+        f.itemQuality = buffer.ReadInt();
+        f.itemValue = buffer.ReadInt();
+        f.identified = buffer.ReadBool();
+        // A money entity's amount rides in the first field.
+        quantity = part == EntityRecordPart::Money ? f.linkedEntry : f.quantity;
+        break;
+    case EntityRecordPart::Projectile:
+        f.active = buffer.ReadBool();
+        f.owner = buffer.ReadInt(13);
+        f.ownerTag = buffer.ReadInt();
+        f.target = buffer.ReadInt(13);
+        f.targetTag = buffer.ReadInt();
+        ReadPos(buffer, f.targetCell, f.targetX, f.targetY);
+        f.elevation = buffer.ReadFloat();
+        break;
+    case EntityRecordPart::Chest:
+        f.usable = buffer.ReadBool();
+        f.displayName = buffer.ReadString();
+        [[fallthrough]];
+    case EntityRecordPart::Door:
+        f.locked = buffer.ReadBool();
+        f.lockPickChance = buffer.ReadFloat();
+        f.trapPerceptionChance = buffer.ReadFloat();
+        f.trapEntry = buffer.ReadInt();
+        f.disarmChance = buffer.ReadFloat();
+        break;
+    case EntityRecordPart::Gate:
+        ReadPos(buffer, f.gateCell, f.gateX, f.gateY);
+        gateDestination.SetValid(WorldPos2(f.gateCell, f.gateX, f.gateY));
+        gateDestinationValid = f.gateCell >= 0;
+        break;
+    case EntityRecordPart::None:
+        break;
+    }
+    return true;
+}
+
+void EntityClient::SnapToReceived()
+{
+    position.SetValid(netPosition);
+    facing = netFacing;
+}
+
+void EntityClient::OnEntryChanged(DatabaseEntry* entry)
+{
+    EntityBase::OnEntryChanged(entry);
+    InitFromDatabase();
+}
+
+void EntityClient::InitFromDatabase()
+{
+    const DatabaseEntry* entry = GetEntry();
+    archetype = nullptr;
+    monsterType = nullptr;
+    randomNameFile.clear();
+    if (!entry || !g_database || !g_gameData)
+        return;
+    const std::string type = g_database->TypeName(DatabaseEntry::GetTypeId(entry));
+    if (type != "MonsterType")
+        return;
+    const MonsterArchetype* a = g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype"));
+    const MonsterType* m = g_gameData->FindMonsterTypeByEntryId(entry->Id());
+    if (!a || !m)
+        return;
+    archetype = a;
+    monsterType = m;
+    randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+}
+
+void EntityClient::SetAppearanceSeed(uint32_t seed)
+{
+    if (seed == appearanceSeed)
+        return;
+    appearanceSeed = seed;
+    if (!randomNameFile.empty() && g_nameGenerator)
+        g_nameGenerator->Generate(displayName, randomNameFile, int(seed));
+    if (!g_random)
+        return;
+    g_random->Seed(3, seed);
+    if (!archetype)
+        return;
+    // The head texture of the archetype's "HeadSurface" waits for the skin surfaces of the mirror.
+    if (archetype->RandomScale)
+        randomScale = archetype->MinRandomScale +
+                      g_random->Float(3) * (archetype->MaxRandomScale - archetype->MinRandomScale);
+    if (archetype->RandomYawRotation)
+        yawSpeed = archetype->MinRandomYawRotation +
+                   g_random->Float(3) * (archetype->MaxRandomYawRotation - archetype->MinRandomYawRotation);
+}

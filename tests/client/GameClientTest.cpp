@@ -1,0 +1,339 @@
+#include "client/GameClient.h"
+
+#include "client/EntityClient.h"
+#include "net/GameProtocol.h"
+#include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
+#include "support/GameUpdateWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+EntityRecordFields Fields(int seed)
+{
+    EntityRecordFields f;
+    f.flags = 0x80000001u + uint32_t(seed);
+    f.solid = seed % 2 == 0;
+    f.covenantIndex = seed % 5;
+    f.positionCell = 2;
+    f.positionX = 10.5f + float(seed);
+    f.positionY = -3.25f;
+    f.destinationCell = 2;
+    f.destinationX = 12.0f;
+    f.destinationY = 70000.0f;
+    f.parentNumber = seed == 3 ? 1 : -1;
+    f.parentTag = seed == 3 ? 4 : -1;
+    f.lightColor[0] = 0.5f;
+    f.lightFalloff = 20.0f;
+    f.lightType = 4;
+    f.lightOffset[2] = 3.0f;
+    f.health = 100 + seed;
+    f.maxHealth = 200;
+    f.animation = 3;
+    f.animationMode = 2;
+    f.animationCounter = 9;
+    f.facing = 45.5f;
+    f.scale = 1.25f;
+    f.opacity = 0.75f;
+    f.surfaceVisibility = {true, false, true};
+    f.easyToFind = true;
+    f.statusEffects = {{17, 2, 30}, {-1, 1, 0}};
+    for (int i = 0; i < 10; ++i)
+        f.equipment[i] = i == 4 ? -1 : 100 + i;
+    f.power = 5, f.maxPower = 50, f.shields = 6, f.maxShields = 60, f.armorPlating = 7, f.maxArmorPlating = 70;
+    f.moveSpeed = 4;
+    f.fullEquipmentAccess = true;
+    f.rarity = 2;
+    f.quests = {1, 5, 9};
+    f.appearanceSeed = 0xdeadbeefu;
+    f.level = 12, f.money = 300, f.happiness = -4, f.attackSpeed = 110, f.skillSpeed = 90;
+    f.busy = true;
+    f.hull = 1;
+    f.dynamicDialog = true;
+    f.linkedEntry = 77;
+    f.quantity = 3, f.itemQuality = 4, f.itemValue = 250;
+    f.identified = true;
+    f.active = true;
+    f.owner = 1, f.ownerTag = 2, f.target = 4095, f.targetTag = 0;
+    f.targetCell = 1, f.targetX = 2.5f, f.targetY = 3.5f;
+    f.elevation = 1.5f;
+    f.usable = true;
+    f.displayName = "Old chest";
+    f.locked = true;
+    f.lockPickChance = 0.25f, f.trapPerceptionChance = 0.5f, f.trapEntry = 8, f.disarmChance = 0.125f;
+    f.gateCell = 3, f.gateX = 8.0f, f.gateY = 9.0f;
+    return f;
+}
+
+// What a record of the kind carries; the fields of other parts keep their defaults on the client.
+EntityRecordFields AsSent(EntityRecordFields f, int kind)
+{
+    EntityRecordFields d;
+    const EntityRecordPart part = EntityRecordPartForKind(kind);
+    const bool sentient = part == EntityRecordPart::Sentient || part == EntityRecordPart::Actor;
+    if (!sentient)
+    {
+        std::copy(std::begin(d.equipment), std::end(d.equipment), std::begin(f.equipment));
+        f.power = f.maxPower = f.shields = f.maxShields = f.armorPlating = f.maxArmorPlating = 0;
+    }
+    if (part != EntityRecordPart::Actor)
+    {
+        f.moveSpeed = d.moveSpeed, f.fullEquipmentAccess = d.fullEquipmentAccess, f.rarity = d.rarity;
+        f.quests = d.quests, f.appearanceSeed = d.appearanceSeed;
+        f.level = f.money = f.happiness = f.attackSpeed = f.skillSpeed = 0;
+        f.busy = d.busy, f.hull = d.hull, f.dynamicDialog = d.dynamicDialog;
+    }
+    if (part != EntityRecordPart::Item)
+        f.linkedEntry = d.linkedEntry, f.quantity = f.itemQuality = f.itemValue = 0, f.identified = false;
+    if (part != EntityRecordPart::Projectile)
+    {
+        f.active = false, f.owner = f.ownerTag = f.target = f.targetTag = -1;
+        f.targetCell = -1, f.targetX = f.targetY = f.elevation = 0.0f;
+    }
+    if (part != EntityRecordPart::Chest)
+        f.usable = false, f.displayName.clear();
+    if (part != EntityRecordPart::Chest && part != EntityRecordPart::Door)
+    {
+        f.locked = false, f.lockPickChance = f.trapPerceptionChance = f.disarmChance = 0.0f;
+        f.trapEntry = -1;
+    }
+    if (part != EntityRecordPart::Gate)
+        f.gateCell = -1, f.gateX = f.gateY = 0.0f;
+    return f;
+}
+
+GameStateRecord State()
+{
+    GameStateRecord s;
+    s.days = 2, s.hours = 3, s.minutes = 4, s.seconds = 5.5f;
+    s.worldCreation = 7;
+    s.defeatPending = true;
+    s.defeatCountdown = 30.0f;
+    s.keepAliveEntry = 11, s.destroyEntry = 12, s.allianceA = 13, s.allianceB = -1, s.allianceAchieved = true;
+    s.warA = 14, s.warB = 15, s.warAchieved = true;
+    s.nemesisQuest = 2, s.nemesisEntity = 300, s.archNemesisQuest = -1, s.archNemesisEntity = -1;
+    s.victoryKind = 0, s.defeatReason = 0;
+    s.covenantsPresent = {false, false, false};
+    s.timeOfDay = 13.5f, s.dayNumber = 40;
+    s.townNpcs = {{3, "Alda"}, {0, ""}};
+    s.questsPresent = {false, false};
+    s.foodPrice = 1.1f, s.drinkPrice = 0.9f, s.itemPrice = 1.5f;
+    s.rain = 0.3f, s.windX = 1.0f, s.windY = -1.0f, s.weatherThird = 0.2f;
+    s.worldModifiers = {{21, 1}, {-1, 7}};
+    s.covenantColors = {4, 9, 2};
+    s.explored = {{true, false, true, true}, {}, {false}};
+    s.sunLightFactor = 0.8f, s.dynamicLightFactor = 0.6f;
+    s.economicPoints = 10.0f, s.fearPoints = 20.0f, s.legendPoints = 30.0f;
+    s.persistentWorldName = "Shardwood";
+    s.zombieThreat = 0.4f;
+    return s;
+}
+
+const int kKinds[] = {kRecordActor,      kRecordChest,           kRecordEntity, kRecordGate,  kRecordGroundItem,
+                      kRecordProjectile, kRecordPlayerCharacter, kRecordDoor,   kRecordTorch, kRecordGroundTrap};
+
+struct Link
+{
+    explicit Link(bool bits) : bitPacked(bits)
+    {
+        MessageBuffer templates;
+        writer.WriteTemplates(templates);
+        templates.position = templates.bitPosition = 0;
+        NetReader reader(templates);
+        EXPECT_TRUE(client.BuildNetSchemas(reader));
+    }
+
+    bool Send(const GameStateRecord& state, const std::vector<int>& removed, const std::vector<TestEntityRecord>& e)
+    {
+        MessageBuffer message;
+        message.bitPacked = bitPacked;
+        writer.WriteUpdate(message, state, removed, e);
+        message.position = message.bitPosition = 0;
+        NetReader reader(message);
+        return client.ReadUpdate(reader);
+    }
+
+    bool bitPacked;
+    GameUpdateWriter writer;
+    GameClient client;
+};
+} // namespace
+
+TEST(GameClientTest, RecordsDecodeFieldEqualInByteAndDeltaMode)
+{
+    for (bool bits : {false, true})
+    {
+        SCOPED_TRACE(bits ? "delta" : "byte");
+        Link link(bits);
+        std::vector<TestEntityRecord> entities;
+        for (int i = 0; i < int(std::size(kKinds)); ++i)
+            entities.push_back({i * 400 + 1, kKinds[i], Fields(i)});
+        ASSERT_TRUE(link.Send(State(), {}, entities));
+        EXPECT_EQ(link.client.m_state, State());
+        EXPECT_EQ(link.client.m_covenantCount, 3);
+        for (const TestEntityRecord& e : entities)
+        {
+            const EntityClient* mirror = link.client.GetEntity(e.index);
+            ASSERT_NE(mirror, nullptr) << e.kind;
+            EXPECT_EQ(mirror->record, AsSent(e.fields, e.kind)) << e.kind;
+            EXPECT_EQ(mirror->replicatedKind, e.kind);
+            // A new mirror stands where the server says, without interpolating from the defaults.
+            EXPECT_EQ(mirror->position.x, e.fields.positionX);
+            EXPECT_EQ(mirror->facing, e.fields.facing);
+        }
+
+        // Only the health changes: every other field keeps the baseline's value.
+        entities[0].fields.health = 5;
+        entities[3].fields.displayName = "x"; // not part of a gate's record: ignored
+        ASSERT_TRUE(link.Send(State(), {}, {entities[0], entities[3]}));
+        EXPECT_EQ(link.client.GetEntity(1)->record, AsSent(entities[0].fields, kRecordActor));
+        EXPECT_EQ(link.client.GetEntity(1)->health, 5);
+        EXPECT_EQ(link.client.GetEntity(1201)->record, AsSent(entities[3].fields, kRecordGate));
+
+        // Removed and sent again in the same update: re-created from the kind's template, so every field
+        // that differs from the default travels again.
+        EntityRecordFields changed = Fields(8);
+        changed.statusEffects.clear();
+        ASSERT_TRUE(link.Send(State(), {401}, {{401, kRecordChest, changed}}));
+        EXPECT_EQ(link.client.GetEntity(401)->record, AsSent(changed, kRecordChest));
+
+        // Removed, away for a few updates, back with the fields it left with.
+        ASSERT_TRUE(link.Send(State(), {801}, {}));
+        EXPECT_EQ(link.client.GetEntity(801), nullptr);
+        ASSERT_TRUE(link.Send(State(), {}, {}));
+        ASSERT_TRUE(link.Send(State(), {}, {entities[2]}));
+        EXPECT_EQ(link.client.GetEntity(801)->record, AsSent(entities[2].fields, kRecordEntity));
+    }
+}
+
+TEST(GameClientTest, IndicesOutsideTheTableAreReadButNotKept)
+{
+    for (bool bits : {false, true})
+    {
+        Link link(bits);
+        const std::vector<TestEntityRecord> entities = {
+            {4000, kRecordActor, Fields(1)}, {-2, kRecordGate, Fields(2)}, {12, kRecordChest, Fields(3)}};
+        EXPECT_TRUE(link.Send(State(), {}, entities));
+        EXPECT_EQ(link.client.GetEntity(4000), nullptr);
+        ASSERT_NE(link.client.GetEntity(12), nullptr);
+        EXPECT_EQ(link.client.GetEntity(12)->record, AsSent(Fields(3), kRecordChest));
+    }
+}
+
+TEST(GameClientTest, DamagedUpdatesDropTheRestOfTheMessage)
+{
+    // A covenant count far beyond the data in byte mode.
+    GameStateRecord state = State();
+    state.covenantsPresent.assign(GameStateRecord::kMaxCovenants + 1, false);
+    Link link(false);
+    EXPECT_FALSE(link.Send(state, {}, {{5, kRecordEntity, Fields(1)}}));
+    EXPECT_EQ(link.client.GetEntity(5), nullptr);
+
+    // Every cut of a full update in both modes: no crash, and a cut never leaves more mirrors than sent.
+    for (bool bits : {false, true})
+    {
+        MessageBuffer whole;
+        whole.bitPacked = bits;
+        GameUpdateWriter writer;
+        MessageBuffer templates;
+        writer.WriteTemplates(templates);
+        std::vector<TestEntityRecord> entities;
+        for (int i = 0; i < int(std::size(kKinds)); ++i)
+            entities.push_back({i + 1, kKinds[i], Fields(i)});
+        writer.WriteUpdate(whole, State(), {3}, entities);
+        Link cut(bits);
+        for (int size = 0; size < whole.Size(); ++size)
+        {
+            cut.client.Reset();
+            MessageBuffer message;
+            message.bitPacked = bits;
+            message.data.assign(whole.data.begin(), whole.data.begin() + size);
+            NetReader reader(message);
+            cut.client.ReadUpdate(reader);
+            int mirrors = 0;
+            for (int i = 0; i < GameClient::kEntitySlots; ++i)
+                mirrors += cut.client.GetEntity(i) != nullptr;
+            EXPECT_LE(mirrors, int(entities.size()));
+        }
+    }
+}
+
+TEST(GameClientTest, TheGameTimeStepStaysWithinOneSecond)
+{
+    struct Case
+    {
+        int minutes;
+        float seconds;
+        float step;
+    };
+    // From 2:03:04 and 5.5 s: the same clock, half a second on, five seconds on, a minute back.
+    const Case cases[] = {{4, 5.5f, 1.0f}, {4, 6.0f, 0.5f}, {4, 10.5f, 1.0f}, {3, 5.5f, 1.0f}, {4, 5.25f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        Link link(true);
+        ASSERT_TRUE(link.Send(State(), {}, {}));
+        GameStateRecord next = State();
+        next.minutes = c.minutes;
+        next.seconds = c.seconds;
+        ASSERT_TRUE(link.Send(next, {}, {}));
+        EXPECT_FLOAT_EQ(link.client.m_gameTimeStep, c.step) << c.minutes << " " << c.seconds;
+    }
+}
+
+TEST(GameClientTest, TheFirstUpdateRunsOnceAndResetClearsTheServerSlots)
+{
+    Link link(true);
+    EXPECT_FALSE(link.client.m_gameRunning);
+    ASSERT_TRUE(link.Send(State(), {}, {{7, kRecordTorch, Fields(1)}}));
+    ASSERT_TRUE(link.Send(State(), {}, {}));
+    EXPECT_TRUE(link.client.m_gameRunning);
+    EXPECT_EQ(link.client.m_firstUpdateRuns, 1);
+    EXPECT_EQ(link.client.m_lastKindRead, kRecordTorch);
+
+    auto* local = new EntityClient;
+    link.client.SetEntity(4050, local);
+    link.client.Reset();
+    EXPECT_EQ(link.client.GetEntity(7), nullptr);
+    EXPECT_EQ(link.client.GetEntity(4050), local);
+    EXPECT_EQ(link.client.m_lastKindRead, GameClient::kNoKind);
+    EXPECT_FALSE(link.client.m_gameRunning);
+    ASSERT_TRUE(link.Send(State(), {}, {}));
+    EXPECT_EQ(link.client.m_firstUpdateRuns, 1); // once per game: counted again from the reset
+}
+
+TEST(GameClientTest, TheFrameRegistersTheSunAndEndsTheShake)
+{
+    LightingSystem lights;
+    lights.SetMaxLights(8);
+    GraphicsSystem* savedGraphics = g_graphicsSystem;
+    g_lightingSystem = &lights;
+    GameClient client;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        lights.ClearLights();
+        client.Update(0.05f, 0.05f);
+        ASSERT_EQ(lights.Count(), 1) << frame;
+        EXPECT_EQ(lights.Light(0).type, uint32_t(DynamicLight::Star));
+        EXPECT_EQ(lights.Light(0).colour, Vec3(1.0f, 1.0f, 1.0f));
+    }
+    // The server's sun factor scales the colour.
+    client.m_state.sunLightFactor = 0.5f;
+    lights.ClearLights();
+    client.Update(0.05f, 0.05f);
+    EXPECT_EQ(lights.Light(0).colour, Vec3(0.5f, 0.5f, 0.5f));
+
+    // Every mirror advances with the frame.
+    auto* entity = new EntityClient;
+    client.SetEntity(3, entity);
+    client.m_screenShake = 0.1f;
+    client.m_screenShakeDecay = 1.0f;
+    client.Update(0.05f, 0.05f);
+    EXPECT_FLOAT_EQ(client.m_screenShake, 0.05f);
+    client.Update(0.05f, 0.05f);
+    EXPECT_LE(client.m_screenShake, 0.0f);
+    g_lightingSystem = nullptr;
+    g_graphicsSystem = savedGraphics;
+}

@@ -1,0 +1,113 @@
+// A server's side of the game update, for tests and benchmarks: the templates of the join response,
+// then per message the game state, the removals and the entity records, each delta-coded against the
+// record last sent for its (kind, index) when the message is bit-packed. Removing an entity drops its
+// baseline, as the host does.
+#pragma once
+
+#include "net/EntityRecord.h"
+#include "net/GameStateRecord.h"
+#include "core/DeltaRecord.h"
+#include "core/MessageBuffer.h"
+#include "net/GameProtocol.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+struct TestEntityRecord
+{
+    int index = 0;
+    int kind = kRecordEntity;
+    EntityRecordFields fields;
+};
+
+class GameUpdateWriter
+{
+public:
+    ~GameUpdateWriter()
+    {
+        for (auto& [key, record] : m_baselines)
+            DeltaRecord::ReleaseToPool(record);
+        for (DeltaRecord* schema : m_schemas)
+            if (schema)
+                DeltaRecord::ReleaseToPool(schema);
+    }
+
+    // The 19 templates: default records of the game state and the entity kinds; the others empty.
+    void WriteTemplates(MessageBuffer& buffer)
+    {
+        buffer.bitPacked = true;
+        m_schemas.assign(19, nullptr);
+        for (int kind = 0; kind < 19; ++kind)
+        {
+            buffer.BeginDeltaWrite(nullptr);
+            if (kind == 5)
+                GameStateRecord().Write(buffer, nullptr, nullptr);
+            else if (kind >= kFirstEntityRecordKind && kind <= kLastEntityRecordKind)
+            {
+                EntityRecordFields defaults;
+                WriteEntityRecordBase(buffer, defaults);
+                WriteEntityRecordPart(buffer, defaults, EntityRecordPartForKind(kind));
+            }
+            m_schemas[std::size_t(kind)] = buffer.EndDeltaWrite();
+        }
+    }
+
+    void WriteUpdate(MessageBuffer& buffer, const GameStateRecord& state, const std::vector<int>& removed,
+                     const std::vector<TestEntityRecord>& entities)
+    {
+        WriteDelta(buffer, 5, -1, [&] { state.Write(buffer, Schema(16), Schema(3)); });
+        buffer.WriteBool(!removed.empty());
+        if (!removed.empty())
+        {
+            buffer.WriteInt(int(removed.size()), kEntityIndexBits);
+            for (int index : removed)
+            {
+                buffer.WriteInt(index, kEntityIndexBits);
+                for (auto it = m_baselines.begin(); it != m_baselines.end();)
+                    if (it->first.second == index && it->first.first != 5)
+                    {
+                        DeltaRecord::ReleaseToPool(it->second);
+                        it = m_baselines.erase(it);
+                    }
+                    else
+                        ++it;
+            }
+        }
+        for (const TestEntityRecord& e : entities)
+        {
+            WriteEntityRecordHeader(buffer, e.index, e.kind);
+            WriteDelta(buffer, e.kind, e.index, [&] {
+                WriteEntityRecordBase(buffer, e.fields);
+                WriteEntityRecordPart(buffer, e.fields, EntityRecordPartForKind(e.kind));
+            });
+        }
+        buffer.WriteInt(-1, kEntityIndexBits);
+    }
+
+private:
+    const DeltaRecord* Schema(int kind) const
+    {
+        return kind < int(m_schemas.size()) ? m_schemas[std::size_t(kind)] : nullptr;
+    }
+
+    template <class F> void WriteDelta(MessageBuffer& buffer, int kind, int index, F&& write)
+    {
+        if (!buffer.bitPacked)
+        {
+            write();
+            return;
+        }
+        auto it = m_baselines.find({kind, index});
+        buffer.BeginDeltaWrite(it != m_baselines.end() ? it->second : Schema(kind));
+        write();
+        DeltaRecord* record = buffer.EndDeltaWrite();
+        DeltaRecord*& slot = m_baselines[{kind, index}];
+        if (slot)
+            DeltaRecord::ReleaseToPool(slot);
+        slot = record;
+    }
+
+    std::vector<DeltaRecord*> m_schemas;
+    std::map<std::pair<int, int>, DeltaRecord*> m_baselines;
+};
