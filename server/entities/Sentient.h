@@ -292,6 +292,9 @@ public:
     void OnDamaged(Entity* attacker, int amount, int kind) override;
     void InfectionOnDamage(int damageType, int amount);
     void HealInfection(int healerLevel, float chance);
+    // The level-difference factor of a heal: the healer counts as at least this sentient's level, but
+    // at most "ZombieHealLevelBoost" above its own; never below "MinZombieHealLevelMult".
+    float GetInfectionHealFactor(int healerLevel) const;
     void CureInfection(bool announce);
     void RefreshInfectionEffect();
 

@@ -217,16 +217,21 @@ void Sentient::InfectionOnDamage(int damageType, int amount)
         SetPlayerFlagNear(kHintCuredByPoison);
 }
 
+float Sentient::GetInfectionHealFactor(int healerLevel) const
+{
+    const int e = GetEffectiveLevel();
+    const int boost = g_gameData ? g_gameData->ZombieHealLevelBoost : 0;
+    const int d = std::min(std::max(healerLevel, e), healerLevel + boost);
+    const float least = g_gameData ? g_gameData->MinZombieHealLevelMult : 0.0f;
+    return std::max(LevelDifferenceFactor(d, e), least);
+}
+
 void Sentient::HealInfection(int healerLevel, float chance)
 {
-    if (!HasStateFlag(1) || !g_gameData)
+    if (!HasStateFlag(1))
         return;
-    const int e = GetEffectiveLevel();
-    // The healer counts as at least the patient's level, but gains at most the boost.
-    const int d = std::min(std::max(healerLevel, e), healerLevel + g_gameData->ZombieHealLevelBoost);
-    const float m = std::max(LevelDifferenceFactor(d, e), g_gameData->MinZombieHealLevelMult);
     // The world modifiers of the heal chance join with the world-modifier service.
-    const float p = m * chance;
+    const float p = GetInfectionHealFactor(healerLevel) * chance;
     if (p > 0.0f && g_random && g_random->Float(0) < p)
         CureInfection(true);
 }
