@@ -80,9 +80,11 @@ void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)
             continue;
         const float xp = member->groupXpShare * value * member->GetXpMultiplier();
         member->AddXp(level, XpSource::Combat, xp);
+        // The party's own player is paid through its place in the list, never again as an "other"
+        // player for each of its followers.
         const Sentient* owner = member->GetLeader() ? member->GetLeader() : member;
         if (shareXp && dynamic_cast<const Player*>(owner))
-            for (Player* other : OtherPlayers(member))
+            for (Player* other : OtherPlayers(owner))
                 other->AddXp(level, XpSource::Combat, xp);
         if (score <= 0)
             continue;
@@ -91,7 +93,7 @@ void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)
         const int points = int(std::floor(float(score) * factor + 0.5f));
         member->SetStat(CharacterStat::Score, member->GetStat(CharacterStat::Score) + points);
         if (shareScore)
-            for (Player* other : OtherPlayers(member))
+            for (Player* other : OtherPlayers(owner))
                 other->SetStat(CharacterStat::Score, other->GetStat(CharacterStat::Score) + points);
         member->SendCommandToClient(
             FormatString("dmg %d %s+%d$$ScorePrint$$", member->entityId, FormatString("%c%c%03d", '^', 'f', 6).c_str(),

@@ -119,7 +119,7 @@ float CombatSystem::OpposedChance(int a, int b, float k)
 
 bool CombatSystem::EffectsOn() const
 {
-    return showCombatEffects.IsValid() && showCombatEffects.GetFloat() != 0.0f;
+    return showCombatEffects.IsValid(false) && showCombatEffects.GetFloat() != 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------------
