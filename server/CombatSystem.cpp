@@ -99,20 +99,9 @@ void CombatSystem::Destroy()
 
 float CombatSystem::OpposedChance(int a, int b, float k)
 {
-    int64_t ra = a;
-    int64_t rb = b;
-    if (ra < 0)
-    {
-        rb -= ra;
-        ra = 0;
-    }
-    if (rb < 0)
-    {
-        ra -= rb;
-        rb = 0;
-    }
-    const int64_t e = int64_t(std::trunc(double(ra) * double(k)));
-    if (e == 0 && rb == 0)
+    // The contest moves a negative rating to the other side; 0 against 0 after that has no chance.
+    const int64_t lowest = std::min<int64_t>({a, b, 0});
+    if (int64_t(std::trunc(double(a - lowest) * double(k))) == 0 && b - lowest == 0)
         return std::numeric_limits<float>::quiet_NaN();
     return g_gameData ? g_gameData->GetContestChance(a, b, k) : 0.5f;
 }
