@@ -31,19 +31,11 @@ int RemoveShare(float f, int amount)
     return amount - removed;
 }
 
+constexpr int kZombieResistanceModifier = 41; // the world modifiers' index of zombie resistance
+
 bool ValidType(int type)
 {
     return type >= 0 && type < DamageTypeConstants::kDamageTypes;
-}
-
-// A player, a member of a player's covenant or an entity a player owns.
-bool IsPlayerControlled(const Entity* e)
-{
-    if (dynamic_cast<const Player*>(e))
-        return true;
-    if (g_game && e->GetCovenantIndex() != -1 && g_game->IsPlayerCovenantIndex(e->GetCovenantIndex()))
-        return true;
-    return dynamic_cast<const Player*>(e->GetOwner()) != nullptr;
 }
 
 bool HasLivingGuard(const Entity* target)
@@ -72,7 +64,8 @@ int CombatSystem::ScaleDamageBySides(const Entity* attacker, const Entity* targe
     // Covenants have no lifestone entity yet, so no target is spared as one.
     if (attackerCovenant && targetCovenant)
         x *= g_gameData->PvpDamageMult;
-    if (!attackerCovenant && !IsPlayerControlled(attacker) && targetCovenant && !IsPlayerControlled(target))
+    if (!attackerCovenant && !Game::IsPlayerControlled(attacker) && targetCovenant &&
+        !Game::IsPlayerControlled(target))
         x *= g_gameData->MonsterToNonPlayerCovenantDamageMult;
     const Sentient* recruit = dynamic_cast<const Sentient*>(target);
     if (recruit && recruit->HasRecruitData() && target->IsActor())
@@ -86,10 +79,11 @@ int CombatSystem::ApplyResistance(const Entity* target, const Entity* attacker, 
         return amount;
     if (damageType == DamageType::Poison && target->IsInanimate() && g_gameData->InanimatePoisonImmune)
         return 0;
-    const int r = target->GetStat(CharacterStat::ResistancePhysical + damageType);
+    int r = target->GetStat(CharacterStat::ResistancePhysical + damageType);
     if (r <= 0)
         return amount;
-    // The world modifiers of zombie resistance join with the world-modifier service.
+    if (damageType == DamageType::Zombie && g_game)
+        r = int(std::floor(g_game->ApplyWorldModifiers(target->position.cell, float(r), kZombieResistanceModifier)));
     const int level = attacker ? attacker->GetStat(CharacterStat::Level) : 0;
     return RemoveShare(g_gameData->GetResistancePercent(r, level), amount);
 }

@@ -32,6 +32,7 @@ float OnScreen()
     return g_gameData ? g_gameData->OnScreenDistance : 0.0f;
 }
 
+constexpr int kInfectionChanceModifier = 35; // the world modifiers' index of the infection chance
 constexpr int kFilterEverything = RangeFilter::All | RangeFilter::AliveOnly;
 constexpr int kFilterHostiles = 0x8000 | RangeFilter::Hostiles | RangeFilter::AliveOnly;
 } // namespace
@@ -184,12 +185,7 @@ void CombatSystem::ShowHitEffect(Entity* target, int soundType, Entity* attacker
         name = g_gameData->CombatEffect[std::size_t(soundType)];
     if (name.empty())
         return;
-    // The effect rides on the target's "origin" and deletes itself after its time.
-    if (Entity* effect = g_game->SpawnEffect(name, target->position, kEffectSeconds, nullptr))
-    {
-        effect->parentEntity = target->entityId;
-        effect->parentAttachPoint = target->FindAttachPoint("origin");
-    }
+    Entity::SpawnTimedAttachment(target, name, "origin", kEffectSeconds);
 }
 
 void CombatSystem::ShowElementalEffect(Entity* target, int damageType) const
@@ -236,7 +232,8 @@ void CombatSystem::InfectOnHit(Entity* attacker, Entity* target, int damage, con
     float p = attacker->GetZombieInfectionChance();
     if (context && context->Definition())
         p *= context->Definition()->ZombieInfectionChanceMult;
-    // The world modifiers of the infection chance join with the world-modifier service.
+    if (g_game)
+        p = g_game->ApplyWorldModifiers(target->position.cell, p, kInfectionChanceModifier);
     const int z = ApplyResistance(target, attacker, DamageType::Zombie, damage);
     if (target->GetMaxHealth() >= 1)
         p = p * float(z) / float(target->GetMaxHealth());

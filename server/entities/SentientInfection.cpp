@@ -26,7 +26,10 @@ const char* const kCarrierStage2 = "StatusEffectZombieCarrierStage2";
 const char* const kCuredImmunity = "StatusEffectZombieInfectionCuredImmunity";
 const char* const kInfectedSound = "Sounds/Player/zombieInfected.ogg";
 constexpr float kInfectedSoundRange = 500.0f;
-constexpr int kWorldNews = 4; // the "msg" kind of these notices
+constexpr int kWorldNews = 4;
+// Indices of the world modifiers.
+constexpr int kCarrierChanceModifier = 36;
+constexpr int kHealChanceModifier = 42; // the "msg" kind of these notices
 
 // Hint flags for the players nearby.
 constexpr int kHintAdvanced = 90;
@@ -91,8 +94,9 @@ void Sentient::Infect()
 {
     if (HasStateFlag(1) || !CanBeInfected())
         return;
-    // The world modifiers of the carrier chance join with the world-modifier service.
-    const float p = g_gameData ? g_gameData->ZombieInfectionCarrierChance : 0.0f;
+    float p = g_gameData ? g_gameData->ZombieInfectionCarrierChance : 0.0f;
+    if (g_game)
+        p = g_game->ApplyWorldModifiers(position.cell, p, kCarrierChanceModifier);
     const int level = GetEffectiveLevel();
     if (Draw(p))
     {
@@ -230,8 +234,9 @@ void Sentient::HealInfection(int healerLevel, float chance)
 {
     if (!HasStateFlag(1))
         return;
-    // The world modifiers of the heal chance join with the world-modifier service.
-    const float p = GetInfectionHealFactor(healerLevel) * chance;
+    float p = GetInfectionHealFactor(healerLevel) * chance;
+    if (g_game)
+        p = g_game->ApplyWorldModifiers(position.cell, p, kHealChanceModifier);
     if (p > 0.0f && g_random && g_random->Float(0) < p)
         CureInfection(true);
 }
