@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
 
@@ -31,6 +32,7 @@ int RemoveShare(float f, int amount)
     return amount - removed;
 }
 
+constexpr int kGuardTask = 3;                 // an actor's covenantTask while it stands guard
 constexpr int kZombieResistanceModifier = 41; // the world modifiers' index of zombie resistance
 
 bool ValidType(int type)
@@ -46,8 +48,11 @@ bool HasLivingGuard(const Entity* target)
     std::vector<Sentient*> followers;
     s->GetFollowers(followers);
     for (const Sentient* f : followers)
-        if (f && f->IsAlive() && f->IsGuard())
+    {
+        const Actor* actor = dynamic_cast<const Actor*>(f);
+        if (f && f->IsAlive() && (f->IsGuard() || (actor && actor->covenantTask == kGuardTask)))
             return true;
+    }
     return false;
 }
 } // namespace
