@@ -43,7 +43,7 @@ int CombatSystem::AttackIndirect(Entity* attacker, Entity* target, const Skill* 
     if (!attacker)
         return 0;
     DamageList list;
-    attacker->BuildDamageList(nullptr, target, list);
+    BuildAttackList(attacker, context, target, list);
     if (damageMult != 1.0f)
         list.Scale(damageMult);
     return ApplyDamage(attacker, target, list, false, false, context, rollToHit);

@@ -97,6 +97,14 @@ void CombatSystem::Destroy()
     g_combatSystem = nullptr;
 }
 
+void CombatSystem::BuildAttackList(Entity* attacker, const Skill* context, Entity* target, DamageList& list)
+{
+    if (Sentient* s = dynamic_cast<Sentient*>(attacker))
+        s->BuildSkillDamageList(context, target, list);
+    else
+        attacker->BuildDamageList(nullptr, target, list);
+}
+
 float CombatSystem::OpposedChance(int a, int b, float k)
 {
     // The contest moves a negative rating to the other side; 0 against 0 after that has no chance.
@@ -120,8 +128,7 @@ int CombatSystem::Attack(Entity* attacker, Entity* target, const Skill* context,
     if (!attacker || !target || IsDeadTarget(target))
         return 0;
     DamageList list;
-    attacker->BuildDamageList(nullptr, target, list);
-    (void)context; // the skill's own shares join the list once skills build it
+    BuildAttackList(attacker, context, target, list);
     if (damageMult != 1.0f)
         list.Scale(damageMult);
     return ResolveHit(attacker, target, context, skipRangeCheck, list);

@@ -48,6 +48,8 @@ public:
     static void Create();
     static void Destroy();
 
+    // The attacker's damage list for the attack; a sentient adds the skill in use.
+    static void BuildAttackList(Entity* attacker, const Skill* context, Entity* target, DamageList& list);
     // Rating a (weighted by k) against rating b: the hit chance. Not a number for 0 against 0, so
     // every comparison with it fails.
     static float OpposedChance(int a, int b, float k);
