@@ -13,6 +13,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/GameSystemReader.h"
 #include "gamedata/MonsterArchetype.h"
+#include "server/CombatSystem.h"
 #include "server/FactionSystem.h"
 #include "server/ServerClasses.h"
 #include "server/ServerHost.h"
@@ -447,6 +448,7 @@ void StartServerGame()
         g_factionSystem = new FactionSystem;
     RegisterServerClasses();
     RegisterGameQueryCommands();
+    CombatSystem::Create();
     if (g_commandSystem)
         g_commandSystem->AddCommandEx(
             [](const CommandArguments& arguments, ServerClient* sender, Player*) {
@@ -460,6 +462,7 @@ void StopServerGame()
 {
     if (g_game)
         g_game->Stop();
+    CombatSystem::Destroy();
     delete g_factionSystem;
     g_factionSystem = nullptr;
     delete g_game;

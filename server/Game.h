@@ -312,6 +312,15 @@ public:
     // Posts a fresh "delete" event to the entity.
     void PostDelete(Entity* entity, float delay);
 
+    // A hint flag for every player within on-screen distance of the entity. A hook: the player
+    // flags install it; unset, nothing happens.
+    std::function<void(const Entity* near, int flag)> setPlayerFlagNear;
+    void SetPlayerFlagNear(const Entity* near, int flag) const
+    {
+        if (setPlayerFlagNear)
+            setPlayerFlagNear(near, flag);
+    }
+
     // Lines to players.
     void SendToPlayer(const Player* player, const std::string& line);
     // Every player that is always or stands nearer than distance (2-D) to the position.

@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "server/entities/Sentient.h"
 #include "server/game/Entity.h"
 
 #include <initializer_list>
@@ -44,7 +45,7 @@ void RegisterServerClasses()
     // Handlers are stored by each class's post-init once the classes that answer events exist.
     g_classRegistry->Register("Listener", "", Nothing, Nothing);
     g_classRegistry->Register("Entity", "Listener", InitEntity, Entity::BindEventHandlers);
-    g_classRegistry->Register("Sentient", "Entity", InitSentient, Nothing);
+    g_classRegistry->Register("Sentient", "Entity", InitSentient, Sentient::BindEventHandlers);
     g_classRegistry->Register("Actor", "Sentient", InitActor, Nothing);
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);

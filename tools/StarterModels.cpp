@@ -273,6 +273,42 @@ Pose AttackPose(float f)
     return pose;
 }
 
+// Both hands on the hilt: a slower overhead chop, struck at frame 8 of 14.
+Pose TwoHandPose(float f)
+{
+    const float arm = Keyed({{0, 0}, {6, -120}, {8, 70}, {10, 55}, {13, 0}}, f);
+    Pose pose;
+    pose.turn[RightUpperArm] = Turn(-15, arm, 0);
+    pose.turn[LeftUpperArm] = Turn(15, arm, 0);
+    pose.turn[RightForearm] = Turn(0, Keyed({{0, 10}, {6, 50}, {8, 5}, {13, 10}}, f), 0);
+    pose.turn[LeftForearm] = Turn(0, Keyed({{0, 10}, {6, 50}, {8, 5}, {13, 10}}, f), 0);
+    pose.turn[Spine] = Turn(0, Keyed({{0, 0}, {6, -12}, {8, 20}, {13, 0}}, f), 0);
+    pose.turn[LeftThigh] = Turn(0, 20, 0);
+    pose.turn[RightThigh] = Turn(0, -12, 0);
+    return pose;
+}
+
+// The one-handed swing with the shield arm held up before the chest.
+Pose ShieldAttackPose(float f)
+{
+    Pose pose = AttackPose(f);
+    pose.turn[LeftUpperArm] = Turn(-25, 70, 0);
+    pose.turn[LeftForearm] = Turn(0, 80, 0);
+    return pose;
+}
+
+// Draw and loose: the bow arm points ahead, the string hand pulls back and lets go at frame 9.
+Pose BowPose(float f)
+{
+    const float draw = Keyed({{0, 0}, {4, 1}, {8, 1}, {9, 0.2f}, {13, 0}}, f);
+    Pose pose;
+    pose.turn[LeftUpperArm] = Turn(-10, 85.0f * std::min(1.0f, f / 3.0f), 0);
+    pose.turn[RightUpperArm] = Turn(10, 85.0f * draw, -40.0f * draw);
+    pose.turn[RightForearm] = Turn(0, 120.0f * draw, 0);
+    pose.turn[Chest] = Turn(0, 0, 30.0f * draw);
+    return pose;
+}
+
 Pose ThrowPose(float f)
 {
     Pose pose;
@@ -339,6 +375,10 @@ std::vector<AnimationSpec> HumanoidAnimations()
         {"idle", 20, IdlePose, 0.0f, "", ""},
         {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
         {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
+        {"attackOneHand", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
+        {"attackTwoHand", 14, TwoHandPose, 0.0f, " matchAttackSpeed", "8 attackMarker"},
+        {"attackOneHandWithShield", 12, ShieldAttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
+        {"attackBow", 14, BowPose, 0.0f, " matchAttackSpeed", "9 attackMarker"},
         {"throwItem", 12, ThrowPose, 0.0f, " matchSkillSpeed", "7 skillMarker"},
         {"jump", 16, JumpPose, 0.0f, "", "4 startMarker\n\t\t\t12 endMarker"},
         {"dying", 16, DyingPose, 0.0f, "", ""},
@@ -543,6 +583,105 @@ void AddLevelUp(std::vector<StarterFile>& files)
         files.push_back({"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
                          Tga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
 }
+// Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:
+// a star of sparks for hits, a ring for shields, a flat flash for blocks and parries, a faint puff
+// for misses; big hits are larger and last longer.
+enum class BurstShape
+{
+    Sparks,
+    Ring,
+    Flash,
+    Puff
+};
+
+struct BurstSpec
+{
+    const char* name; // the model is Models/Effects/<name>.mdl
+    float r, g, b;
+    BurstShape shape;
+    float size; // 1 for a plain hit
+};
+
+constexpr int kBurstFrames = 4;
+constexpr int kBurstFps = 8;
+
+Rgba BurstTexel(const BurstSpec& spec, int frame, int x, int y)
+{
+    const float t = float(frame) / float(kBurstFrames - 1);
+    const float dx = float(x) - 15.5f;
+    const float dy = float(y) - 15.5f;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float reach = (4.0f + 10.0f * t) * spec.size;
+    float glow = 0.0f;
+    switch (spec.shape)
+    {
+    case BurstShape::Sparks:
+    {
+        const float angle = std::atan2(dy, dx);
+        const float rays = std::pow(std::fabs(std::cos(angle * 3.0f)), 8.0f);
+        glow = std::clamp(1.0f - d / reach, 0.0f, 1.0f) * (0.35f + 0.65f * rays);
+        break;
+    }
+    case BurstShape::Ring:
+        glow = std::clamp(1.0f - std::fabs(d - reach) / 2.0f, 0.0f, 1.0f);
+        break;
+    case BurstShape::Flash:
+        glow = std::clamp(1.0f - std::fabs(dx) / (reach * 1.5f), 0.0f, 1.0f) *
+               std::clamp(1.0f - std::fabs(dy) / 3.0f, 0.0f, 1.0f);
+        break;
+    case BurstShape::Puff:
+        glow = 0.4f * std::clamp(1.0f - d / reach, 0.0f, 1.0f);
+        break;
+    }
+    glow *= 1.0f - 0.75f * t;
+    return {Byte(spec.r), Byte(spec.g), Byte(spec.b), Byte(glow)};
+}
+
+const std::vector<BurstSpec>& Bursts()
+{
+    static const std::vector<BurstSpec> bursts = {
+        {"hitDeadly", 1.0f, 0.15f, 0.1f, BurstShape::Sparks, 1.6f},
+        {"hitCritical", 1.0f, 0.85f, 0.2f, BurstShape::Sparks, 1.4f},
+        {"hitCrushing", 1.0f, 0.55f, 0.15f, BurstShape::Sparks, 1.4f},
+        {"hitDeepWounds", 0.8f, 0.05f, 0.05f, BurstShape::Sparks, 1.2f},
+        {"hitNormal", 1.0f, 1.0f, 0.9f, BurstShape::Sparks, 1.0f},
+        {"block", 0.8f, 0.8f, 0.85f, BurstShape::Flash, 1.0f},
+        {"parry", 1.0f, 1.0f, 1.0f, BurstShape::Flash, 0.8f},
+        {"miss", 0.9f, 0.9f, 0.9f, BurstShape::Puff, 0.8f},
+        {"hitShields", 0.3f, 0.6f, 1.0f, BurstShape::Ring, 1.0f},
+        {"hitArmor", 1.0f, 0.7f, 0.3f, BurstShape::Sparks, 0.8f},
+        {"hitComponent", 0.6f, 1.0f, 0.4f, BurstShape::Sparks, 0.8f},
+        {"hitShieldsBig", 0.3f, 0.6f, 1.0f, BurstShape::Ring, 1.4f},
+        {"hitArmorBig", 1.0f, 0.7f, 0.3f, BurstShape::Sparks, 1.3f},
+        {"hitComponentBig", 0.6f, 1.0f, 0.4f, BurstShape::Sparks, 1.3f},
+        {"hitPhysical", 0.85f, 0.8f, 0.7f, BurstShape::Puff, 1.2f},
+        {"hitFire", 1.0f, 0.45f, 0.1f, BurstShape::Sparks, 1.3f},
+        {"hitCold", 0.55f, 0.85f, 1.0f, BurstShape::Ring, 1.2f},
+        {"hitPoison", 0.4f, 0.9f, 0.2f, BurstShape::Puff, 1.3f},
+        {"hitLightning", 0.85f, 0.85f, 1.0f, BurstShape::Sparks, 1.5f},
+        {"hitMagic", 0.8f, 0.35f, 1.0f, BurstShape::Ring, 1.2f},
+        {"hitZombie", 0.45f, 0.6f, 0.25f, BurstShape::Puff, 1.3f},
+    };
+    return bursts;
+}
+
+void AddHitEffects(std::vector<StarterFile>& files)
+{
+    for (const BurstSpec& spec : Bursts())
+    {
+        const std::string name = spec.name;
+        files.push_back({"Models/Effects/" + name + ".mdl",
+                         Text("// A hit effect, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                              "// rather than edit.\n"
+                              "type 2d\n"
+                              "animations\n{\n\tidle\n\t{\n\t\tbaseTexture Sprites/" +
+                              name + ".tga\n\t\tframes " + std::to_string(kBurstFrames) + "\n\t\tfps " +
+                              std::to_string(kBurstFps) + "\n\t\tdirections 1\n\t\tadditive\n\t}\n}\n")});
+        for (int f = 0; f < kBurstFrames; ++f)
+            files.push_back({"Textures/Sprites/" + name + std::to_string(f + 1) + ".tga",
+                             Tga(kTextureSize, kTextureSize, [&](int x, int y) { return BurstTexel(spec, f, x, y); })});
+    }
+}
 } // namespace
 
 std::vector<StarterFile> MakeStarterModels()
@@ -551,6 +690,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddHumanoid(files);
     AddWisp(files);
     AddLevelUp(files);
+    AddHitEffects(files);
     return files;
 }
 

@@ -479,13 +479,13 @@ GameSystem
 	DamageAgainstStructureLightning 1
 	DamageAgainstStructureMagic 1
 	DamageAgainstStructureZombie 1
-	CombatElementalEffectPhysical effectHitPhysical
-	CombatElementalEffectFire effectHitFire
-	CombatElementalEffectCold effectHitCold
-	CombatElementalEffectPoison effectHitPoison
-	CombatElementalEffectLightning effectHitLightning
-	CombatElementalEffectMagic effectHitMagic
-	CombatElementalEffectZombie effectHitZombie
+	CombatElementalEffectPhysical Effects/hitPhysical.mdl
+	CombatElementalEffectFire Effects/hitFire.mdl
+	CombatElementalEffectCold Effects/hitCold.mdl
+	CombatElementalEffectPoison Effects/hitPoison.mdl
+	CombatElementalEffectLightning Effects/hitLightning.mdl
+	CombatElementalEffectMagic Effects/hitMagic.mdl
+	CombatElementalEffectZombie Effects/hitZombie.mdl
 	HealFirstStageZombieInfectionChanceDamagePhysical 0
 	HealFirstStageZombieInfectionChanceDamageFire 0
 	HealFirstStageZombieInfectionChanceDamageCold 0
@@ -572,20 +572,20 @@ GameSystem
 	AttackSoundHitShieldsBig hitHitShieldsBig
 	AttackSoundHitArmorBig hitHitArmorBig
 	AttackSoundHitComponentBig hitHitComponentBig
-	CombatEffectDeadlyHit effectDeadlyHit
-	CombatEffectCriticalHit effectCriticalHit
-	CombatEffectCrushingBlow effectCrushingBlow
-	CombatEffectDeepWounds effectDeepWounds
-	CombatEffectNormalHit effectNormalHit
-	CombatEffectBlock effectBlock
-	CombatEffectParry effectParry
-	CombatEffectNormalMiss effectNormalMiss
-	CombatEffectHitShields effectHitShields
-	CombatEffectHitArmor effectHitArmor
-	CombatEffectHitComponent effectHitComponent
-	CombatEffectHitShieldsBig effectHitShieldsBig
-	CombatEffectHitArmorBig effectHitArmorBig
-	CombatEffectHitComponentBig effectHitComponentBig
+	CombatEffectDeadlyHit Effects/hitDeadly.mdl
+	CombatEffectCriticalHit Effects/hitCritical.mdl
+	CombatEffectCrushingBlow Effects/hitCrushing.mdl
+	CombatEffectDeepWounds Effects/hitDeepWounds.mdl
+	CombatEffectNormalHit Effects/hitNormal.mdl
+	CombatEffectBlock Effects/block.mdl
+	CombatEffectParry Effects/parry.mdl
+	CombatEffectNormalMiss Effects/miss.mdl
+	CombatEffectHitShields Effects/hitShields.mdl
+	CombatEffectHitArmor Effects/hitArmor.mdl
+	CombatEffectHitComponent Effects/hitComponent.mdl
+	CombatEffectHitShieldsBig Effects/hitShieldsBig.mdl
+	CombatEffectHitArmorBig Effects/hitArmorBig.mdl
+	CombatEffectHitComponentBig Effects/hitComponentBig.mdl
 
 	// Fonts, by use; a bare name is looked up as Fonts/<name>.fnt.
 	FontNone default
@@ -1141,6 +1141,7 @@ GameSystem
 	ZombieResurrectTime 30
 	MinZombieHealLevelMult 0.5
 	MaxZombieParasitesPerLevel 3
+	ZombieParasite ZombieParasite
 	ZombieHealLevelBoost 2
 	PlayerStartingZombieResistance 0
 	ExtraStartingZombieUprisings 0

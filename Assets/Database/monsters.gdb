@@ -280,6 +280,35 @@ Zombie
 	VictimRaiseDeadStatusEffect StatusEffectZombieInfectedPoison
 }
 
+// What crawls out of the infected: small, quick and weak, never spawned by the level itself.
+ZombieParasite
+{
+	Base ArchetypeFighterBase
+	ArchetypeName ZombieParasite
+	FactionName Undead
+	Zombie 1
+	ZombieInfectionChance 0.05
+	InitChance 0
+	SpawnChance 0
+	CanBeSpawned 0
+	CanBeRaised 0
+	CanBeTurnedToZombie 0
+	CanBeQuestGoal 0
+	MoraleChangeWhenHurt 0
+	BaseSpeed 130
+	MinSprintSpeed 130
+	MaxSprintSpeed 150
+	AttackTime 1
+	HealthMult 0.4
+	XpMult 0.3
+	Scale 0.6
+	Radius 0.3
+	BaseResistanceZombie 100
+	DamagePercentPhysical 50
+	DamagePercentZombie 50
+	AlwaysWander 1
+}
+
 // Lords of a level: one at a time, never fleeing, worth a quest of its own.
 ArchetypeBoss
 {
@@ -341,6 +370,18 @@ MonsterZombieLord
 	MaxLevel 40
 	NonQuestVersion MonsterZombie
 	Scale 1.3
+}
+
+MonsterZombieParasite
+{
+	Type MonsterType
+	Name "Zombie Parasite"
+	Archetype ZombieParasite
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+	CountAsKill 1
 }
 
 MonsterSkeleton

@@ -225,3 +225,128 @@ StatusEffectWandererFull
 	StatChangeMovement 10
 	StatChangeDexterity 3
 }
+
+// Damage over time that a hit leaves behind: the combat system adds "StatusEffectBasic<Type>Damage"
+// at a level equal to the damage still to come, which one tick deals.
+StatusEffectBasicDamagePerLevel
+{
+	Type Info
+	HealthChange -1
+}
+
+StatusEffectBasicDamageBase
+{
+	Base StatusEffectBase
+	BaseOnly 1
+	PerLevel StatusEffectBasicDamagePerLevel
+	TickTime 1
+	TotalTime 1.5
+	HealthChange -1
+	EffectType Combine
+	RemoveOnDeath 1
+}
+
+StatusEffectBasicPhysicalDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$BleedingName$$
+	DamageType Physical
+	GroupName DamageOverTimePhysical
+}
+
+StatusEffectBasicFireDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$BurningName$$
+	DamageType Fire
+	GroupName DamageOverTimeFire
+}
+
+StatusEffectBasicColdDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$FrostbiteName$$
+	DamageType Cold
+	GroupName DamageOverTimeCold
+}
+
+StatusEffectBasicPoisonDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$PoisonedName$$
+	DamageType Poison
+	GroupName DamageOverTimePoison
+}
+
+StatusEffectBasicLightningDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$ShockedName$$
+	DamageType Lightning
+	GroupName DamageOverTimeLightning
+}
+
+StatusEffectBasicMagicDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$SearedName$$
+	DamageType Magic
+	GroupName DamageOverTimeMagic
+}
+
+StatusEffectBasicZombieDamage
+{
+	Base StatusEffectBasicDamageBase
+	Name $$RottingName$$
+	DamageType Zombie
+	GroupName DamageOverTimeZombie
+}
+
+// The stages of a zombie infection; the flags of the carrier tell the stage, these show it.
+StatusEffectZombieStageBase
+{
+	Base StatusEffectBase
+	BaseOnly 1
+	Forever 1
+	EffectType OnlyOneExact
+	GroupName ZombieInfection
+}
+
+StatusEffectZombieInfectionStage1
+{
+	Base StatusEffectZombieStageBase
+	Name $$ZombieInfectionStage1Name$$
+	StatMultMovement -0.05
+}
+
+StatusEffectZombieCarrierStage1
+{
+	Base StatusEffectZombieStageBase
+	Name $$ZombieCarrierStage1Name$$
+	Public 0
+}
+
+StatusEffectZombieInfectionStage2
+{
+	Base StatusEffectZombieStageBase
+	Name $$ZombieInfectionStage2Name$$
+	StatMultMovement -0.15
+	StatChangeStrength -2
+}
+
+StatusEffectZombieCarrierStage2
+{
+	Base StatusEffectZombieStageBase
+	Name $$ZombieCarrierStage2Name$$
+	StatChangeVitality -1
+}
+
+StatusEffectZombieInfectionCuredImmunity
+{
+	Base StatusEffectBase
+	Name $$ZombieImmunityName$$
+	TotalTime 600
+	StatChangeResistanceZombie 50
+	EffectType OnlyOneKeepOldResetTime
+	GroupName ZombieImmunity
+}

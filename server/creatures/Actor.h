@@ -51,4 +51,5 @@ public:
     WorldPos2 guardPosition;      // where it stands guard
     std::vector<const Personality*> personalities; // not owned
     std::vector<const NpcChat*> chatLines;         // not owned
+    bool spawnedByInfection = false;       // a zombie parasite
 };

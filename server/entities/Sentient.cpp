@@ -588,17 +588,6 @@ void Sentient::ModifyDamageList(DamageList& list)
     (void)list;
 }
 
-void Sentient::BuildDamageList(StatusEffectBase* effect, Entity* source, DamageList& out)
-{
-    (void)effect; // the skill and target shares come with attacks
-    (void)source;
-    AddBaseDamage(out);
-    ModifyDamageList(out);
-    if (flags & 0x100u)
-        if (DamageRange* physical = out.FindOrAdd(DamageType::Physical, false))
-            physical->Add(100000, 100000);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // The plain versions of the operations the derived classes give meaning to.
 

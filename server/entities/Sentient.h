@@ -22,6 +22,7 @@ class CharacterClass;
 class Hull;
 class InventoryBase;
 class MessageBuffer;
+class Player;
 class StatusEffect;
 
 // The kind of an experience grant; each but Combat, Plain and Reward applies a "GameSystem" factor.
@@ -251,7 +252,51 @@ public:
     bool IsKillable() const override { return true; }
     bool CanBeCriticallyHit() const override { return true; }
     bool CanGetDeepWounds() const override { return true; }
-    void BuildDamageList(StatusEffectBase* effect, Entity* source, DamageList& out) override;
+    int GetEffectiveLevel() const override;
+
+    // Attacks and timed actions. The first argument of BuildDamageList is unused: the skill in use
+    // comes through BuildSkillDamageList.
+    void BuildDamageList(StatusEffectBase* effect, Entity* target, DamageList& out) override;
+    void BuildSkillDamageList(const Skill* skill, Entity* target, DamageList& out);
+    void ApplyDamageContributions(int pass, const Skill* skill, Entity* target, DamageList& list);
+    void GetHitSoundName(int impactKind, std::string& out) const override;
+    // The entity attacks aim at; behaviours and the player's input set it.
+    Entity* GetTarget() const override { return attackTarget.GetAs<Entity>(); }
+    void StartAttack();
+    std::string ChooseAttackAnimation() const;
+    void ResetToIdle();
+    void InterruptPendingActions();
+    void CancelUseEntity();
+    // False while a "UseSkill" is pending for the same skill (or for any, without one).
+    bool StartSkillUse(Skill* skill, float delay, Entity* target, bool showTimer, int value, bool interruptible);
+    bool IsUsingSkill(const Skill* skill) const;
+    void StartIdentify(ItemBase* item, float delay);
+    // Nothing while an event of the type is pending.
+    void StartTimedEvent(const char* type, int timerKind, float delay);
+    static void BroadcastToGroup(Event* event, Sentient* leader);
+    // The timer bar of this sentient's client: "timer id seconds kind" (kind 0 clears it).
+    void SendTimer(float seconds, int kind);
+    // Binds the handlers of the "Sentient" record (its post-init).
+    static void BindEventHandlers();
+
+    // Zombie infection: first stage (plain or carrier), second stage, turned.
+    static constexpr uint32_t kFlagInfected = 0x2000u;
+    static constexpr uint32_t kFlagCarrier = 0x4000u;
+    static constexpr uint32_t kFlagSecondStage = 0x8000u;
+    static constexpr uint32_t kFlagTurned = 0x10000u;
+    bool HasStateFlag(int type) const override;
+    void Infect();
+    virtual void AdvanceInfection();
+    virtual void CheckZombieTurn(bool forced);
+    virtual void InfectionSpawnParasites();
+    void OnDamaged(Entity* attacker, int amount, int kind) override;
+    void InfectionOnDamage(int damageType, int amount);
+    void HealInfection(int healerLevel, float chance);
+    // The level-difference factor of a heal: the healer counts as at least this sentient's level, but
+    // at most "ZombieHealLevelBoost" above its own; never below "MinZombieHealLevelMult".
+    float GetInfectionHealFactor(int healerLevel) const;
+    void CureInfection(bool announce);
+    void RefreshInfectionEffect();
 
     // The operations Sentient adds, in their order; the plain versions are what a sentient without a
     // derived class does (Actor, Player and Door give their own).
@@ -371,6 +416,8 @@ public:
     float lightIntensity = 0.0f;
     float lightColour[3] = {0.0f, 0.0f, 0.0f};
     uint8_t subclassFlag = 1;
+    SafePointer attackTarget;
+    bool risesAsZombie = false; // killed by an infecting hit: the body rises as a zombie
 
 private:
     // Probabilistic rounding on random stream 0 (to nearest without a random system).
@@ -384,4 +431,7 @@ private:
     // Combat (a hater aiming at the group) or enemies that can see this sentient, within kGroupRange.
     bool HaterPasses(const Entity* entry, bool visibleOnly, float range, bool activeOnly) const;
     void SpawnLevelUpModel();
+    // The hint flag for the players that can see this sentient.
+    void SetPlayerFlagNear(int flag) const;
+    void SendStageMessage(const char* key, const Player* to) const;
 };

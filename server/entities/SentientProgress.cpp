@@ -217,14 +217,15 @@ void Sentient::OnKill(Entity* victim, bool flag, ItemBase* item)
         event->parameters.WriteBool(flag);
         event->WriteObjectRef(item);
         event->parameters.WriteInt(-1, 32); // the item's entity id: items get ids with the item system
-        GetTopLeader()->BroadcastEvent(event, false);
+        BroadcastToGroup(event, GetTopLeader());
     }
     GainPower(characterClass ? characterClass->PowerGainOnKill : 0.0f);
 }
 
 void Sentient::OnDeath(Entity* killer)
 {
-    // The covenant's member-died notice and the interruption of timed actions come with those systems.
+    // The covenant's member-died notice comes with the covenant system.
+    InterruptPendingActions();
     solid = false;
     if (Event* event = Game::NewEvent("WhenKilled"))
     {

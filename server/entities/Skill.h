@@ -2,10 +2,13 @@
 // execution, cooldown) comes with the skill system; until then a use does nothing.
 #pragma once
 
+#include "core/SafeClass.h"
+
 class Entity;
 class SkillDefinition;
 
-class Skill
+// A safe class so that queued events refer to it without outliving it.
+class Skill : public SafeClass
 {
 public:
     explicit Skill(SkillDefinition* definition) : m_definition(definition) {}

@@ -71,7 +71,8 @@ TEST_F(StarterModelsTest, HumanoidHasEveryAnimationTheGamePlays)
     ASSERT_NE(mesh, nullptr);
     EXPECT_LT(mesh->GetMaxBoneIndex(), skeleton->GetBoneCount());
 
-    for (const char* name : {"idle", "walk", "attack", "throwItem", "jump", "dying", "dead"})
+    for (const char* name : {"idle", "walk", "attack", "attackOneHand", "attackTwoHand", "attackOneHandWithShield",
+                             "attackBow", "throwItem", "jump", "dying", "dead"})
     {
         const int index = model->PickAnimation(name);
         ASSERT_GE(index, 0) << name;
@@ -89,7 +90,8 @@ TEST_F(StarterModelsTest, HumanoidHasEveryAnimationTheGamePlays)
     EXPECT_FLOAT_EQ(model->GetAnimationByIndex(model->PickAnimation("idle"))->GetMoveSpeed(), 0.0f);
     const ModelAnimation* jump = model->GetAnimationByIndex(model->PickAnimation("jump"));
     EXPECT_LT(jump->GetEventFrame("startMarker"), jump->GetEventFrame("endMarker"));
-    EXPECT_GT(model->GetAnimationByIndex(model->PickAnimation("attack"))->GetEventFrame("attackMarker"), 0);
+    for (const char* name : {"attack", "attackOneHand", "attackTwoHand", "attackOneHandWithShield", "attackBow"})
+        EXPECT_GT(model->GetAnimationByIndex(model->PickAnimation(name))->GetEventFrame("attackMarker"), 0) << name;
     EXPECT_GT(model->GetAnimationByIndex(model->PickAnimation("throwItem"))->GetEventFrame("skillMarker"), 0);
 }
 

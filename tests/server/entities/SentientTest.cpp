@@ -30,7 +30,8 @@ TEST(SentientTest, FixtureClassRecalculatesToTheGoldenTable)
         {CharacterStat::Block, 6},         {CharacterStat::Parry, 6},       {CharacterStat::Deflection, 6},
         {CharacterStat::Dodge, 6},         {CharacterStat::Evade, 6},       // ceil(0.25 x 24)
         {CharacterStat::Attack, 14},       {CharacterStat::Armor, 0},       {CharacterStat::XpNeeded, 100},
-        {CharacterStat::MinDamage, 1},     {CharacterStat::MaxDamage, 4},   {CharacterStat::HealthRegen, 5},
+        {CharacterStat::MinDamage, 2},     {CharacterStat::MaxDamage, 8},   // 1-4 x (1 + strength share 1)
+        {CharacterStat::HealthRegen, 5},
         {CharacterStat::Movement, 15},     {CharacterStat::ResistanceFire, 2},
         {CharacterStat::ResistanceMagic, 0}, {CharacterStat::ResistanceZombie, 0},
         {CharacterStat::AttackSpeed, 1500}, {CharacterStat::Perception, 3}, {CharacterStat::Happiness, 40},

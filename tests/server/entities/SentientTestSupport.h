@@ -26,7 +26,9 @@ struct Creature : Sentient
 
 struct SentientServer
 {
-    SentientServer() : server(servertest::ServerFixture("sentient.gdb"))
+    // extraText: more fixture text after the sentient fixture.
+    explicit SentientServer(const std::string& extraText = "")
+        : server(servertest::ServerFixture("sentient.gdb") + extraText)
     {
         g_gameData->LoadSkillTrees();
         g_gameData->LoadCharacterClasses();

@@ -1,0 +1,102 @@
+// Kills: who gets the credit, experience and score for the killer's party, and the victim's death.
+#include "server/CombatSystem.h"
+
+#include "core/EnumNames.h"
+#include "core/Event.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+#include "server/Game.h"
+#include "server/entities/Sentient.h"
+#include "server/player/Player.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// The game's players other than one.
+std::vector<Player*> OtherPlayers(const Entity* except)
+{
+    std::vector<Player*> out;
+    if (g_game)
+        g_game->CollectOtherPlayers(dynamic_cast<const Player*>(except), out);
+    return out;
+}
+
+int ContextNumber(const Skill* context)
+{
+    (void)context; // skills carry no number of their own yet
+    return -1;
+}
+} // namespace
+
+void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const Skill* context)
+{
+    if (!victim)
+        return;
+    Sentient* victimSentient = dynamic_cast<Sentient*>(victim);
+    Entity* credited = victimSentient ? victimSentient->GetKillCredit() : nullptr;
+    if (!credited)
+        credited = attacker;
+    Sentient* killer = dynamic_cast<Sentient*>(credited);
+    if (killer)
+    {
+        DistributeKillRewards(killer, victimSentient);
+        killer->OnKill(victim, melee, nullptr);
+    }
+    if (g_gameData && g_gameData->PlayerGetsCreditForAllKills)
+        for (Player* player : OtherPlayers(credited))
+            if (Event* event = Game::NewEvent("SuccessfulKill"))
+            {
+                event->WriteObjectRef(attacker);
+                event->WriteObjectRef(victim);
+                event->parameters.WriteBool(melee);
+                event->WriteObjectRef(nullptr); // the context travels as its number below
+                event->parameters.WriteInt(ContextNumber(context), 32);
+                player->BroadcastEvent(event, false);
+            }
+    // The game systems' kill notices and the kill announcement join with those services.
+    if (victimSentient)
+        victimSentient->OnDeath(credited);
+}
+
+void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)
+{
+    if (!killer || !victim)
+        return;
+    std::vector<Sentient*> members;
+    Sentient* top = killer->GetTopLeader();
+    members.push_back(top);
+    top->GetFollowers(members);
+
+    const float value = victim->GetXpValue();
+    const int level = victim->GetStat(CharacterStat::Level);
+    const int score = victim->GetScoreValue();
+    const bool shareXp = g_gameData && g_gameData->ShouldShareXP;
+    const bool shareScore = g_gameData && g_gameData->ShouldShareScore;
+    for (Sentient* member : members)
+    {
+        if (!member || !member->CanGainXp())
+            continue;
+        const float xp = member->groupXpShare * value * member->GetXpMultiplier();
+        member->AddXp(level, XpSource::Combat, xp);
+        // The party's own player is paid through its place in the list, never again as an "other"
+        // player for each of its followers.
+        const Sentient* owner = member->GetLeader() ? member->GetLeader() : member;
+        if (shareXp && dynamic_cast<const Player*>(owner))
+            for (Player* other : OtherPlayers(owner))
+                other->AddXp(level, XpSource::Combat, xp);
+        if (score <= 0)
+            continue;
+        float factor = 1.0f;
+        killer->ApplyValueModifiers(DynamicCharacterStat::ScoreKillMult, nullptr, nullptr, factor);
+        const int points = int(std::floor(float(score) * factor + 0.5f));
+        member->SetStat(CharacterStat::Score, member->GetStat(CharacterStat::Score) + points);
+        if (shareScore)
+            for (Player* other : OtherPlayers(owner))
+                other->SetStat(CharacterStat::Score, other->GetStat(CharacterStat::Score) + points);
+        member->SendCommandToClient(
+            FormatString("dmg %d %s+%d$$ScorePrint$$", member->entityId, FormatString("%c%c%03d", '^', 'f', 6).c_str(),
+                         points));
+    }
+}

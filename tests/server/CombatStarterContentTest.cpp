@@ -1,0 +1,214 @@
+#include "gamedata/StarterGameData.h"
+
+#include "content/FileSystem.h"
+#include "content/ModelAnimation.h"
+#include "content/ModelResource.h"
+#include "content/ModelResourceTypes.h"
+#include "content/ResourceManager.h"
+#include "content/ShaderHandles.h"
+#include "gamedata/CharacterClass.h"
+#include "server/CombatSystem.h"
+#include "server/ServerTestSupport.h"
+#include "server/entities/Sentient.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+struct Victim : Sentient
+{
+    bool IsInanimate() const override { return false; }
+    void OnDeath(Entity* killer) override
+    {
+        ++deaths;
+        Sentient::OnDeath(killer);
+    }
+    int deaths = 0;
+};
+
+// A headless game on the starter content: the server classes, the combat system, models loaded on
+// the calling thread, and two connected players.
+struct StarterArena
+{
+    StarterArena()
+    {
+        g_resourceManager = &manager;
+        g_shaderHandles = &shaders;
+        RegisterModelResourceTypes();
+        g_game = &game;
+        g_serverHost = &host;
+        CombatSystem::Create();
+        manager.Request("Models/Humanoid/humanoid.mdl", humanoid);
+        EXPECT_NE(humanoid.As<ModelResource>(), nullptr); // loads it here, on this thread
+    }
+    ~StarterArena()
+    {
+        CombatSystem::Destroy();
+        g_serverHost = nullptr;
+        g_game = nullptr;
+        game.Reset();
+        manager.Stop();
+        g_shaderHandles = nullptr;
+        g_resourceManager = nullptr;
+    }
+
+    template <typename T> T* Make(float x, const char* className)
+    {
+        auto* s = new T;
+        s->position = WorldPos2(0, x, 10.0f);
+        EXPECT_GE(game.AddEntity(s, 0, false), 0);
+        for (int i = 0; i < 5; ++i)
+            s->SetStat(CharacterStat::BaseStrength + i, 10);
+        s->SetCharacterClass(g_gameData->FindCharacterClass(className)->ClassIndex, false);
+        s->RecalculateStats(true);
+        s->SetModelHandle(humanoid);
+        s->SetStat(CharacterStat::XpNeeded, 1000000); // no level-up changes the sums
+        return s;
+    }
+    ServerClient& Connect(const Player* player)
+    {
+        host.clients.emplace_back();
+        host.clients.back().playerId = player->entityId;
+        return host.clients.back();
+    }
+    // Dispatch passes of 50 ms until the time has passed.
+    void Run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            game.ProcessEvents(0.05f);
+    }
+
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random{11};
+    ResourceManager manager;
+    ShaderHandles shaders;
+    ResourceHandle humanoid;
+    ServerHost host;
+    Game game;
+};
+
+bool HasLineStarting(const ServerClient& client, const std::string& prefix)
+{
+    for (const std::string& line : client.QueuedLines())
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+class CombatStarterContentTest : public StarterGameDataTest
+{
+};
+
+TEST_F(CombatStarterContentTest, AMeleeKillLandsOnTheMarkerAndPaysTheKiller)
+{
+    testing::internal::CaptureStderr();
+    {
+        StarterArena arena;
+        ASSERT_NE(g_combatSystem, nullptr);
+        EXPECT_FLOAT_EQ(g_combatSystem->combatEventTime, 1.5f);
+
+        Player* hero = arena.Make<Player>(10.0f, "ClassWarrior");
+        Player* far = arena.Make<Player>(900.0f, "ClassWarrior");
+        Victim* victim = arena.Make<Victim>(10.5f, "ClassMonsterGeneric");
+        ServerClient& near = arena.Connect(hero);
+        ServerClient& away = arena.Connect(far);
+        hero->SetStat(CharacterStat::Attack, 10000);
+        victim->SetStat(CharacterStat::Defense, 0);
+        victim->maxHealth = 10;
+        victim->maxHealth = 10;
+    victim->health = 1;
+
+        const ModelAnimation* attack = hero->GetAnimationByName("attack");
+        ASSERT_NE(attack, nullptr);
+        EXPECT_EQ(hero->ChooseAttackAnimation(), "attack"); // empty hands
+        hero->attackTarget = victim;
+        hero->StartAttack();
+        const float marker = attack->GetEventTime("attackMarker", hero->animationSpeed);
+        EXPECT_GT(marker, 0.1f);
+
+        arena.Run(marker - 0.1f);
+        EXPECT_TRUE(victim->IsAlive()); // the blow waits for the marker
+        arena.Run(0.15f);
+        EXPECT_TRUE(victim->IsDead());
+        EXPECT_EQ(victim->deaths, 1);
+
+        // The experience of one kill at the victim's level, for a lone killer.
+        Sentient reference;
+        reference.SetStat(CharacterStat::Level, hero->GetStat(CharacterStat::Level));
+        reference.SetStat(CharacterStat::XpNeeded, 1000000);
+        reference.AddXp(victim->GetStat(CharacterStat::Level), XpSource::Combat, victim->GetXpValue());
+        EXPECT_EQ(hero->GetStat(CharacterStat::Xp), reference.GetStat(CharacterStat::Xp));
+        EXPECT_GT(hero->GetStat(CharacterStat::Xp), 0);
+
+        const std::string dmg = "dmg " + std::to_string(victim->entityId) + " ";
+        EXPECT_TRUE(HasLineStarting(near, dmg));
+        EXPECT_FALSE(HasLineStarting(away, dmg));
+
+        // A second blow on the dead does nothing: the death ran once.
+        EXPECT_EQ(g_combatSystem->Attack(hero, victim, nullptr, true, 1.0f), 0);
+        EXPECT_EQ(victim->deaths, 1);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+}
+
+TEST_F(CombatStarterContentTest, APartyOfFourSharesAKill)
+{
+    StarterArena arena;
+    Player* leader = arena.Make<Player>(10.0f, "ClassWarrior");
+    std::vector<Sentient*> party{leader};
+    for (int i = 0; i < 3; ++i)
+    {
+        party.push_back(arena.Make<Sentient>(11.0f + float(i), "ClassMonsterGeneric"));
+        ASSERT_TRUE(Sentient::AttachFollower(party.back(), leader, 10, false));
+    }
+    Sentient::RecalculateGroupXpShare(leader);
+    Victim* victim = arena.Make<Victim>(10.5f, "ClassMonsterGeneric");
+    party[2]->SetStat(CharacterStat::Attack, 10000);
+    victim->SetStat(CharacterStat::Defense, 0);
+    victim->maxHealth = 10;
+    victim->health = 1;
+    EXPECT_GT(g_combatSystem->Attack(party[2], victim, nullptr, true, 1.0f), 0);
+    ASSERT_TRUE(victim->IsDead());
+
+    Sentient reference;
+    reference.SetStat(CharacterStat::Level, 1);
+    reference.SetStat(CharacterStat::XpNeeded, 1000000);
+    reference.AddXp(victim->GetStat(CharacterStat::Level), XpSource::Combat, 0.625f * victim->GetXpValue());
+    for (Sentient* member : party)
+        EXPECT_EQ(member->GetStat(CharacterStat::Xp), reference.GetStat(CharacterStat::Xp)) << member->entityId;
+}
+
+TEST_F(CombatStarterContentTest, TheNamedEffectsAndAnimationsExist)
+{
+    for (int type = 0; type < kDamageTypeCount; ++type)
+        EXPECT_NE(g_database->FindEntry(std::string("StatusEffectBasic") + kDamageTypeNames[type] + "Damage"),
+                  nullptr)
+            << type;
+    for (const char* name : {"StatusEffectZombieInfectionStage1", "StatusEffectZombieCarrierStage1",
+                             "StatusEffectZombieInfectionStage2", "StatusEffectZombieCarrierStage2",
+                             "StatusEffectZombieInfectionCuredImmunity", "StatusEffectDeepWound",
+                             "StatusEffectStunningBlow", "StatusEffectHamstring"})
+        EXPECT_NE(g_database->FindEntry(name), nullptr) << name;
+    ASSERT_NE(g_gameData->PickMonsterTypeOfArchetype(g_gameData->ZombieParasite, 5), nullptr);
+
+    StarterArena arena;
+    for (const std::string& name : g_gameData->CombatEffect)
+        EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, "Models/" + name)) << name;
+    for (const std::string& name : g_gameData->CombatElementalEffect)
+        EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, "Models/" + name)) << name;
+    Sentient* s = arena.Make<Sentient>(10.0f, "ClassWarrior");
+    for (const char* name : {"attackOneHand", "attackTwoHand", "attackOneHandWithShield", "attackBow"})
+    {
+        const ModelAnimation* animation = s->GetAnimationByName(name);
+        ASSERT_NE(animation, nullptr) << name;
+        EXPECT_GT(animation->GetEventFrame("attackMarker"), 0) << name;
+    }
+    for (const char* key : {"CritHitPrint", "CrushHitPrint", "StunHitPrint", "DeepHitPrint", "ScorePrint"})
+        EXPECT_TRUE(g_localization->HasText(key)) << key;
+}
