@@ -121,4 +121,6 @@ private:
     bool StepThinkTimer(float dt);
     void Think(EntityBase* holder, bool active);
     static void Break(Item* item, EntityBase* holder);
+    // Moves the item from its slot into the target group; false leaves it where it was.
+    bool MoveFromSlot(InventoryBase& inventory, int target);
 };

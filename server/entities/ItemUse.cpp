@@ -276,6 +276,17 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
     return !InfiniteUses;
 }
 
+bool Item::MoveFromSlot(InventoryBase& inventory, int target)
+{
+    const int group = Group;
+    const int slot = Slot;
+    inventory.ClearSlot(slot, group);
+    if (inventory.AddToGroup(this, target, 0, 0, false) == 0)
+        return true;
+    inventory.SetItem(group, slot, this, false, true); // back where it was
+    return false;
+}
+
 void Item::MoveToBagOrWarn(Sentient* user)
 {
     InventoryBase* inventory = user ? user->GetInventory() : nullptr;
@@ -283,10 +294,8 @@ void Item::MoveToBagOrWarn(Sentient* user)
         return;
     const int group = Group;
     const int slot = Slot;
-    inventory->ClearSlot(slot, group);
-    if (inventory->AddToGroup(this, InventoryGroupIndex::Bag1, 0, 0, false) == 0)
+    if (MoveFromSlot(*inventory, InventoryGroupIndex::Bag1))
         return;
-    inventory->SetItem(group, slot, this, false, true);
     for (int bag = InventoryGroupIndex::Bag1; bag <= InventoryGroupIndex::Bag4; ++bag)
         if (inventory->MergeIntoGroupStacks(this, bag))
         {
@@ -303,14 +312,8 @@ void Item::TryEquipOrMove(Sentient* user, bool warn)
     InventoryBase* inventory = user ? user->GetInventory() : nullptr;
     if (!inventory)
         return;
-    const int group = Group;
-    const int slot = Slot;
-    inventory->ClearSlot(slot, group);
     const int target = ItemType == ItemType::Bag ? InventoryGroupIndex::Main : InventoryGroupIndex::Equipment;
-    if (inventory->AddToGroup(this, target, 0, 0, false) == 0)
-        return;
-    inventory->SetItem(group, slot, this, false, true);
-    if (!warn)
+    if (MoveFromSlot(*inventory, target) || !warn)
         return;
     bool exclusive = false;
     if (ExclusiveItemGroup != 0)
