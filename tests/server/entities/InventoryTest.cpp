@@ -70,10 +70,11 @@ TEST(InventoryTest, ABorrowedGroupAsksTheOwnerAndIsNeverUsedWithoutOne)
     Sentient* s = w.Make();
     Inventory& inventory = Groups(s);
     inventory.SetItem(InventoryGroupIndex::Loot, 0, MakeItem(ItemType::Potion), false, true);
-    InventoryBase& base = inventory;
-    base.GetGroup(InventoryGroupIndex::Loot)->borrowed = true; // the base's own accessor is the override too
+    InventoryGroup* own = inventory.InventoryBase::GetGroup(InventoryGroupIndex::Loot);
+    own->borrowed = true;
     EXPECT_EQ(inventory.GetBag(InventoryGroupIndex::Loot), nullptr);
     Inventory::UseItemAt(0, &inventory, InventoryGroupIndex::Loot, s, s, nullptr); // nothing to use
+    own->borrowed = false; // so the inventory deletes its item again
 }
 
 TEST(InventoryTest, DamageComesFromTheFirstEquipmentSlotsOnly)

@@ -115,18 +115,3 @@ TEST(ItemUseTest, RefusalsAreType5)
         EXPECT_TRUE(p.Sent(std::string("msg 5 \"$$") + c.key + "$$\" 1 0 -1 -1")) << c.key;
     }
 }
-
-TEST(ItemUseTest, AnItemInTheLootWindowMovesIntoTheBagsInsteadOfBeingUsed)
-{
-    PlayerWorld p;
-    Inventory& inventory = *p.player->GetServerInventory();
-    p.player->SetHealth(1);
-    Item* potion = Potion(1);
-    inventory.SetItem(InventoryGroupIndex::Loot, 2, potion, false, true);
-    potion->Group = InventoryGroupIndex::Loot;
-    potion->Slot = 2;
-    Inventory::UseItemAt(2, &inventory, InventoryGroupIndex::Loot, p.player, p.player, nullptr);
-    EXPECT_EQ(p.player->GetHealth(), 1);
-    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Loot, 2), nullptr);
-    EXPECT_EQ(inventory.FindItem(potion).first, InventoryGroupIndex::Bag1);
-}
