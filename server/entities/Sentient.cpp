@@ -10,6 +10,8 @@
 #include "gamedata/GameData.h"
 #include "gamedata/Hull.h"
 #include "gamedata/InventoryBase.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillTree.h"
 #include "server/entities/StatusEffect.h"
@@ -65,6 +67,9 @@ Sentient::Sentient() : stats(kStatCount)
     stats.Set(CharacterStat::PowerRising, 1);
     stats.Set(CharacterStat::LastSkillRaised, -1);
     stateBits.assign(std::size_t(kEntityStateCount), false); // bit n shows EntityState n
+    auto* own = new Inventory;
+    own->SetOwner(this);
+    inventory = own;
 }
 
 Sentient::~Sentient()
@@ -383,14 +388,16 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     int v = stats.Get(stat);
     if (pass == 2)
     {
-        // The skill list's and the equipped items' percentages join once those systems land.
-        const float factor = SignedFactor(SumEffectPercent(stat));
+        // The skill list's percentages join once that system lands.
+        const float factor =
+            SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(GetServerInventory(), stat, this));
         if (factor != 1.0f)
             v = int(std::ceil(float(v) * factor));
     }
     else
     {
         StatModifierHook(stat, v, pass);
+        Inventory::AddStatBonuses(GetServerInventory(), stat, v, pass, this);
         for (const StatusEffect* effect : statusEffects)
             v += effect->GetStatAdd(stat, pass);
     }
@@ -413,12 +420,19 @@ void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skil
                 s += GetStrengthDamageBonus();
             for (const StatusEffect* effect : statusEffects)
                 s += effect->GetDynamicValue(kind, 1);
+            for (const Item* item : EquippedItems())
+                s += Item::GetDynamicStatMult(kind, item);
             s += GetDynamicStatPercent(kind);
             value *= SignedFactor(s);
         }
-        else if (pass == 0)
-            for (const StatusEffect* effect : statusEffects)
-                value += effect->GetDynamicValue(kind, 0);
+        else
+        {
+            for (const Item* item : EquippedItems())
+                Item::AddDynamicStatChange(kind, item, pass, value);
+            if (pass == 0)
+                for (const StatusEffect* effect : statusEffects)
+                    value += effect->GetDynamicValue(kind, 0);
+        }
     }
 }
 
@@ -571,6 +585,25 @@ void Sentient::StatModifierHook(int stat, int& value, int pass)
     (void)value;
     (void)pass;
 }
+
+Inventory* Sentient::GetServerInventory() const { return dynamic_cast<Inventory*>(inventory); }
+
+std::vector<const Item*> Sentient::EquippedItems() const
+{
+    std::vector<const Item*> items;
+    for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
+        if (const auto* item = dynamic_cast<const Item*>(GetItem(InventoryGroupIndex::Equipment, slot)))
+            items.push_back(item);
+    return items;
+}
+
+InventoryGroup* Sentient::GetInventoryBag(int group)
+{
+    (void)group; // a plain sentient lends no other holder's groups
+    return nullptr;
+}
+
+void Sentient::OnCrewLeft(ItemBase* item) { (void)item; }
 
 float Sentient::GetDynamicStatPercent(int kind) const
 {

@@ -20,7 +20,10 @@
 
 class CharacterClass;
 class Hull;
+class Inventory;
 class InventoryBase;
+class InventoryGroup;
+class Item;
 class MessageBuffer;
 class Player;
 class StatusEffect;
@@ -391,6 +394,13 @@ public:
     virtual void ChangeHappiness(float amount, int a, int b);
     virtual void ChangeMorale(int amount);
     virtual float GetDynamicStatPercent(int kind) const;
+    // The group a borrowed inventory group shows (a player's loot window), or none.
+    virtual InventoryGroup* GetInventoryBag(int group);
+    // A crew item of this holder left its post (the player tells its client).
+    virtual void OnCrewLeft(ItemBase* item);
+    Inventory* GetServerInventory() const;
+    // The server items of the 22 equipment slots, in slot order.
+    std::vector<const Item*> EquippedItems() const;
     virtual void ClearHateList() {}
     virtual bool CanHaveStatusEffects() const { return true; }
     // A recruit's data (Actor); recruits neither heal, regenerate nor take the low-health effect.

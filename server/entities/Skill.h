@@ -5,6 +5,7 @@
 #include "core/SafeClass.h"
 
 class Entity;
+class ItemBase;
 class SkillDefinition;
 
 // A safe class so that queued events refer to it without outliving it.
@@ -16,9 +17,14 @@ public:
     void Init() { level = 1; }
     // True when the skill ran.
     bool Use(Entity* target, Entity* user);
+    // Cooldowns and the effect it keeps on its target run with the skill system.
+    void Update(float dt) { (void)dt; }
 
     SkillDefinition* Definition() const { return m_definition; }
     int level = 0;
+    ItemBase* sourceItem = nullptr; // the item granting the skill, or none; not owned
+    // The status effect the skill keeps on another sentient is active.
+    bool effectActive = false;
 
 private:
     SkillDefinition* m_definition; // not owned

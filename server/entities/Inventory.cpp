@@ -1,0 +1,81 @@
+#include "server/entities/Inventory.h"
+
+#include "core/EnumNames.h"
+#include "server/Game.h"
+#include "server/entities/Item.h"
+#include "server/entities/Sentient.h"
+
+InventoryGroup* Inventory::GetGroup(int group)
+{
+    // The base's own group, read directly: asking through the owner here would come back here.
+    InventoryGroup* own = InventoryBase::GetGroup(group);
+    if (own && own->borrowed && m_owner)
+        return m_owner->GetInventoryBag(group);
+    return own;
+}
+
+void Inventory::SetOwner(EntityBase* owner) { m_owner = dynamic_cast<Sentient*>(owner); }
+
+EntityBase* Inventory::GetOwner() const { return m_owner; }
+
+ItemBase* Inventory::NewItem() { return new Item(); }
+
+GameBase* Inventory::GetGame() const { return g_game; }
+
+void Inventory::UseItemAt(int slot, Inventory* inventory, int group, Sentient* user, Entity* target, const void* aim)
+{
+    InventoryGroup* bag = inventory ? inventory->GetBag(group) : nullptr;
+    auto* item = bag ? dynamic_cast<Item*>(bag->GetItem(slot)) : nullptr;
+    if (!item || !item->Use(user, target, aim))
+        return;
+    // Used up: the slot lets go of it and nothing else holds it.
+    inventory->ClearSlot(slot, group);
+    delete item;
+}
+
+void Inventory::AddGroupStatBonuses(InventoryGroup* group, int stat, int& accumulator, int mode,
+                                    const EntityBase* holder)
+{
+    if (!group)
+        return;
+    for (int slot = 0; slot < group->GetSlotCount(); ++slot)
+        if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+            Item::AddStatBonus(item, stat, accumulator, mode, holder);
+}
+
+void Inventory::AddStatBonuses(Inventory* inventory, int stat, int& accumulator, int mode, const EntityBase* holder)
+{
+    if (!inventory)
+        return;
+    for (int group : kStatGroups)
+        AddGroupStatBonuses(inventory->GetBag(group), stat, accumulator, mode, holder);
+}
+
+float Inventory::SumGroupStatBonusFloat(InventoryGroup* group, int stat, const EntityBase* holder)
+{
+    float sum = 0.0f;
+    if (group)
+        for (int slot = 0; slot < group->GetSlotCount(); ++slot)
+            if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+                sum += Item::GetStatBonusFloat(stat, item, holder);
+    return sum;
+}
+
+float Inventory::SumStatBonusFloat(Inventory* inventory, int stat, const EntityBase* holder)
+{
+    float sum = 0.0f;
+    if (inventory)
+        for (int group : kStatGroups)
+            sum += SumGroupStatBonusFloat(inventory->GetBag(group), stat, holder);
+    return sum;
+}
+
+void Inventory::AddEquipmentDamage(DamageList& list, Inventory* inventory, int mode)
+{
+    if (!inventory)
+        return;
+    for (int slot = 0; slot < kEquipmentSlots; ++slot)
+        if (InventoryGroup* equipment = inventory->GetBag(InventoryGroupIndex::Equipment))
+            if (const auto* item = dynamic_cast<const Item*>(equipment->GetItem(slot)))
+                Item::AddDamageToList(item, list, mode);
+}

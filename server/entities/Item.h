@@ -1,0 +1,126 @@
+// One concrete item on the server: the simulation's side of ItemBase. It adds the ground entity that
+// carries it while it lies in the world, the skills it grants its holder, its share of the holder's
+// stats and damage, its reactions to the holder's fights and a slow periodic think.
+#pragma once
+
+#include "core/SafeClass.h"
+#include "gamedata/ItemBase.h"
+
+class DamageList;
+class Item;
+class Entity;
+class Sentient;
+class Skill;
+
+// What carries an item in the world (the ground entity): told when the item goes away first.
+class ItemCarrier
+{
+public:
+    virtual ~ItemCarrier() = default;
+    virtual void ReleaseItem(Item* item) = 0;
+};
+
+// The holder's combat events an item reacts to; the fields each kind reads.
+struct ItemHolderEvent
+{
+    enum Kind
+    {
+        SuccessfulHit, // other = the target; flagA set and flagB clear fires the on-hit reactions
+        WhenHit,       // other = the attacker; flagA set: nothing happens
+        WhenMissed,    // other = the attacker; kindValue 1 is a block
+        SuccessfulKill,
+    };
+    Kind kind = SuccessfulHit;
+    Entity* other = nullptr;
+    bool flagA = false;
+    bool flagB = false;
+    int kindValue = 0;
+};
+
+class Item : public ItemBase
+{
+public:
+    static constexpr float kThinkPeriodBase = 9.5f; // plus a draw in [0, 1): items do not think in step
+
+    Item();
+    ~Item() override;
+
+    GameBase* GetGame() const override;
+    void RollInstanceValues() override;
+    SkillDefinition* GetSkill() const override;
+    void StartInstall(EntityBase* sentient) override;
+    bool GrantsBoardEnemy() const override;
+    bool IsSkillEngaged() const override;
+    void Reset() override;
+    // The active think while the item counts on its holder; the inactive one while merely carried.
+    void TickOwned(float dt, EntityBase* owner) override { ThinkActive(dt, owner); }
+
+    void ThinkActive(float dt, EntityBase* holder);
+    void ThinkInactive(float dt, EntityBase* holder);
+    Skill* GetUseSkill() const { return useSkill; }
+    Skill* GetPassiveSkill() const { return passiveSkill; }
+    // notify: tell the holder's player "installItem <group> <slot>".
+    void StartInstall(EntityBase* holder, int group, int slot, bool notify);
+    float GetUseSkillReuseTime() const;
+    bool IsUseSkillActive() const { return IsSkillEngaged(); }
+
+    void DeleteGrantedSkills();
+    // Uses the item (server/entities/ItemUse.cpp); true when it is used up and leaves its slot.
+    bool Use(Sentient* user, Entity* target, const void* aim);
+    void MoveToBagOrWarn(Sentient* user);
+    void TryEquipOrMove(Sentient* user, bool warn);
+    void StartIdentify(Sentient* user);
+    void FinishIdentify(Sentient* user);
+
+    // Broken, unhappy crew and installing items give nothing; with a holder an escape-pod item counts
+    // only in an escape pod and the other way round.
+    static bool Counts(const Item* item, const EntityBase* holder = nullptr);
+    // mode 0: the attribute pass; mode 1: every other stat. Other modes add nothing.
+    static void AddStatBonus(const Item* item, int stat, int& accumulator, int mode, const EntityBase* holder);
+    static float GetStatBonusFloat(int stat, const Item* item, const EntityBase* holder);
+    static void AddDamageToList(const Item* item, DamageList& list, int mode);
+    static void AddDynamicStatChange(int kind, const Item* item, int mode, float& accumulator);
+    static float GetDynamicStatMult(int kind, const Item* item);
+    static float GetPowerGainOnHit(const Item* item);
+    static float GetPowerGainWhenHit(const Item* item);
+    static float GetPowerGainOnKill(const Item* item);
+    static float GetTargetTypeDamageMult(const Entity* target, const Item* item);
+    static void OnHolderEvent(const ItemHolderEvent& event, Item* item, Sentient* holder);
+    static void SendObtainedMessage(const Item* item, EntityBase* player, bool salvaged);
+    static bool IsCrewOfHoldersRace(const EntityBase* holder, const Item* item);
+
+    // Durability and crew (server/entities/ItemDurability.cpp). The result of LoseDurability is the
+    // part of amount the item did not absorb.
+    static int LoseDurability(int amount, Item* item, EntityBase* holder, bool skipIfSkillActive, bool mayBreak);
+    static void LoseDurabilityOnHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* target);
+    static void LoseDurabilityOnSpell(Item* item, EntityBase* holder);
+    static void LoseDurabilityOnHardMiss(int kind, Item* item, EntityBase* holder);
+    static void LoseDurabilityWhenHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* attacker,
+                                      bool special1, bool special2, bool special3);
+    static void RepairFully(Item* item, EntityBase* holder);
+    static float ChangeCrewHappiness(Item* item, float change, EntityBase* holder);
+    static void PayCrew(Item* item, EntityBase* holder);
+    static void OnRaceRelationChange(const DatabaseEntry* covenant, EntityBase* holder, Item* item, float change);
+    static bool CanDefendWith(const Item* item, int kind);
+    float ChangeCrewHappiness(float change, EntityBase* holder) { return ChangeCrewHappiness(this, change, holder); }
+    // One point of wear with chance, by the event-wear rule.
+    void WearFromEvent(float chance, EntityBase* holder);
+
+    SafePointer ground; // the ground entity (an ItemCarrier) carrying the item, or none
+    Skill* useSkill = nullptr;     // owned: "OnUseSkill"
+    Skill* passiveSkill = nullptr; // owned: "PassiveSkill"
+    Skill* onHitSkill = nullptr;   // owned: "OnHitSkill"
+    Skill* onBlockSkill = nullptr; // owned: "OnBlockSkill"
+    Skill* whenHitSkill = nullptr; // owned: "WhenHitSkill"
+    bool thinkStarted = false;
+    float thinkPeriod = 0.0f;
+    float thinkTimeLeft = 0.0f;
+
+private:
+    // Returns true when the think timer ran out this step.
+    bool StepThinkTimer(float dt);
+    void Think(EntityBase* holder, bool active);
+    static void Break(Item* item, EntityBase* holder);
+    // Moves the item from its slot into the target group; false leaves it where it was.
+    bool MoveFromSlot(InventoryBase& inventory, int target);
+};

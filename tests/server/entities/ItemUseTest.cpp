@@ -1,0 +1,117 @@
+#include "server/entities/ItemTestSupport.h"
+
+#include "gamedata/GameData.h"
+#include "server/covenants/Covenant.h"
+
+#include <gtest/gtest.h>
+
+using itemtest::MakeItem;
+using itemtest::PlayerWorld;
+
+namespace
+{
+Item* Potion(int stack)
+{
+    Item* potion = MakeItem(ItemType::Potion, "Tonic");
+    potion->CanBeUsed = true;
+    potion->MaxStack = 10;
+    potion->StackCount = stack;
+    potion->MinHealthGain = 5;
+    potion->MaxHealthGain = 5;
+    return potion;
+}
+} // namespace
+
+TEST(ItemUseTest, AStackLosesOneAndASingleItemIsUsedUp)
+{
+    PlayerWorld p;
+    Inventory& inventory = *p.player->GetServerInventory();
+    p.player->SetHealth(1);
+    inventory.SetItem(InventoryGroupIndex::Main, 5, Potion(5), false, true);
+    Inventory::UseItemAt(5, &inventory, InventoryGroupIndex::Main, p.player, p.player, nullptr);
+    ASSERT_NE(inventory.GetItem(InventoryGroupIndex::Main, 5), nullptr);
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Main, 5)->StackCount, 4);
+    EXPECT_EQ(p.player->GetHealth(), 6);
+
+    inventory.SetItem(InventoryGroupIndex::Main, 6, Potion(1), false, true);
+    Inventory::UseItemAt(6, &inventory, InventoryGroupIndex::Main, p.player, p.player, nullptr);
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Main, 6), nullptr);
+    // With infinite uses it stays.
+    Item* charm = Potion(1);
+    charm->InfiniteUses = true;
+    inventory.SetItem(InventoryGroupIndex::Main, 7, charm, false, true);
+    Inventory::UseItemAt(7, &inventory, InventoryGroupIndex::Main, p.player, p.player, nullptr);
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Main, 7), charm);
+}
+
+TEST(ItemUseTest, APotionAtFullHealthIsNotConsumed)
+{
+    PlayerWorld p;
+    Item* potion = Potion(1);
+    potion->StatusEffect = "StatusEffectBasicRegen";
+    p.player->SetHealth(p.player->GetMaxHealth());
+    const size_t effects = p.player->statusEffects.size();
+    EXPECT_FALSE(potion->Use(p.player, p.player, nullptr));
+    EXPECT_EQ(p.player->statusEffects.size(), effects);
+    delete potion;
+}
+
+TEST(ItemUseTest, FoodUsedOnPickupFeedsTheCovenantByTheStack)
+{
+    PlayerWorld p;
+    auto* covenant = new Covenant;
+    p.w.server.game->AddCovenant(covenant);
+    p.player->covenantIndex = covenant->index;
+    Item* food = MakeItem(ItemType::Food, "Bread");
+    food->CanBeUsed = true;
+    food->UseOnPickup = true;
+    food->FoodGain = 4;
+    food->MaxStack = 20;
+    food->StackCount = 3;
+    const int before = covenant->stats.Get(CovenantStat::Food);
+    EXPECT_TRUE(food->Use(p.player, p.player, nullptr)); // the whole stack goes
+    delete food;
+    EXPECT_EQ(covenant->stats.Get(CovenantStat::Food), before + 12);
+    EXPECT_TRUE(p.Sent("dmg " + std::to_string(p.player->entityId) + " \"^f006+12$$FoodPickup$$\""));
+}
+
+TEST(ItemUseTest, AnUnidentifiedItemStartsItsIdentification)
+{
+    PlayerWorld p;
+    Item* potion = Potion(1);
+    potion->Identified = false;
+    potion->NeedToIdentify = true;
+    p.player->SetHealth(1);
+    EXPECT_FALSE(potion->Use(p.player, p.player, nullptr));
+    EXPECT_EQ(p.player->GetHealth(), 1);
+    bool timer = false;
+    for (const std::string& line : p.Lines())
+        timer = timer || (line.rfind("timer " + std::to_string(p.player->entityId) + " ", 0) == 0 &&
+                          line.substr(line.size() - 2) == " 2");
+    EXPECT_TRUE(timer);
+    delete potion;
+}
+
+TEST(ItemUseTest, RefusalsAreType5)
+{
+    PlayerWorld p;
+    g_gameData->CrewUnhappinessLevel = 20.0f;
+    struct Case
+    {
+        void (*setup)(Item&);
+        const char* key;
+    };
+    const Case cases[] = {
+        {[](Item& i) { i.Durability = 0; }, "ItemBroken"},
+        {[](Item& i) { i.Durability = 0; i.Crew = true; }, "CrewDeadWarning"},
+        {[](Item& i) { i.Crew = true; i.CrewHappiness = 5.0f; }, "CrewUnhappyShort"},
+    };
+    for (const Case& c : cases)
+    {
+        Item* potion = Potion(1);
+        c.setup(*potion);
+        EXPECT_FALSE(potion->Use(p.player, p.player, nullptr));
+        delete potion;
+        EXPECT_TRUE(p.Sent(std::string("msg 5 \"$$") + c.key + "$$\" 1 0 -1 -1")) << c.key;
+    }
+}
