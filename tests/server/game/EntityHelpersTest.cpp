@@ -112,6 +112,36 @@ TEST(EntityHelpersTest, RelocateSkipsFakeAndMissingLevelsAndUsesAnUngeneratedLev
     EXPECT_FLOAT_EQ(entity->gridPosition.y, 30.0f);
 }
 
+TEST(EntityHelpersTest, RelocateAndSightUseTheGamesPlacementAndLineTests)
+{
+    ScopedServer server;
+    servertest::ScopedLevelTable levels(1);
+    servertest::GiveOpenLayout(levels.world.GetLevel(0));
+    servertest::ScopedCollisionGrid grid;
+    g_gameData->CollisionLeeway = 0.25f;
+    server.game->CreateLevelStates(1);
+    Entity* rock = AddAt(*server.game, WorldPos2(0, 40.0f, 40.0f));
+    rock->radius = 1.0f;
+    Entity* entity = AddAt(*server.game, WorldPos2(0, 100.0f, 100.0f));
+    entity->radius = 1.0f;
+
+    // Rings 0 and 1 overlap the rock; the first cell of ring 2 lies two cells along -x and +y.
+    entity->Relocate(WorldPos2(0, 40.2f, 40.1f), false);
+    EXPECT_FLOAT_EQ(entity->position.x, 38.0f);
+    EXPECT_FLOAT_EQ(entity->position.y, 42.0f);
+    EXPECT_FLOAT_EQ(entity->gridPosition.x, 38.0f);
+    entity->TeleportNear(WorldPos2(0, 70.0f, 40.0f));
+    EXPECT_FLOAT_EQ(entity->position.x, 70.0f);
+
+    // Sight stops at a wall cell, not at water.
+    Entity* viewer = AddAt(*server.game, WorldPos2(0, 10.0f, 10.0f));
+    Entity* target = AddAt(*server.game, WorldPos2(0, 30.0f, 10.0f));
+    servertest::Block(levels.world.GetLevel(0), 20, 10, true, false);
+    EXPECT_TRUE(Entity::CanSee(viewer, target));
+    servertest::Block(levels.world.GetLevel(0), 20, 10, true, true);
+    EXPECT_FALSE(Entity::CanSee(viewer, target));
+}
+
 TEST(EntityHelpersTest, SightNearbyNeedsNoLineAndRelativeDirectionsFollowTheFacing)
 {
     ScopedServer server;
