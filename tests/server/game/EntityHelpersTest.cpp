@@ -4,10 +4,13 @@
 #include "core/FixtureWorld.h"
 #include "core/math/Angles.h"
 #include "server/covenants/Covenant.h"
+#include "server/SpawnSystem.h"
 #include "server/player/Player.h"
+#include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,55 @@ TEST(EntityHelpersTest, RelocateAndSightUseTheGamesPlacementAndLineTests)
     EXPECT_TRUE(Entity::CanSee(viewer, target));
     servertest::Block(levels.world.GetLevel(0), 20, 10, true, true);
     EXPECT_FALSE(Entity::CanSee(viewer, target));
+}
+
+TEST(EntityHelpersTest, SpreadPlacesACopyOnAFreeNeighbouringCellOnly)
+{
+    ScopedServer server;
+    servertest::ScopedLevelTable levels(1);
+    Level* level = levels.world.GetLevel(0);
+    servertest::GiveOpenLayout(level);
+    servertest::ScopedCollisionGrid grid;
+    server.game->CreateLevelStates(1);
+    ScopedRandom random(11);
+    SpawnSystem spawns;
+    g_spawnSystem = &spawns;
+    auto* source = new Entity;
+    source->SetEntryByName("ObjectBare");
+    AddAt(*server.game, WorldPos2(0, 50.0f, 50.0f), source);
+
+    auto wallAround = [level](bool walled)
+    {
+        for (int y = 49; y <= 51; ++y)
+            for (int x = 49; x <= 51; ++x)
+                if (x != 50 || y != 50)
+                    servertest::Block(level, x, y, walled, walled);
+    };
+    wallAround(true);
+    source->Spread(0.0f, 0.0f, 0.0f);
+    source->Spread(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(server.game->CountEntities(), 1) << "walled in: no copy";
+
+    // Open but for the column along -x: copies stand on the open grid points only.
+    wallAround(false);
+    for (int y = 49; y <= 51; ++y)
+        servertest::Block(level, 49, y, true, true);
+    for (int i = 0; i < 8; ++i)
+        source->Spread(0.0f, 0.0f, 0.0f);
+    int copies = 0;
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+        if (Entity* copy = server.game->GetEntity(id); copy && copy != source)
+        {
+            ++copies;
+            EXPECT_EQ(copy->GetEntry(), source->GetEntry());
+            EXPECT_FLOAT_EQ(copy->position.x, std::round(copy->position.x));
+            EXPECT_FLOAT_EQ(copy->position.y, std::round(copy->position.y));
+            EXPECT_GE(copy->position.x, 50.0f) << "never on the wall along -x";
+            EXPECT_LE(WorldPos2::Distance(copy->position, source->position), 1.5f);
+        }
+    EXPECT_GE(copies, 1);
+    EXPECT_LE(copies, 8);
+    g_spawnSystem = nullptr;
 }
 
 TEST(EntityHelpersTest, SightNearbyNeedsNoLineAndRelativeDirectionsFollowTheFacing)
