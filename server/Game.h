@@ -108,8 +108,8 @@ enum Value : int
 } // namespace GameTimer
 
 // The flag bits of GetEntitiesInRange. A candidate passes every filter bit that is set, and then at
-// least one selection bit must select it: filter bits alone select nothing. The faction, kind and
-// sight bits join with the factions, projectiles, chests, torches and sight tests.
+// least one selection bit must select it: filter bits alone select nothing. The faction bits join
+// with the faction relation levels, the projectile, chest and torch bits with those classes.
 namespace RangeFilter
 {
 constexpr int All = 0x1;               // select
