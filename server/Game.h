@@ -108,20 +108,23 @@ enum Value : int
 } // namespace GameTimer
 
 // The flag bits of GetEntitiesInRange. A candidate passes every filter bit that is set, and then at
-// least one selection bit must select it: filter bits alone select nothing. The faction, kind and
-// sight bits join with the factions, projectiles, chests, torches and sight tests.
+// least one selection bit must select it: filter bits alone select nothing. The faction bits join
+// with the faction relation levels, the projectile, chest and torch bits with those classes.
 namespace RangeFilter
 {
-constexpr int All = 0x1;           // select
-constexpr int Allies = 0x2;        // select
-constexpr int Hostiles = 0x4;      // select
-constexpr int ExcludeSelf = 0x10;  // filter
-constexpr int Dead = 0x20;         // select
-constexpr int AliveOnly = 0x40;    // filter
-constexpr int NoAllies = 0x100;    // filter
-constexpr int NoCovenant = 0x400;  // filter
-constexpr int EnemiesOnly = 0x1000; // filter
-constexpr int PetsOnly = 0x40000;  // filter
+constexpr int All = 0x1;               // select
+constexpr int Allies = 0x2;            // select
+constexpr int Hostiles = 0x4;          // select
+constexpr int ExcludeSelf = 0x10;      // filter
+constexpr int Dead = 0x20;             // select
+constexpr int AliveOnly = 0x40;        // filter
+constexpr int NoAllies = 0x100;        // filter
+constexpr int NoCovenant = 0x400;      // filter
+constexpr int EnemiesOnly = 0x1000;    // filter
+constexpr int CreaturesOnly = 0x2000;  // filter
+constexpr int NonCreatures = 0x10000;  // select
+constexpr int VisibleOnly = 0x20000;   // filter: the candidate can see the querier
+constexpr int PetsOnly = 0x40000;      // filter
 } // namespace RangeFilter
 
 // The keys of "GameSystem" the game reads itself, each into the member named like the key.
@@ -294,6 +297,26 @@ public:
     bool IsAnyPlayerInLevel(int level) const;
     bool IsPlayerInOrBesideLevel(int level) const;
     LevelState* GetLevelState(int level) const;
+
+    // Placement and lines. A mask of 0 takes the entity's own collision mask; positions snap to their
+    // nearest grid point.
+    bool IsPositionFree(const WorldPos2& position, const Entity* entity, int mask, bool skipLevelTest,
+                        const Entity* ignored);
+    // No walk-blocked cell and no item on the ground or chest right there.
+    bool IsDropPositionFree(const WorldPos2& position);
+    // Rings 0 to rings around the snapped start; with fallBack the centre when none is free (the start
+    // itself on a level without a layout).
+    bool FindValidPosition(const WorldPos2& start, int rings, WorldPos2& out, const Entity* entity,
+                           bool dropTest, bool otherLevel, bool fallBack, int mask);
+    // The cells of one square ring, row by row from one cell along +y; the first free one.
+    bool FindFreeCellNear(WorldPos2& out, const WorldPos2& centre, int ring, const Entity* entity,
+                          bool dropTest, bool otherLevel, int mask);
+    // The collision grid in grid steps (the sight layer for the "Sight" mask), then the solid entities of
+    // the mask across the line; blocker (optional) receives the entity that blocks.
+    bool IsLineBlocked(const WorldPos2& from, const WorldPos2& to, int mask, const Entity* entity,
+                       const Entity* ignored, Entity** blocker = nullptr);
+    // The entity's class or one of its parents has the name.
+    static bool IsInstanceOf(const Entity* entity, const char* className);
     // One fresh level state per level of the world (none without a world).
     void CreateLevelStates(int levelCount);
 

@@ -20,6 +20,8 @@ public:
 
     ClassInfo* GetClassInfo() const override;
     bool IsActor() const override { return true; }
+    // Actors are creatures: their skills are filtered by item requirements.
+    bool ChecksSkillItemRequirements() const override { return true; }
     int GetReplicatedKind() const override;
     // An NPC by its archetype's "Npc".
     bool IsNpc() const override;

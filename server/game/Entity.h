@@ -310,6 +310,9 @@ public:
     void Spread(float fadeInSeconds, float growInSeconds, float moveInSeconds);
 
     // Senses and small queries.
+    // A creature: its skill list applies the creature-only rules (the same answer as
+    // ChecksSkillItemRequirements; actors are creatures).
+    bool IsCreature() const { return ChecksSkillItemRequirements(); }
     static bool CanSee(const Entity* viewer, const Entity* target);
     bool CanSee(const Entity* target) const { return CanSee(this, target); }
     // 0 to 7 in 45-degree sectors: 0 ahead, 2 to the right, 4 behind, 6 to the left.

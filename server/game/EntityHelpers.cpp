@@ -47,98 +47,6 @@ float PeekFloat(Event* event)
     return value;
 }
 
-// A solid entity other than the ignored one whose radius overlaps a circle at the position.
-bool IsOccupied(const WorldPos2& position, float radius, const Entity* ignored)
-{
-    if (!g_game)
-        return false;
-    std::vector<Entity*> near;
-    g_game->QueryEntitiesInRadius(position, radius, true, false, near);
-    return std::any_of(near.begin(), near.end(),
-                       [ignored](const Entity* e) { return e != ignored && e->solid && e->radius > 0.0f; });
-}
-
-bool IsCellFree(const WorldPos2& position, const Entity* entity)
-{
-    const float radius = entity ? entity->radius : 0.0f;
-    if (g_world && g_world->IsWalkBlockedWithin(position, radius))
-        return false;
-    return !IsOccupied(position, radius, entity);
-}
-
-// The cells of one square ring around the centre, row by row from one cell along +y, as the
-// placement search walks them; the first free one of the centre's level.
-bool FindFreeCellInRing(const WorldPos2& centre, int ring, const Entity* entity, WorldPos2& out)
-{
-    const Vec2 alongX = DirectionToCellOffset(2);
-    const Vec2 alongMinusY = DirectionToCellOffset(4);
-    for (int c = -ring; c <= ring; ++c)
-        for (int j = -ring; j <= ring; ++j)
-        {
-            if (ring > 0 && c != -ring && c != ring && j != -ring && j != ring)
-                continue;
-            WorldPos2 candidate = centre;
-            candidate.x += alongX.x * float(j) + alongMinusY.x * float(c);
-            candidate.y += alongX.y * float(j) + alongMinusY.y * float(c);
-            candidate.Normalize();
-            if (candidate.cell < 0 || candidate.cell != centre.cell)
-                continue;
-            if (IsCellFree(candidate, entity))
-            {
-                out = candidate;
-                return true;
-            }
-        }
-    return false;
-}
-
-bool FindFreeCellNear(const WorldPos2& centre, int rings, const Entity* entity, WorldPos2& out)
-{
-    for (int ring = 0; ring <= rings; ++ring)
-        if (FindFreeCellInRing(centre, ring, entity, out))
-            return true;
-    return false;
-}
-
-// Sight along the straight line in grid steps, then the solid entities that block sight across it.
-bool IsSightLineBlocked(const WorldPos2& from, const WorldPos2& to, const Entity* a, const Entity* b)
-{
-    const Vec2 d = WorldPos2::Difference(from, to);
-    const float cell = g_gameData && g_gameData->GridSize > 0.0f ? g_gameData->GridSize : 1.0f;
-    const float t = std::max(std::fabs(d.x), std::fabs(d.y)) / cell;
-    const int steps = int(std::ceil(t));
-    if (g_world)
-        for (int i = 1; i <= steps; ++i)
-        {
-            WorldPos2 point = from;
-            const float f = i == steps ? 1.0f : float(i) / t;
-            point.x += d.x * f;
-            point.y += d.y * f;
-            point.Normalize();
-            if (g_world->IsSightBlocked(point))
-                return true;
-        }
-    if (!g_game)
-        return false;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    std::vector<Entity*> near;
-    g_game->QueryEntitiesInRadius(from, length, true, false, near);
-    for (const Entity* e : near)
-    {
-        if (e == a || e == b || !e->solid || !e->blocksSight)
-            continue;
-        // Distance from the candidate to the segment.
-        const Vec2 p = WorldPos2::Difference(from, e->position);
-        const float lengthSquared = d.x * d.x + d.y * d.y;
-        const float s = lengthSquared > 0.0f ? std::clamp((p.x * d.x + p.y * d.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-        const float dx = p.x - d.x * s;
-        const float dy = p.y - d.y * s;
-        if (std::sqrt(dx * dx + dy * dy) < e->radius)
-            return true;
-    }
-    return false;
-}
-
 const Attachment* FindAttachment(const std::string& name)
 {
     if (!g_gameData)
@@ -410,7 +318,8 @@ void Entity::Relocate(const WorldPos2& p, bool flag)
         place.Normalize();
         const int rings = g_gameData ? g_gameData->GridCellsPerLevelX : 0;
         WorldPos2 free;
-        if (FindFreeCellNear(place, rings, this, free))
+        if (g_game &&
+            g_game->FindValidPosition(place, rings, free, this, false, false, false, CollisionMask::Teleport))
             place = free;
     }
     SetPosition(place);
@@ -425,7 +334,8 @@ void Entity::TeleportNear(const WorldPos2& target)
         WorldPos2 centre = target;
         centre.Normalize();
         WorldPos2 free;
-        if (FindFreeCellNear(centre, kTeleportNearRings, nullptr, free))
+        if (g_game &&
+            g_game->FindValidPosition(centre, kTeleportNearRings, free, this, false, false, false, 0))
             place = free;
     }
     Relocate(place, true);
@@ -445,11 +355,12 @@ void Entity::Spread(float fadeInSeconds, float growInSeconds, float moveInSecond
     place.Normalize();
     if (g_gameData && g_gameData->UseCollision && g_worldGrid.cellWidth > 0.0f && g_worldGrid.cellHeight > 0.0f)
     {
-        const float origin = g_worldGrid.offsetX;
-        place.x = origin + std::floor((place.x - origin) / g_worldGrid.cellWidth) * g_worldGrid.cellWidth;
-        place.y = origin + std::floor((place.y - origin) / g_worldGrid.cellHeight) * g_worldGrid.cellHeight;
+        const Vec2 snapped = WorldToCell(Vec2(place.x, place.y), true, true);
+        place.x = snapped.x;
+        place.y = snapped.y;
+        place.Normalize();
     }
-    if (!IsCellFree(place, this))
+    if (!g_game->IsPositionFree(place, this, CollisionMask::Liquid, false, this))
         return;
     Entity* copy = g_spawnSystem->CreateEntity(moveInSeconds > 0.0f ? position : place, facing, GetEntry());
     if (!copy)
@@ -477,7 +388,7 @@ bool Entity::CanSee(const Entity* viewer, const Entity* target)
     // Between where both are heading; an entity never given a destination stands where it is.
     const WorldPos2& from = target->gridPosition.cell >= 0 ? target->gridPosition : target->position;
     const WorldPos2& to = viewer->gridPosition.cell >= 0 ? viewer->gridPosition : viewer->position;
-    return !IsSightLineBlocked(from, to, viewer, target);
+    return !g_game || !g_game->IsLineBlocked(from, to, CollisionMask::Sight, viewer, target);
 }
 
 int Entity::GetRelativeDirection(const Entity* other) const

@@ -35,6 +35,11 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
         return false;
     if ((bits & RangeFilter::PetsOnly) && !candidate->IsPet())
         return false;
+    if ((bits & RangeFilter::CreaturesOnly) && !candidate->IsCreature())
+        return false;
+    // Last of the filters: the line test runs range queries of its own.
+    if ((bits & RangeFilter::VisibleOnly) && !(querier && Entity::CanSee(candidate, querier)))
+        return false;
     if (bits & RangeFilter::All)
         return true;
     if ((bits & RangeFilter::Allies) && querier && querier->IsAllyOf(candidate))
@@ -42,6 +47,8 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
     if ((bits & RangeFilter::Hostiles) && querier && querier->IsHostileTo(candidate))
         return true;
     if ((bits & RangeFilter::Dead) && candidate->maxHealth > 0 && candidate->health <= 0)
+        return true;
+    if ((bits & RangeFilter::NonCreatures) && !candidate->IsCreature())
         return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/game/Entity.h"
 #include "world/World.h"
@@ -52,7 +53,8 @@ int LevelState::BlockIndexAt(float x, float y)
 
 float LevelState::FireChance(float base) const
 {
-    // World modifiers of "EnvironmentFireChance" join here once they exist.
+    if (g_game)
+        base = g_game->ApplyWorldModifiers(levelIndex, base, ModifiedChanceType::EnvironmentFireChance);
     const float areaMult = g_world ? g_world->GetAreaMult(levelIndex, &AreaDefinition::EnvironmentFireChanceMult) : 1.0f;
     return base * areaMult;
 }
@@ -155,8 +157,9 @@ void LevelState::AddRespawn(const WorldPos2& position, float delay, bool countKi
 {
     RespawnEntry entry;
     entry.position = position;
-    // World modifiers of "RespawnTime" join here once they exist.
-    const float varied = g_random ? RandomVary(delay, kRespawnVary) : delay;
+    float varied = g_random ? RandomVary(delay, kRespawnVary) : delay;
+    if (g_game)
+        varied = g_game->ApplyWorldModifiers(levelIndex, varied, ModifiedChanceType::RespawnTime);
     entry.timer.duration = varied;
     entry.timer.remaining = varied;
     entry.timer.armed = true;

@@ -46,6 +46,7 @@ public:
     void MarkVisited(int block);
     void SpreadBurn(int block, float neighbourChance);
     DatabaseEntry* GetBlockEntry(int block);
+    // The delay is varied by up to 5 %, then passed through the level's world modifiers.
     void AddRespawn(const WorldPos2& position, float delay, bool countKill);
     void RemoveRespawnNear(const WorldPos2& position);
     void AddToQuadTree(const Entity* entity);
@@ -74,5 +75,6 @@ public:
 
 private:
     bool InRange(int block);
+    // A burn chance through the level's world modifiers, times its area's fire multiplier.
     float FireChance(float base) const;
 };

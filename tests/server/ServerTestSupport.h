@@ -4,6 +4,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
 #include "server/Game.h"
@@ -14,6 +15,8 @@
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
+#include "world/level/LevelGeometry.h"
+#include "world/level/LevelLayout.h"
 
 #include <fstream>
 #include <memory>
@@ -80,6 +83,47 @@ public:
 
 private:
     World* m_saved;
+};
+
+// Gives a level a generated layout with every grid cell open to walking and sight; tests then block
+// cells by hand with Block. The level frees the layout.
+inline void GiveOpenLayout(Level* level)
+{
+    const LevelGeometry g = CurrentLevelGeometry();
+    auto* layout = new LevelLayout;
+    layout->generated = true;
+    layout->blocks.assign(std::size_t(g.blocksX * g.blocksY), 0);
+    layout->blockCollisionBuilt.assign(layout->blocks.size(), true);
+    layout->walkBlocked.assign(std::size_t(g.cellsX * g.cellsY), false);
+    layout->sightBlocked.assign(layout->walkBlocked.size(), false);
+    level->layout = layout;
+}
+
+inline void Block(Level* level, int x, int y, bool walk, bool sight)
+{
+    const std::size_t i = std::size_t(x + y * CurrentLevelGeometry().cellsX);
+    level->layout->walkBlocked[i] = walk;
+    level->layout->sightBlocked[i] = sight;
+}
+
+// The movement grid of the game data (as the shell copies it at start-up) with collision on, for a scope.
+class ScopedCollisionGrid
+{
+public:
+    ScopedCollisionGrid() : m_saved(g_worldGrid)
+    {
+        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
+        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
+        g_worldGrid.offsetX = g_gameData->GridOffset;
+        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
+        g_gameData->UseCollision = true;
+    }
+    ~ScopedCollisionGrid() { g_worldGrid = m_saved; }
+    ScopedCollisionGrid(const ScopedCollisionGrid&) = delete;
+    ScopedCollisionGrid& operator=(const ScopedCollisionGrid&) = delete;
+
+private:
+    WorldGridValues m_saved;
 };
 
 class ScopedServer

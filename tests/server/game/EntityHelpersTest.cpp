@@ -4,10 +4,13 @@
 #include "core/FixtureWorld.h"
 #include "core/math/Angles.h"
 #include "server/covenants/Covenant.h"
+#include "server/SpawnSystem.h"
 #include "server/player/Player.h"
+#include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,85 @@ TEST(EntityHelpersTest, RelocateSkipsFakeAndMissingLevelsAndUsesAnUngeneratedLev
     entity->Relocate(WorldPos2(0, 20.0f, 30.0f), false);
     EXPECT_FLOAT_EQ(entity->position.x, 20.0f);
     EXPECT_FLOAT_EQ(entity->gridPosition.y, 30.0f);
+}
+
+TEST(EntityHelpersTest, RelocateAndSightUseTheGamesPlacementAndLineTests)
+{
+    ScopedServer server;
+    servertest::ScopedLevelTable levels(1);
+    servertest::GiveOpenLayout(levels.world.GetLevel(0));
+    servertest::ScopedCollisionGrid grid;
+    g_gameData->CollisionLeeway = 0.25f;
+    server.game->CreateLevelStates(1);
+    Entity* rock = AddAt(*server.game, WorldPos2(0, 40.0f, 40.0f));
+    rock->radius = 1.0f;
+    Entity* entity = AddAt(*server.game, WorldPos2(0, 100.0f, 100.0f));
+    entity->radius = 1.0f;
+
+    // Rings 0 and 1 overlap the rock; the first cell of ring 2 lies two cells along -x and +y.
+    entity->Relocate(WorldPos2(0, 40.2f, 40.1f), false);
+    EXPECT_FLOAT_EQ(entity->position.x, 38.0f);
+    EXPECT_FLOAT_EQ(entity->position.y, 42.0f);
+    EXPECT_FLOAT_EQ(entity->gridPosition.x, 38.0f);
+    entity->TeleportNear(WorldPos2(0, 70.0f, 40.0f));
+    EXPECT_FLOAT_EQ(entity->position.x, 70.0f);
+
+    // Sight stops at a wall cell, not at water.
+    Entity* viewer = AddAt(*server.game, WorldPos2(0, 10.0f, 10.0f));
+    Entity* target = AddAt(*server.game, WorldPos2(0, 30.0f, 10.0f));
+    servertest::Block(levels.world.GetLevel(0), 20, 10, true, false);
+    EXPECT_TRUE(Entity::CanSee(viewer, target));
+    servertest::Block(levels.world.GetLevel(0), 20, 10, true, true);
+    EXPECT_FALSE(Entity::CanSee(viewer, target));
+}
+
+TEST(EntityHelpersTest, SpreadPlacesACopyOnAFreeNeighbouringCellOnly)
+{
+    ScopedServer server;
+    servertest::ScopedLevelTable levels(1);
+    Level* level = levels.world.GetLevel(0);
+    servertest::GiveOpenLayout(level);
+    servertest::ScopedCollisionGrid grid;
+    server.game->CreateLevelStates(1);
+    ScopedRandom random(11);
+    SpawnSystem spawns;
+    g_spawnSystem = &spawns;
+    auto* source = new Entity;
+    source->SetEntryByName("ObjectBare");
+    AddAt(*server.game, WorldPos2(0, 50.0f, 50.0f), source);
+
+    auto wallAround = [level](bool walled)
+    {
+        for (int y = 49; y <= 51; ++y)
+            for (int x = 49; x <= 51; ++x)
+                if (x != 50 || y != 50)
+                    servertest::Block(level, x, y, walled, walled);
+    };
+    wallAround(true);
+    source->Spread(0.0f, 0.0f, 0.0f);
+    source->Spread(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(server.game->CountEntities(), 1) << "walled in: no copy";
+
+    // Open but for the column along -x: copies stand on the open grid points only.
+    wallAround(false);
+    for (int y = 49; y <= 51; ++y)
+        servertest::Block(level, 49, y, true, true);
+    for (int i = 0; i < 8; ++i)
+        source->Spread(0.0f, 0.0f, 0.0f);
+    int copies = 0;
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+        if (Entity* copy = server.game->GetEntity(id); copy && copy != source)
+        {
+            ++copies;
+            EXPECT_EQ(copy->GetEntry(), source->GetEntry());
+            EXPECT_FLOAT_EQ(copy->position.x, std::round(copy->position.x));
+            EXPECT_FLOAT_EQ(copy->position.y, std::round(copy->position.y));
+            EXPECT_GE(copy->position.x, 50.0f) << "never on the wall along -x";
+            EXPECT_LE(WorldPos2::Distance(copy->position, source->position), 1.5f);
+        }
+    EXPECT_GE(copies, 1);
+    EXPECT_LE(copies, 8);
+    g_spawnSystem = nullptr;
 }
 
 TEST(EntityHelpersTest, SightNearbyNeedsNoLineAndRelativeDirectionsFollowTheFacing)

@@ -1,6 +1,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/FixtureWorld.h"
+#include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,36 @@ TEST(GameSpatialTest, FilterBitsAloneSelectNothingAndTheEdgeFlagMeasuresEdgeToEd
     EXPECT_NE(std::find(found.begin(), found.end(), wide), found.end());
     found = levels.Range(self, 3.0f, RangeFilter::All | RangeFilter::ExcludeSelf, at, false);
     EXPECT_EQ(std::find(found.begin(), found.end(), wide), found.end());
+}
+
+TEST(GameSpatialTest, CreatureAndSightBitsSelectByKindAndByWhatTheCandidateSees)
+{
+    TwoLevels levels;
+    Entity* self = levels.Add(WorldPos2(0, 50.0f, 50.0f));
+    auto* monster = new Actor;
+    monster->position = WorldPos2(0, 50.0f, 60.0f);
+    ASSERT_GE(levels.server.game->AddEntity(monster, 0, false), 0);
+    Entity* hidden = levels.Add(WorldPos2(0, 60.0f, 50.0f));
+    Entity* wall = levels.Add(WorldPos2(0, 55.0f, 50.0f), 10.0f, 2.0f);
+    wall->blocksSight = true;
+    const WorldPos2 at = self->position;
+    const int others = RangeFilter::All | RangeFilter::ExcludeSelf;
+
+    EXPECT_EQ(levels.Range(self, 20.0f, others | RangeFilter::CreaturesOnly, at),
+              std::vector<Entity*>{monster});
+    std::vector<Entity*> things =
+        levels.Range(self, 20.0f, RangeFilter::ExcludeSelf | RangeFilter::NonCreatures, at);
+    std::sort(things.begin(), things.end());
+    std::vector<Entity*> expected{hidden, wall};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(things, expected);
+
+    // The wall hides the entity behind it from the querier; the wall itself and the monster see it.
+    std::vector<Entity*> seen = levels.Range(self, 20.0f, others | RangeFilter::VisibleOnly, at);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), hidden), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), monster), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), wall), seen.end());
+    EXPECT_TRUE(levels.Range(nullptr, 20.0f, RangeFilter::All | RangeFilter::VisibleOnly, at).empty());
 }
 
 TEST(GameSpatialTest, TheIndexFollowsMovesBetweenLevelsAndRemovals)

@@ -81,6 +81,48 @@ TEST(LevelStateTest, BurnedBlocksFollowBothChances)
     EXPECT_FALSE(all.IsBurned(all.GetBlockCount())); // outside the level
 }
 
+TEST(LevelStateTest, WorldModifiersChangeTheFireChancesAndTheRespawnDelayOfTheirLevels)
+{
+    ScopedServer server(R"(
+ModBurning
+{
+	Type WorldModifier
+	ModifiedNumberChangeEnvironmentFireChance 1
+}
+ModSlowRespawn
+{
+	Type WorldModifier
+	ModifiedNumberChangeRespawnTime 10
+}
+ModFastRespawn
+{
+	Type WorldModifier
+	ModifiedNumberMultRespawnTime -1
+}
+)");
+    ScopedRandom random(5);
+    Game& game = *server.game;
+    game.CreateLevelStates(2);
+    g_gameData->BurnedBlockChance = 0.0f;
+    g_gameData->BurnedNeighborBlockChance = 0.0f;
+    game.AddWorldModifier("ModBurning", 1);
+    game.GetLevelState(0)->Init();
+    game.GetLevelState(1)->Init();
+    EXPECT_EQ(Burned(*game.GetLevelState(0)), 0);
+    EXPECT_EQ(Burned(*game.GetLevelState(1)), game.GetLevelState(1)->GetBlockCount());
+
+    game.AddWorldModifier("ModSlowRespawn", 1);
+    game.AddWorldModifierByName("ModFastRespawn");
+    for (int level : {0, 1})
+        game.GetLevelState(level)->AddRespawn(WorldPos2(level, 5.0f, 5.0f), 20.0f, false);
+    // Varied by up to 5 %, then the modifiers in the order they came: 10 s more in level 1, halved
+    // everywhere.
+    const float own = game.GetLevelState(0)->respawns.front().timer.remaining;
+    EXPECT_NEAR(own, 10.0f, 0.5f);
+    EXPECT_NEAR(game.GetLevelState(1)->respawns.front().timer.remaining, 15.0f, 0.5f);
+    EXPECT_FLOAT_EQ(game.GetLevelState(0)->respawns.front().timer.duration, own);
+}
+
 TEST(LevelStateTest, KillsAdvanceRespawnsAndAPostponedRespawnIsWalkedOncePerTick)
 {
     ScopedServer server;
