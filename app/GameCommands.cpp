@@ -167,10 +167,12 @@ void CmdStart(const std::string& startWhat, const std::string& loadedCharacter,
         {
             const std::string covenantStartingLevel = s.GetVarString("CovenantStartingLevel");
             const std::string covenantDifficulty = s.GetVarString("CovenantDifficultyLevel");
-            const int worldDifficulty =
-                g_gameData && g_gameData->UseUserDifficulty
-                    ? s.UserWorldDifficulty()
-                    : WorldDifficultyLevelFromName(s.GetVarString("WorldDifficultyLevel"));
+            // Until a new-game menu sets it, an unset difficulty is the first one, without a log line.
+            const std::string difficultyName = s.GetVarString("WorldDifficultyLevel");
+            const int worldDifficulty = g_gameData && g_gameData->UseUserDifficulty ? s.UserWorldDifficulty()
+                                        : difficultyName.empty()
+                                            ? int(WorldDifficultyLevel::Normal)
+                                            : WorldDifficultyLevelFromName(difficultyName);
             const int covenantCount = s.GetVarInt("NumCovenants");
             std::string worldName = s.GetVarString("WorldName");
             const std::string shapeName = s.GetVarString("WorldShapeName");

@@ -88,12 +88,13 @@ TEST(SentientActionsTest, TimedEventsAndInterruptions)
     auto* item = new TestItem();
     inventory.SetGroupSize(InventoryGroupIndex::Main, 4);
     inventory.SetItem(InventoryGroupIndex::Main, 0, item, false, true);
+    InventoryBase* own = w.player->inventory; // the sentient's own, given back below
     w.player->inventory = &inventory;
     w.player->StartIdentify(item, 0.1f);
     EXPECT_EQ(w.Lines().back(), w.Timer("0.100000", 2));
     w.server.Ticks(4);
     EXPECT_TRUE(item->Identified);
-    w.player->inventory = nullptr;
+    w.player->inventory = own;
 }
 
 TEST(SentientActionsTest, APlainSentientFightsWithItsFists)
