@@ -79,6 +79,16 @@ void GraphicsSystem::LoadModelView(const GLMatrix& matrix)
     glLoadMatrixf(matrix.m);
 }
 
+void GraphicsSystem::LoadProjection(const GLMatrix& matrix)
+{
+    m_loadedProjection = matrix;
+    if (!HasContext())
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(matrix.m);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 void GraphicsSystem::SetOrthoProjection(float zoomFactor)
 {
     const float k = GetAspectFactor();
@@ -91,12 +101,7 @@ void GraphicsSystem::SetOrthoProjection(float zoomFactor)
     m.At(0, 3) = -(r + l) / (r - l);
     m.At(1, 3) = -(t + b) / (t - b);
     m.At(2, 3) = -(kFarPlane + kNearPlane) / (kFarPlane - kNearPlane);
-    m_loadedProjection = m;
-    if (!HasContext())
-        return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(m.m);
-    glMatrixMode(GL_MODELVIEW);
+    LoadProjection(m);
 }
 
 void GraphicsSystem::SetPerspectiveProjection(float zoomFactor)
@@ -112,12 +117,7 @@ void GraphicsSystem::SetPerspectiveProjection(float zoomFactor)
     m.At(2, 3) = -2.0f * kFarPlane * kNearPlane / (kFarPlane - kNearPlane);
     m.At(3, 2) = -1.0f;
     m_projectionMatrix = m;
-    m_loadedProjection = m;
-    if (!HasContext())
-        return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(m.m);
-    glMatrixMode(GL_MODELVIEW);
+    LoadProjection(m);
 }
 
 void GraphicsSystem::BuildFrustumPlanes(bool orthographic, float zoomFactor)

@@ -220,6 +220,8 @@ public:
     void SetCamera(const WorldPos3& eye, const WorldPos3& target, float zoomFactor, bool forceOrthographic);
     void SetOrthoProjection(float zoomFactor);
     void SetPerspectiveProjection(float zoomFactor);
+    // Kept for the culling and picking maths, and loaded into GL when a context exists.
+    void LoadProjection(const GLMatrix& matrix);
     void BuildFrustumPlanes(bool orthographic, float zoomFactor);
     const float* GetViewState() const { return &m_viewRotation.m[0][0]; }
     // The position re-expressed in the camera target's cell.
