@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -146,7 +147,37 @@ bool LockIsFree(const std::string& path)
     return free;
 }
 
-TEST(SdlPlatformSystemTest, TheSingleInstanceLockLivesWithItsHolder)
+// The lock lives in the user folder; CTest runs tests side by side, so each lock test takes a folder
+// of its own, or one test's held lock would put the other in front of a question nobody answers.
+class SdlPlatformLockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* base = std::getenv("XDG_DATA_HOME");
+        savedDataHome = base ? base : "";
+        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/locktest-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        dataHome = buffer.data();
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataHome, ignored);
+        if (savedDataHome.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    }
+    std::string dataHome;
+    std::string savedDataHome;
+};
+
+TEST_F(SdlPlatformLockTest, TheSingleInstanceLockLivesWithItsHolder)
 {
     setenv("LIFESTONE_NO_DIALOGS", "1", 1);
     std::string path = SdlPlatformSystem::LockFilePath();
@@ -187,7 +218,7 @@ private:
     bool m_ok;
 };
 
-TEST(SdlPlatformSystemTest, ASecondCopyAsksAndCancelEndsIt)
+TEST_F(SdlPlatformLockTest, ASecondCopyAsksAndCancelEndsIt)
 {
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "the question needs a display";
