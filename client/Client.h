@@ -12,6 +12,7 @@
 #include <vector>
 
 class DeltaRecord;
+class EntityClient;
 class MessageBuffer;
 class PlayerClient;
 
@@ -122,6 +123,12 @@ public:
     std::function<void(NetReader&, int index, int kind)> readEntityRecord;
     std::function<void(NetReader&)> readOwnPlayer;
     std::function<bool()> adventureEndPause;
+    // What the item requests ask of the pointer and the open windows; unset: no entity under or near the
+    // mouse, no world point (level -1), no vendor or station window open.
+    std::function<EntityClient*()> entityUnderMouse;
+    std::function<EntityClient*(bool skipProjectiles)> entityNearMouse;
+    std::function<void(int& level, float& x, float& y)> mouseWorldPoint;
+    std::function<EntityClient*()> interactionEntity;
     // The input record sent with each ClientData.
     ClientInputRecord m_input;
 

@@ -1,5 +1,8 @@
 #include "client/EntityClient.h"
 
+#include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
+
 #include "net/RecordArray.h"
 
 #include "content/Database.h"
@@ -210,11 +213,17 @@ void EntityClient::InitFromDatabase()
     archetype = nullptr;
     monsterType = nullptr;
     randomNameFile.clear();
+    isVendor = false;
+    isCraftingStation = false;
     if (!entry || !g_database || !g_gameData)
         return;
     const std::string type = g_database->TypeName(DatabaseEntry::GetTypeId(entry));
     if (type != "MonsterType")
+    {
+        isCraftingStation = DatabaseEntry::GetBool(entry, "CraftingStation");
         return;
+    }
+    isVendor = DatabaseEntry::GetBool(entry, "Vendor");
     const MonsterArchetype* a = g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype"));
     const MonsterType* m = g_gameData->FindMonsterTypeByEntryId(entry->Id());
     if (!a || !m)
@@ -222,6 +231,17 @@ void EntityClient::InitFromDatabase()
     archetype = a;
     monsterType = m;
     randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+}
+
+int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
+{
+    (void)forClick, (void)altHeld;
+    const LocalPlayerAccess* player = g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+    const EntityClient* self = player ? player->GetPlayerEntity() : nullptr;
+    if (self && self != this && GetMaxHealth() > 0 && GetHealth() > 0 &&
+        GetCovenantIndex() != self->GetCovenantIndex())
+        return 2;
+    return 4;
 }
 
 void EntityClient::SetAppearanceSeed(uint32_t seed)

@@ -37,6 +37,12 @@ public:
     void InitFromDatabase();
     void OnEntryChanged(DatabaseEntry* entry) override;
 
+    // What a click on the entity would do, in its least form: 2 (attack) for a living entity of another
+    // covenant than the local player's, else 4 (nothing of note).
+    virtual int GetInteractionCursor(bool forClick, bool altHeld) const;
+    // A vendor's repair price factor (its covenant's "RepairCostMult"); 1 until covenants are mirrored.
+    float GetRepairCostMult() const { return 1.0f; }
+
     bool IsGate() const;
     bool IsPet() const override;
 
@@ -56,4 +62,6 @@ public:
     std::string displayName;
     float randomScale = 1.0f;
     float yawSpeed = 0.0f;
+    bool isVendor = false;          // "Vendor" of a monster type
+    bool isCraftingStation = false; // "CraftingStation" of an object
 };

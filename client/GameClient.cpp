@@ -155,6 +155,12 @@ EntityClient* GameClient::FindAttachedEntity(const EntityClient* parent, int slo
     return nullptr;
 }
 
+const ResourceHandle& GameClient::GetGameSound(int index) const
+{
+    static const ResourceHandle none;
+    return index >= 0 && index < kGameSoundCount ? m_gameSounds[index] : none;
+}
+
 int GameClient::GetWorldModifierEntryId(int slot) const
 {
     return slot >= 0 && slot < int(m_state.worldModifiers.size()) ? m_state.worldModifiers[std::size_t(slot)].entryId

@@ -13,6 +13,7 @@
 
 class DeltaRecord;
 class EntityClient;
+class LocalPlayerAccess;
 class MessageBuffer;
 class NetReader;
 class UserProfile;
@@ -30,6 +31,7 @@ public:
     static constexpr int kQuestKind = 3;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
+    static constexpr int kPurchaseSound = 8; // "SoundNameBuyItem"
 
     GameClient();
     ~GameClient() override;
@@ -79,12 +81,18 @@ public:
 
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
+    // The local player, as the item mirrors ask it; none before the player mirror installs itself.
+    LocalPlayerAccess* GetLocalPlayer() const { return m_localPlayer; }
+    void SetLocalPlayer(LocalPlayerAccess* player) { m_localPlayer = player; }
+    const ResourceHandle& GetGameSound(int index) const;
+
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
 
     bool m_backgroundGame = false;
     UserProfile* m_userProfile = nullptr; // owned
     std::string m_lastNotice;
+    int m_craftingType = -1; // the crafting window's CraftingType; -1 none
 
     GameStateRecord m_state;
     int m_covenantCount = 0;
@@ -112,6 +120,7 @@ private:
     std::vector<DeltaRecord*> m_schemas;   // owned
     std::map<std::pair<int, int>, DeltaRecord*> m_baselines; // owned
     ResourceHandle m_gameSounds[kGameSoundCount];
+    LocalPlayerAccess* m_localPlayer = nullptr; // not owned
     std::vector<ResourceHandle> m_precached; // held for the whole run
 };
 

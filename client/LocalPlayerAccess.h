@@ -1,0 +1,26 @@
+// What the item mirrors and their requests ask of the local player. The player mirror implements it and
+// installs itself with GameClient::SetLocalPlayer; without one every request does nothing.
+#pragma once
+
+class EntityClient;
+
+class LocalPlayerAccess
+{
+public:
+    virtual ~LocalPlayerAccess() = default;
+    // The player's own entity mirror (id, position); none before its first record.
+    virtual EntityClient* GetPlayerEntity() const = 0;
+    // A CharacterStat value (Power, Money, Level ...).
+    virtual int GetStat(int stat) const = 0;
+    // Seconds left on the item timer of kind (an ItemTimer value); 0 when it is not running.
+    virtual float GetItemTimer(int kind) const = 0;
+    virtual void ShowNotEnoughPower() = 0;
+    // The player's target under its two choice flags (the picked one, the selected one).
+    virtual EntityClient* GetTarget(bool picked, bool selected) const = 0;
+    virtual void SetSelectedTarget(EntityClient* target) = 0;
+    // The install state of the equipment: the player's installing flag; its looping install sound kept
+    // on (started when it is not); an item's install done, with the loop stopped when none is left.
+    virtual void SetInstalling(bool installing) = 0;
+    virtual void KeepInstallLoop() = 0;
+    virtual void OnInstallFinished(bool anyLeft) = 0;
+};
