@@ -71,21 +71,43 @@ NetAddress ServerAddressFromText(const std::string& text, bool remote)
 }
 } // namespace
 
-// The game client's readers of the records of a ServerData (the connection reads each against its
-// baseline around them); unset ones read nothing.
+// The game client's readers of the records of a ServerData (the connection reads each once-per-connection
+// record against its baseline around them): the hooks when set, else the game client's mirrors, whose
+// entity records go against this connection's baselines so that the removals and a new connection drop
+// them with the rest. Without either, nothing is read.
 class Client::Records : public ProtocolRecords
 {
 public:
     explicit Records(Client& client) : m_client(client) {}
+    void ReadTemplateRecords(NetReader& reader) override
+    {
+        if (g_gameClient)
+            g_gameClient->BuildNetSchemas(reader);
+    }
     void ReadGameState(NetReader& reader) override
     {
         if (m_client.readGameState)
             m_client.readGameState(reader);
+        else if (g_gameClient)
+            g_gameClient->ReadGameStateRecord(reader);
+    }
+    void OnRemovedEntities(const std::vector<int>& indices) override
+    {
+        if (g_gameClient)
+            g_gameClient->RemoveEntities(indices);
     }
     void ReadEntityRecord(NetReader& reader, int entityIndex, int kind) override
     {
         if (m_client.readEntityRecord)
             m_client.readEntityRecord(reader, entityIndex, kind);
+        else if (g_gameClient)
+        {
+            DeltaRecord* received = nullptr;
+            g_gameClient->ReadEntityRecord(reader, entityIndex, kind, m_client.GetBaseline(kind, entityIndex),
+                                           received);
+            if (received)
+                m_client.StoreBaseline(received, kind, entityIndex);
+        }
         else
             reader.Fail(); // no reader knows the record's fields: the rest cannot be found
     }
@@ -104,7 +126,10 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
     g_clientLineForwarder = &SendToServer;
     m_connection.m_records = m_records.get();
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
+    m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
     m_connection.onServerData = [this](const ServerData& data) {
+        if (g_gameClient && !readGameState)
+            g_gameClient->FinishUpdate();
         PlaySoundEvents(data.soundEvents);
         ExecuteQueuedCommands();
     };

@@ -112,6 +112,7 @@ void GameClient::Reset()
 {
     m_gameRunning = false;
     m_updateReceived = false;
+    m_firstUpdatePending = false;
     m_adventureEnd = false;
     m_firstUpdateRuns = 0;
     m_state = GameStateRecord();
@@ -211,25 +212,38 @@ bool GameClient::ReadUpdate(NetReader& reader)
 {
     MessageBuffer& buffer = reader.Buffer();
     bool ok = true;
-    DeltaRecord* state =
-        ReadDelta(buffer, GetBaseline(kGameStateKind, -1), [&] { ok = ReadGameStateFields(buffer, m_state); });
+    DeltaRecord* state = ReadDelta(buffer, GetBaseline(kGameStateKind, -1), [&] { ok = ReadGameStateRecord(reader); });
     if (state)
         SetBaseline(kGameStateKind, -1, state);
     if (!ok)
-    {
-        reader.Fail();
         return false;
-    }
-    const bool first = !m_updateReceived;
-    m_updateReceived = true;
     if (ReadEntityRemovals(reader))
         while (ReadEntityRecord(reader))
         {
         }
-    if (first)
-        RunFirstUpdate();
-    m_adventureEnd = false;
+    FinishUpdate();
     return reader.ok();
+}
+
+bool GameClient::ReadGameStateRecord(NetReader& reader)
+{
+    if (!ReadGameStateFields(reader.Buffer(), m_state))
+    {
+        reader.Fail();
+        return false;
+    }
+    if (!m_updateReceived)
+        m_firstUpdatePending = true;
+    m_updateReceived = true;
+    return true;
+}
+
+void GameClient::FinishUpdate()
+{
+    if (m_firstUpdatePending)
+        RunFirstUpdate();
+    m_firstUpdatePending = false;
+    m_adventureEnd = false;
 }
 
 bool GameClient::ReadGameState(MessageBuffer& buffer)
@@ -375,7 +389,13 @@ bool GameClient::ReadEntityRemovals(NetReader& reader)
 {
     std::vector<int> removed;
     ReadEntityRemovalList(reader, removed);
-    for (int index : removed)
+    RemoveEntities(removed);
+    return reader.ok();
+}
+
+void GameClient::RemoveEntities(const std::vector<int>& indices)
+{
+    for (int index : indices)
     {
         if (index >= 0 && index < kServerEntitySlots)
         {
@@ -384,7 +404,6 @@ bool GameClient::ReadEntityRemovals(NetReader& reader)
         }
         DropEntityBaselines(index);
     }
-    return reader.ok();
 }
 
 bool GameClient::ReadEntityRecord(NetReader& reader)
@@ -395,6 +414,17 @@ bool GameClient::ReadEntityRecord(NetReader& reader)
     const int kind = int(reader.UInt(kRecordKindBits));
     if (!reader.ok())
         return false;
+    DeltaRecord* received = nullptr;
+    const bool ok = ReadEntityRecord(reader, index, kind, GetBaseline(kind, index), received);
+    if (received)
+        SetBaseline(kind, index, received);
+    return ok;
+}
+
+bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const DeltaRecord* baseline,
+                                  DeltaRecord*& received)
+{
+    received = nullptr;
     if (kind < kFirstEntityRecordKind || kind > kLastEntityRecordKind)
     {
         PrintError(FormatString("The game update names entity kind %d for entity %d; the rest of the message is "
@@ -416,7 +446,7 @@ bool GameClient::ReadEntityRecord(NetReader& reader)
     entity->entityId = index;
     MessageBuffer& buffer = reader.Buffer();
     bool ok = true;
-    DeltaRecord* record = ReadDelta(buffer, GetBaseline(kind, index), [&] {
+    DeltaRecord* record = ReadDelta(buffer, baseline, [&] {
         ok = entity->ReadBaseUpdate(buffer);
         ok = ok && entity->ReadUpdate(buffer, kind);
     });
@@ -437,8 +467,7 @@ bool GameClient::ReadEntityRecord(NetReader& reader)
         PrintWarning(FormatString("The game update holds a record for entity %d, outside the entity table\n", index));
         return true;
     }
-    if (record)
-        SetBaseline(kind, index, record);
+    received = record;
     if (isNew)
     {
         m_entities[std::size_t(index)] = scratch.release();
@@ -454,6 +483,10 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
     ClearSchemas();
     m_schemas.assign(kReplicatedKinds, nullptr);
     MessageBuffer& buffer = reader.Buffer();
+    // A server that keeps no record templates sends none (at most the last byte's padding is left):
+    // every kind then reads against no template.
+    if (buffer.RemainingBits() < 8)
+        return true;
     buffer.bitPacked = true;
     bool ok = true;
     for (int kind = 0; kind < kReplicatedKinds && ok; ++kind)

@@ -49,6 +49,14 @@ public:
     // message was malformed: what followed the fault is dropped.
     bool ReadUpdate(NetReader& reader);
     bool ReadGameState(MessageBuffer& buffer);
+    // The pieces of the update as the engine client's records hand them on (the connection reads the game
+    // state against its baseline around the first): the game state (false and the reader failed when
+    // malformed), the removed entities, one entity record after its header (received: the record to keep
+    // as the baseline of (kind, index), null in byte mode), and the end of the update.
+    bool ReadGameStateRecord(NetReader& reader);
+    void RemoveEntities(const std::vector<int>& indices);
+    bool ReadEntityRecord(NetReader& reader, int index, int kind, const DeltaRecord* baseline, DeltaRecord*& received);
+    void FinishUpdate();
     bool ReadEntityRemovals(NetReader& reader);
     // False at the end marker or on a malformed record (then reader.ok() is false).
     bool ReadEntityRecord(NetReader& reader);
@@ -99,6 +107,7 @@ public:
     float m_gameTimeStep = 1.0f;
     bool m_gameRunning = false;
     bool m_updateReceived = false;
+    bool m_firstUpdatePending = false; // the game state of the first update was read; its handling waits
     bool m_adventureEnd = false;
     int m_lastKindRead = kNoKind;
     int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game)

@@ -1,10 +1,12 @@
 #include "client/GameClient.h"
 
+#include "client/Client.h"
 #include "client/EntityClient.h"
 #include "net/GameProtocol.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "support/GameUpdateWriter.h"
+#include "support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -336,4 +338,103 @@ TEST(GameClientTest, TheFrameRegistersTheSunAndEndsTheShake)
     EXPECT_LE(client.m_screenShake, 0.0f);
     g_lightingSystem = nullptr;
     g_graphicsSystem = savedGraphics;
+}
+
+namespace
+{
+// A server's records of a ServerData through the shared writers: the player list, the game state, the
+// entity records and an empty own-player record, each against the baselines the writer keeps.
+class ServerRecords : public ProtocolRecords
+{
+public:
+    explicit ServerRecords(GameUpdateWriter& writer) : m_writer(writer) {}
+    void WriteTemplateRecords(MessageBuffer& m) override { m_writer.WriteTemplates(m); }
+    void WritePlayerList(MessageBuffer& m) override
+    {
+        m_writer.WriteDelta(m, kPlayerListKind, -1, [&] { ServerPlayerList().Write(m); });
+    }
+    void WriteGameState(MessageBuffer& m) override { m_writer.WriteGameState(m, state); }
+    void WriteEntityRecords(MessageBuffer& m) override { m_writer.WriteEntities(m, entities); }
+    void WriteOwnPlayer(MessageBuffer& m) override { m_writer.WriteDelta(m, 0, -1, [] {}); }
+
+    GameStateRecord state;
+    std::vector<TestEntityRecord> entities;
+
+private:
+    GameUpdateWriter& m_writer;
+};
+} // namespace
+
+// The engine client hands the join response's templates and each ServerData's game state, removals and
+// entity records to the game client, on a local link (byte mode) and from a remote server (bit-packed,
+// against the connection's baselines, which the removals drop).
+TEST(GameClientTest, TheEngineClientFillsTheMirrorsFromServerData)
+{
+    for (bool remote : {false, true})
+    {
+        SCOPED_TRACE(remote ? "remote" : "local");
+        NetEnvironment env;
+        env.net.m_localOnly = !remote;
+        env.net.Start();
+        GameClient game;
+        g_gameClient = &game;
+        Client client;
+        NetAddress server = NetworkSystem::AddressFromText("10.0.0.2", kServerPort);
+        if (!remote)
+            server.family = kNetFamilyLoopback;
+        client.m_connection.m_server = server;
+        client.m_connection.m_connectionId = 5;
+
+        GameUpdateWriter writer;
+        ServerRecords records(writer);
+        MessageBuffer join;
+        JoinResponse response;
+        response.connectionId = 5;
+        WriteJoinResponse(join, response, records);
+        ASSERT_EQ(ReadMessageType(join), kMsgJoinResponse);
+        NetReader joinReader(join);
+        ReadJoinResponse(joinReader, response, *client.m_connection.m_records);
+        ASSERT_TRUE(joinReader.ok());
+        ASSERT_NE(game.GetNetSchema(kRecordChest), nullptr);
+
+        client.m_connection.m_state = kClientInGame;
+        int sequence = 0;
+        auto send = [&](const std::vector<int>& removed, const std::vector<TestEntityRecord>& entities) {
+            ServerData data;
+            data.sequence = sequence++;
+            data.removedEntities = removed;
+            writer.DropBaselines(removed);
+            records.entities = entities;
+            MessageBuffer message;
+            WriteServerData(message, data, records, !remote);
+            if (env.net.IsScrambledMessageType(kMsgServerData, server))
+                message.Scramble(5);
+            client.m_connection.HandleMessage(server, message);
+        };
+
+        records.state = State();
+        const TestEntityRecord chest{12, kRecordChest, Fields(3)};
+        TestEntityRecord actor{40, kRecordActor, Fields(1)};
+        send({}, {chest, actor});
+        EXPECT_EQ(game.m_state, State());
+        EXPECT_EQ(game.m_firstUpdateRuns, 1);
+        ASSERT_NE(game.GetEntity(12), nullptr);
+        EXPECT_EQ(game.GetEntity(12)->record, AsSent(chest.fields, kRecordChest));
+        ASSERT_NE(game.GetEntity(40), nullptr);
+        EXPECT_EQ(game.GetEntity(40)->record, AsSent(actor.fields, kRecordActor));
+
+        // A health change alone, then the chest goes and comes back with its fields from the template.
+        actor.fields.health = 3;
+        records.state.zombieThreat = 0.9f;
+        send({}, {actor});
+        EXPECT_EQ(game.GetEntity(40)->record, AsSent(actor.fields, kRecordActor));
+        EXPECT_FLOAT_EQ(game.m_state.zombieThreat, 0.9f);
+        send({12}, {});
+        EXPECT_EQ(game.GetEntity(12), nullptr);
+        send({}, {chest});
+        ASSERT_NE(game.GetEntity(12), nullptr);
+        EXPECT_EQ(game.GetEntity(12)->record, AsSent(chest.fields, kRecordChest));
+        EXPECT_EQ(game.m_firstUpdateRuns, 1);
+        g_gameClient = nullptr;
+    }
 }

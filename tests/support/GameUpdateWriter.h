@@ -56,24 +56,35 @@ public:
     void WriteUpdate(MessageBuffer& buffer, const GameStateRecord& state, const std::vector<int>& removed,
                      const std::vector<TestEntityRecord>& entities)
     {
+        WriteGameState(buffer, state);
+        WriteRemovedEntities(buffer, removed);
+        DropBaselines(removed);
+        WriteEntities(buffer, entities);
+        buffer.WriteInt(-1, kEntityIndexBits);
+    }
+
+    void WriteGameState(MessageBuffer& buffer, const GameStateRecord& state)
+    {
         WriteDelta(buffer, 5, -1, [&] { state.Write(buffer, Schema(16), Schema(3)); });
-        buffer.WriteBool(!removed.empty());
-        if (!removed.empty())
-        {
-            buffer.WriteInt(int(removed.size()), kEntityIndexBits);
-            for (int index : removed)
-            {
-                buffer.WriteInt(index, kEntityIndexBits);
-                for (auto it = m_baselines.begin(); it != m_baselines.end();)
-                    if (it->first.second == index && it->first.first != 5)
-                    {
-                        DeltaRecord::ReleaseToPool(it->second);
-                        it = m_baselines.erase(it);
-                    }
-                    else
-                        ++it;
-            }
-        }
+    }
+
+    // The removed entities' baselines go, whatever their kind.
+    void DropBaselines(const std::vector<int>& removed)
+    {
+        for (int index : removed)
+            for (auto it = m_baselines.begin(); it != m_baselines.end();)
+                if (it->first.second == index && it->first.first != 5)
+                {
+                    DeltaRecord::ReleaseToPool(it->second);
+                    it = m_baselines.erase(it);
+                }
+                else
+                    ++it;
+    }
+
+    // Each record after its header; the end marker is the caller's.
+    void WriteEntities(MessageBuffer& buffer, const std::vector<TestEntityRecord>& entities)
+    {
         for (const TestEntityRecord& e : entities)
         {
             WriteEntityRecordHeader(buffer, e.index, e.kind);
@@ -82,15 +93,9 @@ public:
                 WriteEntityRecordPart(buffer, e.fields, EntityRecordPartForKind(e.kind));
             });
         }
-        buffer.WriteInt(-1, kEntityIndexBits);
     }
 
-private:
-    const DeltaRecord* Schema(int kind) const
-    {
-        return kind < int(m_schemas.size()) ? m_schemas[std::size_t(kind)] : nullptr;
-    }
-
+    // The record write writes, against the baseline of (kind, index) or the kind's template in bit mode.
     template <class F> void WriteDelta(MessageBuffer& buffer, int kind, int index, F&& write)
     {
         if (!buffer.bitPacked)
@@ -106,6 +111,12 @@ private:
         if (slot)
             DeltaRecord::ReleaseToPool(slot);
         slot = record;
+    }
+
+private:
+    const DeltaRecord* Schema(int kind) const
+    {
+        return kind < int(m_schemas.size()) ? m_schemas[std::size_t(kind)] : nullptr;
     }
 
     std::vector<DeltaRecord*> m_schemas;
