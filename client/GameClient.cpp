@@ -1,7 +1,9 @@
 #include "client/GameClient.h"
 #include "client/ClientClasses.h"
 
+#include "client/CovenantClient.h"
 #include "client/EntityClient.h"
+#include "client/QuestClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
 #include "content/Database.h"
@@ -118,6 +120,8 @@ void GameClient::Reset()
     m_state = GameStateRecord();
     m_state.timeOfDay = 0.0f;
     m_covenantCount = 0;
+    m_covenants.clear();
+    m_quests.clear();
     for (int i = 0; i < kServerEntitySlots; ++i)
     {
         delete m_entities[std::size_t(i)];
@@ -160,6 +164,16 @@ const ResourceHandle& GameClient::GetGameSound(int index) const
 {
     static const ResourceHandle none;
     return index >= 0 && index < kGameSoundCount ? m_gameSounds[index] : none;
+}
+
+CovenantClient* GameClient::GetCovenantClient(int index) const
+{
+    return index >= 0 && index < int(m_covenants.size()) ? m_covenants[std::size_t(index)].get() : nullptr;
+}
+
+QuestClient* GameClient::GetQuest(int index) const
+{
+    return index >= 0 && index < int(m_quests.size()) ? m_quests[std::size_t(index)].get() : nullptr;
 }
 
 int GameClient::GetWorldModifierEntryId(int slot) const
@@ -289,29 +303,34 @@ bool GameClient::ReadGameStateFields(MessageBuffer& b, GameStateRecord& s)
         m_adventureEnd = true;
 
     bool ok = true;
-    // Covenants and quests: a present element carries a record this client cannot read yet, so the
-    // rest of the message would be out of step.
-    auto readPresence = [&](std::vector<bool>& present, int cap, const DeltaRecord* schema, const char* what) {
-        const int count = BeginRecordArrayRead(b, cap, 1, 1);
-        ok = ok && count >= 0;
-        present.assign(std::size_t(count > 0 ? count : 0), false);
+    // Covenant and quest lists: per element a presence flag (a nested record in delta mode) and, when
+    // present, the element's record. A damaged element drops the rest of the message.
+    auto beginElement = [&](const DeltaRecord* schema) {
+        return InDeltaMode(b) ? b.delta->BeginObjectRead(schema) : b.ReadBool();
+    };
+    auto endElement = [&](bool read, const char* what, int i) {
+        if (InDeltaMode(b))
+            b.delta->EndNested();
+        if (!read)
+            PrintError(FormatString("Damaged %s record %d in the game update; the rest of the message is dropped\n",
+                                    what, i));
+        ok = ok && read;
+    };
+    // An absent covenant keeps its mirror as it was.
+    {
+        const int count = BeginRecordArrayRead(b, GameStateRecord::kMaxCovenants, 1, 1);
+        ok = count >= 0;
+        s.covenantsPresent.assign(std::size_t(ok ? count : 0), false);
         for (int i = 0; ok && i < count; ++i)
         {
-            const bool delta = InDeltaMode(b);
-            const bool here = delta ? b.delta->BeginObjectRead(schema) : b.ReadBool();
-            if (delta)
-                b.delta->EndNested();
-            if (here)
-            {
-                PrintError(FormatString("The game update carries a %s record this client cannot read; the rest of "
-                                        "the message is dropped\n",
-                                        what));
-                ok = false;
-            }
+            const bool here = beginElement(GetNetSchema(kCovenantKind));
+            s.covenantsPresent[std::size_t(i)] = here;
+            if (int(m_covenants.size()) <= i)
+                m_covenants.push_back(std::make_unique<CovenantClient>(i));
+            endElement(!here || m_covenants[std::size_t(i)]->ReadUpdate(b), "covenant", i);
         }
         EndRecordArray(b);
-    };
-    readPresence(s.covenantsPresent, GameStateRecord::kMaxCovenants, GetNetSchema(kCovenantKind), "covenant");
+    }
     m_covenantCount = int(s.covenantsPresent.size());
     if (!ok)
         return false;
@@ -330,7 +349,30 @@ bool GameClient::ReadGameStateFields(MessageBuffer& b, GameStateRecord& s)
     }
     if (!ok)
         return false;
-    readPresence(s.questsPresent, GameStateRecord::kMaxWorldQuests, GetNetSchema(kQuestKind), "quest");
+    // A shorter quest list rebuilds every quest from the records that follow; an absent quest goes.
+    {
+        const DeltaRecord* schema = GetNetSchema(kQuestKind);
+        const int count = BeginRecordArrayRead(b, GameStateRecord::kMaxWorldQuests, 1, 1);
+        const int kept = count >= 0 && count < int(m_quests.size()) ? 0 : int(m_quests.size());
+        m_quests.resize(std::size_t(kept));
+        m_quests.resize(std::size_t(count > 0 ? count : kept));
+        ok = count >= 0;
+        s.questsPresent.assign(std::size_t(ok ? count : 0), false);
+        for (int i = 0; ok && i < count; ++i)
+        {
+            const bool here = beginElement(schema);
+            s.questsPresent[std::size_t(i)] = here;
+            std::unique_ptr<QuestClient>& quest = m_quests[std::size_t(i)];
+            if (here && !quest)
+                quest = std::make_unique<QuestClient>();
+            if (!here)
+                quest.reset();
+            else
+                quest->index = i;
+            endElement(!here || quest->ReadUpdate(b), "quest", i);
+        }
+        EndRecordArray(b);
+    }
     if (!ok)
         return false;
     s.foodPrice = b.ReadFloat();
@@ -499,8 +541,12 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
             EntityClient scratch;
             ok = scratch.ReadBaseUpdate(buffer) && scratch.ReadUpdate(buffer, kind);
         }
-        // The other kinds belong to mirrors of their own (player, covenants, items, quests, recruits,
-        // the server player list); their templates are empty until those mirrors read them.
+        else if (kind == kCovenantKind)
+            ok = CovenantClient(-1).ReadUpdate(buffer);
+        else if (kind == kQuestKind)
+            ok = QuestClient().ReadUpdate(buffer);
+        // The other kinds belong to mirrors of their own (player, player covenant, items, recruits, the
+        // server player list); their templates are empty until those mirrors read them.
         m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();
     }
     if (!ok || !reader.ok())

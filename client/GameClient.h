@@ -7,15 +7,18 @@
 #include "gamedata/GameBase.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CovenantClient;
 class DeltaRecord;
 class EntityClient;
 class LocalPlayerAccess;
 class MessageBuffer;
 class NetReader;
+class QuestClient;
 class UserProfile;
 
 class GameClient : public GameBase
@@ -72,6 +75,9 @@ public:
     EntityClient* GetEntity(int index) const;
     void SetEntity(int index, EntityClient* entity);
     EntityClient* FindAttachedEntity(const EntityClient* parent, int slot) const;
+    // The mirrors of the game's covenant list and of the world-quest list; none outside the lists.
+    CovenantClient* GetCovenantClient(int index) const;
+    QuestClient* GetQuest(int index) const;
 
     // GameBase.
     const DeltaRecord* GetBaselineRecord(int kind) const override { return GetNetSchema(kind); }
@@ -127,6 +133,8 @@ private:
     std::vector<EntityClient*> m_entities; // owned
     EntityClient* m_spareEntity = nullptr; // owned
     std::vector<DeltaRecord*> m_schemas;   // owned
+    std::vector<std::unique_ptr<CovenantClient>> m_covenants;
+    std::vector<std::unique_ptr<QuestClient>> m_quests; // an empty slot for an absent quest
     std::map<std::pair<int, int>, DeltaRecord*> m_baselines; // owned
     ResourceHandle m_gameSounds[kGameSoundCount];
     LocalPlayerAccess* m_localPlayer = nullptr; // not owned

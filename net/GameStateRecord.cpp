@@ -4,7 +4,8 @@
 #include "core/MessageBuffer.h"
 #include "net/RecordArray.h"
 
-void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema, const DeltaRecord* questSchema) const
+void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema, const DeltaRecord* questSchema,
+                            const ElementWriter& writeCovenant, const ElementWriter& writeQuest) const
 {
     b.WriteInt(days);
     b.WriteInt(hours);
@@ -29,21 +30,23 @@ void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema,
     b.WriteInt(archNemesisEntity);
     b.WriteInt(victoryKind);
     b.WriteInt(defeatReason);
-    auto writeAbsent = [&](std::size_t count, const DeltaRecord* schema) {
-        BeginRecordArrayWrite(b, int(count));
-        for (std::size_t i = 0; i < count; ++i)
+    auto writeElements = [&](const std::vector<bool>& present, const DeltaRecord* schema, const ElementWriter& write) {
+        BeginRecordArrayWrite(b, int(present.size()));
+        for (std::size_t i = 0; i < present.size(); ++i)
         {
+            const bool here = present[i] && write;
             if (InDeltaMode(b))
-            {
-                b.delta->BeginObjectWrite(false, schema);
-                b.delta->EndNested();
-            }
+                b.delta->BeginObjectWrite(here, schema);
             else
-                b.WriteBool(false);
+                b.WriteBool(here);
+            if (here)
+                write(b, int(i));
+            if (InDeltaMode(b))
+                b.delta->EndNested();
         }
         EndRecordArray(b);
     };
-    writeAbsent(covenantsPresent.size(), covenantSchema);
+    writeElements(covenantsPresent, covenantSchema, writeCovenant);
     b.WriteFloat(timeOfDay);
     b.WriteUInt(uint32_t(dayNumber));
     BeginRecordArrayWrite(b, int(townNpcs.size()));
@@ -53,7 +56,7 @@ void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema,
         b.WriteString(npc.name);
     }
     EndRecordArray(b);
-    writeAbsent(questsPresent.size(), questSchema);
+    writeElements(questsPresent, questSchema, writeQuest);
     for (float v : {foodPrice, drinkPrice, itemPrice, rain, windX, windY, weatherThird})
         b.WriteFloat(v);
     BeginRecordArrayWrite(b, int(worldModifiers.size()));

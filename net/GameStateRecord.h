@@ -3,6 +3,7 @@
 // world's light factors, in stream order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,11 @@ struct GameStateRecord
     std::string persistentWorldName;
     float zombieThreat = 0.0f;
 
-    // Writes the covenant and quest elements as absent: their records belong to the covenant and quest
-    // writers. The schemas are the templates of kinds 16 and 3 (may be null).
-    void Write(MessageBuffer& buffer, const DeltaRecord* covenantSchema, const DeltaRecord* questSchema) const;
+    // The record of the covenant or quest of an index, inside its element.
+    using ElementWriter = std::function<void(MessageBuffer&, int index)>;
+    // The schemas are the templates of kinds 16 and 3 (may be null). A present covenant or quest is
+    // written by its writer; without one the element goes as absent.
+    void Write(MessageBuffer& buffer, const DeltaRecord* covenantSchema, const DeltaRecord* questSchema,
+               const ElementWriter& writeCovenant = nullptr, const ElementWriter& writeQuest = nullptr) const;
     bool operator==(const GameStateRecord&) const = default;
 };

@@ -1,7 +1,9 @@
 #include "client/GameClient.h"
 
 #include "client/Client.h"
+#include "client/CovenantClient.h"
 #include "client/EntityClient.h"
+#include "client/QuestClient.h"
 #include "net/GameProtocol.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -208,6 +210,68 @@ TEST(GameClientTest, RecordsDecodeFieldEqualInByteAndDeltaMode)
         ASSERT_TRUE(link.Send(State(), {}, {}));
         ASSERT_TRUE(link.Send(State(), {}, {entities[2]}));
         EXPECT_EQ(link.client.GetEntity(801)->record, AsSent(entities[2].fields, kRecordEntity));
+    }
+}
+
+// Present covenants and quests are read by their mirrors, so what follows them stays in step; an absent
+// covenant keeps its mirror, an absent quest goes, and a shorter quest list rebuilds the quests.
+TEST(GameClientTest, CovenantAndQuestElementsDecodeInStep)
+{
+    for (bool bits : {false, true})
+    {
+        SCOPED_TRACE(bits ? "delta" : "byte");
+        Link link(bits);
+        CovenantRecord covenant;
+        covenant.definitionIndex = 2;
+        covenant.name = "Ashen Pact";
+        covenant.homeLevel = 1, covenant.homeX = 4.5f;
+        covenant.influenceAdventure = 10, covenant.influenceCompetition = 20, covenant.influenceWorld = 30;
+        covenant.influenceTransferred = 40;
+        covenant.relations = {{150.0f, 1, 3, {4, 5, 6}, 7.5f}, {-5.0f}, {50.0f}};
+        covenant.traits = {0, 99};
+        covenant.offeredQuests = {1};
+        covenant.agreements = {{1, 2, 3, 4, 5, 6, 7.5f, true, false}};
+        link.writer.covenants = {covenant, CovenantRecord(), covenant};
+        link.writer.quests.push_back(std::make_unique<WriterQuest>());
+        link.writer.quests.push_back(std::make_unique<WriterQuest>());
+        link.writer.quests[0]->questId = 77, link.writer.quests[0]->progress = 3;
+        link.writer.quests[0]->giverCovenant = 2;
+        link.writer.quests[1]->questId = 78;
+        GameStateRecord state = State();
+        state.covenantsPresent = {true, false, true};
+        state.questsPresent = {true, true};
+        ASSERT_TRUE(link.Send(state, {}, {{5, kRecordChest, Fields(2)}}));
+        EXPECT_EQ(link.client.m_state, state);
+        ASSERT_NE(link.client.GetEntity(5), nullptr);
+        EXPECT_EQ(link.client.GetEntity(5)->record, AsSent(Fields(2), kRecordChest));
+
+        const CovenantClient* mirror = link.client.GetCovenantClient(2);
+        ASSERT_NE(mirror, nullptr);
+        CovenantRecord clamped = covenant;
+        clamped.relations[0].relation = 100.0f, clamped.relations[1].relation = 0.0f;
+        EXPECT_EQ(mirror->record, clamped);
+        EXPECT_EQ(mirror->GetInfluence(), 100);
+        EXPECT_FALSE(link.client.GetCovenantClient(1)->readOnce);
+        ASSERT_NE(link.client.GetQuest(1), nullptr);
+        EXPECT_EQ(link.client.GetQuest(0)->questId, 77);
+        EXPECT_EQ(link.client.GetQuest(0)->progress, 3);
+        EXPECT_EQ(link.client.GetQuest(1)->index, 1);
+
+        // Covenant 2 absent keeps its mirror; quest 1 absent goes; the list then shrinks to one quest,
+        // which is rebuilt from its record.
+        state.covenantsPresent = {true, false, false};
+        state.questsPresent = {true, false};
+        link.writer.quests[0]->progress = 4;
+        ASSERT_TRUE(link.Send(state, {}, {}));
+        EXPECT_EQ(link.client.GetCovenantClient(2)->record, clamped);
+        EXPECT_EQ(link.client.GetQuest(1), nullptr);
+        const QuestClient* first = link.client.GetQuest(0);
+        state.questsPresent = {true};
+        ASSERT_TRUE(link.Send(state, {}, {}));
+        ASSERT_NE(link.client.GetQuest(0), nullptr);
+        EXPECT_NE(link.client.GetQuest(0), first);
+        EXPECT_EQ(link.client.GetQuest(0)->progress, 4);
+        EXPECT_EQ(link.client.GetQuest(0)->giverCovenant, 2);
     }
 }
 

@@ -4,13 +4,16 @@
 // baseline, as the host does.
 #pragma once
 
+#include "net/CovenantRecord.h"
 #include "net/EntityRecord.h"
 #include "net/GameStateRecord.h"
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/QuestBase.h"
 #include "net/GameProtocol.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,16 @@ struct TestEntityRecord
     int index = 0;
     int kind = kRecordEntity;
     EntityRecordFields fields;
+};
+
+// A quest as the server writes it into the world-quest list; the town NPCs do not travel.
+class WriterQuest : public QuestBase
+{
+public:
+    GameBase* GetGame() const override { return nullptr; }
+    int GetTownNpcCount() const override { return 0; }
+    std::string GetTownNpcName(int) const override { return ""; }
+    int GetTownNpcValue(int) const override { return 0; }
 };
 
 class GameUpdateWriter
@@ -33,7 +46,8 @@ public:
                 DeltaRecord::ReleaseToPool(schema);
     }
 
-    // The 19 templates: default records of the game state and the entity kinds; the others empty.
+    // The 19 templates: default records of the game state, the covenants, the quests and the entity
+    // kinds; the others empty.
     void WriteTemplates(MessageBuffer& buffer)
     {
         buffer.bitPacked = true;
@@ -43,6 +57,10 @@ public:
             buffer.BeginDeltaWrite(nullptr);
             if (kind == 5)
                 GameStateRecord().Write(buffer, nullptr, nullptr);
+            else if (kind == 16)
+                CovenantRecord().Write(buffer);
+            else if (kind == 3)
+                WriterQuest().Write(buffer, false);
             else if (kind >= kFirstEntityRecordKind && kind <= kLastEntityRecordKind)
             {
                 EntityRecordFields defaults;
@@ -63,9 +81,22 @@ public:
         buffer.WriteInt(-1, kEntityIndexBits);
     }
 
+    // Present covenants and quests take their records from covenants and quests (by index).
     void WriteGameState(MessageBuffer& buffer, const GameStateRecord& state)
     {
-        WriteDelta(buffer, 5, -1, [&] { state.Write(buffer, Schema(16), Schema(3)); });
+        WriteDelta(buffer, 5, -1, [&] {
+            state.Write(
+                buffer, Schema(16), Schema(3),
+                [&](MessageBuffer& b, int i) {
+                    (i < int(covenants.size()) ? covenants[std::size_t(i)] : CovenantRecord()).Write(b);
+                },
+                [&](MessageBuffer& b, int i) {
+                    if (i < int(quests.size()))
+                        quests[std::size_t(i)]->Write(b, false);
+                    else
+                        WriterQuest().Write(b, false);
+                });
+        });
     }
 
     // The removed entities' baselines go, whatever their kind.
@@ -112,6 +143,9 @@ public:
             DeltaRecord::ReleaseToPool(slot);
         slot = record;
     }
+
+    std::vector<CovenantRecord> covenants;
+    std::vector<std::unique_ptr<WriterQuest>> quests;
 
 private:
     const DeltaRecord* Schema(int kind) const
