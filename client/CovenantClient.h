@@ -1,22 +1,25 @@
-// The client's mirror of one covenant of the server world, in its least form: the covenant record as
-// last received, its index in the game's covenant list and whether a record came yet.
+// The client's mirror of one covenant of the server world: the shared covenant filled from the covenant
+// record (name, home, stats, level, lifestone, relations), with the record as last received for what the
+// shared part does not hold.
 #pragma once
 
+#include "gamedata/CovenantBase.h"
 #include "net/CovenantRecord.h"
 
 class MessageBuffer;
 
-class CovenantClient
+class CovenantClient : public CovenantBase
 {
 public:
-    explicit CovenantClient(int covenantIndex) : index(covenantIndex) {}
+    // Its shared inventory is an item mirror inventory.
+    explicit CovenantClient(int covenantIndex);
 
     // The record; relations are kept inside 0 to 100. False when it was damaged.
     bool ReadUpdate(MessageBuffer& buffer);
-    // The sum of the four influence values.
-    int GetInfluence() const;
+    // Stat AbsoluteInfluence: the sum of the four influence values.
+    int GetInfluence() const override;
+    int GetLevel() const override { return level; }
 
-    int index = -1;
     bool readOnce = false;
     CovenantRecord record;
 };

@@ -5,6 +5,7 @@
 #include "net/GameStateRecord.h"
 #include "content/ResourceManager.h"
 #include "gamedata/GameBase.h"
+#include "gamedata/RandomTimer.h"
 
 #include <map>
 #include <memory>
@@ -34,7 +35,10 @@ public:
     static constexpr int kQuestKind = 3;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
-    static constexpr int kPurchaseSound = 8; // "SoundNameBuyItem"
+    static constexpr int kPurchaseSound = 8;           // "SoundNameBuyItem"
+    static constexpr int kTownAttackSound = 15;        // "SoundNameTownAttackWarning"
+    static constexpr int kTownAttackQuietSound = 16;   // "SoundNameTownAttackWarningQuiet"
+    static constexpr float kTownAttackRepeat = 5.0f;   // seconds between warnings while the attack lasts
 
     GameClient();
     ~GameClient() override;
@@ -92,6 +96,14 @@ public:
     void Update(float step, float frameTime);
     // Moves the sun colour toward its target and registers the sun with the lighting system.
     void UpdateSunLight(float frameTime);
+    // The server reported the end of the game and this client has taken it in.
+    bool IsGameWon() const { return m_gameRunning && m_state.won && !m_adventureEnd; }
+    bool IsGameLost() const { return m_gameRunning && m_state.lost && !m_adventureEnd; }
+    // The covenant's place in the ranking (0 first), -1 when it is not ranked.
+    int GetInfluenceRank(int covenantIndex) const;
+    int GetPowerRank(int covenantIndex) const;
+    // The rankings by influence and by power score, highest first (among equal values the higher index).
+    void RebuildRankings();
 
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
@@ -99,6 +111,8 @@ public:
     LocalPlayerAccess* GetLocalPlayer() const { return m_localPlayer; }
     void SetLocalPlayer(LocalPlayerAccess* player) { m_localPlayer = player; }
     const ResourceHandle& GetGameSound(int index) const;
+    // Plays sound at the local player (its entity as owner, no position); nothing without sound or player.
+    void PlaySoundAtPlayer(const ResourceHandle& sound) const;
 
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
@@ -117,6 +131,11 @@ public:
     bool m_adventureEnd = false;
     int m_lastKindRead = kNoKind;
     int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game)
+    RandomTimer m_leaderTimer;
+    RandomTimer m_townAttackTimer;
+    bool m_townAttackWarned = false;
+    std::vector<std::pair<int, int>> m_influenceRanking; // (covenant index, value)
+    std::vector<std::pair<int, int>> m_powerRanking;
     float m_screenShake = 0.0f;
     float m_screenShakeDecay = 0.0f;
     float m_sunColor[3] = {1.0f, 1.0f, 1.0f};
@@ -128,6 +147,8 @@ public:
 private:
     bool ReadGameStateFields(MessageBuffer& buffer, GameStateRecord& state);
     void RunFirstUpdate();
+    void UpdateTownAttackWarning();
+    void UpdateScreenShake(float step);
     void ClearSchemas();
 
     std::vector<EntityClient*> m_entities; // owned

@@ -1,8 +1,11 @@
-// The game client's per-frame update: the sun light, the mirrors and the screen shake. Apart from
-// the reading of updates so that the readers build without the renderer.
+// The game client's per-frame update: the timers, the sun light, the mirrors, the covenant rankings, the
+// town-attack warning and the screen shake. Apart from the reading of updates so that the readers build
+// without the renderer.
 #include "client/GameClient.h"
 
+#include "client/CovenantClient.h"
 #include "client/EntityClient.h"
+#include "client/LocalPlayerAccess.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
@@ -15,13 +18,74 @@
 
 void GameClient::Update(float step, float frameTime)
 {
+    m_leaderTimer.Tick(step);
+    m_townAttackTimer.Tick(step);
     UpdateSunLight(frameTime);
     if (g_lightingSystem)
         g_lightingSystem->SetWorldLightMultiplier(m_state.dynamicLightFactor);
     for (EntityClient* entity : m_entities)
         if (entity)
             entity->Update(step);
+    RebuildRankings();
+    UpdateTownAttackWarning();
+    UpdateScreenShake(step);
+}
 
+void GameClient::RebuildRankings()
+{
+    m_influenceRanking.clear();
+    m_powerRanking.clear();
+    for (int i = 0; i < m_covenantCount && i < int(m_covenants.size()); ++i)
+    {
+        m_influenceRanking.emplace_back(i, m_covenants[std::size_t(i)]->GetInfluence());
+        m_powerRanking.emplace_back(i, m_covenants[std::size_t(i)]->ComputePowerScore());
+    }
+    for (auto* ranking : {&m_influenceRanking, &m_powerRanking})
+    {
+        std::stable_sort(ranking->begin(), ranking->end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::reverse(ranking->begin(), ranking->end());
+    }
+}
+
+namespace
+{
+int RankOf(const std::vector<std::pair<int, int>>& ranking, int covenantIndex)
+{
+    for (std::size_t i = 0; i < ranking.size(); ++i)
+        if (ranking[i].first == covenantIndex)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+int GameClient::GetInfluenceRank(int covenantIndex) const
+{
+    return RankOf(m_influenceRanking, covenantIndex);
+}
+
+int GameClient::GetPowerRank(int covenantIndex) const
+{
+    return RankOf(m_powerRanking, covenantIndex);
+}
+
+void GameClient::UpdateTownAttackWarning()
+{
+    if (!m_localPlayer || !m_localPlayer->IsCovenantUnderAttack())
+    {
+        m_townAttackWarned = false;
+        return;
+    }
+    if (m_townAttackTimer.armed && m_townAttackTimer.remaining > 0.0f)
+        return;
+    PlaySoundAtPlayer(GetGameSound(m_townAttackWarned ? kTownAttackQuietSound : kTownAttackSound));
+    m_townAttackWarned = true;
+    m_townAttackTimer.armed = true;
+    m_townAttackTimer.duration = m_townAttackTimer.remaining = kTownAttackRepeat;
+}
+
+void GameClient::UpdateScreenShake(float step)
+{
     if (m_screenShake <= 0.0f)
     {
         if (g_graphicsSystem)
@@ -40,9 +104,10 @@ void GameClient::Update(float step, float frameTime)
 
 void GameClient::UpdateSunLight(float frameTime)
 {
-    // Without a local player mirror the sun stands over level 0; the world's own sun colour and
+    // The sun stands over the local player (level 0 without one); the world's own sun colour and
     // direction per level and time of day, and the weather's darkening, are not mirrored yet.
-    const WorldPos2 at(0, 0.0f, 0.0f);
+    const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
+    const WorldPos2 at = player && player->position.cell >= 0 ? player->position : WorldPos2(0, 0.0f, 0.0f);
     const float target[3] = {m_state.sunLightFactor, m_state.sunLightFactor, m_state.sunLightFactor};
     const float transition = 0.0f; // the level's sun transition time, 0 without a level mirror
     if (target[0] != m_sunColor[0] || target[1] != m_sunColor[1] || target[2] != m_sunColor[2])

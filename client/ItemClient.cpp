@@ -10,11 +10,9 @@
 #include "core/Strings.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
-#include "core/WorldPos.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillDefinition.h"
-#include "sound/SoundSystem.h"
 
 #include <cmath>
 
@@ -44,15 +42,10 @@ std::unique_ptr<SkillBase> MakeSkill(const std::string& name, int level, const I
     return skill;
 }
 
-// The sound at the player, as its owner, without a position.
-void PlayAtPlayer(const ResourceHandle& sound, const LocalPlayerAccess* player)
+void PlayAtPlayer(const ResourceHandle& sound)
 {
-    const EntityClient* entity = player ? player->GetPlayerEntity() : nullptr;
-    if (!g_soundSystem || !sound.IsValid() || !entity)
-        return;
-    WorldPos3 nowhere;
-    nowhere.cell = -1;
-    g_soundSystem->PlaySound(sound, entity->entityId, 0, false, nowhere);
+    if (g_gameClient)
+        g_gameClient->PlaySoundAtPlayer(sound);
 }
 
 void Send(const std::string& line)
@@ -218,7 +211,7 @@ bool ItemClient::UseSkillBoardsEnemy() const
 
 void ItemClient::PlaySound() const
 {
-    PlayAtPlayer(dropSound, Player());
+    PlayAtPlayer(dropSound);
 }
 
 EntityClient* ItemClient::ChooseTarget(bool repeat) const
@@ -297,7 +290,7 @@ bool ItemClient::RequestUse(int group, int slot, bool repeat)
                 player->SetSelectedTarget(target);
         }
         useRequestPending = true;
-        PlayAtPlayer(useSound, player);
+        PlayAtPlayer(useSound);
     }
     int level = -1;
     float x = 0.0f, y = 0.0f;
@@ -320,7 +313,7 @@ bool ItemClient::SendPaid(int cost, const char* notEnoughNotice, const std::stri
     }
     Send(line);
     if (purchaseSound && g_gameClient)
-        PlayAtPlayer(g_gameClient->GetGameSound(GameClient::kPurchaseSound), player);
+        PlayAtPlayer(g_gameClient->GetGameSound(GameClient::kPurchaseSound));
     return true;
 }
 

@@ -1,4 +1,4 @@
-// What the item mirrors and their requests ask of the local player. The player mirror implements it and
+// What the item mirrors, their requests and the frame's checks ask of the local player. The player mirror implements it and
 // installs itself with GameClient::SetLocalPlayer; without one every request does nothing.
 #pragma once
 
@@ -23,4 +23,6 @@ public:
     virtual void SetInstalling(bool installing) = 0;
     virtual void KeepInstallLoop() = 0;
     virtual void OnInstallFinished(bool anyLeft) = 0;
+    // The player's covenant is under attack (every kind of attack counted).
+    virtual bool IsCovenantUnderAttack() const = 0;
 };

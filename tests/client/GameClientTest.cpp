@@ -251,6 +251,12 @@ TEST(GameClientTest, CovenantAndQuestElementsDecodeInStep)
         clamped.relations[0].relation = 100.0f, clamped.relations[1].relation = 0.0f;
         EXPECT_EQ(mirror->record, clamped);
         EXPECT_EQ(mirror->GetInfluence(), 100);
+        // Equal influence: the higher index ranks first; an absent element keeps its place.
+        link.client.RebuildRankings();
+        EXPECT_EQ(link.client.GetInfluenceRank(2), 0);
+        EXPECT_EQ(link.client.GetInfluenceRank(0), 1);
+        EXPECT_EQ(link.client.GetInfluenceRank(1), 2);
+        EXPECT_EQ(link.client.GetInfluenceRank(3), -1);
         EXPECT_FALSE(link.client.GetCovenantClient(1)->readOnce);
         ASSERT_NE(link.client.GetQuest(1), nullptr);
         EXPECT_EQ(link.client.GetQuest(0)->questId, 77);

@@ -34,9 +34,11 @@ public:
     void SetInstalling(bool installing) override { installingStates.push_back(installing); }
     void KeepInstallLoop() override { ++loopKept; }
     void OnInstallFinished(bool anyLeft) override { finished.push_back(anyLeft); }
+    bool IsCovenantUnderAttack() const override { return underAttack; }
 
     EntityClient* entity = nullptr;
     EntityClient* target = nullptr;
+    bool underAttack = false;
     int power = 100;
     int money = 1000;
     int timerKind = -1;
@@ -243,6 +245,25 @@ TEST_F(ItemRequests, ServicesCheckTheWindowTheCostAndTheMoney)
     EXPECT_EQ(Sent(), (std::vector<std::string>{"tryToEnhanceItem 2 3"}));
     item.RequestCustomOrder(2, 3); // the station is no vendor
     EXPECT_EQ(Sent().size(), 1u);
+}
+
+// While the player's covenant stays under attack the warning comes every 5 s (quiet after the first);
+// once the attack ends, the next warning is the first again.
+TEST_F(ItemRequests, TheTownAttackWarningRepeatsWhileTheAttackLasts)
+{
+    player.underAttack = true;
+    game.Update(0.05f, 0.05f);
+    EXPECT_TRUE(game.m_townAttackWarned);
+    EXPECT_FLOAT_EQ(game.m_townAttackTimer.remaining, 5.0f);
+    for (int i = 0; i < 50; ++i)
+        game.Update(0.05f, 0.05f);
+    EXPECT_NEAR(game.m_townAttackTimer.remaining, 2.5f, 1e-4f); // not warned again within the 5 s
+    for (int i = 0; i < 51; ++i)
+        game.Update(0.05f, 0.05f);
+    EXPECT_GT(game.m_townAttackTimer.remaining, 4.9f); // the second, quiet warning
+    player.underAttack = false;
+    game.Update(0.05f, 0.05f);
+    EXPECT_FALSE(game.m_townAttackWarned);
 }
 
 TEST_F(ItemRequests, AnEquippedItemStopsInstallingWhenItsTimeRunsOut)
