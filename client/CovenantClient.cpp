@@ -1,15 +1,8 @@
 #include "client/CovenantClient.h"
 
-#include "client/InventoryClient.h"
 #include "core/EnumNames.h"
 
 #include <algorithm>
-
-CovenantClient::CovenantClient(int covenantIndex)
-{
-    index = covenantIndex;
-    inventory = new InventoryClient;
-}
 
 bool CovenantClient::ReadUpdate(MessageBuffer& buffer)
 {

@@ -11,8 +11,7 @@ class MessageBuffer;
 class CovenantClient : public CovenantBase
 {
 public:
-    // Its shared inventory is an item mirror inventory.
-    explicit CovenantClient(int covenantIndex);
+    explicit CovenantClient(int covenantIndex) { index = covenantIndex; }
 
     // The record; relations are kept inside 0 to 100. False when it was damaged.
     bool ReadUpdate(MessageBuffer& buffer);

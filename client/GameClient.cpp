@@ -3,7 +3,6 @@
 
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
-#include "client/LocalPlayerAccess.h"
 #include "client/QuestClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
@@ -14,10 +13,8 @@
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Strings.h"
-#include "core/WorldPos.h"
 #include "gamedata/GameData.h"
 #include "net/GameProtocol.h"
-#include "sound/SoundSystem.h"
 
 #include <memory>
 
@@ -174,19 +171,20 @@ CovenantClient* GameClient::GetCovenantClient(int index) const
     return index >= 0 && index < int(m_covenants.size()) ? m_covenants[std::size_t(index)].get() : nullptr;
 }
 
+CovenantBase* GameClient::GetCovenant(int index) const
+{
+    return GetCovenantClient(index);
+}
+
+void GameClient::GetCovenantName(int index, std::string& out) const
+{
+    const CovenantClient* covenant = GetCovenantClient(index);
+    out = covenant ? covenant->name : std::string();
+}
+
 QuestClient* GameClient::GetQuest(int index) const
 {
     return index >= 0 && index < int(m_quests.size()) ? m_quests[std::size_t(index)].get() : nullptr;
-}
-
-void GameClient::PlaySoundAtPlayer(const ResourceHandle& sound) const
-{
-    const EntityClient* entity = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
-    if (!g_soundSystem || !sound.IsValid() || !entity)
-        return;
-    WorldPos3 nowhere;
-    nowhere.cell = -1;
-    g_soundSystem->PlaySound(sound, entity->entityId, 0, false, nowhere);
 }
 
 int GameClient::GetWorldModifierEntryId(int slot) const

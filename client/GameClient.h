@@ -88,6 +88,8 @@ public:
     int GetWorldModifierCount() const override { return int(m_state.worldModifiers.size()); }
     int GetWorldModifierEntryId(int slot) const override;
     int GetCovenantCount() const override { return m_covenantCount; }
+    CovenantBase* GetCovenant(int index) const override;
+    void GetCovenantName(int index, std::string& out) const override;
     int GetArchNemesisQuestIndex() const override { return m_state.archNemesisQuest; }
     void ReadGameSystem() override { LoadGameSystem(); }
 

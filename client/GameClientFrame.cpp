@@ -1,5 +1,5 @@
 // The game client's per-frame update: the timers, the sun light, the mirrors, the covenant rankings, the
-// town-attack warning and the screen shake. Apart from the reading of updates so that the readers build
+// town-attack warning, the screen shake and the sounds at the player. Apart from the reading of updates so that the readers build
 // without the renderer.
 #include "client/GameClient.h"
 
@@ -13,6 +13,7 @@
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
+#include "sound/SoundSystem.h"
 
 #include <algorithm>
 
@@ -29,6 +30,16 @@ void GameClient::Update(float step, float frameTime)
     RebuildRankings();
     UpdateTownAttackWarning();
     UpdateScreenShake(step);
+}
+
+void GameClient::PlaySoundAtPlayer(const ResourceHandle& sound) const
+{
+    const EntityClient* entity = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
+    if (!g_soundSystem || !sound.IsValid() || !entity)
+        return;
+    WorldPos3 nowhere;
+    nowhere.cell = -1;
+    g_soundSystem->PlaySound(sound, entity->entityId, 0, false, nowhere);
 }
 
 void GameClient::RebuildRankings()

@@ -7,6 +7,7 @@
 #include "net/GameProtocol.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
+#include "support/FakeLocalPlayer.h"
 #include "support/GameUpdateWriter.h"
 #include "support/NetTestSupport.h"
 
@@ -408,6 +409,28 @@ TEST(GameClientTest, TheFrameRegistersTheSunAndEndsTheShake)
     EXPECT_LE(client.m_screenShake, 0.0f);
     g_lightingSystem = nullptr;
     g_graphicsSystem = savedGraphics;
+}
+
+// While the player's covenant stays under attack the warning comes every 5 s (quiet after the first);
+// once the attack ends, the next warning is the first again.
+TEST(GameClientTest, TheTownAttackWarningRepeatsWhileTheAttackLasts)
+{
+    GameClient game;
+    FakeLocalPlayer player;
+    game.SetLocalPlayer(&player);
+    player.underAttack = true;
+    game.Update(0.05f, 0.05f);
+    EXPECT_TRUE(game.m_townAttackWarned);
+    EXPECT_FLOAT_EQ(game.m_townAttackTimer.remaining, 5.0f);
+    for (int i = 0; i < 50; ++i)
+        game.Update(0.05f, 0.05f);
+    EXPECT_NEAR(game.m_townAttackTimer.remaining, 2.5f, 1e-4f); // not warned again within the 5 s
+    for (int i = 0; i < 51; ++i)
+        game.Update(0.05f, 0.05f);
+    EXPECT_GT(game.m_townAttackTimer.remaining, 4.9f); // the second, quiet warning
+    player.underAttack = false;
+    game.Update(0.05f, 0.05f);
+    EXPECT_FALSE(game.m_townAttackWarned);
 }
 
 namespace

@@ -4,10 +4,10 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/InventoryClient.h"
-#include "client/LocalPlayerAccess.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/SkillBase.h"
+#include "support/FakeLocalPlayer.h"
 #include "support/SkillTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,38 +18,6 @@
 
 namespace
 {
-// The local player as the item mirrors see it: plain fields, and what they were told.
-class FakePlayer : public LocalPlayerAccess
-{
-public:
-    EntityClient* GetPlayerEntity() const override { return entity; }
-    int GetStat(int stat) const override { return stat == CharacterStat::Power ? power : stat == CharacterStat::Money ? money : 1; }
-    float GetItemTimer(int kind) const override { return kind == timerKind ? timerLeft : 0.0f; }
-    void ShowNotEnoughPower() override { ++notEnoughPower; }
-    EntityClient* GetTarget(bool picked, bool selected) const override
-    {
-        return picked && selected ? target : nullptr;
-    }
-    void SetSelectedTarget(EntityClient* t) override { selectedTargets.push_back(t); }
-    void SetInstalling(bool installing) override { installingStates.push_back(installing); }
-    void KeepInstallLoop() override { ++loopKept; }
-    void OnInstallFinished(bool anyLeft) override { finished.push_back(anyLeft); }
-    bool IsCovenantUnderAttack() const override { return underAttack; }
-
-    EntityClient* entity = nullptr;
-    EntityClient* target = nullptr;
-    bool underAttack = false;
-    int power = 100;
-    int money = 1000;
-    int timerKind = -1;
-    float timerLeft = 0.0f;
-    int notEnoughPower = 0;
-    int loopKept = 0;
-    std::vector<EntityClient*> selectedTargets;
-    std::vector<bool> installingStates;
-    std::vector<bool> finished;
-};
-
 const char* const kSkills = R"(
 Zap
 {
@@ -112,7 +80,7 @@ struct ItemRequests : ::testing::Test
     UserVarSystem vars;
     GameClient game;
     Client client;
-    FakePlayer player;
+    FakeLocalPlayer player;
     EntityClient self;
     ItemClient item;
     std::vector<std::unique_ptr<EntityClient>> enemies;
@@ -245,25 +213,6 @@ TEST_F(ItemRequests, ServicesCheckTheWindowTheCostAndTheMoney)
     EXPECT_EQ(Sent(), (std::vector<std::string>{"tryToEnhanceItem 2 3"}));
     item.RequestCustomOrder(2, 3); // the station is no vendor
     EXPECT_EQ(Sent().size(), 1u);
-}
-
-// While the player's covenant stays under attack the warning comes every 5 s (quiet after the first);
-// once the attack ends, the next warning is the first again.
-TEST_F(ItemRequests, TheTownAttackWarningRepeatsWhileTheAttackLasts)
-{
-    player.underAttack = true;
-    game.Update(0.05f, 0.05f);
-    EXPECT_TRUE(game.m_townAttackWarned);
-    EXPECT_FLOAT_EQ(game.m_townAttackTimer.remaining, 5.0f);
-    for (int i = 0; i < 50; ++i)
-        game.Update(0.05f, 0.05f);
-    EXPECT_NEAR(game.m_townAttackTimer.remaining, 2.5f, 1e-4f); // not warned again within the 5 s
-    for (int i = 0; i < 51; ++i)
-        game.Update(0.05f, 0.05f);
-    EXPECT_GT(game.m_townAttackTimer.remaining, 4.9f); // the second, quiet warning
-    player.underAttack = false;
-    game.Update(0.05f, 0.05f);
-    EXPECT_FALSE(game.m_townAttackWarned);
 }
 
 TEST_F(ItemRequests, AnEquippedItemStopsInstallingWhenItsTimeRunsOut)
