@@ -72,9 +72,10 @@ NetAddress ServerAddressFromText(const std::string& text, bool remote)
 } // namespace
 
 // The game client's readers of the records of a ServerData (the connection reads each once-per-connection
-// record against its baseline around them): the hooks when set, else the game client's mirrors, whose
-// entity records go against this connection's baselines so that the removals and a new connection drop
-// them with the rest. Without either, nothing is read.
+// record against its baseline around them): the hooks when set, else the game client's mirrors once the
+// server sent its templates (a server without them writes no records), whose entity records go against
+// this connection's baselines so that the removals and a new connection drop them with the rest.
+// Without either, nothing is read.
 class Client::Records : public ProtocolRecords
 {
 public:
@@ -88,19 +89,19 @@ public:
     {
         if (m_client.readGameState)
             m_client.readGameState(reader);
-        else if (g_gameClient)
+        else if (GameMirrors())
             g_gameClient->ReadGameStateRecord(reader);
     }
     void OnRemovedEntities(const std::vector<int>& indices) override
     {
-        if (g_gameClient)
+        if (GameMirrors())
             g_gameClient->RemoveEntities(indices);
     }
     void ReadEntityRecord(NetReader& reader, int entityIndex, int kind) override
     {
         if (m_client.readEntityRecord)
             m_client.readEntityRecord(reader, entityIndex, kind);
-        else if (g_gameClient)
+        else if (GameMirrors())
         {
             DeltaRecord* received = nullptr;
             g_gameClient->ReadEntityRecord(reader, entityIndex, kind, m_client.GetBaseline(kind, entityIndex),
@@ -118,6 +119,8 @@ public:
     }
 
 private:
+    static bool GameMirrors() { return g_gameClient && g_gameClient->HasNetSchemas(); }
+
     Client& m_client;
 };
 
@@ -128,7 +131,7 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
     m_connection.onServerData = [this](const ServerData& data) {
-        if (g_gameClient && !readGameState)
+        if (g_gameClient && g_gameClient->HasNetSchemas() && !readGameState)
             g_gameClient->FinishUpdate();
         PlaySoundEvents(data.soundEvents);
         ExecuteQueuedCommands();

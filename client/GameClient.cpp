@@ -535,9 +535,10 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
 {
     ClearSchemas();
     m_schemas.assign(kReplicatedKinds, nullptr);
+    m_schemasReceived = false;
     MessageBuffer& buffer = reader.Buffer();
-    // A server that keeps no record templates sends none (at most the last byte's padding is left):
-    // every kind then reads against no template.
+    // A server that keeps no record templates sends none (at most the last byte's padding is left), and
+    // writes none of the records either.
     if (buffer.RemainingBits() < 8)
         return true;
     buffer.bitPacked = true;
@@ -566,6 +567,7 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
         reader.Fail();
         return false;
     }
+    m_schemasReceived = true;
     return true;
 }
 

@@ -70,6 +70,8 @@ public:
     // The join response's 19 template records; false when they are malformed.
     bool BuildNetSchemas(NetReader& reader);
     const DeltaRecord* GetNetSchema(int kind) const;
+    // The server sent its record templates: it writes the records this client reads.
+    bool HasNetSchemas() const { return m_schemasReceived; }
 
     // Baselines of delta-coded records, per (kind, entity index; -1 for the game state).
     const DeltaRecord* GetBaseline(int kind, int index) const;
@@ -156,6 +158,7 @@ private:
     std::vector<EntityClient*> m_entities; // owned
     EntityClient* m_spareEntity = nullptr; // owned
     std::vector<DeltaRecord*> m_schemas;   // owned
+    bool m_schemasReceived = false;
     std::vector<std::unique_ptr<CovenantClient>> m_covenants;
     std::vector<std::unique_ptr<QuestClient>> m_quests; // an empty slot for an absent quest
     std::map<std::pair<int, int>, DeltaRecord*> m_baselines; // owned

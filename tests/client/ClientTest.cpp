@@ -1,10 +1,13 @@
 #include "client/Client.h"
 
+#include "client/GameClient.h"
+
 #include "content/ResourceManager.h"
 #include "core/CommandSystem.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
 #include "server/ServerHost.h"
+#include "support/GameUpdateWriter.h"
 #include "support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +221,51 @@ TEST(ClientTest, SharedHandlesAreBoundByTheServerWithinBounds)
     EXPECT_EQ(link.client.GetSharedHandleName(70000), "");
     EXPECT_EQ(link.client.GetSharedHandleName(-1), "");
     EXPECT_EQ(link.client.GetSharedHandleName(4), "");
+}
+
+namespace
+{
+// The templates of the shared writer, as a game's records would send them in the join response.
+class TemplateRecords : public ProtocolRecords
+{
+public:
+    void WriteTemplateRecords(MessageBuffer& m) override { writer.WriteTemplates(m); }
+    GameUpdateWriter writer;
+};
+} // namespace
+
+// A server that sends no templates writes no records: the game client's mirrors stay out, and what
+// follows the records (here the own player's) is still read. One that sends them has its game state
+// read into the game client.
+TEST(ClientTest, TheGameClientReadsRecordsOnlyFromAServerWithTemplates)
+{
+    GameClient game;
+    g_gameClient = &game;
+    {
+        ClientAndHost link(false);
+        int ownPlayer = 0;
+        link.host.writeOwnPlayer = [](MessageBuffer& m, Player*) { m.WriteInt(77); };
+        link.client.readOwnPlayer = [&](NetReader& r) { ownPlayer = r.Int(); };
+        link.Frames(10);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        EXPECT_FALSE(game.HasNetSchemas());
+        EXPECT_FALSE(game.m_updateReceived);
+        EXPECT_EQ(ownPlayer, 77);
+    }
+    {
+        ClientAndHost link(false);
+        TemplateRecords records;
+        link.host.m_records = &records;
+        GameStateRecord state;
+        state.persistentWorldName = "Shardwood";
+        state.dayNumber = 12;
+        link.host.writeGameState = [&](MessageBuffer& m, Player*) { state.Write(m, nullptr, nullptr); };
+        link.Frames(10);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        EXPECT_TRUE(game.HasNetSchemas());
+        EXPECT_EQ(game.m_state, state);
+        EXPECT_EQ(game.m_firstUpdateRuns, 1);
+        link.host.m_records = nullptr;
+    }
+    g_gameClient = nullptr;
 }
