@@ -118,6 +118,12 @@ LocalPlayerAccess* ItemClient::Player() const
     return g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
 }
 
+void ItemClient::RollInstanceValues()
+{
+    ItemBase::RollInstanceValues();
+    CreateSkills();
+}
+
 void ItemClient::CreateSkills()
 {
     m_useSkill = MakeSkill(OnUseSkill, ItemLevel, this);
@@ -180,7 +186,7 @@ bool ItemClient::CanUse() const
     const LocalPlayerAccess* player = Player();
     if (!player || player->GetItemTimer(ItemTimer) > 0.0f)
         return false;
-    return IsUsable();
+    return ItemBase::HasUseAction();
 }
 
 float ItemClient::GetSupplyPriceMult() const

@@ -26,6 +26,10 @@ public:
 
     // The shared reading, then the sounds and the skill hint of the same entry.
     void ReadDatabase(DatabaseEntry* entry) override;
+    bool HasUseAction() const override { return CanUse(); }
+    float GetPriceRate() const override { return GetSupplyPriceMult(); }
+    // The shared roll from the seed, then the item's client skills.
+    void RollInstanceValues() override;
     GameBase* GetGame() const override;
     bool IsServerItem() const override { return false; }
     SkillDefinition* GetSkill() const override;
@@ -37,7 +41,9 @@ public:
     void TickOwned(float dt, EntityBase* owner) override;
     void StopInstall() override;
 
+    // False without the local player and while its timer of the item's kind runs; else the shared rule.
     bool CanUse() const;
+    // The game state's food, drink or item price factor.
     float GetSupplyPriceMult() const;
     // The client skills of "OnUseSkill" and "PassiveSkill", at the item's level.
     void CreateSkills();

@@ -31,6 +31,13 @@ Missile
 {
 	Type Projectile
 }
+
+Wand
+{
+	Type Item
+	OnUseSkill Zap
+	ItemLevel 3
+}
 )";
 
 // A game client and an engine client (whose queued lines are what the server would get), with the
@@ -213,6 +220,34 @@ TEST_F(ItemRequests, ServicesCheckTheWindowTheCostAndTheMoney)
     EXPECT_EQ(Sent(), (std::vector<std::string>{"tryToEnhanceItem 2 3"}));
     item.RequestCustomOrder(2, 3); // the station is no vendor
     EXPECT_EQ(Sent().size(), 1u);
+}
+
+// A rolled item has its client skills; its price rate and use answer from the game state and the player.
+TEST_F(ItemRequests, ARolledItemHasItsSkillsAndTheSupplyPrices)
+{
+    ItemClient rolled;
+    rolled.SetEntryByName("Wand");
+    rolled.RollInstanceValues();
+    ASSERT_NE(rolled.GetUseSkill(), nullptr);
+    EXPECT_EQ(rolled.GetUseSkill()->GetLevel(), 3);
+    EXPECT_EQ(rolled.GetPassiveSkill(), nullptr);
+
+    game.m_state.foodPrice = 2.0f, game.m_state.drinkPrice = 0.5f, game.m_state.itemPrice = 1.25f;
+    const std::pair<int, float> cases[] = {{ItemType::Food, 2.0f}, {ItemType::Drink, 0.5f}, {ItemType::Other, 1.25f}};
+    for (const auto& [type, rate] : cases)
+    {
+        rolled.ItemType = type;
+        EXPECT_FLOAT_EQ(rolled.GetPriceRate(), rate) << type;
+    }
+
+    rolled.CanBeUsed = true;
+    rolled.ItemTimer = 2;
+    EXPECT_TRUE(rolled.HasUseAction());
+    player.timerKind = 2, player.timerLeft = 1.0f;
+    EXPECT_FALSE(rolled.HasUseAction());
+    game.SetLocalPlayer(nullptr);
+    player.timerLeft = 0.0f;
+    EXPECT_FALSE(rolled.HasUseAction());
 }
 
 TEST_F(ItemRequests, AnEquippedItemStopsInstallingWhenItsTimeRunsOut)
