@@ -223,6 +223,11 @@ void Entity::BindEventHandlers()
             record->AddEventHandler(type, handler);
 }
 
+float Entity::DirectionFacing(int direction)
+{
+    return direction >= 0 && direction < 8 ? kDirectionAngles[direction] : 0.0f;
+}
+
 void Entity::ReadCollisionMask(const std::string& name, int& mask)
 {
     if (name.empty())
@@ -250,7 +255,7 @@ void Entity::ReadDatabase(DatabaseEntry* entry)
     if (!direction.empty())
     {
         const int d = DirectionFromName(direction);
-        facing = d >= 0 && d < 8 ? kDirectionAngles[d] : 0.0f;
+        facing = DirectionFacing(d);
     }
     if (const float s = DatabaseEntry::GetFloat(entry, "Scale", 0.0f); s != 0.0f)
         scale = s;

@@ -331,6 +331,9 @@ public:
     // entity's place (height 0) without a model or such a point.
     void GetAttachPointTransform(const std::string& attachPointName, WorldPos3& out, Matrix3& rotation) const;
 
+    // The facing of a compass direction 0 to 7, North first (45, 0, -45 ... 90); 0 for any other value.
+    static float DirectionFacing(int direction);
+
     // The collision class of a name; unknown names log an error and leave mask as it was.
     static void ReadCollisionMask(const std::string& name, int& mask);
 
