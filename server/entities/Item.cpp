@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+ItemGenerator g_itemGenerator = nullptr;
+
 Item::Item() = default;
 
 Item::~Item()

@@ -37,6 +37,11 @@ struct ItemHolderEvent
     int kindValue = 0;
 };
 
+// Item generation at a level and rarity (the spawn system's) installs itself here; uninstalled, a
+// generated item is made plainly from its entry.
+using ItemGenerator = Item* (*)(DatabaseEntry* entry, int level, int rarity);
+extern ItemGenerator g_itemGenerator;
+
 class Item : public ItemBase
 {
 public:

@@ -16,6 +16,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CharacterClass;
@@ -401,6 +402,40 @@ public:
     Inventory* GetServerInventory() const;
     // The server items of the 22 equipment slots, in slot order.
     std::vector<const Item*> EquippedItems() const;
+
+    // Items, money and equipment (server/entities/SentientItems.cpp).
+    static constexpr int kGiveRefused = 1; // GiveItem results besides the placing result (0 placed)
+    static constexpr int kGiveStacked = 2;
+    int GiveItem(Item* item, int group, bool deleteIfStacked);
+    bool HasFreeSlot(int group) const override;
+    bool BagHasFreeSlot(int group) const { return HasFreeSlot(group); }
+    // Money up to "MaxMoney"; a sum already above it is never lowered by a gain.
+    virtual void GiveMoneyCapped(int amount);
+    virtual bool StealMoneyFrom(Sentient* victim, int amount);
+    // Puts the item of the slot on the ground here; receiver is who the drop is meant for (a vendor or
+    // a player refuses loot).
+    void DropItem(int slot, int group, Entity* receiver);
+    void DropAllItems();
+    virtual bool GiveItemFromEntry(DatabaseEntry* entry, bool generate, int level, bool replace, int rarity);
+    void EquipDefaultGear(int rarity);
+    void EquipDefaultTwoHandedWeapon(int rarity);
+    void EquipDefaultOneHandedWeapon(int rarity);
+    // An item of that entry or key name in any group.
+    bool HasItemNamed(const std::string& name) const;
+    // Uses the first item of that name in the carried groups (Main, Equipment, Bag1 to Bag4); true
+    // only when one was used up (a stack lowered or the item gone), which is what a lock asks.
+    bool UseItemNamed(const std::string& name);
+    // The carried group and slot of the first item of that name, (-1, -1) when none.
+    std::pair<int, int> FindCarriedItemNamed(const std::string& name) const;
+    bool AllowsItemRequirement(int requirement) const override;
+    bool MeetsItemRequirement(int requirement) const { return AllowsItemRequirement(requirement); }
+    bool CanUseEquipSlot(int group, int slot, const ItemBase* item) const override;
+    int CountCrewItems() const;
+    void ApplyToEquipment(Sentient* target, int tag) override;
+    int DamageEquipment(int amount) override;
+    void SetHull(Hull* newHull, bool recalc);
+    void SetHullByName(const std::string& name);
+    void SetHullByIndex(int index, bool recalc);
     virtual void ClearHateList() {}
     virtual bool CanHaveStatusEffects() const { return true; }
     // A recruit's data (Actor); recruits neither heal, regenerate nor take the low-health effect.

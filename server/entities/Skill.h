@@ -23,8 +23,10 @@ public:
     SkillDefinition* Definition() const { return m_definition; }
     int level = 0;
     ItemBase* sourceItem = nullptr; // the item granting the skill, or none; not owned
-    // The status effect the skill keeps on another sentient is active.
+    // The status effect the skill keeps on another sentient: active, on whom, under which tag.
     bool effectActive = false;
+    SafePointer effectTarget;
+    int effectTag = 0;
 
 private:
     SkillDefinition* m_definition; // not owned

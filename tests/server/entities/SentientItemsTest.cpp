@@ -1,0 +1,383 @@
+#include "server/entities/ItemTestSupport.h"
+
+#include "gamedata/GameData.h"
+#include "server/entities/ItemGround.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using itemtest::MakeItem;
+
+namespace
+{
+const char* const kEntries = R"(
+TestKey
+{
+	Type Item
+	Name "$$Key$$"
+	KeyName KeyBasic
+	CanBeUsed 1
+	MaxStack 5
+	AlwaysIdentified 1
+}
+
+TestRunestone
+{
+	Type Item
+	Name "$$Runestone$$"
+	KeyName KeyRune
+	MaxStack 5
+	AlwaysIdentified 1
+}
+
+TestTonic
+{
+	Type Item
+	Name "$$Tonic$$"
+	ItemType Potion
+	MaxStack 10
+	AlwaysIdentified 1
+}
+
+TestHeirloom
+{
+	Type Item
+	Name "$$Heirloom$$"
+	ItemType Neck
+	NoTrade 1
+	AlwaysIdentified 1
+}
+
+BaseChestPlate
+{
+	Type Item
+	Name "$$Plate$$"
+	ItemType Chest
+	ItemRequirement ArmorPlate
+	AlwaysIdentified 1
+}
+
+BaseChestCloth
+{
+	Type Item
+	Name "$$Robe$$"
+	ItemType Chest
+	ItemRequirement ArmorCloth
+	AlwaysIdentified 1
+}
+
+BaseBootsCloth
+{
+	Type Item
+	Name "$$Slippers$$"
+	ItemType Feet
+	ItemRequirement ArmorCloth
+	AlwaysIdentified 1
+}
+
+BaseCape
+{
+	Type Item
+	Name "$$Cape$$"
+	ItemType Back
+	ItemRequirement Cape
+	AlwaysIdentified 1
+}
+
+BaseShield
+{
+	Type Item
+	Name "$$Shield$$"
+	ItemType HandSecondary
+	ItemRequirement Shield
+	AlwaysIdentified 1
+}
+
+BaseSword
+{
+	Type Item
+	Name "$$Sword$$"
+	ItemType HandPrimary
+	ItemRequirement WeaponSword
+	AlwaysIdentified 1
+}
+
+BaseTwoHandedSword
+{
+	Type Item
+	Name "$$Greatsword$$"
+	ItemType HandBoth
+	ItemRequirement WeaponSwordTwoHanded
+	AlwaysIdentified 1
+}
+)";
+
+using G = InventoryGroupIndex::Value;
+
+struct ItemsWorld
+{
+    ItemsWorld()
+    {
+        servertest::GiveOpenLayout(table.world.GetLevel(0));
+        w.server.game->CreateLevelStates(1);
+        player = Make<Player>();
+        w.server.host.clients.resize(1);
+        w.server.host.clients[0].playerId = player->entityId;
+        w.server.host.clients[0].hasPlayer = true;
+    }
+
+    template <typename T = Sentient> T* Make()
+    {
+        T* s = w.Make<T>();
+        s->SetStat(CharacterStat::Level, 1);
+        itemtest::Groups(s);
+        return s;
+    }
+    static Item* FromEntry(const std::string& name, int stack = 1)
+    {
+        auto* item = new Item;
+        item->SetEntry(g_database->FindEntry(name));
+        item->StackCount = stack;
+        return item;
+    }
+    std::vector<std::string> Lines() { return w.server.host.clients[0].QueuedLines(); }
+    std::string EquippedName(Sentient* s, int slot) const
+    {
+        const ItemBase* item = s->GetItem(G::Equipment, slot);
+        return item && item->GetEntry() ? item->GetEntry()->Name() : "";
+    }
+
+    sentienttest::SentientServer w{kEntries};
+    servertest::ScopedLevelTable table{1};
+    servertest::ScopedCollisionGrid grid;
+    Player* player = nullptr;
+};
+
+struct Picky : Sentient
+{
+    bool CanTakeItemIntoGroup(const ItemBase*, int) const override { return false; }
+};
+} // namespace
+
+TEST(SentientItemsTest, MoneyIsCappedOnlyUpwardAndStealingTakesWhatTheVictimHas)
+{
+    ItemsWorld w;
+    g_gameData->MaxMoney = 1000;
+    Sentient* thief = w.Make();
+    struct Case
+    {
+        int before, amount, after;
+    } cases[] = {{900, 50, 950}, {900, 500, 1000}, {1200, 10, 1200}, {1200, -300, 900}, {1000, 0, 1000}};
+    for (const Case& c : cases)
+    {
+        thief->SetStat(CharacterStat::Money, c.before);
+        thief->GiveMoneyCapped(c.amount);
+        EXPECT_EQ(thief->GetStat(CharacterStat::Money), c.after) << c.before << " + " << c.amount;
+    }
+
+    thief->SetStat(CharacterStat::Money, 0);
+    w.player->SetStat(CharacterStat::Money, 0);
+    EXPECT_FALSE(thief->StealMoneyFrom(w.player, 50));
+    EXPECT_FALSE(thief->StealMoneyFrom(nullptr, 50));
+    EXPECT_TRUE(w.Lines().empty());
+    EXPECT_TRUE(w.w.server.host.clients[0].soundEvents.empty());
+
+    w.player->SetStat(CharacterStat::Money, 30);
+    ResourceManager resources; // sounds need a name table
+    g_resourceManager = &resources;
+    resources.RegisterType([](const std::string&, char*, int, int) -> Resource* { return nullptr; }, nullptr, "wav",
+                           0, false, "", false);
+    EXPECT_TRUE(thief->StealMoneyFrom(w.player, 50));
+    EXPECT_EQ(w.player->GetStat(CharacterStat::Money), 0);
+    EXPECT_EQ(thief->GetStat(CharacterStat::Money), 30);
+    const std::vector<std::string> lines = w.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "msg 2 \"$$GoldStolen~<30@@>~$$\" 0 0 -1 -1");
+    ASSERT_EQ(w.w.server.host.clients[0].soundEvents.size(), 1u);
+    EXPECT_FLOAT_EQ(w.w.server.host.clients[0].soundEvents[0].range, 100.0f);
+    w.w.server.host.clients[0].soundEvents.clear();
+    resources.Stop();
+    g_resourceManager = nullptr;
+}
+
+TEST(SentientItemsTest, GivenItemsStackPlaceOrAreRefused)
+{
+    ItemsWorld w;
+    Sentient* s = w.Make();
+    EXPECT_EQ(s->GiveItem(ItemsWorld::FromEntry("TestTonic", 3), G::Bag1, true), 0);
+    EXPECT_EQ(s->GiveItem(ItemsWorld::FromEntry("TestTonic", 4), G::Bag1, true), Sentient::kGiveStacked);
+    ASSERT_NE(s->GetItem(G::Bag1, 0), nullptr);
+    EXPECT_EQ(s->GetItem(G::Bag1, 0)->StackCount, 7);
+    EXPECT_EQ(s->GetItem(G::Bag1, 1), nullptr);
+    // Main holds only bags: a potion is refused there and stays the caller's.
+    Item* tonic = ItemsWorld::FromEntry("TestTonic");
+    EXPECT_EQ(s->GiveItem(tonic, G::Main, true), Sentient::kGiveRefused);
+    delete tonic;
+
+    Picky* picky = w.Make<Picky>();
+    Item* refused = ItemsWorld::FromEntry("TestTonic");
+    EXPECT_EQ(picky->GiveItem(refused, G::Main, true), Sentient::kGiveRefused);
+    delete refused;
+    EXPECT_TRUE(s->BagHasFreeSlot(G::Main));
+    EXPECT_FALSE(s->BagHasFreeSlot(37));
+}
+
+TEST(SentientItemsTest, DropsGoToTheGroundExceptLootTowardAPlayerOrAVendor)
+{
+    ItemsWorld w;
+    Sentient* s = w.Make();
+    Item* heirloom = ItemsWorld::FromEntry("TestHeirloom");
+    s->GetServerInventory()->SetItem(G::Equipment, EquipedLocation::Neck, heirloom, false, true);
+    s->DropItem(EquipedLocation::Neck, G::Equipment, nullptr);
+    EXPECT_EQ(s->GetItem(G::Equipment, EquipedLocation::Neck), nullptr);
+    auto* ground = heirloom->ground.GetAs<ItemGround>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetOwnerEntity(), s); // "NoTrade": only its dropper sees it
+    EXPECT_EQ(w.w.server.game->GetEntity(ground->entityId), ground);
+
+    Inventory& mine = *w.player->GetServerInventory();
+    Item* loot = ItemsWorld::FromEntry("TestTonic");
+    mine.SetItem(G::Loot, 0, loot, false, true);
+    w.player->DropItem(0, G::Loot, w.player);
+    EXPECT_EQ(mine.GetItem(G::Loot, 0), loot);
+    EXPECT_EQ(w.Lines(), std::vector<std::string>{"msg 5 \"$$CantDropItem$$\" 1 0 -1 -1"});
+    loot->NoDrop = true;
+    w.player->DropItem(0, G::Loot, nullptr);
+    EXPECT_EQ(mine.GetItem(G::Loot, 0), loot);
+}
+
+TEST(SentientItemsTest, AnItemFromAnEntryTakesItsSlotOnlyWhenFreeOrReplaced)
+{
+    ItemsWorld w;
+    Sentient* s = w.Make();
+    s->extraItemRequirements = {ItemRequirement::WeaponSword, ItemRequirement::WeaponSwordTwoHanded,
+                                ItemRequirement::Shield};
+    EXPECT_FALSE(s->GiveItemFromEntry(nullptr, false, 0, false, 0));
+    ASSERT_TRUE(s->GiveItemFromEntry(g_database->FindEntry("BaseSword"), false, 0, false, 0));
+    const ItemBase* sword = s->GetItem(G::Equipment, EquipedLocation::HandPrimary);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_TRUE(sword->Identified);
+    EXPECT_FALSE(s->GiveItemFromEntry(g_database->FindEntry("BaseSword"), false, 0, false, 0));
+    EXPECT_EQ(s->GetItem(G::Equipment, EquipedLocation::HandPrimary), sword);
+
+    // A two-handed weapon needs the off hand as well.
+    ASSERT_TRUE(s->GiveItemFromEntry(g_database->FindEntry("BaseShield"), false, 0, false, 0));
+    s->GetServerInventory()->ClearSlot(EquipedLocation::HandPrimary, G::Equipment);
+    delete sword;
+    EXPECT_FALSE(s->GiveItemFromEntry(g_database->FindEntry("BaseTwoHandedSword"), false, 0, false, 0));
+    EXPECT_NE(s->GetItem(G::Equipment, EquipedLocation::HandSecondary), nullptr);
+    EXPECT_TRUE(s->GiveItemFromEntry(g_database->FindEntry("BaseTwoHandedSword"), false, 0, true, 0));
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::HandPrimary), "BaseTwoHandedSword");
+    EXPECT_EQ(s->GetItem(G::Equipment, EquipedLocation::HandSecondary), nullptr);
+}
+
+TEST(SentientItemsTest, DefaultGearFollowsWhatTheWearerMayUse)
+{
+    ItemsWorld w;
+    Sentient* knight = w.Make();
+    knight->extraItemRequirements = {ItemRequirement::ArmorPlate, ItemRequirement::ArmorCloth,
+                                     ItemRequirement::WeaponSword};
+    knight->EquipDefaultGear(0);
+    EXPECT_EQ(w.EquippedName(knight, EquipedLocation::Chest), "BaseChestPlate");
+    EXPECT_EQ(w.EquippedName(knight, EquipedLocation::Feet), "BaseBootsCloth"); // no plate boots exist
+    EXPECT_EQ(w.EquippedName(knight, EquipedLocation::Back), "");
+    EXPECT_EQ(w.EquippedName(knight, EquipedLocation::HandPrimary), "BaseSword");
+    EXPECT_EQ(w.EquippedName(knight, EquipedLocation::HandSecondary), "");
+
+    Sentient* mage = w.Make();
+    mage->extraItemRequirements = {ItemRequirement::ArmorCloth, ItemRequirement::Cape};
+    mage->EquipDefaultGear(0);
+    EXPECT_EQ(w.EquippedName(mage, EquipedLocation::Chest), "BaseChestCloth");
+    EXPECT_EQ(w.EquippedName(mage, EquipedLocation::Back), "BaseCape");
+    EXPECT_EQ(w.EquippedName(mage, EquipedLocation::HandPrimary), "");
+
+    // Over many draws a two-handed weapon never comes with a shield, and is never pushed out by one.
+    const std::vector<std::vector<int>> kits = {
+        {ItemRequirement::WeaponSword, ItemRequirement::WeaponSwordTwoHanded, ItemRequirement::Shield},
+        {ItemRequirement::WeaponSwordTwoHanded, ItemRequirement::Shield}};
+    int twoHanded = 0;
+    int shielded = 0;
+    for (const std::vector<int>& kit : kits)
+        for (uint32_t seed = 1; seed <= 200; ++seed)
+        {
+            w.w.random.random.Seed(0, seed);
+            Sentient* s = w.Make();
+            s->extraItemRequirements = kit;
+            s->EquipDefaultGear(0);
+            const std::string weapon = w.EquippedName(s, EquipedLocation::HandPrimary);
+            ASSERT_FALSE(weapon.empty()) << seed;
+            if (weapon == "BaseTwoHandedSword")
+            {
+                ++twoHanded;
+                ASSERT_EQ(s->GetItem(G::Equipment, EquipedLocation::HandSecondary), nullptr) << seed;
+            }
+            else
+            {
+                ++shielded;
+                ASSERT_EQ(w.EquippedName(s, EquipedLocation::HandSecondary), "BaseShield") << seed;
+            }
+            w.w.server.game->DeleteEntity(s, true);
+        }
+    EXPECT_GT(twoHanded, 200); // every draw of the second kit, about half of the first
+    EXPECT_GT(shielded, 50);
+}
+
+TEST(SentientItemsTest, AKeyOpensOnlyWhenOneIsUsedUpFromTheCarriedGroups)
+{
+    ItemsWorld w;
+    Inventory& inventory = *w.player->GetServerInventory();
+    // The last bag counts like the others.
+    inventory.SetItem(G::Bag4, 2, ItemsWorld::FromEntry("TestKey", 2), false, true);
+    EXPECT_TRUE(w.player->HasItemNamed("KeyBasic"));
+    EXPECT_TRUE(w.player->HasItemNamed("testkey"));
+    EXPECT_TRUE(w.player->UseItemNamed("KeyBasic"));
+    EXPECT_EQ(inventory.GetItem(G::Bag4, 2)->StackCount, 1);
+    EXPECT_TRUE(w.player->UseItemNamed("KeyBasic"));
+    EXPECT_EQ(inventory.GetItem(G::Bag4, 2), nullptr);
+    EXPECT_FALSE(w.player->UseItemNamed("KeyBasic"));
+
+    // A key left in the stash is seen but cannot be used from there; one that refuses use opens nothing.
+    inventory.SetGroupSize(G::Stash, 4);
+    inventory.SetItem(G::Stash, 0, ItemsWorld::FromEntry("TestKey"), false, true);
+    EXPECT_TRUE(w.player->HasItemNamed("KeyBasic"));
+    EXPECT_EQ(w.player->FindCarriedItemNamed("KeyBasic"), std::make_pair(-1, -1));
+    EXPECT_FALSE(w.player->UseItemNamed("KeyBasic"));
+    Item* rune = ItemsWorld::FromEntry("TestRunestone", 3);
+    inventory.SetItem(G::Main, 4, rune, false, true);
+    EXPECT_FALSE(w.player->UseItemNamed("KeyRune"));
+    EXPECT_EQ(rune->StackCount, 3);
+    EXPECT_FALSE(w.player->HasItemNamed(""));
+}
+
+TEST(SentientItemsTest, EquipmentWearFallsOnADrawnUnbrokenItem)
+{
+    ItemsWorld w;
+    g_gameData->UseDurability = true;
+    g_gameData->StructureDamageCompareMult = 1.0f;
+    g_gameData->ComponentMinDamagePercent = 0.5f; // half of every hit goes to the equipment
+    g_gameData->ComponentMaxDamagePercent = 0.5f;
+    Sentient* s = w.Make();
+    Inventory& inventory = *s->GetServerInventory();
+    Item* broken = MakeItem(ItemType::Chest);
+    broken->Durability = 0;
+    Item* sound = MakeItem(ItemType::Feet);
+    sound->MaxDurability = 100;
+    sound->Durability = 100;
+    inventory.SetItem(G::Equipment, EquipedLocation::Chest, broken, false, true);
+    inventory.SetItem(G::Equipment, EquipedLocation::Feet, sound, false, true);
+    EXPECT_EQ(s->DamageEquipment(0), 0);
+    for (int hit = 0; hit < 8; ++hit)
+    {
+        s->damageOutcome = 0;
+        EXPECT_EQ(s->DamageEquipment(10), 5);
+        EXPECT_EQ(s->damageOutcome, 4);
+    }
+    EXPECT_EQ(broken->Durability, 0);
+    EXPECT_EQ(sound->Durability, 60);
+    EXPECT_EQ(s->DamageEquipment(1), 1); // half a point wears nothing
+    inventory.ClearSlot(EquipedLocation::Feet, G::Equipment);
+    delete sound;
+    EXPECT_EQ(s->DamageEquipment(10), 10); // nothing left to wear
+}
