@@ -17,6 +17,8 @@
 #include "gamedata/SkillDefinition.h"
 #include "server/CombatSystem.h"
 #include "server/Game.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
 #include "server/entities/Skill.h"
 #include "server/entities/StatusEffect.h"
 
@@ -172,14 +174,20 @@ void Sentient::BuildSkillDamageList(const Skill* skill, Entity* target, DamageLi
 void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* target, DamageList& list)
 {
     (void)skill; // skills and the skill list contribute once the skill system carries damage shares
-    (void)target; // the weapon's bonus against the target comes with server items
-    // Pass 3 holds the inventory's, the effects' and the skill list's added damage, which come with
-    // their systems.
+    // Pass 3 holds the added damage: the equipment's (the items answer in their additive mode, 1), then
+    // the effects' and the skill list's, which come with their systems.
     if (pass != 2)
+    {
+        if (pass == 3)
+            Inventory::AddEquipmentDamage(list, GetServerInventory(), 1);
         return;
+    }
+    const auto* weapon = dynamic_cast<const Item*>(GetItem(kEquipmentGroup, kWeaponSlot));
     for (int t = 0; t < kDamageTypeCount; ++t)
     {
         float s = t == DamageType::Physical ? GetStrengthDamageBonus() : 0.0f;
+        if (t == DamageType::Physical && weapon)
+            s += Item::GetTargetTypeDamageMult(target, weapon);
         for (const StatusEffect* effect : statusEffects)
             if (!effect->Removed)
                 s += effect->DamageMult[std::size_t(t)];

@@ -1,4 +1,4 @@
-#include "server/entities/SentientTestSupport.h"
+#include "server/entities/ItemTestSupport.h"
 
 #include "core/Event.h"
 #include "gamedata/DamageList.h"
@@ -108,4 +108,31 @@ TEST(SentientActionsTest, APlainSentientFightsWithItsFists)
     list.GetPhysicalRange(lo, hi);
     EXPECT_EQ(lo, 1);
     EXPECT_EQ(hi, 4);
+}
+
+TEST(SentientActionsTest, AnEquippedWeaponAddsItsDamageAndABaggedOneNothing)
+{
+    ActionWorld w;
+    Sentient* s = w.Make();
+    Inventory& inventory = itemtest::Groups(s);
+    Item* sword = itemtest::MakeItem(ItemType::HandPrimary, "Sword");
+    sword->MinDamage[DamageType::Physical] = 5;
+    sword->MaxDamage[DamageType::Physical] = 9;
+    sword->MinDamage[DamageType::Fire] = 2;
+    sword->MaxDamage[DamageType::Fire] = 3;
+    const auto physical = [&]
+    {
+        DamageList list;
+        s->BuildDamageList(nullptr, nullptr, list);
+        int lo = 0, hi = 0;
+        list.GetPhysicalRange(lo, hi);
+        const DamageRange* fire = list.FindOrAdd(DamageType::Fire, false);
+        return std::vector<int>{lo, hi, fire ? int(fire->min) : 0, fire ? int(fire->max) : 0};
+    };
+    inventory.SetItem(InventoryGroupIndex::Bag1, 0, sword, false, true);
+    EXPECT_EQ(physical(), (std::vector<int>{1, 4, 0, 0}));
+    inventory.ClearSlot(0, InventoryGroupIndex::Bag1);
+    inventory.SetItem(InventoryGroupIndex::Equipment, Sentient::kWeaponSlot, sword, false, true);
+    sword->Group = InventoryGroupIndex::Equipment; // a quiet placement leaves the item's own place
+    EXPECT_EQ(physical(), (std::vector<int>{6, 13, 2, 3}));
 }
