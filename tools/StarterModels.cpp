@@ -583,6 +583,60 @@ void AddLevelUp(std::vector<StarterFile>& files)
         files.push_back({"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
                          Tga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
 }
+// The loose item on the ground: a tied pouch, one direction. "fall" drops it in and lets it bounce
+// once (played once when it is dropped); "idle" lets a glint run over it.
+constexpr int kLootFallFrames = 6;
+constexpr int kLootIdleFrames = 4;
+constexpr int kLootFps = 12;
+
+Rgba LootTexel(bool falling, int frame, int x, int y)
+{
+    // The pouch's lift above its resting place, in texels, for each frame of the fall.
+    constexpr float kFallLift[kLootFallFrames] = {14.0f, 8.0f, 2.0f, 0.0f, 2.5f, 0.0f};
+    const float lift = falling ? kFallLift[frame] : 0.0f;
+    const float cx = 15.5f;
+    const float cy = 20.0f - lift;
+    const float dx = (float(x) - cx) / 8.0f;
+    const float dy = (float(y) - cy) / 7.0f;
+    const float body = dx * dx + dy * dy;
+    const bool neck = std::fabs(float(x) - cx) < 2.5f && float(y) > cy - 10.0f && float(y) < cy - 5.0f;
+    if (body > 1.0f && !neck)
+    {
+        // The shadow stays on the ground and shrinks while the pouch is up.
+        const float sx = (float(x) - cx) / (7.0f - 0.2f * lift);
+        const float sy = (float(y) - 27.0f) / 1.5f;
+        return sx * sx + sy * sy <= 1.0f ? Rgba{0, 0, 0, 90} : Rgba{0, 0, 0, 0};
+    }
+    const float shade = neck ? 0.55f : 0.85f - 0.35f * std::max(dx + dy, 0.0f);
+    float glint = 0.0f;
+    if (!falling)
+    {
+        const float along = float(x) + float(y) - 18.0f - 8.0f * float(frame);
+        glint = std::clamp(1.0f - std::fabs(along) / 2.0f, 0.0f, 1.0f) * (neck ? 0.0f : 0.6f);
+    }
+    return {Byte(0.55f * shade + glint), Byte(0.36f * shade + glint), Byte(0.18f * shade + glint), 255};
+}
+
+void AddLoot(std::vector<StarterFile>& files)
+{
+    std::string definition = "// The loose item, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                             "// rather than edit.\n"
+                             "type 2d\n"
+                             "animations\n{\n";
+    for (const auto& [name, frames] : {std::pair<const char*, int>{"idle", kLootIdleFrames}, {"fall", kLootFallFrames}})
+    {
+        definition += std::string("\t") + name + "\n\t{\n\t\tbaseTexture Sprites/loot_" + name + ".tga\n\t\tframes " +
+                      std::to_string(frames) + "\n\t\tfps " + std::to_string(kLootFps) + "\n\t\tdirections 1\n\t}\n";
+        for (int f = 0; f < frames; ++f)
+        {
+            const bool falling = std::string(name) == "fall";
+            files.push_back({std::string("Textures/Sprites/loot_") + name + std::to_string(f + 1) + ".tga",
+                             Tga(kTextureSize, kTextureSize, [&](int x, int y) { return LootTexel(falling, f, x, y); })});
+        }
+    }
+    files.push_back({"Models/Items/loot.mdl", Text(definition + "}\n")});
+}
+
 // Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:
 // a star of sparks for hits, a ring for shields, a flat flash for blocks and parries, a faint puff
 // for misses; big hits are larger and last longer.
@@ -691,6 +745,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddWisp(files);
     AddLevelUp(files);
     AddHitEffects(files);
+    AddLoot(files);
     return files;
 }
 

@@ -1,6 +1,7 @@
 // The starter models of Assets/, made by code: a skinned humanoid with the animations the game plays
 // ("idle", "walk", "attack", "throwItem", "jump", "dying", "dead"), its tags, skin and textures;
-// an eight-direction sprite model with its frame textures; and the one-direction level-up effect.
+// an eight-direction sprite model with its frame textures; the one-direction level-up effect, the
+// hit effects and the loose item on the ground ("fall" and "idle").
 #pragma once
 
 #include <string>

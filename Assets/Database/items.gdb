@@ -8,6 +8,7 @@ ItemBaseWeapon
 {
 	Type Item
 	BaseOnly 1
+	ModelName Items/loot.mdl
 	ItemLevel 1
 	Weapon 1
 	RandomHalfSpread 0.1
@@ -43,6 +44,7 @@ ItemBaseArmor
 {
 	Type Item
 	BaseOnly 1
+	ModelName Items/loot.mdl
 	ItemLevel 1
 	AutoCalculateArmor 1
 	RandomHalfSpread 0.1
@@ -64,6 +66,7 @@ ItemBaseJewelry
 {
 	Type Item
 	BaseOnly 1
+	ModelName Items/loot.mdl
 	ItemLevel 1
 	BaseValue 25
 	BaseValuePerLevel 5
@@ -300,6 +303,7 @@ ItemGoldRing
 ItemHealthPotion
 {
 	Type Item
+	ModelName Items/loot.mdl
 	Name $$ItemHealthPotion$$
 	ItemType Potion
 	ItemLevel 1

@@ -350,3 +350,13 @@ StatusEffectZombieInfectionCuredImmunity
 	EffectType OnlyOneKeepOldResetTime
 	GroupName ZombieImmunity
 }
+
+// Marks a guard called by its holder's contract: it follows that holder and is never saved with the world.
+StatusEffectPlayerSummonedDemon
+{
+	Base StatusEffectBase
+	Name $$PlayerSummonedDemonName$$
+	Public 0
+	Forever 1
+	EffectType OnlyOneExact
+}

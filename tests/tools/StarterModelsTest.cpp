@@ -160,6 +160,23 @@ TEST_F(StarterModelsTest, TheLevelUpEffectPlaysItsFramesFacingOneWay)
         EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, environment.Name(texture))) << environment.Name(texture);
 }
 
+TEST_F(StarterModelsTest, TheLooseItemFallsOnceAndThenIdles)
+{
+    ModelResource* model = Load("Models/Items/loot.mdl");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->m_modelType, ModelResource::kType2d);
+    for (const auto& [name, frames] : {std::pair<const char*, int>{"idle", 4}, {"fall", 6}})
+    {
+        const int index = model->PickAnimation(name);
+        ASSERT_GE(index, 0) << name;
+        const ModelAnimation* entry = model->GetAnimationByIndex(index);
+        EXPECT_EQ(entry->m_directions, 1) << name;
+        ASSERT_EQ(entry->GetFrameCount(), frames) << name;
+        for (const ResourceHandle& texture : entry->m_frameTextures)
+            EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, environment.Name(texture))) << environment.Name(texture);
+    }
+}
+
 TEST_F(StarterModelsTest, PrintResourceInfoReportsTheHumanoid)
 {
     testing::internal::CaptureStderr();

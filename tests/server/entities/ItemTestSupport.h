@@ -41,7 +41,8 @@ inline Inventory& Groups(Sentient* s)
 
 struct PlayerWorld
 {
-    PlayerWorld()
+    // extraText: entries beside the sentient fixture's.
+    explicit PlayerWorld(const std::string& extraText = "") : w(extraText)
     {
         player = w.Make<Player>("ClassFixture");
         w.server.host.clients.resize(1);

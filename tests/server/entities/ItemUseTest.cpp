@@ -115,3 +115,61 @@ TEST(ItemUseTest, RefusalsAreType5)
         EXPECT_TRUE(p.Sent(std::string("msg 5 \"$$") + c.key + "$$\" 1 0 -1 -1")) << c.key;
     }
 }
+
+TEST(ItemUseTest, LootMovesIntoTheBagsAndABaggedSwordIsEquipped)
+{
+    // The bag groups are as big as the bags carried in Main, and only items with a definition are placed.
+    PlayerWorld p(R"(
+UseTonic
+{
+	Type Item
+	Name "$$Tonic$$"
+	ItemType Potion
+	CanBeUsed 1
+	AlwaysIdentified 1
+}
+
+UseBlade
+{
+	Type Item
+	Name "$$Blade$$"
+	ItemType HandPrimary
+	AlwaysIdentified 1
+}
+
+UseSatchel
+{
+	Type Item
+	Name "$$Satchel$$"
+	ItemType Bag
+	Size 2
+	AlwaysIdentified 1
+}
+)");
+    p.player->SetStat(CharacterStat::Level, 1);
+    Inventory& inventory = *p.player->GetServerInventory();
+    const auto make = [](const char* name)
+    {
+        auto* item = new Item;
+        item->SetEntry(g_database->FindEntry(name));
+        return item;
+    };
+    Item* tonic = make("UseTonic");
+    inventory.SetItem(InventoryGroupIndex::Loot, 1, tonic, false, false);
+    EXPECT_FALSE(tonic->Use(p.player, p.player, nullptr));
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Loot, 1), tonic); // no bag: no room
+    EXPECT_TRUE(p.Sent("msg 5 \"$$NoRoomInInventory$$\" 1 0 -1 -1"));
+
+    inventory.SetItem(InventoryGroupIndex::Main, 0, make("UseSatchel"), false, false);
+    ASSERT_EQ(inventory.GetGroupSize(InventoryGroupIndex::Bag1), 2);
+    EXPECT_FALSE(tonic->Use(p.player, p.player, nullptr));
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Loot, 1), nullptr);
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Bag1, 0), tonic);
+    EXPECT_EQ(tonic->StackCount, 1); // moved, not drunk
+
+    Item* blade = make("UseBlade");
+    inventory.SetItem(InventoryGroupIndex::Bag1, 1, blade, false, false);
+    EXPECT_FALSE(blade->Use(p.player, p.player, nullptr));
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary), blade);
+    EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Bag1, 1), nullptr);
+}

@@ -1,0 +1,498 @@
+// The default outfit that beings are given when they come into the world, and everyday goods: for
+// each body part one base piece per armour kind ("Base" + part + kind), the cape and shield, the ten
+// default weapons, then food, a tome, a guard's contract and a quest letter. Names are text keys (in
+// Loc/English/items.trn); every piece shows the loose-item model while it lies on the ground.
+
+ItemBaseGoods
+{
+	Type Item
+	BaseOnly 1
+	ModelName Items/loot.mdl
+	ItemLevel 1
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+}
+
+BaseChestPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseChestPlate$$
+	ItemType Chest
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseChestMail
+{
+	Base ItemBaseArmor
+	Name $$BaseChestMail$$
+	ItemType Chest
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseChestLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseChestLeather$$
+	ItemType Chest
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseChestCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseChestCloth$$
+	ItemType Chest
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseGreavesPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseGreavesPlate$$
+	ItemType Legs
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseGreavesMail
+{
+	Base ItemBaseArmor
+	Name $$BaseGreavesMail$$
+	ItemType Legs
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseGreavesLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseGreavesLeather$$
+	ItemType Legs
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseGreavesCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseGreavesCloth$$
+	ItemType Legs
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseBeltPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseBeltPlate$$
+	ItemType Waist
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseBeltMail
+{
+	Base ItemBaseArmor
+	Name $$BaseBeltMail$$
+	ItemType Waist
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseBeltLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseBeltLeather$$
+	ItemType Waist
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseBeltCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseBeltCloth$$
+	ItemType Waist
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseBootsPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseBootsPlate$$
+	ItemType Feet
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseBootsMail
+{
+	Base ItemBaseArmor
+	Name $$BaseBootsMail$$
+	ItemType Feet
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseBootsLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseBootsLeather$$
+	ItemType Feet
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseBootsCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseBootsCloth$$
+	ItemType Feet
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseGlovesPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseGlovesPlate$$
+	ItemType Hands
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseGlovesMail
+{
+	Base ItemBaseArmor
+	Name $$BaseGlovesMail$$
+	ItemType Hands
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseGlovesLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseGlovesLeather$$
+	ItemType Hands
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseGlovesCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseGlovesCloth$$
+	ItemType Hands
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseHelmetPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseHelmetPlate$$
+	ItemType Head
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseHelmetMail
+{
+	Base ItemBaseArmor
+	Name $$BaseHelmetMail$$
+	ItemType Head
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseHelmetLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseHelmetLeather$$
+	ItemType Head
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseHelmetCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseHelmetCloth$$
+	ItemType Head
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseShouldersPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseShouldersPlate$$
+	ItemType Shoulders
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseShouldersMail
+{
+	Base ItemBaseArmor
+	Name $$BaseShouldersMail$$
+	ItemType Shoulders
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseShouldersLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseShouldersLeather$$
+	ItemType Shoulders
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseShouldersCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseShouldersCloth$$
+	ItemType Shoulders
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseWristsPlate
+{
+	Base ItemBaseArmor
+	Name $$BaseWristsPlate$$
+	ItemType Wrists
+	ItemRequirement ArmorPlate
+	DurabilityBase 48
+}
+
+BaseWristsMail
+{
+	Base ItemBaseArmor
+	Name $$BaseWristsMail$$
+	ItemType Wrists
+	ItemRequirement ArmorMail
+	DurabilityBase 39
+}
+
+BaseWristsLeather
+{
+	Base ItemBaseArmor
+	Name $$BaseWristsLeather$$
+	ItemType Wrists
+	ItemRequirement ArmorLeather
+	DurabilityBase 30
+}
+
+BaseWristsCloth
+{
+	Base ItemBaseArmor
+	Name $$BaseWristsCloth$$
+	ItemType Wrists
+	ItemRequirement ArmorCloth
+	DurabilityBase 21
+}
+
+BaseCape
+{
+	Base ItemBaseArmor
+	Name $$BaseCape$$
+	ItemType Back
+	ItemRequirement Cape
+}
+
+BaseShield
+{
+	Base ItemBaseArmor
+	Name $$BaseShield$$
+	ItemType HandSecondary
+	ItemRequirement Shield
+	DurabilityBase 40
+}
+
+BaseMace
+{
+	Base ItemBaseOneHanded
+	Name $$BaseMace$$
+	ItemType HandPrimary
+	ItemRequirement WeaponMace
+	Speed 1.3
+	MinDamageBase 2
+	MinDamagePerLevel 0.5
+	MaxDamageBase 5
+	MaxDamagePerLevel 0.9
+}
+
+BaseOneHandedAxe
+{
+	Base ItemBaseOneHanded
+	Name $$BaseOneHandedAxe$$
+	ItemType HandPrimary
+	ItemRequirement WeaponAxe
+	Speed 1.2
+	MinDamageBase 2
+	MinDamagePerLevel 0.5
+	MaxDamageBase 5
+	MaxDamagePerLevel 0.9
+}
+
+BaseSword
+{
+	Base ItemBaseOneHanded
+	Name $$BaseSword$$
+	ItemType HandPrimary
+	ItemRequirement WeaponSword
+	Speed 1.1
+	MinDamageBase 2
+	MinDamagePerLevel 0.5
+	MaxDamageBase 4
+	MaxDamagePerLevel 0.9
+}
+
+BaseDagger
+{
+	Base ItemBaseOneHanded
+	Name $$BaseDagger$$
+	ItemType HandEither
+	ItemRequirement WeaponDagger
+	Speed 0.8
+	MinDamageBase 1
+	MinDamagePerLevel 0.5
+	MaxDamageBase 3
+	MaxDamagePerLevel 0.9
+}
+
+BaseWand
+{
+	Base ItemBaseOneHanded
+	Name $$BaseWand$$
+	ItemType HandPrimary
+	ItemRequirement WeaponWand
+	Speed 1.0
+	MinDamageBase 1
+	MinDamagePerLevel 0.5
+	MaxDamageBase 4
+	MaxDamagePerLevel 0.9
+}
+
+BaseBow
+{
+	Base ItemBaseTwoHanded
+	Name $$BaseBow$$
+	ItemType HandBoth
+	ItemRequirement WeaponBow
+	Speed 1.5
+	MinDamageBase 2
+	MinDamagePerLevel 0.5
+	MaxDamageBase 5
+	MaxDamagePerLevel 0.9
+}
+
+BaseMaceTwoHanded
+{
+	Base ItemBaseTwoHanded
+	Name $$BaseMaceTwoHanded$$
+	ItemType HandBoth
+	ItemRequirement WeaponMaceTwoHanded
+	Speed 1.9
+	MinDamageBase 4
+	MinDamagePerLevel 0.5
+	MaxDamageBase 8
+	MaxDamagePerLevel 0.9
+}
+
+BaseTwoHandedAxe
+{
+	Base ItemBaseTwoHanded
+	Name $$BaseTwoHandedAxe$$
+	ItemType HandBoth
+	ItemRequirement WeaponAxeTwoHanded
+	Speed 1.8
+	MinDamageBase 4
+	MinDamagePerLevel 0.5
+	MaxDamageBase 8
+	MaxDamagePerLevel 0.9
+}
+
+BaseTwoHandedSword
+{
+	Base ItemBaseTwoHanded
+	Name $$BaseTwoHandedSword$$
+	ItemType HandBoth
+	ItemRequirement WeaponSwordTwoHanded
+	Speed 1.7
+	MinDamageBase 4
+	MinDamagePerLevel 0.5
+	MaxDamageBase 7
+	MaxDamagePerLevel 0.9
+}
+
+BaseStaff
+{
+	Base ItemBaseTwoHanded
+	Name $$BaseStaff$$
+	ItemType HandBoth
+	ItemRequirement WeaponStaff
+	Speed 1.6
+	MinDamageBase 2
+	MinDamagePerLevel 0.5
+	MaxDamageBase 6
+	MaxDamagePerLevel 0.9
+}
+
+// Picked up and eaten at once: the whole stack feeds the finder's covenant.
+ItemTravelRations
+{
+	Base ItemBaseGoods
+	Name $$ItemTravelRations$$
+	ItemType Food
+	CanBeUsed 1
+	UseOnPickup 1
+	FoodGain 5
+	MaxStack 20
+	MinDropAmount 1
+	MaxDropAmount 4
+	BaseValue 2
+}
+
+// Read once for experience.
+ItemTomeOfLore
+{
+	Base ItemBaseGoods
+	Name $$ItemTomeOfLore$$
+	ItemType Tome
+	CanBeUsed 1
+	XpReward 60
+	BaseValue 40
+	BaseValuePerLevel 4
+}
+
+// Calls a guard to its holder's side.
+ItemGuardContract
+{
+	Base ItemBaseGoods
+	Name $$ItemGuardContract$$
+	ItemType Guard
+	CanBeUsed 1
+	BaseValue 60
+}
+
+// Starts a quest when read.
+ItemSealedLetter
+{
+	Base ItemBaseGoods
+	Name $$ItemSealedLetter$$
+	ItemType QuestStart
+	CanBeUsed 1
+	QuestName QuestKillWolves
+	NoSell 1
+	BaseValue 1
+}
