@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/SkillDefinition.h"
+#include "gamedata/StatusEffectBase.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
@@ -296,6 +297,23 @@ bool Item::IsCrewOfHoldersRace(const EntityBase* holder, const Item* item)
         return false;
     const CharacterClass* c = holder->GetCharacterClass();
     return c && c->Covenant == item->Covenant;
+}
+
+bool Item::ApplyBonusEffects(Sentient* holder, const Item* item)
+{
+    if (!holder || !item || !item->Set)
+        return false;
+    bool added = false;
+    for (const StatusEffectBase* bonus : {item->SetPartialBonus.get(), item->SetPartialBonus2.get(), item->SetFullBonus.get()})
+    {
+        DatabaseEntry* effect = bonus ? bonus->GetEntry() : nullptr;
+        if (!effect || !holder->IsItemSetComplete(item->Set, item->GetSetBonusCount(bonus)) ||
+            !holder->CanReceiveEffect(effect, holder))
+            continue;
+        holder->AddStatusEffect(effect, holder, 1, 0);
+        added = true;
+    }
+    return added;
 }
 
 bool Item::StepThinkTimer(float dt)

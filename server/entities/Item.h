@@ -93,6 +93,9 @@ public:
     static void OnHolderEvent(const ItemHolderEvent& event, Item* item, Sentient* holder);
     static void SendObtainedMessage(const Item* item, EntityBase* player, bool salvaged);
     static bool IsCrewOfHoldersRace(const EntityBase* holder, const Item* item);
+    // The partial, second partial and full set bonuses whose piece count the holder wears; true when
+    // any was added.
+    static bool ApplyBonusEffects(Sentient* holder, const Item* item);
 
     // Durability and crew (server/entities/ItemDurability.cpp). The result of LoseDurability is the
     // part of amount the item did not absorb.

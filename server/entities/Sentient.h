@@ -431,6 +431,13 @@ public:
     bool MeetsItemRequirement(int requirement) const { return AllowsItemRequirement(requirement); }
     bool CanUseEquipSlot(int group, int slot, const ItemBase* item) const override;
     int CountCrewItems() const;
+    // Each equipped item adds the set bonuses its wearer has earned; stats follow when any was added.
+    void ApplyItemSetEffects();
+    // pieces < 0: the piece count the last equipped item of the set reports.
+    bool IsItemSetComplete(const DatabaseEntry* set, int pieces = -1) const;
+    // Places an item of the entry in its equipment slot; an occupied slot passes on to the item's
+    // follow-on entry ("NextItemInCycle").
+    void EquipItemChain(DatabaseEntry* entry);
     void ApplyToEquipment(Sentient* target, int tag) override;
     int DamageEquipment(int amount) override;
     void SetHull(Hull* newHull, bool recalc);

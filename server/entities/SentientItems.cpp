@@ -328,6 +328,52 @@ int Sentient::CountCrewItems() const
     return count;
 }
 
+void Sentient::ApplyItemSetEffects()
+{
+    bool any = false;
+    for (const Item* item : EquippedItems())
+        any = Item::ApplyBonusEffects(this, item) || any;
+    if (any)
+        RecalculateStats(false);
+}
+
+bool Sentient::IsItemSetComplete(const DatabaseEntry* set, int pieces) const
+{
+    if (!set)
+        return false;
+    int worn = 0;
+    int reported = 0;
+    for (const Item* item : EquippedItems())
+        if (item->Set == set)
+        {
+            ++worn;
+            reported = item->SetItemCount;
+        }
+    return worn >= 1 && worn >= (pieces >= 0 ? pieces : reported);
+}
+
+void Sentient::EquipItemChain(DatabaseEntry* entry)
+{
+    // Each entry is tried once: a cycle of follow-on entries ends when it comes round again.
+    std::vector<const DatabaseEntry*> tried;
+    while (entry && inventory && std::find(tried.begin(), tried.end(), entry) == tried.end())
+    {
+        tried.push_back(entry);
+        Item* item = MakePlainItem(entry);
+        const int slot = item->ItemType <= ItemType::Ranged ? ItemTypeToEquipLocation(item->ItemType)
+                                                             : int(EquipedLocation::None);
+        if (slot != EquipedLocation::None && GetItem(G::Equipment, slot))
+        {
+            entry = item->NextItemInCycle;
+            delete item;
+            continue;
+        }
+        if (inventory->AddToGroup(item, G::Equipment, 0, 0, false) != 0)
+            delete item;
+        return;
+    }
+}
+
 void Sentient::ApplyToEquipment(Sentient* target, int tag)
 {
     for (const Item* item : EquippedItems())

@@ -104,6 +104,43 @@ BaseSword
 	AlwaysIdentified 1
 }
 
+SetTrio
+{
+	Type Info
+	PartialBonusCount 2
+	PartialBonusStatusEffect EffectNormal
+	FullBonusStatusEffect EffectOnlyOne
+	Item TrioHelm
+	Item TrioBoots
+	Item TrioGloves
+}
+
+TrioHelm
+{
+	Type Item
+	Name "$$Helm$$"
+	ItemType Head
+	Set SetTrio
+	AlwaysIdentified 1
+	NextItemInCycle TrioBoots
+}
+
+TrioBoots
+{
+	Base TrioHelm
+	Name "$$Boots$$"
+	ItemType Feet
+	NextItemInCycle TrioGloves
+}
+
+TrioGloves
+{
+	Base TrioHelm
+	Name "$$Gloves$$"
+	ItemType Hands
+	NextItemInCycle TrioHelm
+}
+
 BaseTwoHandedSword
 {
 	Type Item
@@ -380,4 +417,33 @@ TEST(SentientItemsTest, EquipmentWearFallsOnADrawnUnbrokenItem)
     inventory.ClearSlot(EquipedLocation::Feet, G::Equipment);
     delete sound;
     EXPECT_EQ(s->DamageEquipment(10), 10); // nothing left to wear
+}
+
+TEST(SentientItemsTest, SetBonusesFollowThePiecesWornAndAChainFillsTheNextFreeSlot)
+{
+    ItemsWorld w;
+    Sentient* s = w.Make();
+    const DatabaseEntry* set = g_database->FindEntry("SetTrio");
+    DatabaseEntry* helm = g_database->FindEntry("TrioHelm");
+    EXPECT_FALSE(s->IsItemSetComplete(set));
+    s->EquipItemChain(helm);
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::Head), "TrioHelm");
+    s->ApplyItemSetEffects();
+    EXPECT_FALSE(s->IsItemSetComplete(set));
+    EXPECT_FALSE(s->HasStatusEffect("EffectNormal"));
+
+    s->EquipItemChain(helm); // the head is taken: the boots follow
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::Feet), "TrioBoots");
+    EXPECT_TRUE(s->IsItemSetComplete(set, 2));
+    s->ApplyItemSetEffects();
+    EXPECT_TRUE(s->HasStatusEffect("EffectNormal"));
+    EXPECT_FALSE(s->HasStatusEffect("EffectOnlyOne"));
+
+    s->EquipItemChain(helm);
+    EXPECT_EQ(w.EquippedName(s, EquipedLocation::Hands), "TrioGloves");
+    EXPECT_TRUE(s->IsItemSetComplete(set));
+    s->ApplyItemSetEffects();
+    EXPECT_TRUE(s->HasStatusEffect("EffectOnlyOne"));
+    s->EquipItemChain(helm); // every slot of the cycle taken: nothing more, and no endless loop
+    EXPECT_EQ(s->EquippedItems().size(), 3u);
 }
