@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace
@@ -58,22 +56,13 @@ GroundBox
 }
 )";
 
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/server/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Every model is the ground-item fixture, loaded when first asked for; sounds load as nothing.
 struct ScopedResources
 {
     ScopedResources()
     {
         g_resourceManager = &manager;
-        static const std::string text = Fixture("ground-item.mdl");
+        static const std::string text = servertest::ServerFixture("ground-item.mdl");
         manager.RegisterType([](const std::string& name, char*, int, int user) -> Resource*
                              { return ModelResource::Create(name, const_cast<char*>(text.data()), int(text.size()), user); },
                              nullptr, "mdl", kResourceMemoryGraphics, false, "", true);
