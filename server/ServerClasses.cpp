@@ -50,6 +50,4 @@ void RegisterServerClasses()
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
     g_classRegistry->Register("Door", "Sentient", InitDoor, Nothing);
-    // Ground items handle only the entity events; the placement tests ask for the class by name.
-    g_classRegistry->Register("ItemGround", "Entity", Nothing, Nothing);
 }

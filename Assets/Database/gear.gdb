@@ -475,23 +475,21 @@ ItemTomeOfLore
 	BaseValuePerLevel 4
 }
 
-// Calls a guard to its holder's side.
+// Calls a guard to its holder's side (usable once guards can be summoned).
 ItemGuardContract
 {
 	Base ItemBaseGoods
 	Name $$ItemGuardContract$$
 	ItemType Guard
-	CanBeUsed 1
 	BaseValue 60
 }
 
-// Starts a quest when read.
+// Starts a quest when read (usable once item use starts quests).
 ItemSealedLetter
 {
 	Base ItemBaseGoods
 	Name $$ItemSealedLetter$$
 	ItemType QuestStart
-	CanBeUsed 1
 	QuestName QuestKillWolves
 	NoSell 1
 	BaseValue 1

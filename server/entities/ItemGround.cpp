@@ -3,6 +3,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ResourceManager.h"
+#include "core/ClassRegistry.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "gamedata/GameData.h"
@@ -43,7 +44,12 @@ ItemGround::~ItemGround()
 
 ClassInfo* ItemGround::GetClassInfo() const
 {
-    return FindServerClass(kClassName);
+    // Not among the classes registered at start-up (their order is fixed): the record is made on first
+    // use under "Entity", whose handlers answer the ground item's events.
+    ClassInfo* record = FindServerClass(kClassName);
+    if (!record && g_classRegistry && FindServerClass(Entity::kClassName))
+        record = g_classRegistry->Register(kClassName, Entity::kClassName, nullptr, nullptr);
+    return record;
 }
 
 void ItemGround::RequestModel(const std::string& path, ResourceHandle& handle)
