@@ -25,6 +25,8 @@
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
+#include "server/creatures/Actor.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -89,7 +91,7 @@ Game::Game()
     aiNumActive = DebugVar("ai_numActive");
     printFindPaths = DebugVar("printFindPaths");
     printGetEntitiesInRange = DebugVar("printGetEntitiesInRange");
-    // The level-built and level-released hooks are registered once the world calls them.
+    // The level-built and level-released hooks are registered with the world by StartServerGame.
     ReadGameSystem();
     FillGameEnumTable(GameEnum::ProjectileType);
     FillGameEnumTable(GameEnum::ModifiedChanceType);
@@ -440,6 +442,70 @@ void Game::SaveWorld(const std::string& ownerName)
     (void)ownerName;
 }
 
+namespace
+{
+Actor* InteractionActor(Player* player)
+{
+    return player ? dynamic_cast<Actor*>(player->GetInteractionTarget()) : nullptr;
+}
+
+// The player commands whose halves live in other systems (donations, NPC fights, crafting, powerups).
+void RegisterPlayerActionCommands()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments&, ServerClient*, Player* player) {
+            if (g_game && g_game->playerDonation && InteractionActor(player))
+                g_game->playerDonation(player, InteractionActor(player));
+        },
+        "", "npcDonation", "", "Gives the current npc a donation", true);
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments&, ServerClient*, Player* player) {
+            if (g_game && InteractionActor(player))
+                g_game->PlayerStartsNpcFight(player, InteractionActor(player));
+        },
+        "", "npcFight", "", "Starts a fight with the current npc", true);
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments&, ServerClient*, Player* player) {
+            if (g_game && g_game->playerCraft && player)
+                g_game->playerCraft(player);
+        },
+        "", "craft", "", "Craft an item from whatever is in the crafting UI", true);
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments&, ServerClient*, Player* player) {
+            if (g_game)
+                g_game->ShiftPowerups(player, true);
+        },
+        "", "shiftPowerupsDown", "", "Moves the powerups one slot down", true);
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments&, ServerClient*, Player* player) {
+            if (g_game)
+                g_game->ShiftPowerups(player, false);
+        },
+        "", "shiftPowerupsUp", "", "Moves the powerups one slot up", true);
+}
+
+// The world tells the game of layouts built and released; once per world.
+void RegisterLevelHooks()
+{
+    static World* registered = nullptr;
+    if (!g_world || g_world == registered)
+        return;
+    registered = g_world;
+    g_world->AddLevelCallbacks(
+        [](int level) {
+            if (g_game && g_world)
+                g_game->OnLevelBuilt(g_world->GetLevel(level));
+        },
+        [](int level) {
+            if (g_game && g_world)
+                g_game->OnLevelReleased(g_world->GetLevel(level));
+        },
+        false);
+}
+} // namespace
+
 void StartServerGame()
 {
     if (!g_game)
@@ -456,6 +522,8 @@ void StartServerGame()
                     g_game->BroadcastChat(arguments, sender);
             },
             "s", "chat", "chatMessage", "Says a line to everyone in the game", false);
+    RegisterPlayerActionCommands();
+    RegisterLevelHooks();
 }
 
 void StopServerGame()

@@ -22,6 +22,7 @@
 class Actor;
 class BehaviorStack;
 class Covenant;
+class DamageList;
 class DatabaseEntry;
 class DeltaRecord;
 class Entity;
@@ -33,6 +34,7 @@ class Listener;
 class MonsterType;
 class Player;
 class Quest;
+class QuestDefinition;
 class ServerClient;
 class Weather;
 class WorldModifier;
@@ -377,6 +379,139 @@ public:
     // The monster level of a world level; 1 without a world or outside it.
     int GetLevelMonsterLevel(int level) const;
 
+    // World-quest hooks: each hands a world event to the open world quests that listen for it.
+    void OnItemUsedOn(const ItemBase* item, Entity* sentient, Entity* other);
+    bool CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const;
+    void OnNpcDonation(Entity* npc, Player* player);
+    void OnPropagandaDone(Entity* actor, Entity* target);
+    void OnSabotageDone(Entity* actor, Entity* target);
+    void OnPlayerSkillSolvesCovenantQuests(Player* player);
+    // Small queries about entities, places, players, covenants and quests.
+    static bool IsOrdinaryEntity(const Entity* entity);
+    bool AreHighStressQuestsAllowed() const;
+    bool IsChestFreeOfQuests(const Entity* chest) const;
+    // The tile under the position blocks and its block is not burned.
+    bool IsPositionIntact(const WorldPos2& position) const;
+    bool IsNearAnyPlayer(const WorldPos2& position) const;
+    Player* FindPlayerByHomeLevel(int level) const;
+    Covenant* FindCovenantAtHomeLevel(int level) const;
+    bool HasOpenQuestForCovenant(const Covenant* covenant) const;
+    // The chance of a new world quest by how many active quests there are; 0 past the last threshold.
+    float GetQuestChance(bool instigated) const;
+    WorldPos2 GetStartPosition(const Entity* sentient) const;
+    static bool IsInsideWorldBounds(const WorldPos2& position);
+    static int CountFollowersWithTask(const Sentient* sentient, int task);
+    // World operations.
+    void SetLevelBlockEntry(int level, int block, DatabaseEntry* object);
+    void BringNear(Entity* sentient, Entity* entity, int tries);
+    // Held mandatory quests first, then held optional ones, then the others mandatory, then optional.
+    void SortQuestsForPlayer(std::vector<Quest*>& quests, const Player* player) const;
+    // The home level of a new player covenant; a level made at the end of the world when none is free.
+    int FindHomeLevelForPlayerCovenant();
+    void AddWorldModifiersFromUserVars();
+    void AddZombieThreat(float amount);
+    void CollectZombieMutationEnhancements(std::vector<std::string>& out) const;
+    void CollectZombieParasiteMutationEnhancements(std::vector<std::string>& out) const;
+    // Per-level records grown to the world's level count (level states, the level bits, covenant masks).
+    void GrowLevelRecords(int levelCount);
+    // The player halves of the "npcDonation", "npcFight" and "craft" commands. Hooks: the donation,
+    // fight and crafting systems install them; unset, the command does nothing.
+    std::function<void(Player* player, Actor* npc)> playerDonation;
+    std::function<void(Player* player, Actor* npc)> playerStartsNpcFight;
+    std::function<void(Player* player)> playerCraft;
+    void PlayerStartsNpcFight(Player* player, Actor* npc);
+
+    // Environment fire. The damage list may be none (fire assumed).
+    bool SpreadFireInArea(const DamageList* damage, const WorldPos2& position, float inner, float outer,
+                          bool repeating, bool spreading, bool certain);
+    bool IsTileBurned(const WorldPos2& position) const;
+    void MarkTileBurned(const WorldPos2& position);
+    bool IsEnvironmentFireAt(const WorldPos2& position);
+    float GetBurnedFraction(int level) const;
+    void ClearBurnedBlocks(int level);
+    int CountBurnedHouseBlocks(int level) const;
+    // The block is part of the level's built layout, and whether its area block holds a house.
+    bool IsLayoutBlock(int level, int block) const;
+    bool IsHouseBlock(int level, int block) const;
+    // The burning object a tile's model names ("" for none). Unset, the World's tile models answer.
+    std::function<std::string(int level, int column, int row)> tileFireObject;
+    std::string GetTileFireObject(int level, int column, int row) const;
+
+    // Earthquakes, noises, faction truces and shared rewards.
+    void Earthquake(const WorldPos2& centre, float strength);
+    void WeakenGround(Entity* existing, const WorldPos2& point, const WorldPos2& centre, float strength);
+    void MakeNoise(Entity* source, Entity* actor, float radius);
+    bool EndFactionHostility(const MonsterType* a, const MonsterType* b);
+    void GiveReputationToAllPlayers(int amount, int level);
+    void AddEconomicPoints(int amount);
+    // The hazard entries of the earthquake stages, paired to the shortest list (a mismatch logged once).
+    int GetEarthquakeHazardCount() const;
+    // Creates the world quest of a quest entry for the actor. A hook: the quest system installs it.
+    std::function<void(const std::string& questEntry, Entity* actor)> createWorldQuest;
+
+    // Secrets, explored and cleared levels, houses, avatars.
+    void OnSecretFound(Entity* finder, int level, bool secret, bool illusion, bool silent, const DatabaseEntry* entry);
+    void OnSuperSecretFound(Entity* finder);
+    void OnBlockVisited(const WorldPos2& position, Player* player);
+    bool IsLevelFullyExplored(int level) const;
+    bool IsLevelCleared(int level);
+    bool IsLevelClearedAnnounced(int level) const;
+    void MarkLevelClearedAnnounced(int level);
+    void AnnounceSpecialLevel(int level);
+    bool RebuildHouse(int level, const Sentient* builder);
+    Entity* SpawnAvatar(const WorldPos2& position, bool good, float chance, const std::string& typeName,
+                        const std::string& messageKey);
+    // The next secret level; none past the last, where the cursor stays.
+    Level* NextSecretLevel();
+    int CountQuestsOfTypeForCovenant(int questType, const Covenant* covenant) const;
+    // Makes a monster of the type (an archetype name or a monster type) at the position. A hook: the
+    // spawn system installs it; unset, nothing is made.
+    std::function<Entity*(const std::string& name, bool monsterType, const WorldPos2& position, int level)> spawnMonster;
+
+    // Town characters: one slot per "NpcType" entry.
+    int GetTownNpcSlotCount() const;
+    void PopulateTownNpcs();
+    Actor* SpawnTownNpcInSlot(int slot, const MonsterType* type);
+    Actor* SpawnTownNpc(int npcType, int slot, const MonsterType* type);
+    bool IsTownNpcSlotUsable(int slot) const;
+    int FindTownNpcTypeIndex(int npcType) const;
+    int FindFreeTownNpcSlot(int npcType) const;
+    bool HasTownNpcSlotOfType(int npcType) const;
+    Actor* GetTownNpc(int slot) const;
+    Actor* GetTownNpcOfType(int npcType) const;
+    int FindTownNpcSlotOf(const Entity* entity) const;
+    void ClearTownNpcSlot(const Entity* entity);
+    int CountLivingTownNpcs() const;
+    Actor* GetRandomLivingTownNpc() const;
+    Actor* GetRandomTownNpcOfType(int npcType) const;
+    int FindTownNpcSlotAt(const Sentient* sentient) const;
+    void AssignTownNpcSlot(Actor* actor, int slot);
+    bool IsNpcTypeDisallowedOnStart(int npcType) const;
+    bool IsVendorInUseByPlayer(const Entity* vendor) const;
+    // Slot types read as NpcType values, and the slot position.
+    int GetTownNpcSlotType(int slot) const;
+
+    // Level hooks, the beginning quest chain and shared player data.
+    void OnLevelBuilt(Level* level);
+    void OnLevelReleased(Level* level);
+    void AddLoadedLevel(Level* level);
+    bool IsLevelLoaded(const Level* level) const;
+    void GetFirstQuestInChain(Player* player);
+    // Creates a world quest of the type at an automatic level. A hook: the quest system installs it.
+    std::function<bool(const QuestDefinition* definition)> tryCreateQuest;
+    bool noQuestsYet = true; // no world quest was created in this world yet
+    void ShareXpWithOtherPlayers(Entity* source, int amount, int kind, float factor);
+    void AddScoreToOtherPlayers(const Entity* source, int amount);
+    bool IsNpcFreeForQuest(const Entity* npc) const;
+    void SyncSharedPlayerData(Player* joining);
+    // "shiftPowerupsDown" / "shiftPowerupsUp" on the player's first three Main slots.
+    void ShiftPowerups(Player* player, bool down);
+
+    float legendPoints = 0.0f;
+    float economicPoints = 0.0f;
+    float zombieThreat = 0.0f;
+    int secretLevelCursor = -1; // -1 until the first secret level is handed out
+
     // Counters of the debug print.
     int rangeQueryCount = 0;
 
@@ -607,6 +742,8 @@ private:
     void ReadCovenantPositions(const std::vector<std::string>& texts);
     void AddModifier(const std::string& name, int level);
     mutable bool m_itemEffectMismatchLogged = false;
+    mutable bool m_npcSlotMismatchLogged = false;
+    mutable bool m_earthquakeMismatchLogged = false;
     // Entity references waiting for the end of loading.
     bool m_referencesResolved = true;
     std::vector<SafePointer*> m_pendingReferencePlaces;

@@ -1,11 +1,14 @@
 #include "server/creatures/Actor.h"
 
 #include "content/DatabaseEntry.h"
+#include "core/EnumNames.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/Personality.h"
 #include "server/Game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,4 +63,26 @@ void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHei
                                   false, nearby);
     for (Entity* other : nearby)
         ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask);
+}
+
+void Actor::SetArchetype(MonsterType* type, int level)
+{
+    monsterType = type;
+    archetype = type ? type->Archetype : nullptr;
+    npcType = archetype && archetype->Npc ? archetype->NpcType : NpcType::None;
+    if (type)
+        SetEntry(type->Entry);
+    SetStat(CharacterStat::Level, std::max(level, 1));
+}
+
+void Actor::LevelUpTo(int level)
+{
+    // A level-up that cannot raise the level (the cap) ends the climb.
+    while (GetStat(CharacterStat::Level) < level)
+    {
+        const int before = GetStat(CharacterStat::Level);
+        LevelUp(false);
+        if (GetStat(CharacterStat::Level) <= before)
+            break;
+    }
 }

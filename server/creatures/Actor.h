@@ -34,6 +34,10 @@ public:
     std::string GetDisplayName(bool colored, bool withTitles) const;
     // False while a quest holds the actor (flagged, possessed or petrified).
     bool IsFreeOfQuestControl() const { return !questControlled; }
+    // Takes the monster type, its archetype and its NPC type, at the level (1 or more).
+    void SetArchetype(MonsterType* type, int level);
+    // Levels up one step at a time until the level is reached; nothing when it is reached already.
+    void LevelUpTo(int level);
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
     bool HasRecruitData() const override { return hasRecruitData; }

@@ -8,6 +8,8 @@
 #include "gamedata/GameEnums.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,3 +63,7 @@ inline WorldPos2 MakeWorldPos2(int level, const Vec2& point)
     p.valid = true;
     return p;
 }
+
+// The length up to which parallel "GameSystem" lists pair up: the shortest. A mismatch is logged once
+// (logged keeps the note), naming each list with its length.
+int PairedListLength(std::initializer_list<std::pair<const char*, std::size_t>> lists, bool& logged);

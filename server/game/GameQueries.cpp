@@ -7,6 +7,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
+#include "server/game/GameLists.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -95,18 +96,11 @@ Entity* Game::FindNearestBreakableObject(const WorldPos2& position, float radius
 
 int Game::GetItemEffectCount() const
 {
-    const std::size_t sizes[] = {ItemEffectItemSlot.size(), ItemEffectModifier.size(), ItemEffectStatusEffect.size(),
-                                 ItemEffectBatch.size()};
-    const std::size_t shortest = *std::min_element(std::begin(sizes), std::end(sizes));
-    const std::size_t longest = *std::max_element(std::begin(sizes), std::end(sizes));
-    if (shortest != longest && !m_itemEffectMismatchLogged)
-    {
-        m_itemEffectMismatchLogged = true;
-        PrintWarning(FormatString("ItemEffectItemSlot (%d), ItemEffectModifier (%d), ItemEffectStatusEffect (%d) and "
-                                  "ItemEffectBatch (%d) differ in length; only the first %d pair up",
-                                  int(sizes[0]), int(sizes[1]), int(sizes[2]), int(sizes[3]), int(shortest)));
-    }
-    return int(shortest);
+    return PairedListLength({{"ItemEffectItemSlot", ItemEffectItemSlot.size()},
+                             {"ItemEffectModifier", ItemEffectModifier.size()},
+                             {"ItemEffectStatusEffect", ItemEffectStatusEffect.size()},
+                             {"ItemEffectBatch", ItemEffectBatch.size()}},
+                            m_itemEffectMismatchLogged);
 }
 
 bool Game::GetItemEffect(int index, int& slot, DatabaseEntry*& modifier, DatabaseEntry*& statusEffect,

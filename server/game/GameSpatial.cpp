@@ -64,12 +64,7 @@ LevelState* Game::GetLevelState(int level) const
 void Game::CreateLevelStates(int levelCount)
 {
     DeleteAllPointers(levelStates);
-    for (int i = 0; i < levelCount; ++i)
-    {
-        auto* state = new LevelState;
-        state->levelIndex = i;
-        levelStates.push_back(state);
-    }
+    GrowLevelRecords(levelCount);
 }
 
 void Game::AddToSpatialIndex(Entity* entity)

@@ -70,6 +70,7 @@ public:
     GameTime lastVisit;
     int killCounter = 0;
     bool savedFlag = false; // kept in the world file only
+    bool clearedAnnounced = false; // the level's clearing was told to the players
     int levelIndex = -1;
     std::list<RespawnEntry> respawns;
 

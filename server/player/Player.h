@@ -33,9 +33,16 @@ public:
         return level >= 0 && level < int(exploredLevels.size()) && exploredLevels[std::size_t(level)];
     }
 
+    // The player's quest-solved bits (numbers 0 and up); a bit outside the list is clear.
+    bool HasSolvedQuestBit(int bit) const
+    {
+        return bit >= 0 && bit < int(questSolvedBits.size()) && questSolvedBits[std::size_t(bit)];
+    }
+
     std::string name; // the character's name, as its player chose it
     std::vector<SafePointer> metCharacters;
     std::vector<bool> exploredLevels; // by level index
     std::vector<int> discoveredGates; // levels whose gate this player knows
     KnownGateList knownGates;         // the spawn gates the character has found
+    std::vector<bool> questSolvedBits;
 };

@@ -90,6 +90,19 @@ public:
     virtual bool MeetsExtraCondition() const { return true; }
     // Hands the quest in or starts its next step, as its definition asks.
     virtual void Begin() {}
+    // Whether the quest keeps the user from passing the gate.
+    virtual bool BlocksGate(const Entity* gate, const Entity* user) const
+    {
+        (void)gate;
+        (void)user;
+        return false;
+    }
+    // Whether the player holds the quest.
+    virtual bool IsHeldBy(const Entity* player) const
+    {
+        (void)player;
+        return false;
+    }
     // The level the quest's target stands on, worked out when not yet known.
     virtual int WorkOutTargetLevel() { return targetLevel; }
 
@@ -106,4 +119,5 @@ public:
     SafePointer target;                     // the character it is about
     const DatabaseEntry* targetEntry = nullptr; // the monster type or item it is about
     bool takenByPlayer = false;             // some player holds it
+    SafePointer chest;                      // the chest the quest keeps its reward in
 };

@@ -14,6 +14,7 @@
 #include "server/game/LevelState.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
+#include "world/area/AreaResource.h"
 #include "world/level/Level.h"
 #include "world/level/LevelGeometry.h"
 #include "world/level/LevelLayout.h"
@@ -98,6 +99,38 @@ inline void GiveOpenLayout(Level* level)
     layout->sightBlocked.assign(layout->walkBlocked.size(), false);
     level->layout = layout;
 }
+
+// A block catalogue for a level given GiveOpenLayout: kind 0 a plain block, 1 a house, 2 a special room.
+// Each layout block takes the kind listed for it (-1: left out of the layout; blocks past the list are
+// plain). The area stays the caller's and must outlive the level's use of it.
+class BlockKinds
+{
+public:
+    BlockKinds()
+    {
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            auto* block = new AreaBlock;
+            block->hasHouse = kind == 1;
+            block->isSpecialRoom = kind == 2;
+            area.blocks.push_back(block);
+        }
+    }
+    void Apply(Level* level, const std::vector<int>& kinds)
+    {
+        LevelLayout& layout = *level->layout;
+        layout.fixedArea = &area;
+        layout.blockReached.assign(layout.blocks.size(), true);
+        for (std::size_t i = 0; i < layout.blocks.size(); ++i)
+        {
+            const int kind = i < kinds.size() ? kinds[i] : 0;
+            layout.blocks[i] = kind < 0 ? 0 : kind;
+            layout.blockReached[i] = kind >= 0;
+        }
+    }
+
+    AreaResource area;
+};
 
 inline void Block(Level* level, int x, int y, bool walk, bool sight)
 {
