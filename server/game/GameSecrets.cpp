@@ -26,8 +26,6 @@ constexpr float kSecretSoundRange = 100.0f;
 constexpr float kAvatarSoundRange = 500.0f;
 constexpr float kAvatarLifetime = 60.0f;     // an avatar visits for a minute
 constexpr float kAvatarEffectLifetime = 5.0f;
-constexpr int kExploredXpReason = 8;
-constexpr int kSecretXpReason = 1;
 constexpr const char* kSecretSound = "Sounds/secretFound.ogg";
 
 // The score colour prefix of floating texts: ^ f and a three-digit colour number.
@@ -92,7 +90,7 @@ void Game::OnSecretFound(Entity* finder, int level, bool secret, bool illusion, 
                 PlaySecretSound(player, sound);
         }
         player->SetStat(CharacterStat::SecretsFound, player->GetStat(CharacterStat::SecretsFound) + 1);
-        player->AddXp(monsterLevel, kSecretXpReason, 1.0f);
+        player->AddXp(monsterLevel, XpSource::SecretDiscovery, 1.0f);
         if (g_gameData->ScoreForSecret > 0)
         {
             player->SetStat(CharacterStat::Score, player->GetStat(CharacterStat::Score) + g_gameData->ScoreForSecret);
@@ -133,7 +131,7 @@ void Game::OnBlockVisited(const WorldPos2& position, Player* player)
     state->MarkVisited(block);
     if (IsUnrewardedLevel(position.cell) || !IsLevelFullyExplored(position.cell))
         return;
-    if (player->AddXp(GetLevelMonsterLevel(position.cell), kExploredXpReason, 1.0f) >= 1)
+    if (player->AddXp(GetLevelMonsterLevel(position.cell), XpSource::LevelExplored, 1.0f) >= 1)
         SendMsg(2, LIFESTONE_TEXT_KEY("LevelExplored", "%s", LevelName(position.cell, this).c_str()), true, 0, -1, -1);
 }
 
