@@ -1,0 +1,161 @@
+#include "server/ServerTestSupport.h"
+
+#include "core/EnumNames.h"
+#include "gamedata/MonsterType.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using servertest::ScopedLevelTable;
+using servertest::ScopedServer;
+
+namespace
+{
+const char* kTownContent = R"(
+ArchetypeStewardTest
+{
+	Type MonsterArchetype
+	Npc 1
+	NpcType Steward
+	SpawnChance 1
+}
+ArchetypeTutorTest
+{
+	Type MonsterArchetype
+	Npc 1
+	NpcType Tutor
+	SpawnChance 1
+}
+StewardPlain
+{
+	Type MonsterType
+	Archetype ArchetypeStewardTest
+}
+StewardFamous
+{
+	Type MonsterType
+	Archetype ArchetypeStewardTest
+	MinReputationLevel 1
+}
+TutorNamed
+{
+	Type MonsterType
+	Archetype ArchetypeTutorTest
+	Name "Old Tam"
+}
+EnhancementTownNpc
+{
+	Type StatusEffect
+}
+ModifierNoSteward
+{
+	Type WorldModifier
+	DisallowNpcTypeOnStart Steward
+}
+)";
+
+// The fixture's two slots (a Tutor that needs a house, a Steward that does not) on a bare town level.
+struct Town
+{
+    Town() : server(kTownContent), levels(1), random(21)
+    {
+        g_gameData->LoadMonsters();
+        server.game->CreateLevelStates(1);
+        levels.world.npcPositions = {WorldPos2(0, 30.0f, 30.0f), WorldPos2(0, 60.0f, 30.0f)};
+        levels.world.GetLevel(0)->area->TownLevel = true;
+    }
+    const MonsterType* Type(const std::string& name) const { return g_gameData->FindMonsterType(name); }
+
+    ScopedServer server;
+    ScopedLevelTable levels;
+    ScopedRandom random;
+};
+} // namespace
+
+TEST(GameTownNpcsTest, AChanceOfZeroLeavesASlotEmptyAndAFallenHouseKeepsItsSlotEmpty)
+{
+    Town town;
+    Game& game = *town.server.game;
+    game.NpcChance = {1.0f, 0.0f};
+    game.PopulateTownNpcs();
+    EXPECT_EQ(game.GetTownNpc(1), nullptr);         // chance 0
+    EXPECT_EQ(game.GetTownNpc(0), nullptr);         // the tutor's house does not stand on a bare level
+    EXPECT_FALSE(game.IsTownNpcSlotUsable(0));
+    EXPECT_TRUE(game.IsTownNpcSlotUsable(1));
+    EXPECT_FALSE(game.IsTownNpcSlotUsable(2)); // past the list
+    game.NpcChance = {0.0f, 1.0f};
+    game.PopulateTownNpcs();
+    ASSERT_NE(game.GetTownNpc(1), nullptr);
+    EXPECT_EQ(game.GetTownNpc(1)->GetNpcType(), NpcType::Steward);
+    EXPECT_EQ(game.FindTownNpcSlotOf(game.GetTownNpc(1)), 1);
+    EXPECT_EQ(game.GetTownNpcOfType(NpcType::Steward), game.GetTownNpc(1));
+    EXPECT_EQ(game.CountLivingTownNpcs(), game.GetTownNpc(1)->GetHealth() > 0 ? 1 : 0);
+}
+
+TEST(GameTownNpcsTest, ANamedTypeIsPlacedOnlyOnce)
+{
+    Town town;
+    Game& game = *town.server.game;
+    Actor* first = game.SpawnTownNpc(NpcType::Tutor, 0, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->monsterType, town.Type("TutorNamed"));
+    EXPECT_EQ(game.SpawnTownNpc(NpcType::Tutor, 0, nullptr), nullptr);
+    game.DeleteEntity(first, true);
+    EXPECT_NE(game.SpawnTownNpc(NpcType::Tutor, 0, nullptr), nullptr);
+}
+
+TEST(GameTownNpcsTest, WithoutPlayersOnlyTypesWithoutAReputationLimitQualify)
+{
+    Town town;
+    Game& game = *town.server.game;
+    std::set<const MonsterType*> chosen;
+    for (int i = 0; i < 20; ++i)
+        if (Actor* actor = game.SpawnTownNpc(NpcType::Steward, 1, nullptr))
+            chosen.insert(actor->monsterType);
+    EXPECT_EQ(chosen, std::set<const MonsterType*>{town.Type("StewardPlain")});
+
+    auto* player = new Player;
+    player->SetStat(CharacterStat::ReputationLevel, 1);
+    game.AddEntity(player, 0, false);
+    for (int i = 0; i < 40; ++i)
+        if (Actor* actor = game.SpawnTownNpc(NpcType::Steward, 1, nullptr))
+            chosen.insert(actor->monsterType);
+    EXPECT_EQ(chosen.size(), 2u);
+}
+
+TEST(GameTownNpcsTest, ATypeDisallowedAtTheStartCanBeFilledLater)
+{
+    Town town;
+    Game& game = *town.server.game;
+    game.AddWorldModifierByName("ModifierNoSteward");
+    ASSERT_TRUE(game.IsNpcTypeDisallowedOnStart(NpcType::Steward));
+    game.NpcChance = {1.0f, 1.0f};
+    game.PopulateTownNpcs();
+    EXPECT_EQ(game.GetTownNpc(1), nullptr);
+    EXPECT_EQ(game.FindFreeTownNpcSlot(NpcType::Steward), 1);
+    Actor* steward = game.SpawnTownNpcInSlot(1, nullptr);
+    ASSERT_NE(steward, nullptr);
+    EXPECT_EQ(game.GetTownNpc(1), steward);
+    game.ClearTownNpcSlot(steward);
+    EXPECT_EQ(game.GetTownNpc(1), nullptr);
+}
+
+TEST(GameTownNpcsTest, SlotListsOfDifferentLengthsUseTheShortestAndLogOnce)
+{
+    Town town;
+    Game& game = *town.server.game;
+    game.NpcChance = {1.0f, 1.0f, 1.0f};
+    game.NpcNeedsHouse = {false};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(game.GetTownNpcSlotCount(), 1);
+    EXPECT_EQ(game.FindTownNpcTypeIndex(NpcType::Steward), -1); // the steward's slot is past the pairs
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("NpcNeedsHouse (1)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("differ", log.find("differ") + 1), std::string::npos) << log;
+}
