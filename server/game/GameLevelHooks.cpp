@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr int kPowerupSlots = 3; // the powerups sit in the first three Main slots
+constexpr int kPowerupSlots = 3; // the shift turns the first three powerup slots of Main
 
 bool IsPassableLink(const DatabaseEntry* entry)
 {
@@ -129,16 +129,21 @@ void Game::SyncSharedPlayerData(Player* joining)
 void Game::ShiftPowerups(Player* player, bool down)
 {
     InventoryBase* inventory = player ? player->GetInventory() : nullptr;
-    if (!inventory || !g_gameData || g_gameData->InventoryNumPowerups == 0 ||
-        inventory->GetGroupSize(InventoryGroupIndex::Main) < kPowerupSlots)
+    if (!inventory || !g_gameData || g_gameData->InventoryNumPowerups == 0)
         return;
-    const int moves[2][2] = {{2, 0}, {down ? 1 : 2, down ? 0 : 1}};
+    const int first = g_gameData->InventoryPowerupsStart;
     const int main = InventoryGroupIndex::Main;
+    if (first < 0 || inventory->GetGroupSize(main) < first + kPowerupSlots)
+        return;
+    // Down: slot 0 takes the old slot 1, slot 1 the old slot 2, slot 2 the old slot 0. Up: the reverse.
+    const int moves[2][2] = {{2, 0}, {down ? 1 : 2, down ? 0 : 1}};
     for (const auto& move : moves)
     {
-        const ItemBase* moved = inventory->GetItem(main, move[0]);
-        const ItemBase* other = inventory->GetItem(main, move[1]);
-        if ((!moved && !other) || inventory->SwapItems(main, move[1], main, move[0]))
+        const int from = first + move[0];
+        const int to = first + move[1];
+        const ItemBase* moved = inventory->GetItem(main, from);
+        const ItemBase* other = inventory->GetItem(main, to);
+        if ((!moved && !other) || inventory->SwapItems(main, to, main, from))
             continue;
         const ItemBase* refused = moved ? moved : other;
         SendMsgToPlayer(refused && refused->ConflictsWithEquippedGroup(main, inventory)

@@ -249,9 +249,10 @@ TEST_F(AppTest, StartsRunsAndShutsDownInOrder)
     // The server game's debug settings are there for "printvars".
     for (const char* name : {"ai_numActive", "printFindPaths", "printGetEntitiesInRange"})
         EXPECT_NE(g_userVarSystem->Find(name), nullptr) << name;
-    // Its "chat" and "stopSharedAdventure" commands are registered, so "printcommands" lists them.
-    EXPECT_NE(g_commandSystem->Find("chat"), nullptr);
-    EXPECT_NE(g_commandSystem->Find("stopSharedAdventure"), nullptr);
+    // Its player commands are registered, so "printcommands" lists them.
+    for (const char* name :
+         {"chat", "stopSharedAdventure", "npcDonation", "npcFight", "craft", "shiftPowerupsDown", "shiftPowerupsUp"})
+        EXPECT_NE(g_commandSystem->Find(name), nullptr) << name;
 
     const std::vector<std::string> secondPhase = {"MemoryStats_RegisterCommands",
                                                   "FileSystem::MountArchives",
