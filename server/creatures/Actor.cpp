@@ -22,6 +22,11 @@ int Actor::GetReplicatedKind() const
     return ReplicatedKind::Actor;
 }
 
+bool Actor::IsInanimate() const
+{
+    return archetype && archetype->Inanimate;
+}
+
 bool Actor::IsNpc() const
 {
     return archetype && archetype->Npc;

@@ -25,6 +25,8 @@ public:
     int GetReplicatedKind() const override;
     // An NPC by its archetype's "Npc".
     bool IsNpc() const override;
+    // Alive unless its archetype is a thing (a statue, a trap).
+    bool IsInanimate() const override;
     int GetNpcType() const override { return npcType; }
     // Takes the sentient off the actor's hate list; the list comes with the creature system.
     virtual void RemoveFromHateList(Sentient* sentient) { (void)sentient; }

@@ -154,10 +154,12 @@ bool Game::IsLevelCleared(int level)
     for (int block = 0; block < state->GetBlockCount(); ++block)
         if (IsLayoutBlock(level, block) && !state->IsPopulated(block))
             return false;
-    std::vector<Actor*> actors;
-    CollectActorsInLevel(level, false, actors);
-    return std::none_of(actors.begin(), actors.end(),
-                        [](const Actor* a) { return a && a->GetHealth() > 0 && IsOrdinaryEntity(a); });
+    std::vector<int> ids;
+    CollectLevelEntityIds(level, ids);
+    return std::none_of(ids.begin(), ids.end(), [this](int id) {
+        const auto* actor = dynamic_cast<const Actor*>(GetEntity(id));
+        return actor && actor->GetHealth() > 0 && IsOrdinaryEntity(actor);
+    });
 }
 
 bool Game::IsLevelClearedAnnounced(int level) const

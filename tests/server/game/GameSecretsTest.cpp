@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "core/Strings.h"
+#include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
@@ -169,6 +170,13 @@ TEST(GameSecretsTest, ATownIsNeverExploredOrClearedAndSecretLevelsRunOut)
     EXPECT_FALSE(game.IsLevelCleared(0)); // its blocks are not populated yet
     wild.MarkExplored(0);
     wild.MarkExplored(1);
+    auto* wolf = new Actor;
+    wolf->position = WorldPos2(0, 20.0f, 20.0f);
+    game.AddEntity(wolf, 0, false);
+    wolf->maxHealth = 10;
+    wolf->SetHealth(10);
+    EXPECT_FALSE(game.IsLevelCleared(0)); // a living monster remains
+    wolf->SetHealth(0);
     EXPECT_TRUE(game.IsLevelCleared(0));
     EXPECT_FALSE(game.IsLevelClearedAnnounced(0));
     game.MarkLevelClearedAnnounced(0);

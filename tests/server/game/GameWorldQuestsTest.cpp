@@ -1,0 +1,206 @@
+#include "server/ServerTestSupport.h"
+
+#include "core/EnumNames.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedLevelTable;
+using servertest::ScopedServer;
+
+namespace
+{
+// A quest that counts its beginnings and answers the gate and holder questions as set.
+class ProbeQuest : public Quest
+{
+public:
+    void Begin() override { ++begun; }
+    bool BlocksGate(const Entity*, const Entity*) const override { return blocks; }
+    bool IsHeldBy(const Entity* player) const override { return holder && holder == player; }
+
+    int begun = 0;
+    bool blocks = false;
+    const Entity* holder = nullptr;
+};
+
+ProbeQuest* AddQuest(Game& game, int type, const QuestDefinition* definition = nullptr)
+{
+    auto* quest = new ProbeQuest;
+    quest->questType = type;
+    quest->definition = definition;
+    game.worldQuests.push_back(quest);
+    return quest;
+}
+} // namespace
+
+TEST(GameWorldQuestsTest, TheQuestChanceFallsWithActiveQuestsAndEndsPastTheLastThreshold)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition active;
+    active.ActiveQuest = true;
+    // The fixture: thresholds 1 and 5 with chances 0.5 and 0.25.
+    const std::vector<std::pair<int, float>> cases = {{0, 0.5f}, {1, 0.25f}, {4, 0.25f}, {5, 0.0f}};
+    int added = 0;
+    for (const auto& [count, chance] : cases)
+    {
+        for (; added < count; ++added)
+            AddQuest(game, QuestType::Boss, &active);
+        EXPECT_FLOAT_EQ(game.GetQuestChance(false), chance) << count;
+    }
+    AddQuest(game, QuestType::Boss); // no definition: not counted
+    EXPECT_FLOAT_EQ(game.GetQuestChance(false), 0.0f);
+}
+
+TEST(GameWorldQuestsTest, QuestsSortHeldMandatoryFirstAndWithoutAPlayerAllAreOthers)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition optional;
+    optional.Optional = true;
+    QuestDefinition mandatory;
+    Player player;
+    ProbeQuest heldOptional, otherOptional, otherMandatory, heldMandatory;
+    heldOptional.definition = otherOptional.definition = &optional;
+    otherMandatory.definition = heldMandatory.definition = &mandatory;
+    heldOptional.holder = heldMandatory.holder = &player;
+    const std::vector<Quest*> start = {&otherOptional, &heldOptional, &otherMandatory, &heldMandatory};
+    std::vector<Quest*> quests = start;
+    game.SortQuestsForPlayer(quests, &player);
+    EXPECT_EQ(quests, (std::vector<Quest*>{&heldMandatory, &heldOptional, &otherMandatory, &otherOptional}));
+    quests = start;
+    game.SortQuestsForPlayer(quests, nullptr);
+    EXPECT_EQ(quests, (std::vector<Quest*>{&otherMandatory, &heldMandatory, &otherOptional, &heldOptional}));
+}
+
+TEST(GameWorldQuestsTest, HooksBeginOnlyTheQuestsTheEventConcerns)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    Actor npc;
+    Actor stranger;
+    Player player;
+    ProbeQuest* debt = AddQuest(game, QuestType::Debt);
+    debt->giver = &npc;
+    ProbeQuest* otherDebt = AddQuest(game, QuestType::Debt);
+    otherDebt->giver = &stranger;
+    game.OnNpcDonation(&npc, &player);
+    EXPECT_EQ(debt->begun, 1);
+    EXPECT_EQ(otherDebt->begun, 0);
+    npc.SetStat(CharacterStat::Money, -1); // in debt: no quest begins
+    game.OnNpcDonation(&npc, &player);
+    EXPECT_EQ(debt->begun, 1);
+
+    ProbeQuest* propaganda = AddQuest(game, QuestType::Propaganda);
+    propaganda->target = &npc;
+    game.OnPropagandaDone(&stranger, &npc); // not done by a player
+    game.OnSabotageDone(&player, &npc);     // another kind of quest
+    EXPECT_EQ(propaganda->begun, 0);
+    game.OnPropagandaDone(&player, &npc);
+    EXPECT_EQ(propaganda->begun, 1);
+    propaganda->solved = true;
+    game.OnPropagandaDone(&player, &npc);
+    EXPECT_EQ(propaganda->begun, 1);
+}
+
+TEST(GameWorldQuestsTest, AQuestThatBlocksTheGateGivesItsReason)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition blocking;
+    blocking.BlocksGate = true;
+    blocking.TitleText = "$$Rising$$";
+    ProbeQuest* uprising = AddQuest(game, QuestType::Uprising, &blocking);
+    std::string reason;
+    EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
+    uprising->blocks = true;
+    EXPECT_FALSE(game.CanUseGate(reason, nullptr, nullptr));
+    EXPECT_EQ(reason.rfind("$$GateIsBlockedUprising", 0), 0u) << reason;
+    uprising->failed = true;
+    EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
+}
+
+TEST(GameWorldQuestsTest, BringingNearNeedsTriesAndLeavesAnEntityAlreadyOnTheTile)
+{
+    ScopedServer server;
+    ScopedLevelTable levels(1);
+    Game& game = *server.game;
+    game.CreateLevelStates(1);
+    Actor leader, follower;
+    leader.position = WorldPos2(0, 50.0f, 50.0f);
+    follower.position = WorldPos2(0, 150.0f, 50.0f);
+    game.BringNear(&leader, &follower, 0);
+    EXPECT_FLOAT_EQ(follower.position.x, 150.0f);
+    game.BringNear(&leader, &follower, 3);
+    EXPECT_NEAR(follower.position.x, 50.0f, 4.0f);
+    EXPECT_TRUE(WorldPos2::Equals(follower.guardPosition, follower.position));
+    follower.position = WorldPos2(0, 51.0f, 51.0f); // the leader's tile
+    game.BringNear(&leader, &follower, 3);
+    EXPECT_FLOAT_EQ(follower.position.x, 51.0f);
+}
+
+TEST(GameWorldQuestsTest, ASecondPlayerCovenantWithoutAFreeLevelGrowsEveryPerLevelRecord)
+{
+    ScopedServer server;
+    ScopedLevelTable levels(1);
+    Game& game = *server.game;
+    game.CreateLevelStates(1);
+    auto* first = new PlayerCovenant;
+    first->homePosition = WorldPos2(0, 1.0f, 1.0f);
+    game.AddCovenant(first);
+    EXPECT_EQ(game.FindHomeLevelForPlayerCovenant(), 0); // one player covenant
+    game.AddCovenant(new PlayerCovenant);
+    EXPECT_EQ(game.FindHomeLevelForPlayerCovenant(), 1);
+    EXPECT_EQ(levels.world.LevelCount(), 2);
+    EXPECT_EQ(game.levelStates.size(), 2u);
+    EXPECT_EQ(game.firstLevelBits.size(), 2u);
+    EXPECT_EQ(game.secondLevelBits.size(), 2u);
+    EXPECT_EQ(game.levelCovenantPresence.size(), 2u);
+    ASSERT_NE(game.GetLevelState(1), nullptr);
+    EXPECT_EQ(game.GetLevelState(1)->levelIndex, 1);
+}
+
+TEST(GameWorldQuestsTest, SmallQueriesOnPlacesAndEntities)
+{
+    ScopedServer server;
+    ScopedLevelTable levels(1);
+    Game& game = *server.game;
+    game.CreateLevelStates(1);
+    const float margin = 12.0f * g_gameData->TileSize;
+    EXPECT_TRUE(Game::IsInsideWorldBounds(WorldPos2(0, margin, margin)));
+    EXPECT_FALSE(Game::IsInsideWorldBounds(WorldPos2(0, margin - 0.5f, 60.0f)));
+    EXPECT_FALSE(Game::IsInsideWorldBounds(WorldPos2(0, 100.0f, g_gameData->LevelHeight - margin + 0.5f)));
+
+    MonsterArchetype npc, statue;
+    npc.Npc = true;
+    statue.Inanimate = true;
+    Actor monster, vendor, idol;
+    vendor.archetype = &npc;
+    idol.archetype = &statue;
+    EXPECT_FALSE(Game::IsOrdinaryEntity(&idol));
+    EXPECT_TRUE(Game::IsOrdinaryEntity(&monster));
+    EXPECT_FALSE(Game::IsOrdinaryEntity(&vendor));
+
+    EXPECT_FALSE(game.IsNearAnyPlayer(WorldPos2(0, 10.0f, 10.0f))); // no player: far away
+    auto* player = new Player;
+    player->position = WorldPos2(0, 10.0f, 10.0f);
+    game.AddEntity(player, 0, false);
+    EXPECT_TRUE(game.IsNearAnyPlayer(WorldPos2(0, 30.0f, 10.0f)));
+    EXPECT_FALSE(game.IsNearAnyPlayer(WorldPos2(0, 80.0f, 10.0f)));
+
+    game.SetLevelBlockEntry(0, 3, g_database->FindEntry("ObjectBare"));
+    game.SetLevelBlockEntry(0, 9999, g_database->FindEntry("ObjectBare")); // past the blocks: ignored
+    EXPECT_EQ(game.GetLevelState(0)->GetBlockEntry(3), g_database->FindEntry("ObjectBare"));
+
+    game.AddZombieThreat(1e9f);
+    EXPECT_FLOAT_EQ(game.zombieThreat, g_gameData->ZombieThreatMax);
+}
