@@ -1761,9 +1761,15 @@ GameSystem
 	PlanetChestRequiredStatusEffect ""
 	PlanetChestText "$$PlanetChestFound~<%s@@>~$$"
 	PlanetChestChance 0.25
-	// An earthquake weakens the ground in stages; stage 1 is the only one so far.
+	// An earthquake weakens the ground in stages, one hazard per stage.
 	EarthquakeWeaknessHazardName HazardWeakGround
+	EarthquakeWeaknessHazardName HazardWeakGround2
+	EarthquakeWeaknessHazardName HazardWeakGround3
 	EarthquakeWeaknessHazardLevel 1
+	EarthquakeWeaknessHazardLevel 2
+	EarthquakeWeaknessHazardLevel 3
+	EarthquakeWeaknessHazardChance 1
+	EarthquakeWeaknessHazardChance 1
 	EarthquakeWeaknessHazardChance 1
 	// A world event that the world record keeps from one visit to the next.
 	PersistentQuest QuestPlague

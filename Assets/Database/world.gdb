@@ -207,6 +207,9 @@ QuestKillMonsters
 	DefaultMonsterArchetype Zombie
 	TitleText "$$QuestKillMonstersTitle$$"
 	Text "$$QuestKillMonstersText$$"
+	// The first link of the beginning chain; the boss hunt follows.
+	QuestSolvedBit 1
+	NextQuest QuestBoss
 }
 
 QuestBoss
@@ -233,6 +236,7 @@ QuestBoss
 	MaxTime 4800
 	TitleText "$$QuestBossTitle$$"
 	Text "$$QuestBossText$$"
+	QuestSolvedBit 2
 }
 
 // A monster carries the item the quest giver wants back.
@@ -366,6 +370,7 @@ HazardWeakGround
 {
 	Type Object
 	Name "Weakened Ground"
+	Hazard HazardGroundWeakness1
 }
 
 // The settings every world shares. Covenant start positions are fractions of the galaxy's width.

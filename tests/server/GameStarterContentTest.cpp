@@ -138,3 +138,53 @@ TEST_F(GameStarterContentTest, TownsfolkIntroduceThemselvesAndKeepGossip)
     }
     EXPECT_GE(events, 3);
 }
+
+TEST_F(GameStarterContentTest, EveryTownSlotHasItsCharacterAndTheNamedPiecesExist)
+{
+    servertest::ScopedServerClasses classes;
+    Game game;
+    g_game = &game;
+    ASSERT_EQ(game.GetTownNpcSlotCount(), int(game.NpcType.size()));
+    for (int slot = 0; slot < game.GetTownNpcSlotCount(); ++slot)
+    {
+        const int type = game.GetTownNpcSlotType(slot);
+        bool found = false;
+        for (const MonsterType* monster : g_gameData->MonsterTypes)
+            found = found || (monster->Archetype && monster->Archetype->Npc && monster->Archetype->NpcType == type &&
+                              monster->MinReputationLevel <= 0 &&
+                              s_localization->HasText(StripTextKeyMarkers(monster->NpcTitle)));
+        EXPECT_TRUE(found) << game.NpcType[std::size_t(slot)];
+    }
+    for (const char* name : {"EnhancementTownNpc", "StatusEffectSurprisePenalty", "ArchetypeAvatarGood",
+                             "ArchetypeAvatarEvil", "BaseQuestAmbush", "ObjectEnvFire"})
+        EXPECT_NE(g_database->FindEntry(name), nullptr) << name;
+    EXPECT_TRUE(DatabaseEntry::GetBool(g_database->FindEntry("ObjectEnvFire"), "EnvironmentFire"));
+
+    // One ground hazard per weakness stage, its hazard value the stage.
+    ASSERT_EQ(game.GetEarthquakeHazardCount(), g_gameData->EarthquakeMaxGroundWeakness);
+    for (int i = 0; i < game.GetEarthquakeHazardCount(); ++i)
+    {
+        Entity ground;
+        ground.SetEntryByName(g_gameData->EarthquakeWeaknessHazardName[std::size_t(i)]);
+        EXPECT_FLOAT_EQ(ground.GetHazardValue(), float(g_gameData->EarthquakeWeaknessHazardLevel[std::size_t(i)]));
+    }
+
+    // The beginning chain: every link has its solved bit, and the chain ends.
+    int links = 0;
+    for (const DatabaseEntry* link = g_database->FindEntry(game.GetBeginningQuestName(0)); link && links < 10;
+         link = g_database->FindEntry(DatabaseEntry::GetString(link, "NextQuest")))
+    {
+        ++links;
+        EXPECT_NE(DatabaseEntry::GetInt(link, "QuestSolvedBit", -1), -1) << link->Name();
+        if (DatabaseEntry::GetString(link, "NextQuest").empty())
+            break;
+    }
+    EXPECT_EQ(links, 2);
+
+    for (const char* key : {"SecretFound", "SuperSecretFound", "FoundIllusion", "FoundSecretIllusion", "LevelExplored",
+                            "LevelCleared", "SpecialLevel", "HouseRebuilt", "HouseRebuiltBuilder", "AvatarSpawned",
+                            "ScorePrint", "rp", "GateIsBlockedUprising", "GateIsBlockedUnique", "CantMoveItemHere",
+                            "AlreadyUsingExclusiveItemGroup", "EnhancementTownNpcName", "SurprisePenaltyName"})
+        EXPECT_TRUE(s_localization->HasText(key)) << key;
+    g_game = nullptr;
+}

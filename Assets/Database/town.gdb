@@ -1,0 +1,307 @@
+// The town's own characters (one per "NpcType" slot of GameSystem), the avatars that visit a world,
+// and the status effects, ground hazards and fire that the server game places by name.
+
+ArchetypeTownWarmaster
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Warmaster
+	NpcType Warmaster
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownWarmaster
+{
+	Type MonsterType
+	Name "Captain Orla"
+	Archetype ArchetypeTownWarmaster
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleWarmaster$$"
+}
+
+ArchetypeTownApothecary
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Apothecary
+	NpcType Apothecary
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownApothecary
+{
+	Type MonsterType
+	Name "Mother Vess"
+	Archetype ArchetypeTownApothecary
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleApothecary$$"
+	Vendor 1
+}
+
+ArchetypeTownSteward
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Steward
+	NpcType Steward
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownSteward
+{
+	Type MonsterType
+	Name "Steward Hale"
+	Archetype ArchetypeTownSteward
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleSteward$$"
+}
+
+ArchetypeTownMerchant
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Merchant
+	NpcType VendorBasic
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownMerchant
+{
+	Type MonsterType
+	Name "Dorrin"
+	Archetype ArchetypeTownMerchant
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleMerchant$$"
+	Vendor 1
+}
+
+ArchetypeTownWeaponsmith
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Weaponsmith
+	NpcType VendorWeapon
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownWeaponsmith
+{
+	Type MonsterType
+	Name "Brannoc"
+	Archetype ArchetypeTownWeaponsmith
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleWeaponsmith$$"
+	Vendor 1
+}
+
+ArchetypeTownArmorer
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Armorer
+	NpcType VendorArmor
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownArmorer
+{
+	Type MonsterType
+	Name "Ysolde"
+	Archetype ArchetypeTownArmorer
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleArmorer$$"
+	Vendor 1
+}
+
+ArchetypeTownGuard
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Guard
+	NpcType VendorGuard
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownGuard
+{
+	Type MonsterType
+	Name "Town Guard"
+	Archetype ArchetypeTownGuard
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleGuard$$"
+	Vendor 1
+}
+
+ArchetypeTownTutor
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Tutor
+	NpcType Tutor
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+}
+
+MonsterTownTutor
+{
+	Type MonsterType
+	Name "Old Tam"
+	Archetype ArchetypeTownTutor
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleTutor$$"
+}
+
+// Avatars visit for a minute when a world's balance tips; they are never ordinary monsters.
+ArchetypeAvatarGood
+{
+	Type MonsterArchetype
+	Base ArchetypeFighterBase
+	ArchetypeName "Avatar of Light"
+	FactionName Town
+	Npc 1
+	NpcType Avatar
+	CanBeSpawned 0
+	CanBeRaised 0
+	CanBeTurnedToZombie 0
+	CanPlayerAttack 0
+	HealthMult 5
+}
+
+ArchetypeAvatarEvil
+{
+	Type MonsterArchetype
+	Base ArchetypeFighterBase
+	ArchetypeName "Avatar of Ruin"
+	FactionName Undead
+	CanBeSpawned 0
+	CanBeRaised 0
+	CanBeTurnedToZombie 0
+	HealthMult 5
+	AttackMult 2
+}
+
+MonsterAvatarGood
+{
+	Type MonsterType
+	Name "Avatar of Light"
+	Archetype ArchetypeAvatarGood
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+MonsterAvatarEvil
+{
+	Type MonsterType
+	Name "Avatar of Ruin"
+	Archetype ArchetypeAvatarEvil
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+// Town characters stand firm; a noise catches its maker off guard for a moment.
+EnhancementTownNpc
+{
+	Type StatusEffect
+	Base StatusEffectBase
+	Name $$EnhancementTownNpcName$$
+	Forever 1
+	Public 0
+	StatChangeVitality 20
+	EffectType OnlyOneExact
+}
+
+StatusEffectSurprisePenalty
+{
+	Type StatusEffect
+	Base StatusEffectBase
+	Name $$SurprisePenaltyName$$
+	TotalTime 2
+	StatMultMovement -0.3
+	EffectType OnlyOneKeepOld
+}
+
+// The stages of ground an earthquake weakens: the hazard strength is the stage.
+HazardGroundWeakness1
+{
+	Type Info
+	SourceType Physical
+	SourceStrength 1
+}
+
+HazardGroundWeakness2
+{
+	Type Info
+	SourceType Physical
+	SourceStrength 2
+}
+
+HazardGroundWeakness3
+{
+	Type Info
+	SourceType Physical
+	SourceStrength 3
+}
+
+HazardWeakGround2
+{
+	Type Object
+	Name "Cracked Ground"
+	Hazard HazardGroundWeakness2
+}
+
+HazardWeakGround3
+{
+	Type Object
+	Name "Collapsing Ground"
+	Hazard HazardGroundWeakness3
+}
+
+// What burns where a tile's model names it; a fire here keeps a second from starting on the spot.
+ObjectEnvFire
+{
+	Type Object
+	Name "Fire"
+	ModelName Effects/hitFire.mdl
+	EnvironmentFire 1
+	MaxLife 30
+}
+
+// The world quest a noise may start outside town.
+BaseQuestAmbush
+{
+	Type Quest
+	Base QuestAmbush
+}
