@@ -18,6 +18,7 @@
 #include "server/ServerClasses.h"
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorStack.h"
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
@@ -25,7 +26,6 @@
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
-#include "server/creatures/Actor.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -152,6 +152,11 @@ void Game::Reset()
         weather->ClearFronts();
     loseTimeLeft = g_gameData ? g_gameData->LoseTime : 0.0f;
     archNemesisQuest = -1;
+    legendPoints = 0.0f;
+    economicPoints = 0.0f;
+    zombieThreat = 0.0f;
+    secretLevelCursor = -1;
+    noQuestsYet = true;
     rangeQueryCount = 0;
     lastStep = 0.0f;
     townNpcs.assign(NpcType.size(), SafePointer());

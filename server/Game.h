@@ -385,6 +385,8 @@ public:
     void OnNpcDonation(Entity* npc, Player* player);
     void OnPropagandaDone(Entity* actor, Entity* target);
     void OnSabotageDone(Entity* actor, Entity* target);
+    // Begins the open quests of the type about the target, when a player did the deed.
+    void BeginQuestsAbout(int questType, Entity* actor, Entity* target);
     void OnPlayerSkillSolvesCovenantQuests(Player* player);
     // Small queries about entities, places, players, covenants and quests.
     static bool IsOrdinaryEntity(const Entity* entity);
@@ -401,6 +403,9 @@ public:
     WorldPos2 GetStartPosition(const Entity* sentient) const;
     static bool IsInsideWorldBounds(const WorldPos2& position);
     static int CountFollowersWithTask(const Sentient* sentient, int task);
+    // The farthest point from target toward from, shortened by step, that the entity reaches from target
+    // in a straight line; target itself when none (or for a step of 0 or less).
+    WorldPos2 FindFreePointTowards(const WorldPos2& from, const WorldPos2& target, const Entity* entity, float step);
     // World operations.
     void SetLevelBlockEntry(int level, int block, DatabaseEntry* object);
     void BringNear(Entity* sentient, Entity* entity, int tries);
@@ -488,7 +493,7 @@ public:
     void AssignTownNpcSlot(Actor* actor, int slot);
     bool IsNpcTypeDisallowedOnStart(int npcType) const;
     bool IsVendorInUseByPlayer(const Entity* vendor) const;
-    // Slot types read as NpcType values, and the slot position.
+    // The slot's NpcType value; None outside the paired slot lists.
     int GetTownNpcSlotType(int slot) const;
 
     // Level hooks, the beginning quest chain and shared player data.
@@ -504,7 +509,7 @@ public:
     void AddScoreToOtherPlayers(const Entity* source, int amount);
     bool IsNpcFreeForQuest(const Entity* npc) const;
     void SyncSharedPlayerData(Player* joining);
-    // "shiftPowerupsDown" / "shiftPowerupsUp" on the player's first three Main slots.
+    // "shiftPowerupsDown" / "shiftPowerupsUp": the first three powerup slots of Main turn one step.
     void ShiftPowerups(Player* player, bool down);
 
     float legendPoints = 0.0f;

@@ -2,9 +2,9 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
-#include "gamedata/GameEnums.h"
 #include "gamedata/Personality.h"
 #include "server/Game.h"
 

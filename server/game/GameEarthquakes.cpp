@@ -137,29 +137,11 @@ void Game::WeakenGround(Entity* existing, const WorldPos2& point, const WorldPos
     if (existing)
         existing->ScheduleDelete(kReplacedHazardDelay);
 
-    const int count = GetEarthquakeHazardCount();
-    float total = 0.0f;
-    for (int i = 0; i < count; ++i)
-        if (g_gameData->EarthquakeWeaknessHazardLevel[std::size_t(i)] == stage)
-            total += std::max(g_gameData->EarthquakeWeaknessHazardChance[std::size_t(i)], 0.0f);
-    if (total <= 0.0f)
-        return;
-    const float draw = g_random->Float(0) * total;
-    float sum = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        if (g_gameData->EarthquakeWeaknessHazardLevel[std::size_t(i)] != stage)
-            continue;
-        sum += std::max(g_gameData->EarthquakeWeaknessHazardChance[std::size_t(i)], 0.0f);
-        if (sum > draw || i + 1 == count)
-        {
-            DatabaseEntry* entry =
-                g_database ? g_database->FindEntry(g_gameData->EarthquakeWeaknessHazardName[std::size_t(i)]) : nullptr;
-            if (g_spawnSystem)
-                g_spawnSystem->CreateEntity(point, 0.0f, entry);
-            return;
-        }
-    }
+    GetEarthquakeHazardCount(); // the pick pairs the lists to the shortest; a mismatch is told once
+    const std::string name = g_gameData->PickEarthquakeHazard(stage);
+    DatabaseEntry* entry = name.empty() || !g_database ? nullptr : g_database->FindEntry(name);
+    if (entry && g_spawnSystem)
+        g_spawnSystem->CreateEntity(point, 0.0f, entry);
 }
 
 void Game::MakeNoise(Entity* source, Entity* actor, float radius)

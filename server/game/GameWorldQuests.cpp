@@ -3,12 +3,12 @@
 #include "server/Game.h"
 
 #include "core/EnumNames.h"
+#include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
-#include "core/TextKeys.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
@@ -27,6 +27,7 @@ namespace
 {
 constexpr float kWorldBoundTiles = 12.0f; // tiles kept free along every edge of a level
 constexpr const char* kWorldModifierVarPrefix = "WorldModifier_";
+constexpr int kFreePointMask = 53; // walls, solid objects and the sentients in the way
 // Quest kinds that keep a covenant busy while open.
 constexpr std::array<int, 6> kCovenantBusyQuestTypes = {QuestType::Assassin,  QuestType::RenegadeAttack,
                                                         QuestType::TownAttack, QuestType::Thief,
@@ -82,19 +83,20 @@ void Game::OnNpcDonation(Entity* npc, Player* player)
 
 void Game::OnPropagandaDone(Entity* actor, Entity* target)
 {
-    if (!dynamic_cast<Player*>(actor))
-        return;
-    for (Quest* quest : worldQuests)
-        if (IsOpen(quest) && quest->questType == QuestType::Propaganda && target && quest->target.Get() == target)
-            BeginQuest(quest);
+    BeginQuestsAbout(QuestType::Propaganda, actor, target);
 }
 
 void Game::OnSabotageDone(Entity* actor, Entity* target)
 {
-    if (!dynamic_cast<Player*>(actor))
+    BeginQuestsAbout(QuestType::Sabotage, actor, target);
+}
+
+void Game::BeginQuestsAbout(int questType, Entity* actor, Entity* target)
+{
+    if (!dynamic_cast<Player*>(actor) || !target)
         return;
     for (Quest* quest : worldQuests)
-        if (IsOpen(quest) && quest->questType == QuestType::Sabotage && target && quest->target.Get() == target)
+        if (IsOpen(quest) && quest->questType == questType && quest->target.Get() == target)
             BeginQuest(quest);
 }
 
@@ -208,6 +210,23 @@ int Game::CountFollowersWithTask(const Sentient* sentient, int task)
         const auto* actor = dynamic_cast<const Actor*>(s);
         return actor && actor->covenantTask == task;
     }));
+}
+
+WorldPos2 Game::FindFreePointTowards(const WorldPos2& from, const WorldPos2& target, const Entity* entity, float step)
+{
+    const float full = WorldPos2::Distance(from, target);
+    // A step of 0 or less would never shorten the line.
+    if (step <= 0.0f || full <= 0.0f)
+        return target;
+    const Vec2 towards = WorldPos2::Difference(target, from);
+    for (float t = full; t > 0.0f; t -= step)
+    {
+        WorldPos2 point = target;
+        point.AddVector(Vec2(towards.x * t / full, towards.y * t / full));
+        if (!IsLineBlocked(target, point, kFreePointMask, entity, nullptr))
+            return point;
+    }
+    return target;
 }
 
 // --- World operations ---

@@ -120,10 +120,13 @@ TEST_F(StarterContentTest, GameSystemListsNameRealEntries)
     g_localization->TranslateToWide(text.substr(0, name) + "Mira" + text.substr(name + 2), shown);
     EXPECT_EQ(Narrow(shown), "Mira has found a cache hidden on this planet.");
 
-    // Earthquake hazard of stage 1, and none for a stage without one.
-    const std::string hazard = d.PickEarthquakeHazard(1);
-    EXPECT_NE(g_database->FindEntry(hazard), nullptr) << hazard;
-    EXPECT_EQ(d.PickEarthquakeHazard(2), "");
+    // One earthquake hazard per weakness stage, and none for a stage beyond them.
+    for (int stage = 1; stage <= d.EarthquakeMaxGroundWeakness; ++stage)
+    {
+        const std::string hazard = d.PickEarthquakeHazard(stage);
+        EXPECT_NE(g_database->FindEntry(hazard), nullptr) << stage << " " << hazard;
+    }
+    EXPECT_EQ(d.PickEarthquakeHazard(d.EarthquakeMaxGroundWeakness + 1), "");
 
     // Persistent quests are quests.
     ASSERT_FALSE(d.PersistentQuest.empty());

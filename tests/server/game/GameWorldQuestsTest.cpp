@@ -204,3 +204,23 @@ TEST(GameWorldQuestsTest, SmallQueriesOnPlacesAndEntities)
     game.AddZombieThreat(1e9f);
     EXPECT_FLOAT_EQ(game.zombieThreat, g_gameData->ZombieThreatMax);
 }
+
+TEST(GameWorldQuestsTest, AFreePointStopsShortOfTheFirstWallOnTheLine)
+{
+    ScopedServer server;
+    ScopedLevelTable levels(1);
+    servertest::ScopedCollisionGrid grid;
+    Game& game = *server.game;
+    game.CreateLevelStates(1);
+    Level* level = levels.world.GetLevel(0);
+    servertest::GiveOpenLayout(level);
+    const WorldPos2 target(0, 10.5f, 10.5f);
+    const WorldPos2 from(0, 20.5f, 10.5f);
+    EXPECT_NEAR(game.FindFreePointTowards(from, target, nullptr, 1.0f).x, 20.5f, 0.01f);
+    for (int y = 0; y < 20; ++y)
+        servertest::Block(level, 16, y, true, true);
+    const WorldPos2 free = game.FindFreePointTowards(from, target, nullptr, 1.0f);
+    EXPECT_LT(free.x, 16.0f);
+    EXPECT_GT(free.x, 13.0f);
+    EXPECT_TRUE(WorldPos2::Equals(game.FindFreePointTowards(from, target, nullptr, 0.0f), target));
+}
