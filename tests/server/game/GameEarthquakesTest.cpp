@@ -2,6 +2,9 @@
 
 #include "core/EnumNames.h"
 #include "core/Strings.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/FactionSystem.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Hazard.h"
@@ -214,4 +217,27 @@ TEST(GameEarthquakesTest, ReputationLinesCarryTheirSignAndSharedMoneyIsSplitRoun
     EXPECT_EQ(game.players[1]->GetStat(CharacterStat::Money), 34);
     EXPECT_EQ(game.players[2]->GetStat(CharacterStat::Money), 1000); // capped
     EXPECT_FLOAT_EQ(game.economicPoints, 50.0f);
+}
+
+TEST(GameEarthquakesTest, EndingHostilityClearsBothMarksAndNeedsAHostileRecord)
+{
+    ScopedServer server;
+    FactionSystem factions;
+    FactionSystem* saved = g_factionSystem;
+    g_factionSystem = &factions;
+    MonsterArchetype wolves;
+    wolves.FactionName = "Wolves";
+    MonsterType wolf, bandit, nameless;
+    wolf.Archetype = &wolves; // the archetype's faction stands in for the type's own
+    bandit.FactionName = "Bandits";
+    Game& game = *server.game;
+    EXPECT_FALSE(game.EndFactionHostility(&wolf, &bandit)); // no hostile record
+    factions.SetHostile("Wolves", "Bandits", true);
+    factions.SetHostile("Bandits", "Wolves", true);
+    EXPECT_FALSE(game.EndFactionHostility(&wolf, &nameless));
+    EXPECT_TRUE(game.EndFactionHostility(&wolf, &bandit));
+    EXPECT_FALSE(factions.IsHostile("Wolves", "Bandits"));
+    EXPECT_FALSE(factions.IsHostile("Bandits", "Wolves"));
+    EXPECT_FALSE(game.EndFactionHostility(&wolf, &bandit));
+    g_factionSystem = saved;
 }
