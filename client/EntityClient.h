@@ -122,6 +122,8 @@ public:
 
     // --- skin, attachments and placement ---
     void SetEquipmentVisual(int itemEntryId, int location, bool onGround);
+    // Through the resource manager; none without one.
+    void RequestModel(const std::string& path, ResourceHandle& handle) override;
     void CreateSkin();
     ResourceHandle GetSkinSurfaceTexture(int surface) const;
     void SetSkinSurfaceTexture(int surface, const std::string& textureName);
@@ -140,6 +142,9 @@ public:
     void GetAttachmentTagTransform(int location, int tag, WorldPos3& position, Matrix3& orientation) const;
     // The mirror this one hangs on, none when it hangs on nothing (or on a mirror the client lacks).
     EntityClient* GetParent() const;
+    // The last mirror of the parent chain (each counted once, at most kMaxParentDepth up); this one
+    // when it hangs on nothing.
+    const EntityClient* TopOfChain() const;
     bool IsItemEntityType() const;
 
     // --- motion, fading and the per-frame update ---
@@ -258,6 +263,7 @@ public:
     std::vector<std::unique_ptr<ModelRenderCache>> meshCaches;
 
 private:
+    int OwnHighlightColor() const;
     void ReadEntryFlags();
     bool IsParentHidden() const;
 };

@@ -65,6 +65,14 @@ EntityClient* EntityClient::GetParent() const
     return parent == this ? nullptr : parent;
 }
 
+void EntityClient::RequestModel(const std::string& path, ResourceHandle& handle)
+{
+    if (g_resourceManager && !path.empty())
+        g_resourceManager->Request(path, handle);
+    else
+        handle.Release();
+}
+
 void EntityClient::SetEquipmentVisual(int itemEntryId, int location, bool onGround)
 {
     if (location < 0 || location >= kEquipmentSlots)
@@ -283,6 +291,18 @@ bool EntityClient::IsParentHidden() const
 {
     const EntityClient* parent = GetParent();
     return parent && (parent->flags & kFlagHidden);
+}
+
+const EntityClient* EntityClient::TopOfChain() const
+{
+    const EntityClient* top = this;
+    WalkParents(this,
+                [&](const EntityClient* parent)
+                {
+                    top = parent;
+                    return true;
+                });
+    return top;
 }
 
 float EntityClient::GetScale() const

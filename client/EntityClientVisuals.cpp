@@ -16,6 +16,7 @@
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -90,16 +91,12 @@ void EntityClient::GetModelBounds(Vec3& low, Vec3& high) const
 
 int EntityClient::GetHighlightColor() const
 {
-    const EntityClient* top = this;
-    for (int depth = 0; depth < kMaxParentDepth; ++depth)
-    {
-        const EntityClient* parent = top->GetParent();
-        if (!parent || parent == this)
-            break;
-        top = parent;
-    }
-    if (top != this)
-        return top->GetHighlightColor();
+    const EntityClient* top = TopOfChain();
+    return top == this ? OwnHighlightColor() : top->OwnHighlightColor();
+}
+
+int EntityClient::OwnHighlightColor() const
+{
     const bool questy = isNpc && (HasNewQuestForPlayer() || HasQuestMarker() || CanBeRescuedNow() ||
                                   CanReceiveDeliveryNow() || CanGiveDeliveryNow() || CanBeEscortedNow() ||
                                   CanBeColonizedNow());
@@ -169,13 +166,21 @@ void EntityClient::GetShowThroughWallsShader(ResourceHandle& out) const
 
 bool EntityClient::IsShownThroughWalls() const
 {
-    if ((maxHealth >= 1 && health < 1) || dontShowThroughWalls || (flags & kFlagHidden))
-        return false;
-    const EntityClient* parent = GetParent();
-    if (parent && parent->GetParent() != this)
-        return parent->IsShownThroughWalls();
+    // Each link of the chain may refuse; the top answers by its distance from the player.
+    const EntityClient* chain[kMaxParentDepth + 1] = {this};
+    int count = 1;
+    const EntityClient* e = this;
+    for (;;)
+    {
+        if ((e->maxHealth >= 1 && e->health < 1) || e->dontShowThroughWalls || (e->flags & kFlagHidden))
+            return false;
+        const EntityClient* parent = e->GetParent();
+        if (!parent || count > kMaxParentDepth || std::find(chain, chain + count, parent) != chain + count)
+            break;
+        chain[count++] = e = parent;
+    }
     const EntityClient* player = g_client ? g_client->GetPlayerEntity() : nullptr;
-    return player && EntityBase::DistanceTo(this, player, false) < kShowThroughWallsRange;
+    return player && EntityBase::DistanceTo(e, player, false) < kShowThroughWallsRange;
 }
 
 void EntityClient::DrawOverHeadIcon(const ResourceHandle& texture)
