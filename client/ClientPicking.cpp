@@ -178,7 +178,7 @@ Vec2 Client::ScreenToWorldOffset(float x, float y, bool ignorePerspective) const
     if (!g)
         return Vec2();
     Vec3 ground;
-    if (!GroundUnder(*g, x, y, Perspective(*g, ignorePerspective), g->Zoom(), ground))
+    if (!GroundUnder(*g, x, y, Perspective(*g, ignorePerspective), g->CameraZoom(), ground))
         return Vec2();
     const EntityClient* player = GetPlayerEntity();
     WorldPos3 from = player ? WorldPos3::FromWorldPos2(player->position)
@@ -203,7 +203,7 @@ WorldPos2 Client::ScreenToWorldFrom(const WorldPos2& origin, float x, float y) c
 {
     const GraphicsSystem* g = g_graphicsSystem;
     Vec3 ground;
-    if (!g || !GroundUnder(*g, x, y, false, g->Zoom(), ground))
+    if (!g || !GroundUnder(*g, x, y, false, g->CameraZoom(), ground))
         return origin;
     const Vec3 at = g->ToRenderSpace(WorldPos3::FromWorldPos2(origin));
     WorldPos2 out = WorldPos2::Offset(origin, Vec2(ground.x - at.x, ground.y - at.y));
@@ -217,7 +217,7 @@ Vec2 Client::ProjectToScreen(const WorldPos2& position, bool applyZoom, bool ign
     if (!g)
         return Vec2(kOffScreen, kOffScreen);
     return ProjectLocal(*g, g->ToRenderSpace(WorldPos3::FromWorldPos2(position)), Perspective(*g, ignorePerspective),
-                        applyZoom ? g->Zoom() : 1.0f);
+                        applyZoom ? g->CameraZoom() : 1.0f);
 }
 
 Vec2 Client::WorldToScreen(const WorldPos3& position, bool applyZoom) const
@@ -225,7 +225,7 @@ Vec2 Client::WorldToScreen(const WorldPos3& position, bool applyZoom) const
     const GraphicsSystem* g = g_graphicsSystem;
     if (!g)
         return Vec2(kOffScreen, kOffScreen);
-    return ProjectLocal(*g, g->ToRenderSpace(position), Perspective(*g, false), applyZoom ? g->Zoom() : 1.0f);
+    return ProjectLocal(*g, g->ToRenderSpace(position), Perspective(*g, false), applyZoom ? g->CameraZoom() : 1.0f);
 }
 
 Vec4 Client::GetEntityScreenBounds(const EntityClient& entity) const
@@ -260,7 +260,7 @@ Vec4 Client::GetEntityScreenBounds(const EntityClient& entity) const
     const bool perspective = Perspective(*g, false);
     for (int c = 0; c < 8; ++c)
     {
-        const Vec2 p = ProjectLocal(*g, corners[c], perspective, g->Zoom());
+        const Vec2 p = ProjectLocal(*g, corners[c], perspective, g->CameraZoom());
         if (c == 0)
         {
             rect = Vec4(p.x, p.y, p.x, p.y);

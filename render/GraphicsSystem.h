@@ -273,6 +273,8 @@ public:
     int CameraCell() const { return m_cameraTarget.cell; }
     Vec3 CameraTargetLocal() const { return Vec3(m_cameraTarget.x, m_cameraTarget.y, m_cameraTarget.z); }
     const WorldPos3& CameraEye() const { return m_cameraEye; }
+    // The zoom factor the camera was last placed with (what picking must project with).
+    float CameraZoom() const { return m_cameraZoom; }
     Vec3 CameraEyeLocal() const { return Vec3(m_cameraEye.x, m_cameraEye.y, m_cameraEye.z); }
     const Matrix3& ViewRotation() const { return m_viewRotation; }
     const GLMatrix& ModelViewMatrix() const { return m_modelViewMatrix; }
@@ -638,6 +640,7 @@ private:
     // Camera.
     WorldPos3 m_cameraTarget;
     WorldPos3 m_cameraEye;
+    float m_cameraZoom = 1.0f;
     Matrix3 m_viewRotation;
     Matrix3 m_flatViewRotation;
     GLMatrix m_projectionMatrix;
