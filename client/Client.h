@@ -196,3 +196,6 @@ private:
 };
 
 extern Client* g_client;
+
+// A client setting by name: on when it is set and not 0; fallback while it does not exist.
+bool ClientSettingOn(const char* name, bool fallback = false);

@@ -25,14 +25,6 @@ constexpr float kOffScreen = 10000.0f;
 constexpr float kWideAspect = 1.3333334f;
 constexpr float kInverseTolerance = 0.001f;
 
-bool UserVarOn(const char* name)
-{
-    if (!g_userVarSystem)
-        return false;
-    UserVarRef var(g_userVarSystem->Find(name));
-    return var.IsValid(false) && var.GetInt() != 0;
-}
-
 struct Clip
 {
     float x, y, z, w;
@@ -154,6 +146,14 @@ float DistanceSquared(const Vec2& a, float x, float y)
     return (a.x - x) * (a.x - x) + (a.y - y) * (a.y - y);
 }
 } // namespace
+
+bool ClientSettingOn(const char* name, bool fallback)
+{
+    if (!g_userVarSystem)
+        return fallback;
+    UserVarRef var(g_userVarSystem->Find(name));
+    return var.IsValid(false) ? var.GetInt() != 0 : fallback;
+}
 
 EntityClient* Client::GetPlayerEntity() const
 {
@@ -294,8 +294,8 @@ EntityClient* Client::PickEntityAt(float x, float y, const EntityClient* exclude
     const EntityClient* player = GetPlayerEntity();
     if (player)
         includeDead = includeDead && hasDeadBodySkill && hasDeadBodySkill();
-    const bool pets = UserVarOn("ui_canClickOnPets");
-    const bool itemsByText = UserVarOn("ui_pickupItemsOnlyByText");
+    const bool pets = ClientSettingOn("ui_canClickOnPets");
+    const bool itemsByText = ClientSettingOn("ui_pickupItemsOnlyByText");
     EntityClient* best = nullptr;
     float bestWeight = 0.0f, bestDistance = 0.0f;
     for (int index = 0; index < GameClient::kServerEntitySlots; ++index)

@@ -9,6 +9,7 @@
 #include "core/math/Matrix3.h"
 #include "gamedata/EntityBase.h"
 #include "net/EntityRecord.h"
+#include "render/GraphicsSystem.h"
 
 #include <cstdint>
 #include <deque>
@@ -264,6 +265,9 @@ public:
 
 private:
     int OwnHighlightColor() const;
+    // The shadow, show-through, outline and glow passes of a model already submitted.
+    void AddExtraPasses(const GraphicsSystem::ModelInstanceRequest& request, bool shadow, const WorldPos3& lightAt,
+                        bool outline, bool throughWalls, const ResourceHandle* glow) const;
     void ReadEntryFlags();
     bool IsParentHidden() const;
 };

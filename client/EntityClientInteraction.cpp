@@ -19,14 +19,6 @@ constexpr uint32_t kFlagUsable = 0x800;
 constexpr uint32_t kFlagAlwaysRescuable = 0x200;
 constexpr int kPartyMembers = 4;
 
-bool UserVarOn(const char* name)
-{
-    if (!g_userVarSystem)
-        return false;
-    UserVarRef var(g_userVarSystem->Find(name));
-    return var.IsValid(false) && var.GetInt() != 0;
-}
-
 std::string TypeOf(const DatabaseEntry* entry)
 {
     return entry && g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
@@ -40,7 +32,7 @@ const EntityClient* Player()
 // The party rule: nothing while party dialogs are switched off.
 int PartyRule(int mode)
 {
-    return UserVarOn("ui_disablePartyMemberDialog") ? ActionMode::None : mode;
+    return ClientSettingOn("ui_disablePartyMemberDialog") ? ActionMode::None : mode;
 }
 } // namespace
 

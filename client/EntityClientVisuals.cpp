@@ -34,14 +34,6 @@ constexpr int kFlagEscortDone = 0x100;
 constexpr int kFirstRarityOutline = 5, kLastRarityOutline = 8;
 constexpr float kIconHeightAboveModel = 48.0f;
 
-bool UserVarOn(const char* name, bool fallback)
-{
-    if (!g_userVarSystem)
-        return fallback;
-    UserVarRef var(g_userVarSystem->Find(name));
-    return var.IsValid(false) ? var.GetInt() != 0 : fallback;
-}
-
 EntityClient* HoverEntity()
 {
     return g_client ? g_client->GetHoverEntity() : nullptr;
@@ -212,6 +204,37 @@ void EntityClient::DrawSurfaces()
     UpdateVisuals(at, orientation);
 }
 
+void EntityClient::AddExtraPasses(const GraphicsSystem::ModelInstanceRequest& request, bool shadow,
+                                  const WorldPos3& lightAt, bool outline, bool throughWalls,
+                                  const ResourceHandle* glow) const
+{
+    GraphicsSystem* graphics = g_graphicsSystem;
+    auto again = [&](const ResourceHandle* shader)
+    {
+        if (!shader || !shader->IsValid())
+            return;
+        GraphicsSystem::ModelInstanceRequest pass = request;
+        pass.overrideShader = *shader;
+        graphics->AddModelSurfaces(pass);
+    };
+    if (shadow)
+    {
+        GraphicsSystem::ModelInstanceRequest pass = request;
+        pass.projectedShadow = true;
+        pass.lightPosition = lightAt;
+        graphics->AddModelSurfaces(pass);
+    }
+    if (throughWalls)
+    {
+        ResourceHandle shader;
+        GetShowThroughWallsShader(shader);
+        again(&shader);
+    }
+    if (outline)
+        again(GetOutlineTexture());
+    again(glow);
+}
+
 void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation)
 {
     GraphicsSystem* graphics = g_graphicsSystem;
@@ -233,9 +256,9 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
 
     EntityClient* hover = HoverEntity();
     const bool hovered = hover && (hover == this || hover == GetParent() || hover->GetParent() == this) && !isSecret &&
-                         canHighlight && UserVarOn("drawUI", true);
+                         canHighlight && ClientSettingOn("drawUI", true);
     const bool throughWalls = g_gameData && g_gameData->ShowImportantObjectsThroughWalls && IsShownThroughWalls();
-    const bool colourCode = UserVarOn("ui_colorCodeEquipment", false);
+    const bool colourCode = ClientSettingOn("ui_colorCodeEquipment", false);
 
     GraphicsSystem::ModelInstanceRequest request;
     request.entity = this;
@@ -253,45 +276,22 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
         request.model = model;
         request.skin = GetDrawSkin();
         graphics->AddModelSurfaces(request);
-        if (castsShadow && IsModelLoaded(model))
+        if (castsShadow && IsModelLoaded(model) && graphics->GetShadowMode() == 1)
         {
-            if (graphics->GetShadowMode() == 1)
-            {
-                WorldPos3 ground = WorldPos3::FromWorldPos2(position);
-                Color black = g_colorTable ? g_colorTable->Get(kBlack) : Color(0.0f, 0.0f, 0.0f);
-                graphics->AddParticleSurface(ground, 0.0f, kSimpleShadowSize, kSimpleShadowSize,
-                                             Vec3(black.r, black.g, black.b), kSimpleShadowAlpha, 0.0f, 1, nullptr,
-                                             graphics->GetDefaultTextureSlot(kShadowTextureSlot));
-            }
-            else if (projected)
-            {
-                GraphicsSystem::ModelInstanceRequest shadow = request;
-                shadow.projectedShadow = true;
-                shadow.lightPosition = lightAt;
-                graphics->AddModelSurfaces(shadow);
-            }
+            const WorldPos3 ground = WorldPos3::FromWorldPos2(position);
+            const Color black = g_colorTable ? g_colorTable->Get(kBlack) : Color(0.0f, 0.0f, 0.0f);
+            graphics->AddParticleSurface(ground, 0.0f, kSimpleShadowSize, kSimpleShadowSize, black.ToVec3(),
+                                         kSimpleShadowAlpha, 0.0f, 1, nullptr,
+                                         graphics->GetDefaultTextureSlot(kShadowTextureSlot));
         }
-        if (hovered)
-        {
-            GraphicsSystem::ModelInstanceRequest outline = request;
-            if (const ResourceHandle* shader = GetOutlineTexture())
-                outline.overrideShader = *shader;
-            if (outline.overrideShader.IsValid())
-                graphics->AddModelSurfaces(outline);
-        }
-        if (throughWalls)
-        {
-            GraphicsSystem::ModelInstanceRequest through = request;
-            GetShowThroughWallsShader(through.overrideShader);
-            if (through.overrideShader.IsValid())
-                graphics->AddModelSurfaces(through);
-        }
+        AddExtraPasses(request, castsShadow && IsModelLoaded(model) && projected, lightAt, hovered, throughWalls,
+                       nullptr);
     }
 
     if (drawn && hasModel)
         for (int location = 0; location < kEquipmentSlots; ++location)
         {
-            if (location == 0 && IsLocalPlayer() && !UserVarOn("ui_drawPlayerHelmet", true))
+            if (location == 0 && IsLocalPlayer() && !ClientSettingOn("ui_drawPlayerHelmet", true))
                 continue;
             const AttachmentSlot& slot = attachments[location];
             const bool rarity = colourCode && slot.rarityKind >= kFirstRarityOutline &&
@@ -311,35 +311,8 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
             item.scale = IsItemEntity() ? GetScale() : GetScale() * slot.scale;
             item.alpha = o;
             graphics->AddModelSurfaces(item);
-            if (castsShadow && projected)
-            {
-                GraphicsSystem::ModelInstanceRequest shadow = item;
-                shadow.projectedShadow = true;
-                shadow.lightPosition = lightAt;
-                graphics->AddModelSurfaces(shadow);
-            }
-            if (throughWalls)
-            {
-                GraphicsSystem::ModelInstanceRequest through = item;
-                through.overrideShader = *graphics->GetShowThroughWallsShader(GetHighlightColor());
-                if (through.overrideShader.IsValid())
-                    graphics->AddModelSurfaces(through);
-            }
-            if (hovered)
-            {
-                GraphicsSystem::ModelInstanceRequest outline = item;
-                if (const ResourceHandle* shader = GetOutlineTexture())
-                    outline.overrideShader = *shader;
-                if (outline.overrideShader.IsValid())
-                    graphics->AddModelSurfaces(outline);
-            }
-            if (rarity)
-            {
-                GraphicsSystem::ModelInstanceRequest glow = item;
-                glow.overrideShader = *graphics->GetItemGlowShader(unsigned(slot.rarityKind));
-                if (glow.overrideShader.IsValid())
-                    graphics->AddModelSurfaces(glow);
-            }
+            AddExtraPasses(item, castsShadow && projected, lightAt, hovered, throughWalls,
+                           rarity ? graphics->GetItemGlowShader(unsigned(slot.rarityKind)) : nullptr);
         }
 
     // Over-head icon.

@@ -5,11 +5,9 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "content/ModelTestSupport.h"
-#include "core/CommandSystem.h"
-#include "core/UserVarSystem.h"
 #include "gamedata/GameDataTestSupport.h"
-#include "render/GraphicsSystem.h"
-#include "render/ShaderSystem.h"
+#include "support/HeadlessGraphics.h"
+#include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -32,52 +30,25 @@ protected:
 
     void SetUp() override
     {
-        g_commandSystem = &commands;
-        g_userVarSystem = &vars;
-        vars.SetReady(true);
-        g_shaderSystem = &shaders;
-        shaders.Init();
-        graphics = std::make_unique<GraphicsSystem>();
-        graphics->Init();
-        g_graphicsSystem = graphics.get();
+        g_graphicsSystem = graphics;
         const WorldPos3 target(0, Vec3(500, 500, 0));
         graphics->SetCamera(WorldPos3::Add(target, graphics->defaultEyeOffset), target, 1.0f, true);
-        testing::internal::CaptureStderr();
-        game = std::make_unique<GameClient>();
-        testing::internal::GetCapturedStderr();
-        g_gameClient = game.get();
-        client = std::make_unique<Client>();
-        g_client = client.get();
         client->m_connection.m_connected = true;
         player = Add(0, 300, 300, nullptr); // far off, so it never stands in the way
         client->m_playerEntityIndex = 0;
     }
-    void TearDown() override
-    {
-        g_client = nullptr;
-        client.reset();
-        g_gameClient = nullptr;
-        game.reset();
-        g_graphicsSystem = nullptr;
-        graphics.reset();
-        g_shaderSystem = nullptr;
-        g_userVarSystem = nullptr;
-        g_commandSystem = nullptr;
-    }
+    void TearDown() override { g_graphicsSystem = nullptr; }
 
     // A monster that may be attacked, or an entity of the named entry.
     EntityClient* Add(int index, float x, float y, const char* entry)
     {
-        auto* e = new EntityClient;
-        e->entityId = index;
+        EntityClient* e = mirrors.Add(index, x, y);
         if (entry)
             e->SetEntry(db.database.FindEntry(entry));
         e->canAttack = !entry;
         e->maxHealth = e->health = 10;
-        e->position.SetValid(WorldPos2(0, x, y));
         environment.manager.Request("Models/box.mdl", e->model);
         e->model.Get(); // loaded now: only loaded models have bounds
-        game->SetEntity(index, e);
         return e;
     }
     Vec2 CentreOf(const EntityClient* e) const
@@ -87,14 +58,13 @@ protected:
     }
 
     ModelEnvironment environment;
-    CommandSystem commands;
-    UserVarSystem vars;
-    ShaderSystem shaders;
+    HeadlessGraphics headless;
+    GraphicsSystem* graphics = &headless.graphics;
+    UserVarSystem& vars = headless.vars;
     gamedatatest::ScopedDatabase db{
         gamedatatest::Text("Rock\n{\n Type Item\n}\nWolf\n{\n Type MonsterType\n}\n")};
-    std::unique_ptr<GraphicsSystem> graphics;
-    std::unique_ptr<GameClient> game;
-    std::unique_ptr<Client> client;
+    ScopedGameClient mirrors;
+    Client* client = &mirrors.client;
     EntityClient* player = nullptr;
     static std::unique_ptr<ScratchAssets> s_assets;
 };

@@ -1,9 +1,8 @@
 // What a click on a mirror means, and hostility.
 #include "client/EntityClient.h"
 
-#include "client/Client.h"
-#include "client/GameClient.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +15,8 @@ class EntityClientInteractionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testing::internal::CaptureStderr();
-        game = std::make_unique<GameClient>();
-        testing::internal::GetCapturedStderr();
-        g_gameClient = game.get();
-        client = std::make_unique<Client>();
-        g_client = client.get();
-        auto* player = new EntityClient;
-        player->entityId = 0;
-        game->SetEntity(0, player);
+        mirrors.Add(0, 0.0f, 0.0f);
         client->m_playerEntityIndex = 0;
-    }
-    void TearDown() override
-    {
-        g_client = nullptr;
-        g_gameClient = nullptr;
     }
     DatabaseEntry* Entry(const char* name) { return db.database.FindEntry(name); }
 
@@ -38,8 +24,9 @@ protected:
         "Calm\n{\n Type StatusEffect\n DisallowsPlayerToAttack 1\n}\n"
         "Rage\n{\n Type StatusEffect\n AllowsPlayerToAttack 1\n}\n"
         "Rock\n{\n Type Item\n}\nCoins\n{\n Type Money\n}\nSpikes\n{\n Type Trap\n}\n")};
-    std::unique_ptr<GameClient> game;
-    std::unique_ptr<Client> client;
+    ScopedGameClient mirrors;
+    GameClient* game = mirrors.game.get();
+    Client* client = &mirrors.client;
 };
 
 TEST_F(EntityClientInteractionTest, AClickMeansWhatTheEntityOffers)

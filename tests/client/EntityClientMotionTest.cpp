@@ -2,8 +2,8 @@
 // state of its per-frame update.
 #include "client/EntityClient.h"
 
-#include "client/GameClient.h"
 #include "gamedata/GameData.h"
+#include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,6 @@ class EntityClientMotionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testing::internal::CaptureStderr(); // the game client's missing "GameSystem" line
-        game = std::make_unique<GameClient>();
-        testing::internal::GetCapturedStderr();
-        g_gameClient = game.get();
         game->m_gameTimeStep = 0.5f;
         g_gameData = &data;
         data.TileSize = 10.0f;
@@ -31,14 +27,11 @@ protected:
         entity.SetNetPosition(WorldPos2(0, 0.0f, 0.0f));
         entity.InterpolatePosition(0.0f, false);
     }
-    void TearDown() override
-    {
-        g_gameData = nullptr;
-        g_gameClient = nullptr;
-    }
+    void TearDown() override { g_gameData = nullptr; }
 
     GameData data;
-    std::unique_ptr<GameClient> game;
+    ScopedGameClient mirrors;
+    GameClient* game = mirrors.game.get();
     EntityClient entity;
 };
 

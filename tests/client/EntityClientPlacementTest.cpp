@@ -2,10 +2,10 @@
 // (from a peer, so possibly cyclic) followed to their end.
 #include "client/EntityClient.h"
 
-#include "client/GameClient.h"
 #include "content/ModelTestSupport.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +26,12 @@ protected:
     }
     static void TearDownTestSuite() { s_assets.reset(); }
 
-    void SetUp() override
-    {
-        testing::internal::CaptureStderr();
-        game = std::make_unique<GameClient>();
-        testing::internal::GetCapturedStderr();
-        g_gameClient = game.get();
-    }
-    void TearDown() override
-    {
-        g_gameClient = nullptr; // the game client deletes its mirrors
-    }
     int Id(const char* name) { return db.database.FindEntry(name)->Id(); }
     EntityClient* Add(int index, float x, int parent, int tag)
     {
-        auto* e = new EntityClient;
-        e->entityId = index;
-        e->position.SetValid(WorldPos2(0, x, 0.0f));
+        EntityClient* e = mirrors.Add(index, x, 0.0f);
         e->parentEntity = parent;
         e->parentAttachPoint = tag;
-        game->SetEntity(index, e);
         return e;
     }
 
@@ -56,7 +42,7 @@ protected:
         "ItemBelt\n{\n Type Item\n Set Bandit\n}\n"
         "ItemStone\n{\n Type Item\n UseModelName Models/Weapons/sword.mdl\n}\n"
         "ItemTexture\n{\n Type Item\n UseModelName Textures/sword.tga\n ShowOnBody 1\n}\n")};
-    std::unique_ptr<GameClient> game;
+    ScopedGameClient mirrors;
     static std::unique_ptr<ScratchAssets> s_assets;
 };
 std::unique_ptr<ScratchAssets> EntityClientPlacementTest::s_assets;
@@ -128,7 +114,6 @@ TEST_F(EntityClientPlacementTest, AParentCycleFromAPeerEnds)
     EntityClient* c = Add(2, 3.0f, 0, 3);
     for (EntityClient* e : {a, b, c})
     {
-        e->fading = false;
         e->opacity = 0.5f;
         e->maxHealth = 10;
         e->health = 10;

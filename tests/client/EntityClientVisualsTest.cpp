@@ -3,14 +3,13 @@
 // the mouse is attacked on a click.
 #include "client/EntityClient.h"
 
-#include "client/Client.h"
-#include "client/GameClient.h"
 #include "content/ModelResource.h"
 #include "content/ModelResourceTypes.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
 #include "render/LightingSystem.h"
 #include "support/GLDrawingFixture.h"
+#include "support/ScopedGameClient.h"
 
 #include <algorithm>
 
@@ -33,36 +32,22 @@ protected:
         lights.falloffMinMultiplier = 1.0f;
         lights.falloffMaxMultiplier = 2.0f;
         lights.SetMaxLights(16);
-        testing::internal::CaptureStderr();
-        game = std::make_unique<GameClient>();
-        testing::internal::GetCapturedStderr();
-        g_gameClient = game.get();
-        client = std::make_unique<Client>();
-        g_client = client.get();
         client->m_connection.m_connected = true;
         hero = Add(1, "Models/Humanoid/humanoid.mdl");
     }
     void TearDown() override
     {
-        g_client = nullptr;
-        client.reset();
-        g_gameClient = nullptr;
-        game.reset();
         g_lightingSystem = nullptr;
         g_graphicsSystem = nullptr;
         GLDrawingFixture::TearDown();
     }
     EntityClient* Add(int index, const char* model)
     {
-        auto* e = new EntityClient;
-        e->entityId = index;
-        e->fading = false;
+        EntityClient* e = mirrors.Add(index, 500.0f, 500.0f);
         e->castsShadow = false;
-        e->position.SetValid(WorldPos2(0, 500.0f, 500.0f));
         e->SetModel(model);
         e->model.Get();
         e->PlayAnimation("idle", EntityBase::kPriorityIdle, EntityBase::kLoopRepeat, true);
-        game->SetEntity(index, e);
         return e;
     }
     // Draws the mirrors as the frame does, after the camera is placed on the hero.
@@ -115,8 +100,9 @@ protected:
     LightingSystem lights;
     gamedatatest::ScopedDatabase db{gamedatatest::Text(
         "ItemSword\n{\n Type Item\n UseModelName Models/Weapons/sword.mdl\n ShowOnBody 1\n TagName HandPrimary\n}\n")};
-    std::unique_ptr<GameClient> game;
-    std::unique_ptr<Client> client;
+    ScopedGameClient mirrors;
+    GameClient* game = mirrors.game.get();
+    Client* client = &mirrors.client;
     EntityClient* hero = nullptr;
 };
 
@@ -172,10 +158,7 @@ TEST_F(EntityClientVisualsTest, AMonsterUnderTheMouseIsAttackedOnAClick)
 {
     hero->canAttack = true;
     hero->maxHealth = hero->health = 10;
-    auto* player = new EntityClient;
-    player->entityId = 0;
-    player->position.SetValid(WorldPos2(0, 300.0f, 300.0f));
-    game->SetEntity(0, player);
+    EntityClient* player = mirrors.Add(0, 300.0f, 300.0f);
     client->m_playerEntityIndex = 0;
     Draw();
     const Vec4 r = client->GetEntityScreenBounds(*hero);

@@ -2,12 +2,10 @@
 // visibility rules, and the update's time step.
 #include "render/EffectsSystem.h"
 
-#include "client/Client.h"
-#include "client/EntityClient.h"
-#include "client/GameClient.h"
 #include "core/Random.h"
 #include "core/Tokenizer.h"
 #include "gamedata/GameData.h"
+#include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -66,28 +64,12 @@ TEST(EffectsSystemTest, TheStepIsCappedAtAQuarterSecond)
 
 TEST(EffectsSystemTest, EffectsFarFromThePlayerAreCulledButNotOnClientEntities)
 {
-    testing::internal::CaptureStderr();
-    GameClient game;
-    testing::internal::GetCapturedStderr();
-    g_gameClient = &game;
-    Client client;
-    g_client = &client;
+    ScopedGameClient mirrors;
     GameData data;
     g_gameData = &data;
-    auto* player = new EntityClient;
-    player->entityId = 0;
-    player->position.SetValid(WorldPos2(0, 100, 100));
-    game.SetEntity(0, player);
-    client.m_playerEntityIndex = 0;
-    auto place = [&](int index, float x)
-    {
-        auto* e = new EntityClient;
-        e->entityId = index;
-        e->position.SetValid(WorldPos2(0, x, 100));
-        e->fading = false;
-        game.SetEntity(index, e);
-        return e;
-    };
+    EntityClient* player = mirrors.Add(0, 100, 100);
+    mirrors.client.m_playerEntityIndex = 0;
+    auto place = [&](int index, float x) { return mirrors.Add(index, x, 100); };
     EntityClient* near = place(1, 150);
     EntityClient* far = place(2, 300);
     EntityClient* local = place(4050, 300);
@@ -109,7 +91,5 @@ TEST(EffectsSystemTest, EffectsFarFromThePlayerAreCulledButNotOnClientEntities)
     EXPECT_FALSE(effects.IsEntityVisibleForEffects(far));
     EXPECT_EQ(effects.AttachEffect(near, "rain.eff", "Head"), nullptr);
     g_gameData = nullptr;
-    g_client = nullptr;
-    g_gameClient = nullptr;
 }
 } // namespace

@@ -5,9 +5,7 @@
 #include "client/EntityClient.h"
 #include "content/ModelResource.h"
 #include "content/ModelTestSupport.h"
-#include "core/CommandSystem.h"
-#include "core/UserVarSystem.h"
-#include "render/ShaderSystem.h"
+#include "support/HeadlessGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -91,26 +89,8 @@ protected:
     }
     static void TearDownTestSuite() { s_assets.reset(); }
 
-    void SetUp() override
-    {
-        g_commandSystem = &commands;
-        g_userVarSystem = &vars;
-        vars.SetReady(true);
-        g_shaderSystem = &shaders;
-        shaders.Init();
-        graphics = std::make_unique<GraphicsSystem>();
-        graphics->Init();
-        graphics->Batch().Clear(nullptr);
-    }
-    void TearDown() override
-    {
-        handles.clear();
-        graphics.reset();
-        g_shaderSystem = nullptr;
-        g_userVarSystem = nullptr;
-        g_commandSystem = nullptr;
-        g_modelGameValues = ModelGameValues();
-    }
+    void SetUp() override { graphics->Batch().Clear(nullptr); }
+    void TearDown() override { g_modelGameValues = ModelGameValues(); }
 
     ModelResource* Load(const std::string& name)
     {
@@ -120,11 +100,9 @@ protected:
     }
 
     ModelEnvironment environment;
-    CommandSystem commands;
-    UserVarSystem vars;
-    ShaderSystem shaders;
-    std::unique_ptr<GraphicsSystem> graphics;
-    std::vector<ResourceHandle> handles;
+    HeadlessGraphics headless;
+    GraphicsSystem* graphics = &headless.graphics;
+    std::vector<ResourceHandle> handles; // released before the resource manager goes
     static std::unique_ptr<ScratchAssets> s_assets;
 };
 std::unique_ptr<ScratchAssets> GraphicsModelsTest::s_assets;

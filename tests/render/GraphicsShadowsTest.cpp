@@ -4,11 +4,9 @@
 
 #include "content/ModelResource.h"
 #include "content/ModelTestSupport.h"
-#include "core/CommandSystem.h"
 #include "core/Random.h"
-#include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
-#include "render/ShaderSystem.h"
+#include "support/HeadlessGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +32,6 @@ protected:
 
     void SetUp() override
     {
-        g_commandSystem = &commands;
-        g_userVarSystem = &vars;
-        vars.SetReady(true);
-        g_shaderSystem = &shaders;
-        shaders.Init();
-        graphics = std::make_unique<GraphicsSystem>();
-        graphics->Init();
         g_gameData = &data;
         data.FadeOutObjectsInWay = true;
         graphics->playerPositionSource = [this](WorldPos2& out)
@@ -49,15 +40,8 @@ protected:
             return true;
         };
     }
-    void TearDown() override
-    {
-        graphics.reset();
-        g_gameData = nullptr;
-        g_shaderSystem = nullptr;
-        g_userVarSystem = nullptr;
-        g_commandSystem = nullptr;
-    }
-    void Set(const char* name, const char* value) { vars.FindOrCreate(name, value)->SetString(value); }
+    void TearDown() override { g_gameData = nullptr; }
+    void Set(const char* name, const char* value) { headless.Set(name, value); }
     ResourceHandle Model(const std::string& name)
     {
         ResourceHandle handle;
@@ -66,11 +50,9 @@ protected:
     }
 
     ModelEnvironment environment;
-    CommandSystem commands;
-    UserVarSystem vars;
-    ShaderSystem shaders;
+    HeadlessGraphics headless;
+    GraphicsSystem* graphics = &headless.graphics;
     GameData data;
-    std::unique_ptr<GraphicsSystem> graphics;
     WorldPos2 player{0, 100.0f, 100.0f};
     static std::unique_ptr<ScratchAssets> s_assets;
 };
