@@ -64,7 +64,11 @@ void PoseAndSkinAHundredModels(benchmark::State& state)
 {
     std::vector<ModelWriterBone> bones;
     for (int b = 0; b < kBones; ++b)
-        bones.push_back({"b" + std::to_string(b), b == 0 ? -1 : (b - 1) / 2});
+    {
+        std::string name = "b";
+        name += std::to_string(b);
+        bones.push_back({name, b == 0 ? -1 : (b - 1) / 2});
+    }
     ModelWriterMesh mesh;
     mesh.surfaces.resize(1);
     for (int b = 0; b < kBones; ++b)
