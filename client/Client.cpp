@@ -143,6 +143,7 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
 Client::~Client()
 {
     m_connection.m_records = nullptr;
+    RemoveSceneHooks();
 }
 
 void Client::StoreBaseline(DeltaRecord* record, int kind, int index)

@@ -117,8 +117,9 @@ public:
     bool m_levelEditorActive = false;
     // The player mirror's answer: a learned skill works on dead bodies (dead monsters can be picked).
     std::function<bool()> hasDeadBodySkill;
-    // The renderer's questions about the player, the screen and the scene.
+    // The renderer's questions about the player, the screen and the scene; removed with the client.
     void InstallSceneHooks(GraphicsSystem& graphics);
+    void RemoveSceneHooks();
 
     // Input routing.
     void OnKeyEvent(int keyCode, bool down, bool repeat);
@@ -193,6 +194,8 @@ private:
     int m_appliedThreshold = 0;
     bool m_altHeld = false;
     bool m_controlHeld = false;
+    GraphicsSystem* m_hookedGraphics = nullptr; // where InstallSceneHooks put them
+    bool m_hookedViewTarget = false;
 };
 
 extern Client* g_client;

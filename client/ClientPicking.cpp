@@ -374,8 +374,22 @@ void Client::UpdateHoverEntity()
     m_hoverEntity = PickEntityAt(x, y, interaction ? interaction : player, true);
 }
 
+void Client::RemoveSceneHooks()
+{
+    if (!m_hookedGraphics || m_hookedGraphics != g_graphicsSystem)
+        return; // never installed, or that graphics system is gone
+    m_hookedGraphics->playerPositionSource = nullptr;
+    m_hookedGraphics->worldToScreen = nullptr;
+    m_hookedGraphics->addSceneSurfaces = nullptr;
+    if (m_hookedViewTarget)
+        m_hookedGraphics->viewTargetSource = nullptr;
+    m_hookedGraphics = nullptr;
+}
+
 void Client::InstallSceneHooks(GraphicsSystem& graphics)
 {
+    m_hookedGraphics = &graphics;
+    m_hookedViewTarget = !graphics.viewTargetSource;
     graphics.playerPositionSource = [this](WorldPos2& out)
     {
         const EntityClient* player = GetPlayerEntity();

@@ -179,3 +179,27 @@ TEST_F(ClientPickingTest, ScreenAndGroundConvertBothWays)
     EXPECT_EQ(client->ScreenToWorld(320.0f, 240.0f, false).cell, -1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ClientPickingTest, TheSceneHooksGoWithTheClientThatInstalledThem)
+{
+    {
+        Client other;
+        other.InstallSceneHooks(*graphics);
+        EXPECT_TRUE(graphics->addSceneSurfaces);
+        EXPECT_TRUE(graphics->viewTargetSource);
+        EXPECT_TRUE(graphics->worldToScreen);
+    }
+    EXPECT_FALSE(graphics->addSceneSurfaces);
+    EXPECT_FALSE(graphics->viewTargetSource);
+    EXPECT_FALSE(graphics->playerPositionSource);
+    // Installed while another view target is there, it leaves that one alone.
+    graphics->viewTargetSource = [] { return ViewTarget(); };
+    {
+        Client other;
+        other.InstallSceneHooks(*graphics);
+    }
+    EXPECT_TRUE(graphics->viewTargetSource);
+}
+} // namespace
