@@ -95,6 +95,7 @@ public:
     bool ServerIsRemote() const { return !m_connection.IsLocal(); }
 
     // Picking and the screen-world conversions (640 x 480 virtual screen, y down).
+    // The local player's entity mirror (from the game client's local player); none without one.
     EntityClient* GetPlayerEntity() const;
     Vec2 ScreenToWorldOffset(float x, float y, bool ignorePerspective) const;
     WorldPos2 ScreenToWorld(float x, float y, bool ignorePerspective) const;
@@ -108,8 +109,6 @@ public:
     void UpdateHoverEntity();
     EntityClient* GetHoverEntity() const;
     EntityClient* GetPartyMemberEntity(int index) const;
-    // The local player's entity number (set with the player mirror); -1 without one.
-    int m_playerEntityIndex = -1;
     // The mirror the player interacts with, which picking passes over; none without one.
     int m_interactionEntityIndex = -1;
     int m_playerActionMode = 0; // the player's ActionMode

@@ -5,6 +5,7 @@
 
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
 #include "content/AnimationResource.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -157,7 +158,8 @@ bool ClientSettingOn(const char* name, bool fallback)
 
 EntityClient* Client::GetPlayerEntity() const
 {
-    return g_gameClient && m_playerEntityIndex >= 0 ? g_gameClient->GetEntity(m_playerEntityIndex) : nullptr;
+    const LocalPlayerAccess* player = g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+    return player ? player->GetPlayerEntity() : nullptr;
 }
 
 EntityClient* Client::GetPartyMemberEntity(int index) const

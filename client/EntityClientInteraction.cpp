@@ -8,6 +8,7 @@
 #include "content/DatabaseEntry.h"
 #include "content/ModelAnimation.h"
 #include "core/UserVarSystem.h"
+#include "gamedata/CovenantBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "render/GraphicsSystem.h"
@@ -18,6 +19,7 @@ namespace
 constexpr uint32_t kFlagUsable = 0x800;
 constexpr uint32_t kFlagAlwaysRescuable = 0x200;
 constexpr int kPartyMembers = 4;
+constexpr int kRelationWar = 3, kRelationRaid = 4; // covenant relation states
 
 std::string TypeOf(const DatabaseEntry* entry)
 {
@@ -67,8 +69,13 @@ bool EntityClient::IsOwnCovenantMember() const
 
 bool EntityClient::IsAtWarWithPlayer() const
 {
-    // Covenant relations come with the covenant mirrors; until then no covenant is at war.
-    return false;
+    const EntityClient* player = Player();
+    const CovenantBase* covenant =
+        player && covenantIndex >= 0 && g_gameClient ? g_gameClient->GetCovenant(covenantIndex) : nullptr;
+    if (!covenant)
+        return false;
+    const int state = covenant->GetRelationState(player->covenantIndex);
+    return state == kRelationWar || state == kRelationRaid;
 }
 
 int EntityClient::GetPartyMemberIndex() const

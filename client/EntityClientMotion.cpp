@@ -36,7 +36,7 @@ bool ClientPaused()
 
 bool EntityClient::IsLocalPlayer() const
 {
-    return g_client && entityId >= 0 && entityId == g_client->m_playerEntityIndex;
+    return g_client && g_client->GetPlayerEntity() == this;
 }
 
 bool EntityClient::IsHidden() const

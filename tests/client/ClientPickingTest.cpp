@@ -35,7 +35,7 @@ protected:
         graphics->SetCamera(WorldPos3::Add(target, graphics->defaultEyeOffset), target, 1.0f, true);
         client->m_connection.m_connected = true;
         player = Add(0, 300, 300, nullptr); // far off, so it never stands in the way
-        client->m_playerEntityIndex = 0;
+        mirrors.SetPlayer(player);
     }
     void TearDown() override { g_graphicsSystem = nullptr; }
 

@@ -15,8 +15,7 @@ class EntityClientInteractionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mirrors.Add(0, 0.0f, 0.0f);
-        client->m_playerEntityIndex = 0;
+        mirrors.SetPlayer(mirrors.Add(0, 0.0f, 0.0f));
     }
     DatabaseEntry* Entry(const char* name) { return db.database.FindEntry(name); }
 
@@ -84,7 +83,7 @@ TEST_F(EntityClientInteractionTest, AClickMeansWhatTheEntityOffers)
         g_gameData = nullptr;
     }
     // Without a local player nothing can be done.
-    client->m_playerEntityIndex = -1;
+    mirrors.SetPlayer(nullptr);
     EntityClient monster;
     monster.canAttack = true;
     EXPECT_EQ(monster.GetInteractionCursor(true, false), ActionMode::None);

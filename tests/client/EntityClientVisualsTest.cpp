@@ -159,7 +159,7 @@ TEST_F(EntityClientVisualsTest, AMonsterUnderTheMouseIsAttackedOnAClick)
     hero->canAttack = true;
     hero->maxHealth = hero->health = 10;
     EntityClient* player = mirrors.Add(0, 300.0f, 300.0f);
-    client->m_playerEntityIndex = 0;
+    mirrors.SetPlayer(player);
     Draw();
     const Vec4 r = client->GetEntityScreenBounds(*hero);
     const float x = (r.x + r.z) * 0.5f, y = (r.y + r.w) * 0.5f;

@@ -68,7 +68,7 @@ TEST(EffectsSystemTest, EffectsFarFromThePlayerAreCulledButNotOnClientEntities)
     GameData data;
     g_gameData = &data;
     EntityClient* player = mirrors.Add(0, 100, 100);
-    mirrors.client.m_playerEntityIndex = 0;
+    mirrors.SetPlayer(player);
     auto place = [&](int index, float x) { return mirrors.Add(index, x, 100); };
     EntityClient* near = place(1, 150);
     EntityClient* far = place(2, 300);

@@ -1,10 +1,11 @@
-// The game client and the engine client of a test, installed as the globals for its life. The game
-// client deletes the mirrors put into its slots.
+// The game client and the engine client of a test, installed as the globals for its life, with a
+// local player to point at a mirror. The game client deletes the mirrors put into its slots.
 #pragma once
 
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "support/FakeLocalPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ struct ScopedGameClient
     }
     ~ScopedGameClient()
     {
+        game->SetLocalPlayer(nullptr);
         g_client = nullptr;
         g_gameClient = nullptr;
     }
@@ -39,6 +41,14 @@ struct ScopedGameClient
         return e;
     }
 
+    // The local player is that mirror (none: no local player).
+    void SetPlayer(EntityClient* entity)
+    {
+        player.entity = entity;
+        game->SetLocalPlayer(entity ? &player : nullptr);
+    }
+
     std::unique_ptr<GameClient> game;
     Client client;
+    FakeLocalPlayer player;
 };
