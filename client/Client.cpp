@@ -1,5 +1,7 @@
 #include "client/Client.h"
 
+#include "render/EffectsSystem.h"
+
 #include <algorithm>
 
 #include "content/ResourceManager.h"
@@ -141,6 +143,7 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
 Client::~Client()
 {
     m_connection.m_records = nullptr;
+    RemoveSceneHooks();
 }
 
 void Client::StoreBaseline(DeltaRecord* record, int kind, int index)
@@ -526,7 +529,11 @@ void Client::Update(float dt)
             onGameUpdate(step, dt);
         else if (g_gameClient)
             g_gameClient->Update(step, dt);
+        if (g_effectsSystem)
+            g_effectsSystem->Update(step);
     }
+    if (IsConnected() && ConnectionState() >= kClientConnectSent)
+        UpdateHoverEntity();
     SendClientData(dt);
     if (g_graphicsSystem)
         g_graphicsSystem->AdvanceShaderClock(dt);

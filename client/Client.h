@@ -3,7 +3,11 @@
 #pragma once
 
 #include "content/ResourceManager.h"
+#include "core/SafeClass.h"
 #include "core/UserVar.h"
+#include "core/WorldPos.h"
+#include "core/math/Vec2.h"
+#include "core/math/Vec4.h"
 #include "net/ClientConnection.h"
 
 #include <functional>
@@ -13,6 +17,7 @@
 
 class DeltaRecord;
 class EntityClient;
+class GraphicsSystem;
 class MessageBuffer;
 class PlayerClient;
 
@@ -89,6 +94,32 @@ public:
     int ConnectionState() const { return m_connection.m_state; }
     bool ServerIsRemote() const { return !m_connection.IsLocal(); }
 
+    // Picking and the screen-world conversions (640 x 480 virtual screen, y down).
+    // The local player's entity mirror (from the game client's local player); none without one.
+    EntityClient* GetPlayerEntity() const;
+    Vec2 ScreenToWorldOffset(float x, float y, bool ignorePerspective) const;
+    WorldPos2 ScreenToWorld(float x, float y, bool ignorePerspective) const;
+    WorldPos2 ScreenToWorldFrom(const WorldPos2& origin, float x, float y) const;
+    Vec2 ProjectToScreen(const WorldPos2& position, bool applyZoom, bool ignorePerspective) const;
+    Vec2 WorldToScreen(const WorldPos3& position, bool applyZoom) const;
+    // Left, bottom, right, top: (10000, -10000, -10000, 10000) without a model, 10000 everywhere off screen.
+    Vec4 GetEntityScreenBounds(const EntityClient& entity) const;
+    EntityClient* PickEntityAt(float x, float y, const EntityClient* excluded, bool includeDead) const;
+    EntityClient* PickEntityNear(float x, float y, bool skipProjectiles) const;
+    void UpdateHoverEntity();
+    EntityClient* GetHoverEntity() const;
+    EntityClient* GetPartyMemberEntity(int index) const;
+    // The mirror the player interacts with, which picking passes over; none without one.
+    int m_interactionEntityIndex = -1;
+    int m_playerActionMode = 0; // the player's ActionMode
+    SafePointer m_hoverEntity;
+    bool m_levelEditorActive = false;
+    // The player mirror's answer: a learned skill works on dead bodies (dead monsters can be picked).
+    std::function<bool()> hasDeadBodySkill;
+    // The renderer's questions about the player, the screen and the scene; removed with the client.
+    void InstallSceneHooks(GraphicsSystem& graphics);
+    void RemoveSceneHooks();
+
     // Input routing.
     void OnKeyEvent(int keyCode, bool down, bool repeat);
     void OnMouseButton(int button, bool down, int x, int y);
@@ -162,6 +193,11 @@ private:
     int m_appliedThreshold = 0;
     bool m_altHeld = false;
     bool m_controlHeld = false;
+    GraphicsSystem* m_hookedGraphics = nullptr; // where InstallSceneHooks put them
+    bool m_hookedViewTarget = false;
 };
 
 extern Client* g_client;
+
+// A client setting by name: on when it is set and not 0; fallback while it does not exist.
+bool ClientSettingOn(const char* name, bool fallback = false);

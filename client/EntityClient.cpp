@@ -10,9 +10,14 @@
 #include "content/NameGenerator.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "core/Strings.h"
+#include "core/math/Angles.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "client/Client.h"
+#include "content/Skin.h"
+#include "render/GraphicsSystem.h"
 
 namespace
 {
@@ -34,6 +39,10 @@ void ReadPos(MessageBuffer& buffer, int& cell, float& x, float& y)
 EntityClient::EntityClient() = default;
 EntityClient::~EntityClient() = default;
 
+// The equipment locations of the sentient part's ten items: head, shoulders, chest to feet, both hands.
+const int EntityClient::kReplicatedEquipmentLocations[EntityClient::kReplicatedEquipment] = {0, 2, 4,  5,  6,
+                                                                                              7, 8, 9, 14, 15};
+
 bool EntityClient::IsGate() const
 {
     return GetEntry() && DatabaseEntry::GetBool(GetEntry(), "Gate");
@@ -41,7 +50,7 @@ bool EntityClient::IsGate() const
 
 bool EntityClient::IsPet() const
 {
-    return false;
+    return isPetFlag || (canAttack && !IsHostile(false));
 }
 
 EntityRecordPart EntityClient::PartFor(int kind) const
@@ -66,6 +75,8 @@ bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
     SetCovenantIndex(f.covenantIndex);
     ReadPos(buffer, f.positionCell, f.positionX, f.positionY);
     netPosition.SetValid(WorldPos2(f.positionCell, f.positionX, f.positionY));
+    if (hasNetPosition)
+        SetNetPosition(netPosition);
     ReadPos(buffer, f.destinationCell, f.destinationX, f.destinationY);
     destination.SetValid(WorldPos2(f.destinationCell, f.destinationX, f.destinationY));
     f.parentNumber = buffer.ReadInt(13);
@@ -80,7 +91,11 @@ bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
     lightType = f.lightType;
     for (int i = 0; i < 3; ++i)
         lightOffset[i] = f.lightOffset[i] = buffer.ReadFloat();
+    const int oldModel = f.model;
     f.model = buffer.ReadInt();
+    if (f.model != oldModel && f.model >= 0 && g_client)
+        if (const ResourceHandle* shared = g_client->GetSharedHandle(f.model); shared && shared->IsValid())
+            SetModelHandle(*shared);
     f.health = buffer.ReadInt();
     SetHealth(f.health);
     f.maxHealth = buffer.ReadInt();
@@ -96,6 +111,8 @@ bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
     animationCounter = f.animationCounter;
     f.facing = buffer.ReadFloat();
     netFacing = f.facing;
+    if (hasNetPosition)
+        SetNetFacing(netFacing);
     f.scale = buffer.ReadFloat();
     scale = f.scale;
     f.opacity = buffer.ReadFloat();
@@ -131,6 +148,8 @@ bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
     case EntityRecordPart::Actor:
         for (int& e : f.equipment)
             e = buffer.ReadInt();
+        for (int i = 0; i < kReplicatedEquipment; ++i)
+            SetEquipmentVisual(f.equipment[i], kReplicatedEquipmentLocations[i], false);
         for (int* v : {&f.power, &f.maxPower, &f.shields, &f.maxShields, &f.armorPlating, &f.maxArmorPlating})
             *v = buffer.ReadInt();
         if (part == EntityRecordPart::Sentient)
@@ -163,6 +182,7 @@ bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
         f.identified = buffer.ReadBool();
         // A money entity's amount rides in the first field.
         quantity = part == EntityRecordPart::Money ? f.linkedEntry : f.quantity;
+        SetEquipmentVisual(GetEntry() ? GetEntry()->Id() : -1, 0, true);
         break;
     case EntityRecordPart::Projectile:
         f.active = buffer.ReadBool();
@@ -199,6 +219,9 @@ void EntityClient::SnapToReceived()
 {
     position.SetValid(netPosition);
     facing = netFacing;
+    yaw = NormalizeAngle360(facing);
+    SetNetPosition(netPosition);
+    moving = false;
 }
 
 void EntityClient::OnEntryChanged(DatabaseEntry* entry)
@@ -213,17 +236,12 @@ void EntityClient::InitFromDatabase()
     archetype = nullptr;
     monsterType = nullptr;
     randomNameFile.clear();
-    isVendor = false;
-    isCraftingStation = false;
+    ReadEntryFlags();
     if (!entry || !g_database || !g_gameData)
         return;
     const std::string type = g_database->TypeName(DatabaseEntry::GetTypeId(entry));
     if (type != "MonsterType")
-    {
-        isCraftingStation = DatabaseEntry::GetBool(entry, "CraftingStation");
         return;
-    }
-    isVendor = DatabaseEntry::GetBool(entry, "Vendor");
     const MonsterArchetype* a = g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype"));
     const MonsterType* m = g_gameData->FindMonsterTypeByEntryId(entry->Id());
     if (!a || !m)
@@ -231,17 +249,68 @@ void EntityClient::InitFromDatabase()
     archetype = a;
     monsterType = m;
     randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+    ReadEntryFlags();
 }
 
-int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
+void EntityClient::ReadEntryFlags()
 {
-    (void)forClick, (void)altHeld;
-    const LocalPlayerAccess* player = g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
-    const EntityClient* self = player ? player->GetPlayerEntity() : nullptr;
-    if (self && self != this && GetMaxHealth() > 0 && GetHealth() > 0 &&
-        GetCovenantIndex() != self->GetCovenantIndex())
-        return 2;
-    return 4;
+    const DatabaseEntry* entry = GetEntry();
+    const DatabaseEntry* arch = archetype ? archetype->Entry : nullptr;
+    auto key = [entry](const char* name) { return entry && DatabaseEntry::GetBool(entry, name); };
+    auto archKey = [arch](const char* name) { return arch && DatabaseEntry::GetBool(arch, name); };
+    isNpc = archKey("Npc");
+    isStash = key("Stash");
+    isBookshelf = key("Bookshelf");
+    isPedestal = key("Pedestal");
+    isCraftingStation = key("CraftingStation");
+    isUsable = key("UsableObject");
+    isToggleUsable = key("ToggleUsableObject");
+    useOnlyWhenSolid = key("UseOnlyWhenSolid");
+    canAlwaysUseFromHelp = key("CanAlwaysUseFromHelp");
+    isLifeStone = key("LifeStone");
+    isNpcList = key("NpcList");
+    // Actors can be attacked when their archetype lets both the world and the player do it.
+    canAttack = arch ? archKey("CanBeAttacked") && archKey("CanPlayerAttack") : key("CanAttack");
+    noDirectAttack = key("NoDirectAttack");
+    isTorch = entry && CompareNoCase(DatabaseEntry::GetString(entry, "ObjectType"), "Torch") == 0;
+    isVendor = key("Vendor");
+    isGambler = key("Gambler");
+    isPetFlag = key("Pet");
+    isSecret = key("Secret");
+    canHighlight = !key("DontHighlight");
+    hideWhenOutOfSight = key("HideWhenOutOfSight");
+    hideFromMiniMap = key("HideFromMiniMap");
+    hideFromWorldMap = key("HideFromWorldMap");
+    showAltHelp = key("ShowAltHelp");
+    givesQuests = archKey("GivesQuests");
+    canBeRescued = archKey("CanBeRescued");
+    canReceiveDelivery = archKey("CanReceiveDelivery");
+    canGiveDelivery = archKey("CanGiveDelivery");
+    canBeEscorted = archKey("CanBeEscorted");
+    canBeSelected = !arch || !DatabaseEntry::FindField(arch, "CanBeSelected") || archKey("CanBeSelected");
+    canBeRecruited = archKey("CanBeRecruited");
+    castsShadow = !key("NoShadow");
+    hasBlip = !key("NoBlip");
+    drawsIcons = !key("DontDrawIcons");
+    fakeAttach = key("FakeAttach");
+    dontFade = key("DontFade");
+    usePlanetOutline = key("UsePlanetOutline");
+    useStarbaseOutline = key("UseStarbaseOutline");
+    dontShowThroughWalls = key("DontShowThroughWalls");
+    itemsChangeSkin =
+        !arch || !DatabaseEntry::FindField(arch, "ItemsCanChangeSkin") || archKey("ItemsCanChangeSkin");
+    iconHeight = entry ? DatabaseEntry::GetFloat(entry, "IconHeight") : 0.0f;
+    turnSpeed = entry ? DatabaseEntry::GetFloat(entry, "TurnSpeed") : 0.0f;
+    if (!entry)
+        return;
+    if (const std::string skin = DatabaseEntry::GetString(entry, "SkinName"); !skin.empty())
+        RequestModel(skin, skinHandle);
+    if (!model.IsValid())
+    {
+        const std::string name = DatabaseEntry::GetString(entry, "ModelName");
+        if (!name.empty())
+            SetModel(name);
+    }
 }
 
 void EntityClient::SetAppearanceSeed(uint32_t seed)

@@ -2,15 +2,84 @@
 // part its entry type or replicated kind selects), applied to the shared entity base.
 #pragma once
 
+#include "content/ModelRenderCache.h"
+#include "content/ResourceManager.h"
+#include "core/ColorTable.h"
 #include "core/WorldPos.h"
+#include "core/math/Matrix3.h"
 #include "gamedata/EntityBase.h"
 #include "net/EntityRecord.h"
+#include "render/GraphicsSystem.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 class MessageBuffer;
 class MonsterArchetype;
 class MonsterType;
+class Skin;
+
+// What a click on an entity does (the player client acts on it; the interface picks the cursor).
+namespace ActionMode
+{
+enum Value : int
+{
+    None = 0,
+    PlayerDead = 1,
+    Attack = 2,
+    Interacting = 3,
+    Walk = 4,
+    Talk = 5,
+    NpcUnavailable = 6,
+    NpcSharedAdventure = 7,
+    NpcInParty = 8,
+    NpcInCovenant = 9,
+    Stash = 10,
+    Bookshelf = 11,
+    NpcList = 12,
+    CovenantGate = 13,
+    JumpGate = 14,
+    NpcEquipment = 15,
+    House = 16,
+    Crafting = 17,
+    HouseEnemy = 18,
+    GateWithoutQuestState = 19,
+    Use = 20,
+    Toggle = 21,
+    ToggleAgain = 22,
+    Vendor = 23,
+    PickUp = 24,
+    GetQuest = 25,
+    SolveQuest = 26,
+    Rescue = 27,
+    Deliver = 28,
+    Colonize = 29,
+    ReceiveDelivery = 30,
+    Escort = 31,
+    Paused = 32,
+};
+}
+
+// What one equipment location shows on the entity.
+struct AttachmentSlot
+{
+    int itemEntryId = -1;
+    ResourceHandle model;
+    float scale = 1.0f;
+    std::string tagName;
+    int rarityKind = 0; // 0 none, 5 set, 6 unique, 7 artifact, 8 legendary
+};
+
+// A floating text over the entity; kinds 6 and 7 are relation changes.
+struct DamageEvent
+{
+    float age = 0.0f;
+    std::string text;
+    int kind = 0;
+};
 
 class EntityClient : public EntityBase
 {
@@ -19,6 +88,13 @@ public:
     static constexpr int kMaxStatusEffects = 256;
     // Surfaces of one model a record may hide or show.
     static constexpr int kMaxSurfaceFlags = 1024;
+
+    // Parent chains from peers are followed this far at most.
+    static constexpr int kMaxParentDepth = 16;
+    static constexpr int kMaxMeshCaches = 129; // mesh indices 0 to 128
+    static constexpr float kShowThroughWallsRange = 150.0f;
+    static constexpr int kReplicatedEquipment = 10;
+    static const int kReplicatedEquipmentLocations[kReplicatedEquipment];
 
     EntityClient();
     ~EntityClient() override;
@@ -37,14 +113,92 @@ public:
     void InitFromDatabase();
     void OnEntryChanged(DatabaseEntry* entry) override;
 
-    // What a click on the entity would do, in its least form: 2 (attack) for a living entity of another
-    // covenant than the local player's, else 4 (nothing of note).
+    // What a click on the entity does: an ActionMode (forClick: the answer decides a click).
     virtual int GetInteractionCursor(bool forClick, bool altHeld) const;
     // A vendor's repair price factor (its covenant's "RepairCostMult"); 1 until covenants are mirrored.
     float GetRepairCostMult() const { return 1.0f; }
 
     bool IsGate() const;
     bool IsPet() const override;
+
+    // --- skin, attachments and placement ---
+    void SetEquipmentVisual(int itemEntryId, int location, bool onGround);
+    // Through the resource manager; none without one.
+    void RequestModel(const std::string& path, ResourceHandle& handle) override;
+    void CreateSkin();
+    ResourceHandle GetSkinSurfaceTexture(int surface) const;
+    void SetSkinSurfaceTexture(int surface, const std::string& textureName);
+    void ResetSkinSurface(int surface);
+    void CopySkinFrom(const Skin* skin);
+    Skin* GetDrawSkin() const;
+    bool HasItemModel() const;
+    void GetItemModelHandle(ResourceHandle& out) const;
+    void GetItemTagTransform(WorldPos3& position, Matrix3& orientation) const;
+    void GetRenderPosition(WorldPos3& position, Matrix3& orientation) const;
+    void GetTagTransform(int tag, WorldPos3& position, Matrix3& orientation) const;
+    void SetTransformOverride(const float values[9]);
+    Matrix3 GetTransform() const;
+    WorldPos3 GetFixedPosition();
+    int FindAttachmentTag(int location, const std::string& tagName) const;
+    void GetAttachmentTagTransform(int location, int tag, WorldPos3& position, Matrix3& orientation) const;
+    // The mirror this one hangs on, none when it hangs on nothing (or on a mirror the client lacks).
+    EntityClient* GetParent() const;
+    // The last mirror of the parent chain (each counted once, at most kMaxParentDepth up); this one
+    // when it hangs on nothing.
+    const EntityClient* TopOfChain() const;
+    bool IsItemEntityType() const;
+
+    // --- motion, fading and the per-frame update ---
+    void Update(float dt) override;
+    void SetNetPosition(const WorldPos2& p);
+    void SetNetFacing(float yaw);
+    void InterpolatePosition(float dt, bool snap);
+    void UpdateRotation(float dt, bool snap);
+    void UpdateFade(float dt);
+    void StartFadeIn();
+    float GetOpacity() const override;
+    float GetScale() const override;
+    bool IsHidden() const;
+    virtual float GetTargetRoll() const { return 0.0f; }
+    bool IsLocalPlayer() const;
+
+    // --- drawing ---
+    void DrawSurfaces();
+    void UpdateVisuals(const WorldPos3& position, const Matrix3& orientation);
+    int GetHighlightColor() const;
+    bool GetHighlightColorValue(Color& out) const;
+    const ResourceHandle* GetOutlineTexture() const;
+    void GetShowThroughWallsShader(ResourceHandle& out) const;
+    bool IsShownThroughWalls() const;
+    void DrawOverHeadIcon(const ResourceHandle& texture);
+    void GetModelBounds(Vec3& low, Vec3& high) const;
+    bool IsModelLoaded(const ResourceHandle& handle) const;
+    ModelRenderCache* EnsureMeshCache(int mesh);
+    ModelRenderCache* GetMeshCache(int mesh) const;
+
+    // --- interaction and hostility ---
+    bool IsHostile(bool withAttackTest) const;
+    bool IsFriendly() const;
+    bool IsMonsterTypeEntity() const;
+    bool IsItemEntity() const;
+    bool IsPickable() const;
+    float GetPickWeight() const;
+    bool IsOwnCovenantMember() const;
+    bool IsAtWarWithPlayer() const;
+    bool IsPartyMemberEntity() const { return GetPartyMemberIndex() >= 0; }
+    int GetPartyMemberIndex() const;
+    bool IsOwnDeathItem() const;
+    bool CanBeHurt() const;
+    bool HasQuestMarker() const;
+    bool HasNewQuestForPlayer() const;
+    bool CanBeRescuedNow() const;
+    bool CanReceiveDeliveryNow() const;
+    bool CanBeColonizedNow() const;
+    bool CanGiveDeliveryNow() const;
+    bool CanBeEscortedNow() const;
+    bool IsShownOnMap(bool worldMap) const;
+    bool IsHighlightable(bool labelsShown) const;
+    bool IsVisibleToPlayer() const;
 
     int replicatedKind = 19; // none until a record names it
     EntityRecordFields record; // the values as last received
@@ -62,6 +216,58 @@ public:
     std::string displayName;
     float randomScale = 1.0f;
     float yawSpeed = 0.0f;
-    bool isVendor = false;          // "Vendor" of a monster type
-    bool isCraftingStation = false; // "CraftingStation" of an object
+
+    // Read from the entry (and the archetype) when it changes.
+    bool isNpc = false, isStash = false, isBookshelf = false, isPedestal = false, isCraftingStation = false;
+    bool isUsable = false, isToggleUsable = false, useOnlyWhenSolid = false, canAlwaysUseFromHelp = false;
+    bool isLifeStone = false, isNpcList = false, canAttack = false, noDirectAttack = false, isTorch = false;
+    bool isVendor = false, isGambler = false, isPetFlag = false, isSecret = false, canHighlight = true;
+    bool hideWhenOutOfSight = false, hideFromMiniMap = false, hideFromWorldMap = false, showAltHelp = false;
+    bool givesQuests = false, canBeRescued = false, canReceiveDelivery = false, canGiveDelivery = false;
+    bool canBeEscorted = false, canBeSelected = true, canBeRecruited = false;
+    bool castsShadow = true, hasBlip = true, drawsIcons = true, fakeAttach = false, dontFade = false;
+    bool usePlanetOutline = false, useStarbaseOutline = false, dontShowThroughWalls = false;
+    bool itemsChangeSkin = true, isMale = true;
+    float iconHeight = 0.0f;
+    float turnSpeed = 0.0f, pitchSpeed = 0.0f, rollSpeed = 0.0f;
+    ResourceHandle skinHandle;
+    ResourceHandle showThroughWallsShader;
+
+    // Skin and attachments.
+    std::unique_ptr<Skin> ownSkin;
+    AttachmentSlot attachments[kEquipmentSlots];
+    // Placement.
+    bool useFixedPosition = false;
+    WorldPos3 fixedPosition;
+    bool transformOverrideSet = false;
+    Matrix3 transformOverride;
+    float elevation = 0.0f;
+    // Motion and fading.
+    WorldPos2 moveStart;
+    bool hasNetPosition = false;
+    WorldPos2 moveTarget;
+    bool moving = false;
+    float moveRate = 0.0f;
+    float turnRate = 0.0f;
+    float yaw = 0.0f, pitch = 0.0f, roll = 0.0f;
+    bool fading = true;
+    float fadedOpacity = 0.0f;
+    float spawnFade = 0.0f;
+    std::deque<DamageEvent> damageEvents;
+    float tempStateElapsed = 0.0f, tempStateDuration = 0.0f;
+    int tempStateKind = 0;
+    // Drawing.
+    bool superseded = false;
+    bool uiModel = false;
+    bool meshCachesEnabled = true;
+    bool allowsCachedBuffers = true;
+    std::vector<std::unique_ptr<ModelRenderCache>> meshCaches;
+
+private:
+    int OwnHighlightColor() const;
+    // The shadow, show-through, outline and glow passes of a model already submitted.
+    void AddExtraPasses(const GraphicsSystem::ModelInstanceRequest& request, bool shadow, const WorldPos3& lightAt,
+                        bool outline, bool throughWalls, const ResourceHandle* glow) const;
+    void ReadEntryFlags();
+    bool IsParentHidden() const;
 };

@@ -1,4 +1,7 @@
 #include "client/GameClient.h"
+
+#include "client/Client.h"
+#include "render/GraphicsSystem.h"
 #include "client/ClientClasses.h"
 
 #include "client/CovenantClient.h"
@@ -81,6 +84,8 @@ void GameClient::Create()
     if (!g_gameClient)
         g_gameClient = new GameClient;
     RegisterClientClasses();
+    if (g_client && g_graphicsSystem)
+        g_client->InstallSceneHooks(*g_graphicsSystem);
 }
 
 void GameClient::LoadGameSystem()

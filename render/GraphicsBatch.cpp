@@ -344,7 +344,7 @@ void GraphicsSystem::DeformBatchVertices()
         case DeformVertsType::Offset:
             if (hasNormals)
                 for (size_t i = 0; i < n; ++i)
-                    b.positions[i] += b.normals[i] * deform.amount;
+                    b.positions[i] += b.normals[i] * deform.offset;
             break;
         case DeformVertsType::Wave:
         {

@@ -38,6 +38,7 @@ void GraphicsSystem::SetCamera(const WorldPos3& eye, const WorldPos3& target, fl
 {
     m_cameraTarget = target;
     m_cameraTarget.valid = true;
+    m_cameraZoom = zoomFactor;
     m_cameraEye = eye;
     m_cameraEye.ChangeCell(target.cell);
 

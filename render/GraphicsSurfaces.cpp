@@ -85,6 +85,7 @@ void GraphicsSystem::ResetRenderSurfaces()
     m_beamPool.used = m_swipePool.used = m_modelPool.used = 0;
     m_drawList.clear();
     m_modelInstances.clear();
+    m_boneMatrices.clear();
     m_tileBlendsUsed = 0;
 }
 

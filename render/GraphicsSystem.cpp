@@ -291,7 +291,7 @@ void GraphicsSystem::InitGL(int state)
     RequestBuiltInResources();
     if (g_lightingSystem)
         g_lightingSystem->SetMaxLights(r_maxLights.IsValid(false) ? r_maxLights.GetInt() : 16);
-    m_shadowMode = std::clamp(r_shadows.IsValid(false) ? r_shadows.GetInt() : 0, 0, 6);
+    UpdateShadowMode();
     LoadCursors();
     m_initialised = true;
     if (r_firstTime.IsValid(false))
@@ -459,7 +459,7 @@ void GraphicsSystem::ApplyChangedSettings()
     if (changed[kMaxLights] && g_lightingSystem)
         g_lightingSystem->SetMaxLights(r_maxLights.GetInt());
     if (changed[kShadows])
-        m_shadowMode = std::clamp(r_shadows.GetInt(), 0, 6);
+        UpdateShadowMode();
     if (changed[kZoom])
         m_zoom = zoom.GetFloat();
     if (changed[kAnisotropic] || changed[kAnisotropicValue])
@@ -507,6 +507,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
         {
             if (IsTilePassOn())
                 AddTileSurfaces(frameTime);
+            if (addSceneSurfaces)
+                addSceneSurfaces();
             m_stateCache->SetFog(fogEnabled, fogColour.x, fogColour.y, fogColour.z, 0.3f, 200.0f, fogEnd);
             RenderQueuedMeshes(true);
             m_stateCache->DisableFog();

@@ -17,6 +17,8 @@
 #include "render/RenderSurface.h"
 #include "render/TextEvent.h"
 
+#include "core/math/Quaternion.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -30,9 +32,14 @@
 #include <thread>
 #include <vector>
 
+class AnimationResource;
 class FontResource;
+class MeshResource;
 class MessageBuffer;
 class ModelResource;
+class SkeletonResource;
+struct MeshSurface;
+struct ModelRenderCache;
 class Shader;
 class ShaderStageInstance;
 class TextureResource;
@@ -59,6 +66,34 @@ public:
                          TileBlendData& blend) = 0;
     virtual float CellSize() const = 0;
 };
+
+// One bone of a posed model instance, in model space.
+struct BoneMatrix
+{
+    Vec3 position;
+    Quaternion rotation;
+    Matrix3 matrix;
+};
+
+// Poses every bone of the skeleton at time (frames F - 1 and F, the frame clamped into the
+// animation), cross-faded by blend (0 all source, 1 all animation) from the source animation's
+// frame when a source is given; out holds the skeleton's bone count.
+void PoseSkeleton(const SkeletonResource& skeleton, const AnimationResource& animation, float time,
+                  const AnimationResource* source, float sourceFrame, float blend, BoneMatrix* out);
+// Appends one surface of the mesh skinned by the bones to the batch; the vertex base.
+size_t SkinMesh(const MeshResource& mesh, const MeshSurface& surface, const BoneMatrix* bones, int boneCount,
+                bool withNormals, bool withTangents, DrawBatch& batch);
+
+// A rectangle on the virtual screen: the minimum corner, then the maximum.
+struct ScreenRect
+{
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+};
+
+// Where the ray from (x, y, z) along d meets the ground (z = 0); the origin when it never does.
+Vec3 ProjectOntoGround(const Vec3& d, float x, float y, float z);
+// Adds the ground shadow of the box's eight corners, cast along direction, to box.
+void ExtendBoxByShadow(Vec3 direction, const Vec3& maxCorner, const Vec3& minCorner, BoundingBox& box);
 
 // Colours of the interface's older calls are packed 0xAARRGGBB.
 constexpr uint32_t kColorWhite = 0xFFFFFFFFu;
@@ -238,6 +273,8 @@ public:
     int CameraCell() const { return m_cameraTarget.cell; }
     Vec3 CameraTargetLocal() const { return Vec3(m_cameraTarget.x, m_cameraTarget.y, m_cameraTarget.z); }
     const WorldPos3& CameraEye() const { return m_cameraEye; }
+    // The zoom factor the camera was last placed with (what picking must project with).
+    float CameraZoom() const { return m_cameraZoom; }
     Vec3 CameraEyeLocal() const { return Vec3(m_cameraEye.x, m_cameraEye.y, m_cameraEye.z); }
     const Matrix3& ViewRotation() const { return m_viewRotation; }
     const GLMatrix& ModelViewMatrix() const { return m_modelViewMatrix; }
@@ -316,12 +353,50 @@ public:
     const std::vector<RenderSurface*>& DrawList() const { return m_drawList; }
     size_t PooledTiles() const { return m_tilePool.surfaces.size(); }
     const std::vector<int32_t>& ModelInstances() const { return m_modelInstances; }
-    // The detail-model test; every model passes while the shadow and detail tests are not built.
-    bool PassesDetailModelTest(const WorldPos3& position) const
-    {
-        (void)position;
-        return true;
-    }
+    bool PassesDetailModelTest(const WorldPos3& position) const { return IsDetailModelShown(position); }
+
+    // --- model mesh drawing ---
+    // Poses the instance (once a frame) and skins one mesh of the model into the batch.
+    void DrawModelMesh(EntityClient* entity, ModelResource* model, int animation, float time, float scale,
+                       int mesh, int instance, bool normals, Shader* shader, float alpha);
+    bool CanUseCachedBuffers(EntityClient* entity, ModelResource& model, int mesh, float scale, Shader* shader,
+                             float alpha);
+    bool NeedsBufferUpload(EntityClient* entity, ModelResource& model, int mesh, float scale, Shader* shader,
+                           float alpha);
+    bool HasCachedSkin(EntityClient* entity, ModelResource& model, int mesh);
+    bool NeedsCacheStore(EntityClient* entity, ModelResource& model, int mesh);
+    void UseCachedBuffers(EntityClient* entity, ModelResource& model, int mesh, float scale);
+    void CopyCachedSkin(EntityClient* entity, ModelResource& model, int mesh, bool normals, float scale);
+    void StoreSkinCache(EntityClient* entity, ModelResource& model, int mesh, size_t firstVertex,
+                        size_t firstIndex, float time);
+    // Multiplies every batch position from firstVertex on by scale.
+    void ScalePositions(size_t firstVertex, float scale);
+    const std::vector<BoneMatrix>& BoneMatrices() const { return m_boneMatrices; }
+
+    // --- shadow modes, outlines and visibility tests ---
+    void UpdateShadowMode();
+    int GetShadowMode() const;
+    bool HasProjectedShadows() const;
+    bool HasAdvancedShadows() const;
+    // Addresses of the built-in handles, so a reload is seen by every holder.
+    const ResourceHandle* GetOutlineShader(int colour, bool planet, bool starbase) const;
+    const ResourceHandle* GetPlanetOutlineShader(int colour) const;
+    const ResourceHandle* GetShowThroughWallsShader(int colour) const;
+    const ResourceHandle* GetItemGlowShader(unsigned rarity) const;
+    bool IsModelInTheWay(const WorldPos2& reference, const ResourceHandle& model, const WorldPos2& position,
+                         int direction, float scale, const ScreenRect& playerRect) const;
+    // False (rect untouched) when the model or its first animation is not loaded.
+    bool GetModelScreenRect(const ResourceHandle& model, ScreenRect& rect, const WorldPos3& position, float frame,
+                            float scale) const;
+    bool IsDetailModelShown(const WorldPos3& position) const;
+    bool IsLightModelShown(const WorldPos3& position) const;
+    // Installed by the client: the local player's position (false without one) and the screen point
+    // of a world position.
+    std::function<bool(WorldPos2&)> playerPositionSource;
+    std::function<Vec2(const WorldPos3&)> worldToScreen;
+    // The client's entities and effects add their surfaces after the tile pass.
+    std::function<void()> addSceneSurfaces;
+    bool modelEditorActive = false; // the model editor draws without shadows
 
     // --- the draw batch ---
     DrawBatch& Batch() { return m_batch; }
@@ -546,6 +621,12 @@ private:
             return surfaces[used++].get();
         }
     };
+    ModelRenderCache* SkinCacheFor(EntityClient* entity, ModelResource& model, int mesh, bool& isEntity);
+    bool BufferPrerequisites(Shader* shader) const;
+    bool EntityCacheMatches(const EntityClient* entity, const ModelResource& model, const ModelRenderCache& cache,
+                            float scale) const;
+    int PoseInstance(EntityClient* entity, ModelResource& model, const AnimationResource& animation,
+                     int animationIndex, float time, int instance);
     // Fills the base fields of a tile or effect surface and queues it with its key.
     void QueueWorldSurface(RenderSurface& surface, Shader& shader, bool unlit);
     void DrawBatchTriangles();
@@ -559,6 +640,7 @@ private:
     // Camera.
     WorldPos3 m_cameraTarget;
     WorldPos3 m_cameraEye;
+    float m_cameraZoom = 1.0f;
     Matrix3 m_viewRotation;
     Matrix3 m_flatViewRotation;
     GLMatrix m_projectionMatrix;
@@ -577,6 +659,8 @@ private:
     SurfacePool<ModelRenderSurface> m_modelPool;
     std::vector<RenderSurface*> m_drawList;
     std::vector<int32_t> m_modelInstances;
+    std::vector<BoneMatrix> m_boneMatrices;
+    std::set<const MeshResource*> m_reportedMeshes; // meshes whose bad bone index was logged
     std::deque<TileBlendData> m_tileBlends; // stable addresses: the tile pass's blend data, reused every frame
     size_t m_tileBlendsUsed = 0;
 

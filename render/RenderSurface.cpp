@@ -79,9 +79,7 @@ void ModelRenderSurface::PrepareDraw(GraphicsSystem& graphics)
 
 void ModelRenderSurface::Draw(GraphicsSystem& graphics, bool normals, Shader& batchShader)
 {
-    (void)graphics;
-    (void)normals;
-    (void)batchShader;
+    graphics.DrawModelMesh(entity, model, animation, frame, scale, mesh, instance, normals, &batchShader, alpha);
 }
 
 void ModelRenderSurface::FinishDraw(GraphicsSystem& graphics)

@@ -151,7 +151,7 @@ class ModelRenderSurface : public RenderSurface
 public:
     void PrepareDraw(GraphicsSystem& graphics) override;
     bool IsHidden() const override { return alpha <= 0.0f; }
-    // The skinned mesh is appended by the model drawing; until it exists nothing is appended.
+    // Poses and skins the mesh into the batch (the graphics system's DrawModelMesh).
     void Draw(GraphicsSystem& graphics, bool normals, Shader& batchShader) override;
     void FinishDraw(GraphicsSystem& graphics) override;
     int GetBatchKind() const override { return BatchKind::Model; }

@@ -466,6 +466,53 @@ void AddHumanoid(std::vector<StarterFile>& files)
     files.push_back({folder + "head.tga", Tga(kTextureSize, kTextureSize, HeadTexel)});
 }
 
+// ---- the sword and the shadow ----------------------------------------------------------------------
+
+// A one-bone sword held at a hand tag: the grip on the bone, the blade along +x.
+void AddSword(std::vector<StarterFile>& files)
+{
+    const std::string folder = "Models/Weapons/";
+    const std::vector<ModelWriterBone> bones = {{"Grip", -1}};
+    ModelWriterMesh mesh;
+    mesh.surfaces.resize(1);
+    AddBox(mesh.surfaces[0], 0, Vec3(-2.0f, -0.6f, -0.6f), Vec3(2.0f, 0.6f, 0.6f));    // grip
+    AddBox(mesh.surfaces[0], 0, Vec3(2.0f, -2.5f, -0.7f), Vec3(2.8f, 2.5f, 0.7f));     // guard
+    AddBox(mesh.surfaces[0], 0, Vec3(2.8f, -0.9f, -0.25f), Vec3(24.0f, 0.9f, 0.25f)); // blade
+    ModelWriterAnimation idle;
+    idle.boneCount = 1;
+    idle.frames.push_back({ModelWriterPose()});
+    ModelWriter::ComputeBounds(bones, mesh, idle);
+    files.push_back({folder + "sword.mdl",
+                     Text("// The starter sword, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                          "// rather than edit.\n"
+                          "dir Models/Weapons\ntype 3d\nskeleton sword.mds\nmesh sword.mdm\nskin sword.skn\n"
+                          "animations\n{\n\tidle idle.mda\n\t{\n\t}\n}\n")});
+    files.push_back({folder + "sword.mds", ModelWriter::WriteSkeleton(bones)});
+    files.push_back({folder + "sword.mdm", ModelWriter::WriteMesh(mesh)});
+    files.push_back({folder + "idle.mda", ModelWriter::WriteAnimation(idle)});
+    files.push_back({folder + "sword.skn", Text("dir Models/Weapons\nsurface 0 sword.tga\n")});
+    files.push_back({folder + "sword.tga", Tga(kTextureSize, kTextureSize,
+                                               [](int x, int y)
+                                               {
+                                                   // Bright steel with a darker edge line.
+                                                   const float shade = (y == 0 || y == kTextureSize - 1) ? 0.55f
+                                                                       : 0.78f + 0.12f * float(x) / kTextureSize;
+                                                   return Rgba{Byte(shade), Byte(shade), Byte(shade * 1.05f), 255};
+                                               })});
+}
+
+// The simple shadow: a black disc whose alpha falls off toward its rim.
+void AddShadowTexture(std::vector<StarterFile>& files)
+{
+    files.push_back({"Textures/shadow.tga", Tga(kTextureSize, kTextureSize,
+                                                [](int x, int y)
+                                                {
+                                                    const float dx = float(x) - 15.5f, dy = float(y) - 15.5f;
+                                                    const float d = std::sqrt(dx * dx + dy * dy) / 15.5f;
+                                                    return Rgba{0, 0, 0, Byte(1.0f - Smooth(std::clamp(d, 0.0f, 1.0f)))};
+                                                })});
+}
+
 // ---- the sprite ----------------------------------------------------------------------------------
 
 struct SpriteSpec
@@ -742,6 +789,8 @@ std::vector<StarterFile> MakeStarterModels()
 {
     std::vector<StarterFile> files;
     AddHumanoid(files);
+    AddSword(files);
+    AddShadowTexture(files);
     AddWisp(files);
     AddLevelUp(files);
     AddHitEffects(files);

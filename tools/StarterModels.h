@@ -1,7 +1,8 @@
 // The starter models of Assets/, made by code: a skinned humanoid with the animations the game plays
 // ("idle", "walk", "attack", "throwItem", "jump", "dying", "dead"), its tags, skin and textures;
-// an eight-direction sprite model with its frame textures; the one-direction level-up effect, the
-// hit effects and the loose item on the ground ("fall" and "idle").
+// a sword for its hand tag; the simple shadow's texture; an eight-direction sprite model with its
+// frame textures; the one-direction level-up effect, the hit effects and the loose item on the ground
+// ("fall" and "idle").
 #pragma once
 
 #include <string>

@@ -604,6 +604,21 @@ GameSystem
 	TextureNameUIBlack Textures/UI/black.tga
 	TextureNameWhite Textures/white.tga
 	TextureNameOutlineHorizontalSplitter Textures/UI/splitter.tga
+	// The flat shadow under entities, and the outline and show-through passes (Shaders/outlines.sdr).
+	TextureNameShadow Textures/shadow.tga
+	TextureNameOutlineCyan OutlineCyan
+	TextureNameOutlineGreen OutlineGreen
+	TextureNameOutlineDarkGreen OutlineDarkGreen
+	TextureNameOutlineWhite OutlineWhite
+	TextureNameOutlineOrange OutlineOrange
+	TextureNameOutlineBlue OutlineBlue
+	TextureNameOutlineRed OutlineRed
+	TextureNameShowThroughWallsCyan ShowThroughWallsCyan
+	TextureNameShowThroughWallsGreen ShowThroughWallsGreen
+	TextureNameShowThroughWallsWhite ShowThroughWallsWhite
+	TextureNameShowThroughWallsOrange ShowThroughWallsOrange
+	TextureNameShowThroughWallsBlue ShowThroughWallsBlue
+	TextureNameShowThroughWallsRed ShowThroughWallsRed
 
 	// Trade routes by size: valid, starting share, largest share and growth per hour.
 	TradeRouteNoneValid 0

@@ -80,6 +80,9 @@ ItemSword
 {
 	Base ItemBaseOneHanded
 	Name $$ItemSword$$
+	UseModelName Models/Weapons/sword.mdl
+	ShowOnBody 1
+	TagName HandPrimary
 	ItemRequirement WeaponSword
 	Speed 1.2
 	MinDamageBase 2

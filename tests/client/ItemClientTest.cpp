@@ -30,6 +30,7 @@ Zap
 Missile
 {
 	Type Projectile
+	CanAttack 1
 }
 
 Wand
@@ -69,12 +70,13 @@ struct ItemRequests : ::testing::Test
         g_userVarSystem = nullptr;
     }
 
-    // An enemy (covenant 1) at x on the player's cell.
+    // An enemy (a monster of no covenant that the player may attack) at x on the player's cell.
     EntityClient& Enemy(int id, float x)
     {
         auto& e = enemies.emplace_back(std::make_unique<EntityClient>());
         e->entityId = id;
-        e->covenantIndex = 1;
+        e->canAttack = true;
+        e->fading = false;
         e->maxHealth = e->health = 10;
         e->position = WorldPos2(0, x, 0.0f);
         game.SetEntity(id, e.get());

@@ -77,6 +77,24 @@ TEST_F(GraphicsBatchTest, AWaveMovesVerticesByTheSquareOfY)
     EXPECT_NE(b.positions[0].z, 1.0f);
 }
 
+TEST_F(GraphicsBatchTest, AnOffsetPushesVerticesAlongTheirNormalsByTheReadAmount)
+{
+    const std::string text = "Pushed\n{\n\tdeformVerts Offset 0.7\n\t{\n\t\ttexture Textures/white.tga\n\t}\n}\n";
+    auto shader = OneStage([&](Shader& s, ShaderStageInstance&) {
+        std::vector<std::unique_ptr<ShaderDefinition>> read;
+        ParseShaderFile(text.data(), int(text.size()), 0, read);
+        ASSERT_EQ(read.size(), 1u);
+        s.deforms = read[0]->deforms;
+    });
+    graphics.BeginBatch(shader.get());
+    DrawBatch& b = graphics.Batch();
+    b.Grow(1, 0, true);
+    b.positions[0] = Vec3(1, 2, 3);
+    b.normals[0] = Vec3(0, 1, 0);
+    graphics.DeformBatchVertices();
+    EXPECT_FLOAT_EQ(b.positions[0].y, 2.7f);
+}
+
 TEST_F(GraphicsBatchTest, ColourAndAlphaGenerators)
 {
     auto shader = OneStage([](Shader&, ShaderStageInstance& stage) {

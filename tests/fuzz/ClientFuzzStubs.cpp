@@ -1,0 +1,37 @@
+// What the entity mirrors need of the engine client, the renderer and the world, reduced to none: no
+// client, no graphics or lighting system, no world. The globals stay null, so none of the operations
+// below is ever reached; they only satisfy the link.
+#include "client/Client.h"
+#include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
+#include "world/World.h"
+
+Client* g_client = nullptr;
+GraphicsSystem* g_graphicsSystem = nullptr;
+LightingSystem* g_lightingSystem = nullptr;
+World* g_world = nullptr;
+
+bool ClientSettingOn(const char*, bool fallback) { return fallback; }
+bool Client::IsPaused() const { return false; }
+EntityClient* Client::GetPlayerEntity() const { return nullptr; }
+EntityClient* Client::GetHoverEntity() const { return nullptr; }
+EntityClient* Client::GetPartyMemberEntity(int) const { return nullptr; }
+const ResourceHandle* Client::GetSharedHandle(int) const { return nullptr; }
+void Client::InstallSceneHooks(GraphicsSystem&) {}
+
+int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }
+void GraphicsSystem::AddParticleSurface(const WorldPos3&, float, float, float, const Vec3&, float, float, int,
+                                        const Matrix3*, const ResourceHandle&)
+{
+}
+const ResourceHandle& GraphicsSystem::GetDefaultTextureSlot(int) const
+{
+    static const ResourceHandle none;
+    return none;
+}
+const ResourceHandle* GraphicsSystem::GetOutlineShader(int, bool, bool) const { return nullptr; }
+const ResourceHandle* GraphicsSystem::GetShowThroughWallsShader(int) const { return nullptr; }
+const ResourceHandle* GraphicsSystem::GetItemGlowShader(unsigned) const { return nullptr; }
+int GraphicsSystem::GetShadowMode() const { return 0; }
+bool GraphicsSystem::HasProjectedShadows() const { return false; }
+WorldPos3 LightingSystem::GetStarLightPosition() const { return WorldPos3(); }
