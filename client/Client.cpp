@@ -10,12 +10,16 @@
 #include "sound/SoundSystem.h"
 
 #include "client/GameClient.h"
+#include "client/GlobalStats.h"
+#include "client/player/PlayerClient.h"
 #include "content/KeyBindings.h"
 #include "core/CommandSystem.h"
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
 #include "net/NetworkSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -33,6 +37,9 @@ constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
 constexpr int kKeyPageUp = 201;
 constexpr int kKeyPageDown = 209;
+constexpr int kPlayerFlagHardcore = 65;
+constexpr int kPlayerFlagSemiHardcore = 76;
+constexpr int kFunStatGamesAbandoned = 31;
 
 void SetVar(const char* name, const std::string& value)
 {
@@ -118,6 +125,13 @@ public:
     {
         if (m_client.readOwnPlayer)
             m_client.readOwnPlayer(reader);
+        else if (m_client.m_localPlayer)
+            m_client.m_localPlayer->ReadUpdate(reader.Buffer());
+    }
+    void WriteCharacterRecord(MessageBuffer& message) override
+    {
+        if (m_client.m_localPlayer)
+            m_client.m_localPlayer->WriteConnectData(message);
     }
 
 private:
@@ -144,6 +158,7 @@ Client::~Client()
 {
     m_connection.m_records = nullptr;
     RemoveSceneHooks();
+    delete m_localPlayer;
 }
 
 void Client::StoreBaseline(DeltaRecord* record, int kind, int index)
@@ -452,9 +467,39 @@ void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame
 
 bool Client::LoadLocalPlayer(bool loadSavedCharacter)
 {
-    (void)loadSavedCharacter;
-    // No character mirrors exist yet: nothing to load, nothing failed.
+    const std::string playerName = GetVar("PlayerName");
+    // The covenant mirror and the character, stash and map files come with their own readers; until
+    // then every character starts new under the user's names.
+    delete m_localPlayer;
+    m_localPlayer = new PlayerClient();
+    m_localPlayer->label = playerName;
+    m_announcedClass = -1;
+    if (g_gameData && (g_gameData->PersistentCharacters || loadSavedCharacter))
+        LogPrint("The character " + playerName + " is not read: character files are not written yet\n");
+    const bool resume = false;
+    if (!resume && g_userVarSystem && g_userVarSystem->GetBool("WorldAvailableToLoad"))
+    {
+        // A started game given up; the count stops at its largest value.
+        StatArray& statistics = m_localPlayer->statistics;
+        if (statistics.Get(kFunStatGamesAbandoned) < INT32_MAX)
+            statistics.Add(kFunStatGamesAbandoned, 1);
+        const bool hardcore = m_localPlayer->HasPlayerFlag(kPlayerFlagHardcore) ||
+                              m_localPlayer->HasPlayerFlag(kPlayerFlagSemiHardcore);
+        if (hardcore || (g_gameData && !g_gameData->AbandonCostsXp))
+            m_localPlayer->stats.Set(CharacterStat::XpDebt, m_localPlayer->stats.Get(CharacterStat::XpNeeded));
+    }
     return true;
+}
+
+void Client::SaveLocalCharacter(bool exportCharacter)
+{
+    (void)exportCharacter;
+    if (!m_localPlayer || !g_gameClient || g_gameClient->m_backgroundGame)
+        return;
+    LogPrint("The character " + m_localPlayer->label + " is not saved: character files are not written yet\n");
+    if (g_gameData && g_gameData->SaveGlobalStats && g_globalStats)
+        g_globalStats->Save();
+    StoreResumeVars();
 }
 
 void Client::ClearPaused(bool force)
@@ -475,9 +520,25 @@ void Client::StoreResumeVars()
 {
     SetVar("resumeGameChar", GetVar("PlayerName"));
     SetVar("resumeGameCov", GetVar("CovenantName"));
+    if (!m_localPlayer)
+        return;
+    SetVar("resumeGameChar", m_localPlayer->label);
+    const CharacterClass* characterClass = m_localPlayer->GetCharacterClass();
+    const std::string className =
+        characterClass ? characterClass->GetDisplayName(&m_localPlayer->stats, -1, -1) : std::string();
+    std::string info = FormatString("$$NextLine$$  $$level$$ %d %s", m_localPlayer->GetStat(CharacterStat::Level),
+                                    className.c_str());
+    const bool hardcore = m_localPlayer->HasPlayerFlag(kPlayerFlagHardcore) ||
+                          m_localPlayer->HasPlayerFlag(kPlayerFlagSemiHardcore);
+    if (hardcore && m_localPlayer->GetMaxHealth() > 0 && m_localPlayer->GetHealth() < 1)
+        info += " (^c001$$Dead$$^c145)";
+    SetVar("resumeGameCharInfo", info);
 }
 
-void Client::SaveGame() {}
+void Client::SaveGame()
+{
+    SaveLocalCharacter(false);
+}
 
 bool Client::IsPaused() const
 {

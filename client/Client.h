@@ -49,7 +49,11 @@ public:
     void LeaveGame(bool sendMessage);
     void ResetSession();
     void Connect(bool networked, bool keepServerAddress, bool backgroundGame);
+    // Makes the local player's mirror for a new, resumed or background game; true (a character that
+    // cannot be loaded becomes a new one).
     bool LoadLocalPlayer(bool loadSavedCharacter);
+    // The character's files and the global statistics; nothing in the background game or without a player.
+    void SaveLocalCharacter(bool exportCharacter);
     void ClearPaused(bool force);
     static void ClearResumeVars();
     void StoreResumeVars();
@@ -136,7 +140,8 @@ public:
     float m_connectTimeout = 0.0f; // seconds
     bool m_initialized = false;    // set once at the end of start-up
     std::string m_serverAddress;
-    PlayerClient* m_localPlayer = nullptr;
+    PlayerClient* m_localPlayer = nullptr; // owned
+    int m_announcedClass = -1;             // the player's class as the menus last learned it
 
     // The connection to the server, with the lines queued for it; lines from the server that wait for
     // the rest of their message.

@@ -1,8 +1,174 @@
 #include "client/GlobalStats.h"
 
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
+#include "content/FileSystem.h"
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+
 GlobalStats* g_globalStats = nullptr;
 
-void GlobalStats::Load() {}
+namespace
+{
+void WriteRecord(MessageBuffer& buffer, const GlobalStatsRecord& record)
+{
+    buffer.WriteString(record.characterName);
+    buffer.WriteString(record.covenantName);
+    record.stats.WriteWithCount(buffer);
+    record.funStats.WriteWithCount(buffer);
+    record.otherStats.WriteWithCount(buffer);
+    buffer.WriteInt(int(record.flags.size()));
+    for (bool flag : record.flags)
+        buffer.WriteInt(flag ? 1 : 0);
+}
+
+bool ReadRecord(MessageBuffer& buffer, GlobalStatsRecord& record)
+{
+    record.characterName = buffer.ReadString();
+    record.covenantName = buffer.ReadString();
+    if (!record.stats.ReadWithCount(buffer) || !record.funStats.ReadWithCount(buffer) ||
+        !record.otherStats.ReadWithCount(buffer))
+        return false;
+    const int count = buffer.ReadInt();
+    if (count < 0 || count > GlobalStats::kMaxFlags || int64_t(count) * 32 > buffer.RemainingBits())
+        return false;
+    record.flags.assign(std::size_t(count), false);
+    for (int i = 0; i < count; ++i)
+        record.flags[std::size_t(i)] = buffer.ReadInt() != 0;
+    return true;
+}
+} // namespace
+
+void GlobalStats::Create()
+{
+    if (!g_globalStats)
+        g_globalStats = new GlobalStats();
+}
+
+void GlobalStats::Load()
+{
+    MessageBuffer buffer;
+    if (!g_fileSystem || !g_fileSystem->ReadUserFile(kFileName, buffer) || buffer.Size() == 0)
+        return;
+    const int version = buffer.ReadInt();
+    if (version > kSavedFileVersion)
+        ReportNewerSaveGame(kFileName);
+    const int count = buffer.ReadInt();
+    if (count < 0 || count > kMaxRecords)
+    {
+        PrintError(FormatString("%s: record count %d is damaged; the statistics start empty\n", kFileName, count));
+        return;
+    }
+    std::vector<std::unique_ptr<GlobalStatsRecord>> read;
+    for (int i = 0; i < count; ++i)
+    {
+        auto record = std::make_unique<GlobalStatsRecord>();
+        if (!ReadRecord(buffer, *record))
+        {
+            PrintError(FormatString("%s: record %d is damaged at byte %d; the file is left as it is\n", kFileName,
+                                    i, buffer.position));
+            return;
+        }
+        read.push_back(std::move(record));
+    }
+    for (auto& record : read)
+        records.push_back(std::move(record));
+    names.clear();
+    const int nameCount = buffer.ReadCountBounded(8);
+    for (int i = 0; i < nameCount; ++i)
+        names.push_back(buffer.ReadString());
+}
+
+bool GlobalStats::Save() const
+{
+    MessageBuffer buffer;
+    buffer.WriteInt(kSavedFileVersion);
+    buffer.WriteInt(int(records.size()));
+    for (const auto& record : records)
+        WriteRecord(buffer, *record);
+    buffer.WriteInt(int(names.size()));
+    for (const std::string& name : names)
+        buffer.WriteString(name);
+    if (!g_fileSystem || !g_fileSystem->SafeSave(kFileName, buffer.Data(), std::size_t(buffer.Size())))
+    {
+        PrintError(std::string("Could not save ") + kFileName + "\n");
+        return false;
+    }
+    return true;
+}
+
+GlobalStatsRecord* GlobalStats::GetRecord(const PlayerClient* player)
+{
+    if (!player)
+        return nullptr;
+    // The covenant mirror names the second key; without one the key is empty.
+    const std::string covenant;
+    for (const auto& record : records)
+        if (record->characterName == player->label && record->covenantName == covenant)
+            return record.get();
+    auto record = std::make_unique<GlobalStatsRecord>();
+    record->characterName = player->label;
+    record->covenantName = covenant;
+    record->stats.CopyFrom(player->stats);
+    record->funStats.CopyFrom(player->statistics);
+    records.push_back(std::move(record));
+    return records.back().get();
+}
+
+GlobalStatsRecord* GlobalStats::RecordFor(const PlayerClient* player)
+{
+    if (!player || player->IsTemplate() || (g_gameClient && g_gameClient->m_backgroundGame))
+        return nullptr;
+    return GetRecord(player);
+}
+
+void GlobalStats::SetStats(const PlayerClient* player, const StatArray& stats)
+{
+    if (GlobalStatsRecord* record = RecordFor(player))
+        record->stats.CopyFrom(stats);
+}
+
+void GlobalStats::SetFunStats(const PlayerClient* player, const StatArray& funStats)
+{
+    if (GlobalStatsRecord* record = RecordFor(player))
+        record->funStats.CopyFrom(funStats);
+}
+
+void GlobalStats::SetFunStat(const PlayerClient* player, int index, int value)
+{
+    if (GlobalStatsRecord* record = RecordFor(player))
+        record->funStats.Set(index, value);
+}
+
+void GlobalStats::SetOtherStat(const PlayerClient* player, int index, int value)
+{
+    if (GlobalStatsRecord* record = RecordFor(player))
+        record->otherStats.Set(index, value);
+}
+
+void GlobalStats::SetFlags(const PlayerClient* player, const std::vector<bool>& flags)
+{
+    if (GlobalStatsRecord* record = RecordFor(player))
+        record->flags = flags;
+}
+
+bool GlobalStats::HasName(const std::string& name) const
+{
+    for (const std::string& n : names)
+        if (CompareNoCase(n, name) == 0)
+            return true;
+    return false;
+}
+
+void GlobalStats::AddName(const std::string& name)
+{
+    for (const std::string& n : names)
+        if (n == name)
+            return;
+    names.push_back(name);
+}
 
 void GlobalStats::BuildRanking(int statType, int statIndex, int a, int b, std::vector<StatRankingRecord>& out,
                                int& highest) const

@@ -1,8 +1,15 @@
-// The global statistics over every recorded character.
+// The global statistics over every recorded character: one record per character and covenant with
+// its stats, play statistics, a few measured values and its player flags, and the achievements
+// unlocked on this machine. The local player writes its figures here with every record it receives.
 #pragma once
 
+#include "gamedata/StatArray.h"
+
+#include <memory>
 #include <string>
 #include <vector>
+
+class PlayerClient;
 
 struct StatRankingRecord
 {
@@ -10,16 +17,56 @@ struct StatRankingRecord
     int value = 0;
 };
 
+struct GlobalStatsRecord
+{
+    static constexpr int kOtherStatCount = 19; // StatOtherIndex
+
+    std::string characterName;
+    std::string covenantName;
+    StatArray stats{207};
+    StatArray funStats{59};
+    StatArray otherStats{kOtherStatCount};
+    std::vector<bool> flags;
+};
+
 class GlobalStats
 {
 public:
+    static constexpr const char* kFileName = "chars/global.sts";
+    // No machine records this many characters; a larger count in the file is damage.
+    static constexpr int kMaxRecords = 100000;
+    static constexpr int kMaxFlags = 4096;
+
     virtual ~GlobalStats() = default;
 
-    // Reads the global statistics file.
+    // Makes the store once.
+    static void Create();
+    // Reads "chars/global.sts" (a missing file leaves the store as it is).
     void Load();
+    // Writes "chars/global.sts" through the safe save; false when it could not be written.
+    bool Save() const;
+
+    // The record of the player's character and covenant, made from the player's figures when new.
+    GlobalStatsRecord* GetRecord(const PlayerClient* player);
+    // Each does nothing without a local player, for a template, or in the game behind the menus.
+    void SetStats(const PlayerClient* player, const StatArray& stats);
+    void SetFunStats(const PlayerClient* player, const StatArray& funStats);
+    void SetFunStat(const PlayerClient* player, int index, int value);
+    void SetOtherStat(const PlayerClient* player, int index, int value);
+    void SetFlags(const PlayerClient* player, const std::vector<bool>& flags);
+
+    bool HasName(const std::string& name) const;
+    void AddName(const std::string& name);
+
     // The sorted records of one statistic; highest takes the largest value (0 with no records).
     void BuildRanking(int statType, int statIndex, int a, int b, std::vector<StatRankingRecord>& out,
                       int& highest) const;
+
+    std::vector<std::unique_ptr<GlobalStatsRecord>> records;
+    std::vector<std::string> names; // achievements unlocked on this machine
+
+private:
+    GlobalStatsRecord* RecordFor(const PlayerClient* player);
 };
 
 extern GlobalStats* g_globalStats;

@@ -1,0 +1,364 @@
+#include "client/player/PlayerClient.h"
+
+#include "client/Client.h"
+#include "client/GameClient.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/ShaderHandles.h"
+#include "core/EnumNames.h"
+#include "core/LogSystem.h"
+#include "core/Random.h"
+#include "core/WorldLayout.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
+#include "gamedata/SkillDefinition.h"
+#include "sound/SoundSystem.h"
+#include "world/World.h"
+
+const char* const PlayerClient::kSoundKeys[kSoundCount] = {
+    "SoundNameIdentifying",       "SoundNameDoneIdentifying",       "SoundNameOpeningChest",
+    "SoundNameSearchingSecretStash", "SoundNameSearchingDeadBody", "SoundNameSearchingObject",
+    "SoundNameCreatingGate",      "SoundNameScanning",              "SoundNameTradeRequest",
+    "SoundNamePropaganda",        "SoundNameEspionage",             "SoundNameSabotage",
+    "SoundNameRumor",             "SoundNameMiningRock",            "SoundNameResearchingAnomaly",
+    "SoundNameEscapePod",         "SoundNamePlantingBomb",          "SoundNameDefusingBomb",
+    "SoundNameWishing",           "SoundNameChallenge",             "SoundNameShieldsDown",
+    "SoundNameArmorPlatingDestroyed", "SoundNameComponentInstalled", "SoundNameComponentInstalling",
+    "SoundNameTimeTick",          "SoundNameLowHealth"};
+
+namespace
+{
+constexpr int kSoundShieldsDown = 20;
+constexpr int kSoundArmorPlatingDestroyed = 21;
+constexpr int kShieldsAlarm = PlayerClient::kItemTimers;
+constexpr int kArmorAlarm = PlayerClient::kItemTimers + 1;
+constexpr float kArrivalFacing = -90.0f; // compass direction 3, where a player that has just arrived looks
+constexpr int kIdlePriority = 6;
+
+// The player's items on the client: the game client's game, the items nobody simulates.
+class PlayerItem : public ItemBase
+{
+public:
+    GameBase* GetGame() const override { return g_gameClient; }
+    bool IsServerItem() const override { return false; }
+};
+
+class PlayerInventory : public InventoryBase
+{
+public:
+    void SetOwner(EntityBase* newOwner) override { m_owner = newOwner; }
+    EntityBase* GetOwner() const override { return m_owner; }
+    ItemBase* NewItem() override { return new PlayerItem(); }
+    GameBase* GetGame() const override { return g_gameClient; }
+
+private:
+    EntityBase* m_owner = nullptr;
+};
+
+WorldPos2 LevelZeroStart()
+{
+    WorldPos2 p(0, 0.0f, 0.0f);
+    if (g_worldLayout && g_worldLayout->LevelCount() > 0)
+        g_worldLayout->GetLevelAreaStartPosition(0, "", p.x, p.y);
+    return p;
+}
+} // namespace
+
+PlayerClient::PlayerClient(bool template_)
+    : inventory(std::make_unique<PlayerInventory>()), skills(std::make_unique<SkillListClient>()),
+      knownGates(std::make_unique<KnownGateList>()), savedKnownGates(std::make_unique<KnownGateList>())
+{
+    isTemplate = template_;
+    inventory->SetOwner(this);
+    for (auto& quest : quests)
+        quest = std::make_unique<QuestClient>();
+    DatabaseEntry* system = g_database ? g_database->FindEntry("GameSystem") : nullptr;
+    for (int i = 0; i < kSoundCount; ++i)
+    {
+        const std::string name = system ? DatabaseEntry::GetString(system, kSoundKeys[i]) : std::string();
+        if (g_resourceManager && !name.empty())
+            g_resourceManager->Request(name, sounds[std::size_t(i)]);
+    }
+    if (g_shaderHandles)
+        g_shaderHandles->SetShaderHandle("SelectedTarget", selectionShader, 0);
+    for (PlayerTimer& timer : itemTimers)
+    {
+        timer.registered = true;
+        timers.push_back(&timer);
+    }
+    characterSeed = g_random ? g_random->NextNonZero(0, true) : 1u;
+    Reset();
+}
+
+PlayerClient::~PlayerClient()
+{
+    ReleaseMouseButtons();
+    // The handles leave the resource manager alone once it is gone.
+    timers.clear();
+}
+
+void PlayerClient::Reset()
+{
+    SetPosition(LevelZeroStart());
+    facing = kArrivalFacing;
+    gridPosition = position;
+    PlayAnimation("idle", kIdlePriority, kLoopRepeat, false);
+    started = true;
+    hasNextPoint = false;
+    nextPointFacing = 0.0f;
+    moving = false;
+    pathWanted = false;
+    actionMode = 0;
+    ReleaseMouseButtons();
+    playerGatePosition = WorldPos2(-1, 0.0f, 0.0f);
+    raidGatePosition = WorldPos2(-1, 0.0f, 0.0f);
+    partyMembers.clear();
+    for (auto& quest : quests)
+        quest->Init();
+    ownEntity = nullptr;
+    ownEntityId = -1;
+    interactionEntity = nullptr;
+    hoverEntity = nullptr;
+    serverTargetIndex = -1;
+    tradeRequester = -1;
+    tradePartner = -1;
+    tradeOfferNumber = -1;
+    tradeWaitTimer = 0.0f;
+    acceptedOfferNumber = -1;
+    partnerAcceptedOfferNumber = -1;
+    tradeRequestPending = false;
+    knownGates->Clear();
+    speed = 0.0f;
+    roll = 0.0f;
+    itemComparison[0] = -1;
+    itemComparison[1] = itemComparison[2] = itemComparison[3] = 0;
+    pendingSkill[0] = pendingSkill[1] = -1;
+    relations = false;
+    stayStill = false;
+    lowHealthSoundPlaying = false;
+    thrusters = false;
+    installing = false;
+    attributePointsUnlooked = false;
+    skillPointsUnlooked = false;
+}
+
+void PlayerClient::ReleaseMouseButtons()
+{
+    for (bool& held : mouseButtons)
+        held = false;
+}
+
+void PlayerClient::SetPosition(const WorldPos2& p)
+{
+    if (WorldPos2::InRange(position, p, kPositionEpsilon) && position.cell == p.cell)
+        return;
+    position = p;
+    if (g_world)
+        g_world->UpdateLevelUser(-1, position, nullptr);
+}
+
+EntityClient* PlayerClient::GetOwnEntity() const
+{
+    return ownEntity.GetAs<EntityClient>();
+}
+
+void PlayerClient::SetEntityIndex(int index)
+{
+    ownEntityId = index;
+    EntityClient* mirror = g_gameClient && index >= 0 ? g_gameClient->GetEntity(index) : nullptr;
+    ownEntity = mirror;
+}
+
+int PlayerClient::GetHealth() const
+{
+    const EntityClient* mirror = GetOwnEntity();
+    return mirror ? mirror->GetHealth() : health;
+}
+
+int PlayerClient::GetMaxHealth() const
+{
+    const EntityClient* mirror = GetOwnEntity();
+    return mirror ? mirror->GetMaxHealth() : maxHealth;
+}
+
+ItemBase* PlayerClient::GetItem(int group, int slot) const
+{
+    const InventoryGroup* g = inventory->GetGroup(group);
+    if (!g || slot < 0 || slot >= g->GetSlotCount())
+        return nullptr;
+    return g->GetItem(slot);
+}
+
+bool PlayerClient::HasFreeSlot(int group) const
+{
+    const InventoryGroup* g = inventory->GetGroup(group);
+    return g && g->HasFreeSlot();
+}
+
+CharacterClass* PlayerClient::GetCharacterClass() const
+{
+    return g_gameData ? g_gameData->GetCharacterClass(stats.Get(CharacterStat::Class)) : nullptr;
+}
+
+SkillClient* PlayerClient::FindSkillAt(int tree, int slot) const
+{
+    return dynamic_cast<SkillClient*>(skills->FindSkillAt(tree, slot));
+}
+
+bool PlayerClient::AllowsItemRequirement(int requirement) const
+{
+    if (requirement == ItemRequirement::None)
+        return true;
+    if (const CharacterClass* c = GetCharacterClass(); c && c->AllowsItemRequirement(requirement))
+        return true;
+    for (int tree = 0; tree < SkillBase::kPointsTrees; ++tree)
+        for (int slot = 0; slot < SkillBase::kSlotsPerTree; ++slot)
+        {
+            const SkillBase* skill = skills->FindSkillAt(tree, slot);
+            if (!skill || !skill->definition)
+                continue;
+            int level = skill->fixedLevel;
+            if (level == -1)
+                level = skill->definition->BasicSkill
+                            ? 1
+                            : skill->definition->GetEffectiveLevel(this, skill->GetSkillStatIndex());
+            if (level > 0 && skill->definition->HasItemRequirement(requirement))
+                return true;
+        }
+    return false;
+}
+
+void PlayerClient::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask)
+{
+    if (!g_gameClient)
+        return;
+    for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
+    {
+        if (id == ownEntityId)
+            continue;
+        if (EntityClient* other = g_gameClient->GetEntity(id))
+            ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask);
+    }
+}
+
+bool PlayerClient::CanPlaceAt(const WorldPos2& p, int collisionMask) const
+{
+    if ((stateFlags & kStateFlagNoCollision) != 0)
+        return true;
+    WorldPos2 at = p;
+    at.Normalize();
+    if (g_world && g_world->IsWalkBlockedWithin(at, radius))
+        return false;
+    if (!g_gameClient)
+        return true;
+    const float leeway = g_gameData ? g_gameData->CollisionLeeway : 0.0f;
+    for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
+    {
+        const EntityClient* other = id == ownEntityId ? nullptr : g_gameClient->GetEntity(id);
+        if (!other || !other->solid || other->solidType < 0 || other->solidType > 31 ||
+            (collisionMask & (1 << other->solidType)) == 0)
+            continue;
+        // The leeway widens the gap a blocker keeps: a positive one refuses earlier.
+        if (WorldPos2::Distance(other->position, at) - radius - other->radius - leeway <= 0.0f)
+            return false;
+    }
+    return true;
+}
+
+void PlayerClient::PlayAlarm(PlayerTimer& alarm, const ResourceHandle& sound)
+{
+    if (alarm.running && alarm.remaining > 0.0f)
+        return;
+    if (g_soundSystem && sound.IsValid())
+    {
+        WorldPos3 at;
+        at.cell = position.cell;
+        at.x = position.x;
+        at.y = position.y;
+        g_soundSystem->PlaySound(sound, entityId, 0, false, at, 0.0f);
+    }
+    alarm.running = true;
+    alarm.armed = true;
+    alarm.seconds = kShieldsAlarmSeconds;
+    alarm.duration = alarm.remaining = float(kShieldsAlarmSeconds);
+}
+
+void PlayerClient::SyncFromEntityMirror()
+{
+    if (ownEntityId < 0 || !g_gameClient)
+        return;
+    EntityClient* mirror = g_gameClient->GetEntity(ownEntityId);
+    if (!mirror)
+        return;
+    ownEntity = mirror;
+    mirror->SetPosition(position);
+    facing = mirror->facing;
+    auxAngle = mirror->auxAngle;
+    scale = mirror->scale;
+    opacity = mirror->opacity;
+    if (covenantIndex != mirror->GetCovenantIndex())
+        SetCovenantIndex(mirror->GetCovenantIndex());
+    const int oldShields = stats.Get(CharacterStat::Shields);
+    const int oldArmor = stats.Get(CharacterStat::ArmorPlating);
+    const EntityRecordFields& theirs = mirror->record;
+    stats.Set(CharacterStat::Power, theirs.power);
+    stats.Set(CharacterStat::MaxPower, theirs.maxPower);
+    stats.Set(CharacterStat::Shields, theirs.shields);
+    stats.Set(CharacterStat::MaxShields, theirs.maxShields);
+    stats.Set(CharacterStat::ArmorPlating, theirs.armorPlating);
+    stats.Set(CharacterStat::MaxArmorPlating, theirs.maxArmorPlating);
+    const int shields = stats.Get(CharacterStat::Shields);
+    const int armor = stats.Get(CharacterStat::ArmorPlating);
+    if (oldShields > 0 && shields < 1 && theirs.maxShields > 0)
+        PlayAlarm(itemTimers[kShieldsAlarm], sounds[kSoundShieldsDown]);
+    if (oldArmor > 0 && armor < 1 && theirs.maxArmorPlating > 0)
+        PlayAlarm(itemTimers[kArmorAlarm], sounds[kSoundArmorPlatingDestroyed]);
+    if (armor < oldArmor)
+        ShowHelpTopic("Damage");
+}
+
+void PlayerClient::DrawOverlay()
+{
+    if (g_gameClient && g_gameClient->m_backgroundGame)
+        return;
+    // The own entity's overlay and the player's own come with the entity drawing.
+}
+
+void PlayerClient::SetPartyMembers(const std::vector<int>& members)
+{
+    partyMembers = members;
+}
+
+void PlayerClient::ShowHelpTopic(const std::string& name)
+{
+    // The help window shows each topic once a character; until it exists the topic is only noted.
+    shownHelpTopics.push_back(name);
+    LogAtLevel(kLogDeveloper, "Help topic " + name + "\n");
+}
+
+int PlayerClient::GetInventoryGroupValue(int group) const
+{
+    const InventoryGroup* g = inventory->GetGroup(group);
+    if (!g)
+        return 0;
+    int64_t total = 0;
+    for (int slot = 0; slot < g->GetSlotCount(); ++slot)
+        if (const ItemBase* item = g->GetItem(slot))
+            total += item->GetValue(true);
+    return total > INT32_MAX ? INT32_MAX : int(total);
+}
+
+int PlayerClient::GetTotalInventoryValue() const
+{
+    int64_t total = 0;
+    for (int group = 0; group <= 14; ++group)
+        total += GetInventoryGroupValue(group);
+    return total > INT32_MAX ? INT32_MAX : int(total);
+}
+
+bool PlayerClient::HasPlayerFlag(int flag) const
+{
+    return flag >= 0 && flag < int(playerFlags.size()) && playerFlags[std::size_t(flag)];
+}

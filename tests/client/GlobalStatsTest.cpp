@@ -1,0 +1,105 @@
+#include "client/GlobalStats.h"
+
+#include "client/player/PlayerTestSupport.h"
+#include "content/FileSystem.h"
+#include "core/EnumNames.h"
+#include "core/MessageBuffer.h"
+#include "platform/SdlFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+using playertest::PlayerEnvironment;
+
+// A user folder of its own, as the global file system, for the test's life.
+struct ScratchUserFolder
+{
+    ScratchUserFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lifestone-stats-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        root = mkdtemp(name.data());
+        std::filesystem::create_directories(root + "/program/Assets");
+        FileSystem::Install(new SdlFileSystem(root + "/program", root + "/data"), "Assets");
+    }
+    ~ScratchUserFolder()
+    {
+        FileSystem::Install(nullptr, "Assets");
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string root;
+};
+
+TEST(GlobalStatsTest, TheSettersActOnlyForTheRealPlayerOfARealGame)
+{
+    PlayerEnvironment env;
+    GlobalStats& stats = env.stats;
+    PlayerClient preview(true);
+    preview.label = "Preview";
+    stats.SetFunStat(&preview, 0, 5);
+    stats.SetFunStat(nullptr, 0, 5);
+    g_gameClient->m_backgroundGame = true;
+    PlayerClient player;
+    player.label = "Hero";
+    player.stats.Set(CharacterStat::Level, 4);
+    stats.SetOtherStat(&player, StatOtherIndex::Dps, 250);
+    EXPECT_TRUE(stats.records.empty());
+
+    g_gameClient->m_backgroundGame = false;
+    stats.SetOtherStat(&player, StatOtherIndex::Dps, 250);
+    stats.SetFunStat(&player, 31, 2);
+    stats.SetFlags(&player, {true, false, true});
+    ASSERT_EQ(stats.records.size(), 1u);
+    const GlobalStatsRecord& record = *stats.records[0];
+    EXPECT_EQ(record.characterName, "Hero");
+    EXPECT_EQ(record.stats.Get(CharacterStat::Level), 4) << "a new record starts from the player's figures";
+    EXPECT_EQ(record.otherStats.Get(StatOtherIndex::Dps), 250);
+    EXPECT_EQ(record.funStats.Get(31), 2);
+    EXPECT_EQ(record.flags, (std::vector<bool>{true, false, true}));
+    stats.SetFunStat(&player, 400, 1); // outside the array: nothing
+    EXPECT_EQ(stats.records.size(), 1u);
+
+    stats.AddName("FirstBlood");
+    stats.AddName("FirstBlood");
+    EXPECT_EQ(stats.names.size(), 1u);
+    EXPECT_TRUE(stats.HasName("firstblood"));
+}
+
+TEST(GlobalStatsTest, SavedStatisticsLoadBackAndDamageLeavesTheStoreAsItWas)
+{
+    PlayerEnvironment env;
+    ScratchUserFolder folder;
+    PlayerClient player;
+    player.label = "Hero";
+    player.statistics.Set(0, 17);
+    env.stats.SetFlags(&player, {false, true});
+    env.stats.SetOtherStat(&player, StatOtherIndex::InventoryWorth, 1234);
+    env.stats.AddName("Explorer");
+    ASSERT_TRUE(env.stats.Save());
+
+    GlobalStats loaded;
+    loaded.Load();
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(loaded.records[0]->characterName, "Hero");
+    EXPECT_EQ(loaded.records[0]->funStats.Get(0), 17);
+    EXPECT_EQ(loaded.records[0]->otherStats.Get(StatOtherIndex::InventoryWorth), 1234);
+    EXPECT_EQ(loaded.records[0]->flags, (std::vector<bool>{false, true}));
+    EXPECT_EQ(loaded.names, std::vector<std::string>{"Explorer"});
+
+    MessageBuffer damaged;
+    damaged.WriteInt(kSavedFileVersion);
+    damaged.WriteInt(3); // three records promised, none there
+    ASSERT_TRUE(g_fileSystem->SafeSave(GlobalStats::kFileName, damaged.Data(), std::size_t(damaged.Size())));
+    GlobalStats kept;
+    kept.AddName("Kept");
+    kept.Load();
+    EXPECT_TRUE(kept.records.empty());
+    EXPECT_EQ(kept.names, std::vector<std::string>{"Kept"});
+}
+} // namespace

@@ -1,0 +1,126 @@
+#include "client/player/PlayerClient.h"
+
+#include "client/player/PlayerTestSupport.h"
+#include "core/EnumNames.h"
+#include "gamedata/InventoryBase.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using playertest::PlayerEnvironment;
+
+TEST(PlayerClientTest, ANewPlayerStartsEmptyAndAnswersHealthFromItsOwnFields)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    EXPECT_EQ(player.stats.count, 207);
+    EXPECT_EQ(player.statistics.count, 59);
+    for (int i = 0; i < 207; ++i)
+        EXPECT_EQ(player.stats.Get(i), 0) << i;
+    EXPECT_EQ(player.playerFlags, std::vector<bool>(108, false));
+    EXPECT_EQ(player.petStance, 1);
+    EXPECT_EQ(player.boundJumpGateLevel, -1);
+    EXPECT_FLOAT_EQ(player.facing, -90.0f);
+    EXPECT_EQ(player.playerGatePosition.cell, -1);
+    EXPECT_NE(player.characterSeed, 0u);
+
+    player.health = 12;
+    player.maxHealth = 40;
+    EXPECT_EQ(player.GetHealth(), 12);
+    EXPECT_EQ(player.GetMaxHealth(), 40);
+    EntityClient* body = env.AddEntity(7, 0.0f, 0.0f, 1.0f);
+    body->health = 30;
+    body->maxHealth = 90;
+    player.SetEntityIndex(7);
+    EXPECT_EQ(player.GetHealth(), 30);
+    EXPECT_EQ(player.GetMaxHealth(), 90);
+    player.SetEntityIndex(4000); // outside the list: no mirror
+    EXPECT_EQ(player.GetOwnEntity(), nullptr);
+    EXPECT_EQ(player.GetHealth(), 12);
+}
+
+TEST(PlayerClientTest, ATinyMoveIsIgnoredAndARealOneMoves)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    player.SetPosition(WorldPos2(0, 10.0f, 10.0f));
+    player.SetPosition(WorldPos2(0, 10.005f, 10.0f));
+    EXPECT_FLOAT_EQ(player.position.x, 10.0f);
+    player.SetPosition(WorldPos2(0, 11.0f, 10.0f));
+    EXPECT_FLOAT_EQ(player.position.x, 11.0f);
+}
+
+TEST(PlayerClientTest, AnEdgeExactBlockerIsRefusedUnlessTheLeewayIsNegative)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    player.radius = 1.0f;
+    player.SetEntityIndex(3);
+    env.AddEntity(3, 0.0f, 0.0f, 5.0f); // the player's own body never blocks it
+    env.AddEntity(9, 10.0f, 0.0f, 2.0f);
+    const WorldPos2 edge(0, 7.0f, 0.0f); // 10 - 2 - 1: the two edges touch
+    struct Case
+    {
+        float leeway;
+        bool allowed;
+    };
+    for (const Case& c : {Case{0.0f, false}, Case{1.0f, false}, Case{-1.0f, true}})
+    {
+        g_gameData->CollisionLeeway = c.leeway;
+        EXPECT_EQ(player.CanPlaceAt(edge, ~0), c.allowed) << c.leeway;
+    }
+    g_gameData->CollisionLeeway = 0.0f;
+    EXPECT_TRUE(player.CanPlaceAt(edge, 0)) << "a group outside the mask does not block";
+    player.stateFlags = PlayerClient::kStateFlagNoCollision;
+    EXPECT_TRUE(player.CanPlaceAt(WorldPos2(0, 10.0f, 0.0f), ~0));
+}
+
+TEST(PlayerClientTest, SlotQueriesStayInsideTheInventory)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    player.inventory->SetGroupSize(2, 4);
+    EXPECT_EQ(player.GetItem(2, -1), nullptr);
+    EXPECT_EQ(player.GetItem(2, 4), nullptr);
+    EXPECT_EQ(player.GetItem(37, 0), nullptr);
+    EXPECT_TRUE(player.HasFreeSlot(2));
+    EXPECT_FALSE(player.HasFreeSlot(-1));
+    EXPECT_FALSE(player.HasFreeSlot(40));
+}
+
+TEST(PlayerClientTest, TheMirrorFeedsPowerAndShieldsAndTheAlarmRunsOncePerHalfMinute)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    EntityClient* body = env.AddEntity(5, 3.0f, 4.0f, 1.0f);
+    player.SetEntityIndex(5);
+    player.SetPosition(WorldPos2(0, 20.0f, 30.0f));
+    body->record.power = 8;
+    body->record.maxPower = 50;
+    body->record.shields = 5;
+    body->record.maxShields = 10;
+    body->record.armorPlating = 4;
+    body->record.maxArmorPlating = 9;
+    player.SyncFromEntityMirror();
+    EXPECT_FLOAT_EQ(body->position.x, 20.0f) << "the body follows the player";
+    EXPECT_EQ(player.GetStat(CharacterStat::Power), 8);
+    EXPECT_EQ(player.GetStat(CharacterStat::MaxArmorPlating), 9);
+
+    PlayerTimer& alarm = player.itemTimers[PlayerClient::kItemTimers];
+    body->record.shields = 0;
+    player.SyncFromEntityMirror();
+    ASSERT_TRUE(alarm.running);
+    EXPECT_FLOAT_EQ(alarm.remaining, 30.0f);
+    player.Update(10.0f);
+    body->record.shields = 5;
+    player.SyncFromEntityMirror();
+    body->record.shields = 0;
+    player.SyncFromEntityMirror();
+    EXPECT_FLOAT_EQ(alarm.remaining, 20.0f) << "a second drop within 30 s does not restart the alarm";
+
+    body->record.armorPlating = 2;
+    player.SyncFromEntityMirror();
+    EXPECT_EQ(std::count(player.shownHelpTopics.begin(), player.shownHelpTopics.end(), "Damage"), 1);
+}
+} // namespace
