@@ -37,9 +37,6 @@ constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
 constexpr int kKeyPageUp = 201;
 constexpr int kKeyPageDown = 209;
-constexpr int kPlayerFlagHardcore = 65;
-constexpr int kPlayerFlagSemiHardcore = 76;
-constexpr int kFunStatGamesAbandoned = 31;
 
 void SetVar(const char* name, const std::string& value)
 {
@@ -125,7 +122,7 @@ public:
     {
         if (m_client.readOwnPlayer)
             m_client.readOwnPlayer(reader);
-        else if (m_client.m_localPlayer)
+        else if (m_client.m_localPlayer && m_client.ServerWritesOwnPlayer())
             m_client.m_localPlayer->ReadUpdate(reader.Buffer());
     }
     void WriteCharacterRecord(MessageBuffer& message) override
@@ -174,6 +171,13 @@ const DeltaRecord* Client::GetBaseline(int kind, int index) const
 bool Client::RemoveBaseline(int kind, int index)
 {
     return m_connection.m_baselines.Remove(kind, index);
+}
+
+bool Client::ServerWritesOwnPlayer() const
+{
+    // A server without the record sends an empty template for it, and nothing in its messages.
+    const DeltaRecord* layout = GetBaseline(kOwnPlayerKind, -1);
+    return layout && layout->EntryCount() > 0;
 }
 
 void Client::SetSharedHandle(int index, const std::string& name)
@@ -476,18 +480,9 @@ bool Client::LoadLocalPlayer(bool loadSavedCharacter)
     m_announcedClass = -1;
     if (g_gameData && (g_gameData->PersistentCharacters || loadSavedCharacter))
         LogPrint("The character " + playerName + " is not read: character files are not written yet\n");
-    const bool resume = false;
-    if (!resume && g_userVarSystem && g_userVarSystem->GetBool("WorldAvailableToLoad"))
-    {
-        // A started game given up; the count stops at its largest value.
-        StatArray& statistics = m_localPlayer->statistics;
-        if (statistics.Get(kFunStatGamesAbandoned) < INT32_MAX)
-            statistics.Add(kFunStatGamesAbandoned, 1);
-        const bool hardcore = m_localPlayer->HasPlayerFlag(kPlayerFlagHardcore) ||
-                              m_localPlayer->HasPlayerFlag(kPlayerFlagSemiHardcore);
-        if (hardcore || (g_gameData && !g_gameData->AbandonCostsXp))
-            m_localPlayer->stats.Set(CharacterStat::XpDebt, m_localPlayer->stats.Get(CharacterStat::XpNeeded));
-    }
+    // Not resumed (no character is read yet): a started game that is given up counts as abandoned.
+    if (g_userVarSystem && g_userVarSystem->GetBool("WorldAvailableToLoad"))
+        m_localPlayer->RecordAbandonedGame(g_gameData && !g_gameData->AbandonCostsXp);
     return true;
 }
 
@@ -528,9 +523,7 @@ void Client::StoreResumeVars()
         characterClass ? characterClass->GetDisplayName(&m_localPlayer->stats, -1, -1) : std::string();
     std::string info = FormatString("$$NextLine$$  $$level$$ %d %s", m_localPlayer->GetStat(CharacterStat::Level),
                                     className.c_str());
-    const bool hardcore = m_localPlayer->HasPlayerFlag(kPlayerFlagHardcore) ||
-                          m_localPlayer->HasPlayerFlag(kPlayerFlagSemiHardcore);
-    if (hardcore && m_localPlayer->GetMaxHealth() > 0 && m_localPlayer->GetHealth() < 1)
+    if (m_localPlayer->IsHardcoreOrSemi() && m_localPlayer->GetMaxHealth() > 0 && m_localPlayer->GetHealth() < 1)
         info += " (^c001$$Dead$$^c145)";
     SetVar("resumeGameCharInfo", info);
 }

@@ -84,6 +84,9 @@ public:
     void StoreBaseline(DeltaRecord* record, int kind, int index);
     // The stored one, else the kind's template (none before the game client learns the schemas).
     const DeltaRecord* GetBaseline(int kind, int index) const;
+    // The server's templates hold the own player's record (kind 0): its messages carry one.
+    bool ServerWritesOwnPlayer() const;
+    static constexpr int kOwnPlayerKind = 0;
     // Kind 8 matches any kind of that index (never index -1).
     bool RemoveBaseline(int kind, int index);
     void DropBaselines() { m_connection.m_baselines.Clear(); }

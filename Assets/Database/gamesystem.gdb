@@ -912,7 +912,9 @@ GameSystem
 	PersistentCharacters 0
 	UseStamina 0
 	UseDurability 1
-	UseSharedStash 1
+	// Off until characters keep a shared stash file: a player record with the stash on and none
+	// loaded stops the game to protect the stash.
+	UseSharedStash 0
 	// Score, lives and trophies: score factors of the optional modes and the points of secrets.
 	KillAllMonstersScoreMult 1.2
 	FoundAllSecretsScoreMult 1.2

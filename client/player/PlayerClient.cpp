@@ -362,3 +362,11 @@ bool PlayerClient::HasPlayerFlag(int flag) const
 {
     return flag >= 0 && flag < int(playerFlags.size()) && playerFlags[std::size_t(flag)];
 }
+
+void PlayerClient::RecordAbandonedGame(bool skipXpPenalty)
+{
+    if (statistics.Get(kFunStatGamesAbandoned) < INT32_MAX)
+        statistics.Add(kFunStatGamesAbandoned, 1);
+    if (IsHardcoreOrSemi() || skipXpPenalty)
+        stats.Set(CharacterStat::XpDebt, stats.Get(CharacterStat::XpNeeded));
+}

@@ -68,6 +68,9 @@ public:
     static constexpr int kMaxPartyMembers = 64;
     static constexpr int kFlagTutorialFinished = 0;
     static constexpr int kFlagCannotSave = 80;
+    static constexpr int kFlagHardcore = 65;
+    static constexpr int kFlagSemiHardcore = 76;
+    static constexpr int kFunStatGamesAbandoned = 31;
     static constexpr int kShieldsAlarmSeconds = 30;
     static constexpr float kPositionEpsilon = 0.01f; // moves within it are not moves
     static constexpr float kTradeWaitSeconds = 2.0f;
@@ -111,6 +114,10 @@ public:
     SkillClient* FindSkillAt(int tree, int slot) const;
     bool HasPlayerFlag(int flag) const override;
     bool IsTemplate() const { return isTemplate; }
+    bool IsHardcoreOrSemi() const { return HasPlayerFlag(kFlagHardcore) || HasPlayerFlag(kFlagSemiHardcore); }
+    // A started game given up: counted (up to the largest count), and with skipXpPenalty or in a
+    // hardcore mode the experience still needed becomes debt.
+    void RecordAbandonedGame(bool skipXpPenalty);
 
     // EntityBase.
     void SetPosition(const WorldPos2& p) override;

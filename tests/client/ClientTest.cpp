@@ -8,6 +8,8 @@
 #include "core/UserVarSystem.h"
 #include "server/ServerHost.h"
 #include "support/GameUpdateWriter.h"
+#include "client/player/PlayerClient.h"
+#include "support/CharacterIntakeReader.h"
 #include "support/NetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +270,41 @@ TEST(ClientTest, TheGameClientReadsRecordsOnlyFromAServerWithTemplates)
         link.host.m_records = nullptr;
     }
     g_gameClient = nullptr;
+// The local player is made before the handshake; its character block is the connect message's last
+// part, and the server's intake reads it to the end.
+TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
+{
+    ClientAndHost link(false);
+    link.vars.SetString("PlayerName", "Ann");
+    link.vars.FindOrCreate("PlayerClass", "")->SetString("");
+    ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+    ASSERT_NE(link.client.m_localPlayer, nullptr);
+    EXPECT_EQ(link.client.m_localPlayer->label, "Ann");
+    CharacterIntake intake;
+    int64_t left = -1;
+    link.host.onConnect = [&](ServerClient&, NetReader& reader) {
+        EXPECT_FALSE(reader.Bool()) << "no covenant mirror yet";
+        intake = ReadCharacterIntake(reader.Buffer(), false);
+        left = reader.Buffer().RemainingBits();
+        return true;
+    };
+    link.Frames(10);
+    EXPECT_EQ(link.client.ConnectionState(), kClientInGame);
+    EXPECT_FALSE(intake.existing);
+    EXPECT_EQ(intake.name, "Ann");
+    EXPECT_EQ(intake.modes.size(), 17u);
+    EXPECT_GE(left, 0);
+    EXPECT_LT(left, 8) << "only the padding of the last byte is left";
+
+    for (const char* name : {"resumeGameChar", "resumeGameCov", "resumeGameCharInfo"})
+        link.vars.FindOrCreate(name, "");
+    link.client.StoreResumeVars();
+    EXPECT_EQ(link.vars.GetString("resumeGameChar"), "Ann");
+    EXPECT_EQ(link.vars.GetString("resumeGameCharInfo"), "$$NextLine$$  $$level$$ 0 ");
+    PlayerClient& player = *link.client.m_localPlayer;
+    player.playerFlags[PlayerClient::kFlagHardcore] = true;
+    player.maxHealth = 10;
+    player.health = 0;
+    link.client.StoreResumeVars();
+    EXPECT_EQ(link.vars.GetString("resumeGameCharInfo"), "$$NextLine$$  $$level$$ 0  (^c001$$Dead$$^c145)");
 }

@@ -3,6 +3,7 @@
 #include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
 #include "support/PlayerRecordWriter.h"
+#include "support/StubPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,17 @@ TEST(PlayerClientRecordTest, ATemplateAndTheBackgroundGameRecordNoStatistics)
     EXPECT_TRUE(env.stats.records.empty());
 
     g_gameClient->m_backgroundGame = false;
+    {
+        StubPlatform platform;
+        g_platformSystem = &platform;
+        PlayerClient player;
+        MessageBuffer buffer;
+        PlayerRecordWriter::WriteFields(buffer, r);
+        buffer.position = 0;
+        EXPECT_THROW(player.ReadUpdate(buffer), FatalErrorThrown) << "a real player without its stash stops";
+        g_platformSystem = nullptr;
+    }
+    env.stats.records.clear();
     g_gameData->UseSharedStash = false;
     PlayerClient player;
     player.label = "Shade";

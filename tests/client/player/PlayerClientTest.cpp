@@ -124,3 +124,21 @@ TEST(PlayerClientTest, TheMirrorFeedsPowerAndShieldsAndTheAlarmRunsOncePerHalfMi
     EXPECT_EQ(std::count(player.shownHelpTopics.begin(), player.shownHelpTopics.end(), "Damage"), 1);
 }
 } // namespace
+
+namespace
+{
+TEST(PlayerClientTest, AnAbandonedGameCountsUpToTheLargestCount)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    player.stats.Set(CharacterStat::XpNeeded, 500);
+    player.RecordAbandonedGame(false);
+    EXPECT_EQ(player.statistics.Get(PlayerClient::kFunStatGamesAbandoned), 1);
+    EXPECT_EQ(player.GetStat(CharacterStat::XpDebt), 0);
+    player.statistics.Set(PlayerClient::kFunStatGamesAbandoned, INT32_MAX);
+    player.playerFlags[PlayerClient::kFlagSemiHardcore] = true;
+    player.RecordAbandonedGame(false);
+    EXPECT_EQ(player.statistics.Get(PlayerClient::kFunStatGamesAbandoned), INT32_MAX);
+    EXPECT_EQ(player.GetStat(CharacterStat::XpDebt), 500);
+}
+} // namespace
