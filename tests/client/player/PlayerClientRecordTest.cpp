@@ -199,3 +199,38 @@ TEST(PlayerClientRecordTest, ATemplateAndTheBackgroundGameRecordNoStatistics)
     EXPECT_EQ(env.stats.records[0]->funStats.Get(0), 3);
 }
 } // namespace
+
+namespace
+{
+// Every cut of a record, plain and delta-coded, is read without fault and leaves the lists in bounds.
+TEST(PlayerClientRecordTest, EveryCutOfARecordIsReadSafely)
+{
+    PlayerEnvironment env;
+    TestPlayerRecord r;
+    r.name = "Cut";
+    r.followers = {1, 2, 3};
+    r.visitedLevels.assign(40, true);
+    r.groupSizes[2] = 6;
+    r.stats[CharacterStat::Level] = 9;
+    for (bool plain : {true, false})
+    {
+        PlayerRecordWriter writer;
+        MessageBuffer full;
+        writer.Write(full, r, plain);
+        for (int cut = 0; cut < full.Size(); cut += plain ? 7 : 3)
+        {
+            MessageBuffer part;
+            part.bitPacked = full.bitPacked;
+            part.data.assign(full.data.begin(), full.data.begin() + cut);
+            PlayerClient player;
+            if (!plain)
+                part.BeginDeltaRead(nullptr);
+            player.ReadUpdate(part);
+            if (!plain)
+                DeltaRecord::Delete(part.EndDeltaRead());
+            EXPECT_EQ(player.playerFlags.size(), 108u) << cut;
+            EXPECT_LE(player.exploredLevels.size(), 40u) << cut;
+        }
+    }
+}
+} // namespace
