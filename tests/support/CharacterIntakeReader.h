@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/MessageBuffer.h"
-#include "gamedata/QuestBase.h"
+#include "support/BareQuest.h"
 #include "gamedata/StatArray.h"
 #include "support/TestInventory.h"
 #include "world/KnownGateList.h"
@@ -64,15 +64,8 @@ inline CharacterIntake ReadCharacterIntake(MessageBuffer& b, bool newCharSkillBo
         c.stats.ReadWithCount(b);
         c.funStats.ReadWithCount(b);
         inventory.Read(b, false, true, 0);
-        struct Quest : QuestBase
-        {
-            GameBase* GetGame() const override { return nullptr; }
-            int GetTownNpcCount() const override { return 0; }
-            std::string GetTownNpcName(int) const override { return std::string(); }
-            int GetTownNpcValue(int) const override { return 0; }
-        };
         for (int q = 0; q < 10; ++q)
-            Quest().Read(b, false, false, kSavedFileVersion);
+            BareQuest().Read(b, false, false, kSavedFileVersion);
         b.ReadBoolVector(c.playerFlags, true);
         for (bool& flag : c.infection)
             flag = b.ReadBool();

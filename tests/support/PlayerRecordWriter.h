@@ -7,7 +7,7 @@
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 #include "core/WorldPos.h"
-#include "gamedata/QuestBase.h"
+#include "support/BareQuest.h"
 #include "support/TestInventory.h"
 
 #include <array>
@@ -136,16 +136,8 @@ public:
     }
 
 private:
-    struct EmptyQuest : QuestBase
-    {
-        GameBase* GetGame() const override { return nullptr; }
-        int GetTownNpcCount() const override { return 0; }
-        std::string GetTownNpcName(int) const override { return std::string(); }
-        int GetTownNpcValue(int) const override { return 0; }
-    };
-
     // A slot without a quest, in the record's network form.
-    static void WriteEmptyQuest(MessageBuffer& b) { EmptyQuest().Write(b, false); }
+    static void WriteEmptyQuest(MessageBuffer& b) { BareQuest().Write(b, false); }
 
     DeltaRecord* m_baseline = nullptr;
 };
