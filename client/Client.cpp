@@ -619,6 +619,9 @@ void Client::Render(float dt)
         if (IsConnected())
             SendCommand(FormatString("lowBand %d", m_lowBandwidth.GetInt() != 0 ? 1 : 0));
     }
+    // The player's body is drawn where the player is, with the values the server gave it.
+    if (m_localPlayer && IsConnected())
+        m_localPlayer->SyncFromEntityMirror();
     if (g_graphicsSystem)
         g_graphicsSystem->RenderFrame(dt);
 }
