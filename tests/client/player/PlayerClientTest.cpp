@@ -19,6 +19,7 @@ TEST(PlayerClientTest, ANewPlayerStartsEmptyAndAnswersHealthFromItsOwnFields)
     for (int i = 0; i < 207; ++i)
         EXPECT_EQ(player.stats.Get(i), 0) << i;
     EXPECT_EQ(player.playerFlags, std::vector<bool>(108, false));
+    EXPECT_EQ(player.GetStat(208), 0) << "no such stat";
     EXPECT_EQ(player.petStance, 1);
     EXPECT_EQ(player.boundJumpGateLevel, -1);
     EXPECT_FLOAT_EQ(player.facing, -90.0f);
