@@ -2,6 +2,8 @@
 
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
@@ -184,10 +186,21 @@ void GlobalStats::BuildRanking(int statType, int statIndex, int a, int b, std::v
 void ListWorldDefinitions(std::vector<WorldDefinitionRecord>& out, bool includeOfficial, bool includeOthers,
                           bool checkUnlocks)
 {
-    (void)out;
-    (void)includeOfficial;
-    (void)includeOthers;
-    (void)checkUnlocks;
+    if (!g_database)
+        return;
+    for (DatabaseEntry* entry = g_database->FirstEntryOfType(g_database->TypeIndex("Adventure")); entry;
+         entry = g_database->NextEntryOfType(entry))
+    {
+        if (entry->IsBaseOnly())
+            continue;
+        const bool official = DatabaseEntry::GetBool(entry, "OfficialAdventure");
+        if (official ? !includeOfficial : !includeOthers)
+            continue;
+        // Until unlocks are recorded, a world behind one stays locked.
+        if (checkUnlocks && !DatabaseEntry::GetString(entry, "Unlocks").empty())
+            continue;
+        out.push_back({DatabaseEntry::GetString(entry, "Name"), entry->Name()});
+    }
 }
 
 bool VerifyClass()

@@ -103,3 +103,50 @@ TEST(GlobalStatsTest, SavedStatisticsLoadBackAndDamageLeavesTheStoreAsItWas)
     EXPECT_EQ(kept.names, std::vector<std::string>{"Kept"});
 }
 } // namespace
+
+namespace
+{
+TEST(GlobalStatsTest, WorldDefinitionsAreListedByOfficialStateAndLockedOnesLeftOut)
+{
+    gamedatatest::ScopedDatabase database({{"worlds.gdb", R"(
+WorldBase
+{
+	Type Adventure
+	BaseOnly 1
+}
+World
+{
+	Base WorldBase
+	Name "New World"
+	OfficialAdventure 1
+}
+WorldMod
+{
+	Base WorldBase
+	Name "A Mod"
+}
+WorldLocked
+{
+	Base WorldBase
+	Name "Later"
+	OfficialAdventure 1
+	Unlocks SomeTrophy
+}
+)", -1}});
+    auto names = [](bool official, bool others, bool unlocks) {
+        std::vector<WorldDefinitionRecord> out;
+        ListWorldDefinitions(out, official, others, unlocks);
+        std::vector<std::string> entries;
+        for (const WorldDefinitionRecord& r : out)
+            entries.push_back(r.entryName);
+        return entries;
+    };
+    EXPECT_EQ(names(true, true, false), (std::vector<std::string>{"World", "WorldMod", "WorldLocked"}));
+    EXPECT_EQ(names(true, false, true), std::vector<std::string>{"World"});
+    EXPECT_EQ(names(false, true, false), std::vector<std::string>{"WorldMod"});
+    std::vector<WorldDefinitionRecord> out;
+    ListWorldDefinitions(out, true, false, false);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].displayName, "New World");
+}
+} // namespace
