@@ -68,11 +68,6 @@ int SlotCount(const InventoryBase& inventory, int group)
 }
 } // namespace
 
-const std::vector<int>& PlayerRecordStatOrder()
-{
-    return RecordStatOrder();
-}
-
 bool PlayerClient::RecordsStatistics() const
 {
     return !isTemplate && !(g_gameClient && g_gameClient->m_backgroundGame);
