@@ -477,6 +477,8 @@ bool Client::LoadLocalPlayer(bool loadSavedCharacter)
     delete m_localPlayer;
     m_localPlayer = new PlayerClient();
     m_localPlayer->label = playerName;
+    if (g_gameClient)
+        g_gameClient->SetLocalPlayer(m_localPlayer);
     m_announcedClass = -1;
     if (g_gameData && (g_gameData->PersistentCharacters || loadSavedCharacter))
         LogPrint("The character " + playerName + " is not read: character files are not written yet\n");

@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/GameClient.h"
+#include "client/InventoryClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ShaderHandles.h"
@@ -37,26 +38,6 @@ constexpr int kArmorAlarm = PlayerClient::kItemTimers + 1;
 constexpr float kArrivalFacing = -90.0f; // compass direction 3, where a player that has just arrived looks
 constexpr int kIdlePriority = 6;
 
-// The player's items on the client: the game client's game, the items nobody simulates.
-class PlayerItem : public ItemBase
-{
-public:
-    GameBase* GetGame() const override { return g_gameClient; }
-    bool IsServerItem() const override { return false; }
-};
-
-class PlayerInventory : public InventoryBase
-{
-public:
-    void SetOwner(EntityBase* newOwner) override { m_owner = newOwner; }
-    EntityBase* GetOwner() const override { return m_owner; }
-    ItemBase* NewItem() override { return new PlayerItem(); }
-    GameBase* GetGame() const override { return g_gameClient; }
-
-private:
-    EntityBase* m_owner = nullptr;
-};
-
 WorldPos2 LevelZeroStart()
 {
     WorldPos2 p(0, 0.0f, 0.0f);
@@ -67,7 +48,7 @@ WorldPos2 LevelZeroStart()
 } // namespace
 
 PlayerClient::PlayerClient(bool template_)
-    : inventory(std::make_unique<PlayerInventory>()), skills(std::make_unique<SkillListClient>()),
+    : inventory(std::make_unique<InventoryClient>()), skills(std::make_unique<SkillListClient>()),
       knownGates(std::make_unique<KnownGateList>()), savedKnownGates(std::make_unique<KnownGateList>())
 {
     isTemplate = template_;
@@ -94,6 +75,8 @@ PlayerClient::PlayerClient(bool template_)
 
 PlayerClient::~PlayerClient()
 {
+    if (g_gameClient && g_gameClient->GetLocalPlayer() == this)
+        g_gameClient->SetLocalPlayer(nullptr);
     ReleaseMouseButtons();
     // The handles leave the resource manager alone once it is gone.
     timers.clear();
@@ -369,4 +352,29 @@ void PlayerClient::RecordAbandonedGame(bool skipXpPenalty)
         statistics.Add(kFunStatGamesAbandoned, 1);
     if (IsHardcoreOrSemi() || skipXpPenalty)
         stats.Set(CharacterStat::XpDebt, stats.Get(CharacterStat::XpNeeded));
+}
+
+EntityClient* PlayerClient::GetTarget(bool picked, bool selected) const
+{
+    (void)picked;
+    (void)selected;
+    return interactionEntity.GetAs<EntityClient>();
+}
+
+void PlayerClient::SetSelectedTarget(EntityClient* target)
+{
+    interactionEntity = target;
+}
+
+float PlayerClient::GetItemTimer(int kind) const
+{
+    if (kind < 0 || kind >= kItemTimers)
+        return 0.0f;
+    const PlayerTimer& timer = itemTimers[std::size_t(kind)];
+    return timer.running ? timer.remaining : 0.0f;
+}
+
+void PlayerClient::ShowNotEnoughPower()
+{
+    LogAtLevel(kLogNormal, "$$NotEnoughPower$$\n");
 }

@@ -6,7 +6,8 @@
 #pragma once
 
 #include "client/EntityClient.h"
-#include "client/player/QuestClient.h"
+#include "client/LocalPlayerAccess.h"
+#include "client/QuestClient.h"
 #include "client/player/SkillListClient.h"
 #include "content/ResourceManager.h"
 #include "core/SafeClass.h"
@@ -48,7 +49,7 @@ struct PlayerTimer : RandomTimer
     int seconds = 0;
 };
 
-class PlayerClient : public EntityClient
+class PlayerClient : public EntityClient, public LocalPlayerAccess
 {
 public:
     static constexpr int kStatCount = 207;      // CharacterStat
@@ -125,6 +126,19 @@ public:
     int GetMaxHealth() const override;
     StatArray* GetStats() const override { return const_cast<StatArray*>(&stats); }
     int GetStat(int stat) const override { return stats.Get(stat); }
+
+    // What the item mirrors ask of the local player.
+    EntityClient* GetPlayerEntity() const override { return GetOwnEntity(); }
+    float GetItemTimer(int kind) const override;
+    void ShowNotEnoughPower() override;
+    EntityClient* GetTarget(bool picked, bool selected) const override;
+    void SetSelectedTarget(EntityClient* target) override;
+    void SetInstalling(bool value) override { installing = value; }
+    // The install loop sound comes with the player's per-frame update.
+    void KeepInstallLoop() override {}
+    void OnInstallFinished(bool anyLeft) override { installing = anyLeft; }
+    // The covenant mirror answers it once there is one.
+    bool IsCovenantUnderAttack() const override { return false; }
     InventoryBase* GetInventory() const override { return inventory.get(); }
     ItemBase* GetItem(int group, int slot) const override;
     bool HasFreeSlot(int group) const override;

@@ -2,6 +2,7 @@
 // with "ui_autoFillUseSlots", filled with usable equipment and newly learned skills.
 #include "client/player/PlayerClient.h"
 
+#include "client/ItemClient.h"
 #include "core/EnumNames.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
@@ -22,7 +23,8 @@ bool IsUsableSkill(const SkillBase* skill)
 
 bool CanBeUsed(const ItemBase* item)
 {
-    return item && item->IsUsable();
+    const auto* mirror = dynamic_cast<const ItemClient*>(item);
+    return mirror && mirror->CanUse();
 }
 } // namespace
 

@@ -270,6 +270,8 @@ TEST(ClientTest, TheGameClientReadsRecordsOnlyFromAServerWithTemplates)
         link.host.m_records = nullptr;
     }
     g_gameClient = nullptr;
+}
+
 // The local player is made before the handshake; its character block is the connect message's last
 // part, and the server's intake reads it to the end.
 TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
