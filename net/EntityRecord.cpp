@@ -5,38 +5,43 @@
 
 namespace
 {
-void WritePos(MessageBuffer& buffer, int cell, float x, float y)
+void WritePos(MessageBuffer& buffer, int cell, float x, float y, bool flagged = false)
 {
     buffer.WriteInt(cell);
-    buffer.WriteFloat(x);
-    buffer.WriteFloat(y);
+    buffer.WriteFloat(x, flagged);
+    buffer.WriteFloat(y, flagged);
 }
 } // namespace
 
-void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& f)
+void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& f, bool facingFlag)
 {
     buffer.WriteInt(f.entryId);
     buffer.WriteUInt(f.flags);
     buffer.WriteBool(f.solid);
     buffer.WriteInt(f.covenantIndex);
-    WritePos(buffer, f.positionCell, f.positionX, f.positionY);
-    WritePos(buffer, f.destinationCell, f.destinationX, f.destinationY);
-    buffer.WriteInt(f.parentNumber, 13);
-    buffer.WriteInt(f.parentTag);
+    WritePos(buffer, f.positionCell, f.positionX, f.positionY, true);
+    WritePos(buffer, f.destinationCell, f.destinationX, f.destinationY, true);
+    buffer.WriteUInt(uint32_t(f.parentNumber), 13);
+    buffer.WriteUInt(uint32_t(f.parentTag));
+    // A star keeps its light fields flagged, and only its light type goes signed.
+    const bool star = f.lightType == kLightTypeStar;
     for (float c : f.lightColor)
-        buffer.WriteFloat(c);
-    buffer.WriteFloat(f.lightFalloff);
-    buffer.WriteInt(f.lightType);
+        buffer.WriteFloat(c, star);
+    buffer.WriteFloat(f.lightFalloff, star);
+    if (star)
+        buffer.WriteInt(f.lightType);
+    else
+        buffer.WriteUInt(uint32_t(f.lightType));
     for (float o : f.lightOffset)
         buffer.WriteFloat(o);
     buffer.WriteInt(f.model);
     buffer.WriteInt(f.health);
     buffer.WriteInt(f.maxHealth);
-    buffer.WriteInt(f.animation);
+    buffer.WriteUInt(uint32_t(f.animation));
     buffer.WriteUInt(uint32_t(f.animationMode), 2);
-    buffer.WriteInt(f.animationCounter);
-    buffer.WriteFloat(f.facing);
-    buffer.WriteFloat(f.scale);
+    buffer.WriteUInt(uint32_t(f.animationCounter));
+    buffer.WriteFloat(f.facing, facingFlag);
+    buffer.WriteFloat(f.scale, true);
     buffer.WriteFloat(f.opacity);
     buffer.WriteBoolVector(f.surfaceVisibility);
     buffer.WriteBool(f.easyToFind);

@@ -26,6 +26,9 @@ enum EntityRecordKind
 constexpr int kFirstEntityRecordKind = 6;
 constexpr int kLastEntityRecordKind = 15;
 
+// The light type of a star (its record keeps the light fields with their values).
+constexpr int kLightTypeStar = 4;
+
 // The kind part a record carries after its base part.
 enum class EntityRecordPart
 {
@@ -123,8 +126,9 @@ struct EntityRecordFields
 };
 
 // The record's writer, field by field in the order the client reads; the server's entity writers and
-// the tests produce records through it.
-void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& fields);
+// the tests produce records through it. facingFlag is kept with the facing field (an entity that
+// cannot turn).
+void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& fields, bool facingFlag = false);
 void WriteEntityRecordPart(MessageBuffer& buffer, const EntityRecordFields& fields, EntityRecordPart part);
 
 // The part for an entry of that database type name (the type's own, else its base entry's); a record

@@ -1021,16 +1021,24 @@ void ServerHost::CollectRelevantEntities(std::vector<Entity*>& list, const Serve
 
 bool ServerHost::IsRelevant(const Entity* entity, const ServerClient& client, const Player* player) const
 {
-    if (!entity || !player || entity->neverSendAcrossNetwork || entity->GetReplicatedKind() < 0 ||
-        !entity->IsRelevantTo(&client, player))
+    if (!entity || !player || entity->GetReplicatedKind() < 0 || !entity->IsInWorld())
         return false;
-    const Vec2 offset = WorldPos2::Difference(entity->position, player->position);
-    const float reachX = (g_gameData ? g_gameData->EntitySendDistX : 0.0f) + 5.0f * entity->lightFalloff;
-    const float reachY = (g_gameData ? g_gameData->EntitySendDistY : 0.0f) + 5.0f * entity->lightFalloff;
-    if (std::fabs(offset.x) < reachX && std::fabs(offset.y) < reachY)
-        return !(client.lowBandwidth && !IsLocal(client.address) && expendableForLowBandwidth &&
-                 expendableForLowBandwidth(entity));
-    return entity->IsAlwaysRelevant();
+    // A reserved drop and the like: only its owner sees it.
+    if (const Entity* ownerEntity = entity->GetOwnerEntity())
+        return ownerEntity == player;
+    if (!entity->neverSendAcrossNetwork)
+    {
+        const Vec2 offset = WorldPos2::Difference(entity->position, player->position);
+        const float reachX = (g_gameData ? g_gameData->EntitySendDistX : 0.0f) + 5.0f * entity->lightFalloff;
+        const float reachY = (g_gameData ? g_gameData->EntitySendDistY : 0.0f) + 5.0f * entity->lightFalloff;
+        if (std::fabs(offset.x) < reachX && std::fabs(offset.y) < reachY)
+        {
+            const bool expendable = entity->IsDetailObject() ||
+                                    (expendableForLowBandwidth && expendableForLowBandwidth(entity));
+            return !(client.lowBandwidth && !IsLocal(client.address) && expendable);
+        }
+    }
+    return entity->IsRelevantTo(&client, player);
 }
 
 void ServerHost::WriteEntityRecord(MessageBuffer& message, Entity* entity, ServerClient& client, Player* player)

@@ -9,6 +9,7 @@
 // key as 0 or false.
 #pragma once
 
+#include "core/EnumNames.h"
 #include "gamedata/RandomTimer.h"
 #include "gamedata/StatArray.h"
 #include "server/game/Entity.h"
@@ -173,6 +174,22 @@ public:
     const StatusEffect* GetEnhancement(int n) const;
     std::string GetMinorEnhancementName() const;
     void CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) const override;
+    // Network part: the visible equipment (definition ids, -1 for empty or broken), then power, shields
+    // and plating with their maxima.
+    void WriteNet(MessageBuffer& buffer, Player* receiver) override;
+    // World-file part: leader, then the followers, as entity ids (-1 for one that is gone).
+    void Save(MessageBuffer& buffer) override;
+    void Load(int version, MessageBuffer& buffer) override;
+    // The leader and followers of a saved record; false, with an error naming fileName, for a count or
+    // an id out of range or data that ends early (the entries read until then are kept).
+    bool ReadSavedGroup(MessageBuffer& buffer, const std::string& fileName);
+    // Followers a saved record may list: one per entity slot.
+    static constexpr int kMaxSavedFollowers = 4000;
+    // The equipment slots the network part shows, in record order.
+    static constexpr int kNetEquipmentSlots[10] = {
+        EquipedLocation::Head,  EquipedLocation::Shoulders, EquipedLocation::Chest,       EquipedLocation::Wrists,
+        EquipedLocation::Hands, EquipedLocation::Waist,     EquipedLocation::Legs,        EquipedLocation::Feet,
+        EquipedLocation::HandPrimary, EquipedLocation::HandSecondary};
     // The saved effects ("Save"): count, then name and level of each.
     void WriteSavedStatusEffects(MessageBuffer& buffer) const;
     // False, with an error naming fileName, when the count is negative or more than the data holds, or

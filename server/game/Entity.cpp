@@ -15,6 +15,11 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/RandomTimer.h"
+#include "gamedata/StatusEffectBase.h"
+#include "content/ModelResource.h"
+#include "core/MessageBuffer.h"
+#include "core/WorldLayout.h"
+#include "net/EntityRecord.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
@@ -378,8 +383,73 @@ void Entity::CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) const
 
 void Entity::WriteNet(MessageBuffer& buffer, Player* receiver)
 {
-    (void)buffer;
-    (void)receiver;
+    WriteNetRecord(this, buffer, false, receiver);
+}
+
+void Entity::FillNetRecord(EntityRecordFields& f, bool baselineMode, const Player* receiver) const
+{
+    const bool own = receiver && static_cast<const Entity*>(receiver) == this;
+    f.entryId = GetEntry() ? GetEntry()->Id() : -1;
+    f.flags = flags;
+    f.solid = solid;
+    f.covenantIndex = GetCovenantIndex();
+    f.positionCell = own ? -1 : position.cell;
+    f.positionX = own ? 0.0f : position.x;
+    f.positionY = own ? 0.0f : position.y;
+    f.destinationCell = own ? -1 : gridPosition.cell;
+    f.destinationX = own ? 0.0f : gridPosition.x;
+    f.destinationY = own ? 0.0f : gridPosition.y;
+    f.parentNumber = parentEntity;
+    f.parentTag = parentAttachPoint;
+    for (int i = 0; i < 3; ++i)
+        f.lightColor[i] = lightColor[i];
+    f.lightFalloff = lightFalloff;
+    f.lightType = lightType;
+    for (int i = 0; i < 3; ++i)
+        f.lightOffset[i] = lightOffset[i];
+    f.model = model.Index();
+    f.health = GetHealth();
+    f.maxHealth = GetMaxHealth();
+    const bool idle = baselineMode && currentAnimation < 0;
+    f.animation = idle ? 0 : currentAnimation;
+    f.animationMode = idle ? kLoopRepeat : animationLoopMode;
+    f.animationCounter = animationStartCount;
+    f.facing = own ? 0.0f : facing;
+    f.scale = GetScale();
+    f.opacity = GetOpacity();
+    f.surfaceVisibility = stateBits;
+    f.easyToFind = stateFlag;
+    std::vector<StatusEffectBase*> effects;
+    CollectReplicatedEffects(effects);
+    f.statusEffects.clear();
+    for (const StatusEffectBase* effect : effects)
+    {
+        if (!effect)
+            continue;
+        ReplicatedStatusEffect e;
+        e.entryId = effect->GetEntry() ? effect->GetEntry()->Id() : -1;
+        e.level = effect->Level;
+        e.secondsLeft = int(std::ceil(effect->GetTimeLeft()));
+        f.statusEffects.push_back(e);
+    }
+}
+
+void Entity::WriteNetRecord(const Entity* entity, MessageBuffer& buffer, bool baselineMode, const Player* receiver)
+{
+    if (!entity)
+        return;
+    EntityRecordFields fields;
+    entity->FillNetRecord(fields, baselineMode, receiver);
+    const bool own = receiver && static_cast<const Entity*>(receiver) == entity;
+    WriteEntityRecordBase(buffer, fields, !own && !entity->CanTurn());
+}
+
+bool Entity::IsDetailObject() const
+{
+    if (detailObject)
+        return true;
+    const ModelResource* resource = GetModelResource(); // none while the model is not loaded
+    return resource && resource->m_detailModel && !notDetailObject;
 }
 
 void Entity::SpareHook(int value)
@@ -630,10 +700,18 @@ Entity* Entity::GetTarget() const
 
 bool Entity::IsRelevantTo(const ServerClient* client, const Player* player) const
 {
-    // Who receives which entity is decided with the state records; until then every client does.
-    (void)client;
-    (void)player;
-    return true;
+    const bool sameLevel = player && player->position.cell == position.cell;
+    if (stateFlag) // always relevant
+    {
+        const bool starLanes = g_worldLayout && g_worldLayout->addStarLanes;
+        if (!starLanes || sameLevel)
+            return true;
+    }
+    if (IsAlwaysRelevant() && sameLevel)
+        return true;
+    if (const Entity* parent = GetParent(); parent && parent != this && client && g_serverHost)
+        return g_serverHost->IsRelevant(parent, *client, player);
+    return false;
 }
 
 void Entity::AddRelatedEntities(std::vector<Entity*>& out)

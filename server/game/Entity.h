@@ -29,6 +29,7 @@ class Sentient;
 class ServerClient;
 class Skill;
 class StatusEffectBase;
+struct EntityRecordFields;
 
 // The replicated kinds of records the server sends; an entity names its kind with GetReplicatedKind.
 namespace ReplicatedKind
@@ -252,6 +253,15 @@ public:
     virtual bool BelongsToCovenant() const;
     virtual void OnShotMissed();
 
+    // The common part of the entity's network record, as WriteNet sends it before the kind's own
+    // fields. The receiving player's own position and facing are blanked (its client predicts them);
+    // baseline mode writes an idle animation as the start-up baselines hold it.
+    static void WriteNetRecord(const Entity* entity, MessageBuffer& buffer, bool baselineMode,
+                               const Player* receiver);
+    void FillNetRecord(EntityRecordFields& out, bool baselineMode, const Player* receiver) const;
+    // Trees, grass and the like: left out for low-bandwidth clients.
+    bool IsDetailObject() const;
+
     // Destination: the second position, set with the position on placement (EntityBase's grid position).
     void SetDestination(const WorldPos2& p) { SetGridPosition(p); }
 
@@ -360,6 +370,7 @@ public:
     bool cantPurge = false;
     bool neverSendAcrossNetwork = false;
     int uniqueId = -1; // persistent id that saved files refer to; -1 for none
+    bool loadFailed = false; // Load met a record it could not read (the error is logged)
 
 private:
     // Hazards of a world object: created, then told of its death and of its deletion.
