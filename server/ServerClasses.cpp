@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
 #include "server/game/Entity.h"
@@ -51,5 +52,5 @@ void RegisterServerClasses()
     g_classRegistry->Register("Actor", "Sentient", InitActor, Nothing);
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
-    g_classRegistry->Register("Door", "Sentient", InitDoor, Nothing);
+    g_classRegistry->Register("Door", "Sentient", InitDoor, Door::BindEventHandlers);
 }

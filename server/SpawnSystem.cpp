@@ -1,6 +1,10 @@
 #include "server/SpawnSystem.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "server/Game.h"
+#include "server/entities/Door.h"
+#include "server/entities/Gate.h"
 #include "server/game/Entity.h"
 
 SpawnSystem* g_spawnSystem = nullptr;
@@ -30,7 +34,10 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
 {
     if (!g_game || !entry)
         return nullptr;
-    auto* entity = new Entity;
+    // The class follows the entry: doors and gates are objects of their own.
+    const bool door = g_database && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "Door";
+    Entity* entity = door ? new Door : DatabaseEntry::GetBool(entry, "Gate") ? static_cast<Entity*>(new Gate)
+                                                                             : new Entity;
     entity->SetEntry(entry);
     entity->position = position;
     entity->SetDestination(position);
@@ -40,5 +47,7 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
         delete entity;
         return nullptr;
     }
+    if (door)
+        entity->SetupForLevel(position.cell);
     return entity;
 }

@@ -783,6 +783,92 @@ void AddHitEffects(std::vector<StarterFile>& files)
                              Tga(kTextureSize, kTextureSize, [&](int x, int y) { return BurstTexel(spec, f, x, y); })});
     }
 }
+
+// Doors and gates: one direction, the five animations of an opening object. "closed" and "open"
+// are still frames; "opening", "closing" and "breaking" play once.
+struct ObjectAnimation
+{
+    const char* name;
+    int frames;
+};
+constexpr ObjectAnimation kObjectAnimations[] = {
+    {"closed", 1}, {"open", 1}, {"opening", 4}, {"closing", 4}, {"breaking", 4}};
+constexpr int kObjectFps = 8;
+
+// How far open the object stands in a frame: 0 closed, 1 open.
+float OpenAmount(const std::string& animation, int frame, int frames)
+{
+    const float t = frames > 1 ? float(frame) / float(frames - 1) : 1.0f;
+    if (animation == "closed")
+        return 0.0f;
+    if (animation == "open")
+        return 1.0f;
+    if (animation == "closing")
+        return 1.0f - t;
+    return t; // opening and breaking
+}
+
+// A wooden door: two planks with iron bands that slide aside; breaking splits and fades them.
+Rgba DoorTexel(const std::string& animation, int frame, int frames, int x, int y)
+{
+    const float open = OpenAmount(animation, frame, frames);
+    const bool breaking = animation == "breaking";
+    const float fade = breaking ? 1.0f - open : 1.0f;
+    const float width = 10.0f * (1.0f - open * (breaking ? 0.3f : 0.85f));
+    const float dx = std::fabs(float(x) - 15.5f);
+    if (float(y) < 4.0f || float(y) > 29.0f || dx > 12.0f)
+        return {0, 0, 0, 0};
+    const bool edge = dx > 10.5f || float(y) < 5.0f;
+    if (edge)
+        return {Byte(0.35f), Byte(0.3f), Byte(0.28f), 255};
+    const float gap = 10.5f - width;
+    if (dx < gap || (breaking && (x + y + frame) % 5 == 0))
+        return {0, 0, 0, 0};
+    const bool band = (y % 8) == 2;
+    const float wood = 0.45f + 0.1f * float((x * 7 + y * 3) % 3) / 2.0f;
+    return band ? Rgba{Byte(0.3f), Byte(0.3f), Byte(0.32f), Byte(fade)}
+                : Rgba{Byte(wood), Byte(wood * 0.7f), Byte(wood * 0.4f), Byte(fade)};
+}
+
+// A stone arch whose portal glows brighter as it opens; breaking scatters the glow.
+Rgba GateTexel(const std::string& animation, int frame, int frames, int x, int y)
+{
+    const float open = OpenAmount(animation, frame, frames);
+    const float dx = float(x) - 15.5f;
+    const float dy = float(y) - 17.0f;
+    const float r = std::sqrt(dx * dx + dy * dy * 0.6f);
+    if (r > 11.0f && r < 14.0f && y > 2)
+        return {Byte(0.5f), Byte(0.5f), Byte(0.55f), 255};
+    if (r > 11.0f)
+        return {0, 0, 0, 0};
+    float glow = 0.25f + 0.75f * open;
+    if (animation == "breaking")
+        glow *= (x * 5 + y * 3 + frame) % 4 == 0 ? 1.0f : 1.0f - open;
+    return {Byte(0.3f + 0.3f * glow), Byte(0.5f + 0.3f * glow), Byte(1.0f), Byte(glow * (1.0f - r / 14.0f))};
+}
+
+void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
+                      const std::string& what, Rgba (*texel)(const std::string&, int, int, int, int))
+{
+    std::string definition = "// " + what +
+                             ", made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                             "// rather than edit.\n"
+                             "type 2d\n"
+                             "animations\n{\n";
+    for (const ObjectAnimation& a : kObjectAnimations)
+        definition += std::string("\t") + a.name + "\n\t{\n\t\tbaseTexture Sprites/" + name + "_" + a.name +
+                      ".tga\n\t\tframes " + std::to_string(a.frames) + "\n\t\tfps " + std::to_string(kObjectFps) +
+                      "\n\t\tdirections 1\n\t}\n";
+    files.push_back({"Models/" + folder + "/" + name + ".mdl", Text(definition + "}\n")});
+    for (const ObjectAnimation& a : kObjectAnimations)
+        for (int f = 0; f < a.frames; ++f)
+        {
+            const std::string animation = a.name;
+            files.push_back({"Textures/Sprites/" + name + "_" + animation + std::to_string(f + 1) + ".tga",
+                             Tga(kTextureSize, kTextureSize,
+                                 [&](int x, int y) { return texel(animation, f, a.frames, x, y); })});
+        }
+}
 } // namespace
 
 std::vector<StarterFile> MakeStarterModels()
@@ -795,6 +881,8 @@ std::vector<StarterFile> MakeStarterModels()
     AddLevelUp(files);
     AddHitEffects(files);
     AddLoot(files);
+    AddOpeningObject(files, "Door", "door", "The starter door", DoorTexel);
+    AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);
     return files;
 }
 

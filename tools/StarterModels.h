@@ -2,7 +2,8 @@
 // ("idle", "walk", "attack", "throwItem", "jump", "dying", "dead"), its tags, skin and textures;
 // a sword for its hand tag; the simple shadow's texture; an eight-direction sprite model with its
 // frame textures; the one-direction level-up effect, the hit effects and the loose item on the ground
-// ("fall" and "idle").
+// ("fall" and "idle"); and the door and gate, each with "closed", "open", "opening", "closing" and
+// "breaking".
 #pragma once
 
 #include <string>

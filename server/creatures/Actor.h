@@ -23,6 +23,9 @@ public:
     // Actors are creatures: their skills are filtered by item requirements.
     bool ChecksSkillItemRequirements() const override { return true; }
     int GetReplicatedKind() const override;
+    // The sentient part, then the actor part the client reads for monsters and characters; values
+    // the creature system does not keep yet go as their defaults.
+    void WriteNet(MessageBuffer& buffer, Player* receiver) override;
     // An NPC by its archetype's "Npc".
     bool IsNpc() const override;
     // Alive unless its archetype is a thing (a statue, a trap).

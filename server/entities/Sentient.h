@@ -177,6 +177,7 @@ public:
     // Network part: the visible equipment (definition ids, -1 for empty or broken), then power, shields
     // and plating with their maxima.
     void WriteNet(MessageBuffer& buffer, Player* receiver) override;
+    void FillSentientNetPart(EntityRecordFields& fields) const;
     // World-file part: leader, then the followers, as entity ids (-1 for one that is gone).
     void Save(MessageBuffer& buffer) override;
     void Load(int version, MessageBuffer& buffer) override;

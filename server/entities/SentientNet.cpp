@@ -49,10 +49,8 @@ bool ReadSavedReference(MessageBuffer& buffer, SafePointer& place, const std::st
 }
 } // namespace
 
-void Sentient::WriteNet(MessageBuffer& buffer, Player* receiver)
+void Sentient::FillSentientNetPart(EntityRecordFields& fields) const
 {
-    Entity::WriteNet(buffer, receiver);
-    EntityRecordFields fields;
     for (int i = 0; i < 10; ++i)
     {
         const ItemBase* item = GetItem(kEquipmentGroup, kNetEquipmentSlots[i]);
@@ -65,6 +63,13 @@ void Sentient::WriteNet(MessageBuffer& buffer, Player* receiver)
     fields.maxShields = GetStat(CharacterStat::MaxShields);
     fields.armorPlating = GetStat(CharacterStat::ArmorPlating);
     fields.maxArmorPlating = GetStat(CharacterStat::MaxArmorPlating);
+}
+
+void Sentient::WriteNet(MessageBuffer& buffer, Player* receiver)
+{
+    Entity::WriteNet(buffer, receiver);
+    EntityRecordFields fields;
+    FillSentientNetPart(fields);
     WriteEntityRecordPart(buffer, fields, EntityRecordPart::Sentient);
 }
 

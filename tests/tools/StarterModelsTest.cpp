@@ -177,6 +177,26 @@ TEST_F(StarterModelsTest, TheLooseItemFallsOnceAndThenIdles)
     }
 }
 
+TEST_F(StarterModelsTest, DoorAndGateHaveTheAnimationsOfAnOpeningObject)
+{
+    for (const char* name : {"Models/Door/door.mdl", "Models/Gate/gate.mdl"})
+    {
+        ModelResource* model = Load(name);
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_EQ(model->m_modelType, ModelResource::kType2d);
+        for (const char* animation : {"closed", "open", "opening", "closing", "breaking"})
+        {
+            const int index = model->PickAnimation(animation);
+            ASSERT_GE(index, 0) << name << " " << animation;
+            const ModelAnimation* entry = model->GetAnimationByIndex(index);
+            EXPECT_EQ(entry->m_directions, 1);
+            for (const ResourceHandle& texture : entry->m_frameTextures)
+                EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, environment.Name(texture)))
+                    << environment.Name(texture);
+        }
+    }
+}
+
 TEST_F(StarterModelsTest, PrintResourceInfoReportsTheHumanoid)
 {
     testing::internal::CaptureStderr();

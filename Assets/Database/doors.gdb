@@ -1,0 +1,81 @@
+// Doors: plain, double, secret, illusion and breakable, and the loot a broken door may leave.
+
+DoorBase
+{
+	Type Door
+	BaseOnly 1
+	ModelName Door/door.mdl
+	Radius 1
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	BlocksSight 1
+	HoldPosition 1
+	FadeTime 2
+	DamageNoiseRange 30
+	HitDurabilityMult 1
+}
+
+// An ordinary door that shuts itself after a while; now and then it is locked or stuck.
+DoorPlain
+{
+	Base DoorBase
+	AutoShutTime 8
+	BasicKeyChance 0.1
+	StuckChance 0.05
+}
+
+// An iron door that only a KeyIron key opens.
+DoorIron
+{
+	Base DoorBase
+	RequiresKey KeyIron
+}
+
+// A double door: its second leaf is made beside it and both act as one.
+DoorDouble
+{
+	Base DoorBase
+	DoubleWide 1
+	AutoShutTime 10
+}
+
+// A door hidden in the wall; finding it opens its twins nearby.
+DoorSecret
+{
+	Base DoorBase
+	Secret 1
+}
+
+// A wall that is not there: it fades once found.
+DoorIllusion
+{
+	Base DoorBase
+	Illusion 1
+	FadeTime 1
+}
+
+// A barricade that can be broken down; tougher on deeper levels.
+DoorBreakable
+{
+	Base DoorBase
+	CanAttack 1
+	MinHealth 8
+	MaxHealth 14
+	_baseArmor 2
+	_armorPerLevel 0.5
+	BaseFireResistance -10
+	FireResistancePerLevel 0
+	DoorLootChance 0.2
+}
+
+// What a broken door may leave behind.
+BaseItemDoor
+{
+	Type Item
+	Name $$BaseItemDoor$$
+	ItemType Door
+	BaseValue 3
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+}

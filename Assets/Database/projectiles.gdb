@@ -1,0 +1,95 @@
+// Projectiles of every kind: homing, straight, rings, lobs and beams, with their explosions.
+
+// A homing bolt; a monster's flies straight instead.
+ProjectileBolt
+{
+	Type Projectile
+	ProjectileType Normal
+	MinSpeed 20
+	MaxSpeed 26
+	Life 6
+	ModelName Wisp/wisp.mdl
+	Scale 0.25
+	Explosion Effects/hitMagic.mdl
+}
+
+// An arrow that flies along its facing until it strikes something or a wall.
+ProjectileStraightArrow
+{
+	Type Projectile
+	ProjectileType Straight
+	Speed 40
+	Life 3
+	ModelName Wisp/wisp.mdl
+	Scale 0.15
+	RemoveIfCollideWithWorld 1
+	FadeOut 1
+	Explosion Effects/hitPhysical.mdl
+}
+
+// A ring of fire around its caster that weakens towards its edge and burns in pulses.
+ProjectileFireRing
+{
+	Type Projectile
+	ProjectileType Ring
+	Speed 12
+	Life 1.5
+	FullDamageRange 6
+	MaxRangeDamageMult 0.5
+	ConstantDamage 1
+	DamageTime 0.5
+	ModelName Wisp/wisp.mdl
+	Explosion Effects/hitFire.mdl
+	ConstantDamageExplosion Effects/hitFire.mdl
+	LightColor OrangeRed
+	LightIntensity 1
+}
+
+// A bomb thrown in an arc that bursts where it lands.
+ProjectileBomb
+{
+	Type Projectile
+	ProjectileType Lob
+	Speed 14
+	LobSpeed 6
+	ModelName Wisp/wisp.mdl
+	Scale 0.3
+	Explosion Effects/hitFire.mdl
+	HealthBase 4
+	HealthPerLevel 1
+	OnDeathSpawnProj ProjectileStraightArrow
+	OnDeathSpawnMinCount 2
+	OnDeathSpawnMaxCount 3
+	TouchDistance 1
+}
+
+// Lightning that leaps from one enemy to the next.
+ProjectileChainLightning
+{
+	Type Projectile
+	ProjectileType Beam
+	Beam ProjectileChainLink
+	ChainTime 0.25
+	MaxChains 4
+	ChainDistance 12
+	Life 1
+	SourceTag right_hand
+	DestTag chest
+	ModelName Wisp/wisp.mdl
+	Explosion Effects/hitLightning.mdl
+	ChainTargetEffect Effects/hitLightning.mdl
+}
+
+// One link of the chain: the beam between two victims.
+ProjectileChainLink
+{
+	Type Projectile
+	ProjectileType Beam
+	ChainTime 0.25
+	MaxChains 4
+	ChainDistance 12
+	Life 1
+	DestTag chest
+	ModelName Wisp/wisp.mdl
+	Explosion Effects/hitLightning.mdl
+}

@@ -1,0 +1,568 @@
+#include "server/entities/Door.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/ClassRegistry.h"
+#include "core/Event.h"
+#include "core/EventSystem.h"
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
+#include "net/EntityRecord.h"
+#include "server/Game.h"
+#include "server/ServerHost.h"
+#include "server/covenants/Covenant.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/StatusEffect.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+bool Flag(const DatabaseEntry* entry, const char* key)
+{
+    return DatabaseEntry::GetInt(entry, key, 0, true) != 0;
+}
+
+float Draw()
+{
+    return g_random ? g_random->Float(0) : 0.0f;
+}
+
+bool Roll(float chance)
+{
+    return g_random ? g_random->Chance(chance, 0) : chance >= 1.0f;
+}
+
+// The groups a key is carried in: the check and the use look in the same ones.
+constexpr int kKeyGroups[] = {InventoryGroupIndex::Main, InventoryGroupIndex::Bag1, InventoryGroupIndex::Bag2,
+                              InventoryGroupIndex::Bag3, InventoryGroupIndex::Bag4};
+
+bool IsKey(const ItemBase* item, const std::string& key)
+{
+    return item && (item->HasKeyName(key) || CompareNoCase(item->GetEntryName(), key) == 0);
+}
+
+constexpr const char* kResistanceKeys[4][2] = {{"BaseFireResistance", "FireResistancePerLevel"},
+                                               {"BaseColdResistance", "ColdResistancePerLevel"},
+                                               {"BasePoisonResistance", "PoisonResistancePerLevel"},
+                                               {"BaseLightningResistance", "LightningResistancePerLevel"}};
+constexpr int kResistanceStats[4] = {CharacterStat::ResistanceFire, CharacterStat::ResistanceCold,
+                                     CharacterStat::ResistancePoison, CharacterStat::ResistanceLightning};
+} // namespace
+
+Door::Door()
+{
+    solid = true;
+}
+
+Door::~Door() = default;
+
+ClassInfo* Door::GetClassInfo() const
+{
+    return FindServerClass(kClassName);
+}
+
+void Door::BindEventHandlers()
+{
+    ClassInfo* record = FindServerClass(kClassName);
+    const Event* type = g_eventSystem ? g_eventSystem->FindEvent("CloseDoor") : nullptr;
+    if (record && type)
+        record->AddEventHandler(type, MemberEventHandler<Door, &Door::OnCloseDoor>);
+}
+
+void Door::ReadDatabase(DatabaseEntry* entry)
+{
+    Entity::ReadDatabase(entry);
+    // A closed or closing door blocks the way, whatever the entry's "Solid".
+    solid = state == DoorState::Closed || state == DoorState::Closing;
+    if (!entry)
+        return;
+    auto f = [entry](const char* key) { return DatabaseEntry::GetFloat(entry, key, 0.0f); };
+    doubleWide = Flag(entry, "DoubleWide");
+    trapChance = f("TrapChance");
+    requiredKey = DatabaseEntry::GetString(entry, "RequiresKey");
+    basicKeyChance = f("BasicKeyChance");
+    stuckChance = f("StuckChance");
+    secret = Flag(entry, "Secret");
+    illusion = Flag(entry, "Illusion");
+    if (Flag(entry, "CanAttack"))
+        canAttack = true;
+    minHealth = DatabaseEntry::GetInt(entry, "MinHealth", 0, true);
+    maxHealthPerLevel = DatabaseEntry::GetInt(entry, "MaxHealth", 0, true);
+    damageNoiseRange = f("DamageNoiseRange");
+    fadeTime = f("FadeTime");
+    hitDurabilityMult = f("HitDurabilityMult");
+    autoShutTime = f("AutoShutTime");
+    doorLootChance = f("DoorLootChance");
+    baseArmor = f("_baseArmor");
+    armorPerLevel = f("_armorPerLevel");
+    for (int i = 0; i < 4; ++i)
+    {
+        resistanceBase[i] = f(kResistanceKeys[i][0]);
+        resistancePerLevel[i] = f(kResistanceKeys[i][1]);
+    }
+}
+
+Door* Door::FirstLeaf()
+{
+    Door* other = OtherLeaf();
+    return !primary && other ? other : this;
+}
+
+void Door::SetSolid(bool value)
+{
+    solid = value;
+    if (Door* other = OtherLeaf())
+        other->solid = value;
+}
+
+void Door::SetHealth(int value)
+{
+    Sentient::SetHealth(value);
+    if (Door* other = OtherLeaf(); primary && other)
+        other->Sentient::SetHealth(value);
+}
+
+int Door::GetCovenantIndex() const
+{
+    if (const Door* other = OtherLeaf(); !primary && other)
+        return other->GetCovenantIndex();
+    return Sentient::GetCovenantIndex();
+}
+
+Covenant* Door::GetCovenant() const
+{
+    if (const Door* other = OtherLeaf(); !primary && other)
+        if (Covenant* covenant = other->GetCovenant())
+            return covenant;
+    return g_game ? g_game->GetCovenantAt(GetCovenantIndex()) : nullptr;
+}
+
+int Door::GetLevel() const
+{
+    if (level > 0)
+        return level;
+    if (!g_world || position.cell < 0 || position.cell >= g_world->LevelCount())
+        return 1;
+    return g_game ? g_game->GetLevelMonsterLevel(position.cell) : 1;
+}
+
+int Door::GetStat(int stat) const
+{
+    return stat == CharacterStat::Level ? GetLevel() : 0;
+}
+
+int Door::CalculateArmor() const
+{
+    return int(std::ceil(float(GetLevel() - 1) * armorPerLevel + baseArmor));
+}
+
+int Door::CalculateResistance(int stat) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (stat == kResistanceStats[i])
+            return int(std::ceil(float(GetLevel() - 1) * resistancePerLevel[i] + resistanceBase[i]));
+    return 0;
+}
+
+int Door::CalculateMaxHealth() const
+{
+    if (!canAttack)
+        return 0;
+    // Rolled once: a recalculation (an effect, a level change) must not draw it again.
+    if (rolledMaxHealth < 0)
+    {
+        const int n = GetLevel();
+        const int spread = std::max(0, n * (maxHealthPerLevel - minHealth));
+        const int extra = g_random ? g_random->Range(0, spread) : 0;
+        const_cast<Door*>(this)->rolledMaxHealth = std::max(1, n * minHealth + extra);
+    }
+    return rolledMaxHealth;
+}
+
+float Door::GetModelScale() const
+{
+    const float s = GetFloat("Scale");
+    return s == 0.0f ? 1.0f : s;
+}
+
+void Door::SetupForLevel(int forLevel)
+{
+    if (doubleWide && primary && !OtherLeaf() && g_game)
+    {
+        auto* leaf = new Door;
+        leaf->primary = false;
+        leaf->SetEntry(GetEntry());
+        leaf->otherLeaf = this;
+        otherLeaf = leaf;
+        const float tile = g_gameData ? g_gameData->TileSize : 0.0f;
+        const bool sideways = std::fabs(std::fabs(facing) - 90.0f) <= 0.5f;
+        WorldPos2 at = position;
+        (sideways ? at.x : at.y) += tile;
+        at.Normalize();
+        leaf->position = leaf->gridPosition = at;
+        leaf->facing = facing;
+        leaf->dontSave = true;
+        for (const StatusEffect* effect : GetStatusEffects())
+            if (effect)
+                leaf->AddStatusEffect(effect->GetEntry(), this, effect->Level, 0);
+        leaf->SetupForLevel(forLevel);
+        if (g_game->AddEntity(leaf, 0, true) < 0)
+        {
+            otherLeaf = nullptr;
+            delete leaf;
+            ScheduleDelete(0.0f);
+            return;
+        }
+    }
+    // Traps come with the trap objects of the spawn tables.
+    rolledMaxHealth = -1;
+    RecalculateStats(true);
+    health = maxHealth;
+    if (primary && !secret && !illusion && basicKeyChance > 0.0f && Draw() < basicKeyChance)
+        requiredKey = kBasicKey;
+    if (primary && stuckChance > 0.0f && Draw() < stuckChance)
+        stuck = true;
+}
+
+void Door::Message(Entity* user, const std::string& text, int kind, bool log) const
+{
+    if (Player* player = dynamic_cast<Player*>(user); player && g_game)
+        g_game->SendMsgToPlayer(text, kind, player, log);
+}
+
+bool Door::UseKey(Entity* user, const std::string& key)
+{
+    auto* sentient = dynamic_cast<Sentient*>(user);
+    InventoryBase* inventory = sentient ? sentient->GetInventory() : nullptr;
+    if (!inventory || key.empty())
+        return false;
+    for (int group : kKeyGroups)
+        for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+        {
+            ItemBase* item = inventory->GetItem(group, slot);
+            if (!IsKey(item, key))
+                continue;
+            if (item->StackCount > 1)
+                item->SetStackCount(item->StackCount - 1);
+            else
+            {
+                inventory->ClearSlot(slot, group);
+                delete item;
+            }
+            return true;
+        }
+    return false;
+}
+
+void Door::Use(Entity* user)
+{
+    Door* door = FirstLeaf();
+    if (door != this)
+    {
+        door->Use(user);
+        return;
+    }
+    if (state == DoorState::Opening || state == DoorState::Closing)
+        return;
+    const Covenant* own = GetCovenant();
+    const Covenant* theirs = user ? user->GetCovenant() : nullptr;
+    std::string text;
+    if (own && theirs && theirs->IsHostileTo(own->index, false))
+    {
+        MakeTextKey(text, "DoorLocked", nullptr);
+        Message(user, text, 6, false);
+        PlaySound(kLockedSound, kSoundRange, 0.0f);
+        return;
+    }
+    if (!secret && !requiredKey.empty())
+    {
+        if (!UseKey(user, requiredKey))
+        {
+            if (CompareNoCase(requiredKey, kBasicKey) == 0)
+            {
+                MakeTextKey(text, "DoorLocked", nullptr);
+                Message(user, text, 6, false);
+            }
+            else
+            {
+                MakeTextKey(text, (requiredKey + "Simple").c_str(), nullptr);
+                Message(user, text, 2, false);
+            }
+            PlaySound(kLockedSound, kSoundRange, 0.0f);
+            return;
+        }
+        requiredKey.clear();
+    }
+    if (stuck)
+    {
+        MakeTextKey(text, "DoorStuck", nullptr);
+        Message(user, text, 6, false);
+        PlaySound(kLockedSound, kSoundRange, 0.0f);
+        return;
+    }
+    Toggle(this, user, false);
+}
+
+bool Door::IsDoorwayFree() const
+{
+    if (!g_game)
+        return true;
+    if (!g_game->IsPositionFree(position, this, 0, true, OtherLeaf()))
+        return false;
+    const Door* other = OtherLeaf();
+    return !other || g_game->IsPositionFree(other->position, other, 0, true, this);
+}
+
+void Door::Toggle(Door* door, Entity* user, bool fromSecret)
+{
+    if (!door)
+        return;
+    if (door->state == DoorState::Open)
+    {
+        if (!door->IsDoorwayFree())
+            return;
+        door->PlayAnimation("closing", kPriorityReplayed, kLoopHold, true);
+        door->state = DoorState::Closing;
+        door->SetSolid(true);
+        return;
+    }
+    if (door->state != DoorState::Closed)
+        return;
+    const char* animation = door->broken && door->canAttack ? "breaking" : "opening";
+    if (door->PlayAnimation(animation, kPriorityReplayed, kLoopHold, true))
+        door->state = DoorState::Opening;
+    else
+    {
+        // Nothing to play: the door stands open (a broken one fades away).
+        door->state = DoorState::Open;
+        if (door->broken)
+            door->ScheduleDelete(door->fadeTime);
+    }
+    door->SetSolid(false);
+    if ((door->secret || door->illusion) && user && !fromSecret)
+    {
+        // The found-secret rewards come with the game's secret handling.
+    }
+    if (door->illusion)
+    {
+        door->ScheduleDelete(door->fadeTime);
+        if (Door* other = door->OtherLeaf(); other && g_game)
+            g_game->PostDelete(other, 0.0f);
+    }
+    if ((door->secret || door->illusion) && !fromSecret)
+        OpenTwinSecrets(door, user);
+}
+
+void Door::OpenTwinSecrets(Door* door, Entity* user)
+{
+    if (!door || !g_game)
+        return;
+    const float reach = kTwinSecretTiles * (g_gameData ? g_gameData->TileSize : 0.0f);
+    std::vector<Entity*> near;
+    g_game->GetEntitiesInRange(door, reach, RangeFilter::All, door->position, false, false, near);
+    for (Entity* e : near)
+        if (auto* twin = dynamic_cast<Door*>(e); twin && twin != door && twin->state == DoorState::Closed &&
+                                                 twin->secret == door->secret && twin->illusion == door->illusion)
+            Toggle(twin, user, true);
+}
+
+void Door::Update(float dt)
+{
+    Sentient::Update(dt);
+    switch (state)
+    {
+    case DoorState::Closed:
+        PlayAnimation("closed", kPriorityIdle, kLoopRepeat, false);
+        break;
+    case DoorState::Open:
+        PlayAnimation("open", kPriorityIdle, kLoopRepeat, false);
+        break;
+    case DoorState::Opening:
+        if (!IsAnimationPlaying("opening") && !IsAnimationPlaying("breaking"))
+        {
+            state = DoorState::Open;
+            if (broken)
+                ScheduleDelete(fadeTime);
+        }
+        break;
+    case DoorState::Closing:
+        if (!IsAnimationPlaying("closing"))
+        {
+            state = DoorState::Closed;
+            SetSolid(true);
+        }
+        break;
+    default:
+        break;
+    }
+    if (primary && (state == DoorState::Open || state == DoorState::Opening) && autoShutTime > 0.0f && !secret &&
+        !illusion && !broken && g_game && g_eventSystem)
+    {
+        const Event* type = g_eventSystem->FindEvent("CloseDoor");
+        if (type && !g_game->FindPendingEvent(type, this))
+            if (Event* event = Game::NewEvent("CloseDoor"))
+                g_game->PostEvent(event, this, autoShutTime);
+    }
+}
+
+void Door::OnCloseDoor(Event* event)
+{
+    (void)event;
+    if (state == DoorState::Open && !secret && !illusion && !broken)
+        Use(nullptr);
+}
+
+int Door::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                     int extra4, bool damageEquipment, bool ignoreShields)
+{
+    Door* door = FirstLeaf();
+    if (door != this)
+        return door->TakeDamage(amount, attacker, kind, hitKind, extra1, extra2, extra3, extra4, damageEquipment,
+                                ignoreShields);
+    const int dealt = Entity::TakeDamage(amount, attacker, kind, hitKind, extra1, extra2, extra3, extra4,
+                                         damageEquipment, ignoreShields);
+    if (Door* other = OtherLeaf())
+    {
+        other->maxHealth = maxHealth;
+        other->Sentient::SetHealth(health);
+    }
+    return dealt;
+}
+
+void Door::Break()
+{
+    if (broken)
+        return;
+    broken = true;
+    if (state != DoorState::Closed)
+        ScheduleDelete(fadeTime);
+    else
+        Toggle(this, nullptr, true);
+    solid = false;
+    Sentient::SetHealth(0);
+}
+
+void Door::OnAttackedBy(Entity* attacker)
+{
+    Door* door = FirstLeaf();
+    if (door != this)
+    {
+        door->OnAttackedBy(attacker);
+        return;
+    }
+    if (g_game && damageNoiseRange > 0.0f)
+        g_game->SendNoiseEvent(this, dynamic_cast<Entity*>(attacker), damageNoiseRange);
+    Door* other = OtherLeaf();
+    if (broken || !(IsDead() || (other && other->IsDead())))
+        return;
+    Break();
+    if (other)
+        other->Break();
+    // The loot of "BaseItemDoor" comes with the spawn tables' item drops.
+}
+
+void Door::PickLock(Entity* user)
+{
+    Door* door = FirstLeaf();
+    if (door != this)
+    {
+        door->PickLock(user);
+        return;
+    }
+    const int skill = user ? user->GetStat(CharacterStat::LockPicking) : 0;
+    const float chance = g_gameData ? g_gameData->GetLevelGapChance(position.cell, skill) : 0.0f;
+    std::string text;
+    if (requiredKey.empty() || Roll(chance))
+    {
+        MakeTextKey(text, "LockPicked", nullptr);
+        Message(user, text, 2, true);
+        PlaySound(kPickedSound, kSoundRange, 0.0f);
+        if (!requiredKey.empty())
+        {
+            requiredKey.clear();
+            if (user)
+                user->AddXp(position.cell, kLockPickXp, 1.0f);
+        }
+        Use(user);
+        return;
+    }
+    MakeTextKey(text, "LockPickFailed", nullptr);
+    Message(user, text, 2, true);
+    PlaySound(kLockedSound, kSoundRange, 0.0f);
+}
+
+void Door::LockWithBasicKey(Door* door, bool playSound)
+{
+    if (!door || !door->primary || door->secret || door->illusion)
+        return;
+    door->requiredKey = kBasicKey;
+    if (playSound)
+        door->PlaySound(kLockSound, kSoundRange, 0.0f);
+}
+
+void Door::OnTrigger(Entity* activator, const std::string& triggerName)
+{
+    if (primary && !requiredKey.empty() && CompareNoCase(requiredKey, triggerName) == 0)
+        Toggle(this, activator, false);
+}
+
+void Door::WriteNet(MessageBuffer& buffer, Player* receiver)
+{
+    // The common part is the leaf's own (its place); the lock is the first leaf's. A door's record
+    // has no sentient part.
+    Entity::WriteNet(buffer, receiver);
+    const Door* door = FirstLeaf();
+    EntityRecordFields f;
+    f.locked = !door->requiredKey.empty();
+    const int skill = receiver ? receiver->GetStat(CharacterStat::LockPicking) : 0;
+    f.lockPickChance =
+        f.locked ? (g_gameData ? g_gameData->GetLevelGapChance(door->position.cell, skill) : 0.0f) : 1.0f;
+    // No trap on the door: nothing to spot or disarm.
+    f.trapPerceptionChance = 1.0f;
+    f.trapEntry = -1;
+    f.disarmChance = 0.0f;
+    WriteEntityRecordPart(buffer, f, EntityRecordPart::Door);
+}
+
+bool Door::ShouldSave() const
+{
+    if (!primary || OtherLeaf() || broken || modelName.empty() || !GetEntry() || IsDeletePending())
+        return false;
+    return !(secret || illusion) || state == DoorState::Closed;
+}
+
+void Door::Save(MessageBuffer& buffer)
+{
+    Entity::Save(buffer);
+    buffer.WriteInt(state);
+    buffer.WriteString(requiredKey);
+    buffer.WriteBool(stuck);
+    buffer.WriteString(foundSecretEntry ? foundSecretEntry->Name() : std::string());
+}
+
+void Door::Load(int version, MessageBuffer& buffer)
+{
+    Entity::Load(version, buffer);
+    if (buffer.RemainingBits() < 8 * 4)
+    {
+        PrintError("world file: saved door record is cut short\n");
+        loadFailed = true;
+        return;
+    }
+    const int saved = buffer.ReadInt();
+    state = saved >= DoorState::Closed && saved <= DoorState::Closing ? saved : DoorState::Closed;
+    solid = state != DoorState::Open && state != DoorState::Opening;
+    requiredKey = buffer.ReadString();
+    stuck = buffer.ReadBool();
+    const std::string entry = buffer.ReadString();
+    foundSecretEntry = entry.empty() || !g_database ? nullptr : g_database->FindEntry(entry);
+}

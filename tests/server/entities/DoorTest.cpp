@@ -1,0 +1,148 @@
+#include "server/entities/ItemTestSupport.h"
+
+#include "core/FixtureWorld.h"
+#include "server/entities/Door.h"
+
+#include <gtest/gtest.h>
+
+using itemtest::Groups;
+using itemtest::MakeItem;
+using sentienttest::SentientServer;
+
+namespace
+{
+const char* kDoors = R"(
+KeyIron
+{
+	Type Item
+}
+DoorIron
+{
+	Type Door
+	RequiresKey KeyIron
+}
+DoorSwing
+{
+	Type Door
+	AutoShutTime 5
+}
+DoorGate
+{
+	Type Door
+	DoubleWide 1
+	CanAttack 1
+	MinHealth 10
+	MaxHealth 20
+	FadeTime 2
+}
+)";
+
+struct DoorWorld
+{
+    DoorWorld() : w(kDoors), world(1, 1, 0, g_gameData->LevelWidth, g_gameData->LevelHeight)
+    {
+        w.server.game->CreateLevelStates(1);
+        player = w.Make<Player>("ClassFixture");
+        player->position = WorldPos2(0, 30.0f, 10.0f);
+        w.server.host.clients.resize(1);
+        w.server.host.clients[0].playerId = player->entityId;
+        Groups(player);
+    }
+
+    Door* Make(const char* entry, int level = 1)
+    {
+        auto* door = new Door;
+        door->SetEntry(g_database->FindEntry(entry));
+        door->position = door->gridPosition = WorldPos2(0, 10.0f, 10.0f);
+        door->level = level;
+        w.server.game->AddEntity(door, 0, true);
+        door->SetupForLevel(0);
+        return door;
+    }
+
+    std::vector<std::string> Lines() { return w.server.host.clients[0].QueuedLines(); }
+
+    SentientServer w;
+    FixtureWorld world;
+    servertest::ScopedCollisionGrid grid;
+    Player* player = nullptr;
+};
+} // namespace
+
+TEST(DoorTest, AKeyIsUsedUpToOpenAndASecondUseCloses)
+{
+    DoorWorld d;
+    Door* door = d.Make("DoorIron");
+    door->Use(d.player);
+    EXPECT_EQ(door->state, DoorState::Closed); // no key yet
+    EXPECT_TRUE(door->solid);
+    ASSERT_FALSE(d.Lines().empty());
+    EXPECT_NE(d.Lines().back().find("$$KeyIronSimple$$"), std::string::npos);
+
+    Item* key = MakeItem(ItemType::Other);
+    key->SetEntry(g_database->FindEntry("KeyIron"));
+    d.player->GetServerInventory()->SetItem(InventoryGroupIndex::Main, 3, key, false, true);
+    door->Use(d.player);
+    EXPECT_EQ(d.player->GetServerInventory()->GetItem(InventoryGroupIndex::Main, 3), nullptr); // used up
+    EXPECT_TRUE(door->requiredKey.empty());
+    EXPECT_EQ(door->state, DoorState::Open); // no opening animation: open at once, and it stays
+    EXPECT_FALSE(door->solid);
+    EXPECT_FALSE(door->IsDeletePending());
+
+    door->Use(d.player);
+    door->Update(0.05f);
+    EXPECT_EQ(door->state, DoorState::Closed);
+    EXPECT_TRUE(door->solid);
+}
+
+TEST(DoorTest, TheAutoShutWaitsForAnEmptyDoorway)
+{
+    DoorWorld d;
+    Door* door = d.Make("DoorSwing");
+    door->Use(d.player);
+    ASSERT_EQ(door->state, DoorState::Open);
+    auto* standing = new Entity;
+    standing->position = standing->gridPosition = door->position;
+    standing->solid = true;
+    d.w.server.game->AddEntity(standing, 0, true);
+    door->Update(0.05f);
+    d.w.server.Ticks(110); // 5.5 s
+    EXPECT_EQ(door->state, DoorState::Open);
+
+    d.w.server.game->DeleteEntity(standing, true);
+    door->Update(0.05f);
+    d.w.server.Ticks(110);
+    door->Update(0.05f);
+    EXPECT_EQ(door->state, DoorState::Closed);
+}
+
+TEST(DoorTest, BothLeavesShareSolidAndBrokenAndMaximumHealthIsRolledOnce)
+{
+    DoorWorld d;
+    Door* door = d.Make("DoorGate", 3);
+    Door* leaf = door->OtherLeaf();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_FALSE(leaf->primary);
+    EXPECT_EQ(leaf->FirstLeaf(), door);
+    EXPECT_GE(door->maxHealth, 30);
+    EXPECT_LE(door->maxHealth, 60);
+    const int rolled = door->maxHealth;
+    for (int i = 0; i < 5; ++i)
+        door->RecalculateStats(false); // as an effect does
+    EXPECT_EQ(door->maxHealth, rolled);
+
+    leaf->Use(d.player);
+    EXPECT_FALSE(door->solid);
+    EXPECT_FALSE(leaf->solid);
+    leaf->Use(d.player);
+    door->Update(0.05f);
+    EXPECT_TRUE(door->solid && leaf->solid);
+
+    leaf->TakeDamage(1000, d.player, 0, 0, 0, 0, 0, 0, false, true);
+    EXPECT_EQ(door->health, 0);
+    leaf->OnAttackedBy(d.player);
+    EXPECT_TRUE(door->broken);
+    EXPECT_TRUE(leaf->broken);
+    EXPECT_FALSE(door->solid || leaf->solid);
+    EXPECT_TRUE(door->IsDeletePending()); // no breaking animation: it fades away
+}
