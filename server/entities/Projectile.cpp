@@ -3,7 +3,6 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
-#include "core/ColorTable.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
@@ -49,6 +48,23 @@ float PerLevel(const DatabaseEntry* entry, const char* base, const char* perLeve
     if (level >= 2)
         v += DatabaseEntry::GetFloat(entry, perLevel, 0.0f) * float(level - 1);
     return v;
+}
+
+float ReadFloat(const DatabaseEntry* entry, const char* key)
+{
+    return DatabaseEntry::GetFloat(entry, key, 0.0f);
+}
+bool ReadFlag(const DatabaseEntry* entry, const char* key)
+{
+    return DatabaseEntry::GetInt(entry, key, 0, true) != 0;
+}
+int ReadInt(const DatabaseEntry* entry, const char* key)
+{
+    return DatabaseEntry::GetInt(entry, key, 0, true);
+}
+std::string ReadText(const DatabaseEntry* entry, const char* key)
+{
+    return DatabaseEntry::GetString(entry, key);
 }
 
 bool IsOwnerNpc(const Entity* owner)
@@ -118,103 +134,28 @@ void Projectile::ReadDatabase(DatabaseEntry* entry)
     Entity::ReadDatabase(entry);
     if (!entry)
         return;
-    auto f = [entry](const char* key) { return DatabaseEntry::GetFloat(entry, key, 0.0f); };
-    auto flag = [entry](const char* key) { return DatabaseEntry::GetInt(entry, key, 0, true) != 0; };
-    auto i = [entry](const char* key) { return DatabaseEntry::GetInt(entry, key, 0, true); };
-    auto s = [entry](const char* key) { return DatabaseEntry::GetString(entry, key); };
+    auto f = [entry](const char* key) { return ReadFloat(entry, key); };
     const float minSpeed = f("MinSpeed"), maxSpeed = f("MaxSpeed");
     speed = minSpeed > 0.0f || maxSpeed > 0.0f ? minSpeed + Draw() * (maxSpeed - minSpeed) : f("Speed");
     if (const float t = f("Life"); t > 0.0f)
         Arm(life, t);
     if (const float t = f("ArmTime"); t > 0.0f)
         Arm(armTimer, t);
-    removeIfNoEnemy = flag("RemoveIfNoEnemy");
+#define LIFESTONE_PROJECTILE_READ(kind, member, key) member = Read##kind(entry, key);
+    LIFESTONE_PROJECTILE_KEYS(LIFESTONE_PROJECTILE_READ)
+#undef LIFESTONE_PROJECTILE_READ
     if (const float t = f("ChainTime"); t > 0.0f)
         Arm(chainTimer, t);
     PlayAnimation("idle", kPriorityIdle, kLoopRepeat, false);
-    explosionName = s("Explosion");
-    constantDamageExplosionName = s("ConstantDamageExplosion");
-    if (const std::string name = s("ProjectileType"); !name.empty())
+    if (const std::string name = ReadText(entry, "ProjectileType"); !name.empty())
         type = ProjectileTypeFromName(name);
-    maxChains = i("MaxChains");
-    chainDistance = f("ChainDistance");
-    chainTargetEffect = s("ChainTargetEffect");
-    coneDegrees = f("ConeDegrees");
-    randomForwardMin = f("RandomForwardMinDistance");
-    randomForwardMax = f("RandomForwardMaxDistance");
-    randomRightMin = f("RandomRightMinDistance");
-    randomRightMax = f("RandomRightMaxDistance");
-    startDistance = f("StartDistance");
-    constantDamage = flag("ConstantDamage");
-    damageTime = f("DamageTime");
-    damageTimeVariance = f("DamageTimeVariance");
-    damagePause = flag("DamagePause");
-    startsAtTarget = flag("StartsAtTarget");
-    beamAttack = flag("BeamAttack");
     beamDefinition = nullptr;
-    if (const std::string beam = s("Beam"); !beam.empty())
+    if (const std::string beam = ReadText(entry, "Beam"); !beam.empty())
     {
         beamDefinition = g_database ? g_database->FindEntry(beam) : nullptr;
         if (!beamDefinition)
             PrintError(FormatString("Unknown beam - %s!", beam.c_str()));
     }
-    lightIntensity = f("LightIntensity");
-    if (const std::string colour = s("LightColor"); !colour.empty())
-    {
-        Color c(lightColor[0], lightColor[1], lightColor[2]);
-        FindColor(c, colour);
-        lightColor[0] = c.r;
-        lightColor[1] = c.g;
-        lightColor[2] = c.b;
-    }
-    sourceTag = s("SourceTag");
-    destinationTag = s("DestTag");
-    hitsEverything = flag("HitsEverything");
-    canHitTorches = flag("CanHitTorches");
-    lobSpeed = f("LobSpeed");
-    lobVerticalAccel = f("LobVerticalAccel");
-    explosionProjectile = s("ExplosionProjectile");
-    explosionProjectileCount = i("NumExplosionProjectiles");
-    explosionSpawn = s("ExplosionSpawn");
-    explosionSpawnTime = f("ExplosionSpawnTime");
-    useOriginalPositions = flag("UseOriginalPositions");
-    usePreviousProjectilePosition = flag("UsePreviousProjectilePosition");
-    directionChangeChance = f("DirectionChangeChance");
-    randomEnemyTarget = flag("RandomEnemyTarget");
-    randomStartDirection = flag("RandomStartDirection");
-    turnSpeed = f("TurnSpeed");
-    noDamage = flag("NoDamage");
-    alwaysHit = flag("AlwaysHit");
-    touchDistance = f("TouchDistance");
-    hazardObject = s("HazardObject");
-    hazardExplosionObject = s("HazardExplosionObject");
-    hazardChance = f("HazardChance");
-    hazardLifeTime = f("HazardLifeTime");
-    useDirectionToTarget = flag("UseDirectionToTarget");
-    useParentDirection = flag("UseParentDirection");
-    compensateForVelocity = f("CompensateForVelocity");
-    dontExpireInView = flag("DontExpireInView");
-    fadeOut = flag("FadeOut");
-    dontFindVictims = flag("DontFindVictims");
-    maxStack = i("MaxStack");
-    explodeAtEndOfLife = flag("ExplodeAtEndOfLife");
-    steppedOnEffect = s("SteppedOnEffect");
-    teleportDestroys = flag("TeleportDestroys");
-    useSelfAsAttacker = flag("UseSelfAsAttacker");
-    deathShot = s("OnDeathSpawnProj");
-    deathShotMin = i("OnDeathSpawnMinCount");
-    deathShotMax = i("OnDeathSpawnMaxCount");
-    continueIfVictimDestroyed = flag("ContinueIfVictimDestroyed");
-    destroyIfVictimNotDestroyed = flag("DestroyIfVictimNotDestroyed");
-    earthquake = f("Earthquake");
-    itemChance = f("ItemChance");
-    statusEffect = s("StatusEffect");
-    fullDamageRange = f("FullDamageRange");
-    maxRangeDamageMult = f("MaxRangeDamageMult");
-    requiredLevelObject = flag("RequiredLevelObject");
-    removeIfCollideWithWorld = flag("RemoveIfCollideWithWorld");
-    environmentFire = flag("EnvironmentFire");
-    ignoreTarget = flag("IgnoreTarget");
 }
 
 void Projectile::Launch(bool randomise)

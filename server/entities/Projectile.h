@@ -15,6 +15,49 @@
 
 class Skill;
 
+using ProjectileKeyFloat = float;
+using ProjectileKeyFlag = bool;
+using ProjectileKeyInt = int;
+using ProjectileKeyText = std::string;
+
+// K(kind, member, key): the definition keys a projectile takes as they stand.
+// clang-format off
+#define LIFESTONE_PROJECTILE_KEYS(K) \
+    K(Flag, removeIfNoEnemy, "RemoveIfNoEnemy") K(Text, explosionName, "Explosion") \
+    K(Text, constantDamageExplosionName, "ConstantDamageExplosion") K(Int, maxChains, "MaxChains") \
+    K(Float, chainDistance, "ChainDistance") K(Text, chainTargetEffect, "ChainTargetEffect") \
+    K(Float, coneDegrees, "ConeDegrees") K(Float, randomForwardMin, "RandomForwardMinDistance") \
+    K(Float, randomForwardMax, "RandomForwardMaxDistance") K(Float, randomRightMin, "RandomRightMinDistance") \
+    K(Float, randomRightMax, "RandomRightMaxDistance") K(Float, startDistance, "StartDistance") \
+    K(Flag, constantDamage, "ConstantDamage") K(Float, damageTime, "DamageTime") \
+    K(Float, damageTimeVariance, "DamageTimeVariance") K(Flag, damagePause, "DamagePause") \
+    K(Flag, startsAtTarget, "StartsAtTarget") K(Flag, beamAttack, "BeamAttack") \
+    K(Float, lightIntensity, "LightIntensity") K(Text, sourceTag, "SourceTag") K(Text, destinationTag, "DestTag") \
+    K(Flag, hitsEverything, "HitsEverything") K(Flag, canHitTorches, "CanHitTorches") \
+    K(Float, lobSpeed, "LobSpeed") K(Float, lobVerticalAccel, "LobVerticalAccel") \
+    K(Text, explosionProjectile, "ExplosionProjectile") K(Int, explosionProjectileCount, "NumExplosionProjectiles") \
+    K(Text, explosionSpawn, "ExplosionSpawn") K(Float, explosionSpawnTime, "ExplosionSpawnTime") \
+    K(Flag, useOriginalPositions, "UseOriginalPositions") \
+    K(Flag, usePreviousProjectilePosition, "UsePreviousProjectilePosition") \
+    K(Float, directionChangeChance, "DirectionChangeChance") K(Flag, randomEnemyTarget, "RandomEnemyTarget") \
+    K(Flag, randomStartDirection, "RandomStartDirection") K(Float, turnSpeed, "TurnSpeed") \
+    K(Flag, noDamage, "NoDamage") K(Flag, alwaysHit, "AlwaysHit") K(Float, touchDistance, "TouchDistance") \
+    K(Text, hazardObject, "HazardObject") K(Text, hazardExplosionObject, "HazardExplosionObject") \
+    K(Float, hazardChance, "HazardChance") K(Float, hazardLifeTime, "HazardLifeTime") \
+    K(Flag, useDirectionToTarget, "UseDirectionToTarget") K(Flag, useParentDirection, "UseParentDirection") \
+    K(Float, compensateForVelocity, "CompensateForVelocity") K(Flag, dontExpireInView, "DontExpireInView") \
+    K(Flag, fadeOut, "FadeOut") K(Flag, dontFindVictims, "DontFindVictims") K(Int, maxStack, "MaxStack") \
+    K(Flag, explodeAtEndOfLife, "ExplodeAtEndOfLife") K(Text, steppedOnEffect, "SteppedOnEffect") \
+    K(Flag, teleportDestroys, "TeleportDestroys") K(Flag, useSelfAsAttacker, "UseSelfAsAttacker") \
+    K(Text, deathShot, "OnDeathSpawnProj") K(Int, deathShotMin, "OnDeathSpawnMinCount") \
+    K(Int, deathShotMax, "OnDeathSpawnMaxCount") K(Flag, continueIfVictimDestroyed, "ContinueIfVictimDestroyed") \
+    K(Flag, destroyIfVictimNotDestroyed, "DestroyIfVictimNotDestroyed") K(Float, earthquake, "Earthquake") \
+    K(Float, itemChance, "ItemChance") K(Text, statusEffect, "StatusEffect") \
+    K(Float, fullDamageRange, "FullDamageRange") K(Float, maxRangeDamageMult, "MaxRangeDamageMult") \
+    K(Flag, requiredLevelObject, "RequiredLevelObject") K(Flag, removeIfCollideWithWorld, "RemoveIfCollideWithWorld") \
+    K(Flag, environmentFire, "EnvironmentFire") K(Flag, ignoreTarget, "IgnoreTarget")
+// clang-format on
+
 class Projectile : public Entity
 {
 public:
@@ -78,6 +121,11 @@ public:
     Entity* Owner() const { return firedBy.GetAs<Entity>(); }
     Entity* Target() const { return target.GetAs<Entity>(); }
 
+    // The keys of the definition read as they stand (float 0, flag false, int 0, text empty).
+#define LIFESTONE_PROJECTILE_MEMBER(kind, member, key) ProjectileKey##kind member{};
+    LIFESTONE_PROJECTILE_KEYS(LIFESTONE_PROJECTILE_MEMBER)
+#undef LIFESTONE_PROJECTILE_MEMBER
+
     float speed = 0.0f;
     float speedFactor = 1.0f;
     DamageList damage;
@@ -88,76 +136,31 @@ public:
     SafePointer firedBy; // the owner: the attacker of every hit
     int ownerAttachPoint = -1;
     const Skill* context = nullptr; // the skill that fired it; not owned
-    std::string statusEffect;
     float statusEffectStrength = 0.0f;
     float explosionRadius = 0.0f;
     DamageList explosionDamage;
-    bool meleeAttack = false;   // a full melee attack of the owner
+    bool meleeAttack = false;    // a full melee attack of the owner
     bool indirectAttack = false; // the owner's own damage, indirectly
-    bool resolveHit = false;    // a full hit resolution of the damage list
+    bool resolveHit = false;     // a full hit resolution of the damage list
     bool rollToHit = false;
-    std::string explosionName;
-    std::string constantDamageExplosionName;
     int type = ProjectileType::Normal;
     RandomTimer life;
-    bool removeIfNoEnemy = false;
     RandomTimer damageTimer;
-    float startDistance = 0.0f;
+    bool damageTimerStarted = false;
     RandomTimer chainTimer;
     SafePointer chainParent;
     int chainIndex = 0;
     SafePointer nextLink;
     bool nextLinkSpawned = false;
-    int maxChains = 0;
-    float chainDistance = 0.0f;
-    std::string chainTargetEffect;
     WorldPos2 startPosition;
     WorldPos2 targetPosition = WorldPos2(-1, 0.0f, 0.0f);
-    float coneDegrees = 0.0f;
-    float randomForwardMin = 0.0f, randomForwardMax = 0.0f;
-    float randomRightMin = 0.0f, randomRightMax = 0.0f;
-    bool constantDamage = false;
-    float damageTime = 0.0f, damageTimeVariance = 0.0f;
-    bool damagePause = false;
-    bool damageTimerStarted = false;
-    bool startsAtTarget = false;
-    bool beamAttack = false;
     DatabaseEntry* beamDefinition = nullptr; // not owned
     int accumulatedDamage = 0;
-    bool hitsEverything = false, canHitTorches = false;
-    float lobSpeed = 0.0f, lobVerticalSpeed = 0.0f, lobVerticalAccel = 0.0f, halfDistance = 0.0f;
+    float lobVerticalSpeed = 0.0f, halfDistance = 0.0f;
     float height = 0.0f; // above the ground (lobs)
-    std::string explosionProjectile;
-    int explosionProjectileCount = 0;
-    std::string explosionSpawn;
-    float explosionSpawnTime = 0.0f;
-    bool useOriginalPositions = false, usePreviousProjectilePosition = false;
-    float directionChangeChance = 0.0f;
-    bool randomEnemyTarget = false, randomStartDirection = false;
-    float turnSpeed = 0.0f;
-    bool noDamage = false, alwaysHit = false;
-    float touchDistance = 0.0f;
-    std::string hazardObject, hazardExplosionObject;
-    float hazardChance = 0.0f, hazardLifeTime = 0.0f;
-    float earthquake = 0.0f;
-    bool useDirectionToTarget = false, useParentDirection = false;
-    float compensateForVelocity = 0.0f;
-    bool dontExpireInView = false, fadeOut = false, dontFindVictims = false;
-    int maxStack = 0;
-    bool explodeAtEndOfLife = false;
-    std::string steppedOnEffect;
-    bool teleportDestroys = false, useSelfAsAttacker = false;
-    std::string deathShot;
-    int deathShotMin = 0, deathShotMax = 0;
-    bool continueIfVictimDestroyed = false, destroyIfVictimNotDestroyed = false;
     RandomTimer armTimer;
     std::vector<SafePointer> victims;
-    float itemChance = 0.0f;
-    float fullDamageRange = 0.0f, maxRangeDamageMult = 0.0f;
-    bool requiredLevelObject = false, pierce = false, pointBlank = false, removeIfCollideWithWorld = false,
-         environmentFire = false, ignoreTarget = false;
-    float lightIntensity = 0.0f;
-    std::string sourceTag, destinationTag;
+    bool pierce = false, pointBlank = false; // set by the firing code
     int level = 1;
 
 private:

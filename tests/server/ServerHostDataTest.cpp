@@ -32,6 +32,12 @@ public:
     }
 };
 
+// The client's own character, not sent: the reader here knows MovingEntity records only.
+struct UnsentPlayer : Player
+{
+    int GetReplicatedKind() const override { return -1; }
+};
+
 struct EntityState
 {
     int cell = 0;
@@ -85,7 +91,7 @@ struct DataLink : NetEnvironment
         server.host.m_gameRunning = true;
         g_gameData->EntitySendDistX = 80.0f;
         g_gameData->EntitySendDistY = 80.0f;
-        player = new Player;
+        player = new UnsentPlayer;
         player->position = WorldPos2(0, 100.0f, 100.0f);
         server.game->AddEntity(player, 0, false);
         ServerClient record;
