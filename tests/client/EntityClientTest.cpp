@@ -1,6 +1,9 @@
 #include "client/EntityClient.h"
 
+#include "core/DeltaRecord.h"
+#include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "server/entities/Gate.h"
 #include "gamedata/MonsterArchetype.h"
 #include "support/ScopedRandom.h"
 
@@ -38,4 +41,57 @@ TEST(EntityClientTest, OneAppearanceSeedGivesTheSameLooksOnTwoClients)
     entity.randomScale = 7.0f;
     entity.SetAppearanceSeed(5u);
     EXPECT_EQ(entity.randomScale, 7.0f);
+}
+
+// A server entity's record read by its mirror, whole in byte mode and as a delta in bit mode: both ends
+// keep one layout.
+TEST(EntityClientTest, AServerGatesRecordReadsBackFieldForField)
+{
+    Gate gate;
+    Gate far;
+    gate.position = WorldPos2(3, 12.5f, 40.0f);
+    gate.gridPosition = WorldPos2(3, 13.0f, 41.0f);
+    gate.facing = -45.0f;
+    gate.health = 9;
+    gate.maxHealth = 12;
+    gate.scale = 1.5f;
+    gate.lightType = kLightTypeStar;
+    gate.lightColor[0] = 0.25f;
+    gate.lightFalloff = 6.0f;
+    gate.parentEntity = 3999;
+    gate.stateBits[2] = true;
+    far.position = WorldPos2(8, 70.0f, 20.0f);
+    Gate::SetLinkedGate(&far, &gate);
+    EntityRecordFields sent;
+    gate.FillNetRecord(sent, false, nullptr);
+
+    for (const bool bitPacked : {false, true})
+    {
+        MessageBuffer out;
+        out.bitPacked = bitPacked;
+        if (bitPacked)
+            out.BeginDeltaWrite(nullptr);
+        gate.WriteNet(out, nullptr);
+        DeltaRecord* written = bitPacked ? out.EndDeltaWrite() : nullptr;
+
+        MessageBuffer in;
+        in.bitPacked = bitPacked;
+        in.data = out.data;
+        in.bitCount = out.bitCount;
+        if (bitPacked)
+            in.BeginDeltaRead(nullptr);
+        EntityClient mirror;
+        ASSERT_TRUE(mirror.ReadBaseUpdate(in)) << bitPacked;
+        ASSERT_TRUE(mirror.ReadUpdate(in, kRecordGate)) << bitPacked;
+        DeltaRecord* read = bitPacked ? in.EndDeltaRead() : nullptr;
+        EntityRecordFields expected = sent;
+        expected.gateCell = 8;
+        expected.gateX = 70.0f;
+        expected.gateY = 20.0f;
+        EXPECT_TRUE(mirror.record == expected) << bitPacked;
+        EXPECT_EQ(mirror.record.parentNumber, 3999);
+        EXPECT_EQ(mirror.gateDestination.cell, 8);
+        DeltaRecord::Delete(written);
+        DeltaRecord::Delete(read);
+    }
 }
