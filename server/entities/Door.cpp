@@ -348,10 +348,7 @@ void Door::Toggle(Door* door, Entity* user, bool fromSecret)
             door->ScheduleDelete(door->fadeTime);
     }
     door->SetSolid(false);
-    if ((door->secret || door->illusion) && user && !fromSecret)
-    {
-        // The found-secret rewards come with the game's secret handling.
-    }
+    // A secret found by a user earns its rewards once the game's found-secret handling exists.
     if (door->illusion)
     {
         door->ScheduleDelete(door->fadeTime);
