@@ -41,15 +41,6 @@ bool Roll(float chance)
     return g_random ? g_random->Chance(chance, 0) : chance >= 1.0f;
 }
 
-// The groups a key is carried in: the check and the use look in the same ones.
-constexpr int kKeyGroups[] = {InventoryGroupIndex::Main, InventoryGroupIndex::Bag1, InventoryGroupIndex::Bag2,
-                              InventoryGroupIndex::Bag3, InventoryGroupIndex::Bag4};
-
-bool IsKey(const ItemBase* item, const std::string& key)
-{
-    return item && (item->HasKeyName(key) || CompareNoCase(item->GetEntryName(), key) == 0);
-}
-
 constexpr const char* kResistanceKeys[4][2] = {{"BaseFireResistance", "FireResistancePerLevel"},
                                                {"BaseColdResistance", "ColdResistancePerLevel"},
                                                {"BasePoisonResistance", "PoisonResistancePerLevel"},
@@ -242,25 +233,7 @@ void Door::Message(Entity* user, const std::string& text, int kind, bool log) co
 bool Door::UseKey(Entity* user, const std::string& key)
 {
     auto* sentient = dynamic_cast<Sentient*>(user);
-    InventoryBase* inventory = sentient ? sentient->GetInventory() : nullptr;
-    if (!inventory || key.empty())
-        return false;
-    for (int group : kKeyGroups)
-        for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
-        {
-            ItemBase* item = inventory->GetItem(group, slot);
-            if (!IsKey(item, key))
-                continue;
-            if (item->StackCount > 1)
-                item->SetStackCount(item->StackCount - 1);
-            else
-            {
-                inventory->ClearSlot(slot, group);
-                delete item;
-            }
-            return true;
-        }
-    return false;
+    return sentient && !key.empty() && sentient->UseItemNamed(key);
 }
 
 void Door::Use(Entity* user)

@@ -76,7 +76,7 @@ public:
     Door* OtherLeaf() const { return otherLeaf.GetAs<Door>(); }
     // Both leaves take the flag.
     void SetSolid(bool value);
-    // Uses up one carried key of that name; false when the user carries none (the door stays locked).
+    // Uses up one carried key of that name (the items' own rule); false when none was used up.
     static bool UseKey(Entity* user, const std::string& key);
 
     int state = DoorState::Closed;

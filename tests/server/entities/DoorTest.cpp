@@ -15,6 +15,8 @@ const char* kDoors = R"(
 KeyIron
 {
 	Type Item
+	CanBeUsed 1
+	AlwaysIdentified 1
 }
 DoorIron
 {
