@@ -253,7 +253,8 @@ TEST(ItemGroundTest, AttachingKeepsBothLinksAndAFullTableLeavesTheItemWithTheCal
     ItemGround* owned = ItemGround::DropItem(WorldPos2(0, 20.0f, 20.0f), GroundWorld::Make("GroundThing"), false,
                                              false, false, false);
     Player other;
-    EXPECT_TRUE(owned->IsRelevantTo(nullptr, &other));
+    // Without an owner the entity's own rule decides.
+    EXPECT_EQ(owned->IsRelevantTo(nullptr, &other), owned->Entity::IsRelevantTo(nullptr, &other));
     owned->SetOwnerEntity(w.player);
     EXPECT_EQ(owned->GetOwnerEntity(), w.player);
     EXPECT_TRUE(owned->IsRelevantTo(nullptr, w.player));
