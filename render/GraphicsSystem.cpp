@@ -515,6 +515,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
             fogEnabled = false;
         }
         Begin2D();
+        if (g_uiSystem)
+            g_uiSystem->DrawHelpBottom(frameTime);
         DrawTextEvents(true);
         DrawTextEvents(false);
     }
@@ -522,7 +524,14 @@ void GraphicsSystem::RenderFrame(float frameTime)
         g_uiSystem->Update(frameTime); // updates and draws the visible menus
     if (g_debugSystem)
         g_debugSystem->Render();
+    if (g_uiSystem && HasContext())
+        g_uiSystem->DrawHelpTop(frameTime);
     DrawStatistics();
+    if (g_uiSystem)
+    {
+        g_uiSystem->UpdateCursor(); // SDL sends no cursor message: the kind is picked every frame
+        g_uiSystem->DrawOverlay();
+    }
     if (HasContext())
     {
         BindTexture(0);
