@@ -8,6 +8,7 @@
 
 class EntityBase;
 class ItemBase;
+class UIWidget;
 
 // The client's item-service and targeting modes, as the cursor and the slots read them.
 struct UIItemModes
@@ -140,6 +141,8 @@ public:
         (void)item;
         return false;
     }
+    // A quick-use item became ready again: the player's use hint for it.
+    virtual void AddUseHint(UIWidget* slot) { (void)slot; }
     virtual bool IsBetterThanEquipped(const ItemBase* item) const
     {
         (void)item;

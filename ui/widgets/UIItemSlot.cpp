@@ -43,6 +43,14 @@ const char* const kBlackTexture = "Textures/black.tga";
 // The weight classes' outline colours: Heavy, Medium, Light.
 const Color kWeightColours[3] = {Color(0.929f, 0.337f, 0.188f), Color(0.969f, 0.914f, 0.0f),
                                  Color(0.0f, 0.969f, 0.22f)};
+// The built-in overlay image of each rarity (-1 none): common ones share one, rare ones another.
+const int kRarityOverlaySlot[kItemRarityCount] = {-1, 15, 15, 16, 16, 17, 18, 19, 20};
+
+// The weight class (0 Heavy, 1 Medium, 2 Light) of an item type or a slot type; -1 for none.
+int WeightClass(int type, int heavy, int medium, int light)
+{
+    return type == heavy ? 0 : type == medium ? 1 : type == light ? 2 : -1;
+}
 
 // The "GameSystem" image of a key, requested as an interface shader into the handle.
 void RequestSystemImage(const char* key, ResourceHandle& handle)
@@ -320,6 +328,8 @@ void UIItemSlot::Update(float dt)
         DatabaseEntry::GetInt(item->GetEntry(), "ShowSkillHint", 0) != 0)
     {
         float remaining = view.GetItemTimerRemaining(item);
+        if (remaining <= 0.0f && !readyLatch)
+            GetUIGameView().AddUseHint(this);
         readyLatch = remaining <= 0.0f;
     }
 }
@@ -472,42 +482,27 @@ void UIItemSlot::Draw()
     const UISystem* ui = g_uiSystem;
     if (ui && ui->ShowItemSlotOutlines)
     {
-        int weight = item->ItemType == ItemType::Heavy    ? 0
-                     : item->ItemType == ItemType::Medium ? 1
-                     : item->ItemType == ItemType::Light  ? 2
-                                                          : -1;
+        int weight = WeightClass(item->ItemType, ItemType::Heavy, ItemType::Medium, ItemType::Light);
         if (weight >= 0 && !(couldTake && !lit))
             DrawImage(itemOutline, x, y, x + w, y + h, kWeightColours[weight], 1.0f);
     }
     else if (ui && ui->ShowItemRarityOutlines && !vendorGamble && item->Rarity != ItemRarity::Normal)
         DrawImage(itemOutline, x, y, x + w, y + h, UIColor(RarityColorIndex(item->Rarity)), 1.0f);
-    // Rarity overlay.
-    int overlay = -1;
-    switch (item->Rarity)
+    // While an item is carried, the places it could go blink.
+    if (const UIItemSlot* held = HeldItemSlot(); held && lit)
     {
-    case ItemRarity::Common:
-    case ItemRarity::Uncommon:
-        overlay = 15;
-        break;
-    case ItemRarity::Rare:
-    case ItemRarity::VeryRare:
-        overlay = 16;
-        break;
-    case ItemRarity::Set:
-        overlay = 17;
-        break;
-    case ItemRarity::Unique:
-        overlay = 18;
-        break;
-    case ItemRarity::Artifact:
-        overlay = 19;
-        break;
-    case ItemRarity::Legendary:
-        overlay = 20;
-        break;
-    default:
-        break;
+        int weightSlot = WeightClass(itemSlotType, ItemSlotType::Heavy, ItemSlotType::Medium, ItemSlotType::Light);
+        int forced = held->GetItem()->ForcedItemSlot;
+        if (weightSlot >= 0)
+        {
+            if (couldTake)
+                DrawImage(itemOutline, x, y, x + w, y + h, kWeightColours[weightSlot], 1.0f);
+        }
+        else if (couldTake && (forced == -1 || forced == index))
+            DrawImage(equipmentHighlight, x, y, x + w, y + h, white, 1.0f);
     }
+    // Rarity overlay.
+    int overlay = item->Rarity >= 0 && item->Rarity < kItemRarityCount ? kRarityOverlaySlot[item->Rarity] : -1;
     if (overlay >= 0)
         DrawImage(graphics.GetDefaultTextureSlot(overlay), x, y, x + w, y + h, white, 1.0f);
 }
