@@ -485,7 +485,13 @@ void GraphicsSystem::RenderFrame(float frameTime)
     if (m_minimised)
         return;
     if (m_cursorKind == kBusyCursor && m_loadingScreenShown)
-        return; // the loading screen stays up while start-up work runs; the cursor overlay is the UI's
+    {
+        // The loading screen stays up while start-up work runs; only the cursor overlay is drawn,
+        // which also counts the busy cursor's frames so that it can end.
+        if (g_uiSystem)
+            g_uiSystem->DrawOverlay();
+        return;
+    }
     m_loadingScreenShown = false;
     if (g_profiler)
         g_profiler->Begin(Profiler::kRender);

@@ -197,12 +197,7 @@ UIItemSlot::UIItemSlot() : group(InventoryGroupIndex::Loot), itemSlotType(ItemSl
         SetFont(g_gameData->GetFontName(kItemFontType));
 }
 
-UIItemSlot::~UIItemSlot()
-{
-    // A slot that goes while it is carried ends the carry first.
-    if (g_uiSystem && g_uiSystem->heldWidget == this)
-        g_uiSystem->heldWidget = nullptr;
-}
+UIItemSlot::~UIItemSlot() = default; // the base widget's destructor ends a carry of it
 
 bool UIItemSlot::ReadParameter(const std::string& key, Tokenizer& tokenizer)
 {
