@@ -131,23 +131,6 @@ const SlotKey kSlotKeys[] = {
 };
 static_assert(std::size(kSlotKeys) == 15, "the item slot's keys");
 
-bool IsEquipmentKind(const ItemBase& item)
-{
-    switch (item.ItemType)
-    {
-    case ItemType::Tome:
-    case ItemType::QuestStart:
-    case ItemType::Food:
-    case ItemType::Drink:
-    case ItemType::Potion:
-    case ItemType::Technology:
-    case ItemType::Other:
-        return false;
-    default:
-        return true;
-    }
-}
-
 const UIItemSlot* HeldItemSlot()
 {
     if (!g_uiSystem)
@@ -407,7 +390,7 @@ void UIItemSlot::Draw()
     if (details)
         if (const EntityBase* player = view.GetPlayerEntity())
         {
-            bool applies = IsEquipmentKind(*item) || item->CanBeUsed || item->MightBeAbleToUse ||
+            bool applies = item->IsEquippableType() || item->CanBeUsed || item->MightBeAbleToUse ||
                            item->FitsIntoSocket || item->ItemType == ItemType::Relic;
             bool fails = !item->CanBeUsedBy(player, true, false);
             if (applies && fails)
