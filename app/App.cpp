@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "client/ClientUIGameView.h"
 #include "client/GameClient.h"
 #include "client/GlobalStats.h"
 #include "client/UserProfile.h"
@@ -344,6 +345,7 @@ void InitSteps(void* instance, int showCommand)
     Step("World::RegisterAreaResourceType");
     g_world->RegisterAreaResourceType();
     Step("UISystem::Init");
+    InstallClientUIGameView();
     g_uiSystem->Init();
     Step("WorldMap::Init");
     g_worldMap->Init();

@@ -566,6 +566,14 @@ void Client::Update(float dt)
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
     m_connection.Update(dt);
+    // A game started: the title menus go and the in-game menus come up.
+    const bool inGame = ConnectionState() == kClientInGame;
+    if (inGame && !m_gameMenusShown && g_uiSystem && !(g_gameClient && g_gameClient->m_backgroundGame))
+    {
+        g_uiSystem->CloseAllMenus();
+        g_uiSystem->ShowGameMenus();
+    }
+    m_gameMenusShown = inGame;
     if (!m_connection.m_userMessage.empty())
     {
         ShowNetworkMessage(m_connection.m_userMessage);

@@ -142,6 +142,7 @@ public:
     bool m_enterGameRequested = false;
     float m_connectTimeout = 0.0f; // seconds
     bool m_initialized = false;    // set once at the end of start-up
+    bool m_gameMenusShown = false; // the in-game menus came up for the game in progress
     std::string m_serverAddress;
     PlayerClient* m_localPlayer = nullptr; // owned
     int m_announcedClass = -1;             // the player's class as the menus last learned it

@@ -1,6 +1,7 @@
 #include "platform/SdlGraphicsSystem.h"
 
 #include "content/FileSystem.h"
+#include "content/ShaderHandles.h"
 #include "core/LogSystem.h"
 #include "core/PlatformSystem.h"
 #include "core/Strings.h"
@@ -25,6 +26,7 @@ constexpr float kAspectTolerance = 0.05f;
 constexpr float kMinGamma = 0.5f;
 constexpr float kMaxGamma = 3.0f;
 constexpr int kTgaHeaderSize = 18;
+constexpr int kCursorShaderKind = 8; // the cursor images' request value
 
 struct CursorFile
 {
@@ -104,6 +106,8 @@ SdlGraphicsSystem::SdlGraphicsSystem()
 SdlGraphicsSystem::~SdlGraphicsSystem()
 {
     ReleaseCursors();
+    for (CursorRecord& record : m_cursors)
+        record.texture.Release();
     ReleaseWindow();
     if (m_startedVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -623,6 +627,9 @@ void SdlGraphicsSystem::LoadCursors()
         return;
     for (CursorRecord& record : m_cursors)
     {
+        // The image the interface draws itself; requested as an interface shader of the file's name.
+        if (!record.file.empty() && !record.texture.IsValid() && g_shaderHandles)
+            g_shaderHandles->SetShaderHandle(record.file, record.texture, kCursorShaderKind);
         if (record.file.empty() || record.cursor)
             continue;
         std::vector<char> bytes;
@@ -653,6 +660,14 @@ void SdlGraphicsSystem::LoadCursors()
 bool SdlGraphicsSystem::HasCursor(int kind) const
 {
     return kind >= 0 && kind < int(m_cursors.size()) && m_cursors[size_t(kind)].cursor;
+}
+
+void SdlGraphicsSystem::GetCursorTexture(ResourceHandle& out, int kind)
+{
+    if (kind >= 0 && kind < int(m_cursors.size()))
+        out = m_cursors[size_t(kind)].texture;
+    else
+        out.Release();
 }
 
 void SdlGraphicsSystem::SetCursor(int kind)

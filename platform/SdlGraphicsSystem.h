@@ -25,6 +25,7 @@ struct CursorRecord
     SDL_Cursor* cursor = nullptr;
     SDL_Surface* image = nullptr;
     std::string file; // empty for a kind without a hardware cursor
+    ResourceHandle texture; // the image the interface draws when no hardware cursor shows
     int hotX = 0;
     int hotY = 0;
 };
@@ -54,7 +55,8 @@ public:
     void* GetWindow() override { return m_window; }
 
     bool HasWindow() const { return m_window != nullptr; }
-    bool HasCursor(int kind) const;
+    bool HasCursor(int kind) const override;
+    void GetCursorTexture(ResourceHandle& out, int kind) override;
     void HideSystemCursor();
     void ShowSystemCursor();
     void SwapBuffers() override;

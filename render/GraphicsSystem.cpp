@@ -485,7 +485,13 @@ void GraphicsSystem::RenderFrame(float frameTime)
     if (m_minimised)
         return;
     if (m_cursorKind == kBusyCursor && m_loadingScreenShown)
-        return; // the loading screen stays up while start-up work runs; the cursor overlay is the UI's
+    {
+        // The loading screen stays up while start-up work runs; only the cursor overlay is drawn,
+        // which also counts the busy cursor's frames so that it can end.
+        if (g_uiSystem)
+            g_uiSystem->DrawOverlay();
+        return;
+    }
     m_loadingScreenShown = false;
     if (g_profiler)
         g_profiler->Begin(Profiler::kRender);
@@ -515,6 +521,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
             fogEnabled = false;
         }
         Begin2D();
+        if (g_uiSystem)
+            g_uiSystem->DrawHelpBottom(frameTime);
         DrawTextEvents(true);
         DrawTextEvents(false);
     }
@@ -522,7 +530,14 @@ void GraphicsSystem::RenderFrame(float frameTime)
         g_uiSystem->Update(frameTime); // updates and draws the visible menus
     if (g_debugSystem)
         g_debugSystem->Render();
+    if (g_uiSystem && HasContext())
+        g_uiSystem->DrawHelpTop(frameTime);
     DrawStatistics();
+    if (g_uiSystem)
+    {
+        g_uiSystem->UpdateCursor(); // SDL sends no cursor message: the kind is picked every frame
+        g_uiSystem->DrawOverlay();
+    }
     if (HasContext())
     {
         BindTexture(0);

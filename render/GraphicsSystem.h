@@ -544,6 +544,19 @@ public:
     void DeleteQueuedBuffers();
 
     virtual void SetCursor(int cursor) { m_cursorKind = cursor; }
+    // Whether an operating-system cursor of the kind was made.
+    virtual bool HasCursor(int kind) const
+    {
+        (void)kind;
+        return false;
+    }
+    // The cursor image of the kind (a further reference), or no handle.
+    virtual void GetCursorTexture(ResourceHandle& out, int kind)
+    {
+        (void)kind;
+        out.Release();
+    }
+    int CursorKind() const { return m_cursorKind; }
     virtual void ShowCursor() {}
     virtual void RestoreGamma() {}
     virtual void ReleaseWindow() {}
@@ -559,6 +572,8 @@ public:
     int TrianglesThisFrame() const { return m_trianglesThisFrame; }
 
     bool IsInitialised() const { return m_initialised; }
+    // Frames the busy cursor has been shown since the last busy request (the interface keeps it).
+    int cursorAnimationCounter = 0;
     const std::vector<DisplayMode>& DisplayModes() const { return m_displayModes; }
     int ShadowMode() const { return m_shadowMode; }
     float Zoom() const { return m_zoom; }

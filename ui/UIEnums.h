@@ -41,6 +41,9 @@ namespace UIEntity
 enum Value : int
 {
     PlayerServer = 0,
+    PlayerClient = 1,
+    SelectedRecruit = 3,
+    Client = 10,
 };
 }
 
@@ -53,6 +56,7 @@ enum Value : int
     SpecifiedUserVar = 21,
     AreaName = 27,
     Text = 81,
+    DecreaseAttributeMoney = 184,
 };
 }
 

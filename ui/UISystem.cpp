@@ -15,8 +15,12 @@
 #include "render/GraphicsSystem.h"
 #include "ui/UIBagMenu.h"
 #include "ui/UIEnums.h"
+#include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
 #include "ui/UIWidget.h"
+#include "ui/widgets/UIItemSlot.h"
+#include "ui/widgets/UIStatBar.h"
+#include "ui/widgets/UIStatValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +31,10 @@ namespace
 {
 constexpr float kDoubleClickSeconds = 0.5f;
 constexpr float kStandardAspect = 1.3333334f;
+constexpr int kEscapeKey = 1;
 
-// The widget type names of the factory, in the order tested. Only the plain widget has its own class
-// so far; the other kinds are made as plain widgets, so their own keys are logged as unknown.
+// The widget type names of the factory, in the order tested. Kinds without a class of their own yet
+// are made as plain widgets, so their own keys are logged as unknown.
 const char* const kWidgetTypeNames[] = {
     "Widget",
     "UseSlot",
@@ -228,6 +233,13 @@ void UISystem::RegisterCommands()
         "", "reloadMenus", "", "Reloads all of the menus");
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->PrintVisibleMenus(); }, "",
                                 "printVisibleMenus", "", "Prints names of visible menus");
+    g_commandSystem->AddCommand([argument](const CommandArguments& a)
+                                { g_uiSystem->ToggleMenu(argument(a, 0)); },
+                                "s", "toggleMenu", "menuName", "Toggles a menu's visibility", true);
+    g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->SetBusyCursor(); }, "", "uiBusy",
+                                "", "Shows the busy cursor", true);
+    g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "",
+                                "toggleShowItems", "", "Toggles showing the names of items on the ground");
 }
 
 // --- menu loading and the widget factory ---
@@ -385,6 +397,14 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
     for (const char* known : kWidgetTypeNames)
         if (CompareNoCase(typeName, known) == 0)
         {
+            if (CompareNoCase(typeName, "ItemSlot") == 0)
+                return new UIItemSlot;
+            if (CompareNoCase(typeName, "StatValue") == 0)
+                return new UIStatValue;
+            if (CompareNoCase(typeName, "StatBar") == 0)
+                return new UIStatBar;
+            if (CompareNoCase(typeName, "StatWidget") == 0)
+                return new UIStatWidget;
             UIWidget* widget = new UIWidget;
             if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
                 widget->canClick = true;
@@ -595,6 +615,27 @@ void UISystem::ShowMenu(const std::string& menuName, bool show)
     RecomputeWidgetUnderMouse();
 }
 
+void UISystem::ToggleMenu(const std::string& menuName)
+{
+    UIMenu* menu = FindMenu(menuName);
+    if (!menu)
+        return;
+    if (menu->IsVisible())
+    {
+        if (menu->shown)
+        {
+            menu->OnHide();
+            menu->shown = false;
+        }
+    }
+    else if (!menu->shown)
+    {
+        menu->OnShow();
+        menu->shown = true;
+    }
+    RecomputeWidgetUnderMouse();
+}
+
 void UISystem::CloseAllMenus()
 {
     std::vector<UIMenu*> current(menus.begin(), menus.end());
@@ -616,10 +657,58 @@ void UISystem::ShowStartMenus()
     ShowMenu("Help", true);
 }
 
+void UISystem::ShowGameMenus()
+{
+    for (const std::string& menuName : GameMenu)
+    {
+        UIMenu* menu = FindMenu(menuName);
+        if (!menu || menu->shown)
+            continue;
+        menu->OnShow();
+        menu->shown = true;
+        RecomputeWidgetUnderMouse();
+    }
+}
+
 bool UISystem::IsMenuVisible(const std::string& menuName) const
 {
     UIMenu* menu = FindMenu(menuName);
     return menu && menu->IsVisible();
+}
+
+bool UISystem::IsFullScreenMenuVisible()
+{
+    RefreshVisibleMenus(false, scratchVisible);
+    return std::any_of(scratchVisible.begin(), scratchVisible.end(),
+                       [](const UIMenu* m) { return m->IsVisible() && m->fullScreen; });
+}
+
+bool UISystem::IsAnyMenuFullScreen() const
+{
+    return std::any_of(menus.begin(), menus.end(), [](const UIMenu* m) { return m->IsVisible() && m->fullScreen; });
+}
+
+std::string UISystem::GetMenuMusic()
+{
+    RefreshVisibleMenus(false, scratchVisible);
+    for (const UIMenu* menu : scratchVisible)
+        if (std::string music = menu->GetMusic(); !music.empty())
+            return music;
+    return std::string();
+}
+
+bool UISystem::IsTextInputShown()
+{
+    RefreshVisibleMenus(true, visibleMenus);
+    return std::any_of(visibleMenus.begin(), visibleMenus.end(),
+                       [](const UIMenu* m) { return m->IsTakingKeyboard(); });
+}
+
+bool UISystem::NeedsEffectsWhilePaused()
+{
+    RefreshVisibleMenus(false, scratchVisible);
+    return std::any_of(scratchVisible.begin(), scratchVisible.end(),
+                       [](const UIMenu* m) { return m->HasLiveEffects(); });
 }
 
 void UISystem::RefreshVisibleMenus(bool forInput, std::vector<UIMenu*>& list)
@@ -746,6 +835,14 @@ void UISystem::FrameUpdate(float seconds)
             widget->ClickAtCentre(pressedButton, true);
         }
     }
+    if (ui_constrainMouse.IsValid(false) && ui_constrainMouse.GetString() != appliedConstrainMouse)
+    {
+        appliedConstrainMouse = ui_constrainMouse.GetString();
+        if (g_graphicsSystem)
+            g_graphicsSystem->ClipCursorToWindow(ui_constrainMouse.GetInt() != 0);
+    }
+    if (IsFullScreenMenuVisible())
+        GetUIGameView().EndItemModes();
 }
 
 namespace
@@ -765,6 +862,8 @@ template <class Ask> bool AskMenusInInputOrder(UISystem& ui, Ask ask)
 
 bool UISystem::OnKey(int key, bool down, bool repeat)
 {
+    if (key == kEscapeKey && GetUIGameView().EndTargeting())
+        return true;
     return AskMenusInInputOrder(*this, [&](UIMenu& m) { return m.HandleKey(key, down, repeat); });
 }
 
@@ -775,46 +874,44 @@ bool UISystem::OnMouseButton(int button, bool down, int x, int y)
     if (captureWidget && captureWidget->IsVisible(true))
         consumed = captureWidget->OnMouseButton(button, down, x, y);
     if (!consumed)
-    {
-        RefreshVisibleMenus(true, visibleMenus);
-        std::vector<UIMenu*> order = visibleMenus;
-        bool passedFullScreen = false;
-        UIMenu* taker = nullptr;
-        size_t stackSize = 0;
-        if (heldWidget && down && heldWidget->DropOnto(GetWidgetUnderMouse(false)))
-            consumed = true;
-        for (UIMenu* menu : order)
-        {
-            if (consumed)
-                break;
-            if (!HasMenu(menu))
-                continue;
-            stackSize = menuStack.size();
-            if (menu->HandleMouseButton(button, down, x, y))
-            {
-                consumed = true;
-                taker = menu;
-                break;
-            }
-            if (menu->IsVisible() && menu->fullScreen)
-                passedFullScreen = true;
-        }
-        if (!consumed && !passedFullScreen && heldWidget && down)
-        {
-            heldWidget->DropHeld();
-            consumed = true;
-        }
-        if (taker && taker->canPullToFront && taker->onStack && menuStack.size() == stackSize &&
-            HasMenu(taker))
-        {
-            PopMenu(taker, true);
-            menuStack.push_back(taker);
-            taker->onStack = true;
-        }
-    }
+        consumed = DispatchMouseButton(button, down, x, y);
     if (endsMode)
         uiMode = UIMode::Normal;
     return consumed;
+}
+
+bool UISystem::DispatchMouseButton(int button, bool down, int x, int y)
+{
+    RefreshVisibleMenus(true, visibleMenus);
+    // A widget's commands may push, pop or remove menus: walk a copy and skip the menus that went.
+    std::vector<UIMenu*> order = visibleMenus;
+    if (heldWidget && down && heldWidget->DropOnto(GetWidgetUnderMouse(false)))
+        return true;
+    bool passedFullScreen = false;
+    for (UIMenu* menu : order)
+    {
+        if (!HasMenu(menu))
+            continue;
+        size_t stackSize = menuStack.size();
+        if (menu->HandleMouseButton(button, down, x, y))
+        {
+            if (HasMenu(menu) && menu->canPullToFront && menu->onStack && menuStack.size() == stackSize)
+            {
+                PopMenu(menu, true);
+                menuStack.push_back(menu);
+                menu->onStack = true;
+            }
+            return true;
+        }
+        if (menu->IsVisible() && menu->fullScreen)
+            passedFullScreen = true;
+    }
+    if (!passedFullScreen && heldWidget && down)
+    {
+        heldWidget->DropHeld();
+        return true;
+    }
+    return false;
 }
 
 bool UISystem::OnJoystickButton(int button, bool down, bool repeat)
@@ -836,6 +933,32 @@ void UISystem::SetPressedWidget(UIWidget* widget, int button)
     pressedTime = 0.0f;
     pressedRepeats = 0;
     pressedButton = button;
+}
+
+bool UISystem::IsDoubleClick(const GameTime& first, const GameTime& second) const
+{
+    GameTime gap = GameTime::Subtract(first, second);
+    if (gap.days != doubleClickTime.days)
+        return gap.days < doubleClickTime.days;
+    if (gap.hours != doubleClickTime.hours)
+        return gap.hours < doubleClickTime.hours;
+    if (gap.minutes != doubleClickTime.minutes)
+        return gap.minutes < doubleClickTime.minutes;
+    return gap.seconds < doubleClickTime.seconds;
+}
+
+void UISystem::NotifyPlayerChanged(bool widgetsOnly)
+{
+    std::vector<UIMenu*> current(menus.begin(), menus.end());
+    for (UIMenu* menu : current)
+        if (HasMenu(menu))
+            menu->OnPlayerChanged(widgetsOnly);
+}
+
+void UISystem::NotifySkillListChanged(void* skillList)
+{
+    for (UIMenu* menu : menus)
+        menu->NotifyWidgets(skillList);
 }
 
 void UISystem::ExecuteCommand(const std::string& line)
@@ -915,9 +1038,8 @@ int UISystem::GetWayPointColor(int index) const
 
 bool UISystem::IsGameRunning()
 {
-    // The client's game mirror has no in-game state yet: a game counts as running once the engine
-    // client holds a local player.
-    return g_client && g_client->m_localPlayer;
+    // A game runs once the client's connection is in the game (or it holds a local player).
+    return g_client && (g_client->m_localPlayer || g_client->ConnectionState() == kClientInGame);
 }
 
 bool BlinkPhaseAt(bool canBlink, float periodSeconds, double uptimeSeconds)

@@ -122,10 +122,18 @@ public:
     void PopTopMenu();
     void PushPopMenu(const std::string& name);
     void ShowMenu(const std::string& name, bool show);
+    void ToggleMenu(const std::string& name);
     void CloseAllMenus();
     void SetupStartMenus();
     void ShowStartMenus();
+    // The menus the setting "GameMenu" names, shown in order (a game started).
+    void ShowGameMenus();
     bool IsMenuVisible(const std::string& name) const;
+    bool IsFullScreenMenuVisible();
+    bool IsAnyMenuFullScreen() const;
+    std::string GetMenuMusic();
+    bool IsTextInputShown();
+    bool NeedsEffectsWhilePaused();
     void RefreshVisibleMenus(bool forInput, std::vector<UIMenu*>& list);
     UIWidget* GetWidgetUnderMouse(bool hoverTargetsOnly);
     // Recomputes the widget under the mouse once the system is initialised.
@@ -140,9 +148,35 @@ public:
     void FrameUpdate(float seconds);
     bool OnKey(int key, bool down, bool repeat);
     bool OnMouseButton(int button, bool down, int x, int y);
+    bool DispatchMouseButton(int button, bool down, int x, int y);
     bool OnJoystickButton(int button, bool down, bool repeat);
     bool OnMouseWheel(bool up);
     void SetPressedWidget(UIWidget* widget, int button);
+    // Whether second - first is shorter than the double-click time.
+    bool IsDoubleClick(const GameTime& first, const GameTime& second) const;
+    void NotifyPlayerChanged(bool widgetsOnly);
+    void NotifySkillListChanged(void* skillList);
+
+    // --- cursor, carried item and highlight text ---
+    int GetCursorKind();
+    // Picks the cursor for this frame with the busy cursor's minimum frames (SDL asks for none).
+    void UpdateCursor();
+    // The carried item or the sprite cursor, drawn last in the frame.
+    void DrawOverlay();
+    // The busy cursor now ("uiBusy").
+    void SetBusyCursor();
+    bool GetHighlightText(std::string& text, std::string& extra, Vec2& zonePosition, Vec2& zoneSize,
+                          float& backgroundAlpha, float& maxWidth);
+    void GetHighlightTextures(ResourceHandle& first, ResourceHandle& second);
+    void DrawHelpBottom(float seconds);
+    void DrawHelpTop(float seconds);
+    bool AreItemsShown() const;
+    void ToggleShowItems();
+    // The item slot of a menu that shows the equipment place, or null.
+    UIWidget* FindEquipmentSlotWidget(int location) const;
+    // Where the cursor image of a kind is drawn for a mouse position: 32 x 32 from its top-left corner
+    // (the talk cursor centred on the mouse).
+    static Vec2 CursorImageCorner(int kind, Vec2 mouse);
     void ExecuteCommand(const std::string& line);
     void RunCommandList(const std::vector<std::string>& list);
 
@@ -205,6 +239,8 @@ public:
     std::vector<int> wayPointColors;
     // The widget that takes mouse events first while it repeats a held click.
     UIWidget* captureWidget = nullptr;
+    // The "ui_constrainMouse" value last passed to the window (empty: none yet).
+    std::string appliedConstrainMouse;
 
     // The run-time name tables of the five interface enumerations.
     EnumNameTable conditionNames;

@@ -619,6 +619,32 @@ GameSystem
 	TextureNameShowThroughWallsOrange ShowThroughWallsOrange
 	TextureNameShowThroughWallsBlue ShowThroughWallsBlue
 	TextureNameShowThroughWallsRed ShowThroughWallsRed
+	TextureNameQuestCompleted Textures/UI/ItemSlots/questCompleted.tga
+	TextureNameBetterItem Textures/UI/ItemSlots/betterItem.tga
+	TextureNameBagOpen Textures/UI/ItemSlots/bagOpen.tga
+	TextureNameItemOverlayCommon Textures/UI/ItemSlots/itemOverlayCommon.tga
+	TextureNameItemOverlayRare Textures/UI/ItemSlots/itemOverlayRare.tga
+	TextureNameItemOverlaySet Textures/UI/ItemSlots/itemOverlaySet.tga
+	TextureNameItemOverlayUnique Textures/UI/ItemSlots/itemOverlayUnique.tga
+	TextureNameItemOverlayArtifact Textures/UI/ItemSlots/itemOverlayArtifact.tga
+	TextureNameItemOverlayLegendary Textures/UI/ItemSlots/itemOverlayLegendary.tga
+	TextureNameDontMeetRequirements Textures/UI/ItemSlots/dontMeetRequirements.tga
+	TextureNameDontMeetRequirementsTemp Textures/UI/ItemSlots/dontMeetRequirementsTemp.tga
+	// The item slots' overlays: state marks, outlines and the drop highlights.
+	TextureNameEquipmentSlotHighlight Textures/UI/ItemSlots/equipmentSlotHighlight.tga
+	TextureNameEquipmentSlotHighlightBad Textures/UI/ItemSlots/equipmentSlotHighlightBad.tga
+	TextureNameItemOutline Textures/UI/ItemSlots/itemOutline.tga
+	TextureNameUnidentifiedItem Textures/UI/ItemSlots/unidentifiedItem.tga
+	TextureNameAlmostBrokenItem Textures/UI/ItemSlots/almostBrokenItem.tga
+	TextureNameBrokenItem Textures/UI/ItemSlots/brokenItem.tga
+	TextureNameUnhappyCrew Textures/UI/ItemSlots/unhappyCrew.tga
+	TextureNameCrewLeft Textures/UI/ItemSlots/crewLeft.tga
+	TextureNameBoarding Textures/UI/ItemSlots/boarding.tga
+	TextureNameSocket Textures/UI/ItemSlots/socket.tga
+	TextureNameCursedItem Textures/UI/ItemSlots/cursedItem.tga
+	TextureNameHeavySlot Textures/UI/ItemSlots/heavySlot.tga
+	TextureNameMediumSlot Textures/UI/ItemSlots/mediumSlot.tga
+	TextureNameLightSlot Textures/UI/ItemSlots/lightSlot.tga
 
 	// Trade routes by size: valid, starting share, largest share and growth per hour.
 	TradeRouteNoneValid 0

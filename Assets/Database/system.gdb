@@ -74,9 +74,8 @@ UISystem
 	DefaultSelectedColor Orange
 	MinBusyFrames 2
 
-	// Menus shown when a game starts.
-	GameMenu HelpBottom
-	GameMenu HelpTop
+	// Menus shown when a game starts (the help strips are drawn every frame on their own).
+	GameMenu Hud
 
 	// A held mouse button repeats after the first time, then every other time (seconds).
 	MouseFirstRepeatTime 0.5

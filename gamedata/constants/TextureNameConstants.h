@@ -19,7 +19,9 @@ class GameSystemReader;
     X(PlanetOutlineCyan) X(PlanetOutlineGreen) X(PlanetOutlineWhite) X(PlanetOutlineOrange) \
     X(PlanetOutlineBlue) X(PlanetOutlineRed) X(StarbaseOutlineOrange) X(StarbaseOutlineRed) \
     X(ShowThroughWallsCyan) X(ShowThroughWallsGreen) X(ShowThroughWallsWhite) X(ShowThroughWallsOrange) \
-    X(ShowThroughWallsBlue) X(ShowThroughWallsRed) X(LoadingScreen)
+    X(ShowThroughWallsBlue) X(ShowThroughWallsRed) X(LoadingScreen) X(EquipmentSlotHighlight) \
+    X(EquipmentSlotHighlightBad) X(ItemOutline) X(UnidentifiedItem) X(AlmostBrokenItem) X(BrokenItem) \
+    X(UnhappyCrew) X(CrewLeft) X(Boarding) X(Socket) X(CursedItem) X(HeavySlot) X(MediumSlot) X(LightSlot)
 // clang-format on
 
 struct TextureNameConstants

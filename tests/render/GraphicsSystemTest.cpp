@@ -1,6 +1,7 @@
 #include "render/GraphicsSystem.h"
 
 #include "support/RenderTestEnvironment.h"
+#include "ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -159,3 +160,38 @@ TEST(GraphicsSystemTest, AnisotropyIsAShareOfTheHardwareRange)
     }
 }
 } // namespace
+
+namespace
+{
+// A screen that shows the loading screen: only the busy branch of the frame runs until the cursor
+// changes.
+class LoadingScreen : public GraphicsSystem
+{
+public:
+    void InitGL(int) override {}
+    void ShowLoadingScreen() { m_loadingScreenShown = true; }
+    bool LoadingScreenShown() const { return m_loadingScreenShown; }
+};
+} // namespace
+
+TEST(GraphicsSystemTest, TheBusyCursorOverTheLoadingScreenEndsAfterItsFrames)
+{
+    LoadingScreen screen;
+    g_graphicsSystem = &screen;
+    UISystem ui;
+    ui.MinBusyFrames = 2;
+    g_uiSystem = &ui;
+    screen.ShowLoadingScreen();
+    ui.SetBusyCursor();
+    std::vector<int> kinds;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        screen.RenderFrame(0.016f);
+        kinds.push_back(screen.CursorKind());
+    }
+    // The busy frames are counted by the cursor overlay alone; then the frame runs again.
+    EXPECT_EQ(kinds, (std::vector<int>{7, 7, 1, 1}));
+    EXPECT_FALSE(screen.LoadingScreenShown());
+    g_uiSystem = nullptr;
+    g_graphicsSystem = nullptr;
+}

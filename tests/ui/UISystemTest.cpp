@@ -2,6 +2,7 @@
 
 #include "content/Database.h"
 #include "content/FileSystemTestSupport.h"
+#include "render/GraphicsSystem.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UITestSupport.h"
@@ -244,3 +245,175 @@ TEST_F(UISystemFiles, FilesLoadInDescendingOrderAndAReloadKeepsTheStack)
     g_fileSystem = nullptr;
 }
 } // namespace
+
+namespace
+{
+// The names of a visible-menu list, in order.
+std::vector<std::string> Names(const std::vector<UIMenu*>& list)
+{
+    std::vector<std::string> out;
+    for (const UIMenu* menu : list)
+        out.push_back(menu->name);
+    return out;
+}
+
+// A graphics system of a given screen size that draws nothing.
+class SizedScreen : public GraphicsSystem
+{
+public:
+    SizedScreen(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+    }
+};
+} // namespace
+
+TEST(UISystemTest, TheVisibleListsFollowTheFlagsInFourPasses)
+{
+    UIEnvironment env;
+    struct MenuFlags
+    {
+        const char* name;
+        const char* keys;
+    };
+    // In load order: the list of all menus keeps it.
+    const MenuFlags menus[] = {
+        {"Top", "alwaysOnTop 1\nvisible 1"}, {"Handler", "alwaysHandleInput 1"},
+        {"Shown", "visible 1"},               {"Full", "fullScreen 1\nvisible 1"},
+        {"Hidden", "visible 1"},              {"Bottom", "alwaysOnBottom 1\nvisible 1"},
+        {"Pushed", ""},                       {"Cover", "fullScreen 1"},
+    };
+    for (const MenuFlags& m : menus)
+        ASSERT_NE(env.Load(m.name, std::string("name ") + m.name + "\n" + m.keys + "\n"), nullptr);
+    env.ui.PushMenu("Pushed");
+    env.ui.PushMenu("Pushed");
+    std::vector<UIMenu*> list;
+    struct Case
+    {
+        bool forInput;
+        std::vector<std::string> expected;
+    };
+    // A shown full-screen menu stops the other shown menus after it; the bottom ones still count.
+    const Case open[] = {
+        {true, {"Top", "Pushed", "Pushed", "Handler", "Shown", "Full", "Bottom"}},
+        {false, {"Top", "Pushed", "Pushed", "Shown", "Full", "Bottom"}},
+    };
+    for (const Case& c : open)
+    {
+        env.ui.RefreshVisibleMenus(c.forInput, list);
+        EXPECT_EQ(Names(list), c.expected) << "input " << c.forInput;
+    }
+    // A full-screen menu on the stack ends the list: only the always-on-top menus stay before it.
+    env.ui.PushMenu("Cover");
+    for (bool forInput : {true, false})
+    {
+        env.ui.RefreshVisibleMenus(forInput, list);
+        EXPECT_EQ(Names(list), (std::vector<std::string>{"Top", "Cover"})) << "input " << forInput;
+    }
+    EXPECT_TRUE(env.ui.IsFullScreenMenuVisible());
+    // The upper entry of the twice-pushed menu goes; the lower one stays listed, the menu hidden.
+    env.ui.PopTopMenu();
+    env.ui.PopMenuByName("Pushed");
+    env.ui.RefreshVisibleMenus(false, list);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Top", "Pushed", "Shown", "Full", "Bottom"}));
+    EXPECT_FALSE(env.ui.IsMenuVisible("Pushed"));
+}
+
+TEST(UISystemTest, AHeldButtonRepeatsAfterTheFirstTimeThenEveryOtherTime)
+{
+    UIEnvironment env;
+    UIMenu* menu = env.Load("r", "name R\nvisible 1\nWidget { internalName Arrow canClick 1 size 10 10 "
+                                 "addCommand \"record click\" }\n");
+    ASSERT_NE(menu, nullptr);
+    env.ui.MouseFirstRepeatTime = 0.5f;
+    env.ui.MouseOtherRepeatTime = 0.1f;
+    env.ui.SetPressedWidget(menu->FindWidget("Arrow"), 0);
+    std::vector<int> firing;
+    for (int frame = 1; frame <= 15; ++frame)
+    {
+        size_t before = env.ran.size();
+        env.ui.FrameUpdate(0.0625f);
+        if (env.ran.size() > before)
+            firing.push_back(frame);
+    }
+    EXPECT_EQ(firing, (std::vector<int>{9, 10, 12, 13, 15}));
+}
+
+TEST(UISystemTest, DoubleClicksAndWidescreenCentringHaveStrictLimits)
+{
+    UIEnvironment env;
+    GameTime first;
+    first.minutes = 3;
+    first.seconds = 59.8f;
+    EXPECT_TRUE(env.ui.IsDoubleClick(first, GameTime::AddSeconds(first, 0.49f)));
+    EXPECT_FALSE(env.ui.IsDoubleClick(first, GameTime::AddSeconds(first, 0.5f)));
+    EXPECT_FALSE(env.ui.IsDoubleClick(first, GameTime::AddSeconds(first, 61.0f)));
+
+    env.console.vars.FindOrCreate("ui_centerWidescreenUI", "0")->SetString("1");
+    env.ui.CreateUserVars();
+    struct Case
+    {
+        int width, height;
+        bool centred;
+    };
+    for (const Case& c : {Case{1280, 1024, false}, Case{1280, 720, true}, Case{640, 480, false}})
+    {
+        SizedScreen screen(c.width, c.height);
+        g_graphicsSystem = &screen;
+        EXPECT_EQ(env.ui.IsWidescreenCentered(), c.centred) << c.width << "x" << c.height;
+        g_graphicsSystem = nullptr;
+    }
+}
+
+TEST(UISystemTest, ACommandThatChangesTheMenusDuringAWalkEndsItCleanly)
+{
+    UIEnvironment env;
+    // The first menu's widget clicks itself each frame; its command removes the menu after it and
+    // pushes a new one. The frame's walk must skip the removed menu (ASan finds a walk over freed menus).
+    env.console.commands.AddCommand(
+        [&env](const CommandArguments&)
+        {
+            if (UIMenu* doomed = env.ui.FindMenu("Later"))
+                env.ui.RemoveMenu(doomed);
+            if (!env.ui.IsMenuVisible("Popup"))
+                env.ui.PushMenu("Popup");
+        },
+        "", "reshuffle", "", "Removes and pushes menus");
+    env.console.vars.FindOrCreate("go", "1");
+    ASSERT_NE(env.Load("a", "name First\nvisible 1\nWidget { canClick 1 size 10 10 addCommand reshuffle "
+                            "AutoClick go 0 }\n"),
+              nullptr);
+    ASSERT_NE(env.Load("b", "name Later\nvisible 1\nWidget { canClick 1 size 10 10 }\n"), nullptr);
+    ASSERT_NE(env.Load("c", "name Popup\naddShowCommand \"record popup\"\nWidget { canClick 1 size 10 10 "
+                            "addCommand \"record clicked\" }\n"),
+              nullptr);
+    env.ui.Update(0.016f);
+    EXPECT_EQ(env.ui.FindMenu("Later"), nullptr);
+    EXPECT_TRUE(env.ui.IsMenuVisible("Popup"));
+    EXPECT_EQ(env.ran, std::vector<std::string>{"popup"});
+    // The pushed menu stands first for input now.
+    EXPECT_TRUE(env.ui.OnMouseButton(0, true, 5, 5));
+    EXPECT_EQ(env.ran.back(), "clicked");
+    EXPECT_FALSE(env.ui.OnMouseButton(0, true, 100, 100));
+}
+
+TEST(UISystemTest, GameMenusShowInOrderAndToggleLeavesStackedMenus)
+{
+    UIEnvironment env;
+    for (const char* name : {"Hud", "Bar", "Stacked"})
+        env.Load(name, std::string("name ") + name + "\naddShowCommand \"record show" + name + "\"\n");
+    env.ui.GameMenu = {"Bar", "Missing", "Hud"};
+    env.ui.ShowGameMenus();
+    EXPECT_EQ(env.ran, (std::vector<std::string>{"showBar", "showHud"}));
+    env.ui.ShowGameMenus(); // already shown: nothing runs again
+    EXPECT_EQ(env.ran.size(), 2u);
+    env.ui.PushMenu("Stacked");
+    env.console.commands.Execute("toggleMenu Stacked", CommandSource::Interface);
+    EXPECT_TRUE(env.ui.FindMenu("Stacked")->onStack);
+    EXPECT_TRUE(env.ui.IsMenuVisible("Stacked"));
+    env.console.commands.Execute("toggleMenu Hud", CommandSource::Interface);
+    EXPECT_FALSE(env.ui.IsMenuVisible("Hud"));
+    env.console.commands.Execute("toggleMenu Hud", CommandSource::Interface);
+    EXPECT_TRUE(env.ui.IsMenuVisible("Hud"));
+}

@@ -1,0 +1,61 @@
+#include "client/ClientUIGameView.h"
+
+#include "client/EntityClient.h"
+#include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
+#include "core/EnumNames.h"
+#include "gamedata/ItemBase.h"
+#include "ui/UIEnums.h"
+
+namespace
+{
+LocalPlayerAccess* Player()
+{
+    return g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+}
+} // namespace
+
+bool ClientUIGameView::HasLocalPlayer() const
+{
+    return Player() != nullptr;
+}
+
+EntityBase* ClientUIGameView::GetPlayerEntity() const
+{
+    LocalPlayerAccess* player = Player();
+    return player ? player->GetPlayerEntity() : nullptr;
+}
+
+int ClientUIGameView::GetStatValue(int entityType, int entityIndex, int statType, int index) const
+{
+    (void)entityIndex;
+    LocalPlayerAccess* player = Player();
+    if (!player || entityType != UIEntity::PlayerClient)
+        return 0;
+    if (statType == StatType::Normal)
+        return player->GetStat(index);
+    if (statType != StatType::Other)
+        return 0;
+    EntityBase* entity = player->GetPlayerEntity();
+    switch (index)
+    {
+    case StatOtherIndex::Health:
+        return entity ? entity->GetHealth() : 0;
+    case StatOtherIndex::MaxHealth:
+        return entity ? entity->GetMaxHealth() : 0;
+    default:
+        return 0;
+    }
+}
+
+float ClientUIGameView::GetItemTimerRemaining(const ItemBase* item) const
+{
+    LocalPlayerAccess* player = Player();
+    return player && item ? player->GetItemTimer(item->ItemTimer) : 0.0f;
+}
+
+void InstallClientUIGameView()
+{
+    static ClientUIGameView view;
+    SetUIGameView(&view);
+}

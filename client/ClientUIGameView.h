@@ -1,0 +1,18 @@
+// The interface's view of the game through the client's mirrors: the local player's stats, its
+// entity's health and its item timers. Installed at start-up; what no mirror holds yet (inventory
+// places, the entity under the mouse, the item modes) keeps the view's "nothing".
+#pragma once
+
+#include "ui/UIGameView.h"
+
+class ClientUIGameView : public UIGameView
+{
+public:
+    bool HasLocalPlayer() const override;
+    EntityBase* GetPlayerEntity() const override;
+    int GetStatValue(int entityType, int entityIndex, int statType, int index) const override;
+    float GetItemTimerRemaining(const ItemBase* item) const override;
+};
+
+// Installs the client's view as the interface's (once; the object lives as long as the program).
+void InstallClientUIGameView();

@@ -1,0 +1,214 @@
+#include "ui/widgets/UIItemSlot.h"
+
+#include "content/Database.h"
+#include "core/EnumNames.h"
+#include "support/TestItem.h"
+#include "support/TestUIGameView.h"
+#include "ui/UITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using uitest::UIEnvironment;
+
+UIItemSlot* LoadSlot(UIEnvironment& env, const std::string& keys)
+{
+    UIMenu* menu = env.Load("slot", "name Slots\nItemSlot\n{\n" + keys + "\n}\n");
+    return menu && !menu->widgets.empty() ? dynamic_cast<UIItemSlot*>(menu->widgets.front()) : nullptr;
+}
+
+// Two item entries the slots tell apart.
+struct ItemEntries
+{
+    ItemEntries()
+    {
+        g_database = &database;
+        database.LoadText(0, "items.gdb", 0, -1, "Sword\n{\n}\nShield\n{\n}\n");
+        sword = database.FindEntry("Sword");
+        shield = database.FindEntry("Shield");
+    }
+    ~ItemEntries() { g_database = nullptr; }
+    Database database;
+    DatabaseEntry* sword = nullptr;
+    DatabaseEntry* shield = nullptr;
+};
+
+std::unique_ptr<TestItem> MakeItem(DatabaseEntry* entry, const std::string& picture)
+{
+    auto item = std::make_unique<TestItem>();
+    item->SetEntry(entry);
+    item->TextureName = picture;
+    return item;
+}
+} // namespace
+
+TEST(UIItemSlotTest, ThePlaceIsAGroupWithANumberOrALocation)
+{
+    UIEnvironment env;
+    struct Case
+    {
+        const char* value;
+        int group;
+        int index;
+    };
+    const Case cases[] = {
+        {"Equipment Ring2", InventoryGroupIndex::Equipment, EquipedLocation::Ring2},
+        {"Bag1 7", InventoryGroupIndex::Bag1, 7},
+        {"Pocket 3", InventoryGroupIndex::Main, 3}, // a group not in the table: the main group
+    };
+    for (const Case& c : cases)
+    {
+        UIItemSlot* slot = LoadSlot(env, std::string("inventorySlot ") + c.value + "\nitemSlotType Ring\n"
+                                                                                   "hideIfEmpty 0\ncanMove 0");
+        ASSERT_NE(slot, nullptr) << c.value;
+        EXPECT_EQ(slot->group, c.group) << c.value;
+        EXPECT_EQ(slot->index, c.index) << c.value;
+        EXPECT_EQ(slot->itemSlotType, ItemSlotType::Ring);
+        EXPECT_FALSE(slot->hideIfEmpty);
+        EXPECT_FALSE(slot->canMove);
+        EXPECT_TRUE(slot->canClick);
+        EXPECT_EQ(slot->clickButton, UISlotBase::kNoMouseButton);
+        env.ui.RemoveMenu(slot->menu);
+    }
+    UIItemSlot fresh;
+    EXPECT_EQ(fresh.group, InventoryGroupIndex::Loot);
+    EXPECT_EQ(fresh.index, -1);
+    EXPECT_EQ(fresh.GetItem(), nullptr);
+    EXPECT_EQ(fresh.GetHotKeyLabelLimit(), 2);
+}
+
+TEST(UIItemSlotTest, EmptyPlacesExplainWhatGoesThere)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    env.ui.ui_showSimpleTips.SetString("1");
+    struct Case
+    {
+        int group;
+        int index;
+        int slotType;
+        bool answers;
+        std::string text;
+    };
+    const Case cases[] = {
+        {InventoryGroupIndex::Equipment, EquipedLocation::Head, ItemSlotType::Head, true, "$$HeadItemSlot$$"},
+        {InventoryGroupIndex::Loot, 16, ItemSlotType::General, true, "$$TownArmory$$\n\n$$TownArmoryDesc$$"},
+        {InventoryGroupIndex::Loot, 17, ItemSlotType::General, true, ""},
+        {InventoryGroupIndex::Main, 0, ItemSlotType::General, true, "$$GeneralItemSlot$$"},
+    };
+    for (const Case& c : cases)
+    {
+        UIItemSlot slot;
+        slot.group = c.group;
+        slot.index = c.index;
+        slot.itemSlotType = c.slotType;
+        std::string text, extra;
+        EXPECT_EQ(slot.GetHighlightText(0, 0, text, extra), c.answers) << c.group << " " << c.index;
+        EXPECT_EQ(text, c.text) << c.group << " " << c.index;
+    }
+    // Without simple tips a general place has nothing to say; without a player no slot has.
+    env.ui.ui_showSimpleTips.SetString("0");
+    UIItemSlot general;
+    general.group = InventoryGroupIndex::Main;
+    general.index = 0;
+    std::string text, extra;
+    EXPECT_FALSE(general.GetHighlightText(0, 0, text, extra));
+    view.hasPlayer = false;
+    general.itemSlotType = ItemSlotType::Head;
+    EXPECT_FALSE(general.GetHighlightText(0, 0, text, extra));
+}
+
+TEST(UIItemSlotTest, AReplacedItemChangesTheIconAndEndsTheCarry)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    ItemEntries entries;
+    UIItemSlot slot;
+    slot.group = InventoryGroupIndex::Main;
+    slot.index = 2;
+    auto sword = MakeItem(entries.sword, "Textures/sword.tga");
+    auto shield = MakeItem(entries.shield, "Textures/shield.tga");
+    auto key = std::make_tuple(int(UIInventoryOwner::Player), int(InventoryGroupIndex::Main), 2);
+    view.items[key] = sword.get();
+    slot.Update(0.016f);
+    EXPECT_EQ(slot.shownEntry, entries.sword);
+    EXPECT_EQ(slot.textureName, "Textures/sword.tga");
+    env.ui.heldWidget = &slot;
+    view.items[key] = shield.get();
+    slot.Update(0.016f);
+    EXPECT_EQ(slot.textureName, "Textures/shield.tga");
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    view.items.erase(key);
+    slot.Update(0.016f);
+    EXPECT_EQ(slot.shownEntry, nullptr);
+    EXPECT_EQ(slot.textureName, ""); // empty and hidden when empty: no picture
+}
+
+TEST(UIItemSlotTest, TheContentIsFoundAgainAfterItMoved)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    ItemEntries entries;
+    auto sword = MakeItem(entries.sword, "");
+    view.items[{int(UIInventoryOwner::Player), int(InventoryGroupIndex::Main), 0}] = sword.get();
+    view.groupSizes[InventoryGroupIndex::Main] = 4;
+    view.groupSizes[InventoryGroupIndex::Bag2] = 6;
+    UIItemSlot slot;
+    slot.SetSlotLocation(InventoryGroupIndex::Main, 0);
+    EXPECT_EQ(slot.GetContentEntryId(), entries.sword->Id());
+    EXPECT_TRUE(slot.RelocateContent(false));
+    // The sword moved to the second bag.
+    view.items.clear();
+    view.items[{int(UIInventoryOwner::Player), int(InventoryGroupIndex::Bag2), 5}] = sword.get();
+    EXPECT_FALSE(slot.RelocateContent(false));
+    EXPECT_TRUE(slot.RelocateContent(true));
+    SlotKind kind = SlotKind::Empty;
+    int group = -1, index = -1;
+    slot.GetSlotLocation(kind, group, index);
+    EXPECT_EQ(kind, SlotKind::Item);
+    EXPECT_EQ(group, int(InventoryGroupIndex::Bag2));
+    EXPECT_EQ(index, 5);
+    slot.ClearSlotLocation();
+    EXPECT_EQ(slot.index, -1);
+    EXPECT_EQ(slot.GetContentEntryId(), entries.sword->Id()); // the content is kept
+    EXPECT_FALSE(slot.IsStackable());
+}
+
+TEST(UIItemSlotTest, GambleViewAndRelationsHideDetails)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UIItemSlot slot;
+    slot.group = InventoryGroupIndex::Loot;
+    for (int index : {3, 22, 23})
+    {
+        slot.index = index;
+        view.interacting = true;
+        view.gambler = true;
+        EXPECT_EQ(slot.IsGambleView(), index != 22 && index != 23) << index;
+    }
+    // Loot of another covenant shows its details only on treaty terms; a weapon needs the closer ones.
+    auto item = std::make_unique<TestItem>();
+    view.items[{int(UIInventoryOwner::Player), int(InventoryGroupIndex::Loot), 3}] = item.get();
+    slot.index = 3;
+    slot.checkRelations = true;
+    struct Case
+    {
+        int relation;
+        bool weapon;
+        bool visible;
+    };
+    for (const Case& c : {Case{6, false, true}, Case{6, true, false}, Case{8, true, true}, Case{2, false, false}})
+    {
+        view.relation = c.relation;
+        item->Weapon = c.weapon;
+        EXPECT_EQ(slot.IsDetailVisible(), c.visible) << c.relation << " " << c.weapon;
+    }
+    std::string text, extra;
+    view.relation = 2;
+    EXPECT_TRUE(slot.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, "^c005$$ComponentStatusClassified$$^c145");
+}

@@ -1,0 +1,176 @@
+#include "ui/widgets/UIStatValue.h"
+
+#include "core/EnumNames.h"
+#include "core/GameTime.h"
+#include "gamedata/Money.h"
+#include "support/TestUIGameView.h"
+#include "ui/UIEnums.h"
+#include "ui/UITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using uitest::UIEnvironment;
+
+// Reads one StatValue block from menu text.
+UIStatValue* LoadStat(UIEnvironment& env, const std::string& keys)
+{
+    UIMenu* menu = env.Load("s", "name S\nStatValue\n{\n" + keys + "\n}\n");
+    return menu && !menu->widgets.empty() ? dynamic_cast<UIStatValue*>(menu->widgets.front()) : nullptr;
+}
+} // namespace
+
+TEST(UIStatValueTest, TheStatLineNamesTheTableAndUpToTwoIndices)
+{
+    UIEnvironment env;
+    UIStatValue* health = LoadStat(env, "entityType PlayerClient\nstat Other Health MaxHealth\ndivider /\n"
+                                        "maxedColor Green\nshowStat 0");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->statType, StatType::Other);
+    EXPECT_EQ(health->statIndex, StatOtherIndex::Health);
+    EXPECT_EQ(health->secondStatIndex, StatOtherIndex::MaxHealth);
+    EXPECT_EQ(health->statName, "Health");
+    EXPECT_EQ(health->divider, "/");
+    EXPECT_EQ(health->maxedColor, int(ColorType::Green));
+    EXPECT_FALSE(health->showStat);
+    env.ui.RemoveMenu(health->menu);
+
+    UIStatValue* strength = LoadStat(env, "stat Normal Strength");
+    ASSERT_NE(strength, nullptr);
+    EXPECT_EQ(strength->statIndex, int(CharacterStat::Strength));
+    EXPECT_EQ(strength->secondStatIndex, -1);
+}
+
+TEST(UIStatValueTest, ValuesReadTheWidgetsTableAndZeroOutsideIt)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UIStatValue w;
+    w.entityType = UIEntity::PlayerClient;
+    w.SetStat("Fun", "WeakestMonsterKilledBy", "");
+    view.Set(UIEntity::PlayerClient, StatType::Fun, w.statIndex, 7);
+    view.Set(UIEntity::PlayerClient, StatType::Fun, kCharacterFunStatCount - 1, 3);
+    EXPECT_EQ(w.GetStatValue(0), 7);
+    // Offsets past the end of the table (the +36 .. +47 of the monster texts) read 0.
+    EXPECT_EQ(w.GetStatValue(47), 0);
+    EXPECT_EQ(w.GetStatValueAt(kCharacterFunStatCount), 0);
+    EXPECT_EQ(w.GetStatValueAt(-1), 0);
+    // An unknown stat name gives None, past the last stat: 0.
+    UIStatValue unknown;
+    unknown.entityType = UIEntity::PlayerClient;
+    unknown.SetStat("Normal", "Strenght", "");
+    EXPECT_EQ(unknown.statIndex, int(CharacterStat::None));
+    EXPECT_EQ(unknown.GetStatValue(0), 0);
+    // A covenant stat on the player client is 0, whatever the mirrors hold.
+    UIStatValue covenant;
+    covenant.entityType = UIEntity::PlayerClient;
+    covenant.SetStat("Covenant", "Money", "");
+    view.Set(UIEntity::PlayerClient, StatType::Covenant, covenant.statIndex, 99);
+    EXPECT_EQ(covenant.GetStatValue(0), 0);
+    // The zombie threat is the game client's, its second value the constant.
+    UIStatValue zombies;
+    zombies.SetStat("Other", "ZombieThreat", "ZombieThreat");
+    view.zombieThreat = 12.9f;
+    EXPECT_EQ(zombies.GetStatValue(0), 12);
+}
+
+TEST(UIStatValueTest, EveryConversionHasItsText)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UIStatValue w;
+    w.entityType = UIEntity::PlayerClient;
+    w.SetStat("Normal", "Power", "MaxPower");
+    auto set = [&](int value, int second)
+    {
+        view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Power, value);
+        view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Power + 1, second);
+    };
+    struct Case
+    {
+        int conversion;
+        int value;
+        int second; // also the value at offset 1
+        std::string text;
+    };
+    const Case cases[] = {
+        {StatConversionType::None, 1234567, 2000, "1,234,567 / 2,000"},
+        {StatConversionType::Money, 12345, 0, FormatMoney(12345, true)},
+        {StatConversionType::MoneyShort, 12345, 0, FormatMoneyShort(12345)},
+        {StatConversionType::CovenantMoney, 40, 0, "40 $$Crystals$$"},
+        {StatConversionType::Float, 1234, 0, "12.3"},
+        {StatConversionType::Float2, 1234, 0, "12.34"},
+        {StatConversionType::LargeFloat, 123456, 0, "1,234.6"},
+        {StatConversionType::TimeInTwoStats, 90000, 1, FormatDurationShort(1, 90000)},
+        {StatConversionType::MonsterType, 3, 0, ""}, // no saved monster without the game client
+        {StatConversionType::Percent, 30, 200, "15%"},
+        {StatConversionType::Percent, 25, 0, "0%"},
+        {StatConversionType::FloatPercent, 1234, 0, "12.34%"},
+        {StatConversionType::DynamicMult, 11550, 0, "+15.5%"},
+        {StatConversionType::DynamicMult, 9000, 0, "-10.0%"},
+        {StatConversionType::Level, 12, 0, "$$LevelAbrev$$ 12"},
+        {StatConversionType::LargeNumber, 1234567, 0, "1,234,567"},
+        {StatConversionType::SimplePlusAndPercent, 5, 0, "+5%"},
+        {StatConversionType::SimplePlusAndPercent, -5, 0, "-5%"},
+    };
+    w.divider = "/";
+    for (const Case& c : cases)
+    {
+        w.conversionType = c.conversion;
+        set(c.value, c.second);
+        EXPECT_EQ(w.BuildValueText(false, true), c.text) << EnumToName(c.conversion, kStatConversionTypeNames);
+    }
+}
+
+TEST(UIStatValueTest, ColoursWrapTheValueAndMaxedIsMarkedOnRequest)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UIStatValue health;
+    health.entityType = UIEntity::PlayerClient;
+    health.SetStat("Other", "Health", "MaxHealth");
+    health.divider = "/";
+    health.maxedColor = ColorType::Green;
+    view.Set(UIEntity::PlayerClient, StatType::Other, StatOtherIndex::Health, 200);
+    view.Set(UIEntity::PlayerClient, StatType::Other, StatOtherIndex::MaxHealth, 200);
+    EXPECT_TRUE(health.CanIncrease());
+    EXPECT_EQ(health.BuildValueText(false, true), "^c002200 / 200^c145");
+    EXPECT_EQ(health.BuildValueText(true, true), "^c002200 / 200 (maxed)^c145");
+    EXPECT_EQ(health.BuildValueText(false, false), "200 / 200");
+    view.Set(UIEntity::PlayerClient, StatType::Other, StatOtherIndex::Health, 150);
+    EXPECT_FALSE(health.CanIncrease());
+    EXPECT_EQ(health.BuildValueText(true, true), "150 / 200");
+
+    // Strength raised by more than its base and its skills' points shows in the raised colour.
+    UIStatValue strength;
+    strength.entityType = UIEntity::PlayerClient;
+    strength.SetStat("Normal", "Strength", "");
+    strength.increasedColor = ColorType::Green;
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::BaseStrength, 10);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Strength, 1500);
+    view.skillBonus[CharacterStat::Strength] = 5;
+    EXPECT_EQ(strength.BuildValueText(false, true), "^c0021,500^c145");
+    strength.showName = true;
+    EXPECT_EQ(strength.BuildValueText(false, true), "^c002$$Strength$$^c145");
+    EXPECT_EQ(strength.BuildValueText(true, false), "^c0021,500^c145");
+}
+
+TEST(UIStatValueTest, TheBuyBackCostIsGreenWhenAffordable)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UIStatValue strength;
+    strength.entityType = UIEntity::PlayerClient;
+    strength.SetStat("Normal", "Strength", "");
+    EXPECT_EQ(strength.GetSourceText(UITextSource::DecreaseAttributeMoney, 0, ""), ""); // no class
+    view.hasClass = true;
+    view.classBase[CharacterStat::Strength] = 10;
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::BaseStrength, 10);
+    EXPECT_TRUE(strength.CanDecrease()); // at the class's base value
+    EXPECT_EQ(strength.GetSourceText(UITextSource::DecreaseAttributeMoney, 0, ""),
+              "$$CostToDecrease$$:^c002\n  $$Money$$: " + FormatMoney(0, true) + "^c145");
+    EXPECT_EQ(strength.GetSourceText(UITextSource::None, 0, ""), "");
+}

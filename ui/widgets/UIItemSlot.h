@@ -1,0 +1,98 @@
+// The widget of one inventory place (an equipment place, a place of the main group or a bag, a
+// stash, loot or vendor place, a covenant technology place). It never holds an item: every frame it
+// looks the item up in the client's inventory mirrors by its group and index, draws its icon with the
+// state overlays and answers the highlight window with the item's description.
+#pragma once
+
+#include "content/ResourceManager.h"
+#include "ui/widgets/UISlotBase.h"
+
+#include <string>
+
+class DatabaseEntry;
+class ItemBase;
+
+class UIItemSlot : public UISlotBase
+{
+public:
+    UIItemSlot();
+    UIItemSlot(const UIItemSlot& other) = default;
+    ~UIItemSlot() override;
+    UIWidget* Clone() const override { return new UIItemSlot(*this); }
+
+    // --- widget operations ---
+    void Draw() override;
+    void Update(float dt) override;
+    bool GetHighlightText(int x, int y, std::string& text, std::string& extra) override;
+    bool GetCompareItems(int x, int y, void*& first, void*& second) override;
+    void Setup() override;
+    bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;
+    std::string GetDisplayName() const override;
+    bool IsAtLocation(int slotGroup, int slotIndex) const override
+    {
+        return slotGroup == group && slotIndex == index;
+    }
+
+    // --- slot operations ---
+    void GetSlotLocation(SlotKind& kind, int& first, int& second) const override;
+    void SetSlotLocation(int first, int second) override;
+    void ClearSlotLocation() override;
+    int GetContentEntryId() const override;
+    void SetContentEntryById(int entryId) override;
+    bool RelocateContent(bool searchInventory) override;
+    bool Use(bool repeat) override;
+    bool RepeatsWhileHeld() const override;
+    bool IsStackable() const override;
+
+    // The item the slot shows, or null.
+    ItemBase* GetItem() const;
+    bool IsGambleView() const;
+    bool IsDetailVisible() const;
+    void RefreshIcon();
+    std::string GetItemTextureName(ItemBase* item) const;
+    // Whether the carried item could be put here (outlines and drop highlights).
+    bool CouldTakeHeldItem() const;
+    // The history name: the item's text file.
+    std::string GetHistoryName() const;
+
+    // --- fields, in declared order ---
+    int group;
+    int index = -1;
+    int itemSlotType;
+    bool vendorSlot = false;
+    bool repurchaseSlot = false;
+    ResourceHandle whiteImage;
+    ResourceHandle timerImage;
+    ResourceHandle equipmentHighlight;
+    ResourceHandle equipmentHighlightBad;
+    ResourceHandle itemOutline;
+    ResourceHandle unidentifiedImage;
+    ResourceHandle almostBrokenImage;
+    ResourceHandle brokenImage;
+    ResourceHandle foregroundImage;
+    ResourceHandle unhappyCrewImage;
+    ResourceHandle crewLeftImage;
+    ResourceHandle boardingImage;
+    ResourceHandle socketImage;
+    ResourceHandle cursedImage;
+    ResourceHandle heavySlotImage;
+    ResourceHandle mediumSlotImage;
+    ResourceHandle lightSlotImage;
+    DatabaseEntry* contentEntry = nullptr;
+    DatabaseEntry* shownEntry = nullptr;
+    bool onlyDrop = false;
+    std::string emptyTexture;
+    Color emptyColor;
+    bool hideIfEmpty = true;
+    bool canMove = true;
+    bool useDataFromHull = false;
+    bool checkRelations = false;
+    bool covenantTechSlot = false;
+    bool titleOnly = false;
+    std::string titleName;
+
+private:
+    bool IsVendorLoot() const;
+    void DrawImage(const ResourceHandle& image, float x0, float y0, float x1, float y1, const Color& colour,
+                   float alpha) const;
+};

@@ -1,0 +1,410 @@
+#include "ui/widgets/UIStatValue.h"
+
+#include "client/GlobalStats.h"
+#include "content/DatabaseEntry.h"
+#include "content/Localization.h"
+#include "core/EnumNames.h"
+#include "core/GameTime.h"
+#include "core/Strings.h"
+#include "core/Tokenizer.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Money.h"
+#include "ui/UIEnums.h"
+#include "ui/UIGameView.h"
+#include "ui/UISystem.h"
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int kFirstAttribute = CharacterStat::Strength; // Strength .. Captain; their Base stats 6 lower
+constexpr int kLastAttribute = CharacterStat::Captain;
+constexpr int kBaseOffset = CharacterStat::Strength - CharacterStat::BaseStrength;
+constexpr float kNormalSpeed = 100.0f;
+constexpr int kRedColour = 1;
+constexpr int kGreenColour = 2;
+
+// Fun stats whose monster text needs a seed, a prefix and a suffix at these offsets.
+struct MonsterOffsets
+{
+    int stat;
+    int seed, prefix, suffix;
+};
+const MonsterOffsets kMonsterOffsets[] = {
+    {8, 39, 43, 47},  // StrongestMonsterDefeated
+    {10, 38, 42, 46}, // ToughestBattleWon
+    {12, 37, 41, 45}, // StrongestMonsterKilledBy
+    {14, 36, 40, 44}, // WeakestMonsterKilledBy
+};
+
+bool ReadFlag(Tokenizer& t)
+{
+    bool value = false;
+    return t.ReadBool(value) && value;
+}
+
+int ReadColourIndex(Tokenizer& t)
+{
+    return ColorTypeFromName(t.ReadString(false));
+}
+
+std::string ColourCode(int index)
+{
+    return FormatString("%c%c%03d", '^', 'c', index);
+}
+
+const DatabaseEntry* GameSystem()
+{
+    return g_gameData ? g_gameData->GameSystemEntry : nullptr;
+}
+
+bool IsGlobal(int type)
+{
+    return type == StatType::GlobalNormal || type == StatType::GlobalFun || type == StatType::GlobalOther;
+}
+
+bool IsTotal(int type)
+{
+    return type == StatType::TotalNormal || type == StatType::TotalFun || type == StatType::TotalOther;
+}
+
+// The index of a stat name in the table its stat type reads.
+int IndexOfName(int type, const std::string& name)
+{
+    switch (type)
+    {
+    case StatType::Normal:
+    case StatType::GlobalNormal:
+    case StatType::TotalNormal:
+        return CharacterStatFromName(name);
+    case StatType::Fun:
+    case StatType::GlobalFun:
+    case StatType::TotalFun:
+        return CharacterFunStatFromName(name);
+    case StatType::Covenant:
+    case StatType::PlayerCovenant:
+        return CovenantStatFromName(name);
+    case StatType::CovenantFun:
+        return CovenantFunStatFromName(name);
+    default:
+        return StatOtherIndexFromName(name);
+    }
+}
+} // namespace
+
+int UIStatValue::TableSize(int type)
+{
+    switch (type)
+    {
+    case StatType::Normal:
+    case StatType::GlobalNormal:
+    case StatType::TotalNormal:
+        return CharacterStat::None; // "None" lies past the last stat
+    case StatType::Fun:
+    case StatType::GlobalFun:
+    case StatType::TotalFun:
+        return kCharacterFunStatCount;
+    case StatType::Covenant:
+    case StatType::PlayerCovenant:
+        return kCovenantStatCount;
+    case StatType::CovenantFun:
+        return kCovenantFunStatCount;
+    case StatType::GlobalOther:
+    case StatType::TotalOther:
+    case StatType::Other:
+        return kStatOtherIndexCount;
+    default:
+        return 0;
+    }
+}
+
+bool UIStatValue::ReadParameter(const std::string& key, Tokenizer& tokenizer)
+{
+    if (CompareNoCase(key, "stat") == 0)
+    {
+        std::string typeName = tokenizer.ReadString(false);
+        std::string first = tokenizer.ReadString(false);
+        std::string second = tokenizer.ReadString(false);
+        SetStat(typeName, first, second);
+    }
+    else if (CompareNoCase(key, "showName") == 0)
+        showName = ReadFlag(tokenizer);
+    else if (CompareNoCase(key, "divider") == 0)
+        divider = tokenizer.ReadString(false);
+    else if (CompareNoCase(key, "conversionType") == 0)
+        conversionType = StatConversionTypeFromName(tokenizer.ReadString(false));
+    else if (CompareNoCase(key, "showStringValue") == 0)
+        showStringValue = ReadFlag(tokenizer);
+    else if (CompareNoCase(key, "showStat") == 0)
+        showStat = ReadFlag(tokenizer);
+    else if (CompareNoCase(key, "maxedColor") == 0)
+        maxedColor = ReadColourIndex(tokenizer);
+    else if (CompareNoCase(key, "increasedColor") == 0)
+        increasedColor = ReadColourIndex(tokenizer);
+    else if (CompareNoCase(key, "decreasedColor") == 0)
+        decreasedColor = ReadColourIndex(tokenizer);
+    else
+        return UIWidget::ReadParameter(key, tokenizer);
+    return false;
+}
+
+void UIStatValue::SetStat(const std::string& typeName, const std::string& name, const std::string& secondName)
+{
+    statType = StatTypeFromName(typeName);
+    statIndex = IndexOfName(statType, name);
+    secondStatIndex = secondName.empty() ? -1 : IndexOfName(statType, secondName);
+    statName = name;
+}
+
+// --- values ---
+
+int UIStatValue::ReadValue(int index, bool second) const
+{
+    const UIGameView& view = GetUIGameView();
+    if (statType == StatType::Other && statIndex == StatOtherIndex::ZombieThreat)
+        return second ? int(DatabaseEntry::GetFloat(GameSystem(), "ZombieThreatMax", 0.0f))
+                      : int(std::floor(view.GetZombieThreat()));
+    // An index outside the table (a misspelt name, an offset past the end) reads 0.
+    if (index < 0 || index >= TableSize(statType))
+        return 0;
+    if (entityType == UIEntity::PlayerClient)
+    {
+        if (statType == StatType::Covenant)
+            return 0;
+        if (IsGlobal(statType) || IsTotal(statType))
+        {
+            if (!g_globalStats)
+                return 0;
+            std::vector<StatRankingRecord> records;
+            int highest = 0;
+            g_globalStats->BuildRanking(statType, index, 0, 0, records, highest);
+            if (IsGlobal(statType))
+                return highest;
+            long long sum = 0;
+            for (const StatRankingRecord& record : records)
+                sum += record.value;
+            return sum > INT_MAX ? INT_MAX : int(sum);
+        }
+        return view.GetStatValue(entityType, entityIndex, statType, index);
+    }
+    if (entityType == UIEntity::Client)
+        return statType == StatType::Other && (index == StatOtherIndex::Health || index == StatOtherIndex::MaxHealth)
+                   ? view.GetStatValue(entityType, entityIndex, statType, index)
+                   : 0;
+    bool answered = statType == StatType::Covenant || statType == StatType::Other ||
+                    (entityType == UIEntity::SelectedRecruit && statType == StatType::Normal);
+    return answered ? view.GetStatValue(entityType, entityIndex, statType, index) : 0;
+}
+
+int UIStatValue::GetStatValue(int offset) const
+{
+    return ReadValue(statIndex + offset, false);
+}
+
+int UIStatValue::GetSecondStatValue() const
+{
+    return ReadValue(secondStatIndex, true);
+}
+
+int UIStatValue::GetStatValueAt(int index) const
+{
+    return ReadValue(index, false);
+}
+
+bool UIStatValue::IsAttribute() const
+{
+    return statType == StatType::Normal && statIndex >= kFirstAttribute && statIndex <= kLastAttribute;
+}
+
+int UIStatValue::GetBaseAttribute() const
+{
+    if (entityType != UIEntity::PlayerClient || !IsAttribute())
+        return 0;
+    return GetUIGameView().GetStatValue(entityType, entityIndex, StatType::Normal, statIndex - kBaseOffset);
+}
+
+int UIStatValue::GetSkillAttributeBonus() const
+{
+    if (entityType != UIEntity::PlayerClient || !IsAttribute())
+        return 0;
+    return GetUIGameView().GetSkillAttributeBonus(statIndex);
+}
+
+bool UIStatValue::IsBaseAttributeMaxed() const
+{
+    const UIGameView& view = GetUIGameView();
+    if (!IsAttribute() || !view.HasLocalPlayer() || !view.PlayerHasClass())
+        return false;
+    std::string key = "Max" + EnumToName(statIndex - kBaseOffset, kCharacterStatNames);
+    int base = view.GetStatValue(UIEntity::PlayerClient, entityIndex, StatType::Normal, statIndex - kBaseOffset);
+    return base >= DatabaseEntry::GetInt(GameSystem(), key, 0);
+}
+
+bool UIStatValue::CanIncrease() const
+{
+    if (secondStatIndex == -1)
+        return IsBaseAttributeMaxed();
+    return GetStatValue(0) >= GetSecondStatValue();
+}
+
+bool UIStatValue::CanDecrease() const
+{
+    const UIGameView& view = GetUIGameView();
+    if (!IsAttribute() || !view.PlayerHasClass())
+        return false;
+    int base = view.GetStatValue(UIEntity::PlayerClient, entityIndex, StatType::Normal, statIndex - kBaseOffset);
+    return view.GetClassBaseAttribute(statIndex) >= base;
+}
+
+bool UIStatValue::IsRaised() const
+{
+    return entityType == UIEntity::PlayerClient && IsAttribute() &&
+           GetBaseAttribute() + GetSkillAttributeBonus() < GetStatValue(0);
+}
+
+bool UIStatValue::IsLowered() const
+{
+    if (statType == StatType::Other && statIndex == StatOtherIndex::MaxSpeed)
+        return GetUIGameView().GetPlayerMovementSpeed() < kNormalSpeed;
+    return entityType == UIEntity::PlayerClient && IsAttribute() &&
+           GetStatValue(0) < GetBaseAttribute() + GetSkillAttributeBonus();
+}
+
+// --- texts ---
+
+std::string UIStatValue::ConvertedText() const
+{
+    const int v = GetStatValue(0);
+    const float hundredths = float(v) / 100.0f;
+    switch (conversionType)
+    {
+    case StatConversionType::Money:
+        return FormatMoney(v, true);
+    case StatConversionType::MoneyShort:
+        return FormatMoneyShort(v);
+    case StatConversionType::CovenantMoney:
+        return FormatString("%d $$Crystals$$", v);
+    case StatConversionType::Float:
+        return FormatString("%.1f", double(hundredths));
+    case StatConversionType::Float2:
+        return FormatString("%.2f", double(hundredths));
+    case StatConversionType::LargeFloat:
+        return FormatThousandsOneDecimal(hundredths);
+    case StatConversionType::TimeInTwoStats:
+        return FormatDurationShort(GetStatValue(1), v);
+    case StatConversionType::MonsterType:
+    case StatConversionType::MonsterTypeAtPlayerLevel:
+    {
+        int seed = 0, prefix = 0, suffix = 0;
+        if (entityType == UIEntity::PlayerClient && statType == StatType::Fun)
+            for (const MonsterOffsets& m : kMonsterOffsets)
+                if (m.stat == statIndex)
+                {
+                    seed = GetStatValue(m.seed);
+                    prefix = GetStatValue(m.prefix);
+                    suffix = GetStatValue(m.suffix);
+                }
+        return GetUIGameView().GetSavedMonsterText(
+            v, GetStatValue(1), seed, prefix, suffix, conversionType == StatConversionType::MonsterTypeAtPlayerLevel);
+    }
+    case StatConversionType::Percent:
+    {
+        int m = GetSecondStatValue();
+        return FormatString("%.0f%%", m > 0 ? double(v) / double(m) * 100.0 : 0.0);
+    }
+    case StatConversionType::FloatPercent:
+        return FormatString("%.02f%%", double(hundredths));
+    case StatConversionType::DynamicMult:
+        return FormatString("%+.01f%%", double(hundredths) - 100.0);
+    case StatConversionType::Level:
+        return FormatString("$$LevelAbrev$$ %d", v);
+    case StatConversionType::LargeNumber:
+        return FormatThousands(v);
+    case StatConversionType::SimplePlusAndPercent:
+        return FormatString("%+d%%", v);
+    default:
+        return FormatThousands(v);
+    }
+}
+
+std::string UIStatValue::BuildValueText(bool ignoreShowName, bool markMaxed) const
+{
+    std::string out;
+    int prefix = 0;
+    if (textColor != 0)
+        prefix = textColor;
+    else if (maxedColor != 0 && markMaxed && CanIncrease())
+        prefix = maxedColor;
+    else if (increasedColor != 0 && IsRaised())
+        prefix = increasedColor;
+    else if (decreasedColor != 0 && IsLowered())
+        prefix = decreasedColor;
+    if (prefix != 0)
+        out = ColourCode(prefix);
+    if (showName && !ignoreShowName)
+        out += "$$" + statName + "$$";
+    else
+    {
+        if (showStringValue)
+        {
+            if (IsGlobal(statType) && g_globalStats)
+            {
+                std::vector<StatRankingRecord> records;
+                int highest = 0;
+                g_globalStats->BuildRanking(statType, statIndex, 0, 0, records, highest);
+                if (!records.empty())
+                    out += records.front().name;
+            }
+        }
+        else if (conversionType != StatConversionType::None)
+            out += ConvertedText();
+        else if (secondStatIndex == -1)
+            out += FormatThousands(GetStatValue(0));
+        else
+            out += FormatString("%s %s %s", FormatThousands(GetStatValue(0)).c_str(), divider.c_str(),
+                                FormatThousands(GetSecondStatValue()).c_str());
+        if (ignoreShowName && markMaxed && CanIncrease())
+            out += " (maxed)";
+    }
+    if (prefix != 0)
+        out += ColourCode(kPopColour);
+    return out;
+}
+
+void UIStatValue::Draw()
+{
+    text = showStat ? BuildValueText(false, true) : std::string();
+    ReplaceAll(text, "\\n", "\n");
+    UIWidget::Draw();
+}
+
+bool UIStatValue::GetHighlightText(int x, int y, std::string& out, std::string& extra)
+{
+    if (!highlightRedirect.empty() && g_uiSystem)
+        if (UIWidget* target = g_uiSystem->FindWidget(highlightRedirect);
+            target && target != this && target->GetHighlightText(x, y, out, extra))
+            return true;
+    if (!GetUIGameView().HasLocalPlayer())
+        return false;
+    // The stat's name and its value; what each point of it gives comes with the character classes.
+    out = "$$" + statName + "$$\n" + BuildValueText(false, true);
+    return true;
+}
+
+std::string UIStatValue::GetSourceText(int source, int number, const std::string& argument)
+{
+    if (source == UITextSource::None)
+        return std::string();
+    if (source != UITextSource::DecreaseAttributeMoney)
+        return UIWidget::GetSourceText(source, number, argument);
+    const UIGameView& view = GetUIGameView();
+    if (!view.HasLocalPlayer() || !view.PlayerHasClass() || !IsAttribute())
+        return std::string();
+    float each = DatabaseEntry::GetFloat(GameSystem(), "ValueEachPointAttributeBuyBack", 0.0f);
+    int cost = int(std::floor(each * float(GetBaseAttribute() - view.GetClassBaseAttribute(statIndex))));
+    int money = view.GetStatValue(UIEntity::PlayerClient, entityIndex, StatType::Normal, CharacterStat::Money);
+    return "$$CostToDecrease$$:" + ColourCode(cost > money ? kRedColour : kGreenColour) +
+           FormatString("\n  $$Money$$: %s", FormatMoney(cost, true).c_str()) + ColourCode(kPopColour);
+}
