@@ -152,7 +152,23 @@ void ServerHost::StartGame(const ServerGameSettings& settings)
     if (!m_socketOpen || m_networked != settings.networked)
         OpenSocket(settings.networked);
     if (g_game)
+    {
         g_game->m_isBackgroundGame = settings.backgroundGame;
+        Game::NewWorldSettings world;
+        world.monsterLevel = settings.monsterStartingLevel;
+        world.covenantStartingLevel = settings.covenantStartingLevel;
+        world.covenantDifficulty = settings.covenantDifficulty;
+        world.difficulty = settings.worldDifficulty;
+        world.covenantCount = settings.covenantCount;
+        world.worldName = settings.worldName;
+        // A saved world that cannot be read is not started: the player stays in the menus.
+        if (!g_game->StartWorld(settings.backgroundGame, settings.loadSavedWorld, world, settings.ownerName,
+                                settings.worldName))
+        {
+            PrintError(FormatString("The saved world of %s could not be started\n", settings.ownerName.c_str()));
+            return;
+        }
+    }
     m_gameRunning = true;
 }
 

@@ -684,6 +684,55 @@ void AddLoot(std::vector<StarterFile>& files)
     files.push_back({"Models/Items/loot.mdl", Text(definition + "}\n")});
 }
 
+// World fixtures seen from above, one direction: a gate is a ring of blue light whose glow turns,
+// a stash a wooden chest with iron bands.
+constexpr int kGateFrames = 4;
+constexpr int kGateFps = 6;
+
+Rgba GateTexel(int frame, int x, int y)
+{
+    const float dx = float(x) - 15.5f;
+    const float dy = float(y) - 15.5f;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float ring = std::clamp(1.0f - std::fabs(d - 11.0f) / 2.5f, 0.0f, 1.0f);
+    const float turn = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * 3.0f - 2.0f * kPi * float(frame) / float(kGateFrames));
+    const float inner = std::clamp(1.0f - d / 10.0f, 0.0f, 1.0f) * 0.35f;
+    const float glow = std::max(ring * (0.6f + 0.4f * turn), inner);
+    return {Byte(0.3f + 0.3f * turn), Byte(0.6f + 0.2f * turn), Byte(1.0f), Byte(glow)};
+}
+
+Rgba StashTexel(int x, int y)
+{
+    if (x < 5 || x > 26 || y < 9 || y > 24)
+        return {0, 0, 0, 0};
+    const bool band = x == 10 || x == 21 || y == 15;
+    const bool edge = x == 5 || x == 26 || y == 9 || y == 24;
+    if (band || edge)
+        return {Byte(0.35f), Byte(0.35f), Byte(0.4f), 255};
+    return {Byte(0.55f), Byte(0.35f), Byte(0.15f), 255};
+}
+
+void AddFixture(std::vector<StarterFile>& files, const std::string& folder, const std::string& name, int frames,
+                int fps, bool additive, const std::function<Rgba(int, int, int)>& texel)
+{
+    files.push_back({"Models/" + folder + "/" + name + ".mdl",
+                     Text("// A starter fixture, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                          "// rather than edit.\n"
+                          "type 2d\n"
+                          "animations\n{\n\tidle\n\t{\n\t\tbaseTexture Sprites/" + name + ".tga\n\t\tframes " +
+                          std::to_string(frames) + "\n\t\tfps " + std::to_string(fps) + "\n\t\tdirections 1\n" +
+                          (additive ? "\t\tadditive\n" : "") + "\t}\n}\n")});
+    for (int f = 0; f < frames; ++f)
+        files.push_back({"Textures/Sprites/" + name + std::to_string(f + 1) + ".tga",
+                         Tga(kTextureSize, kTextureSize, [&](int x, int y) { return texel(f, x, y); })});
+}
+
+void AddFixtures(std::vector<StarterFile>& files)
+{
+    AddFixture(files, "Gate", "gate", kGateFrames, kGateFps, true, GateTexel);
+    AddFixture(files, "Stash", "stash", 1, 1, false, [](int, int x, int y) { return StashTexel(x, y); });
+}
+
 // Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:
 // a star of sparks for hits, a ring for shields, a flat flash for blocks and parries, a faint puff
 // for misses; big hits are larger and last longer.
@@ -795,6 +844,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddLevelUp(files);
     AddHitEffects(files);
     AddLoot(files);
+    AddFixtures(files);
     return files;
 }
 
