@@ -564,6 +564,12 @@ public:
     // Starts a saved or a new world; false (logged and shown) when the saved world cannot be read.
     bool StartWorld(bool fake, bool load, const NewWorldSettings& settings, const std::string& ownerName,
                     const std::string& adventureName);
+    // A new world around the current players: they and their covenants leave, the world is made
+    // again, and they come back at their covenants' homes; one that no longer fits is logged and left out.
+    void ReaddPlayers(const NewWorldSettings& settings);
+    // One player back into the new world, led to its covenant's home; false (logged, the player
+    // deleted) when the table refuses it.
+    bool ReaddPlayer(Player* player, Covenant* covenant);
     // Writes the current world to its saved-world file.
     void SaveWorld(const std::string& ownerName);
     // The world file of the owner: false, with a logged error and the game reset, when it cannot be

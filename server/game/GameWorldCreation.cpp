@@ -11,7 +11,9 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/PersistentWorld.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
+#include "server/player/Player.h"
 #include "server/game/LevelState.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -221,5 +223,69 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
         MakeTextKey(text, "AdventureStarted", "%s", name.c_str());
         SendMsg(8, text, true, 0, -1, -1);
     }
+    return true;
+}
+
+void Game::ReaddPlayers(const NewWorldSettings& settings)
+{
+    std::vector<Player*> kept;
+    std::vector<Covenant*> keptCovenants;
+    for (Player* player : std::vector<Player*>(players))
+    {
+        if (!player)
+            continue;
+        kept.push_back(player);
+        Covenant* covenant = player->GetCovenant();
+        RemoveEntity(player);
+        if (covenant && covenant->index >= 0 && covenant->index < int(covenants.size()) &&
+            covenants[std::size_t(covenant->index)] == covenant)
+        {
+            covenants[std::size_t(covenant->index)] = nullptr;
+            keptCovenants.push_back(covenant);
+        }
+    }
+    Reset();
+    worldStarted = false;
+    StartWorld(false, false, settings, "", "");
+
+    for (Covenant* covenant : keptCovenants)
+    {
+        AddCovenant(covenant);
+        for (Covenant* other : covenants)
+            if (auto* ai = dynamic_cast<ActorCovenant*>(other); ai && ai != covenant && !ai->eliminated)
+                ai->InitRelation(covenant->index);
+    }
+    for (Player* player : kept)
+    {
+        Covenant* covenant = nullptr;
+        for (Covenant* candidate : keptCovenants)
+            if (candidate->GetLeader() == player)
+                covenant = candidate;
+        ReaddPlayer(player, covenant);
+    }
+}
+
+bool Game::ReaddPlayer(Player* player, Covenant* covenant)
+{
+    if (AddEntity(player, 0, true) < 0)
+    {
+        // Nobody can play a character the table has no room for: it is neither warped nor joined.
+        PrintError("Failed to readd players!");
+        delete player;
+        return false;
+    }
+    if (covenant)
+    {
+        player->covenantIndex = covenant->index;
+        covenant->leader = player;
+    }
+    const WorldPos2 home = covenant && covenant->home.cell >= 0 ? covenant->home : PickCovenantStartPosition(false);
+    if (home.cell >= 0)
+    {
+        player->SetPosition(home);
+        player->SetDestination(home);
+    }
+    if (g_world)
+        g_world->SetLevelUser(player->entityId, player->position.cell, true, true);
     return true;
 }

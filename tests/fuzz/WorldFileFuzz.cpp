@@ -1,6 +1,8 @@
 // libFuzzer target: arbitrary bytes as a world file, read into a game over the server fixture. A file
 // must be refused or read; nothing may read outside it or allocate without bound.
-#include "FixtureWorld.h"
+#include "content/Database.h"
+#include "core/Random.h"
+#include "gamedata/GameData.h"
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
@@ -9,12 +11,25 @@
 #include "server/ServerClasses.h"
 #include "world/World.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace
 {
 struct WorldFileWorld
 {
-    WorldFileWorld() : data("server", {"game.gdb"})
+    WorldFileWorld()
     {
+        g_random = &random;
+        random.Seed(0, 1u);
+        std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/server/game.gdb", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        database.LoadText(0, "game.gdb", 0, -1, text.str());
+        g_database = &database;
+        // The rule constants alone: the fixture is no complete game, so no version check runs.
+        g_gameData = new GameData();
+        g_gameData->LoadGameSystem();
         g_classRegistry = &registry;
         g_eventSystem = &events;
         events.FillPool();
@@ -25,7 +40,8 @@ struct WorldFileWorld
         game = new Game;
         g_game = game;
     }
-    fuzz::FixtureWorld data;
+    Random random;
+    Database database;
     ClassRegistry registry;
     EventSystem events;
     World world;

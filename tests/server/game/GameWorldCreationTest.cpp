@@ -5,6 +5,7 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Stash.h"
 #include "server/game/WorldModifier.h"
+#include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +142,42 @@ TEST_F(WorldCreationTest, TheAdventureIsAnnouncedOnlyWhenItsEntryHasAName)
     const std::size_t before = server.host.clients.front().QueuedLines().size();
     ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", "BaseSystem"));
     EXPECT_EQ(server.host.clients.front().QueuedLines().size(), before);
+}
+
+TEST_F(WorldCreationTest, ARestartMakesANewWorldAroundThePlayersAndLeavesOutOneThatNoLongerFits)
+{
+    StarterWorldGame server;
+    server.Set("WorldSize", 1);
+    Game& game = *server.game;
+    ASSERT_TRUE(game.StartWorld(false, false, server.Settings(), "Hero", ""));
+    auto* player = new Player;
+    ASSERT_GE(game.AddEntity(player, 0, true), 0);
+    auto* clan = new PlayerCovenant;
+    game.AddCovenant(clan);
+    clan->leader = player;
+    clan->home = WorldPos2(0, 100.0f, 100.0f);
+    player->covenantIndex = clan->index;
+    const int32_t oldSeed = server.scoped.world.worldSeed;
+
+    game.ReaddPlayers(server.Settings());
+    EXPECT_NE(server.scoped.world.worldSeed, oldSeed);
+    ASSERT_EQ(game.GetNumActivePlayers(), 1);
+    EXPECT_EQ(game.GetPlayerAt(0), player);
+    EXPECT_EQ(game.GetCovenantAt(player->covenantIndex), clan);
+    EXPECT_EQ(clan->GetLeader(), player);
+    EXPECT_EQ(player->position.cell, 0);
+    EXPECT_NE(game.FindCovenantByName("CovenantBandits"), nullptr);
+
+    // A full table: the player is logged and left out instead of warped into the world.
+    for (int free = Game::kEntitySlots - game.CountEntities(); free > 0; --free)
+    {
+        auto* filler = new Entity;
+        filler->cantPurge = true;
+        ASSERT_GE(game.AddEntity(filler, 0, false), 0);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game.ReaddPlayer(new Player, clan));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Failed to readd players!"), std::string::npos) << log;
+    EXPECT_EQ(clan->GetLeader(), player);
 }
