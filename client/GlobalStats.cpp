@@ -1,5 +1,8 @@
 #include "client/GlobalStats.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+
 GlobalStats* g_globalStats = nullptr;
 
 void GlobalStats::Load() {}
@@ -18,10 +21,20 @@ void GlobalStats::BuildRanking(int statType, int statIndex, int a, int b, std::v
 void ListWorldDefinitions(std::vector<WorldDefinitionRecord>& out, bool includeOfficial, bool includeOthers,
                           bool checkUnlocks)
 {
-    (void)out;
-    (void)includeOfficial;
-    (void)includeOthers;
+    // Unlocks come with the unlock records; until then every world definition is open.
     (void)checkUnlocks;
+    if (!g_database)
+        return;
+    const int adventure = g_database->TypeIndex("Adventure");
+    for (DatabaseEntry* entry : g_database->Entries())
+    {
+        if (!entry || entry->Type() != adventure || entry->IsBaseOnly())
+            continue;
+        const bool official = DatabaseEntry::GetBool(entry, "OfficialAdventure");
+        if (official ? !includeOfficial : !includeOthers)
+            continue;
+        out.push_back({DatabaseEntry::GetString(entry, "Name"), entry->Name()});
+    }
 }
 
 bool VerifyClass()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/GameTime.h"
+#include "core/MessageBuffer.h"
 #include "core/SafeClass.h"
 #include "core/UserVar.h"
 #include "core/WorldPos.h"
@@ -534,7 +535,7 @@ public:
         int covenantCount = 0;
         std::string worldName;
     };
-    static constexpr int kWorldFileVersion = 194;
+    static constexpr int kWorldFileVersion = kSavedFileVersion;
     // Planet positions and name re-rolls are redrawn at most this often; the last draw stands after.
     static constexpr int kMaxPlanetRedraws = 100;
     // More covenants than the covenant model holds are refused from a file.

@@ -119,9 +119,7 @@ void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* se
     if (onNewWorld)
         onNewWorld(settings);
     else if (g_game && g_game->worldStarted)
-    {
         g_game->ReaddPlayers(NewWorldSettingsOf(settings));
-    }
     else
         StartGame(settings);
     SendNewWorld();
@@ -175,9 +173,10 @@ void ServerHost::StartGame(const ServerGameSettings& settings)
     {
         g_game->m_isBackgroundGame = settings.backgroundGame;
         const Game::NewWorldSettings world = NewWorldSettingsOf(settings);
-        // A saved world that cannot be read is not started: the player stays in the menus.
+        // A saved world that cannot be read is not started: the player stays in the menus. The world
+        // behind the menus starts without announcing its adventure.
         if (!g_game->StartWorld(settings.backgroundGame, settings.loadSavedWorld, world, settings.ownerName,
-                                settings.worldName))
+                                settings.backgroundGame ? std::string() : settings.worldName))
         {
             PrintError(FormatString("The saved world of %s could not be started\n", settings.ownerName.c_str()));
             return;

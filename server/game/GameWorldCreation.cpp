@@ -97,7 +97,11 @@ void Game::CreateWorld(const NewWorldSettings& settings)
     worldSizeName = PickWorldSizeName(SettingInt("WorldSize", 0), fakeGame);
     generationOption = 0;
     world.requestedWorldSizeId = -1;
+    // The world behind the menus is no choice of the player's: the chosen world's name stays set.
+    const std::string chosenWorld = SettingString("WorldName");
     world.Generate(settings.worldName, worldSizeName, difficulty, extraLevels, generationOption);
+    if (fakeGame && g_userVarSystem && g_userVarSystem->Find("WorldName"))
+        g_userVarSystem->SetString("WorldName", chosenWorld);
 
     const int32_t secretSeed = int32_t(g_random ? g_random->Next(0) : 0);
     if (secretSeed != world.secretSeed)
@@ -215,6 +219,10 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
         CreateWorld(settings);
     }
     worldStarted = true;
+    if (g_world)
+        LogPrint(FormatString("%s world %s started: %s, %d levels, %d covenants\n", load ? "Saved" : "New",
+                              g_world->entry ? g_world->entry->Name().c_str() : "", worldSizeName.c_str(),
+                              g_world->LevelCount(), GetCovenantCount()));
     const DatabaseEntry* adventure = g_database && !adventureName.empty() ? g_database->FindEntry(adventureName) : nullptr;
     const std::string name = DatabaseEntry::GetString(adventure, "Name");
     if (!name.empty())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameTime.h"
+#include "core/MessageBuffer.h"
 #include "core/WorldPos.h"
 #include "gamedata/RandomTimer.h"
 #include "server/game/QuadTree.h"
@@ -26,7 +27,6 @@ public:
     static constexpr int kVersionBlockEntries = 171; // older records keep one unused bitset instead
     static constexpr int kVersionVisited = 171;
     static constexpr int kVersionBurned = 176;
-    static constexpr int kVersionCurrent = 194;
     static constexpr float kRespawnVary = 0.05f;        // respawns of one fight do not all come at once
     static constexpr float kRespawnNearDistance = 0.5f; // a respawn this close counts as the same spot
 
@@ -54,7 +54,7 @@ public:
     void QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out, bool insideOnly = false) const;
 
     // Older versions leave out the fields they did not have.
-    void Save(MessageBuffer& buffer, int version = kVersionCurrent) const;
+    void Save(MessageBuffer& buffer, int version = kSavedFileVersion) const;
     // False, with the reason in the log, for a record that claims more than the level or the data holds.
     bool Load(MessageBuffer& buffer, int version);
 

@@ -90,7 +90,10 @@ TEST_F(WorldCreationTest, AFakeGameIsOneSystemWithoutModifiersGatesOrStashes)
 {
     StarterWorldGame server;
     Game& game = *server.game;
+    server.vars.FindOrCreate("WorldName", "")->SetString("World");
     ASSERT_TRUE(game.StartWorld(true, false, server.Settings("WorldOpeningScreen"), "", ""));
+    // The world behind the menus leaves the player's chosen world as it was.
+    EXPECT_EQ(server.vars.GetString("WorldName"), "World");
     EXPECT_EQ(game.worldSizeName, "OneSystem");
     EXPECT_TRUE(game.worldModifiers.empty());
     EXPECT_EQ(CountOf<Gate>(game), 0);
