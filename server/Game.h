@@ -604,15 +604,12 @@ public:
     int questsEnded = 0;
     int questsEndedOther = 0;
     int npcsLost = 0;
-    float economicPoints = 0.0f;
     float fearPoints = 0.0f;
-    float legendPoints = 0.0f;
     int winKind = 0;
     std::array<const DatabaseEntry*, 6> winBonusCovenants{}; // keep alive, destroy, alliance A/B, war A/B
     bool allianceBonusGiven = false;
     bool warBonusGiven = false;
     int secondArchNemesisQuest = -1;
-    float zombieThreat = 0.0f;
     // Lowest, average (rounded) and highest character level of the players, leaving one out;
     // all 0 when no player counts.
     void GetPlayerLevelRange(int& minimum, int& average, int& maximum, const Player* leaveOut) const;
