@@ -167,7 +167,7 @@ void CmdStart(const std::string& startWhat, const std::string& loadedCharacter,
         {
             const std::string covenantStartingLevel = s.GetVarString("CovenantStartingLevel");
             const std::string covenantDifficulty = s.GetVarString("CovenantDifficultyLevel");
-            // Until a new-game menu sets it, an unset difficulty is the first one, without a log line.
+            // Until a new-game menu sets them, unset difficulties are the first ones, without a log line.
             const std::string difficultyName = s.GetVarString("WorldDifficultyLevel");
             const int worldDifficulty = g_gameData && g_gameData->UseUserDifficulty ? s.UserWorldDifficulty()
                                         : difficultyName.empty()
@@ -197,7 +197,8 @@ void CmdStart(const std::string& startWhat, const std::string& loadedCharacter,
                 settings.networked = networked;
                 settings.loadSavedWorld = false;
                 settings.covenantStartingLevel = StringToInt(covenantStartingLevel);
-                settings.covenantDifficulty = CovenantDifficultyLevelFromName(covenantDifficulty);
+                settings.covenantDifficulty =
+                    covenantDifficulty.empty() ? 0 : CovenantDifficultyLevelFromName(covenantDifficulty);
                 settings.worldDifficulty = worldDifficulty;
                 settings.covenantCount = covenantCount;
                 settings.worldName = worldName;

@@ -163,6 +163,26 @@ void Game::Reset()
     guide = nullptr;
     pendingBanishmentChecks.clear();
     npcFights.clear();
+    ResetWorldRecord();
+}
+
+void Game::ResetWorldRecord()
+{
+    worldCreated = false;
+    worldSizeName.clear();
+    extraLevels = 0;
+    generationOption = 0;
+    mainGate = nullptr;
+    savedRecords.clear();
+    hardestQuestLevel = strongestMonsterScore = questsSolved = questsEnded = questsEndedOther = npcsLost = 0;
+    hardestQuestTitle.clear();
+    strongestMonsterName.clear();
+    economicPoints = fearPoints = legendPoints = 0.0f;
+    winKind = 0;
+    winBonusCovenants.fill(nullptr);
+    allianceBonusGiven = warBonusGiven = false;
+    secondArchNemesisQuest = -1;
+    zombieThreat = 0.0f;
 }
 
 void Game::DeleteEntities()
@@ -440,11 +460,6 @@ std::string Game::GetBeginningQuestName(int n) const
 std::string Game::GetRecordName(const DatabaseEntry* record)
 {
     return record ? record->Name() : std::string();
-}
-
-void Game::SaveWorld(const std::string& ownerName)
-{
-    (void)ownerName;
 }
 
 namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/GameTime.h"
+#include "core/MessageBuffer.h"
 #include "core/SafeClass.h"
 #include "core/UserVar.h"
 #include "core/WorldPos.h"
@@ -523,8 +524,94 @@ public:
     // The world shown behind the main menu.
     bool m_isBackgroundGame = false;
 
+    // World creation, population, star systems, start and the world file.
+    // The arguments of a new world, as the start request gives them.
+    struct NewWorldSettings
+    {
+        int monsterLevel = 0;
+        int covenantStartingLevel = 0;
+        int covenantDifficulty = 0;
+        int difficulty = 0;
+        int covenantCount = 0;
+        std::string worldName;
+    };
+    static constexpr int kWorldFileVersion = kSavedFileVersion;
+    // Planet positions and name re-rolls are redrawn at most this often; the last draw stands after.
+    static constexpr int kMaxPlanetRedraws = 100;
+    // More covenants than the covenant model holds are refused from a file.
+    static constexpr int kMaxSavedCovenants = 32;
+    // The size entry a "WorldSize" setting asks for: 1 to 5 by name, anything else drawn from the first
+    // four; a fake game always plays "OneSystem".
+    static std::string PickWorldSizeName(int setting, bool fake);
+    // Makes the new world of the settings once per game life (the world-started flag).
+    void CreateWorld(const NewWorldSettings& settings);
+    // Levels of the world that are not secret, times the mean planets of "BaseSystem", shared by the
+    // covenants and scaled by how settled "WorldTime" asks the world to be; 1 for WorldTime 1.
+    int ComputeSettledCount(int worldTime, int covenantCount) const;
+    void PlaceWorldGates(bool skipSecretGates);
+    void PlaceTownStashes();
+    void CreateCovenants(int covenantStartingLevel, int covenantDifficulty, int worldDifficulty, int requestedCount,
+                         int settledCount);
+    // The number of AI covenants of a request: inside the limits as asked, else drawn above the minimum.
+    int PickCovenantCount(int requested) const;
+    void CreateGatePair(DatabaseEntry* entryA, const WorldPos2& positionA, int typeA, const WorldPos2& positionB,
+                        DatabaseEntry* entryB, int typeB,
+                        bool placedByWorld = false);
+    void CreateLinkedGates(int type, const WorldPos2& target, const WorldPos2& source,
+                           bool placedByWorld = false);
+    Actor* FindBestRecruitAt(const WorldPos2& point, const Covenant* covenant);
+    // Some AI covenant has settled the actor as a colony.
+    bool IsColonized(const Entity* actor) const;
+    WorldPos2 PickCovenantStartPosition(bool randomSpot);
+    void CreateStarSystems();
+    // Starts a saved or a new world; false (logged and shown) when the saved world cannot be read.
+    bool StartWorld(bool fake, bool load, const NewWorldSettings& settings, const std::string& ownerName,
+                    const std::string& adventureName);
+    // A new world around the current players: they and their covenants leave, the world is made
+    // again, and they come back at their covenants' homes; one that no longer fits is logged and left out.
+    void ReaddPlayers(const NewWorldSettings& settings);
+    // One player back into the new world, led to its covenant's home; false (logged, the player
+    // deleted) when the table refuses it.
+    bool ReaddPlayer(Player* player, Covenant* covenant);
     // Writes the current world to its saved-world file.
     void SaveWorld(const std::string& ownerName);
+    // The world file of the owner: false, with a logged error and the game reset, when it cannot be
+    // opened or read.
+    bool LoadWorld(const std::string& ownerName);
+    static std::string WorldFileName(const std::string& ownerName);
+    // The file's bytes at a version (older versions leave out their later fields).
+    void WriteWorld(MessageBuffer& buffer, int version) const;
+    // Reads a whole world file; false with a logged error (naming the file and byte) when it is bad.
+    bool ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool chosenByPlayer);
+    // Empties what the world file keeps beyond the lists Reset clears.
+    void ResetWorldRecord();
+    std::string worldSizeName;   // of the world as generated
+    int extraLevels = 0;
+    int generationOption = 0;
+    int covenantDifficulty = 0;
+    bool worldCreated = false;
+    SafePointer mainGate; // the "ObjectGateMain" gate; none when it could not be placed
+    struct SavedRecord
+    {
+        uint32_t id = 0;
+        bool flag = false;
+        int value = 0;
+    };
+    std::vector<SavedRecord> savedRecords;
+    int hardestQuestLevel = 0;
+    std::string hardestQuestTitle;
+    int strongestMonsterScore = 0;
+    std::string strongestMonsterName;
+    int questsSolved = 0;
+    int questsEnded = 0;
+    int questsEndedOther = 0;
+    int npcsLost = 0;
+    float fearPoints = 0.0f;
+    int winKind = 0;
+    std::array<const DatabaseEntry*, 6> winBonusCovenants{}; // keep alive, destroy, alliance A/B, war A/B
+    bool allianceBonusGiven = false;
+    bool warBonusGiven = false;
+    int secondArchNemesisQuest = -1;
     // Lowest, average (rounded) and highest character level of the players, leaving one out;
     // all 0 when no player counts.
     void GetPlayerLevelRange(int& minimum, int& average, int& maximum, const Player* leaveOut) const;

@@ -75,6 +75,22 @@ void ServerHost::RegisterCommands()
                                   "s", "kick", "clientName", "Kick's the specified client off the server");
 }
 
+namespace
+{
+// What the game's world creation takes of the host's start request.
+Game::NewWorldSettings NewWorldSettingsOf(const ServerGameSettings& settings)
+{
+    Game::NewWorldSettings world;
+    world.monsterLevel = settings.monsterStartingLevel;
+    world.covenantStartingLevel = settings.covenantStartingLevel;
+    world.covenantDifficulty = settings.covenantDifficulty;
+    world.difficulty = settings.worldDifficulty;
+    world.covenantCount = settings.covenantCount;
+    world.worldName = settings.worldName;
+    return world;
+}
+} // namespace
+
 bool ServerHost::IsHostRecord(const ServerClient& client) const
 {
     return IsLocal(client.address);
@@ -102,6 +118,8 @@ void ServerHost::CmdNewWorld(const CommandArguments& arguments, ServerClient* se
     settings.worldName = argument(5);
     if (onNewWorld)
         onNewWorld(settings);
+    else if (g_game && g_game->worldStarted)
+        g_game->ReaddPlayers(NewWorldSettingsOf(settings));
     else
         StartGame(settings);
     SendNewWorld();
@@ -152,7 +170,18 @@ void ServerHost::StartGame(const ServerGameSettings& settings)
     if (!m_socketOpen || m_networked != settings.networked)
         OpenSocket(settings.networked);
     if (g_game)
+    {
         g_game->m_isBackgroundGame = settings.backgroundGame;
+        const Game::NewWorldSettings world = NewWorldSettingsOf(settings);
+        // A saved world that cannot be read is not started: the player stays in the menus. The world
+        // behind the menus starts without announcing its adventure.
+        if (!g_game->StartWorld(settings.backgroundGame, settings.loadSavedWorld, world, settings.ownerName,
+                                settings.backgroundGame ? std::string() : settings.worldName))
+        {
+            PrintError(FormatString("The saved world of %s could not be started\n", settings.ownerName.c_str()));
+            return;
+        }
+    }
     m_gameRunning = true;
 }
 

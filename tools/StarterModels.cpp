@@ -684,6 +684,38 @@ void AddLoot(std::vector<StarterFile>& files)
     files.push_back({"Models/Items/loot.mdl", Text(definition + "}\n")});
 }
 
+// A stash seen from above, one direction: a wooden chest with iron bands.
+Rgba StashTexel(int x, int y)
+{
+    if (x < 5 || x > 26 || y < 9 || y > 24)
+        return {0, 0, 0, 0};
+    const bool band = x == 10 || x == 21 || y == 15;
+    const bool edge = x == 5 || x == 26 || y == 9 || y == 24;
+    if (band || edge)
+        return {Byte(0.35f), Byte(0.35f), Byte(0.4f), 255};
+    return {Byte(0.55f), Byte(0.35f), Byte(0.15f), 255};
+}
+
+void AddFixture(std::vector<StarterFile>& files, const std::string& folder, const std::string& name, int frames,
+                int fps, bool additive, const std::function<Rgba(int, int, int)>& texel)
+{
+    files.push_back({"Models/" + folder + "/" + name + ".mdl",
+                     Text("// A starter fixture, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
+                          "// rather than edit.\n"
+                          "type 2d\n"
+                          "animations\n{\n\tidle\n\t{\n\t\tbaseTexture Sprites/" + name + ".tga\n\t\tframes " +
+                          std::to_string(frames) + "\n\t\tfps " + std::to_string(fps) + "\n\t\tdirections 1\n" +
+                          (additive ? "\t\tadditive\n" : "") + "\t}\n}\n")});
+    for (int f = 0; f < frames; ++f)
+        files.push_back({"Textures/Sprites/" + name + std::to_string(f + 1) + ".tga",
+                         Tga(kTextureSize, kTextureSize, [&](int x, int y) { return texel(f, x, y); })});
+}
+
+void AddFixtures(std::vector<StarterFile>& files)
+{
+    AddFixture(files, "Stash", "stash", 1, 1, false, [](int, int x, int y) { return StashTexel(x, y); });
+}
+
 // Hit effects: a short burst of one colour, one direction, played once. Its shape tells the kind:
 // a star of sparks for hits, a ring for shields, a flat flash for blocks and parries, a faint puff
 // for misses; big hits are larger and last longer.
@@ -883,6 +915,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddLoot(files);
     AddOpeningObject(files, "Door", "door", "The starter door", DoorTexel);
     AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);
+    AddFixtures(files);
     return files;
 }
 

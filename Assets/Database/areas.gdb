@@ -92,6 +92,14 @@ WorldSizeOneSystem
 	AreaSizeWeightMult 2
 }
 
+// The planets a star system holds on average: how settled a world starts is counted in them.
+BaseSystem
+{
+	Type Info
+	MinPlanets 1
+	MaxPlanets 4
+}
+
 // ---- Sections: stretches of the world, laid out one below the other.
 
 SectionHomeland

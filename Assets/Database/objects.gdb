@@ -37,3 +37,82 @@ ObjectWisp
 	DontSave 1
 	CantPurge 0
 }
+
+// ---- Gates and stashes that every new world places.
+
+// What every gate shares: a ring of light that never moves, breaks or blocks the way.
+ObjectGateBase
+{
+	Type Object
+	BaseOnly 1
+	ModelName Gate/gate.mdl
+	Radius 1
+	Solid 0
+	CollisionMask Ghost
+	TakeNoDamage 1
+	HoldPosition 1
+	LightColor LightBlue
+	LightFalloff 5
+	LightHeight 2
+	CantPurge 1
+}
+
+// The gate of a level that leads on through the world.
+ObjectGate
+{
+	Base ObjectGateBase
+	GateType World
+}
+
+// One of the town's gates to the levels around it.
+ObjectTownGate
+{
+	Base ObjectGateBase
+	GateType Town
+}
+
+// The player's own gate in the home town.
+ObjectGateMain
+{
+	Base ObjectGateBase
+	GateType World
+	Scale 1.25
+}
+
+// The hidden way into a secret level, and the way back out.
+ObjectSecretGate
+{
+	Base ObjectGateBase
+	GateType Secret
+	LightColor LightGoldenrod
+}
+
+ObjectSecretGateReturn
+{
+	Base ObjectSecretGate
+}
+
+// The stashes of the town: the player's own chest and the one every player of the machine shares.
+ObjectStashBase
+{
+	Type Object
+	BaseOnly 1
+	ModelName Stash/stash.mdl
+	Radius 1
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	TakeNoDamage 1
+	HoldPosition 1
+	CantPurge 1
+}
+
+ObjectPlayerStash
+{
+	Base ObjectStashBase
+}
+
+ObjectSharedStash
+{
+	Base ObjectStashBase
+}

@@ -36,6 +36,21 @@ World
 	Secret AreaSecretVault
 	Secret AreaSecretGrove
 	NumSecretLevels 3
+	// The rival covenants of this world, each with one starting place, and how they stand at the start.
+	Covenant CovenantBandits
+	Covenant CovenantMerchants
+	Covenant CovenantRaiders
+	CovenantStartingPlanets 1
+	CovenantStartingPlanets 1
+	CovenantStartingPlanets 1
+	StartingRelationsCovenant1 CovenantBandits
+	StartingRelationsCovenant2 CovenantRaiders
+	StartingRelations 70
+	StartingTreaty Peace
+	StartingRelationsCovenant1 CovenantMerchants
+	StartingRelationsCovenant2 CovenantBandits
+	StartingRelations 15
+	StartingTreaty War
 	BeginningQuest QuestKillMonsters
 	PlayerLives 0
 	GreatTimeInSeconds 36000

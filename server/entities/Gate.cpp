@@ -263,6 +263,8 @@ void Gate::WriteNet(MessageBuffer& buffer, Player* receiver)
 
 bool Gate::ShouldSave() const
 {
+    if (placedByWorld)
+        return false;
     // The level makes these again.
     switch (type)
     {

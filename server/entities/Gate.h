@@ -52,6 +52,7 @@ public:
     int teleportLevelOffset = 0;
     DatabaseEntry* replacement = nullptr; // not owned
     bool gateToSpecialRoom = false;
+    bool placedByWorld = false; // placed again on every load, so never saved
 
 private:
     // A world or jump gate's level not yet known to the player: it is discovered instead of crossed.

@@ -193,7 +193,7 @@ void LevelState::QueryQuadTree(const WorldPos2& position, float radius, std::vec
     quadTree.QuerySquare(local.x, local.y, radius, out, insideOnly);
 }
 
-void LevelState::Save(MessageBuffer& buffer) const
+void LevelState::Save(MessageBuffer& buffer, int version) const
 {
     buffer.WriteBoolVector(populated);
     buffer.WriteInt(populatedCount);
@@ -203,7 +203,8 @@ void LevelState::Save(MessageBuffer& buffer) const
         buffer.WriteString(entry ? entry->Name() : std::string());
     buffer.WriteBoolVector(explored);
     buffer.WriteBoolVector(visited);
-    buffer.WriteBoolVector(burned);
+    if (version >= kVersionBurned)
+        buffer.WriteBoolVector(burned);
     buffer.WriteInt(int(respawns.size()));
     for (const RespawnEntry& respawn : respawns)
     {

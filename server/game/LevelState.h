@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameTime.h"
+#include "core/MessageBuffer.h"
 #include "core/WorldPos.h"
 #include "gamedata/RandomTimer.h"
 #include "server/game/QuadTree.h"
@@ -52,7 +53,8 @@ public:
     void AddToQuadTree(const Entity* entity);
     void QueryQuadTree(const WorldPos2& position, float radius, std::vector<int>& out, bool insideOnly = false) const;
 
-    void Save(MessageBuffer& buffer) const;
+    // Older versions leave out the fields they did not have.
+    void Save(MessageBuffer& buffer, int version = kSavedFileVersion) const;
     // False, with the reason in the log, for a record that claims more than the level or the data holds.
     bool Load(MessageBuffer& buffer, int version);
 

@@ -299,6 +299,11 @@ TEST_F(GameCommandsTest, StartHostsANewWorld)
     services.vars["WorldDifficultyLevel"] = "Normal";
     Run("start both 0 0");
     EXPECT_EQ(services.started.back().worldDifficulty, 2);
+
+    // An unset covenant difficulty is the first one, as before any new-game menu sets it.
+    services.vars["CovenantDifficultyLevel"] = "";
+    Run("start both 0 0");
+    EXPECT_EQ(services.started.back().covenantDifficulty, 0);
 }
 
 TEST_F(GameCommandsTest, StartNamesTheWorldFromTheShape)

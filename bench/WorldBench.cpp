@@ -1,0 +1,78 @@
+// A new world of the largest starter size, created as the server does on "New Game" (generation,
+// level states, modifiers, gates, star systems, stashes and covenants), and the saving of its world
+// file. The counters are the times in 50 ms server ticks: "create_ticks" and "save_ticks".
+#include "BenchStarterContent.h"
+
+#include "core/ClassRegistry.h"
+#include "core/EventSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/UserVarSystem.h"
+#include "server/Game.h"
+#include "server/ServerClasses.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace
+{
+constexpr double kTickSeconds = 0.05; // one fixed server tick
+
+void CreateAndSaveWorld(benchmark::State& state)
+{
+    UseBenchStarterContent();
+    UserVarSystem vars;
+    vars.SetReady(true);
+    g_userVarSystem = &vars;
+    vars.FindOrCreate("WorldSize", "5")->SetInt(5); // Huge
+    vars.FindOrCreate("WorldTime", "3")->SetInt(3);
+    ClassRegistry registry;
+    EventSystem events;
+    g_classRegistry = &registry;
+    g_eventSystem = &events;
+    events.FillPool();
+    RegisterServerClasses();
+    registry.RunInit();
+    registry.RunPostInit();
+    World world;
+    g_world = &world;
+    auto game = std::make_unique<Game>();
+    g_game = game.get();
+
+    Game::NewWorldSettings settings;
+    settings.monsterLevel = 1;
+    settings.covenantStartingLevel = 1;
+    settings.covenantCount = 3;
+    settings.worldName = "World";
+    double createSeconds = 0.0, saveSeconds = 0.0;
+    int levels = 0, size = 0;
+    for (auto _ : state)
+    {
+        game->Stop();
+        const auto start = std::chrono::steady_clock::now();
+        game->CreateWorld(settings);
+        const auto created = std::chrono::steady_clock::now();
+        MessageBuffer buffer;
+        game->WriteWorld(buffer, Game::kWorldFileVersion);
+        benchmark::DoNotOptimize(buffer.Data());
+        const auto saved = std::chrono::steady_clock::now();
+        createSeconds += std::chrono::duration<double>(created - start).count();
+        saveSeconds += std::chrono::duration<double>(saved - created).count();
+        levels = world.LevelCount();
+        size = buffer.Size();
+    }
+    state.counters["levels"] = levels;
+    state.counters["file_bytes"] = size;
+    state.counters["create_ticks"] = createSeconds / double(state.iterations()) / kTickSeconds;
+    state.counters["save_ticks"] = saveSeconds / double(state.iterations()) / kTickSeconds;
+    game.reset();
+    g_game = nullptr;
+    g_world = nullptr;
+    g_eventSystem = nullptr;
+    g_classRegistry = nullptr;
+    g_userVarSystem = nullptr;
+}
+BENCHMARK(CreateAndSaveWorld)->Unit(benchmark::kMillisecond);
+} // namespace

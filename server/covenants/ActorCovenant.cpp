@@ -1,0 +1,136 @@
+#include "server/covenants/ActorCovenant.h"
+
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "gamedata/CovenantDefinition.h"
+#include "server/Game.h"
+#include "server/creatures/Actor.h"
+#include "world/World.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kTreatyWar = 3;
+constexpr int kTreatyUnknown = 0;
+} // namespace
+
+void ActorCovenant::InitRelation(int otherIndex)
+{
+    if (otherIndex == index || !EnsureRelation(otherIndex))
+        return;
+    if (g_game && g_game->fakeGame)
+    {
+        SetRelation(otherIndex, 0.0f);
+        SetRelationState(otherIndex, kTreatyWar);
+        return;
+    }
+    const CovenantDefinition* definition = GetDefinition();
+    const float base = definition ? definition->GetStartingRelationTo(otherIndex) : kNewRelation;
+    const float spread = definition ? definition->StartingRelationRange : 0.0f;
+    const float r = g_random ? g_random->Float(0) : 0.5f;
+    SetRelation(otherIndex, base - spread + r * 2.0f * spread);
+    SetRelationState(otherIndex, kTreatyUnknown);
+}
+
+void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused, int count)
+{
+    (void)unused;
+    (void)count;
+    homeLevel = start.cell;
+    level = std::max(1, homeLevel_);
+    difficulty = difficulty_;
+    home = start;
+    homePosition = start;
+}
+
+void ActorCovenant::ClaimHomeArea()
+{
+    claimedLevels.clear();
+    if (homeLevel < 0)
+        return;
+    claimedLevels.push_back(homeLevel);
+    for (int direction : {1, 7, 3, 5})
+    {
+        const int neighbor = g_world ? g_world->GetLevelNeighbor(homeLevel, direction) : -1;
+        if (neighbor >= 0)
+            claimedLevels.push_back(neighbor);
+    }
+}
+
+float ActorCovenant::RateActor(const Entity* actor, int flag, const Entity* firstRecruit) const
+{
+    (void)flag;
+    (void)firstRecruit;
+    const auto* candidate = dynamic_cast<const Actor*>(actor);
+    if (!candidate || !candidate->HasRecruitData() || candidate->GetCovenant())
+        return 0.0f;
+    return 1.0f;
+}
+
+Entity* ActorCovenant::SpawnGuard(Entity* at, int unitKind, bool payCost)
+{
+    (void)at;
+    (void)unitKind;
+    (void)payCost;
+    return nullptr;
+}
+
+void ActorCovenant::Save(MessageBuffer& buffer) const
+{
+    buffer.WriteInt(definitionIndex);
+    buffer.WriteString(name);
+    buffer.WriteInt(level);
+    buffer.WriteInt(difficulty);
+    buffer.WriteBool(eliminated);
+    buffer.WriteBool(destroyed);
+    home.Write(buffer);
+    buffer.WriteInt(homeLevel);
+    buffer.WriteInts(claimedLevels);
+    stats.WriteWithCount(buffer);
+    buffer.WriteInt(int(relations.size()));
+    for (const RelationRecord& record : relations)
+    {
+        buffer.WriteFloat(record.relation);
+        buffer.WriteInt(record.state);
+        buffer.WriteInt(record.tradeRoute);
+    }
+}
+
+bool ActorCovenant::Load(MessageBuffer& buffer, int version)
+{
+    (void)version;
+    const int definition = buffer.ReadInt();
+    SetDefinitionIndex(definition);
+    name = buffer.ReadString();
+    level = buffer.ReadInt();
+    difficulty = buffer.ReadInt();
+    eliminated = buffer.ReadBool();
+    destroyed = buffer.ReadBool();
+    home = WorldPos2::Read(buffer);
+    homePosition = home;
+    homeLevel = buffer.ReadInt();
+    buffer.ReadInts(claimedLevels);
+    if (int(claimedLevels.size()) > kMaxClaimedLevels || !stats.ReadWithCount(buffer))
+    {
+        PrintError(FormatString("Covenant record: bad claimed levels or stats (byte %d)", buffer.position));
+        return false;
+    }
+    const int count = buffer.ReadInt();
+    constexpr int kRelationBytes = 12; // relation, state, trade route
+    if (count < 0 || count > kMaxCovenants || int64_t(count) * kRelationBytes * 8 > buffer.RemainingBits())
+    {
+        PrintError(FormatString("Covenant record: %d relations (byte %d)", count, buffer.position));
+        return false;
+    }
+    relations.assign(std::size_t(count), RelationRecord{});
+    for (RelationRecord& record : relations)
+    {
+        record.relation = std::clamp(buffer.ReadFloat(), 0.0f, kMaxRelationValue);
+        record.state = buffer.ReadInt();
+        record.tradeRoute = buffer.ReadInt();
+    }
+    return true;
+}

@@ -1,0 +1,489 @@
+// The world file "chars/NAME.wld": what a saved world needs to come back as it was. The world itself
+// is generated again from its stored inputs; the rest follows field by field, newer fields only from
+// the version that added them.
+#include "server/Game.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+#include "server/FactionSystem.h"
+#include "server/PersistentWorld.h"
+#include "server/SpawnSystem.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/entities/Gate.h"
+#include "server/game/Entity.h"
+#include "server/game/GameLists.h"
+#include "server/game/LevelState.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int kVersionLevelBits = 173;
+constexpr int kVersionArchNemesis = 184;
+constexpr int kVersionSecondArchNemesis = 192;
+constexpr int kVersionZombieThreat = 193;
+constexpr int kPlayerCovenantValues = 4;
+// Beginning quests run one after another from the first level: far fewer than this.
+constexpr int kMaxBeginningQuests = 256;
+// The smallest a level state record can be: four empty bitsets, four counts or ints and a bool.
+constexpr int kMinLevelStateBytes = 36;
+// The smallest saved-entity record: the header of level, x, y, facing, two empty strings, id, covenant.
+constexpr int kMinEntityHeaderBytes = 26;
+
+// Fixed-width reads that note when the data ends first, so a cut file is refused instead of read as
+// zeros.
+class CheckedReader
+{
+public:
+    explicit CheckedReader(MessageBuffer& buffer) : m_buffer(buffer) {}
+
+    bool Has(int bytes) const { return m_buffer.RemainingBits() >= int64_t(bytes) * 8; }
+    int Int() { return Take(4) ? m_buffer.ReadInt() : 0; }
+    uint32_t UInt() { return Take(4) ? m_buffer.ReadUInt() : 0; }
+    float Float() { return Take(4) ? m_buffer.ReadFloat() : 0.0f; }
+    bool Bool() { return Take(4) ? m_buffer.ReadBool() : false; }
+    double Double() { return Take(8) ? m_buffer.ReadDouble() : 0.0; }
+    std::string String()
+    {
+        const int from = m_buffer.position;
+        const unsigned char* begin = m_buffer.Data() + from;
+        if (from < 0 || from >= m_buffer.Size() || !std::memchr(begin, 0, std::size_t(m_buffer.Size() - from)))
+        {
+            ok = false;
+            return std::string();
+        }
+        return m_buffer.ReadString();
+    }
+    // A count that the data left can hold at minBytes an element, and at most limit; a bad one fails.
+    int Count(int minBytes, int limit)
+    {
+        const int n = Int();
+        if (n < 0 || n > limit || !Has(n * std::max(1, minBytes)))
+            ok = false;
+        return ok ? n : 0;
+    }
+    void Fail() { ok = false; }
+    bool ok = true;
+
+private:
+    bool Take(int bytes)
+    {
+        if (!ok || !Has(bytes))
+            ok = false;
+        return ok;
+    }
+    MessageBuffer& m_buffer;
+};
+
+std::string EntryNameOf(const DatabaseEntry* entry)
+{
+    return entry ? entry->Name() : std::string();
+}
+
+// A world object of the entry's class: gates carry a gate type.
+Entity* NewEntityFor(DatabaseEntry* entry)
+{
+    if (entry && DatabaseEntry::FindField(entry, "GateType"))
+        return new Gate;
+    return new Entity;
+}
+
+void WriteSaveHeader(const Entity& entity, MessageBuffer& buffer)
+{
+    buffer.WriteInt(entity.position.cell);
+    buffer.WriteFloat(entity.position.x);
+    buffer.WriteFloat(entity.position.y);
+    buffer.WriteFloat(entity.facing);
+    buffer.WriteString(entity.modelName);
+    buffer.WriteString(EntryNameOf(entity.GetEntry()));
+    buffer.WriteInt(entity.entityId);
+    buffer.WriteInt(entity.covenantIndex);
+}
+
+struct SaveHeader
+{
+    WorldPos2 position;
+    float facing = 0.0f;
+    std::string modelName;
+    std::string entryName;
+    int id = -1;
+    int covenantIndex = -1;
+};
+
+SaveHeader ReadSaveHeader(CheckedReader& in)
+{
+    SaveHeader header;
+    header.position.cell = in.Int();
+    header.position.x = in.Float();
+    header.position.y = in.Float();
+    header.facing = in.Float();
+    header.modelName = in.String();
+    header.entryName = in.String();
+    header.id = in.Int();
+    header.covenantIndex = in.Int();
+    return header;
+}
+} // namespace
+
+std::string Game::WorldFileName(const std::string& ownerName)
+{
+    return MakeSafeFileName("chars", ownerName, "wld");
+}
+
+void Game::WriteWorld(MessageBuffer& buffer, int version) const
+{
+    const World* world = g_world;
+    buffer.WriteInt(version);
+    buffer.WriteString(world && world->entry ? world->entry->Name() : std::string());
+    buffer.WriteInt(world ? world->difficulty : 0);
+    buffer.WriteUInt(world ? uint32_t(world->worldSeed) : 0);
+    buffer.WriteUInt(world ? uint32_t(world->secondSeed) : 0);
+    buffer.WriteInt(extraLevels);
+    buffer.WriteInt(generationOption);
+    buffer.WriteString(worldSizeName);
+    buffer.WriteInt(int(levelStates.size()));
+    for (const LevelState* state : levelStates)
+        state->Save(buffer, version);
+    if (version >= kVersionLevelBits)
+    {
+        buffer.WriteBoolVector(firstLevelBits);
+        buffer.WriteBoolVector(secondLevelBits);
+    }
+    buffer.WriteInt(elapsed.days);
+    buffer.WriteInt(elapsed.hours);
+    buffer.WriteInt(elapsed.minutes);
+    buffer.WriteFloat(elapsed.seconds);
+    buffer.WriteDouble(hourOfDay);
+    buffer.WriteInt(dayOfYear);
+    for (bool flag : {playerLeftFirstLevel, gameOver, rewardsGiven, won, lost})
+        buffer.WriteBool(flag);
+    buffer.WriteFloat(loseTimeLeft);
+
+    std::vector<const ActorCovenant*> ai;
+    for (const Covenant* covenant : covenants)
+        if (const auto* actorCovenant = dynamic_cast<const ActorCovenant*>(covenant))
+            ai.push_back(actorCovenant);
+    buffer.WriteInt(int(ai.size()));
+    for (const ActorCovenant* covenant : ai)
+        covenant->Save(buffer);
+
+    const Player* local = GetLocalPlayer();
+    const auto* own = local ? dynamic_cast<const PlayerCovenant*>(local->GetCovenant()) : nullptr;
+    buffer.WriteBool(own != nullptr);
+    if (own)
+    {
+        for (int i = 0; i < kPlayerCovenantValues; ++i)
+            buffer.WriteUInt(i < int(own->startValues.size()) ? uint32_t(own->startValues[std::size_t(i)]) : 0);
+        const int m = int(own->relations.size());
+        buffer.WriteInt(m);
+        for (int k = 0; k < m; ++k)
+            buffer.WriteInt(own->relations[std::size_t(k)].state);
+        buffer.WriteInt(m);
+        for (int k = 0; k < m; ++k)
+            buffer.WriteInt(own->relations[std::size_t(k)].tradeRoute);
+        buffer.WriteInt(own->lastValue);
+    }
+    // The faction system and the weather have no state of their own to keep yet.
+    buffer.WriteStrings(BeginningQuest);
+    WriteWorldModifiers(buffer);
+
+    for (const EntitySlot& slot : entities)
+    {
+        Entity* entity = slot.entity;
+        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity))
+            continue;
+        buffer.WriteBool(true);
+        WriteSaveHeader(*entity, buffer);
+        entity->Save(buffer);
+    }
+    buffer.WriteBool(false);
+
+    buffer.WriteInt(int(townNpcs.size()));
+    for (const SafePointer& npc : townNpcs)
+    {
+        const auto* entity = npc.GetAs<Entity>();
+        buffer.WriteInt(entity ? entity->entityId : -1);
+    }
+    // World quests keep no record of their own yet: each is written as absent.
+    buffer.WriteUInt(uint32_t(worldQuests.size()));
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        buffer.WriteBool(false);
+    buffer.WriteUInt(uint32_t(savedRecords.size()));
+    for (const SavedRecord& record : savedRecords)
+    {
+        buffer.WriteUInt(record.id);
+        buffer.WriteBool(record.flag);
+        buffer.WriteInt(record.value);
+    }
+    std::vector<int> masks(levelCovenantPresence.begin(), levelCovenantPresence.end());
+    buffer.WriteInts(masks);
+    buffer.WriteInt(hardestQuestLevel);
+    buffer.WriteString(hardestQuestTitle);
+    buffer.WriteInt(strongestMonsterScore);
+    buffer.WriteString(strongestMonsterName);
+    buffer.WriteInt(questsSolved);
+    buffer.WriteInt(questsEnded);
+    buffer.WriteInt(questsEndedOther);
+    buffer.WriteInt(npcsLost);
+    buffer.WriteFloat(economicPoints);
+    buffer.WriteFloat(fearPoints);
+    buffer.WriteFloat(legendPoints);
+    buffer.WriteInt(winKind);
+    buffer.WriteInt(defeatReason);
+    buffer.WriteBool(winPending);
+    for (const DatabaseEntry* entry : winBonusCovenants)
+        buffer.WriteString(EntryNameOf(entry));
+    buffer.WriteBool(allianceBonusGiven);
+    buffer.WriteBool(warBonusGiven);
+    if (version >= kVersionArchNemesis)
+        buffer.WriteInt(archNemesisQuest);
+    if (version >= kVersionSecondArchNemesis)
+        buffer.WriteInt(secondArchNemesisQuest);
+    buffer.WriteString(g_persistentWorld ? g_persistentWorld->m_name : std::string());
+    if (version >= kVersionZombieThreat)
+        buffer.WriteFloat(zombieThreat);
+}
+
+void Game::SaveWorld(const std::string& ownerName)
+{
+    if (!worldStarted || !GetLocalPlayer())
+        return;
+    MessageBuffer buffer;
+    WriteWorld(buffer, kWorldFileVersion);
+    const std::string fileName = WorldFileName(ownerName);
+    if (!g_fileSystem ||
+        !g_fileSystem->SafeSave(fileName, buffer.Data(), std::size_t(buffer.Size())))
+        PrintError(FormatString("Could not save the world file %s\n", fileName.c_str()));
+}
+
+bool Game::LoadWorld(const std::string& ownerName)
+{
+    const std::string fileName = WorldFileName(ownerName);
+    MessageBuffer buffer;
+    if (!g_fileSystem || !g_fileSystem->ReadUserFile(fileName, buffer) || buffer.Size() == 0)
+    {
+        PrintError(FormatString("Could not open the world file %s\n", fileName.c_str()));
+        return false;
+    }
+    return ReadWorld(buffer, fileName, true);
+}
+
+bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool chosenByPlayer)
+{
+    ClearEntityReferences();
+    buffer.position = 0;
+    int version = 0;
+    if (!ReadSavedFileVersion(buffer, fileName,
+                              chosenByPlayer ? SavedFileOrigin::ChosenByPlayer : SavedFileOrigin::ReadAtStartUp,
+                              version))
+        return false;
+    CheckedReader in(buffer);
+    auto refuse = [&](const char* what) {
+        PrintError(FormatString("World file %s: %s at byte %d\n", fileName.c_str(), what, buffer.position));
+        Reset();
+        worldStarted = false;
+        return false;
+    };
+    World* world = g_world;
+    if (!world)
+        return refuse("no world to load into");
+
+    const std::string worldName = in.String();
+    const int difficulty = in.Int();
+    const uint32_t seed = in.UInt();
+    const uint32_t second = in.UInt();
+    extraLevels = in.Int();
+    generationOption = in.Int();
+    worldSizeName = in.String();
+    if (!in.ok)
+        return refuse("the world's settings are cut short");
+    if (!worldName.empty() && g_database && !g_database->FindEntry(worldName))
+        return refuse("the world entry is unknown");
+    world->GenerateFromSave(worldName, worldSizeName, difficulty, extraLevels, generationOption, int32_t(seed),
+                            int32_t(second));
+    const int32_t secretSeed = int32_t(g_random ? g_random->Next(0) : 0);
+    if (secretSeed != world->secretSeed)
+    {
+        world->secretSeed = secretSeed;
+        world->CreateSecretLevels();
+    }
+    CreateLevelStates(world->LevelCount());
+
+    const int stateCount = in.Count(kMinLevelStateBytes, World::kMaxLevelsMadeAtOnce + world->LevelCount());
+    for (int i = 0; i < stateCount && in.ok; ++i)
+    {
+        LevelState scratch;
+        LevelState* state = i < int(levelStates.size()) ? levelStates[std::size_t(i)] : &scratch;
+        if (!state->Load(buffer, version))
+            in.Fail();
+    }
+    if (!in.ok)
+        return refuse("bad level states");
+    if (version >= kVersionLevelBits)
+    {
+        buffer.ReadBoolVector(firstLevelBits, true);
+        buffer.ReadBoolVector(secondLevelBits, true);
+    }
+    firstLevelBits.resize(std::size_t(world->LevelCount()), false);
+    secondLevelBits.resize(std::size_t(world->LevelCount()), false);
+    elapsed.days = in.Int();
+    elapsed.hours = in.Int();
+    elapsed.minutes = in.Int();
+    elapsed.seconds = in.Float();
+    hourOfDay = std::clamp(in.Double(), 0.0, 24.0);
+    dayOfYear = std::clamp(in.Int(), 0, 359);
+    for (bool* flag : {&playerLeftFirstLevel, &gameOver, &rewardsGiven, &won, &lost})
+        *flag = in.Bool();
+    loseTimeLeft = in.Float();
+    if (!in.ok)
+        return refuse("the clock is cut short");
+
+    const int covenantCount = in.Count(1, kMaxSavedCovenants);
+    if (!in.ok)
+        return refuse("bad covenant count");
+    DeleteAllPointers(covenants);
+    for (int i = 0; i < covenantCount; ++i)
+    {
+        auto* covenant = new ActorCovenant;
+        AddCovenant(covenant);
+        if (!covenant->Load(buffer, version))
+            return refuse("bad covenant record");
+        covenant->RecalculateStats();
+    }
+
+    if (in.Bool())
+    {
+        PendingPlayerCovenantSettings pending;
+        for (int& value : pending.values)
+            value = int(in.UInt());
+        const int m = in.Count(4, CovenantBase::kMaxCovenants);
+        for (int k = 0; k < m; ++k)
+            pending.firstList.push_back(std::to_string(in.Int()));
+        const int m2 = in.Count(4, CovenantBase::kMaxCovenants);
+        for (int k = 0; k < m2; ++k)
+            pending.secondList.push_back(std::to_string(in.Int()));
+        pending.lastValue = in.Int();
+        pending.pending = true;
+        pendingPlayerCovenant = pending;
+    }
+    if (!in.ok)
+        return refuse("bad player covenant settings");
+
+    std::vector<std::string> beginning(std::size_t(in.Count(1, kMaxBeginningQuests)));
+    for (std::string& name : beginning)
+        name = in.String();
+    if (!in.ok)
+        return refuse("bad beginning quests");
+    BeginningQuest = beginning;
+    if (!ReadWorldModifiers(buffer))
+        return refuse("bad world modifiers");
+    ActivateWorldModifiers();
+
+    while (in.Bool())
+    {
+        if (!in.Has(kMinEntityHeaderBytes))
+            return refuse("an entity record is cut short");
+        const SaveHeader header = ReadSaveHeader(in);
+        DatabaseEntry* entry = g_database && !header.entryName.empty() ? g_database->FindEntry(header.entryName) : nullptr;
+        if (!in.ok || !entry)
+            return refuse("an entity of an unknown entry, whose record cannot be skipped");
+        Entity* entity = NewEntityFor(entry);
+        entity->SetEntry(entry);
+        if (!header.modelName.empty())
+            entity->SetModel(header.modelName);
+        WorldPos2 position = header.position;
+        position.Normalize();
+        entity->SetPosition(position);
+        entity->SetDestination(position);
+        entity->facing = header.facing;
+        const bool added = AddEntity(entity, 0, true) >= 0;
+        // A refused entity still reads its record, so the rest of the file stays in step.
+        entity->Load(version, buffer);
+        if (!added)
+        {
+            delete entity;
+            continue;
+        }
+        entity->OnAdded(false);
+        entity->uniqueId = header.id;
+        entity->covenantIndex = header.covenantIndex;
+    }
+    if (!in.ok)
+        return refuse("the entity list is cut short");
+    ResolveEntityReferences();
+
+    const int npcCount = in.Count(4, kEntitySlots);
+    townNpcs.assign(std::size_t(npcCount), SafePointer());
+    for (SafePointer& npc : townNpcs)
+        ReadEntityReference(npc, true, buffer);
+    if (!in.ok)
+        return refuse("bad town characters");
+    PlaceWorldGates(true);
+    PlaceTownStashes();
+
+    const uint32_t questCount = in.UInt();
+    if (!in.Has(int(std::min<uint32_t>(questCount, uint32_t(kEntitySlots)) * 4)) || questCount > uint32_t(kEntitySlots))
+        return refuse("bad world quest count");
+    DeleteAllPointers(worldQuests);
+    worldQuests.assign(questCount, nullptr);
+    for (uint32_t i = 0; i < questCount; ++i)
+        if (in.Bool())
+            return refuse("a world quest record, which this game cannot read");
+    const uint32_t recordCount = in.UInt();
+    constexpr int kRecordBytes = 12;
+    if (!in.ok || recordCount > uint32_t(kEntitySlots) || !in.Has(int(recordCount) * kRecordBytes))
+        return refuse("bad record count");
+    savedRecords.assign(recordCount, SavedRecord{});
+    for (SavedRecord& record : savedRecords)
+    {
+        record.id = in.UInt();
+        record.flag = in.Bool();
+        record.value = in.Int();
+    }
+    const int maskCount = in.Count(4, World::kMaxLevelsMadeAtOnce + world->LevelCount());
+    levelCovenantPresence.clear();
+    for (int i = 0; i < maskCount; ++i)
+        levelCovenantPresence.push_back(in.UInt());
+    hardestQuestLevel = in.Int();
+    hardestQuestTitle = in.String();
+    strongestMonsterScore = in.Int();
+    strongestMonsterName = in.String();
+    questsSolved = in.Int();
+    questsEnded = in.Int();
+    questsEndedOther = in.Int();
+    npcsLost = in.Int();
+    economicPoints = in.Float();
+    fearPoints = in.Float();
+    legendPoints = in.Float();
+    winKind = in.Int();
+    defeatReason = in.Int();
+    winPending = in.Bool();
+    for (const DatabaseEntry*& entry : winBonusCovenants)
+    {
+        const std::string name = in.String();
+        DatabaseEntry* found = g_database && !name.empty() ? g_database->FindEntry(name) : nullptr;
+        entry = found && g_gameData && g_gameData->FindCovenantDefinitionByEntry(found) ? found : nullptr;
+    }
+    allianceBonusGiven = in.Bool();
+    warBonusGiven = in.Bool();
+    archNemesisQuest = version >= kVersionArchNemesis ? in.Int() : -1;
+    secondArchNemesisQuest = version >= kVersionSecondArchNemesis ? in.Int() : -1;
+    const std::string persistentName = in.String();
+    zombieThreat = version >= kVersionZombieThreat ? in.Float() : 0.0f;
+    if (!in.ok)
+        return refuse("the file ends early");
+    if (g_persistentWorld)
+        g_persistentWorld->m_name = persistentName;
+    worldCreated = true;
+    return true;
+}

@@ -1,0 +1,234 @@
+#include "server/game/StarterWorldGame.h"
+
+#include "content/FileSystem.h"
+#include "core/MessageBuffer.h"
+#include "server/PersistentWorld.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/entities/Gate.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using servertest::StarterWorldGame;
+
+namespace
+{
+class WorldFileTest : public worldtest::StarterWorldTest
+{
+protected:
+    // A Tiny world created from the seed, with a shrine saved and three objects that are not.
+    static void CreateWorld(StarterWorldGame& server)
+    {
+        server.Set("WorldSize", 1);
+        server.Set("WorldTime", 1);
+        ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+        Game& game = *server.game;
+        auto add = [&game](const char* entry, const char* model) {
+            auto* entity = new Entity;
+            entity->SetEntryByName(entry);
+            entity->modelName = model;
+            entity->SetPosition(WorldPos2(0, 90.0f, 90.0f));
+            EXPECT_GE(game.AddEntity(entity, 0, true), 0);
+            return entity;
+        };
+        add("ObjectShrine", "Wisp/wisp.mdl");
+        add("ObjectShrine", "Wisp/wisp.mdl")->dontSave = true;
+        add("ObjectShrine", "");
+        Entity* parent = add("ObjectShrine", "Wisp/wisp.mdl");
+        Entity* child = add("ObjectShrine", "Wisp/wisp.mdl");
+        child->AttachTo(parent, "");
+        parent->dontSave = true;
+    }
+
+    static std::vector<unsigned char> Bytes(const Game& game, int version = Game::kWorldFileVersion)
+    {
+        MessageBuffer buffer;
+        game.WriteWorld(buffer, version);
+        return std::vector<unsigned char>(buffer.data.begin(), buffer.data.end());
+    }
+
+    static bool Read(Game& game, const std::vector<unsigned char>& bytes, bool chosen = false)
+    {
+        MessageBuffer buffer;
+        buffer.data = bytes;
+        return game.ReadWorld(buffer, "chars/Hero.wld", chosen);
+    }
+
+    static int SavedShrines(const Game& game)
+    {
+        const DatabaseEntry* shrine = g_database->FindEntry("ObjectShrine");
+        int n = 0;
+        for (const EntitySlot& slot : game.entities)
+            n += slot.entity && slot.entity->uniqueId >= 0 && slot.entity->GetEntry() == shrine ? 1 : 0;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(WorldFileTest, EqualSeedsGiveEqualFilesAndAReloadKeepsSeedsLevelsAndIds)
+{
+    std::vector<unsigned char> first, second;
+    int32_t seed = 0, secondSeed = 0;
+    int levels = 0, shrineId = -1;
+    {
+        StarterWorldGame server(5);
+        CreateWorld(server);
+        first = Bytes(*server.game);
+        seed = server.scoped.world.worldSeed;
+        secondSeed = server.scoped.world.secondSeed;
+        levels = server.scoped.world.LevelCount();
+        shrineId = server.game->FindEntityByEntry(g_database->FindEntry("ObjectShrine"), 0)->entityId;
+    }
+    {
+        StarterWorldGame server(5);
+        CreateWorld(server);
+        second = Bytes(*server.game);
+    }
+    EXPECT_EQ(first, second);
+
+    StarterWorldGame server(9);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Read(*server.game, first, true));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("World file"), std::string::npos) << log;
+    EXPECT_EQ(server.scoped.world.worldSeed, seed);
+    EXPECT_EQ(server.scoped.world.secondSeed, secondSeed);
+    EXPECT_EQ(server.scoped.world.LevelCount(), levels);
+    EXPECT_EQ(int(server.game->levelStates.size()), levels);
+    EXPECT_EQ(server.game->GetCovenantCount(), 3 + g_gameData->ExtraCovenants);
+    // Only the shrine with a model, no parent and no "DontSave" came back, under its old id.
+    EXPECT_EQ(SavedShrines(*server.game), 1);
+    EXPECT_NE(server.game->FindEntityByUniqueId(shrineId), nullptr);
+    // The world's gates are placed again; the secret pairs come back from the file, each pointing at
+    // its partner.
+    EXPECT_NE(server.game->mainGate.Get(), nullptr);
+    int secretGates = 0;
+    for (const EntitySlot& slot : server.game->entities)
+        if (const auto* gate = dynamic_cast<const Gate*>(slot.entity); gate && gate->type == GateType::Secret)
+        {
+            ++secretGates;
+            ASSERT_NE(gate->LinkedGate(), nullptr);
+            EXPECT_EQ(gate->LinkedGate()->LinkedGate(), gate);
+        }
+    EXPECT_EQ(secretGates, 2 * server.scoped.world.numSecretLevels);
+}
+
+TEST_F(WorldFileTest, OlderVersionsLoadWithoutTheFieldsTheyLacked)
+{
+    StarterWorldGame server;
+    CreateWorld(server);
+    Game& game = *server.game;
+    game.archNemesisQuest = 2;
+    game.secondArchNemesisQuest = 3;
+    game.zombieThreat = 0.5f;
+    game.firstLevelBits.assign(game.firstLevelBits.size(), true);
+    struct Case
+    {
+        int version, arch, second;
+        float zombie;
+        bool bits;
+    };
+    for (const Case& c : std::vector<Case>{
+             {172, -1, -1, 0.0f, false}, {183, -1, -1, 0.0f, true}, {191, 2, -1, 0.0f, true}, {192, 2, 3, 0.0f, true},
+             {194, 2, 3, 0.5f, true}})
+    {
+        const std::vector<unsigned char> bytes = Bytes(game, c.version);
+        StarterWorldGame loaded;
+        ASSERT_TRUE(Read(*loaded.game, bytes)) << c.version;
+        EXPECT_EQ(loaded.game->archNemesisQuest, c.arch) << c.version;
+        EXPECT_EQ(loaded.game->secondArchNemesisQuest, c.second) << c.version;
+        EXPECT_EQ(loaded.game->zombieThreat, c.zombie) << c.version;
+        EXPECT_EQ(loaded.game->firstLevelBits.front(), c.bits) << c.version;
+        EXPECT_EQ(SavedShrines(*loaded.game), 1) << c.version;
+    }
+}
+
+TEST_F(WorldFileTest, BadFilesAreRefusedAndLeaveNoWorld)
+{
+    StarterWorldGame server;
+    CreateWorld(server);
+    const std::vector<unsigned char> good = Bytes(*server.game);
+
+    std::vector<std::vector<unsigned char>> bad = {{}, {0xff, 0xff, 0xff, 0xff}, {194, 0, 0}};
+    for (std::size_t cut = 4; cut < good.size(); cut += 1 + good.size() / 40)
+        bad.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(cut));
+    // The level state count after version, "World", four settings and "Tiny": negative, then huge.
+    const std::size_t countAt = 4 + 6 + 5 * 4 + 5;
+    for (uint32_t count : {0xffffffffu, 0x7fffffffu})
+    {
+        std::vector<unsigned char> counted = good;
+        for (int b = 0; b < 4; ++b)
+            counted[countAt + std::size_t(b)] = static_cast<unsigned char>(count >> (8 * b));
+        bad.push_back(counted);
+    }
+    for (const std::vector<unsigned char>& bytes : bad)
+    {
+        StarterWorldGame loaded;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Read(*loaded.game, bytes)) << bytes.size();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("chars/Hero.wld"), std::string::npos) << bytes.size();
+        EXPECT_FALSE(loaded.game->worldStarted);
+        EXPECT_EQ(loaded.game->CountEntities(), 0) << bytes.size();
+    }
+}
+
+TEST_F(WorldFileTest, ANewerVersionIsFatalForTheChosenFile)
+{
+    StarterWorldGame server;
+    std::vector<unsigned char> bytes = {195, 0, 0, 0};
+    try
+    {
+        Read(*server.game, bytes, true);
+        ADD_FAILURE() << "no fatal error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "Save game is either corrupt or from a newer version than the game: chars/Hero.wld");
+    }
+}
+
+TEST_F(WorldFileTest, SavingTwiceKeepsABackupAndAMissingFileStartsNothing)
+{
+    StarterWorldGame server;
+    CreateWorld(server);
+    Game& game = *server.game;
+    game.SaveWorld("Hero"); // no local player: nothing is written
+    std::vector<char> bytes;
+    EXPECT_EQ(g_fileSystem->ReadWholeFile(Game::WorldFileName("Hero"), kWritableUserDir, bytes), 0);
+
+    auto* player = new Player;
+    ASSERT_GE(game.AddEntity(player, 0, true), 0);
+    server.host.localPlayerId = player->entityId;
+    game.SaveWorld("He/ro");
+    // The second save keeps the first file as ".bak" until the new one is safely in place.
+    const std::string backup = g_fileSystem->MakeFullPath("chars/Hero.wld.bak", kWritableUserDir);
+    bool backupSeen = false;
+    g_fileSystem->m_safeSaveHook = [&](FileSystem::SaveStep step) {
+        if (step == FileSystem::SaveStep::BeforeRemoveBackup)
+            backupSeen = std::filesystem::exists(backup);
+        return FileSystem::SaveHookResult::Continue;
+    };
+    game.SaveWorld("He/ro");
+    g_fileSystem->m_safeSaveHook = nullptr;
+    EXPECT_TRUE(backupSeen);
+    EXPECT_EQ(Game::WorldFileName("He/ro"), "chars/Hero.wld");
+    EXPECT_GT(g_fileSystem->ReadWholeFile("chars/Hero.wld", kWritableUserDir, bytes), 0);
+
+    StarterWorldGame loaded;
+    EXPECT_TRUE(loaded.game->StartWorld(false, true, loaded.Settings(), "Hero", ""));
+    EXPECT_EQ(loaded.scoped.world.worldSeed, server.scoped.world.worldSeed);
+    g_fileSystem->RemoveFile("chars/Hero.wld", kWritableUserDir);
+
+    StarterWorldGame missing;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(missing.game->StartWorld(false, true, missing.Settings(), "Nobody", ""));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("chars/Nobody.wld"), std::string::npos) << log;
+    EXPECT_FALSE(missing.game->worldStarted);
+}
