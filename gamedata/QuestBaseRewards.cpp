@@ -5,6 +5,7 @@
 #include "content/Localization.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "core/math/Scalars.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/EntityBase.h"
 #include "gamedata/GameBase.h"
@@ -35,17 +36,21 @@ void QuestBase::AddCountRewards(int n, int rarity)
     if (!definition)
         return;
     const QuestDefinition& d = *definition;
-    const int lo = n * d.XpMinRewardPerMonster;
-    const int x = lo + questdraw::IndexBelow(n * d.XpMaxRewardPerMonster - lo + 1);
+    // Modded counts and rewards can be huge: products and sums go through wider types and saturate.
+    const int lo = SaturateToInt(double(n) * double(d.XpMinRewardPerMonster));
+    const int hi = SaturateToInt(double(n) * double(d.XpMaxRewardPerMonster));
+    const int span = SaturateToInt(double(hi) - double(lo) + 1.0);
+    const int x = SaturateToInt(double(lo) + double(questdraw::IndexBelow(span)));
     const float factor = g_gameData && rarity >= 0 && rarity < int(g_gameData->XpMultMonster.size())
                              ? g_gameData->XpMultMonster[size_t(rarity)]
                              : 1.0f;
-    xpReward += int(float(x) * factor);
+    xpReward = SaturateToInt(double(xpReward) + double(SaturateToInt(float(x) * factor)));
 
     const float m = g_gameData ? g_gameData->GetExpectedMoney(level) * float(n) : 0.0f;
     const float low = m * d.MoneyRewardMinMultiplier;
     const float high = m * d.MoneyRewardMaxMultiplier;
-    moneyReward += int(low + questdraw::Stream().Float(questdraw::kStream) * (high - low));
+    moneyReward = SaturateToInt(double(moneyReward) +
+                                double(low + questdraw::Stream().Float(questdraw::kStream) * (high - low)));
 }
 
 void QuestBase::ComputeRewards(int rarity)

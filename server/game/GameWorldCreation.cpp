@@ -217,6 +217,9 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
         if (g_persistentWorld)
             g_persistentWorld->m_name = SettingString("PersistentWorldName");
         CreateWorld(settings);
+        // The town's characters come with a new world; a loaded one keeps its own from the file.
+        if (!fake)
+            PopulateTownNpcs();
     }
     worldStarted = true;
     if (g_world)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using questtest::QuestFixture;
 using questtest::TestQuest;
 
@@ -48,6 +50,10 @@ TEST_F(QuestBaseRewardsTest, CountRewardsScaleByCountRarityAndLevel)
     kill.AddCountRewards(1, MonsterType::kFirstUniqueRarity);
     EXPECT_EQ(kill.xpReward, 70);
     EXPECT_EQ(kill.moneyReward, 200);
+    // A modded count far past the int range saturates instead of wrapping.
+    kill.AddCountRewards(2000000000, 0);
+    EXPECT_EQ(kill.xpReward, std::numeric_limits<int>::max());
+    EXPECT_EQ(kill.moneyReward, std::numeric_limits<int>::max());
 
     // Spread amounts stay inside their ranges.
     for (uint32_t seed = 1; seed <= 50; ++seed)
