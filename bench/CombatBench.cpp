@@ -1,13 +1,10 @@
 // Melee combat on the starter content. "tick_fraction": a hundred melee attacks, each through the hit
 // roll, the special-hit rolls and every damage step, as a fraction of the 50 ms tick they share.
+#include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
-#include "core/ClassRegistry.h"
-#include "core/EventSystem.h"
-#include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
 #include "server/CombatSystem.h"
 #include "server/Game.h"
-#include "server/ServerClasses.h"
 #include "server/entities/Sentient.h"
 
 #include <benchmark/benchmark.h>
@@ -30,17 +27,7 @@ struct Fighter : Sentient
 void MeleeAttacks(benchmark::State& state)
 {
     UseBenchStarterContent();
-    UserVarSystem vars;
-    vars.SetReady(true);
-    g_userVarSystem = &vars;
-    ClassRegistry registry;
-    EventSystem events;
-    g_classRegistry = &registry;
-    g_eventSystem = &events;
-    events.FillPool();
-    RegisterServerClasses();
-    registry.RunInit();
-    registry.RunPostInit();
+    BenchServerClasses server;
     auto game = std::make_unique<Game>();
     g_game = game.get();
     CombatSystem::Create();
@@ -78,9 +65,6 @@ void MeleeAttacks(benchmark::State& state)
     CombatSystem::Destroy();
     game.reset();
     g_game = nullptr;
-    g_eventSystem = nullptr;
-    g_classRegistry = nullptr;
-    g_userVarSystem = nullptr;
 }
 BENCHMARK(MeleeAttacks)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,14 +1,11 @@
 // A new world of the largest starter size, created as the server does on "New Game" (generation,
 // level states, modifiers, gates, star systems, stashes and covenants), and the saving of its world
 // file. The counters are the times in 50 ms server ticks: "create_ticks" and "save_ticks".
+#include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 
-#include "core/ClassRegistry.h"
-#include "core/EventSystem.h"
 #include "core/MessageBuffer.h"
-#include "core/UserVarSystem.h"
 #include "server/Game.h"
-#include "server/ServerClasses.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
@@ -23,19 +20,10 @@ constexpr double kTickSeconds = 0.05; // one fixed server tick
 void CreateAndSaveWorld(benchmark::State& state)
 {
     UseBenchStarterContent();
-    UserVarSystem vars;
-    vars.SetReady(true);
-    g_userVarSystem = &vars;
+    BenchServerClasses server;
+    UserVarSystem& vars = server.vars;
     vars.FindOrCreate("WorldSize", "5")->SetInt(5); // Huge
     vars.FindOrCreate("WorldTime", "3")->SetInt(3);
-    ClassRegistry registry;
-    EventSystem events;
-    g_classRegistry = &registry;
-    g_eventSystem = &events;
-    events.FillPool();
-    RegisterServerClasses();
-    registry.RunInit();
-    registry.RunPostInit();
     World world;
     g_world = &world;
     auto game = std::make_unique<Game>();
@@ -70,9 +58,6 @@ void CreateAndSaveWorld(benchmark::State& state)
     game.reset();
     g_game = nullptr;
     g_world = nullptr;
-    g_eventSystem = nullptr;
-    g_classRegistry = nullptr;
-    g_userVarSystem = nullptr;
 }
 BENCHMARK(CreateAndSaveWorld)->Unit(benchmark::kMillisecond);
 } // namespace
