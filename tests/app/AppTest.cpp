@@ -29,6 +29,7 @@
 #include "platform/SdlInputSystem.h"
 #include "platform/SdlPlatformSystem.h"
 #include "render/EffectsSystem.h"
+#include "support/ScopedDataHome.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "render/ShaderSystem.h"
@@ -47,6 +48,8 @@
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <csignal>
@@ -162,14 +165,8 @@ protected:
     void SetUp() override
     {
         // A user folder of this test's own: tests run side by side and each writes a log and settings.
-        const char* base = std::getenv("XDG_DATA_HOME");
-        std::string pattern = std::string(base ? base : "/tmp") + "/apptest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        savedDataHome = base ? base : "";
-        dataHome = buffer.data();
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        home = std::make_unique<ScopedDataHome>();
+        ASSERT_FALSE(home->Path().empty());
         setenv("LIFESTONE_NO_DIALOGS", "1", 1);
         ResetPlatformFactories();
         g_platformFactories.platform = [] { return static_cast<PlatformSystem*>(new RecordingPlatform); };
@@ -185,16 +182,10 @@ protected:
     {
         g_appStepHook = nullptr;
         ResetPlatformFactories();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataHome, ignored);
-        if (savedDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        home.reset();
     }
 
-    std::string dataHome;
-    std::string savedDataHome;
+    std::unique_ptr<ScopedDataHome> home;
 
     // The steps from the first with this name to the next with the other name (exclusive).
     static std::vector<std::string> StepsBetween(const std::string& from, const std::string& to,

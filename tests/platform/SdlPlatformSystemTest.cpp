@@ -1,4 +1,5 @@
 #include "platform/SdlPlatformSystem.h"
+#include "support/ScopedDataHome.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -152,29 +152,7 @@ bool LockIsFree(const std::string& path)
 class SdlPlatformLockTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* base = std::getenv("XDG_DATA_HOME");
-        savedDataHome = base ? base : "";
-        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                              "/locktest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        dataHome = buffer.data();
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataHome, ignored);
-        if (savedDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-    }
-    std::string dataHome;
-    std::string savedDataHome;
+    ScopedDataHome home;
 };
 
 TEST_F(SdlPlatformLockTest, TheSingleInstanceLockLivesWithItsHolder)

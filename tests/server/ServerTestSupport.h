@@ -12,6 +12,7 @@
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
+#include "support/ScopedServerClasses.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
 #include "world/area/AreaResource.h"
@@ -34,31 +35,6 @@ inline std::string ServerFixture(const std::string& name)
     text << in.rdbuf();
     return text.str();
 }
-
-// The server classes registered with their event types and handlers, and the event pool, for a scope.
-class ScopedServerClasses
-{
-public:
-    ScopedServerClasses()
-    {
-        g_classRegistry = &registry;
-        g_eventSystem = &events;
-        events.FillPool();
-        RegisterServerClasses();
-        registry.RunInit();
-        registry.RunPostInit();
-    }
-    ~ScopedServerClasses()
-    {
-        g_eventSystem = nullptr;
-        g_classRegistry = nullptr;
-    }
-    ScopedServerClasses(const ScopedServerClasses&) = delete;
-    ScopedServerClasses& operator=(const ScopedServerClasses&) = delete;
-
-    ClassRegistry registry;
-    EventSystem events;
-};
 
 // A world of bare levels (an area each, no layouts) installed as g_world for a scope.
 class ScopedLevelTable
