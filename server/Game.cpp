@@ -543,6 +543,7 @@ void StartServerGame()
             },
             "s", "chat", "chatMessage", "Says a line to everyone in the game", false);
     RegisterPlayerActionCommands();
+    RegisterWorldEventCommands();
     RegisterLevelHooks();
 }
 

@@ -28,6 +28,7 @@ class DatabaseEntry;
 class DeltaRecord;
 class Entity;
 class Event;
+class Gate;
 class ItemBase;
 class Level;
 class LevelState;
@@ -35,6 +36,7 @@ class Listener;
 class MonsterType;
 class Player;
 class Quest;
+class QuestBase;
 class QuestDefinition;
 class ServerClient;
 class Weather;
@@ -794,6 +796,51 @@ public:
     bool fakeGame = false;
     int archNemesisQuest = -1;
 
+    // Jump gates: the covenants present in a level hold its gate and share the toll of every trip.
+    int CountGateHolders(int level) const;
+    bool IsGateHeldBy(int level, int covenantIndex) const;
+    // With other, the toll by other's relation alone; else the sum over the holders, or the empty
+    // system's relation when nobody holds it. 0 without a covenant or for an invalid level.
+    int GetGateCost(int level, const Covenant* covenant, const Covenant* other) const;
+    bool CanUseGate(const Player* player, int level);
+    bool PayGateToll(Player* player, int level);
+    bool ShareGateToll(int level, int amount);
+    void AnnounceJumpGateBinding(int level, const Player* character);
+    // The character's record (teleport stone, bound jump gate), made and kept when missing.
+    SavedRecord& GetCharacterRecord(const Player* character);
+    const SavedRecord* FindCharacterRecord(const Player* character) const;
+    int GetBoundJumpGateLevel(const Player* player) const;
+    bool IsAnyPlayerBoundToLevel(int level) const;
+    void OnTeleportStoneUsed(const Player* character);
+    Gate* FindLevelWorldGate(int level);
+    WorldPos2 GetCovenantHomePosition(const Covenant* covenant);
+    // The "teleportStone" and "bindToJumpGate" commands.
+    void UseTeleportStone(Player* player);
+    void BindToJumpGate(Player* player);
+
+    // Deaths and kills in the world news, and the refusals of the "delivery" and "colonize" commands.
+    void AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent);
+    void LeaveQuestGiverBody(Actor* actor);
+    void AnnouncePlayerDeath(Player* player, Entity* killer);
+    void RefuseDelivery(Player* player, Sentient* target);
+    void RefuseColonize(Player* player, Sentient* target);
+    void FailQuestsInvolvingNpc(const Actor* npc, int reason);
+    // A dead-body chest for the actor, and a statue chest for the player at the world's statue
+    // position. Hooks: the chests install them; unset, nothing is made (false).
+    std::function<bool(Actor* actor)> createDeadBodyChest;
+    std::function<bool(Player* player)> createPlayerStatue;
+
+    // Ambient objects: one attempt per tick around a random player.
+    void SpawnAmbientObjects();
+
+    // World records: the hardest quest, the strongest monster, quests solved, town characters lost.
+    void RecordQuestSolved(QuestBase* quest);
+    void RecordKill(const Actor* victim);
+    bool ErectStatue(Player* player);
+    // A monster's name as the records show it: uniques in the Unique colour, others plain.
+    static std::string RecordMonsterName(const Actor* monster);
+    static int RecordMonsterScore(const Actor* monster);
+
 private:
     // Steps of the tick.
     void TrackPlayerLevels();
@@ -803,7 +850,6 @@ private:
     void AdvanceTimeOfDay(float dt);
     void DeleteDeferredEntities();
     // Steps that belong to later systems; each does nothing until its system exists.
-    void SpawnAmbientObjects() {}
     void UpdateQuests(float dt) { (void)dt; }
     Quest* PickTauntQuest() { return nullptr; }
     void UpdateZombieThreats(float dt) { (void)dt; }
@@ -848,5 +894,8 @@ extern Game* g_game;
 void StartServerGame();
 // The client requests the game's queries answer ("stopSharedAdventure").
 void RegisterGameQueryCommands();
+// The world's gate and teleport-stone requests, with the death news' "delivery" and "colonize".
+void RegisterWorldEventCommands();
+void RegisterDeathNewsCommands();
 // Resets the Game and deletes it with its companion singletons, clearing their pointers.
 void StopServerGame();

@@ -794,6 +794,11 @@ const std::vector<BurstSpec>& Bursts()
         {"hitLightning", 0.85f, 0.85f, 1.0f, BurstShape::Sparks, 1.5f},
         {"hitMagic", 0.8f, 0.35f, 1.0f, BurstShape::Ring, 1.2f},
         {"hitZombie", 0.45f, 0.6f, 0.25f, BurstShape::Puff, 1.3f},
+        // The weather's lightning: a flash in the sky, the strike and its blast; and a teleport's flash.
+        {"lightningSource", 0.9f, 0.9f, 1.0f, BurstShape::Flash, 1.6f},
+        {"lightningDest", 1.0f, 1.0f, 1.0f, BurstShape::Sparks, 1.2f},
+        {"lightningBoltExplosionWeather", 0.85f, 0.85f, 1.0f, BurstShape::Ring, 1.6f},
+        {"teleport", 0.5f, 0.8f, 1.0f, BurstShape::Ring, 1.4f},
     };
     return bursts;
 }

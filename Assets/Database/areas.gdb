@@ -357,6 +357,17 @@ AreaForest
 	HuntingMult 1.5
 	ForagingMult 1.5
 	EnvironmentFireChanceMult 2
+	// Birds scatter around a player now and then; the lists pair up entry by entry.
+	CanSpawnAmbientObjects 1
+	AmbientObject ProjAmbientBirds
+	AmbientObjectChance 0.002
+	AmbientObjectDamageBase 0
+	AmbientObjectDamagePerLevel 0
+	AmbientObjectMinDist 20
+	AmbientObjectMaxDist 40
+	AmbientObjectMinCount 1
+	AmbientObjectMaxCount 3
+	AmbientObjectScaleRangePercent 20
 }
 
 AreaPlains
@@ -623,4 +634,21 @@ TrapSpikes
 	Type Trap
 	Name "Spike Trap"
 	SpawnChance 1
+}
+
+// Puddles the rain leaves: ice in winter, water otherwise. Only the weather places them.
+TrapIce
+{
+	Type Trap
+	Name "Ice Puddle"
+	ModelName Wisp/wisp.mdl
+	Scale 0.5
+}
+
+TrapWater
+{
+	Type Trap
+	Name "Puddle"
+	ModelName Wisp/wisp.mdl
+	Scale 0.5
 }

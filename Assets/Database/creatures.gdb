@@ -54,6 +54,38 @@ ArchetypeDrake
 	CanBeBoss 1
 }
 
+// The weather's own creatures: never spawned with a level, only by storms.
+ArchetypeWeather
+{
+	Base ArchetypeFighterBase
+	ArchetypeName Weather
+	FactionName Weather
+	NoLoot 1
+	NoAttachments 1
+	BaseSpeed 60
+	InitChance 0
+	SpawnChance 0
+	CanBeSpawned 0
+	CanBeQuestGoal 0
+	CanBeTurnedToZombie 0
+	CanBeRaised 0
+	CanBeAttacked 0
+	CanPlayerAttack 0
+	CanBeSelected 0
+	CanBeHurt 0
+}
+
+MonsterTornado
+{
+	Type MonsterType
+	Name Tornado
+	Archetype ArchetypeWeather
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+}
+
 MonsterOutlaw
 {
 	Type MonsterType

@@ -1932,3 +1932,53 @@ GameSystem
 	ItemEffectBatch 2
 	ItemEffectBatch 1
 }
+
+// Storm fronts drift across the wild levels (areas weigh in by "WeatherChance"). Times are seconds,
+// distances world units (a level is 256 across); front radii are fractions of the level width.
+Weather
+{
+	MinFrontStartTime 60
+	MaxFrontStartTime 180
+	FrontChance 0.5
+	MaxFronts 4
+	MinFrontIntensity 0.3
+	MaxFrontIntensity 1
+	MaxTotalIntensity 1
+	MaxFrontWindSpeed 6
+	MaxTotalWindSpeed 8
+	MinFrontFadeUpTime 30
+	MaxFrontFadeUpTime 60
+	MinFrontTime 120
+	MaxFrontTime 300
+	MinFrontFadeDownTime 30
+	MaxFrontFadeDownTime 60
+	MinIntensityChange -0.1
+	MaxIntensityChange 0.1
+	MinWindVelocityChange -1
+	MaxWindVelocityChange 1
+	RandomChangeTime 20
+	MinFrontSpeed 2
+	MaxFrontSpeed 6
+	MinFrontMinDistance 0.3
+	MaxFrontMinDistance 0.6
+	MinFrontMaxDistance 0.8
+	MaxFrontMaxDistance 1.5
+	// Per tick and unit of intensity: a full storm strikes about every 25 seconds.
+	BaseRealLightningChance 0.002
+	LightningDamageMinPerLevel 2
+	LightningDamageMaxPerLevel 4
+	BaseTornadoChance 0.05
+	TornadoTryTime 30
+	TornadoTime 20
+	BasePuddleChance 0.01
+	FogChance 0.3
+	FogFullEffectDistance 64
+	FogMinStopDistance 60
+	FogMaxStopDistance 200
+	WorstSoundCarryMultIntensity 0.6
+	WorstSoundCarryMultFog 0.7
+	WorstSoundCarryMultWind 0.8
+	WorstSightDistanceMultIntensity 0.7
+	WorstSightDistanceMultFog 0.5
+	IntensityNumMonstersMult 0.3
+}

@@ -93,3 +93,41 @@ ProjectileChainLink
 	ModelName Wisp/wisp.mdl
 	Explosion Effects/hitLightning.mdl
 }
+
+// The weather's bolt from the sky, between the strike's two markers.
+ProjWeatherLightningBolt
+{
+	Type Projectile
+	ProjectileType Beam
+	Life 1
+	ModelName Wisp/wisp.mdl
+	Explosion Effects/hitLightning.mdl
+	LightColor White
+	LightIntensity 1
+}
+
+// The wind of a natural tornado: a ring that follows it and hurls what it touches.
+ProjTornadoNatural
+{
+	Type Projectile
+	ProjectileType MovingRing
+	Speed 4
+	Life 20
+	FullDamageRange 4
+	MaxRangeDamageMult 0.5
+	ConstantDamage 1
+	DamageTime 1
+	ModelName Wisp/wisp.mdl
+	Scale 1.5
+}
+
+// Birds that burst from the undergrowth and fly off; they harm nobody.
+ProjAmbientBirds
+{
+	Type Projectile
+	ProjectileType Straight
+	Speed 30
+	Life 4
+	ModelName Wisp/wisp.mdl
+	Scale 0.2
+}

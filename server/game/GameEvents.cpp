@@ -141,7 +141,7 @@ void Game::SendNoiseEvent(Entity* source, Entity* noisyActor, float radius)
     if (!event)
         return;
     event->WriteObjectRef(noisyActor);
-    const float factor = weather && source ? weather->GetNoiseFactor(source->position) : 1.0f;
+    const float factor = weather && source ? weather->GetSoundCarryMult(source->position) : 1.0f;
     SendEventToEntitiesInRange(event, source, radius * factor,
                                RangeFilter::All | RangeFilter::ExcludeSelf | RangeFilter::AliveOnly);
 }

@@ -19,6 +19,7 @@
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
+#include "server/game/Weather.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
@@ -193,7 +194,11 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
             buffer.WriteInt(own->relations[std::size_t(k)].tradeRoute);
         buffer.WriteInt(own->lastValue);
     }
-    // The faction system and the weather have no state of their own to keep yet.
+    // The faction system has no state of its own to keep yet.
+    if (weather)
+        weather->Save(buffer, version);
+    else
+        buffer.WriteInt(0);
     buffer.WriteStrings(BeginningQuest);
     WriteWorldModifiers(buffer);
 
@@ -379,6 +384,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     if (!in.ok)
         return refuse("bad player covenant settings");
 
+    if (weather && !weather->Load(buffer, version))
+        return refuse("bad weather record");
     std::vector<std::string> beginning(std::size_t(in.Count(1, kMaxBeginningQuests)));
     for (std::string& name : beginning)
         name = in.String();

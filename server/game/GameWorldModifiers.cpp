@@ -9,6 +9,7 @@
 #include "gamedata/Personality.h"
 #include "server/creatures/Actor.h"
 #include "server/game/GameLists.h"
+#include "server/game/Weather.h"
 #include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
 #include "world/World.h"
@@ -96,7 +97,8 @@ int Game::GetWorldModifierLevel(int slot) const
 float Game::ApplyWorldModifiers(int level, float value, int index) const
 {
     ApplyWorldModifierHook(index, level, value);
-    // The weather's share of the Monsters quantity joins with the weather fronts.
+    if (weather)
+        value = weather->ModifyMonsterCount(index, level, value);
     if (index == kCursedItemTries)
         for (const Player* player : players)
             if (player && player->HasPlayerFlag(kCursedItemTriesPlayerFlag))

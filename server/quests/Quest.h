@@ -103,6 +103,25 @@ public:
         (void)player;
         return false;
     }
+    // A player hands a package to the target, or settles it as a colony; true when this quest takes it.
+    virtual bool AcceptDelivery(Entity* player, Entity* target)
+    {
+        (void)player;
+        (void)target;
+        return false;
+    }
+    virtual bool AcceptColonization(Entity* player, Entity* target)
+    {
+        (void)player;
+        (void)target;
+        return false;
+    }
+    // Fails the quest at once; only a quest some player holds and has not solved.
+    virtual void ForceFail()
+    {
+        if (takenByPlayer && !solved)
+            failed = true;
+    }
     // The level the quest's target stands on, worked out when not yet known.
     virtual int WorkOutTargetLevel() { return targetLevel; }
 

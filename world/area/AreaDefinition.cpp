@@ -191,27 +191,52 @@ void AreaDefinition::ReadMonsterArchetypes(const char* key, std::vector<MonsterA
 
 void AreaDefinition::CheckAmbientObjects()
 {
-    const size_t n = AmbientObjects.size();
-    const bool match = AmbientObjectChance.size() == n && AmbientObjectDamageBase.size() == n &&
-                       AmbientObjectDamagePerLevel.size() == n && AmbientObjectMinDist.size() == n &&
-                       AmbientObjectMaxDist.size() == n && AmbientObjectMinCount.size() == n &&
-                       AmbientObjectMaxCount.size() == n && AmbientObjectScaleRangePercent.size() == n;
+    // The lists pair up to the shortest: an entry with a missing value is dropped, the others stay.
+    const size_t n = std::min({AmbientObjects.size(), AmbientObjectChance.size(), AmbientObjectDamageBase.size(),
+                               AmbientObjectDamagePerLevel.size(), AmbientObjectMinDist.size(),
+                               AmbientObjectMaxDist.size(), AmbientObjectMinCount.size(),
+                               AmbientObjectMaxCount.size(), AmbientObjectScaleRangePercent.size()});
+    const bool match = AmbientObjects.size() == n && AmbientObjectChance.size() == n &&
+                       AmbientObjectDamageBase.size() == n && AmbientObjectDamagePerLevel.size() == n &&
+                       AmbientObjectMinDist.size() == n && AmbientObjectMaxDist.size() == n &&
+                       AmbientObjectMinCount.size() == n && AmbientObjectMaxCount.size() == n &&
+                       AmbientObjectScaleRangePercent.size() == n;
     if (!match)
     {
-        LogPrint("AmbientObject parms don't match\n");
-        AmbientObjects.clear();
-        AmbientObjectChance.clear();
-        AmbientObjectDamageBase.clear();
-        AmbientObjectDamagePerLevel.clear();
-        AmbientObjectMinDist.clear();
-        AmbientObjectMaxDist.clear();
-        AmbientObjectMinCount.clear();
-        AmbientObjectMaxCount.clear();
-        AmbientObjectScaleRangePercent.clear();
+        LogPrint(FormatString("AmbientObject parms don't match in %s: %zu kept\n", Entry ? Entry->Name().c_str() : "?",
+                              n));
+        AmbientObjects.resize(n);
+        AmbientObjectChance.resize(n);
+        AmbientObjectDamageBase.resize(n);
+        AmbientObjectDamagePerLevel.resize(n);
+        AmbientObjectMinDist.resize(n);
+        AmbientObjectMaxDist.resize(n);
+        AmbientObjectMinCount.resize(n);
+        AmbientObjectMaxCount.resize(n);
+        AmbientObjectScaleRangePercent.resize(n);
     }
     AmbientObjectEntries.clear();
     for (const std::string& object : AmbientObjects)
         AmbientObjectEntries.push_back(g_database ? g_database->FindEntry(object) : nullptr);
+}
+
+bool AreaDefinition::PickAmbientObject(float chanceFactor, int monsterLevel, AmbientObjectPick& out) const
+{
+    if (!CanSpawnAmbientObjects || AmbientObjects.empty() || !g_random)
+        return false;
+    const std::size_t i = std::size_t(g_random->Int(int(AmbientObjects.size()), 0));
+    if (!g_random->Chance(AmbientObjectChance[i] * chanceFactor, 0))
+        return false;
+    out.name = AmbientObjects[i];
+    const float base = monsterLevel < 2 ? AmbientObjectDamageBase[i]
+                                        : AmbientObjectDamageBase[i] +
+                                              float(monsterLevel - 1) * AmbientObjectDamagePerLevel[i];
+    out.damage = int(std::ceil(RandomVary(base, 0.1f)));
+    out.minDistance = AmbientObjectMinDist[i];
+    out.maxDistance = AmbientObjectMaxDist[i];
+    out.count = g_random->Range(AmbientObjectMinCount[i], AmbientObjectMaxCount[i], 0);
+    out.scaleRangePercent = AmbientObjectScaleRangePercent[i];
+    return true;
 }
 
 void AreaDefinition::ReadModelChanges()

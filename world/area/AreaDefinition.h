@@ -96,6 +96,17 @@ using Floats = std::vector<float>;
 using Ints = std::vector<int>;
 } // namespace areakind
 
+// One ambient object an area chose: what to fire, how hard, how far from the player and how many.
+struct AmbientObjectPick
+{
+    std::string name;
+    int damage = 0;
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    int count = 0;
+    float scaleRangePercent = 0.0f;
+};
+
 class AreaDefinition
 {
 public:
@@ -139,6 +150,9 @@ public:
     DatabaseEntry* PickQuestItem() const;
     // One of the placed area's levels gets a town gate (stream 1).
     void PlaceSpawnGate();
+    // One of the area's ambient objects (stream 0) whose chance, times the factor, came up; false
+    // when none did or the area spawns none.
+    bool PickAmbientObject(float chanceFactor, int monsterLevel, AmbientObjectPick& out) const;
 
     void AddLevel(Level* level) { Levels.push_back(level); }
     int IndexOfLevel(const World& world, int levelIndex) const;

@@ -1,0 +1,218 @@
+// Deaths and kills in the world news: who died, by whose hand, and what the world makes of it. The
+// refusals of the "delivery" and "colonize" requests live here too: they name characters the same way.
+#include "server/Game.h"
+
+#include "core/CommandSystem.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+constexpr int kWorldNewsType = 4;
+constexpr int kRefusalType = 5;
+constexpr int kUniqueRarity = 5;             // MonsterRarity::Unique and above
+constexpr const char* kColorReset = "^c145";
+constexpr int kKillerFailReason = 2;         // the quest's character died
+
+bool IsUnique(const Actor* actor)
+{
+    return actor && actor->rarity >= kUniqueRarity;
+}
+
+std::string RarityColor(const Actor* actor)
+{
+    if (!g_gameData || !actor)
+        return std::string();
+    const int rarity = std::clamp(actor->rarity, 0, MonsterRarityConstants::kRarities - 1);
+    return g_gameData->MonsterColor[std::size_t(rarity)];
+}
+
+std::string TypeName(const Actor* actor)
+{
+    return actor && actor->monsterType ? actor->monsterType->Name : std::string();
+}
+
+std::string LevelName(int level, const Game& game)
+{
+    return g_world ? g_world->GetLevelName(level, &game) : std::string();
+}
+
+// The entity the request names: an actor of the table, or none for an id outside it.
+Actor* RequestTarget(const CommandArguments& arguments)
+{
+    if (arguments.empty() || !g_game)
+        return nullptr;
+    char* end = nullptr;
+    const long id = std::strtol(arguments[0].c_str(), &end, 10);
+    if (end == arguments[0].c_str() || *end != '\0' || id < 0 || id >= Game::kEntitySlots)
+        return nullptr;
+    return dynamic_cast<Actor*>(g_game->GetEntity(int(id)));
+}
+} // namespace
+
+void Game::FailQuestsInvolvingNpc(const Actor* npc, int reason)
+{
+    (void)reason; // the quest system tells the players why
+    if (!npc)
+        return;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsActive() && (quest->giver.Get() == npc || quest->target.Get() == npc))
+            quest->failed = true;
+}
+
+void Game::AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent)
+{
+    if (!npc)
+        return;
+    FailQuestsInvolvingNpc(npc, kKillerFailReason);
+    auto* killerActor = dynamic_cast<Actor*>(killer);
+    auto* killerPlayer = dynamic_cast<Player*>(killer);
+
+    if (!silent)
+    {
+        const bool near = IsNearAnyPlayer(npc->position);
+        const std::string dead = GetSentientDisplayName(npc, true, false, false);
+        const bool wanderer = !(npc->archetype && npc->archetype->GivesQuests) &&
+                              !(npc->monsterType && npc->monsterType->Vendor);
+        const Covenant* covenant = npc->GetCovenant();
+        std::string text;
+        if (wanderer)
+        {
+            if (near)
+                text = LIFESTONE_TEXT_KEY("XWanderingRecruitHasDied", "%s",
+                                          GetSentientDisplayName(npc, true, false, true).c_str());
+        }
+        else if (covenant && covenant->IsPlayerCovenant())
+        {
+            // The player's covenant hears of its own losses through its own channels.
+        }
+        else if (killerPlayer)
+            text = LIFESTONE_TEXT_KEY("XWasKilledByY", "%s %s", dead.c_str(),
+                                      GetSentientDisplayName(killerPlayer, true, false, true).c_str());
+        else if (killerActor && killerActor != npc && killerActor->IsNpc())
+        {
+            if (near)
+                text = LIFESTONE_TEXT_KEY("XWasKilledByY", "%s %s", dead.c_str(),
+                                          GetSentientDisplayName(killerActor, true, false, false).c_str());
+        }
+        else if (killerActor && killerActor != npc && !IsUnique(killerActor))
+        {
+            if (near)
+                text = LIFESTONE_TEXT_KEY("XWaskilledByAY", "%s %s", dead.c_str(), TypeName(killerActor).c_str());
+        }
+        else if (killerActor && killerActor != npc)
+        {
+            if (near)
+                text = LIFESTONE_TEXT_KEY("XWasKilledByY", "%s %s%s%s", dead.c_str(), RarityColor(killerActor).c_str(),
+                                          killerActor->GetDisplayName(false, true).c_str(), kColorReset);
+        }
+        else if (near)
+            text = LIFESTONE_TEXT_KEY("XHasDied", "%s", dead.c_str());
+        if (!text.empty())
+            SendMsg(kWorldNewsType, text, true, 0, -1, -1);
+    }
+
+    // The covenant hears of a member a monster killed, whatever the world news said.
+    if (killerActor && !TypeName(killerActor).empty())
+        if (Covenant* covenant = npc->GetCovenant())
+        {
+            const std::string member = GetSentientDisplayName(npc, true, false, true);
+            std::string parameters;
+            if (IsUnique(killerActor))
+                MakeTextParams(parameters, "%s %s%s%s", member.c_str(), RarityColor(killerActor).c_str(),
+                               TypeName(killerActor).c_str(), kColorReset);
+            else
+                MakeTextParams(parameters, "%s %s", member.c_str(), TypeName(killerActor).c_str());
+            SendNpcMessage(false, IsUnique(killerActor) ? "NpcKilledByUniqueMonster" : "NpcKilledByNormalMonster",
+                           parameters, 0, nullptr, covenant, nullptr, nullptr);
+        }
+}
+
+void Game::LeaveQuestGiverBody(Actor* actor)
+{
+    if (!actor || !actor->archetype || !actor->archetype->GivesQuests || !createDeadBodyChest)
+        return;
+    if (createDeadBodyChest(actor))
+        PostDelete(actor, 0.0f); // only the chest remains
+}
+
+void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
+{
+    if (!player)
+        return;
+    auto* actor = dynamic_cast<Actor*>(killer);
+    const std::string dead = GetSentientDisplayName(player, true, false, true);
+    const std::string level = LevelName(player->position.cell, *this);
+    std::string text;
+    if (!actor || (!actor->IsNpc() && TypeName(actor).empty()))
+        text = LIFESTONE_TEXT_KEY("PlayerXHasDied", "%s %s", dead.c_str(), level.c_str());
+    else if (actor->IsNpc())
+        text = LIFESTONE_TEXT_KEY("PlayerXWasKilledByY", "%s %s %s", dead.c_str(),
+                                  GetSentientDisplayName(actor, true, false, true).c_str(), level.c_str());
+    else if (!IsUnique(actor))
+        text = LIFESTONE_TEXT_KEY("PlayerXWaskilledByAY", "%s %s %s", dead.c_str(), TypeName(actor).c_str(),
+                                  level.c_str());
+    else
+        text = LIFESTONE_TEXT_KEY("PlayerXWasKilledByY", "%s %s%s%s %s", dead.c_str(), RarityColor(actor).c_str(),
+                                  actor->GetDisplayName(false, true).c_str(), kColorReset, level.c_str());
+    SendMsg(kWorldNewsType, text, true, 0, -1, -1);
+
+    for (Quest* quest : worldQuests)
+        if (quest && quest->definition && quest->definition->FailIfPlayerDiesWithQuest)
+            quest->ForceFail();
+}
+
+void Game::RefuseDelivery(Player* player, Sentient* target)
+{
+    if (!player || !target || target->IsDeletePending())
+        return;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->AcceptDelivery(player, target))
+            return;
+    const Covenant* covenant = target->GetCovenant();
+    SendMsgToPlayer(LIFESTONE_TEXT_KEY("DontHavePackageForX", "%s %s",
+                                       GetSentientDisplayName(target, true, false, true).c_str(),
+                                       covenant ? covenant->GetName().c_str() : ""),
+                    kRefusalType, player, true);
+}
+
+void Game::RefuseColonize(Player* player, Sentient* target)
+{
+    if (!player || !target || target->IsDeletePending())
+        return;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->AcceptColonization(player, target))
+            return;
+    SendMsgToPlayer(
+        LIFESTONE_TEXT_KEY("DontHavePackageForX", "%s", GetSentientDisplayName(target, true, false, true).c_str()),
+        kRefusalType, player, true);
+}
+
+void RegisterDeathNewsCommands()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments& arguments, ServerClient*, Player* player) {
+            if (Actor* target = RequestTarget(arguments))
+                g_game->RefuseDelivery(player, target);
+        },
+        "i", "delivery", "entnum", "Delivers a package to the specified entity", true);
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments& arguments, ServerClient*, Player* player) {
+            if (Actor* target = RequestTarget(arguments))
+                g_game->RefuseColonize(player, target);
+        },
+        "i", "colonize", "entnum", "Colonizes the specified entity", true);
+}
