@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
 
@@ -55,9 +56,25 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
                 event->parameters.WriteInt(ContextNumber(context), 32);
                 player->BroadcastEvent(event, false);
             }
-    // The game systems' kill notices and the kill announcement join with those services.
+    // The game systems' kill notices join with those services.
     if (victimSentient)
         victimSentient->OnDeath(credited);
+    AnnounceDeath(victim, credited);
+}
+
+void CombatSystem::AnnounceDeath(Entity* victim, Entity* killer)
+{
+    if (!g_game)
+        return;
+    if (auto* player = dynamic_cast<Player*>(victim))
+        g_game->AnnouncePlayerDeath(player, killer);
+    else if (auto* actor = dynamic_cast<Actor*>(victim))
+    {
+        g_game->RecordKill(actor);
+        if (actor->IsNpc())
+            g_game->AnnounceNpcDeath(actor, killer, false);
+        g_game->LeaveQuestGiverBody(actor);
+    }
 }
 
 void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)

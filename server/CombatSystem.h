@@ -97,6 +97,8 @@ public:
 
     // Kills.
     void OnKilled(Entity* victim, Entity* attacker, bool melee, const Skill* context);
+    // The world hears of the death and keeps its records: players and town characters make the news.
+    void AnnounceDeath(Entity* victim, Entity* killer);
     void DistributeKillRewards(Sentient* killer, Sentient* victim);
 
     // Forward to the target's two AddStatusEffect forms.

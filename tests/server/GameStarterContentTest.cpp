@@ -5,6 +5,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/NpcChat.h"
+#include "server/game/Weather.h"
 #include "server/game/WorldModifier.h"
 #include "server/ServerTestSupport.h"
 
@@ -187,4 +188,42 @@ TEST_F(GameStarterContentTest, EveryTownSlotHasItsCharacterAndTheNamedPiecesExis
                             "AlreadyUsingExclusiveItemGroup", "EnhancementTownNpcName", "SurprisePenaltyName"})
         EXPECT_TRUE(s_localization->HasText(key)) << key;
     g_game = nullptr;
+}
+
+TEST_F(GameStarterContentTest, StormsHaveTheirSettingsCreaturesAndTexts)
+{
+    servertest::ScopedServerClasses classes;
+    Game game;
+    const WeatherSettings& s = game.weather->settings;
+    EXPECT_GT(s.MaxTotalWindSpeed, 0.0f);
+    EXPECT_GT(s.MaxFronts, 0);
+    EXPECT_EQ(int(game.weather->fronts.size()), s.MaxFronts);
+    EXPECT_GT(s.FrontChance, 0.0f);
+    EXPECT_GT(s.FogChance, 0.0f);
+    EXPECT_GT(s.BaseRealLightningChance, 0.0f);
+    EXPECT_GT(s.BaseTornadoChance, 0.0f);
+    EXPECT_LE(s.MinFrontStartTime, s.MaxFrontStartTime);
+    EXPECT_NE(g_gameData->FindMonsterType("MonsterTornado"), nullptr);
+    for (const char* name : {"TrapIce", "TrapWater", "ProjWeatherLightningBolt", "ProjTornadoNatural"})
+        EXPECT_NE(g_database->FindEntry(name), nullptr) << name;
+
+    // The wild areas draw fronts; the forest keeps birds.
+    for (const char* name : {"AreaForest", "AreaPlains", "AreaHills", "AreaMarsh"})
+    {
+        AreaDefinition area;
+        area.ReadDatabase(g_database->FindEntry(name));
+        EXPECT_GT(area.WeatherChance, 0.0f) << name;
+        EXPECT_GT(area.WeatherIntensityMult, 0.0f) << name;
+    }
+    AreaDefinition forest;
+    forest.ReadDatabase(g_database->FindEntry("AreaForest"));
+    ASSERT_FALSE(forest.AmbientObjects.empty());
+    for (const DatabaseEntry* entry : forest.AmbientObjectEntries)
+        EXPECT_NE(entry, nullptr);
+
+    for (const char* key : {"TornadoWarning", "CantAffordGate", "CantAffordGateBind", "XBoundToJumpGateY",
+                            "UsedTeleportStoneMale", "UsedTeleportStoneFemale", "XWanderingRecruitHasDied",
+                            "XHasDied", "XWasKilledByY", "XWaskilledByAY", "PlayerXHasDied", "PlayerXWasKilledByY",
+                            "PlayerXWaskilledByAY", "DontHavePackageForX", "StatueInXHonor"})
+        EXPECT_TRUE(s_localization->HasText(key)) << key;
 }

@@ -145,33 +145,3 @@ TEST(GameDeathNewsTest, DeliveryRequestsRefuseOnlyRealActorsAndIgnoreTheChatOnly
     EXPECT_EQ(lines[1].rfind("msg 5 \"$$DontHavePackageForX~<Elder@@>~$$\" 1 0 -1 -1", 0), 0u) << lines[1];
     g_commandSystem = saved;
 }
-
-TEST(GameRecordsTest, ATieReplacesTheRecordAndUniquesShowInTheUniqueColour)
-{
-    DeathWorld world;
-    Game& game = *world.server.game;
-    world.beastArchetype.ScoreForKill = 10;
-    g_gameData->ScoreMultMonster.fill(1.0f);
-    Actor* wolf = world.Add(world.beastArchetype, world.wolfType, kFar);
-    Actor* grim = world.Add(world.beastArchetype, world.uniqueType, kFar, 7);
-    game.RecordKill(grim);
-    EXPECT_EQ(game.strongestMonsterName, "^c200Grim^c145") << "the colour of Unique, not of rarity 7";
-    game.RecordKill(wolf);
-    EXPECT_EQ(game.strongestMonsterName, "Wolf") << "the same score: the later kill";
-    EXPECT_EQ(game.strongestMonsterScore, Game::RecordMonsterScore(wolf));
-
-    Actor* elder = world.Add(world.giverArchetype, world.giverType, kFar);
-    world.giverArchetype.ReputationChangeForKill = -5;
-    game.RecordKill(elder);
-    EXPECT_EQ(game.npcsLost, 1);
-    world.giverArchetype.ReputationChangeForKill = 0;
-    game.RecordKill(elder);
-    EXPECT_EQ(game.npcsLost, 1);
-
-    EXPECT_FALSE(game.ErectStatue(world.player)) << "no statue can be placed";
-    EXPECT_TRUE(world.Lines().empty());
-    game.createPlayerStatue = [](Player*) { return true; };
-    EXPECT_TRUE(game.ErectStatue(world.player));
-    ASSERT_EQ(world.Lines().size(), 1u);
-    EXPECT_NE(world.Lines()[0].find("$$StatueInXHonor~<Ann@@>~$$"), std::string::npos);
-}

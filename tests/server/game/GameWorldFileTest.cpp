@@ -5,6 +5,7 @@
 #include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/entities/Gate.h"
+#include "server/game/Weather.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +232,24 @@ TEST_F(WorldFileTest, SavingTwiceKeepsABackupAndAMissingFileStartsNothing)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("chars/Nobody.wld"), std::string::npos) << log;
     EXPECT_FALSE(missing.game->worldStarted);
+}
+
+TEST_F(WorldFileTest, TheWeatherFrontsComeBackWithTheWorld)
+{
+    StarterWorldGame server;
+    CreateWorld(server);
+    Weather& weather = *server.game->weather;
+    ASSERT_TRUE(weather.CreateFront(WorldPos2(0, 50.0f, 60.0f), true, false));
+    ASSERT_TRUE(weather.CreateFront(WorldPos2(1, 70.0f, 80.0f), true, true));
+    for (int version : {172, Game::kWorldFileVersion})
+    {
+        const std::vector<unsigned char> bytes = Bytes(*server.game, version);
+        StarterWorldGame loaded;
+        ASSERT_TRUE(Read(*loaded.game, bytes)) << version;
+        const Weather& again = *loaded.game->weather;
+        ASSERT_EQ(again.CountFronts(), 2) << version;
+        EXPECT_EQ(again.activeFronts, 2);
+        EXPECT_FLOAT_EQ(again.fronts[1]->centre.x, 70.0f);
+        EXPECT_FLOAT_EQ(again.fronts[0]->intensity, weather.fronts[0]->intensity);
+    }
 }

@@ -154,3 +154,47 @@ TEST(AreaDefinitionTest, NewPlacementMatchesAFreshReading)
     EXPECT_FALSE(copy->Placed);
     EXPECT_TRUE(copy->Levels.empty());
 }
+
+TEST(AreaDefinitionTest, AmbientObjectListsPairUpToTheShortest)
+{
+    InlineWorldData data(R"(
+AreaBirds
+{
+	Type Area
+	CanSpawnAmbientObjects 1
+	AmbientObject Crows
+	AmbientObject Bats
+	AmbientObjectChance 1
+	AmbientObjectChance 1
+	AmbientObjectDamageBase 4
+	AmbientObjectDamageBase 4
+	AmbientObjectDamagePerLevel 2
+	AmbientObjectDamagePerLevel 2
+	AmbientObjectMinDist 5
+	AmbientObjectMinDist 5
+	AmbientObjectMaxDist 9
+	AmbientObjectMaxDist 9
+	AmbientObjectMinCount 2
+	AmbientObjectMaxCount 2
+	AmbientObjectScaleRangePercent 10
+	AmbientObjectScaleRangePercent 10
+}
+)");
+    ScopedWorld scoped;
+    testing::internal::CaptureStderr();
+    std::unique_ptr<AreaDefinition> area(Read("AreaBirds"));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("AmbientObject parms don't match"), std::string::npos) << log;
+    ASSERT_EQ(area->AmbientObjects, std::vector<std::string>{"Crows"}) << "the count lists hold one entry";
+    EXPECT_EQ(area->AmbientObjectScaleRangePercent.size(), 1u);
+
+    AmbientObjectPick pick;
+    ASSERT_TRUE(area->PickAmbientObject(1.0f, 3, pick));
+    EXPECT_EQ(pick.name, "Crows");
+    EXPECT_GE(pick.damage, 7); // 4 + 2 x 2 = 8, varied by 10 %, rounded up
+    EXPECT_LE(pick.damage, 9);
+    EXPECT_EQ(pick.count, 2);
+    EXPECT_FALSE(area->PickAmbientObject(0.0f, 3, pick)) << "a factor of 0 leaves no chance";
+    area->CanSpawnAmbientObjects = false;
+    EXPECT_FALSE(area->PickAmbientObject(1.0f, 3, pick));
+}

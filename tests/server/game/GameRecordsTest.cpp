@@ -1,0 +1,83 @@
+#include "server/ServerTestSupport.h"
+
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+// One playing connection, a town character's and a beast's archetype, a wolf and a unique.
+struct RecordWorld
+{
+    RecordWorld()
+    {
+        g_gameData->MonsterColor[5] = "^c200";
+        g_gameData->MonsterColor[7] = "^c207";
+        giverArchetype.Npc = true;
+        giverType.Name = "Elder";
+        wolfType.Name = "Wolf";
+        uniqueType.Name = "Grim";
+        player = new Player;
+        player->name = "Ann";
+        server.game->AddEntity(player, 0, false);
+        server.host.clients.emplace_back();
+        server.host.clients.back().playerId = player->entityId;
+    }
+    Actor* Add(MonsterArchetype& archetype, MonsterType& type, const WorldPos2& at, int rarity = 0)
+    {
+        auto* actor = new Actor;
+        actor->archetype = &archetype;
+        actor->monsterType = &type;
+        actor->rarity = rarity;
+        actor->position = at;
+        server.game->AddEntity(actor, 0, false);
+        return actor;
+    }
+    std::vector<std::string> Lines() const { return server.host.clients[0].QueuedLines(); }
+
+    ScopedServer server;
+    MonsterArchetype giverArchetype, beastArchetype;
+    MonsterType giverType, wolfType, uniqueType;
+    Player* player = nullptr;
+};
+
+const WorldPos2 kFar(0, 250.0f, 250.0f);
+} // namespace
+
+TEST(GameRecordsTest, ATieReplacesTheRecordAndUniquesShowInTheUniqueColour)
+{
+    RecordWorld world;
+    Game& game = *world.server.game;
+    world.beastArchetype.ScoreForKill = 10;
+    g_gameData->ScoreMultMonster.fill(1.0f);
+    Actor* wolf = world.Add(world.beastArchetype, world.wolfType, kFar);
+    Actor* grim = world.Add(world.beastArchetype, world.uniqueType, kFar, 7);
+    game.RecordKill(grim);
+    EXPECT_EQ(game.strongestMonsterName, "^c200Grim^c145") << "the colour of Unique, not of rarity 7";
+    game.RecordKill(wolf);
+    EXPECT_EQ(game.strongestMonsterName, "Wolf") << "the same score: the later kill";
+    EXPECT_EQ(game.strongestMonsterScore, Game::RecordMonsterScore(wolf));
+
+    Actor* elder = world.Add(world.giverArchetype, world.giverType, kFar);
+    world.giverArchetype.ReputationChangeForKill = -5;
+    game.RecordKill(elder);
+    EXPECT_EQ(game.npcsLost, 1);
+    world.giverArchetype.ReputationChangeForKill = 0;
+    game.RecordKill(elder);
+    EXPECT_EQ(game.npcsLost, 1);
+
+    EXPECT_FALSE(game.ErectStatue(world.player)) << "no statue can be placed";
+    EXPECT_TRUE(world.Lines().empty());
+    game.createPlayerStatue = [](Player*) { return true; };
+    EXPECT_TRUE(game.ErectStatue(world.player));
+    ASSERT_EQ(world.Lines().size(), 1u);
+    EXPECT_NE(world.Lines()[0].find("$$StatueInXHonor~<Ann@@>~$$"), std::string::npos);
+}
