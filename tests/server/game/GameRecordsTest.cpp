@@ -2,6 +2,8 @@
 
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "support/BareQuest.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 
@@ -80,4 +82,30 @@ TEST(GameRecordsTest, ATieReplacesTheRecordAndUniquesShowInTheUniqueColour)
     EXPECT_TRUE(game.ErectStatue(world.player));
     ASSERT_EQ(world.Lines().size(), 1u);
     EXPECT_NE(world.Lines()[0].find("$$StatueInXHonor~<Ann@@>~$$"), std::string::npos);
+}
+
+TEST(GameRecordsTest, TheLaterOfTwoEqualQuestsBecomesTheHardest)
+{
+    RecordWorld world;
+    Game& game = *world.server.game;
+    QuestDefinition plain, bonus;
+    bonus.BestQuestBonus = true;
+    BareQuest first, second, easier;
+    first.definition = &bonus;
+    first.level = 4;
+    second.definition = &plain;
+    second.level = 5;
+    easier.definition = &plain;
+    easier.level = 2;
+    game.RecordQuestSolved(nullptr);
+    game.RecordQuestSolved(&first);
+    EXPECT_EQ(game.hardestQuestLevel, 5) << "level 4 and the bonus";
+    game.hardestQuestTitle = "first";
+    game.RecordQuestSolved(&second);
+    EXPECT_EQ(game.hardestQuestLevel, 5);
+    EXPECT_NE(game.hardestQuestTitle, "first") << "a tie replaces the record";
+    game.hardestQuestTitle = "second";
+    game.RecordQuestSolved(&easier);
+    EXPECT_EQ(game.hardestQuestTitle, "second");
+    EXPECT_EQ(game.questsSolved, 3);
 }

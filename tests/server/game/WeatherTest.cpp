@@ -230,8 +230,8 @@ TEST(WeatherTest, FrontsSurviveASaveAndAFullSaveStillLetsNewFrontsCome)
         MessageBuffer buffer;
         w.Save(buffer, version);
 
-        WeatherWorld other;
-        Weather& loaded = other.weather();
+        Weather& loaded = w;
+        loaded.ClearFronts();
         loaded.settings.MaxFronts = 2; // the entry shrank since the save
         loaded.fronts.assign(2, nullptr);
         ASSERT_TRUE(loaded.Load(buffer, version)) << version;
