@@ -34,3 +34,12 @@ void RandomTimer::Write(MessageBuffer& buffer) const
     buffer.WriteFloat(duration);
     buffer.WriteFloat(remaining);
 }
+
+void RandomTimer::Read(MessageBuffer& buffer)
+{
+    armed = buffer.ReadBool();
+    min = buffer.ReadFloat();
+    max = buffer.ReadFloat();
+    duration = buffer.ReadFloat();
+    remaining = buffer.ReadFloat();
+}

@@ -19,6 +19,8 @@ public:
 
     // armed, then min, max, duration and remaining.
     void Write(MessageBuffer& buffer) const;
+    // The form Write gives; the caller checks that the bytes are there.
+    void Read(MessageBuffer& buffer);
 
     bool armed = false;
     float min = 0.0f; // seconds

@@ -59,6 +59,26 @@ Actor* RequestTarget(const CommandArguments& arguments)
         return nullptr;
     return dynamic_cast<Actor*>(g_game->GetEntity(int(id)));
 }
+
+// A package for the target, or the target settled as a colony: the first world quest that takes it
+// ends the request; with none the player hears that there is nothing to hand over, even while only
+// chat is sent.
+void RefuseHandover(Game& game, Player* player, Sentient* target, bool colonize)
+{
+    if (!player || !target || target->IsDeletePending())
+        return;
+    for (Quest* quest : game.worldQuests)
+        if (quest && (colonize ? quest->AcceptColonization(player, target) : quest->AcceptDelivery(player, target)))
+            return;
+    const std::string name = game.GetSentientDisplayName(target, true, false, true);
+    const Covenant* covenant = target->GetCovenant();
+    std::string text;
+    if (colonize)
+        MakeTextKey(text, "DontHavePackageForX", "%s", name.c_str());
+    else
+        MakeTextKey(text, "DontHavePackageForX", "%s %s", name.c_str(), covenant ? covenant->GetName().c_str() : "");
+    game.SendMsgToPlayer(text, kRefusalType, player, true);
+}
 } // namespace
 
 void Game::FailQuestsInvolvingNpc(const Actor* npc, int reason)
@@ -175,28 +195,12 @@ void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
 
 void Game::RefuseDelivery(Player* player, Sentient* target)
 {
-    if (!player || !target || target->IsDeletePending())
-        return;
-    for (Quest* quest : worldQuests)
-        if (quest && quest->AcceptDelivery(player, target))
-            return;
-    const Covenant* covenant = target->GetCovenant();
-    SendMsgToPlayer(LIFESTONE_TEXT_KEY("DontHavePackageForX", "%s %s",
-                                       GetSentientDisplayName(target, true, false, true).c_str(),
-                                       covenant ? covenant->GetName().c_str() : ""),
-                    kRefusalType, player, true);
+    RefuseHandover(*this, player, target, false);
 }
 
 void Game::RefuseColonize(Player* player, Sentient* target)
 {
-    if (!player || !target || target->IsDeletePending())
-        return;
-    for (Quest* quest : worldQuests)
-        if (quest && quest->AcceptColonization(player, target))
-            return;
-    SendMsgToPlayer(
-        LIFESTONE_TEXT_KEY("DontHavePackageForX", "%s", GetSentientDisplayName(target, true, false, true).c_str()),
-        kRefusalType, player, true);
+    RefuseHandover(*this, player, target, true);
 }
 
 void RegisterDeathNewsCommands()

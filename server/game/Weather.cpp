@@ -102,24 +102,6 @@ bool IsIntact(const WorldPos2& p)
     return g_game && g_game->IsPositionIntact(p);
 }
 
-void WriteTimer(const RandomTimer& timer, MessageBuffer& buffer)
-{
-    buffer.WriteBool(timer.armed);
-    buffer.WriteFloat(timer.min);
-    buffer.WriteFloat(timer.max);
-    buffer.WriteFloat(timer.duration);
-    buffer.WriteFloat(timer.remaining);
-}
-
-void ReadTimer(RandomTimer& timer, MessageBuffer& buffer)
-{
-    timer.armed = buffer.ReadBool();
-    timer.min = buffer.ReadFloat();
-    timer.max = buffer.ReadFloat();
-    timer.duration = buffer.ReadFloat();
-    timer.remaining = buffer.ReadFloat();
-}
-
 // A short-lived, non-solid marker the bolt flies between.
 Entity* AddStrikeMarker(const char* model, const WorldPos2& at)
 {
@@ -587,7 +569,7 @@ void Weather::Save(MessageBuffer& buffer, int version) const
         if (!front)
             continue;
         for (const RandomTimer* timer : {&front->fadeIn, &front->fullStrength, &front->fadeOut, &front->change})
-            WriteTimer(*timer, buffer);
+            timer->Write(buffer);
         for (float value : {front->intensity, front->wind.x, front->wind.y, front->fadeInTime, front->fullTime,
                             front->fadeOutTime})
             buffer.WriteFloat(value);
@@ -618,7 +600,7 @@ bool Weather::Load(MessageBuffer& buffer, int version)
     {
         auto* front = new WeatherFront(this);
         for (RandomTimer* timer : {&front->fadeIn, &front->fullStrength, &front->fadeOut, &front->change})
-            ReadTimer(*timer, buffer);
+            timer->Read(buffer);
         for (float* value : {&front->intensity, &front->wind.x, &front->wind.y, &front->fadeInTime, &front->fullTime,
                              &front->fadeOutTime})
             *value = buffer.ReadFloat();

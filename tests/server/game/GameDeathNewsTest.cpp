@@ -4,6 +4,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/creatures/Actor.h"
+#include "server/game/TestActors.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,8 @@ struct DeathWorld
     }
     Actor* Add(MonsterArchetype& archetype, MonsterType& type, const WorldPos2& at, int rarity = 0)
     {
-        auto* actor = new Actor;
-        actor->archetype = &archetype;
-        actor->monsterType = &type;
+        Actor* actor = servertest::AddActor(archetype, type, at, rarity);
         actor->name = type.Name;
-        actor->rarity = rarity;
-        actor->position = at;
-        server.game->AddEntity(actor, 0, false);
         return actor;
     }
     std::vector<std::string> Lines() const { return server.host.clients[0].QueuedLines(); }

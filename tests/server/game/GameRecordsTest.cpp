@@ -5,6 +5,7 @@
 #include "support/BareQuest.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/creatures/Actor.h"
+#include "server/game/TestActors.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,7 @@ struct RecordWorld
     }
     Actor* Add(MonsterArchetype& archetype, MonsterType& type, const WorldPos2& at, int rarity = 0)
     {
-        auto* actor = new Actor;
-        actor->archetype = &archetype;
-        actor->monsterType = &type;
-        actor->rarity = rarity;
-        actor->position = at;
-        server.game->AddEntity(actor, 0, false);
-        return actor;
+        return servertest::AddActor(archetype, type, at, rarity);
     }
     std::vector<std::string> Lines() const { return server.host.clients[0].QueuedLines(); }
 
