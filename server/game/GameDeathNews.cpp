@@ -23,7 +23,7 @@ constexpr int kWorldNewsType = 4;
 constexpr int kRefusalType = 5;
 constexpr int kUniqueRarity = 5;             // MonsterRarity::Unique and above
 constexpr const char* kColorReset = "^c145";
-constexpr int kKillerFailReason = 2;         // the quest's character died
+constexpr int kNpcDiedFailReason = 2;         // the quest's character died
 
 bool IsUnique(const Actor* actor)
 {
@@ -95,7 +95,7 @@ void Game::AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent)
 {
     if (!npc)
         return;
-    FailQuestsInvolvingNpc(npc, kKillerFailReason);
+    FailQuestsInvolvingNpc(npc, kNpcDiedFailReason);
     auto* killerActor = dynamic_cast<Actor*>(killer);
     auto* killerPlayer = dynamic_cast<Player*>(killer);
 
