@@ -221,6 +221,27 @@ void DeltaRecord::Clear()
     budget = nullptr;
     treeMask = false;
     lastFromStream = false;
+    fullState = false;
+}
+
+void DeltaRecord::BeginFullStateWrite(MessageBuffer& buffer)
+{
+    buffer.BeginDeltaWrite(nullptr);
+    if (buffer.deltaMode && buffer.delta)
+    {
+        buffer.delta->fullState = true;
+    }
+}
+
+void DeltaRecord::BeginFullStateRead(MessageBuffer& buffer)
+{
+    if (!buffer.bitPacked)
+    {
+        return;
+    }
+    buffer.BeginDelta(nullptr);
+    buffer.delta->fullState = true;
+    buffer.delta->StartReadBudget(buffer.RemainingBits());
 }
 
 DeltaRecord* DeltaRecord::Innermost()
@@ -311,6 +332,10 @@ void DeltaRecord::AddBools(const std::vector<bool>& vector, bool reliable)
 
 bool DeltaRecord::IsMarked(int i) const
 {
+    if (fullState)
+    {
+        return i >= 0;
+    }
     if (noneChanged || i < 0)
     {
         return false;
@@ -477,6 +502,7 @@ DeltaRecord* DeltaRecord::OpenChild(const DeltaRecord* childBaseline, bool treeA
     child->treeAllowed = treeAllowedInChild;
     child->noneChanged = false;
     child->budget = budget;
+    child->fullState = fullState;
     Spend(1);
     children.push_back(child);
     openChild = child;
@@ -533,6 +559,10 @@ bool DeltaRecord::BeginObjectRead(const DeltaRecord* defaultBaseline)
         r->budget->remaining += TreeEntryCount(defaultBaseline);
     }
     DeltaRecord* child = r->OpenChild(childBaseline, true);
+    if (!present)
+    {
+        child->fullState = false; // an absent object's fields never travel
+    }
     if (present && fromStream)
     {
         child->ReadChangedFlags();
@@ -612,6 +642,11 @@ int DeltaRecord::BoundedArrayCount(int count, int baselineCount, const DeltaReco
         return 0;
     }
     int64_t limit = kMaxStreamArrayCount;
+    if (child.fullState)
+    {
+        // No mask to bound it: every element's entries come from the stream, which the budget pays.
+        return count > limit ? static_cast<int>(limit) : count;
+    }
     if (!child.noneChanged)
     {
         limit = static_cast<int64_t>(child.changed.size());
@@ -993,7 +1028,7 @@ void DeltaRecord::WriteChangedTree(int lo, int hi)
 
 void DeltaRecord::ReadChangedFlags()
 {
-    if (!owner)
+    if (!owner || fullState)
     {
         return;
     }
@@ -1130,6 +1165,15 @@ void DeltaRecord::WriteFields()
         return;
     }
     StreamAccess access(owner);
+    if (fullState)
+    {
+        changed.assign(fields.size(), true);
+        for (int i = 0; i < EntryCount(); ++i)
+        {
+            WriteField(i);
+        }
+        return;
+    }
     MarkChanged();
     WriteChangedFlags();
     for (int i = 0; i < EntryCount(); ++i)

@@ -10,6 +10,10 @@
 //
 // Nested sub-objects and arrays: the serializer calls BeginObjectWrite / BeginArrayWrite (or the Read forms)
 // on the buffer's record, writes the fields or the elements, then EndNested.
+//
+// Full state (the start-up baselines): every field of the tree goes, with no changed-field flags, and
+// the reader takes every field from the stream. BeginFullStateWrite / BeginFullStateRead open such a
+// record on a bit-packed buffer; EndDeltaWrite / EndDeltaRead close it as usual.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +75,10 @@ public:
     ~DeltaRecord();
     DeltaRecord(const DeltaRecord&) = delete;
     DeltaRecord& operator=(const DeltaRecord&) = delete;
+
+    // Opens a full-state record on the buffer (nothing on a byte-mode buffer), against no baseline.
+    static void BeginFullStateWrite(MessageBuffer& buffer);
+    static void BeginFullStateRead(MessageBuffer& buffer);
 
     // Pool and lifetime. Acquire takes a cleared record from the pool, or makes one.
     static DeltaRecord* Acquire();
@@ -150,6 +158,7 @@ public:
     int stamp = -1;
     int ackStamp = -1;
     bool useTree = true;
+    bool fullState = false; // every field, no flags (children inherit it)
 
 private:
     DeltaField& Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable);

@@ -857,3 +857,78 @@ TEST(DeltaRecord, PoolKeepsABoundedNumberOfFreeRecords)
     EXPECT_EQ(DeltaRecordPool().size(), static_cast<size_t>(DeltaRecord::kMaxPooledRecords));
     DeleteDeltaRecords(DeltaRecordPool());
 }
+
+TEST(DeltaRecord, FullStateSendsEveryFieldWithoutFlagsAndServesAsBaseline)
+{
+    Sample present = Rich();
+    Sample absent = Rich();
+    absent.hasChild = false;
+    Sample zero; // a delta against nothing sends none of these fields; full state sends them all
+    zero.hasChild = true;
+    for (const Sample* state : {&present, &absent, &zero})
+    {
+        SCOPED_TRACE(state == &present ? "child present" : state == &absent ? "child absent" : "all zero");
+        MessageBuffer w;
+        w.bitPacked = true;
+        DeltaRecord::BeginFullStateWrite(w);
+        state->Write(w, ChildDefault());
+        DeltaRecord* written = w.EndDeltaWrite();
+        ASSERT_NE(written, nullptr);
+        Written against = WriteDelta(nullptr, [&](MessageBuffer& b) { state->Write(b, ChildDefault()); }, true);
+        if (state == &zero)
+        {
+            EXPECT_GT(w.bitCount, against.message.bitCount);
+        }
+
+        MessageBuffer r = Received(w);
+        DeltaRecord::BeginFullStateRead(r);
+        Sample got = Rich();
+        got.id = 99;
+        got.items.clear();
+        got.Read(r, ChildDefault());
+        DeltaRecord* read = r.EndDeltaRead();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(got, *state);
+        // The whole stream was the record: no mask bit anywhere.
+        EXPECT_EQ(r.position * 8 + r.bitPosition, w.bitCount);
+        EXPECT_EQ(DeltaRecord::TreeEntryCount(read), DeltaRecord::TreeEntryCount(written));
+
+        // Both ends' full records serve as baselines: the same state is one unchanged tree, a change
+        // round-trips.
+        Sample changed = *state;
+        changed.name = "Troll";
+        for (const Sample* next : {state, static_cast<const Sample*>(&changed)})
+        {
+            Written d = WriteDelta(written, [&](MessageBuffer& b) { next->Write(b, ChildDefault()); }, true);
+            MessageBuffer dr = Received(d.message);
+            dr.BeginDeltaRead(read, true);
+            Sample back;
+            back.Read(dr, ChildDefault());
+            DeltaRecord::ReleaseToPool(dr.EndDeltaRead());
+            EXPECT_EQ(back, *next);
+            if (next == state)
+            {
+                EXPECT_EQ(d.message.bitCount, 1);
+            }
+            DeltaRecord::ReleaseToPool(d.record);
+        }
+        DeltaRecord::ReleaseToPool(against.record);
+        DeltaRecord::ReleaseToPool(written);
+        DeltaRecord::ReleaseToPool(read);
+    }
+}
+
+TEST(DeltaRecord, FullStateOnAByteBufferIsPlainBytes)
+{
+    MessageBuffer w;
+    DeltaRecord::BeginFullStateWrite(w);
+    EXPECT_FALSE(w.deltaMode);
+    w.WriteInt(5);
+    EXPECT_EQ(w.EndDeltaWrite(), nullptr);
+    EXPECT_EQ(w.Size(), 4);
+    MessageBuffer r;
+    r.data = w.data;
+    DeltaRecord::BeginFullStateRead(r);
+    EXPECT_EQ(r.ReadInt(), 5);
+    EXPECT_EQ(r.EndDeltaRead(), nullptr);
+}
