@@ -11,7 +11,14 @@ class DeltaRecord;
 class GameBase
 {
 public:
+    // The replicated kinds, 0 (the player's own record) to 18 (the player list).
+    static constexpr int kReplicatedKinds = 19;
+
     virtual ~GameBase() = default;
+
+    // The baseline of a replicated kind, as GetBaselineRecord keeps it; none, with an error in the log,
+    // for a kind outside 0 to 18.
+    const DeltaRecord* GetNetworkBaseline(int kind) const;
 
     // The baseline record that delta-coded records of a replicated kind (0 to 18) are written against;
     // none outside the kinds or until the game keeps baselines, and then every field is sent.

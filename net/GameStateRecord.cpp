@@ -15,7 +15,8 @@ void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema,
     b.WriteBool(won);
     b.WriteBool(lost);
     b.WriteBool(defeatPending);
-    b.WriteFloat(defeatCountdown);
+    // Floats kept reliable are resent until a message carrying their change is acknowledged.
+    b.WriteFloat(defeatCountdown, true);
     b.WriteUInt(uint32_t(keepAliveEntry));
     b.WriteUInt(uint32_t(destroyEntry));
     b.WriteInt(allianceA);
@@ -57,7 +58,9 @@ void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema,
     }
     EndRecordArray(b);
     writeElements(questsPresent, questSchema, writeQuest);
-    for (float v : {foodPrice, drinkPrice, itemPrice, rain, windX, windY, weatherThird})
+    for (float v : {foodPrice, drinkPrice, itemPrice})
+        b.WriteFloat(v, true);
+    for (float v : {rain, windX, windY, weatherThird})
         b.WriteFloat(v);
     BeginRecordArrayWrite(b, int(worldModifiers.size()));
     for (const WorldModifierSlot& modifier : worldModifiers)
@@ -77,7 +80,7 @@ void GameStateRecord::Write(MessageBuffer& b, const DeltaRecord* covenantSchema,
     b.WriteBool(alliedVictory);
     b.WriteBool(confirmWin);
     for (float v : {sunLightFactor, dynamicLightFactor, economicPoints, fearPoints, legendPoints})
-        b.WriteFloat(v);
+        b.WriteFloat(v, true);
     b.WriteString(persistentWorldName);
-    b.WriteFloat(zombieThreat);
+    b.WriteFloat(zombieThreat, true);
 }

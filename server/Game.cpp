@@ -545,6 +545,9 @@ void StartServerGame()
     RegisterPlayerActionCommands();
     RegisterWorldEventCommands();
     RegisterLevelHooks();
+    RegisterJoinCommands();
+    // The last step, before any world exists: the game-state baseline is that of a game without world.
+    g_game->BuildNetworkBaselines();
 }
 
 void StopServerGame()

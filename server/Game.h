@@ -791,6 +791,24 @@ public:
     SafePointer guide;
     Weather* weather = nullptr; // owned
     std::vector<DeltaRecord*> networkBaselines; // owned, one per replicated kind
+
+    // Replication: the game state record (kind 5, server/game/GameServerData.cpp) and the baselines
+    // of the 19 replicated kinds (server/game/GameBaselines.cpp), built once at start-up.
+    static void WriteServerData(MessageBuffer& buffer, const Game& game, const Player* receiver);
+    void BuildNetworkBaselines();
+    // Switches target to bit-packed mode and appends the bits of baselines 0 to 18 (17 is empty).
+    void AppendNetworkBaselines(MessageBuffer& target);
+    std::vector<MessageBuffer> networkBaselineBits; // one per kind, as the join response carries them
+
+    // Players joining and leaving a running world (server/game/GameJoin.cpp).
+    void PlayerJoined(Player* player);
+    void PlayerLeft(Player* player);
+    void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
+    void ShareKeysWithPlayer(Player* player);
+    void OnResurrected(Sentient* sentient);
+    void EndTutorial(bool removeTutorQuests);
+    // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
+    void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);
     std::vector<SafePointer> pendingBanishmentChecks;
     std::vector<SafePointer> npcFights;
     bool fakeGame = false;
@@ -899,3 +917,5 @@ void RegisterWorldEventCommands();
 void RegisterDeathNewsCommands();
 // Resets the Game and deletes it with its companion singletons, clearing their pointers.
 void StopServerGame();
+// "WarpConfirm" (server/game/GameJoin.cpp).
+void RegisterJoinCommands();

@@ -109,8 +109,19 @@ public:
 
     bool hasPlayer = false;
     int playerId = -1; // entity id of the connection's player
-    // A warp was sent ("warp %d %.1f %.1f"); the client's position is held until it answers "WarpConfirm".
+    // A warp was sent ("warp %d %.1f %.1f"); the client's position is held until it answers "WarpConfirm"
+    // with a position within kWarpConfirmRange of the target.
+    static constexpr float kWarpConfirmRange = 0.5f; // the warp line's one decimal rounds by 0.05 at most
     bool warpPending = false;
+    WorldPos2 warpTarget{-1, 0.0f, 0.0f};
+    // Ends the pending warp when the confirmed position lies near its target; true when it ended.
+    bool ConfirmWarp(const WorldPos2& confirmed)
+    {
+        if (!warpPending || !WorldPos2::InRange(warpTarget, confirmed, kWarpConfirmRange))
+            return false;
+        warpPending = false;
+        return true;
+    }
     // Lines for the client, repeated in every ConnectResponse and ServerData until acknowledged.
     SequencedCommandQueue commands;
     std::vector<RemovalNotice> removalNotices;

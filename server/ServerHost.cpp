@@ -368,6 +368,18 @@ int ServerHost::CountClients() const
     return int(std::count_if(clients.begin(), clients.end(), [](const ServerClient& c) { return !c.removed; }));
 }
 
+std::string ServerHost::GetClientName(const Entity* player)
+{
+    const ServerClient* client = FindClient(player);
+    return client ? client->name : std::string();
+}
+
+void ServerHost::GameRecords::WriteTemplateRecords(MessageBuffer& message)
+{
+    if (g_game)
+        g_game->AppendNetworkBaselines(message);
+}
+
 std::string ServerHost::MakeUniqueName(const std::string& name)
 {
     if (!FindClientByName(name))
@@ -575,12 +587,15 @@ void ServerHost::WarpPlayer(ServerClient& client, int level, float x, float y)
 {
     client.QueueCommand(FormatString("warp %d %.1f %.1f", level, double(x), double(y)));
     client.warpPending = true;
+    client.warpTarget = WorldPos2(level, x, y);
 }
 
 void ServerHost::RemovePlayer(ServerClient& client)
 {
     if (client.hasPlayer)
     {
+        if (g_game)
+            g_game->PlayerLeft(PlayerOf(client));
         if (onRemovePlayer)
             onRemovePlayer(client);
         else if (Player* player = PlayerOf(client))
@@ -915,6 +930,8 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
         client.hasPlayer = false;
         return;
     }
+    if (g_game && client.hasPlayer)
+        g_game->PlayerJoined(PlayerOf(client));
     client.soundEvents.clear();
     QueueSharedHandles(client);
     ConnectResponse response;
@@ -1006,6 +1023,8 @@ void ServerHost::BuildServerData(ServerClient& client, Player* player, MessageBu
     WriteClientRecord(message, client, ReplicatedKind::GameState, [&](MessageBuffer& m) {
         if (writeGameState)
             writeGameState(m, player);
+        else if (g_game)
+            Game::WriteServerData(m, *g_game, player);
     });
     std::vector<Entity*> relevant;
     CollectRelevantEntities(relevant, client, player);
@@ -1165,14 +1184,12 @@ void ServerHost::OnClientData(ServerClient& client, NetReader& reader)
     }
     if (record)
         client.inputBaseline = std::move(record);
-    const std::vector<std::string> lines = client.received.New(data.commands);
-    const bool confirmed = std::find(lines.begin(), lines.end(), "WarpConfirm") != lines.end();
-    ExecuteClientCommands(lines, client, PlayerOf(client));
+    // "WarpConfirm level x y" among the lines ends the warp when it names the warp's target.
+    ExecuteClientCommands(client.received.New(data.commands), client, PlayerOf(client));
     if (client.removed)
         return;
-    if (warpWaiting && confirmed)
+    if (warpWaiting && !client.warpPending)
     {
-        client.warpPending = false;
         if (client.hasPlayer && onClientInput)
             onClientInput(client, data.input, kInputPosition);
     }

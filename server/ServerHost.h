@@ -100,6 +100,8 @@ public:
     ServerClient* FindClient(const Entity* player);
     // Names compared without case.
     ServerClient* FindClientByName(const std::string& name);
+    // The name of the player's connection; empty when it has none.
+    std::string GetClientName(const Entity* player);
     int CountClients() const;
     // ServerMaxPlayers; below 1 is stored and used as 1.
     int GetMaxPlayers();
@@ -155,7 +157,7 @@ public:
     // a message or a line is only marked (removed) and goes when the handling is over.
     std::deque<ServerClient> clients;
     int localPlayerId = -1; // the host's own player
-    ProtocolRecords* m_records = nullptr; // the game's; null: none
+    ProtocolRecords* m_records = nullptr; // set: these records; null: the game's (its baselines)
 
     // What the game does at each step; unset ones do nothing (and a Connect makes a player-less record
     // that still completes the handshake).
@@ -169,9 +171,9 @@ public:
     std::function<void(ServerClient&, const ClientInputRecord&, int parts)> onClientInput;
     // Runs one line from the client; unset: the command system runs it as the client's line.
     std::function<void(ServerClient*, const std::string&)> onClientCommand;
-    // ServerData records of the game; unset ones write nothing. The game state (kind 5) and the own
-    // player (kind 0) go in delta mode against the record's baselines; the covenant (kind 1) only when
-    // the player has one.
+    // ServerData records of the game; unset ones write nothing but the game state (kind 5), which the
+    // game writes while it exists. The game state and the own player (kind 0) go in delta mode against
+    // the record's baselines; the covenant (kind 1) only when the player has one.
     std::function<void(MessageBuffer&, Player*)> writeGameState;
     std::function<bool(Player*)> hasPlayerCovenant;
     std::function<void(MessageBuffer&, Player*)> writePlayerCovenant;
@@ -228,10 +230,16 @@ private:
     // Records removed while a message or a line was being handled go once the handling is over.
     void EraseRemovedClients();
     WorldDescription World() const;
-    ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }
+    ProtocolRecords& Records() { return m_records ? *m_records : m_gameRecords; }
     void LogName(const std::string& text, const NetAddress& address);
 
-    ProtocolRecords m_noRecords;
+    // The join response carries the game's network baselines, when a game exists.
+    class GameRecords : public ProtocolRecords
+    {
+    public:
+        void WriteTemplateRecords(MessageBuffer& message) override;
+    };
+    GameRecords m_gameRecords;
     uint32_t m_nextConnectionId = 1; // without a random source
     struct PendingChallenge
     {

@@ -89,6 +89,8 @@ struct DataLink : NetEnvironment
         server.host.Init();
         server.host.OpenSocket(true);
         server.host.m_gameRunning = true;
+        // The reader below knows entity records only: the game state stays out.
+        server.host.writeGameState = [](MessageBuffer&, Player*) {};
         g_gameData->EntitySendDistX = 80.0f;
         g_gameData->EntitySendDistY = 80.0f;
         player = new UnsentPlayer;

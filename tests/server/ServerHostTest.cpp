@@ -1,6 +1,8 @@
 #include "server/ServerHost.h"
 
+#include "core/CommandSystem.h"
 #include "core/DeltaRecord.h"
+#include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "net/ClientConnection.h"
 #include "net/JoinChallenge.h"
@@ -427,7 +429,15 @@ TEST(ServerHostTest, StaleClientDataOnlyAcknowledgesAndAWarpHoldsThePositionUnti
         if (parts & kInputPosition)
             lastX = input.positionX;
     };
-    link.host.onClientCommand = [&](ServerClient*, const std::string& line) { lines.push_back(line); };
+    link.host.onClientCommand = [&](ServerClient* sender, const std::string& line) {
+        lines.push_back(line);
+        std::string name;
+        CommandArguments arguments;
+        CommandSystem::Tokenize(line, name, arguments, false);
+        if (sender && name == "WarpConfirm" && arguments.size() == 3)
+            sender->ConfirmWarp(WorldPos2(StringToInt(arguments[0]), std::stof(arguments[1]),
+                                          std::stof(arguments[2])));
+    };
     ClientInputRecord input;
     input.positionX = 5.0f;
     input.facing = 190.0f;
@@ -451,13 +461,18 @@ TEST(ServerHostTest, StaleClientDataOnlyAcknowledgesAndAWarpHoldsThePositionUnti
     EXPECT_EQ(lastX, 5.0f);
     applied.clear();
     input.positionX = 10.2f;
-    SendClientData(peer, -1, 5, input, {{5, "WarpConfirm"}});
+    SendClientData(peer, -1, 5, input, {{5, "WarpConfirm 2 9.5 -3.0"}}); // farther than 0.5: still held
+    link.host.ReceiveMessages();
+    EXPECT_EQ(applied, std::vector<int>{kInputControls});
+    EXPECT_TRUE(record.warpPending);
+    applied.clear();
+    SendClientData(peer, -1, 6, input, {{6, "WarpConfirm 2 10.2 -3.0"}});
     link.host.ReceiveMessages();
     EXPECT_EQ(applied, (std::vector<int>{kInputControls, kInputPosition})); // after the commands, no speed
     EXPECT_EQ(lastX, 10.2f);
     EXPECT_FALSE(record.warpPending);
-    EXPECT_EQ(record.received.lastReceived, 5);
-    EXPECT_EQ(record.received.lastProcessed, 5);
+    EXPECT_EQ(record.received.lastReceived, 6);
+    EXPECT_EQ(record.received.lastProcessed, 6);
 }
 
 TEST(ServerHostTest, SilentRecordsAreRemovedAfterSixtyOrNinetySecondsButNeverLocally)

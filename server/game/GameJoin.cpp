@@ -1,0 +1,173 @@
+// Players joining and leaving a running world, the keys they share, resurrection costs, the end of
+// the tutorial and the confirmation of a warp.
+#include "server/Game.h"
+
+#include "content/DatabaseEntry.h"
+#include "core/CommandSystem.h"
+#include "core/EnumNames.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "core/WorldLayout.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/ServerHost.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Item.h"
+#include "server/game/Entity.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int kBroadcastMsgType = 8; // a "msg" line for every connection, playing or not
+
+// The connection name of the player, made safe for a quoted field of a line.
+std::string ConnectionName(const Player* player)
+{
+    return Game::SanitizePlayerText(g_serverHost ? g_serverHost->GetClientName(player) : std::string());
+}
+
+InventoryGroup* MainGroup(Player* player)
+{
+    InventoryBase* inventory = player ? player->GetInventory() : nullptr;
+    return inventory ? inventory->GetGroup(InventoryGroupIndex::Main) : nullptr;
+}
+
+// A new item of the key's entry in the first free key slot of the player's main group; none (the copy
+// deleted) when no key slot is free.
+Item* PlaceKeyCopy(const ItemBase& key, Player* player)
+{
+    InventoryGroup* group = MainGroup(player);
+    const int first = g_gameData ? g_gameData->InventoryKeysStart : 0;
+    const int count = g_gameData ? g_gameData->InventoryNumKeys : 0;
+    if (!group || !key.GetEntry() || count <= 0) // no key slots: a count of 0 would mean every slot
+        return nullptr;
+    auto* copy = new Item;
+    copy->SetEntry(key.GetEntry());
+    copy->RollInstanceValues();
+    if (group->PlaceInFreeSlot(count, first, copy, true) != 0)
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+float ArgumentFloat(const std::string& text)
+{
+    return std::strtof(text.c_str(), nullptr);
+}
+} // namespace
+
+void Game::PlayerJoined(Player* player)
+{
+    if (!player)
+        return;
+    // The town's characters grow to the joining player's level.
+    const int level = player->GetStat(CharacterStat::Level);
+    for (SafePointer& slot : townNpcs)
+        if (Actor* npc = slot.GetAs<Actor>())
+            npc->LevelUpTo(level);
+    // Quests every player gets are handed over with the player's quest slots (the player system).
+    SyncSharedPlayerData(player);
+    ShareKeysWithPlayer(player);
+    GetFirstQuestInChain(player);
+    if (g_serverHost && g_serverHost->m_networked)
+        SendMsg(kBroadcastMsgType, LIFESTONE_TEXT_KEY("PlayerJoinedGame", "%s", ConnectionName(player).c_str()),
+                true, 0, -1, -1);
+    // The town's gate and the first gate of the world are known to everybody.
+    const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
+    if (KnownGateRecord* town = player->knownGates.Find(0, difficulty))
+        town->known = true;
+    const auto& records = player->knownGates.Records();
+    if (!records.empty() && records.front())
+        if (KnownGateRecord* first = player->knownGates.Find(records.front()->level, difficulty))
+            first->known = true;
+}
+
+void Game::PlayerLeft(Player* player)
+{
+    if (!player)
+        return;
+    // The personal stashes go and the covenant's home is cleared with the player system's stashes and
+    // the level evacuation; the leave is told to every connection.
+    SendMsg(kBroadcastMsgType, LIFESTONE_TEXT_KEY("PlayerLeftGame", "%s", ConnectionName(player).c_str()), true, 0,
+            -1, -1);
+}
+
+void Game::GiveKeyToOtherPlayers(Player* finder, const ItemBase* key)
+{
+    if (!key)
+        return;
+    for (Player* other : players)
+        if (other && other != finder)
+            if (Item* copy = PlaceKeyCopy(*key, other))
+                Item::SendObtainedMessage(copy, other, false);
+}
+
+void Game::ShareKeysWithPlayer(Player* player)
+{
+    if (!player || !g_gameData || !g_gameData->ShouldShareKeys)
+        return;
+    for (Player* other : players)
+    {
+        const InventoryGroup* group = other && other != player ? MainGroup(other) : nullptr;
+        for (int slot = 0; group && slot < group->GetSlotCount(); ++slot)
+            if (const ItemBase* item = group->GetItem(slot); item && item->HasKeyNames())
+                PlaceKeyCopy(*item, player);
+    }
+}
+
+void Game::OnResurrected(Sentient* sentient)
+{
+    // The status effects of "NewNpc" quests come with the quest system.
+    if (!dynamic_cast<Player*>(sentient) || !g_gameData)
+        return;
+    const int level = sentient->GetStat(CharacterStat::Level);
+    float cost = g_gameData->CloneCostBase;
+    if (level > 1)
+        cost += float(level - 1) * g_gameData->CloneCostPerLevel;
+    economicPoints -= cost;
+    fearPoints += g_gameData->FearChangePlayerResurrected;
+}
+
+void Game::EndTutorial(bool removeTutorQuests)
+{
+    if (Entity* tutor = guide.GetAs<Entity>())
+        tutor->ScheduleDelete(5.0f);
+    guide = SafePointer();
+    if (!removeTutorQuests)
+        return;
+    // The list keeps its length: a removed quest leaves an empty slot.
+    for (Quest*& quest : worldQuests)
+        if (quest && quest->definition && quest->definition->ReturnNpcType == NpcType::Tutor)
+        {
+            delete quest;
+            quest = nullptr;
+        }
+}
+
+void Game::OnWarpConfirm(const std::vector<std::string>& arguments, Player* player)
+{
+    ServerClient* client = g_serverHost ? g_serverHost->FindClient(player) : nullptr;
+    if (!client || arguments.size() < 3)
+        return;
+    client->ConfirmWarp(
+        WorldPos2(StringToInt(arguments[0]), ArgumentFloat(arguments[1]), ArgumentFloat(arguments[2])));
+}
+
+void RegisterJoinCommands()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddCommandEx(
+        [](const CommandArguments& arguments, ServerClient*, Player* player) {
+            if (g_game)
+                g_game->OnWarpConfirm(arguments, player);
+        },
+        "iff", "WarpConfirm", "level x y", "Confirms the warp", true);
+}
