@@ -652,3 +652,16 @@ TrapWater
 	ModelName Wisp/wisp.mdl
 	Scale 0.5
 }
+
+// The samples of the network baselines for chests and ground traps.
+ChestBase
+{
+	Type Chest
+	BaseOnly 1
+}
+
+TrapBase
+{
+	Type Trap
+	BaseOnly 1
+}

@@ -221,3 +221,10 @@ PersonalityCheerful
 	DynamicStatMultPositiveHappinessChange 0.25
 	DialogChanceMult 1.5
 }
+
+// The sample monster of the network baselines; it never spawns.
+MonsterOrc1
+{
+	Base MonsterOutlaw
+	SpawnChance 0
+}

@@ -79,3 +79,10 @@ BaseItemDoor
 	AlwaysIdentified 1
 	ModifiersAllowed 0
 }
+
+// The sample door of the network baselines.
+ObjectBaseDoor
+{
+	Base DoorBase
+	BaseOnly 1
+}

@@ -772,3 +772,12 @@ ModifierRubyFire
 	MaxFireDamageBase 4
 	MaxFireDamagePerLevel 0.4
 }
+
+// The sample item of the network baselines: items that resemble it send few fields.
+BaseItem
+{
+	Type Item
+	BaseOnly 1
+	ModelName Items/loot.mdl
+	ItemLevel 1
+}

@@ -116,3 +116,12 @@ ObjectSharedStash
 {
 	Base ObjectStashBase
 }
+
+// The sample torch of the network baselines.
+ObjectBaseTorch
+{
+	Type Object
+	BaseOnly 1
+	ModelName Wisp/wisp.mdl
+	LightFalloff 6
+}

@@ -131,3 +131,10 @@ ProjAmbientBirds
 	ModelName Wisp/wisp.mdl
 	Scale 0.2
 }
+
+// The sample projectile of the network baselines.
+BaseProj
+{
+	Base ProjectileBolt
+	BaseOnly 1
+}

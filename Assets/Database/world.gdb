@@ -394,3 +394,10 @@ BaseWorld
 	Type Info
 	GalaxyWidth 1200
 }
+
+// The sample quest of the network baselines; never drawn as a world quest.
+BaseQuest
+{
+	Type Quest
+	RandomQuestChance 0
+}
