@@ -6,6 +6,7 @@
 
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
+#include "client/ItemClient.h"
 #include "client/QuestClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
@@ -550,7 +551,10 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
     bool ok = true;
     for (int kind = 0; kind < kReplicatedKinds && ok; ++kind)
     {
-        buffer.BeginDeltaRead(nullptr);
+        if (kind == kClientInputKind)
+            continue; // the client writes this kind: the server sends no template of it
+        // Each template is a full-state record: every field, no changed-field flags.
+        DeltaRecord::BeginFullStateRead(buffer);
         if (kind == kGameStateKind)
             ok = ReadGameStateFields(buffer, m_state);
         else if (kind >= kFirstEntityRecordKind && kind <= kLastEntityRecordKind)
@@ -562,8 +566,18 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
             ok = CovenantClient(-1).ReadUpdate(buffer);
         else if (kind == kQuestKind)
             ok = QuestClient().ReadUpdate(buffer);
-        // The other kinds belong to mirrors of their own (player, player covenant, items, recruits, the
-        // server player list); their templates are empty until those mirrors read them.
+        else if (kind == kItemKind)
+        {
+            ItemClient item;
+            item.Read(buffer, false, kSavedFileVersion, false);
+        }
+        else if (kind == kPlayerListKind)
+        {
+            ServerPlayerList list;
+            list.Read(reader);
+        }
+        // The player's own record, the player covenant and the recruit belong to mirrors still to
+        // come; the server sends their templates empty until their records exist.
         m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();
     }
     if (!ok || !reader.ok())

@@ -33,6 +33,8 @@ public:
     static constexpr int kGameStateKind = 5;
     static constexpr int kCovenantKind = 16;
     static constexpr int kQuestKind = 3;
+    static constexpr int kItemKind = 2;
+    static constexpr int kClientInputKind = 17;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
     static constexpr int kPurchaseSound = 8;           // "SoundNameBuyItem"
@@ -67,7 +69,8 @@ public:
     bool ReadEntityRemovals(NetReader& reader);
     // False at the end marker or on a malformed record (then reader.ok() is false).
     bool ReadEntityRecord(NetReader& reader);
-    // The join response's 19 template records; false when they are malformed.
+    // The join response's template records, full-state records of kinds 0 to 16 and 18 back to back;
+    // false when they are malformed.
     bool BuildNetSchemas(NetReader& reader);
     const DeltaRecord* GetNetSchema(int kind) const;
     // The server sent its record templates: it writes the records this client reads.

@@ -9,6 +9,7 @@
 #include "net/GameStateRecord.h"
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/QuestBase.h"
 #include "net/GameProtocol.h"
 
@@ -34,6 +35,13 @@ public:
     int GetTownNpcValue(int) const override { return 0; }
 };
 
+// An item as the server writes it into inventories (kind 2).
+class WriterItem : public ItemBase
+{
+public:
+    GameBase* GetGame() const override { return nullptr; }
+};
+
 class GameUpdateWriter
 {
 public:
@@ -46,16 +54,23 @@ public:
                 DeltaRecord::ReleaseToPool(schema);
     }
 
-    // The 19 templates: default records of the game state, the covenants, the quests and the entity
-    // kinds; the others empty.
+    // The templates, full-state records back to back: default records of the items, the quests, the
+    // game state, the entity kinds, the covenants and the player list; the player's own record, the
+    // player covenant and the recruit empty; none of kind 17.
     void WriteTemplates(MessageBuffer& buffer)
     {
         buffer.bitPacked = true;
         m_schemas.assign(19, nullptr);
         for (int kind = 0; kind < 19; ++kind)
         {
-            buffer.BeginDeltaWrite(nullptr);
-            if (kind == 5)
+            if (kind == 17)
+                continue;
+            DeltaRecord::BeginFullStateWrite(buffer);
+            if (kind == 2)
+                WriterItem().Write(buffer, false);
+            else if (kind == kPlayerListKind)
+                ServerPlayerList().Write(buffer);
+            else if (kind == 5)
                 GameStateRecord().Write(buffer, nullptr, nullptr);
             else if (kind == 16)
                 CovenantRecord().Write(buffer);
