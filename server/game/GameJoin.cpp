@@ -38,23 +38,27 @@ InventoryGroup* MainGroup(Player* player)
 }
 
 // A new item of the key's entry in the first free key slot of the player's main group; none (the copy
-// deleted) when no key slot is free.
+// deleted) when every key slot is taken. The key slots are the place for keys: the general placement
+// rule, which takes only bags into the main group, is not asked.
 Item* PlaceKeyCopy(const ItemBase& key, Player* player)
 {
-    InventoryGroup* group = MainGroup(player);
+    InventoryBase* inventory = player ? player->GetInventory() : nullptr;
+    const InventoryGroup* group = MainGroup(player);
     const int first = g_gameData ? g_gameData->InventoryKeysStart : 0;
     const int count = g_gameData ? g_gameData->InventoryNumKeys : 0;
-    if (!group || !key.GetEntry() || count <= 0) // no key slots: a count of 0 would mean every slot
+    if (!group || !key.GetEntry() || first < 0)
         return nullptr;
-    auto* copy = new Item;
-    copy->SetEntry(key.GetEntry());
-    copy->RollInstanceValues();
-    if (group->PlaceInFreeSlot(count, first, copy, true) != 0)
+    for (int slot = first; slot < first + count && slot < group->GetSlotCount(); ++slot)
     {
-        delete copy;
-        return nullptr;
+        if (group->GetItem(slot))
+            continue;
+        auto* copy = new Item;
+        copy->SetEntry(key.GetEntry());
+        copy->RollInstanceValues();
+        inventory->SetItem(InventoryGroupIndex::Main, slot, copy, true, false);
+        return copy;
     }
-    return copy;
+    return nullptr;
 }
 
 float ArgumentFloat(const std::string& text)
