@@ -45,6 +45,8 @@ ObjectGateBase
 {
 	Type Object
 	BaseOnly 1
+	// Clients read a gate's destination with its record.
+	Gate 1
 	ModelName Gate/gate.mdl
 	Radius 1
 	Solid 0

@@ -67,7 +67,12 @@ void ItemGround::Update(float elapsed)
 
 void ItemGround::WriteNet(MessageBuffer& buffer, Player* receiver)
 {
-    (void)receiver;
+    Entity::WriteNet(buffer, receiver);
+    WriteItemPart(buffer);
+}
+
+void ItemGround::WriteItemPart(MessageBuffer& buffer) const
+{
     if (!item)
     {
         buffer.WriteInt(-1);

@@ -26,7 +26,10 @@ public:
     // where a resource manager exists; plain server entities never do.
     void RequestModel(const std::string& path, ResourceHandle& handle) override;
     void Update(float elapsed) override;
+    // The common part of the entity record, then the item part.
     void WriteNet(MessageBuffer& buffer, Player* receiver) override;
+    // The item part: what the item is, how many, its rarity, value and whether it is identified.
+    void WriteItemPart(MessageBuffer& buffer) const;
     bool CanPurge() const override { return false; }
     bool ShouldSave() const override { return !dontSave && item; }
     void Save(MessageBuffer& buffer) override;

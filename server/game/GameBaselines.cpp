@@ -197,9 +197,12 @@ void Game::BuildNetworkBaselines()
         build(ReplicatedKind::AiCovenant, [&](MessageBuffer& b) { WriteCovenantNet(covenant, 0, b); });
     }
     // Kind 17 is the client's input: its buffer stays empty.
+    // Without a host, the list of a host with no players and no name.
     build(ReplicatedKind::PlayerList, [](MessageBuffer& b) {
         if (g_serverHost)
             g_serverHost->WriteServerPlayers(b, nullptr);
+        else
+            ServerPlayerList().Write(b);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "client/Client.h"
 
+#include "gamedata/StarterGameData.h"
+
 #include "client/GameClient.h"
 
 #include "content/ResourceManager.h"
@@ -7,10 +9,12 @@
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
 #include "server/ServerHost.h"
+#include "server/game/Entity.h"
 #include "support/GameUpdateWriter.h"
 #include "client/player/PlayerClient.h"
 #include "support/CharacterIntakeReader.h"
 #include "support/NetTestSupport.h"
+#include "support/ScopedServerClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,49 @@ TEST(ClientTest, TheGameClientReadsRecordsOnlyFromAServerWithTemplates)
         link.host.m_records = nullptr;
     }
     g_gameClient = nullptr;
+}
+
+class ClientGameStreamTest : public StarterGameDataTest
+{
+};
+
+// A client joining the game's own server, over the loopback link and from afar: the join response
+// carries the game's baselines, which the game client takes as its templates, and every ServerData the
+// game's state, read against them.
+TEST_F(ClientGameStreamTest, AJoinedClientTakesTheGamesBaselinesAndItsState)
+{
+    for (bool remote : {false, true})
+    {
+        SCOPED_TRACE(remote ? "remote" : "local");
+        servertest::ScopedServerClasses classes;
+        GameClient mirrors;
+        g_gameClient = &mirrors;
+        ClientAndHost link(remote);
+        g_serverHost = &link.host;
+        Game game;
+        g_game = &game;
+        game.BuildNetworkBaselines();
+        game.elapsed.days = 3;
+        game.economicPoints = 40.0f;
+        link.Frames(10);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        ASSERT_TRUE(mirrors.HasNetSchemas());
+        for (int kind = 0; kind < ReplicatedKind::kCount; ++kind)
+        {
+            const DeltaRecord* sent = game.GetNetworkBaseline(kind);
+            const DeltaRecord* taken = mirrors.GetNetSchema(kind);
+            EXPECT_EQ(sent ? sent->EntryCount() : 0, taken ? taken->EntryCount() : 0) << kind;
+        }
+        EXPECT_EQ(mirrors.m_state.days, 3);
+        EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 40.0f);
+        EXPECT_EQ(mirrors.m_firstUpdateRuns, 1);
+        game.economicPoints = 41.0f;
+        link.Frames(4);
+        EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 41.0f);
+        g_game = nullptr;
+        g_serverHost = nullptr;
+        g_gameClient = nullptr;
+    }
 }
 
 // The local player is made before the handshake; its character block is the connect message's last

@@ -311,8 +311,17 @@ TEST(ItemGroundTest, TheNetworkRecordFollowsTheItemsEntryType)
         ItemGround::AttachItem(&ground, c.item);
         MessageBuffer buffer;
         buffer.bitPacked = true;
-        ground.WriteNet(buffer, nullptr);
+        ground.WriteItemPart(buffer);
         golden.push_back(Hex(buffer));
+        // The record itself: the common part, then this one.
+        MessageBuffer record;
+        record.bitPacked = true;
+        ground.WriteNet(record, nullptr);
+        MessageBuffer expected;
+        expected.bitPacked = true;
+        Entity::WriteNetRecord(&ground, expected, false, nullptr);
+        ground.WriteItemPart(expected);
+        EXPECT_EQ(Hex(record), Hex(expected));
         buffer.position = 0;
         buffer.bitPosition = 0;
         for (int expected : c.ints)
