@@ -6,7 +6,6 @@
 
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
-#include "client/ItemClient.h"
 #include "client/QuestClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
@@ -18,6 +17,7 @@
 #include "core/MessageBuffer.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
 #include "net/GameProtocol.h"
 
 #include <memory>
@@ -43,6 +43,13 @@ void ReleaseRecord(DeltaRecord*& record)
         DeltaRecord::ReleaseToPool(record);
     record = nullptr;
 }
+
+// The item template's reader: only the record's fields matter, not the item mirror's sounds and hints.
+class TemplateItem : public ItemBase
+{
+public:
+    GameBase* GetGame() const override { return g_gameClient; }
+};
 
 // Reads the delta-coded record that serializer reads, against baseline, when the buffer is bit-packed;
 // returns the record to keep as the next baseline (null in byte mode).
@@ -568,7 +575,7 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
             ok = QuestClient().ReadUpdate(buffer);
         else if (kind == kItemKind)
         {
-            ItemClient item;
+            TemplateItem item;
             item.Read(buffer, false, kSavedFileVersion, false);
         }
         else if (kind == kPlayerListKind)

@@ -996,7 +996,7 @@ const DeltaRecord* ServerHost::GetBaseline(const ServerClient& client, int kind,
 {
     if (const DeltaRecord* baseline = client.FindBaseline(kind, index))
         return baseline;
-    return g_game ? g_game->GetBaselineRecord(kind) : nullptr;
+    return g_game ? g_game->GetNetworkBaseline(kind) : nullptr;
 }
 
 void ServerHost::WriteClientRecord(MessageBuffer& message, ServerClient& client, int kind,
@@ -1100,7 +1100,7 @@ void ServerHost::WriteEntityRecord(MessageBuffer& message, Entity* entity, Serve
         return;
     }
     // While the client may still be told the entity went, it has no baseline of it: against the template.
-    const DeltaRecord* baseline = client.HasRemovalNotice(index) && g_game ? g_game->GetBaselineRecord(kind)
+    const DeltaRecord* baseline = client.HasRemovalNotice(index) && g_game ? g_game->GetNetworkBaseline(kind)
                                                                            : GetBaseline(client, kind, index);
     message.BeginDeltaWrite(baseline);
     entity->WriteNet(message, player);

@@ -399,5 +399,6 @@ BaseWorld
 BaseQuest
 {
 	Type Quest
+	QuestType KillMonsters
 	RandomQuestChance 0
 }
