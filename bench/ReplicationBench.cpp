@@ -4,20 +4,14 @@
 // "full_bytes": the same entities' records whole (full state, bit-packed, with their headers);
 // "bytes_ratio": delta / full, measured in the same run (at most 0.25 is the goal);
 // "bytes_per_second": the stream at 20 ticks a second.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchHostedGame.h"
 #include "core/DeltaRecord.h"
 #include "gamedata/GameData.h"
-#include "net/NetworkSystem.h"
-#include "server/Game.h"
-#include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
-#include "server/player/Player.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace
@@ -26,32 +20,13 @@ constexpr int kMonsters = 100;
 constexpr int kMovingShare = 4;       // one in four moves each tick
 constexpr double kTicksPerSecond = 20.0; // the server's 50 ms tick
 
-// No sockets: the host only needs to tell a remote link from a local one.
-class SilentNetworkSystem : public NetworkSystem
-{
-public:
-    bool StartPlatform() override { return true; }
-    void StopPlatform() override {}
-    void CloseSocket(NetSocket& socket) override { socket.open = false; }
-};
-
-struct BusyLevel : BenchServerClasses
+struct BusyLevel : BenchHostedGame
 {
     BusyLevel()
     {
-        UseBenchStarterContent();
-        g_networkSystem = &net;
-        net.m_localOnly = false;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_serverHost = &host;
-        host.Init();
         game->BuildNetworkBaselines();
         g_gameData->EntitySendDistX = 80.0f;
         g_gameData->EntitySendDistY = 80.0f;
-        player = new Player;
-        player->position = WorldPos2(0, 100.0f, 100.0f);
-        game->AddEntity(player, 0, false);
         MonsterType* type = g_gameData->FindMonsterType("MonsterOrc1");
         for (int i = 0; i < kMonsters; ++i)
         {
@@ -62,20 +37,14 @@ struct BusyLevel : BenchServerClasses
             game->AddEntity(monster, 0, false);
             monsters.push_back(monster);
         }
-        ServerClient record;
-        record.address = NetworkSystem::AddressFromText("10.0.0.9", kClientPort);
-        record.state = kServerClientPlaying;
-        record.hasPlayer = true;
-        record.playerId = player->entityId;
-        host.clients.push_back(std::move(record));
+        AddClient(false);
     }
+    // The entities go while the classes they were made with still stand.
     ~BusyLevel()
     {
         host.clients.clear();
-        g_serverHost = nullptr;
         game.reset();
         g_game = nullptr;
-        g_networkSystem = nullptr;
     }
 
     // A quarter of the monsters, a different quarter each tick, step and turn.
@@ -88,17 +57,6 @@ struct BusyLevel : BenchServerClasses
             monster->SetPosition(WorldPos2(0, monster->position.x + step, monster->position.y + step));
             monster->facing = float((tick * 7 + i) % 360) - 180.0f;
         }
-    }
-
-    // The tick's ServerData; the client acknowledges it at once.
-    int Build()
-    {
-        ServerClient& record = host.clients.front();
-        MessageBuffer message;
-        host.BuildServerData(record, player, message);
-        ++record.sequence;
-        record.OnAck(record.sequence - 1);
-        return message.Size();
     }
 
     // The same monsters' records whole: each its header and its full state.
@@ -117,10 +75,7 @@ struct BusyLevel : BenchServerClasses
         return message.Size();
     }
 
-    SilentNetworkSystem net;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    Player* player = nullptr;
+    servertest::ScopedServerClasses classes;
     std::vector<Actor*> monsters;
 };
 
@@ -128,14 +83,14 @@ void ReplicationOfABusyLevel(benchmark::State& state)
 {
     BusyLevel level;
     int tick = 0;
-    level.Build(); // the first message carries every record against the baselines
+    level.Build(level.host.clients.front()); // the first message carries every record against the baselines
     double deltaBytes = 0.0;
     double fullBytes = 0.0;
     int64_t ticks = 0;
     for (auto _ : state)
     {
         level.Move(++tick);
-        deltaBytes += level.Build();
+        deltaBytes += level.Build(level.host.clients.front());
         state.PauseTiming();
         fullBytes += level.FullRecords();
         state.ResumeTiming();

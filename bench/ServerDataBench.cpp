@@ -2,31 +2,16 @@
 // remote client's message, each entity written against what the client acknowledged; "full_bytes":
 // the same tick with every entity's record whole (the local link's form); "ratio": delta / full,
 // measured in the same run. Every entity moves and turns every tick.
-#include "BenchStarterContent.h"
-#include "core/UserVarSystem.h"
-#include "net/NetworkSystem.h"
-#include "server/Game.h"
-#include "server/ServerHost.h"
+#include "BenchHostedGame.h"
 #include "server/game/Entity.h"
-#include "server/player/Player.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace
 {
 constexpr int kMovers = 100;
-
-// No sockets: the host only needs to tell a remote link from a local one.
-class SilentNetworkSystem : public NetworkSystem
-{
-public:
-    bool StartPlatform() override { return true; }
-    void StopPlatform() override {}
-    void CloseSocket(NetSocket& socket) override { socket.open = false; }
-};
 
 // A monster as the client is sent it: the base part and the sentient part of its record.
 class BenchMonster : public Entity
@@ -74,22 +59,10 @@ public:
     int equipment[10] = {11, 12, -1, 14, 15, -1, 17, 18, 19, 20};
 };
 
-struct BenchServer
+struct BenchServer : BenchHostedGame
 {
     BenchServer()
     {
-        UseBenchStarterContent();
-        vars.SetReady(true);
-        g_userVarSystem = &vars;
-        g_networkSystem = &net;
-        net.m_localOnly = false;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_serverHost = &host;
-        host.Init();
-        player = new Player;
-        player->position = WorldPos2(0, 100.0f, 100.0f);
-        game->AddEntity(player, 0, false);
         for (int i = 0; i < kMovers; ++i)
         {
             auto* monster = new BenchMonster;
@@ -99,26 +72,8 @@ struct BenchServer
             game->AddEntity(monster, 0, false);
             monsters.push_back(monster);
         }
-        for (bool local : {false, true})
-        {
-            ServerClient record;
-            record.address = NetworkSystem::AddressFromText("10.0.0.9", kClientPort);
-            if (local)
-                record.address.family = kNetFamilyLoopback;
-            record.state = kServerClientPlaying;
-            record.hasPlayer = true;
-            record.playerId = player->entityId;
-            host.clients.push_back(std::move(record));
-        }
-    }
-    ~BenchServer()
-    {
-        host.clients.clear();
-        g_serverHost = nullptr;
-        game.reset();
-        g_game = nullptr;
-        g_networkSystem = nullptr;
-        g_userVarSystem = nullptr;
+        AddClient(false);
+        AddClient(true);
     }
 
     void Move(int tick)
@@ -133,21 +88,6 @@ struct BenchServer
         }
     }
 
-    // One ServerData of the record; the client acknowledges it at once.
-    int Build(ServerClient& record)
-    {
-        MessageBuffer message;
-        host.BuildServerData(record, player, message);
-        ++record.sequence;
-        record.OnAck(record.sequence - 1);
-        return message.Size();
-    }
-
-    UserVarSystem vars;
-    SilentNetworkSystem net;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    Player* player = nullptr;
     std::vector<BenchMonster*> monsters;
 };
 
