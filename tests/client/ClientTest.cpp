@@ -280,14 +280,31 @@ class ClientGameStreamTest : public StarterGameDataTest
 {
 };
 
+namespace
+{
+// Puts the value back into the global when it goes.
+template <class T> struct ScopedGlobal
+{
+    ScopedGlobal(T*& global, T* value) : m_global(global), m_value(value) {}
+    ~ScopedGlobal() { m_global = m_value; }
+    ScopedGlobal(const ScopedGlobal&) = delete;
+    ScopedGlobal& operator=(const ScopedGlobal&) = delete;
+    T*& m_global;
+    T* m_value;
+};
+} // namespace
+
 // A client joining the game's own server, over the loopback link and from afar: the join response
 // carries the game's baselines, which the game client takes as its templates, and every ServerData the
 // game's state, read against them.
 TEST_F(ClientGameStreamTest, AJoinedClientTakesTheGamesBaselinesAndItsState)
 {
+    // The link's console environment puts its own file system in place for a while.
+    FileSystem* const assets = g_fileSystem;
     for (bool remote : {false, true})
     {
         SCOPED_TRACE(remote ? "remote" : "local");
+        ScopedGlobal<FileSystem> keepAssets(g_fileSystem, assets);
         servertest::ScopedServerClasses classes;
         GameClient mirrors;
         g_gameClient = &mirrors;
