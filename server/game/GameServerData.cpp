@@ -17,6 +17,7 @@
 #include "server/entities/Sentient.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
+#include "server/game/Weather.h"
 #include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -125,8 +126,15 @@ void Game::WriteServerData(MessageBuffer& buffer, const Game& game, const Player
     s.foodPrice = game.foodSupplyMult;
     s.drinkPrice = game.drinkSupplyMult;
     s.itemPrice = game.otherSupplyMult;
-    // The weather sample at the player: clear skies until the weather fronts exist.
-    s.rain = s.windX = s.windY = s.weatherThird = 0.0f;
+    // The weather at the player (at the origin of level 0 without one).
+    if (game.weather)
+    {
+        const WeatherSample weather = game.weather->SampleAt(receiver ? receiver->position : WorldPos2(0, 0.0f, 0.0f));
+        s.rain = weather.intensity;
+        s.windX = weather.wind.x;
+        s.windY = weather.wind.y;
+        s.weatherThird = weather.fog;
+    }
     for (int slot = 0; slot < int(game.worldModifiers.size()); ++slot)
     {
         const WorldModifier* modifier = game.worldModifiers[std::size_t(slot)];
