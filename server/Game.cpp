@@ -2,7 +2,6 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
-#include "core/CommandSystem.h"
 #include "core/DeltaRecord.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
@@ -17,6 +16,7 @@
 #include "server/FactionSystem.h"
 #include "server/ServerClasses.h"
 #include "server/ServerHost.h"
+#include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorStack.h"
@@ -464,48 +464,6 @@ std::string Game::GetRecordName(const DatabaseEntry* record)
 
 namespace
 {
-Actor* InteractionActor(Player* player)
-{
-    return player ? dynamic_cast<Actor*>(player->GetInteractionTarget()) : nullptr;
-}
-
-// The player commands whose halves live in other systems (donations, NPC fights, crafting, powerups).
-void RegisterPlayerActionCommands()
-{
-    if (!g_commandSystem)
-        return;
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game && g_game->playerDonation && InteractionActor(player))
-                g_game->playerDonation(player, InteractionActor(player));
-        },
-        "", "npcDonation", "", "Gives the current npc a donation", true);
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game && InteractionActor(player))
-                g_game->PlayerStartsNpcFight(player, InteractionActor(player));
-        },
-        "", "npcFight", "", "Starts a fight with the current npc", true);
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game && g_game->playerCraft && player)
-                g_game->playerCraft(player);
-        },
-        "", "craft", "", "Craft an item from whatever is in the crafting UI", true);
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game)
-                g_game->ShiftPowerups(player, true);
-        },
-        "", "shiftPowerupsDown", "", "Moves the powerups one slot down", true);
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game)
-                g_game->ShiftPowerups(player, false);
-        },
-        "", "shiftPowerupsUp", "", "Moves the powerups one slot up", true);
-}
-
 // The world tells the game of layouts built and released; once per world.
 void RegisterLevelHooks()
 {
@@ -528,21 +486,16 @@ void RegisterLevelHooks()
 
 void StartServerGame()
 {
-    if (!g_game)
-        g_game = new Game;
+    if (g_game)
+        return;
+    g_game = new Game;
+    // The list of game systems told of every kill is the game's own; the statistics system joins it.
+    CombatSystem::Create();
     if (!g_factionSystem)
         g_factionSystem = new FactionSystem;
     RegisterServerClasses();
-    RegisterGameQueryCommands();
-    CombatSystem::Create();
-    if (g_commandSystem)
-        g_commandSystem->AddCommandEx(
-            [](const CommandArguments& arguments, ServerClient* sender, Player*) {
-                if (g_game)
-                    g_game->BroadcastChat(arguments, sender);
-            },
-            "s", "chat", "chatMessage", "Says a line to everyone in the game", false);
-    RegisterPlayerActionCommands();
+    RegisterClientRequests();
+    // After the request table, which holds the registered texts of the requests these also name.
     RegisterWorldEventCommands();
     RegisterLevelHooks();
     RegisterJoinCommands();

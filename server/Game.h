@@ -908,10 +908,9 @@ private:
 
 extern Game* g_game;
 
-// Creates the Game and FactionSystem, registers the server-side classes and client-request commands.
+// Creates the Game and FactionSystem, registers the server-side classes and client-request commands;
+// nothing when the Game exists.
 void StartServerGame();
-// The client requests the game's queries answer ("stopSharedAdventure").
-void RegisterGameQueryCommands();
 // The world's gate and teleport-stone requests, with the death news' "delivery" and "colonize".
 void RegisterWorldEventCommands();
 void RegisterDeathNewsCommands();

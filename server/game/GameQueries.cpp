@@ -1,6 +1,5 @@
 #include "server/Game.h"
 
-#include "core/CommandSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "gamedata/MonsterArchetype.h"
@@ -114,16 +113,4 @@ bool Game::GetItemEffect(int index, int& slot, DatabaseEntry*& modifier, Databas
     statusEffect = ItemEffectStatusEffect[i];
     batch = ItemEffectBatch[i];
     return true;
-}
-
-void RegisterGameQueryCommands()
-{
-    if (!g_commandSystem)
-        return;
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (Covenant* covenant = player ? player->GetCovenant() : nullptr)
-                covenant->StopSharedAdventure();
-        },
-        "", "stopSharedAdventure", "", "Stops the shared adventure", true);
 }

@@ -1,17 +1,88 @@
-// A player's character on the server. Its flags, quests, statistics and commands come with the
-// player system; the game lists it beside the entity table by player number.
+// A player's character on the server: a sentient that its client drives. It adds the interaction the
+// client reports, ten quest slots, 59 lifetime statistics, 108 player flags, its gate pairs, eight
+// item-use timers, trade links and the automatic target. The client's requests (server/commands/)
+// act on it; the game updates it every tick and lists it beside the entity table by player number.
 #pragma once
 
+#include "core/EnumNames.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/RandomTimer.h"
 #include "server/entities/Sentient.h"
 #include "world/KnownGateList.h"
 
+#include <array>
 #include <string>
 #include <vector>
+
+class Actor;
+class Covenant;
+class Gate;
+class InventoryGroup;
+class Quest;
+class Stash;
 
 class Player : public Sentient
 {
 public:
     static constexpr const char* kClassName = "Player";
+
+    static constexpr int kQuestSlots = 10;
+    static constexpr int kFlagCount = 108;
+    static constexpr int kFunStatCount = kCharacterFunStatCount; // 59
+    // Player flags with a meaning of their own.
+    static constexpr int kFlagTutorialOver = 0;
+    static constexpr int kFlagHardcore = 65;
+    static constexpr int kFlagLonerChallenge = 66;
+    static constexpr int kFlagCursed = 67;
+    static constexpr int kFlagTeleportStoneReady = 68;
+    static constexpr int kFlagEgo = 69;
+    static constexpr int kFlagUnlucky = 70;
+    static constexpr int kFlagPoverty = 71;
+    static constexpr int kFlagHonorableDeath = 72;
+    static constexpr int kFlagFragile = 73;
+    static constexpr int kFlagClumsy = 74;
+    static constexpr int kFlagLost = 75;
+    static constexpr int kFlagSemiHardcore = 76;
+    static constexpr int kFlagPrimaDonna = 77;
+    static constexpr int kFlagOnlyHope = 78;
+    static constexpr int kFlagHunger = 79;
+    static constexpr int kFlagInEscapePod = 80;
+    static constexpr int kFlagBareBones = 81;
+    static constexpr int kFlagNoLife = 82;
+    static constexpr int kFlagEscapePodRecently = 83;
+    static constexpr int kFlagFamily = 84;
+    // The character-mode flags in the order a new character's record lists them.
+    static constexpr int kCharacterModeFlags[17] = {65, 66, 67, 69, 70, 71, 81, 82, 72, 73, 74, 75, 76, 77, 78, 79, 84};
+
+    // A day of play time in the milliseconds counter.
+    static constexpr int kMillisecondsPerDay = 86400000;
+    // Positions nearer than this to the current one are no move (the client's rounding noise).
+    static constexpr float kPositionDeadZone = 0.01f;
+    // How long a new attacker keeps the automatic target before another may take it.
+    static constexpr float kAutoTargetHoldSeconds = 0.25f;
+    // The entity-state bit of "EntityState" that hides the player from automatic targeting.
+    static constexpr int kStealthedState = EntityState::Stealthed;
+    // The entity flag that keeps the player from attacking automatically (a scripted scene).
+    static constexpr int kNoAutoAttackFlag = 12;
+    // The death animations: 0 alive, 1 dying started, 2 dead started.
+    static constexpr int kDeathAnimationNone = 0;
+    static constexpr int kDeathAnimationDying = 1;
+    static constexpr int kDeathAnimationDead = 2;
+    // How far a pick-up or use may reach beyond both radii: a client's position lags a few ticks behind
+    // the server's, so this is generous, but a request for an entity across the level does nothing.
+    static constexpr float kRequestReach = 400.0f;
+
+    Player();
+    // Reset, the covenant's back-link, both gate pairs closed (the raid pair first), the live quest
+    // slots declined with their world quests.
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Interaction, trade, gate and quest-slot state back to empty (construction, destruction, a new world).
+    void Reset();
+    // Binds the handlers of the "Player" record (its post-init).
+    static void BindEventHandlers();
 
     ClassInfo* GetClassInfo() const override;
     bool CanPurge() const override { return false; }
@@ -20,10 +91,15 @@ public:
     bool IsInanimate() const override { return false; }
     bool CanMove() const override { return true; }
     bool HasCovenantDuty() const override { return true; }
+    // The player's walk, idle and attack animations run on the server too (their priority and markers
+    // time what the client is told), so it loads its model where a resource manager exists.
+    void RequestModel(const std::string& path, ResourceHandle& handle) override;
 
     // The characters this player has talked to; the first talk with one tells its introduction.
     bool HasMet(const Entity* character) const;
     void Meet(Entity* character);
+    // Heard (added once) or not heard (removed, and the last chat line forgotten).
+    void SetNpcIntroHeard(Entity* npc, bool heard);
 
     // Marks the gate of the level as known to this player.
     void DiscoverGate(int level);
@@ -39,10 +115,147 @@ public:
         return bit >= 0 && bit < int(questSolvedBits.size()) && questSolvedBits[std::size_t(bit)];
     }
 
+    // Player flags; outside 0 to 107 a read is false and a write does nothing.
+    bool HasPlayerFlag(int flag) const override;
+    void SetPlayerFlag(int flag, bool on);
+    bool IsCursedMode() const override { return HasPlayerFlag(kFlagCursed); }
+    bool IsUnluckyMode() const override { return HasPlayerFlag(kFlagUnlucky); }
+    bool IsPovertyMode() const override { return HasPlayerFlag(kFlagPoverty); }
+    bool IsBareBonesMode() const override { return HasPlayerFlag(kFlagBareBones); }
+    bool IsNoLifeMode() const override { return HasPlayerFlag(kFlagNoLife); }
+    bool IsFragileMode() const override { return HasPlayerFlag(kFlagFragile); }
+    bool IsClumsyMode() const override { return HasPlayerFlag(kFlagClumsy); }
+    bool IsPrimaDonnaMode() const override { return HasPlayerFlag(kFlagPrimaDonna); }
+    bool IsHardcoreMode() const override { return HasPlayerFlag(kFlagHardcore); }
+    bool IsSemiHardcore() const { return HasPlayerFlag(kFlagSemiHardcore); }
+    bool IsLonerChallenge() const { return HasPlayerFlag(kFlagLonerChallenge); }
+    bool IsFamily() const { return HasPlayerFlag(kFlagFamily); }
+    bool IsInEscapePod() const override { return HasPlayerFlag(kFlagInEscapePod); }
+    bool IsInteractionKind2() const { return interactionKind == 2; }
+
+    // Lifetime statistics; outside the table a read is 0 and a write does nothing.
+    int GetFunStat(int stat) const;
+    void SetFunStat(int stat, int value);
+
+    // The quest slots; each slot always holds its own quest object.
+    Quest* GetQuestSlot(int slot) const;
+    // A slot is live while its quest has an id and a definition.
+    static bool IsSlotLive(const Quest* quest);
+    // The slot holding the world quest id, or -1.
+    int FindQuestSlot(int questId) const;
+    // Declines the slot's quest and then the world quest of the same id (a free slot: nothing).
+    void DeclineQuestSlot(int slot);
+
+    // Tick and movement (PlayerUpdate.cpp).
+    void Update(float dt) override;
+    void SetPosition(const WorldPos2& p) override;
+    // The interaction kind and id of the client's input record (the id read as 13 bits).
+    void SetInteraction(int kind, int id);
+    void SetInteractionTarget(int id);
+    void TryAutoAttack();
+    // The focus target while it lives; else, while attacking (kind 3), the automatic target.
+    Entity* GetCurrentTarget() const;
+    // The "useSkill" request: the skill of the player's class tree at the target or position.
+    void UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& position);
+    Entity* GetInteractionTarget() const override;
+    bool IsInteractingWith(const Entity* other) const override { return other && other == GetInteractionTarget(); }
+    // The playing animation by the main-hand weapon: a bow gives the "...Bow" form.
+    bool WieldsBow() const;
+    // Adds the milliseconds of seconds to the play time, a day at a time.
+    void AddPlayTime(float seconds);
+
+    // Inventory (PlayerInventory.cpp).
+    InventoryGroup* GetInventoryBag(int group) override;
+    // LootBag1 to LootBag8 while they show a trade partner's goods: no request may change them.
+    bool IsReadOnlyGroup(int group) const;
+    void MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot);
+    void UseItem(int group, int slot, Entity* target, const WorldPos2& position);
+    bool ReceiveItem(Item* item, int wantedGroup, int wantedSlot);
+    void SplitItem(int slot, int group);
+    void PickUp(int entityId);
+    bool IsItemTimerReady(int kind) const;
+    bool IsItemReady(int timerKind) const override { return IsItemTimerReady(timerKind); }
+    void StartItemTimer(int timerKind, float seconds) override;
+    void OnItemAdded(int group, int slot, ItemBase* item, bool install) override;
+    // Money up to "MaxMoney" with the floating text of the pick-up.
+    void PickUpMoney(int amount);
+    // Whether an entity is near enough for a pick-up or use request, and on the player's levels.
+    bool CanReach(const Entity* entity) const;
+
+    // Hostility and targeting (PlayerHostility.cpp).
+    bool IsEnemyOf(const EntityBase* other) const override;
+    bool IsFriendlyWith(const Entity* other) const;
+    bool IsAllyOf(const Entity* other) const override;
+    bool HasCovenant() const { return GetCovenant() != nullptr; }
+    bool IsInteractingWithOwnNpc() const override;
+    void OnAttackedBy(Entity* attacker) override;
+    Entity* FindAutoTarget() const;
+
+    // Sends a "msg" line of the type to this player (logged).
+    void SendMsg(const std::string& text, int type) const;
+
     std::string name; // the character's name, as its player chose it
     std::vector<SafePointer> metCharacters;
     std::vector<bool> exploredLevels; // by level index
     std::vector<int> discoveredGates; // levels whose gate this player knows
     KnownGateList knownGates;         // the spawn gates the character has found
     std::vector<bool> questSolvedBits;
+
+    std::array<int, kFunStatCount> funStats{};
+    int currentLevel = -1;
+    int interactionKind = 0;
+    SafePointer focusTarget;
+    SafePointer interactionTarget;
+    SafePointer interactionSentient;
+    SafePointer interactionActor;
+    SafePointer interactionStash;
+    Covenant* interactionCovenant = nullptr; // kind 32: the covenant dealt with
+    SafePointer autoTarget;
+    RandomTimer autoTargetTimer;
+    Gate* playerGateOut = nullptr;
+    Gate* playerGateBack = nullptr;
+    WorldPos2 playerGatePosition{-1, 0.0f, 0.0f};
+    Gate* raidGateOut = nullptr;
+    Gate* raidGateBack = nullptr;
+    WorldPos2 raidGatePosition{-1, 0.0f, 0.0f};
+    std::array<Quest*, kQuestSlots> questSlots{}; // owned
+    std::array<RandomTimer, kItemTimerCount> itemTimers{}; // by ItemTimer
+    WorldPos2 lastUseTarget{-1, 0.0f, 0.0f};
+    std::vector<bool> playerFlags = std::vector<bool>(kFlagCount, false);
+    WorldPos2 lastWarp{-1, 0.0f, 0.0f};
+    bool warpPending = false;
+    int lowestHealthSeen = 0;
+    bool isMoving = false;
+    RandomTimer staminaPauseTimer;
+    std::string lastNpcChat;
+    std::vector<SafePointer> npcIntrosHeard;
+    SafePointer tradeRequestSentTo;
+    SafePointer tradeRequestFrom;
+    SafePointer tradePartner;
+    int tradeVersion = 0;
+    int tradeConfirmedVersion = -1;
+    int petStance = 1;
+    int boundGateLevel = -1;
+    SafePointer playerStash;
+    SafePointer sharedStash;
+    float viewValue = 0.0f;
+    bool equipCompareFlag = false;
+    bool friendlyPlaceEffectOn = false;
+    int deathAnimationState = kDeathAnimationNone;
+
+private:
+    // Tells the interaction target that the player stopped using (closed) it.
+    void StopUsingTarget();
+    void UpdateFriendlyPlace();
+    void UpdateAnimation();
+    void UpdateDeathAnimation();
+    void UpdateQuestSlots(float dt);
+    void UpdateItems(float dt);
+    // The near-death and close-call bonus watch on the lowest health seen.
+    void CheckHealthBonus(int score, int minHealth, int maxHealth, const char* bonus);
+    // Recalculates the stats and tells the client.
+    void PublishStats();
+    // True when the move was decided by the window rules (a vendor, a loot window, the house ...).
+    bool MoveRefusedByWindow(int fromGroup, int toGroup, int toSlot);
+    bool PlaceIntoSlots(Item* item, int first, int count);
 };

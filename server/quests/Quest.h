@@ -10,6 +10,7 @@ class Covenant;
 class DatabaseEntry;
 class Entity;
 class ItemBase;
+class Player;
 class QuestDefinition;
 
 class Quest
@@ -26,6 +27,36 @@ public:
     bool TargetsLevel(int level) const { return IsActive() && level >= 0 && targetLevel == level; }
     // Set up: a quest level and a definition.
     bool IsValid() const { return level != -1 && definition; }
+
+    // Back to an empty quest (a free player slot keeps its copy flag).
+    void Init()
+    {
+        questType = 0;
+        targetLevel = -1;
+        ended = solved = failed = false;
+        level = -1;
+        definition = nullptr;
+        progress = goal = 0;
+        giver = nullptr;
+        target = nullptr;
+        targetEntry = nullptr;
+        takenByPlayer = false;
+        chest = nullptr;
+        index = -1;
+    }
+    // The holder gives the quest up: a slot copy becomes empty; what a world quest does then comes
+    // with the quest system.
+    virtual void Decline()
+    {
+        if (isPlayerCopy)
+            Init();
+    }
+    // A slot copy's tick for its player; the quest system gives the kinds that act.
+    virtual void Update(float dt, Player* player)
+    {
+        (void)dt;
+        (void)player;
+    }
 
     // What the game asks of a quest; the quest system answers each for its kinds of quest.
     // Whether the quest is about these two characters.
@@ -139,4 +170,6 @@ public:
     const DatabaseEntry* targetEntry = nullptr; // the monster type or item it is about
     bool takenByPlayer = false;             // some player holds it
     SafePointer chest;                      // the chest the quest keeps its reward in
+    int index = -1;                         // the quest's id in the game's world quest list; -1 for none
+    bool isPlayerCopy = false;              // held in a player's slot for the player's whole life
 };

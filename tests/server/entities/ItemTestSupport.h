@@ -39,6 +39,15 @@ inline Inventory& Groups(Sentient* s)
     return inventory;
 }
 
+// A player's Loot group is a window: a body beside the player, opened as loot, fills it.
+inline Sentient* OpenLootWindow(sentienttest::SentientServer& w, Player* player)
+{
+    Sentient* body = w.Make<Sentient>();
+    Groups(body);
+    player->SetInteraction(10, body->entityId);
+    return body;
+}
+
 struct PlayerWorld
 {
     // extraText: entries beside the sentient fixture's.

@@ -155,6 +155,7 @@ UseSatchel
         return item;
     };
     Item* tonic = make("UseTonic");
+    itemtest::OpenLootWindow(p.w, p.player);
     inventory.SetItem(InventoryGroupIndex::Loot, 1, tonic, false, false);
     EXPECT_FALSE(tonic->Use(p.player, p.player, nullptr));
     EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Loot, 1), tonic); // no bag: no room

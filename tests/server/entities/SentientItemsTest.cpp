@@ -275,6 +275,7 @@ TEST(SentientItemsTest, DropsGoToTheGroundExceptLootTowardAPlayerOrAVendor)
     EXPECT_EQ(w.w.server.game->GetEntity(ground->entityId), ground);
 
     Inventory& mine = *w.player->GetServerInventory();
+    itemtest::OpenLootWindow(w.w, w.player);
     Item* loot = ItemsWorld::FromEntry("TestTonic");
     mine.SetItem(G::Loot, 0, loot, false, true);
     w.player->DropItem(0, G::Loot, w.player);

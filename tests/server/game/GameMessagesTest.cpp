@@ -1,6 +1,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/CommandSystem.h"
+#include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
 
@@ -65,7 +66,7 @@ TEST(GameMessagesTest, ChatStaysOneHarmlessFieldWhateverThePlayerTypes)
     CommandSystem commands;
     CommandSystem* saved = g_commandSystem;
     g_commandSystem = &commands;
-    StartServerGame(); // the game exists: registers the command only
+    RegisterClientRequests();
     c.player->name = "Ann\"$$Boss$$";
     ServerClient& sender = c.server.host.clients[0];
     ASSERT_TRUE(commands.Execute("chat \"say \\\" 1 0 -1 -1 $$Hacked~<x@@>~$$\"", CommandSource::ClientLine, &sender,

@@ -1,6 +1,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/CommandSystem.h"
+#include "server/commands/ServerCommands.h"
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
@@ -196,7 +197,7 @@ TEST(GameQueriesTest, StopSharedAdventureStopsTheIssuingPlayersCovenant)
     CommandSystem commands;
     CommandSystem* saved = g_commandSystem;
     g_commandSystem = &commands;
-    StartServerGame();
+    RegisterClientRequests();
     auto* covenant = new AdventuringCovenant;
     server.game->AddCovenant(covenant);
     auto* player = new Player;

@@ -1,0 +1,251 @@
+// What each client request does for its issuing player. Every handler tolerates a missing player or
+// target by doing nothing, and tells the client of nothing it refused unless a message is named.
+#include "server/commands/ServerCommandHandlers.h"
+
+#include "core/EventSystem.h"
+#include "gamedata/GameData.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/Game.h"
+#include "server/commands/ServerCommands.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+
+namespace requests
+{
+namespace
+{
+WorldPos2 RequestPosition(const CommandArguments& arguments, std::size_t first)
+{
+    WorldPos2 p(RequestInt(arguments, first), RequestFloat(arguments, first + 1), RequestFloat(arguments, first + 2));
+    p.valid = true;
+    return p;
+}
+
+Actor* InteractionActor(const Player* player)
+{
+    return player ? player->interactionActor.GetAs<Actor>() : nullptr;
+}
+} // namespace
+
+// A request whose operation comes with a later system: its arguments were checked, nothing happens yet.
+void Later(const CommandArguments&, ServerClient*, Player*) {}
+
+void UseSkill(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->UseSkillAt(RequestInt(a, 0), RequestInt(a, 1), RequestEntity(a.size() > 2 ? a[2] : ""),
+                           RequestPosition(a, 3));
+}
+
+void MoveItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->MoveItem(RequestInt(a, 0), RequestInt(a, 1), RequestInt(a, 2), RequestInt(a, 3));
+}
+
+void UseItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->UseItem(RequestInt(a, 0), RequestInt(a, 1), RequestEntity(a.size() > 2 ? a[2] : ""),
+                        RequestPosition(a, 3));
+}
+
+void DropItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int group = RequestInt(a, 0);
+    if (player && !player->IsReadOnlyGroup(group))
+        player->DropItem(RequestInt(a, 1), group, player->GetInteractionTarget());
+}
+
+void SplitItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->SplitItem(RequestInt(a, 1), RequestInt(a, 0));
+}
+
+void IdentifyAll(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->IdentifyAll(false);
+}
+
+void RepairAll(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->RepairAll(false);
+}
+
+void UseEntity(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Entity* entity = RequestEntity(a.empty() ? "" : a[0]);
+    if (player && entity && player->CanReach(entity))
+        entity->Use(player);
+}
+
+void PickupEntity(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Entity* entity = RequestEntity(a.empty() ? "" : a[0]);
+    if (player && entity && player->CanReach(entity))
+        player->PickUp(entity->entityId);
+}
+
+void SwitchPlaces(const CommandArguments&, ServerClient*, Player* player)
+{
+    auto* target = player ? player->interactionTarget.GetAs<Entity>() : nullptr;
+    if (!target || target == player)
+        return;
+    if (const auto* sentient = dynamic_cast<const Sentient*>(target); sentient && sentient->HasRecruitData())
+        return;
+    const float tile = g_gameData ? g_gameData->TileSize : 0.0f;
+    if (EntityBase::DistanceTo(player, target, false) > player->radius + target->radius + tile ||
+        player->IsEnemyOf(target))
+        return;
+    const WorldPos2 mine = player->position;
+    const WorldPos2 theirs = target->position;
+    // Out of the way first, so that neither blocks the other's new place.
+    target->SetPosition(WorldPos2(-1, 0.0f, 0.0f));
+    target->SetDestination(WorldPos2(-1, 0.0f, 0.0f));
+    player->Relocate(theirs, true);
+    target->Relocate(mine, true);
+}
+
+void Resurrect(const CommandArguments&, ServerClient*, Player* player)
+{
+    // Only a dead player with no resurrection on its way; the resurrection itself (at the covenant,
+    // or timed while raiding) comes with the resurrection rules.
+    if (!player || !player->IsDead() || !g_game || !g_eventSystem)
+        return;
+    if (const Event* type = g_eventSystem->FindEvent("Resurrect"); type && g_game->FindPendingEvent(type, player))
+        return;
+}
+
+void DeclineQuest(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->DeclineQuestSlot(RequestInt(a, 0));
+}
+
+void SkipQuest(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int id = RequestInt(a, 0);
+    const int slot = player ? player->FindQuestSlot(id) : -1;
+    if (slot < 0)
+        return; // only a quest the player holds
+    player->GetQuestSlot(slot)->Init();
+    // The world quest's own answer to a skip ("QuestSkipped") comes with the quest system.
+}
+
+void CompleteQuest(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int slot = player ? player->FindQuestSlot(RequestInt(a, 0)) : -1;
+    Quest* quest = player ? player->GetQuestSlot(slot) : nullptr;
+    if (!Player::IsSlotLive(quest) || !quest->definition->CanSolveFromClient)
+        return;
+    quest->solved = true;
+    // The turn-in of AutoSolveQuestByPlayer quests comes with the quest turn-in.
+}
+
+
+void GateTown(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (!player || !g_world)
+        return;
+    player->InterruptPendingActions();
+    player->Relocate(g_world->GetTownGatePosition(RequestInt(a, 0)), true);
+}
+
+void EntityInfo(const CommandArguments& a, ServerClient*, Player*)
+{
+    if (Entity* entity = RequestEntity(a.empty() ? "" : a[0]))
+        entity->DumpInfo();
+}
+
+void ResetNpcIntro(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (Actor* npc = InteractionActor(player))
+        player->SetNpcIntroHeard(npc, false);
+}
+
+
+void RequestTrade(const CommandArguments&, ServerClient*, Player* player)
+{
+    auto* target = player ? player->interactionTarget.GetAs<Player>() : nullptr;
+    if (!target || target == player)
+        return;
+    target->tradeRequestFrom = player;
+    player->tradeRequestSentTo = target;
+}
+
+void RejectTrade(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->tradeRequestFrom = nullptr;
+}
+
+void CancelTrade(const CommandArguments&, ServerClient*, Player* player)
+{
+    // Cancelling the open trade's offers comes with the trade between players.
+    if (player)
+        player->tradePartner = nullptr;
+}
+
+void PetStance(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int stance = RequestInt(a, 0);
+    if (player && stance >= 0 && stance <= 2)
+        player->petStance = stance;
+}
+
+void Chat(const CommandArguments& a, ServerClient* sender, Player*)
+{
+    if (g_game)
+        g_game->BroadcastChat(a, sender);
+}
+
+void NpcDonation(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game && g_game->playerDonation && InteractionActor(player))
+        g_game->playerDonation(player, InteractionActor(player));
+}
+
+void NpcFight(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game && InteractionActor(player))
+        g_game->PlayerStartsNpcFight(player, InteractionActor(player));
+}
+
+void Craft(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game && g_game->playerCraft && player)
+        g_game->playerCraft(player);
+}
+
+void ShiftPowerupsDown(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->ShiftPowerups(player, true);
+}
+
+void ShiftPowerupsUp(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->ShiftPowerups(player, false);
+}
+
+void StopSharedAdventure(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (Covenant* covenant = player ? player->GetCovenant() : nullptr)
+        covenant->StopSharedAdventure();
+}
+
+void WarpConfirm(const CommandArguments&, ServerClient*, Player* player)
+{
+    // The host lets the client's positions through again once it sees the line.
+    if (player)
+        player->warpPending = false;
+}
+
+} // namespace requests

@@ -1,0 +1,17 @@
+// The handlers of the client requests (server/commands/ServerCommands.cpp lists them in its table).
+#pragma once
+
+#include "core/CommandSystem.h"
+
+namespace requests
+{
+#define LIFESTONE_REQUEST_HANDLER(name) void name(const CommandArguments& arguments, ServerClient* sender, Player* player);
+#define LIFESTONE_REQUEST_HANDLERS(H)                                                                        \
+    H(Later) H(UseSkill) H(MoveItem) H(UseItem) H(DropItem) H(SplitItem) H(IdentifyAll) H(RepairAll)          \
+    H(UseEntity) H(PickupEntity) H(SwitchPlaces) H(Resurrect) H(DeclineQuest) H(SkipQuest) H(CompleteQuest)  \
+    H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(RequestTrade) H(RejectTrade)   \
+    H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
+    H(ShiftPowerupsUp) H(StopSharedAdventure) H(WarpConfirm)
+LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
+#undef LIFESTONE_REQUEST_HANDLER
+} // namespace requests

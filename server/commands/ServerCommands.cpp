@@ -1,0 +1,166 @@
+#include "server/commands/ServerCommands.h"
+
+#include "core/Strings.h"
+#include "server/Game.h"
+#include "server/commands/ServerCommandHandlers.h"
+#include "server/creatures/Actor.h"
+
+#include <cstdlib>
+
+using namespace requests;
+
+const std::vector<ClientRequest>& ClientRequestTable()
+{
+    // Help texts are the registered ones, slips and all: clients and players' scripts read them back.
+    static const std::vector<ClientRequest> table = {
+        {"offer", "", "", "Trade offer from the player to a covenant", kNoArgumentCheck, Later},
+        {"acceptOffer", "", "", "Player accepted the offer", kNoArgumentCheck, Later},
+        {"rejectOffer", "", "", "Player rejected the offer", kNoArgumentCheck, Later},
+        {"cancelTreaty", "d", "covenantIndex", "Cancels the current treaty with the specified covenant", 0, Later},
+        {"cancelTradeRoute", "d", "covenantIndex", "Cancels the current trade route with the specified covenant", 0, Later},
+        {"declareWar", "d", "covenantIndex", "Declares war with the specified covenant", 0, Later},
+        {"suggestTrade", "", "", "Asks the ai to suggest a trade", 0, Later},
+        {"alliedVictoryAccept", "", "", "Accepts the allied victory", 0, Later},
+        {"alliedVictoryReject", "", "", "Accepts the allied victory", 0, Later},
+        {"confirmWin", "", "", "Confirms the win", 0, Later},
+        {"switchItemSet", "", "", "Switches the player items", 0, Later},
+        {"IdentifyAll", "", "", "Identifies all of the players items", 0, IdentifyAll},
+        {"RepairAll", "", "", "Repairs all of the players items", 0, RepairAll},
+        {"RepairStructure", "", "", "Repairs structure", 0, Later},
+        {"OrderNewItem", "", "", "Orders a new item", 0, Later},
+        {"OrderNewGoodsItem", "", "", "Orders a new goods item", 0, Later},
+        {"OrderNewCrew", "", "", "Orders a new crew", 0, Later},
+        {"OrderBomb", "dd", "covenantIndex targetCovenantIndex", "Orders bomb", 0, Later},
+        {"HireSpyPropaganda", "dd", "covenantIndex targetCovenantIndex", "Hire spy for Propaganda", 0, Later},
+        {"HireSpyEspionage", "dd", "covenantIndex targetCovenantIndex", "Hire spy for Espionage", 0, Later},
+        {"HireSpySabotage", "dd", "covenantIndex targetCovenantIndex", "Hire spy for Sabotage", 0, Later},
+        {"HireSpyPositiveRumor", "ddd", "covenantIndex targetCovenantIndex targetCovenantIndex2", "Hire spy for PositiveRumor", 0, Later},
+        {"HireSpyNegativeRumor", "ddd", "covenantIndex targetCovenantIndex targetCovenantIndex2", "Hire spy for NegativeRumor", 0, Later},
+        {"SkipTutorial", "", "", "Skips the tutorial", 0, Later},
+        {"RestartTutorial", "", "", "Restart the tutorial", 0, Later},
+        {"WarpConfirm", "dff", "level x y", "Confirms the warp", 0, WarpConfirm},
+        {"useSkill", "ddddff", "skillTreeIndex skillIndex targetEntnum mouseLevel mouseX mouseY", "Uses the specifiec skill", 0, UseSkill},
+        {"IncAtrb", "s", "attributeName", "Increases the named attribute", 0, Later},
+        {"DecAtrb", "s", "attributeName", "Decreases the named attribute", 0, Later},
+        {"increaseSkill", "dd", "skillTreeIndex skillIndex", "Increases the specified skill", 0, Later},
+        {"decreaseSkill", "dd", "skillTreeIndex skillIndex", "Decreases the specified skill", 0, Later},
+        {"moveItem", "dddd", "oldGroup oldSlot newGroup newSlot", "Moves items around", 0, MoveItem},
+        {"useItem", "ddddff", "group slot targetEntnum mouseLevel mouseX mouseY", "Uses the specified item", 0, UseItem},
+        {"dropItem", "dd", "group slot", "Drop the specified item", 0, DropItem},
+        {"sellItem", "dddd", "group slot newGroup newSlot", "Sell the specified item", 0, Later},
+        {"buyItem", "dddd", "group slot newGroup newSlot", "Buy the specified item", 0, Later},
+        {"gambleItem", "dddd", "group slot newGroup newSlot", "Gamble on the specified item", 0, Later},
+        {"repairItem", "dd", "group slot", "Repairs the specified item", 0, Later},
+        {"salvageItem", "dd", "group slot", "Salvages the specified item", 0, Later},
+        {"craftItem", "ddd", "craftingType group slot", "Crafts the specified item", 0, Later},
+        {"payCrew", "dd", "group slot", "Pays the specified crew", 0, Later},
+        {"tryToReducePowerLoad", "dd", "group slot", "Tries to reduce the power load of the specified item", 0, Later},
+        {"tryToEnhanceItem", "dd", "group slot", "Tries to enhance specified item", 0, Later},
+        {"tryToIncreaseDurability", "dd", "group slot", "Tries to increase durability of the specified item", 0, Later},
+        {"tryToCustomOrder", "dd", "group slot", "Tries to custom order of the specified item", 0, Later},
+        {"splitItem", "dd", "group slot", "Splits the specified item", 0, SplitItem},
+        {"forceUse", "ddd", "entnum group slot", "Forces the entity to use the players item", 0, Later},
+        {"forceFood", "d", "entnum", "Forces the entity to use the players food", 0, Later},
+        {"forcePotion", "d", "entnum", "Forces the entity to use the players potion", 0, Later},
+        {"recruit", "dd", "entnum joinParty", "Tries to recruit specified entity to join the covenant", 0, Later},
+        {"rescue", "d", "entnum", "Tries to rescue the specified entity", 0, Later},
+        {"delivery", "d", "entnum", "Tries to delivery a package to the specified entity", 0, Later},
+        {"colonize", "d", "entnum", "Tries to colonize the specified planet", 0, Later},
+        {"escort", "d", "entnum", "Tries to escort the specified entity", 0, Later},
+        {"giveFood", "d", "entnum", "Gives food to the specified entity", 0, Later},
+        {"invite", "d", "recruitNum", "Invites a recruited npc to join the party", 0, Later},
+        {"removeNpc", "d", "entnum", "Removes the specified npc from the group", 0, Later},
+        {"kickout", "d", "entnum", "Kicks out the specified entity from the group", 0, Later},
+        {"switchPlaces", "", "", "Switches places with the current friendlt target", 0, SwitchPlaces},
+        {"resurrect", "", "", "Tells the server to resurrect the player back in the covenant", 0, Resurrect},
+        {"useEntity", "d", "entnum", "Uses the specified entity", 0, UseEntity},
+        {"pickupEntity", "d", "entnum", "Picks up the specified entity", 0, PickupEntity},
+        {"acceptQuest", "d", "questIndex", "Accepts the quest from the current npc", 0, Later},
+        {"declineQuest", "d", "questToDecline", "Declines the current quest", 0, DeclineQuest},
+        {"skipQuest", "d", "questToSkip", "Skips the current quest", 0, SkipQuest},
+        {"solveQuest", "d", "questIndex", "Solves the quest from the current npc or covenant", 0, Later},
+        {"completeQuest", "d", "questIndex", "Completes the specified quest", 0, CompleteQuest},
+        {"questAnswer", "d", "answerIndex", "Answers the quest question", 0, Later},
+        {"SearchForItem", "d", "questIndex", "Search for the item needed in the quest", kConsoleAllowed, Later},
+        {"SearchForEnemy", "d", "questIndex", "Search for the enemy in the quest", kConsoleAllowed, Later},
+        {"GetRelationCauses", "d", "covenantIndex", "Get the relation causes for the specified covenant", kConsoleAllowed, Later},
+        {"GetPlanetStatus", "", "", "Get the status of the currently selected planet", kConsoleAllowed, Later},
+        {"gate", "d", "gateNum", "Teleports to the specified gate", 0, Later},
+        {"gateToCovenant", "d", "covenantNum", "Teleports to the specified covenant", 0, Later},
+        {"gateTown", "d", "townGateNum", "Teleports to the specified town gate", 0, GateTown},
+        {"entityInfo", "d", "entityNum", "Prints out info about the specified entity", kConsoleAllowed | kNoSenderNeeded, EntityInfo},
+        {"Raid", "iIIIIIIIIII", "covenantIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts a raid on the specified covenant", 0, Later},
+        {"stopRaid", "", "", "Stops the current raid", 0, Later},
+        {"resetNpcIntro", "", "", "Resets the intro on the current npc", 0, ResetNpcIntro},
+        {"getNpcChat", "", "", "Gets the npc chat from the current npc", 0, Later},
+        {"stopSharedAdventure", "", "", "Stops the shared adventure", kConsoleAllowed, StopSharedAdventure},
+        {"startInfluenceRumor", "dd", "covenantIndex rumorLevel", "Starts a rumor against the current covenant", kConsoleAllowed, Later},
+        {"startRumor", "ddddd", "rumorLevel positive otherCovenantIndex atPlanet covenantIndex", "Starts a rumor", kConsoleAllowed, Later},
+        {"startPropaganda", "ddd", "rumorLevel atPlanet covenantIndex", "Propaganda against the current planet", kConsoleAllowed, Later},
+        {"startEspionage", "ddd", "rumorLevel atPlanet covenantIndex", "Espionage against the current planet", kConsoleAllowed, Later},
+        {"startSabotage", "ddd", "rumorLevel atPlanet covenantIndex", "Sabotage against the current planet", kConsoleAllowed, Later},
+        {"shiftPowerupsDown", "", "", "Shifts the players powerups down", kConsoleAllowed, ShiftPowerupsDown},
+        {"shiftPowerupsUp", "", "", "Shifts the players powerups up", kConsoleAllowed, ShiftPowerupsUp},
+        {"chat", "s", "chatMessage", "Sends a chat message to everyone", kConsoleAllowed | kNoSenderNeeded, Chat},
+        {"ThrowObject", "ddddd", "group item level x y", "Throws the specified object", kConsoleAllowed, Later},
+        {"FillObject", "ddd", "group item target", "Fills the specified object with the target", kConsoleAllowed, Later},
+        {"requestTrade", "", "", "Requests trade with current player target", kConsoleAllowed, RequestTrade},
+        {"cancelTradeRequest", "", "", "Cancels the outstanding trade request", kConsoleAllowed, Later},
+        {"startTrade", "", "", "Starts a trade with the requester", kConsoleAllowed, Later},
+        {"rejectTrade", "", "", "Rejects a trade with the requester", kConsoleAllowed, RejectTrade},
+        {"cancelTrade", "", "", "Cancels a trade with the requester", kConsoleAllowed, CancelTrade},
+        {"finalizeTrade", "d", "tradeCount", "Finalizes a trade with the requester", kConsoleAllowed, Later},
+        {"teleportStone", "", "", "Uses the player's teleport stone", kConsoleAllowed, Later},
+        {"petStance", "d", "stance", "Sets the pets stance", kConsoleAllowed, PetStance},
+        {"npcDonation", "", "", "Gives the current npc a donation", kConsoleAllowed, NpcDonation},
+        {"npcFight", "", "", "Stats a fight with the current npc", kConsoleAllowed, NpcFight},
+        {"craft", "", "", "Craft an item from whatever is in the crafting UI", kConsoleAllowed, Craft},
+        {"bindToJumpGate", "", "", "Bind the player to the local jump gate", kConsoleAllowed, Later},
+        {"Ceasefire", "d", "covenantIndex", "Try to get a ceasefire with the current covenant", kConsoleAllowed, Later},
+        {"RequestBeacon", "d", "covenantIndex", "Requests a beacon from the covenant", kConsoleAllowed, Later},
+        {"changeNpcLocation", "dd", "entityIndex locationIndex", "Changes the location of the specified NPC", kConsoleAllowed, Later},
+        {"StartHunt", "iIIIIIIIIII", "levelIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts a hunt in the specified level", 0, Later},
+        {"StopHunt", "", "", "Stops the current hunt", 0, Later},
+        {"StartForage", "iIIIIIIIIII", "levelIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts a Forage in the specified level", 0, Later},
+        {"StopForage", "", "", "Stops the current Forage", 0, Later},
+        {"StartAdventure", "iIIIIIIIIII", "levelIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts an Adventure Expedition in the specified level", 0, Later},
+        {"StopAdventure", "", "", "Stops the current Adventure Expedition", 0, Later},
+        {"SendNpcGift", "iiii", "itemGroup itemSlot npc1 npc2", "Sends a gift from 1 NPC to another", 0, Later},
+        {"NpcFocus", "ii", "entnum focus", "Sets the specified NPCs focus", 0, Later},
+        {"NpcEquipmentLock", "ii", "entnum onOrOff", "Sets the specified NPCs equipment lock", 0, Later},
+        {"CovenantGamble", "", "", "Gamble with current covenant", 0, Later},
+        {"BuyCovenantSpecialItem", "", "", "Buy covenant special item from current covenant", 0, Later},
+    };
+    return table;
+}
+
+void RegisterClientRequests()
+{
+    if (!g_commandSystem)
+        return;
+    for (const ClientRequest& row : ClientRequestTable())
+        g_commandSystem->AddCommandEx(row.handler, row.argumentTypes, row.name, row.argumentNames, row.help,
+                                      !(row.flags & kNoSenderNeeded), !(row.flags & kConsoleAllowed),
+                                      (row.flags & kNoArgumentCheck) ? kCommandNoArgumentChecks : 0u);
+}
+
+Entity* RequestEntity(const std::string& text)
+{
+    const int id = std::atoi(text.c_str());
+    return g_game && id >= 0 && id < Game::kEntitySlots ? g_game->GetEntity(id) : nullptr;
+}
+
+Actor* RequestNpc(const std::string& text)
+{
+    return dynamic_cast<Actor*>(RequestEntity(text));
+}
+
+int RequestInt(const CommandArguments& arguments, std::size_t index)
+{
+    return index < arguments.size() ? std::atoi(arguments[index].c_str()) : 0;
+}
+
+float RequestFloat(const CommandArguments& arguments, std::size_t index)
+{
+    return index < arguments.size() ? float(std::atof(arguments[index].c_str())) : 0.0f;
+}

@@ -1,0 +1,112 @@
+// Whom the player fights and befriends, and the target it takes when attacked.
+#include "server/player/Player.h"
+
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "server/Game.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+
+#include <algorithm>
+
+namespace
+{
+// War or a raid between the two covenants, as the player's covenant records it.
+bool AtWarWith(const Covenant* own, const Covenant* theirs)
+{
+    if (!own || !theirs || own == theirs || own->eliminated || theirs->index < 0 ||
+        theirs->index >= int(own->relations.size()))
+        return false;
+    const int state = own->GetRelationState(theirs->index);
+    return state == CovenantTreaty::War || state == CovenantTreaty::Raid;
+}
+} // namespace
+
+bool Player::IsEnemyOf(const EntityBase* other) const
+{
+    const auto* entity = dynamic_cast<const Entity*>(other);
+    if (!entity || entity->IsDeletePending())
+        return false;
+    const auto* actor = dynamic_cast<const Actor*>(entity);
+    if (actor && actor->IsNpc() && actor->HasEffectFlagA())
+        return true; // an effect lets the player attack this NPC
+    if (const Covenant* theirs = entity->GetCovenant())
+        return AtWarWith(GetCovenant(), theirs);
+    if (actor)
+    {
+        const Sentient* leader = actor->GetLeader();
+        if (leader == this || (leader && !IsEnemyOf(leader)))
+            return false;
+        const MonsterArchetype* archetype = actor->archetype;
+        if (!archetype || !archetype->CanPlayerAttack || !archetype->CanBeAttacked)
+            return false;
+        return actor->IsNpc() || !actor->DisallowsPlayerToAttack();
+    }
+    if (!entity->IsAlive() || entity == this)
+        return false;
+    if (dynamic_cast<const Player*>(entity))
+        return !(g_gameData && g_gameData->ShouldShareXP);
+    return true;
+}
+
+bool Player::IsFriendlyWith(const Entity* other) const
+{
+    const Covenant* own = GetCovenant();
+    if (!own || !other)
+        return false;
+    if (const Covenant* theirs = other->GetCovenant())
+        return !AtWarWith(own, theirs);
+    // NPCs without a covenant befriend by their faction's standing, which the faction system keeps.
+    return false;
+}
+
+bool Player::IsAllyOf(const Entity* other) const
+{
+    return dynamic_cast<const Player*>(other) || Sentient::IsAllyOf(other);
+}
+
+bool Player::IsInteractingWithOwnNpc() const
+{
+    const auto* npc = interactionActor.GetAs<Actor>();
+    const int own = GetCovenantIndex();
+    return npc && own != -1 && npc->GetCovenantIndex() == own;
+}
+
+void Player::OnAttackedBy(Entity* attacker)
+{
+    if (attacker == this)
+        return;
+    Sentient::OnAttackedBy(attacker); // the group is told, then the behaviour event
+    if (!g_gameData || !g_gameData->AutoTarget)
+        return;
+    auto* current = autoTarget.GetAs<Entity>();
+    if (current && (current == attacker ||
+                    (EntityBase::IsTargetInAttackRange(nullptr, this, current) && !current->IsDead())))
+        return;
+    autoTarget = attacker;
+    if (!(autoTargetTimer.armed && autoTargetTimer.remaining > 0.0f))
+    {
+        autoTargetTimer.duration = kAutoTargetHoldSeconds;
+        autoTargetTimer.remaining = kAutoTargetHoldSeconds;
+        autoTargetTimer.armed = true;
+    }
+}
+
+Entity* Player::FindAutoTarget() const
+{
+    if (!g_gameData || !g_gameData->AutoTarget)
+        return nullptr;
+    if (kStealthedState < int(stateBits.size()) && stateBits[std::size_t(kStealthedState)])
+        return nullptr;
+    if (Sentient* hater = FindNearestHater())
+        return hater;
+    std::vector<Sentient*> followers;
+    GetFollowers(followers);
+    std::sort(followers.begin(), followers.end(),
+              [](const Sentient* a, const Sentient* b) { return a->entityId < b->entityId; });
+    for (const Sentient* follower : followers)
+        if (Sentient* hater = follower->FindNearestHater())
+            return hater;
+    return nullptr;
+}

@@ -1,0 +1,359 @@
+// The player's inventory requests: the loot windows onto other holders' storage, moves, uses, splits,
+// pick-ups and the item-use timers.
+#include "server/player/Player.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+#include "server/Game.h"
+#include "server/covenants/Covenant.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
+
+#include <algorithm>
+
+namespace G = InventoryGroupIndex;
+
+namespace
+{
+constexpr int kRefusal = 5; // "msg" type of a refused action
+constexpr int kInformation = 2;
+// The distribution slot of the loot window: an item dropped there goes to the covenant's people.
+constexpr int kDistributionSlot = 16;
+constexpr int kCovenantKind = 32;
+
+bool IsLootBag(int group)
+{
+    return group >= G::LootBag1 && group <= G::LootBag8;
+}
+
+bool IsVendorKind(int kind)
+{
+    return kind == 23 || kind == 26 || kind == 28;
+}
+
+bool IsEntryOfType(const ItemBase* item, const char* type)
+{
+    const DatabaseEntry* entry = item ? item->GetEntry() : nullptr;
+    return entry && g_database && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex(type);
+}
+
+InventoryGroup* GroupOf(EntityBase* holder, int group)
+{
+    InventoryBase* inventory = holder ? holder->GetInventory() : nullptr;
+    return inventory ? inventory->GetGroup(group) : nullptr;
+}
+
+bool IsVendor(const Entity* entity)
+{
+    return Game::IsInstanceOf(entity, "Vendor");
+}
+} // namespace
+
+InventoryGroup* Player::GetInventoryBag(int group)
+{
+    if (group == G::Loot)
+    {
+        auto* sentient = interactionSentient.GetAs<Sentient>();
+        Entity* target = GetInteractionTarget();
+        switch (interactionKind)
+        {
+        case 10:
+            if (sentient)
+                return sentient->GetInventoryBag(G::Loot) ? sentient->GetInventoryBag(G::Loot)
+                                                          : GroupOf(sentient, G::Loot);
+            return GroupOf(interactionStash.GetAs<Entity>(), G::Loot);
+        case 15:
+            return sentient ? GroupOf(sentient, G::Equipment) : nullptr;
+        case 18:
+        {
+            Covenant* covenant = target ? target->GetCovenant() : nullptr;
+            return covenant && covenant->inventory ? covenant->inventory->GetGroup(G::House) : nullptr;
+        }
+        case kCovenantKind:
+            return interactionCovenant && interactionCovenant->inventory
+                       ? interactionCovenant->inventory->GetGroup(G::Stash)
+                       : nullptr;
+        default:
+            // The vendor's stock, as the vendor shows it to this player.
+            return IsVendorKind(interactionKind) && IsVendor(target) ? GroupOf(target, G::Loot) : nullptr;
+        }
+    }
+    if (IsLootBag(group))
+    {
+        if (auto* partner = tradePartner.GetAs<Player>())
+            return GroupOf(partner, group - 14);
+        if (interactionKind == 10)
+            return GroupOf(interactionStash.GetAs<Entity>(), group);
+        return nullptr;
+    }
+    return inventory ? inventory->InventoryBase::GetGroup(group) : nullptr;
+}
+
+bool Player::IsReadOnlyGroup(int group) const
+{
+    return IsLootBag(group) && tradePartner.Get();
+}
+
+bool Player::MoveRefusedByWindow(int fromGroup, int toGroup, int toSlot)
+{
+    Entity* target = GetInteractionTarget();
+    if (toGroup == G::Loot && toSlot == kDistributionSlot)
+        return true; // the covenant's distribution of goods joins with the covenant economy
+    if (IsVendor(target) && fromGroup == G::Loot && toGroup == G::Loot)
+        return true; // a vendor arranges its own stock
+    if (!IsVendor(target) && (fromGroup == G::Loot || toGroup == G::Loot) && interactionSentient.Get())
+        return true; // a sentient's loot window takes an exchange only when it agrees, which none does yet
+    return false;
+}
+
+void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
+{
+    if (!inventory || IsReadOnlyGroup(fromGroup) || IsReadOnlyGroup(toGroup))
+        return;
+    if (MoveRefusedByWindow(fromGroup, toGroup, toSlot))
+        return;
+    ItemBase* item = inventory->GetItem(fromGroup, fromSlot);
+    if (!item)
+        return;
+    if (toGroup == G::Bookshelf)
+        toSlot = item->ForcedItemSlot;
+    if (fromGroup == G::Bookshelf && toGroup != G::Bookshelf && inventory->GetItem(toGroup, toSlot))
+        return;
+    if (inventory->SwapItems(toGroup, toSlot, fromGroup, fromSlot))
+    {
+        PublishStats();
+        if (fromGroup == G::Loot || toGroup == G::Loot)
+            if (auto* sentient = interactionSentient.GetAs<Sentient>())
+                sentient->RecalculateStats(false);
+        if (toGroup == G::Bookshelf && fromGroup != G::Bookshelf)
+            SendMsg(FormatString("%s $$AddedToBookshelf$$", item->GetDisplayName(false, true).c_str()), kInformation);
+        return;
+    }
+    SendMsg(item->ConflictsWithEquippedGroup(toGroup, inventory) ? "$$AlreadyUsingExclusiveItemGroup$$"
+                                                                  : "$$CantMoveItemHere$$",
+            kRefusal);
+}
+
+void Player::UseItem(int group, int slot, Entity* target, const WorldPos2& p)
+{
+    if (IsDead() || group == G::Loot || IsReadOnlyGroup(group) || !inventory)
+        return;
+    lastUseTarget = p;
+    const ItemBase* item = inventory->GetItem(group, slot);
+    if (item && item->CanBeUsed && !item->UseOnPickup)
+        ++funStats[CharacterFunStat::PowerupsUsed];
+    Inventory::UseItemAt(slot, GetServerInventory(), group, this, target, &p);
+    PublishStats();
+}
+
+bool Player::ReceiveItem(Item* item, int wantedGroup, int wantedSlot)
+{
+    if (!item)
+        return false;
+    if (item->UseOnPickup)
+    {
+        item->Use(this, this, nullptr);
+        PlaySound(item->UseSoundName, 100.0f, 1.0f);
+        delete item;
+        return true;
+    }
+    if (!inventory)
+        return false;
+    bool merged = false;
+    for (int group = G::Bag1; group <= G::Bag4 && !merged; ++group)
+        merged = inventory->MergeIntoGroupStacks(item, group);
+    if (merged)
+    {
+        delete item;
+        PublishStats();
+        return true;
+    }
+    if (inventory->AddToGroup(item, G::Bag1, 0, 0, false) != 0)
+    {
+        SendMsg(IsEntryOfType(item, "QuestItem") ? "$$AlreadyHaveAllWeNeed$$" : "$$NoRoomInInventory$$", kRefusal);
+        return false;
+    }
+    if (wantedGroup >= 0 && wantedGroup <= 36 && wantedSlot >= 0)
+    {
+        const auto [group, slot] = inventory->FindItem(item);
+        if (slot >= 0 && (group != wantedGroup || slot != wantedSlot))
+            MoveItem(group, slot, wantedGroup, wantedSlot);
+    }
+    OnFoundUniqueItem(item);
+    PublishStats();
+    return true;
+}
+
+void Player::SplitItem(int slot, int group)
+{
+    if (!inventory || IsReadOnlyGroup(group) || (group == G::Loot && IsVendor(GetInteractionTarget())))
+        return;
+    auto* item = dynamic_cast<Item*>(inventory->GetItem(group, slot));
+    if (!item || item->MaxStack <= 1 || item->StackCount <= 1)
+        return;
+    auto* part = new Item;
+    part->SetEntry(item->GetEntry());
+    part->RollInstanceValues();
+    part->Identified = item->Identified;
+    part->StackCount = 1;
+    if (inventory->AddToGroup(part, G::Bag1, 0, 0, false) != 0)
+    {
+        delete part;
+        return;
+    }
+    --item->StackCount;
+}
+
+bool Player::PlaceIntoSlots(Item* item, int first, int count)
+{
+    // Main's own placement rule is the bag holders' (its first slots): the powerup and key slots are
+    // filled by their range alone.
+    InventoryGroup* main = inventory ? inventory->GetGroup(G::Main) : nullptr;
+    for (int slot = std::max(first, 0); main && slot < first + count && slot < main->GetSlotCount(); ++slot)
+        if (!main->GetItem(slot))
+        {
+            inventory->SetItem(G::Main, slot, item, false, false);
+            return true;
+        }
+    return false;
+}
+
+void Player::PickUpMoney(int amount)
+{
+    GiveMoneyCapped(amount);
+    funStats[CharacterFunStat::GoldFound] += amount;
+    SendCommandToClient(FormatString("dmg %d \"%s+%s$$CreditsPickup$$\"", entityId,
+                                     FormatString("%c%c%03d", '^', 'f', 6).c_str(), FormatString("%d", amount).c_str()));
+}
+
+void Player::PickUp(int entityId)
+{
+    if (IsDead() || !g_game || entityId < 0 || entityId >= Game::kEntitySlots)
+        return;
+    auto* ground = dynamic_cast<ItemGround*>(g_game->GetEntity(entityId));
+    if (!ground || !ItemGround::IsSettled(ground))
+        return;
+    Item* item = ground->item;
+    // The monster ambush of cursed finds joins with the spawn system's ambush rules.
+    if (item && item->UseOnPickup)
+    {
+        ground->ReleaseItem(item);
+        item->ground = nullptr;
+        item->Use(this, this, nullptr);
+        delete item;
+        g_game->DeleteEntity(ground, true);
+        return;
+    }
+    const bool fade = item && item->FadeOnPickup;
+    if (IsEntryOfType(item, "Money"))
+        PickUpMoney(item->StackCount);
+    else if (item && item->BoundEntry && g_database &&
+             DatabaseEntry::GetTypeId(item->BoundEntry) == g_database->TypeIndex("Class"))
+        ReduceXpDebt(item->StackCount); // a soul stone pays off experience debt
+    else if (IsEntryOfType(item, "QuestItem"))
+    {
+        if (!g_game->OnQuestItemPickedUp(this, item))
+        {
+            ItemGround::PlayFallAnimation(ground);
+            SendMsg("$$AlreadyHaveAllWeNeed$$", kRefusal);
+            return;
+        }
+    }
+    else if (item)
+    {
+        const GameData* rules = g_gameData;
+        int result = kGiveRefused;
+        if (item->IsUseFromInventory() && rules && rules->InventoryNumPowerups > 0)
+        {
+            InventoryGroup* main = inventory ? inventory->GetGroup(G::Main) : nullptr;
+            if (main && main->MergeIntoStacks(item))
+                result = kGiveStacked;
+            else if (PlaceIntoSlots(item, rules->InventoryPowerupsStart, rules->InventoryNumPowerups))
+                result = 0;
+        }
+        else if (item->HasKeyNames() && rules && rules->InventoryNumKeys > 0)
+            result = PlaceIntoSlots(item, rules->InventoryKeysStart, rules->InventoryNumKeys) ? 0 : kGiveRefused;
+        else
+        {
+            result = GiveItem(item, G::Bag1, false);
+            if (result == kGiveRefused || result == 1)
+                result = kGiveRefused;
+        }
+        if (result == kGiveRefused)
+        {
+            ItemGround::PlayFallAnimation(ground);
+            SendMsg("$$NoRoomInInventory$$", kRefusal);
+            return;
+        }
+        ground->ReleaseItem(item);
+        item->ground = nullptr;
+        if (result == kGiveStacked)
+            delete item;
+        else
+        {
+            if (!item->IsMagic())
+                item->Identified = true;
+            Item::SendObtainedMessage(item, this, false);
+        }
+        PublishStats();
+    }
+    if (fade)
+    {
+        ground->fading = true;
+        ground->ScheduleDelete(2.0f);
+    }
+    else
+        g_game->DeleteEntity(ground, true);
+}
+
+bool Player::IsItemTimerReady(int kind) const
+{
+    if (kind <= ItemTimer::None || kind >= kItemTimerCount)
+        return true;
+    const RandomTimer& timer = itemTimers[std::size_t(kind)];
+    return !(timer.armed && timer.remaining > 0.0f);
+}
+
+void Player::StartItemTimer(int timerKind, float seconds)
+{
+    if (timerKind <= ItemTimer::None || timerKind >= kItemTimerCount)
+        return;
+    if (timerKind == ItemTimer::HealthPotion || timerKind == ItemTimer::ManaPotion)
+        ApplyValueModifiers(DynamicCharacterStat::PotionTime, nullptr, nullptr, seconds);
+    RandomTimer& timer = itemTimers[std::size_t(timerKind)];
+    timer.duration = seconds;
+    timer.remaining = seconds;
+    timer.armed = true;
+    SendCommandToClient(FormatString("itemTimer %d %.1f", timerKind, double(seconds)));
+}
+
+void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
+{
+    Sentient::OnItemAdded(group, slot, item, install);
+    auto* serverItem = dynamic_cast<Item*>(item);
+    if (!serverItem)
+        return;
+    // The house's guards, doors and relics take their posts with the covenant's home objects.
+    if (group == G::Equipment && install)
+        serverItem->StartInstall(this, group, slot, true);
+    const float reuse = serverItem->GetUseSkillReuseTime();
+    if (reuse != 0.0f)
+        SendCommandToClient(FormatString("itemReuseTime %d %d %.1f", group, slot, double(reuse)));
+}
+
+bool Player::CanReach(const Entity* entity) const
+{
+    if (!entity || entity->position.cell < 0 || position.cell < 0)
+        return false;
+    const float distance = EntityBase::DistanceTo(this, entity, true);
+    return distance < kRequestReach;
+}
+
+void Player::PublishStats()
+{
+    RecalculateStats(false);
+    OnInventoryChanged();
+}

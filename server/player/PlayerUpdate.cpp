@@ -1,0 +1,301 @@
+// The player between requests: the tick, the position and interaction of the client's input record,
+// the automatic melee attack and the current target.
+#include "server/player/Player.h"
+
+#include "content/Localization.h"
+#include "core/Random.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
+#include "server/entities/Item.h"
+#include "server/Game.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Stash.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The animation priorities the player's own animations use.
+constexpr int kIdle = 2;
+constexpr int kMovement = 5;
+constexpr int kDying = 13;
+constexpr int kHighest = 15;
+
+bool IsDeadEntity(const EntityBase* e)
+{
+    return e && e->maxHealth >= 1 && e->health < 1;
+}
+
+bool IsContainerKind(int kind)
+{
+    return kind == 19 || kind == 20;
+}
+
+// Kind 32 names a covenant: it sets no target entity.
+constexpr int kCovenantKind = 32;
+
+Entity* EntityOf(int id)
+{
+    return g_game && id >= 0 && id < Game::kEntitySlots ? g_game->GetEntity(id) : nullptr;
+}
+
+// Score of a bonus, with its floating text (the scoring of sprees and records builds on it).
+void AwardBonusScore(Player& player, const char* key, int score)
+{
+    if (score <= 0)
+        return;
+    std::string text;
+    MakeTextKey(text, key, "%s %s", FormatThousands(score).c_str(), "");
+    player.SendCommandToClient(FormatString("dmg %d %s", player.entityId, text.c_str()));
+    player.stats.AddClamped(CharacterStat::Score, score, -1);
+    player.SetFunStat(CharacterFunStat::BonusScores, player.GetFunStat(CharacterFunStat::BonusScores) + score);
+}
+} // namespace
+
+void Player::Update(float dt)
+{
+    if (!autoTarget.Get() || IsDeadEntity(autoTarget.GetAs<Entity>()))
+        autoTarget = FindAutoTarget();
+    if (IsContainerKind(interactionKind) && IsDeadEntity(GetInteractionTarget()))
+        StopUsingTarget();
+    UpdateFriendlyPlace();
+    Sentient::Update(dt);
+    AddPlayTime(dt);
+    if (!IsDeadEntity(this))
+    {
+        UpdateAnimation();
+        if (g_gameData && g_gameData->AutoAttack && interactionKind == 3 && !IsUsingSkill(nullptr) &&
+            !HasFlag(kNoAutoAttackFlag))
+            TryAutoAttack();
+        UpdateQuestSlots(dt);
+        UpdateItems(dt);
+        if (g_gameData && g_gameData->BonusNearDeathScore >= 1)
+            CheckHealthBonus(g_gameData->BonusNearDeathScore, g_gameData->BonusNearDeathMinHealth,
+                             g_gameData->BonusNearDeathMaxHealth, "BonusNearDeath");
+        if (g_gameData && g_gameData->BonusCloseCallScore >= 1)
+            CheckHealthBonus(g_gameData->BonusCloseCallScore, g_gameData->BonusCloseCallMinHealth,
+                             g_gameData->BonusCloseCallMaxHealth, "BonusCloseCall");
+        // Combat intensity, stamina, hunger and overload join with their systems.
+        const float chance = g_gameData ? g_gameData->EscapePodRecentlyRemoveChance : 0.0f;
+        if (HasPlayerFlag(kFlagEscapePodRecently) && chance > 0.0f && g_random && g_random->Float(0) < chance)
+            SetPlayerFlag(kFlagEscapePodRecently, false);
+    }
+    else
+        UpdateDeathAnimation();
+}
+
+void Player::AddPlayTime(float seconds)
+{
+    const int ms = int(std::floor(seconds * 1000.0f));
+    int& played = funStats[CharacterFunStat::TimePlayedMilliSeconds];
+    // Added in 64 bits: a counter near the top never wraps into negative time.
+    long long total = (long long)played + ms;
+    if (total > kMillisecondsPerDay)
+    {
+        total = std::max(0LL, total - kMillisecondsPerDay);
+        int& days = funStats[CharacterFunStat::TimePlayedDays];
+        // The maximum is tested before adding: a full counter reads -1 rather than overflowing.
+        days = days == std::numeric_limits<int>::max() ? -1 : days + 1;
+    }
+    played = int(std::min<long long>(total, std::numeric_limits<int>::max()));
+}
+
+bool Player::WieldsBow() const
+{
+    const ItemBase* weapon = GetItem(InventoryGroupIndex::Equipment, kWeaponSlot);
+    return weapon && weapon->ItemRequirement == ItemRequirement::WeaponBow;
+}
+
+void Player::UpdateAnimation()
+{
+    const bool bow = WieldsBow();
+    if (isMoving)
+    {
+        PlayAnimation(bow ? "walkBow" : "walk", kMovement, kLoopRepeat, false);
+        return;
+    }
+    // A walk is replaced at once when the player stops, though idle ranks below it.
+    PlayAnimation(bow ? "idleBow" : "idle", kIdle, kLoopRepeat, animationPriority == kMovement);
+}
+
+void Player::UpdateDeathAnimation()
+{
+    if (deathAnimationState == kDeathAnimationNone)
+    {
+        PlayAnimation(WieldsBow() ? "dyingBow" : "dying", kDying, kLoopStop, false);
+        deathAnimationState = kDeathAnimationDying;
+    }
+    if (animationFinished && PlayAnimation("dead", kHighest, kLoopRepeat, false))
+        deathAnimationState = kDeathAnimationDead;
+}
+
+void Player::UpdateFriendlyPlace()
+{
+    const std::string effect = g_gameData ? g_gameData->StatusEffectAtFriendlyPlanet : std::string();
+    if (effect.empty())
+        return;
+    const auto* target = interactionTarget.GetAs<Sentient>();
+    const Covenant* theirs = target ? target->GetCovenant() : nullptr;
+    const float reach = g_gameData->NextToDistance;
+    if (target && target->HasRecruitData() && !IsDeadEntity(target) && theirs &&
+        theirs->GetRelation(GetCovenantIndex()) > 50.0f &&
+        EntityBase::DistanceTo(this, target, false) < radius + reach + target->radius)
+    {
+        if (!friendlyPlaceEffectOn)
+            AddStatusEffectByName(effect, this, 1, 0);
+        friendlyPlaceEffectOn = true;
+        return;
+    }
+    if (friendlyPlaceEffectOn)
+    {
+        RemoveStatusEffectsByName(effect);
+        friendlyPlaceEffectOn = false;
+    }
+}
+
+void Player::UpdateQuestSlots(float dt)
+{
+    for (Quest* quest : questSlots)
+        if (IsSlotLive(quest) && !quest->failed && !quest->solved)
+            quest->Update(dt, this);
+}
+
+void Player::UpdateItems(float dt)
+{
+    if (!inventory)
+        return;
+    for (int group : {int(InventoryGroupIndex::Equipment), int(InventoryGroupIndex::House)})
+        if (InventoryGroup* bag = inventory->GetGroup(group))
+            for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
+                if (auto* item = dynamic_cast<Item*>(bag->GetItem(slot)))
+                    item->ThinkActive(dt, this);
+    for (int group = InventoryGroupIndex::Bag1; group <= InventoryGroupIndex::Bag4; ++group)
+        if (InventoryGroup* bag = inventory->GetGroup(group))
+            for (int slot = 0; slot < bag->GetSlotCount(); ++slot)
+                if (auto* item = dynamic_cast<Item*>(bag->GetItem(slot)))
+                    item->ThinkInactive(dt, this);
+}
+
+void Player::CheckHealthBonus(int score, int minHealth, int maxHealth, const char* bonus)
+{
+    if (lowestHealthSeen < 1 || health < lowestHealthSeen)
+        lowestHealthSeen = health;
+    if (lowestHealthSeen >= 1 && lowestHealthSeen <= minHealth && health > maxHealth)
+    {
+        AwardBonusScore(*this, bonus, score);
+        lowestHealthSeen = 0;
+    }
+}
+
+void Player::SetPosition(const WorldPos2& p)
+{
+    if (WorldPos2::InRange(position, p, kPositionDeadZone) && position.cell == p.cell)
+        return;
+    if (g_gameData && g_gameData->TownIsFirstLevel && position.cell == 0 && p.cell != 0 &&
+        !GetItem(InventoryGroupIndex::Equipment, kWeaponSlot))
+        SendMsg("$$NoWeaponEquipped$$", 5);
+    Entity::SetPosition(p);
+    if (g_world)
+    {
+        int level = currentLevel;
+        g_world->UpdateLevelUser(entityId, position, &level);
+        if (level != currentLevel)
+            currentLevel = level;
+    }
+    // The status effects' Move trigger and the nearby money, torches and projectiles join with the
+    // effect triggers, torches and projectile warnings.
+    autoTarget = nullptr;
+}
+
+void Player::StopUsingTarget()
+{
+    if (Entity* target = GetInteractionTarget())
+        target->Toggle(this);
+}
+
+void Player::SetInteraction(int kind, int id)
+{
+    id &= 0x1fff;
+    Covenant* covenant = nullptr;
+    Entity* target = nullptr;
+    if (kind == kCovenantKind)
+        covenant = g_game ? g_game->GetCovenantAt(id) : nullptr;
+    else
+        target = EntityOf(id);
+    if (kind == interactionKind && target == GetInteractionTarget() && covenant == interactionCovenant)
+        return;
+    if (IsContainerKind(interactionKind) && GetInteractionTarget())
+        StopUsingTarget();
+    interactionKind = kind;
+    SetInteractionTarget(kind == kCovenantKind ? -1 : id);
+    interactionCovenant = covenant;
+    if (IsContainerKind(kind) && target && IsUsingSkill(nullptr))
+    {
+        // Opening a container breaks off a skill being readied.
+        InterruptPendingActions();
+        ResetToIdle();
+    }
+}
+
+void Player::SetInteractionTarget(int id)
+{
+    Entity* target = EntityOf(id);
+    interactionTarget = target;
+    if (target != focusTarget.Get())
+    {
+        if (auto* old = focusTarget.GetAs<Entity>())
+            if (auto* sentient = dynamic_cast<Sentient*>(old))
+                sentient->RemoveHatedBy(this);
+        focusTarget = target;
+        if (target && IsEnemyOf(target))
+            target->AddHatedBy(this);
+    }
+    interactionSentient = dynamic_cast<Sentient*>(target);
+    interactionActor = dynamic_cast<Actor*>(target);
+    interactionStash = dynamic_cast<Stash*>(target);
+}
+
+Entity* Player::GetCurrentTarget() const
+{
+    auto living = [](Entity* e) { return e && (e->maxHealth < 1 || e->health > 0) ? e : nullptr; };
+    if (Entity* focus = living(focusTarget.GetAs<Entity>()))
+        return focus;
+    return interactionKind == 3 ? living(autoTarget.GetAs<Entity>()) : nullptr;
+}
+
+void Player::TryAutoAttack()
+{
+    Entity* target = GetCurrentTarget();
+    if (!target || !IsEnemyOf(target))
+        return;
+    const float grid = g_gameData ? g_gameData->GridSize : 0.0f;
+    if (!WieldsBow() && !(EntityBase::DistanceTo(target, this, true) < 2.0f * grid))
+        return;
+    if (attackTimer.armed && attackTimer.remaining > 0.0f)
+        return;
+    attackTarget = target;
+    StartAttack();
+    const float factor = g_random ? 0.95f + 0.1f * g_random->Float(0) : 1.0f;
+    const float seconds = float(GetStat(CharacterStat::AttackSpeed)) / 1000.0f * factor;
+    attackTimer.duration = seconds;
+    attackTimer.remaining = seconds;
+    attackTimer.armed = true;
+    NotifyGroupTarget(this, target, this);
+}
+
+void Player::UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& p)
+{
+    (void)tree;
+    (void)skill;
+    (void)target;
+    lastUseTarget = p;
+    if (IsContainerKind(interactionKind))
+        StopUsingTarget();
+    // The skill itself is used through the skill list once the player carries one.
+}

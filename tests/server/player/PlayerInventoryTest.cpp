@@ -1,0 +1,233 @@
+#include "server/player/Player.h"
+
+#include "server/ServerTestSupport.h"
+
+#include "content/DatabaseEntry.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace G = InventoryGroupIndex;
+
+namespace
+{
+const char* const kEntries = R"(
+Coins
+{
+	Type Money
+	Name "$$Coins$$"
+	MaxStack 100000
+}
+
+Tonic
+{
+	Type Item
+	Name "$$Tonic$$"
+	ItemType Potion
+	CanBeUsed 1
+	MaxStack 10
+	AlwaysIdentified 1
+}
+
+Pebble
+{
+	Type Item
+	Name "$$Pebble$$"
+	ItemType Other
+	MaxStack 10
+	AlwaysIdentified 1
+}
+
+Satchel
+{
+	Type Item
+	Name "$$Satchel$$"
+	ItemType Bag
+	Size 4
+	AlwaysIdentified 1
+}
+
+QuickPotions
+{
+	Type StatusEffect
+	DynamicStatMultPotionTime -0.25
+}
+)";
+
+// A player at (10, 10) on an open level with its client, four bags of 4 and two powerup slots in Main.
+struct Holder
+{
+    Holder() : server(kEntries)
+    {
+        servertest::GiveOpenLayout(table.world.GetLevel(0));
+        server.game->CreateLevelStates(1);
+        player = Add(WorldPos2(0, 10.0f, 10.0f));
+        g_gameData->InventoryPowerupsStart = 30;
+        g_gameData->InventoryNumPowerups = 2;
+        g_gameData->MaxMoney = 1000;
+        server.host.clients.resize(1);
+        server.host.clients[0].playerId = player->entityId;
+        server.host.clients[0].hasPlayer = true;
+    }
+
+    Player* Add(const WorldPos2& p)
+    {
+        auto* added = new Player;
+        added->position = p;
+        added->maxHealth = added->health = 10;
+        Inventory& inventory = *added->GetServerInventory();
+        inventory.SetGroupSize(G::Main, 40);
+        for (int slot = 0; slot < 4; ++slot) // Main's first slots hold the bags
+            inventory.SetItem(G::Main, slot, Make("Satchel"), false, true);
+        inventory.SetGroupSize(G::Stash, 8);
+        server.game->AddEntity(added, 0, false);
+        return added;
+    }
+
+    static Item* Make(const char* entry, int stack = 1)
+    {
+        auto* item = new Item;
+        item->SetEntry(g_database->FindEntry(entry));
+        item->StackCount = stack;
+        item->Identified = true;
+        return item;
+    }
+
+    ItemGround* Drop(Item* item)
+    {
+        auto* ground = new ItemGround;
+        ground->position = WorldPos2(0, 11.0f, 10.0f);
+        ItemGround::AttachItem(ground, item);
+        server.game->AddEntity(ground, 0, false);
+        return ground;
+    }
+
+    std::vector<std::string> Lines() { return server.host.clients[0].QueuedLines(); }
+    Inventory& Mine() { return *player->GetServerInventory(); }
+
+    servertest::ScopedServer server;
+    servertest::ScopedLevelTable table{1};
+    servertest::ScopedCollisionGrid grid;
+    Player* player = nullptr;
+};
+} // namespace
+
+TEST(PlayerInventoryTest, MoneyFromTheGroundIsCountedWithItsFloatingText)
+{
+    Holder h;
+    ItemGround* ground = h.Drop(Holder::Make("Coins", 250));
+    const int id = ground->entityId;
+    h.player->PickUp(id);
+    EXPECT_EQ(h.player->GetStat(CharacterStat::Money), 250);
+    EXPECT_EQ(h.player->GetFunStat(CharacterFunStat::GoldFound), 250);
+    EXPECT_EQ(h.server.game->GetEntity(id), nullptr);
+    EXPECT_EQ(h.Lines(), std::vector<std::string>{"dmg " + std::to_string(h.player->entityId) +
+                                                  " \"^f006+250$$CreditsPickup$$\""});
+    // The purse stops at "MaxMoney".
+    h.player->PickUp(h.Drop(Holder::Make("Coins", 900))->entityId);
+    EXPECT_EQ(h.player->GetStat(CharacterStat::Money), 1000);
+}
+
+TEST(PlayerInventoryTest, APowerupStaysOnTheGroundWhenThePowerupSlotsAreFull)
+{
+    Holder h;
+    h.Mine().SetItem(G::Main, 30, Holder::Make("Pebble"), false, true);
+    h.Mine().SetItem(G::Main, 31, Holder::Make("Pebble"), false, true);
+    ItemGround* ground = h.Drop(Holder::Make("Tonic"));
+    h.player->PickUp(ground->entityId);
+    EXPECT_EQ(h.server.game->GetEntity(ground->entityId), ground);
+    ASSERT_NE(ground->item, nullptr);
+    EXPECT_EQ(h.Lines(), std::vector<std::string>{"msg 5 \"$$NoRoomInInventory$$\" 1 0 -1 -1"});
+
+    // With a free powerup slot it goes there and the ground object is gone.
+    h.Mine().GetGroup(G::Main)->DeleteItem(31);
+    Item* tonic = ground->item;
+    h.player->PickUp(ground->entityId);
+    EXPECT_EQ(h.Mine().GetItem(G::Main, 31), tonic);
+    EXPECT_EQ(tonic->ground.Get(), nullptr);
+}
+
+TEST(PlayerInventoryTest, PotionTimersFollowThePotionTimeModifiers)
+{
+    Holder h;
+    h.player->AddStatusEffectByName("QuickPotions", h.player, 1, 0);
+    EXPECT_TRUE(h.player->IsItemTimerReady(ItemTimer::HealthPotion));
+    h.player->StartItemTimer(ItemTimer::HealthPotion, 10.0f); // a factor of 0.8
+    h.player->StartItemTimer(ItemTimer::Food, 10.0f);          // food is not a potion
+    h.player->StartItemTimer(ItemTimer::None, 10.0f);          // no timer
+    EXPECT_EQ(h.Lines(), (std::vector<std::string>{"itemTimer 1 8.0", "itemTimer 3 10.0"}));
+    EXPECT_FALSE(h.player->IsItemTimerReady(ItemTimer::HealthPotion));
+    EXPECT_TRUE(h.player->IsItemTimerReady(ItemTimer::ManaPotion));
+    EXPECT_TRUE(h.player->IsItemTimerReady(ItemTimer::None));
+    h.player->Update(8.5f);
+    EXPECT_TRUE(h.player->IsItemTimerReady(ItemTimer::HealthPotion));
+}
+
+TEST(PlayerInventoryTest, ATradePartnersGoodsShowInTheLootBagsAndNoRequestChangesThem)
+{
+    Holder h;
+    Player* partner = h.Add(WorldPos2(0, 14.0f, 10.0f));
+    Item* ring = Holder::Make("Pebble");
+    Item* heirloom = Holder::Make("Pebble");
+    partner->GetServerInventory()->SetItem(G::Bag1, 0, ring, false, true);
+    partner->GetServerInventory()->SetItem(G::Stash, 0, heirloom, false, true);
+    h.player->tradePartner = partner;
+    EXPECT_EQ(h.Mine().GetItem(G::LootBag1, 0), ring);
+    EXPECT_EQ(h.Mine().GetItem(G::LootBag5, 0), heirloom);
+
+    Item* mine = Holder::Make("Pebble", 4);
+    h.Mine().SetItem(G::Bag1, 1, mine, false, true);
+    h.player->MoveItem(G::Bag1, 1, G::LootBag1, 1);
+    h.player->MoveItem(G::LootBag1, 0, G::Bag1, 2);
+    h.player->SplitItem(0, G::LootBag1);
+    h.player->UseItem(G::LootBag1, 0, nullptr, WorldPos2(0, 0.0f, 0.0f));
+    EXPECT_EQ(partner->GetItem(G::Bag1, 0), ring);
+    EXPECT_EQ(partner->GetItem(G::Bag1, 1), nullptr);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 1), mine);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 2), nullptr);
+
+    // Without the trade the loot bags show nothing.
+    h.player->tradePartner = nullptr;
+    EXPECT_EQ(h.Mine().GetItem(G::LootBag1, 0), nullptr);
+}
+
+TEST(PlayerInventoryTest, LootGroupsAreWindowsOntoTheBodyThePlayerSearches)
+{
+    Holder h;
+    auto* body = new Sentient;
+    body->position = WorldPos2(0, 12.0f, 10.0f);
+    body->GetServerInventory()->SetGroupSize(G::Loot, 4);
+    h.server.game->AddEntity(body, 0, false);
+    Item* find = Holder::Make("Pebble");
+    body->GetServerInventory()->SetItem(G::Loot, 2, find, false, true);
+    EXPECT_EQ(h.player->GetInventoryBag(G::Loot), nullptr);
+    h.player->SetInteraction(10, body->entityId);
+    EXPECT_EQ(h.Mine().GetItem(G::Loot, 2), find);
+    h.player->SetInteraction(15, body->entityId); // its equipment
+    EXPECT_EQ(h.player->GetInventoryBag(G::Loot), body->GetServerInventory()->GetGroup(G::Equipment));
+    h.player->SetInteraction(0, body->entityId);
+    EXPECT_EQ(h.player->GetInventoryBag(G::Loot), nullptr);
+    // The player's own storage of the window groups stays empty.
+    EXPECT_TRUE(h.Mine().InventoryBase::GetGroup(G::Loot)->borrowed);
+}
+
+TEST(PlayerInventoryTest, SplittingTakesOneOffAStackAndLeavesSingleItems)
+{
+    Holder h;
+    Item* pair = Holder::Make("Pebble", 2);
+    h.Mine().SetItem(G::Bag2, 0, pair, false, true);
+    h.player->SplitItem(0, G::Bag2);
+    EXPECT_EQ(pair->StackCount, 1);
+    const ItemBase* other = h.Mine().GetItem(G::Bag1, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->StackCount, 1);
+    EXPECT_EQ(other->GetEntry(), pair->GetEntry());
+    h.player->SplitItem(0, G::Bag2);
+    EXPECT_EQ(pair->StackCount, 1);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 1), nullptr);
+}
