@@ -383,6 +383,10 @@ std::vector<AnimationSpec> HumanoidAnimations()
         {"jump", 16, JumpPose, 0.0f, "", "4 startMarker\n\t\t\t12 endMarker"},
         {"dying", 16, DyingPose, 0.0f, "", ""},
         {"dead", 2, [](float) { return DyingPose(15.0f); }, 0.0f, "", ""},
+        // A bow is carried in both hands: the same motions, kept apart so that a model may hold it.
+        {"walkBow", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
+        {"idleBow", 20, IdlePose, 0.0f, "", ""},
+        {"dyingBow", 16, DyingPose, 0.0f, "", ""},
     };
 }
 

@@ -781,3 +781,16 @@ BaseItem
 	ModelName Items/loot.mdl
 	ItemLevel 1
 }
+
+// ---- Money ----
+
+// Coins on the ground: a pick-up adds the stack to the purse (up to "MaxMoney").
+Money
+{
+	Type Money
+	ModelName Items/loot.mdl
+	Name $$Money$$
+	MaxStack 1000000
+	AlwaysIdentified 1
+	BaseValue 1
+}

@@ -3,6 +3,7 @@
 #include "server/commands/ServerCommandHandlers.h"
 
 #include "core/EventSystem.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
@@ -17,6 +18,8 @@ namespace requests
 {
 namespace
 {
+constexpr int kNpcChatAttempts = 10; // tries for a new NPC line before the old one is said again
+
 WorldPos2 RequestPosition(const CommandArguments& arguments, std::size_t first)
 {
     WorldPos2 p(RequestInt(arguments, first), RequestFloat(arguments, first + 1), RequestFloat(arguments, first + 2));
@@ -169,6 +172,23 @@ void ResetNpcIntro(const CommandArguments&, ServerClient*, Player* player)
         player->SetNpcIntroHeard(npc, false);
 }
 
+
+void GetNpcChat(const CommandArguments&, ServerClient*, Player* player)
+{
+    Actor* npc = InteractionActor(player);
+    if (!npc || !g_game)
+        return;
+    // A few tries for a line other than the last one; an NPC with only that line says it again.
+    std::string line;
+    for (int attempt = 0; attempt < kNpcChatAttempts; ++attempt)
+    {
+        g_game->PickNpcChatLine(npc, player, true, "", 0, line);
+        if (CompareNoCase(line, player->lastNpcChat) != 0)
+            break;
+    }
+    player->lastNpcChat = line;
+    player->SendCommandToClient(FormatString("npcChat \"%s\"", line.c_str()));
+}
 
 void RequestTrade(const CommandArguments&, ServerClient*, Player* player)
 {

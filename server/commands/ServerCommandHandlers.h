@@ -9,7 +9,7 @@ namespace requests
 #define LIFESTONE_REQUEST_HANDLERS(H)                                                                        \
     H(Later) H(UseSkill) H(MoveItem) H(UseItem) H(DropItem) H(SplitItem) H(IdentifyAll) H(RepairAll)          \
     H(UseEntity) H(PickupEntity) H(SwitchPlaces) H(Resurrect) H(DeclineQuest) H(SkipQuest) H(CompleteQuest)  \
-    H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(RequestTrade) H(RejectTrade)   \
+    H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(GetNpcChat) H(RequestTrade) H(RejectTrade)   \
     H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
     H(ShiftPowerupsUp) H(StopSharedAdventure) H(WarpConfirm)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)

@@ -92,7 +92,7 @@ const std::vector<ClientRequest>& ClientRequestTable()
         {"Raid", "iIIIIIIIIII", "covenantIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts a raid on the specified covenant", 0, Later},
         {"stopRaid", "", "", "Stops the current raid", 0, Later},
         {"resetNpcIntro", "", "", "Resets the intro on the current npc", 0, ResetNpcIntro},
-        {"getNpcChat", "", "", "Gets the npc chat from the current npc", 0, Later},
+        {"getNpcChat", "", "", "Gets the npc chat from the current npc", 0, GetNpcChat},
         {"stopSharedAdventure", "", "", "Stops the shared adventure", kConsoleAllowed, StopSharedAdventure},
         {"startInfluenceRumor", "dd", "covenantIndex rumorLevel", "Starts a rumor against the current covenant", kConsoleAllowed, Later},
         {"startRumor", "ddddd", "rumorLevel positive otherCovenantIndex atPlanet covenantIndex", "Starts a rumor", kConsoleAllowed, Later},

@@ -122,7 +122,7 @@ void Player::Reset()
     warpPending = false;
     lowestHealthSeen = 0;
     isMoving = false;
-    npcIntrosHeard.clear();
+    metCharacters.clear();
     tradeVersion = 0;
     tradeConfirmedVersion = -1;
     tradeRequestSentTo = nullptr;
@@ -170,16 +170,14 @@ void Player::SetNpcIntroHeard(Entity* npc, bool heard)
 {
     if (!npc)
         return;
-    auto it = std::find_if(npcIntrosHeard.begin(), npcIntrosHeard.end(),
-                           [npc](const SafePointer& p) { return p.Get() == npc; });
     if (heard)
     {
-        if (it == npcIntrosHeard.end())
-            npcIntrosHeard.emplace_back(npc);
+        Meet(npc);
         return;
     }
-    if (it != npcIntrosHeard.end())
-        npcIntrosHeard.erase(it);
+    metCharacters.erase(std::remove_if(metCharacters.begin(), metCharacters.end(),
+                                       [npc](const SafePointer& p) { return p.Get() == npc; }),
+                        metCharacters.end());
     lastNpcChat.clear();
 }
 

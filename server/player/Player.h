@@ -6,6 +6,7 @@
 
 #include "core/EnumNames.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/InteractionKind.h"
 #include "gamedata/RandomTimer.h"
 #include "server/entities/Sentient.h"
 #include "world/KnownGateList.h"
@@ -73,8 +74,8 @@ public:
     static constexpr float kRequestReach = 400.0f;
 
     Player();
-    // Reset, the covenant's back-link, both gate pairs closed (the raid pair first), the live quest
-    // slots declined with their world quests.
+    // Both gate pairs closed (the raid pair first) and the live quest slots declined with their world
+    // quests, then Reset and the covenant's back-link.
     ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -95,11 +96,12 @@ public:
     // time what the client is told), so it loads its model where a resource manager exists.
     void RequestModel(const std::string& path, ResourceHandle& handle) override;
 
-    // The characters this player has talked to; the first talk with one tells its introduction.
+    // The characters whose introduction this player has heard; the first talk with one tells it.
     bool HasMet(const Entity* character) const;
     void Meet(Entity* character);
     // Heard (added once) or not heard (removed, and the last chat line forgotten).
     void SetNpcIntroHeard(Entity* npc, bool heard);
+    bool HasHeardNpcIntro(const Entity* npc) const { return HasMet(npc); }
 
     // Marks the gate of the level as known to this player.
     void DiscoverGate(int level);
@@ -131,7 +133,7 @@ public:
     bool IsLonerChallenge() const { return HasPlayerFlag(kFlagLonerChallenge); }
     bool IsFamily() const { return HasPlayerFlag(kFlagFamily); }
     bool IsInEscapePod() const override { return HasPlayerFlag(kFlagInEscapePod); }
-    bool IsInteractionKind2() const { return interactionKind == 2; }
+    bool IsInteractionKind2() const { return interactionKind == InteractionKind::Kind2; }
 
     // Lifetime statistics; outside the table a read is 0 and a write does nothing.
     int GetFunStat(int stat) const;
@@ -181,6 +183,8 @@ public:
     void PickUpMoney(int amount);
     // Whether an entity is near enough for a pick-up or use request, and on the player's levels.
     bool CanReach(const Entity* entity) const;
+    // Money lying within reach is picked up as the player walks over it (not while others play too).
+    void PickUpMoneyNearby();
 
     // Hostility and targeting (PlayerHostility.cpp).
     bool IsEnemyOf(const EntityBase* other) const override;
@@ -228,7 +232,6 @@ public:
     bool isMoving = false;
     RandomTimer staminaPauseTimer;
     std::string lastNpcChat;
-    std::vector<SafePointer> npcIntrosHeard;
     SafePointer tradeRequestSentTo;
     SafePointer tradeRequestFrom;
     SafePointer tradePartner;

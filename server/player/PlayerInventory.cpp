@@ -6,6 +6,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/InteractionKind.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
@@ -22,7 +23,7 @@ constexpr int kRefusal = 5; // "msg" type of a refused action
 constexpr int kInformation = 2;
 // The distribution slot of the loot window: an item dropped there goes to the covenant's people.
 constexpr int kDistributionSlot = 16;
-constexpr int kCovenantKind = 32;
+constexpr int kCovenantKind = InteractionKind::Covenant;
 
 bool IsLootBag(int group)
 {
@@ -31,7 +32,7 @@ bool IsLootBag(int group)
 
 bool IsVendorKind(int kind)
 {
-    return kind == 23 || kind == 26 || kind == 28;
+    return InteractionKind::IsVendorTrade(kind);
 }
 
 bool IsEntryOfType(const ItemBase* item, const char* type)
@@ -60,14 +61,12 @@ InventoryGroup* Player::GetInventoryBag(int group)
         Entity* target = GetInteractionTarget();
         switch (interactionKind)
         {
-        case 10:
-            if (sentient)
-                return sentient->GetInventoryBag(G::Loot) ? sentient->GetInventoryBag(G::Loot)
-                                                          : GroupOf(sentient, G::Loot);
-            return GroupOf(interactionStash.GetAs<Entity>(), G::Loot);
-        case 15:
+        case InteractionKind::Loot:
+            // The body's own Loot group (a group it borrows answers through it in turn), else the stash's.
+            return GroupOf(sentient ? sentient : interactionStash.GetAs<Entity>(), G::Loot);
+        case InteractionKind::Equipment:
             return sentient ? GroupOf(sentient, G::Equipment) : nullptr;
-        case 18:
+        case InteractionKind::CovenantHouse:
         {
             Covenant* covenant = target ? target->GetCovenant() : nullptr;
             return covenant && covenant->inventory ? covenant->inventory->GetGroup(G::House) : nullptr;
@@ -85,7 +84,7 @@ InventoryGroup* Player::GetInventoryBag(int group)
     {
         if (auto* partner = tradePartner.GetAs<Player>())
             return GroupOf(partner, group - 14);
-        if (interactionKind == 10)
+        if (interactionKind == InteractionKind::Loot)
             return GroupOf(interactionStash.GetAs<Entity>(), group);
         return nullptr;
     }
@@ -350,6 +349,22 @@ bool Player::CanReach(const Entity* entity) const
         return false;
     const float distance = EntityBase::DistanceTo(this, entity, true);
     return distance < kRequestReach;
+}
+
+void Player::PickUpMoneyNearby()
+{
+    if (!g_game || !g_gameData || g_game->GetNumActivePlayers() > 1)
+        return;
+    std::vector<Entity*> near;
+    g_game->QueryEntitiesInRadius(position, g_gameData->NextToDistanceForItems + radius, false, false, near);
+    for (Entity* entity : near)
+    {
+        auto* ground = dynamic_cast<ItemGround*>(entity);
+        if (!ground || !IsEntryOfType(ground->item, "Money") || !ItemGround::IsSettled(ground))
+            continue;
+        PlaySound("Sounds/Items/money.snd", 200.0f, 1.0f);
+        PickUp(ground->entityId);
+    }
 }
 
 void Player::PublishStats()

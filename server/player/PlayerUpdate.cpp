@@ -6,6 +6,7 @@
 #include "core/Random.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/InteractionKind.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "server/entities/Item.h"
@@ -13,6 +14,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Stash.h"
+#include "server/entities/StatusEffect.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
@@ -34,11 +36,11 @@ bool IsDeadEntity(const EntityBase* e)
 
 bool IsContainerKind(int kind)
 {
-    return kind == 19 || kind == 20;
+    return InteractionKind::IsOpenedContainer(kind);
 }
 
-// Kind 32 names a covenant: it sets no target entity.
-constexpr int kCovenantKind = 32;
+// The covenant kind names a covenant: it sets no target entity.
+constexpr int kCovenantKind = InteractionKind::Covenant;
 
 Entity* EntityOf(int id)
 {
@@ -70,7 +72,7 @@ void Player::Update(float dt)
     if (!IsDeadEntity(this))
     {
         UpdateAnimation();
-        if (g_gameData && g_gameData->AutoAttack && interactionKind == 3 && !IsUsingSkill(nullptr) &&
+        if (g_gameData && g_gameData->AutoAttack && interactionKind == InteractionKind::Attack && !IsUsingSkill(nullptr) &&
             !HasFlag(kNoAutoAttackFlag))
             TryAutoAttack();
         UpdateQuestSlots(dt);
@@ -208,9 +210,12 @@ void Player::SetPosition(const WorldPos2& p)
         if (level != currentLevel)
             currentLevel = level;
     }
-    // The status effects' Move trigger and the nearby money, torches and projectiles join with the
-    // effect triggers, torches and projectile warnings.
+    // Effects that end when their bearer moves end now.
+    for (StatusEffect* effect : statusEffects)
+        effect->OnBehaviorEvent(SimpleEvent::Move);
     autoTarget = nullptr;
+    // Lighting the torches passed and warning the projectiles near join with torches and projectiles.
+    PickUpMoneyNearby();
 }
 
 void Player::StopUsingTarget()
@@ -266,7 +271,7 @@ Entity* Player::GetCurrentTarget() const
     auto living = [](Entity* e) { return e && (e->maxHealth < 1 || e->health > 0) ? e : nullptr; };
     if (Entity* focus = living(focusTarget.GetAs<Entity>()))
         return focus;
-    return interactionKind == 3 ? living(autoTarget.GetAs<Entity>()) : nullptr;
+    return interactionKind == InteractionKind::Attack ? living(autoTarget.GetAs<Entity>()) : nullptr;
 }
 
 void Player::TryAutoAttack()

@@ -1,0 +1,67 @@
+#include "gamedata/StarterGameData.h"
+
+#include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
+#include "server/ServerTestSupport.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class PlayerStarterContentTest : public StarterGameDataTest
+{
+};
+
+TEST_F(PlayerStarterContentTest, AStarterPlayerRegeneratesSizesItsGroupsAndPicksUpMoney)
+{
+    servertest::ScopedServerClasses classes;
+    testing::internal::CaptureStderr();
+    {
+        Game game;
+        g_game = &game;
+        auto* player = new Player;
+        player->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(game.AddEntity(player, 0, false), 0);
+        EXPECT_TRUE(player->HasStatusEffect("StatusEffectBasicRegen"));
+        EXPECT_NE(player->GetCharacterClass(), nullptr);
+        Inventory& inventory = *player->GetServerInventory();
+        EXPECT_EQ(inventory.GetGroupSize(InventoryGroupIndex::Main), g_gameData->InventorySize);
+        EXPECT_EQ(inventory.GetGroupSize(InventoryGroupIndex::Bookshelf), g_gameData->BookshelfSize);
+        EXPECT_EQ(inventory.GetGroupSize(InventoryGroupIndex::Equipment), InventoryBase::kEquipmentSlots);
+
+        auto* coins = new Item;
+        coins->SetEntry(g_database->FindEntry("Money"));
+        ASSERT_NE(coins->GetEntry(), nullptr);
+        coins->StackCount = 40;
+        auto* ground = new ItemGround;
+        ground->position = WorldPos2(0, 11.0f, 10.0f);
+        ItemGround::AttachItem(ground, coins);
+        game.AddEntity(ground, 0, false);
+        player->PickUp(ground->entityId);
+        EXPECT_EQ(player->GetStat(CharacterStat::Money), 40);
+
+        // The starter potion has its timer.
+        auto* potion = new Item;
+        potion->SetEntry(g_database->FindEntry("ItemHealthPotion"));
+        EXPECT_EQ(potion->ItemTimer, int(ItemTimer::HealthPotion));
+        delete potion;
+        game.Reset();
+        g_game = nullptr;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(PlayerStarterContentTest, TheStarterHumanoidHasTheBowAnimations)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/Models/Humanoid/humanoid.mdl");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* name : {"walkBow", "idleBow", "dyingBow"})
+        EXPECT_NE(text.str().find(std::string("\t") + name + " "), std::string::npos) << name;
+}
