@@ -489,7 +489,6 @@ void StartServerGame()
     if (g_game)
         return;
     g_game = new Game;
-    // The list of game systems told of every kill is the game's own; the statistics system joins it.
     CombatSystem::Create();
     if (!g_factionSystem)
         g_factionSystem = new FactionSystem;
