@@ -261,6 +261,31 @@ void StopSharedAdventure(const CommandArguments&, ServerClient*, Player* player)
         covenant->StopSharedAdventure();
 }
 
+void TeleportStone(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->UseTeleportStone(player);
+}
+
+void BindToJumpGate(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->BindToJumpGate(player);
+}
+
+// The world quests are offered the package first once quests take deliveries; until then the NPC refuses.
+void Delivery(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
+        g_game->RefuseDelivery(player, npc);
+}
+
+void Colonize(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
+        g_game->RefuseColonize(player, npc);
+}
+
 void WarpConfirm(const CommandArguments&, ServerClient*, Player* player)
 {
     // The host lets the client's positions through again once it sees the line.

@@ -11,7 +11,8 @@ namespace requests
     H(UseEntity) H(PickupEntity) H(SwitchPlaces) H(Resurrect) H(DeclineQuest) H(SkipQuest) H(CompleteQuest)  \
     H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(GetNpcChat) H(RequestTrade) H(RejectTrade)   \
     H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
-    H(ShiftPowerupsUp) H(StopSharedAdventure) H(WarpConfirm)
+    H(ShiftPowerupsUp) H(StopSharedAdventure) H(TeleportStone) H(BindToJumpGate) H(Delivery) H(Colonize)    \
+    H(WarpConfirm)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

@@ -2,6 +2,7 @@
 
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
+#include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
 
@@ -141,7 +142,7 @@ TEST(GameGatesTest, TheCommandsAreRegisteredWithTheServerGame)
     CommandSystem commands;
     CommandSystem* saved = g_commandSystem;
     g_commandSystem = &commands;
-    StartServerGame();
+    RegisterClientRequests(); // the server game's request table (StartServerGame keeps an existing game)
     for (const char* name : {"teleportStone", "bindToJumpGate", "delivery", "colonize"})
         EXPECT_NE(commands.Find(name), nullptr) << name;
     g_commandSystem = saved;
