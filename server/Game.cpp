@@ -496,8 +496,8 @@ void StartServerGame()
     RegisterClientRequests();
     // After the request table, which holds the registered texts of the requests these also name.
     RegisterWorldEventCommands();
-    RegisterLevelHooks();
     RegisterJoinCommands();
+    RegisterLevelHooks();
     // The last step, before any world exists: the game-state baseline is that of a game without world.
     g_game->BuildNetworkBaselines();
 }

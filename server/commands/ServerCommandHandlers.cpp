@@ -286,11 +286,11 @@ void Colonize(const CommandArguments& a, ServerClient*, Player* player)
         g_game->RefuseColonize(player, npc);
 }
 
-void WarpConfirm(const CommandArguments&, ServerClient*, Player* player)
+void WarpConfirm(const CommandArguments& a, ServerClient*, Player* player)
 {
-    // The host lets the client's positions through again once it sees the line.
-    if (player)
-        player->warpPending = false;
+    // The host lets the client's positions through again when the line names the warp's target.
+    if (g_game)
+        g_game->OnWarpConfirm(a, player);
 }
 
 } // namespace requests
