@@ -3,6 +3,7 @@
 
 ArchetypeOutlaw
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Outlaw
 	FactionName Outlaws
@@ -33,6 +34,7 @@ ArchetypeOutlaw
 
 ArchetypeDrake
 {
+	BehaviorStack StackBeast
 	Base ArchetypeFighterBase
 	ArchetypeName Drake
 	FactionName Drakes

@@ -3,6 +3,7 @@
 // What every fighting archetype shares; each one changes what sets it apart.
 ArchetypeFighterBase
 {
+	BehaviorStack StackFighter
 	Type MonsterArchetype
 	BaseOnly 1
 	Class ClassMonsterGeneric
@@ -12,7 +13,7 @@ ArchetypeFighterBase
 	BaseSpeed 100
 	MinSprintSpeed 110
 	MaxSprintSpeed 140
-	IdleDistance 6
+	IdleDistance 40
 	PainSound Sounds/debugBeep.ogg
 	AttackTime 1.5
 	AttackTimeSpread 0.2
@@ -81,6 +82,7 @@ ArchetypeFighterBase
 
 ArchetypeUndead
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Undead
 	FactionName Undead
@@ -115,6 +117,7 @@ ArchetypeUndead
 
 ArchetypeBeast
 {
+	BehaviorStack StackBeast
 	Base ArchetypeFighterBase
 	ArchetypeName Beast
 	FactionName Beasts
@@ -143,6 +146,7 @@ ArchetypeBeast
 
 ArchetypeTownsfolk
 {
+	BehaviorStack StackTownsfolk
 	Base ArchetypeFighterBase
 	ArchetypeName Townsfolk
 	FactionName Town
@@ -194,6 +198,7 @@ ArchetypeTownsfolk
 // Keeps its distance and shoots.
 ArchetypeArcher
 {
+	BehaviorStack StackShooter
 	Base ArchetypeFighterBase
 	ArchetypeName Archer
 	FactionName Outlaws
@@ -219,6 +224,7 @@ ArchetypeArcher
 // Fights with spells and heals its allies.
 ArchetypeCaster
 {
+	BehaviorStack StackShooter
 	Base ArchetypeFighterBase
 	ArchetypeName Cultist
 	FactionName Cult
@@ -255,6 +261,7 @@ ArchetypeCaster
 // The walking dead the infection makes; the infection looks this archetype up by name.
 Zombie
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Zombie
 	FactionName Undead
@@ -283,6 +290,7 @@ Zombie
 // What crawls out of the infected: small, quick and weak, never spawned by the level itself.
 ZombieParasite
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName ZombieParasite
 	FactionName Undead
@@ -312,6 +320,7 @@ ZombieParasite
 // Lords of a level: one at a time, never fleeing, worth a quest of its own.
 ArchetypeBoss
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Warlord
 	FactionName Outlaws
