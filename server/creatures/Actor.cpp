@@ -139,7 +139,7 @@ void Actor::WriteNet(MessageBuffer& buffer, Player* receiver)
 
 bool Actor::IsNpc() const
 {
-    return archetype ? isNpc : false;
+    return archetype && archetype->Npc;
 }
 
 bool Actor::IsSecretMonster() const

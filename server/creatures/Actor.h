@@ -83,6 +83,9 @@ public:
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
     bool HasRecruitData() const override { return hasRecruitData; }
+    // Actors join the world file with their own record; until then none is written, so that the
+    // file stays readable.
+    bool ShouldSave() const override { return false; }
     // The game's entities within the length of the half-extents around the actor.
     void CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask) override;
 
