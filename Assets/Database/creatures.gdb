@@ -41,7 +41,7 @@ ArchetypeDrake
 	CanFly 1
 	NoLoot 1
 	NoAttachments 1
-	BaseSpeed 120
+	BaseSpeed 5
 	AttackTime 1.8
 	BaseResistanceFire 75
 	BaseResistanceCold -25

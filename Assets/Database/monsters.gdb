@@ -10,9 +10,10 @@ ArchetypeFighterBase
 	ModelName Humanoid/humanoid.mdl
 	BaseAggressionRange 12
 	BaseHidingAggressionRange 4
-	BaseSpeed 100
-	MinSprintSpeed 110
-	MaxSprintSpeed 140
+	// Speeds are world units a second (a tile is 4 units).
+	BaseSpeed 4
+	MinSprintSpeed 5
+	MaxSprintSpeed 6
 	IdleDistance 40
 	PainSound Sounds/debugBeep.ogg
 	AttackTime 1.5
@@ -127,8 +128,8 @@ ArchetypeBeast
 	SpawnChanceDungeonMult 0.5
 	CanBeBoss 1
 	CanBeEaten 1
-	BaseSpeed 130
-	MaxSprintSpeed 170
+	BaseSpeed 5
+	MaxSprintSpeed 7
 	AttackTime 1.2
 	NoLoot 1
 	NoAttachments 1
@@ -270,9 +271,9 @@ Zombie
 	InitChance 1
 	InitChanceAboveGroundMult 0.75
 	SpawnChance 1
-	BaseSpeed 70
-	MinSprintSpeed 70
-	MaxSprintSpeed 80
+	BaseSpeed 3
+	MinSprintSpeed 3
+	MaxSprintSpeed 4
 	AttackTime 2
 	CanBeRaised 0
 	CanBeTurnedToZombie 0
@@ -303,9 +304,9 @@ ZombieParasite
 	CanBeTurnedToZombie 0
 	CanBeQuestGoal 0
 	MoraleChangeWhenHurt 0
-	BaseSpeed 130
-	MinSprintSpeed 130
-	MaxSprintSpeed 150
+	BaseSpeed 5
+	MinSprintSpeed 5
+	MaxSprintSpeed 6
 	AttackTime 1
 	HealthMult 0.4
 	XpMult 0.3

@@ -4,7 +4,9 @@
 #include "core/math/Angles.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/EntityBase.h"
+#include "gamedata/GameData.h"
 
+#include <algorithm>
 #include <cmath>
 
 void SetYawFromDirection(int direction, EntityBase* entity)
@@ -33,4 +35,18 @@ float MoveToward(float target, float current, float rate, float dt)
     if (std::fabs(target - current) <= step)
         return target;
     return current < target ? current + step : current - step;
+}
+
+int CountMonsterTypes()
+{
+    return g_gameData ? int(g_gameData->MonsterTypes.size()) : 0;
+}
+
+int CountPlanetChests()
+{
+    if (!g_gameData)
+        return 0;
+    const GameData& d = *g_gameData;
+    return int(std::min({d.PlanetChestName.size(), d.PlanetChestRequiredStatusEffect.size(), d.PlanetChestText.size(),
+                         d.PlanetChestChance.size()}));
 }

@@ -31,3 +31,7 @@ int GetInfluenceComponent(const CovenantBase* covenant, int kind);
 
 // current moved toward target by at most rate x dt; target itself once it is that close.
 float MoveToward(float target, float current, float rate, float dt);
+
+// The game data's monster types, and its planet chests (the shorter of their parallel lists).
+int CountMonsterTypes();
+int CountPlanetChests();
