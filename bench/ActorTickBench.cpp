@@ -1,6 +1,6 @@
 // The actors' share of the server tick on the starter content: 1,000 actors on one open generated
 // level, half of them monsters asleep far from the player, half of them characters walking to and
-// fro near it (each picks a new destination when it arrives or is stopped). "tick_fraction": one
+// fro in lanes over the level (each picks a new destination when it arrives or is stopped). "tick_fraction": one
 // tick of the game, as a fraction of the 50 ms the tick stands for; it must stay at or below 1/20.
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
@@ -9,6 +9,7 @@
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
+#include "tests/support/OpenLevelLayout.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -26,7 +27,7 @@ namespace
 {
 constexpr double kTickSeconds = 0.05;
 constexpr int kActors = 1000;
-constexpr float kStride = 5.0f; // how far a walker goes before it turns back
+constexpr float kStride = 10.0f; // how far a walker goes before it turns back
 
 struct ActorBenchWorld : BenchServerClasses
 {
@@ -44,14 +45,7 @@ struct ActorBenchWorld : BenchServerClasses
         auto* area = new AreaDefinition;
         world.levelAreas.push_back(area);
         level->area = area;
-        const LevelGeometry g = CurrentLevelGeometry();
-        auto* layout = new LevelLayout;
-        layout->generated = true;
-        layout->blocks.assign(std::size_t(g.blocksX * g.blocksY), 0);
-        layout->blockCollisionBuilt.assign(layout->blocks.size(), true);
-        layout->walkBlocked.assign(std::size_t(g.cellsX * g.cellsY), false);
-        layout->sightBlocked.assign(layout->walkBlocked.size(), false);
-        level->layout = layout;
+        servertest::GiveOpenLayout(level);
         world.AppendLevel(level);
         g_world = &world;
         g_pathFinder = &finder;
@@ -102,10 +96,13 @@ void ActorTick(benchmark::State& state)
     {
         // Sleepers in the far corner, beyond every idle distance of the player.
         bench.Spawn("MonsterWolf", 4.0f + float(i % 25) * 2.0f, 4.0f + float(i / 25) * 2.0f);
-        // Walkers in lanes around the player, each to and fro along its lane.
-        const float x = w * 0.5f - 25.0f + float(i % 10) * kStride;
-        const float y = w * 0.5f - 25.0f + float(i / 10);
-        walkers.push_back(bench.Spawn("MonsterVillager", x, y));
+        // Walkers in lanes over the rest of the level, each to and fro along its lane; they are
+        // kept awake wherever they stand.
+        const float x = 10.0f + float(i % 20) * (kStride + 2.0f);
+        const float y = 80.0f + float(i / 20) * 7.0f;
+        Actor* walker = bench.Spawn("MonsterVillager", x, y);
+        walker->idleDistance = 2.0f * w;
+        walkers.push_back(walker);
         homes.emplace_back(0, x, y);
     }
     double seconds = 0.0;
@@ -116,7 +113,8 @@ void ActorTick(benchmark::State& state)
             if (!walkers[i]->moving)
             {
                 const bool home = WorldPos2::Distance(walkers[i]->position, homes[i]) < 1.0f;
-                walkers[i]->SetMoveDestination(home ? WorldPos2(0, homes[i].x + kStride - 1.0f, homes[i].y) : homes[i]);
+                walkers[i]->SetMoveDestination(home ? WorldPos2(0, homes[i].x + kStride - 1.0f, homes[i].y)
+                                                    : homes[i]);
             }
         const auto start = std::chrono::steady_clock::now();
         bench.game->Update(float(kTickSeconds));

@@ -66,6 +66,14 @@ int ValueAtLevel(float base, float perLevel, int level)
 {
     return level < 2 ? int(base) : int(base + float(level - 1) * perLevel);
 }
+
+// r(V(damage) x the difficulty's damage factor); 0 without game data.
+int MonsterDamage(float base, float perLevel, int level)
+{
+    return g_gameData ? Round(float(ValueAtLevel(base, perLevel, level)) *
+                              DifficultyMult(g_gameData->DifficultyDamageMult))
+                      : 0;
+}
 } // namespace
 
 ClassInfo* Actor::GetClassInfo() const
@@ -234,7 +242,8 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
 
     monsterAttributes = g_gameData ? g_gameData->GetMonsterAttributes(a.ClassIndex) : nullptr;
     for (int i = 0; i < MonsterAttributes::kAttributes; ++i)
-        SetStat(CharacterStat::BaseStrength + i, monsterAttributes ? monsterAttributes->GetAttribute(i, level) : 0);
+        SetStat(CharacterStat::BaseStrength + i,
+                monsterAttributes ? monsterAttributes->GetAttribute(i, level) : 0);
     SetStat(CharacterStat::MinDamage, GetMinDamage());
     SetStat(CharacterStat::MaxDamage, GetMaxDamage());
     SetStat(CharacterStat::Armor, GetArmor());
@@ -248,7 +257,8 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
     isNpc = a.Npc;
     opacity = a.InvisibleDistance > 0.0f ? 0.0f : a.Alpha;
     for (int t = 0; t < kDamageTypes; ++t)
-        baseResistance[std::size_t(t)] = type->BaseResistance[std::size_t(t)] + a.BaseResistance[std::size_t(t)];
+        baseResistance[std::size_t(t)] =
+            type->BaseResistance[std::size_t(t)] + a.BaseResistance[std::size_t(t)];
     for (const std::string& enhancement : a.Enhancement)
         ApplyEnhancement(enhancement, true);
 
@@ -308,7 +318,8 @@ void Actor::SetUpLook(bool keepStored)
     else if (type.LightIntensity > 0.0f)
     {
         lightIntensity = type.LightIntensity;
-        lightColour[0] = type.LightColor.r, lightColour[1] = type.LightColor.g, lightColour[2] = type.LightColor.b;
+        lightColour[0] = type.LightColor.r, lightColour[1] = type.LightColor.g,
+        lightColour[2] = type.LightColor.b;
     }
     else if (a.LightIntensity > 0.0f)
     {
@@ -466,7 +477,8 @@ int Actor::GetDefense() const
 {
     if (!archetype || !g_gameData)
         return 0;
-    const float mult = IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyDefenseMult);
+    const float mult =
+        IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyDefenseMult);
     return Round(float(Sentient::CalculateDefense()) * archetype->DefenseMult * mult);
 }
 
@@ -474,7 +486,8 @@ int Actor::GetAttack() const
 {
     if (!archetype || !g_gameData)
         return 0;
-    const float mult = IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyAttackMult);
+    const float mult =
+        IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyAttackMult);
     return Round(float(Sentient::CalculateAttack()) * archetype->AttackMult * mult);
 }
 
@@ -484,8 +497,9 @@ int Actor::GetMaxHealthValue() const
     int h = Sentient::CalculateMaxHealth();
     if (archetype && g_gameData)
     {
-        const float mult =
-            IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyHealthMult);
+        const float mult = IsNpc() && GetNpcType() != NpcType::None
+                               ? 1.0f
+                               : DifficultyMult(g_gameData->DifficultyHealthMult);
         h = Round(float(h) * archetype->HealthMult * mult);
     }
     const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;
@@ -497,20 +511,14 @@ int Actor::GetMaxHealthValue() const
 
 int Actor::GetMinDamage() const
 {
-    if (!monsterAttributes || !g_gameData)
-        return 0;
-    const int v = ValueAtLevel(monsterAttributes->MinDamage, monsterAttributes->MinDamagePerLevel,
-                               GetStat(CharacterStat::Level));
-    return Round(float(v) * DifficultyMult(g_gameData->DifficultyDamageMult));
+    const MonsterAttributes* a = monsterAttributes;
+    return a ? MonsterDamage(a->MinDamage, a->MinDamagePerLevel, GetStat(CharacterStat::Level)) : 0;
 }
 
 int Actor::GetMaxDamage() const
 {
-    if (!monsterAttributes || !g_gameData)
-        return 0;
-    const int v = ValueAtLevel(monsterAttributes->MaxDamage, monsterAttributes->MaxDamagePerLevel,
-                               GetStat(CharacterStat::Level));
-    return Round(float(v) * DifficultyMult(g_gameData->DifficultyDamageMult));
+    const MonsterAttributes* a = monsterAttributes;
+    return a ? MonsterDamage(a->MaxDamage, a->MaxDamagePerLevel, GetStat(CharacterStat::Level)) : 0;
 }
 
 int Actor::GetResistance(int stat) const

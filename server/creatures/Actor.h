@@ -46,12 +46,12 @@ class Actor : public Sentient
 {
 public:
     static constexpr const char* kClassName = "Actor";
-    static constexpr int kGuardTask = 3;           // the covenant task of a guard
-    static constexpr int kDamageTypes = 7;         // DamageType
-    static constexpr int kGuardFocus = 2;          // focus while standing guard
-    static constexpr float kNoPlayerDistance = 10000.0f; // the activation distance without players
-    static constexpr float kNearPlayerDistance = 1000.0f; // closer: activation checked at full rate
-    static constexpr float kTimerVariation = 0.25f;       // re-armed actor timers vary by up to 25 %
+    static constexpr int kGuardTask = 3;                   // the covenant task of a guard
+    static constexpr int kDamageTypes = 7;                 // DamageType
+    static constexpr int kGuardFocus = 2;                  // focus while standing guard
+    static constexpr float kNoPlayerDistance = 10000.0f;   // the activation distance without players
+    static constexpr float kNearPlayerDistance = 1000.0f;  // closer: activation checked at full rate
+    static constexpr float kTimerVariation = 0.25f;        // re-armed actor timers vary by up to 25 %
     static constexpr float kSamePositionTolerance = 0.01f; // a move below it is no move
     static constexpr int kWalkPriority = 5;                // of the walk animations
 
@@ -199,12 +199,12 @@ public:
     void ClearRelationships();
 
     // Fields, in declaration order.
-    MonsterType* monsterType = nullptr;            // not owned
-    MonsterArchetype* archetype = nullptr;         // not owned
+    MonsterType* monsterType = nullptr;             // not owned
+    MonsterArchetype* archetype = nullptr;          // not owned
     MonsterAttributes* monsterAttributes = nullptr; // not owned; by the archetype's "Class"
-    PlanetType* planetType = nullptr;              // not owned
+    PlanetType* planetType = nullptr;               // not owned
     bool hasGuardPost = false;
-    WorldPos2 guardPosition;                       // where it stands guard (cell -1: none)
+    WorldPos2 guardPosition; // where it stands guard (cell -1: none)
     std::list<HateEntry> hateList;
     SafePointer target;
     int targetMode = 2;
@@ -222,8 +222,8 @@ public:
     RandomTimer deathTimer;
     std::array<int, kDamageTypes> baseResistance{};
     float idleDistance = 0.0f;
-    BehaviorBase* currentBehavior = nullptr;  // one of behaviors, or none
-    std::vector<BehaviorBase*> behaviors;     // owned, in priority order
+    BehaviorBase* currentBehavior = nullptr; // one of behaviors, or none
+    std::vector<BehaviorBase*> behaviors;    // owned, in priority order
     bool passive = false;
     bool deaf = false;
     int sprintSpeed = 0;
@@ -272,12 +272,12 @@ public:
     bool movedThisTick = false;
     int questIndex = -1;
     GameTime lastPathTime;
-    int focus = 0; // 0 normal, 2 guard
+    int focus = 0;   // 0 normal, 2 guard
     int npcType = 0; // NpcType, None for monsters
     bool questControlled = false;
-    bool permanentStatue = false; // turned into a gargoyle statue for good
-    bool hasRecruitData = false;  // a character that can be recruited
-    bool spawnedByInfection = false; // a zombie parasite
+    bool permanentStatue = false;      // turned into a gargoyle statue for good
+    bool hasRecruitData = false;       // a character that can be recruited
+    bool spawnedByInfection = false;   // a zombie parasite
     std::unique_ptr<SkillList> skills; // the actor's server skills
 
 private:

@@ -56,11 +56,12 @@ void Actor::ClearHateList()
 void Actor::SelectTarget(float dt)
 {
     (void)dt;
-    hateList.remove_if([](const HateEntry& entry)
-                       {
-                           const Entity* e = entry.entity.GetAs<Entity>();
-                           return !e || e->IsDead() || e->IsDeletePending();
-                       });
+    hateList.remove_if(
+        [](const HateEntry& entry)
+        {
+            const Entity* e = entry.entity.GetAs<Entity>();
+            return !e || e->IsDead() || e->IsDeletePending();
+        });
     HateEntry* best = nullptr;
     for (HateEntry& entry : hateList)
         if (entry.reachable && (!best || entry.hate > best->hate))
@@ -105,7 +106,8 @@ bool Actor::IsEnemyOf(const EntityBase* other) const
     // Until factions decide: monsters fight players and characters, characters fight monsters.
     const auto* actor = dynamic_cast<const Actor*>(sentient);
     const Sentient* leader = sentient->GetTopLeader();
-    const bool otherIsPlayerSide = dynamic_cast<const Player*>(sentient) || dynamic_cast<const Player*>(leader);
+    const bool otherIsPlayerSide =
+        dynamic_cast<const Player*>(sentient) || dynamic_cast<const Player*>(leader);
     if (!IsNpc())
         return otherIsPlayerSide || (actor && actor->IsNpc());
     return actor && !actor->IsNpc() && !otherIsPlayerSide;

@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr float kTickSeconds = 0.05f; // the fixed server tick, until the game has run one
+constexpr float kTickSeconds = 0.05f;   // the fixed server tick, until the game has run one
 constexpr float kMinTurnDegrees = 0.1f; // below it the actor faces its waypoint
 
 float TickLength()
@@ -100,8 +100,8 @@ bool Actor::RequestPath()
     if (now < GameTime::AddSeconds(lastPathTime, wait) && !(g_game && g_game->IsNearAnyPlayer(position)))
         return false;
     Entity* follow = followTarget.GetAs<Entity>();
-    const bool found =
-        g_pathFinder && g_pathFinder->FindPath(position, this, destination, follow, collisionMask, &path, nullptr);
+    const bool found = g_pathFinder && g_pathFinder->FindPath(position, this, destination, follow,
+                                                              collisionMask, &path, nullptr);
     if (!found)
     {
         path.points.clear();
@@ -215,7 +215,8 @@ void Actor::UpdateSteeringMovement(WorldPos2& newPos, bool& braking)
     const int thrust = GetStat(CharacterStat::Thrust);
     const int weight = GetStat(CharacterStat::Weight);
     const float moveSpeed = GetMoveSpeed();
-    const float vmax = thrust > 0 && weight > 0 && d ? float(thrust) / float(weight) * d->ThrustMaxSpeedMult : moveSpeed;
+    const float vmax =
+        thrust > 0 && weight > 0 && d ? float(thrust) / float(weight) * d->ThrustMaxSpeedMult : moveSpeed;
     const float accelMult = archetype ? archetype->AccelerationMult : 1.0f;
     const float turnMult = archetype ? archetype->TurnSpeedMult : 1.0f;
     const float accel = d ? d->MaxSpeedAccelMult * vmax * accelMult : vmax;

@@ -63,11 +63,20 @@ bool Actor::IsOnCovenantDuty() const
 {
     if (!GetCovenant())
         return false;
-    if (const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader()); leaderActor && !leaderActor->HasRecruitData())
+    if (const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader());
+        leaderActor && !leaderActor->HasRecruitData())
         return false;
     switch (covenantTask)
     {
-    case 1: case 2: case 5: case 6: case 7: case 8: case 9: case 11: case 12:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
         return true;
     default:
         return false;

@@ -39,8 +39,13 @@ void OnEnemyHealed(Listener* listener, Event* event)
 
 void OnEnemyBuffed(Listener* listener, Event* event)
 {
-    (void)listener;
-    (void)event; // the buff hate of an effect comes with the status effects' hate values
+    auto* actor = static_cast<Actor*>(listener);
+    auto* buffed = dynamic_cast<Entity*>(event->ReadObjectRef());
+    auto* buffer = dynamic_cast<Entity*>(event->ReadObjectRef());
+    // The sender gives the buff's hate value; the value of each effect comes with status effects.
+    const int value = event->parameters.ReadInt(32);
+    if (buffed && buffer && value > 0 && actor->IsHostileTo(buffed))
+        actor->AddHate(buffer, float(value), 4);
 }
 
 void OnPassToBehavior(Listener* listener, Event* event)
@@ -142,8 +147,9 @@ void Actor::UpdateActivation()
 
     const auto* targetActor = target.GetAs<Actor>();
     const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader());
-    const bool maySleep = MayGoIdle() && (!targetActor || targetActor->MayGoIdle()) && !(g_game && g_game->fakeGame) &&
-                          !(leaderActor && leaderActor->active) && !IsLedByPlayer() &&
+    const bool maySleep = MayGoIdle() && (!targetActor || targetActor->MayGoIdle()) &&
+                          !(g_game && g_game->fakeGame) && !(leaderActor && leaderActor->active) &&
+                          !IsLedByPlayer() &&
                           (!g_gameData || !g_gameData->TownAlwaysActive || position.cell != 0);
     if (!maySleep)
     {
@@ -227,9 +233,9 @@ void Actor::SenseEnemies()
             continue;
         if (((e->flags & kFlagStealthed) || gargoyle) && !IsHidden())
         {
-            const float chance =
-                range > 0.0f ? archetype->EnemyStealthedAggressionChance * (1.0f - std::max(dist, range / 2.0f) / range)
-                             : 0.0f;
+            const float chance = range > 0.0f ? archetype->EnemyStealthedAggressionChance *
+                                                    (1.0f - std::max(dist, range / 2.0f) / range)
+                                              : 0.0f;
             if (!g_random || !g_random->Chance(chance))
                 continue;
         }
@@ -374,7 +380,8 @@ void Actor::SendBehaviorEvent(int code, int argument)
 void Actor::SetPosition(const WorldPos2& p)
 {
     const Vec2 d = WorldPos2::Difference(position, p);
-    if (position.cell == p.cell && std::fabs(d.x) <= kSamePositionTolerance && std::fabs(d.y) <= kSamePositionTolerance)
+    if (position.cell == p.cell && std::fabs(d.x) <= kSamePositionTolerance &&
+        std::fabs(d.y) <= kSamePositionTolerance)
         return;
     SendBehaviorEvent(SimpleEvent::Move, 0);
     const WorldPos2 from = position;
@@ -439,5 +446,6 @@ void Actor::DumpDebugInfo() const
         LogPrint(FormatString("Focus: %d\n", focus));
     static const char* const kResists[] = {"Physical", "Fire", "Cold", "Poison", "Lightning", "Magic"};
     for (int i = 0; i < 6; ++i)
-        LogPrint(FormatString("%s resist: %d\n", kResists[i], GetStat(CharacterStat::ResistancePhysical + i)));
+        LogPrint(
+            FormatString("%s resist: %d\n", kResists[i], GetStat(CharacterStat::ResistancePhysical + i)));
 }

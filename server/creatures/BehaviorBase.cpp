@@ -15,17 +15,21 @@ template <typename T> BehaviorBase* Make()
 }
 
 // By ActorBehavior code.
-BehaviorBase* (*const kFactories[])() = {
-    Make<BehaviorSleep>,          Make<BehaviorIdle>,          Make<BehaviorMelee>,
-    Make<BehaviorReturnHome>,     Make<BehaviorRanged>,        Make<BehaviorApproach>,
-    Make<BehaviorRetreat>,        Make<BehaviorSuicide>,       Make<BehaviorTeleport>,
-    Make<BehaviorSpawner>,        Make<BehaviorRaiseDead>,     Make<BehaviorDestroyCorpse>,
-    Make<BehaviorEatCorpse>,      Make<BehaviorFollowLeader>,  Make<BehaviorAvoidLeader>,
-    Make<BehaviorTeleportToLeader>, Make<BehaviorTeleportRaid>, Make<BehaviorUseSkill>,
-    Make<BehaviorPray>,           Make<BehaviorLifestoneRegen>, Make<BehaviorAdventure>,
-    Make<BehaviorJump>,           Make<BehaviorUseObject>,     Make<BehaviorActivity>,
-    Make<BehaviorScout>,          Make<BehaviorColonize>,      Make<BehaviorAttackPlanet>,
-    Make<BehaviorDeliver>,        Make<BehaviorTransfer>,      Make<BehaviorAvoidDanger>};
+BehaviorBase* (*const kFactories[])() = {Make<BehaviorSleep>,        Make<BehaviorIdle>,
+                                         Make<BehaviorMelee>,        Make<BehaviorReturnHome>,
+                                         Make<BehaviorRanged>,       Make<BehaviorApproach>,
+                                         Make<BehaviorRetreat>,      Make<BehaviorSuicide>,
+                                         Make<BehaviorTeleport>,     Make<BehaviorSpawner>,
+                                         Make<BehaviorRaiseDead>,    Make<BehaviorDestroyCorpse>,
+                                         Make<BehaviorEatCorpse>,    Make<BehaviorFollowLeader>,
+                                         Make<BehaviorAvoidLeader>,  Make<BehaviorTeleportToLeader>,
+                                         Make<BehaviorTeleportRaid>, Make<BehaviorUseSkill>,
+                                         Make<BehaviorPray>,         Make<BehaviorLifestoneRegen>,
+                                         Make<BehaviorAdventure>,    Make<BehaviorJump>,
+                                         Make<BehaviorUseObject>,    Make<BehaviorActivity>,
+                                         Make<BehaviorScout>,        Make<BehaviorColonize>,
+                                         Make<BehaviorAttackPlanet>, Make<BehaviorDeliver>,
+                                         Make<BehaviorTransfer>,     Make<BehaviorAvoidDanger>};
 static_assert(sizeof(kFactories) / sizeof(kFactories[0]) == BehaviorBase::kCount);
 
 // The "BehaviorData" entry of the name; none when there is none (or it is of another type).
@@ -34,7 +38,8 @@ DatabaseEntry* FindBehaviorData(const std::string& name)
     if (!g_database || name.empty())
         return nullptr;
     DatabaseEntry* entry = g_database->FindEntry(name);
-    return entry && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex("BehaviorData") ? entry : nullptr;
+    return entry && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex("BehaviorData") ? entry
+                                                                                             : nullptr;
 }
 } // namespace
 
@@ -58,7 +63,8 @@ std::string BehaviorBase::CodeName(int code)
     return EnumToName(code, kActorBehaviorNames);
 }
 
-void BehaviorBase::LoadData(const MonsterArchetype* archetype, const std::string& dataName, BehaviorBase* behavior)
+void BehaviorBase::LoadData(const MonsterArchetype* archetype, const std::string& dataName,
+                            BehaviorBase* behavior)
 {
     if (!archetype || !archetype->Entry || !behavior)
         return;

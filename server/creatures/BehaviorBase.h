@@ -52,7 +52,11 @@ public:
     // "Current behavior: %s" with the code's name.
     virtual void PrintDebug() const;
     // Busy with that world object.
-    virtual bool IsUsing(const Entity* object) const { (void)object; return false; }
+    virtual bool IsUsing(const Entity* object) const
+    {
+        (void)object;
+        return false;
+    }
 
     // A new behaviour of the code, in its initial state (the caller owns it). A code outside the
     // table logs an error and gives a Sleep behaviour.
@@ -60,7 +64,8 @@ public:
     // Reads the tuning of a behaviour for an archetype: the named data entry (else the archetype's
     // "<Name>Data" entry), else "BehaviorDataDefault<Name>", then the archetype's own keys. Nothing
     // without an archetype entry.
-    static void LoadData(const MonsterArchetype* archetype, const std::string& dataName, BehaviorBase* behavior);
+    static void LoadData(const MonsterArchetype* archetype, const std::string& dataName,
+                         BehaviorBase* behavior);
     // The code's name; "" outside the table.
     static std::string CodeName(int code);
 

@@ -18,7 +18,8 @@ const BehaviorKeys kBehaviorKeys[BehaviorBase::kCount] = {
     /* Melee */ {"DontApproachIfRangedNpc", "ChaseTime ChaseGiveUpSound SprintChance"},
     /* ReturnHome */ {"StartDistance EndDistance", ""},
     /* Ranged */ {"", "MinFireRange MaxFireRange ProjName ProjAnim ProjDamage ProjAttackSpeed"},
-    /* Approach */ {"MaxOptimalRange MaxRange MaxChaseTime ChaseGiveUpSound Sprint Strafe OnlyIfRangedNpc", ""},
+    /* Approach */
+    {"MaxOptimalRange MaxRange MaxChaseTime ChaseGiveUpSound Sprint Strafe OnlyIfRangedNpc", ""},
     /* Retreat */
     {"MinOptimalRange MinRange RetreatTime OnHit WhenHidden DontRunWhenTargeted DontRunWhenHateEnemy "
      "RetreatDistance LowHealth UseMorale KeepRetreating Sprint Effect OnlyIfRangedNpc",
@@ -26,7 +27,8 @@ const BehaviorKeys kBehaviorKeys[BehaviorBase::kCount] = {
     /* Suicide */ {"", "MaxSuicideRange"},
     /* Teleport */ {"", "MinRange TeleportTime"},
     /* Spawner */ {"MaxRange SpawnTime SpawnEntity", ""},
-    /* RaiseDead */ {"MaxRange RaiseAnyFriendly RaiseEntity RaiseTime AnimName EffectName EffectTime StatusEffect", ""},
+    /* RaiseDead */
+    {"MaxRange RaiseAnyFriendly RaiseEntity RaiseTime AnimName EffectName EffectTime StatusEffect", ""},
     /* DestroyCorpse */ {"MaxRange DestroyTime", ""},
     /* EatCorpse */
     {"MaxRange SenseTime AnimName MaxCorpsesToEat StatusEffect HealthRegen ShowSurface CanMove EatEffect "
@@ -132,7 +134,8 @@ void TunedBehavior::ReadOwnerData(DatabaseEntry* entry)
 
 bool BehaviorIdle::CanStart()
 {
-    return owner && (owner->focus == Actor::kGuardFocus || (owner->IsPlayerWithin(IdleDistance()) && !owner->IsHidden()));
+    return owner && (owner->focus == Actor::kGuardFocus ||
+                     (owner->IsPlayerWithin(IdleDistance()) && !owner->IsHidden()));
 }
 
 bool BehaviorIdle::ShouldContinue()

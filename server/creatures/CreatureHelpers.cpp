@@ -14,15 +14,21 @@ void SetYawFromDirection(int direction, EntityBase* entity)
     if (!entity)
         return;
     // Unsigned test: negative directions fall outside as well.
-    entity->facing = unsigned(direction) < unsigned(kCompassDirectionCount) ? DirectionToAngle(direction) : 0.0f;
+    entity->facing =
+        unsigned(direction) < unsigned(kCompassDirectionCount) ? DirectionToAngle(direction) : 0.0f;
 }
 
 int GetInfluenceComponent(const CovenantBase* covenant, int kind)
 {
-    static constexpr int kStats[kInfluenceComponentCount] = {
-        CovenantStat::House,         CovenantStat::AbsoluteInfluence,    CovenantStat::People,
-        CovenantStat::Items,         CovenantStat::LifeStone,            CovenantStat::InfluenceAdventure,
-        CovenantStat::InfluenceCompetition, CovenantStat::InfluenceWorld, CovenantStat::InfluenceTransferred};
+    static constexpr int kStats[kInfluenceComponentCount] = {CovenantStat::House,
+                                                             CovenantStat::AbsoluteInfluence,
+                                                             CovenantStat::People,
+                                                             CovenantStat::Items,
+                                                             CovenantStat::LifeStone,
+                                                             CovenantStat::InfluenceAdventure,
+                                                             CovenantStat::InfluenceCompetition,
+                                                             CovenantStat::InfluenceWorld,
+                                                             CovenantStat::InfluenceTransferred};
     // Callers pass kinds from data and saved state: outside the table reads as no influence.
     if (!covenant || kind < 0 || kind >= kInfluenceComponentCount)
         return 0;
@@ -47,6 +53,6 @@ int CountPlanetChests()
     if (!g_gameData)
         return 0;
     const GameData& d = *g_gameData;
-    return int(std::min({d.PlanetChestName.size(), d.PlanetChestRequiredStatusEffect.size(), d.PlanetChestText.size(),
-                         d.PlanetChestChance.size()}));
+    return int(std::min({d.PlanetChestName.size(), d.PlanetChestRequiredStatusEffect.size(),
+                         d.PlanetChestText.size(), d.PlanetChestChance.size()}));
 }

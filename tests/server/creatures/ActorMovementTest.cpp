@@ -1,5 +1,6 @@
 #include "server/creatures/Actor.h"
 
+#include "gamedata/MonsterArchetype.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
 #include "world/PathFinder.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -138,4 +140,25 @@ TEST(ActorMovementTest, StoppingKeepsTheLegUnderWayUnlessTheWalkIsReset)
     w.walker->StopMoving(true);
     EXPECT_FALSE(w.walker->walking);
     EXPECT_TRUE(w.walker->atWaypoint);
+}
+
+TEST(ActorMovementTest, ASteeringActorTurnsByItsRateAndArrivesWithinCloseEnough)
+{
+    Walk w;
+    g_gameData->UsePathfinding = false;
+    g_gameData->MaxSpeedAccelMult = 1.0f;
+    g_gameData->MaxSpeedDecelMult = 1.0f;
+    g_gameData->MaxSpeedTurnMult = 10.0f; // 40 degrees a second at speed 4
+    g_gameData->CloseEnoughDistance = 1.5f;
+    w.walker->archetype->AccelerationMult = 1.0f;
+    w.walker->archetype->TurnSpeedMult = 1.0f;
+    w.walker->facing = 180.0f; // away from the goal
+    w.walker->SetMoveDestination(WorldPos2(0, 54.0f, 50.0f));
+    w.Tick();
+    EXPECT_NEAR(std::fabs(w.walker->facing), 178.0f, 1e-3f);
+    EXPECT_GT(w.walker->GetCurrentSpeed(), 0.0f);
+    for (int i = 0; i < 400 && w.walker->moving; ++i)
+        w.Tick();
+    EXPECT_EQ(w.Count(kSuccess), 1);
+    EXPECT_LT(WorldPos2::Distance(w.walker->position, WorldPos2(0, 54.0f, 50.0f)), 1.5f + 0.2f);
 }

@@ -103,7 +103,8 @@ TEST(ActorTickTest, FarFromPlayersASleeperGoesInactiveAndForgetsButAFighterStays
     auto* player = new Player;
     player->position = WorldPos2(0, 5000.0f, 0.0f);
     ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
-    for (const auto& [code, staysActive] : {std::pair{int(ActorBehavior::Sleep), false}, {int(ActorBehavior::Melee), true}})
+    for (const auto& [code, staysActive] :
+         {std::pair{int(ActorBehavior::Sleep), false}, {int(ActorBehavior::Melee), true}})
     {
         std::vector<std::string> log;
         Actor actor;

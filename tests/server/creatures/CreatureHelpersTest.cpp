@@ -25,7 +25,8 @@ TEST(CreatureHelpersTest, ClearingASafePointerListUnregistersFromLiveTargets)
 TEST(CreatureHelpersTest, CompassDirectionsFaceTheirAngleAndOthersFaceZero)
 {
     EntityBase entity;
-    for (const auto& [direction, facing] : {std::pair{0, 90.0f}, {2, 0.0f}, {6, 180.0f}, {7, 135.0f}, {8, 0.0f}, {-1, 0.0f}})
+    for (const auto& [direction, facing] :
+         {std::pair{0, 90.0f}, {2, 0.0f}, {6, 180.0f}, {7, 135.0f}, {8, 0.0f}, {-1, 0.0f}})
     {
         entity.facing = 33.0f;
         SetYawFromDirection(direction, &entity);
