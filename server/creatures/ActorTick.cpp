@@ -172,8 +172,10 @@ void Actor::UpdateActivation()
         g_game->QueryEntitiesInRadius(position, idleDistance, false, false, around);
         for (const Entity* e : around)
         {
-            const auto* actor = dynamic_cast<const Actor*>(e);
-            if (dynamic_cast<const Player*>(e) || (actor && actor != this && actor->IsOnCovenantDuty()))
+            // Every player is on duty; of actors, those their covenant sends out.
+            const bool onDuty = e->IsActor() ? e != this && static_cast<const Actor*>(e)->IsOnCovenantDuty()
+                                             : dynamic_cast<const Player*>(e) != nullptr;
+            if (onDuty)
             {
                 active = true;
                 return;
