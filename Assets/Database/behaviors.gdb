@@ -40,6 +40,13 @@ StackTownsfolk
 	Behavior Sleep
 }
 
+// The weather's creatures hunt nobody: the storm carries them.
+StackWeather
+{
+	Type BehaviorStack
+	Behavior Sleep
+}
+
 BehaviorDataDefaultIdle
 {
 	Type BehaviorData

@@ -59,12 +59,13 @@ ArchetypeDrake
 // The weather's own creatures: never spawned with a level, only by storms.
 ArchetypeWeather
 {
+	BehaviorStack StackWeather
 	Base ArchetypeFighterBase
 	ArchetypeName Weather
 	FactionName Weather
 	NoLoot 1
 	NoAttachments 1
-	BaseSpeed 60
+	BaseSpeed 3
 	InitChance 0
 	SpawnChance 0
 	CanBeSpawned 0
