@@ -473,22 +473,25 @@ int Actor::GetArmor() const
     return int(v * archetype->ArmorMult * DifficultyMult(g_gameData->DifficultyArmorMult));
 }
 
+int Actor::ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const
+{
+    // NPCs proper are as strong on every difficulty.
+    const float mult = IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(table);
+    return Round(float(value) * archetypeMult * mult);
+}
+
 int Actor::GetDefense() const
 {
-    if (!archetype || !g_gameData)
-        return 0;
-    const float mult =
-        IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyDefenseMult);
-    return Round(float(Sentient::CalculateDefense()) * archetype->DefenseMult * mult);
+    return archetype && g_gameData ? ScaleByArchetype(Sentient::CalculateDefense(), archetype->DefenseMult,
+                                                      g_gameData->DifficultyDefenseMult)
+                                   : 0;
 }
 
 int Actor::GetAttack() const
 {
-    if (!archetype || !g_gameData)
-        return 0;
-    const float mult =
-        IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(g_gameData->DifficultyAttackMult);
-    return Round(float(Sentient::CalculateAttack()) * archetype->AttackMult * mult);
+    return archetype && g_gameData ? ScaleByArchetype(Sentient::CalculateAttack(), archetype->AttackMult,
+                                                      g_gameData->DifficultyAttackMult)
+                                   : 0;
 }
 
 int Actor::GetMaxHealthValue() const
@@ -496,12 +499,7 @@ int Actor::GetMaxHealthValue() const
     // Recruits' health from their population and covenant members' health factor come with covenants.
     int h = Sentient::CalculateMaxHealth();
     if (archetype && g_gameData)
-    {
-        const float mult = IsNpc() && GetNpcType() != NpcType::None
-                               ? 1.0f
-                               : DifficultyMult(g_gameData->DifficultyHealthMult);
-        h = Round(float(h) * archetype->HealthMult * mult);
-    }
+        h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
     const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;
     // Under construction: part of its health.
     if (stages > 0 && buildStage >= 0 && buildStage < stages)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/GameTime.h"
+#include "gamedata/constants/DifficultyConstants.h"
 #include "server/entities/Sentient.h"
 #include "world/PathFinder.h"
 
@@ -281,6 +282,9 @@ public:
     std::unique_ptr<SkillList> skills; // the actor's server skills
 
 private:
+    using DifficultyTable = std::array<float, DifficultyConstants::kWorldLevels>;
+    // value x the archetype's multiplier x the difficulty's (1 for NPCs proper), rounded.
+    int ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const;
     // Set-up steps.
     void ApplyEnhancement(const std::string& name, bool resetHealth);
     SkillBase* AddSkillByName(const std::string& skillName, int slot);
