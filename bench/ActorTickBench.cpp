@@ -1,7 +1,8 @@
 // The actors' share of the server tick on the starter content: 1,000 actors on one open generated
 // level, half of them monsters asleep far from the player, half of them characters walking to and
-// fro in lanes over the level (each picks a new destination when it arrives or is stopped). "tick_fraction": one
-// tick of the game, as a fraction of the 50 ms the tick stands for; it must stay at or below 1/20.
+// fro in lanes over the level (each picks a new destination when it arrives or is stopped).
+// "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; it must stay
+// at or below 1/20. "walking": the walkers that moved in a tick, on average.
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "core/math/Grid.h"

@@ -233,7 +233,8 @@ public:
     // The behaviour stack of every archetype that names one (server/creatures/BehaviorStack.cpp).
     void CreateBehaviorStacks();
     // Appends copies of the archetype's stack to the actor's list; nothing without a stack.
-    void CloneBehaviorStackFor(const MonsterArchetype* archetype, Actor* actor, std::vector<BehaviorBase*>& list) const;
+    void CloneBehaviorStackFor(const MonsterArchetype* archetype, Actor* actor,
+                               std::vector<BehaviorBase*>& list) const;
 
     // Players. The list keeps its length: a player who leaves leaves a null entry.
     int GetNumPlayers() const { return int(players.size()); }
