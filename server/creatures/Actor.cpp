@@ -460,11 +460,6 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
 // ---------------------------------------------------------------------------------------------------
 // The monster stat formulas.
 
-int Actor::AttributeAt(int index) const
-{
-    return monsterAttributes ? monsterAttributes->GetAttribute(index, GetStat(CharacterStat::Level)) : 0;
-}
-
 int Actor::GetArmor() const
 {
     if (!monsterAttributes || !archetype || !g_gameData)

@@ -123,8 +123,6 @@ public:
     int CalculateResistance(int stat) const override { return GetResistance(stat); }
     // The monster's own damage range (the equipped weapon adds its own with the equipment).
     void AddBaseDamage(DamageList& list) override;
-    // The archetype's class attributes at the actor's level (V(x) of the formulas).
-    int AttributeAt(int index) const;
 
     // The tick (server/creatures/ActorTick.cpp).
     void Update(float dt) override;
@@ -177,7 +175,6 @@ public:
     // The enemy cannot be reached now: marked so, and no longer the target.
     void DropUnreachableTarget(Entity* entity);
     bool IsEnemyOf(const EntityBase* other) const override;
-    bool IsHostile(const Entity* other) const { return IsHostileTo(other); }
     HateEntry* FindHateEntry(const Entity* entity);
 
     // Small answers (server/creatures/ActorQueries.cpp).
