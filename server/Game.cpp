@@ -261,19 +261,6 @@ void Game::ReadCovenantPositions(const std::vector<std::string>& texts)
     freeCovenantPositionCount = int(covenantPositions.size());
 }
 
-void Game::CreateBehaviorStacks()
-{
-    DeleteAllPointers(behaviorStacks);
-    if (!g_gameData)
-        return;
-    for (const MonsterArchetype* archetype : g_gameData->MonsterArchetypes)
-    {
-        const std::string text = archetype ? DatabaseEntry::GetString(archetype->Entry, "BehaviorStack") : "";
-        if (!text.empty())
-            behaviorStacks.push_back(new BehaviorStack(text));
-    }
-}
-
 const DeltaRecord* Game::GetBaselineRecord(int kind) const
 {
     return kind >= 0 && kind < int(networkBaselines.size()) ? networkBaselines[std::size_t(kind)] : nullptr;

@@ -21,6 +21,7 @@
 #include <vector>
 
 class Actor;
+class BehaviorBase;
 class BehaviorStack;
 class Covenant;
 class DamageList;
@@ -33,6 +34,7 @@ class ItemBase;
 class Level;
 class LevelState;
 class Listener;
+class MonsterArchetype;
 class MonsterType;
 class Player;
 class Quest;
@@ -228,7 +230,11 @@ public:
     Covenant* GetPlayerCovenant() const;
     int GetPlayerCovenantIndex() const;
     int GetCovenantMemberCount(const Covenant* covenant) const;
+    // The behaviour stack of every archetype that names one (server/creatures/BehaviorStack.cpp).
     void CreateBehaviorStacks();
+    // Appends copies of the archetype's stack to the actor's list; nothing without a stack.
+    void CloneBehaviorStackFor(const MonsterArchetype* archetype, Actor* actor,
+                               std::vector<BehaviorBase*>& list) const;
 
     // Players. The list keeps its length: a player who leaves leaves a null entry.
     int GetNumPlayers() const { return int(players.size()); }
@@ -774,6 +780,7 @@ public:
     bool winConfirmed = false;
     float victoryHoldTime = 0.0f;
     std::vector<BehaviorStack*> behaviorStacks; // owned
+    bool groupHide = false; // the last monster spawned hid: the next of its group hides more often
 
 #define LIFESTONE_GAME_MEMBER(kind, key) gamekind::kind key{};
     LIFESTONE_GAME_SYSTEM_KEYS(LIFESTONE_GAME_MEMBER)

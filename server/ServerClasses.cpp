@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
@@ -49,7 +50,7 @@ void RegisterServerClasses()
     g_classRegistry->Register("Listener", "", Nothing, Nothing);
     g_classRegistry->Register("Entity", "Listener", InitEntity, Entity::BindEventHandlers);
     g_classRegistry->Register("Sentient", "Entity", InitSentient, Sentient::BindEventHandlers);
-    g_classRegistry->Register("Actor", "Sentient", InitActor, Nothing);
+    g_classRegistry->Register("Actor", "Sentient", InitActor, Actor::BindEventHandlers);
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
     g_classRegistry->Register("Door", "Sentient", InitDoor, Door::BindEventHandlers);

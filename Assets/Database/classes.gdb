@@ -81,18 +81,42 @@ ClassMonsterGeneric
 {
 	Base ClassBase
 	Name Monster
+	// What a monster of the class gets per point of its attributes and per level.
+	HealthPerVit 3
+	HealthPerLevel 2
+	DefensePerDex 1
+	AttackPerDex 1
+	DamageMultPerStr 1
+	ResistancePerSpr 0.25
+	HealthRegenPerVit 0.02
 }
 
 ClassMonsterArcher
 {
 	Base ClassBase
 	Name Archer
+	// What a monster of the class gets per point of its attributes and per level.
+	HealthPerVit 3
+	HealthPerLevel 2
+	DefensePerDex 1
+	AttackPerDex 1
+	DamageMultPerStr 1
+	ResistancePerSpr 0.25
+	HealthRegenPerVit 0.02
 }
 
 ClassMonsterCaster
 {
 	Base ClassBase
 	Name Caster
+	// What a monster of the class gets per point of its attributes and per level.
+	HealthPerVit 3
+	HealthPerLevel 2
+	DefensePerDex 1
+	AttackPerDex 1
+	DamageMultPerStr 1
+	ResistancePerSpr 0.25
+	HealthRegenPerVit 0.02
 }
 
 // Monsters of a class read MonsterAttributes + the class name without "Class"; a class without

@@ -3,6 +3,7 @@
 
 ArchetypeOutlaw
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Outlaw
 	FactionName Outlaws
@@ -33,13 +34,14 @@ ArchetypeOutlaw
 
 ArchetypeDrake
 {
+	BehaviorStack StackBeast
 	Base ArchetypeFighterBase
 	ArchetypeName Drake
 	FactionName Drakes
 	CanFly 1
 	NoLoot 1
 	NoAttachments 1
-	BaseSpeed 120
+	BaseSpeed 5
 	AttackTime 1.8
 	BaseResistanceFire 75
 	BaseResistanceCold -25
@@ -57,12 +59,13 @@ ArchetypeDrake
 // The weather's own creatures: never spawned with a level, only by storms.
 ArchetypeWeather
 {
+	BehaviorStack StackWeather
 	Base ArchetypeFighterBase
 	ArchetypeName Weather
 	FactionName Weather
 	NoLoot 1
 	NoAttachments 1
-	BaseSpeed 60
+	BaseSpeed 3
 	InitChance 0
 	SpawnChance 0
 	CanBeSpawned 0

@@ -3,16 +3,18 @@
 // What every fighting archetype shares; each one changes what sets it apart.
 ArchetypeFighterBase
 {
+	BehaviorStack StackFighter
 	Type MonsterArchetype
 	BaseOnly 1
 	Class ClassMonsterGeneric
 	ModelName Humanoid/humanoid.mdl
 	BaseAggressionRange 12
 	BaseHidingAggressionRange 4
-	BaseSpeed 100
-	MinSprintSpeed 110
-	MaxSprintSpeed 140
-	IdleDistance 6
+	// Speeds are world units a second (a tile is 4 units).
+	BaseSpeed 4
+	MinSprintSpeed 5
+	MaxSprintSpeed 6
+	IdleDistance 40
 	PainSound Sounds/debugBeep.ogg
 	AttackTime 1.5
 	AttackTimeSpread 0.2
@@ -81,6 +83,7 @@ ArchetypeFighterBase
 
 ArchetypeUndead
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Undead
 	FactionName Undead
@@ -115,6 +118,7 @@ ArchetypeUndead
 
 ArchetypeBeast
 {
+	BehaviorStack StackBeast
 	Base ArchetypeFighterBase
 	ArchetypeName Beast
 	FactionName Beasts
@@ -124,8 +128,8 @@ ArchetypeBeast
 	SpawnChanceDungeonMult 0.5
 	CanBeBoss 1
 	CanBeEaten 1
-	BaseSpeed 130
-	MaxSprintSpeed 170
+	BaseSpeed 5
+	MaxSprintSpeed 7
 	AttackTime 1.2
 	NoLoot 1
 	NoAttachments 1
@@ -143,6 +147,7 @@ ArchetypeBeast
 
 ArchetypeTownsfolk
 {
+	BehaviorStack StackTownsfolk
 	Base ArchetypeFighterBase
 	ArchetypeName Townsfolk
 	FactionName Town
@@ -194,6 +199,7 @@ ArchetypeTownsfolk
 // Keeps its distance and shoots.
 ArchetypeArcher
 {
+	BehaviorStack StackShooter
 	Base ArchetypeFighterBase
 	ArchetypeName Archer
 	FactionName Outlaws
@@ -219,6 +225,7 @@ ArchetypeArcher
 // Fights with spells and heals its allies.
 ArchetypeCaster
 {
+	BehaviorStack StackShooter
 	Base ArchetypeFighterBase
 	ArchetypeName Cultist
 	FactionName Cult
@@ -255,6 +262,7 @@ ArchetypeCaster
 // The walking dead the infection makes; the infection looks this archetype up by name.
 Zombie
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Zombie
 	FactionName Undead
@@ -263,9 +271,9 @@ Zombie
 	InitChance 1
 	InitChanceAboveGroundMult 0.75
 	SpawnChance 1
-	BaseSpeed 70
-	MinSprintSpeed 70
-	MaxSprintSpeed 80
+	BaseSpeed 3
+	MinSprintSpeed 3
+	MaxSprintSpeed 4
 	AttackTime 2
 	CanBeRaised 0
 	CanBeTurnedToZombie 0
@@ -283,6 +291,7 @@ Zombie
 // What crawls out of the infected: small, quick and weak, never spawned by the level itself.
 ZombieParasite
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName ZombieParasite
 	FactionName Undead
@@ -295,9 +304,9 @@ ZombieParasite
 	CanBeTurnedToZombie 0
 	CanBeQuestGoal 0
 	MoraleChangeWhenHurt 0
-	BaseSpeed 130
-	MinSprintSpeed 130
-	MaxSprintSpeed 150
+	BaseSpeed 5
+	MinSprintSpeed 5
+	MaxSprintSpeed 6
 	AttackTime 1
 	HealthMult 0.4
 	XpMult 0.3
@@ -312,6 +321,7 @@ ZombieParasite
 // Lords of a level: one at a time, never fleeing, worth a quest of its own.
 ArchetypeBoss
 {
+	BehaviorStack StackFighter
 	Base ArchetypeFighterBase
 	ArchetypeName Warlord
 	FactionName Outlaws

@@ -2,6 +2,8 @@
 
 #include "core/LogSystem.h"
 
+#include <algorithm>
+
 namespace
 {
 void ReportMismatch(const char* line)
@@ -47,10 +49,13 @@ void DefinitionListConstants::Check(const GameSystemReader& reader)
     {
         ReportMismatch(
             "PlanetChestName/PlanetChestRequiredStatusEffect/PlanetChestText/PlanetChestChance don't match");
-        PlanetChestName.clear();
-        PlanetChestRequiredStatusEffect.clear();
-        PlanetChestText.clear();
-        PlanetChestChance.clear();
+        // The chests all four lists describe are kept: the shorter length serves.
+        const std::size_t n = std::min({PlanetChestName.size(), PlanetChestRequiredStatusEffect.size(),
+                                        PlanetChestText.size(), PlanetChestChance.size()});
+        PlanetChestName.resize(n);
+        PlanetChestRequiredStatusEffect.resize(n);
+        PlanetChestText.resize(n);
+        PlanetChestChance.resize(n);
     }
 
     // Names that found no entry have already dropped out, so a misspelt one shows as a mismatch.

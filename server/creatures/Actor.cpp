@@ -1,21 +1,124 @@
 #include "server/creatures/Actor.h"
 
+#include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/NameGenerator.h"
 #include "core/EnumNames.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "core/math/Scalars.h"
+#include "gamedata/DamageList.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterAttributes.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/Personality.h"
+#include "gamedata/SkillDefinition.h"
 #include "net/EntityRecord.h"
 #include "server/Game.h"
+#include "server/creatures/BehaviorBase.h"
+#include "server/creatures/CreatureHelpers.h"
+#include "server/entities/SkillList.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+namespace
+{
+// floor(x + 0.5): the rounding of the monster formulas.
+int Round(float x)
+{
+    return int(std::floor(x + 0.5f));
+}
+
+float Uniform(float low, float high)
+{
+    return g_random ? g_random->Lerp(low, high) : low;
+}
+
+// An integer of [low, high], both included; low when the range is empty.
+int UniformInt(int low, int high)
+{
+    const int span = high - low + 1;
+    if (span <= 0 || !g_random)
+        return low;
+    // A draw of exactly 1 would give span: it counts as the top value.
+    return low + std::min(int(std::floor(g_random->Float() * float(span))), span - 1);
+}
+
+int WorldDifficulty()
+{
+    return g_world ? g_world->difficulty : 0;
+}
+
+// A difficulty table's value for the running world; 1 for a difficulty outside it.
+template <std::size_t N> float DifficultyMult(const std::array<float, N>& table)
+{
+    const int d = WorldDifficulty();
+    return d >= 0 && d < int(N) ? table[std::size_t(d)] : 1.0f;
+}
+
+// A single value at a level: the base up to level 1, then base + (level - 1) x per level, truncated.
+int ValueAtLevel(float base, float perLevel, int level)
+{
+    return level < 2 ? int(base) : int(base + float(level - 1) * perLevel);
+}
+
+// r(V(damage) x the difficulty's damage factor); 0 without game data.
+int MonsterDamage(float base, float perLevel, int level)
+{
+    return g_gameData ? Round(float(ValueAtLevel(base, perLevel, level)) *
+                              DifficultyMult(g_gameData->DifficultyDamageMult))
+                      : 0;
+}
+} // namespace
+
 ClassInfo* Actor::GetClassInfo() const
 {
     return FindServerClass(kClassName);
+}
+
+Actor::Actor() : skills(std::make_unique<SkillList>())
+{
+    // Drawn first: saved worlds and names are keyed by it.
+    nameListIndex = g_random ? g_random->Next(0) : 0;
+    if (g_gameData)
+    {
+        const int generic = g_gameData->GetGenericMonsterClassIndex();
+        if (g_gameData->GetCharacterClass(generic))
+            SetCharacterClass(generic, false);
+    }
+    for (RandomTimer* timer : {&deathTimer, &activationTimer, &sensesTimer, &hearingTimer, &knowledgeTimer,
+                               &moraleTimer, &resourcesTimer})
+        timers.push_back(timer);
+    activationTimer.min = 0.75f;
+    activationTimer.max = 1.0f;
+    activationTimer.Start();
+    SetGridPosition(position);
+    RecalculateStats(true);
+}
+
+Actor::~Actor()
+{
+    ClearHateList();
+    currentBehavior = nullptr;
+    for (BehaviorBase* behavior : behaviors)
+        delete behavior;
+    behaviors.clear();
+    ClearRelationships();
+}
+
+void Actor::ClearRelationships()
+{
+    for (ActorRelationship* record : relationships)
+    {
+        ReleaseSafePointer(record->other);
+        delete record;
+    }
+    relationships.clear();
 }
 
 int Actor::GetReplicatedKind() const
@@ -53,15 +156,6 @@ bool Actor::IsSecretMonster() const
            (monsterType && DatabaseEntry::GetInt(monsterType->Entry, "SecretMonster") != 0);
 }
 
-std::string Actor::GetDisplayName(bool colored, bool withTitles) const
-{
-    (void)colored; // the rarity colours come with the monster set-up
-    std::string shown = !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
-    if (withTitles && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
-        shown += " " + monsterType->NpcTitle;
-    return shown;
-}
-
 void Actor::CollectChatLines()
 {
     chatLines.clear();
@@ -85,16 +179,6 @@ void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHei
         ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask);
 }
 
-void Actor::SetArchetype(MonsterType* type, int level)
-{
-    monsterType = type;
-    archetype = type ? type->Archetype : nullptr;
-    npcType = archetype && archetype->Npc ? archetype->NpcType : NpcType::None;
-    if (type)
-        SetEntry(type->Entry);
-    SetStat(CharacterStat::Level, std::max(level, 1));
-}
-
 void Actor::LevelUpTo(int level)
 {
     // A level-up that cannot raise the level (the cap) ends the climb.
@@ -105,4 +189,355 @@ void Actor::LevelUpTo(int level)
         if (GetStat(CharacterStat::Level) <= before)
             break;
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Set-up.
+
+void Actor::ApplyEnhancement(const std::string& enhancement, bool resetHealth)
+{
+    if (resetHealth)
+    {
+        // No effect may heal the half-built actor.
+        SetStat(CharacterStat::MaxHealth, 0);
+        health = 0;
+    }
+    if (!g_database || enhancement.empty())
+        return;
+    DatabaseEntry* entry = g_database->FindEntry(enhancement);
+    if (entry && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex("MonsterEnhancement"))
+        AddStatusEffect(entry, this, GetStat(CharacterStat::Level), 0);
+}
+
+SkillBase* Actor::AddSkillByName(const std::string& skillName, int slot)
+{
+    const SkillDefinition* definition = g_gameData ? g_gameData->FindSkill(skillName) : nullptr;
+    return skills->AddSkill(definition, this, 0, slot, false, -1);
+}
+
+SkillBase* Actor::AddSkillInSlot(const std::string& skillName)
+{
+    return AddSkillByName(skillName, skills->Count() + 1);
+}
+
+void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
+{
+    monsterType = type;
+    archetype = type ? type->Archetype : nullptr;
+    if (!archetype)
+    {
+        npcType = NpcType::None;
+        if (type)
+            SetEntry(type->Entry);
+        SetStat(CharacterStat::Level, level);
+        return;
+    }
+    MonsterArchetype& a = *archetype;
+    if (g_gameData && g_gameData->GetCharacterClass(a.ClassIndex))
+        SetCharacterClass(a.ClassIndex, false);
+    SetStat(CharacterStat::Level, level);
+    npcType = a.Npc ? a.NpcType : NpcType::None;
+    if (type->Entry != GetEntry())
+        SetEntry(type->Entry);
+
+    monsterAttributes = g_gameData ? g_gameData->GetMonsterAttributes(a.ClassIndex) : nullptr;
+    for (int i = 0; i < MonsterAttributes::kAttributes; ++i)
+        SetStat(CharacterStat::BaseStrength + i,
+                monsterAttributes ? monsterAttributes->GetAttribute(i, level) : 0);
+    SetStat(CharacterStat::MinDamage, GetMinDamage());
+    SetStat(CharacterStat::MaxDamage, GetMaxDamage());
+    SetStat(CharacterStat::Armor, GetArmor());
+
+    const float moveMult = g_gameData ? DifficultyMult(g_gameData->DifficultyMoveSpeedMult) : 1.0f;
+    SetBaseSpeed(int(std::floor(moveMult * float(a.BaseSpeed) + 0.5f)));
+    sprintSpeed = UniformInt(a.MinSprintSpeed, a.MaxSprintSpeed);
+    idleDistance = a.IdleDistance;
+    // The faction ("FactionName" of the type, else the archetype's) joins with the faction system.
+
+    isNpc = a.Npc;
+    opacity = a.InvisibleDistance > 0.0f ? 0.0f : a.Alpha;
+    for (int t = 0; t < kDamageTypes; ++t)
+        baseResistance[std::size_t(t)] =
+            type->BaseResistance[std::size_t(t)] + a.BaseResistance[std::size_t(t)];
+    for (const std::string& enhancement : a.Enhancement)
+        ApplyEnhancement(enhancement, true);
+
+    if (g_game)
+        g_game->CloneBehaviorStackFor(archetype, this, behaviors);
+
+    skills->MarkChanged();
+    for (const std::string& skill : a.Skill)
+        AddSkillByName(skill, 0);
+    for (const std::string& skill : type->Skill)
+        AddSkillByName(skill, 0);
+    if (!keepStored)
+        AddArchetypeSkills();
+    for (const std::string& enhancement : type->Enhancement)
+        ApplyEnhancement(enhancement, true);
+    if (!keepStored)
+        ApplyEnhancement(type->PickRandomEnhancement(), false);
+    const std::string death = !type->DeathSkill.empty() ? type->DeathSkill : a.DeathSkill;
+    deathSkill = death.empty() ? nullptr : AddSkillByName(death, 0);
+
+    SetUpLook(keepStored);
+
+    if (a.StartActive)
+        active = true;
+    AddHazardsFromEntry(a.Entry);
+    if (!a.CanBeHurt)
+        flags |= kFlagTakeNoDamage;
+    if (!a.CollisionMask.empty())
+        ReadCollisionMask(a.CollisionMask, collisionMask);
+    SetStat(CharacterStat::Skill1, std::max(level, 1));
+    RecalculateStats(true);
+
+    SetUpResources(keepStored);
+}
+
+void Actor::SetUpLook(bool keepStored)
+{
+    MonsterArchetype& a = *archetype;
+    const MonsterType& type = *monsterType;
+    if (!type.RandomModelName.empty())
+        SetModel(type.RandomModelName[std::size_t(UniformInt(0, int(type.RandomModelName.size()) - 1))]);
+    else if (!type.ModelName.empty())
+        SetModel(type.ModelName);
+    else
+        SetModel(a.ModelName);
+    radius = a.Radius;
+    nameSeed = g_random ? g_random->Next(0) : 0;
+    name.clear();
+
+    if (a.RandomColor)
+    {
+        lightColour[0] = Uniform(a.RandomColorMin.r, a.RandomColorMax.r);
+        lightColour[1] = Uniform(a.RandomColorMin.g, a.RandomColorMax.g);
+        lightColour[2] = Uniform(a.RandomColorMin.b, a.RandomColorMax.b);
+        lightIntensity = 0.0f;
+    }
+    else if (type.LightIntensity > 0.0f)
+    {
+        lightIntensity = type.LightIntensity;
+        lightColour[0] = type.LightColor.r, lightColour[1] = type.LightColor.g,
+        lightColour[2] = type.LightColor.b;
+    }
+    else if (a.LightIntensity > 0.0f)
+    {
+        lightIntensity = a.LightIntensity;
+        lightColour[0] = a.LightColor.r, lightColour[1] = a.LightColor.g, lightColour[2] = a.LightColor.b;
+    }
+    lightType = a.LightType;
+
+    // Once one of a group spawned in a row hides, the next ones hide with the extra chance.
+    const bool groupHid = g_game && g_game->groupHide;
+    if (g_game)
+        g_game->groupHide = false;
+    if (!keepStored && a.HideChance > 0.0f && g_random)
+    {
+        const float chance = a.HideChance + (groupHid ? a.GroupExtraHideChance : 0.0f);
+        if (g_random->Float() < chance)
+        {
+            flags |= kFlagHidden;
+            if (g_game)
+                g_game->groupHide = true;
+        }
+    }
+    moraleTarget = type.MoraleBase > 0.0f ? type.MoraleBase : a.MoraleBase;
+    morale = moraleTarget;
+}
+
+void Actor::SetUpResources(bool keepStored)
+{
+    MonsterArchetype& a = *archetype;
+    const MonsterType& type = *monsterType;
+    const int level = GetStat(CharacterStat::Level);
+    if (!keepStored)
+    {
+        for (DatabaseEntry* item : a.StartingItems)
+            GiveItemFromEntry(item, true, level, false, 0);
+        // Random base equipment ("RandomItems") comes with the item generation of the spawn system.
+        if (!a.StartingItems.empty())
+            RecalculateStats(false);
+    }
+
+    chatLines.clear();
+    chatLines.insert(chatLines.end(), a.NpcChats.begin(), a.NpcChats.end());
+    chatLines.insert(chatLines.end(), type.NpcChats.begin(), type.NpcChats.end());
+
+    if (activationTimer.armed ? activationTimer.duration > a.SensesTime : a.SensesTime < 0.0f)
+    {
+        activationTimer.duration = activationTimer.remaining = a.SensesTime;
+        activationTimer.armed = true;
+    }
+
+    if (!keepStored && g_gameData)
+    {
+        if (a.StartingMoneyMult > 0.0f)
+            SetStat(CharacterStat::Money,
+                    GetStat(CharacterStat::Money) +
+                        int(std::ceil(float(g_gameData->RollMoney(level)) * a.StartingMoneyMult)));
+        if (a.MaxStartingFood > 0 && g_random)
+        {
+            int food = 0;
+            while (food < a.MaxStartingFood && g_random->Float() < a.MaxStartingFoodWeighting)
+                ++food;
+            ApplyValueModifiersToInt(DynamicCharacterStat::StartingFood, nullptr, nullptr, food);
+            SetStat(CharacterStat::Food, GetStat(CharacterStat::Food) + food);
+        }
+    }
+
+    immunities.clear();
+    DatabaseEntry::GetStrings(type.Entry, "Immunity", immunities);
+    DatabaseEntry::GetStrings(a.Entry, "Immunity", immunities, false);
+    planetType = type.PlanetTypeDefinition;
+    if (g_gameData)
+        insanity = Uniform(g_gameData->MinStartingInsanity, g_gameData->MaxStartingInsanity);
+}
+
+void Actor::AddArchetypeSkills()
+{
+    if (!archetype)
+        return;
+    const MonsterArchetype& a = *archetype;
+    for (const std::string& skill : a.RequiredSkill)
+    {
+        if (IsNpc())
+            AddSkillInSlot(skill);
+        else
+            AddSkillByName(skill, 0);
+    }
+    int n = UniformInt(a.MinRandomSkills, a.MaxRandomSkills);
+    if (a.MaxSkills >= 1 && n + skills->Count() > a.MaxSkills)
+        n = a.MaxSkills - skills->Count();
+    if (n >= 1)
+    {
+        std::vector<int> picks;
+        RandomPickDistinct(int(a.RandomSkill.size()), n, picks);
+        for (int pick : picks)
+        {
+            if (IsNpc())
+                AddSkillInSlot(a.RandomSkill[std::size_t(pick)]);
+            else
+                AddSkillByName(a.RandomSkill[std::size_t(pick)], 0);
+        }
+    }
+    // Spending skill points ("UseSkillPoints") comes with actor level-ups.
+}
+
+void Actor::SetNameSeed(uint32_t seed)
+{
+    if (seed == nameSeed)
+        return;
+    nameSeed = seed;
+    name.clear();
+}
+
+std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
+{
+    const bool unique = monsterType && monsterType->Rarity >= MonsterType::kFirstUniqueRarity;
+    const bool framed = withRarityColour && unique && g_gameData;
+    std::string shown;
+    if (framed)
+        shown += g_gameData->MonsterColor[MonsterRarity::Unique];
+    if (name.empty() && g_nameGenerator)
+    {
+        const std::string file = monsterType && !monsterType->RandomNameFile.empty()
+                                     ? monsterType->RandomNameFile
+                                     : (archetype ? archetype->RandomNameFile : std::string());
+        // The family name joins with spouses.
+        if (!file.empty())
+            g_nameGenerator->Generate(name, file, int(nameSeed));
+    }
+    shown += !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
+    // The title: the type's own title for named characters; titles from effects come with them.
+    if (withTitle && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
+        shown += " " + monsterType->NpcTitle;
+    if (framed)
+        shown += FormatString("%c%c%03d", '^', 'c', 145);
+    return shown;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The monster stat formulas.
+
+int Actor::GetArmor() const
+{
+    if (!monsterAttributes || !archetype || !g_gameData)
+        return 0;
+    const float v = float(monsterAttributes->GetArmor(GetStat(CharacterStat::Level)));
+    return int(v * archetype->ArmorMult * DifficultyMult(g_gameData->DifficultyArmorMult));
+}
+
+int Actor::ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const
+{
+    // NPCs proper are as strong on every difficulty.
+    const float mult = IsNpc() && GetNpcType() != NpcType::None ? 1.0f : DifficultyMult(table);
+    return Round(float(value) * archetypeMult * mult);
+}
+
+int Actor::GetDefense() const
+{
+    return archetype && g_gameData ? ScaleByArchetype(Sentient::CalculateDefense(), archetype->DefenseMult,
+                                                      g_gameData->DifficultyDefenseMult)
+                                   : 0;
+}
+
+int Actor::GetAttack() const
+{
+    return archetype && g_gameData ? ScaleByArchetype(Sentient::CalculateAttack(), archetype->AttackMult,
+                                                      g_gameData->DifficultyAttackMult)
+                                   : 0;
+}
+
+int Actor::GetMaxHealthValue() const
+{
+    // Recruits' health from their population and covenant members' health factor come with covenants.
+    int h = Sentient::CalculateMaxHealth();
+    if (archetype && g_gameData)
+        h = ScaleByArchetype(h, archetype->HealthMult, g_gameData->DifficultyHealthMult);
+    const int stages = monsterType ? int(monsterType->BuildingModelName.size()) : 0;
+    // Under construction: part of its health.
+    if (stages > 0 && buildStage >= 0 && buildStage < stages)
+        h = int(std::ceil(float(h) * float(buildStage + 1) / float(stages + 1)));
+    return h;
+}
+
+int Actor::GetMinDamage() const
+{
+    const MonsterAttributes* a = monsterAttributes;
+    return a ? MonsterDamage(a->MinDamage, a->MinDamagePerLevel, GetStat(CharacterStat::Level)) : 0;
+}
+
+int Actor::GetMaxDamage() const
+{
+    const MonsterAttributes* a = monsterAttributes;
+    return a ? MonsterDamage(a->MaxDamage, a->MaxDamagePerLevel, GetStat(CharacterStat::Level)) : 0;
+}
+
+int Actor::GetResistance(int stat) const
+{
+    if (!monsterAttributes || !g_gameData)
+        return Sentient::CalculateResistance(stat);
+    int v = ValueAtLevel(monsterAttributes->BaseResistance, monsterAttributes->ResistancePerLevel,
+                         GetStat(CharacterStat::Level));
+    if (stat == CharacterStat::ResistancePhysical && !monsterAttributes->IncludePhysicalResistance)
+        v = 0;
+    return Round(float(v) * DifficultyMult(g_gameData->DifficultyResistanceMult));
+}
+
+void Actor::AddBaseDamage(DamageList& list)
+{
+    const int maximum = GetMaxDamage();
+    if (maximum > 0)
+        list.AddRange(DamageType::Physical, GetMinDamage(), maximum);
+}
+
+int Actor::GetEcm() const
+{
+    return archetype ? Round(float(GetDefense()) * archetype->ECMMult) : 0;
+}
+
+int Actor::GetEccm() const
+{
+    return archetype ? Round(float(GetAttack()) * archetype->ECCMMult) : 0;
 }

@@ -1,24 +1,68 @@
-// A monster or non-player character. Its behaviour, needs and hate lists come with the creature
-// system; it carries what the game's table scans ask of it.
+// A monster or non-player character. It is made from a monster type and a level (stats, skills,
+// name, model, behaviour stack), wakes while players are near and sleeps far from them, senses its
+// enemies into a hate list, runs the first behaviour of its list that can start and walks grid paths.
+// Needs, morale, covenant duties and the hate rules beyond the least come with the creature system's
+// later steps; until then they keep their defaults.
 #pragma once
 
+#include "core/GameTime.h"
+#include "gamedata/constants/DifficultyConstants.h"
 #include "server/entities/Sentient.h"
+#include "world/PathFinder.h"
 
+#include <array>
+#include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
+class BehaviorBase;
 class MonsterArchetype;
+class MonsterAttributes;
 class MonsterType;
 class NpcChat;
 class Personality;
+class PlanetType;
+class SkillBase;
+class SkillList;
+
+// One enemy of an actor's hate list.
+struct HateEntry
+{
+    SafePointer entity; // first: ClearSafePointerList releases it
+    float hate = 0.0f;
+    RandomTimer reachTimer;
+    bool reachable = true;
+};
+
+// A personal relationship with another character.
+struct ActorRelationship
+{
+    SafePointer other;
+    int kind = 0;
+    float value = 0.0f;
+};
 
 class Actor : public Sentient
 {
 public:
     static constexpr const char* kClassName = "Actor";
-    static constexpr int kGuardTask = 3; // the covenant task of a guard
+    static constexpr int kGuardTask = 3;                   // the covenant task of a guard
+    static constexpr int kDamageTypes = 7;                 // DamageType
+    static constexpr int kGuardFocus = 2;                  // focus while standing guard
+    static constexpr float kNoPlayerDistance = 10000.0f;   // the activation distance without players
+    static constexpr float kNearPlayerDistance = 1000.0f;  // closer: activation checked at full rate
+    static constexpr float kTimerVariation = 0.25f;        // re-armed actor timers vary by up to 25 %
+    static constexpr float kSamePositionTolerance = 0.01f; // a move below it is no move
+    static constexpr int kWalkPriority = 5;                // of the walk animations
+
+    Actor();
+    ~Actor() override;
 
     ClassInfo* GetClassInfo() const override;
+    // Stores the handlers of "EnemyHealed", "EnemyBuffed", "PassToBehavior" and "HeardSound" in the
+    // "Actor" record (its post-init).
+    static void BindEventHandlers();
     bool IsActor() const override { return true; }
     // Actors are creatures: their skills are filtered by item requirements.
     bool ChecksSkillItemRequirements() const override { return true; }
@@ -31,36 +75,221 @@ public:
     // Alive unless its archetype is a thing (a statue, a trap).
     bool IsInanimate() const override;
     int GetNpcType() const override { return npcType; }
-    // Takes the sentient off the actor's hate list; the list comes with the creature system.
-    virtual void RemoveFromHateList(Sentient* sentient) { (void)sentient; }
     // The archetype's or the monster type's "SecretMonster".
     bool IsSecretMonster() const;
-    // The name shown for the actor: its own name, else its monster type's; the title after it when asked.
-    std::string GetDisplayName(bool colored, bool withTitles) const;
     // False while a quest holds the actor (flagged, possessed or petrified).
     bool IsFreeOfQuestControl() const { return !questControlled; }
-    // Takes the monster type, its archetype and its NPC type, at the level (1 or more).
-    void SetArchetype(MonsterType* type, int level);
     // Levels up one step at a time until the level is reached; nothing when it is reached already.
     void LevelUpTo(int level);
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
     bool HasRecruitData() const override { return hasRecruitData; }
+    // Actors join the world file with their own record; until then none is written, so that the
+    // file stays readable.
+    bool ShouldSave() const override { return false; }
     // The game's entities within the length of the half-extents around the actor.
     void CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask) override;
 
-    MonsterArchetype* archetype = nullptr; // not owned
-    MonsterType* monsterType = nullptr;    // not owned
-    int npcType = 0;                       // NpcType, None for monsters
-    bool active = false;                   // thinking this tick
-    std::string name;                      // a generated name; empty: the monster type's
-    int rarity = 0;                        // MonsterRarity
-    bool questControlled = false;
-    bool permanentStatue = false; // turned into a gargoyle statue for good
-    bool hasRecruitData = false;  // a character that can be recruited
-    int covenantTask = 0;         // what its covenant has it do (3: guard)
-    WorldPos2 guardPosition;      // where it stands guard
-    std::vector<const Personality*> personalities; // not owned
+    // Set-up (server/creatures/Actor.cpp).
+    // Everything a monster type, its archetype and a level give. keepStored: rebuilt from stored data
+    // that already holds its skills, items and random choices, so those steps are skipped.
+    void SetArchetype(MonsterType* type, int level, bool keepStored = false);
+    // The archetype's required skills and its random ones.
+    void AddArchetypeSkills();
+    // The named skill at the next free slot number (the current count + 1); none without a definition.
+    SkillBase* AddSkillInSlot(const std::string& skillName);
+    // A new seed empties the cached name, so that it is generated again.
+    void SetNameSeed(uint32_t seed);
+    // Its name (generated from the name file and cached, else the monster type's), with the title
+    // when asked; a unique monster with the colour asked for is framed by the unique colour codes.
+    std::string GetDisplayName(bool withRarityColour, bool withTitle) const;
+    // The nine monster stat formulas.
+    int GetArmor() const;
+    int GetDefense() const;
+    int GetAttack() const;
+    int GetMaxHealthValue() const;
+    int GetMinDamage() const;
+    int GetMaxDamage() const;
+    int GetResistance(int stat) const;
+    int GetEcm() const;
+    int GetEccm() const;
+    // The stat calculation reads the monster formulas.
+    int CalculateArmor() const override { return GetArmor(); }
+    int CalculateDefense() const override { return GetDefense(); }
+    int CalculateAttack() const override { return GetAttack(); }
+    int CalculateMaxHealth() const override { return GetMaxHealthValue(); }
+    int CalculateMinDamage() const override { return GetMinDamage(); }
+    int CalculateMaxDamage() const override { return GetMaxDamage(); }
+    int CalculateResistance(int stat) const override { return GetResistance(stat); }
+    // The monster's own damage range (the equipped weapon adds its own with the equipment).
+    void AddBaseDamage(DamageList& list) override;
+
+    // The tick (server/creatures/ActorTick.cpp).
+    void Update(float dt) override;
+    void UpdateBehaviors(float dt);
+    void ChooseBehavior();
+    void TickBehaviorTimers(float dt);
+    // The sentient's handling, then every behaviour: the current one's OnEvent, the others' OnEventInactive.
+    void SendBehaviorEvent(int code, int argument) override;
+    void UpdateActivation();
+    bool UpdateSenses();
+    void SenseEnemies();
+    void GatherFollowers();
+    float GetAggressionRange(const Entity* enemy) const;
+    float GetBaseAggressionRange() const;
+    void UpdateOpacity();
+    void SetPosition(const WorldPos2& p) override;
+    void SetGuardPosition(const WorldPos2& p);
+    // The nearest player exists and stands at most distance away (planar).
+    bool IsPlayerWithin(float distance) const;
+    // Planar distance to the nearest player; kNoPlayerDistance without one.
+    float DistanceToClosestPlayer() const;
+    bool ApplyEffectAtOwnLevel(DatabaseEntry* entry);
+    // The entity dump, then the current behaviour, the focus and the resistances.
+    void DumpInfo() const override { DumpDebugInfo(); }
+    void DumpDebugInfo() const;
+    // Re-arms an actor timer with seconds varied by up to 25 %.
+    static void RearmTimer(RandomTimer& timer, float seconds);
+
+    // Movement (server/creatures/ActorMovement.cpp).
+    void SetMoveDestination(const WorldPos2& p);
+    void MoveToEntity(Entity* entity);
+    void SetFollowTarget(Entity* entity);
+    void StopMoving(bool resetWalk);
+    bool IsPositionFree(const WorldPos2& p);
+    WorldPos2 PopWaypoint();
+    void UpdateMovement();
+    float GetCurrentSpeed() const { return currentSpeed; }
+
+    // Hate list and target, at their least (server/creatures/ActorHate.cpp).
+    Entity* GetTarget() const override { return target.GetAs<Entity>(); }
+    void AddToHateList(Entity* entity);
+    void AddHate(Entity* entity, float amount, int kind);
+    // Takes the sentient off the actor's hate list.
+    virtual void RemoveFromHateList(Sentient* sentient);
+    void ClearHateList() override;
+    // The most hated living enemy of the list becomes the target; gone ones leave the list.
+    void SelectTarget(float dt);
+    bool HateListHasPlayer() const;
+    bool HasUnreachableEnemy() const;
+    // The enemy cannot be reached now: marked so, and no longer the target.
+    void DropUnreachableTarget(Entity* entity);
+    bool IsEnemyOf(const EntityBase* other) const override;
+    HateEntry* FindHateEntry(const Entity* entity);
+
+    // Small answers (server/creatures/ActorQueries.cpp).
+    bool CanMove() const override;
+    bool CanTurn() const override;
+    float GetAttackTime() const override;
+    float GetMoveSpeed() const override;
+    bool WalksSlowly() const;
+    bool MayGoIdle() const;
+    bool IsActive() const { return active; }
+    bool IsGuard() const override { return isGuard; }
+    bool IsPassive() const { return passive; }
+    bool CanPerceive() const { return !IsBlinded(); }
+    bool IsOnCovenantDuty() const;
+    bool IsLedByPlayer() const;
+    bool IsHidden() const { return (flags & kFlagHidden) != 0; }
+    // An attack or skill begins: the actor halts where it stands.
+    void HaltForAction();
+    void OnActionStarted() override { HaltForAction(); }
+    void ClearRelationships();
+
+    // Fields, in declaration order.
+    MonsterType* monsterType = nullptr;             // not owned
+    MonsterArchetype* archetype = nullptr;          // not owned
+    MonsterAttributes* monsterAttributes = nullptr; // not owned; by the archetype's "Class"
+    PlanetType* planetType = nullptr;               // not owned
+    bool hasGuardPost = false;
+    WorldPos2 guardPosition; // where it stands guard (cell -1: none)
+    std::list<HateEntry> hateList;
+    SafePointer target;
+    int targetMode = 2;
+    WorldPos2 destination;
+    bool moving = false;
+    bool pathRequested = false;
+    bool atWaypoint = true;
+    WorldPos2 waypoint;
+    WorldPos2 nextPoint;
+    float waypointHeading = 0.0f; // degrees
+    bool walking = false;
+    SafePointer followTarget;
+    float currentSpeed = 0.0f; // steering model only
+    WaypointPath path;
+    RandomTimer deathTimer;
+    std::array<int, kDamageTypes> baseResistance{};
+    float idleDistance = 0.0f;
+    BehaviorBase* currentBehavior = nullptr; // one of behaviors, or none
+    std::vector<BehaviorBase*> behaviors;    // owned, in priority order
+    bool passive = false;
+    bool deaf = false;
+    int sprintSpeed = 0;
+    bool sprinting = false;
+    SkillBase* deathSkill = nullptr; // in skills
+    bool isNpc = false;
+    bool active = false; // thinking this tick
+    RandomTimer activationTimer;
+    bool usesAllItemTypes = false;
+    int rarity = 0; // MonsterRarity
+    SafePointer killer;
+    RandomTimer sensesTimer;
+    RandomTimer hearingTimer;
+    RandomTimer knowledgeTimer;
+    RandomTimer resourcesTimer;
+    bool isGuard = false;
+    uint32_t nameListIndex = 0;
+    uint32_t nameSeed = 0;
+    mutable std::string name; // the generated name, cached; empty: generated again
+    SafePointer lastAttacker;
+    int lastDamageType = 0;
+    bool questSpecial = false;
+    bool heldByQuest = false;
+    bool mayGoIdle = true;
+    bool respawns = true;
+    bool freeToRoam = false;
+    bool lootDropped = false;
+    float moraleTarget = 0.0f;
+    float morale = 0.0f;
+    RandomTimer moraleTimer;
+    bool gargoyle = false;
+    bool statue = false;
+    bool pet = false;
     std::vector<const NpcChat*> chatLines;         // not owned
-    bool spawnedByInfection = false;       // a zombie parasite
+    std::vector<const Personality*> personalities; // not owned
+    std::vector<std::string> immunities;
+    std::vector<ActorRelationship*> relationships; // owned
+    float donationChance = 0.0f;
+    int covenantTask = 0; // what its covenant has it do (3: guard)
+    float growth = 0.0f;
+    int memberDeaths = 0;
+    int buildStage = -1;
+    bool hungerStarted = false;
+    bool orderedByPlayer = false;
+    float insanity = 0.0f;
+    bool movedThisTick = false;
+    int questIndex = -1;
+    GameTime lastPathTime;
+    int focus = 0;   // 0 normal, 2 guard
+    int npcType = 0; // NpcType, None for monsters
+    bool questControlled = false;
+    bool permanentStatue = false;      // turned into a gargoyle statue for good
+    bool hasRecruitData = false;       // a character that can be recruited
+    bool spawnedByInfection = false;   // a zombie parasite
+    std::unique_ptr<SkillList> skills; // the actor's server skills
+
+private:
+    using DifficultyTable = std::array<float, DifficultyConstants::kWorldLevels>;
+    // value x the archetype's multiplier x the difficulty's (1 for NPCs proper), rounded.
+    int ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const;
+    // Set-up steps.
+    void ApplyEnhancement(const std::string& name, bool resetHealth);
+    SkillBase* AddSkillByName(const std::string& skillName, int slot);
+    void SetUpLook(bool keepStored);
+    void SetUpResources(bool keepStored);
+    // One tick of the path model, resp. of the steering model; false ends the tick's movement.
+    bool RequestPath();
+    bool UpdatePathMovement(WorldPos2& newPos);
+    void UpdateSteeringMovement(WorldPos2& newPos, bool& braking);
+    void UpdateWalkAnimation(bool braking);
 };

@@ -12,6 +12,7 @@
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
+#include "support/OpenLevelLayout.h"
 #include "support/ScopedServerClasses.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -61,20 +62,6 @@ public:
 private:
     World* m_saved;
 };
-
-// Gives a level a generated layout with every grid cell open to walking and sight; tests then block
-// cells by hand with Block. The level frees the layout.
-inline void GiveOpenLayout(Level* level)
-{
-    const LevelGeometry g = CurrentLevelGeometry();
-    auto* layout = new LevelLayout;
-    layout->generated = true;
-    layout->blocks.assign(std::size_t(g.blocksX * g.blocksY), 0);
-    layout->blockCollisionBuilt.assign(layout->blocks.size(), true);
-    layout->walkBlocked.assign(std::size_t(g.cellsX * g.cellsY), false);
-    layout->sightBlocked.assign(layout->walkBlocked.size(), false);
-    level->layout = layout;
-}
 
 // A block catalogue for a level given GiveOpenLayout: kind 0 a plain block, 1 a house, 2 a special room.
 // Each layout block takes the kind listed for it (-1: left out of the layout; blocks past the list are

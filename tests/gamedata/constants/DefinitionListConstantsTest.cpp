@@ -98,10 +98,11 @@ TEST(DefinitionListConstantsTest, PlanetChestAndKarmaListsAreCheckedInGroups)
                          "don't match"),
               1u)
         << log;
-    EXPECT_TRUE(lists.PlanetChestName.empty());
-    EXPECT_TRUE(lists.PlanetChestRequiredStatusEffect.empty());
-    EXPECT_TRUE(lists.PlanetChestText.empty());
-    EXPECT_TRUE(lists.PlanetChestChance.empty());
+    // The three chests every list describes stay.
+    EXPECT_EQ(lists.PlanetChestName, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(lists.PlanetChestRequiredStatusEffect.size(), 3u);
+    EXPECT_EQ(lists.PlanetChestText.size(), 3u);
+    EXPECT_EQ(lists.PlanetChestChance.size(), 3u);
 
     EXPECT_EQ(Count(log, "KarmaNegativeQuestName/KarmaNegativeQuestChance don't match"), 1u) << log;
     EXPECT_TRUE(lists.KarmaNegativeQuestName.empty());

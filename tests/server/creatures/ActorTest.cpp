@@ -3,9 +3,12 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/FixtureWorld.h"
+#include "server/creatures/CreatureTestSupport.h"
+#include "server/entities/SkillList.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using servertest::ScopedServer;
@@ -46,4 +49,77 @@ TEST(ActorTest, NearbyObstaclesAreTheSolidEntitiesOfTheMaskWithinTheHalfExtents)
     grid.seen.clear();
     mover->CollectNearby(grid, 10.0f, 5.0f, 1 | 4);
     EXPECT_EQ(grid.seen.size(), 2u);
+}
+
+using creaturetest::CreatureServer;
+
+TEST(ActorTest, AttributesUseTheBaseUpToLevelOneAndGrowPerLevelAfter)
+{
+    CreatureServer c;
+    for (const auto& [level, strength] : {std::pair{0, 10}, {1, 10}, {3, 14}})
+    {
+        Actor* actor = c.Make("MonsterGrunt", level);
+        EXPECT_EQ(actor->GetStat(CharacterStat::BaseStrength), strength) << level;
+        EXPECT_EQ(actor->GetStat(CharacterStat::Level), level);
+        EXPECT_EQ(actor->GetStat(CharacterStat::Skill1), std::max(level, 1));
+        delete actor;
+    }
+}
+
+TEST(ActorTest, TheNameListIndexIsTheFirstDrawOfStreamZero)
+{
+    CreatureServer c;
+    for (uint32_t seed : {0u, 1u, 77u, 4000000000u})
+    {
+        c.random.random.Seed(0, seed);
+        Actor actor;
+        EXPECT_EQ(actor.nameListIndex, seed * 1103515245u + 12345u) << seed;
+    }
+}
+
+TEST(ActorTest, TheMonsterFormulasScaleTheClassAttributes)
+{
+    CreatureServer c;
+    Actor* actor = c.Make("MonsterGrunt", 3);
+    // Armour: trunc((4 + 2 x 2.5) x 1.5); damage: 2 and trunc(5 + 2 x 1.5).
+    EXPECT_EQ(actor->GetStat(CharacterStat::Armor), 13);
+    EXPECT_EQ(actor->GetStat(CharacterStat::MinDamage), 2);
+    EXPECT_EQ(actor->GetStat(CharacterStat::MaxDamage), 8);
+    // Resistances: 3 + 2 x 1, physical only with "IncludePhysicalResistance".
+    EXPECT_EQ(actor->GetStat(CharacterStat::ResistancePhysical), 0);
+    EXPECT_EQ(actor->GetStat(CharacterStat::ResistanceFire), 5);
+    // Health: vitality 7 x 2 per point, x "HealthMult" 2; refilled.
+    EXPECT_EQ(actor->GetStat(CharacterStat::MaxHealth), 28);
+    EXPECT_EQ(actor->health, 28);
+    g_gameData->DifficultyHealthMult[0] = 1.25f; // rounds half up: 28 x 1.25 = 35
+    EXPECT_EQ(actor->GetMaxHealthValue(), 35);
+    EXPECT_EQ(actor->sprintSpeed, 5);
+    delete actor;
+
+    Actor bare;
+    EXPECT_EQ(bare.GetArmor(), 0);
+    EXPECT_EQ(bare.GetAttack(), 0);
+    EXPECT_EQ(bare.GetMinDamage(), 0);
+}
+
+TEST(ActorTest, RandomSkillsStopAtTheSkillCap)
+{
+    CreatureServer c;
+    Actor* actor = c.Make("MonsterGrunt", 2);
+    // "SkillOne" and the type's "SkillTwo", then 4 random ones drawn but only 1 fits under "MaxSkills" 3.
+    EXPECT_EQ(actor->skills->Count(), 3);
+    delete actor;
+}
+
+TEST(ActorTest, AUniqueMonsterShownInColourIsFramedByTheUniqueCodes)
+{
+    CreatureServer c;
+    g_gameData->MonsterColor[MonsterRarity::Unique] = "^c061";
+    Actor* boss = c.Make("MonsterGruntBoss", 5);
+    Actor* grunt = c.Make("MonsterGrunt", 5);
+    EXPECT_EQ(boss->GetDisplayName(true, true), "^c061Grunt King^c145");
+    EXPECT_EQ(boss->GetDisplayName(false, true), "Grunt King");
+    EXPECT_EQ(grunt->GetDisplayName(true, true), "Grunt");
+    delete boss;
+    delete grunt;
 }

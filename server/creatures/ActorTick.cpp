@@ -1,0 +1,453 @@
+// The actor's tick: activation by the distance to players, the sight scan into the hate list, the
+// choice and step of the current behaviour, movement and visibility; the events the actor handles.
+#include "server/creatures/Actor.h"
+
+#include "core/ClassRegistry.h"
+#include "core/Event.h"
+#include "core/EventSystem.h"
+#include "core/LogSystem.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/Game.h"
+#include "server/creatures/BehaviorBase.h"
+#include "server/entities/SkillList.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kFlagDead = 0x10u;
+constexpr uint32_t kFlagQuestHeld = 0x200u;
+constexpr uint32_t kFlagStealthed = 0x1000u;
+
+void OnEnemyHealed(Listener* listener, Event* event)
+{
+    auto* actor = static_cast<Actor*>(listener);
+    auto* healed = dynamic_cast<Entity*>(event->ReadObjectRef());
+    auto* healer = dynamic_cast<Entity*>(event->ReadObjectRef());
+    const int amount = event->parameters.ReadInt(32);
+    if (healed && healer && healer != healed && actor->IsHostileTo(healed))
+        actor->AddHate(healer, (g_gameData ? g_gameData->HealHateMult : 0.0f) * float(amount), 2);
+}
+
+void OnEnemyBuffed(Listener* listener, Event* event)
+{
+    auto* actor = static_cast<Actor*>(listener);
+    auto* buffed = dynamic_cast<Entity*>(event->ReadObjectRef());
+    auto* buffer = dynamic_cast<Entity*>(event->ReadObjectRef());
+    // The sender gives the buff's hate value; the value of each effect comes with status effects.
+    const int value = event->parameters.ReadInt(32);
+    if (buffed && buffer && value > 0 && actor->IsHostileTo(buffed))
+        actor->AddHate(buffer, float(value), 4);
+}
+
+void OnPassToBehavior(Listener* listener, Event* event)
+{
+    auto* actor = static_cast<Actor*>(listener);
+    if (!actor->currentBehavior)
+        return;
+    event->parameters.position = 0;
+    event->parameters.bitPosition = 0;
+    actor->currentBehavior->OnNotice(event);
+}
+
+void OnHeardSound(Listener* listener, Event* event)
+{
+    auto* actor = static_cast<Actor*>(listener);
+    auto* maker = dynamic_cast<Sentient*>(event->ReadObjectRef());
+    if (!maker || actor->deaf || !actor->CanPerceive() || !actor->archetype)
+        return;
+    if (actor->hearingTimer.armed && actor->hearingTimer.remaining > 0.0f)
+        return;
+    Actor::RearmTimer(actor->hearingTimer, actor->archetype->SensesTime);
+    // Faction relation levels join with the faction system; until then hostility decides.
+    if (actor->IsHostileTo(maker))
+        actor->AddToHateList(maker);
+}
+} // namespace
+
+void Actor::BindEventHandlers()
+{
+    ClassInfo* record = FindServerClass(kClassName);
+    if (!record || !g_eventSystem)
+        return;
+    const std::pair<const char*, EventHandler> handlers[] = {{"EnemyHealed", OnEnemyHealed},
+                                                             {"EnemyBuffed", OnEnemyBuffed},
+                                                             {"PassToBehavior", OnPassToBehavior},
+                                                             {"HeardSound", OnHeardSound}};
+    for (const auto& [eventName, handler] : handlers)
+        if (const Event* type = g_eventSystem->FindEvent(eventName))
+            record->AddEventHandler(type, handler);
+}
+
+void Actor::RearmTimer(RandomTimer& timer, float seconds)
+{
+    timer.duration = timer.remaining = RandomVary(seconds, kTimerVariation);
+    timer.armed = true;
+}
+
+void Actor::Update(float dt)
+{
+    Sentient::Update(dt);
+    // The death sequence comes with actor deaths; a dead actor does nothing more.
+    if (IsDead())
+        return;
+    // Covenant duties, resources and expeditions come with the covenant system.
+    UpdateActivation();
+    if (!active)
+        return;
+    UpdateSenses();
+    SelectTarget(dt);
+    skills->UpdateSkills();
+    UpdateBehaviors(dt);
+    if (!currentBehavior)
+        return;
+    if (g_world && g_world->IsLevelGenerated(position.cell))
+        UpdateMovement();
+    // Quest givers face the player who talks to them.
+    if (IsNpc() && archetype && archetype->GivesQuests && CanTurn() && g_game)
+    {
+        const int type = currentBehavior->GetType();
+        Player* player = g_game->GetClosestPlayer(position, false);
+        if (player && player->GetInteractionTarget() == this &&
+            WorldPos2::Distance(position, player->position) < archetype->MaxLookAtDistance &&
+            (type == ActorBehavior::Sleep || type == ActorBehavior::Idle))
+            TurnTowardsEntity(player, this, false);
+    }
+    UpdateOpacity();
+}
+
+float Actor::DistanceToClosestPlayer() const
+{
+    return g_game ? g_game->GetDistanceToClosestPlayer(position) : kNoPlayerDistance;
+}
+
+bool Actor::IsPlayerWithin(float distance) const
+{
+    const Player* player = g_game ? g_game->GetClosestPlayer(position, false) : nullptr;
+    return player && WorldPos2::Distance(position, player->position) <= distance;
+}
+
+void Actor::UpdateActivation()
+{
+    if (!activationTimer.armed || activationTimer.remaining > 0.0f)
+        return;
+    const float d = DistanceToClosestPlayer();
+    activationTimer.Start();
+    // Far from every player the check runs half as often.
+    if (d >= kNearPlayerDistance)
+        activationTimer.duration = activationTimer.remaining = 2.0f * activationTimer.duration;
+
+    const auto* targetActor = target.GetAs<Actor>();
+    const auto* leaderActor = dynamic_cast<const Actor*>(GetLeader());
+    const bool maySleep = MayGoIdle() && (!targetActor || targetActor->MayGoIdle()) &&
+                          !(g_game && g_game->fakeGame) && !(leaderActor && leaderActor->active) &&
+                          !IsLedByPlayer() &&
+                          (!g_gameData || !g_gameData->TownAlwaysActive || position.cell != 0);
+    if (!maySleep)
+    {
+        active = true;
+        return;
+    }
+    const bool wasActive = active;
+    if (active)
+    {
+        if ((!currentBehavior || currentBehavior->GetType() == ActorBehavior::Sleep) && d > idleDistance)
+            active = false;
+    }
+    else if (d < idleDistance)
+        active = true;
+    if (active)
+        return;
+    if (g_game)
+    {
+        std::vector<Entity*> around;
+        g_game->QueryEntitiesInRadius(position, idleDistance, false, false, around);
+        for (const Entity* e : around)
+        {
+            // Every player is on duty; of actors, those their covenant sends out.
+            const bool onDuty = e->IsActor() ? e != this && static_cast<const Actor*>(e)->IsOnCovenantDuty()
+                                             : dynamic_cast<const Player*>(e) != nullptr;
+            if (onDuty)
+            {
+                active = true;
+                return;
+            }
+        }
+    }
+    if (wasActive)
+    {
+        // The taunts and the promotion of a monster a player ran from come with NPC talk and spawning.
+        ClearHateList();
+        UpdateOpacity();
+    }
+}
+
+bool Actor::UpdateSenses()
+{
+    if (GetTarget() && CanMove() && !IsHidden())
+        return false;
+    if (IsPassive() || (!CanPerceive() && !gargoyle))
+        return false;
+    if (sensesTimer.armed && sensesTimer.remaining > 0.0f)
+        return false;
+    RearmTimer(sensesTimer, archetype ? archetype->SensesTime : 0.0f);
+    SenseEnemies();
+    GatherFollowers();
+    return true;
+}
+
+float Actor::GetBaseAggressionRange() const
+{
+    // World modifiers and the covenant's home level join with those systems.
+    return archetype ? archetype->BaseAggressionRange : 0.0f;
+}
+
+void Actor::SenseEnemies()
+{
+    if (!g_game || !archetype)
+        return;
+    std::vector<Entity*> around;
+    g_game->QueryEntitiesInRadius(position, 2.0f * GetBaseAggressionRange(), false, false, around);
+    for (Entity* e : around)
+    {
+        if (e == this || e->GetMaxHealth() <= 0 || e->GetHealth() <= 0 || (e->flags & kFlagDead) ||
+            (e->flags & (kFlagHidden | kFlagQuestHeld)))
+            continue;
+        const auto* sentient = dynamic_cast<const Sentient*>(e);
+        if (!sentient)
+            continue;
+        const Sentient* leader = sentient->GetLeader();
+        if (leader && (leader->flags & kFlagDead))
+            continue;
+        if (!IsHostileTo(leader ? leader : e))
+            continue;
+        const float range = GetAggressionRange(e);
+        const float dist = WorldPos2::Distance(position, e->position);
+        if (range < dist)
+            continue;
+        if (((e->flags & kFlagStealthed) || gargoyle) && !IsHidden())
+        {
+            const float chance = range > 0.0f ? archetype->EnemyStealthedAggressionChance *
+                                                    (1.0f - std::max(dist, range / 2.0f) / range)
+                                              : 0.0f;
+            if (!g_random || !g_random->Chance(chance))
+                continue;
+        }
+        if (!CanSee(e))
+            continue;
+        AddToHateList(e);
+    }
+}
+
+float Actor::GetAggressionRange(const Entity* enemy) const
+{
+    if (!enemy || !archetype)
+        return 0.0f;
+    const bool hidden = IsHidden();
+    float base = 0.0f;
+    if (!hidden)
+        base = GetBaseAggressionRange();
+    else if (dynamic_cast<const Player*>(enemy))
+        base = archetype->BaseHidingAggressionRange;
+    float f = 1.0f;
+    if (GetCovenantIndex() == -1 || enemy->GetCovenantIndex() == -1)
+    {
+        if (GetCovenantIndex() == -1 && !hidden && !IsPet() && GetOpacity() >= 1.0f)
+        {
+            const int diff = GetStat(CharacterStat::Level) - enemy->GetStat(CharacterStat::Level);
+            if (diff != 0)
+                f = std::clamp(1.0f + float(diff) / 10.0f, 0.25f, 2.0f);
+        }
+    }
+    else
+        f = 1.25f;
+    if (IsZombie() && f < 1.0f)
+        f = 1.0f;
+    float m = 1.0f;
+    ApplyValueModifiers(DynamicCharacterStat::AggressionMult, nullptr, nullptr, m);
+    float r = m * f;
+    if (!hidden)
+    {
+        if (enemy->flags & kFlagStealthed)
+            r *= archetype->EnemyStealthedAggressionMultiplier;
+        if (const auto* sentient = dynamic_cast<const Sentient*>(enemy))
+        {
+            float escape = 1.0f;
+            sentient->ApplyValueModifiers(DynamicCharacterStat::EscapeNotice, nullptr, nullptr, escape);
+            r *= escape;
+        }
+    }
+    // The weather's sight and exposure factors join with the weather.
+    return r * base;
+}
+
+void Actor::GatherFollowers()
+{
+    if (!archetype || !g_game || archetype->Followers.empty() ||
+        !Sentient::HasFollowerRoom(this, archetype->MaxFollowers, false))
+        return;
+    std::vector<Entity*> around;
+    g_game->QueryEntitiesInRadius(position, archetype->FollowerRange, false, false, around);
+    for (Entity* e : around)
+    {
+        auto* follower = dynamic_cast<Actor*>(e);
+        if (!follower || follower == this || !follower->archetype || follower->GetLeader())
+            continue;
+        const auto& list = archetype->Followers;
+        const DatabaseEntry* entry = follower->monsterType ? follower->monsterType->Entry : nullptr;
+        if (std::find(list.begin(), list.end(), follower->archetype->Entry) == list.end() &&
+            std::find(list.begin(), list.end(), entry) == list.end())
+            continue;
+        if (!Sentient::CanFollow(follower, this, archetype->MaxFollowers, false))
+            continue;
+        Sentient::AttachFollower(follower, this, archetype->MaxFollowers, false);
+        if (archetype->ClearFollowerEnemies)
+            follower->ClearHateList();
+        if (!archetype->FollowerStatusEffect.empty())
+            follower->AddStatusEffectByName(archetype->FollowerStatusEffect, this, 1, 0);
+        if (!Sentient::HasFollowerRoom(this, archetype->MaxFollowers, false))
+            break;
+    }
+}
+
+void Actor::TickBehaviorTimers(float dt)
+{
+    for (BehaviorBase* behavior : behaviors)
+        if (behavior)
+            RandomTimer::TickAll(behavior->timers, dt);
+}
+
+void Actor::UpdateBehaviors(float dt)
+{
+    TickBehaviorTimers(dt);
+    ChooseBehavior();
+    if (currentBehavior)
+        currentBehavior->Update(dt);
+}
+
+void Actor::ChooseBehavior()
+{
+    if (currentBehavior && currentBehavior->IsUninterruptible())
+        return;
+    const BehaviorBase* dropped = nullptr;
+    if (currentBehavior && !currentBehavior->ShouldContinue())
+    {
+        dropped = currentBehavior;
+        currentBehavior->Stop();
+        currentBehavior = nullptr;
+    }
+    BehaviorBase* selected = nullptr;
+    for (BehaviorBase* behavior : behaviors)
+    {
+        if (!behavior)
+            continue;
+        // Entries after the current one are not asked.
+        if (behavior == currentBehavior || (behavior != dropped && behavior->CanStart()))
+        {
+            selected = behavior;
+            break;
+        }
+    }
+    if (!selected || selected == currentBehavior)
+        return;
+    if (currentBehavior)
+        currentBehavior->Stop();
+    currentBehavior = selected;
+    selected->done = false;
+    selected->Start();
+}
+
+void Actor::SendBehaviorEvent(int code, int argument)
+{
+    Sentient::SendBehaviorEvent(code, argument);
+    for (BehaviorBase* behavior : behaviors)
+    {
+        if (!behavior)
+            continue;
+        if (behavior == currentBehavior)
+            behavior->OnEvent(code, argument);
+        else
+            behavior->OnEventInactive(code, argument);
+    }
+}
+
+void Actor::SetPosition(const WorldPos2& p)
+{
+    const Vec2 d = WorldPos2::Difference(position, p);
+    if (position.cell == p.cell && std::fabs(d.x) <= kSamePositionTolerance &&
+        std::fabs(d.y) <= kSamePositionTolerance)
+        return;
+    SendBehaviorEvent(SimpleEvent::Move, 0);
+    const WorldPos2 from = position;
+    Sentient::SetPosition(p);
+    if (g_game && entityId >= 0)
+        g_game->MoveInSpatialIndex(this, from, position);
+    if (!hasGuardPost)
+        SetGuardPosition(position);
+    // Covenant members on duty wake the world where they go, with the covenant system.
+}
+
+void Actor::SetGuardPosition(const WorldPos2& p)
+{
+    if (hasGuardPost && guardPosition.cell != -1)
+    {
+        focus = 0;
+        AddStatusEffectByName("StatusEffectNpcFocusNormal", this, 1, 0);
+    }
+    guardPosition = p;
+    hasGuardPost = true;
+    if (p.cell != -1)
+    {
+        focus = kGuardFocus;
+        AddStatusEffectByName("StatusEffectNpcFocusGuard", this, 1, 0);
+    }
+}
+
+bool Actor::ApplyEffectAtOwnLevel(DatabaseEntry* entry)
+{
+    if (!entry)
+        return false;
+    AddStatusEffect(entry, this, GetStat(CharacterStat::Level), 0);
+    return true;
+}
+
+void Actor::UpdateOpacity()
+{
+    if (IsDead() || IsDeletePending() || !archetype)
+        return;
+    const MonsterArchetype& a = *archetype;
+    float to = a.Alpha;
+    if (a.InvisibleDistance > 0.0f)
+    {
+        // Staying invisible near enemies comes with the hate rules: until then it stays invisible.
+        if (!gargoyle)
+            to = 0.0f;
+    }
+    else if (a.AlphaWhenHidden < 1.0f && IsHidden())
+        to = a.AlphaWhenHidden;
+    if (to != opacity && !IsFading())
+        FadeTo(to, 1.0f);
+}
+
+void Actor::DumpDebugInfo() const
+{
+    Entity::DumpInfo();
+    if (currentBehavior)
+        currentBehavior->PrintDebug();
+    else
+        LogPrint("Current behavior: None\n");
+    if (focus != 0)
+        LogPrint(FormatString("Focus: %d\n", focus));
+    static const char* const kResists[] = {"Physical", "Fire", "Cold", "Poison", "Lightning", "Magic"};
+    for (int i = 0; i < 6; ++i)
+        LogPrint(
+            FormatString("%s resist: %d\n", kResists[i], GetStat(CharacterStat::ResistancePhysical + i)));
+}

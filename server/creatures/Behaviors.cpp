@@ -1,0 +1,189 @@
+#include "server/creatures/Behaviors.h"
+
+#include "content/DatabaseEntry.h"
+#include "core/Strings.h"
+#include "server/creatures/Actor.h"
+
+#include <cstdlib>
+#include <sstream>
+
+// By ActorBehavior code: the keys of its behaviour data entry, then of its archetype's own entry.
+const BehaviorKeys kBehaviorKeys[BehaviorBase::kCount] = {
+    /* Sleep */ {"", ""},
+    /* Idle */
+    {"MinIdleThinkTime MaxIdleThinkTime MinIdleSoundTime MaxIdleSoundTime MinStayStillTime MaxStayStillTime "
+     "IdleSoundChance IdleSoundAnswerChance IdleDistance DontRunWhenTargeted DontRunWhenHaveEnemy DontMove "
+     "MinSoundDistance MaxSoundDistance DontInterruptPatrol PatrolRange",
+     "IdleSoundAnimation IdleSound"},
+    /* Melee */ {"DontApproachIfRangedNpc", "ChaseTime ChaseGiveUpSound SprintChance"},
+    /* ReturnHome */ {"StartDistance EndDistance", ""},
+    /* Ranged */ {"", "MinFireRange MaxFireRange ProjName ProjAnim ProjDamage ProjAttackSpeed"},
+    /* Approach */
+    {"MaxOptimalRange MaxRange MaxChaseTime ChaseGiveUpSound Sprint Strafe OnlyIfRangedNpc", ""},
+    /* Retreat */
+    {"MinOptimalRange MinRange RetreatTime OnHit WhenHidden DontRunWhenTargeted DontRunWhenHateEnemy "
+     "RetreatDistance LowHealth UseMorale KeepRetreating Sprint Effect OnlyIfRangedNpc",
+     ""},
+    /* Suicide */ {"", "MaxSuicideRange"},
+    /* Teleport */ {"", "MinRange TeleportTime"},
+    /* Spawner */ {"MaxRange SpawnTime SpawnEntity", ""},
+    /* RaiseDead */
+    {"MaxRange RaiseAnyFriendly RaiseEntity RaiseTime AnimName EffectName EffectTime StatusEffect", ""},
+    /* DestroyCorpse */ {"MaxRange DestroyTime", ""},
+    /* EatCorpse */
+    {"MaxRange SenseTime AnimName MaxCorpsesToEat StatusEffect HealthRegen ShowSurface CanMove EatEffect "
+     "VictimEffect DoneSoundName FoodSpecificBonus Sprint",
+     ""},
+    /* FollowLeader */ {"MaxOptimalRange MaxRange", ""},
+    /* AvoidLeader */ {"MinRange", ""},
+    /* TeleportToLeader */ {"MaxOptimalRange MaxRange", ""},
+    /* TeleportRaid */ {"MaxRange MaxRangeWithEnemy", ""},
+    /* UseSkill */ {"", ""},
+    /* Pray */ {"MaxPrayTime MinPrayTime", ""},
+    /* LifestoneRegen */ {"MaxDistance", ""},
+    /* Adventure */ {"StepDistance MaxRandomOffset MaxFailuresToChangeFinalGoal MaxFinalGoalDistance", ""},
+    /* Jump */ {"MinRange MaxRange AttemptTime AttemptChance", ""},
+    /* UseObject */
+    {"MaxRange SenseTime AnimName UseEffect ObjectEffect UseSoundName SourceType SourceUseEffect PickupGold "
+     "PickupItems TurnTorchesOff UseTriggers UseObject StartFire OnlyWhenHurt OnlyIfNewEffect OnlyClanObject "
+     "OnlyWhenShieldsHurt HoldUse",
+     ""},
+    /* Activity */ {"ActivityTime MinHappyLevel HappyActivityChance", ""},
+    /* Scout */ {"ScoutSuccessDistance", ""},
+    /* Colonize */ {"ColonizeSuccessDistance", ""},
+    /* AttackPlanet */ {"SuccessDistance", ""},
+    /* Deliver */ {"SuccessDistance", ""},
+    /* Transfer */ {"SuccessDistance", ""},
+    /* AvoidDanger */ {"", ""},
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Tuning values.
+
+void BehaviorTuning::Read(DatabaseEntry* entry, const char* keys)
+{
+    if (!entry || !keys)
+        return;
+    std::istringstream list(keys);
+    std::string key;
+    while (list >> key)
+    {
+        std::vector<std::string> values;
+        DatabaseEntry::GetStrings(entry, key, values);
+        if (values.empty())
+            continue;
+        bool replaced = false;
+        for (auto& [name, old] : m_values)
+            if (name == key)
+            {
+                old = values;
+                replaced = true;
+            }
+        if (!replaced)
+            m_values.emplace_back(key, std::move(values));
+    }
+}
+
+const std::vector<std::string>* BehaviorTuning::Find(const std::string& key) const
+{
+    for (const auto& [name, values] : m_values)
+        if (name == key)
+            return &values;
+    return nullptr;
+}
+
+float BehaviorTuning::Number(const std::string& key, float fallback) const
+{
+    const std::vector<std::string>* values = Find(key);
+    return values && !values->empty() ? std::strtof(values->front().c_str(), nullptr) : fallback;
+}
+
+std::string BehaviorTuning::Text(const std::string& key) const
+{
+    const std::vector<std::string>* values = Find(key);
+    return values && !values->empty() ? values->front() : std::string();
+}
+
+const std::vector<std::string>& BehaviorTuning::Texts(const std::string& key) const
+{
+    static const std::vector<std::string> kNone;
+    const std::vector<std::string>* values = Find(key);
+    return values ? *values : kNone;
+}
+
+void TunedBehavior::CopyFrom(const BehaviorBase& other)
+{
+    if (other.GetType() != GetType())
+        return;
+    if (const auto* tuned = dynamic_cast<const TunedBehavior*>(&other))
+        tuning = tuned->tuning;
+}
+
+void TunedBehavior::ReadBehaviorData(DatabaseEntry* entry)
+{
+    tuning.Read(entry, kBehaviorKeys[m_code].data);
+}
+
+void TunedBehavior::ReadOwnerData(DatabaseEntry* entry)
+{
+    tuning.Read(entry, kBehaviorKeys[m_code].owner);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Idle: stands where it is; strolls, patrols and idle sounds come with the idle behaviour's steps.
+
+bool BehaviorIdle::CanStart()
+{
+    return owner && (owner->focus == Actor::kGuardFocus ||
+                     (owner->IsPlayerWithin(IdleDistance()) && !owner->IsHidden()));
+}
+
+bool BehaviorIdle::ShouldContinue()
+{
+    return owner && (owner->walking || owner->IsPlayerWithin(IdleDistance()) || !owner->MayGoIdle());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Melee: walks up to the target and strikes it with the owner's own attack; sprints and giving up a
+// chase come with the melee behaviour's steps.
+
+bool BehaviorMelee::CanStart()
+{
+    return owner && owner->GetTarget() && !owner->IsHidden();
+}
+
+bool BehaviorMelee::ShouldContinue()
+{
+    return owner && owner->GetTarget();
+}
+
+void BehaviorMelee::Stop()
+{
+    if (owner)
+        owner->StopMoving(false);
+}
+
+void BehaviorMelee::Update(float dt)
+{
+    (void)dt;
+    Entity* target = owner ? owner->GetTarget() : nullptr;
+    if (!target)
+        return;
+    if (EntityBase::IsTargetInAttackRange(nullptr, owner, target))
+    {
+        if (owner->moving)
+            owner->StopMoving(false);
+        RandomTimer& timer = owner->attackTimer;
+        if (!timer.armed || timer.IsExpired())
+        {
+            timer.min = timer.max = owner->GetAttackTime();
+            timer.Start();
+            owner->StartAttack();
+        }
+        return;
+    }
+    // A target that moved on gets a new destination; the throttle keeps searches rare.
+    if (!owner->moving || owner->followTarget.Get() != target ||
+        !WorldPos2::InRange(owner->destination, target->position, owner->radius + target->radius))
+        owner->MoveToEntity(target);
+}

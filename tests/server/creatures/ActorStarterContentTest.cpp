@@ -1,0 +1,71 @@
+#include "gamedata/StarterGameData.h"
+
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/ServerTestSupport.h"
+#include "server/creatures/Actor.h"
+#include "server/creatures/BehaviorBase.h"
+#include "server/creatures/BehaviorStack.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class ActorStarterContentTest : public StarterGameDataTest
+{
+};
+
+TEST_F(ActorStarterContentTest, EveryStarterMonsterTypeIsMadeAtLowAndHighLevelsCleanly)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(3);
+    testing::internal::CaptureStderr();
+    {
+        Game game;
+        g_game = &game;
+        // Every archetype names a stack of behaviours the game knows.
+        EXPECT_EQ(game.behaviorStacks.size(), g_gameData->MonsterArchetypes.size());
+        for (const BehaviorStack* stack : game.behaviorStacks)
+            EXPECT_FALSE(stack->behaviors.empty()) << (stack->owner ? stack->owner->Name : "");
+        for (MonsterType* type : g_gameData->MonsterTypes)
+            for (int level : {1, 20})
+            {
+                Actor actor;
+                actor.SetArchetype(type, level);
+                EXPECT_FALSE(actor.behaviors.empty()) << type->Entry->Name();
+                EXPECT_GT(actor.GetStat(CharacterStat::MaxHealth), 0) << type->Entry->Name() << " " << level;
+                EXPECT_EQ(actor.GetStat(CharacterStat::Level), level);
+                EXPECT_FALSE(actor.GetDisplayName(true, true).empty());
+            }
+        g_game = nullptr;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(log.empty()) << log;
+}
+
+TEST_F(ActorStarterContentTest, AVillagerNearAPlayerIdlesAndTellsSo)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(5);
+    Game game;
+    g_game = &game;
+    game.CreateLevelStates(1);
+    auto* player = new Player;
+    player->position = WorldPos2(0, 12.0f, 10.0f);
+    ASSERT_GE(game.AddEntity(player, 0, false), 0);
+    auto* villager = new Actor;
+    villager->SetArchetype(g_gameData->FindMonsterType("MonsterVillager"), 3);
+    villager->position = WorldPos2(0, 10.0f, 10.0f);
+    ASSERT_GE(game.AddEntity(villager, 0, false), 0);
+    villager->activationTimer.remaining = 0.0f;
+    villager->Update(0.05f);
+    EXPECT_TRUE(villager->active);
+    testing::internal::CaptureStderr();
+    villager->DumpDebugInfo();
+    const std::string dump = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dump.find("Current behavior: Idle\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Fire resist: "), std::string::npos) << dump;
+    g_game = nullptr;
+}

@@ -1,0 +1,146 @@
+#include "server/creatures/Actor.h"
+
+#include "core/LogSystem.h"
+#include "server/creatures/CreatureTestSupport.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using creaturetest::CreatureServer;
+using creaturetest::RecordingBehavior;
+
+namespace
+{
+// An actor driven by three recording behaviours A, B and C, in that order.
+struct Mind
+{
+    Mind()
+    {
+        for (const char* name : {"A", "B", "C"})
+        {
+            auto* b = new RecordingBehavior(name, ActorBehavior::Idle, log);
+            b->owner = &actor;
+            actor.behaviors.push_back(b);
+        }
+    }
+    RecordingBehavior& At(int i) { return *static_cast<RecordingBehavior*>(actor.behaviors[std::size_t(i)]); }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> out;
+        out.swap(log);
+        return out;
+    }
+
+    std::vector<std::string> log;
+    Actor actor;
+};
+
+using Lines = std::vector<std::string>;
+} // namespace
+
+TEST(ActorTickTest, AnEarlierBehaviourPreemptsAndLaterOnesAreNotAsked)
+{
+    CreatureServer c;
+    Mind m;
+    m.At(1).canStart = true;
+    m.actor.UpdateBehaviors(0.05f);
+    EXPECT_EQ(m.Take(), (Lines{"A.CanStart", "B.CanStart", "B.Start", "B.Update"}));
+
+    m.At(2).canStart = true; // C stands after the current B: never asked
+    m.actor.UpdateBehaviors(0.05f);
+    EXPECT_EQ(m.Take(), (Lines{"A.CanStart", "B.Update"}));
+
+    m.At(0).canStart = true;
+    m.At(1).done = true;
+    m.actor.UpdateBehaviors(0.05f);
+    EXPECT_EQ(m.Take(), (Lines{"A.CanStart", "B.Stop", "A.Start", "A.Update"}));
+    EXPECT_EQ(m.actor.currentBehavior, &m.At(0));
+}
+
+TEST(ActorTickTest, AnUninterruptibleBehaviourHoldsAndADroppedOneWaitsATick)
+{
+    CreatureServer c;
+    Mind m;
+    m.At(1).canStart = true;
+    m.actor.UpdateBehaviors(0.05f);
+    m.Take();
+
+    m.At(1).uninterruptible = true;
+    m.At(1).shouldContinue = false;
+    m.At(0).canStart = true;
+    m.actor.UpdateBehaviors(0.05f);
+    EXPECT_EQ(m.Take(), (Lines{"B.Update"}));
+
+    // Released: B stops and is passed over although it could start; A is not startable now either.
+    m.At(1).uninterruptible = false;
+    m.At(0).canStart = false;
+    m.actor.UpdateBehaviors(0.05f);
+    EXPECT_EQ(m.Take(), (Lines{"B.Stop", "A.CanStart", "C.CanStart"}));
+    EXPECT_EQ(m.actor.currentBehavior, nullptr);
+
+    m.At(1).shouldContinue = true;
+    m.actor.UpdateBehaviors(0.05f);
+    EXPECT_EQ(m.Take(), (Lines{"A.CanStart", "B.CanStart", "B.Start", "B.Update"}));
+}
+
+TEST(ActorTickTest, EventsReachTheCurrentBehaviourAndTheOthersInListOrder)
+{
+    CreatureServer c;
+    Mind m;
+    m.At(1).canStart = true;
+    m.actor.UpdateBehaviors(0.05f);
+    m.Take();
+    m.actor.SendBehaviorEvent(SimpleEvent::PathFindingSuccess, 0);
+    EXPECT_EQ(m.Take(), (Lines{"A.OnEventInactive 5 0", "B.OnEvent 5 0", "C.OnEventInactive 5 0"}));
+}
+
+TEST(ActorTickTest, FarFromPlayersASleeperGoesInactiveAndForgetsButAFighterStaysAwake)
+{
+    CreatureServer c;
+    auto* player = new Player;
+    player->position = WorldPos2(0, 5000.0f, 0.0f);
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    for (const auto& [code, staysActive] :
+         {std::pair{int(ActorBehavior::Sleep), false}, {int(ActorBehavior::Melee), true}})
+    {
+        std::vector<std::string> log;
+        Actor actor;
+        actor.position = WorldPos2(0, 0.0f, 0.0f);
+        actor.idleDistance = 2000.0f;
+        auto* current = new RecordingBehavior("X", code, log);
+        actor.behaviors.push_back(current);
+        actor.currentBehavior = current;
+        actor.active = true;
+        actor.AddToHateList(player);
+        actor.activationTimer.remaining = 0.0f;
+        actor.UpdateActivation();
+        EXPECT_EQ(actor.active, staysActive) << code;
+        EXPECT_EQ(actor.hateList.empty(), !staysActive) << code;
+        // Far from every player the next check comes after twice the usual wait.
+        EXPECT_GE(actor.activationTimer.remaining, 1.5f);
+        actor.ClearHateList();
+    }
+}
+
+TEST(ActorTickTest, AWokenMonsterSensesAHostilePlayerAndChasesIt)
+{
+    CreatureServer c;
+    c.server.game->CreateLevelStates(1);
+    auto* player = new Player;
+    player->position = WorldPos2(0, 20.0f, 10.0f);
+    player->maxHealth = player->health = 10;
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    Actor* actor = c.Make("MonsterGrunt", 1);
+    actor->position = WorldPos2(0, 10.0f, 10.0f);
+    ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+    actor->activationTimer.remaining = 0.0f;
+    actor->Update(0.05f);
+    EXPECT_TRUE(actor->active);
+    EXPECT_EQ(actor->GetTarget(), player);
+    ASSERT_NE(actor->currentBehavior, nullptr);
+    EXPECT_EQ(actor->currentBehavior->GetType(), ActorBehavior::Melee);
+    EXPECT_TRUE(actor->moving);
+}
