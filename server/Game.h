@@ -810,6 +810,10 @@ public:
     // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
     void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);
     std::vector<SafePointer> pendingBanishmentChecks;
+    // Hands the NPC to the banishment vote of the next tick.
+    void BanishNpc(Sentient* npc);
+    // Every town NPC's record about the NPC takes the status (died, left town); none is made.
+    void SetTownRelationStatus(Sentient* npc, int status);
     std::vector<SafePointer> npcFights;
     bool fakeGame = false;
     int archNemesisQuest = -1;

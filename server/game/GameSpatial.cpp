@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "core/WorldLayout.h"
+#include "server/FactionSystem.h"
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
@@ -44,7 +45,9 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
         return true;
     if ((bits & RangeFilter::Allies) && querier && querier->IsAllyOf(candidate))
         return true;
-    if ((bits & RangeFilter::Hostiles) && querier && querier->IsHostileTo(candidate))
+    if ((bits & RangeFilter::Hostiles) && querier &&
+        (querier->IsHostileTo(candidate) ||
+         (g_factionSystem && dynamic_cast<const Sentient*>(querier) && g_factionSystem->GetRelation(querier, candidate) <= 1)))
         return true;
     if ((bits & RangeFilter::Dead) && candidate->maxHealth > 0 && candidate->health <= 0)
         return true;
