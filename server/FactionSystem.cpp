@@ -253,6 +253,8 @@ int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
         return covenant->factionIndex;
     if (sentient->factionIndex >= 0)
         return sentient->factionIndex;
+    if (dynamic_cast<const Player*>(sentient))
+        return playerFactionIndex;
     // An actor whose faction was never stamped answers its monster type's.
     const auto* actor = dynamic_cast<const Actor*>(sentient);
     return actor && actor->monsterType ? FindFactionIndex(actor->monsterType->GetFactionName()) : -1;

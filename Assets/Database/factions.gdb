@@ -9,7 +9,12 @@ FactionPlayer
 	Name "$$FactionPlayerName$$"
 	CanGoToWar 1
 	DefaultReputation 50
-	ReputationWith Town Undead Beasts Outlaws Cult Drakes
+	ReputationWith Town
+	ReputationWith Undead
+	ReputationWith Beasts
+	ReputationWith Outlaws
+	ReputationWith Cult
+	ReputationWith Drakes
 	ReputationTown 90
 	ReputationUndead 0
 	ReputationBeasts 0
@@ -24,7 +29,12 @@ Town
 	Name "$$FactionTownName$$"
 	CanGoToWar 0
 	DefaultReputation 50
-	ReputationWith FactionPlayer Undead Beasts Outlaws Cult Drakes
+	ReputationWith FactionPlayer
+	ReputationWith Undead
+	ReputationWith Beasts
+	ReputationWith Outlaws
+	ReputationWith Cult
+	ReputationWith Drakes
 	ReputationFactionPlayer 90
 	ReputationUndead 0
 	ReputationBeasts 0
@@ -40,7 +50,8 @@ FactionMonsterBase
 	BaseOnly 1
 	CanGoToWar 1
 	DefaultReputation 50
-	ReputationWith FactionPlayer Town
+	ReputationWith FactionPlayer
+	ReputationWith Town
 	ReputationFactionPlayer 0
 	ReputationTown 0
 }
