@@ -91,6 +91,13 @@ public:
     virtual void OnTreatyEnded(Covenant* with, int kind);
     void ForgetHostility(Covenant* other) { OnTreatyEnded(other, 0); }
     virtual void MarkHomeAttacked();
+    // The player's clan counts a raid it repelled.
+    virtual void AdvancePlayerCounter(Covenant* raider) { (void)raider; }
+    // The AI's own reckoning of a relation change (reason: why).
+    virtual void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason)
+    {
+        (void)covenantIndex; (void)amount; (void)positive; (void)causer; (void)reason;
+    }
     bool IsHomeAttacked() const;
     // Another covenant raids this one.
     bool IsBeingRaided() const;
