@@ -831,6 +831,9 @@ public:
     // pose as a key, a parameter or the end of the line.
     std::string CovenantNameForText(const Covenant* covenant) const;
     bool diplomacyStarted = false; // AI covenants run their diplomacy only once a player has acted
+    // Starts the diplomacy at the first tick, or, when the town is the first level, once a player
+    // has left level 0.
+    void UpdateDiplomacyStart();
     // Hands the NPC to the banishment vote of the next tick.
     void BanishNpc(Sentient* npc);
     // Every town NPC's record about the NPC takes the status (died, left town); none is made.

@@ -56,6 +56,20 @@ std::string Game::CovenantNameForText(const Covenant* covenant) const
     return SanitizePlayerText(CovenantBase::GetColoredName(covenant));
 }
 
+void Game::UpdateDiplomacyStart()
+{
+    if (diplomacyStarted)
+        return;
+    if (!(g_gameData && g_gameData->TownIsFirstLevel))
+    {
+        diplomacyStarted = true;
+        return;
+    }
+    for (const Player* player : players)
+        if (player && player->position.cell != 0)
+            diplomacyStarted = true;
+}
+
 void Game::SetCovenantRelation(int ia, int ib, int state, bool silent, Entity* breaker)
 {
     Covenant* a = GetCovenantAt(ia);
@@ -189,6 +203,21 @@ Onlooker PickOnlooker(const Game& game, const Covenant* a, const Covenant* b)
     return o;
 }
 
+// The bonus of a pair of covenant kinds, once a world. Without a "ChestRewardMedium" entry it is only
+// marked given; the chests themselves join with the chest class, so until then it stays open.
+void GrantPairBonus(const DatabaseEntry* first, const DatabaseEntry* second, bool& given, const Covenant* a,
+                    const Covenant* b)
+{
+    if (given || !first || !second)
+        return;
+    const DatabaseEntry* ea = a->GetDefinitionEntry();
+    const DatabaseEntry* eb = b->GetDefinitionEntry();
+    if (!((ea == first && eb == second) || (ea == second && eb == first)))
+        return;
+    if (!g_database || !g_database->FindEntry("ChestRewardMedium"))
+        given = true;
+}
+
 void Comment(Game& game, const char* event, const std::string& parameters, Covenant* speaker)
 {
     game.SendNpcMessage(false, event, parameters, 0, nullptr, speaker, nullptr, nullptr);
@@ -255,15 +284,7 @@ void Game::OnWarStarted(Covenant* a, Covenant* b)
     }
     if (PlayersConcerned(*this, a, b))
         PlaySoundForAllPlayers("Sounds/declaredWar.snd", 0.0f, 1.0f);
-    // The war bonus pair is entries 4 and 5.
-    if (!warBonusGiven && winBonusCovenants[4] && winBonusCovenants[5])
-    {
-        const DatabaseEntry* ea = a->GetDefinitionEntry();
-        const DatabaseEntry* eb = b->GetDefinitionEntry();
-        if ((ea == winBonusCovenants[4] && eb == winBonusCovenants[5]) ||
-            (ea == winBonusCovenants[5] && eb == winBonusCovenants[4]))
-            warBonusGiven = true; // the chests join with the chest class
-    }
+    GrantPairBonus(winBonusCovenants[4], winBonusCovenants[5], warBonusGiven, a, b); // the start-war pair
 
     const std::string an = CovenantNameForText(a);
     const std::string bn = CovenantNameForText(b);
@@ -375,15 +396,7 @@ void Game::OnAllianceSigned(Covenant* a, Covenant* b)
     }
     if (PlayersConcerned(*this, a, b))
         PlaySoundForAllPlayers("Sounds/allianceSigned.ogg", 0.0f, 1.0f);
-    // The alliance bonus pair is entries 2 and 3.
-    if (!allianceBonusGiven && winBonusCovenants[2] && winBonusCovenants[3])
-    {
-        const DatabaseEntry* ea = a->GetDefinitionEntry();
-        const DatabaseEntry* eb = b->GetDefinitionEntry();
-        if ((ea == winBonusCovenants[2] && eb == winBonusCovenants[3]) ||
-            (ea == winBonusCovenants[3] && eb == winBonusCovenants[2]))
-            allianceBonusGiven = true; // the chests join with the chest class
-    }
+    GrantPairBonus(winBonusCovenants[2], winBonusCovenants[3], allianceBonusGiven, a, b); // the alliance pair
     AnnounceTreatyStarted(CovenantTreaty::Alliance, a, b);
 }
 
