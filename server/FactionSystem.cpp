@@ -85,7 +85,8 @@ void FactionSystem::LoadFactions()
     if (!g_database)
         return;
     const int type = definitionkeys::EntryTypeIndex("Faction");
-    for (DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry; entry = g_database->NextEntryOfType(entry))
+    for (DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry;
+         entry = g_database->NextEntryOfType(entry))
     {
         Faction* faction = GetOrAddFaction(entry->Name());
         faction->displayName = DatabaseEntry::GetString(entry, "Name");
@@ -281,7 +282,8 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
     const Covenant* holderCovenant = holder->GetCovenant();
     const Covenant* targetCovenant = target->GetCovenant();
     if (holderCovenant && targetCovenant)
-        return holderCovenant->IsHostileTo(targetCovenant->index, false) ? MaxHateReputation : MinLikeReputation;
+        return holderCovenant->IsHostileTo(targetCovenant->index, false) ? MaxHateReputation
+                                                                         : MinLikeReputation;
 
     const auto* targetSentient = dynamic_cast<const Sentient*>(target);
     if (holderCovenant && targetSentient)
@@ -291,7 +293,8 @@ float FactionSystem::GetReputation(const Entity* holder, const Entity* target) c
             return kCovenantOutsiderReputation;
     }
 
-    const int holderFaction = dynamic_cast<const Player*>(holder) ? playerFactionIndex : GetEntityFactionIndex(holder);
+    const int holderFaction =
+        dynamic_cast<const Player*>(holder) ? playerFactionIndex : GetEntityFactionIndex(holder);
     int targetFaction = -1;
     if (dynamic_cast<const Player*>(target) || (targetCovenant && targetCovenant->IsPlayerCovenant()))
         targetFaction = playerFactionIndex;
@@ -370,14 +373,14 @@ float FactionSystem::ApplyKillReputation(Sentient* subject, Sentient* holder, fl
     constexpr int kPositiveOpinionModifier = 57;
     constexpr int kNegativeOpinionModifier = 58;
     if (amount != 0.0f)
-        holder->ApplyValueModifiers(amount > 0.0f ? kPositiveOpinionModifier : kNegativeOpinionModifier, nullptr,
-                                    nullptr, amount);
+        holder->ApplyValueModifiers(amount > 0.0f ? kPositiveOpinionModifier : kNegativeOpinionModifier,
+                                    nullptr, nullptr, amount);
     record->ApplyChange(amount);
     return amount;
 }
 
-void FactionSystem::SpreadRelationChangeToTownNpcs(Sentient* subject, Sentient* other, float amount, float distance,
-                                                   bool scaleByOpinion)
+void FactionSystem::SpreadRelationChangeToTownNpcs(Sentient* subject, Sentient* other, float amount,
+                                                   float distance, bool scaleByOpinion)
 {
     if (!subject || amount == 0.0f)
         return;
@@ -395,7 +398,8 @@ void FactionSystem::SpreadRelationChangeToTownNpcs(Sentient* subject, Sentient* 
             continue;
         if (distance > 0.0f && WorldPos2::Distance(candidate->position, subject->position) > distance)
             continue;
-        const float a = scaleByOpinion && other ? amount * (GetOpinionOf(candidate, other) - base) * 0.01f : amount;
+        const float a =
+            scaleByOpinion && other ? amount * (GetOpinionOf(candidate, other) - base) * 0.01f : amount;
         ApplyKillReputation(subject, candidate, a);
     }
 }
@@ -425,7 +429,8 @@ bool FactionSystem::Load(MessageBuffer& buffer)
     // bool (4 bytes in a saved file).
     constexpr int64_t kMinFactionBits = 5 * 8;
     constexpr int64_t kMinRecordBits = 9 * 8;
-    auto fail = [&](const char* what, uint32_t count) {
+    auto fail = [&](const char* what, uint32_t count)
+    {
         PrintError(FormatString("Faction block: %s %u at byte %d", what, count, buffer.position));
         return false;
     };
@@ -442,7 +447,8 @@ bool FactionSystem::Load(MessageBuffer& buffer)
         if (!faction)
             faction = &scratch;
         const uint32_t records = buffer.RemainingBits() >= 32 ? buffer.ReadUInt() : 0xffffffffu;
-        if (records > uint32_t(kMaxSavedFactions) || int64_t(records) * kMinRecordBits > buffer.RemainingBits())
+        if (records > uint32_t(kMaxSavedFactions) ||
+            int64_t(records) * kMinRecordBits > buffer.RemainingBits())
             return fail("bad record count", records);
         for (uint32_t r = 0; r < records; ++r)
         {

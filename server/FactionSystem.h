@@ -46,7 +46,8 @@ class FactionSystem : public GameSystem
 {
 public:
     static constexpr float kNeutralReputation = 50.0f;
-    static constexpr float kCovenantOutsiderReputation = 70.0f; // a covenant member toward the player's or NPCs' side
+    static constexpr float kCovenantOutsiderReputation =
+        70.0f; // a covenant member toward the player's or NPCs' side
     static constexpr float kAtWarReputation = 10.0f;
     // Far more factions than any database holds; a saved count above it is damage.
     static constexpr int kMaxSavedFactions = 4096;
@@ -90,8 +91,8 @@ public:
 
     // Personal opinion of holder about subject, moved by an event of the size; the amount applied.
     static float ApplyKillReputation(Sentient* subject, Sentient* holder, float amount);
-    static void SpreadRelationChangeToTownNpcs(Sentient* subject, Sentient* other, float amount, float distance,
-                                               bool scaleByOpinion);
+    static void SpreadRelationChangeToTownNpcs(Sentient* subject, Sentient* other, float amount,
+                                               float distance, bool scaleByOpinion);
 
     // The faction block of the world file.
     void Save(MessageBuffer& buffer) const;

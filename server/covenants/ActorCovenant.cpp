@@ -35,7 +35,8 @@ void ActorCovenant::InitRelation(int otherIndex)
     SetRelationState(otherIndex, kTreatyUnknown);
 }
 
-void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused, int count)
+void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused,
+                                   int count)
 {
     (void)unused;
     (void)count;
@@ -99,7 +100,8 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
         buffer.WriteInt(record.state);
         buffer.WriteInt(record.tradeRoute);
         const PerCovenant& entry = perCovenant[k];
-        for (float v : {entry.fear, entry.tradeFactor, entry.demandFactor, entry.damageTaken, entry.naturalHate})
+        for (float v :
+             {entry.fear, entry.tradeFactor, entry.demandFactor, entry.damageTaken, entry.naturalHate})
             buffer.WriteFloat(v);
         buffer.WriteInt(entry.sharedAdventureXp);
     }
@@ -135,7 +137,8 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
     constexpr int64_t kRelationBits = 36 * 8;
     constexpr int64_t kTailBits = (4 + 1 + 2 + kRelationCauses) * 32;
     const uint32_t count = buffer.RemainingBits() >= 32 ? buffer.ReadUInt() : 0xffffffffu;
-    if (count > uint32_t(kMaxCovenants) || int64_t(count) * kRelationBits + kTailBits > buffer.RemainingBits())
+    if (count > uint32_t(kMaxCovenants) ||
+        int64_t(count) * kRelationBits + kTailBits > buffer.RemainingBits())
     {
         PrintError(FormatString("Covenant record: %u relations (byte %d)", count, buffer.position));
         return false;
@@ -148,7 +151,8 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         record.state = buffer.ReadInt();
         record.tradeRoute = buffer.ReadInt();
         PerCovenant& entry = perCovenant[k];
-        for (float* v : {&entry.fear, &entry.tradeFactor, &entry.demandFactor, &entry.damageTaken, &entry.naturalHate})
+        for (float* v :
+             {&entry.fear, &entry.tradeFactor, &entry.demandFactor, &entry.damageTaken, &entry.naturalHate})
             *v = buffer.ReadFloat();
         entry.sharedAdventureXp = buffer.ReadInt();
     }

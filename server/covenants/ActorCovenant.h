@@ -33,6 +33,8 @@ public:
     };
 
     ActorCovenant();
+    ActorCovenant(const ActorCovenant&) = delete; // the timer list points into the object
+    ActorCovenant& operator=(const ActorCovenant&) = delete;
 
     // The AI step (see the file comment).
     void Update(float dt) override;
@@ -47,12 +49,23 @@ public:
     float GetWarDesire(const Covenant* other) const;
     // The one way the AI changes a relation: scaled by its difficulty's multipliers, then the trade and
     // demand factors follow.
-    void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason) override;
+    void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer,
+                           int reason) override;
     void RecomputeFear(int i);
     void RecomputeTradeFactors(int i);
     // The covenant's hooks into the systems that come later; each does nothing yet.
-    virtual Covenant* GetDesiredWarTarget(bool force) const { (void)force; return nullptr; }
-    virtual bool HasThirdPartyTreaty(int kind, int a, int b) const { (void)kind; (void)a; (void)b; return false; }
+    virtual Covenant* GetDesiredWarTarget(bool force) const
+    {
+        (void)force;
+        return nullptr;
+    }
+    virtual bool HasThirdPartyTreaty(int kind, int a, int b) const
+    {
+        (void)kind;
+        (void)a;
+        (void)b;
+        return false;
+    }
     // The lifestone's health over its maximum; 0 when the maximum is below 1.
     float GetLifestoneRatio() const;
 
@@ -62,8 +75,6 @@ public:
     // The home objects at the start position; the covenant lives there from now on.
     void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int unused, int count);
     // The home level and its neighbours in directions 1, 7, 3 and 5.
-    ActorCovenant(const ActorCovenant&) = delete;
-    ActorCovenant& operator=(const ActorCovenant&) = delete;
     void ClaimHomeArea();
     // How much the covenant wants the actor as a recruit; 0 or less: not at all. The recruit system
     // refines it; until then any free actor with recruit data scores 1.
@@ -80,8 +91,8 @@ public:
     int homeLevel = -1;
     int difficulty = 0; // CovenantDifficultyLevel
     float difficultyModifier = 1.0f;
-    RandomTimer battleTimer, adventureDurationTimer, adventureIntervalTimer, diplomacyTimer, adventureTypeTimer,
-        stopRaidTimer, houseTimer, refreshTimer;
+    RandomTimer battleTimer, adventureDurationTimer, adventureIntervalTimer, diplomacyTimer,
+        adventureTypeTimer, stopRaidTimer, houseTimer, refreshTimer;
     std::vector<RandomTimer*> timers; // the eight above, ticked together
     std::array<PerCovenant, kMaxCovenants> perCovenant{};
     float monsterDamage = 0.0f;

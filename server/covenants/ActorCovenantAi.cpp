@@ -106,8 +106,14 @@ float LifestoneRatio(const Covenant* c)
 } // namespace
 
 ActorCovenant::ActorCovenant()
-    : timers{&battleTimer,        &adventureDurationTimer, &adventureIntervalTimer, &diplomacyTimer,
-             &adventureTypeTimer, &stopRaidTimer,          &houseTimer,             &refreshTimer}
+    : timers{&battleTimer,
+             &adventureDurationTimer,
+             &adventureIntervalTimer,
+             &diplomacyTimer,
+             &adventureTypeTimer,
+             &stopRaidTimer,
+             &houseTimer,
+             &refreshTimer}
 {
 }
 
@@ -172,10 +178,10 @@ namespace
 // The two covenants' diplomacy multipliers: (positive product) / (negative product).
 float DiplomacyScale(const Covenant* a, const Covenant* b)
 {
-    const float negative =
-        a->GetMultiplier(CovenantMultiplier::DiplomacyNegative) * b->GetMultiplier(CovenantMultiplier::DiplomacyNegative);
-    const float positive =
-        a->GetMultiplier(CovenantMultiplier::DiplomacyPositive) * b->GetMultiplier(CovenantMultiplier::DiplomacyPositive);
+    const float negative = a->GetMultiplier(CovenantMultiplier::DiplomacyNegative) *
+                           b->GetMultiplier(CovenantMultiplier::DiplomacyNegative);
+    const float positive = a->GetMultiplier(CovenantMultiplier::DiplomacyPositive) *
+                           b->GetMultiplier(CovenantMultiplier::DiplomacyPositive);
     return negative != 0.0f ? positive / negative : positive;
 }
 } // namespace
@@ -221,7 +227,8 @@ void ActorCovenant::RecomputeFear(int i)
     else if (r < d->LifeStoneDamagedLevel)
         f *= d->FearMultLifeStoneDamaged;
     const float diff = r - LifestoneRatio(other);
-    auto standing = [&](float wellMult, float winMult, float badlyMult, float loseMult) {
+    auto standing = [&](float wellMult, float winMult, float badlyMult, float loseMult)
+    {
         if (diff > d->WinningRaidWellLifeStoneDifference)
             f *= wellMult;
         else if (diff > d->WinningRaidLifeStoneDifference)
@@ -232,12 +239,15 @@ void ActorCovenant::RecomputeFear(int i)
             f *= loseMult;
     };
     if (raidTarget == i || other->raidTarget == index)
-        standing(d->FearMultWinningRaidWell, d->FearMultWinningRaid, d->FearMultLosingRaidBadly, d->FearMultLosingRaid);
+        standing(d->FearMultWinningRaidWell, d->FearMultWinningRaid, d->FearMultLosingRaidBadly,
+                 d->FearMultLosingRaid);
     else if (GetRelationState(i) == CovenantTreaty::War)
-        standing(d->FearMultWinningWarWell, d->FearMultWinningWar, d->FearMultLosingWarBadly, d->FearMultLosingWar);
+        standing(d->FearMultWinningWarWell, d->FearMultWinningWar, d->FearMultLosingWarBadly,
+                 d->FearMultLosingWar);
     else
     {
-        f *= PowerOf(d->FearMultProtectionPacts, CountTreatiesAgainst(this, other, CovenantTreaty::MutualProtectionPact));
+        f *= PowerOf(d->FearMultProtectionPacts,
+                     CountTreatiesAgainst(this, other, CovenantTreaty::MutualProtectionPact));
         f *= PowerOf(d->FearMultEnemyProtectionPacts,
                      CountTreatiesAgainst(other, this, CovenantTreaty::MutualProtectionPact));
         f *= PowerOf(d->FearMultAlliances, CountTreatiesAgainst(this, other, CovenantTreaty::Alliance));
@@ -253,7 +263,8 @@ void ActorCovenant::RecomputeFear(int i)
     f *= PowerOf(d->FearMultEnemyOtherWars, CountWars(other, index));
     const int own = ComputePowerScore();
     if (own > 0)
-        f *= std::clamp(float(other->ComputePowerScore()) / float(own), d->MinPowerDiff, std::max(d->MinPowerDiff, d->MaxPowerDiff));
+        f *= std::clamp(float(other->ComputePowerScore()) / float(own), d->MinPowerDiff,
+                        std::max(d->MinPowerDiff, d->MaxPowerDiff));
     perCovenant[std::size_t(i)].fear = std::min(f, d->MaxFear);
 }
 
@@ -322,44 +333,50 @@ void ActorCovenant::Update(float dt)
             continue;
         const int state = GetRelationState(i);
         const PerCovenant& entry = perCovenant[std::size_t(i)];
-        const bool isProtected = atWar && !IsWarLike(state) && GetRelation(i) < kProtectedRelation &&
-                                 (!other->IsPlayerCovenant() || (g_gameData && g_gameData->PlayerCovenantAFullCovenant));
+        const bool isProtected =
+            atWar && !IsWarLike(state) && GetRelation(i) < kProtectedRelation &&
+            (!other->IsPlayerCovenant() || (g_gameData && g_gameData->PlayerCovenantAFullCovenant));
         if (!isProtected || entry.naturalHate < 0.0f)
             ChangeRelationFor(i, -entry.naturalHate, false, nullptr, kReasonNone);
         if (other == desired)
-            ChangeRelationFor(i, Draw(d->RelationChangeMinDesiredWar, d->RelationChangeMaxDesiredWar), false, nullptr,
-                              kReasonWorld);
+            ChangeRelationFor(i, Draw(d->RelationChangeMinDesiredWar, d->RelationChangeMaxDesiredWar), false,
+                              nullptr, kReasonWorld);
         if (!isProtected)
         {
             if (state == CovenantTreaty::NonAggressionPact)
-                ChangeRelationFor(i, Draw(d->RelationChangeMinNonAggression, d->RelationChangeMaxNonAggression), true,
-                                  nullptr, kReasonNone);
-            else if (state == CovenantTreaty::MutualProtectionPact)
-                ChangeRelationFor(i, Draw(d->RelationChangeMinMutualProtection, d->RelationChangeMaxMutualProtection),
+                ChangeRelationFor(i,
+                                  Draw(d->RelationChangeMinNonAggression, d->RelationChangeMaxNonAggression),
                                   true, nullptr, kReasonNone);
+            else if (state == CovenantTreaty::MutualProtectionPact)
+                ChangeRelationFor(
+                    i, Draw(d->RelationChangeMinMutualProtection, d->RelationChangeMaxMutualProtection), true,
+                    nullptr, kReasonNone);
             else if (state == CovenantTreaty::Alliance)
-                ChangeRelationFor(i, Draw(d->RelationChangeMinAlliance, d->RelationChangeMaxAlliance), true, nullptr,
-                                  kReasonNone);
+                ChangeRelationFor(i, Draw(d->RelationChangeMinAlliance, d->RelationChangeMaxAlliance), true,
+                                  nullptr, kReasonNone);
             else
-                ChangeRelationFor(i, Draw(d->RelationChangeMinNormal, d->RelationChangeMaxNormal), false, nullptr,
-                                  kReasonNone);
+                ChangeRelationFor(i, Draw(d->RelationChangeMinNormal, d->RelationChangeMaxNormal), false,
+                                  nullptr, kReasonNone);
         }
         if (IsWarLike(state) && GetRelation(i) < d->MaxWarRelation &&
-            GameTime::Subtract(g_game->elapsed, GetRelationStateTime(i)).ToSeconds() > d->MaxWarTime.ToSeconds())
-            ChangeRelationFor(i, Draw(d->RelationChangeMinLongWar, d->RelationChangeMaxLongWar), true, nullptr,
-                              kReasonWorld);
+            GameTime::Subtract(g_game->elapsed, GetRelationStateTime(i)).ToSeconds() >
+                d->MaxWarTime.ToSeconds())
+            ChangeRelationFor(i, Draw(d->RelationChangeMinLongWar, d->RelationChangeMaxLongWar), true,
+                              nullptr, kReasonWorld);
         if (!isProtected)
         {
             if (LifestoneRatio(other) < d->MaxWeakLifeStone)
-                ChangeRelationFor(i, Draw(d->RelationChangeMinWeakLifeStone, d->RelationChangeMaxWeakLifeStone), false,
-                                  nullptr, kReasonWorld);
-            if (CountsAsFullCovenant(other) &&
-                d->MaxWeakPeople * float(stats.Get(CovenantStat::People)) > float(other->stats.Get(CovenantStat::People)))
-                ChangeRelationFor(i, Draw(d->RelationChangeMinWeakPeople, d->RelationChangeMaxWeakPeople), false,
-                                  nullptr, kReasonWorld);
-            if (CountsAsFullCovenant(other) && other->GetLevel() != GetLevel())
-                ChangeRelationFor(i, Draw(d->RelationChangeMinDifferentLevels, d->RelationChangeMaxDifferentLevels),
+                ChangeRelationFor(i,
+                                  Draw(d->RelationChangeMinWeakLifeStone, d->RelationChangeMaxWeakLifeStone),
                                   false, nullptr, kReasonWorld);
+            if (CountsAsFullCovenant(other) && d->MaxWeakPeople * float(stats.Get(CovenantStat::People)) >
+                                                   float(other->stats.Get(CovenantStat::People)))
+                ChangeRelationFor(i, Draw(d->RelationChangeMinWeakPeople, d->RelationChangeMaxWeakPeople),
+                                  false, nullptr, kReasonWorld);
+            if (CountsAsFullCovenant(other) && other->GetLevel() != GetLevel())
+                ChangeRelationFor(
+                    i, Draw(d->RelationChangeMinDifferentLevels, d->RelationChangeMaxDifferentLevels), false,
+                    nullptr, kReasonWorld);
         }
         for (int j = 0; j < g_game->GetCovenantCount(); ++j)
         {
@@ -374,8 +391,9 @@ void ActorCovenant::Update(float dt)
             if (IsKnownCovenant(j) && HasAgreementWith(j))
             {
                 if (otherHostileToJ)
-                    ChangeRelationFor(i, Draw(d->RelationChangeMinEnemyOfFriend, d->RelationChangeMaxEnemyOfFriend),
-                                      false, nullptr, kReasonThirdParty);
+                    ChangeRelationFor(
+                        i, Draw(d->RelationChangeMinEnemyOfFriend, d->RelationChangeMaxEnemyOfFriend), false,
+                        nullptr, kReasonThirdParty);
             }
             else if (HostileTo(this, j))
             {
@@ -385,11 +403,13 @@ void ActorCovenant::Update(float dt)
                                            d->RelationChangeMaxViolatingThirdPartyTreaty),
                                       false, nullptr, kReasonEnemies);
                 if (otherHostileToJ)
-                    ChangeRelationFor(i, Draw(d->RelationChangeMinEnemyOfEnemy, d->RelationChangeMaxEnemyOfEnemy),
-                                      true, nullptr, kReasonEnemies);
+                    ChangeRelationFor(
+                        i, Draw(d->RelationChangeMinEnemyOfEnemy, d->RelationChangeMaxEnemyOfEnemy), true,
+                        nullptr, kReasonEnemies);
                 if (other->IsKnownCovenant(j) && other->HasAgreementWith(j))
-                    ChangeRelationFor(i, Draw(d->RelationChangeMinFriendOfEnemy, d->RelationChangeMaxFriendOfEnemy),
-                                      false, nullptr, kReasonEnemies);
+                    ChangeRelationFor(
+                        i, Draw(d->RelationChangeMinFriendOfEnemy, d->RelationChangeMaxFriendOfEnemy), false,
+                        nullptr, kReasonEnemies);
             }
         }
     }
@@ -407,16 +427,18 @@ void ActorCovenant::Update(float dt)
         int state = GetRelationState(i);
         if (IsTreaty(state))
         {
-            const float threshold = state == CovenantTreaty::NonAggressionPact     ? d->RelationForNonAggresionPact
-                                    : state == CovenantTreaty::MutualProtectionPact ? d->RelationForMutualProtectionPact
-                                                                                    : d->RelationForAlliance;
-            if ((GetTreatyBreakPenalty(state) + threshold - GetRelation(i)) * DiplomacyScale(this, other) > 0.0f)
+            const float threshold =
+                state == CovenantTreaty::NonAggressionPact      ? d->RelationForNonAggresionPact
+                : state == CovenantTreaty::MutualProtectionPact ? d->RelationForMutualProtectionPact
+                                                                : d->RelationForAlliance;
+            if ((GetTreatyBreakPenalty(state) + threshold - GetRelation(i)) * DiplomacyScale(this, other) >
+                0.0f)
                 g_game->SetCovenantRelation(index, i, CovenantTreaty::Peace, false, nullptr);
         }
         const int route = GetTradeRoute(i);
         if (route > 0 && route < int(d->RelationForTradeRoute.size()) &&
-            d->RelationChangeCancelledTradeRoute[std::size_t(route)] + d->RelationForTradeRoute[std::size_t(route)] -
-                    GetRelation(i) >
+            d->RelationChangeCancelledTradeRoute[std::size_t(route)] +
+                    d->RelationForTradeRoute[std::size_t(route)] - GetRelation(i) >
                 0.0f)
             g_game->SetCovenantTradeRoute(this, other, 0, false);
         state = GetRelationState(i);

@@ -74,17 +74,30 @@ public:
     // Slots whose behaviour comes with the covenant's later systems.
     virtual int GetRecruitQuestTarget() const { return 0; }
     virtual int GetTraitCount() const { return 0; }
-    virtual int GetTraitIndex(int i) const { (void)i; return -1; }
+    virtual int GetTraitIndex(int i) const
+    {
+        (void)i;
+        return -1;
+    }
     virtual float GetMultiplier(int kind) const;
     virtual int GetDifficultyLevel() const { return 1; }
-    virtual void DeclareWar(Covenant* on, bool quiet) { (void)on; (void)quiet; }
+    virtual void DeclareWar(Covenant* on, bool quiet)
+    {
+        (void)on;
+        (void)quiet;
+    }
     virtual void OnTreatyBroken(Covenant* breaker, Covenant* victim, int kind, Entity* speaker)
     {
-        (void)breaker; (void)victim; (void)kind; (void)speaker;
+        (void)breaker;
+        (void)victim;
+        (void)kind;
+        (void)speaker;
     }
     virtual void OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int kind)
     {
-        (void)breaker; (void)victim; (void)kind;
+        (void)breaker;
+        (void)victim;
+        (void)kind;
     }
     virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
     // Members of the covenant drop the members of the other from their hate lists.
@@ -96,7 +109,11 @@ public:
     // The AI's own reckoning of a relation change (reason: why).
     virtual void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason)
     {
-        (void)covenantIndex; (void)amount; (void)positive; (void)causer; (void)reason;
+        (void)covenantIndex;
+        (void)amount;
+        (void)positive;
+        (void)causer;
+        (void)reason;
     }
     bool IsHomeAttacked() const;
     // Another covenant raids this one.
@@ -147,8 +164,8 @@ public:
     float corruptionFactor = 1.0f;
     int awayMemberCount = 0;
     WorldPos2 raidRallyPoint{-1, 0.0f, 0.0f};
-    int raidTarget = -1;           // the covenant this one raids; -1 none
-    int destroyerEntryId = -1;     // the definition entry id of the covenant that destroyed it
+    int raidTarget = -1;       // the covenant this one raids; -1 none
+    int destroyerEntryId = -1; // the definition entry id of the covenant that destroyed it
 };
 
 // The covenant a player leads.

@@ -53,7 +53,8 @@ void RelationshipRecord::ApplyChange(float delta)
     opinion = std::clamp(opinion + delta, 0.0f, 100.0f);
     if (delta < 0.0f && g_game && g_gameData)
     {
-        const float banish = g_game->ApplyWorldModifiers(-1, g_gameData->BanishReputationLevel, kModifierBanishLevel);
+        const float banish =
+            g_game->ApplyWorldModifiers(-1, g_gameData->BanishReputationLevel, kModifierBanishLevel);
         if (opinion < banish && other.Get())
             g_game->BanishNpc(other.GetAs<Sentient>());
     }
@@ -98,7 +99,8 @@ float GetOpinionOf(const Sentient* holder, const Sentient* other)
 {
     if (!other)
         return 0.0f;
-    const RelationshipRecord* record = holder ? GetRelationshipRecord(const_cast<Sentient*>(holder), other, false) : nullptr;
+    const RelationshipRecord* record =
+        holder ? GetRelationshipRecord(const_cast<Sentient*>(holder), other, false) : nullptr;
     return record ? record->opinion : DefaultOpinion();
 }
 
@@ -215,7 +217,8 @@ bool LoadRelationships(MessageBuffer& buffer, int version)
     const bool stamped = version >= kVersionRelationshipStamps;
     // float, kind, status, id, counter, bool; then days, hours, minutes, seconds and the seed.
     const int64_t recordBits = (stamped ? 44 : 24) * 8;
-    auto fail = [&](const char* what) {
+    auto fail = [&](const char* what)
+    {
         PrintError(FormatString("Relationship block: %s at byte %d", what, buffer.position));
         return false;
     };

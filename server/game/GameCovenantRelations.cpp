@@ -107,8 +107,8 @@ void Game::SetCovenantRelation(int ia, int ib, int state, bool silent, Entity* b
             if (fromCeasefire)
                 MakeTextKey(text, "XAndYHaveEndedCeasefire", "%s %s", an.c_str(), bn.c_str());
             else
-                MakeTextKey(text, "XDeclaresWarOnY", "%s %s %s", an.c_str(), TreatyName(CovenantTreaty::War).c_str(),
-                            bn.c_str());
+                MakeTextKey(text, "XDeclaresWarOnY", "%s %s %s", an.c_str(),
+                            TreatyName(CovenantTreaty::War).c_str(), bn.c_str());
             break;
         case CovenantTreaty::Peace:
             if (IsTreaty(oldAB))
@@ -123,7 +123,8 @@ void Game::SetCovenantRelation(int ia, int ib, int state, bool silent, Entity* b
             break;
         case CovenantTreaty::NonAggressionPact:
         case CovenantTreaty::MutualProtectionPact:
-            MakeTextKey(text, "XAndYHaveSignedZTreaty", "%s %s %s", an.c_str(), bn.c_str(), TreatyName(state).c_str());
+            MakeTextKey(text, "XAndYHaveSignedZTreaty", "%s %s %s", an.c_str(), bn.c_str(),
+                        TreatyName(state).c_str());
             break;
         case CovenantTreaty::Ceasefire:
             MakeTextKey(text, "XAndYHaveSignedCeasefire", "%s %s", an.c_str(), bn.c_str());
@@ -183,7 +184,8 @@ bool PlayersConcerned(const Game& game, const Covenant* a, const Covenant* b)
            b->GetRelationState(own->index) != CovenantTreaty::Unknown;
 }
 
-// The NPC comment of a change seen by an outside player's covenant: "Both", "One" (or which one) or "Neither".
+// The NPC comment of a change seen by an outside player's covenant: "Both", "One" (or which one) or
+// "Neither".
 struct Onlooker
 {
     Covenant* covenant = nullptr;
@@ -261,8 +263,8 @@ void Game::OnWarStarted(Covenant* a, Covenant* b)
             continue;
         std::string text;
         MakeTextKey(text, "DeclareWarHonorTreaty", "%s %s %s %s %s", CovenantNameForText(c).c_str(),
-                    TreatyName(sBC).c_str(), CovenantNameForText(b).c_str(), TreatyName(CovenantTreaty::War).c_str(),
-                    CovenantNameForText(a).c_str());
+                    TreatyName(sBC).c_str(), CovenantNameForText(b).c_str(),
+                    TreatyName(CovenantTreaty::War).c_str(), CovenantNameForText(a).c_str());
         SendMsgToInvolvedPlayers(c, a, b, text, 0);
         SetCovenantRelation(c->index, a->index, CovenantTreaty::War, true, nullptr);
     }
@@ -316,11 +318,11 @@ void Game::OnPeaceMade(Covenant* a, Covenant* b, int oldAB, int oldBA)
         const float low = d ? d->RelationChangeMinEndedSharedWar : 0.0f;
         const float high = d ? d->RelationChangeMaxEndedSharedWar : 0.0f;
         if (IsWarLike(c->GetRelationState(a->index)))
-            c->ChangeRelationFor(b->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false, nullptr,
-                                 kEndedSharedWarReason);
+            c->ChangeRelationFor(b->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false,
+                                 nullptr, kEndedSharedWarReason);
         if (IsWarLike(c->GetRelationState(b->index)))
-            c->ChangeRelationFor(a->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false, nullptr,
-                                 kEndedSharedWarReason);
+            c->ChangeRelationFor(a->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false,
+                                 nullptr, kEndedSharedWarReason);
     }
     const std::string an = CovenantNameForText(a);
     const std::string bn = CovenantNameForText(b);
@@ -333,7 +335,8 @@ void Game::OnPeaceMade(Covenant* a, Covenant* b, int oldAB, int oldBA)
         if (o.likesA && o.likesB)
             Comment(*this, "StartedPeaceOtherLikeBoth", Params(an, bn), o.covenant);
         else if (o.likesA || o.likesB)
-            Comment(*this, "StartedPeaceOtherLikeOne", o.likesA ? Params(an, bn) : Params(bn, an), o.covenant);
+            Comment(*this, "StartedPeaceOtherLikeOne", o.likesA ? Params(an, bn) : Params(bn, an),
+                    o.covenant);
         else
             Comment(*this, "StartedPeaceOtherLikeNeither", Params(an, bn), o.covenant);
     }
@@ -364,9 +367,8 @@ void Game::OnNonAggressionPactSigned(Covenant* a, Covenant* b)
 
 void Game::OnMutualProtectionPactSigned(Covenant* a, Covenant* b)
 {
-    auto protects = [](int state) {
-        return state == CovenantTreaty::MutualProtectionPact || state == CovenantTreaty::Alliance;
-    };
+    auto protects = [](int state)
+    { return state == CovenantTreaty::MutualProtectionPact || state == CovenantTreaty::Alliance; };
     for (Covenant* c : covenants)
     {
         if (!Live(c))
@@ -407,7 +409,8 @@ void Game::AnnounceTreatyStarted(int treaty, Covenant* a, Covenant* b)
     const std::string an = CovenantNameForText(a);
     const std::string bn = CovenantNameForText(b);
     const std::string name = TreatyName(treaty);
-    auto params3 = [](const std::string& x, const std::string& y, const std::string& z) {
+    auto params3 = [](const std::string& x, const std::string& y, const std::string& z)
+    {
         std::string out;
         MakeTextParams(out, "%s %s %s", x.c_str(), y.c_str(), z.c_str());
         return out;
@@ -419,8 +422,8 @@ void Game::AnnounceTreatyStarted(int treaty, Covenant* a, Covenant* b)
     else if (const Onlooker o = PickOnlooker(*this, a, b); o.covenant)
     {
         if (o.likesA != o.likesB)
-            Comment(*this, "StartedTreatyOtherLikeOne", o.likesA ? params3(an, bn, name) : params3(bn, an, name),
-                    o.covenant);
+            Comment(*this, "StartedTreatyOtherLikeOne",
+                    o.likesA ? params3(an, bn, name) : params3(bn, an, name), o.covenant);
         else
             Comment(*this, o.likesA ? "StartedTreatyOtherLikeBoth" : "StartedTreatyOtherLikeNeither",
                     params3(an, bn, name), o.covenant);
@@ -468,7 +471,8 @@ void Game::StartRaid(int raider, int target, bool silent)
     if (!silent)
     {
         std::string text;
-        MakeTextKey(text, "XIsRaidingY", "%s %s", CovenantNameForText(r).c_str(), CovenantNameForText(t).c_str());
+        MakeTextKey(text, "XIsRaidingY", "%s %s", CovenantNameForText(r).c_str(),
+                    CovenantNameForText(t).c_str());
         if (SendMsgToInvolvedPlayers(r, t, nullptr, text, kDiplomacyNews))
             PlaySoundForAllPlayers("Sounds/startedRaid.ogg", 0.0f, 1.0f);
     }
@@ -483,7 +487,8 @@ void Game::StopRaid(int raider, int target)
     // The raid target goes whenever the raider exists: a target that is gone must not stay raided.
     if (r)
         r->raidTarget = -1;
-    if (!r || !t || r == t || r->eliminated || t->eliminated || r->GetRelationState(target) != CovenantTreaty::Raid)
+    if (!r || !t || r == t || r->eliminated || t->eliminated ||
+        r->GetRelationState(target) != CovenantTreaty::Raid)
         return;
     const std::string rn = CovenantNameForText(r);
     const std::string tn = CovenantNameForText(t);

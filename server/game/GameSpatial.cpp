@@ -21,6 +21,13 @@ bool IsAlive(const Entity* e)
     return e->maxHealth > 0 && e->health > 0;
 }
 
+// A sentient whose faction hates or dislikes the candidate (relation level 0 or 1).
+bool FactionHates(const Entity* querier, const Entity* candidate)
+{
+    return g_factionSystem && dynamic_cast<const Sentient*>(querier) &&
+           g_factionSystem->GetRelation(querier, candidate) <= 1;
+}
+
 // The filter bits a candidate must pass, then whether some selection bit takes it.
 bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
 {
@@ -45,9 +52,7 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
         return true;
     if ((bits & RangeFilter::Allies) && querier && querier->IsAllyOf(candidate))
         return true;
-    if ((bits & RangeFilter::Hostiles) && querier &&
-        (querier->IsHostileTo(candidate) ||
-         (g_factionSystem && dynamic_cast<const Sentient*>(querier) && g_factionSystem->GetRelation(querier, candidate) <= 1)))
+    if ((bits & RangeFilter::Hostiles) && querier && (querier->IsHostileTo(candidate) || FactionHates(querier, candidate)))
         return true;
     if ((bits & RangeFilter::Dead) && candidate->maxHealth > 0 && candidate->health <= 0)
         return true;

@@ -31,7 +31,8 @@ TEST_F(FactionStarterContentTest, MonstersHatePlayersAndTheTownLikesThem)
     auto type = [](const char* name) { return g_gameData->FindMonsterType(name); };
     auto* player = new Player;
     game.AddEntity(player, 0, true);
-    auto actorOf = [&](const char* name) {
+    auto actorOf = [&](const char* name)
+    {
         auto* actor = new Actor;
         actor->monsterType = type(name);
         EXPECT_NE(actor->monsterType, nullptr) << name;
@@ -39,8 +40,8 @@ TEST_F(FactionStarterContentTest, MonstersHatePlayersAndTheTownLikesThem)
         return actor;
     };
     Actor* villager = actorOf("MonsterVillager");
-    for (const char* monster : {"MonsterWolf", "MonsterSkeleton", "MonsterArcher", "MonsterCultist", "MonsterDrake",
-                                "MonsterOutlaw", "MonsterZombie"})
+    for (const char* monster : {"MonsterWolf", "MonsterSkeleton", "MonsterArcher", "MonsterCultist",
+                                "MonsterDrake", "MonsterOutlaw", "MonsterZombie"})
     {
         Actor* actor = actorOf(monster);
         EXPECT_LE(factions.GetRelation(actor, player), 1) << monster; // hostile

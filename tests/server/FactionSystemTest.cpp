@@ -69,10 +69,7 @@ struct Infector : sentienttest::Creature
 
 struct FactionWorld
 {
-    FactionWorld() : w(kFactions)
-    {
-        g_factionSystem = &factions;
-    }
+    FactionWorld() : w(kFactions) { g_factionSystem = &factions; }
     ~FactionWorld() { g_factionSystem = saved; }
 
     template <typename T = sentienttest::Creature> T* Member(const std::string& faction)
@@ -144,7 +141,8 @@ TEST(FactionSystemTest, LevelsSplitAtTheThresholds)
     {
         float value;
         int level;
-    } cases[] = {{0.0f, 0}, {19.9f, 0}, {20.0f, 1}, {39.9f, 1}, {40.0f, 2}, {60.0f, 3}, {89.9f, 3}, {90.0f, 4}, {150.0f, 4}};
+    } cases[] = {{0.0f, 0},  {19.9f, 0}, {20.0f, 1}, {39.9f, 1}, {40.0f, 2},
+                 {60.0f, 3}, {89.9f, 3}, {90.0f, 4}, {150.0f, 4}};
     for (const auto& c : cases)
         EXPECT_EQ(f.factions.GetRelationLevel(c.value), c.level) << c.value;
 }

@@ -51,8 +51,9 @@ protected:
             {
                 c->Update(kStep);
                 const int other = c == merchants ? bandits->index : merchants->index;
-                log += FormatString("%d %d %.3f %d %.3f\n", minute, c->index, double(c->GetRelation(other)),
-                                    c->GetRelationState(other), double(c->perCovenant[std::size_t(other)].fear));
+                log +=
+                    FormatString("%d %d %.3f %d %.3f\n", minute, c->index, double(c->GetRelation(other)),
+                                 c->GetRelationState(other), double(c->perCovenant[std::size_t(other)].fear));
             }
         }
         g_factionSystem = savedFactions;

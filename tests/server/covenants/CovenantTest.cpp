@@ -2,8 +2,8 @@
 
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
-#include "gamedata/RecruitBase.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/RecruitBase.h"
 #include "net/CovenantRecord.h"
 #include "server/ServerTestSupport.h"
 #include "server/covenants/ActorCovenant.h"
@@ -145,7 +145,8 @@ TEST(CovenantTest, DestroyingACovenantTakesItsPeopleAtHomeAndItsRecruitRecords)
     game.AddCovenant(covenant);
     covenant->homePosition = WorldPos2(1, 5.0f, 5.0f);
     covenant->recruitSlots = {new RecruitBase, nullptr};
-    auto add = [&](int level, int covenantIndex) {
+    auto add = [&](int level, int covenantIndex)
+    {
         auto* e = new Entity;
         e->position = WorldPos2(level, 5.0f, 5.0f);
         e->covenantIndex = covenantIndex;
