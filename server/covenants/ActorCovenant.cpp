@@ -10,11 +10,18 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 constexpr int kTreatyWar = 3;
 constexpr int kTreatyUnknown = 0;
+
+// A value from a file held to its range; one that is no number at all reads as the low end.
+float Finite(float value, float low, float high)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
 } // namespace
 
 void ActorCovenant::InitRelation(int otherIndex)
@@ -99,6 +106,8 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
         buffer.WriteFloat(record.relation);
         buffer.WriteInt(record.state);
         buffer.WriteInt(record.tradeRoute);
+        record.stateSince.Write(buffer);
+        record.tradeRouteSince.Write(buffer);
         const PerCovenant& entry = perCovenant[k];
         for (float v :
              {entry.fear, entry.tradeFactor, entry.demandFactor, entry.damageTaken, entry.naturalHate})
@@ -112,6 +121,13 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
     buffer.WriteFloat(monsterDamage);
     for (float cause : relationCauses)
         buffer.WriteFloat(cause);
+    // The timers' running state: their ranges come from the definition again on loading.
+    for (const RandomTimer* timer : timers)
+    {
+        buffer.WriteBool(timer->armed);
+        buffer.WriteFloat(timer->duration);
+        buffer.WriteFloat(timer->remaining);
+    }
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -133,9 +149,10 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         PrintError(FormatString("Covenant record: bad claimed levels or stats (byte %d)", buffer.position));
         return false;
     }
-    // Relation, state, route, five floats and an int of the AI's view of the covenant.
-    constexpr int64_t kRelationBits = 36 * 8;
-    constexpr int64_t kTailBits = (4 + 1 + 2 + kRelationCauses) * 32;
+    // Relation, state, route, their two times, five floats and an int of the AI's view of the covenant.
+    constexpr int64_t kRelationBits = (36 + 32) * 8;
+    constexpr int64_t kTimerBits = 12 * 8;
+    constexpr int64_t kTailBits = (4 + 1 + 2 + kRelationCauses) * 32 + kTimerBits * 8;
     const uint32_t count = buffer.RemainingBits() >= 32 ? buffer.ReadUInt() : 0xffffffffu;
     if (count > uint32_t(kMaxCovenants) ||
         int64_t(count) * kRelationBits + kTailBits > buffer.RemainingBits())
@@ -147,9 +164,13 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
     for (std::size_t k = 0; k < count; ++k)
     {
         RelationRecord& record = relations[k];
-        record.relation = std::clamp(buffer.ReadFloat(), 0.0f, kMaxRelationValue);
+        record.relation = Finite(buffer.ReadFloat(), 0.0f, kMaxRelationValue);
         record.state = buffer.ReadInt();
         record.tradeRoute = buffer.ReadInt();
+        record.stateSince.Read(buffer);
+        record.stateSince.Normalize();
+        record.tradeRouteSince.Read(buffer);
+        record.tradeRouteSince.Normalize();
         PerCovenant& entry = perCovenant[k];
         for (float* v :
              {&entry.fear, &entry.tradeFactor, &entry.demandFactor, &entry.damageTaken, &entry.naturalHate})
@@ -165,6 +186,12 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
     monsterDamage = buffer.ReadFloat();
     for (float& cause : relationCauses)
         cause = buffer.ReadFloat();
+    for (RandomTimer* timer : timers)
+    {
+        timer->armed = buffer.ReadBool();
+        timer->duration = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
+        timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
+    }
     DeriveTimerRanges();
     return true;
 }

@@ -15,52 +15,127 @@
 #include <memory>
 #include <string>
 
-class ActorCovenantAiTest : public StarterGameDataTest
+namespace
 {
-protected:
-    // Merchants and bandits who have met, ticked for a game day in steps of a minute; the log holds
-    // every relation, state and fear after each step.
-    static std::string RunDay(uint32_t seed, bool started = true)
+constexpr float kStep = 60.0f; // a game minute a step
+constexpr int kDay = 24 * 60;
+
+// Merchants and bandits in a game of their own. Fresh ones have met; loaded ones come from saved
+// records.
+struct CovenantPair
+{
+    CovenantPair()
     {
-        servertest::ScopedServerClasses classes;
-        ScopedRandom random(seed);
-        Game game;
         g_game = &game;
-        FactionSystem factions;
-        FactionSystem* savedFactions = g_factionSystem;
+        saved = g_factionSystem;
         g_factionSystem = &factions;
-        auto* merchants = new ActorCovenant;
-        auto* bandits = new ActorCovenant;
-        game.AddCovenant(merchants);
-        game.AddCovenant(bandits);
-        merchants->SetDefinitionByName("CovenantMerchants");
-        bandits->SetDefinitionByName("CovenantBandits");
-        for (ActorCovenant* c : {merchants, bandits})
+        for (ActorCovenant*& c : pair)
+        {
+            c = new ActorCovenant;
+            game.AddCovenant(c);
+        }
+    }
+    ~CovenantPair()
+    {
+        g_factionSystem = saved;
+        g_game = nullptr;
+    }
+    void Meet()
+    {
+        pair[0]->SetDefinitionByName("CovenantMerchants");
+        pair[1]->SetDefinitionByName("CovenantBandits");
+        for (ActorCovenant* c : pair)
         {
             c->DeriveTimerRanges();
             EXPECT_GE(c->factionIndex, 0);
         }
-        game.MeetCovenants(merchants, bandits);
-        game.diplomacyStarted = started;
-        std::string log;
-        constexpr float kStep = 60.0f;
-        for (int minute = 0; minute < 24 * 60; ++minute)
+        game.MeetCovenants(pair[0], pair[1]);
+    }
+    // Steps of a minute from the given one; each adds every relation, state and fear to the log.
+    void Run(int from, int to)
+    {
+        for (int minute = from; minute < to; ++minute)
         {
             game.elapsed = GameTime::AddSeconds(game.elapsed, kStep);
-            for (ActorCovenant* c : {merchants, bandits})
+            for (ActorCovenant* c : pair)
             {
                 c->Update(kStep);
-                const int other = c == merchants ? bandits->index : merchants->index;
-                log +=
-                    FormatString("%d %d %.3f %d %.3f\n", minute, c->index, double(c->GetRelation(other)),
-                                 c->GetRelationState(other), double(c->perCovenant[std::size_t(other)].fear));
+                const int other = pair[c == pair[0] ? 1 : 0]->index;
+                log += FormatString("%d %d %.3f %d %.3f\n", minute, c->index, double(c->GetRelation(other)),
+                                    c->GetRelationState(other), double(c->perCovenant[std::size_t(other)].fear));
             }
         }
-        g_factionSystem = savedFactions;
-        g_game = nullptr;
-        return log;
+    }
+    MessageBuffer Save() const
+    {
+        MessageBuffer buffer;
+        game.elapsed.Write(buffer);
+        for (const ActorCovenant* c : pair)
+            c->Save(buffer);
+        return buffer;
+    }
+    bool Load(MessageBuffer& buffer)
+    {
+        buffer.position = 0;
+        game.elapsed.Read(buffer);
+        for (ActorCovenant* c : pair)
+            if (!c->Load(buffer, kSavedFileVersion))
+                return false;
+        return true;
+    }
+
+    servertest::ScopedServerClasses classes;
+    Game game;
+    FactionSystem factions;
+    FactionSystem* saved = nullptr;
+    ActorCovenant* pair[2] = {};
+    std::string log;
+};
+} // namespace
+
+class ActorCovenantAiTest : public StarterGameDataTest
+{
+protected:
+    // A game day from the seed; the log of every step.
+    static std::string RunDay(uint32_t seed, bool started = true)
+    {
+        ScopedRandom random(seed);
+        CovenantPair world;
+        world.Meet();
+        world.game.diplomacyStarted = started;
+        world.Run(0, kDay);
+        return world.log;
     }
 };
+
+TEST_F(ActorCovenantAiTest, SavedAtNoonAndLoadedAgainTheDayGoesOnAsBefore)
+{
+    std::string continuous, resumed;
+    MessageBuffer noon;
+    {
+        ScopedRandom random(21);
+        CovenantPair world;
+        world.Meet();
+        world.game.diplomacyStarted = true;
+        world.Run(0, kDay / 2);
+        noon = world.Save();
+        // The random streams are the server's, not the world's: both afternoons draw from one seed.
+        ScopedRandom afternoon(22);
+        world.log.clear();
+        world.Run(kDay / 2, kDay);
+        continuous = world.log;
+    }
+    {
+        CovenantPair world;
+        ASSERT_TRUE(world.Load(noon));
+        world.game.diplomacyStarted = true;
+        ScopedRandom afternoon(22);
+        world.Run(kDay / 2, kDay);
+        resumed = world.log;
+    }
+    EXPECT_FALSE(continuous.empty());
+    EXPECT_EQ(continuous, resumed);
+}
 
 TEST_F(ActorCovenantAiTest, ADayFromOneSeedGivesTheSameLogTwice)
 {
