@@ -130,7 +130,7 @@ bool Covenant::IsBeingRaided() const
     return false;
 }
 
-void Covenant::FillRecord(CovenantRecord& r) const
+void Covenant::FillRecord(CovenantRecord& r, int slots) const
 {
     r.definitionIndex = definitionIndex;
     r.name = !name.empty() ? name : GetDefinitionName();
@@ -152,7 +152,8 @@ void Covenant::FillRecord(CovenantRecord& r) const
     r.level = GetLevel();
     r.lifestoneHealth = GetHealth();
     r.lifestoneMaxHealth = GetMaxHealth();
-    const int slots = g_game ? g_game->GetCovenantCount() : 0;
+    if (slots < 0)
+        slots = g_game ? g_game->GetCovenantCount() : 0;
     r.relations.assign(std::size_t(slots), CovenantRelationSlot{});
     for (int k = 0; k < slots; ++k)
     {

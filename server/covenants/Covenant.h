@@ -67,8 +67,9 @@ public:
     int GetInfluence() const override;
     RecruitBase* GetRecruit(int recruitIndex) const override;
 
-    // The replicated record: what the game state carries of the covenant, in the client's order.
-    void FillRecord(CovenantRecord& record) const;
+    // The replicated record: what the game state carries of the covenant, in the client's order, with a
+    // relation entry for each of the first slots covenant slots (-1: every slot of the game).
+    void FillRecord(CovenantRecord& record, int slots = -1) const;
     void WriteUpdate(MessageBuffer& buffer) const;
 
     // Slots whose behaviour comes with the covenant's later systems.
