@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
+#include "server/GameSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
@@ -56,7 +57,7 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
                 event->parameters.WriteInt(ContextNumber(context), 32);
                 player->BroadcastEvent(event, false);
             }
-    // The game systems' kill notices join with those services.
+    GameSystem::NotifyKill(credited, victim, false);
     if (victimSentient)
         victimSentient->OnDeath(credited);
     AnnounceDeath(victim, credited);

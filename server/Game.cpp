@@ -146,6 +146,7 @@ void Game::Reset()
     ClearEntityReferences();
     m_referencesResolved = true;
     elapsed = GameTime{};
+    diplomacyStarted = false;
     hourOfDay = 0.0;
     dayOfYear = 0;
     if (weather)

@@ -817,6 +817,34 @@ public:
     // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
     void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);
     std::vector<SafePointer> pendingBanishmentChecks;
+    // Covenant relations: every change of the state between two covenants goes through
+    // SetCovenantRelation, which announces it and runs its consequences (allies honouring treaties,
+    // projectiles in flight, bonuses, comments). Silent leaves out the texts, never the consequences.
+    void SetCovenantRelation(int a, int b, int state, bool silent, Entity* breaker);
+    void SetCovenantTradeRoute(Covenant* a, Covenant* b, int size, bool silent);
+    void StartRaid(int raider, int target, bool silent);
+    void StopRaid(int raider, int target);
+    void AnnounceLifestoneDanger(int covenant, float ratio);
+    void ResetRelationsOfDestroyedCovenant(int covenant);
+    void ClearTradeRoutesOfDestroyedCovenant(int covenant);
+    void OnWarStarted(Covenant* aggressor, Covenant* victim);
+    void OnPeaceMade(Covenant* a, Covenant* b, int oldAB, int oldBA);
+    void OnNonAggressionPactSigned(Covenant* a, Covenant* b);
+    void OnMutualProtectionPactSigned(Covenant* a, Covenant* b);
+    void OnAllianceSigned(Covenant* a, Covenant* b);
+    void RemoveProjectilesBetween(const Covenant* a, const Covenant* b);
+    void AnnounceTreatyStarted(int treaty, Covenant* a, Covenant* b);
+    // The name of a covenant as it goes into an announcement: coloured, with nothing in it that could
+    // pose as a key, a parameter or the end of the line.
+    std::string CovenantNameForText(const Covenant* covenant) const;
+    bool diplomacyStarted = false; // AI covenants run their diplomacy only once a player has acted
+    // Starts the diplomacy at the first tick, or, when the town is the first level, once a player
+    // has left level 0.
+    void UpdateDiplomacyStart();
+    // Hands the NPC to the banishment vote of the next tick.
+    void BanishNpc(Sentient* npc);
+    // Every town NPC's record about the NPC takes the status (died, left town); none is made.
+    void SetTownRelationStatus(Sentient* npc, int status);
     std::vector<SafePointer> npcFights;
     bool fakeGame = false;
     int archNemesisQuest = -1;

@@ -866,7 +866,7 @@ GameSystem
 	SpawnConnectingGates 1
 	LevelUpOnDungeonDepth 0
 	ClearKeysOnDungeonDepth 0
-	UsingCovenants 1
+	UsingCovenants 0
 	PlayerCovenantHasName 1
 	PlayersShareCovenant 1
 	ShowCovenantLocations 1

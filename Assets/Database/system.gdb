@@ -2,6 +2,20 @@
 
 // The "GameSystem" entry with the game's rule constants is in gamesystem.gdb.
 
+// Factions: the reputation a kill costs the killer with the victim's side, and the reputations at
+// which relations turn from hate (below MaxHateReputation) through dislike, neutral and like to love
+// (MinLoveReputation and more). Hate and dislike are hostile.
+FactionSystem
+{
+	ChangePerKill -2
+	MaxHateReputation 20
+	MaxDislikeReputation 40
+	MinLikeReputation 60
+	MinLoveReputation 90
+	PlayerFactionName FactionPlayer
+	NpcFactionName Town
+}
+
 // Combat resolution's settings. CombatEventTime: seconds a block, parry or critical hit stays shown
 // over the one it happened to.
 CombatSystem

@@ -10,11 +10,18 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 constexpr int kTreatyWar = 3;
 constexpr int kTreatyUnknown = 0;
+
+// A value from a file held to its range; one that is no number at all reads as the low end.
+float Finite(float value, float low, float high)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
 } // namespace
 
 void ActorCovenant::InitRelation(int otherIndex)
@@ -35,7 +42,8 @@ void ActorCovenant::InitRelation(int otherIndex)
     SetRelationState(otherIndex, kTreatyUnknown);
 }
 
-void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused, int count)
+void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused,
+                                   int count)
 {
     (void)unused;
     (void)count;
@@ -44,6 +52,7 @@ void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldP
     difficulty = difficulty_;
     home = start;
     homePosition = start;
+    DeriveTimerRanges();
 }
 
 void ActorCovenant::ClaimHomeArea()
@@ -90,12 +99,34 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
     buffer.WriteInt(homeLevel);
     buffer.WriteInts(claimedLevels);
     stats.WriteWithCount(buffer);
-    buffer.WriteInt(int(relations.size()));
-    for (const RelationRecord& record : relations)
+    buffer.WriteUInt(uint32_t(relations.size()));
+    for (std::size_t k = 0; k < relations.size(); ++k)
     {
+        const RelationRecord& record = relations[k];
         buffer.WriteFloat(record.relation);
         buffer.WriteInt(record.state);
         buffer.WriteInt(record.tradeRoute);
+        record.stateSince.Write(buffer);
+        record.tradeRouteSince.Write(buffer);
+        const PerCovenant& entry = perCovenant[k];
+        for (float v :
+             {entry.fear, entry.tradeFactor, entry.demandFactor, entry.damageTaken, entry.naturalHate})
+            buffer.WriteFloat(v);
+        buffer.WriteInt(entry.sharedAdventureXp);
+    }
+    for (int pool : influencePools)
+        buffer.WriteInt(pool);
+    buffer.WriteInt(raidTarget);
+    buffer.WriteFloat(difficultyModifier);
+    buffer.WriteFloat(monsterDamage);
+    for (float cause : relationCauses)
+        buffer.WriteFloat(cause);
+    // The timers' running state: their ranges come from the definition again on loading.
+    for (const RandomTimer* timer : timers)
+    {
+        buffer.WriteBool(timer->armed);
+        buffer.WriteFloat(timer->duration);
+        buffer.WriteFloat(timer->remaining);
     }
 }
 
@@ -118,19 +149,49 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         PrintError(FormatString("Covenant record: bad claimed levels or stats (byte %d)", buffer.position));
         return false;
     }
-    const int count = buffer.ReadInt();
-    constexpr int kRelationBytes = 12; // relation, state, trade route
-    if (count < 0 || count > kMaxCovenants || int64_t(count) * kRelationBytes * 8 > buffer.RemainingBits())
+    // Relation, state, route, their two times, five floats and an int of the AI's view of the covenant.
+    constexpr int64_t kRelationBits = (36 + 32) * 8;
+    constexpr int64_t kTimerBits = 12 * 8;
+    constexpr int64_t kTailBits = (4 + 1 + 2 + kRelationCauses) * 32 + kTimerBits * 8;
+    const uint32_t count = buffer.RemainingBits() >= 32 ? buffer.ReadUInt() : 0xffffffffu;
+    if (count > uint32_t(kMaxCovenants) ||
+        int64_t(count) * kRelationBits + kTailBits > buffer.RemainingBits())
     {
-        PrintError(FormatString("Covenant record: %d relations (byte %d)", count, buffer.position));
+        PrintError(FormatString("Covenant record: %u relations (byte %d)", count, buffer.position));
         return false;
     }
     relations.assign(std::size_t(count), RelationRecord{});
-    for (RelationRecord& record : relations)
+    for (std::size_t k = 0; k < count; ++k)
     {
-        record.relation = std::clamp(buffer.ReadFloat(), 0.0f, kMaxRelationValue);
+        RelationRecord& record = relations[k];
+        record.relation = Finite(buffer.ReadFloat(), 0.0f, kMaxRelationValue);
         record.state = buffer.ReadInt();
         record.tradeRoute = buffer.ReadInt();
+        record.stateSince.Read(buffer);
+        record.stateSince.Normalize();
+        record.tradeRouteSince.Read(buffer);
+        record.tradeRouteSince.Normalize();
+        PerCovenant& entry = perCovenant[k];
+        for (float* v :
+             {&entry.fear, &entry.tradeFactor, &entry.demandFactor, &entry.damageTaken, &entry.naturalHate})
+            *v = buffer.ReadFloat();
+        entry.sharedAdventureXp = buffer.ReadInt();
     }
+    for (int& pool : influencePools)
+        pool = buffer.ReadInt();
+    raidTarget = buffer.ReadInt();
+    if (raidTarget < -1 || raidTarget >= kMaxCovenants)
+        raidTarget = -1;
+    difficultyModifier = buffer.ReadFloat();
+    monsterDamage = buffer.ReadFloat();
+    for (float& cause : relationCauses)
+        cause = buffer.ReadFloat();
+    for (RandomTimer* timer : timers)
+    {
+        timer->armed = buffer.ReadBool();
+        timer->duration = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
+        timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
+    }
+    DeriveTimerRanges();
     return true;
 }

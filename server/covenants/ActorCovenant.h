@@ -1,10 +1,14 @@
-// A computer-controlled covenant. Its economy, recruiting and diplomacy come with the covenant system;
-// here it carries what a new world sets up (home, starting relations, claimed area) and its record
-// in the world file.
+// A computer-controlled covenant: what a new world sets up (home, starting relations, claimed area),
+// its record in the world file, and its AI step. The step runs nothing until the game's diplomacy
+// has started; then its diplomacy pass, paced by a timer, weighs its fear of every covenant it has
+// met, lets relations drift, breaks treaties it no longer likes and goes to war. Adventures, raids,
+// recruiting, trading, spying and building are hooks that their systems fill.
 #pragma once
 
+#include "gamedata/RandomTimer.h"
 #include "server/covenants/Covenant.h"
 
+#include <array>
 #include <vector>
 
 class Entity;
@@ -15,6 +19,55 @@ class ActorCovenant : public Covenant
 public:
     // Levels of a claimed home area: the home and its four straight neighbours.
     static constexpr int kMaxClaimedLevels = 5;
+    static constexpr int kRelationCauses = 10; // reasons of relation changes
+
+    // The AI's view of one other covenant.
+    struct PerCovenant
+    {
+        float fear = 0.0f;
+        float tradeFactor = 0.0f;
+        float demandFactor = 0.0f;
+        float damageTaken = 0.0f;
+        float naturalHate = 0.0f;
+        int sharedAdventureXp = 0;
+    };
+
+    ActorCovenant();
+    ActorCovenant(const ActorCovenant&) = delete; // the timer list points into the object
+    ActorCovenant& operator=(const ActorCovenant&) = delete;
+
+    // The AI step (see the file comment).
+    void Update(float dt) override;
+    // The timers' ranges from the definition, and the covenant's faction; after creation and loading.
+    void DeriveTimerRanges();
+    int GetDifficultyLevel() const override { return difficulty; }
+    float GetMultiplier(int kind) const override;
+    // The relation toward the other needed to stay at peace, less the fear of it.
+    float GetPeaceRelationNeeded(const Covenant* other) const;
+    float GetTreatyBreakPenalty(int kind) const;
+    // Above 0: this covenant wants war with the other.
+    float GetWarDesire(const Covenant* other) const;
+    // The one way the AI changes a relation: scaled by its difficulty's multipliers, then the trade and
+    // demand factors follow.
+    void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer,
+                           int reason) override;
+    void RecomputeFear(int i);
+    void RecomputeTradeFactors(int i);
+    // The covenant's hooks into the systems that come later; each does nothing yet.
+    virtual Covenant* GetDesiredWarTarget(bool force) const
+    {
+        (void)force;
+        return nullptr;
+    }
+    virtual bool HasThirdPartyTreaty(int kind, int a, int b) const
+    {
+        (void)kind;
+        (void)a;
+        (void)b;
+        return false;
+    }
+    // The lifestone's health over its maximum; 0 when the maximum is below 1.
+    float GetLifestoneRatio() const;
 
     // The relation toward another covenant of the game: none in a fake game (war), else a draw around
     // the definition's starting relation.
@@ -36,7 +89,14 @@ public:
     bool Load(MessageBuffer& buffer, int version);
 
     int homeLevel = -1;
-    int difficulty = 0;
+    int difficulty = 0; // CovenantDifficultyLevel
+    float difficultyModifier = 1.0f;
+    RandomTimer battleTimer, adventureDurationTimer, adventureIntervalTimer, diplomacyTimer,
+        adventureTypeTimer, stopRaidTimer, houseTimer, refreshTimer;
+    std::vector<RandomTimer*> timers; // the eight above, ticked together
+    std::array<PerCovenant, kMaxCovenants> perCovenant{};
+    float monsterDamage = 0.0f;
+    std::array<float, kRelationCauses> relationCauses{};
     std::vector<int> claimedLevels;
     std::vector<SafePointer> colonies; // the actors it settled when the world began
 };

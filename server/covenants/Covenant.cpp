@@ -1,10 +1,207 @@
 #include "server/covenants/Covenant.h"
 
+#include "content/DatabaseEntry.h"
+#include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
+#include "gamedata/RecruitBase.h"
+#include "net/CovenantRecord.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Inventory.h"
 #include "server/entities/Sentient.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
+#include <cstring>
 #include <vector>
+
+Covenant::Covenant()
+{
+    inventory = new Inventory;
+    guards.resize(kGuardSlots);
+    relics.resize(kRelicSlots);
+    doors.resize(kDoorSlots);
+    for (CovenantOffer& offer : offers)
+        offer.registered = true;
+    multipliers.assign(std::size_t(kCovenantMultiplierCount), 1.0f);
+    stats.Set(CovenantStat::Food, g_gameData ? g_gameData->CovenantStartingFood : 0);
+}
+
+Covenant::~Covenant()
+{
+    // The covenant's own people at its home go with it; players and members elsewhere stay.
+    const int homeLevel = homePosition.cell;
+    if (g_game && homeLevel >= 0 && index >= 0 && g_game->GetCovenantAt(index) == this)
+        for (int id = 0; id < Game::kEntitySlots; ++id)
+        {
+            Entity* entity = g_game->GetEntity(id);
+            if (entity && entity->position.cell == homeLevel && entity->covenantIndex == index &&
+                !dynamic_cast<const Player*>(entity))
+                g_game->DeleteEntity(entity, true);
+        }
+    for (RecruitBase* recruit : recruitSlots)
+        delete recruit;
+    recruitSlots.clear();
+}
+
+RecruitBase* Covenant::GetRecruit(int recruitIndex) const
+{
+    if (recruitIndex < 0 || recruitIndex >= int(recruitSlots.size()))
+        return nullptr;
+    return recruitSlots[std::size_t(recruitIndex)];
+}
+
+void Covenant::SetHealth(int value)
+{
+    if (Entity* stone = lifestone.GetAs<Entity>())
+        stone->health = value;
+}
+
+int Covenant::GetHealth() const
+{
+    const Entity* stone = lifestone.GetAs<Entity>();
+    return stone ? stone->health : 0;
+}
+
+void Covenant::SetMaxHealth(int value)
+{
+    Entity* stone = lifestone.GetAs<Entity>();
+    if (!stone)
+        return;
+    stone->maxHealth = value;
+    if (stone->health > value)
+        stone->health = value;
+}
+
+int Covenant::GetMaxHealth() const
+{
+    const Entity* stone = lifestone.GetAs<Entity>();
+    return stone ? stone->maxHealth : 0;
+}
+
+int Covenant::GetInfluence() const
+{
+    int sum = 0;
+    for (int pool : influencePools)
+        sum += pool;
+    return sum;
+}
+
+float Covenant::GetMultiplier(int kind) const
+{
+    return kind >= 0 && kind < int(multipliers.size()) ? multipliers[std::size_t(kind)] : 1.0f;
+}
+
+void Covenant::OnTreatyEnded(Covenant* with, int kind)
+{
+    (void)kind;
+    if (!with)
+        return;
+    for (const SafePointer& cell : members)
+        if (auto* actor = cell.GetAs<Actor>())
+            for (const SafePointer& theirs : with->members)
+                if (auto* enemy = theirs.GetAs<Sentient>())
+                    actor->RemoveFromHateList(enemy);
+}
+
+void Covenant::MarkHomeAttacked()
+{
+    const GameTime now = g_game ? g_game->elapsed : GameTime{};
+    homeAttackedUntil = GameTime::AddSeconds(now, kHomeAttackedSeconds);
+}
+
+bool Covenant::IsHomeAttacked() const
+{
+    return g_game && g_game->elapsed < homeAttackedUntil;
+}
+
+bool Covenant::IsBeingRaided() const
+{
+    if (!g_game)
+        return false;
+    for (int i = 0; i < g_game->GetCovenantCount(); ++i)
+    {
+        const Covenant* other = g_game->GetCovenantAt(i);
+        if (other && other != this && !other->eliminated && other->raidTarget == index)
+            return true;
+    }
+    return false;
+}
+
+void Covenant::FillRecord(CovenantRecord& r, int slots) const
+{
+    r.definitionIndex = definitionIndex;
+    r.name = !name.empty() ? name : GetDefinitionName();
+    r.homeLevel = home.cell;
+    r.homeX = home.x;
+    r.homeY = home.y;
+    r.eliminated = eliminated;
+    r.destroyerEntryId = destroyerEntryId;
+    r.influenceAdventure = influencePools[0];
+    r.influenceCompetition = influencePools[1];
+    r.influenceWorld = influencePools[2];
+    r.influenceTransferred = influencePools[3];
+    r.guardCosts = stats.Get(CovenantStat::GuardCosts);
+    r.people = stats.Get(CovenantStat::People);
+    r.items = stats.Get(CovenantStat::Items);
+    r.lifeStone = stats.Get(CovenantStat::LifeStone);
+    r.house = stats.Get(CovenantStat::House);
+    r.moneyStat = stats.Get(CovenantStat::Money);
+    r.level = GetLevel();
+    r.lifestoneHealth = GetHealth();
+    r.lifestoneMaxHealth = GetMaxHealth();
+    if (slots < 0)
+        slots = g_game ? g_game->GetCovenantCount() : 0;
+    r.relations.assign(std::size_t(slots), CovenantRelationSlot{});
+    for (int k = 0; k < slots; ++k)
+    {
+        CovenantRelationSlot& slot = r.relations[std::size_t(k)];
+        if (k >= kMaxCovenants)
+            continue; // no record that far: relation 0, state 2, no route, zero time
+        slot.relation = GetRelation(k);
+        slot.state = GetRelationState(k);
+        slot.routeValue = GetTradeRoute(k);
+        const GameTime since = GetTradeRouteTime(k);
+        slot.routeData[0] = since.days;
+        slot.routeData[1] = since.hours;
+        slot.routeData[2] = since.minutes;
+        slot.routeTime = since.seconds;
+    }
+    r.questProgress = GetRecruitQuestTarget();
+    r.traits.clear();
+    for (int i = 0; i < GetTraitCount(); ++i)
+        r.traits.push_back(GetTraitIndex(i));
+    const Entity* head = GetLeader();
+    if (g_gameData && g_gameData->UseCrystalsAsGold)
+        r.money = stats.Get(CovenantStat::Money);
+    else
+        r.money = head ? head->GetStat(CharacterStat::Money) : 0;
+    r.underRaid = IsBeingRaided();
+    r.raidTarget = raidTarget;
+    r.offeredQuests.clear();
+    if (g_game && head)
+        for (std::size_t q = 0; q < g_game->worldQuests.size(); ++q)
+            if (const Quest* quest = g_game->worldQuests[q]; quest && quest->IsOpenTo(head))
+                r.offeredQuests.push_back(int(q));
+    r.recruitMembers = 0;
+    r.activeMembers = 0;
+    for (const SafePointer& cell : members)
+        if (const auto* member = cell.GetAs<Sentient>())
+        {
+            r.recruitMembers += member->HasRecruitData() ? 1 : 0;
+            r.activeMembers += member->health > 0 ? 1 : 0;
+        }
+    r.agreements.clear(); // agreements about third covenants come with the AI's treaties
+}
+
+void Covenant::WriteUpdate(MessageBuffer& buffer) const
+{
+    CovenantRecord record;
+    FillRecord(record);
+    record.Write(buffer);
+}
 
 int Covenant::GetEntityStat(int stat, const Entity* entity) const
 {

@@ -1,19 +1,124 @@
-// A covenant of the server's world: the shared covenant base plus what the server keeps of it. Its
-// economy, members' duties and diplomacy come with the covenant system.
+// A covenant of the server's world: the shared covenant base plus what the server keeps of it: its
+// members, lifestone and home objects, influence pools, multipliers and pending offers toward every
+// other covenant. The behaviour behind most of its operations comes with the covenant's tick,
+// economy and diplomacy; until then they answer their defaults.
 #pragma once
 
+#include "core/GameTime.h"
 #include "core/SafeClass.h"
 #include "core/WorldPos.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/GameEnums.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 class Entity;
+class MessageBuffer;
+struct CovenantRecord;
 struct PendingPlayerCovenantSettings;
+
+// One term of an offer: who gives (side), what kind of thing, and its value.
+struct AgreementTerm
+{
+    int side = 0;
+    int kind = 0;
+    int value = 0;
+};
+
+// This covenant's pending offer toward one other covenant; no terms: no offer.
+struct CovenantOffer
+{
+    std::vector<AgreementTerm> terms;
+    int kind = 0;
+    bool flag = false;
+    int sender = 0;
+    float period = 0.0f;
+    bool armed = false;
+    bool registered = false;
+    float duration = 0.0f;
+    float remaining = 0.0f;
+    int resendsLeft = 0;
+    bool hasSpeaker = false;
+    SafePointer speaker;
+};
 
 class Covenant : public CovenantBase
 {
 public:
+    static constexpr int kInfluencePools = 4; // adventure, competition, world, transferred
+    static constexpr int kGuardSlots = 8;     // House slots 0-7
+    static constexpr int kRelicSlots = 4;     // House slots 8-11
+    static constexpr int kDoorSlots = 4;      // House slots 12-15 (north, west, east, south)
+    static constexpr int kHouseGroup = 24;    // the inventory group of the home objects
+    static constexpr int kResistances = 7;
+    static constexpr float kHomeAttackedSeconds = 10.0f;
+
+    Covenant();
+    ~Covenant() override;
+
+    // The lifestone's health; 0 and nothing without a lifestone.
+    void SetHealth(int value) override;
+    int GetHealth() const override;
+    // A new maximum below the health lowers the health.
+    void SetMaxHealth(int value) override;
+    int GetMaxHealth() const override;
+    int GetInfluence() const override;
+    RecruitBase* GetRecruit(int recruitIndex) const override;
+
+    // The replicated record: what the game state carries of the covenant, in the client's order, with a
+    // relation entry for each of the first slots covenant slots (-1: every slot of the game).
+    void FillRecord(CovenantRecord& record, int slots = -1) const;
+    void WriteUpdate(MessageBuffer& buffer) const;
+
+    // Slots whose behaviour comes with the covenant's later systems.
+    virtual int GetRecruitQuestTarget() const { return 0; }
+    virtual int GetTraitCount() const { return 0; }
+    virtual int GetTraitIndex(int i) const
+    {
+        (void)i;
+        return -1;
+    }
+    virtual float GetMultiplier(int kind) const;
+    virtual int GetDifficultyLevel() const { return 1; }
+    virtual void DeclareWar(Covenant* on, bool quiet)
+    {
+        (void)on;
+        (void)quiet;
+    }
+    virtual void OnTreatyBroken(Covenant* breaker, Covenant* victim, int kind, Entity* speaker)
+    {
+        (void)breaker;
+        (void)victim;
+        (void)kind;
+        (void)speaker;
+    }
+    virtual void OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int kind)
+    {
+        (void)breaker;
+        (void)victim;
+        (void)kind;
+    }
+    virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
+    // Members of the covenant drop the members of the other from their hate lists.
+    virtual void OnTreatyEnded(Covenant* with, int kind);
+    void ForgetHostility(Covenant* other) { OnTreatyEnded(other, 0); }
+    virtual void MarkHomeAttacked();
+    // The player's clan counts a raid it repelled.
+    virtual void AdvancePlayerCounter(Covenant* raider) { (void)raider; }
+    // The AI's own reckoning of a relation change (reason: why).
+    virtual void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason)
+    {
+        (void)covenantIndex;
+        (void)amount;
+        (void)positive;
+        (void)causer;
+        (void)reason;
+    }
+    bool IsHomeAttacked() const;
+    // Another covenant raids this one.
+    bool IsBeingRaided() const;
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
     // The covenant's tick and its upkeep of guards and trade routes; they come with the covenant system.
@@ -37,6 +142,31 @@ public:
     std::vector<SafePointer> members;
     SafePointer leader;
     WorldPos2 homePosition{-1, 0.0f, 0.0f};
+
+    std::array<int, kInfluencePools> influencePools{};
+    std::vector<RecruitBase*> recruitSlots; // owned; a free slot is null
+    SafePointer lifestone;
+    SafePointer bulletinBoard;
+    std::array<Entity*, kRelicSlots> pedestals{}; // not owned, not safe: the home objects outlive them
+    SafePointer covenantGate;
+    int adventurePartner = -1;
+    int lifestoneRegenPerMinute = 0;
+    int bestMemberArmor = 0;
+    int bestMemberDefense = 0;
+    std::array<int, kResistances> bestMemberResistances{};
+    float lastLifestoneRatio = 1.0f;
+    std::vector<SafePointer> guards;
+    std::vector<SafePointer> relics;
+    std::vector<SafePointer> doors;
+    std::array<CovenantOffer, kMaxCovenants> offers;
+    std::vector<float> multipliers;
+    GameTime homeAttackedUntil;
+    int factionIndex = -1;
+    float corruptionFactor = 1.0f;
+    int awayMemberCount = 0;
+    WorldPos2 raidRallyPoint{-1, 0.0f, 0.0f};
+    int raidTarget = -1;       // the covenant this one raids; -1 none
+    int destroyerEntryId = -1; // the definition entry id of the covenant that destroyed it
 };
 
 // The covenant a player leads.

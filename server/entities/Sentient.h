@@ -12,6 +12,7 @@
 #include "core/EnumNames.h"
 #include "gamedata/RandomTimer.h"
 #include "gamedata/StatArray.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/game/Entity.h"
 
 #include <functional>
@@ -473,6 +474,7 @@ public:
     int actionState = 0;
     std::vector<StatusEffect*> statusEffects; // owned, in the order added
     int factionIndex = -1;
+    std::vector<RelationshipRecord> relationships; // personal opinions of other sentients
     CharacterClass* characterClass = nullptr; // not owned
     Hull* hull = nullptr;                     // not owned
     std::vector<int> extraItemRequirements;

@@ -5,6 +5,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "gamedata/GameData.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -246,8 +247,7 @@ bool Sentient::IsHostileTo(const Entity* other) const
 
 bool Sentient::IsFriendlyFaction(const Entity* other) const
 {
-    (void)other; // faction relations come with the faction system; until then none is friendly
-    return false;
+    return g_factionSystem && g_factionSystem->GetRelation(this, other) > 2;
 }
 
 void Sentient::UseEntityById(int id, Entity* user)

@@ -48,34 +48,7 @@ const QuestBase* QuestRecordOf(const Quest* quest)
 void WriteCovenantNet(const Covenant& covenant, int covenantCount, MessageBuffer& buffer)
 {
     CovenantRecord r;
-    r.definitionIndex = covenant.definitionIndex;
-    r.name = covenant.name;
-    const WorldPos2& home = covenant.homePosition.cell >= 0 ? covenant.homePosition : covenant.home;
-    r.homeLevel = home.cell;
-    r.homeX = home.x;
-    r.homeY = home.y;
-    r.eliminated = covenant.eliminated || covenant.destroyed;
-    r.influenceAdventure = covenant.stats.Get(CovenantStat::InfluenceAdventure);
-    r.influenceCompetition = covenant.stats.Get(CovenantStat::InfluenceCompetition);
-    r.influenceWorld = covenant.stats.Get(CovenantStat::InfluenceWorld);
-    r.influenceTransferred = covenant.stats.Get(CovenantStat::InfluenceTransferred);
-    r.guardCosts = covenant.stats.Get(CovenantStat::GuardCosts);
-    r.people = covenant.stats.Get(CovenantStat::People);
-    r.items = covenant.stats.Get(CovenantStat::Items);
-    r.lifeStone = covenant.stats.Get(CovenantStat::LifeStone);
-    r.house = covenant.stats.Get(CovenantStat::House);
-    r.moneyStat = covenant.stats.Get(CovenantStat::Money);
-    r.money = r.moneyStat;
-    r.level = covenant.level;
-    r.lifestoneHealth = covenant.GetHealth();
-    r.lifestoneMaxHealth = covenant.GetMaxHealth();
-    for (int i = 0; i < covenantCount; ++i)
-    {
-        CovenantRelationSlot slot;
-        slot.relation = covenant.GetRelation(i);
-        slot.state = covenant.GetRelationState(i);
-        r.relations.push_back(slot);
-    }
+    covenant.FillRecord(r, covenantCount);
     r.Write(buffer);
 }
 

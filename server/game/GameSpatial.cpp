@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "core/WorldLayout.h"
+#include "server/FactionSystem.h"
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
@@ -18,6 +19,13 @@ constexpr float kNoPlayerDistance = 10000.0f; // the distance to the nearest pla
 bool IsAlive(const Entity* e)
 {
     return e->maxHealth > 0 && e->health > 0;
+}
+
+// A sentient whose faction hates or dislikes the candidate (relation level 0 or 1).
+bool FactionHates(const Entity* querier, const Entity* candidate)
+{
+    return g_factionSystem && dynamic_cast<const Sentient*>(querier) &&
+           g_factionSystem->GetRelation(querier, candidate) <= 1;
 }
 
 // The filter bits a candidate must pass, then whether some selection bit takes it.
@@ -44,7 +52,7 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
         return true;
     if ((bits & RangeFilter::Allies) && querier && querier->IsAllyOf(candidate))
         return true;
-    if ((bits & RangeFilter::Hostiles) && querier && querier->IsHostileTo(candidate))
+    if ((bits & RangeFilter::Hostiles) && querier && (querier->IsHostileTo(candidate) || FactionHates(querier, candidate)))
         return true;
     if ((bits & RangeFilter::Dead) && candidate->maxHealth > 0 && candidate->health <= 0)
         return true;

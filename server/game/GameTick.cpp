@@ -48,6 +48,7 @@ void Game::Update(float dt)
     step(10);
     UpdateEntities(dt);
     step(11);
+    UpdateDiplomacyStart();
     for (Covenant* covenant : covenants)
         if (covenant)
             covenant->Update(dt);

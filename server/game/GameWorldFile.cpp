@@ -15,6 +15,7 @@
 #include "server/PersistentWorld.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/entities/Gate.h"
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -194,7 +196,10 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
             buffer.WriteInt(own->relations[std::size_t(k)].tradeRoute);
         buffer.WriteInt(own->lastValue);
     }
-    // The faction system has no state of its own to keep yet.
+    if (g_factionSystem)
+        g_factionSystem->Save(buffer);
+    else
+        buffer.WriteUInt(0);
     if (weather)
         weather->Save(buffer, version);
     else
@@ -219,6 +224,7 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
         const auto* entity = npc.GetAs<Entity>();
         buffer.WriteInt(entity ? entity->entityId : -1);
     }
+    SaveRelationships(buffer, version);
     // World quests keep no record of their own yet: each is written as absent.
     buffer.WriteUInt(uint32_t(worldQuests.size()));
     for (std::size_t i = 0; i < worldQuests.size(); ++i)
@@ -383,7 +389,11 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     }
     if (!in.ok)
         return refuse("bad player covenant settings");
-
+    {
+        std::unique_ptr<FactionSystem> scratch(g_factionSystem ? nullptr : new FactionSystem);
+        if (!(g_factionSystem ? g_factionSystem : scratch.get())->Load(buffer))
+            return refuse("bad faction block");
+    }
     if (weather && !weather->Load(buffer, version))
         return refuse("bad weather record");
     std::vector<std::string> beginning(std::size_t(in.Count(1, kMaxBeginningQuests)));
@@ -435,6 +445,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         ReadEntityReference(npc, true, buffer);
     if (!in.ok)
         return refuse("bad town characters");
+    if (!LoadRelationships(buffer, version))
+        return refuse("bad relationship block");
     PlaceWorldGates(true);
     PlaceTownStashes();
 

@@ -88,6 +88,13 @@ public:
     // Brings the players' copies up to date.
     virtual void UpdatePlayerCopies() {}
     // Happenings the quest is told of.
+    // The state between two covenants changed.
+    virtual void OnCovenantRelationChanged(int a, int b, int state)
+    {
+        (void)a;
+        (void)b;
+        (void)state;
+    }
     virtual void OnRecruit(Covenant* covenant, Entity* entity)
     {
         (void)covenant;

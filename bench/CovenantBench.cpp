@@ -1,0 +1,61 @@
+// The covenant step of a server tick: 16 AI covenants that have all met, their diplomacy running.
+// "tick_fraction": the step's time as a fraction of the 50 ms tick it belongs to (at most 0.01).
+#include "BenchServerClasses.h"
+#include "BenchStarterContent.h"
+#include "gamedata/GameEnums.h"
+#include "server/FactionSystem.h"
+#include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/game/Entity.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double kTickSeconds = 0.05;
+constexpr int kCovenants = 16;
+
+void CovenantStep(benchmark::State& state)
+{
+    UseBenchStarterContent();
+    BenchServerClasses classes;
+    auto game = std::make_unique<Game>();
+    g_game = game.get();
+    FactionSystem factions;
+    g_factionSystem = &factions;
+    const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
+    std::vector<ActorCovenant*> all;
+    for (int i = 0; i < kCovenants; ++i)
+    {
+        auto* c = new ActorCovenant;
+        game->AddCovenant(c);
+        c->SetDefinitionByName(kinds[i % 2]);
+        c->DeriveTimerRanges();
+        all.push_back(c);
+    }
+    for (ActorCovenant* a : all)
+        for (ActorCovenant* b : all)
+            game->MeetCovenants(a, b);
+    game->diplomacyStarted = true;
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        game->elapsed = GameTime::AddSeconds(game->elapsed, float(kTickSeconds));
+        const auto start = std::chrono::steady_clock::now();
+        for (ActorCovenant* c : all)
+            c->Update(float(kTickSeconds));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["tick_fraction"] =
+        state.iterations() > 0 ? seconds / double(state.iterations()) / kTickSeconds : 0.0;
+    g_factionSystem = nullptr;
+    game.reset();
+    g_game = nullptr;
+}
+} // namespace
+
+BENCHMARK(CovenantStep)->Unit(benchmark::kMicrosecond);
