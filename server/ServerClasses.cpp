@@ -53,4 +53,7 @@ void RegisterServerClasses()
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
     g_classRegistry->Register("Door", "Sentient", InitDoor, Door::BindEventHandlers);
+    g_classRegistry->Register("Chest", "Entity", Nothing, Nothing);
+    g_classRegistry->Register("Secret", "Entity", Nothing, Nothing);
+    g_classRegistry->Register("Torch", "Entity", Nothing, Nothing);
 }
