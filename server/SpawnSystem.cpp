@@ -3,8 +3,12 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "server/Game.h"
+#include "core/Strings.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
+#include "server/entities/Secret.h"
+#include "server/entities/Torch.h"
 #include "server/game/Entity.h"
 
 SpawnSystem* g_spawnSystem = nullptr;
@@ -34,10 +38,24 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
 {
     if (!g_game || !entry)
         return nullptr;
-    // The class follows the entry: doors and gates are objects of their own.
-    const bool door = g_database && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "Door";
-    Entity* entity = door ? new Door : DatabaseEntry::GetBool(entry, "Gate") ? static_cast<Entity*>(new Gate)
-                                                                             : new Entity;
+    // The class follows the entry: doors, gates, chests, secrets and torches are objects of their own.
+    const std::string type = g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
+    const bool door = type == "Door";
+    const bool chest = type == "Chest";
+    const std::string objectType = DatabaseEntry::GetString(entry, "ObjectType");
+    Entity* entity = nullptr;
+    if (door)
+        entity = new Door;
+    else if (chest)
+        entity = new Chest;
+    else if (DatabaseEntry::GetBool(entry, "Gate"))
+        entity = new Gate;
+    else if (CompareNoCase(objectType, "Secret") == 0)
+        entity = new Secret;
+    else if (CompareNoCase(objectType, "Torch") == 0)
+        entity = new Torch;
+    else
+        entity = new Entity;
     entity->SetEntry(entry);
     entity->position = position;
     entity->SetDestination(position);
@@ -47,7 +65,9 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
         delete entity;
         return nullptr;
     }
-    if (door)
+    if (auto* made = dynamic_cast<Chest*>(entity))
+        made->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
+    if (door || chest || dynamic_cast<Secret*>(entity))
         entity->SetupForLevel(position.cell);
     return entity;
 }
