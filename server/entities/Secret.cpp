@@ -21,7 +21,8 @@ constexpr int kNoBit = -1;
 
 int Difficulty()
 {
-    return g_worldLayout ? g_worldLayout->difficulty : 0;
+    const WorldLayout* layout = g_world ? static_cast<const WorldLayout*>(g_world) : g_worldLayout;
+    return layout ? layout->difficulty : 0;
 }
 
 // The special treasure level's index; -1 when the world has none.
