@@ -98,8 +98,7 @@ Entity* Hazard::Owner() const
 
 bool Hazard::IsActive() const
 {
-    return Owner() && (spawnOtherChance > 0.0f || sourceStrength > 0.0f ||
-                       DatabaseEntry::GetFloat(m_definition, "SpreadChance", 0.0f) > 0.0f);
+    return Owner() && (spawnOtherChance > 0.0f || DatabaseEntry::GetFloat(m_definition, "SpreadChance", 0.0f) > 0.0f);
 }
 
 void Hazard::Update(Entity& entity, float elapsed)

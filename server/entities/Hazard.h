@@ -59,7 +59,7 @@ public:
     // The owner counts as a damage source of this DamageType and strength ("SourceType", "SourceStrength").
     virtual int GetSourceType() const { return sourceType; }
     virtual float GetSourceStrength() const { return sourceStrength; }
-    // Something the hazard does on its own: spawning, spreading or standing as a source.
+    // The hazard acts on its own over time: it spawns other things or spreads.
     virtual bool IsActive() const;
 
     SafePointer owner;
