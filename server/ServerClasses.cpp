@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "server/entities/ChestContents.h"
 #include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
@@ -43,6 +44,7 @@ void InitDoor() { RegisterEvents({"CloseDoor"}); }
 void RegisterServerClasses()
 {
     g_projectileFactory = Projectile::Fire;
+    InstallChestContents();
     if (!g_classRegistry)
         return;
     // Handlers are stored by each class's post-init once the classes that answer events exist.

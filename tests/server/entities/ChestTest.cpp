@@ -106,6 +106,13 @@ ChestUrn
 	MaxHealth 4
 	ChanceToStartBroken 1
 }
+ChestTwo
+{
+	Type Chest
+	UsableObject 1
+	MinItems 2
+	MaxItems 2
+}
 ChestCollector
 {
 	Type Chest
@@ -459,4 +466,24 @@ TEST(ChestTest, CollectingTakesItemsUpToExactlyTheDistance)
     chest->Use(c.player);
     EXPECT_FALSE(chest->closed);
     EXPECT_TRUE(chest->storedItems.empty());
+}
+
+TEST(ChestTest, AnOpenedChestIsFilledFromTheItemsOfItsLevelAndAGoldPilePays)
+{
+    ChestWorld c;
+    Chest* chest = c.Make("ChestTwo");
+    chest->Use(c.player);
+    EXPECT_FALSE(chest->closed);
+    EXPECT_EQ(chest->itemsMade, 2);
+    int onGround = 0;
+    for (const EntitySlot& slot : c.w.server.game->entities)
+        onGround += dynamic_cast<ItemGround*>(slot.entity) ? 1 : 0;
+    EXPECT_EQ(onGround, 2);
+
+    g_gameData->MaxMoney = 100000;
+    Chest* gold = c.Make("ChestGold");
+    gold->itemChance = 1.0f;
+    const int before = c.player->GetStat(CharacterStat::Money);
+    gold->Use(c.player);
+    EXPECT_GT(c.player->GetStat(CharacterStat::Money), before);
 }
