@@ -34,28 +34,30 @@ Entity* SpawnSystem::SpawnMonsterOfKind(const WorldPos2& position, int spawnKind
     return nullptr;
 }
 
+Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
+{
+    const std::string type = g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
+    const std::string objectType = DatabaseEntry::GetString(entry, "ObjectType");
+    if (type == "Door")
+        return new Door;
+    if (type == "Chest")
+        return new Chest;
+    if (DatabaseEntry::GetBool(entry, "Gate") || (entry && DatabaseEntry::FindField(entry, "GateType")))
+        return new Gate;
+    if (CompareNoCase(objectType, "Secret") == 0)
+        return new Secret;
+    if (CompareNoCase(objectType, "Torch") == 0)
+        return new Torch;
+    return new Entity;
+}
+
 Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, DatabaseEntry* entry)
 {
     if (!g_game || !entry)
         return nullptr;
-    // The class follows the entry: doors, gates, chests, secrets and torches are objects of their own.
-    const std::string type = g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
-    const bool door = type == "Door";
-    const bool chest = type == "Chest";
-    const std::string objectType = DatabaseEntry::GetString(entry, "ObjectType");
-    Entity* entity = nullptr;
-    if (door)
-        entity = new Door;
-    else if (chest)
-        entity = new Chest;
-    else if (DatabaseEntry::GetBool(entry, "Gate"))
-        entity = new Gate;
-    else if (CompareNoCase(objectType, "Secret") == 0)
-        entity = new Secret;
-    else if (CompareNoCase(objectType, "Torch") == 0)
-        entity = new Torch;
-    else
-        entity = new Entity;
+    Entity* entity = NewEntityForEntry(entry);
+    const bool door = dynamic_cast<Door*>(entity) != nullptr;
+    const bool chest = dynamic_cast<Chest*>(entity) != nullptr;
     entity->SetEntry(entry);
     entity->position = position;
     entity->SetDestination(position);
