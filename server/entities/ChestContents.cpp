@@ -7,6 +7,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
+#include "server/Game.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
@@ -142,4 +143,18 @@ void InstallChestContents()
         hooks.spawnCount = SpawnCount;
     if (!hooks.pickTrap)
         hooks.pickTrap = PickTrap;
+    // Monsters and quests go through the game's own hooks, which the spawn and quest systems install.
+    if (!hooks.spawnMonster)
+        hooks.spawnMonster = [](const std::string& archetype, const WorldPos2& position, int level) -> Entity* {
+            return g_game && g_game->spawnMonster && !archetype.empty()
+                       ? g_game->spawnMonster(archetype, false, position, level)
+                       : nullptr;
+        };
+    if (!hooks.startQuest)
+        hooks.startQuest = [](const std::string& quest, Entity* opener) {
+            if (!g_game || !g_game->createWorldQuest || quest.empty())
+                return false;
+            g_game->createWorldQuest(quest, opener);
+            return true;
+        };
 }

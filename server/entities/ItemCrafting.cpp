@@ -244,7 +244,16 @@ void Item::LevelUpWithUse(Item* item, Sentient* holder)
     }
     else if (IsArmourRequirement(item->ItemRequirement))
     {
-        gain = item->Armor > 0 ? std::max(1, int(std::floor(float(item->Armor) / float(std::max(level, 1))))) : 0;
+        // One level's step of the balance table: the requirement's per-level armour times the piece's share.
+        const GameData* d = g_gameData;
+        const std::size_t requirement = std::size_t(item->ItemRequirement);
+        const float piece = d && item->ItemType >= 0 && item->ItemType < BalanceConstants::kArmorPieces
+                                ? d->BalanceArmorPiecePercent[std::size_t(item->ItemType)]
+                                : 0.0f;
+        const float perLevel = d && requirement < d->BalancePerLevel.size() ? d->BalancePerLevel[requirement] : 0.0f;
+        gain = int(std::floor(perLevel * piece));
+        if (item->Armor > 0)
+            gain = std::max(gain, 1);
         item->Armor += gain;
         key = "ArmorLevelUp";
     }

@@ -122,3 +122,20 @@ TEST(ItemCraftingTest, TheRepairLevelUpChanceNeedsAHigherRepairer)
     EXPECT_FLOAT_EQ(Item::GetRepairLevelUpChance(blade, w.p.player),
                     0.5f * g_gameData->GetLevelDifferenceMult(5, 9, true));
 }
+
+TEST(ItemCraftingTest, AnEgoWeaponGrowsALevelWithItsDamage)
+{
+    CraftWorld w;
+    Item* blade = w.Blade({});
+    blade->Weapon = true;
+    blade->Ego = true;
+    blade->MinDamage[DamageType::Physical] = 2;
+    blade->MaxDamage[DamageType::Physical] = 4;
+    Item::LevelUpWithUse(blade, w.p.player);
+    EXPECT_GE(blade->MaxDamage[DamageType::Physical], 5); // at least one point on a weapon with damage
+    EXPECT_EQ(blade->EgoLevel, 2);
+    bool told = false;
+    for (const std::string& line : w.p.Lines())
+        told = told || (line.rfind("msg 4", 0) == 0 && line.find("WeaponLevelUp") != std::string::npos);
+    EXPECT_TRUE(told);
+}
