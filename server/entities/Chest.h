@@ -50,7 +50,6 @@ public:
     static constexpr int kBreakPriority = 13;
     static constexpr int kLockPickXpSource = 5; // XpSource: lock picked
     static constexpr int kChestXpSource = 16;   // no source multiplier
-    static constexpr int kMonsterSpawnMin = 5, kMonsterSpawnMax = 15;
     static constexpr uint32_t kFlagNoProximity = 0x10; // a player with it never sets off proximity chests
     // A stored-item count above this in a record is damage, not content (a chest holds a few dozen).
     static constexpr int kMaxStoredItems = 1000;
