@@ -888,20 +888,24 @@ Rgba GateTexel(const std::string& animation, int frame, int frames, int x, int y
     return {Byte(0.3f + 0.3f * glow), Byte(0.5f + 0.3f * glow), Byte(1.0f), Byte(glow * (1.0f - r / 14.0f))};
 }
 
-void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
-                      const std::string& what, Rgba (*texel)(const std::string&, int, int, int, int))
+using ObjectTexel = std::function<Rgba(const std::string& animation, int frame, int frames, int x, int y)>;
+
+// One 2-D model of single-direction animations, with a sprite per frame of each.
+template <std::size_t N>
+void AddAnimatedObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
+                       const std::string& what, const ObjectAnimation (&animations)[N], const ObjectTexel& texel)
 {
     std::string definition = "// " + what +
                              ", made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
                              "// rather than edit.\n"
                              "type 2d\n"
                              "animations\n{\n";
-    for (const ObjectAnimation& a : kObjectAnimations)
+    for (const ObjectAnimation& a : animations)
         definition += std::string("\t") + a.name + "\n\t{\n\t\tbaseTexture Sprites/" + name + "_" + a.name +
                       ".tga\n\t\tframes " + std::to_string(a.frames) + "\n\t\tfps " + std::to_string(kObjectFps) +
                       "\n\t\tdirections 1\n\t}\n";
     files.push_back({"Models/" + folder + "/" + name + ".mdl", Text(definition + "}\n")});
-    for (const ObjectAnimation& a : kObjectAnimations)
+    for (const ObjectAnimation& a : animations)
         for (int f = 0; f < a.frames; ++f)
         {
             const std::string animation = a.name;
@@ -909,6 +913,12 @@ void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder
                              Tga(kTextureSize, kTextureSize,
                                  [&](int x, int y) { return texel(animation, f, a.frames, x, y); })});
         }
+}
+
+void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
+                      const std::string& what, Rgba (*texel)(const std::string&, int, int, int, int))
+{
+    AddAnimatedObject(files, folder, name, what, kObjectAnimations, texel);
 }
 
 // Chests, urns, crates, gold piles and anomalies: one direction and the six animations of a chest.
@@ -1001,24 +1011,9 @@ Rgba ChestTexel(ChestShape shape, const std::string& animation, int frame, int f
 
 void AddChestObject(std::vector<StarterFile>& files, const std::string& name, const std::string& what, ChestShape shape)
 {
-    std::string definition = "// " + what +
-                             ", made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
-                             "// rather than edit.\n"
-                             "type 2d\n"
-                             "animations\n{\n";
-    for (const ObjectAnimation& a : kChestAnimations)
-        definition += std::string("\t") + a.name + "\n\t{\n\t\tbaseTexture Sprites/" + name + "_" + a.name +
-                      ".tga\n\t\tframes " + std::to_string(a.frames) + "\n\t\tfps " + std::to_string(kObjectFps) +
-                      "\n\t\tdirections 1\n\t}\n";
-    files.push_back({"Models/Chest/" + name + ".mdl", Text(definition + "}\n")});
-    for (const ObjectAnimation& a : kChestAnimations)
-        for (int f = 0; f < a.frames; ++f)
-        {
-            const std::string animation = a.name;
-            files.push_back({"Textures/Sprites/" + name + "_" + animation + std::to_string(f + 1) + ".tga",
-                             Tga(kTextureSize, kTextureSize,
-                                 [&](int x, int y) { return ChestTexel(shape, animation, f, a.frames, x, y); })});
-        }
+    AddAnimatedObject(files, "Chest", name, what, kChestAnimations,
+                      [shape](const std::string& animation, int frame, int frames, int x, int y)
+                      { return ChestTexel(shape, animation, frame, frames, x, y); });
 }
 
 void AddChests(std::vector<StarterFile>& files)

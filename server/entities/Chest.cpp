@@ -191,16 +191,9 @@ void Chest::SetupForLevel(int levelIndex)
         direction = std::min(7, int(8.0f * Draw()));
     else if (!names.empty())
     {
+        // An unknown name is logged by the lookup and gives its default.
         const std::string& name = names[std::min(names.size() - 1, std::size_t(Draw() * float(names.size())))];
-        direction = -1;
-        for (int d = 0; d < kDirectionCount; ++d)
-            if (CompareNoCase(name, kDirectionNames[d]) == 0)
-                direction = d;
-        if (direction < 0)
-        {
-            PrintError(FormatString("Unknown %s name %s\n", "Direction", name.c_str()));
-            direction = 0;
-        }
+        direction = DirectionFromName(name);
     }
     else if (Draw() >= 0.33f)
         direction = Draw() < 0.5f ? 5 : 6;
