@@ -10,6 +10,7 @@
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/game/Entity.h"
+#include "server/game/Weather.h"
 
 #include <algorithm>
 
@@ -131,9 +132,19 @@ void Hazard::OnOwnerDeleted(Entity& entity)
 float Hazard::WeatheredChance(int damageType, float chance) const
 {
     const Entity* at = Owner();
-    if (damageType != DamageType::Fire || chance >= 1.0f || !at || !sampleWeather)
+    if (damageType != DamageType::Fire || chance >= 1.0f || !at)
         return chance;
-    const HazardWeather weather = sampleWeather(at->position);
+    HazardWeather weather;
+    if (sampleWeather)
+        weather = sampleWeather(at->position);
+    else if (g_game && g_game->weather)
+    {
+        // The game's weather: its rain intensity, its wind, measured against the strongest wind it allows.
+        const WeatherSample sample = g_game->weather->SampleAt(at->position);
+        weather.rain = sample.intensity;
+        weather.wind = sample.wind;
+        weather.windReference = g_game->weather->settings.MaxTotalWindSpeed;
+    }
     chance *= SignedMultToFactor(-weather.rain);
     if (weather.windReference > 0.0f)
         chance *= SignedMultToFactor(weather.wind.Length() / weather.windReference);

@@ -83,7 +83,7 @@ public:
     bool flammable = false;
     int minSpawnCount = 0, maxSpawnCount = 0;
 
-    // Samples the weather at a position; unset, the sky is clear and still.
+    // Samples the weather at a position; unset, the game's weather answers (a clear, still sky without one).
     static std::function<HazardWeather(const WorldPos2& position)> sampleWeather;
 
 private:

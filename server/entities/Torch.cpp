@@ -1,6 +1,8 @@
 #include "server/entities/Torch.h"
 
 #include "content/DatabaseEntry.h"
+#include "server/Game.h"
+#include "server/game/Weather.h"
 
 ClassInfo* Torch::GetClassInfo() const
 {
@@ -23,4 +25,18 @@ void Torch::SetLit(bool value)
     lit = value;
     for (int i = 0; i < 3; ++i)
         lightColor[i] = lit ? litColor[i] : 0.0f;
+}
+
+void Torch::OnAdded(int argument)
+{
+    Entity::OnAdded(argument);
+    if (g_game && g_game->weather && !g_game->weather->extinguishTorch)
+        g_game->weather->extinguishTorch = Extinguish;
+}
+
+void Torch::Extinguish(Entity* entity, float intensity)
+{
+    auto* torch = dynamic_cast<Torch*>(entity);
+    if (torch && torch->lit && torch->rainThreshold > 0.0f && torch->rainThreshold <= intensity)
+        torch->SetLit(false);
 }

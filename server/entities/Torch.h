@@ -11,6 +11,10 @@ public:
     ClassInfo* GetClassInfo() const override;
     void ReadDatabase(DatabaseEntry* entry) override;
     int GetReplicatedKind() const override { return ReplicatedKind::Torch; }
+    // The first torch in a game teaches its weather to put torches out.
+    void OnAdded(int argument) override;
+    // Rain at or above the threshold puts the torch out; a threshold of 0 never.
+    static void Extinguish(Entity* torch, float intensity);
 
     // Out: no light; lit again: the entry's light.
     void SetLit(bool value);
