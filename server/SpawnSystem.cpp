@@ -2,8 +2,8 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
-#include "server/Game.h"
 #include "core/Strings.h"
+#include "server/Game.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
@@ -56,8 +56,6 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
     if (!g_game || !entry)
         return nullptr;
     Entity* entity = NewEntityForEntry(entry);
-    const bool door = dynamic_cast<Door*>(entity) != nullptr;
-    const bool chest = dynamic_cast<Chest*>(entity) != nullptr;
     entity->SetEntry(entry);
     entity->position = position;
     entity->SetDestination(position);
@@ -67,9 +65,11 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
         delete entity;
         return nullptr;
     }
-    if (auto* made = dynamic_cast<Chest*>(entity))
-        made->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
-    if (door || chest || dynamic_cast<Secret*>(entity))
+    // Doors, chests and secrets set themselves up for the level they stand on; a chest takes its level.
+    auto* chest = dynamic_cast<Chest*>(entity);
+    if (chest)
+        chest->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
+    if (chest || dynamic_cast<Door*>(entity) || dynamic_cast<Secret*>(entity))
         entity->SetupForLevel(position.cell);
     return entity;
 }

@@ -15,7 +15,6 @@
 #include "server/PersistentWorld.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
-#include "server/entities/Gate.h"
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
@@ -90,7 +89,6 @@ std::string EntryNameOf(const DatabaseEntry* entry)
 {
     return entry ? entry->Name() : std::string();
 }
-
 
 void WriteSaveHeader(const Entity& entity, MessageBuffer& buffer)
 {
