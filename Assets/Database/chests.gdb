@@ -1,6 +1,7 @@
 // Chests: treasure chests, urns, crates, piles of gold and anomalies placed on the levels, and the
 // chests the game makes itself (dead bodies, statues, personal gifts). Their hazards are below.
 
+// The base of every chest, and the sample of the chests' network baseline.
 ChestBase
 {
 	Type Chest

@@ -1,6 +1,6 @@
 // The plain contents of chests until the spawn tables make them: items of the database drawn by the
-// chest's level, money for gold piles, and the database's traps. Each hook is installed only where
-// none is set, so the spawn system's own replaces it.
+// chest's level and money for gold piles (no trap table yet: a chest's own "Trap" entry is its only
+// trap). Each hook is installed only where none is set, so the spawn system's own replaces it.
 #include "server/entities/ChestContents.h"
 
 #include "content/Database.h"
@@ -117,19 +117,6 @@ bool MakeRestricted(Chest& chest, Entity* opener, int kind, int value)
     return DropAt(chest, MakeItem(PickItemEntry(chest.level, kind), chest.level));
 }
 
-DatabaseEntry* PickTrap(int level)
-{
-    if (!g_database)
-        return nullptr;
-    std::vector<DatabaseEntry*> traps;
-    for (DatabaseEntry* entry : g_database->Entries())
-        if (entry && !entry->IsBaseOnly() && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "Trap" &&
-            DatabaseEntry::GetInt(entry, "MinLevel", 0) <= level)
-            traps.push_back(entry);
-    if (traps.empty())
-        return nullptr;
-    return traps[std::size_t(g_random ? g_random->Int(int(traps.size()), 0) : 0)];
-}
 } // namespace
 
 void InstallChestContents()
@@ -141,8 +128,6 @@ void InstallChestContents()
         hooks.makeRestricted = MakeRestricted;
     if (!hooks.spawnCount)
         hooks.spawnCount = SpawnCount;
-    if (!hooks.pickTrap)
-        hooks.pickTrap = PickTrap;
     // Monsters and quests go through the game's own hooks, which the spawn and quest systems install.
     if (!hooks.spawnMonster)
         hooks.spawnMonster = [](const std::string& archetype, const WorldPos2& position, int level) -> Entity* {
