@@ -3,6 +3,7 @@
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/ChestContents.h"
 #include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
@@ -44,6 +45,7 @@ void InitDoor() { RegisterEvents({"CloseDoor"}); }
 void RegisterServerClasses()
 {
     g_projectileFactory = Projectile::Fire;
+    InstallChestContents();
     if (!g_classRegistry)
         return;
     // Handlers are stored by each class's post-init once the classes that answer events exist.
@@ -54,4 +56,7 @@ void RegisterServerClasses()
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
     g_classRegistry->Register("Door", "Sentient", InitDoor, Door::BindEventHandlers);
+    g_classRegistry->Register("Chest", "Entity", Nothing, Nothing);
+    g_classRegistry->Register("Secret", "Entity", Nothing, Nothing);
+    g_classRegistry->Register("Torch", "Entity", Nothing, Nothing);
 }

@@ -22,6 +22,9 @@ public:
     // An object of the entry at the position and facing, added to the game; none when refused. Until
     // the spawn lists pick classes by entry, a plain entity.
     virtual Entity* CreateEntity(const WorldPos2& position, float facing, DatabaseEntry* entry);
+    // A new object of the entry's class: doors, chests, gates, secrets and torches are their own;
+    // everything else is a plain entity.
+    static Entity* NewEntityForEntry(const DatabaseEntry* entry);
 
     bool m_loaded = false;
 };

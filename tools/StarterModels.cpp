@@ -888,20 +888,24 @@ Rgba GateTexel(const std::string& animation, int frame, int frames, int x, int y
     return {Byte(0.3f + 0.3f * glow), Byte(0.5f + 0.3f * glow), Byte(1.0f), Byte(glow * (1.0f - r / 14.0f))};
 }
 
-void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
-                      const std::string& what, Rgba (*texel)(const std::string&, int, int, int, int))
+using ObjectTexel = std::function<Rgba(const std::string& animation, int frame, int frames, int x, int y)>;
+
+// One 2-D model of single-direction animations, with a sprite per frame of each.
+template <std::size_t N>
+void AddAnimatedObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
+                       const std::string& what, const ObjectAnimation (&animations)[N], const ObjectTexel& texel)
 {
     std::string definition = "// " + what +
                              ", made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
                              "// rather than edit.\n"
                              "type 2d\n"
                              "animations\n{\n";
-    for (const ObjectAnimation& a : kObjectAnimations)
+    for (const ObjectAnimation& a : animations)
         definition += std::string("\t") + a.name + "\n\t{\n\t\tbaseTexture Sprites/" + name + "_" + a.name +
                       ".tga\n\t\tframes " + std::to_string(a.frames) + "\n\t\tfps " + std::to_string(kObjectFps) +
                       "\n\t\tdirections 1\n\t}\n";
     files.push_back({"Models/" + folder + "/" + name + ".mdl", Text(definition + "}\n")});
-    for (const ObjectAnimation& a : kObjectAnimations)
+    for (const ObjectAnimation& a : animations)
         for (int f = 0; f < a.frames; ++f)
         {
             const std::string animation = a.name;
@@ -909,6 +913,116 @@ void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder
                              Tga(kTextureSize, kTextureSize,
                                  [&](int x, int y) { return texel(animation, f, a.frames, x, y); })});
         }
+}
+
+void AddOpeningObject(std::vector<StarterFile>& files, const std::string& folder, const std::string& name,
+                      const std::string& what, Rgba (*texel)(const std::string&, int, int, int, int))
+{
+    AddAnimatedObject(files, folder, name, what, kObjectAnimations, texel);
+}
+
+// Chests, urns, crates, gold piles and anomalies: one direction and the six animations of a chest.
+// "closed", "open", "idle" and "broken" are still frames; "opening" and "break" play once.
+constexpr ObjectAnimation kChestAnimations[] = {{"closed", 1}, {"open", 1},  {"opening", 4},
+                                                {"idle", 1},   {"broken", 1}, {"break", 4}};
+
+enum class ChestShape
+{
+    Chest,
+    Urn,
+    Crate,
+    Gold,
+    Anomaly
+};
+
+// How far through opening or breaking a frame stands: 0 whole and shut, 1 open or in pieces.
+float ChestAmount(const std::string& animation, int frame, int frames)
+{
+    const float t = frames > 1 ? float(frame) / float(frames - 1) : 1.0f;
+    if (animation == "closed" || animation == "idle")
+        return 0.0f;
+    if (animation == "open" || animation == "broken")
+        return 1.0f;
+    return t;
+}
+
+Rgba ChestTexel(ChestShape shape, const std::string& animation, int frame, int frames, int x, int y)
+{
+    const float amount = ChestAmount(animation, frame, frames);
+    const bool breaking = animation == "break" || animation == "broken";
+    const float fx = float(x) - 15.5f;
+    const float fy = float(y);
+    // A broken object lies in shards: every few texels are gone.
+    if (breaking && amount > 0.0f && (x * 3 + y * 5 + frame) % 4 < int(amount * 3.0f))
+        return {0, 0, 0, 0};
+    switch (shape)
+    {
+    case ChestShape::Chest:
+    {
+        if (std::fabs(fx) > 11.0f || fy < 8.0f || fy > 26.0f)
+            return {0, 0, 0, 0};
+        const float lidTop = 8.0f + 6.0f * amount; // the lid swings back as it opens
+        if (fy < lidTop)
+            return {0, 0, 0, 0};
+        const bool band = x % 7 == 3 || y == 15;
+        if (!breaking && amount > 0.5f && fy < 16.0f && std::fabs(fx) < 8.0f)
+            return {Byte(0.95f), Byte(0.8f), Byte(0.2f), 255}; // the gold inside shows
+        return band ? Rgba{Byte(0.6f), Byte(0.55f), Byte(0.3f), 255} : Rgba{Byte(0.5f), Byte(0.3f), Byte(0.15f), 255};
+    }
+    case ChestShape::Urn:
+    {
+        const float dy = fy - 18.0f;
+        const float width = 9.0f - std::fabs(dy) * 0.35f;
+        if (fy < 6.0f || fy > 28.0f || std::fabs(fx) > width)
+            return {0, 0, 0, 0};
+        const bool stripe = y % 6 == 0;
+        return stripe ? Rgba{Byte(0.3f), Byte(0.2f), Byte(0.12f), 255} : Rgba{Byte(0.7f), Byte(0.45f), Byte(0.3f), 255};
+    }
+    case ChestShape::Crate:
+    {
+        if (std::fabs(fx) > 10.0f || fy < 8.0f || fy > 27.0f)
+            return {0, 0, 0, 0};
+        const bool edge = std::fabs(fx) > 8.5f || fy < 9.5f || fy > 25.5f || x == y || x == 31 - y;
+        const float wood = 0.55f + 0.1f * float((x * 5 + y) % 3) / 2.0f;
+        return edge ? Rgba{Byte(0.35f), Byte(0.25f), Byte(0.12f), 255}
+                    : Rgba{Byte(wood), Byte(wood * 0.75f), Byte(wood * 0.45f), 255};
+    }
+    case ChestShape::Gold:
+    {
+        const float height = 10.0f * (1.0f - amount * 0.8f) - std::fabs(fx) * 0.6f;
+        if (fy < 26.0f - height || fy > 26.0f || height <= 0.0f)
+            return {0, 0, 0, 0};
+        const bool glint = (x * 7 + y * 3) % 11 == 0;
+        return glint ? Rgba{255, 255, Byte(0.8f), 255} : Rgba{Byte(0.9f), Byte(0.7f), Byte(0.1f), 255};
+    }
+    case ChestShape::Anomaly:
+    {
+        const float dy = fy - 16.0f;
+        const float r = std::sqrt(fx * fx + dy * dy);
+        const float reach = 12.0f * (1.0f - amount * 0.7f);
+        if (r > reach)
+            return {0, 0, 0, 0};
+        const float swirl = 0.5f + 0.5f * std::sin(r * 0.8f + float(frame));
+        return {Byte(0.4f + 0.4f * swirl), Byte(0.2f), Byte(0.9f), Byte(1.0f - r / (reach + 1.0f))};
+    }
+    }
+    return {0, 0, 0, 0};
+}
+
+void AddChestObject(std::vector<StarterFile>& files, const std::string& name, const std::string& what, ChestShape shape)
+{
+    AddAnimatedObject(files, "Chest", name, what, kChestAnimations,
+                      [shape](const std::string& animation, int frame, int frames, int x, int y)
+                      { return ChestTexel(shape, animation, frame, frames, x, y); });
+}
+
+void AddChests(std::vector<StarterFile>& files)
+{
+    AddChestObject(files, "chest", "The starter treasure chest", ChestShape::Chest);
+    AddChestObject(files, "urn", "The starter urn", ChestShape::Urn);
+    AddChestObject(files, "crate", "The starter crate", ChestShape::Crate);
+    AddChestObject(files, "gold", "The starter gold pile", ChestShape::Gold);
+    AddChestObject(files, "anomaly", "The starter anomaly", ChestShape::Anomaly);
 }
 } // namespace
 
@@ -924,6 +1038,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddLoot(files);
     AddOpeningObject(files, "Door", "door", "The starter door", DoorTexel);
     AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);
+    AddChests(files);
     AddFixtures(files);
     return files;
 }

@@ -653,13 +653,7 @@ TrapWater
 	Scale 0.5
 }
 
-// The samples of the network baselines for chests and ground traps.
-ChestBase
-{
-	Type Chest
-	BaseOnly 1
-}
-
+// The sample of the network baseline for ground traps (the chests' is ChestBase in chests.gdb).
 TrapBase
 {
 	Type Trap

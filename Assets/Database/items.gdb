@@ -794,3 +794,21 @@ Money
 	AlwaysIdentified 1
 	BaseValue 1
 }
+
+// ---- Sockets ----
+
+// The empty socket a gamble or a crafter adds; a chip set into the item takes its place.
+ModifierTypeSocket
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierChipSocket1
+{
+	Type MagicModifier
+	Base ModifierTypeSocket
+	Name $$ModifierChipSocket1$$
+	AddsSocket 1
+	AllowDuplicates 1
+}

@@ -42,6 +42,9 @@ struct ItemHolderEvent
 using ItemGenerator = Item* (*)(DatabaseEntry* entry, int level, int rarity);
 extern ItemGenerator g_itemGenerator;
 
+// Bag1 to Bag4, StashBag1 to StashBag8 and the groups 29 to 36.
+bool IsCarriedBagGroup(int group);
+
 class Item : public ItemBase
 {
 public:
@@ -113,6 +116,30 @@ public:
     float ChangeCrewHappiness(float change, EntityBase* holder) { return ChangeCrewHappiness(this, change, holder); }
     // One point of wear with chance, by the event-wear rule.
     void WearFromEvent(float chance, EntityBase* holder);
+
+    // Enhancement by vendors and crafters (server/entities/ItemEnhancement.cpp). Refusals are "msg"
+    // lines to the holder; a gamble that succeeds or rolls damage plays its sound at the holder.
+    // ReducePowerLoad answers whether the holder is charged.
+    static bool ReducePowerLoad(Item* item, Sentient* holder);
+    static void AddSocketGamble(Item* item, Sentient* holder);
+    static void IncreaseDurabilityGamble(Item* item, Sentient* holder, bool repairAfter);
+    // Without a modifier one is picked for the item; false when none was added.
+    static bool AddEnchantment(DatabaseEntry* modifier, Item* item, Sentient* holder, bool quiet);
+    static bool AddCursedEnchantment(Item* item, Sentient* holder);
+    static bool AddChipToSocket(Item* chip, Item* item, Sentient* player);
+    // A random modifier the item can take at its level (the spawn tables' pick); none when none fits.
+    static DatabaseEntry* PickRandomModifier(const Item* item);
+    // Crafting into a new item of the same entry (server/entities/ItemCrafting.cpp); the old item
+    // stays the caller's. None where the craft does not apply.
+    static Item* CraftRandomizeEnchantments(int count, Item* item, Sentient* crafter);
+    static Item* CraftRemoveCurse(Item* item, Sentient* crafter);
+    static Item* CraftRerollEnchantments(Item* item, Sentient* crafter);
+    static Item* CraftRandomRarity(Item* item, Sentient* crafter);
+    // Growth with use.
+    static bool ShouldLevelUpWithUse(Sentient* holder, Item* item, const Entity* source, const Entity* target,
+                                     bool ignoreSkill, int skillIndex);
+    static void LevelUpWithUse(Item* item, Sentient* holder);
+    static float GetRepairLevelUpChance(const Item* item, const Sentient* repairer);
 
     SafePointer ground; // the ground entity (an ItemCarrier) carrying the item, or none
     Skill* useSkill = nullptr;     // owned: "OnUseSkill"

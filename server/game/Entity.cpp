@@ -318,7 +318,8 @@ void Entity::ReadHazards(DatabaseEntry* entry)
     std::vector<std::string> names;
     DatabaseEntry::GetStrings(entry, "Hazard", names, true, false);
     for (const std::string& name : names)
-        hazards.push_back(new Hazard(g_database ? g_database->FindEntry(name) : nullptr));
+        if (Hazard* hazard = Hazard::Create(g_database ? g_database->FindEntry(name) : nullptr, this))
+            hazards.push_back(hazard);
 }
 
 void Entity::SetPosition(const WorldPos2& p)

@@ -290,8 +290,8 @@ void Entity::AddHazardsFromEntry(const DatabaseEntry* entry)
     std::vector<std::string> names;
     DatabaseEntry::GetStrings(entry, "Hazard", names);
     for (const std::string& name : names)
-        if (DatabaseEntry* definition = g_database ? g_database->FindEntry(name) : nullptr)
-            hazards.push_back(new Hazard(definition));
+        if (Hazard* hazard = Hazard::Create(g_database ? g_database->FindEntry(name) : nullptr, this))
+            hazards.push_back(hazard);
 }
 
 float Entity::GetHazardValueOfKind(int kind) const

@@ -20,6 +20,7 @@
 #include "server/ServerHost.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
@@ -155,8 +156,8 @@ void Game::BuildNetworkBaselines()
         build(ReplicatedKind::Actor, [&](MessageBuffer& b) { WriteSampleEntity(*actor, b); });
     }
     {
-        auto chest = BoundSample<Entity>("ChestBase");
-        build(ReplicatedKind::Chest, [&](MessageBuffer& b) { WriteStandInEntity(*chest, b); });
+        auto chest = BoundSample<Chest>("ChestBase");
+        build(ReplicatedKind::Chest, [&](MessageBuffer& b) { WriteSampleEntity(*chest, b); });
     }
     {
         Entity plain;

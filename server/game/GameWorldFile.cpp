@@ -93,14 +93,6 @@ std::string EntryNameOf(const DatabaseEntry* entry)
     return entry ? entry->Name() : std::string();
 }
 
-// A world object of the entry's class: gates carry a gate type.
-Entity* NewEntityFor(DatabaseEntry* entry)
-{
-    if (entry && DatabaseEntry::FindField(entry, "GateType"))
-        return new Gate;
-    return new Entity;
-}
-
 void WriteSaveHeader(const Entity& entity, MessageBuffer& buffer)
 {
     buffer.WriteInt(entity.position.cell);
@@ -414,7 +406,7 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         DatabaseEntry* entry = g_database && !header.entryName.empty() ? g_database->FindEntry(header.entryName) : nullptr;
         if (!in.ok || !entry)
             return refuse("an entity of an unknown entry, whose record cannot be skipped");
-        Entity* entity = NewEntityFor(entry);
+        Entity* entity = SpawnSystem::NewEntityForEntry(entry);
         entity->SetEntry(entry);
         if (!header.modelName.empty())
             entity->SetModel(header.modelName);
@@ -426,6 +418,14 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         const bool added = AddEntity(entity, 0, true) >= 0;
         // A refused entity still reads its record, so the rest of the file stays in step.
         entity->Load(version, buffer);
+        if (entity->loadFailed)
+        {
+            // Its record could not be read: what follows is out of step, so the file is refused.
+            if (added)
+                RemoveEntity(entity);
+            delete entity;
+            return refuse("a damaged entity record");
+        }
         if (!added)
         {
             delete entity;

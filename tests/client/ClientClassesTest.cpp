@@ -18,7 +18,7 @@ TEST(ClientClassesTest, ClientClassesFollowTheServerClasses)
     RegisterClientClasses();
     registry.RunInit();
 
-    ASSERT_EQ(registry.Classes().size(), 8u);
+    ASSERT_EQ(registry.Classes().size(), 11u); // the server's ten, then the client's
     const ClassInfo& last = *registry.Classes().back();
     EXPECT_EQ(last.Name(), "EntityClient");
     ASSERT_NE(last.Parent(), nullptr);

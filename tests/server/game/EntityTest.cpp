@@ -82,8 +82,7 @@ TEST(EntityTest, TheDatabaseReadFillsEveryKeyAndAnEntryWithoutThemKeepsTheDefaul
     EXPECT_TRUE(shrine.dontSave);
     EXPECT_FALSE(shrine.CanPurge());
     EXPECT_TRUE(shrine.neverSendAcrossNetwork);
-    ASSERT_EQ(shrine.hazards.size(), 1u);
-    EXPECT_EQ(shrine.hazards[0]->Definition(), nullptr); // no such hazard entry
+    EXPECT_TRUE(shrine.hazards.empty()); // no such hazard entry: none is made
     EXPECT_FALSE(shrine.ShouldSave());
 }
 

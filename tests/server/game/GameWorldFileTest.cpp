@@ -4,12 +4,14 @@
 #include "core/MessageBuffer.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Gate.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -252,4 +254,43 @@ TEST_F(WorldFileTest, TheWeatherFrontsComeBackWithTheWorld)
         EXPECT_FLOAT_EQ(again.fronts[1]->centre.x, 70.0f);
         EXPECT_FLOAT_EQ(again.fronts[0]->intensity, weather.fronts[0]->intensity);
     }
+}
+
+TEST_F(WorldFileTest, ASavedChestComesBackAsAChestAndADamagedOneRefusesTheFile)
+{
+    std::vector<unsigned char> bytes;
+    {
+        StarterWorldGame server(5);
+        CreateWorld(server);
+        auto* chest = new Chest;
+        chest->SetEntryByName("ChestTreasure");
+        chest->SetPosition(WorldPos2(0, 80.0f, 80.0f));
+        chest->requiresKey = "KeyMarker";
+        chest->displayName = "Hoard";
+        ASSERT_GE(server.game->AddEntity(chest, 0, true), 0);
+        bytes = Bytes(*server.game);
+    }
+    {
+        StarterWorldGame server(9);
+        ASSERT_TRUE(Read(*server.game, bytes, true));
+        const Chest* loaded = nullptr;
+        for (const EntitySlot& slot : server.game->entities)
+            if (const auto* chest = dynamic_cast<const Chest*>(slot.entity))
+                loaded = chest;
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->requiresKey, "KeyMarker");
+        EXPECT_EQ(loaded->displayName, "Hoard");
+    }
+    // The stored-item count stands right before the key: one the record cannot hold refuses the file.
+    const std::string marker = "KeyMarker";
+    const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, bytes.end());
+    for (int i = 1; i <= 4; ++i)
+        *(at - i) = i == 1 ? 0x7f : 0xff;
+    StarterWorldGame server(9);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Read(*server.game, bytes, true));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("chars/Hero.wld"), std::string::npos) << log;
+    EXPECT_NE(log.find("damaged entity record"), std::string::npos) << log;
 }

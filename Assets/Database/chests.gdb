@@ -1,0 +1,220 @@
+// Chests: treasure chests, urns, crates, piles of gold and anomalies placed on the levels, and the
+// chests the game makes itself (dead bodies, statues, personal gifts). Their hazards are below.
+
+// The base of every chest, and the sample of the chests' network baseline.
+ChestBase
+{
+	Type Chest
+	BaseOnly 1
+	Radius 1
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	HoldPosition 1
+	FadeTime 3
+	TimedAction OpeningChest
+	HitDurabilityMult 1
+	DamageNoiseRange 30
+}
+
+// A treasure chest: opened by use, sometimes locked or trapped, filled when it opens.
+ChestTreasure
+{
+	Base ChestBase
+	ModelName Chest/chest.mdl
+	UsableObject 1
+	MinItems 1
+	MaxItems 3
+	OpenTime -1
+	TrapChance 0.15
+	BasicKeyChance 0.2
+	SecretLevelChance 0.02
+	XpReward 5
+	InitDirection South
+	InitDirection SouthWest
+	InitDirection West
+	RandomNamePrefixFile chestPrefix
+	RandomNameSuffixFile chestSuffix
+}
+
+// An urn: smashed, not opened; it may already lie broken, and may hold a spore pod.
+ChestUrn
+{
+	Base ChestBase
+	ModelName Chest/urn.mdl
+	CanAttack 1
+	MinHealth 2
+	MaxHealth 4
+	MinItems 0
+	MaxItems 1
+	ChanceToStartBroken 0.05
+	ChestItemBreakChance 0.2
+	HazardChance 0.2
+	HazardType HazardSporePod
+	HazardTypeChance 1
+	AnyDirection 1
+}
+
+// A crate: smashed for its contents; it may burn or be fragile.
+ChestCrate
+{
+	Base ChestBase
+	ModelName Chest/crate.mdl
+	CanAttack 1
+	MinHealth 3
+	MaxHealth 6
+	MinItems 0
+	MaxItems 2
+	HazardChance 0.3
+	HazardType HazardBurningBarrel
+	HazardTypeChance 1
+	HazardType HazardFragileCrate
+	HazardTypeChance 2
+	NoLootIfTrap 1
+	InitDirection North
+	InitDirection East
+}
+
+// A pile of gold: only money, picked up at once.
+ChestGoldPile
+{
+	Base ChestBase
+	ModelName Chest/gold.mdl
+	UsableObject 1
+	OpenTime 0
+	GoldOnly 1
+	ExtraMoney 10
+	Solid 0
+	InitDirection South
+}
+
+// An anomaly: studied rather than opened; it may lead to a secret level.
+ChestAnomaly
+{
+	Base ChestBase
+	ModelName Chest/anomaly.mdl
+	UsableObject 1
+	TimedAction ResearchingAnomaly
+	OpenTime 3
+	SecretLevelChance 0.25
+	MinItems 0
+	MaxItems 1
+	OpenText $$AnomalyTextItem$$
+	LegendReward 1
+	Solid 0
+	InitDirection South
+}
+
+// The dead body of a unique character, holding what it carried.
+ChestDeadBodyUniqueMale
+{
+	Base ChestBase
+	ModelName Humanoid/humanoid.mdl
+	UsableObject 1
+	TimedAction OpeningDeadBody
+	OpenTime 1
+	Solid 0
+	FadeTime 10
+}
+
+ChestDeadBodyUniqueFemale
+{
+	Base ChestDeadBodyUniqueMale
+}
+
+// A statue of a player who won the world; it holds nothing and is never opened.
+ChestStatueMale
+{
+	Base ChestBase
+	ModelName Humanoid/humanoid.mdl
+	Scale 1.5
+	LightColor LightGoldenrod
+	LightFalloff 4
+}
+
+ChestStatueFemale
+{
+	Base ChestStatueMale
+}
+
+// The gift an NPC leaves a player.
+ChestPersonalGift
+{
+	Base ChestBase
+	ModelName Chest/chest.mdl
+	UsableObject 1
+	OpenTime 0
+	MinItems 1
+	MaxItems 2
+	IncreasedMagicChance 50
+	ReputationChange 2
+}
+
+// Hazards of chests and crates.
+HazardBurningBarrel
+{
+	Type Info
+	SourceType Fire
+	SourceStrength 3
+	Flammable 1
+	DamageResponseType Fire
+	DamageResponseDestroy 1
+	DamageResponseSpawn ObjectWisp
+	DamageResponseChance 0.5
+	FadeTime 1
+	MinSpawnCount 1
+	MaxSpawnCount 1
+	OnDeathSpawnEffect Effects/hitFire.mdl
+}
+
+HazardFragileCrate
+{
+	Type Info
+	DamageResponseType Physical
+	DamageResponseDestroy 1
+	DamageResponseSpawn ObjectWisp
+	DamageResponseChance 0.25
+	FadeTime 1
+	MinSpawnCount 0
+	MaxSpawnCount 1
+}
+
+HazardSporePod
+{
+	Type Info
+	SourceType Poison
+	SourceStrength 1
+	OnDeathSpawn ObjectWisp
+	MinSpawnCount 2
+	MaxSpawnCount 4
+	SpawnFadeIn 1
+	SpawnScaleIn 1
+	SpreadChance 0.1
+	SpreadTime 30
+	SpreadFadeIn 2
+	SpreadScaleIn 2
+}
+
+// The hidden spot that opens the way to the treasure level, and the torch that shows it.
+Secret
+{
+	Type Object
+	ObjectType Secret
+	SecretIndex 1
+	Hidden 1
+	HideModel 1
+	Radius 1
+	HoldPosition 1
+}
+
+ObjectTorchRed
+{
+	Type Object
+	ObjectType Torch
+	ModelName Wisp/wisp.mdl
+	LightColor Red
+	LightFalloff 8
+	LightHeight 2
+	RainThreshold 0.5
+	HoldPosition 1
+}
