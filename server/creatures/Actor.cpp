@@ -113,12 +113,7 @@ Actor::~Actor()
 
 void Actor::ClearRelationships()
 {
-    for (ActorRelationship* record : relationships)
-    {
-        ReleaseSafePointer(record->other);
-        delete record;
-    }
-    relationships.clear();
+    relationships.clear(); // each record's pointer lets go of its sentient
 }
 
 int Actor::GetReplicatedKind() const

@@ -35,14 +35,6 @@ struct HateEntry
     bool reachable = true;
 };
 
-// A personal relationship with another character.
-struct ActorRelationship
-{
-    SafePointer other;
-    int kind = 0;
-    float value = 0.0f;
-};
-
 class Actor : public Sentient
 {
 public:
@@ -258,7 +250,6 @@ public:
     std::vector<const NpcChat*> chatLines;         // not owned
     std::vector<const Personality*> personalities; // not owned
     std::vector<std::string> immunities;
-    std::vector<ActorRelationship*> relationships; // owned
     float donationChance = 0.0f;
     int covenantTask = 0; // what its covenant has it do (3: guard)
     float growth = 0.0f;
