@@ -613,6 +613,23 @@ std::string GameClient::GetUserName() const
     return m_userProfile ? m_userProfile->m_name : "";
 }
 
+void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind,
+                            int covenant1, int covenant2)
+{
+    (void)log;
+    (void)specificKind;
+    (void)covenant1;
+    (void)covenant2;
+    if (m_backgroundGame)
+        return;
+    if (kind == 5 || kind == 6)
+    {
+        ShowNotice(text, quiet || kind == 6);
+        return;
+    }
+    LogPrint(text + "\n");
+}
+
 void GameClient::ShowNotice(const std::string& text, bool noSound)
 {
     (void)noSound;
