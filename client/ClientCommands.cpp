@@ -4,10 +4,13 @@
 
 #include "client/player/PlayerClient.h"
 #include "core/CommandSystem.h"
+#include "core/EnumNames.h"
 #include "core/InputSystem.h"
 #include "core/PlatformSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
 
 namespace
@@ -28,6 +31,16 @@ int NeighbourQuestSlot(const PlayerClient& player, int from, bool next)
         if (player.quests[std::size_t(slot)] && player.quests[std::size_t(slot)]->definition)
             return slot;
     return -1;
+}
+
+// The player takes the class of that name (its skills follow); an unknown name changes nothing.
+void SetPlayerClass(PlayerClient& player, const std::string& className)
+{
+    const CharacterClass* characterClass = g_gameData ? g_gameData->FindCharacterClass(className) : nullptr;
+    if (!characterClass)
+        return;
+    player.stats.Set(CharacterStat::Class, characterClass->ClassIndex);
+    player.skills->Rebuild(characterClass, &player);
 }
 
 void SelectQuest(bool next)
@@ -91,6 +104,24 @@ void Client::RegisterInterfaceCommands()
                 return;
             g_userVarSystem->SetString(first(a), text);
         });
+    add("buildFakePlayer", "", "", "Builds a fake player for use in UI", [](const CommandArguments&) {
+        if (!g_client || g_client->m_localPlayer)
+            return;
+        g_client->m_localPlayer = new PlayerClient();
+        g_client->m_localPlayer->isFake = true;
+        SetPlayerClass(*g_client->m_localPlayer, "ClassFake");
+    });
+    add("setFakePlayerClass", "s", "className", "Sets the class name for the fake player",
+        [first](const CommandArguments& a) {
+            if (g_client && g_client->m_localPlayer)
+                SetPlayerClass(*g_client->m_localPlayer, first(a));
+        });
+    add("deleteFakePlayer", "", "", "Deletes the fake player for use in UI", [](const CommandArguments&) {
+        if (!g_client || !g_client->m_localPlayer || !g_client->m_localPlayer->isFake)
+            return;
+        delete g_client->m_localPlayer;
+        g_client->m_localPlayer = nullptr;
+    });
     add("prevQuest", "", "", "Moves UI to previous quest", [](const CommandArguments&) { SelectQuest(false); });
     add("nextQuest", "", "", "Moves UI to next quest", [](const CommandArguments&) { SelectQuest(true); });
 }

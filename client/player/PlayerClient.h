@@ -330,6 +330,7 @@ public:
     std::vector<bool> playerFlags = std::vector<bool>(kPlayerFlagCount, false);
     bool keyboardMovement = false;
     bool isTemplate = false;
+    bool isFake = false; // made only for the character screens ("buildFakePlayer")
     bool stayStill = false; // the stay-still toggle
     bool stashLoaded = false;
     std::vector<std::string> pendingLogLines;

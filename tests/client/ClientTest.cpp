@@ -6,6 +6,7 @@
 
 #include "content/KeyBindings.h"
 #include "content/ResourceManager.h"
+#include "core/ConsoleTestEnvironment.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
 #include "core/CommandSystem.h"
@@ -448,4 +449,20 @@ TEST(ClientTest, InputCommandsTypedOrBoundDoNothing)
     chain.commands.Execute("keyPress 30 1 0", CommandSource::InputSystem); // runs the bound line, which is refused
     EXPECT_EQ(KeyChain::hooked, std::vector<std::string>{"30 1 0"});
     EXPECT_TRUE(chain.ran.empty());
+}
+
+TEST(ClientTest, TheOpenConsoleTakesAClickBeforeTheWorld)
+{
+    ConsoleEnvironment console;
+    Client client;
+    g_client = &client;
+    client.m_localPlayer = new PlayerClient();
+    console.debug.OpenConsole();
+    client.OnMouseButton(0, true, 100, 300);
+    EXPECT_FALSE(client.m_localPlayer->moving);
+    console.debug.CloseConsole();
+    client.OnMouseButton(0, true, 100, 300);
+    EXPECT_TRUE(client.m_localPlayer->moving) << "with the console shut the click walks";
+    EXPECT_EQ(client.m_mouseHook, &PlayerClient::OnHeldMouseButton);
+    g_client = nullptr;
 }
