@@ -40,6 +40,7 @@ constexpr int kKeyRightAlt = 184;
 // The console's area on the virtual screen, where the wheel scrolls it.
 constexpr int kConsoleAreaRight = 639;
 constexpr int kConsoleAreaBottom = 239;
+constexpr float kWheelTargetRange = 500.0f; // the wheel's reach over targets in sight
 
 void SetVar(const char* name, const std::string& value)
 {
@@ -398,7 +399,12 @@ void Client::OnMouseWheel(bool up)
         up ? g_graphicsSystem->ZoomIn() : g_graphicsSystem->ZoomOut();
     else if (action == 2 && g_commandSystem)
         g_commandSystem->Execute(up ? "rotateUserSlots 20 22" : "rotateUserSlots 22 20", CommandSource::Interface);
-    // Actions 1 and 3 cycle the hostile and the visible targets once target cycling is there.
+    else if ((action == 1 || action == 3) && m_localPlayer)
+    {
+        // 1: the enemies in attack range; 3: those in sight within 500.
+        const bool inSight = action == 3;
+        m_localPlayer->SelectNextEnemy(!inSight, inSight ? kWheelTargetRange : 0.0f, inSight, !up);
+    }
 }
 
 void Client::ApplyMemoryThreshold()

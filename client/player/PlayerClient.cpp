@@ -10,6 +10,7 @@
 #include "core/InputSystem.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/TextKeys.h"
 #include "core/WorldLayout.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
@@ -397,5 +398,9 @@ float PlayerClient::GetItemTimer(int kind) const
 
 void PlayerClient::ShowNotEnoughPower()
 {
-    LogAtLevel(kLogNormal, "$$NotEnoughPower$$\n");
+    const CharacterClass* characterClass = GetCharacterClass();
+    std::string text;
+    MakeTextKey(text, "NotEnoughPower", "%s", characterClass ? characterClass->PowerName.c_str() : "");
+    if (g_gameClient)
+        g_gameClient->AddMessage(text, 5, false, false, 0, -1, -1);
 }

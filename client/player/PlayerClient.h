@@ -172,6 +172,11 @@ public:
     // Selects the entity and starts what a click on it does (walking there while out of reach).
     void StartInteraction(EntityClient* entity, bool operate);
     bool IsStayStillHeld() const;
+    // No sight-blocked ground between the two positions (sampled along the line).
+    static bool InLineOfSight(const WorldPos2& from, const WorldPos2& to);
+    // The next (prev: previous) live enemy after the selection in entity-id order, wrapping round;
+    // maxDistance 0 or less: anywhere.
+    void SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev = false);
     // The client input record (kind 17) of the next ClientData.
     void FillInputRecord(ClientInputRecord& record) const;
 

@@ -18,8 +18,9 @@ namespace
 constexpr float kSightSamplesPerGridStep = 2.0f;
 constexpr int kMaxSightSamples = 512; // far beyond any reach
 
-// No sight-blocked ground between the two positions (sampled along the line).
-bool InLineOfSight(const WorldPos2& from, const WorldPos2& to)
+} // namespace
+
+bool PlayerClient::InLineOfSight(const WorldPos2& from, const WorldPos2& to)
 {
     if (!g_world)
         return true;
@@ -35,7 +36,6 @@ bool InLineOfSight(const WorldPos2& from, const WorldPos2& to)
     }
     return true;
 }
-} // namespace
 
 void PlayerClient::SetSelectedTarget(EntityClient* target, bool closeMenu)
 {

@@ -3,10 +3,7 @@
 
 #include "client/player/PlayerTestSupport.h"
 #include "core/math/Angles.h"
-#include "core/math/Grid.h"
-#include "world/AreaTextSupport.h"
-#include "world/LayoutTestSupport.h"
-#include "world/PathFinder.h"
+#include "world/FloorLevelSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +15,11 @@ namespace
 {
 constexpr float kSpeed = 10.0f; // units a second
 
-class PlayerClientMovementTest : public ::testing::Test
+class PlayerClientMovementTest : public ::testing::Test, protected FloorLevel
 {
 protected:
-    PlayerClientMovementTest() : env(kTileShaders), m_savedGrid(g_worldGrid), m_savedFinder(g_pathFinder)
+    PlayerClientMovementTest()
     {
-        const int edges[4] = {0, 0, 0, 0};
-        env.texts["Levels/Floor.ara"] = "3 Tiles/floor Tiles/wall Tiles/water\n1 closed\n0\n" +
-                                        BlockText("floor", 1.0f, 15, edges, false);
-        area.AreaFileName = "Levels/Floor.ara";
-        level = AddLayoutLevel(scoped.world, &area, 7);
-        level->Acquire(-1);
-        level->CompleteLayout();
-        g_worldGrid.cellWidth = g_worldGrid.cellHeight = 1.0f;
-        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = 0.5f;
-        g_worldGrid.offsetX = 0.5f;
-        g_worldGrid.levelWidthInCells = 256;
-        g_pathFinder = &finder;
         g_gameData->UsePathfinding = true;
         vars.SetReady(true);
         g_userVarSystem = &vars;
@@ -47,8 +32,6 @@ protected:
         g_gameClient = nullptr;
         g_commandSystem = nullptr;
         g_userVarSystem = nullptr;
-        g_pathFinder = m_savedFinder;
-        g_worldGrid = m_savedGrid;
     }
 
     // A walker with a body in the entity list, standing at (x, y).
@@ -68,25 +51,9 @@ protected:
         p.radius = 0.4f;
         p.stats.Set(PlayerClient::kMovementStat, int(kSpeed));
     }
-    void Wall(int x, int y)
-    {
-        level->IsWalkBlocked(x, y); // builds the block's collision first
-        level->Layout()->walkBlocked[size_t(x + y * 256)] = true;
-    }
-
-    InlineLayoutData data{"", 1.0f};
-    LayoutEnvironment env;
-    ScopedWorld scoped;
-    AreaDefinition area;
-    Level* level = nullptr;
-    PathFinder finder;
     UserVarSystem vars;
     CommandSystem commands;
     GameClient game;
-
-private:
-    WorldGridValues m_savedGrid;
-    PathFinder* m_savedFinder;
 };
 
 TEST_F(PlayerClientMovementTest, ALongFrameWalksNoFartherThanAQuarterSecond)

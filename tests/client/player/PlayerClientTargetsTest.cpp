@@ -163,3 +163,23 @@ TEST(PlayerClientTargetsTest, ChallengeModesAreListedInTheirOwnOrder)
     EXPECT_FALSE(player.IsCursedMode());
 }
 } // namespace
+
+namespace
+{
+TEST(PlayerClientTargetsTest, EnemiesAreSteppedInIdOrderAndWrapRound)
+{
+    TargetEnvironment t;
+    EntityClient* a = t.env.AddMonster(4, 100.0f, 0.0f);
+    t.env.AddEntity(5, 10.0f, 0.0f, 0.0f); // no enemy
+    EntityClient* b = t.env.AddMonster(9, 300.0f, 0.0f);
+    EntityClient* far = t.env.AddMonster(12, 900.0f, 0.0f);
+    t.player.SelectNextEnemy(false, 0.0f, false);
+    EXPECT_EQ(t.player.GetInteractionEntity(), a);
+    t.player.SelectNextEnemy(false, 0.0f, false);
+    EXPECT_EQ(t.player.GetInteractionEntity(), b);
+    t.player.SelectNextEnemy(false, 500.0f, true);
+    EXPECT_EQ(t.player.GetInteractionEntity(), a) << "the far one is out of range: wrapped round";
+    t.player.SelectNextEnemy(false, 0.0f, false, true);
+    EXPECT_EQ(t.player.GetInteractionEntity(), far) << "backwards from the lowest wraps to the highest";
+}
+} // namespace
