@@ -4,12 +4,18 @@
 #include "client/Client.h"
 #include "client/player/PlayerTestSupport.h"
 #include "content/KeyBindings.h"
+#include "core/ColorTable.h"
 #include "core/Tokenizer.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
+#include "ui/UITestSupport.h"
+#include "ui/UIWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -176,5 +182,34 @@ TEST_F(PlayerClientMenusTest, AThrusterButtonTogglesOnEveryEventWithTheToggleOn)
     player.OnMouseButton(2, false, 0, 0);
     EXPECT_TRUE(player.thrusters);
     g_keyBindings = nullptr;
+}
+} // namespace
+
+namespace
+{
+TEST(PlayerClientStarterMenusTest, TheDeathMenuAsksTheServerToResurrect)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/PlayerDead.mnu", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ColorTable colors;
+    g_colorTable = &colors;
+    uitest::UIEnvironment env;
+    std::vector<std::string> sent;
+    env.console.commands.AddCommand([&sent](const CommandArguments& a) { sent.push_back(a.empty() ? "" : a[0]); },
+                                    "sSSSSSSSS", "serverCommand", "commandName", "", true);
+    const size_t mark = env.Mark();
+    UIMenu* menu = env.Load("PlayerDead", text.str());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->name, "PlayerDead");
+    for (const std::string& line : env.console.LinesSince(mark))
+        EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << line; // no errors, no warnings
+    UIWidget* button = menu->FindWidget("Resurrect");
+    ASSERT_NE(button, nullptr);
+    env.ui.PushMenu("PlayerDead");
+    button->ClickAtCentre(0, true);
+    button->ClickAtCentre(0, false);
+    EXPECT_EQ(sent, std::vector<std::string>{"resurrect"});
+    g_colorTable = nullptr;
 }
 } // namespace
