@@ -268,8 +268,7 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
     case PickUp:
     {
         const EntityClient* own = GetOwnEntity();
-        const bool alive = !(own && own->GetMaxHealth() >= 1 && own->GetHealth() < 1);
-        if (e && alive)
+        if (e && !(own && own->IsDead()))
         {
             if (g_client)
                 g_client->SendCommand(FormatString("pickupEntity %d", e->entityId));

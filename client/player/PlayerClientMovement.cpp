@@ -18,7 +18,6 @@ namespace
 constexpr int kWalkPriority = 8;
 constexpr float kJoystickReach = 100.0f; // how far ahead a stick points the walk
 constexpr float kMinTurnDegrees = 0.1f;
-constexpr uint32_t kFlagUnselectable = 1u << 10;
 
 float WrapDegrees(float a)
 {
@@ -27,11 +26,6 @@ float WrapDegrees(float a)
     while (a < -180.0f)
         a += 360.0f;
     return a;
-}
-
-bool OwnEntityDead(const EntityClient* own)
-{
-    return own && own->GetMaxHealth() >= 1 && own->GetHealth() < 1;
 }
 } // namespace
 
@@ -46,7 +40,7 @@ bool PlayerClient::UpdateMovement(float dt)
             g_gameClient->AddMessage("$$CantMoveWhileCrafting$$", 5, false, false, 0, -1, -1);
         StopMoving();
     }
-    if (OwnEntityDead(GetOwnEntity()))
+    if (const EntityClient* own = GetOwnEntity(); own && own->IsDead())
     {
         StopMoving();
         started = true;
@@ -58,7 +52,7 @@ bool PlayerClient::UpdateMovement(float dt)
     EntityClient* target = GetInteractionEntity();
     if (IsStayStillHeld())
         OpenNpcMenu(ActionMode::None, false);
-    else if (target && (target->flags & kFlagUnselectable) == 0 && !target->IsDead() && target != GetOwnEntity() &&
+    else if (target && (target->flags & kFlagHidden) == 0 && !target->IsDead() && target != GetOwnEntity() &&
              (actionMode == ActionMode::Walk || actionMode == ActionMode::Attack || approaching))
         ApproachEntity(target);
     if (approaching && !approachEntity.GetAs<EntityClient>())

@@ -25,15 +25,21 @@ bool Alive(const EntityClient* e)
     return e->GetMaxHealth() >= 1 && e->GetHealth() >= 1;
 }
 
-bool WearsEffectNamed(const EntityClient* e, const char* name)
+// Some status effect the entity wears has an entry the test accepts.
+template <class Test>
+bool WearsEffect(const EntityClient* e, Test test)
 {
-    if (!g_database)
+    if (!e || !g_database)
         return false;
     for (const ReplicatedStatusEffect& effect : e->record.statusEffects)
-        if (const DatabaseEntry* entry = g_database->GetEntryById(effect.entryId))
-            if (CompareNoCase(entry->Name(), name) == 0)
-                return true;
+        if (const DatabaseEntry* entry = g_database->GetEntryById(effect.entryId); entry && test(*entry))
+            return true;
     return false;
+}
+
+bool WearsEffectNamed(const EntityClient* e, const char* name)
+{
+    return WearsEffect(e, [name](const DatabaseEntry& entry) { return CompareNoCase(entry.Name(), name) == 0; });
 }
 
 // The nearest entity the scan accepts (a later one only when strictly nearer); maxDistance 0 or less: any.
@@ -64,13 +70,7 @@ EntityClient* FindNearest(const PlayerClient& player, float maxDistance, Accept 
 
 bool PlayerClient::HasEffectFlag(const EntityClient* entity, const char* key)
 {
-    if (!entity || !g_database)
-        return false;
-    for (const ReplicatedStatusEffect& effect : entity->record.statusEffects)
-        if (const DatabaseEntry* entry = g_database->GetEntryById(effect.entryId))
-            if (DatabaseEntry::GetBool(entry, key))
-                return true;
-    return false;
+    return WearsEffect(entity, [key](const DatabaseEntry& entry) { return DatabaseEntry::GetBool(&entry, key); });
 }
 
 bool PlayerClient::UsesLifeAsPower() const

@@ -36,7 +36,7 @@ int ActionSoundIndex(int kind)
 
 bool Dead(const EntityClient* e)
 {
-    return e && e->GetMaxHealth() >= 1 && e->GetHealth() < 1;
+    return e && e->IsDead();
 }
 
 // The modes of a conversation or a use, during which a standing player faces its partner.

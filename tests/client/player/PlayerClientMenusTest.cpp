@@ -109,6 +109,19 @@ TEST_F(PlayerClientMenusTest, ModesCloseWhatTheyOpenedAndRepeatOnlyWhenForced)
     EXPECT_EQ(env.vars.GetString("drawWorldMap"), "0");
 }
 
+TEST_F(PlayerClientMenusTest, AnAttackThatWouldBreakTheTargetsEffectNeedsForce)
+{
+    EntityClient* goblin = env.AddMonster(2, 5.0f, 0.0f);
+    ReplicatedStatusEffect statue;
+    statue.entryId = g_database->FindEntry("Statue")->Id();
+    goblin->record.statusEffects.push_back(statue);
+    player.SetSelectedTarget(goblin, true);
+    player.OpenNpcMenu(ActionMode::Attack, false);
+    EXPECT_EQ(player.actionMode, ActionMode::None);
+    player.OpenNpcMenu(ActionMode::Attack, true);
+    EXPECT_EQ(player.actionMode, ActionMode::Attack);
+}
+
 TEST_F(PlayerClientMenusTest, AMissingMenuLeavesTheModeSet)
 {
     player.OpenNpcMenu(ActionMode::Bookshelf, false);
