@@ -12,6 +12,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/SkillDefinition.h"
+#include "render/LightingSystem.h"
 #include "sound/SoundSystem.h"
 
 #include <cmath>
@@ -129,6 +130,7 @@ void PlayerClient::Update(float dt)
         PlayAnimation(idle, kIdlePriority, kLoopRepeat, false);
     }
 
+    skills->Update(GetCharacterClass(), this, dt);
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
         if (auto* item = dynamic_cast<ItemClient*>(GetItem(InventoryGroupIndex::Equipment, slot)))
             item->TickOwned(dt, this);
@@ -172,6 +174,15 @@ void PlayerClient::Update(float dt)
         if (g_soundSystem)
             g_soundSystem->StopSoundOf(entityId, kSoundLowHealth);
         lowHealthSoundPlaying = false;
+    }
+
+    // The player's own light, dimmed as its health falls.
+    const bool coloured = own->lightColor[0] > 0.0f || own->lightColor[1] > 0.0f || own->lightColor[2] > 0.0f;
+    if (g_lightingSystem && coloured && own->lightFalloff > 0.0f && !(g_client && g_client->IsPaused()))
+    {
+        const float radius = own->lightFalloff * (1.0f - (1.0f - fraction) * g_lightingSystem->PlayerHealthLightMult);
+        g_lightingSystem->AddLight(at, Vec3(own->lightColor[0], own->lightColor[1], own->lightColor[2]), radius,
+                                   DynamicLight::Player, false, 0.0f);
     }
 
     // A selection far away is dropped, except an NPC of the player's own covenant.
