@@ -1,4 +1,5 @@
 #include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
 
 #include "client/Client.h"
 #include "render/GraphicsSystem.h"
@@ -616,7 +617,6 @@ std::string GameClient::GetUserName() const
 void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind,
                             int covenant1, int covenant2)
 {
-    (void)log;
     (void)specificKind;
     (void)covenant1;
     (void)covenant2;
@@ -627,6 +627,8 @@ void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool 
         ShowNotice(text, quiet || kind == 6);
         return;
     }
+    if (log && m_localPlayer)
+        m_localPlayer->AddLogLine(text);
     LogPrint(text + "\n");
 }
 

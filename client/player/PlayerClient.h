@@ -255,6 +255,8 @@ public:
     EntityClient* FindNearestEnemy(float maxDistance) const;
     EntityClient* FindNearestMissile() const;
     bool IsAtWarWithPlayer(int covenantIndex) const;
+    // Translated, colour codes removed, "hh:mm:ss - " of the game clock in front; nothing when empty.
+    void AddLogLine(const std::string& text) override;
 
     // The screen and the pointer, through the engine client (tests stand in for them).
     virtual EntityClient* PickEntityAt(int x, int y, const EntityClient* excluded, bool includeDead) const;

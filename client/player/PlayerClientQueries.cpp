@@ -7,6 +7,8 @@
 #include "client/GameClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/ColorTable.h"
+#include "core/ContentServices.h"
 #include "core/EnumNames.h"
 #include "core/Strings.h"
 #include "gamedata/SkillDefinition.h"
@@ -199,4 +201,25 @@ bool PlayerClient::IsAtWarWithPlayer(int covenantIndex_) const
         return false;
     const int state = covenant->GetRelationState(own);
     return state == kRelationWar || state == kRelationRaid;
+}
+
+void PlayerClient::AddLogLine(const std::string& text)
+{
+    if (text.empty())
+        return;
+    std::string line = text;
+    if (g_contentServices)
+        g_contentServices->Translate(line);
+    ReplaceAll(line, "\\n", "\n"); // a written "\n" is a line break
+    StripColorCodes(line);
+    if (line.empty())
+        return;
+    const GameStateRecord* clock = g_gameClient ? &g_gameClient->m_state : nullptr;
+    const int hours = clock ? clock->days * 24 + clock->hours : 0;
+    std::string stamped = FormatString("%02d:%02d:%02d - ", hours, clock ? clock->minutes : 0,
+                                       clock ? int(clock->seconds) : 0) +
+                          line;
+    if (stamped.back() != '\n')
+        stamped += '\n';
+    pendingLogLines.push_back(std::move(stamped));
 }

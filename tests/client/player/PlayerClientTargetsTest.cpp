@@ -183,3 +183,23 @@ TEST(PlayerClientTargetsTest, EnemiesAreSteppedInIdOrderAndWrapRound)
     EXPECT_EQ(t.player.GetInteractionEntity(), far) << "backwards from the lowest wraps to the highest";
 }
 } // namespace
+
+namespace
+{
+TEST(PlayerClientTargetsTest, LogLinesAreStampedWithTheGameClockAndNeverEmpty)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    g_gameClient->m_state.days = 1;
+    g_gameClient->m_state.hours = 2;
+    g_gameClient->m_state.minutes = 5;
+    g_gameClient->m_state.seconds = 7.9f;
+    player.AddLogLine("");
+    player.AddLogLine("^c001^c145");
+    EXPECT_TRUE(player.pendingLogLines.empty()) << "empty, and only colour codes";
+    player.AddLogLine("^c002Found\\na ring");
+    player.AddLogLine("Done\n");
+    EXPECT_EQ(player.pendingLogLines,
+              (std::vector<std::string>{"26:05:07 - Found\na ring\n", "26:05:07 - Done\n"}));
+}
+} // namespace
