@@ -13,6 +13,7 @@
 #include "client/GlobalStats.h"
 #include "client/player/PlayerClient.h"
 #include "content/KeyBindings.h"
+#include "content/Localization.h"
 #include "core/CommandSystem.h"
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
@@ -23,6 +24,7 @@
 #include "net/NetworkSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
+#include "sound/MoviePlayer.h"
 #include "ui/UISystem.h"
 
 Client* g_client = nullptr;
@@ -35,8 +37,10 @@ constexpr int kKeyLeftControl = 29;
 constexpr int kKeyRightControl = 157;
 constexpr int kKeyLeftAlt = 56;
 constexpr int kKeyRightAlt = 184;
-constexpr int kKeyPageUp = 201;
-constexpr int kKeyPageDown = 209;
+// The console's area on the virtual screen, where the wheel scrolls it.
+constexpr int kConsoleAreaRight = 639;
+constexpr int kConsoleAreaBottom = 239;
+constexpr float kWheelTargetRange = 500.0f; // the wheel's reach over targets in sight
 
 void SetVar(const char* name, const std::string& value)
 {
@@ -260,6 +264,8 @@ void Client::RegisterCommands()
 {
     RegisterInputCommands();
     RegisterServerCommand();
+    RegisterInterfaceCommands();
+    RegisterClientVars();
     RegisterNetworkCommands();
     if (g_userVarSystem)
     {
@@ -287,32 +293,44 @@ void Client::RegisterInputCommands()
 {
     if (!g_commandSystem)
         return;
+    // Internal: only the program's own lines run them; typed or bound, they do nothing.
     auto number = [](const CommandArguments& a, size_t i) { return i < a.size() ? StringToInt(a[i]) : 0; };
     g_commandSystem->AddCommand([number](const CommandArguments& a)
                                 {
                                     if (g_client)
                                         g_client->OnKeyEvent(number(a, 0), number(a, 1) != 0, number(a, 2) != 0);
                                 },
-                                "ibb", "keyPress", "key down repeat", "A key went down, repeated or up");
+                                "ibb", "keyPress", "key down repeat", "Tells the client about a key press event",
+                                true);
     g_commandSystem->AddCommand(
         [number](const CommandArguments& a)
         {
             if (g_client)
                 g_client->OnMouseButton(number(a, 0), number(a, 1) != 0, number(a, 2), number(a, 3));
         },
-        "ibii", "buttonPress", "button down posX posY", "A mouse button went down or up");
-    g_commandSystem->AddCommand([number](const CommandArguments& a)
-                                {
-                                    // A repeat would press the stand-in key or button again.
-                                    if (g_client && number(a, 2) == 0)
-                                        g_client->OnJoystickButton(number(a, 0), number(a, 1) != 0);
-                                },
-                                "ibb", "joystickButtonPress", "button down repeat",
-                                "A joystick button went down, repeated or up");
-    g_commandSystem->AddCommand([](const CommandArguments&) { ScrollConsole(true); }, "", "mouseScrollUp", "",
-                                "The mouse wheel turned away from the player");
-    g_commandSystem->AddCommand([](const CommandArguments&) { ScrollConsole(false); }, "", "mouseScrollDown", "",
-                                "The mouse wheel turned toward the player");
+        "ibii", "buttonPress", "button down posX posY", "Tells the client about a mouse button press event", true);
+    g_commandSystem->AddCommand(
+        [number](const CommandArguments& a)
+        {
+            if (g_client)
+                g_client->OnJoystickButton(number(a, 0), number(a, 1) != 0, number(a, 2) != 0);
+        },
+        "ibb", "joystickButtonPress", "button down repeat", "Tells the client about a joystick button press event",
+        true);
+    g_commandSystem->AddCommand(
+        [](const CommandArguments&)
+        {
+            if (g_client)
+                g_client->OnMouseWheel(true);
+        },
+        "", "mouseScrollUp", "", "Mouse scroll up command", true);
+    g_commandSystem->AddCommand(
+        [](const CommandArguments&)
+        {
+            if (g_client)
+                g_client->OnMouseWheel(false);
+        },
+        "", "mouseScrollDown", "", "Mouse scroll up command", true);
 }
 
 void Client::RegisterServerCommand()
@@ -338,13 +356,14 @@ void Client::RegisterServerCommand()
         "Server command so just forward it along", true);
 }
 
-void Client::OnJoystickButton(int button, bool down)
+void Client::OnJoystickButton(int button, bool down, bool repeat)
 {
-    if (!g_keyBindings || !g_inputSystem)
+    if (g_uiSystem && g_uiSystem->OnJoystickButton(button, down, repeat))
+        return;
+    if (!g_keyBindings || !g_inputSystem || repeat)
         return;
     // The joystick's stand-ins for the Escape key and the two main mouse buttons.
-    int virtualKey = g_keyBindings->VirtualKeyForJoystickButton(button);
-    const VirtualKey* key = g_keyBindings->Find(virtualKey);
+    const VirtualKey* key = g_keyBindings->Find(g_keyBindings->VirtualKeyForJoystickButton(button));
     const std::string name = key ? key->name : std::string();
     if (name == "VirtualEscape")
         down ? g_inputSystem->OnKeyDown(kKeyEscape) : g_inputSystem->OnKeyUp(kKeyEscape);
@@ -354,11 +373,38 @@ void Client::OnJoystickButton(int button, bool down)
         g_inputSystem->OnMouseButton(1, false, down);
 }
 
-void Client::ScrollConsole(bool up)
+bool Client::ScrollConsole(bool up)
 {
-    // Over the open console the wheel pages through its lines.
-    if (g_debugSystem && g_debugSystem->IsConsoleOpen())
-        g_debugSystem->OnKey(up ? kKeyPageUp : kKeyPageDown, true);
+    if (!g_debugSystem || !g_debugSystem->IsConsoleOpen() || !g_inputSystem)
+        return false;
+    const int x = g_inputSystem->MouseX(), y = g_inputSystem->MouseY();
+    if (x > kConsoleAreaRight || y < 0 || y > kConsoleAreaBottom)
+        return false;
+    const int position = g_debugSystem->ScrollPosition();
+    g_debugSystem->SetScrollPosition(up ? std::max(position - 1, 0) : position + 1);
+    return true;
+}
+
+void Client::OnMouseWheel(bool up)
+{
+    if (ScrollConsole(up))
+        return;
+    if (g_uiSystem && g_uiSystem->OnMouseWheel(up))
+        return;
+    // The world map's and the editors' zoom come with them.
+    if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
+        return;
+    const int action = g_uiSystem ? g_uiSystem->GetMouseWheelAction() : 0;
+    if (action == 0 && g_graphicsSystem)
+        up ? g_graphicsSystem->ZoomIn() : g_graphicsSystem->ZoomOut();
+    else if (action == 2 && g_commandSystem)
+        g_commandSystem->Execute(up ? "rotateUserSlots 20 22" : "rotateUserSlots 22 20", CommandSource::Interface);
+    else if ((action == 1 || action == 3) && m_localPlayer)
+    {
+        // 1: the enemies in attack range; 3: those in sight within 500.
+        const bool inSight = action == 3;
+        m_localPlayer->SelectNextEnemy(!inSight, inSight ? kWheelTargetRange : 0.0f, inSight, !up);
+    }
 }
 
 void Client::ApplyMemoryThreshold()
@@ -593,6 +639,8 @@ void Client::Update(float dt)
             onGameUpdate(step, dt);
         else if (g_gameClient)
             g_gameClient->Update(step, dt);
+        if (m_localPlayer)
+            m_localPlayer->Update(step);
         if (g_effectsSystem)
             g_effectsSystem->Update(step);
     }
@@ -610,6 +658,8 @@ void Client::SendClientData(float dt)
     m_sendTimer -= dt;
     if (m_sendTimer > 0.0f)
         return;
+    if (m_localPlayer)
+        m_localPlayer->FillInputRecord(m_input);
     m_connection.SendClientData(m_input);
     m_sendTimer = m_sendInterval;
 }
@@ -668,23 +718,81 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
         return;
     if (m_keyHook && m_keyHook(keyCode, down, repeat))
         return;
+    // A key press skips a movie; the world map and the level editor take keys once they exist.
+    if (down && g_moviePlayer && g_moviePlayer->IsActive())
+        return;
     if (g_uiSystem && g_uiSystem->OnKey(keyCode, down, repeat))
         return;
-    if (!repeat && g_keyBindings)
+    if (!repeat && down && g_keyBindings)
         g_keyBindings->ExecuteKeyCommand(keyCode, down);
+    if (down && m_localPlayer)
+        m_localPlayer->OnThrusterKey(keyCode, repeat);
 }
 
 void Client::OnMouseButton(int button, bool down, int x, int y)
 {
+    // A held world action (the player's hook) or another hook takes every button.
     if (m_mouseHook)
     {
         m_mouseHook(button, down, x, y);
         return;
     }
+    // The console, while open, comes before any widget.
+    if (g_debugSystem && g_debugSystem->IsConsoleOpen())
+    {
+        g_debugSystem->OnMouseClick(button, down, x, y);
+        return;
+    }
+    if (g_moviePlayer && g_moviePlayer->IsActive())
+        return;
+    // The UI offers the event to its capture widget first.
     if (g_uiSystem && g_uiSystem->OnMouseButton(button, down, x, y))
         return;
-    if (g_debugSystem && g_debugSystem->OnMouseClick(button, down, x, y))
+    if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
         return;
+    // The minimap takes clicks once it is drawn.
+    if (m_localPlayer)
+        m_localPlayer->OnMouseButton(button, down, x, y);
+}
+
+bool Client::IsVirtualKeyDown(const std::string& name, bool thisFrame) const
+{
+    if (!g_inputSystem)
+        return false;
+    const int code = g_keyBindings ? g_keyBindings->FindVirtualKey(name, true) : -1;
+    if (const VirtualKey* key = code >= 0 ? g_keyBindings->Find(code) : nullptr)
+    {
+        if (key->joystickButton >= 0 && g_inputSystem->IsJoystickButtonDown(key->joystickButton, thisFrame))
+            return true;
+        if (key->kind == kVirtualKeyKeyboard)
+            return key->keyCode >= 0 && g_inputSystem->IsKeyDown(key->keyCode, thisFrame);
+        if (key->kind == kVirtualKeyMouse)
+            return key->keyCode >= 0 && key->keyCode < kMouseButtonCount &&
+                   g_inputSystem->IsMouseButtonDown(key->keyCode, thisFrame);
+        return false;
+    }
+    const int keyCode = g_localization ? g_localization->KeyCodeFromName(name) : -1;
+    return keyCode >= 0 && g_inputSystem->IsKeyDown(keyCode, thisFrame);
+}
+
+bool Client::IsVirtualKeyIndexDown(int code) const
+{
+    if (!g_inputSystem)
+        return false;
+    if (code >= 0 && code < kVirtualKeyCodeBase)
+        return g_inputSystem->IsKeyDown(code, false);
+    const VirtualKey* key = g_keyBindings ? g_keyBindings->Find(code) : nullptr;
+    return key && IsVirtualKeyDown(key->name, false);
+}
+
+bool Client::IsInputCaptured() const
+{
+    return (g_debugSystem && g_debugSystem->IsConsoleOpen()) || (g_uiSystem && g_uiSystem->IsTextInputShown());
+}
+
+bool Client::IsTextInputActive() const
+{
+    return IsInputCaptured();
 }
 
 void Client::UpdatePlayerControl() {}

@@ -130,8 +130,20 @@ public:
     // Input routing.
     void OnKeyEvent(int keyCode, bool down, bool repeat);
     void OnMouseButton(int button, bool down, int x, int y);
-    void OnJoystickButton(int button, bool down);
+    void OnJoystickButton(int button, bool down, bool repeat = false);
+    void OnMouseWheel(bool up);
     void UpdatePlayerControl();
+    // Key state for the player, the UI and the input system: a virtual key by name (its game-pad
+    // button, else its key or mouse button; without one, a key of the keyboard layout), held or
+    // pressed this frame.
+    bool IsVirtualKeyDown(const std::string& name, bool thisFrame) const;
+    bool IsVirtualKeyIndexDown(int code) const;
+    // The console is open or a visible menu holds the input.
+    bool IsInputCaptured() const;
+    // The console or a text field has the keyboard.
+    bool IsTextInputActive() const;
+    // Leaves full screen first, then opens the address ("http://" put in front unless it names a scheme).
+    static void OpenWebPage(const std::string& address);
 
     KeyHookFunction m_keyHook = nullptr;
     MouseHookFunction m_mouseHook = nullptr;
@@ -178,7 +190,12 @@ private:
     static void RegisterInputCommands();
     // "serverCommand": the arguments joined with blanks, queued for the server.
     static void RegisterServerCommand();
-    static void ScrollConsole(bool up);
+    // The zoom, web page, fake player, skill tree, clipboard and quest selection commands and the
+    // client's user vars (ClientCommands.cpp).
+    static void RegisterInterfaceCommands();
+    static void RegisterClientVars();
+    // The wheel over the open console pages through its lines; false when the console did not take it.
+    static bool ScrollConsole(bool up);
     // The resource manager's memory budget follows the "m_maxThreshold" setting (megabytes).
     void ApplyMemoryThreshold();
 

@@ -120,6 +120,8 @@ public:
 
     bool IsGate() const;
     bool IsPet() const override;
+    // Monsters live unless their archetype says "Inanimate"; every other mirror is a thing.
+    bool IsInanimate() const override;
 
     // --- skin, attachments and placement ---
     void SetEquipmentVisual(int itemEntryId, int location, bool onGround);

@@ -43,6 +43,11 @@ bool EntityClient::IsMonsterTypeEntity() const
     return TypeOf(GetEntry()) == "MonsterType";
 }
 
+bool EntityClient::IsInanimate() const
+{
+    return archetype ? archetype->Inanimate : !IsMonsterTypeEntity();
+}
+
 bool EntityClient::IsItemEntity() const
 {
     const std::string type = TypeOf(GetEntry());

@@ -1,4 +1,5 @@
 #include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
 
 #include "client/Client.h"
 #include "render/GraphicsSystem.h"
@@ -611,6 +612,24 @@ std::string GameClient::GetLocalPlayerName() const
 std::string GameClient::GetUserName() const
 {
     return m_userProfile ? m_userProfile->m_name : "";
+}
+
+void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind,
+                            int covenant1, int covenant2)
+{
+    (void)specificKind;
+    (void)covenant1;
+    (void)covenant2;
+    if (m_backgroundGame)
+        return;
+    if (kind == 5 || kind == 6)
+    {
+        ShowNotice(text, quiet || kind == 6);
+        return;
+    }
+    if (log && m_localPlayer)
+        m_localPlayer->AddLogLine(text);
+    LogPrint(text + "\n");
 }
 
 void GameClient::ShowNotice(const std::string& text, bool noSound)

@@ -123,11 +123,16 @@ public:
 
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
+    // A message to the player: kind 5 is a notice with its sound, 6 one without; the rest go to the
+    // message log (the floating texts and the importance filters come with the message log).
+    void AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind, int covenant1,
+                    int covenant2);
 
     bool m_backgroundGame = false;
     UserProfile* m_userProfile = nullptr; // owned
     std::string m_lastNotice;
     int m_craftingType = -1; // the crafting window's CraftingType; -1 none
+    int m_selectedCovenant = -1; // the covenant the relations and diplomacy screens address
 
     GameStateRecord m_state;
     int m_covenantCount = 0;

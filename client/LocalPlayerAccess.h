@@ -2,6 +2,8 @@
 // installs itself with GameClient::SetLocalPlayer; without one every request does nothing.
 #pragma once
 
+#include <string>
+
 class EntityClient;
 
 class LocalPlayerAccess
@@ -25,4 +27,6 @@ public:
     virtual void OnInstallFinished(bool anyLeft) = 0;
     // The player's covenant is under attack (every kind of attack counted).
     virtual bool IsCovenantUnderAttack() const = 0;
+    // A line for the character's log, stamped with the game clock; a player without a log ignores it.
+    virtual void AddLogLine(const std::string& text) { (void)text; }
 };

@@ -49,6 +49,12 @@ public:
         (void)asHtml;
         return false;
     }
+    // Opens a web address with the user's default program; false when that is not available.
+    virtual bool OpenWebPage(const std::string& url)
+    {
+        (void)url;
+        return false;
+    }
     // A modal one-line prompt; false (and an empty text) when cancelled or not available.
     virtual bool InputBox(const std::string& prompt, const std::string& title, std::string& out, int width,
                           int height);

@@ -28,6 +28,8 @@ public:
     void ResetEvent(EventHandle event) override;
 
     bool GetClipboardText(void* window, std::string& inOut) override;
+    // "xdg-open" with the address as its one argument, spawned without a shell.
+    bool OpenWebPage(const std::string& url) override;
     bool SetClipboardText(void* window, const std::string& text, bool asHtml) override;
     int GetPriorityClass() override;
     bool SetPriorityClass(int priorityClass) override;

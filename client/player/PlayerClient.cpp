@@ -7,8 +7,10 @@
 #include "content/DatabaseEntry.h"
 #include "content/ShaderHandles.h"
 #include "core/EnumNames.h"
+#include "core/InputSystem.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/TextKeys.h"
 #include "core/WorldLayout.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
@@ -95,6 +97,10 @@ void PlayerClient::Reset()
     pathWanted = false;
     actionMode = 0;
     ReleaseMouseButtons();
+    keyboardMovement = false;
+    path.clear();
+    approachEntity = nullptr;
+    approaching = false;
     playerGatePosition = WorldPos2(-1, 0.0f, 0.0f);
     raidGatePosition = WorldPos2(-1, 0.0f, 0.0f);
     partyMembers.clear();
@@ -131,6 +137,8 @@ void PlayerClient::ReleaseMouseButtons()
 {
     for (bool& held : mouseButtons)
         held = false;
+    if (g_client && g_client->m_mouseHook == &PlayerClient::OnHeldMouseButton)
+        g_client->m_mouseHook = nullptr;
 }
 
 void PlayerClient::SetPosition(const WorldPos2& p)
@@ -354,16 +362,30 @@ void PlayerClient::RecordAbandonedGame(bool skipXpPenalty)
         stats.Set(CharacterStat::XpDebt, stats.Get(CharacterStat::XpNeeded));
 }
 
-EntityClient* PlayerClient::GetTarget(bool picked, bool selected) const
+EntityClient* PlayerClient::PickEntityAt(int x, int y, const EntityClient* excluded, bool includeDead) const
 {
-    (void)picked;
-    (void)selected;
-    return interactionEntity.GetAs<EntityClient>();
+    return g_client ? g_client->PickEntityAt(float(x), float(y), excluded, includeDead) : nullptr;
 }
 
-void PlayerClient::SetSelectedTarget(EntityClient* target)
+EntityClient* PlayerClient::PickEntityNear(int x, int y) const
 {
-    interactionEntity = target;
+    return g_client ? g_client->PickEntityNear(float(x), float(y), false) : nullptr;
+}
+
+WorldPos2 PlayerClient::ScreenToWorld(int x, int y) const
+{
+    return g_client ? g_client->ScreenToWorld(float(x), float(y), false) : WorldPos2(-1, 0.0f, 0.0f);
+}
+
+void PlayerClient::GetMousePosition(int& x, int& y) const
+{
+    x = g_inputSystem ? g_inputSystem->MouseX() : 0;
+    y = g_inputSystem ? g_inputSystem->MouseY() : 0;
+}
+
+bool PlayerClient::IsVirtualKeyDown(const char* name, bool thisFrame) const
+{
+    return g_client && g_client->IsVirtualKeyDown(name, thisFrame);
 }
 
 float PlayerClient::GetItemTimer(int kind) const
@@ -376,5 +398,9 @@ float PlayerClient::GetItemTimer(int kind) const
 
 void PlayerClient::ShowNotEnoughPower()
 {
-    LogAtLevel(kLogNormal, "$$NotEnoughPower$$\n");
+    const CharacterClass* characterClass = GetCharacterClass();
+    std::string text;
+    MakeTextKey(text, "NotEnoughPower", "%s", characterClass ? characterClass->PowerName.c_str() : "");
+    if (g_gameClient)
+        g_gameClient->AddMessage(text, 5, false, false, 0, -1, -1);
 }

@@ -24,6 +24,8 @@
 class Hull;
 class InventoryBase;
 class MessageBuffer;
+class SkillBase;
+struct ClientInputRecord;
 
 // One entry of the quick-use bar: an inventory slot or a learned skill.
 struct UseSlot
@@ -131,8 +133,11 @@ public:
     EntityClient* GetPlayerEntity() const override { return GetOwnEntity(); }
     float GetItemTimer(int kind) const override;
     void ShowNotEnoughPower() override;
-    EntityClient* GetTarget(bool picked, bool selected) const override;
-    void SetSelectedTarget(EntityClient* target) override;
+    // The live interaction entity, else (allowHover) the hover entity, else (allowServerTarget) the
+    // entity the server names.
+    EntityClient* GetTarget(bool allowServerTarget, bool allowHover) const override;
+    // Selecting from outside the player closes the previous target's menus.
+    void SetSelectedTarget(EntityClient* target) override { SetSelectedTarget(target, true); }
     void SetInstalling(bool value) override { installing = value; }
     // The install loop sound comes with the player's per-frame update.
     void KeepInstallLoop() override {}
@@ -148,6 +153,129 @@ public:
     float GetMoveSpeed() const override { return float(stats.Get(kMovementStat)); }
 
     static constexpr int kMovementStat = 117;
+
+    // --- targets and the action mode (PlayerClientTargets.cpp) ---
+    void SetSelectedTarget(EntityClient* target, bool closeMenu);
+    EntityClient* GetInteractionEntity() const { return interactionEntity.GetAs<EntityClient>(); }
+    EntityClient* GetHoverEntity() const { return hoverEntity.GetAs<EntityClient>(); }
+    // The stored mode, or AutoAttack (3) and Relations (32) where they apply.
+    int GetActionMode() const;
+    int GetClientDataTarget() const;
+    int GetPartyMember(int index) const;
+    bool IsPartyMember(const EntityClient* entity) const;
+    // Strictly nearer than the reach (edges apart, items have their own) and in sight.
+    bool IsTargetInReach() const;
+    bool HasHostileTarget() const;
+    void MoveTo(const WorldPos2& p);
+    void ApproachEntity(EntityClient* entity);
+    void StopMoving();
+    // Selects the entity and starts what a click on it does (walking there while out of reach).
+    void StartInteraction(EntityClient* entity, bool operate);
+    bool IsStayStillHeld() const;
+    // No sight-blocked ground between the two positions (sampled along the line).
+    static bool InLineOfSight(const WorldPos2& from, const WorldPos2& to);
+    // The next (prev: previous) live enemy after the selection in entity-id order, wrapping round;
+    // maxDistance 0 or less: anywhere.
+    void SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev = false);
+    // The client input record (kind 17) of the next ClientData.
+    void FillInputRecord(ClientInputRecord& record) const;
+
+    // --- movement queries (PlayerClientMovementQueries.cpp) ---
+    bool FindStandingSpot(WorldPos2& out, int& direction) const;
+    bool FindFreeSpotNear(WorldPos2& out, const WorldPos2& p) const;
+    void FindPathToDestination(const WorldPos2& start);
+    // "idleBow" with a bow in the main hand, else "idle".
+    void PlayIdleAnimation(bool flag) override;
+    bool HasBowEquipped() const;
+    bool IsCrafting() const;
+
+    // --- NPC and object menus (PlayerClientMenus.cpp): the one place the action mode changes ---
+    void OpenNpcMenu(int mode, bool force);
+
+    // --- mouse actions in the world (PlayerClientMouse.cpp) ---
+    bool OnMouseButton(int button, bool down, int x, int y);
+    // The client's held-button hook while a world action is held: every button goes to the player.
+    static bool OnHeldMouseButton(int button, bool down, int x, int y);
+    bool OnThrusterKey(int key, bool repeat);
+    void ReleaseMouseButton(int button);
+    // Skill use as far as clicks need it: a request line, or the interaction a click starts.
+    bool UseSkillOn(int tree, int slot, EntityClient* target, bool forcedUse, bool operate, bool held);
+    void RequestUseSkill(int tree, int slot, EntityClient* target);
+
+    // --- the per-frame update and walking (PlayerClientUpdate.cpp, PlayerClientMovement.cpp) ---
+    void Update(float dt) override;
+    bool UpdateMovement(float dt);
+
+    // --- player flags and challenge modes (PlayerClientFlags.cpp) ---
+    bool IsHardcore() const { return HasPlayerFlag(kFlagHardcore); }
+    bool IsLonerChallenge() const { return HasPlayerFlag(66); }
+    bool IsCursed() const { return HasPlayerFlag(67); }
+    bool HasTeleportStone() const { return HasPlayerFlag(68); }
+    bool IsEgo() const { return HasPlayerFlag(69); }
+    bool IsUnlucky() const { return HasPlayerFlag(70); }
+    bool IsPoverty() const { return HasPlayerFlag(71); }
+    bool IsHonorableDeath() const { return HasPlayerFlag(72); }
+    bool IsFragile() const { return HasPlayerFlag(73); }
+    bool IsClumsy() const { return HasPlayerFlag(74); }
+    bool IsLost() const { return HasPlayerFlag(75); }
+    bool IsSemiHardcore() const { return HasPlayerFlag(kFlagSemiHardcore); }
+    bool IsPrimaDonna() const { return HasPlayerFlag(77); }
+    bool IsOnlyHope() const { return HasPlayerFlag(78); }
+    bool IsHunger() const { return HasPlayerFlag(79); }
+    bool IsBareBones() const { return HasPlayerFlag(81); }
+    bool IsNoLife() const { return HasPlayerFlag(82); }
+    bool IsFamily() const { return HasPlayerFlag(84); }
+    bool IsCursedMode() const override { return IsCursed(); }
+    bool IsUnluckyMode() const override { return IsUnlucky(); }
+    bool IsPovertyMode() const override { return IsPoverty(); }
+    bool IsBareBonesMode() const override { return IsBareBones(); }
+    bool IsNoLifeMode() const override { return IsNoLife(); }
+    bool IsFragileMode() const override { return IsFragile(); }
+    bool IsClumsyMode() const override { return IsClumsy(); }
+    bool IsPrimaDonnaMode() const override { return IsPrimaDonna(); }
+    bool IsHardcoreMode() const override { return IsHardcore(); }
+    // Appends "$$CharacterOptions$$" and the modes set (full: a line each), nothing without one.
+    void BuildChallengeModesText(std::string& text, bool full) const;
+
+    // --- remaining queries (PlayerClientQueries.cpp) ---
+    int GetPower(bool lifeCounts) const override;
+    bool UsesLifeAsPower() const;
+    // Some status effect the entity wears has the flag set in its entry.
+    static bool HasEffectFlag(const EntityClient* entity, const char* key);
+    bool IsEnemyOf(const EntityBase* other) const override;
+    bool IsTargetOwnCovenantNpc() const;
+    // What picking passes over: the player, unless the interaction entity is a peaceful NPC or a friend.
+    const EntityClient* CheckInteractionEntity() const;
+    bool CanStartAttack() const;
+    bool HasPowerForSkill(int tree, int slot) const;
+    void GetDefaultAttackSkill(int& tree, int& slot) const;
+    bool HasCorpseSkill() const;
+    bool IsValidSkillTarget(const EntityClient* target, const SkillBase* skill) const;
+    // maxDistance 0 or less: anywhere.
+    EntityClient* FindNearestEnemy(float maxDistance) const;
+    EntityClient* FindNearestMissile() const;
+    bool IsAtWarWithPlayer(int covenantIndex) const;
+    // Translated, colour codes removed, "hh:mm:ss - " of the game clock in front; nothing when empty.
+    void AddLogLine(const std::string& text) override;
+
+    // The screen and the pointer, through the engine client (tests stand in for them).
+    virtual EntityClient* PickEntityAt(int x, int y, const EntityClient* excluded, bool includeDead) const;
+    virtual EntityClient* PickEntityNear(int x, int y) const;
+    virtual WorldPos2 ScreenToWorld(int x, int y) const;
+    virtual void GetMousePosition(int& x, int& y) const;
+    virtual bool IsVirtualKeyDown(const char* name, bool thisFrame) const;
+
+    // The six button flags of mouseButtons.
+    static constexpr int kLeftHeld = 0;
+    static constexpr int kLeftStarted = 1;
+    static constexpr int kLeftSkill = 2;
+    static constexpr int kRightHeld = 3;
+    static constexpr int kRightStarted = 4;
+    static constexpr int kRightItemInUse = 5;
+    static constexpr int kBlockingKinds = 21; // the entity kinds the player may not stand in
+    static constexpr float kEnemiesTooCloseDistance = 200.0f;
+    static constexpr float kMenuEnemyDistance = 300.0f;
+    static constexpr float kMaxStepSeconds = 0.25f; // a longer frame walks no farther
 
     StatArray stats{kStatCount};
     std::unique_ptr<InventoryBase> inventory;
@@ -165,7 +293,7 @@ public:
     float directionToDestination[2] = {0.0f, 0.0f};
     float speed = 0.0f;
     float roll = 0.0f;
-    std::vector<WorldPos2> path;
+    std::vector<WorldPos2> path; // waypoints still to walk, the next first
     SafePointer interactionEntity;
     SafePointer hoverEntity;
     int actionMode = 0;
@@ -209,7 +337,8 @@ public:
     std::vector<bool> playerFlags = std::vector<bool>(kPlayerFlagCount, false);
     bool keyboardMovement = false;
     bool isTemplate = false;
-    bool stayStill = false;
+    bool isFake = false; // made only for the character screens ("buildFakePlayer")
+    bool stayStill = false; // the stay-still toggle
     bool stashLoaded = false;
     std::vector<std::string> pendingLogLines;
     uint32_t characterSeed = 0;

@@ -4,7 +4,11 @@
 
 #include "client/GameClient.h"
 
+#include "content/KeyBindings.h"
 #include "content/ResourceManager.h"
+#include "core/ConsoleTestEnvironment.h"
+#include "core/InputSystem.h"
+#include "core/Strings.h"
 #include "core/CommandSystem.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
@@ -373,4 +377,92 @@ TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
     player.health = 0;
     link.client.StoreResumeVars();
     EXPECT_EQ(link.vars.GetString("resumeGameCharInfo"), "$$NextLine$$  $$level$$ 0  (^c001$$Dead$$^c145)");
+}
+
+namespace
+{
+// An engine client with its commands, a key binding and a key hook that records what reaches them.
+struct KeyChain
+{
+    KeyChain()
+    {
+        vars.SetReady(true);
+        g_userVarSystem = &vars;
+        g_commandSystem = &commands;
+        g_keyBindings = &bindings;
+        g_client = &client;
+        client.RegisterCommands();
+        commands.AddCommand([this](const CommandArguments& a) { ran.push_back(a.empty() ? "" : a[0]); }, "s",
+                            "record", "what", "");
+        bindings.SetKeyCommand(kKeyEnter, "record enter");
+        bindings.SetKeyCommand(kKeyA, "record a");
+        client.m_keyHook = [](int key, bool down, bool repeat)
+        {
+            hooked.push_back(FormatString("%d %d %d", key, down, repeat));
+            return false;
+        };
+        hooked.clear();
+    }
+    ~KeyChain()
+    {
+        g_client = nullptr;
+        g_keyBindings = nullptr;
+        g_commandSystem = nullptr;
+        g_userVarSystem = nullptr;
+    }
+    void Input(const std::string& line) { commands.Execute(line, CommandSource::InputSystem); }
+
+    static constexpr int kKeyA = 30;
+    static inline std::vector<std::string> hooked;
+    UserVarSystem vars;
+    CommandSystem commands;
+    KeyBindings bindings;
+    Client client;
+    std::vector<std::string> ran;
+};
+} // namespace
+
+TEST(ClientTest, AltEnterReachesNothingAndAReleaseOrARepeatRunsNoBinding)
+{
+    KeyChain chain;
+    chain.Input("keyPress 56 1 0");
+    chain.Input("keyPress 28 1 0");
+    chain.Input("keyPress 28 0 0");
+    chain.Input("keyPress 56 0 0");
+    EXPECT_TRUE(chain.ran.empty());
+    EXPECT_EQ(KeyChain::hooked, (std::vector<std::string>{"56 1 0", "56 0 0"})) << "Enter went nowhere";
+
+    chain.Input("keyPress 30 1 1");
+    chain.Input("keyPress 30 0 0");
+    EXPECT_TRUE(chain.ran.empty()) << "a repeat and a release reach the hook only";
+    EXPECT_EQ(KeyChain::hooked.size(), 4u);
+    chain.Input("keyPress 30 1 0");
+    chain.Input("keyPress 28 1 0");
+    EXPECT_EQ(chain.ran, (std::vector<std::string>{"a", "enter"}));
+}
+
+TEST(ClientTest, InputCommandsTypedOrBoundDoNothing)
+{
+    KeyChain chain;
+    chain.commands.Execute("keyPress 30 1 0", CommandSource::Console);
+    chain.bindings.SetKeyCommand(KeyChain::kKeyA, "keyPress 28 1 0");
+    chain.commands.Execute("keyPress 30 1 0", CommandSource::InputSystem); // runs the bound line, which is refused
+    EXPECT_EQ(KeyChain::hooked, std::vector<std::string>{"30 1 0"});
+    EXPECT_TRUE(chain.ran.empty());
+}
+
+TEST(ClientTest, TheOpenConsoleTakesAClickBeforeTheWorld)
+{
+    ConsoleEnvironment console;
+    Client client;
+    g_client = &client;
+    client.m_localPlayer = new PlayerClient();
+    console.debug.OpenConsole();
+    client.OnMouseButton(0, true, 100, 300);
+    EXPECT_FALSE(client.m_localPlayer->moving);
+    console.debug.CloseConsole();
+    client.OnMouseButton(0, true, 100, 300);
+    EXPECT_TRUE(client.m_localPlayer->moving) << "with the console shut the click walks";
+    EXPECT_EQ(client.m_mouseHook, &PlayerClient::OnHeldMouseButton);
+    g_client = nullptr;
 }

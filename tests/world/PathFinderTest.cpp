@@ -2,8 +2,7 @@
 // level routes through gate links.
 #include "world/PathFinder.h"
 
-#include "world/AreaTextSupport.h"
-#include "world/LayoutTestSupport.h"
+#include "world/FloorLevelSupport.h"
 
 #include "core/math/Grid.h"
 
@@ -34,38 +33,12 @@ void Place(EntityBase& e, float x, float y, float radius)
     e.radius = radius;
 }
 
-// One level of plain floor (one unit per grid cell, grid points half a cell in) with the path
-// finder and the snapping grid installed.
-class PathFinderTest : public ::testing::Test
+// The path finder on a floor level, with a mover in its middle.
+class PathFinderTest : public ::testing::Test, protected FloorLevel
 {
 protected:
-    PathFinderTest() : data(""), env(kTileShaders), m_savedGrid(g_worldGrid), m_savedFinder(g_pathFinder)
-    {
-        const int edges[4] = {0, 0, 0, 0};
-        env.texts["Levels/Floor.ara"] = "3 Tiles/floor Tiles/wall Tiles/water\n1 closed\n0\n" +
-                                        BlockText("floor", 1.0f, 15, edges, false);
-        area.AreaFileName = "Levels/Floor.ara";
-        level = AddLayoutLevel(scoped.world, &area, 7);
-        level->Acquire(-1);
-        level->CompleteLayout();
-        g_worldGrid.cellWidth = g_worldGrid.cellHeight = 1.0f;
-        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = 0.5f;
-        g_worldGrid.offsetX = 0.5f;
-        g_worldGrid.levelWidthInCells = 256;
-        g_pathFinder = &finder;
-        Place(mover, 100.5f, 100.5f, 0.4f);
-    }
-    ~PathFinderTest() override
-    {
-        g_pathFinder = m_savedFinder;
-        g_worldGrid = m_savedGrid;
-    }
+    PathFinderTest() { Place(mover, 100.5f, 100.5f, 0.4f); }
 
-    void Wall(int x, int y)
-    {
-        level->IsWalkBlocked(x, y); // builds the block's collision first
-        level->Layout()->walkBlocked[size_t(x + y * 256)] = true;
-    }
     WorldPos2 At(float x, float y) const { return WorldPos2(0, x, y); }
     bool Find(const WorldPos2& goal, WaypointPath* path, WorldPos2* closest, int mask = 1,
               EntityBase* target = nullptr)
@@ -79,17 +52,7 @@ protected:
             EXPECT_FALSE(scoped.world.IsWalkBlocked(p)) << p.x << " " << p.y;
     }
 
-    InlineLayoutData data{"", 1.0f};
-    LayoutEnvironment env;
-    ScopedWorld scoped;
-    AreaDefinition area;
-    Level* level = nullptr;
-    PathFinder finder;
     Mover mover;
-
-private:
-    WorldGridValues m_savedGrid;
-    PathFinder* m_savedFinder;
 };
 } // namespace
 

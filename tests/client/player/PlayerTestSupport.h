@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameDataTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,9 +46,26 @@ GameSystem
 }
 )";
 
+// Entries of the kinds a click tells apart.
+inline const char* const kEntities = R"(
+Apple
+{
+	Type Item
+}
+Goblin
+{
+	Type MonsterType
+}
+Statue
+{
+	Type StatusEffect
+	DamageBreaks 1
+}
+)";
+
 struct PlayerEnvironment
 {
-    PlayerEnvironment() : database({{"classes.gdb", kClasses, -1}})
+    PlayerEnvironment() : database({{"classes.gdb", kClasses, -1}, {"entities.gdb", kEntities, -1}})
     {
         vars.SetReady(true);
         g_userVarSystem = &vars;
@@ -80,10 +98,64 @@ struct PlayerEnvironment
         return entity;
     }
 
+    // A mirror bound to a database entry (an item, a monster).
+    EntityClient* AddTyped(int id, const char* entry, float x, float y, float radius)
+    {
+        EntityClient* entity = AddEntity(id, x, y, radius);
+        entity->SetEntry(g_database->FindEntry(entry));
+        return entity;
+    }
+    // A live monster the player may attack.
+    EntityClient* AddMonster(int id, float x, float y)
+    {
+        EntityClient* monster = AddTyped(id, "Goblin", x, y, 0.0f);
+        monster->canAttack = true;
+        monster->fading = false; // fully shown: a faded-out entity cannot be attacked
+        monster->maxHealth = monster->health = 10;
+        return monster;
+    }
+
     gamedatatest::ScopedDatabase database;
     UserVarSystem vars;
     CommandSystem commands;
     GlobalStats stats;
     std::vector<std::string> lines;
+};
+// The local player with the pointer, the screen and the keys in the test's hands: the world point under
+// (x, y) is (x, y) on level 0.
+class TestPlayer : public PlayerClient
+{
+public:
+    TestPlayer()
+    {
+        if (g_gameClient)
+            g_gameClient->SetLocalPlayer(this);
+    }
+    EntityClient* PickEntityAt(int, int, const EntityClient*, bool) const override { return picked; }
+    EntityClient* PickEntityNear(int, int) const override { return near; }
+    WorldPos2 ScreenToWorld(int x, int y) const override { return WorldPos2(0, float(x), float(y)); }
+    void GetMousePosition(int& x, int& y) const override
+    {
+        x = mouseX;
+        y = mouseY;
+    }
+    bool IsVirtualKeyDown(const char* name, bool) const override
+    {
+        return std::find(held.begin(), held.end(), name) != held.end();
+    }
+    // The player's own body in the entity list, alive.
+    EntityClient* Embody(PlayerEnvironment& env, int id, float x, float y)
+    {
+        EntityClient* body = env.AddEntity(id, x, y, 0.0f);
+        body->maxHealth = body->health = 100;
+        SetEntityIndex(id);
+        SetPosition(WorldPos2(0, x, y));
+        return body;
+    }
+
+    EntityClient* picked = nullptr;
+    EntityClient* near = nullptr;
+    int mouseX = 0, mouseY = 0;
+    std::vector<std::string> held;
 };
 } // namespace playertest

@@ -1,0 +1,140 @@
+// The engine client's interface commands (camera zoom, web pages, the clipboard, quest selection, the
+// socket) and its user vars.
+#include "client/Client.h"
+
+#include "client/player/PlayerClient.h"
+#include "core/CommandSystem.h"
+#include "core/EnumNames.h"
+#include "core/InputSystem.h"
+#include "core/PlatformSystem.h"
+#include "core/Strings.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
+#include "render/GraphicsSystem.h"
+
+namespace
+{
+// The web address as the opener gets it: "http://" in front unless the text already names a scheme.
+std::string WebAddress(const std::string& text)
+{
+    for (const char* scheme : {"http://", "https://"})
+        if (CompareNoCase(text.substr(0, std::string(scheme).size()), scheme) == 0)
+            return text;
+    return "http://" + text;
+}
+
+// The nearest quest slot below (or above) from that holds a quest; -1 when none.
+int NeighbourQuestSlot(const PlayerClient& player, int from, bool next)
+{
+    for (int slot = next ? from + 1 : from - 1; slot >= 0 && slot < PlayerClient::kQuestSlots; slot += next ? 1 : -1)
+        if (player.quests[std::size_t(slot)] && player.quests[std::size_t(slot)]->definition)
+            return slot;
+    return -1;
+}
+
+// The player takes the class of that name (its skills follow); an unknown name changes nothing.
+void SetPlayerClass(PlayerClient& player, const std::string& className)
+{
+    const CharacterClass* characterClass = g_gameData ? g_gameData->FindCharacterClass(className) : nullptr;
+    if (!characterClass)
+        return;
+    player.stats.Set(CharacterStat::Class, characterClass->ClassIndex);
+    player.skills->Rebuild(characterClass, &player);
+}
+
+void SelectQuest(bool next)
+{
+    if (!g_client || !g_client->m_localPlayer || !g_userVarSystem || !g_commandSystem)
+        return;
+    const int from = g_userVarSystem->GetInt("SelectedActiveQuest");
+    const int found = NeighbourQuestSlot(*g_client->m_localPlayer, from, next);
+    if (found < 0)
+        return;
+    g_userVarSystem->SetString("SelectedActiveQuest", std::to_string(found));
+    for (int slot = 0; slot < PlayerClient::kQuestSlots; ++slot)
+        g_commandSystem->Execute(FormatString("selectWidget Quests::Quest%d %d", slot, slot == found ? 1 : 0),
+                                 CommandSource::Interface);
+}
+} // namespace
+
+void Client::OpenWebPage(const std::string& address)
+{
+    // The desktop's program comes up over the game: the game lets go of the keys and buttons it holds.
+    if (g_inputSystem)
+        g_inputSystem->ClearStateIfActive();
+    if (g_platformSystem && !address.empty())
+        g_platformSystem->OpenWebPage(WebAddress(address));
+}
+
+void Client::RegisterInterfaceCommands()
+{
+    if (!g_commandSystem)
+        return;
+    auto add = [](const char* name, const char* types, const char* argumentNames, const char* help,
+                  CommandHandler handler) {
+        g_commandSystem->AddCommand(std::move(handler), types, name, argumentNames, help, true);
+    };
+    auto first = [](const CommandArguments& a) { return a.empty() ? std::string() : a[0]; };
+    add("zoomIn", "", "", "Zoom in command", [](const CommandArguments&) {
+        if (g_graphicsSystem)
+            g_graphicsSystem->ZoomIn();
+    });
+    add("zoomOut", "", "", "Zoom out command", [](const CommandArguments&) {
+        if (g_graphicsSystem)
+            g_graphicsSystem->ZoomOut();
+    });
+    add("openBrowser", "s", "webAddress", "Opens the default browser to the specified page",
+        [first](const CommandArguments& a) { OpenWebPage(first(a)); });
+    add("visitWebsite", "s", "userVarName", "Visits the website for the game", [first](const CommandArguments& a) {
+        if (g_userVarSystem && !first(a).empty())
+            OpenWebPage(g_userVarSystem->GetString(first(a)));
+    });
+    add("visitWebsiteDirect", "s", "websiteName", "Visits the specified website",
+        [first](const CommandArguments& a) { OpenWebPage(first(a)); });
+    add("startClient", "b", "multiplayer", "Starts the client", [first](const CommandArguments& a) {
+        if (g_client)
+            g_client->SetupSocket(StringToInt(first(a)) != 0);
+    });
+    add("pasteToUserVar", "s", "userVarName",
+        "Pastes whatever is in the clipboard to the specified user var", [first](const CommandArguments& a) {
+            std::string text;
+            if (first(a).empty() || !g_platformSystem || !g_userVarSystem ||
+                !g_platformSystem->GetClipboardText(nullptr, text) || text.empty())
+                return;
+            g_userVarSystem->SetString(first(a), text);
+        });
+    add("buildFakePlayer", "", "", "Builds a fake player for use in UI", [](const CommandArguments&) {
+        if (!g_client || g_client->m_localPlayer)
+            return;
+        g_client->m_localPlayer = new PlayerClient();
+        g_client->m_localPlayer->isFake = true;
+        SetPlayerClass(*g_client->m_localPlayer, "ClassFake");
+    });
+    add("setFakePlayerClass", "s", "className", "Sets the class name for the fake player",
+        [first](const CommandArguments& a) {
+            if (g_client && g_client->m_localPlayer)
+                SetPlayerClass(*g_client->m_localPlayer, first(a));
+        });
+    add("deleteFakePlayer", "", "", "Deletes the fake player for use in UI", [](const CommandArguments&) {
+        if (!g_client || !g_client->m_localPlayer || !g_client->m_localPlayer->isFake)
+            return;
+        delete g_client->m_localPlayer;
+        g_client->m_localPlayer = nullptr;
+    });
+    add("prevQuest", "", "", "Moves UI to previous quest", [](const CommandArguments&) { SelectQuest(false); });
+    add("nextQuest", "", "", "Moves UI to next quest", [](const CommandArguments&) { SelectQuest(true); });
+}
+
+void Client::RegisterClientVars()
+{
+    if (!g_userVarSystem)
+        return;
+    // The data rates and the memory threshold are made with the client's own references.
+    static const char* const kVars[][2] = {{"showEntnums", "0"}, {"showPlayerPosition", "0"},
+                                           {"showMousePosition", "0"}, {"pausedAuto", "0"},
+                                           {"paused", "0"},      {"pauseWhenInactive", "1"},
+                                           {"printNumLights", "0"}};
+    for (const auto& var : kVars)
+        g_userVarSystem->FindOrCreate(var[0], var[1]);
+}

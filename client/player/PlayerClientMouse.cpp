@@ -1,0 +1,316 @@
+// Mouse buttons and thruster keys that nothing else took: a click selects, walks, attacks or uses a
+// skill or an item; a held button keeps the player as the client's held-button hook until released.
+// Skill use is here as far as clicks need it: the request line and the interaction a click starts.
+#include "client/player/PlayerClient.h"
+
+#include "client/Client.h"
+#include "client/GameClient.h"
+#include "client/ItemClient.h"
+#include "content/KeyBindings.h"
+#include "core/InputSystem.h"
+#include "core/Strings.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
+#include "gamedata/SkillDefinition.h"
+
+namespace
+{
+constexpr float kNearMouseTargetRange = 200.0f; // a "NeedsEnemy" skill picks an enemy this near the pointer
+
+bool BoundTo(const char* virtualKey, int code, int kind)
+{
+    if (!g_keyBindings)
+        return false;
+    const int virtualCode = g_keyBindings->FindVirtualKey(virtualKey, true);
+    return virtualCode >= 0 && g_keyBindings->VirtualKeyMatches(virtualCode, code, kind);
+}
+
+bool Attacks(const EntityClient* e)
+{
+    return e && e->GetInteractionCursor(true, false) == ActionMode::Attack;
+}
+
+const SkillDefinition* UsableDefinition(const SkillBase* skill)
+{
+    return skill && skill->definition && !skill->definition->Passive ? skill->definition : nullptr;
+}
+} // namespace
+
+bool PlayerClient::OnThrusterKey(int key, bool repeat)
+{
+    if (BoundTo("VirtualThrusterOn", key, kVirtualKeyKeyboard))
+    {
+        if (!ClientSettingOn("ui_usingThrusterToggle"))
+            thrusters = true;
+        else if (!repeat)
+            thrusters = !thrusters;
+        return true;
+    }
+    if (BoundTo("VirtualThrusterOff", key, kVirtualKeyKeyboard))
+    {
+        thrusters = false;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerClient::OnHeldMouseButton(int button, bool down, int x, int y)
+{
+    PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    return player && player->OnMouseButton(button, down, x, y);
+}
+
+void PlayerClient::ReleaseMouseButton(int button)
+{
+    if (button == 0 && mouseButtons[kLeftHeld])
+    {
+        mouseButtons[kLeftHeld] = mouseButtons[kLeftStarted] = mouseButtons[kLeftSkill] = false;
+        if (g_gameData && g_gameData->PointAndClickDirectionOnly)
+            StopMoving();
+    }
+    else if (button == 1 && mouseButtons[kRightHeld])
+        mouseButtons[kRightHeld] = mouseButtons[kRightStarted] = mouseButtons[kRightItemInUse] = false;
+    if (!mouseButtons[kLeftHeld] && !mouseButtons[kRightHeld] && g_client &&
+        g_client->m_mouseHook == &PlayerClient::OnHeldMouseButton)
+        g_client->m_mouseHook = nullptr;
+}
+
+bool PlayerClient::OnMouseButton(int button, bool down, int x, int y)
+{
+    using namespace ActionMode;
+    const bool toggle = ClientSettingOn("ui_usingThrusterToggle");
+    if (BoundTo("VirtualThrusterOn", button, kVirtualKeyMouse))
+    {
+        thrusters = toggle ? !thrusters : true;
+        return true;
+    }
+    const WorldPos2 p = ScreenToWorld(x, y);
+    if (button == 0 && thrusters && toggle && ClientSettingOn("ui_thrusterDisengage"))
+        thrusters = false;
+
+    EntityClient* target = nullptr;
+    EntityClient* selected = GetInteractionEntity();
+    if ((mouseButtons[kLeftHeld] || mouseButtons[kRightHeld]) &&
+        (mouseButtons[kLeftStarted] || mouseButtons[kRightStarted]) && selected && !selected->IsDead())
+        target = selected; // a held action keeps its target
+    else if (!mouseButtons[kLeftSkill])
+        target = PickEntityAt(x, y, CheckInteractionEntity(), true);
+
+    auto hold = [this](int flag) {
+        mouseButtons[flag] = true;
+        if (g_client)
+            g_client->m_mouseHook = &PlayerClient::OnHeldMouseButton;
+    };
+
+    if (button == 1 && g_gameData && g_gameData->RightClickSelects && down && target)
+    {
+        SetSelectedTarget(target, true);
+        return true;
+    }
+    if (button == 0)
+    {
+        if (!down)
+        {
+            ReleaseMouseButton(0);
+            return false;
+        }
+        // Alive is not dead: items, chests and doors have no health and still take the click.
+        if (target && !target->IsDead())
+        {
+            int tree = 0, slot = 0;
+            GetDefaultAttackSkill(tree, slot);
+            if (UseSkillOn(tree, slot, target, false, false, false))
+            {
+                mouseButtons[kLeftStarted] = mouseButtons[kLeftSkill] = true;
+                hold(kLeftHeld);
+            }
+            return true;
+        }
+        if (mouseButtons[kLeftSkill])
+            return true;
+        if (target)
+            SetSelectedTarget(target, true);
+        else if (!ClientSettingOn("ui_allowBasicMouseMove", true) && !(g_gameClient && g_gameClient->m_backgroundGame))
+            return true;
+        MoveTo(p);
+        OpenNpcMenu(None, false);
+        hold(kLeftHeld);
+        return true;
+    }
+    if (button == 1 && g_gameData && g_gameData->RightClickUsesSkill)
+    {
+        if (!down)
+        {
+            if (mouseButtons[kRightHeld])
+                ReleaseMouseButton(1);
+            return false;
+        }
+        int tree = 0, slot = 1;
+        const int k = g_gameData->RightClickSkillSlotIndex;
+        if (k != -1)
+        {
+            const UseSlot use = GetUseSlot(k);
+            if (use.type == UseSlot::kItem)
+            {
+                if (auto* item = dynamic_cast<ItemClient*>(GetItem(use.first, use.second)))
+                {
+                    if (item->CanBeThrown)
+                        return false; // throwing waits for the throw mode of the item actions
+                    item->RequestUse(use.first, use.second, mouseButtons[kRightHeld]);
+                    if (item->IsWeapon())
+                    {
+                        mouseButtons[kRightStarted] = mouseButtons[kRightItemInUse] = true;
+                        hold(kRightHeld);
+                    }
+                    return true;
+                }
+                // The item is gone: its place is taken as a skill's.
+                tree = use.first;
+                slot = use.second;
+            }
+            else if (use.type == UseSlot::kSkill && use.first != -1 && use.second != -1)
+            {
+                tree = use.first;
+                slot = use.second;
+            }
+            else
+            {
+                SetSelectedTarget(target, true);
+                return true;
+            }
+        }
+        if (tree == 0 && slot == 0)
+            GetDefaultAttackSkill(tree, slot);
+        const bool wasHeld = mouseButtons[kRightHeld];
+        if (UseSkillOn(tree, slot, target, true, false, wasHeld))
+        {
+            mouseButtons[kRightStarted] = true;
+            mouseButtons[kRightItemInUse] = false;
+            hold(kRightHeld);
+        }
+        else if (wasHeld)
+            ReleaseMouseButton(1);
+        return true;
+    }
+    return false;
+}
+
+bool PlayerClient::UseSkillOn(int tree, int slot, EntityClient* target, bool forcedUse, bool operate, bool held)
+{
+    using namespace ActionMode;
+    if (g_gameClient && g_gameClient->m_backgroundGame)
+        return false;
+    SkillBase* skill = skills->FindSkillAt(tree, slot);
+    const SkillDefinition* definition = UsableDefinition(skill);
+    if (!definition)
+        skill = nullptr;
+    if (definition && definition->NeedsEnemy && !target)
+    {
+        target = GetTarget(false, true);
+        if (!Attacks(target))
+            target = nullptr;
+        if (!target && !held)
+        {
+            int mx = 0, my = 0;
+            GetMousePosition(mx, my);
+            const WorldPos2 under = ScreenToWorld(mx, my);
+            EntityClient* near = PickEntityNear(mx, my);
+            if (Attacks(near) && WorldPos2::Distance(near->position, under) <= kNearMouseTargetRange)
+                target = near;
+        }
+    }
+    const int mode = target ? target->GetInteractionCursor(true, operate) : None;
+    if (definition && (definition->AlwaysWorks || definition->Self))
+    {
+        RequestUseSkill(tree, slot, target);
+        return definition->Repeat;
+    }
+    if (skill && (mode == Attack || forcedUse))
+    {
+        if (definition->CanAutoAttack && mode == Attack)
+            StartInteraction(target, false);
+        else
+            SetSelectedTarget(target, true);
+        if (!HasPowerForSkill(tree, slot))
+        {
+            ShowNotEnoughPower();
+            return false;
+        }
+        RequestUseSkill(tree, slot, target);
+        if (!definition->CanAutoAttack)
+            OpenNpcMenu(None, false);
+        return true;
+    }
+    if (!target)
+        return false;
+    if (mode == Attack)
+    {
+        const UseSlot first = GetUseSlot(0);
+        if (auto* item = dynamic_cast<ItemClient*>(GetItem(first.first, first.second)))
+        {
+            item->RequestUse(first.first, first.second, mouseButtons[kLeftHeld]);
+            if (!item->AutoTarget)
+                SetSelectedTarget(target, true);
+        }
+        return true;
+    }
+    StartInteraction(target, operate);
+    return false;
+}
+
+void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
+{
+    using namespace ActionMode;
+    const EntityClient* own = GetOwnEntity();
+    if (own && own->IsDead())
+        return;
+    auto* skill = dynamic_cast<SkillClient*>(skills->FindSkillAt(tree, slot));
+    const SkillDefinition* definition = skill ? skill->definition : nullptr;
+    if (!definition)
+        return;
+    int mx = 0, my = 0;
+    GetMousePosition(mx, my);
+    if (!definition->AlwaysWorks)
+    {
+        EntityClient* t = GetInteractionEntity();
+        if (!t || t->IsDead())
+            t = GetHoverEntity();
+        if (!t || !IsValidSkillTarget(t, skill))
+        {
+            t = PickEntityAt(mx, my, GetOwnEntity(), false);
+            SetSelectedTarget(t, true);
+        }
+        if (!t || !IsValidSkillTarget(t, skill))
+            t = GetTarget(true, true);
+        if (t && !IsValidSkillTarget(t, skill))
+            t = nullptr;
+        SetSelectedTarget(t, true);
+        target = t;
+    }
+    if (definition->CanAutoAttack)
+    {
+        const EntityClient* check = GetTarget(true, true);
+        if (skill->CheckUse(this, &stats, check, stateFlags, 0, nullptr) == UseCheckResult::OutOfRange)
+        {
+            OpenNpcMenu(Attack, false);
+            pendingSkill[0] = tree;
+            pendingSkill[1] = slot;
+            return;
+        }
+    }
+    skill->requestPending = true;
+    if (actionMode == Use || actionMode == GateWithoutQuestState)
+        OpenNpcMenu(None, false);
+    const WorldPos2 under = ScreenToWorld(mx, my);
+    int targetId = target ? target->entityId : -1;
+    // A friend's skill goes to the party member whose portrait is under the pointer; the world gives none.
+    if (definition->NeedsFriend)
+        targetId = -1;
+    if (!definition->Animation.empty())
+        StopMoving();
+    if (g_client)
+        g_client->SendCommand(FormatString("useSkill %d %d %d %d %f %f", tree, slot, targetId, under.cell, under.x, under.y));
+    if (definition->StopAttacking && actionMode == Attack)
+        OpenNpcMenu(None, false);
+}

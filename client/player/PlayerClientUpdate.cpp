@@ -1,0 +1,217 @@
+// The local player's per-frame update between two server records: held buttons become walking and
+// repeated clicks, menus close when their reason goes, the movement step runs, the pending skill is
+// served, and the looping action sounds, the heartbeat and the danger hints follow the player.
+#include "client/player/PlayerClient.h"
+
+#include "client/Client.h"
+#include "client/GameClient.h"
+#include "client/ItemClient.h"
+#include "core/EnumNames.h"
+#include "core/Strings.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/SkillDefinition.h"
+#include "render/LightingSystem.h"
+#include "sound/SoundSystem.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kActionSoundChannel = 23;          // the looping sound of a timed action
+constexpr float kFaceInteractionDistance = 100.0f; // the player turns to what it talks to within this
+constexpr uint32_t kTickEventStealth = 1u << 12;
+constexpr int kIdleStealthPriority = 7;
+constexpr int kIdlePriority = 6;
+constexpr int kTimedActionIdentifying = 2;
+constexpr int kSoundDoneIdentifying = 1;
+constexpr int kSoundLowHealth = 25;
+
+// The sound index (PlayerClient::kSoundKeys) of a timed-action kind with a looping sound, -1 for none.
+int ActionSoundIndex(int kind)
+{
+    static const int kSoundOfKind[] = {-1, -1, 0, 2, 3, 4, 5, 6, -1, 7, 14, 13, 12, 11, 9, 10, 12, 15, 16, 17, 18};
+    return kind >= 0 && kind < int(std::size(kSoundOfKind)) ? kSoundOfKind[kind] : -1;
+}
+
+bool Dead(const EntityClient* e)
+{
+    return e && e->IsDead();
+}
+
+// The modes of a conversation or a use, during which a standing player faces its partner.
+bool FacesPartner(int mode)
+{
+    return mode >= ActionMode::Talk && mode <= ActionMode::Escort && mode != ActionMode::NpcList &&
+           mode != ActionMode::CovenantGate && mode != ActionMode::JumpGate && mode != ActionMode::PickUp;
+}
+} // namespace
+
+void PlayerClient::Update(float dt)
+{
+    using namespace ActionMode;
+    EntityClient* own = GetOwnEntity();
+    if (!own)
+        return;
+    UpdateUseSlots();
+    if (ClientSettingOn("ui_useStayStillToggle"))
+    {
+        if (IsVirtualKeyDown("VirtualStayStill1", true) || IsVirtualKeyDown("VirtualStayStill2", true))
+            stayStill = !stayStill;
+    }
+    else
+        stayStill = false;
+    int mx = 0, my = 0;
+    GetMousePosition(mx, my);
+    hoverEntity = PickEntityAt(mx, my, nullptr, false);
+    EntityClient::Update(dt);
+
+    if (mouseButtons[kLeftHeld])
+    {
+        if (mouseButtons[kLeftSkill])
+            OnMouseButton(0, true, mx, my);
+        else
+        {
+            WorldPos2 p = ScreenToWorld(mx, my);
+            if (p.cell == -1)
+                p.Clamp();
+            MoveTo(p);
+        }
+    }
+    if (mouseButtons[kRightHeld] && mouseButtons[kRightStarted])
+        OnMouseButton(1, true, mx, my);
+
+    // Menus that lost their reason.
+    EntityClient* target = GetInteractionEntity();
+    if (actionMode == PlayerDead && !Dead(own))
+        OpenNpcMenu(None, false);
+    if (!target && actionMode != PlayerDead)
+        OpenNpcMenu(None, false);
+    if (actionMode == Attack && Dead(target))
+        OpenNpcMenu(None, false);
+    if (actionMode == Crafting && !(target && target->isCraftingStation))
+        OpenNpcMenu(None, false);
+    if (Dead(own))
+        OpenNpcMenu(PlayerDead, false);
+    if (actionMode == Walk && IsTargetInReach())
+        OpenNpcMenu(target->GetInteractionCursor(true, false), false);
+    if ((actionMode == Vendor || actionMode == GetQuest || actionMode == SolveQuest) && target &&
+        (target->GetMaxHealth() < 1 || target->GetHealth() < 1))
+        OpenNpcMenu(None, false);
+    if (relations)
+        OpenNpcMenu(Paused, false);
+    if (IsStayStillHeld())
+        StopMoving();
+
+    if (!UpdateMovement(dt) && FacesPartner(actionMode) && target &&
+        EntityBase::DistanceTo(this, target, false) < kFaceInteractionDistance)
+        EntityBase::TurnTowardsEntity(target, this, false);
+
+    // The parked skill goes out once its use check passes.
+    if (pendingSkill[0] != -1 && pendingSkill[1] != -1)
+    {
+        SkillBase* skill = skills->FindSkillAt(pendingSkill[0], pendingSkill[1]);
+        const int id = GetInteractionEntity() ? GetInteractionEntity()->entityId : serverTargetIndex;
+        const EntityClient* at = g_gameClient && id >= 0 ? g_gameClient->GetEntity(id) : nullptr;
+        if (skill && skill->CheckUse(this, &stats, at, stateFlags, 0, nullptr) == UseCheckResult::Usable)
+        {
+            const int tree = pendingSkill[0], slot = pendingSkill[1];
+            pendingSkill[0] = pendingSkill[1] = -1;
+            RequestUseSkill(tree, slot, const_cast<EntityClient*>(at));
+        }
+    }
+
+    if ((tickEventWord & kTickEventStealth) && PickAnimationIndex("idleStealth") != -1)
+        PlayAnimation("idleStealth", kIdleStealthPriority, kLoopRepeat, false);
+    else
+    {
+        const char* idle = HasBowEquipped() && PickAnimationIndex("idleBow") != -1 ? "idleBow" : "idle";
+        PlayAnimation(idle, kIdlePriority, kLoopRepeat, false);
+    }
+
+    skills->Update(GetCharacterClass(), this, dt);
+    for (int slot = 0; slot < kEquipmentSlots; ++slot)
+        if (auto* item = dynamic_cast<ItemClient*>(GetItem(InventoryGroupIndex::Equipment, slot)))
+            item->TickOwned(dt, this);
+
+    // The looping sound of a timed action.
+    const int kind = own->tempStateKind;
+    const WorldPos3 at = WorldPos3::FromWorldPos2(position);
+    if (kind != timedActionSoundState && ActionSoundIndex(kind) != -1)
+    {
+        if (g_soundSystem)
+        {
+            g_soundSystem->StopSoundOf(entityId, kActionSoundChannel);
+            g_soundSystem->PlaySound(sounds[std::size_t(ActionSoundIndex(kind))], entityId, kActionSoundChannel, true,
+                                     at);
+        }
+        timedActionSoundState = kind;
+    }
+    else if (timedActionSoundState != 0 && ActionSoundIndex(kind) == -1)
+    {
+        if (g_soundSystem)
+        {
+            g_soundSystem->StopSoundOf(entityId, kActionSoundChannel);
+            if (timedActionSoundState == kTimedActionIdentifying)
+                g_soundSystem->PlaySound(sounds[kSoundDoneIdentifying], entityId, 0, false, WorldPos3());
+        }
+        timedActionSoundState = 0;
+    }
+
+    // The heartbeat below the warning level.
+    const float fraction =
+        own->GetMaxHealth() < 1 ? 1.0f : float(own->GetHealth()) / float(own->GetMaxHealth());
+    const float warning = g_gameData ? g_gameData->LowHealthSoundWarningLevel : 0.0f;
+    if (own->GetHealth() >= 1 && fraction < warning)
+    {
+        if (!lowHealthSoundPlaying && g_soundSystem)
+            g_soundSystem->PlaySound(sounds[kSoundLowHealth], entityId, kSoundLowHealth, true, WorldPos3());
+        lowHealthSoundPlaying = true;
+    }
+    else if (lowHealthSoundPlaying)
+    {
+        if (g_soundSystem)
+            g_soundSystem->StopSoundOf(entityId, kSoundLowHealth);
+        lowHealthSoundPlaying = false;
+    }
+
+    // The player's own light, dimmed as its health falls.
+    const bool coloured = own->lightColor[0] > 0.0f || own->lightColor[1] > 0.0f || own->lightColor[2] > 0.0f;
+    if (g_lightingSystem && coloured && own->lightFalloff > 0.0f && !(g_client && g_client->IsPaused()))
+    {
+        const float radius = own->lightFalloff * (1.0f - (1.0f - fraction) * g_lightingSystem->PlayerHealthLightMult);
+        g_lightingSystem->AddLight(at, Vec3(own->lightColor[0], own->lightColor[1], own->lightColor[2]), radius,
+                                   DynamicLight::Player, false, 0.0f);
+    }
+
+    // A selection far away is dropped, except an NPC of the player's own covenant.
+    target = GetInteractionEntity();
+    const float farthest = g_gameData ? g_gameData->MaxSelectedEntityDistance : 0.0f;
+    if (target && farthest > 0.0f && EntityBase::DistanceTo(this, target, false) > farthest &&
+        !IsTargetOwnCovenantNpc())
+    {
+        OpenNpcMenu(None, false);
+        pendingSkill[0] = pendingSkill[1] = -1;
+        interactionEntity = nullptr;
+    }
+
+    // Hints about dangers.
+    if (own->GetMaxHealth() > 0 && float(own->GetHealth()) < 0.75f * float(own->GetMaxHealth()))
+        ShowHelpTopic("LowHealth");
+    if (stats.Get(CharacterStat::MaxPower) > 0 &&
+        float(stats.Get(CharacterStat::Power)) < 0.25f * float(stats.Get(CharacterStat::MaxPower)))
+        ShowHelpTopic("LowMana");
+    if (stats.Get(CharacterStat::MaxPowerLoad) < stats.Get(CharacterStat::PowerLoad))
+        ShowHelpTopic("Overloaded");
+    if (Dead(own))
+        ShowHelpTopic("Death");
+
+    if (tradeWaitTimer > 0.0f)
+        tradeWaitTimer -= dt;
+    if (g_client)
+    {
+        g_client->m_playerActionMode = actionMode;
+        g_client->m_interactionEntityIndex = GetInteractionEntity() ? GetInteractionEntity()->entityId : -1;
+    }
+}

@@ -1,0 +1,228 @@
+// The action mode's menus and what clicks in the world start.
+#include "client/player/PlayerClient.h"
+
+#include "client/Client.h"
+#include "client/player/PlayerTestSupport.h"
+#include "content/KeyBindings.h"
+#include "core/ColorTable.h"
+#include "core/Tokenizer.h"
+#include "render/GraphicsSystem.h"
+#include "ui/UIMenu.h"
+#include "ui/UISystem.h"
+#include "ui/UITestSupport.h"
+#include "ui/UIWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+using playertest::PlayerEnvironment;
+using playertest::TestPlayer;
+
+// The screen texts the player shows.
+class NoticeRecorder : public GraphicsSystem
+{
+public:
+    int AddTextEvent(const std::string& text, float x, float y, float seconds, int, int, int) override
+    {
+        notices.push_back(FormatString("%s %.0f %.0f %.0f", text.c_str(), x, y, seconds));
+        return 0;
+    }
+    std::vector<std::string> notices;
+};
+
+class PlayerClientMenusTest : public ::testing::Test
+{
+protected:
+    PlayerClientMenusTest()
+    {
+        g_client = &client;
+        client.m_localPlayer = &player;
+        g_uiSystem = &ui;
+        g_graphicsSystem = &graphics;
+        for (const char* name : {"Buy-sell", "Stash", "stashBag3", "PlayerDead", "NpcMenu"})
+        {
+            auto* menu = new UIMenu();
+            menu->name = name;
+            ui.AddMenu(menu);
+        }
+        body = player.Embody(env, 1, 0.0f, 0.0f);
+        g_gameData->NextToDistance = 10.0f;
+        g_gameData->NextToDistanceForItems = 10.0f;
+    }
+    ~PlayerClientMenusTest() override
+    {
+        g_gameClient->SetLocalPlayer(nullptr);
+        g_graphicsSystem = nullptr;
+        g_uiSystem = nullptr;
+        client.m_localPlayer = nullptr; // the test owns it
+        g_client = nullptr;
+    }
+    bool OnStack(const char* name) const { return ui.FindMenu(name)->onStack; }
+    std::vector<std::string> Sent() const { return client.m_connection.m_commands.Lines(); }
+
+    PlayerEnvironment env;
+    Client client;
+    UISystem ui;
+    NoticeRecorder graphics;
+    TestPlayer player;
+    EntityClient* body = nullptr;
+};
+
+TEST_F(PlayerClientMenusTest, AnEnemyNearerThan200KeepsTheVendorShut)
+{
+    EntityClient* vendor = env.AddEntity(2, 5.0f, 0.0f, 1.0f);
+    EntityClient* goblin = env.AddMonster(3, 199.9f, 0.0f);
+    player.SetSelectedTarget(vendor, false);
+    player.OpenNpcMenu(ActionMode::Vendor, false);
+    EXPECT_EQ(player.actionMode, ActionMode::None);
+    EXPECT_FALSE(OnStack("Buy-sell"));
+    EXPECT_EQ(graphics.notices, std::vector<std::string>{"$$EnemiesTooClose$$ 320 100 5"});
+
+    goblin->position.x = 200.0f;
+    player.OpenNpcMenu(ActionMode::Vendor, false);
+    EXPECT_EQ(player.actionMode, ActionMode::Vendor);
+    EXPECT_TRUE(OnStack("Buy-sell"));
+    EXPECT_EQ(graphics.notices.size(), 1u) << "no second notice";
+}
+
+TEST_F(PlayerClientMenusTest, ModesCloseWhatTheyOpenedAndRepeatOnlyWhenForced)
+{
+    player.OpenNpcMenu(ActionMode::Stash, false);
+    EXPECT_TRUE(OnStack("Stash"));
+    ui.PushMenu("stashBag3");
+    ui.FindMenu("Stash")->onStack = false; // a repeat unforced leaves the menus alone
+    player.OpenNpcMenu(ActionMode::Stash, false);
+    EXPECT_FALSE(OnStack("Stash"));
+    player.OpenNpcMenu(ActionMode::Stash, true);
+    EXPECT_TRUE(OnStack("Stash"));
+    player.OpenNpcMenu(ActionMode::None, false);
+    EXPECT_FALSE(OnStack("Stash"));
+    EXPECT_FALSE(OnStack("stashBag3"));
+
+    player.OpenNpcMenu(ActionMode::JumpGate, false);
+    EXPECT_EQ(env.vars.GetString("drawWorldMap"), "1");
+    player.OpenNpcMenu(ActionMode::None, false);
+    EXPECT_EQ(env.vars.GetString("drawWorldMap"), "0");
+}
+
+TEST_F(PlayerClientMenusTest, AnAttackThatWouldBreakTheTargetsEffectNeedsForce)
+{
+    EntityClient* goblin = env.AddMonster(2, 5.0f, 0.0f);
+    ReplicatedStatusEffect statue;
+    statue.entryId = g_database->FindEntry("Statue")->Id();
+    goblin->record.statusEffects.push_back(statue);
+    player.SetSelectedTarget(goblin, true);
+    player.OpenNpcMenu(ActionMode::Attack, false);
+    EXPECT_EQ(player.actionMode, ActionMode::None);
+    player.OpenNpcMenu(ActionMode::Attack, true);
+    EXPECT_EQ(player.actionMode, ActionMode::Attack);
+}
+
+TEST_F(PlayerClientMenusTest, AMissingMenuLeavesTheModeSet)
+{
+    player.OpenNpcMenu(ActionMode::Bookshelf, false);
+    EXPECT_EQ(player.actionMode, ActionMode::Bookshelf);
+    EXPECT_EQ(player.shownHelpTopics.back(), "Bookshelf");
+}
+
+TEST_F(PlayerClientMenusTest, AClickOnAnItemInReachSendsItsPickUp)
+{
+    EntityClient* apple = env.AddTyped(7, "Apple", 3.0f, 0.0f, 0.5f);
+    player.picked = apple;
+    EXPECT_TRUE(player.OnMouseButton(0, true, 330, 240));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"pickupEntity 7"});
+    EXPECT_EQ(player.actionMode, ActionMode::None) << "a pick-up never stays the mode";
+    EXPECT_EQ(player.GetInteractionEntity(), apple);
+
+    // Out of reach the click walks there first.
+    apple->position.x = 40.0f;
+    player.SetSelectedTarget(nullptr, true);
+    player.OnMouseButton(0, false, 330, 240);
+    player.OnMouseButton(0, true, 330, 240);
+    EXPECT_EQ(player.actionMode, ActionMode::Walk);
+    EXPECT_EQ(Sent().size(), 1u);
+
+    // A dead player sends nothing.
+    body->health = 0;
+    player.OpenNpcMenu(ActionMode::PickUp, true);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(player.actionMode, ActionMode::None);
+}
+
+TEST_F(PlayerClientMenusTest, AClickOnGroundWalksAndTheHeldButtonHooksTheClient)
+{
+    EXPECT_TRUE(player.OnMouseButton(0, true, 50, 60));
+    EXPECT_TRUE(player.moving);
+    EXPECT_FLOAT_EQ(player.destinationCopy.x, 50.0f);
+    EXPECT_FLOAT_EQ(player.destinationCopy.y, 60.0f);
+    EXPECT_EQ(client.m_mouseHook, &PlayerClient::OnHeldMouseButton);
+    // Every button now goes to the player, even past the menus.
+    client.OnMouseButton(0, false, 50, 60);
+    EXPECT_EQ(client.m_mouseHook, nullptr);
+    EXPECT_FALSE(player.mouseButtons[PlayerClient::kLeftHeld]);
+
+    env.vars.FindOrCreate("ui_allowBasicMouseMove", "1")->SetString("0");
+    player.StopMoving();
+    EXPECT_TRUE(player.OnMouseButton(0, true, 80, 60));
+    EXPECT_FALSE(player.moving) << "basic mouse moves are off";
+    EntityClient* corpse = env.AddMonster(4, 10.0f, 0.0f);
+    corpse->health = 0;
+    player.picked = corpse;
+    player.OnMouseButton(0, true, 10, 0);
+    EXPECT_EQ(player.GetInteractionEntity(), corpse) << "a dead monster is still selected and walked to";
+    EXPECT_TRUE(player.moving);
+}
+
+TEST_F(PlayerClientMenusTest, AThrusterButtonTogglesOnEveryEventWithTheToggleOn)
+{
+    KeyBindings bindings;
+    g_keyBindings = &bindings;
+    std::string line = "VirtualThrusterOn \"MouseButton3\" -1";
+    Tokenizer t(line.data(), int(line.size()));
+    bindings.ParseVirtualKeyLine(t);
+    bindings.ResolveVirtualKeys();
+    env.vars.FindOrCreate("ui_usingThrusterToggle", "0")->SetString("1");
+    EXPECT_TRUE(player.OnMouseButton(2, true, 0, 0));
+    EXPECT_TRUE(player.thrusters);
+    EXPECT_TRUE(player.OnMouseButton(2, false, 0, 0));
+    EXPECT_FALSE(player.thrusters) << "a click leaves them as they were";
+    env.vars.SetString("ui_usingThrusterToggle", "0");
+    player.OnMouseButton(2, true, 0, 0);
+    player.OnMouseButton(2, false, 0, 0);
+    EXPECT_TRUE(player.thrusters);
+    g_keyBindings = nullptr;
+}
+} // namespace
+
+namespace
+{
+TEST(PlayerClientStarterMenusTest, TheDeathMenuAsksTheServerToResurrect)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/PlayerDead.mnu", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ColorTable colors;
+    g_colorTable = &colors;
+    uitest::UIEnvironment env;
+    std::vector<std::string> sent;
+    env.console.commands.AddCommand([&sent](const CommandArguments& a) { sent.push_back(a.empty() ? "" : a[0]); },
+                                    "sSSSSSSSS", "serverCommand", "commandName", "", true);
+    const size_t mark = env.Mark();
+    UIMenu* menu = env.Load("PlayerDead", text.str());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->name, "PlayerDead");
+    for (const std::string& line : env.console.LinesSince(mark))
+        EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << line; // no errors, no warnings
+    UIWidget* button = menu->FindWidget("Resurrect");
+    ASSERT_NE(button, nullptr);
+    env.ui.PushMenu("PlayerDead");
+    button->ClickAtCentre(0, true);
+    button->ClickAtCentre(0, false);
+    EXPECT_EQ(sent, std::vector<std::string>{"resurrect"});
+    g_colorTable = nullptr;
+}
+} // namespace

@@ -1,0 +1,205 @@
+// The player's targets, action mode, reach, challenge modes and nearest enemies.
+#include "client/player/PlayerClient.h"
+
+#include "client/Client.h"
+#include "client/player/PlayerTestSupport.h"
+#include "net/GameProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using playertest::PlayerEnvironment;
+using playertest::TestPlayer;
+
+struct TargetEnvironment
+{
+    TargetEnvironment()
+    {
+        g_client = &client;
+        body = player.Embody(env, 1, 0.0f, 0.0f);
+    }
+    ~TargetEnvironment()
+    {
+        g_gameClient->SetLocalPlayer(nullptr);
+        g_client = nullptr;
+    }
+    PlayerEnvironment env;
+    Client client;
+    TestPlayer player;
+    EntityClient* body = nullptr;
+};
+
+TEST(PlayerClientTargetsTest, ADeadSelectionIsPassedOverAndAnObjectWithoutHealthIsNot)
+{
+    TargetEnvironment t;
+    EntityClient* goblin = t.env.AddMonster(2, 5.0f, 0.0f);
+    EntityClient* hover = t.env.AddEntity(3, 6.0f, 0.0f, 0.0f);
+    EntityClient* named = t.env.AddEntity(4, 7.0f, 0.0f, 0.0f);
+    t.player.SetSelectedTarget(goblin, true);
+    t.player.hoverEntity = hover;
+    t.player.serverTargetIndex = 4;
+    EXPECT_EQ(t.player.GetTarget(true, true), goblin);
+    goblin->health = 0;
+    EXPECT_EQ(t.player.GetTarget(true, true), hover);
+    EXPECT_EQ(t.player.GetTarget(true, false), named);
+    EXPECT_EQ(t.player.GetTarget(false, false), nullptr);
+    EntityClient* door = t.env.AddEntity(5, 3.0f, 0.0f, 0.0f); // no health at all
+    t.player.SetSelectedTarget(door, true);
+    EXPECT_EQ(t.player.GetTarget(false, false), door);
+
+    // Selecting the same entity again keeps the parked skill.
+    t.player.pendingSkill[0] = 1;
+    t.player.pendingSkill[1] = 2;
+    t.player.SetSelectedTarget(door, true);
+    EXPECT_EQ(t.player.pendingSkill[0], 1);
+    t.player.SetSelectedTarget(goblin, true);
+    EXPECT_EQ(t.player.pendingSkill[0], -1);
+}
+
+TEST(PlayerClientTargetsTest, AutoAttackIsReportedOnlyWhileEverythingAllowsIt)
+{
+    TargetEnvironment t;
+    t.player.serverTargetIndex = 9;
+    struct Case
+    {
+        bool gameAutoAttack;
+        const char* userVar;
+        bool keyboard;
+        int mode;
+    };
+    for (const Case& c : {Case{true, "1", false, ActionMode::Interacting}, Case{true, "0", false, ActionMode::None},
+                          Case{false, "1", false, ActionMode::None}, Case{true, "1", true, ActionMode::None}})
+    {
+        g_gameData->AutoAttack = c.gameAutoAttack;
+        t.env.vars.FindOrCreate("ui_autoAttack", "1")->SetString(c.userVar);
+        t.player.keyboardMovement = c.keyboard;
+        EXPECT_EQ(t.player.GetActionMode(), c.mode) << c.gameAutoAttack << c.userVar << c.keyboard;
+    }
+    ClientInputRecord record;
+    t.player.serverTargetIndex = -1;
+    t.player.FillInputRecord(record);
+    EXPECT_EQ(record.actionMode, ActionMode::None);
+    EXPECT_EQ(record.target, -1);
+}
+
+TEST(PlayerClientTargetsTest, ReachIsStrictAndItemsHaveTheirOwn)
+{
+    TargetEnvironment t;
+    g_gameData->NextToDistance = 10.0f;
+    g_gameData->NextToDistanceForItems = 4.0f;
+    t.player.radius = 1.0f;
+    EXPECT_FALSE(t.player.IsTargetInReach()) << "nothing selected";
+    EntityClient* npc = t.env.AddEntity(2, 13.0f, 0.0f, 2.0f); // edges exactly 10 apart
+    t.player.SetSelectedTarget(npc, true);
+    EXPECT_FALSE(t.player.IsTargetInReach());
+    npc->position.x = 12.99f;
+    EXPECT_TRUE(t.player.IsTargetInReach());
+    EntityClient* apple = t.env.AddTyped(3, "Apple", 5.5f, 0.0f, 0.5f); // 4 apart
+    t.player.SetSelectedTarget(apple, true);
+    EXPECT_FALSE(t.player.IsTargetInReach());
+    apple->position.x = 5.4f;
+    EXPECT_TRUE(t.player.IsTargetInReach());
+}
+
+TEST(PlayerClientTargetsTest, WalkingRequestsRespectStayStillAndNearness)
+{
+    TargetEnvironment t;
+    g_gameData->GridSize = 1.0f;
+    t.player.held = {"VirtualStayStill1"};
+    t.player.MoveTo(WorldPos2(0, 50.0f, 0.0f));
+    EXPECT_FALSE(t.player.moving);
+    EXPECT_EQ(t.player.destinationCopy.cell, -1) << "not even the destination changes";
+    t.player.held.clear();
+    EntityClient* near = t.env.AddEntity(2, 0.5f, 0.0f, 0.0f);
+    t.player.ApproachEntity(near);
+    EXPECT_FALSE(t.player.moving) << "already next to it";
+    near->position.x = 30.0f;
+    t.player.ApproachEntity(near);
+    EXPECT_TRUE(t.player.moving && t.player.approaching);
+    EXPECT_FLOAT_EQ(t.player.destinationCopy.x, 30.0f);
+    t.player.StopMoving();
+    EXPECT_FALSE(t.player.moving || t.player.approaching || t.player.pathWanted);
+    EXPECT_FLOAT_EQ(t.player.destinationCopy.x, 30.0f) << "stopping keeps the destination";
+    EXPECT_EQ(t.player.GetPartyMember(-1), -1);
+    t.player.SetPartyMembers({8});
+    EXPECT_EQ(t.player.GetPartyMember(0), 8);
+    EXPECT_EQ(t.player.GetPartyMember(1), -1);
+}
+
+TEST(PlayerClientTargetsTest, TheNearestEnemySkipsTheDeadAndHonoursItsRange)
+{
+    TargetEnvironment t;
+    EXPECT_EQ(t.player.FindNearestEnemy(0.0f), nullptr);
+    EntityClient* far = t.env.AddMonster(2, 90.0f, 0.0f);
+    EntityClient* dead = t.env.AddMonster(3, 10.0f, 0.0f);
+    dead->health = 0;
+    EntityClient* peaceful = t.env.AddTyped(4, "Goblin", 5.0f, 0.0f, 0.0f);
+    peaceful->maxHealth = peaceful->health = 10; // cannot be attacked
+    EXPECT_EQ(t.player.FindNearestEnemy(0.0f), far);
+    EXPECT_EQ(t.player.FindNearestEnemy(50.0f), nullptr);
+    EntityClient* near = t.env.AddMonster(5, -20.0f, 0.0f);
+    EXPECT_EQ(t.player.FindNearestEnemy(0.0f), near);
+}
+
+TEST(PlayerClientTargetsTest, ChallengeModesAreListedInTheirOwnOrder)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    std::string text = "x";
+    player.playerFlags[80] = player.playerFlags[5] = player.playerFlags[0] = true;
+    player.BuildChallengeModesText(text, true);
+    EXPECT_EQ(text, "x") << "progress and state flags are no modes";
+    for (int flag : {79, 84, 76, 65})
+        player.playerFlags[std::size_t(flag)] = true;
+    player.BuildChallengeModesText(text, true);
+    EXPECT_EQ(text, "x$$CharacterOptions$$:\n$$HardcoreMode$$\n$$SemiHardcoreMode$$\n$$FamilyMode$$\n"
+                    "$$HungerMode$$\n");
+    std::string shortText;
+    player.BuildChallengeModesText(shortText, false);
+    EXPECT_EQ(shortText, "$$CharacterOptions$$ - $$HardcoreModeAbbrev$$ $$SemiHardcoreModeAbbrev$$ "
+                         "$$FamilyModeAbbrev$$ $$HungerModeAbbrev$$");
+    EXPECT_TRUE(player.IsHardcoreMode() && player.IsSemiHardcore() && player.IsHunger());
+    EXPECT_FALSE(player.IsCursedMode());
+}
+} // namespace
+
+namespace
+{
+TEST(PlayerClientTargetsTest, EnemiesAreSteppedInIdOrderAndWrapRound)
+{
+    TargetEnvironment t;
+    EntityClient* a = t.env.AddMonster(4, 100.0f, 0.0f);
+    t.env.AddEntity(5, 10.0f, 0.0f, 0.0f); // no enemy
+    EntityClient* b = t.env.AddMonster(9, 300.0f, 0.0f);
+    EntityClient* far = t.env.AddMonster(12, 900.0f, 0.0f);
+    t.player.SelectNextEnemy(false, 0.0f, false);
+    EXPECT_EQ(t.player.GetInteractionEntity(), a);
+    t.player.SelectNextEnemy(false, 0.0f, false);
+    EXPECT_EQ(t.player.GetInteractionEntity(), b);
+    t.player.SelectNextEnemy(false, 500.0f, true);
+    EXPECT_EQ(t.player.GetInteractionEntity(), a) << "the far one is out of range: wrapped round";
+    t.player.SelectNextEnemy(false, 0.0f, false, true);
+    EXPECT_EQ(t.player.GetInteractionEntity(), far) << "backwards from the lowest wraps to the highest";
+}
+} // namespace
+
+namespace
+{
+TEST(PlayerClientTargetsTest, LogLinesAreStampedWithTheGameClockAndNeverEmpty)
+{
+    PlayerEnvironment env;
+    PlayerClient player;
+    g_gameClient->m_state.days = 1;
+    g_gameClient->m_state.hours = 2;
+    g_gameClient->m_state.minutes = 5;
+    g_gameClient->m_state.seconds = 7.9f;
+    player.AddLogLine("");
+    player.AddLogLine("^c001^c145");
+    EXPECT_TRUE(player.pendingLogLines.empty()) << "empty, and only colour codes";
+    player.AddLogLine("^c002Found\\na ring");
+    player.AddLogLine("Done\n");
+    EXPECT_EQ(player.pendingLogLines,
+              (std::vector<std::string>{"26:05:07 - Found\na ring\n", "26:05:07 - Done\n"}));
+}
+} // namespace
