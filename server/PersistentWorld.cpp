@@ -151,7 +151,11 @@ void PersistentWorld::Load()
     if (!g_fileSystem || !g_fileSystem->ReadUserFile(fileName, buffer) || buffer.Size() == 0)
         return;
     if (!Read(buffer, fileName, SavedFileOrigin::ChosenByPlayer))
+    {
         m_refusedName = m_name;
+        return;
+    }
+    ApplyPersistentQuestChances();
 }
 
 void PersistentWorld::Save()

@@ -12,13 +12,14 @@
 
 class Actor;
 class Covenant;
+class CovenantDefinition;
 class DatabaseEntry;
 class Entity;
 class Inventory;
 class ItemBase;
 class MonsterType;
 class Player;
-class Quest;
+class QuestDefinition;
 
 struct FallenCharacterRecord
 {
@@ -105,6 +106,36 @@ public:
     void ClearArchNemesis();
     bool HasArchNemesis() const { return m_archNemesis.Size() > 0; }
 
+    // Covenant types (index: covenant definition). Null for an index outside the definition list, and
+    // without create for a type that has no record yet; create grows the list to every definition.
+    CovenantTypeRecord* FindCovenantTypeRecord(int definitionIndex, bool create);
+    // A relation change of the covenant toward the other, remembered for later worlds.
+    void ChangeRelationMemory(int covenantIndex, int otherCovenantIndex, float change);
+    // The remembered shift times a fresh RandomEffect; 0 for a bad index or nothing remembered. The
+    // covenant index one past the last covenant is the player's clan about to be added.
+    float GetRelationMemory(int definitionIndex, int otherDefinitionIndex);
+    float GetCovenantRelationMemory(int covenantIndex, int otherCovenantIndex);
+    float RandomEffect() const;
+    // The covenant events; appeared is false for a covenant released rather than founded.
+    void OnCovenantAppeared(const Covenant* covenant, bool appeared);
+    void OnCovenantEliminated(const Covenant* covenant);
+    void OnCovenantSurvivedVictory(const Covenant* covenant, int victoryKind);
+    bool IsCovenantTypeAvailable(const CovenantDefinition* definition) const;
+    float GetCovenantPowerMult(const std::vector<Covenant*>& covenants, const Covenant* covenant) const;
+    float GetUnrestRatio(const Covenant* covenant) const;
+    // Weighted random choices among the live covenants of the list; null (or false) when every weight
+    // is 0.
+    Covenant* PickCovenantByWinPoints(const std::vector<Covenant*>& covenants) const;
+    Covenant* PickCovenantAgainstClanPlayer(const std::vector<Covenant*>& covenants);
+    bool PickHostileCovenantPair(const std::vector<Covenant*>& covenants, Covenant*& first, Covenant*& second);
+    bool PickFriendlyCovenantPair(const std::vector<Covenant*>& covenants, Covenant*& first, Covenant*& second);
+    // A world quest of the definition was added; one escalated into a follow-up against a target of
+    // that covenant (none: -1).
+    void OnQuestAdded(const QuestDefinition* definition);
+    void OnQuestEscalated(const QuestDefinition* definition, int targetCovenantIndex);
+    // Quests that escalated more often than they were added become likelier in this world.
+    void ApplyPersistentQuestChances();
+
     std::string m_name;
     std::vector<CovenantTypeRecord> m_covenantTypes;
     std::vector<PersistentQuestRecord> m_quests;
@@ -113,6 +144,12 @@ public:
 
 private:
     bool IsFakeGame() const;
+    // Unlock points settle extinction and emergence; only worlds without a fixed seed count.
+    void AddUnlockPoints(CovenantTypeRecord& record, const Covenant& covenant, float points);
+    bool CountsForTypes() const;
+    float WinWeight(const Covenant& covenant) const;
+    PersistentQuestRecord* FindQuestRecord(const QuestDefinition* definition);
+    bool PickPair(const std::vector<Covenant*>& covenants, bool hostile, Covenant*& first, Covenant*& second);
     std::vector<std::unique_ptr<FallenCharacterRecord>> m_fallen;
     // The name whose file a load refused: saving it would replace what may still be mended.
     std::string m_refusedName;

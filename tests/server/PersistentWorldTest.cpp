@@ -6,6 +6,9 @@
 #include "core/EnumNames.h"
 #include "gamedata/MonsterType.h"
 #include "server/creatures/Actor.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
@@ -322,4 +325,172 @@ TEST_F(PersistentWorldTest, SelectingAWorldNamesIt)
     record.Save();
     EXPECT_EQ(g_fileSystem->ReadWholeFile("chars/Test.pwl", kWritableUserDir, bytes), 0);
     record.m_name.clear();
+}
+
+namespace
+{
+// A started world with one playing connection, the covenant that can unlock its start and another.
+class PersistentCovenantTest : public PersistentWorldTest
+{
+protected:
+    void Start(StarterWorldGame& server)
+    {
+        server.Set("WorldSize", 1);
+        ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+        auto* player = new Player;
+        ASSERT_GE(server.game->AddEntity(player, 0, true), 0);
+        server.host.clients.resize(1);
+        server.host.clients[0].playerId = player->entityId;
+        g_world->randomlySeeded = true;
+        for (Covenant* covenant : server.game->covenants)
+        {
+            const CovenantDefinition* definition = covenant->GetDefinition();
+            if (!unlockable && definition && definition->CanUnlockStart && !definition->CanStart)
+                unlockable = covenant;
+            else if (!other)
+                other = covenant;
+        }
+        ASSERT_NE(unlockable, nullptr);
+        ASSERT_NE(other, nullptr);
+        record.Reset();
+    }
+    CovenantTypeRecord& Type(const Covenant* covenant)
+    {
+        return *record.FindCovenantTypeRecord(covenant->definitionIndex, true);
+    }
+    static std::vector<std::string> News(StarterWorldGame& server)
+    {
+        std::vector<std::string> news;
+        for (const std::string& line : server.host.clients[0].QueuedLines())
+            if (line.find("CovenantX") != std::string::npos)
+                news.push_back(line);
+        return news;
+    }
+
+    Covenant* unlockable = nullptr;
+    Covenant* other = nullptr;
+};
+} // namespace
+
+TEST_F(PersistentCovenantTest, ATypeEmergesAndGoesExtinctAtExactlyItsThresholds)
+{
+    StarterWorldGame server;
+    Start(server);
+    const CovenantDefinition& definition = *unlockable->GetDefinition();
+    ASSERT_EQ(definition.PersistentCovenantReleasedUnlockPoints, 2.0f);
+    ASSERT_EQ(definition.PersistentCovenantUnlockPointsToUnlock, 5.0f);
+    ASSERT_EQ(definition.PersistentCovenantEliminatedUnlockPoints, -2.0f);
+    ASSERT_EQ(definition.PersistentCovenantUnlockPointsToLock, -5.0f);
+    EXPECT_FALSE(record.IsCovenantTypeAvailable(&definition));
+
+    Type(unlockable).unlockPoints = 2.5f;
+    record.OnCovenantAppeared(unlockable, false);
+    EXPECT_TRUE(News(server).empty()); // 4.5: still below
+    Type(unlockable).unlockPoints = 3.0f;
+    record.OnCovenantAppeared(unlockable, false);
+    EXPECT_EQ(Type(unlockable).appearances, 2);
+    EXPECT_TRUE(Type(unlockable).unlocked);
+    EXPECT_TRUE(record.IsCovenantTypeAvailable(&definition));
+    std::vector<std::string> news = News(server);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].rfind("msg 2 \"$$CovenantXEmerged", 0), 0u) << news[0];
+
+    Type(unlockable).unlockPoints = -3.0f;
+    record.OnCovenantEliminated(unlockable);
+    EXPECT_EQ(Type(unlockable).eliminations, 1);
+    EXPECT_FALSE(Type(unlockable).unlocked);
+    EXPECT_FALSE(record.IsCovenantTypeAvailable(&definition));
+    news = News(server);
+    ASSERT_EQ(news.size(), 2u);
+    EXPECT_EQ(news[1].rfind("msg 2 \"$$CovenantXExtinct", 0), 0u) << news[1];
+    EXPECT_NE(news[1].find(unlockable->name), std::string::npos) << news[1];
+    EXPECT_NE(news[1].find("\" 1 0 -1 -1"), std::string::npos) << news[1];
+}
+
+TEST_F(PersistentCovenantTest, ASeededWorldFreezesTheCountsButNotRelationMemory)
+{
+    StarterWorldGame server;
+    Start(server);
+    g_world->randomlySeeded = false;
+    record.OnCovenantAppeared(unlockable, true);
+    record.OnCovenantEliminated(unlockable);
+    record.OnCovenantSurvivedVictory(unlockable, 39);
+    EXPECT_EQ(record.FindCovenantTypeRecord(unlockable->definitionIndex, false), nullptr);
+
+    // Memory is clamped to the settings (0.5 x 100 is cut to 20), and the random effect (0.5 to 1.5)
+    // is drawn anew on every question.
+    record.ChangeRelationMemory(unlockable->index, other->index, 100.0f);
+    const CovenantTypeRecord& type = Type(unlockable);
+    EXPECT_EQ(type.appearances, 0);
+    EXPECT_EQ(type.relationMemory.at(std::size_t(other->definitionIndex)), 20.0f);
+    const float first = record.GetCovenantRelationMemory(unlockable->index, other->index);
+    const float second = record.GetCovenantRelationMemory(unlockable->index, other->index);
+    EXPECT_NE(first, second);
+    for (float memory : {first, second})
+    {
+        EXPECT_GE(memory, 10.0f);
+        EXPECT_LE(memory, 30.0f);
+    }
+    EXPECT_EQ(record.GetCovenantRelationMemory(other->index, unlockable->index), 0.0f);
+    EXPECT_EQ(record.FindCovenantTypeRecord(-1, true), nullptr);
+}
+
+TEST_F(PersistentCovenantTest, WinsWeighThePicksAndPairsLeaveOutTheEliminated)
+{
+    StarterWorldGame server;
+    Start(server);
+    record.OnCovenantSurvivedVictory(unlockable, 39);
+    EXPECT_EQ(Type(unlockable).winPoints, g_gameData->PersistentCovenantWinPointsForMilitaryWin);
+    record.OnCovenantSurvivedVictory(other, 40);
+    record.OnCovenantSurvivedVictory(other, 7); // no win kind: only the unlock points
+    EXPECT_EQ(Type(other).winPoints, g_gameData->PersistentCovenantWinPointsForOtherWin);
+
+    // The power multiplier runs from 1 for the fewest win points to 1 + effect x max for the most.
+    const std::vector<Covenant*> pair = {unlockable, other};
+    EXPECT_EQ(record.GetCovenantPowerMult(pair, other), 1.0f);
+    const float most = record.GetCovenantPowerMult(pair, unlockable);
+    EXPECT_GE(most, 1.0f + 0.5f * g_gameData->PersistentCovenantMaxPowerMult);
+    EXPECT_LE(most, 1.0f + 1.5f * g_gameData->PersistentCovenantMaxPowerMult);
+    EXPECT_EQ(record.GetCovenantPowerMult(pair, nullptr), 1.0f);
+
+    // Only covenants a pick can weigh are picked; an eliminated one never is.
+    Type(unlockable).winPoints = 10.0f;
+    Type(other).winPoints = 10.0f;
+    other->eliminated = true;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(record.PickCovenantByWinPoints(pair), unlockable);
+    Covenant* first = nullptr;
+    Covenant* second = nullptr;
+    EXPECT_FALSE(record.PickHostileCovenantPair(pair, first, second));
+    other->eliminated = false;
+    ASSERT_TRUE(record.PickHostileCovenantPair(pair, first, second));
+    EXPECT_EQ(first, unlockable);
+    EXPECT_EQ(second, other);
+
+    // Unrest: (unrest + 5) / (appearances + 5), 0 without appearances.
+    EXPECT_EQ(record.GetUnrestRatio(unlockable), 0.0f);
+    Type(unlockable).appearances = 5;
+    Type(unlockable).unrest = 10;
+    EXPECT_EQ(record.GetUnrestRatio(unlockable), 1.5f);
+}
+
+TEST_F(PersistentCovenantTest, QuestsThatEscalatedMoreThanTheyWereAddedBecomeLikelier)
+{
+    StarterWorldGame server;
+    Start(server);
+    const QuestDefinition* plague = g_gameData->FindQuestDefinitionByEntry(g_database->FindEntry("QuestPlague"));
+    ASSERT_NE(plague, nullptr);
+    record.OnQuestAdded(plague);
+    for (int i = 0; i < 3; ++i)
+        record.OnQuestEscalated(plague, unlockable->index);
+    ASSERT_EQ(record.m_quests.size(), 1u);
+    EXPECT_EQ(record.m_quests[0].addedCount, 1);
+    EXPECT_EQ(record.m_quests[0].escalationCount, 3);
+    EXPECT_EQ(Type(unlockable).unrest, plague->WeightByPersistentUnrest ? 3 : 0);
+
+    server.game->extraEventTypes.clear();
+    record.ApplyPersistentQuestChances();
+    // e = 1.1 x 3 - 1 = 2.3; g = min(1.2 x 2.3, 3) = 2.76; the plague's event chance is 1.
+    ASSERT_EQ(server.game->extraEventTypes.size(), 1u);
+    EXPECT_NEAR(server.game->extraEventTypeTotal, 2.76f, 1e-4f);
 }
