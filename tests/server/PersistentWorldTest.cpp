@@ -8,6 +8,7 @@
 #include "server/creatures/Actor.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
@@ -289,6 +290,29 @@ TEST_F(PersistentWorldTest, ARefusedFileIsNotSavedOver)
     std::vector<char> bytes;
     g_fileSystem->ReadWholeFile("chars/Test.pwl", kWritableUserDir, bytes);
     EXPECT_EQ(bytes, damaged);
+}
+
+TEST_F(PersistentWorldTest, TheArchNemesisComesBackOnlyAsAnActor)
+{
+    StarterWorldGame server;
+    SpawnSystem spawns;
+    SpawnSystem* savedSpawns = g_spawnSystem;
+    g_spawnSystem = &spawns;
+    EXPECT_EQ(record.RestoreArchNemesis(), nullptr); // nothing stored
+
+    Entity shrine;
+    shrine.SetEntryByName("ObjectShrine");
+    shrine.SetPosition(WorldPos2(0, 20.0f, 20.0f));
+    record.StoreArchNemesis(&shrine);
+    EXPECT_TRUE(record.HasArchNemesis());
+    EXPECT_EQ(record.m_archNemesisVersion, PersistentWorld::kFileVersion);
+    // The shrine is created again, found to be no actor, and taken out of the game.
+    const int before = server.game->CountEntities();
+    EXPECT_EQ(record.RestoreArchNemesis(), nullptr);
+    EXPECT_EQ(server.game->CountEntities(), before);
+    record.ClearArchNemesis();
+    EXPECT_FALSE(record.HasArchNemesis());
+    g_spawnSystem = savedSpawns;
 }
 
 TEST_F(PersistentWorldTest, SelectingAWorldNamesIt)
