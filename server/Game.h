@@ -878,6 +878,9 @@ public:
     void RefuseDelivery(Player* player, Sentient* target);
     void RefuseColonize(Player* player, Sentient* target);
     void FailQuestsInvolvingNpc(const Actor* npc, int reason);
+    // Town moods: the reputation below which a voter wants an NPC out, and a criminal's fine.
+    float GetBanishReputationLevel() const;
+    void ChargeCriminalFine(Sentient* criminal, float fineMult);
     // A dead-body chest for the actor, and a statue chest for the player at the world's statue
     // position. Hooks: the chests install them; unset, nothing is made (false).
     std::function<bool(Actor* actor)> createDeadBodyChest;

@@ -8,6 +8,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/PersistentWorld.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -191,6 +192,8 @@ void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
     for (Quest* quest : worldQuests)
         if (quest && quest->definition && quest->definition->FailIfPlayerDiesWithQuest)
             quest->ForceFail();
+    if (g_persistentWorld)
+        g_persistentWorld->AddCharacterRecord(player, killer);
 }
 
 void Game::RefuseDelivery(Player* player, Sentient* target)

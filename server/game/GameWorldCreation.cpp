@@ -215,7 +215,10 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
     else
     {
         if (g_persistentWorld)
-            g_persistentWorld->m_name = SettingString("PersistentWorldName");
+        {
+            g_persistentWorld->SelectWorld(SettingString("PersistentWorldName"));
+            g_persistentWorld->Load();
+        }
         CreateWorld(settings);
         // The town's characters come with a new world; a loaded one keeps its own from the file.
         if (!fake)

@@ -17,7 +17,9 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/entities/Gate.h"
+#include "server/game/CheckedReader.h"
 #include "server/game/Entity.h"
+#include "server/game/EntitySaveHeader.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
 #include "server/game/Weather.h"
@@ -40,94 +42,12 @@ constexpr int kPlayerCovenantValues = 4;
 constexpr int kMaxBeginningQuests = 256;
 // The smallest a level state record can be: four empty bitsets, four counts or ints and a bool.
 constexpr int kMinLevelStateBytes = 36;
-// The smallest saved-entity record: the header of level, x, y, facing, two empty strings, id, covenant.
-constexpr int kMinEntityHeaderBytes = 26;
-
-// Fixed-width reads that note when the data ends first, so a cut file is refused instead of read as
-// zeros.
-class CheckedReader
-{
-public:
-    explicit CheckedReader(MessageBuffer& buffer) : m_buffer(buffer) {}
-
-    bool Has(int bytes) const { return m_buffer.RemainingBits() >= int64_t(bytes) * 8; }
-    int Int() { return Take(4) ? m_buffer.ReadInt() : 0; }
-    uint32_t UInt() { return Take(4) ? m_buffer.ReadUInt() : 0; }
-    float Float() { return Take(4) ? m_buffer.ReadFloat() : 0.0f; }
-    bool Bool() { return Take(4) ? m_buffer.ReadBool() : false; }
-    double Double() { return Take(8) ? m_buffer.ReadDouble() : 0.0; }
-    std::string String()
-    {
-        const int from = m_buffer.position;
-        const unsigned char* begin = m_buffer.Data() + from;
-        if (from < 0 || from >= m_buffer.Size() || !std::memchr(begin, 0, std::size_t(m_buffer.Size() - from)))
-        {
-            ok = false;
-            return std::string();
-        }
-        return m_buffer.ReadString();
-    }
-    // A count that the data left can hold at minBytes an element, and at most limit; a bad one fails.
-    int Count(int minBytes, int limit)
-    {
-        const int n = Int();
-        if (n < 0 || n > limit || !Has(n * std::max(1, minBytes)))
-            ok = false;
-        return ok ? n : 0;
-    }
-    void Fail() { ok = false; }
-    bool ok = true;
-
-private:
-    bool Take(int bytes)
-    {
-        if (!ok || !Has(bytes))
-            ok = false;
-        return ok;
-    }
-    MessageBuffer& m_buffer;
-};
 
 std::string EntryNameOf(const DatabaseEntry* entry)
 {
     return entry ? entry->Name() : std::string();
 }
 
-void WriteSaveHeader(const Entity& entity, MessageBuffer& buffer)
-{
-    buffer.WriteInt(entity.position.cell);
-    buffer.WriteFloat(entity.position.x);
-    buffer.WriteFloat(entity.position.y);
-    buffer.WriteFloat(entity.facing);
-    buffer.WriteString(entity.modelName);
-    buffer.WriteString(EntryNameOf(entity.GetEntry()));
-    buffer.WriteInt(entity.entityId);
-    buffer.WriteInt(entity.covenantIndex);
-}
-
-struct SaveHeader
-{
-    WorldPos2 position;
-    float facing = 0.0f;
-    std::string modelName;
-    std::string entryName;
-    int id = -1;
-    int covenantIndex = -1;
-};
-
-SaveHeader ReadSaveHeader(CheckedReader& in)
-{
-    SaveHeader header;
-    header.position.cell = in.Int();
-    header.position.x = in.Float();
-    header.position.y = in.Float();
-    header.facing = in.Float();
-    header.modelName = in.String();
-    header.entryName = in.String();
-    header.id = in.Int();
-    header.covenantIndex = in.Int();
-    return header;
-}
 } // namespace
 
 std::string Game::WorldFileName(const std::string& ownerName)
@@ -400,7 +320,7 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
 
     while (in.Bool())
     {
-        if (!in.Has(kMinEntityHeaderBytes))
+        if (!in.Has(SaveHeader::kMinBytes))
             return refuse("an entity record is cut short");
         const SaveHeader header = ReadSaveHeader(in);
         DatabaseEntry* entry = g_database && !header.entryName.empty() ? g_database->FindEntry(header.entryName) : nullptr;
@@ -502,7 +422,10 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     if (!in.ok)
         return refuse("the file ends early");
     if (g_persistentWorld)
-        g_persistentWorld->m_name = persistentName;
+    {
+        g_persistentWorld->SelectWorld(persistentName);
+        g_persistentWorld->Load();
+    }
     worldCreated = true;
     return true;
 }

@@ -1,57 +1,12 @@
 // libFuzzer target: arbitrary bytes as a world file, read into a game over the server fixture. A file
 // must be refused or read; nothing may read outside it or allocate without bound.
-#include "content/Database.h"
-#include "core/Random.h"
-#include "gamedata/GameData.h"
+#include "ServerFixtureGame.h"
 
-#include "core/ClassRegistry.h"
-#include "core/EventSystem.h"
 #include "core/MessageBuffer.h"
-#include "server/Game.h"
-#include "server/ServerClasses.h"
-#include "world/World.h"
-
-#include <fstream>
-#include <sstream>
-
-namespace
-{
-struct WorldFileWorld
-{
-    WorldFileWorld()
-    {
-        g_random = &random;
-        random.Seed(0, 1u);
-        std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/server/game.gdb", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        database.LoadText(0, "game.gdb", 0, -1, text.str());
-        g_database = &database;
-        // The rule constants alone: the fixture is no complete game, so no version check runs.
-        g_gameData = new GameData();
-        g_gameData->LoadGameSystem();
-        g_classRegistry = &registry;
-        g_eventSystem = &events;
-        events.FillPool();
-        RegisterServerClasses();
-        registry.RunInit();
-        registry.RunPostInit();
-        g_world = &world;
-        game = new Game;
-        g_game = game;
-    }
-    Random random;
-    Database database;
-    ClassRegistry registry;
-    EventSystem events;
-    World world;
-    Game* game = nullptr;
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static WorldFileWorld world;
+    static fuzz::ServerFixtureGame world;
     MessageBuffer buffer;
     buffer.data.assign(data, data + size);
     // Files read at start-up are refused when too new; a chosen file would end the run instead.
