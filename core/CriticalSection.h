@@ -14,6 +14,15 @@ public:
         if (m_depth++ == 0)
             m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     }
+    // Enter without waiting: false, and nothing held, when another thread holds the lock.
+    bool TryEnter()
+    {
+        if (!m_mutex.try_lock())
+            return false;
+        if (m_depth++ == 0)
+            m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        return true;
+    }
     void Leave()
     {
         if (--m_depth == 0)
@@ -22,7 +31,10 @@ public:
     }
     // True when the calling thread holds the lock: only that thread ever stores its own id here, so
     // the answer is exact for the caller. Lock-order rules ask it before work that takes other locks.
-    bool HeldByThisThread() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool HeldByThisThread() const
+    {
+        return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
 private:
     std::recursive_mutex m_mutex;

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 DebugSystem* g_debugSystem = nullptr;
@@ -68,6 +71,16 @@ bool StartupFinished()
     return g_consoleView && g_consoleView->StartupFinished();
 }
 
+// The flush interval's clock, read for every line: the coarse monotonic clock (the same clock at a
+// few ms resolution, far finer than the interval) costs a fraction of the precise one.
+std::chrono::steady_clock::time_point FlushClockNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                 std::chrono::nanoseconds(now.tv_nsec));
+}
+
 void SetConsoleKeyHook(bool installed)
 {
     if (g_consoleView)
@@ -80,6 +93,7 @@ DebugSystem::DebugSystem() = default;
 DebugSystem::~DebugSystem()
 {
     SetConsoleKeyHook(false);
+    DrainQueuedLines(true);
     if (FileHandle* file = LogFile())
         g_contentServices->CloseFile(file);
     m_logFile = nullptr;
@@ -104,8 +118,9 @@ void DebugSystem::Init()
             // Another copy of the game writes log.txt: never truncate it under that copy.
             m_logFileName = content->NumberedName("log", "txt");
             m_logFile = content->OpenUserFileForWriting(m_logFileName);
-            m_earlyLines.push_back(FormatString("%s is in use by another copy of the game; this one logs to %s\n",
-                                                kLogFileName, m_logFileName.c_str()));
+            m_earlyLines.push_back(
+                FormatString("%s is in use by another copy of the game; this one logs to %s\n", kLogFileName,
+                             m_logFileName.c_str()));
         }
         m_logFileOwner = content->CurrentFileSystem();
     }
@@ -171,11 +186,10 @@ void DebugSystem::Print(int level, const std::string& text)
     else if (level == kLogError)
         line = "^c001";
     line += text;
-    CriticalSectionLock hold(m_lock.get());
-    if (g_contentServices)
-        g_contentServices->Translate(line);
     if (!m_lock)
     {
+        if (g_contentServices)
+            g_contentServices->Translate(line);
         // Before Init there is neither a log file nor a console: keep the line for both, and
         // visible meanwhile.
         if (m_earlyLines.size() < kMaxEarlyLines)
@@ -185,21 +199,121 @@ void DebugSystem::Print(int level, const std::string& text)
         fputs(plain.c_str(), stderr);
         return;
     }
+    // A line printed while this thread writes (from inside a translation or a console line) goes out
+    // at once, as it always did; so does a line when the lock is free and nothing waits before it.
+    if (m_lock->HeldByThisThread())
+    {
+        WriteLine(std::move(line));
+        return;
+    }
+    if (m_queuedCount.load() == 0 && m_lock->TryEnter())
+    {
+        WriteLine(std::move(line));
+        m_lock->Leave();
+        if (m_queuedCount.load() != 0)
+            DrainQueuedLines(false);
+        return;
+    }
+    // Too many lines wait: let the writer catch up (no sleep on the lock, which costs more than it saves).
+    while (m_queuedCount.load(std::memory_order_relaxed) >= kMaxQueuedLines)
+    {
+        if (m_lock->TryEnter())
+        {
+            m_lock->Leave();
+            DrainQueuedLines(false);
+        }
+        else
+            std::this_thread::yield();
+    }
+    {
+        std::lock_guard<QueueLock> hold(m_queueLock);
+        m_queuedLines.push_back(std::move(line));
+        m_queuedCount.store(m_queuedLines.size());
+    }
+    DrainQueuedLines(false);
+}
+
+void DebugSystem::QueueLock::lock()
+{
+    for (int spins = 0; m_taken.test_and_set(std::memory_order_acquire); ++spins)
+    {
+        // Wait reading, not writing, so the holder keeps the line to itself.
+        while (m_taken.test(std::memory_order_relaxed))
+            if (++spins >= 64)
+                std::this_thread::yield(); // the holder was preempted
+    }
+}
+
+void DebugSystem::WriteLine(std::string line, bool toConsole)
+{
+    if (g_contentServices)
+        g_contentServices->Translate(line);
     if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
     {
-        thread_local std::string plain; // keeps its storage from line to line
-        plain.assign(line);
-        StripColorCodes(plain);
-        WritePlainLine(plain);
+        if (line.find('^') == std::string::npos)
+            WritePlainLine(line); // no colour codes to strip, as in most lines
+        else
+        {
+            thread_local std::string plain; // keeps its storage from line to line
+            plain.assign(line);
+            StripColorCodes(plain);
+            WritePlainLine(plain);
+        }
     }
-    AddLine(std::move(line));
+    if (toConsole)
+        AddLine(std::move(line));
+}
+
+void DebugSystem::DrainQueuedLines(bool wait)
+{
+    if (!m_lock)
+        return;
+    for (;;)
+    {
+        if (wait)
+            m_lock->Enter();
+        else if (!m_lock->TryEnter())
+            return; // the holder writes them
+        wait = false;
+        // Only the lock's holder drains, and a line printed while it writes goes out directly, so the
+        // batch is never drained twice at once.
+        for (;;)
+        {
+            {
+                std::lock_guard<QueueLock> hold(m_queueLock);
+                if (m_queuedLines.empty())
+                    break;
+                m_drainedLines.swap(m_queuedLines);
+                m_queuedCount.store(0);
+            }
+            // While the console is full, a line that at least a console's worth of later lines of the
+            // batch push out again changes nothing there (a full list keeps its length and view): only
+            // the log file gets it.
+            size_t count = m_drainedLines.size();
+            size_t consoleFrom = 0;
+            if (m_maxConsoleLines.IsValid(false))
+            {
+                int most = m_maxConsoleLines.GetInt();
+                if (most > 0 && m_lines.size() == size_t(most) && count > size_t(most))
+                    consoleFrom = count - size_t(most);
+            }
+            for (size_t i = 0; i < count; ++i)
+                WriteLine(std::move(m_drainedLines[i]), i >= consoleFrom);
+            m_drainedLines.clear();
+        }
+        m_lock->Leave();
+        // A line queued after the last look but before the lock was free found it taken.
+        if (m_queuedCount.load() == 0)
+            return;
+    }
 }
 
 FileHandle* DebugSystem::LogFile() const
 {
     // A file system that replaced the one that opened the log has closed it.
-    return m_logFile && g_contentServices && g_contentServices->CurrentFileSystem() == m_logFileOwner ? m_logFile
-                                                                                                       : nullptr;
+    return m_logFile && g_contentServices && g_contentServices->CurrentFileSystem() == m_logFileOwner
+               ? m_logFile
+               : nullptr;
 }
 
 bool DebugSystem::HasLogFile() const
@@ -224,7 +338,7 @@ void DebugSystem::WritePlainLine(const std::string& plain)
     // "logfile 2" and start-up flush every line; otherwise the file is flushed at most every
     // kLogFlushInterval (Update catches up a quiet log), and closing it or a fatal error flushes the rest.
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
-    auto now = std::chrono::steady_clock::now();
+    auto now = FlushClockNow();
     if (mode == 2 || (mode > 0 && !StartupFinished()) || now - m_lastLogFlush >= kLogFlushInterval)
     {
         g_contentServices->Flush(file);
@@ -238,11 +352,11 @@ void DebugSystem::WritePlainLine(const std::string& plain)
 void DebugSystem::FlushLogIfDue()
 {
     CriticalSectionLock hold(m_lock.get());
-    if (!m_logUnflushed || std::chrono::steady_clock::now() - m_lastLogFlush < kLogFlushInterval)
+    if (!m_logUnflushed || FlushClockNow() - m_lastLogFlush < kLogFlushInterval)
         return;
     if (FileHandle* file = LogFile())
         g_contentServices->Flush(file);
-    m_lastLogFlush = std::chrono::steady_clock::now();
+    m_lastLogFlush = FlushClockNow();
     m_logUnflushed = false;
 }
 
@@ -332,6 +446,8 @@ void DebugSystem::Update(float dt)
         CriticalSectionLock hold(m_lock.get());
         m_scrollBar->Update(dt);
     }
+    // Lines queued while something other than a line held the lock.
+    DrainQueuedLines(false);
     FlushLogIfDue();
 }
 

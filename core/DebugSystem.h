@@ -8,6 +8,7 @@
 #include "core/CriticalSection.h"
 #include "core/UserVar.h"
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -85,6 +86,11 @@ private:
     void AcceptCompletion();
     void InsertText(const std::string& text);
     void AddOneLine(std::string line);
+    // Translates a line and puts it into the log file and (with toConsole) the console. Under the lock.
+    void WriteLine(std::string line, bool toConsole = true);
+    // Writes the queued lines, oldest first, while this thread can take the lock (waits for it with
+    // wait), and again while lines came in as it let go.
+    void DrainQueuedLines(bool wait);
     // Writes a line without colour codes to the log file, flushing as "logfile" asks. Under the lock.
     void WritePlainLine(const std::string& plain);
     // Flushes the log file when lines wait in it and the flush interval has passed.
@@ -100,8 +106,8 @@ private:
     std::chrono::steady_clock::time_point m_lastLogFlush{};
     bool m_logUnflushed = false;
     bool m_consoleOpen = false;
-    bool m_graveWasDown = false;     // the grave key's state last frame
-    std::deque<std::string> m_lines; // newest first
+    bool m_graveWasDown = false;           // the grave key's state last frame
+    std::deque<std::string> m_lines;       // newest first
     std::vector<std::string> m_earlyLines; // logged before Init, oldest first
     std::string m_inputLine;
     int m_cursor = 0; // characters from the end of the input line
@@ -116,6 +122,26 @@ private:
     UserVarRef m_maxConsoleHistory;
     UserVarRef m_debugTest;
     std::unique_ptr<CriticalSection> m_lock;
+    // Lines of threads that found the lock taken, oldest first. Whoever holds the lock writes them, so
+    // lines of different threads never interleave and each thread's lines keep their order, while
+    // threads that log at once do not sleep on the lock. The queue's own lock is held only to add a
+    // line or take the lot, so a spin does.
+    class QueueLock
+    {
+    public:
+        void lock();
+        void unlock() { m_taken.clear(std::memory_order_release); }
+
+    private:
+        std::atomic_flag m_taken = ATOMIC_FLAG_INIT;
+    };
+    QueueLock m_queueLock;
+    std::vector<std::string> m_queuedLines;
+    std::vector<std::string> m_drainedLines; // the writer's batch; its storage swaps back and forth
+    std::atomic<size_t> m_queuedCount{0};
+    // Beyond this many waiting lines a thread lets the writer catch up before it adds more: a runaway
+    // logger cannot grow the queue without end (at 100-odd bytes a line, about 1 MB).
+    static constexpr size_t kMaxQueuedLines = 8192;
     std::unique_ptr<ConsoleScrollBar> m_scrollBar;
     int m_scrollPosition = 0; // used while there is no scroll bar
 };
