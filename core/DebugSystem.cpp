@@ -217,7 +217,7 @@ void DebugSystem::Print(int level, const std::string& text)
     // Too many lines wait: let the writer catch up (no sleep on the lock, which costs more than it saves).
     while (m_queuedCount.load(std::memory_order_relaxed) >= kMaxQueuedLines)
     {
-        if (m_lock->TryEnter())
+        if (!m_draining.load() && m_lock->TryEnter())
         {
             m_lock->Leave();
             DrainQueuedLines(false);
@@ -227,10 +227,13 @@ void DebugSystem::Print(int level, const std::string& text)
     }
     {
         std::lock_guard<QueueLock> hold(m_queueLock);
-        m_queuedLines.push_back(std::move(line));
-        m_queuedCount.store(m_queuedLines.size());
+        m_queued.text += line;
+        m_queued.lengths.push_back(uint32_t(line.size()));
+        m_queuedCount.store(m_queued.lengths.size());
     }
-    DrainQueuedLines(false);
+    // A writer at work takes this line with its next batch, or finds it when it lets go.
+    if (!m_draining.load())
+        DrainQueuedLines(false);
 }
 
 void DebugSystem::QueueLock::lock()
@@ -264,6 +267,36 @@ void DebugSystem::WriteLine(std::string line, bool toConsole)
         AddLine(std::move(line));
 }
 
+void DebugSystem::WriteBatch(const LineBatch& batch)
+{
+    const std::string& text = batch.text;
+    size_t count = batch.lengths.size();
+    // While the console is full, a line that at least a console's worth of later lines of the batch
+    // push out again changes nothing there (a full list keeps its length and view): only the log file
+    // gets it.
+    size_t consoleFrom = 0;
+    if (m_maxConsoleLines.IsValid(false))
+    {
+        int most = m_maxConsoleLines.GetInt();
+        if (most > 0 && m_lines.size() == size_t(most) && count > size_t(most))
+            consoleFrom = count - size_t(most);
+    }
+    // Without a text key or a colour code anywhere, no line changes on its way to the file.
+    if (text.find("$$") == std::string::npos && text.find('^') == std::string::npos)
+    {
+        if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
+            WritePlainLine(text);
+        size_t at = 0;
+        for (size_t i = 0; i < count; at += batch.lengths[i], ++i)
+            if (i >= consoleFrom)
+                AddLine(text.substr(at, batch.lengths[i]));
+        return;
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < count; at += batch.lengths[i], ++i)
+        WriteLine(text.substr(at, batch.lengths[i]), i >= consoleFrom);
+}
+
 void DebugSystem::DrainQueuedLines(bool wait)
 {
     if (!m_lock)
@@ -275,32 +308,26 @@ void DebugSystem::DrainQueuedLines(bool wait)
         else if (!m_lock->TryEnter())
             return; // the holder writes them
         wait = false;
+        m_draining.store(true);
         // Only the lock's holder drains, and a line printed while it writes goes out directly, so the
         // batch is never drained twice at once.
         for (;;)
         {
             {
                 std::lock_guard<QueueLock> hold(m_queueLock);
-                if (m_queuedLines.empty())
+                if (m_queued.lengths.empty())
                     break;
-                m_drainedLines.swap(m_queuedLines);
+                std::swap(m_drained, m_queued);
                 m_queuedCount.store(0);
             }
-            // While the console is full, a line that at least a console's worth of later lines of the
-            // batch push out again changes nothing there (a full list keeps its length and view): only
-            // the log file gets it.
-            size_t count = m_drainedLines.size();
-            size_t consoleFrom = 0;
-            if (m_maxConsoleLines.IsValid(false))
-            {
-                int most = m_maxConsoleLines.GetInt();
-                if (most > 0 && m_lines.size() == size_t(most) && count > size_t(most))
-                    consoleFrom = count - size_t(most);
-            }
-            for (size_t i = 0; i < count; ++i)
-                WriteLine(std::move(m_drainedLines[i]), i >= consoleFrom);
-            m_drainedLines.clear();
+            WriteBatch(m_drained);
+            m_drained.text.clear();
+            m_drained.lengths.clear();
+            // A burst's storage is not kept for good.
+            if (m_drained.text.capacity() > kKeptBatchBytes)
+                m_drained = LineBatch();
         }
+        m_draining.store(false);
         m_lock->Leave();
         // A line queued after the last look but before the lock was free found it taken.
         if (m_queuedCount.load() == 0)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ private:
     void AddOneLine(std::string line);
     // Translates a line and puts it into the log file and (with toConsole) the console. Under the lock.
     void WriteLine(std::string line, bool toConsole = true);
+    struct LineBatch;
+    // Writes one drained batch. Under the lock.
+    void WriteBatch(const LineBatch& batch);
     // Writes the queued lines, oldest first, while this thread can take the lock (waits for it with
     // wait), and again while lines came in as it let go.
     void DrainQueuedLines(bool wait);
@@ -135,13 +139,24 @@ private:
     private:
         std::atomic_flag m_taken = ATOMIC_FLAG_INIT;
     };
+    // The lines lie back to back in one text, each as long as its length says, so adding one copies its
+    // bytes without a heap block, and a batch without text keys or colour codes reaches the file in
+    // one write.
+    struct LineBatch
+    {
+        std::string text;
+        std::vector<uint32_t> lengths;
+    };
     QueueLock m_queueLock;
-    std::vector<std::string> m_queuedLines;
-    std::vector<std::string> m_drainedLines; // the writer's batch; its storage swaps back and forth
+    LineBatch m_queued;
+    LineBatch m_drained; // the writer's batch; the storage of the two swaps back and forth
     std::atomic<size_t> m_queuedCount{0};
+    std::atomic<bool> m_draining{false}; // a holder of the lock is writing batches
     // Beyond this many waiting lines a thread lets the writer catch up before it adds more: a runaway
     // logger cannot grow the queue without end (at 100-odd bytes a line, about 1 MB).
     static constexpr size_t kMaxQueuedLines = 8192;
+    // A drained batch keeps at most this much storage for the next: a burst parks no megabytes.
+    static constexpr size_t kKeptBatchBytes = 256 * 1024;
     std::unique_ptr<ConsoleScrollBar> m_scrollBar;
     int m_scrollPosition = 0; // used while there is no scroll bar
 };
