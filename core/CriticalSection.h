@@ -31,10 +31,7 @@ public:
     }
     // True when the calling thread holds the lock: only that thread ever stores its own id here, so
     // the answer is exact for the caller. Lock-order rules ask it before work that takes other locks.
-    bool HeldByThisThread() const
-    {
-        return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    bool HeldByThisThread() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 private:
     std::recursive_mutex m_mutex;

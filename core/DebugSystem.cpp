@@ -118,9 +118,8 @@ void DebugSystem::Init()
             // Another copy of the game writes log.txt: never truncate it under that copy.
             m_logFileName = content->NumberedName("log", "txt");
             m_logFile = content->OpenUserFileForWriting(m_logFileName);
-            m_earlyLines.push_back(
-                FormatString("%s is in use by another copy of the game; this one logs to %s\n", kLogFileName,
-                             m_logFileName.c_str()));
+            m_earlyLines.push_back(FormatString("%s is in use by another copy of the game; this one logs to %s\n",
+                                                kLogFileName, m_logFileName.c_str()));
         }
         m_logFileOwner = content->CurrentFileSystem();
     }
@@ -338,9 +337,8 @@ void DebugSystem::DrainQueuedLines(bool wait)
 FileHandle* DebugSystem::LogFile() const
 {
     // A file system that replaced the one that opened the log has closed it.
-    return m_logFile && g_contentServices && g_contentServices->CurrentFileSystem() == m_logFileOwner
-               ? m_logFile
-               : nullptr;
+    return m_logFile && g_contentServices && g_contentServices->CurrentFileSystem() == m_logFileOwner ? m_logFile
+                                                                                                       : nullptr;
 }
 
 bool DebugSystem::HasLogFile() const

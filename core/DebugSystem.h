@@ -110,8 +110,8 @@ private:
     std::chrono::steady_clock::time_point m_lastLogFlush{};
     bool m_logUnflushed = false;
     bool m_consoleOpen = false;
-    bool m_graveWasDown = false;           // the grave key's state last frame
-    std::deque<std::string> m_lines;       // newest first
+    bool m_graveWasDown = false;     // the grave key's state last frame
+    std::deque<std::string> m_lines; // newest first
     std::vector<std::string> m_earlyLines; // logged before Init, oldest first
     std::string m_inputLine;
     int m_cursor = 0; // characters from the end of the input line
