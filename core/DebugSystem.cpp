@@ -162,7 +162,7 @@ void DebugSystem::Start()
     if (g_consoleView)
     {
         g_consoleView->LoadBeep();
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         m_scrollBar = g_consoleView->MakeScrollBar(kScrollBarX, 0.0f, kScrollBarWidth, kScrollBarHeight);
         m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
     }
@@ -296,6 +296,21 @@ void DebugSystem::WriteBatch(const LineBatch& batch)
         WriteLine(text.substr(at, batch.lengths[i]), i >= consoleFrom);
 }
 
+DebugSystem::LockHold::LockHold(const DebugSystem* debug) : m_debug(const_cast<DebugSystem*>(debug))
+{
+    if (m_debug->m_lock)
+        m_debug->m_lock->Enter();
+}
+
+DebugSystem::LockHold::~LockHold()
+{
+    if (!m_debug->m_lock)
+        return;
+    m_debug->m_lock->Leave();
+    if (!m_debug->m_lock->HeldByThisThread() && m_debug->m_queuedCount.load() != 0)
+        m_debug->DrainQueuedLines(false);
+}
+
 void DebugSystem::DrainQueuedLines(bool wait)
 {
     if (!m_lock)
@@ -350,7 +365,7 @@ void DebugSystem::WriteLogFile(const std::string& line)
 {
     std::string plain = line;
     StripColorCodes(plain);
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     WritePlainLine(plain);
 }
 
@@ -376,7 +391,7 @@ void DebugSystem::WritePlainLine(const std::string& plain)
 
 void DebugSystem::FlushLogIfDue()
 {
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     if (!m_logUnflushed || FlushClockNow() - m_lastLogFlush < kLogFlushInterval)
         return;
     if (FileHandle* file = LogFile())
@@ -430,7 +445,7 @@ int DebugSystem::ScrollPosition() const
 
 void DebugSystem::SetScrollPosition(int position)
 {
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     int highest = std::max(0, int(m_lines.size()) - kVisibleLines);
     position = std::clamp(position, 0, highest);
     m_scrollPosition = position;
@@ -468,7 +483,7 @@ void DebugSystem::Update(float dt)
     m_graveWasDown = graveDown;
     if (m_scrollBar)
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         m_scrollBar->Update(dt);
     }
     // Lines queued while something other than a line held the lock.
@@ -499,7 +514,7 @@ void DebugSystem::Render()
     // Other threads add lines meanwhile: take what shows under the lock, draw after it.
     std::vector<std::string> shown;
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         int count = int(m_lines.size());
         int firstVisible = count > kVisibleLines ? count - ScrollPosition() - kVisibleLines : 0;
         firstVisible = std::max(0, firstVisible);
@@ -511,7 +526,7 @@ void DebugSystem::Render()
     view->DrawConsole(InputDisplayText(view->CursorShown()), shown);
     if (m_scrollBar)
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         m_scrollBar->Draw();
     }
 }
@@ -587,7 +602,7 @@ bool DebugSystem::OnKey(int key, bool down)
     case kConsoleKeyPageUp:
     case kConsoleKeyPageDown:
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         SetScrollPosition(ScrollPosition() + (key == kConsoleKeyPageUp ? -kPageStep : kPageStep));
         break;
     }
@@ -648,7 +663,7 @@ bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
     if (!m_consoleOpen)
         return false;
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         if (m_scrollBar && m_scrollBar->OnMouseButton(button, down, x, y))
             return true;
     }
@@ -782,7 +797,7 @@ void DebugSystem::LoadHistory()
 
 void DebugSystem::DeleteScrollBar()
 {
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     m_scrollBar.reset();
 }
 

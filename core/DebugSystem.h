@@ -95,6 +95,19 @@ private:
     // Writes the queued lines, oldest first, while this thread can take the lock (waits for it with
     // wait), and again while lines came in as it let go.
     void DrainQueuedLines(bool wait);
+    // Holds the log's lock for work other than a line; on letting go of the outermost hold it writes
+    // the lines other threads queued meanwhile, so none waits for the next line or frame.
+    class LockHold
+    {
+    public:
+        explicit LockHold(const DebugSystem* debug);
+        ~LockHold();
+        LockHold(const LockHold&) = delete;
+        LockHold& operator=(const LockHold&) = delete;
+
+    private:
+        DebugSystem* m_debug;
+    };
     // Writes a line without colour codes to the log file, flushing as "logfile" asks. Under the lock.
     void WritePlainLine(const std::string& plain);
     // Flushes the log file when lines wait in it and the flush interval has passed.
