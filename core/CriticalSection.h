@@ -14,6 +14,15 @@ public:
         if (m_depth++ == 0)
             m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     }
+    // Enter without waiting: false, and nothing held, when another thread holds the lock.
+    bool TryEnter()
+    {
+        if (!m_mutex.try_lock())
+            return false;
+        if (m_depth++ == 0)
+            m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        return true;
+    }
     void Leave()
     {
         if (--m_depth == 0)

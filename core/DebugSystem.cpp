@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 DebugSystem* g_debugSystem = nullptr;
@@ -68,6 +71,16 @@ bool StartupFinished()
     return g_consoleView && g_consoleView->StartupFinished();
 }
 
+// The flush interval's clock, read for every line: the coarse monotonic clock (the same clock at a
+// few ms resolution, far finer than the interval) costs a fraction of the precise one.
+std::chrono::steady_clock::time_point FlushClockNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                 std::chrono::nanoseconds(now.tv_nsec));
+}
+
 void SetConsoleKeyHook(bool installed)
 {
     if (g_consoleView)
@@ -80,6 +93,7 @@ DebugSystem::DebugSystem() = default;
 DebugSystem::~DebugSystem()
 {
     SetConsoleKeyHook(false);
+    DrainQueuedLines(true);
     if (FileHandle* file = LogFile())
         g_contentServices->CloseFile(file);
     m_logFile = nullptr;
@@ -148,7 +162,7 @@ void DebugSystem::Start()
     if (g_consoleView)
     {
         g_consoleView->LoadBeep();
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         m_scrollBar = g_consoleView->MakeScrollBar(kScrollBarX, 0.0f, kScrollBarWidth, kScrollBarHeight);
         m_scrollBar->SetRange(int(m_lines.size()), kVisibleLines);
     }
@@ -171,11 +185,10 @@ void DebugSystem::Print(int level, const std::string& text)
     else if (level == kLogError)
         line = "^c001";
     line += text;
-    CriticalSectionLock hold(m_lock.get());
-    if (g_contentServices)
-        g_contentServices->Translate(line);
     if (!m_lock)
     {
+        if (g_contentServices)
+            g_contentServices->Translate(line);
         // Before Init there is neither a log file nor a console: keep the line for both, and
         // visible meanwhile.
         if (m_earlyLines.size() < kMaxEarlyLines)
@@ -185,14 +198,155 @@ void DebugSystem::Print(int level, const std::string& text)
         fputs(plain.c_str(), stderr);
         return;
     }
+    // A line printed while this thread writes (from inside a translation or a console line) goes out
+    // at once, as it always did; so does a line when the lock is free and nothing waits before it.
+    if (m_lock->HeldByThisThread())
+    {
+        WriteLine(std::move(line));
+        return;
+    }
+    if (m_queuedCount.load() == 0 && m_lock->TryEnter())
+    {
+        WriteLine(std::move(line));
+        m_lock->Leave();
+        if (m_queuedCount.load() != 0)
+            DrainQueuedLines(false);
+        return;
+    }
+    // Too many lines wait: let the writer catch up (no sleep on the lock, which costs more than it saves).
+    while (m_queuedCount.load(std::memory_order_relaxed) >= kMaxQueuedLines)
+    {
+        if (!m_draining.load() && m_lock->TryEnter())
+        {
+            m_lock->Leave();
+            DrainQueuedLines(false);
+        }
+        else
+            std::this_thread::yield();
+    }
+    {
+        std::lock_guard<QueueLock> hold(m_queueLock);
+        m_queued.text += line;
+        m_queued.lengths.push_back(uint32_t(line.size()));
+        m_queuedCount.store(m_queued.lengths.size());
+    }
+    // A writer at work takes this line with its next batch, or finds it when it lets go.
+    if (!m_draining.load())
+        DrainQueuedLines(false);
+}
+
+void DebugSystem::QueueLock::lock()
+{
+    for (int spins = 0; m_taken.test_and_set(std::memory_order_acquire); ++spins)
+    {
+        // Wait reading, not writing, so the holder keeps the line to itself.
+        while (m_taken.test(std::memory_order_relaxed))
+            if (++spins >= 64)
+                std::this_thread::yield(); // the holder was preempted
+    }
+}
+
+void DebugSystem::WriteLine(std::string line, bool toConsole)
+{
+    if (g_contentServices)
+        g_contentServices->Translate(line);
     if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
     {
-        thread_local std::string plain; // keeps its storage from line to line
-        plain.assign(line);
-        StripColorCodes(plain);
-        WritePlainLine(plain);
+        if (line.find('^') == std::string::npos)
+            WritePlainLine(line); // no colour codes to strip, as in most lines
+        else
+        {
+            thread_local std::string plain; // keeps its storage from line to line
+            plain.assign(line);
+            StripColorCodes(plain);
+            WritePlainLine(plain);
+        }
     }
-    AddLine(std::move(line));
+    if (toConsole)
+        AddLine(std::move(line));
+}
+
+void DebugSystem::WriteBatch(const LineBatch& batch)
+{
+    const std::string& text = batch.text;
+    size_t count = batch.lengths.size();
+    // While the console is full, a line that at least a console's worth of later lines of the batch
+    // push out again changes nothing there (a full list keeps its length and view): only the log file
+    // gets it.
+    size_t consoleFrom = 0;
+    if (m_maxConsoleLines.IsValid(false))
+    {
+        int most = m_maxConsoleLines.GetInt();
+        if (most > 0 && m_lines.size() == size_t(most) && count > size_t(most))
+            consoleFrom = count - size_t(most);
+    }
+    // Without a text key or a colour code anywhere, no line changes on its way to the file.
+    if (text.find("$$") == std::string::npos && text.find('^') == std::string::npos)
+    {
+        if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
+            WritePlainLine(text);
+        size_t at = 0;
+        for (size_t i = 0; i < count; at += batch.lengths[i], ++i)
+            if (i >= consoleFrom)
+                AddLine(text.substr(at, batch.lengths[i]));
+        return;
+    }
+    size_t at = 0;
+    for (size_t i = 0; i < count; at += batch.lengths[i], ++i)
+        WriteLine(text.substr(at, batch.lengths[i]), i >= consoleFrom);
+}
+
+DebugSystem::LockHold::LockHold(const DebugSystem* debug) : m_debug(const_cast<DebugSystem*>(debug))
+{
+    if (m_debug->m_lock)
+        m_debug->m_lock->Enter();
+}
+
+DebugSystem::LockHold::~LockHold()
+{
+    if (!m_debug->m_lock)
+        return;
+    m_debug->m_lock->Leave();
+    if (!m_debug->m_lock->HeldByThisThread() && m_debug->m_queuedCount.load() != 0)
+        m_debug->DrainQueuedLines(false);
+}
+
+void DebugSystem::DrainQueuedLines(bool wait)
+{
+    if (!m_lock)
+        return;
+    for (;;)
+    {
+        if (wait)
+            m_lock->Enter();
+        else if (!m_lock->TryEnter())
+            return; // the holder writes them
+        wait = false;
+        m_draining.store(true);
+        // Only the lock's holder drains, and a line printed while it writes goes out directly, so the
+        // batch is never drained twice at once.
+        for (;;)
+        {
+            {
+                std::lock_guard<QueueLock> hold(m_queueLock);
+                if (m_queued.lengths.empty())
+                    break;
+                std::swap(m_drained, m_queued);
+                m_queuedCount.store(0);
+            }
+            WriteBatch(m_drained);
+            m_drained.text.clear();
+            m_drained.lengths.clear();
+            // A burst's storage is not kept for good.
+            if (m_drained.text.capacity() > kKeptBatchBytes)
+                m_drained = LineBatch();
+        }
+        m_draining.store(false);
+        m_lock->Leave();
+        // A line queued after the last look but before the lock was free found it taken.
+        if (m_queuedCount.load() == 0)
+            return;
+    }
 }
 
 FileHandle* DebugSystem::LogFile() const
@@ -211,7 +365,7 @@ void DebugSystem::WriteLogFile(const std::string& line)
 {
     std::string plain = line;
     StripColorCodes(plain);
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     WritePlainLine(plain);
 }
 
@@ -224,7 +378,7 @@ void DebugSystem::WritePlainLine(const std::string& plain)
     // "logfile 2" and start-up flush every line; otherwise the file is flushed at most every
     // kLogFlushInterval (Update catches up a quiet log), and closing it or a fatal error flushes the rest.
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
-    auto now = std::chrono::steady_clock::now();
+    auto now = FlushClockNow();
     if (mode == 2 || (mode > 0 && !StartupFinished()) || now - m_lastLogFlush >= kLogFlushInterval)
     {
         g_contentServices->Flush(file);
@@ -237,12 +391,12 @@ void DebugSystem::WritePlainLine(const std::string& plain)
 
 void DebugSystem::FlushLogIfDue()
 {
-    CriticalSectionLock hold(m_lock.get());
-    if (!m_logUnflushed || std::chrono::steady_clock::now() - m_lastLogFlush < kLogFlushInterval)
+    LockHold hold(this);
+    if (!m_logUnflushed || FlushClockNow() - m_lastLogFlush < kLogFlushInterval)
         return;
     if (FileHandle* file = LogFile())
         g_contentServices->Flush(file);
-    m_lastLogFlush = std::chrono::steady_clock::now();
+    m_lastLogFlush = FlushClockNow();
     m_logUnflushed = false;
 }
 
@@ -291,7 +445,7 @@ int DebugSystem::ScrollPosition() const
 
 void DebugSystem::SetScrollPosition(int position)
 {
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     int highest = std::max(0, int(m_lines.size()) - kVisibleLines);
     position = std::clamp(position, 0, highest);
     m_scrollPosition = position;
@@ -329,9 +483,11 @@ void DebugSystem::Update(float dt)
     m_graveWasDown = graveDown;
     if (m_scrollBar)
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         m_scrollBar->Update(dt);
     }
+    // Lines queued while something other than a line held the lock.
+    DrainQueuedLines(false);
     FlushLogIfDue();
 }
 
@@ -358,7 +514,7 @@ void DebugSystem::Render()
     // Other threads add lines meanwhile: take what shows under the lock, draw after it.
     std::vector<std::string> shown;
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         int count = int(m_lines.size());
         int firstVisible = count > kVisibleLines ? count - ScrollPosition() - kVisibleLines : 0;
         firstVisible = std::max(0, firstVisible);
@@ -370,7 +526,7 @@ void DebugSystem::Render()
     view->DrawConsole(InputDisplayText(view->CursorShown()), shown);
     if (m_scrollBar)
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         m_scrollBar->Draw();
     }
 }
@@ -446,7 +602,7 @@ bool DebugSystem::OnKey(int key, bool down)
     case kConsoleKeyPageUp:
     case kConsoleKeyPageDown:
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         SetScrollPosition(ScrollPosition() + (key == kConsoleKeyPageUp ? -kPageStep : kPageStep));
         break;
     }
@@ -507,7 +663,7 @@ bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
     if (!m_consoleOpen)
         return false;
     {
-        CriticalSectionLock hold(m_lock.get());
+        LockHold hold(this);
         if (m_scrollBar && m_scrollBar->OnMouseButton(button, down, x, y))
             return true;
     }
@@ -641,7 +797,7 @@ void DebugSystem::LoadHistory()
 
 void DebugSystem::DeleteScrollBar()
 {
-    CriticalSectionLock hold(m_lock.get());
+    LockHold hold(this);
     m_scrollBar.reset();
 }
 

@@ -8,7 +8,9 @@
 #include "core/CriticalSection.h"
 #include "core/UserVar.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -85,6 +87,27 @@ private:
     void AcceptCompletion();
     void InsertText(const std::string& text);
     void AddOneLine(std::string line);
+    // Translates a line and puts it into the log file and (with toConsole) the console. Under the lock.
+    void WriteLine(std::string line, bool toConsole = true);
+    struct LineBatch;
+    // Writes one drained batch. Under the lock.
+    void WriteBatch(const LineBatch& batch);
+    // Writes the queued lines, oldest first, while this thread can take the lock (waits for it with
+    // wait), and again while lines came in as it let go.
+    void DrainQueuedLines(bool wait);
+    // Holds the log's lock for work other than a line; on letting go of the outermost hold it writes
+    // the lines other threads queued meanwhile, so none waits for the next line or frame.
+    class LockHold
+    {
+    public:
+        explicit LockHold(const DebugSystem* debug);
+        ~LockHold();
+        LockHold(const LockHold&) = delete;
+        LockHold& operator=(const LockHold&) = delete;
+
+    private:
+        DebugSystem* m_debug;
+    };
     // Writes a line without colour codes to the log file, flushing as "logfile" asks. Under the lock.
     void WritePlainLine(const std::string& plain);
     // Flushes the log file when lines wait in it and the flush interval has passed.
@@ -116,6 +139,37 @@ private:
     UserVarRef m_maxConsoleHistory;
     UserVarRef m_debugTest;
     std::unique_ptr<CriticalSection> m_lock;
+    // Lines of threads that found the lock taken, oldest first. Whoever holds the lock writes them, so
+    // lines of different threads never interleave and each thread's lines keep their order, while
+    // threads that log at once do not sleep on the lock. The queue's own lock is held only to add a
+    // line or take the lot, so a spin does.
+    class QueueLock
+    {
+    public:
+        void lock();
+        void unlock() { m_taken.clear(std::memory_order_release); }
+
+    private:
+        std::atomic_flag m_taken = ATOMIC_FLAG_INIT;
+    };
+    // The lines lie back to back in one text, each as long as its length says, so adding one copies its
+    // bytes without a heap block, and a batch without text keys or colour codes reaches the file in
+    // one write.
+    struct LineBatch
+    {
+        std::string text;
+        std::vector<uint32_t> lengths;
+    };
+    QueueLock m_queueLock;
+    LineBatch m_queued;
+    LineBatch m_drained; // the writer's batch; the storage of the two swaps back and forth
+    std::atomic<size_t> m_queuedCount{0};
+    std::atomic<bool> m_draining{false}; // a holder of the lock is writing batches
+    // Beyond this many waiting lines a thread lets the writer catch up before it adds more: a runaway
+    // logger cannot grow the queue without end (at 100-odd bytes a line, about 1 MB).
+    static constexpr size_t kMaxQueuedLines = 8192;
+    // A drained batch keeps at most this much storage for the next: a burst parks no megabytes.
+    static constexpr size_t kKeptBatchBytes = 256 * 1024;
     std::unique_ptr<ConsoleScrollBar> m_scrollBar;
     int m_scrollPosition = 0; // used while there is no scroll bar
 };

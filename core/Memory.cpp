@@ -18,11 +18,10 @@ struct BlockHeader
     int32_t total; // counted size
     int32_t category;
     uint32_t offset; // from the start of the system block to the caller's address
-    uint32_t magic;
+    uint32_t unused; // pads the record to the alignment
 };
 static_assert(sizeof(BlockHeader) == 16);
 
-constexpr uint32_t kBlockMagic = 0x4D454D42u;
 constexpr size_t kHeaderBytes = sizeof(BlockHeader);
 constexpr size_t kCountedHeaderBytes = 8;
 // The counted size must fit the 32-bit signed record; anything larger is refused as out of memory.
@@ -160,12 +159,14 @@ int ValidCategory(int category)
     counter.store(counter.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
 }
 
+// Rising: an allocation (only then can the pending bytes reach a new high).
+template <bool kRising>
 [[gnu::always_inline]] inline void CountBytes(Shard& shard, int category, int64_t amount)
 {
     Counters& c = shard.counters[category];
     int64_t pending = c.pending.load(std::memory_order_relaxed) + amount;
     c.pending.store(pending, std::memory_order_relaxed);
-    if (pending > c.highPending.load(std::memory_order_relaxed))
+    if (kRising && pending > c.highPending.load(std::memory_order_relaxed))
         c.highPending.store(pending, std::memory_order_relaxed);
     if (pending >= kFlushBytes || pending <= -kFlushBytes)
         FlushShard(shard, category);
@@ -199,8 +200,8 @@ int ValidCategory(int category)
         return;
     }
     Bump(shard.counters[category].allocations, 1);
-    CountBytes(shard, category, total);
-    CountBytes(shard, kMemTotal, total);
+    CountBytes<true>(shard, category, total);
+    CountBytes<true>(shard, kMemTotal, total);
 }
 
 [[gnu::always_inline]] inline void CountDeallocation(int category, int32_t total)
@@ -212,8 +213,8 @@ int ValidCategory(int category)
         return;
     }
     Bump(shard.counters[category].deallocations, 1);
-    CountBytes(shard, category, -int64_t(total));
-    CountBytes(shard, kMemTotal, -int64_t(total));
+    CountBytes<false>(shard, category, -int64_t(total));
+    CountBytes<false>(shard, kMemTotal, -int64_t(total));
 }
 
 [[gnu::always_inline]] inline void* AllocateBlock(size_t size, int category, size_t alignment)
@@ -246,7 +247,6 @@ int ValidCategory(int category)
     header->total = total;
     header->category = category;
     header->offset = uint32_t(lead);
-    header->magic = kBlockMagic;
     return user;
 }
 
@@ -277,7 +277,6 @@ namespace
     if (g_statsEnabled.load(std::memory_order_relaxed))
         CountDeallocation(ValidCategory(header->category), header->total);
     void* base = static_cast<char*>(pointer) - header->offset;
-    header->magic = 0;
     std::free(base);
 }
 } // namespace
@@ -311,6 +310,15 @@ MemoryStats MemoryStats_Get(int category)
     out.totalDeallocations = int32_t(deallocations);
     out.blocks = int32_t(allocations - deallocations);
     return out;
+}
+
+int64_t MemoryStats_ThreadAllocations()
+{
+    const Shard& shard = ThisThreadShard();
+    int64_t allocations = 0;
+    for (int c = kMemTotal + 1; c < kMemCategoryCount; ++c)
+        allocations += shard.counters[c].allocations.load(std::memory_order_relaxed);
+    return allocations;
 }
 
 bool MemoryStats_Enabled()

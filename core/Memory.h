@@ -36,6 +36,10 @@ uint32_t MemCountedSize(size_t size);
 // A consistent copy of one category's record.
 MemoryStats MemoryStats_Get(int category);
 bool MemoryStats_Enabled();
+// The allocations the calling thread has made so far, in every category: what a loop that must not
+// allocate (a steady frame) compares before and after. Threads beyond the allocator's per-thread
+// records share one, so for them it counts the others' too.
+int64_t MemoryStats_ThreadAllocations();
 void MemoryStats_Print();
 // Registers "printmem" with the command system.
 void MemoryStats_RegisterCommands();

@@ -103,9 +103,14 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b)
 std::string_view TextBeforeZero(std::string_view s);
 
 // Functor forms for containers keyed by name without case.
+// Transparent for C strings: a lookup by a literal name builds no string.
 struct NoCaseLess
 {
+    using is_transparent = void;
     bool operator()(const std::string& a, const std::string& b) const { return CompareNoCase(a, b) < 0; }
+    bool operator()(const std::string& a, const char* b) const { return CompareNoCaseCStr(a, b) < 0; }
+    bool operator()(const char* a, const std::string& b) const { return CompareNoCaseCStr(b, a) > 0; }
+    bool operator()(const char* a, const char* b) const { return CompareNoCaseCStr(a ? a : "", b) < 0; }
 };
 struct NoCaseHash
 {

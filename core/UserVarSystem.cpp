@@ -265,6 +265,12 @@ UserVar* UserVarSystem::Find(const std::string& name) const
     return it == m_vars.end() ? nullptr : it->second.get();
 }
 
+UserVar* UserVarSystem::Find(const char* name) const
+{
+    auto it = m_vars.find(name ? name : "");
+    return it == m_vars.end() ? nullptr : it->second.get();
+}
+
 UserVar* UserVarSystem::FindOrCreate(const std::string& name, const std::string& defaultText, bool create)
 {
     UserVar* var = Find(name);

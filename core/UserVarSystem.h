@@ -65,6 +65,7 @@ public:
     // that receives the default; without create, null.
     UserVar* FindOrCreate(const std::string& name, const std::string& defaultText, bool create = true);
     UserVar* Find(const std::string& name) const;
+    UserVar* Find(const char* name) const; // the same, without building a string
 
     std::string GetString(const std::string& name) const;
     int GetInt(const std::string& name) const;

@@ -14,6 +14,7 @@
 #include "core/DebugSystem.h"
 #include "core/EventSystem.h"
 #include "core/InputSystem.h"
+#include "core/Memory.h"
 #include "core/LogSystem.h"
 #include "core/Profiler.h"
 #include "core/Random.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -503,6 +505,92 @@ TEST_F(AppTest, FrameClockAndSleepRules)
 
     App_Shutdown(true);
     EXPECT_EQ(g_platformSystem, nullptr);
+}
+
+// The heap allocations of the main thread per frame step, counted without allocating: the step hook
+// charges what was allocated since the previous step to that step.
+struct StepAllocations
+{
+    static constexpr int kMaxSteps = 32;
+    const char* names[kMaxSteps] = {};
+    int64_t counts[kMaxSteps] = {};
+    int steps = 0;
+    int current = -1;
+    int64_t mark = 0;
+
+    void Enter(const char* step)
+    {
+        int64_t now = MemoryStats_ThreadAllocations();
+        if (current >= 0)
+            counts[current] += now - mark;
+        current = -1;
+        for (int i = 0; i < steps && current < 0; ++i)
+            if (std::strcmp(names[i], step) == 0)
+                current = i;
+        if (current < 0 && steps < kMaxSteps)
+        {
+            names[steps] = step;
+            current = steps++;
+        }
+        mark = MemoryStats_ThreadAllocations();
+    }
+    void End()
+    {
+        if (current >= 0)
+            counts[current] += MemoryStats_ThreadAllocations() - mark;
+        current = -1;
+    }
+    int64_t Of(const std::string& step) const
+    {
+        for (int i = 0; i < steps; ++i)
+            if (step == names[i])
+                return counts[i];
+        return -1;
+    }
+};
+StepAllocations* g_stepAllocations = nullptr;
+
+// Once the game runs steadily (the menu over the background game, the window active), the frame's
+// steps reuse what the first frames made instead of taking new blocks from the heap.
+TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
+{
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    g_appStepHook = nullptr; // recording the steps would allocate
+    g_systemInfo->m_windowActive = true;
+    g_systemInfo->m_windowMinimized = false;
+    RecordingPlatform::sleeps.clear();
+    RecordingPlatform::sleeps.reserve(1024);
+    constexpr int kWarmUpFrames = 120;
+    constexpr int kCountedFrames = 60;
+    for (int i = 0; i < kWarmUpFrames; ++i)
+    {
+        ScriptedTimer::now += 16;
+        App_Frame();
+    }
+    StepAllocations counted;
+    g_stepAllocations = &counted;
+    g_appStepHook = [](const char* step) { g_stepAllocations->Enter(step); };
+    for (int i = 0; i < kCountedFrames; ++i)
+    {
+        ScriptedTimer::now += 16;
+        App_Frame();
+        counted.End();
+    }
+    g_appStepHook = nullptr;
+    g_stepAllocations = nullptr;
+
+    std::string report;
+    for (int i = 0; i < counted.steps; ++i)
+        report += FormatString("%s: %.1f a frame\n", counted.names[i],
+                               double(counted.counts[i]) / kCountedFrames);
+    RecordProperty("allocations", report);
+    for (const char* step : {"Profiler::BeginFrame", "TimerSystem::Update", "World::UpdateLevels",
+                             "MasterServerClient::Update", "ServerHost::AccumulateTime", "InputSystem::Poll",
+                             "PlatformSystem::PumpMessages", "Localization::Update", "DebugSystem::Update",
+                             "Profiler::EndFrame", "Sleep"})
+        EXPECT_EQ(counted.Of(step), 0) << step << "\n" << report;
+    App_Shutdown(false);
 }
 
 TEST_F(AppTest, SigtermDuringStartUpEndsTheRunBeforeTheFirstFrame)

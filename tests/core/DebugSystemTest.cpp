@@ -1,10 +1,12 @@
 #include "core/DebugSystem.h"
 
 #include "ConsoleTestEnvironment.h"
+#include "core/ColorTable.h"
 #include "core/LogSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -60,6 +62,85 @@ TEST(DebugSystem, LevelsPrefixesAndTheLogFile)
     // 80 bytes, then 63 continuations of 78, then the last 36.
     EXPECT_EQ(env.debug.Lines().front(), "  " + message.substr(message.size() - 36));
     EXPECT_EQ(env.debug.Lines()[64], message.substr(0, 80));
+}
+
+// Threads that log at once: every line reaches the file and the console whole, once, and each
+// thread's lines keep their order; plain lines and lines with colour codes alike (those are stripped
+// for the file one by one, plain ones may reach it in one write).
+TEST(DebugSystem, ThreadsLoggingTogetherKeepTheirLinesWholeAndInOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 600;
+    const std::string padding(40, '-'); // long enough that torn writes would show
+    for (bool warnings : {false, true})
+    {
+        SCOPED_TRACE(warnings ? "warnings" : "plain");
+        ConsoleEnvironment env;
+        env.vars.SetString("logfile", "2");
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [t, warnings, &padding]
+                {
+                    for (int i = 0; i < kLines; ++i)
+                    {
+                        std::string line = FormatString("thread %d line %d %s\n", t, i, padding.c_str());
+                        if (warnings && (t + i) % 3 == 0)
+                            PrintWarning(line);
+                        else
+                            LogPrint(line);
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+
+        // The next line number of each thread, checked against the lines as they come.
+        auto check = [&](const std::vector<std::string>& lines, bool all)
+        {
+            std::vector<int> next(kThreads, -1);
+            int seen = 0;
+            for (std::string line : lines)
+            {
+                if (line.rfind("^c005", 0) == 0)
+                    line.erase(0, 5);
+                int t = -1;
+                int i = -1;
+                char rest[64] = {};
+                if (std::sscanf(line.c_str(), "thread %d line %d %63s", &t, &i, rest) != 3)
+                    continue; // the environment's own lines
+                ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+                EXPECT_EQ(rest, padding) << line;
+                EXPECT_GT(i, next[size_t(t)]) << line;
+                if (all)
+                {
+                    EXPECT_EQ(i, next[size_t(t)] + 1) << line;
+                }
+                next[size_t(t)] = i;
+                ++seen;
+            }
+            if (all)
+            {
+                EXPECT_EQ(seen, kThreads * kLines);
+            }
+        };
+        std::string fileText = env.ReadFile(env.userDir + "/log.txt");
+        EXPECT_EQ(fileText.find('^'), std::string::npos);
+        std::vector<std::string> fileLines;
+        std::istringstream file(fileText);
+        for (std::string line; std::getline(file, line);)
+            fileLines.push_back(line);
+        check(fileLines, true);
+
+        // The console keeps the newest lines, newest first.
+        std::vector<std::string> console(env.debug.Lines().rbegin(), env.debug.Lines().rend());
+        EXPECT_EQ(console.size(), 100u);
+        check(console, false);
+        // One writer puts each line into both, so they end alike.
+        ASSERT_FALSE(fileLines.empty());
+        std::string newest = env.debug.Lines().front();
+        StripColorCodes(newest);
+        EXPECT_EQ(newest, fileLines.back() + "\n");
+    }
 }
 
 TEST(DebugSystem, UniqueLogFileTakesTheFirstFreeNumber)

@@ -13,6 +13,7 @@ LogSystem* g_logSystem = nullptr;
 
 UserVar* UserVarSystem::FindOrCreate(const std::string&, const std::string&, bool) { return nullptr; }
 UserVar* UserVarSystem::Find(const std::string&) const { return nullptr; }
+UserVar* UserVarSystem::Find(const char*) const { return nullptr; }
 int UserVarRef::GetInt() const { return 0; }
 float UserVarRef::GetFloat() const { return 0.0f; }
 void UserVarRef::SetString(const std::string&) const {}
