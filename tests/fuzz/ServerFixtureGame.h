@@ -6,14 +6,13 @@
 #include "core/Random.h"
 #include "gamedata/GameData.h"
 
-#include "core/ClassRegistry.h"
-#include "core/EventSystem.h"
 #include "core/MessageBuffer.h"
 #include "server/Game.h"
-#include "server/ServerClasses.h"
+#include "tests/support/ScopedServerClasses.h"
 #include "world/World.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fuzz
@@ -32,20 +31,14 @@ struct ServerFixtureGame
         // The rule constants alone: the fixture is no complete game, so no version check runs.
         g_gameData = new GameData();
         g_gameData->LoadGameSystem();
-        g_classRegistry = &registry;
-        g_eventSystem = &events;
-        events.FillPool();
-        RegisterServerClasses();
-        registry.RunInit();
-        registry.RunPostInit();
+        classes.emplace();
         g_world = &world;
         game = new Game;
         g_game = game;
     }
     Random random;
     Database database;
-    ClassRegistry registry;
-    EventSystem events;
+    std::optional<servertest::ScopedServerClasses> classes; // after the rule constants
     World world;
     Game* game = nullptr;
 };
