@@ -482,9 +482,6 @@ void StartServerGame()
         g_factionSystem = new FactionSystem;
     RegisterServerClasses();
     RegisterClientRequests();
-    // After the request table, which holds the registered texts of the requests these also name.
-    RegisterWorldEventCommands();
-    RegisterJoinCommands();
     RegisterLevelHooks();
     // The last step, before any world exists: the game-state baseline is that of a game without world.
     g_game->BuildNetworkBaselines();

@@ -949,10 +949,5 @@ extern Game* g_game;
 // Creates the Game and FactionSystem, registers the server-side classes and client-request commands;
 // nothing when the Game exists.
 void StartServerGame();
-// The world's gate and teleport-stone requests, with the death news' "delivery" and "colonize".
-void RegisterWorldEventCommands();
-void RegisterDeathNewsCommands();
 // Resets the Game and deletes it with its companion singletons, clearing their pointers.
 void StopServerGame();
-// "WarpConfirm" (server/game/GameJoin.cpp).
-void RegisterJoinCommands();

@@ -49,18 +49,6 @@ std::string LevelName(int level, const Game& game)
     return g_world ? g_world->GetLevelName(level, &game) : std::string();
 }
 
-// The entity the request names: an actor of the table, or none for an id outside it.
-Actor* RequestTarget(const CommandArguments& arguments)
-{
-    if (arguments.empty() || !g_game)
-        return nullptr;
-    char* end = nullptr;
-    const long id = std::strtol(arguments[0].c_str(), &end, 10);
-    if (end == arguments[0].c_str() || *end != '\0' || id < 0 || id >= Game::kEntitySlots)
-        return nullptr;
-    return dynamic_cast<Actor*>(g_game->GetEntity(int(id)));
-}
-
 // A package for the target, or the target settled as a colony: the first world quest that takes it
 // ends the request; with none the player hears that there is nothing to hand over, even while only
 // chat is sent.
@@ -206,20 +194,3 @@ void Game::RefuseColonize(Player* player, Sentient* target)
     RefuseHandover(*this, player, target, true);
 }
 
-void RegisterDeathNewsCommands()
-{
-    if (!g_commandSystem)
-        return;
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments& arguments, ServerClient*, Player* player) {
-            if (Actor* target = RequestTarget(arguments))
-                g_game->RefuseDelivery(player, target);
-        },
-        "i", "delivery", "entnum", "Delivers a package to the specified entity", true);
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments& arguments, ServerClient*, Player* player) {
-            if (Actor* target = RequestTarget(arguments))
-                g_game->RefuseColonize(player, target);
-        },
-        "i", "colonize", "entnum", "Colonizes the specified entity", true);
-}

@@ -266,21 +266,3 @@ void Game::BindToJumpGate(Player* player)
     AnnounceJumpGateBinding(level, player);
 }
 
-void RegisterWorldEventCommands()
-{
-    RegisterDeathNewsCommands();
-    if (!g_commandSystem)
-        return;
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game)
-                g_game->UseTeleportStone(player);
-        },
-        "", "teleportStone", "", "Uses the player's teleport stone", true);
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments&, ServerClient*, Player* player) {
-            if (g_game)
-                g_game->BindToJumpGate(player);
-        },
-        "", "bindToJumpGate", "", "Bind the player to the local jump gate", true);
-}

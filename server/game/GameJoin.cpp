@@ -164,14 +164,3 @@ void Game::OnWarpConfirm(const std::vector<std::string>& arguments, Player* play
         WorldPos2(StringToInt(arguments[0]), ArgumentFloat(arguments[1]), ArgumentFloat(arguments[2])));
 }
 
-void RegisterJoinCommands()
-{
-    if (!g_commandSystem)
-        return;
-    g_commandSystem->AddCommandEx(
-        [](const CommandArguments& arguments, ServerClient*, Player* player) {
-            if (g_game)
-                g_game->OnWarpConfirm(arguments, player);
-        },
-        "iff", "WarpConfirm", "level x y", "Confirms the warp", true);
-}

@@ -1,6 +1,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/CommandSystem.h"
+#include "server/commands/ServerCommands.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/creatures/Actor.h"
@@ -123,7 +124,7 @@ TEST(GameDeathNewsTest, DeliveryRequestsRefuseOnlyRealActorsAndIgnoreTheChatOnly
     CommandSystem commands;
     CommandSystem* saved = g_commandSystem;
     g_commandSystem = &commands;
-    RegisterDeathNewsCommands();
+    RegisterClientRequests();
     g_gameData->SendOnlyChatMessages = true;
     Actor* elder = world.Add(world.giverArchetype, world.giverType, kNear);
     ServerClient* client = &world.server.host.clients.back();

@@ -1,6 +1,7 @@
 #include "server/entities/ItemTestSupport.h"
 
 #include "core/CommandSystem.h"
+#include "server/commands/ServerCommands.h"
 #include "server/creatures/Actor.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST(GameJoinTest, AWarpConfirmFartherThanHalfAUnitKeepsTheWarpPending)
     CommandSystem commands;
     CommandSystem* saved = g_commandSystem;
     g_commandSystem = &commands;
-    RegisterJoinCommands();
+    RegisterClientRequests();
     ASSERT_NE(commands.Find("WarpConfirm"), nullptr);
     ServerClient& ann = t.world.w.server.host.clients[0];
     t.world.w.server.host.WarpPlayer(ann, 2, 10.25f, -3.0f);
