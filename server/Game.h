@@ -813,6 +813,13 @@ public:
     void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
     void ShareKeysWithPlayer(Player* player);
     void OnResurrected(Sentient* sentient);
+    // What a monster's death means for the world: reputation, scores, quests, respawn. Called by the
+    // actor's death code; killer may be none.
+    void OnActorKilled(Actor* victim, Entity* killer);
+    // A covenant member, rescue target or special NPC was lost; killer may be none.
+    void OnNpcLost(Actor* npc, Entity* killer);
+    // A wandering NPC without a covenant died; killer may be none.
+    void OnWanderingNpcDied(Actor* npc, Entity* killer);
     void EndTutorial(bool removeTutorQuests);
     // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
     void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);

@@ -73,3 +73,10 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
         entity->SetupForLevel(position.cell);
     return entity;
 }
+
+void SpawnSystem::DropLoot(Actor* actor, float groundChance, int moneyBonus, int itemsChance, int magicFind,
+                           int amountBonus, Entity* killer)
+{
+    (void)actor; (void)groundChance; (void)moneyBonus; (void)itemsChance; (void)magicFind; (void)amountBonus;
+    (void)killer;
+}

@@ -1,6 +1,7 @@
 // Spawning of monsters, items, chest contents and level objects.
 #pragma once
 
+class Actor;
 class DatabaseEntry;
 class Entity;
 struct WorldPos2;
@@ -25,6 +26,10 @@ public:
     // A new object of the entry's class: doors, chests, gates, secrets and torches are their own;
     // everything else is a plain entity.
     static Entity* NewEntityForEntry(const DatabaseEntry* entry);
+    // A monster's loot on death: the ground chance sends items to the ground rather than the killer.
+    // Nothing until the loot tables are read.
+    virtual void DropLoot(Actor* actor, float groundChance, int moneyBonus, int itemsChance, int magicFind,
+                          int amountBonus, Entity* killer);
 
     bool m_loaded = false;
 };
