@@ -45,6 +45,8 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
     {
         DistributeKillRewards(killer, victimSentient);
         killer->OnKill(victim, melee, nullptr);
+        if (g_game)
+            g_game->OnSuccessfulKill(killer, victim);
     }
     if (g_gameData && g_gameData->PlayerGetsCreditForAllKills)
         for (Player* player : OtherPlayers(credited))
@@ -71,7 +73,7 @@ void CombatSystem::AnnounceDeath(Entity* victim, Entity* killer)
         g_game->AnnouncePlayerDeath(player, killer);
     else if (auto* actor = dynamic_cast<Actor*>(victim))
     {
-        g_game->RecordKill(actor);
+        // The kill record is kept with the kill's consequences (Game::OnActorKilled).
         if (actor->IsNpc())
             g_game->AnnounceNpcDeath(actor, killer, false);
         g_game->LeaveQuestGiverBody(actor);

@@ -23,6 +23,7 @@
 class Actor;
 class BehaviorBase;
 class BehaviorStack;
+class Chest;
 class Covenant;
 class DamageList;
 class DatabaseEntry;
@@ -283,14 +284,15 @@ public:
     // A town level where some covenant has its home.
     bool IsCovenantHomeTown(int level) const;
 
-    // Spatial index: each level state keeps a tree of its entities. Ids and levels of -1 are ignored.
-    void AddToSpatialIndex(Entity* entity);
-    void MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
-    void RemoveFromSpatialIndex(Entity* entity);
+    // The level entity index: each level state keeps a tree of its entities. Ids and levels of -1 are
+    // ignored.
+    void AddEntityToLevelIndex(Entity* entity);
+    void MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to);
+    void RemoveEntityFromLevelIndex(Entity* entity);
     // Candidate ids of the position's level and its eight neighbours (radius + 64 with the edge flag);
     // with insideOnly only entries whose point lies in the searched square.
-    void CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
-                              bool insideOnly = false);
+    void QueryLevelIndex(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
+                         bool insideOnly = false);
     void CollectLevelEntityIds(int level, std::vector<int>& out) const;
     // Entities at most radius away (minus their own radius with the edge flag; from their destination
     // with the destination flag), in candidate order. Appends to out.
@@ -761,8 +763,8 @@ public:
     PendingPlayerCovenantSettings pendingPlayerCovenant;
     std::list<Event*> events;
     std::vector<LevelState*> levelStates; // owned, by level index
-    std::vector<bool> firstLevelBits;
-    std::vector<bool> secondLevelBits;
+    std::vector<bool> firstLevelBits;  // per level: its bonus chest was opened
+    std::vector<bool> secondLevelBits; // per level: its bonus chest was placed
     std::vector<Vec2> covenantPositions;
     std::vector<Vec2> freeCovenantPositions;
     int freeCovenantPositionCount = 0;
@@ -820,6 +822,19 @@ public:
     void OnNpcLost(Actor* npc, Entity* killer);
     // A wandering NPC without a covenant died; killer may be none.
     void OnWanderingNpcDied(Actor* npc, Entity* killer);
+    // A sentient killed: quests hear of it and the killer may be promoted. Nothing without both.
+    void OnSuccessfulKill(Entity* killer, Entity* victim);
+    // A monster comes back at the position after the respawn time (varied by 5 %); nothing for a
+    // position without a level. countIt hastens the level's other respawns.
+    void ScheduleMonsterRespawn(Entity* killer, const WorldPos2& position, bool countIt);
+    void CancelRespawnAt(const WorldPos2& position);
+    // After a level is generated or loaded: players and solid entities out of walls, and its bonus chest.
+    void UnstickEntitiesOnLevel(int level);
+    void PlaceLevelBonusChest(int level);
+    // An opened bonus chest marks its level, so that the level never gets another.
+    void OnChestOpened(Entity* opener, Chest* chest);
+    // Raises a monster's rarity after a kill. A hook: the spawn system installs it; unset, nothing.
+    std::function<void(Actor* monster, bool full, bool forPlayerCovenant)> promoteMonster;
     void EndTutorial(bool removeTutorQuests);
     // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
     void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);

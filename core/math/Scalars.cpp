@@ -87,3 +87,12 @@ int ClampOrWrapInt(int v, int low, int high, bool clamp)
     }
     return static_cast<int>(v - q * period);
 }
+
+float RampFraction(float low, float high, float v)
+{
+    if (v <= low || high - low <= 0.0f)
+        return 0.0f;
+    if (v >= high)
+        return 1.0f;
+    return (v - low) / (high - low);
+}

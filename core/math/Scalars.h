@@ -20,3 +20,6 @@ float PowInt(float x, int n);
 bool IsWithinTolerance(float value, float centre, float tolerance);
 // clamp: v limited to low..high. Otherwise v wrapped into 0..high when low is 0 and high > 0, else 0.
 int ClampOrWrapInt(int v, int low, int high, bool clamp);
+// Where v lies between low and high as 0..1: 0 at or below low and for an empty or inverted range
+// (tested in this order, so low 2, high 2 and v 5 give 0), 1 at or above high.
+float RampFraction(float low, float high, float v);

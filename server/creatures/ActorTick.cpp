@@ -389,7 +389,7 @@ void Actor::SetPosition(const WorldPos2& p)
     const WorldPos2 from = position;
     Sentient::SetPosition(p);
     if (g_game && entityId >= 0)
-        g_game->MoveInSpatialIndex(this, from, position);
+        g_game->MoveEntityInLevelIndex(this, from, position);
     if (!hasGuardPost)
         SetGuardPosition(position);
     // Covenant members on duty wake the world where they go, with the covenant system.

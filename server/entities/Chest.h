@@ -190,6 +190,7 @@ public:
     int minAttributePerLevel = 0, maxAttributePerLevel = 0;
     int attributeNeeded = CharacterStat::None;
     int itemsMade = 0; // by the last opening
+    int bonusChestLevel = -1; // the level whose bonus chest this is; -1: none
 
 private:
     void Message(Entity* user, const std::string& text, int kind, bool log) const;

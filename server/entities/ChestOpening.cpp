@@ -294,6 +294,8 @@ void Chest::Open(Entity* opener)
         itemsMade = g_chestContentHooks.fill(*this, opener, broken ? chestItemBreakChance : 0.0f);
     closed = false;
     solid = false;
+    if (g_game)
+        g_game->OnChestOpened(opener, this);
     if (notifyGameWhenOpened && g_chestContentHooks.opened)
         g_chestContentHooks.opened(*this, opener);
     if (sentient)

@@ -345,6 +345,12 @@ public:
     virtual bool IsAtPeaceWith(const Entity* other) const;
     virtual bool IsFriendlyFaction(const Entity* other) const;
     virtual void OnDeath(Entity* killer);
+    // A kill this sentient saw, or that happened near its covenant's home.
+    virtual void OnKillNearby(Entity* victim, Entity* killer)
+    {
+        (void)victim;
+        (void)killer;
+    }
     virtual void AddBaseDamage(DamageList& list);
     virtual float GetStrengthDamageBonus() const;
     virtual void ModifyDamageList(DamageList& list);

@@ -325,7 +325,7 @@ void Entity::ReadHazards(DatabaseEntry* entry)
 void Entity::SetPosition(const WorldPos2& p)
 {
     if (g_game)
-        g_game->MoveInSpatialIndex(this, position, p);
+        g_game->MoveEntityInLevelIndex(this, position, p);
     EntityBase::SetPosition(p);
 }
 

@@ -62,7 +62,7 @@ int Game::AddEntity(Entity* entity, int argument, bool force)
     }
     entity->entityId = id;
     entity->OnAdded(argument);
-    AddToSpatialIndex(entity);
+    AddEntityToLevelIndex(entity);
     return id;
 }
 
@@ -81,7 +81,7 @@ void Game::RemoveEntity(Entity* entity)
         entities[std::size_t(id)].freedAt = elapsed;
     }
     CancelEventsFor(entity);
-    RemoveFromSpatialIndex(entity);
+    RemoveEntityFromLevelIndex(entity);
     if (g_serverHost && id >= 0)
         g_serverHost->QueueEntityRemoval(id);
 }

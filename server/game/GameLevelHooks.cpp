@@ -38,6 +38,8 @@ void Game::OnLevelBuilt(Level* level)
         if (quest && quest->targetLevel < 0)
             quest->WorkOutTargetLevel();
     AnnounceSpecialLevel(level->index);
+    UnstickEntitiesOnLevel(level->index);
+    PlaceLevelBonusChest(level->index);
 }
 
 void Game::OnLevelReleased(Level* level)

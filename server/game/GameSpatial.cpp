@@ -75,7 +75,7 @@ void Game::CreateLevelStates(int levelCount)
     GrowLevelRecords(levelCount);
 }
 
-void Game::AddToSpatialIndex(Entity* entity)
+void Game::AddEntityToLevelIndex(Entity* entity)
 {
     if (!entity || entity->entityId < 0)
         return;
@@ -83,7 +83,7 @@ void Game::AddToSpatialIndex(Entity* entity)
         state->AddToQuadTree(entity);
 }
 
-void Game::MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to)
+void Game::MoveEntityInLevelIndex(Entity* entity, const WorldPos2& from, const WorldPos2& to)
 {
     if (!entity || entity->entityId < 0)
         return;
@@ -101,7 +101,7 @@ void Game::MoveInSpatialIndex(Entity* entity, const WorldPos2& from, const World
         oldState->quadTree.Remove(from.x, from.y, entity->entityId);
 }
 
-void Game::RemoveFromSpatialIndex(Entity* entity)
+void Game::RemoveEntityFromLevelIndex(Entity* entity)
 {
     if (!entity || entity->entityId < 0)
         return;
@@ -109,7 +109,7 @@ void Game::RemoveFromSpatialIndex(Entity* entity)
         state->quadTree.Remove(entity->position.x, entity->position.y, entity->entityId);
 }
 
-void Game::CollectEntityIdsNear(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
+void Game::QueryLevelIndex(const WorldPos2& position, float radius, bool edge, std::vector<int>& out,
                                 bool insideOnly)
 {
     ++rangeQueryCount;
@@ -148,7 +148,7 @@ void Game::QueryEntitiesInRadius(const WorldPos2& position, float radius, bool e
     // The tree holds positions: a position query keeps only the points in the square, which hold
     // every candidate within the radius (and, with the edge flag, within the radius plus 64).
     // Destinations may lie outside it, so they take whole leaves.
-    CollectEntityIdsNear(position, radius, edge, ids, !destination);
+    QueryLevelIndex(position, radius, edge, ids, !destination);
     for (int id : ids)
     {
         Entity* candidate = GetEntity(id);

@@ -122,6 +122,7 @@ void Player::Reset()
     warpPending = false;
     lowestHealthSeen = 0;
     isMoving = false;
+    combatIntensity.Clear();
     metCharacters.clear();
     tradeVersion = 0;
     tradeConfirmedVersion = -1;
@@ -134,8 +135,9 @@ void Player::Reset()
 
 void Player::BindEventHandlers()
 {
-    // "SuccessfulKill", "CreateGate", "Resurrect", "ThrowItem" and "EscapePodRescue" are bound by the
-    // kill, gate, throw and escape-pod handling as each lands.
+    // "CreateGate", "Resurrect", "ThrowItem" and "EscapePodRescue" are bound by the gate, throw and
+    // escape-pod handling as each lands.
+    BindCombatEventHandlers();
 }
 
 ClassInfo* Player::GetClassInfo() const

@@ -9,6 +9,7 @@
 #include "gamedata/InteractionKind.h"
 #include "gamedata/RandomTimer.h"
 #include "server/entities/Sentient.h"
+#include "server/game/CombatIntensity.h"
 #include "world/KnownGateList.h"
 
 #include <array>
@@ -197,6 +198,41 @@ public:
 
     // Sends a "msg" line of the type to this player (logged).
     void SendMsg(const std::string& text, int type) const;
+    // A bonus of the score with its floating text; nothing for a score of 0 or less.
+    void AwardBonusScore(const char* bonus, int score);
+
+    // Combat feedback (PlayerCombat.cpp): records, bonuses, screen shakes, pain, wear, intensity and the
+    // kill and death notices. OnHitTaken and OnHitDodged are the combat's names for the avoided and
+    // missed attacks.
+    void OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                   int extra4) override;
+    void OnDealHit(int damage, Entity* target, bool hit, bool critical, bool crushing, bool deepWounds,
+                   bool noIntensity, bool extra) override;
+    void OnWeaponUsed() override;
+    void OnHitTaken(Entity* attacker, int missKind) override { OnAttackAvoided(attacker, missKind); }
+    void OnHitDodged(Entity* target, int missKind, int value) override { OnAttackMissed(target, missKind, value); }
+    void OnAttackAvoided(Entity* attacker, int missKind);
+    void OnAttackMissed(Entity* target, int missKind, int value);
+    using Sentient::OnKill;
+    // The "SuccessfulKill" the player's group receives.
+    void OnKill(Event* event);
+    void OnDeath(Entity* killer) override;
+    // The strength rating of a monster: absolute, or relative to this player's level; 0 for non-actors.
+    int GetMonsterStrength(const Entity* monster, bool relative) const;
+    // The rating of a stored record (its first fun stat); 0 for an empty one.
+    int GetRecordStrength(int firstStat, bool relative) const;
+    // Writes the monster's identity into a record: its first fun stat and the Info, Seed, Prefix and
+    // Suffix stats of the same record.
+    void RecordMonster(const Entity* monster, int firstStat);
+    // Whether a death by the killer is charged to this player.
+    bool DeathCounts(const Entity* killer) const;
+    // The escape pod that takes a death instead (false: none launched).
+    bool LaunchEscapePod(bool forced);
+    void EndEscapePod();
+    // The id a "kill" or "death" line names: the covenant definition's, else the entity's own entry's.
+    static bool GetNoticeId(const Entity* entity, int& id);
+    static void BindCombatEventHandlers();
+    CombatIntensity combatIntensity;
 
     std::string name; // the character's name, as its player chose it
     std::vector<SafePointer> metCharacters;

@@ -47,18 +47,18 @@ Entity* EntityOf(int id)
     return g_game && id >= 0 && id < Game::kEntitySlots ? g_game->GetEntity(id) : nullptr;
 }
 
-// Score of a bonus, with its floating text (the scoring of sprees and records builds on it).
-void AwardBonusScore(Player& player, const char* key, int score)
+} // namespace
+
+void Player::AwardBonusScore(const char* bonus, int score)
 {
     if (score <= 0)
         return;
     std::string text;
-    MakeTextKey(text, key, "%s %s", FormatThousands(score).c_str(), "");
-    player.SendCommandToClient(FormatString("dmg %d %s", player.entityId, text.c_str()));
-    player.stats.AddClamped(CharacterStat::Score, score, -1);
-    player.SetFunStat(CharacterFunStat::BonusScores, player.GetFunStat(CharacterFunStat::BonusScores) + score);
+    MakeTextKey(text, bonus, "%s %s", FormatThousands(score).c_str(), "");
+    SendCommandToClient(FormatString("dmg %d %s", entityId, text.c_str()));
+    stats.AddClamped(CharacterStat::Score, score, -1);
+    SetFunStat(CharacterFunStat::BonusScores, GetFunStat(CharacterFunStat::BonusScores) + score);
 }
-} // namespace
 
 void Player::Update(float dt)
 {
@@ -68,6 +68,7 @@ void Player::Update(float dt)
         StopUsingTarget();
     UpdateFriendlyPlace();
     Sentient::Update(dt);
+    combatIntensity.Update(dt);
     AddPlayTime(dt);
     if (!IsDeadEntity(this))
     {
@@ -190,7 +191,7 @@ void Player::CheckHealthBonus(int score, int minHealth, int maxHealth, const cha
         lowestHealthSeen = health;
     if (lowestHealthSeen >= 1 && lowestHealthSeen <= minHealth && health > maxHealth)
     {
-        AwardBonusScore(*this, bonus, score);
+        AwardBonusScore(bonus, score);
         lowestHealthSeen = 0;
     }
 }

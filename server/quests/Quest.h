@@ -84,6 +84,17 @@ public:
         return false;
     }
     // A quest that must not be removed for its age.
+    // A kill in the world (the killer may be none); a covenant member's death.
+    virtual void OnKill(Entity* killer, Entity* victim)
+    {
+        (void)killer;
+        (void)victim;
+    }
+    virtual void OnCovenantMemberDied(Entity* member, Entity* killer)
+    {
+        (void)member;
+        (void)killer;
+    }
     virtual bool KeepsFromAge() const { return false; }
     // Brings the players' copies up to date.
     virtual void UpdatePlayerCopies() {}

@@ -83,7 +83,7 @@ TEST(GameEntitiesTest, AFullTableRefusesAndAForcedAddPurgesOnceSparingTheEntitys
 
     // Level 0 can give its entities back: the forced add goes through at once.
     for (int id = 0; id < Game::kEntitySlots; ++id)
-        game.AddToSpatialIndex(game.GetEntity(id)); // they were added before the levels existed
+        game.AddEntityToLevelIndex(game.GetEntity(id)); // they were added before the levels existed
     game.GetLevelState(0)->MarkExplored(0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(game.AddEntity(late, 0, true), 0);
