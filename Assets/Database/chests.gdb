@@ -37,6 +37,45 @@ ChestTreasure
 	RandomNameSuffixFile chestSuffix
 }
 
+// The bonus chest of a level, one per world and level: richer the deeper the level lies.
+ChestBonusNormal
+{
+	Base ChestTreasure
+	MinItems 2
+	MaxItems 4
+	TrapChance 0
+	BasicKeyChance 0
+	IncreasedMagicChance 10
+	ExtraMoney 50
+}
+
+// The bonus chest of a special level.
+ChestBonusDecent
+{
+	Base ChestBonusNormal
+	MinItems 3
+	MaxItems 5
+	IncreasedMagicChance 20
+}
+
+ChestBonusGood
+{
+	Base ChestBonusNormal
+	MinItems 3
+	MaxItems 6
+	IncreasedMagicChance 30
+	ExtraMoney 150
+}
+
+ChestBonusGreat
+{
+	Base ChestBonusNormal
+	MinItems 4
+	MaxItems 8
+	IncreasedMagicChance 50
+	ExtraMoney 400
+}
+
 // An urn: smashed, not opened; it may already lie broken, and may hold a spore pod.
 ChestUrn
 {

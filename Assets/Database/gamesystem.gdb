@@ -1744,6 +1744,10 @@ GameSystem
 	MagicChancePerItemRarity 10
 	BonusChestGoodDepth 3
 	BonusChestGreatDepth 6
+	BonusChestNormalName ChestBonusNormal
+	BonusChestDecentName ChestBonusDecent
+	BonusChestGoodName ChestBonusGood
+	BonusChestGreatName ChestBonusGreat
 	RewardChestLevelBonus 2
 	// Vendors: selling and service percentages fall from the "Max" value at price 0 to the "Min"
 	// value at MinSellPercentPrice; gambling, searches, clones and markets.

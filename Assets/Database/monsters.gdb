@@ -16,6 +16,7 @@ ArchetypeFighterBase
 	MaxSprintSpeed 6
 	IdleDistance 40
 	PainSound Sounds/debugBeep.ogg
+	Music MusicCombat
 	AttackTime 1.5
 	AttackTimeSpread 0.2
 	SensesTime 0.5
@@ -480,6 +481,27 @@ MonsterWarlordGrath
 	Rarity Unique
 	Level 18
 	NonQuestVersion MonsterWarlord
+}
+
+// The combat music of the fighters: each hit, miss and kill between a player and such a monster
+// adds its intensity; the strongest music plays, louder as the fight grows.
+MusicCombat
+{
+	Type Music
+	Music Sounds/theme.ogg
+	IntensityMult 1
+	MissedIntensity 2
+	PainIntensity 4
+	MissIntensity 1
+	HitIntensity 3
+	KillIntensity 8
+	KilledIntensity 20
+	EnemySkillUseIntensity 3
+	IntensityDecreasePerSecond 1.5
+	IntensityDiffToChange 10
+	MaxIntensity 60
+	MinVolumeIntensity 5
+	MaxVolumeIntensity 40
 }
 
 ChatGreeting

@@ -44,3 +44,12 @@ TEST(Scalars, ToleranceAndWrapping)
             << c.v << " " << c.low << ".." << c.high << (c.clamp ? " clamp" : " wrap");
     }
 }
+
+TEST(Scalars, RampFractionTestsAnEmptyRangeBeforeTheTop)
+{
+    EXPECT_EQ(RampFraction(2.0f, 2.0f, 5.0f), 0.0f) << "an empty range gives 0, not 1";
+    EXPECT_EQ(RampFraction(4.0f, 2.0f, 5.0f), 0.0f);
+    EXPECT_EQ(RampFraction(2.0f, 6.0f, 2.0f), 0.0f);
+    EXPECT_EQ(RampFraction(2.0f, 6.0f, 3.0f), 0.25f);
+    EXPECT_EQ(RampFraction(2.0f, 6.0f, 6.0f), 1.0f);
+}
