@@ -1,0 +1,262 @@
+#include "server/ServerTestSupport.h"
+
+#include "content/Database.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/SpawnSystem.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
+#include "server/game/TestActors.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedLevelTable;
+
+namespace
+{
+// Counts the monsters asked for and answers with one stand-in that never joins the game.
+struct CountingSpawns : SpawnSystem
+{
+    Entity* SpawnMonsterOfKind(const WorldPos2& position, int spawnKind) override
+    {
+        (void)position;
+        (void)spawnKind;
+        ++spawned;
+        return &made;
+    }
+    int spawned = 0;
+    Entity made;
+};
+} // namespace
+using servertest::ScopedServer;
+
+namespace
+{
+const char* kBonusChests = R"(
+ChestBonusTest
+{
+	Type Chest
+}
+)";
+
+// Three bare levels with their states, two players with connections (the first on level 0, the
+// second on level 2) and a beast archetype.
+struct KillWorld
+{
+    KillWorld() : server(kBonusChests), levels(3), random(3)
+    {
+        Game& game = *server.game;
+        game.CreateLevelStates(3);
+        game.firstLevelBits.assign(3, false);
+        game.secondLevelBits.assign(3, false);
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* player = new Player;
+            player->maxHealth = player->health = 10;
+            player->position = WorldPos2(i == 0 ? 0 : 2, 20.0f, 20.0f);
+            player->SetStat(CharacterStat::Level, 1);
+            game.AddEntity(player, 0, false);
+            server.host.clients.emplace_back();
+            server.host.clients.back().playerId = player->entityId;
+        }
+        GameData& data = *g_gameData;
+        data.LevelClearedXpMult = 1.0f;
+        data.HardGoalEachLevel = data.EasyGoalEachLevel = 1.0f;
+        data.MonsterRespawnTime = 100.0f;
+        data.MonsterRespawnTimePlayerKilled = 200.0f;
+        data.MaxDistanceThreateningMonster = 0.0f;
+    }
+    Player& P(int i) const { return *server.game->players[std::size_t(i)]; }
+    // A dead monster of the level at (30, 30), killed by the killer.
+    Actor* Kill(int level, Entity* killer, int rarity = 0)
+    {
+        Actor* victim = servertest::AddActor(beast, wolf, WorldPos2(level, 30.0f, 30.0f), rarity);
+        victim->maxHealth = 10;
+        victim->SetHealth(0);
+        server.game->OnActorKilled(victim, killer);
+        return victim;
+    }
+    Actor* Living(int level)
+    {
+        Actor* actor = servertest::AddActor(beast, wolf, WorldPos2(level, 40.0f, 40.0f));
+        actor->maxHealth = 10;
+        actor->SetHealth(10);
+        return actor;
+    }
+    std::vector<Chest*> Chests(int level) const
+    {
+        std::vector<int> ids;
+        server.game->CollectLevelEntityIds(level, ids);
+        std::vector<Chest*> out;
+        for (int id : ids)
+            if (auto* chest = dynamic_cast<Chest*>(server.game->GetEntity(id)))
+                out.push_back(chest);
+        return out;
+    }
+    std::vector<std::string> Lines(int client, const std::string& text) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : server.host.clients[std::size_t(client)].QueuedLines())
+            if (line.find(text) != std::string::npos)
+                out.push_back(line);
+        return out;
+    }
+
+    ScopedServer server;
+    ScopedLevelTable levels;
+    ScopedRandom random;
+    MonsterArchetype beast;
+    MonsterType wolf;
+};
+} // namespace
+
+TEST(GameKillConsequencesTest, TheLastKillWithThePlayerOnTheLevelClearsIt)
+{
+    KillWorld world;
+    Game& game = *world.server.game;
+    Actor* other = world.Living(0);
+    world.Kill(0, &world.P(0));
+    EXPECT_TRUE(world.Lines(0, "LevelCleared").empty()) << "a monster is left";
+    other->SetHealth(0);
+    world.Kill(0, &world.P(0));
+    EXPECT_EQ(world.Lines(0, "LevelCleared").size(), 1u);
+    EXPECT_EQ(world.Lines(1, "LevelCleared").size(), 1u) << "every player hears of it";
+    EXPECT_TRUE(game.IsLevelClearedAnnounced(0));
+    world.Kill(0, &world.P(0));
+    EXPECT_EQ(world.Lines(0, "LevelCleared").size(), 1u) << "once";
+
+    // Level 1: the nearest living player stands on another level.
+    world.Kill(1, nullptr);
+    EXPECT_EQ(world.Lines(0, "LevelCleared").size(), 1u);
+    EXPECT_FALSE(game.IsLevelClearedAnnounced(1));
+
+    // A town is never cleared.
+    world.levels.world.GetLevel(2)->area->TownLevel = true;
+    world.Kill(2, &world.P(1));
+    EXPECT_EQ(world.Lines(1, "LevelCleared").size(), 1u) << "only level 0's";
+    EXPECT_FALSE(game.IsLevelClearedAnnounced(2));
+}
+
+TEST(GameKillConsequencesTest, ACommonMonsterRespawnsAfterItsTimeAndAUniqueNever)
+{
+    KillWorld world;
+    Game& game = *world.server.game;
+    LevelState& state = *game.GetLevelState(1);
+    world.Kill(1, nullptr);
+    ASSERT_EQ(state.respawns.size(), 1u);
+    const RespawnEntry& entry = state.respawns.front();
+    EXPECT_EQ(entry.position.cell, 1);
+    EXPECT_EQ(entry.position.x, 30.0f) << "where it died: it has no other home";
+    EXPECT_GE(entry.timer.duration, 95.0f);
+    EXPECT_LE(entry.timer.duration, 105.0f);
+    EXPECT_EQ(state.killCounter, 1);
+
+    world.Kill(1, &world.P(0));
+    ASSERT_EQ(state.respawns.size(), 2u);
+    EXPECT_GE(state.respawns.back().timer.duration, 190.0f) << "a player's kill takes longer";
+    EXPECT_LE(state.respawns.back().timer.duration, 210.0f);
+
+    for (int rarity : {5, 7})
+        world.Kill(1, nullptr, rarity);
+    EXPECT_EQ(state.respawns.size(), 2u) << "uniques never come back";
+    Actor* kept = servertest::AddActor(world.beast, world.wolf, WorldPos2(1, 50.0f, 50.0f));
+    kept->respawns = false;
+    game.OnActorKilled(kept, nullptr);
+    EXPECT_EQ(state.respawns.size(), 2u) << "one marked not to respawn";
+
+    // The level's clock brings the first back within its varied time and not before.
+    CountingSpawns spawns;
+    SpawnSystem* saved = g_spawnSystem;
+    g_spawnSystem = &spawns;
+    g_gameData->ShouldAlwaysRespawn = true;
+    g_gameData->RespawnMinPlayerDistance = 0.0f;
+    g_gameData->RespawnTimeChangePerKill = 0.0f;
+    state.killCounter = 0;
+    const float due = state.respawns.front().timer.remaining;
+    game.UpdateLevelState(1, &state, due - 0.5f);
+    EXPECT_EQ(spawns.spawned, 0);
+    game.UpdateLevelState(1, &state, 1.0f);
+    EXPECT_EQ(spawns.spawned, 1);
+    EXPECT_EQ(state.respawns.size(), 1u) << "the player's kill waits longer";
+    g_spawnSystem = saved;
+
+    game.CancelRespawnAt(WorldPos2(1, 30.2f, 30.2f));
+    EXPECT_TRUE(state.respawns.empty()) << "the first within 0.5";
+    game.ScheduleMonsterRespawn(nullptr, WorldPos2(-1, 0.0f, 0.0f), true);
+    EXPECT_TRUE(state.respawns.empty()) << "a position without a level";
+}
+
+TEST(GameKillConsequencesTest, ReputationForAKillGoesToEveryPlayerWithItsSignInTheText)
+{
+    KillWorld world;
+    g_gameData->MaxReputationLevel = 10;
+    world.P(0).SetStat(CharacterStat::ReputationPointsNeeded, 1000);
+    world.P(1).SetStat(CharacterStat::ReputationPointsNeeded, 1000);
+    world.P(0).SetStat(CharacterStat::ReputationPoints, 100);
+    world.P(1).SetStat(CharacterStat::ReputationPoints, 100);
+    world.beast.ReputationChangeForKill = 5;
+    world.Kill(1, &world.P(0));
+    const std::string gain = "dmg " + std::to_string(world.P(1).entityId) + " +5$$rp$$";
+    EXPECT_EQ(world.Lines(1, "$$rp$$"), std::vector<std::string>{gain});
+    world.beast.ReputationChangeForKill = -3;
+    world.Kill(1, &world.P(0));
+    EXPECT_EQ(world.Lines(1, "-3$$rp$$").size(), 1u);
+}
+
+TEST(GameKillConsequencesTest, AMonsterPromotedByItsKillGoesThroughTheHook)
+{
+    KillWorld world;
+    Game& game = *world.server.game;
+    g_gameData->MonsterKillMonsterUpgradeChance = 1.0f;
+    world.beast.UpgradeChanceMult = 1.0f;
+    std::vector<bool> fulls;
+    game.promoteMonster = [&fulls](Actor*, bool full, bool) { fulls.push_back(full); };
+    Actor* killer = world.Living(1);
+    Actor* victim = world.Living(1);
+    game.OnSuccessfulKill(killer, victim);
+    EXPECT_EQ(fulls, std::vector<bool>{true}) << "a chance of 1 or more promotes fully";
+    world.beast.UpgradeChanceMult = 0.0f;
+    game.OnSuccessfulKill(killer, victim);
+    game.OnSuccessfulKill(&world.P(0), victim);
+    EXPECT_EQ(fulls.size(), 1u) << "no chance, and a player has no archetype to be promoted by";
+}
+
+TEST(GameKillConsequencesTest, ALevelsBonusChestIsPlacedOnceAndAnOpenedOneNeverReturns)
+{
+    KillWorld world;
+    Game& game = *world.server.game;
+    SpawnSystem spawns;
+    SpawnSystem* saved = g_spawnSystem;
+    g_spawnSystem = &spawns;
+    g_gameData->BonusChestNormalName = "ChestBonusTest";
+    g_gameData->BonusChestGoodDepth = 3;
+    g_gameData->BonusChestGreatDepth = 6;
+    world.levels.world.GetLevel(2)->depth = 6; // the great chest, which has no entry here
+
+    game.PlaceLevelBonusChest(0);
+    game.PlaceLevelBonusChest(3);
+    game.PlaceLevelBonusChest(2);
+    EXPECT_TRUE(world.Chests(0).empty()) << "level 0 and levels outside the world get none";
+    EXPECT_TRUE(world.Chests(2).empty());
+    EXPECT_FALSE(game.secondLevelBits[2]) << "nothing was made";
+
+    game.PlaceLevelBonusChest(1);
+    game.PlaceLevelBonusChest(1);
+    ASSERT_EQ(world.Chests(1).size(), 1u) << "placed once";
+    Chest* chest = world.Chests(1)[0];
+    EXPECT_EQ(chest->bonusChestLevel, 1);
+
+    // Opened, and the world forgets it was placed (a purge): the level still never gets another.
+    game.OnChestOpened(&world.P(0), chest);
+    EXPECT_EQ(game.firstLevelBits, (std::vector<bool>{false, true, false})) << "marked by its level, not its id";
+    game.DeleteEntity(chest, true);
+    game.secondLevelBits[1] = false;
+    game.PlaceLevelBonusChest(1);
+    EXPECT_TRUE(world.Chests(1).empty());
+    g_spawnSystem = saved;
+}
