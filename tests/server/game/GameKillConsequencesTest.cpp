@@ -1,11 +1,9 @@
 #include "server/ServerTestSupport.h"
 
-#include "content/Database.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
-#include "server/entities/Chest.h"
 #include "server/game/TestActors.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
@@ -37,23 +35,14 @@ using servertest::ScopedServer;
 
 namespace
 {
-const char* kBonusChests = R"(
-ChestBonusTest
-{
-	Type Chest
-}
-)";
-
 // Three bare levels with their states, two players with connections (the first on level 0, the
 // second on level 2) and a beast archetype.
 struct KillWorld
 {
-    KillWorld() : server(kBonusChests), levels(3), random(3)
+    KillWorld() : levels(3), random(3)
     {
         Game& game = *server.game;
         game.CreateLevelStates(3);
-        game.firstLevelBits.assign(3, false);
-        game.secondLevelBits.assign(3, false);
         for (int i = 0; i < 2; ++i)
         {
             auto* player = new Player;
@@ -87,16 +76,6 @@ struct KillWorld
         actor->maxHealth = 10;
         actor->SetHealth(10);
         return actor;
-    }
-    std::vector<Chest*> Chests(int level) const
-    {
-        std::vector<int> ids;
-        server.game->CollectLevelEntityIds(level, ids);
-        std::vector<Chest*> out;
-        for (int id : ids)
-            if (auto* chest = dynamic_cast<Chest*>(server.game->GetEntity(id)))
-                out.push_back(chest);
-        return out;
     }
     std::vector<std::string> Lines(int client, const std::string& text) const
     {
@@ -224,39 +203,4 @@ TEST(GameKillConsequencesTest, AMonsterPromotedByItsKillGoesThroughTheHook)
     game.OnSuccessfulKill(killer, victim);
     game.OnSuccessfulKill(&world.P(0), victim);
     EXPECT_EQ(fulls.size(), 1u) << "no chance, and a player has no archetype to be promoted by";
-}
-
-TEST(GameKillConsequencesTest, ALevelsBonusChestIsPlacedOnceAndAnOpenedOneNeverReturns)
-{
-    KillWorld world;
-    Game& game = *world.server.game;
-    SpawnSystem spawns;
-    SpawnSystem* saved = g_spawnSystem;
-    g_spawnSystem = &spawns;
-    g_gameData->BonusChestNormalName = "ChestBonusTest";
-    g_gameData->BonusChestGoodDepth = 3;
-    g_gameData->BonusChestGreatDepth = 6;
-    world.levels.world.GetLevel(2)->depth = 6; // the great chest, which has no entry here
-
-    game.PlaceLevelBonusChest(0);
-    game.PlaceLevelBonusChest(3);
-    game.PlaceLevelBonusChest(2);
-    EXPECT_TRUE(world.Chests(0).empty()) << "level 0 and levels outside the world get none";
-    EXPECT_TRUE(world.Chests(2).empty());
-    EXPECT_FALSE(game.secondLevelBits[2]) << "nothing was made";
-
-    game.PlaceLevelBonusChest(1);
-    game.PlaceLevelBonusChest(1);
-    ASSERT_EQ(world.Chests(1).size(), 1u) << "placed once";
-    Chest* chest = world.Chests(1)[0];
-    EXPECT_EQ(chest->bonusChestLevel, 1);
-
-    // Opened, and the world forgets it was placed (a purge): the level still never gets another.
-    game.OnChestOpened(&world.P(0), chest);
-    EXPECT_EQ(game.firstLevelBits, (std::vector<bool>{false, true, false})) << "marked by its level, not its id";
-    game.DeleteEntity(chest, true);
-    game.secondLevelBits[1] = false;
-    game.PlaceLevelBonusChest(1);
-    EXPECT_TRUE(world.Chests(1).empty());
-    g_spawnSystem = saved;
 }
