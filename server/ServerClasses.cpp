@@ -7,6 +7,7 @@
 #include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
+#include "server/player/Player.h"
 #include "server/game/Entity.h"
 
 #include <initializer_list>
@@ -53,7 +54,7 @@ void RegisterServerClasses()
     g_classRegistry->Register("Entity", "Listener", InitEntity, Entity::BindEventHandlers);
     g_classRegistry->Register("Sentient", "Entity", InitSentient, Sentient::BindEventHandlers);
     g_classRegistry->Register("Actor", "Sentient", InitActor, Actor::BindEventHandlers);
-    g_classRegistry->Register("Player", "Sentient", InitPlayer, Nothing);
+    g_classRegistry->Register("Player", "Sentient", InitPlayer, Player::BindEventHandlers);
     g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
     g_classRegistry->Register("Door", "Sentient", InitDoor, Door::BindEventHandlers);
     g_classRegistry->Register("Chest", "Entity", Nothing, Nothing);

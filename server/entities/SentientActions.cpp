@@ -338,14 +338,12 @@ void Sentient::BroadcastToGroup(Event* event, Sentient* leader)
 {
     if (!event)
         return;
-    if (!leader)
+    std::vector<Sentient*> members;
+    if (leader)
     {
-        if (g_eventSystem)
-            g_eventSystem->ReleaseEvent(event);
-        return;
+        members.push_back(leader);
+        leader->GetFollowers(members);
     }
-    std::vector<Sentient*> members{leader};
-    leader->GetFollowers(members);
     // Each member's class handler reads the event from its start; effects, items and skills take
     // their part once those systems listen to broadcasts.
     for (Sentient* member : members)
@@ -355,8 +353,8 @@ void Sentient::BroadcastToGroup(Event* event, Sentient* leader)
             event->parameters.bitPosition = 0;
             handler(member, event);
         }
-    if (g_game)
-        g_game->PostEvent(event, leader, 0.0f);
-    else if (g_eventSystem)
+    // Every member has had it now: queued as well, it would reach the leader's handler a second time
+    // (a kill counted twice).
+    if (g_eventSystem)
         g_eventSystem->ReleaseEvent(event);
 }

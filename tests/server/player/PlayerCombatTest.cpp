@@ -216,3 +216,12 @@ TEST(PlayerCombatTest, TheStrongestRecordsTakeOnlyStrongerMonsters)
     EXPECT_EQ(world.player->GetRecordStrength(CharacterFunStat::StrongestMonsterKilledBy, false), 0)
         << "an empty record rates 0";
 }
+
+TEST(PlayerCombatTest, AKillByThePlayerIsHandledOnce)
+{
+    CombatWorld world;
+    world.player->Sentient::OnKill(world.wolf, true, nullptr);
+    world.server.Ticks(2); // nothing of the kill is left waiting in the queue
+    EXPECT_EQ(world.Lines("kill").size(), 1u);
+    EXPECT_EQ(world.Intensity(), 8.0f);
+}
