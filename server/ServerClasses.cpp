@@ -7,8 +7,8 @@
 #include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
-#include "server/player/Player.h"
 #include "server/game/Entity.h"
+#include "server/player/Player.h"
 
 #include <initializer_list>
 
