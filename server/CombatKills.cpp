@@ -69,6 +69,7 @@ void CombatSystem::AnnounceDeath(Entity* victim, Entity* killer)
 {
     if (!g_game)
         return;
+    g_game->AnnounceKill(victim, killer);
     if (auto* player = dynamic_cast<Player*>(victim))
         g_game->AnnouncePlayerDeath(player, killer);
     else if (auto* actor = dynamic_cast<Actor*>(victim))

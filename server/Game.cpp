@@ -125,6 +125,7 @@ void Game::Reset()
     winConfirmed = false;
     victoryHoldTime = 0.0f;
     defeatReason = 0;
+    WinConfirmTimer() = RandomTimer{};
     pendingPlayerCovenant = PendingPlayerCovenantSettings{};
     freeCovenantPositions = covenantPositions;
     freeCovenantPositionCount = int(covenantPositions.size());
@@ -270,14 +271,8 @@ const DeltaRecord* Game::GetBaselineRecord(int kind) const
 float Game::GetPowerRatioToLeader(int index) const
 {
     const Covenant* covenant = GetCovenantAt(index);
-    const Covenant* leader = nullptr;
-    int best = 0;
-    for (const Covenant* other : covenants)
-        if (other && !other->destroyed && (!leader || other->ComputePowerScore() > best))
-        {
-            leader = other;
-            best = other->ComputePowerScore();
-        }
+    const Covenant* leader = GetLeadingCovenant(true);
+    const int best = leader ? leader->ComputePowerScore() : 0;
     if (!covenant || !leader || covenant == leader || best == 0)
         return 1.0f;
     return float(covenant->ComputePowerScore()) / float(best);

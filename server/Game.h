@@ -911,6 +911,47 @@ public:
     // Ambient objects: one attempt per tick around a random player.
     void SpawnAmbientObjects();
 
+    // Victory and defeat (server/game/GameVictory.cpp; the condition tests in GameWinConditions.h).
+    // allowBeforeOpeningQuests lets the world-quests test count before the opening quests exist.
+    bool CheckVictory(bool allowBeforeOpeningQuests);
+    // Sets the defeat reason of the first loss test that holds.
+    bool CheckDefeat();
+    bool CheckAlliedVictory() const;
+    // fullWin is false only for an accepted allied victory.
+    void WinGame(bool fullWin);
+    void LoseGame(int reason);
+    bool AllPlayersConfirmedWin() const;
+    void AnnounceSectorWon();
+    void AnnounceSectorLost();
+    // The live covenant of the highest (lowest) power score, ties to the lower index; none when none lives.
+    Covenant* GetLeadingCovenant(bool includePlayerCovenants) const;
+    Covenant* GetWeakestCovenant(bool includePlayerCovenants) const;
+    float GetAverageAiPowerScore() const;
+    void EndAllCovenants();
+    // The "confirmWin", "alliedVictoryAccept" and "alliedVictoryReject" requests.
+    void OnConfirmWin(Player* player);
+    void OnAlliedVictoryAccept();
+    void OnAlliedVictoryReject(Player* player);
+    // The confirmation countdown: the victory-confirmation timer, armed while it runs.
+    RandomTimer& WinConfirmTimer() { return timers[GameTimer::VictoryConfirmation]; }
+    const RandomTimer& WinConfirmTimer() const { return timers[GameTimer::VictoryConfirmation]; }
+    // Victory rewards and win bonuses (server/game/GameRewards.cpp).
+    void GiveVictoryRewards();
+    void ChooseWinBonuses();
+    bool IsCovenantDefinitionAlive(const DatabaseEntry* definitionEntry) const;
+    // (lowest + highest world monster level) / 2 + "RewardChestLevelBonus".
+    int GetRewardChestLevel() const;
+    // A chest of the entry for each player, 25 to 125 away, facing 180 degrees, owned by the player; the
+    // key (with the parameters) tells each player whose chest was added. The number of chests added.
+    int GiveBonusChestToAllPlayers(const std::string& chestEntry, int level, const std::string& key,
+                                   const std::string& parameters);
+    // A world quest of the QuestType that involves the entity; none when none does.
+    Quest* FindQuest(int questType, const Entity* entity) const;
+    // Kills of covenant members and covenant destruction (server/game/GameCovenantDestruction.cpp).
+    void AnnounceKill(Entity* victim, Entity* killer);
+    void OnCovenantDestroyed(Covenant* covenant, Covenant* conqueror, const WorldPos2& place);
+    bool IsTechnologyWantedByQuest(const DatabaseEntry* technology) const;
+
     // World records: the hardest quest, the strongest monster, quests solved, town characters lost.
     void RecordQuestSolved(QuestBase* quest);
     void RecordKill(const Actor* victim);
@@ -931,7 +972,7 @@ private:
     void UpdateQuests(float dt) { (void)dt; }
     Quest* PickTauntQuest() { return nullptr; }
     void UpdateZombieThreats(float dt) { (void)dt; }
-    void UpdateEndGame(float dt) { (void)dt; }
+    void UpdateEndGame(float dt);
     void CheckBanishment(SafePointer& who, bool voteNow) { (void)who; (void)voteNow; }
     void UpdateNpcFights(float dt) { (void)dt; }
     void UpdateSearches(float dt) { (void)dt; }

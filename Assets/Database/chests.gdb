@@ -189,6 +189,46 @@ ChestPersonalGift
 	ReputationChange 2
 }
 
+// The chests a victory, a win bonus or a fallen covenant's house leaves for the players: never locked
+// or trapped, opened at once.
+ChestRewardSmall
+{
+	Base ChestBase
+	ModelName Chest/chest.mdl
+	UsableObject 1
+	OpenTime 0
+	MinItems 2
+	MaxItems 3
+	IncreasedMagicChance 50
+	ExtraMoney 50
+	XpReward 10
+}
+
+ChestRewardMedium
+{
+	Base ChestBase
+	ModelName Chest/chest.mdl
+	UsableObject 1
+	OpenTime 0
+	MinItems 3
+	MaxItems 5
+	IncreasedMagicChance 100
+	AtLeastOneOrAboveRarity Uncommon
+	ExtraMoney 150
+	XpReward 25
+}
+
+// The first victory of a character in a world: a richer chest in place of the medium one.
+ChestRewardFirstWin
+{
+	Base ChestRewardMedium
+	MinItems 5
+	MaxItems 7
+	IncreasedMagicChance 200
+	ExtraMoney 400
+	LegendReward 5
+}
+
 // Hazards of chests and crates.
 HazardBurningBarrel
 {

@@ -170,6 +170,9 @@ ArchetypeTownsfolk
 	NpcChat ChatNewcomer
 	NpcChat ChatVeteran
 	NpcChat ChatTownSaved
+	NpcChat ChatMonstersDestroyedCovenant
+	NpcChat ChatPlayerDestroyedCovenant
+	NpcChat ChatCovenantDestroyedCovenant
 	NpcChat ChatNeighbourKilled
 	NpcChat ChatPlayerDeath
 	IntroText $$IntroTownsfolk$$
@@ -562,6 +565,57 @@ ChatTownSaved
 	DynamicTimeLimit 600
 	ChatText "$$ChatTownSaved1$$"
 	ChatText "$$ChatTownSaved2$$"
+}
+
+// Gossip about the end of a covenant.
+ChatMonstersDestroyedCovenant
+{
+	Type NpcChat
+	DialogType MonstersDestroyedCovenant
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatMonstersDestroyedCovenant1$$"
+	ChatText "$$ChatMonstersDestroyedCovenant2$$"
+}
+
+// Gossip about the end of a covenant.
+ChatPlayerDestroyedCovenant
+{
+	Type NpcChat
+	DialogType PlayerDestroyedCovenant
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatPlayerDestroyedCovenant1$$"
+	ChatText "$$ChatPlayerDestroyedCovenant2$$"
+}
+
+// Gossip about the end of a covenant.
+ChatCovenantDestroyedCovenant
+{
+	Type NpcChat
+	DialogType CovenantDestroyedCovenant
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatCovenantDestroyedCovenant1$$"
+	ChatText "$$ChatCovenantDestroyedCovenant2$$"
 }
 
 ChatNeighbourKilled

@@ -57,6 +57,9 @@ World
 	GreatTimeScoreMult 1.5
 	GoodTimeInSeconds 72000
 	GoodTimeScoreMult 1.2
+	// A character's first victory here: flag 86 marks who has had it, and the richer chest it brings.
+	WinPlayerFlag 86
+	FirstWinRewardChest ChestRewardFirstWin
 }
 
 // A world laid out as a star map: systems on four spiral arms, joined by star lanes.

@@ -293,4 +293,21 @@ void WarpConfirm(const CommandArguments& a, ServerClient*, Player* player)
         g_game->OnWarpConfirm(a, player);
 }
 
+void ConfirmWin(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->OnConfirmWin(player);
+}
+
+void AlliedVictoryAccept(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game && player)
+        g_game->OnAlliedVictoryAccept();
+}
+
+void AlliedVictoryReject(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->OnAlliedVictoryReject(player);
+}
 } // namespace requests

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class Chest;
 class Entity;
 class MessageBuffer;
 struct CovenantRecord;
@@ -101,6 +102,16 @@ public:
         (void)kind;
     }
     virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
+    // A sentient died (a member of this covenant or not); the covenant's reaction comes with its AI.
+    virtual void OnMemberDied(Entity* victim, Entity* killer)
+    {
+        (void)victim;
+        (void)killer;
+    }
+    // This covenant destroyed the other.
+    virtual void OnCovenantConquered(Covenant* destroyed) { (void)destroyed; }
+    // An AI conqueror takes the contents of the fallen covenant's house chest; the caller deletes it.
+    virtual void TakeChestContents(Chest* chest) { (void)chest; }
     // Members of the covenant drop the members of the other from their hate lists.
     virtual void OnTreatyEnded(Covenant* with, int kind);
     void ForgetHostility(Covenant* other) { OnTreatyEnded(other, 0); }

@@ -130,6 +130,9 @@ public:
     static Chest* CreatePlayerStatue(Player* player, const WorldPos2& position);
     static Chest* CreateNamedChest(const std::string& entryName, const WorldPos2& position, int level,
                                    const std::string& nameKey, const std::string& name);
+    // A reward for the owner (only the owner is sent it), facing 180 degrees.
+    static Chest* CreateRewardChest(const std::string& entryName, const WorldPos2& position, int level,
+                                    Entity* owner);
     static Chest* CreatePersonalGift(Actor* npc, const WorldPos2& position, bool announce, Player* recipient);
     static bool TryCollectItem(Chest* chest, Item* item, const WorldPos2& position);
     static void CollectGroundItems(Chest* chest);

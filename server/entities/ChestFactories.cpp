@@ -19,6 +19,7 @@
 namespace
 {
 constexpr int kStatueDirection = 3; // -90 degrees
+constexpr int kRewardDirection = 5; // 180 degrees
 constexpr int kStatueLevel = 1;
 
 struct ChestPlacement
@@ -127,6 +128,16 @@ Chest* Chest::CreateNamedChest(const std::string& entryName, const WorldPos2& po
     const ChestPlacement p{entryName.c_str(), chestLevel, true, "closed", DirectionFacing(kStatueDirection),
                            NameKey(nameKey.c_str(), name)};
     return MakeChest(p, position);
+}
+
+Chest* Chest::CreateRewardChest(const std::string& entryName, const WorldPos2& position, int chestLevel,
+                                Entity* owner)
+{
+    const ChestPlacement p{entryName.c_str(), chestLevel, true, "closed", DirectionFacing(kRewardDirection), ""};
+    Chest* chest = MakeChest(p, position);
+    if (chest)
+        chest->SetOwnerEntity(owner);
+    return chest;
 }
 
 Chest* Chest::CreatePersonalGift(Actor* npc, const WorldPos2& position, bool announce, Player* recipient)

@@ -205,10 +205,10 @@ Onlooker PickOnlooker(const Game& game, const Covenant* a, const Covenant* b)
     return o;
 }
 
-// The bonus of a pair of covenant kinds, once a world. Without a "ChestRewardMedium" entry it is only
-// marked given; the chests themselves join with the chest class, so until then it stays open.
-void GrantPairBonus(const DatabaseEntry* first, const DatabaseEntry* second, bool& given, const Covenant* a,
-                    const Covenant* b)
+// The bonus of a pair of covenant kinds, once a world: a chest for every player (none without a
+// "ChestRewardMedium" entry), told with the colour names of the pair in the order the bonus holds them.
+void GrantPairBonus(Game& game, const DatabaseEntry* first, const DatabaseEntry* second, bool& given,
+                    const Covenant* a, const Covenant* b, int chestLevel, const char* key)
 {
     if (given || !first || !second)
         return;
@@ -216,8 +216,14 @@ void GrantPairBonus(const DatabaseEntry* first, const DatabaseEntry* second, boo
     const DatabaseEntry* eb = b->GetDefinitionEntry();
     if (!((ea == first && eb == second) || (ea == second && eb == first)))
         return;
-    if (!g_database || !g_database->FindEntry("ChestRewardMedium"))
-        given = true;
+    if (g_database && g_database->FindEntry("ChestRewardMedium"))
+    {
+        std::string parameters;
+        MakeTextParams(parameters, "%s %s", DatabaseEntry::GetString(first, "ColorName").c_str(),
+                       DatabaseEntry::GetString(second, "ColorName").c_str());
+        game.GiveBonusChestToAllPlayers("ChestRewardMedium", chestLevel, key, parameters);
+    }
+    given = true;
 }
 
 void Comment(Game& game, const char* event, const std::string& parameters, Covenant* speaker)
@@ -286,7 +292,8 @@ void Game::OnWarStarted(Covenant* a, Covenant* b)
     }
     if (PlayersConcerned(*this, a, b))
         PlaySoundForAllPlayers("Sounds/declaredWar.snd", 0.0f, 1.0f);
-    GrantPairBonus(winBonusCovenants[4], winBonusCovenants[5], warBonusGiven, a, b); // the start-war pair
+    GrantPairBonus(*this, winBonusCovenants[4], winBonusCovenants[5], warBonusGiven, a, b, b->GetLevel(),
+                   "BonusChestForStartingWar");
 
     const std::string an = CovenantNameForText(a);
     const std::string bn = CovenantNameForText(b);
@@ -398,7 +405,8 @@ void Game::OnAllianceSigned(Covenant* a, Covenant* b)
     }
     if (PlayersConcerned(*this, a, b))
         PlaySoundForAllPlayers("Sounds/allianceSigned.ogg", 0.0f, 1.0f);
-    GrantPairBonus(winBonusCovenants[2], winBonusCovenants[3], allianceBonusGiven, a, b); // the alliance pair
+    GrantPairBonus(*this, winBonusCovenants[2], winBonusCovenants[3], allianceBonusGiven, a, b, a->GetLevel(),
+                   "BonusChestForBuildingAlliance");
     AnnounceTreatyStarted(CovenantTreaty::Alliance, a, b);
 }
 

@@ -143,6 +143,7 @@ void Game::CreateWorld(const NewWorldSettings& settings)
         PlaceTownStashes();
     CreateCovenants(settings.covenantStartingLevel, settings.covenantDifficulty, world.difficulty,
                     settings.covenantCount, settled);
+    ChooseWinBonuses();
 
     covenantDifficulty = settings.covenantDifficulty;
     worldCreated = true;

@@ -233,6 +233,11 @@ public:
     static bool GetNoticeId(const Entity* entity, int& id);
     static void BindCombatEventHandlers();
     CombatIntensity combatIntensity;
+    // The end of a world in the player's statistics (server/player/PlayerWorldEnd.cpp): a won world
+    // counts "GamesWon" (or "GamesPartiallyWon") and its win kind and sends the unlocks; a lost one
+    // counts "GamesLost".
+    void OnWorldWon(bool fullWin, int winKind);
+    void OnWorldLost();
 
     std::string name; // the character's name, as its player chose it
     std::vector<SafePointer> metCharacters;
@@ -281,6 +286,7 @@ public:
     bool equipCompareFlag = false;
     bool friendlyPlaceEffectOn = false;
     int deathAnimationState = kDeathAnimationNone;
+    bool confirmedWin = false; // the "confirmWin" request of a pending victory
 
 private:
     // Tells the interaction target that the player stopped using (closed) it.

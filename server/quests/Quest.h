@@ -106,6 +106,13 @@ public:
         (void)b;
         (void)state;
     }
+    virtual void OnCovenantDestroyed(Covenant* covenant) { (void)covenant; }
+    // Whether the quest asks for the technology.
+    virtual bool WantsTechnology(const DatabaseEntry* technology) const
+    {
+        (void)technology;
+        return false;
+    }
     virtual void OnRecruit(Covenant* covenant, Entity* entity)
     {
         (void)covenant;

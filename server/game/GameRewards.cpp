@@ -1,0 +1,223 @@
+// Victory rewards (chests around every player, a personal reward by the kind of victory, the bonus for
+// keeping a covenant alive) and the win-bonus objectives a new world chooses.
+#include "server/Game.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/Localization.h"
+#include "core/Random.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/PersistentWorld.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/entities/Chest.h"
+#include "server/game/GameWinConditions.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr float kChestMinDistance = 25.0f;   // reward chests lie this far from the player at least
+constexpr float kChestDistanceRange = 100.0f; // ... and at most this much farther
+constexpr int kXpSourceWinReward = 9;
+constexpr int kWorldNewsType = 4;
+const char* const kMediumChest = "ChestRewardMedium";
+const char* const kSmallChest = "ChestRewardSmall";
+
+Chest* PlaceRewardChest(const std::string& entry, int level, Player* player)
+{
+    if (!player || !g_random)
+        return nullptr;
+    WorldPos2 place = player->position;
+    const float distance = kChestMinDistance + kChestDistanceRange * g_random->Float(0);
+    const Vec2 direction = g_random->Direction2(0);
+    place.AddVector(Vec2(direction.x * distance, direction.y * distance));
+    return Chest::CreateRewardChest(entry, place, level, player);
+}
+
+std::string ColorNameOf(const DatabaseEntry* definition)
+{
+    return definition ? DatabaseEntry::GetString(definition, "ColorName") : std::string();
+}
+
+std::string OneParam(const std::string& text)
+{
+    std::string out;
+    MakeTextParams(out, "%s", text.c_str());
+    return out;
+}
+
+// The victory row of the first test that holds: its win kind and the chests it places.
+struct VictoryRow
+{
+    int winKind = 0;
+    std::vector<std::string> chests;
+};
+
+VictoryRow PickVictoryRow(const Game& game, const std::string& firstWin)
+{
+    VictoryRow row;
+    const int live = game.CountLiveCovenants(false);
+    const std::string firstOrMedium = firstWin.empty() ? std::string(kMediumChest) : firstWin;
+    if (TestWin(game, WinTest::AlliedWithLastCovenant))
+        row = {WinKind::Military, {firstOrMedium}};
+    else if (TestWin(game, WinTest::AllCovenantsAllied))
+    {
+        row = {WinKind::Diplomatic, std::vector<std::string>(std::size_t(std::max(live, 0)), kSmallChest)};
+        if (!firstWin.empty())
+            row.chests.push_back(firstWin);
+    }
+    else if (TestWin(game, WinTest::EconomicPoints))
+        row = {WinKind::Economic, {firstOrMedium}};
+    else if (TestWin(game, WinTest::FearPoints))
+    {
+        row = {WinKind::Fear, std::vector<std::string>(std::size_t(std::max(live, 0)), kSmallChest)};
+        row.chests.push_back(firstOrMedium);
+    }
+    else if (TestWin(game, WinTest::LegendPoints))
+        row = {WinKind::Legend, {firstOrMedium}};
+    else if (TestWin(game, WinTest::CovenantsEliminated))
+        row = {WinKind::Military, {kMediumChest}};
+    else if (TestWin(game, WinTest::WorldQuestsSolved, true))
+        row.winKind = WinKind::Legend;
+    else if (TestWin(game, WinTest::Food))
+        row.winKind = WinKind::Economic;
+    else
+        row.winKind = game.winKind;
+    return row;
+}
+
+// The personal reward of the economic and legend victories; the others' items and recruits come
+// from the item generation and recruiting systems.
+void GivePersonalReward(Game& game, Player* player, int chestLevel)
+{
+    std::string text;
+    if (TestWin(game, WinTest::AlliedWithLastCovenant))
+        return;
+    if (TestWin(game, WinTest::EconomicPoints))
+    {
+        const double amount = std::floor(double(g_gameData->EconomicWinRewardMult) * double(game.economicPoints));
+        const int money = int(std::clamp(amount, 0.0, double(std::numeric_limits<int>::max())));
+        player->GiveMoneyCapped(money);
+        MakeTextKey(text, "EconomicWinReward", "%s", FormatThousands(money).c_str());
+    }
+    else if (TestWin(game, WinTest::LegendPoints))
+    {
+        const int gained = player->AddXp(chestLevel, kXpSourceWinReward, 1.0f);
+        MakeTextKey(text, "LegendWinReward", "%s", FormatThousands(gained).c_str());
+    }
+    if (!text.empty())
+        game.SendMsgToPlayer(text, kWorldNewsType, player, true);
+}
+} // namespace
+
+int Game::GetRewardChestLevel() const
+{
+    const int lowest = g_world ? g_world->minMonsterLevel : 0;
+    const int highest = g_world ? g_world->maxMonsterLevel : 0;
+    return (lowest + highest) / 2 + (g_gameData ? g_gameData->RewardChestLevelBonus : 0);
+}
+
+int Game::GiveBonusChestToAllPlayers(const std::string& chestEntry, int level, const std::string& key,
+                                     const std::string& parameters)
+{
+    int added = 0;
+    for (Player* player : players)
+        if (PlaceRewardChest(chestEntry, level, player))
+        {
+            ++added;
+            std::string text;
+            MakeTextKey2(text, key, parameters);
+            SendMsgToPlayer(text, kWorldNewsType, player, true);
+        }
+    return added;
+}
+
+void Game::GiveVictoryRewards()
+{
+    if (rewardsGiven || !g_gameData)
+        return;
+    const int level = GetRewardChestLevel();
+    const int flag = g_world ? g_world->winPlayerFlag : -1;
+    const std::string firstWinEntry = g_world ? g_world->firstWinRewardChest : std::string();
+    for (Player* player : players)
+    {
+        if (!player)
+            continue;
+        const bool firstWin = flag >= 0 && flag < Player::kFlagCount && !player->HasPlayerFlag(flag) &&
+                              g_database && g_database->FindEntry(firstWinEntry);
+        const VictoryRow row = PickVictoryRow(*this, firstWin ? firstWinEntry : std::string());
+        winKind = row.winKind;
+        int placed = 0;
+        for (const std::string& entry : row.chests)
+            if (PlaceRewardChest(entry, level, player))
+                ++placed;
+        // Told only of a chest that lies there.
+        if (placed > 0)
+            SendMsgToPlayer(LIFESTONE_TEXT_KEY("RewardChestAvailable", "%d", level), kWorldNewsType, player, true);
+        GivePersonalReward(*this, player, level);
+        const DatabaseEntry* keepAlive = winBonusCovenants[0];
+        if (keepAlive && IsCovenantDefinitionAlive(keepAlive) && PlaceRewardChest(kMediumChest, level, player))
+            SendMsgToPlayer(LIFESTONE_TEXT_KEY("BonusChestForKeepingCovenantAlive", "%s", ColorNameOf(keepAlive).c_str()),
+                            kWorldNewsType, player, true);
+    }
+    const std::string town = g_world ? g_world->GetLevelName(0, this) : std::string();
+    SendNpcMessage(false, "TownSaved", OneParam(town), 0, nullptr, nullptr, nullptr, nullptr);
+    if (g_gameData->TownSavedReputationChange != 0)
+        GiveReputationToAllPlayers(g_gameData->TownSavedReputationChange, level);
+    if (g_persistentWorld)
+        for (const Covenant* c : covenants)
+            if (c && !c->destroyed)
+                g_persistentWorld->OnCovenantSurvivedVictory(c, winKind);
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid() && !quest->ended && !quest->solved && quest->definition->CompleteOnGameWin)
+            BeginQuest(quest);
+    rewardsGiven = true;
+}
+
+bool Game::IsCovenantDefinitionAlive(const DatabaseEntry* definitionEntry) const
+{
+    if (!definitionEntry)
+        return false;
+    for (const Covenant* c : covenants)
+        if (c && !c->destroyed && c->GetDefinition() && c->GetDefinitionEntry() == definitionEntry)
+            return true;
+    return false;
+}
+
+void Game::ChooseWinBonuses()
+{
+    winBonusCovenants.fill(nullptr);
+    // Only worlds whose modifiers take the leadership quests away choose objectives.
+    if (fakeGame || ApplyWorldModifiers(-1, 1.0f, ModifiedChanceType::LeadershipQuests) > 0.0f || !g_gameData ||
+        !g_random)
+        return;
+    const auto pickAi = [this](const Covenant* excluded) -> Covenant* {
+        std::vector<Covenant*> candidates;
+        for (Covenant* c : covenants)
+            if (c && !c->destroyed && c != excluded && dynamic_cast<ActorCovenant*>(c))
+                candidates.push_back(c);
+        return candidates.empty() ? nullptr : candidates[std::size_t(g_random->Int(int(candidates.size())))];
+    };
+    Covenant* keepAlive = nullptr;
+    if (g_random->Chance(g_gameData->WinBonusKeepCovenantAliveChance) && (keepAlive = pickAi(nullptr)))
+        winBonusCovenants[0] = keepAlive->GetDefinitionEntry();
+    if (g_random->Chance(g_gameData->WinBonusDestroyCovenantChance))
+        if (Covenant* destroy = pickAi(keepAlive))
+        {
+            winBonusCovenants[1] = destroy->GetDefinitionEntry();
+            destroy->level = std::min(destroy->level + 1, kLevelLimit);
+        }
+    // The alliance and war pairs come only from the persistent world's picks of a hostile and a
+    // friendly pair; without them those objectives stay unset.
+    if (winBonusCovenants[1] == winBonusCovenants[0])
+        winBonusCovenants[1] = nullptr;
+}
