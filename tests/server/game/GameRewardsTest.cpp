@@ -213,3 +213,28 @@ TEST(GameRewardsTest, ObjectivesAreChosenOnlyWhereLeadershipQuestsAreTakenAway)
             EXPECT_EQ(objectives[std::size_t(i)], nullptr);
     }
 }
+
+TEST(GameRewardsTest, TheWarPairBonusGivesEveryPlayerAChestOnce)
+{
+    Rewards w;
+    w.ai[0]->SetDefinitionIndex(0);
+    w.ai[1]->SetDefinitionIndex(1);
+    w.game.winBonusCovenants[4] = w.ai[1]->GetDefinitionEntry();
+    w.game.winBonusCovenants[5] = w.ai[0]->GetDefinitionEntry();
+    w.game.SetCovenantRelation(w.ai[0]->index, w.ai[1]->index, CovenantTreaty::War, true, nullptr);
+    const std::vector<Chest*> chests = w.Chests();
+    ASSERT_EQ(chests.size(), 1u);
+    EXPECT_EQ(chests[0]->GetEntry()->Name(), "ChestRewardMedium");
+    EXPECT_EQ(chests[0]->GetOwnerEntity(), w.player);
+    const auto lines = w.server.host.clients.front().QueuedLines();
+    const auto bonus = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("BonusChestForStartingWar") != std::string::npos;
+    });
+    ASSERT_NE(bonus, lines.end());
+    EXPECT_NE(bonus->find("~<@@Red Kind A@@>~"), std::string::npos) << *bonus; // in the order the bonus holds them
+    EXPECT_TRUE(w.game.warBonusGiven);
+
+    w.game.SetCovenantRelation(w.ai[0]->index, w.ai[1]->index, CovenantTreaty::Peace, true, nullptr);
+    w.game.SetCovenantRelation(w.ai[0]->index, w.ai[1]->index, CovenantTreaty::War, true, nullptr);
+    EXPECT_EQ(w.Chests().size(), 1u);
+}

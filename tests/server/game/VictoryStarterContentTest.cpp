@@ -1,0 +1,93 @@
+#include "server/game/StarterWorldGame.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/TextKeys.h"
+#include "gamedata/NpcChat.h"
+#include "server/covenants/Covenant.h"
+#include "server/entities/Chest.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::StarterWorldGame;
+
+class VictoryStarterContentTest : public worldtest::StarterWorldTest
+{
+};
+
+TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
+{
+    for (const char* name : {"ChestRewardSmall", "ChestRewardMedium"})
+    {
+        const DatabaseEntry* entry = g_database->FindEntry(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(g_database->TypeName(DatabaseEntry::GetTypeId(entry)), "Chest") << name;
+    }
+    const DatabaseEntry* world = g_database->FindEntry("World");
+    ASSERT_NE(world, nullptr);
+    const DatabaseEntry* firstWin = g_database->FindEntry(DatabaseEntry::GetString(world, "FirstWinRewardChest"));
+    ASSERT_NE(firstWin, nullptr);
+    EXPECT_EQ(g_database->TypeName(DatabaseEntry::GetTypeId(firstWin)), "Chest");
+    const int flag = DatabaseEntry::GetInt(world, "WinPlayerFlag", -1);
+    EXPECT_GE(flag, 0);
+    EXPECT_LT(flag, Player::kFlagCount);
+
+    for (const char* key :
+         {"WonSectorMilitary", "WonSectorDiplomatic", "WonSectorEconomic", "WonSectorFear", "WonSectorLegend",
+          "LostSectorMilitary", "LostSectorDiplomatic", "LostSectorEconomic", "WinConfirmTimerStarted",
+          "RewardChestAvailable", "RewardChestAvailableInHouse", "EconomicWinReward", "LegendWinReward",
+          "BonusChestForKeepingCovenantAlive", "BonusChestForDestroyingCovenant", "BonusChestForBuildingAlliance",
+          "BonusChestForStartingWar", "ADestroysBInC", "AInBDestroyed", "XDestroyedByMonsters",
+          "CovenantXDestroysCovenantY", "CovenantXDestroysCovenantYSimple", "WonGameText"})
+        EXPECT_TRUE(s_localization->HasText(key)) << key;
+    // The town has something to say of each end of a covenant and of a saved town.
+    for (const char* event : {"TownSaved", "MonstersDestroyedCovenant", "PlayerDestroyedCovenant",
+                              "CovenantDestroyedCovenant"})
+    {
+        bool found = false;
+        for (DatabaseEntry* entry : g_database->Entries())
+            if (entry && DatabaseEntry::GetString(entry, "DialogType") == event)
+            {
+                found = true;
+                std::vector<std::string> texts;
+                DatabaseEntry::GetStrings(entry, "ChatText", texts);
+                for (const std::string& text : texts)
+                    EXPECT_TRUE(s_localization->HasText(StripTextKeyMarkers(text))) << text;
+            }
+        EXPECT_TRUE(found) << event;
+    }
+}
+
+TEST_F(VictoryStarterContentTest, AFreshStarterWorldIsNeitherWonNorLost)
+{
+    StarterWorldGame server;
+    server.Set("WorldSize", 1);
+    server.Set("WorldTime", 1);
+    ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+    Game& game = *server.game;
+    auto* own = new PlayerCovenant;
+    game.AddCovenant(own);
+    auto* player = new Player;
+    player->covenantIndex = own->index;
+    player->position = WorldPos2(0, 100.0f, 100.0f);
+    ASSERT_GE(game.AddEntity(player, 0, true), 0);
+    own->leader = player;
+    server.host.localPlayerId = player->entityId;
+    for (int i = 0; i < 20; ++i)
+        game.Update(0.5f);
+    EXPECT_FALSE(game.CheckVictory(false));
+    EXPECT_FALSE(game.CheckDefeat());
+    EXPECT_FALSE(game.gameOver);
+    EXPECT_FLOAT_EQ(game.victoryHoldTime, 0.0f);
+
+    // A reward chest of the starter content stands where it was put, facing 180 degrees.
+    Chest* chest = Chest::CreateRewardChest("ChestRewardMedium", player->position, 5, player);
+    ASSERT_NE(chest, nullptr);
+    EXPECT_FLOAT_EQ(chest->facing, Entity::DirectionFacing(5));
+    EXPECT_EQ(chest->GetOwnerEntity(), player);
+    EXPECT_FALSE(chest->trap);
+}
