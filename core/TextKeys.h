@@ -27,4 +27,13 @@ void MakeTextKey2(std::string& out, const std::string& first, const std::string&
             MakeTextKey(key_, __VA_ARGS__);                                                                  \
             return key_;                                                                                     \
         }())
+// MakeTextParams as an expression: LIFESTONE_TEXT_PARAMS("%s %d", name, n) is the parameter group.
+#define LIFESTONE_TEXT_PARAMS(...)                                                                           \
+    (                                                                                                        \
+        [&]                                                                                                  \
+        {                                                                                                    \
+            std::string params_;                                                                             \
+            MakeTextParams(params_, __VA_ARGS__);                                                            \
+            return params_;                                                                                  \
+        }())
 std::string StripTextKeyMarkers(const std::string& text);

@@ -27,20 +27,6 @@ constexpr int kConquestPool = 1;      // the pool a conquest's influence goes to
 const char* const kMediumChest = "ChestRewardMedium";
 const char* const kSmallChest = "ChestRewardSmall";
 
-std::string Param(const std::string& a)
-{
-    std::string out;
-    MakeTextParams(out, "%s", a.c_str());
-    return out;
-}
-
-std::string Params(const std::string& a, const std::string& b)
-{
-    std::string out;
-    MakeTextParams(out, "%s %s", a.c_str(), b.c_str());
-    return out;
-}
-
 int SaturatedSum(int a, long long b)
 {
     return int(std::clamp<long long>(static_cast<long long>(a) + b, std::numeric_limits<int>::min(),
@@ -113,12 +99,12 @@ void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
     const DatabaseEntry* definition = c->GetDefinitionEntry();
     if (definition && definition == winBonusCovenants[1] && g_database && g_database->FindEntry(kMediumChest))
         GiveBonusChestToAllPlayers(kMediumChest, c->GetLevel(), "BonusChestForDestroyingCovenant",
-                                   Param(DatabaseEntry::GetString(definition, "ColorName")));
+                                   LIFESTONE_TEXT_PARAMS("%s", DatabaseEntry::GetString(definition, "ColorName").c_str()));
     const std::string fallen = CovenantNameForText(c);
     if (!q)
     {
         SendMsg(kWorldNewsType, LIFESTONE_TEXT_KEY("XDestroyedByMonsters", "%s", fallen.c_str()), true, 0, -1, -1);
-        SendNpcMessage(false, "MonstersDestroyedCovenant", Param(fallen), 0, nullptr, nullptr, nullptr, nullptr);
+        SendNpcMessage(false, "MonstersDestroyedCovenant", LIFESTONE_TEXT_PARAMS("%s", fallen.c_str()), 0, nullptr, nullptr, nullptr, nullptr);
     }
     for (Quest* quest : worldQuests)
         if (quest)
@@ -179,12 +165,12 @@ void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
                                                    PossessiveSuffix(c->GetName()).c_str()),
                                 kWorldNewsType, conquerorLeader, true);
             if (conquerorLeader)
-                SendNpcMessage(false, "PlayerDestroyedCovenant", Param(fallen), 0, conquerorLeader, nullptr,
+                SendNpcMessage(false, "PlayerDestroyedCovenant", LIFESTONE_TEXT_PARAMS("%s", fallen.c_str()), 0, conquerorLeader, nullptr,
                                nullptr, nullptr);
         }
         else if (level >= 1)
         {
-            SendNpcMessage(false, "CovenantDestroyedCovenant", Params(conqueror, fallen), 0, nullptr, nullptr,
+            SendNpcMessage(false, "CovenantDestroyedCovenant", LIFESTONE_TEXT_PARAMS("%s %s", conqueror.c_str(), fallen.c_str()), 0, nullptr, nullptr,
                            nullptr, nullptr);
             if (DatabaseEntry* entry = g_database ? g_database->FindEntry(kSmallChest) : nullptr)
             {

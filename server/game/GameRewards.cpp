@@ -48,13 +48,6 @@ std::string ColorNameOf(const DatabaseEntry* definition)
     return definition ? DatabaseEntry::GetString(definition, "ColorName") : std::string();
 }
 
-std::string OneParam(const std::string& text)
-{
-    std::string out;
-    MakeTextParams(out, "%s", text.c_str());
-    return out;
-}
-
 // The victory row of the first test that holds: its win kind and the chests it places.
 struct VictoryRow
 {
@@ -170,7 +163,7 @@ void Game::GiveVictoryRewards()
                             kWorldNewsType, player, true);
     }
     const std::string town = g_world ? g_world->GetLevelName(0, this) : std::string();
-    SendNpcMessage(false, "TownSaved", OneParam(town), 0, nullptr, nullptr, nullptr, nullptr);
+    SendNpcMessage(false, "TownSaved", LIFESTONE_TEXT_PARAMS("%s", town.c_str()), 0, nullptr, nullptr, nullptr, nullptr);
     if (g_gameData->TownSavedReputationChange != 0)
         GiveReputationToAllPlayers(g_gameData->TownSavedReputationChange, level);
     if (g_persistentWorld)

@@ -277,16 +277,20 @@ void Game::AnnounceSectorLost()
         }
 }
 
-Covenant* Game::GetLeadingCovenant(bool includePlayerCovenants) const
+namespace
+{
+// The live covenant whose power score beats every other's by the test; ties go to the lower index.
+template <class Beats>
+Covenant* PickByPower(const Game& game, bool includePlayerCovenants, Beats beats)
 {
     Covenant* best = nullptr;
     int bestScore = 0;
-    for (Covenant* c : covenants)
+    for (Covenant* c : game.covenants)
     {
-        if (!Live(c) || (!includePlayerCovenants && IsPlayerCovenant(c)))
+        if (!Live(c) || (!includePlayerCovenants && game.IsPlayerCovenant(c)))
             continue;
         const int score = c->ComputePowerScore();
-        if (!best || score > bestScore)
+        if (!best || beats(score, bestScore))
         {
             best = c;
             bestScore = score;
@@ -294,23 +298,16 @@ Covenant* Game::GetLeadingCovenant(bool includePlayerCovenants) const
     }
     return best;
 }
+} // namespace
+
+Covenant* Game::GetLeadingCovenant(bool includePlayerCovenants) const
+{
+    return PickByPower(*this, includePlayerCovenants, [](int a, int b) { return a > b; });
+}
 
 Covenant* Game::GetWeakestCovenant(bool includePlayerCovenants) const
 {
-    Covenant* weakest = nullptr;
-    int lowest = 0;
-    for (Covenant* c : covenants)
-    {
-        if (!Live(c) || (!includePlayerCovenants && IsPlayerCovenant(c)))
-            continue;
-        const int score = c->ComputePowerScore();
-        if (!weakest || score < lowest)
-        {
-            weakest = c;
-            lowest = score;
-        }
-    }
-    return weakest;
+    return PickByPower(*this, includePlayerCovenants, [](int a, int b) { return a < b; });
 }
 
 float Game::GetAverageAiPowerScore() const

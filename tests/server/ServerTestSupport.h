@@ -21,10 +21,12 @@
 #include "world/level/LevelGeometry.h"
 #include "world/level/LevelLayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace servertest
 {
@@ -121,6 +123,23 @@ public:
 private:
     WorldGridValues m_saved;
 };
+
+// The text keys of the "msg" lines from index from on, in order: each runs from its "$$" to its
+// parameters ("~<") or its closing "$$".
+inline std::vector<std::string> MsgKeys(const std::vector<std::string>& lines, std::size_t from = 0)
+{
+    std::vector<std::string> keys;
+    for (std::size_t i = from; i < lines.size(); ++i)
+    {
+        const std::string& line = lines[i];
+        const std::size_t start = line.rfind("msg ", 0) == 0 ? line.find("$$") : std::string::npos;
+        if (start == std::string::npos)
+            continue;
+        const std::size_t end = std::min(line.find("$$", start + 2), line.find("~<", start + 2));
+        keys.push_back(line.substr(start + 2, end - start - 2));
+    }
+    return keys;
+}
 
 class ScopedServer
 {

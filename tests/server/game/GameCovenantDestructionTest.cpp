@@ -56,14 +56,6 @@ struct Destruction : VictoryWorld
         c->homePosition = WorldPos2(1, 300.0f, 300.0f);
         return leader;
     }
-    std::vector<Chest*> Chests() const
-    {
-        std::vector<Chest*> out;
-        for (int id = 0; id < Game::kEntitySlots; ++id)
-            if (auto* chest = dynamic_cast<Chest*>(game.GetEntity(id)))
-                out.push_back(chest);
-        return out;
-    }
     bool Sent(const std::vector<std::string>& keys, const char* key) const
     {
         return std::find(keys.begin(), keys.end(), key) != keys.end();

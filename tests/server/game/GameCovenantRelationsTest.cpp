@@ -44,22 +44,7 @@ struct Diplomacy
         return fresh;
     }
     // The text keys of the msg lines sent since the last call, in order.
-    std::vector<std::string> Keys()
-    {
-        std::vector<std::string> keys;
-        for (const std::string& line : Lines())
-        {
-            if (line.rfind("msg ", 0) != 0)
-                continue;
-            // The key runs from its "$$" to its parameters ("~<") or its closing "$$".
-            const std::size_t from = line.find("$$");
-            if (from == std::string::npos)
-                continue;
-            const std::size_t to = std::min(line.find("$$", from + 2), line.find("~<", from + 2));
-            keys.push_back(line.substr(from + 2, to - from - 2));
-        }
-        return keys;
-    }
+    std::vector<std::string> Keys() { return servertest::MsgKeys(Lines()); }
 
     ScopedServer server;
     Game& game = *server.game;

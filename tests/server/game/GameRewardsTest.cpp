@@ -2,7 +2,6 @@
 #include "server/entities/Chest.h"
 #include "server/game/GameWinConditions.h"
 #include "server/game/VictoryWorld.h"
-#include "world/WorldSize.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +41,6 @@ struct Rewards : VictoryWorld
 {
     explicit Rewards(int aiCount = 3) : VictoryWorld(aiCount, kNoLeaders)
     {
-        WorldSize size;
-        size.sectionMinLevelsMult = 1.0f;
-        levels.world.worldSizes.push_back(size);
-        levels.world.worldSizeIndex = 0;
         levels.world.minMonsterLevel = 4;
         levels.world.maxMonsterLevel = 9;
         levels.world.winPlayerFlag = 86;
@@ -53,15 +48,6 @@ struct Rewards : VictoryWorld
         g_gameData->RewardChestLevelBonus = 2; // (4 + 9) / 2 + 2 = 8
         g_gameData->FearPointsNeededForWin = 10.0f;
         g_gameData->LoadCovenantDefinitions();
-    }
-    // The chests in the entity table, in the order they were added.
-    std::vector<Chest*> Chests() const
-    {
-        std::vector<Chest*> out;
-        for (int id = 0; id < Game::kEntitySlots; ++id)
-            if (auto* chest = dynamic_cast<Chest*>(game.GetEntity(id)))
-                out.push_back(chest);
-        return out;
     }
     std::vector<std::string> ChestNames() const
     {

@@ -20,10 +20,6 @@ struct Ending : VictoryWorld
     {
         g_gameData->WinConditionFearPoints = true;
         g_gameData->FearPointsNeededForWin = 10.0f;
-        WorldSize size;
-        size.sectionMinLevelsMult = 1.0f;
-        levels.world.worldSizes.push_back(size);
-        levels.world.worldSizeIndex = 0;
     }
     void HoldVictory(bool on) { game.fearPoints = on ? 10.0f : 0.0f; }
     // Power by people alone.

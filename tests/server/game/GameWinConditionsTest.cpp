@@ -5,7 +5,6 @@
 #include "server/creatures/Actor.h"
 #include "server/game/VictoryWorld.h"
 #include "server/quests/Quest.h"
-#include "world/WorldSize.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,6 @@ struct Conditions : VictoryWorld
 {
     explicit Conditions(int aiCount = 3) : VictoryWorld(aiCount)
     {
-        WorldSize size;
-        size.sectionMinLevelsMult = 1.0f;
-        levels.world.worldSizes.push_back(size);
-        levels.world.worldSizeIndex = 0;
         levels.world.minMonsterLevel = 4;
     }
     // An active world quest of the definition.

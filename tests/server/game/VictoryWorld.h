@@ -7,8 +7,10 @@
 #include "gamedata/GameEnums.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
+#include "server/entities/Chest.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
+#include "world/WorldSize.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,10 @@ struct VictoryWorld
         d.WinConfirmTime = 30.0f;
         d.RewardChestLevelBonus = 0;
         d.TownSavedReputationChange = 0;
+        WorldSize size; // thresholds as the entries state them
+        size.sectionMinLevelsMult = 1.0f;
+        levels.world.worldSizes.push_back(size);
+        levels.world.worldSizeIndex = 0;
         own = new PlayerCovenant;
         game.AddCovenant(own);
         for (int i = 0; i < aiCount; ++i)
@@ -101,22 +107,20 @@ struct VictoryWorld
     std::vector<std::string> Keys(std::size_t connection = 0)
     {
         seen.resize(std::max(seen.size(), connection + 1));
-        auto it = server.host.clients.begin() + std::ptrdiff_t(connection);
-        const std::vector<std::string> lines = it->QueuedLines();
-        std::vector<std::string> keys;
-        for (std::size_t i = seen[connection]; i < lines.size(); ++i)
-        {
-            const std::string& line = lines[i];
-            if (line.rfind("msg ", 0) != 0)
-                continue;
-            const std::size_t from = line.find("$$");
-            if (from == std::string::npos)
-                continue;
-            const std::size_t to = std::min(line.find("$$", from + 2), line.find("~<", from + 2));
-            keys.push_back(line.substr(from + 2, to - from - 2));
-        }
+        const std::vector<std::string> lines = server.host.clients[connection].QueuedLines();
+        const std::vector<std::string> keys = servertest::MsgKeys(lines, seen[connection]);
         seen[connection] = lines.size();
         return keys;
+    }
+
+    // The chests in the entity table, in the order they were added.
+    std::vector<Chest*> Chests() const
+    {
+        std::vector<Chest*> out;
+        for (int id = 0; id < Game::kEntitySlots; ++id)
+            if (auto* chest = dynamic_cast<Chest*>(game.GetEntity(id)))
+                out.push_back(chest);
+        return out;
     }
 
     // Ticks of dt until n seconds have passed.
