@@ -11,6 +11,8 @@
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int kFriendlyRelation = 2; // a town character at this relation or above still serves
