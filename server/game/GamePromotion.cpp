@@ -298,8 +298,10 @@ void Game::SendMonsterChat(Player* player, Actor* speaker, const std::string& ev
         return;
     if (text.empty())
         return;
-    std::string statement;
-    MakeTextKey2(statement, StripTextKeyMarkers(text), parameters);
+    // A dynamic line takes the caller's parameters; any other came with the standard ones.
+    std::string statement = text;
+    if (line && line->Dynamic)
+        MakeTextKey2(statement, StripTextKeyMarkers(text), parameters);
     SendDiplomacyStatement(speaker, speaker, player, own, speaker->GetDisplayName(true, true), statement);
     // The free enemy search for the speaker's quest comes with the quest system's searches.
 }

@@ -4,6 +4,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/EventSystem.h"
 #include "gamedata/Money.h"
+#include "gamedata/NpcChat.h"
 #include "server/ServerTestSupport.h"
 #include "server/game/TownFolk.h"
 #include "server/player/Player.h"
@@ -71,6 +72,20 @@ CrimePickpocket
 	TownReputationChange -4
 	CaughtHappinessChange -3
 	FineMult -0.5
+}
+ChatGossipBanished
+{
+	Type NpcChat
+	DialogType NpcBanished
+	MinLevel 0
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 60
+	ChatText "$$ChatGossipBanished$$"
 }
 )";
 
@@ -244,13 +259,19 @@ TEST(GameMoodsBanishmentTest, LeavingTownTellsTheLeaderAndLeavesTheCovenant)
     EXPECT_EQ(npc->covenantIndex, -1);
     EXPECT_EQ(GetRelationshipRecord(neighbour, npc, false)->status, RelationshipRecord::kStatusLeftTown);
 
-    // With only chat lines sent, the news stays back.
+    // With only chat lines sent, the news stays back but the covenant's gossip does not.
     g_gameData->SendOnlyChatMessages = true;
+    NpcChat gossip;
+    gossip.SetEntryByName("ChatGossipBanished");
     auto* other = town.folk.Npc("Cy", kSquare);
+    other->chatLines.push_back(&gossip);
     other->covenantIndex = covenant->index;
-    game.NpcLeavesTown(other, false);
+    covenant->members = {SafePointer(other)};
+    game.NpcLeavesTown(other, true);
     EXPECT_EQ(town.folk.Lines().size(), 1u);
     EXPECT_TRUE(town.Leaving(other));
+    ASSERT_EQ(game.npcChats.size(), 1u);
+    EXPECT_EQ(game.npcChats[0].text, "$$ChatGossipBanished~<Cy@@>~$$");
     game.NpcLeavesTown(nullptr, true);
 }
 

@@ -63,6 +63,14 @@ EnhancementNewUndead
 {
 	Base EnhancementTestBase
 }
+BonesTest
+{
+	Type MonsterType
+	Archetype ArchetypeBeastTest
+	DeathEffect Effects/bones.mdl
+	FancyDeathEffect Effects/burst.mdl
+	FancyDeathEffect Effects/sparks.mdl
+}
 ChatPromoted
 {
 	Type NpcChat
@@ -72,6 +80,7 @@ ChatPromoted
 	MinReputationLevel -100
 	MaxReputationLevel 100
 	ChanceEachChat 1
+	Dynamic 1
 	DynamicChance 1
 	ChatText "$$GrowlPromoted$$"
 }
@@ -281,7 +290,7 @@ TEST(GamePromotionTest, MonsterChatNeedsASpecialSpeakerALineAndItsChance)
     const std::vector<std::string> lines = den.folk.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("diplomacyStatement -1 " + std::to_string(wolf->entityId) + " ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("\"$$GrowlPromoted"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"$$GrowlPromoted~<Big Wolf@@>~$$\""), std::string::npos) << lines[0];
 }
 
 TEST(GamePromotionTest, TauntsComeFromOpenPlayerQuestsByWeight)
@@ -315,4 +324,23 @@ TEST(GamePromotionTest, TauntsComeFromOpenPlayerQuestsByWeight)
     Quest* taunting = add(&often, giver, false);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(game.PickTauntQuest(), taunting);
+}
+
+TEST(GamePromotionTest, DeathEffectsComeFromTheEntrysLists)
+{
+    Den den;
+    Game& game = *den.server.game;
+    den.player->position = kClose;
+    Actor* wolf = den.Wolf(0);
+    Actor* bones = den.Wolf(0);
+    bones->SetEntry(g_database->FindEntry("BonesTest"));
+    wolf->SetEntry(g_database->FindEntry("WolfTest"));
+    EXPECT_FALSE(game.HasDeathEffect(wolf));
+    EXPECT_TRUE(game.HasDeathEffect(bones));
+    const int before = game.CountEntities();
+    game.SpawnDeathEffect(wolf, false);
+    EXPECT_EQ(game.CountEntities(), before);
+    game.SpawnDeathEffect(bones, true);
+    ASSERT_EQ(game.CountEntities(), before + 1);
+    game.SpawnDeathEffect(nullptr, true);
 }
