@@ -47,6 +47,21 @@ float Draw()
     return g_random ? g_random->Float(0) : 0.0f;
 }
 
+// The first candidate whose running sum of weights exceeds a draw times the total; not empty.
+template <typename T>
+T* PickWeighted(const std::vector<std::pair<T*, float>>& candidates, float total)
+{
+    const float r = Draw() * total;
+    float running = 0.0f;
+    for (const auto& [candidate, weight] : candidates)
+    {
+        running += weight;
+        if (running > r)
+            return candidate;
+    }
+    return candidates.back().first;
+}
+
 std::string RarityKey(int rarity)
 {
     return FormatString("$$MonsterRarityName%d$$", rarity);
@@ -77,17 +92,7 @@ DatabaseEntry* PickEnhancementForLevel(int level)
         fitting.emplace_back(entry, chance);
         total += chance;
     }
-    if (total <= 0.0f)
-        return nullptr;
-    const float r = Draw() * total;
-    float running = 0.0f;
-    for (const auto& [entry, chance] : fitting)
-    {
-        running += chance;
-        if (running > r)
-            return entry;
-    }
-    return fitting.back().first;
+    return total > 0.0f ? PickWeighted(fitting, total) : nullptr;
 }
 
 DatabaseEntry* RarityEffectEntry(int rarity)
@@ -381,17 +386,7 @@ Quest* Game::PickTauntQuest()
         candidates.emplace_back(quest, weight);
         total += weight;
     }
-    if (candidates.empty())
-        return nullptr;
-    const float r = Draw() * total;
-    float running = 0.0f;
-    for (const auto& [quest, weight] : candidates)
-    {
-        running += weight;
-        if (running > r)
-            return quest;
-    }
-    return candidates.back().first;
+    return candidates.empty() ? nullptr : PickWeighted(candidates, total);
 }
 
 void Game::SpawnDeathEffect(Entity* entity, bool fancy)

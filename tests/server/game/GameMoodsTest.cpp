@@ -98,16 +98,14 @@ struct Town
 {
     Town() : server(kCrimes), folk(*server.game, server.host)
     {
+        servertest::TownFolk::UsePlainOpinions();
         GameData& d = *g_gameData;
-        d.DefaultNpcReputation = 50.0f;
-        d.PositiveReputationMult = d.NegativeReputationMult = 1.0f;
         d.NpcInViewDistance = 20.0f;
         d.BanishReputationLevel = 20.0f;
         d.BanishVotePercent = 0.5f;
         d.MinBanishVotes = 4;
         d.RenegadeHappiness = 10.0f;
         d.BanishedNpcRenegadeChance = 0.0f;
-        d.SendOnlyChatMessages = false;
         player = folk.AddPlayer("Ann", kFarOff);
     }
     bool Leaving(const Entity* npc) const

@@ -31,13 +31,11 @@ struct Brawl
 {
     Brawl() : server(kFightEffect), folk(*server.game, server.host)
     {
+        servertest::TownFolk::UsePlainOpinions();
         GameData& d = *g_gameData;
-        d.DefaultNpcReputation = 50.0f;
-        d.PositiveReputationMult = d.NegativeReputationMult = 1.0f;
         d.FightVictimReputationChange = -10.0f;
         d.FightOthersReputationChange = -2.0f;
         d.InsanityChangeVictimOfFight = 3.0f;
-        d.SendOnlyChatMessages = false;
         player = folk.AddPlayer("Ann", kSquare);
     }
     bool Marked(const Sentient* npc) const { return npc->HasStatusEffect("StatusEffectNpcFight"); }

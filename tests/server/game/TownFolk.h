@@ -2,6 +2,7 @@
 // town list, a covenant to put them in, and players with connections.
 #pragma once
 
+#include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/ServerHost.h"
@@ -49,6 +50,13 @@ public:
         npcArchetype.Npc = true;
         npcArchetype.CanBeHurt = true;
         npcType.Name = "Villager";
+    }
+    // Opinions that start at 50 and move by exactly what an event gives; all news is sent.
+    static void UsePlainOpinions()
+    {
+        g_gameData->DefaultNpcReputation = 50.0f;
+        g_gameData->PositiveReputationMult = g_gameData->NegativeReputationMult = 1.0f;
+        g_gameData->SendOnlyChatMessages = false;
     }
     // An NPC at the position; with town set it joins the town list.
     MoodActor* Npc(const std::string& name, const WorldPos2& at, bool town = true)
