@@ -818,6 +818,7 @@ ChatFightIStarted
 	DynamicChance 0.5
 	DynamicTimeLimit 300
 	ChatText "$$ChatFightIStarted1$$"
+	ChatText "$$ChatFightIStarted2$$"
 }
 
 ChatFightOtherStarted
@@ -833,6 +834,7 @@ ChatFightOtherStarted
 	DynamicChance 0.75
 	DynamicTimeLimit 300
 	ChatText "$$ChatFightOtherStarted1$$"
+	ChatText "$$ChatFightOtherStarted2$$"
 }
 
 ChatNewItem
@@ -864,6 +866,7 @@ ChatNewUniqueItem
 	DynamicChance 1
 	DynamicTimeLimit 600
 	ChatText "$$ChatNewUniqueItem1$$"
+	ChatText "$$ChatNewUniqueItem2$$"
 }
 
 // What warlords say to the players who hunt them.
@@ -880,6 +883,7 @@ ChatMonsterUpgrade
 	DynamicChance 1
 	DynamicTimeLimit 60
 	ChatText "$$ChatMonsterUpgrade1$$"
+	ChatText "$$ChatMonsterUpgrade2$$"
 }
 
 ChatMonsterTaunt

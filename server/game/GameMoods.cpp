@@ -138,6 +138,8 @@ void Game::NpcLeavesTown(Sentient* npc, bool banished)
     SetTownRelationStatus(npc, RelationshipRecord::kStatusLeftTown);
     if (covenant && covenant->IsPlayerCovenant())
         npc->DropAllItems();
+    if (covenant)
+        std::erase_if(covenant->members, [npc](const SafePointer& cell) { return cell.Get() == npc; });
     npc->SetCovenantIndex(-1);
     TryMakeRenegade(npc);
 }

@@ -255,6 +255,7 @@ TEST(GameMoodsBanishmentTest, LeavingTownTellsTheLeaderAndLeavesTheCovenant)
     EXPECT_EQ(lines[0].rfind("msg 4 \"$$NpcLeftTownBanished~<Sal (", 0), 0u) << lines[0];
     EXPECT_TRUE(town.Leaving(npc));
     EXPECT_EQ(npc->covenantIndex, -1);
+    EXPECT_TRUE(covenant->members.empty());
     EXPECT_EQ(GetRelationshipRecord(neighbour, npc, false)->status, RelationshipRecord::kStatusLeftTown);
 
     // With only chat lines sent, the news stays back but the covenant's gossip does not.
