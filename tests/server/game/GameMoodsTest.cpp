@@ -272,6 +272,12 @@ TEST(GameMoodsBanishmentTest, LeavingTownTellsTheLeaderAndLeavesTheCovenant)
     ASSERT_EQ(game.npcChats.size(), 1u);
     EXPECT_EQ(game.npcChats[0].text, "$$ChatGossipBanished~<Cy@@>~$$");
     game.NpcLeavesTown(nullptr, true);
+
+    // One who leaves may come back as a renegade.
+    g_gameData->BanishedNpcRenegadeChance = 1.0f;
+    town.AcceptRenegadeQuests();
+    game.NpcLeavesTown(town.folk.Npc("Re", kSquare), false);
+    EXPECT_EQ(town.questNames, (std::vector<std::string>{"QuestRenegadeAnyLevel"}));
 }
 
 TEST(GameMoodsCrimeTest, ACrimeMovesOpinionsTellsTheTownAndFines)
