@@ -9,6 +9,7 @@
 #include "server/game/TownFolk.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
+#include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ const WorldPos2 kFarOff(0, 900.0f, 900.0f);
 // A town over the server fixture with the mood settings the tests count on.
 struct Town
 {
-    Town() : server(kCrimes), folk(*server.game, server.host)
+    Town() : server(kCrimes), random(4), folk(*server.game, server.host)
     {
         servertest::TownFolk::UsePlainOpinions();
         GameData& d = *g_gameData;
@@ -126,6 +127,7 @@ struct Town
     }
 
     servertest::ScopedServer server;
+    ScopedRandom random;
     servertest::TownFolk folk;
     Player* player = nullptr;
     std::vector<std::string> questNames;
