@@ -160,6 +160,7 @@ void ItemBase::Reset()
     Durability = 0;
     MaxDurability = 0;
     Destroyed = false;
+    HandedOut = false;
     Cursed = Ego = Crystal = Obsidian = false;
     Unbreakable = false;
     CantBeRepaired = false;

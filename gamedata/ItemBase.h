@@ -460,6 +460,7 @@ public:
     int Durability = 0;
     int MaxDurability = 0;
     bool Destroyed = false;
+    bool HandedOut = false; // given to an NPC by the town's item distribution
     float CrewHappiness = 0.0f;
 
     // Place, stack and value.

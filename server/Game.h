@@ -31,6 +31,7 @@ class DeltaRecord;
 class Entity;
 class Event;
 class Gate;
+class Item;
 class ItemBase;
 class Level;
 class LevelState;
@@ -368,6 +369,9 @@ public:
     // A "msg" line: world news (type 4) stays unsent while only chat is sent (false); type 8 goes to
     // every connection, playing or not; others to every player.
     bool SendMsg(int type, const std::string& text, bool log, int specificType, int covenant1, int covenant2);
+    // The "msg" line itself, for callers that choose their own receivers.
+    static std::string FormatMsgLine(int type, const std::string& text, bool log, int specificType, int covenant1,
+                                     int covenant2);
     bool SendMsgToPlayer(const std::string& text, int type, const Player* player, bool log);
     // Covenant news, turned into a personal notice or world news by how player 0's covenant stands to it.
     bool SendCovenantMsg(const Covenant* covenant, int type, const std::string& text, int specificType, bool log);
@@ -430,12 +434,42 @@ public:
     void CollectZombieParasiteMutationEnhancements(std::vector<std::string>& out) const;
     // Per-level records grown to the world's level count (level states, the level bits, covenant masks).
     void GrowLevelRecords(int levelCount);
-    // The player halves of the "npcDonation", "npcFight" and "craft" commands. Hooks: the donation,
-    // fight and crafting systems install them; unset, the command does nothing.
+    // The player halves of the "npcDonation" and "craft" commands. Hooks: the donation and crafting
+    // systems install them; unset, the command does nothing.
     std::function<void(Player* player, Actor* npc)> playerDonation;
-    std::function<void(Player* player, Actor* npc)> playerStartsNpcFight;
     std::function<void(Player* player)> playerCraft;
+    // NPC fights (server/game/GameNpcFights.cpp). The fight list holds the NPCs fighting a player.
+    void StartNpcFight(Sentient* attacker, Sentient* victim);
+    // "npcFight": the player picks a fight with its current interaction target.
     void PlayerStartsNpcFight(Player* player, Actor* npc);
+    void MarkNpcFight(Actor* npc);
+    void StopNpcFight(Sentient* a, Sentient* b);
+    // NPCs that no longer hate a player lose the fight effect and leave the list.
+    void UpdateNpcFights();
+    // Items handed down the town and the lottery (server/game/GameLottery.cpp). The item becomes the
+    // game's: an NPC wears it, the pot buys it, or it goes back to the donor (may be none).
+    void DistributeItem(Item* item, bool silent, Player* donor, int sourceGroup, int sourceSlot);
+    void DisposeUnwantedItem(Item* item, bool silent, Player* donor, int sourceGroup, int sourceSlot);
+    void CollectDistributionCandidates(const Player* donor, std::vector<Actor*>& out) const;
+    bool WouldWearAsUpgrade(Actor* npc, Item* item, int slot, int value) const;
+    void DrawLottery();
+    std::string GetStarterArmorName() const;
+    // Monster promotion, monster chat, taunts and death effects (server/game/GamePromotion.cpp).
+    // The promoted monster (a new one when it was replaced), or none when nothing happened.
+    Actor* PromoteMonster(Actor* monster, Entity* killer, bool makeUnique, bool alwaysAnnounce);
+    std::string FormatPromotionNews(const Actor* monster, const Entity* killer, const std::string& oldName,
+                                    const std::string& oldRarity, const std::string& newName,
+                                    const std::string& newRarity) const;
+    void SendMonsterChat(Player* player, Actor* speaker, const std::string& event, const std::string& parameters);
+    void SendDiplomacyStatement(const Actor* actor, const Entity* speaker, const Player* player,
+                                const Covenant* covenant, const std::string& name, const std::string& statement);
+    int FindQuestIndexOfTarget(const Entity* entity) const;
+    bool IsGivenByPlayerCovenant(const Quest* quest) const;
+    bool IsQuestMonsterOfPlayers(const Actor* monster) const;
+    bool IsPlayerQuestTarget(const Actor* monster) const;
+    Quest* PickTauntQuest();
+    void SpawnDeathEffect(Entity* entity, bool fancy);
+    bool HasDeathEffect(const Sentient* sentient) const;
 
     // Environment fire. The damage list may be none (fire assumed).
     bool SpreadFireInArea(const DamageList* damage, const WorldPos2& position, float inner, float outer,
@@ -900,7 +934,25 @@ public:
     void RefuseDelivery(Player* player, Sentient* target);
     void RefuseColonize(Player* player, Sentient* target);
     void FailQuestsInvolvingNpc(const Actor* npc, int reason);
-    // Town moods: the reputation below which a voter wants an NPC out, and a criminal's fine.
+    // Town moods (server/game/GameMoods.cpp): a happiness, morale or insanity change spreads from an
+    // NPC to the town and its covenant (family amount, friends multiplier, amount per NPC in view).
+    void SpreadHappinessChange(Sentient* npc, float family, float friendsMult, float inView);
+    void SpreadMoraleChange(Sentient* npc, float family, float friendsMult, float inView);
+    void SpreadInsanityChange(Sentient* npc, float family, float friendsMult, float inView);
+    void SpreadMood(Sentient* npc, float family, float friendsMult, float inView,
+                    const std::function<void(Sentient* who, float amount)>& apply);
+    // The NPC leaves play, banished or of its own will; it is deleted 5 s later.
+    void NpcLeavesTown(Sentient* npc, bool banished);
+    // Without voteNow the NPC waits for the vote of the next tick.
+    void CheckBanishment(Sentient* npc, bool voteNow);
+    void CheckPendingBanishments();
+    bool TryMakeRenegade(Sentient* npc);
+    bool CreateRenegadeQuest(Sentient* npc);
+    // A crime by its entry id; the victim may be none.
+    void ApplyCrime(int crimeId, Sentient* criminal, Sentient* victim);
+    int GetNpcFoodCost(int level) const;
+    float costFactor = 1.0f;
+    // The reputation below which a voter wants an NPC out, and a criminal's fine.
     float GetBanishReputationLevel() const;
     void ChargeCriminalFine(Sentient* criminal, float fineMult);
     // A dead-body chest for the actor, and a statue chest for the player at the world's statue
@@ -970,11 +1022,8 @@ private:
     void DeleteDeferredEntities();
     // Steps that belong to later systems; each does nothing until its system exists.
     void UpdateQuests(float dt) { (void)dt; }
-    Quest* PickTauntQuest() { return nullptr; }
     void UpdateZombieThreats(float dt) { (void)dt; }
     void UpdateEndGame(float dt);
-    void CheckBanishment(SafePointer& who, bool voteNow) { (void)who; (void)voteNow; }
-    void UpdateNpcFights(float dt) { (void)dt; }
     void UpdateSearches(float dt) { (void)dt; }
 
     // Lists the range queries borrow, one set per nesting depth: a filter test may query again while

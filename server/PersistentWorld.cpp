@@ -382,6 +382,7 @@ int PersistentWorld::TakeFallenCharacterItems(int index, int count, bool remove,
         if (!remove)
             continue;
         gear.ClearSlot(picked.slot, picked.group);
+        picked.item->HandedOut = false; // a new owner may hand it down again
         bagTaken = bagTaken || InventoryBase::BagGroupOfHolderSlot(picked.group, picked.slot) != InventoryBase::kNoGroup;
     }
     if (bagTaken)

@@ -494,3 +494,61 @@ ItemSealedLetter
 	NoSell 1
 	BaseValue 1
 }
+
+// Starting armour that quest rewards hand out: one piece of cloth or leather for the chest, legs,
+// hands or feet, a little better than the base piece it derives from.
+ChestCloth1
+{
+	Base BaseChestCloth
+	Name $$ChestCloth1$$
+	BaseValue 12
+}
+
+GreavesCloth1
+{
+	Base BaseGreavesCloth
+	Name $$GreavesCloth1$$
+	BaseValue 10
+}
+
+GlovesCloth1
+{
+	Base BaseGlovesCloth
+	Name $$GlovesCloth1$$
+	BaseValue 9
+}
+
+BootsCloth1
+{
+	Base BaseBootsCloth
+	Name $$BootsCloth1$$
+	BaseValue 9
+}
+
+ChestLeather1
+{
+	Base BaseChestLeather
+	Name $$ChestLeather1$$
+	BaseValue 16
+}
+
+GreavesLeather1
+{
+	Base BaseGreavesLeather
+	Name $$GreavesLeather1$$
+	BaseValue 14
+}
+
+GlovesLeather1
+{
+	Base BaseGlovesLeather
+	Name $$GlovesLeather1$$
+	BaseValue 12
+}
+
+BootsLeather1
+{
+	Base BaseBootsLeather
+	Name $$BootsLeather1$$
+	BaseValue 12
+}

@@ -175,6 +175,11 @@ ArchetypeTownsfolk
 	NpcChat ChatCovenantDestroyedCovenant
 	NpcChat ChatNeighbourKilled
 	NpcChat ChatPlayerDeath
+	NpcChat ChatNpcBanished
+	NpcChat ChatFightIStarted
+	NpcChat ChatFightOtherStarted
+	NpcChat ChatNewItem
+	NpcChat ChatNewUniqueItem
 	IntroText $$IntroTownsfolk$$
 	PersonalityName PersonalityBrave
 	PersonalityName PersonalityCautious
@@ -329,6 +334,8 @@ ArchetypeBoss
 	Base ArchetypeFighterBase
 	ArchetypeName Warlord
 	FactionName Outlaws
+	NpcChat ChatMonsterUpgrade
+	NpcChat ChatMonsterTaunt
 	InitChance 0.25
 	InitChanceAboveGroundMult 1
 	SpawnChance 0.1
@@ -833,4 +840,118 @@ FormationWedge
 	FormationOffset "-4 -4"
 	FormationOffset "4 -4"
 	FormationOffset "0 -6"
+}
+
+// Town life: a neighbour voted out, fights, gifts from the player.
+ChatNpcBanished
+{
+	Type NpcChat
+	DialogType NpcBanished
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatNpcBanished1$$"
+	ChatText "$$ChatNpcBanished2$$"
+}
+
+ChatFightIStarted
+{
+	Type NpcChat
+	DialogType NpcFightIStarted
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 300
+	ChatText "$$ChatFightIStarted1$$"
+	ChatText "$$ChatFightIStarted2$$"
+}
+
+ChatFightOtherStarted
+{
+	Type NpcChat
+	DialogType NpcFightOtherStarted
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 300
+	ChatText "$$ChatFightOtherStarted1$$"
+	ChatText "$$ChatFightOtherStarted2$$"
+}
+
+ChatNewItem
+{
+	Type NpcChat
+	DialogType NewItem
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.75
+	DynamicTimeLimit 600
+	ChatText "$$ChatNewItem1$$"
+	ChatText "$$ChatNewItem2$$"
+}
+
+ChatNewUniqueItem
+{
+	Type NpcChat
+	DialogType NewUniqueItem
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatNewUniqueItem1$$"
+	ChatText "$$ChatNewUniqueItem2$$"
+}
+
+// What warlords say to the players who hunt them.
+ChatMonsterUpgrade
+{
+	Type NpcChat
+	DialogType MonsterUpgrade
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 60
+	ChatText "$$ChatMonsterUpgrade1$$"
+	ChatText "$$ChatMonsterUpgrade2$$"
+}
+
+ChatMonsterTaunt
+{
+	Type NpcChat
+	DialogType MonsterRandomTaunt
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 0.5
+	DynamicTimeLimit 60
+	ChatText "$$ChatMonsterTaunt1$$"
+	ChatText "$$ChatMonsterTaunt2$$"
 }

@@ -360,3 +360,13 @@ StatusEffectPlayerSummonedDemon
 	Forever 1
 	EffectType OnlyOneExact
 }
+
+// Marks an NPC that a player picked a fight with: the player may strike it until it forgets him.
+StatusEffectNpcFight
+{
+	Base StatusEffectBase
+	Public 0
+	Forever 1
+	AllowsPlayerToAttack 1
+	EffectType OnlyOneExact
+}

@@ -265,6 +265,7 @@ public:
     int npcType = 0; // NpcType, None for monsters
     bool questControlled = false;
     bool permanentStatue = false;      // turned into a gargoyle statue for good
+    bool equipmentLocked = false;      // "NpcEquipmentLock": its gear is not swapped for gifts
     bool hasRecruitData = false;       // a character that can be recruited
     bool spawnedByInfection = false;   // a zombie parasite
     std::unique_ptr<SkillList> skills; // the actor's server skills

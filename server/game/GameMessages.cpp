@@ -48,6 +48,12 @@ std::string MsgLine(int type, const std::string& text, bool log, int specificTyp
 }
 } // namespace
 
+std::string Game::FormatMsgLine(int type, const std::string& text, bool log, int specificType, int covenant1,
+                                int covenant2)
+{
+    return MsgLine(type, text, log, specificType, covenant1, covenant2);
+}
+
 std::string Game::SanitizePlayerText(const std::string& text)
 {
     std::string out = QuotedField(text);

@@ -72,11 +72,9 @@ void Game::Update(float dt)
     step(20);
     AdvanceTimeOfDay(dt);
     step(21);
-    for (SafePointer& who : pendingBanishmentChecks)
-        CheckBanishment(who, true);
-    pendingBanishmentChecks.clear();
+    CheckPendingBanishments();
     step(22);
-    UpdateNpcFights(dt);
+    UpdateNpcFights();
     step(23);
     UpdateSearches(dt);
     step(24);

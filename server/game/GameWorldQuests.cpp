@@ -332,9 +332,3 @@ void Game::CollectZombieParasiteMutationEnhancements(std::vector<std::string>& o
         if (modifier && modifier->IsActive() && !modifier->ZombieParasiteMutationEnhancement.empty())
             out.push_back(modifier->ZombieParasiteMutationEnhancement);
 }
-
-void Game::PlayerStartsNpcFight(Player* player, Actor* npc)
-{
-    if (playerStartsNpcFight && player && npc)
-        playerStartsNpcFight(player, npc);
-}
