@@ -374,12 +374,15 @@ std::vector<AnimationSpec> HumanoidAnimations()
     return {
         {"idle", 20, IdlePose, 0.0f, "", ""},
         {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
-        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
-        {"attackOneHand", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
-        {"attackTwoHand", 14, TwoHandPose, 0.0f, " matchAttackSpeed", "8 attackMarker"},
-        {"attackOneHandWithShield", 12, ShieldAttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker"},
-        {"attackBow", 14, BowPose, 0.0f, " matchAttackSpeed", "9 attackMarker"},
-        {"throwItem", 12, ThrowPose, 0.0f, " matchSkillSpeed", "7 skillMarker"},
+        // The blow lands on both markers: a plain attack waits for "attackMarker", a skill that uses
+        // the animation for "skillMarker".
+        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker"},
+        {"attackOneHand", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker"},
+        {"attackTwoHand", 14, TwoHandPose, 0.0f, " matchAttackSpeed", "8 attackMarker\n\t\t\t8 skillMarker"},
+        {"attackOneHandWithShield", 12, ShieldAttackPose, 0.0f, " matchAttackSpeed",
+         "6 attackMarker\n\t\t\t6 skillMarker"},
+        {"attackBow", 14, BowPose, 0.0f, " matchAttackSpeed", "9 attackMarker\n\t\t\t9 skillMarker"},
+        {"throwItem", 12, ThrowPose, 0.0f, " matchSkillSpeed", "7 attackMarker\n\t\t\t7 skillMarker"},
         {"jump", 16, JumpPose, 0.0f, "", "4 startMarker\n\t\t\t12 endMarker"},
         {"dying", 16, DyingPose, 0.0f, "", ""},
         {"dead", 2, [](float) { return DyingPose(15.0f); }, 0.0f, "", ""},

@@ -218,6 +218,23 @@ SkillMeleeBase
 	Animation attack
 }
 
+// The plain blow every character and fighting monster has: it costs nothing, needs no points and
+// is paced by the user's attack speed (its reuse time and the animation up to the marker together
+// take one attack time).
+SkillAttack
+{
+	Base SkillMeleeBase
+	Name $$SkillAttackName$$
+	Desc $$SkillAttackDesc$$
+	BasicSkill 1
+	BasicAttack 1
+	CanAutoAttack 1
+	ReuseTime 0.75
+	ReuseTimeBasedOnAttackTime 1
+	HateChange 2
+	BasePriority 0.5
+}
+
 SkillStrikePerLevel
 {
 	Type Skill
@@ -622,13 +639,15 @@ ProjectileSpit
 }
 
 // Trees list their skills in slot order; a character starts with one point in each of the first
-// "StartingSkills" slots.
+// "StartingSkills" slots. The first tree of each class opens with the plain attack, the skill a
+// click on an enemy uses.
 SkillTreeCombat
 {
 	Type SkillTree
 	Name $$SkillTreeCombatName$$
 	Desc $$SkillTreeCombatDesc$$
-	StartingSkills 1
+	StartingSkills 2
+	Skill SkillAttack
 	Skill SkillStrike
 	Skill SkillCleave
 	Skill SkillShieldBash
@@ -650,7 +669,8 @@ SkillTreeArchery
 	Type SkillTree
 	Name $$SkillTreeArcheryName$$
 	Desc $$SkillTreeArcheryDesc$$
-	StartingSkills 1
+	StartingSkills 2
+	Skill SkillAttack
 	Skill SkillAimedShot
 	Skill SkillVolley
 }
@@ -660,7 +680,8 @@ SkillTreeSorcery
 	Type SkillTree
 	Name $$SkillTreeSorceryName$$
 	Desc $$SkillTreeSorceryDesc$$
-	StartingSkills 1
+	StartingSkills 2
+	Skill SkillAttack
 	Skill SkillFirebolt
 	Skill SkillFrostNova
 }

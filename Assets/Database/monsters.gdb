@@ -80,6 +80,8 @@ ArchetypeFighterBase
 	CombatEffectCrushingBlow effectCrush
 	MinPersonalities 0
 	MaxPersonalities 1
+	// Every fighter can strike a plain blow; its kind adds its own skills.
+	Skill SkillAttack
 }
 
 ArchetypeUndead

@@ -81,8 +81,10 @@ ClassInfo* Actor::GetClassInfo() const
     return FindServerClass(kClassName);
 }
 
-Actor::Actor() : skills(std::make_unique<SkillList>())
+Actor::Actor()
 {
+    // An actor's skills come one by one from its monster type: no class rebuilds them.
+    skills->locked = true;
     // Drawn first: saved worlds and names are keyed by it.
     nameListIndex = g_random ? g_random->Next(0) : 0;
     if (g_gameData)

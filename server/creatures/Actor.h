@@ -7,6 +7,7 @@
 
 #include "core/GameTime.h"
 #include "gamedata/constants/DifficultyConstants.h"
+#include "server/creatures/HateList.h"
 #include "server/entities/Sentient.h"
 #include "world/PathFinder.h"
 
@@ -25,15 +26,6 @@ class Personality;
 class PlanetType;
 class SkillBase;
 class SkillList;
-
-// One enemy of an actor's hate list.
-struct HateEntry
-{
-    SafePointer entity; // first: ClearSafePointerList releases it
-    float hate = 0.0f;
-    RandomTimer reachTimer;
-    bool reachable = true;
-};
 
 class Actor : public Sentient
 {
@@ -153,21 +145,40 @@ public:
     void UpdateMovement();
     float GetCurrentSpeed() const { return currentSpeed; }
 
-    // Hate list and target, at their least (server/creatures/ActorHate.cpp).
+    // Hate list and target (server/creatures/ActorHate.cpp). Hate never decays; the target is chosen
+    // again every tick: the valid, reachable entry with the most hate, the nearer one on a tie.
     Entity* GetTarget() const override { return target.GetAs<Entity>(); }
     void AddToHateList(Entity* entity);
+    // kind: 0 plain, 1 damage, 2 healing, 3 skill hit, 4 buff, 5 a skill's own hate.
     void AddHate(Entity* entity, float amount, int kind);
-    // Takes the sentient off the actor's hate list.
-    virtual void RemoveFromHateList(Sentient* sentient);
+    void ApplyHateModifiers(const Entity* entity, float& amount) const;
+    // Every entry of the entity leaves the list; the target is cleared when it was the one.
+    virtual void RemoveFromHateList(Entity* entity);
+    void RemoveCovenantFromHateList(const Covenant* covenant);
     void ClearHateList() override;
-    // The most hated living enemy of the list becomes the target; gone ones leave the list.
     void SelectTarget(float dt);
+    void SetTarget(Entity* entity);
+    void TrySwitchTarget(Entity* entity);
+    // A taunt: a little more hate than the target has, and the taunter becomes the target.
+    void ForceTarget(Entity* entity, int kind);
+    void CopyHateFrom(Actor* other);
+    void ScaleAllHate(float fraction);
     bool HateListHasPlayer() const;
     bool HasUnreachableEnemy() const;
     // The enemy cannot be reached now: marked so, and no longer the target.
     void DropUnreachableTarget(Entity* entity);
     bool IsEnemyOf(const EntityBase* other) const override;
+    // Dead and facing an enemy, or the entity is on the hate list.
+    bool IsHostile(const Entity* entity) const;
+    int CountEnemiesTargeting(bool targetingOnly, bool targetInGroup, bool sight, float range) const;
+    bool CanStayInvisible() const;
     HateEntry* FindHateEntry(const Entity* entity);
+    const HateEntry* FindHateEntry(const Entity* entity) const;
+    // The actor whose reputation counts for this one: its leader under "UseLeaderFaction".
+    const Sentient* GetReputationOwner() const;
+    // The entity's side stands hated or disliked (relation level 0 or 1) toward the reputation owner;
+    // without a faction system plain hostility decides.
+    bool IsOfHatedFaction(const Entity* entity) const;
 
     // Small answers (server/creatures/ActorQueries.cpp).
     bool CanMove() const override;
@@ -195,8 +206,9 @@ public:
     PlanetType* planetType = nullptr;               // not owned
     bool hasGuardPost = false;
     WorldPos2 guardPosition; // where it stands guard (cell -1: none)
-    std::list<HateEntry> hateList;
+    HateList hateList;
     SafePointer target;
+    int playersOnlyFight = 2; // 2 undecided, 1 the first fight involved only players, 0 otherwise
     int targetMode = 2;
     WorldPos2 destination;
     bool moving = false;
@@ -268,7 +280,6 @@ public:
     bool equipmentLocked = false;      // "NpcEquipmentLock": its gear is not swapped for gifts
     bool hasRecruitData = false;       // a character that can be recruited
     bool spawnedByInfection = false;   // a zombie parasite
-    std::unique_ptr<SkillList> skills; // the actor's server skills
 
 private:
     using DifficultyTable = std::array<float, DifficultyConstants::kWorldLevels>;

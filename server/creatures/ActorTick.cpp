@@ -33,7 +33,7 @@ void OnEnemyHealed(Listener* listener, Event* event)
     auto* healed = dynamic_cast<Entity*>(event->ReadObjectRef());
     auto* healer = dynamic_cast<Entity*>(event->ReadObjectRef());
     const int amount = event->parameters.ReadInt(32);
-    if (healed && healer && healer != healed && actor->IsHostileTo(healed))
+    if (healed && healer && healer != healed && actor->IsHostile(healed))
         actor->AddHate(healer, (g_gameData ? g_gameData->HealHateMult : 0.0f) * float(amount), 2);
 }
 
@@ -44,7 +44,7 @@ void OnEnemyBuffed(Listener* listener, Event* event)
     auto* buffer = dynamic_cast<Entity*>(event->ReadObjectRef());
     // The sender gives the buff's hate value; the value of each effect comes with status effects.
     const int value = event->parameters.ReadInt(32);
-    if (buffed && buffer && value > 0 && actor->IsHostileTo(buffed))
+    if (buffed && buffer && value > 0 && actor->IsHostile(buffed))
         actor->AddHate(buffer, float(value), 4);
 }
 
@@ -67,8 +67,7 @@ void OnHeardSound(Listener* listener, Event* event)
     if (actor->hearingTimer.armed && actor->hearingTimer.remaining > 0.0f)
         return;
     Actor::RearmTimer(actor->hearingTimer, actor->archetype->SensesTime);
-    // Faction relation levels join with the faction system; until then hostility decides.
-    if (actor->IsHostileTo(maker))
+    if (actor->IsOfHatedFaction(maker) && !actor->IsHostile(maker))
         actor->AddToHateList(maker);
 }
 } // namespace
@@ -105,7 +104,7 @@ void Actor::Update(float dt)
         return;
     UpdateSenses();
     SelectTarget(dt);
-    skills->UpdateSkills();
+    skills->UpdateSkills(this);
     UpdateBehaviors(dt);
     if (!currentBehavior)
         return;
@@ -227,7 +226,7 @@ void Actor::SenseEnemies()
         const Sentient* leader = sentient->GetLeader();
         if (leader && (leader->flags & kFlagDead))
             continue;
-        if (!IsHostileTo(leader ? leader : e))
+        if (!IsOfHatedFaction(leader ? leader : e))
             continue;
         const float range = GetAggressionRange(e);
         const float dist = WorldPos2::Distance(position, e->position);

@@ -72,12 +72,12 @@ void Item::RollInstanceValues()
             return nullptr;
         auto* skill = new Skill(definition);
         skill->Init();
-        skill->level = skillLevel;
+        skill->fixedLevel = skillLevel;
         return skill;
     };
     useSkill = grant(OnUseSkill, level);
     if (useSkill)
-        useSkill->sourceItem = this;
+        useSkill->grantingItem = this;
     passiveSkill = grant(PassiveSkill, level);
     onHitSkill = grant(OnHitSkill, OnHitSkillLevel);
     onBlockSkill = grant(OnBlockSkill, OnBlockSkillLevel);
@@ -98,7 +98,7 @@ void Item::StartInstall(EntityBase* holder, int group, int slot, bool notify)
 
 float Item::GetUseSkillReuseTime() const
 {
-    return useSkill && useSkill->Definition() ? useSkill->Definition()->GetReuseTime(useSkill->level, this) : 0.0f;
+    return useSkill && useSkill->Definition() ? useSkill->Definition()->GetReuseTime(useSkill->GetLevel(), this) : 0.0f;
 }
 
 bool Item::GrantsBoardEnemy() const { return useSkill && useSkill->Definition() && useSkill->Definition()->BoardEnemy; }
@@ -156,7 +156,7 @@ void Item::AddStatBonus(const Item* item, int stat, int& accumulator, int mode, 
         break;
     }
     if (item->passiveSkill && item->passiveSkill->Definition())
-        accumulator += item->passiveSkill->Definition()->GetStatChange(stat, item->passiveSkill->level);
+        accumulator += item->passiveSkill->Definition()->GetStatChange(stat, item->passiveSkill->GetLevel());
 }
 
 float Item::GetStatBonusFloat(int stat, const Item* item, const EntityBase* holder)
@@ -165,7 +165,7 @@ float Item::GetStatBonusFloat(int stat, const Item* item, const EntityBase* hold
         return 0.0f;
     float value = stat == CharacterStat::AttackSpeed ? -item->WeaponSpeed : float(item->StatPercentChanges.Get(stat)) / 100.0f;
     if (item->passiveSkill && item->passiveSkill->Definition())
-        value += item->passiveSkill->Definition()->GetStatMult(stat, item->passiveSkill->level);
+        value += item->passiveSkill->Definition()->GetStatMult(stat, item->passiveSkill->GetLevel());
     return value;
 }
 
@@ -201,7 +201,7 @@ template <typename Getter> float PassiveGain(const Item* item, Getter get)
 {
     if (!item || !item->passiveSkill || !item->passiveSkill->Definition())
         return 0.0f;
-    return (item->passiveSkill->Definition()->*get)(item->passiveSkill->level);
+    return (item->passiveSkill->Definition()->*get)(item->passiveSkill->GetLevel());
 }
 
 void StealMana(Sentient* holder, float amount)
@@ -221,7 +221,7 @@ void StealLife(Sentient* holder, float amount)
 void FireSkill(Skill* skill, float chance, Entity* target, Sentient* holder)
 {
     if (skill && target && g_random->Chance(chance))
-        skill->Use(target, holder);
+        skill->Use(target, holder, Skill::kStageEffect, true, nullptr);
 }
 } // namespace
 
@@ -349,7 +349,7 @@ void Item::ThinkActive(float dt, EntityBase* holder)
         InstallTimeLeft = std::max(InstallTimeLeft - dt, 0.0f);
     for (Skill* skill : {useSkill, passiveSkill})
         if (skill)
-            skill->Update(dt);
+            skill->Update(dt, this);
     if (wasInstalling && InstallTimeLeft <= 0.0f)
     {
         Installing = false;

@@ -251,9 +251,9 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
     if (Disappear)
         user->LeaveAllHateLists();
     // 13
-    if (useSkill && !useSkill->Use(target, user))
+    if (useSkill && !useSkill->Use(target, user, Skill::kStageEffect, true, this))
         return false;
-    (void)aim; // aimed use skills read it once skills run
+    (void)aim; // a use skill aims at the target or, without one, where its owner aims
     // 15
     if (!UseText.empty() && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
     {

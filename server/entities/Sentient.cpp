@@ -12,6 +12,7 @@
 #include "gamedata/InventoryBase.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
+#include "server/entities/SkillList.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillTree.h"
 #include "server/entities/StatusEffect.h"
@@ -57,7 +58,7 @@ bool IsAttribute(int stat)
 }
 } // namespace
 
-Sentient::Sentient() : stats(kStatCount)
+Sentient::Sentient() : stats(kStatCount), skills(std::make_unique<SkillList>())
 {
     timers.push_back(&attackTimer);
     timers.push_back(&powerTimer);

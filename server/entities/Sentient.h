@@ -16,6 +16,7 @@
 #include "server/game/Entity.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@ class InventoryGroup;
 class Item;
 class MessageBuffer;
 class Player;
+class SkillList;
 class StatusEffect;
 
 // The kind of an experience grant; each but Combat, Plain and Reward applies a "GameSystem" factor.
@@ -496,6 +498,7 @@ public:
     uint8_t subclassFlag = 1;
     SafePointer attackTarget;
     bool risesAsZombie = false; // killed by an infecting hit: the body rises as a zombie
+    std::unique_ptr<SkillList> skills; // the server skills; never none
 
 private:
     // Probabilistic rounding on random stream 0 (to nearest without a random system).

@@ -84,10 +84,10 @@ void OnUseSkill(Listener* listener, Event* event)
     Skill* skill = ReadSkill(event);
     const bool hasTarget = event->parameters.ReadBool();
     Entity* target = dynamic_cast<Entity*>(event->ReadObjectRef());
-    (void)event->parameters.ReadInt(32); // the extra value joins the skill use with the skill system
+    const int stage = event->parameters.ReadInt(32);
     if (!skill)
         return;
-    skill->Use(hasTarget ? target : nullptr, s);
+    skill->Use(hasTarget ? target : nullptr, s, stage, false, nullptr);
 }
 
 void OnUseEntity(Listener* listener, Event* event)
@@ -142,7 +142,7 @@ void Sentient::BuildSkillDamageList(const Skill* skill, Entity* target, DamageLi
     const SkillDefinition* definition = skill ? skill->Definition() : nullptr;
     if (definition && g_gameData && g_gameData->UseDpsForSkills && UsesSkillDps())
     {
-        const float dps = definition->GetAverageDamagePerSecond(nullptr, skill->level);
+        const float dps = definition->GetAverageDamagePerSecond(nullptr, skill->GetLevel());
         const int attackSpeed = stats.Get(CharacterStat::AttackSpeed);
         // An attack speed of 0 leaves the speed out rather than dividing by it.
         if (dps > 0.0f)

@@ -8,6 +8,7 @@
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
+#include "server/entities/SkillList.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 
@@ -37,7 +38,8 @@ int Sentient::RoundRandom(float x)
 void Sentient::Update(float dt)
 {
     Entity::Update(dt);
-    // The skill list's tick and the item-set effects join once those systems land.
+    skills->Tick(characterClass, this, dt);
+    // The item-set effects join once that system lands.
     UpdateStatusEffects(dt);
     UpdateEntityStates(dt);
     const CharacterClass* c = characterClass;

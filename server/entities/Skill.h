@@ -1,33 +1,165 @@
-// A skill instance: the use skill of an object, bound to its definition. Using it (requirements,
-// execution, cooldown) comes with the skill system; until then a use does nothing.
+// A server skill: one learned or item-granted skill of one owner. Every use goes through Use: the
+// requirement check (CheckUse, a failure code), the owner's failure message, the staged execution
+// (casting, then the skill animation up to its "skillMarker", each stage a delayed "UseSkill" event),
+// the cooldown and the client's "usedSkill"/"usedItem" line. Execute carries a use out: victims,
+// hits, hate, effects, healing, projectiles and the costs. ComputePriority is the AI's preference.
+//
+// The cooldown is SkillBase's reuse timer: armed while cooling down, its duration the total and its
+// remaining time what is left, so the shared queries (IsReady, GetCooldownFraction) read it too.
 #pragma once
 
 #include "core/SafeClass.h"
+#include "gamedata/RandomTimer.h"
+#include "gamedata/SkillBase.h"
 
+#include <string>
+#include <vector>
+
+class DamageList;
 class Entity;
+class Item;
 class ItemBase;
+class Player;
+class Sentient;
 class SkillDefinition;
+struct WorldPos2;
+
+// The codes of the priority rule and of "SkillType".
+namespace SkillTypeRule
+{
+enum Value : int
+{
+    Dot = 0,
+    DirectDamage,
+    Situational,
+    Finish,
+    Heal,
+    Buff,
+    Debuff,
+    Stealth,
+    Summon,
+    Simple
+};
+} // namespace SkillTypeRule
+
+// The answers of Skill::Execute.
+namespace SkillExecuteResult
+{
+enum Value : int
+{
+    Failed = 0,
+    TookEffect = 1,
+    Staged = 2,
+    AlreadyPending = 3
+};
+} // namespace SkillExecuteResult
 
 // A safe class so that queued events refer to it without outliving it.
-class Skill : public SafeClass
+class Skill : public SafeClass, public SkillBase
 {
 public:
-    explicit Skill(SkillDefinition* definition) : m_definition(definition) {}
+    static constexpr int kStageFresh = 0;
+    static constexpr int kStageCast = 1;
+    static constexpr int kStageEffect = 2;
+    static constexpr int kAnimationCasting = 10; // animation kinds of the owner's play request
+    static constexpr int kAnimationSkill = 11;
+    static constexpr int kAnimationPriority = 10; // as an attack's: walking never cuts it short
+    static constexpr float kUseCheckVariation = 0.1f; // the use-check wait varies by up to 10 %
+    static constexpr float kNoAttackersRange = 300.0f; // "NoAttackers" and "TryToDisappear" look this far
+    static constexpr float kTeleportNearDistance = 100.0f; // "TeleportBeforeAnim" only from farther away
+    static constexpr float kSoundRange = 200.0f;
+    static constexpr float kPriorityRandomShare = 0.05f; // equal skills alternate by up to 5 % more
+    static constexpr float kFinishVeryLow = 0.1f;        // "Finish" health fractions and priorities
+    static constexpr float kFinishLow = 0.2f;
+    static constexpr float kFinishLowPriority = 0.75f;
+    static constexpr float kTurnStepDegrees = 45.0f; // "TurnLeft"/"TurnRight" and "ProjAdditionalDir"
 
-    void Init() { level = 1; }
-    // True when the skill ran.
-    bool Use(Entity* target, Entity* user);
-    // Cooldowns and the effect it keeps on its target run with the skill system.
-    void Update(float dt) { (void)dt; }
+    Skill();
+    explicit Skill(SkillDefinition* definition);
+    ~Skill() override;
 
-    SkillDefinition* Definition() const { return m_definition; }
-    int level = 0;
-    ItemBase* sourceItem = nullptr; // the item granting the skill, or none; not owned
-    // The status effect the skill keeps on another sentient: active, on whom, under which tag.
+    // Item skills are made at level 1 until their item says otherwise.
+    void Init() { fixedLevel = 1; }
+    SkillDefinition* Definition() const { return const_cast<SkillDefinition*>(definition); }
+    // The level, cached or worked out from the owner's stats.
+    int GetSkillLevel() const { return GetLevel(); }
+
+    // Use (server/entities/SkillUse.cpp).
+    // True only when the skill took effect now.
+    bool Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* item);
+    int CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item) const;
+    void ReportUseFailure(int code, Entity* owner) const;
+    void NotifyUsed(Entity* owner, const Item* item, bool used) const;
+    void RestartUseCheck();
+    void TickUseCheck(float dt);
+    // The per-tick step; the list's form passes no item.
+    void Update(float dt) override { Update(dt, nullptr); }
+    void Update(float dt, Item* item);
+    void SetOwner(EntityBase* newOwner) override;
+    Entity* PickRandomEnemy(Entity* owner) const;
+    // The text key a failure code shows, empty for the silent ones; the message kind in kind.
+    static std::string GetFailureText(int code, const Entity* owner, int& kind);
+    bool IsCoolingDown() const { return reuseTimer.armed && reuseTimer.remaining > 0.0f; }
+    // Starts the cooldown from the cooldown time.
+    void StartCooldown();
+
+    // Execution (server/entities/SkillExecute.cpp, SkillTargets.cpp).
+    int Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item* item);
+    int GetUseStage(int stage, Entity* owner) const;
+    float GetCastTime(const Entity* owner) const;
+    float GetAnimationTime(const Entity* owner) const;
+    std::string GetAnimationName(const Entity* owner) const;
+    bool AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFlag);
+    bool ApplyToFriends(Entity* target, Entity* owner);
+    void CollectEnemyTargets(Entity* owner, Entity* target, bool allInRange, std::vector<Entity*>& out) const;
+    void CollectFriendlyTargets(Entity* owner, Entity* target, std::vector<Entity*>& out) const;
+    bool CanAffect(Entity* entity, Entity* owner) const;
+    bool IsValidTarget(Entity* entity) const;
+    Entity* LaunchProjectile(Entity* owner, Entity* target, const WorldPos2& position, bool extra, bool spread);
+    Entity* PickProjectileTarget(Entity* owner, bool checkRelation) const;
+    bool ReverseProjectiles(Entity* owner);
+    void ClearEntityStates(Entity* owner, Entity* entity) const;
+    // Value operations: the key at the level, then the owner's modifiers of its kind.
+    int GetPowerCost(const Entity* owner) const;
+    float GetHateChange(const Entity* owner) const;
+    float GetSilentHateChange(const Entity* owner) const;
+    float GetReduceAllHate(const Entity* owner) const;
+    float GetTotalTime(const Entity* owner) const;
+    void BuildDamage(Entity* owner, Entity* target, DamageList& out) const;
+    void BuildProjectileDamage(Entity* owner, DamageList& out) const;
+    void BuildRadiusDamage(Entity* owner, DamageList& out) const;
+    int GetHealAmount(Entity* owner, const Entity* recipient) const;
+    int GetExtraProjectileCount(const Entity* owner) const;
+    // The "StatusEffectStandStill" strength of a use at stage 0 (before the early release).
+    int GetStandStillStrength(const Entity* owner) const;
+
+    // AI (server/entities/SkillPriority.cpp).
+    void ComputePriority(Entity* owner);
+    Entity* PickAiTarget(Entity* owner) const;
+    Entity* PickHealTarget(Entity* owner) const;
+    Entity* PickBuffTarget(Entity* owner) const;
+    void OnPointsAdded(int points);
+    void RefreshPassiveEffects();
+    // A combat event of the owner: "SuccessfulHit", "SuccessfulKill", "AttackMiss" or "WhenHit".
+    void OnOwnerEvent(const std::string& event, Entity* other, bool flag, const Skill* eventSkill);
+
+    // Fields after SkillBase's, in declaration order.
+    float priority = 0.0f;
+    RandomTimer useCheckTimer;
+    bool useCheckReady = true;
+    Sentient* ownerSentient = nullptr; // the owner as a Sentient, or none
+    Player* ownerPlayer = nullptr;     // the owner as a Player, or none
+    SafePointer lastProjectile;
+    bool boarded = false;
+    SafePointer boardedEntity;
+    int boardedValue = 0;
+    // The status effect an item's skill keeps on another sentient: active, on whom, under which tag.
     bool effectActive = false;
     SafePointer effectTarget;
     int effectTag = 0;
 
 private:
-    SkillDefinition* m_definition; // not owned
+    // One roll of a fraction on random stream 0 (always false without a random system).
+    static bool Roll(float chance);
+    void RefreshPassiveEffect(Sentient* owner, const std::string& effectName);
 };

@@ -634,7 +634,7 @@ void Entity::Use(Entity* user)
     if (useStatusEffect && user)
         user->AddStatusEffect(useStatusEffect, nullptr, 1, 0);
     if (useSkill && user)
-        useSkill->Use(this, user);
+        useSkill->Use(nullptr, user, Skill::kStageFresh, true, nullptr);
     if (disappearAfterUse || (disappearAfterPlayerUse && dynamic_cast<Player*>(user)))
         ScheduleDelete(kDisappearDelay);
     if (user && !useSoundName.empty() && g_serverHost)

@@ -10,6 +10,8 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "server/entities/Item.h"
+#include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -297,11 +299,17 @@ void Player::TryAutoAttack()
 
 void Player::UseSkillAt(int tree, int skill, Entity* target, const WorldPos2& p)
 {
-    (void)tree;
-    (void)skill;
-    (void)target;
     lastUseTarget = p;
     if (IsContainerKind(interactionKind))
         StopUsingTarget();
-    // The skill itself is used through the skill list once the player carries one.
+    auto* used = dynamic_cast<Skill*>(skills->FindSkillAt(tree, skill));
+    if (!used)
+        return;
+    // The requested target when the skill accepts it, else the one the player points at.
+    Entity* aim = used->IsValidTarget(target) ? target : nullptr;
+    if (!aim && used->IsValidTarget(GetCurrentTarget()))
+        aim = GetCurrentTarget();
+    if (aim && IsEnemyOf(aim))
+        attackTarget = aim;
+    used->Use(aim, this, Skill::kStageFresh, false, nullptr);
 }

@@ -1,0 +1,220 @@
+#include "gamedata/StarterGameData.h"
+
+#include "content/ModelAnimation.h"
+#include "core/Strings.h"
+#include "content/ModelResource.h"
+#include "content/ModelResourceTypes.h"
+#include "content/ResourceManager.h"
+#include "content/ShaderHandles.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/SkillDefinition.h"
+#include "gamedata/SkillTree.h"
+#include "server/CombatSystem.h"
+#include "server/ServerClient.h"
+#include "server/ServerHost.h"
+#include "server/ServerTestSupport.h"
+#include "server/commands/ServerCommands.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
+#include "server/player/Player.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float kTick = 0.05f;
+
+// A headless game on the starter content: the server classes, the combat system, the humanoid
+// model loaded on the calling thread, a warrior with a client and a monster of the starter world.
+struct SkillArena
+{
+    SkillArena()
+    {
+        g_resourceManager = &manager;
+        g_shaderHandles = &shaders;
+        RegisterModelResourceTypes();
+        g_game = &game;
+        g_serverHost = &host;
+        CombatSystem::Create();
+        savedCommands = g_commandSystem;
+        g_commandSystem = &commands;
+        RegisterClientRequests();
+        manager.Request("Models/Humanoid/humanoid.mdl", humanoid);
+        EXPECT_NE(humanoid.As<ModelResource>(), nullptr);
+
+        hero = new Player;
+        hero->position = WorldPos2(0, 10.0f, 10.0f);
+        EXPECT_GE(game.AddEntity(hero, 0, false), 0);
+        for (int i = 0; i < 5; ++i)
+            hero->SetStat(CharacterStat::BaseStrength + i, 10);
+        hero->SetCharacterClass(g_gameData->FindCharacterClass("ClassWarrior")->ClassIndex, false);
+        hero->RecalculateStats(true);
+        hero->SetModelHandle(humanoid);
+        hero->SetStat(CharacterStat::XpNeeded, 1000000);
+        host.clients.emplace_back();
+        host.clients.back().playerId = hero->entityId;
+        host.clients.back().hasPlayer = true;
+        client = &host.clients.back();
+
+        monster = new Actor;
+        monster->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 1);
+        monster->position = WorldPos2(0, 11.0f, 10.0f);
+        EXPECT_GE(game.AddEntity(monster, 0, false), 0);
+        monster->SetModelHandle(humanoid);
+        // Both live through the exchange: it is the spacing of the blows that is looked at.
+        for (Sentient* s : {static_cast<Sentient*>(hero), static_cast<Sentient*>(monster)})
+        {
+            s->maxHealth = 1000000;
+            s->health = 1000000;
+        }
+    }
+    ~SkillArena()
+    {
+        g_commandSystem = savedCommands;
+        CombatSystem::Destroy();
+        g_serverHost = nullptr;
+        g_game = nullptr;
+        game.Reset();
+        manager.Stop();
+        g_shaderHandles = nullptr;
+        g_resourceManager = nullptr;
+    }
+    // One tick: the skills of both tick, the delayed events run.
+    void Tick()
+    {
+        for (Sentient* s : {static_cast<Sentient*>(hero), static_cast<Sentient*>(monster)})
+            s->skills->Tick(s->characterClass, s, kTick);
+        game.ProcessEvents(kTick);
+        now += kTick;
+    }
+    // The times of the new "dmg" lines about the entity since the last look.
+    void CollectHits(const Entity* victim, std::vector<float>& times, std::size_t& seen)
+    {
+        const std::vector<std::string>& lines = client->QueuedLines();
+        const std::string prefix = "dmg " + std::to_string(victim->entityId) + " ";
+        for (; seen < lines.size(); ++seen)
+            if (lines[seen].rfind(prefix, 0) == 0)
+                times.push_back(now);
+    }
+
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random{5};
+    ResourceManager manager;
+    ShaderHandles shaders;
+    ResourceHandle humanoid;
+    ServerHost host;
+    Game game;
+    Player* hero = nullptr;
+    Actor* monster = nullptr;
+    ServerClient* client = nullptr;
+    CommandSystem commands;
+    CommandSystem* savedCommands = nullptr;
+    float now = 0.0f;
+};
+
+void ExpectSpacing(const std::vector<float>& times, float spacing, const char* who)
+{
+    ASSERT_GE(times.size(), 3u) << who;
+    for (std::size_t i = 1; i < times.size(); ++i)
+    {
+        // A use is asked for each tick, so a blow lands at most a tick after it could.
+        EXPECT_GE(times[i] - times[i - 1], spacing - 0.01f) << who << " " << i;
+        EXPECT_LE(times[i] - times[i - 1], spacing + 2.0f * kTick + 0.01f) << who << " " << i;
+    }
+}
+} // namespace
+
+class SkillStarterContentTest : public StarterGameDataTest
+{
+};
+
+TEST_F(SkillStarterContentTest, EveryStarterClassOpensWithTheBasicAttackAndEveryFighterHasIt)
+{
+    const SkillDefinition* attack = g_gameData->FindSkill("SkillAttack");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_TRUE(attack->BasicSkill && attack->BasicAttack && attack->NeedsEnemy);
+    for (const char* name : {"ClassWarrior", "ClassRanger", "ClassMage"})
+    {
+        const CharacterClass* c = g_gameData->FindCharacterClass(name);
+        ASSERT_NE(c, nullptr) << name;
+        const SkillTree* first = c->GetSkillTree(0, nullptr);
+        ASSERT_NE(first, nullptr) << name;
+        EXPECT_EQ(first->GetSkill(0), attack) << name;
+    }
+    for (const char* type : {"MonsterOutlaw", "MonsterWolf", "MonsterSkeleton", "MonsterZombie"})
+    {
+        Actor actor;
+        actor.SetArchetype(g_gameData->FindMonsterType(type), 1);
+        EXPECT_NE(actor.skills->FindSkillByName("SkillAttack"), nullptr) << type;
+    }
+    // The heal and the projectile the skill tests use.
+    EXPECT_NE(g_gameData->FindSkill("SkillHeal"), nullptr);
+    const SkillDefinition* bolt = g_gameData->FindSkill("SkillFirebolt");
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_FALSE(bolt->Projectile.empty());
+}
+
+TEST_F(SkillStarterContentTest, APlayerAndAMonsterExchangeBlowsThroughTheirSkills)
+{
+    testing::internal::CaptureStderr();
+    {
+        SkillArena arena;
+        Player* hero = arena.hero;
+        Actor* monster = arena.monster;
+        // The warrior's first tree opens with the basic attack; the class builds it on the first tick.
+        arena.Tick();
+        auto* heroAttack = dynamic_cast<Skill*>(hero->skills->FindSkillAt(0, 0));
+        ASSERT_NE(heroAttack, nullptr);
+        EXPECT_TRUE(heroAttack->definition->BasicAttack);
+        auto* monsterAttack = dynamic_cast<Skill*>(monster->skills->FindSkillByName("SkillAttack"));
+        ASSERT_NE(monsterAttack, nullptr);
+
+        // They face each other (the client turns its player, the monster's behaviour turns it).
+        hero->FaceTowards(monster->position, false);
+        monster->FaceTowards(hero->position, false);
+        // The monster hates the hero that came near.
+        monster->AddToHateList(hero);
+        monster->SelectTarget(0.0f);
+        ASSERT_EQ(monster->GetTarget(), hero);
+
+        std::vector<float> heroHits;
+        std::vector<float> monsterHits;
+        std::size_t seenOnMonster = 0;
+        std::size_t seenOnHero = 0;
+        // The client's own request: tree, slot, target, then the aim's level and position.
+        const std::string request = FormatString("useSkill %d %d %d %d %f %f", 0, 0, monster->entityId, 0, 11.0, 10.0);
+        for (int tick = 0; tick < 200; ++tick)
+        {
+            // The player holds the attack on the monster; the monster uses the skill it prefers.
+            arena.commands.Execute(request, CommandSource::ClientLine, arena.client, hero);
+            monster->SelectTarget(kTick);
+            monster->skills->UpdateSkills(monster);
+            if (Skill* best = monster->skills->bestSkill)
+                best->Use(best->PickAiTarget(monster), monster, Skill::kStageFresh, false, nullptr);
+            arena.Tick();
+            // Lines about the monster are the hero's blows; those about the hero, the monster's.
+            arena.CollectHits(monster, heroHits, seenOnMonster);
+            arena.CollectHits(hero, monsterHits, seenOnHero);
+        }
+
+        // The hero's blows come one attack time apart: reuse plus the wait for the marker.
+        const float attackTime = float(hero->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
+        ExpectSpacing(heroHits, attackTime, "hero");
+        // The monster's: its cooldown plus the wait for the marker at its own attack speed.
+        const float monsterMarker =
+            monster->GetAnimationMarkerTime(monsterAttack->GetAnimationName(monster), "skillMarker");
+        ExpectSpacing(monsterHits, monsterAttack->GetReuseTime() + monsterMarker, "monster");
+        EXPECT_GT(monster->health, 0);
+        EXPECT_LT(monster->health, 1000000);
+        EXPECT_LT(hero->health, 1000000); // the monster struck back
+        EXPECT_NE(monster->FindHateEntry(hero), nullptr);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+}
