@@ -7,6 +7,7 @@
 #include "content/ResourceManager.h"
 #include "content/ShaderHandles.h"
 #include "gamedata/CharacterClass.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillTree.h"
@@ -67,11 +68,13 @@ struct SkillArena
         monster->position = WorldPos2(0, 11.0f, 10.0f);
         EXPECT_GE(game.AddEntity(monster, 0, false), 0);
         monster->SetModelHandle(humanoid);
-        // Both live through the exchange: it is the spacing of the blows that is looked at.
+        // Both live through the exchange and every blow lands: it is the spacing that is looked at.
         for (Sentient* s : {static_cast<Sentient*>(hero), static_cast<Sentient*>(monster)})
         {
             s->maxHealth = 1000000;
             s->health = 1000000;
+            s->SetStat(CharacterStat::Attack, 10000);
+            s->SetStat(CharacterStat::Defense, 0);
         }
     }
     ~SkillArena()
@@ -118,14 +121,15 @@ struct SkillArena
     float now = 0.0f;
 };
 
-void ExpectSpacing(const std::vector<float>& times, float spacing, const char* who)
+// A use is asked for each tick, so a blow lands at most a tick after it could; spread is how much
+// the spacing itself may vary either way.
+void ExpectSpacing(const std::vector<float>& times, float spacing, float spread, const char* who)
 {
     ASSERT_GE(times.size(), 3u) << who;
     for (std::size_t i = 1; i < times.size(); ++i)
     {
-        // A use is asked for each tick, so a blow lands at most a tick after it could.
-        EXPECT_GE(times[i] - times[i - 1], spacing - 0.01f) << who << " " << i;
-        EXPECT_LE(times[i] - times[i - 1], spacing + 2.0f * kTick + 0.01f) << who << " " << i;
+        EXPECT_GE(times[i] - times[i - 1], spacing - spread - 0.01f) << who << " " << i;
+        EXPECT_LE(times[i] - times[i - 1], spacing + spread + 2.0f * kTick + 0.01f) << who << " " << i;
     }
 }
 } // namespace
@@ -205,15 +209,51 @@ TEST_F(SkillStarterContentTest, APlayerAndAMonsterExchangeBlowsThroughTheirSkill
 
         // The hero's blows come one attack time apart: reuse plus the wait for the marker.
         const float attackTime = float(hero->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
-        ExpectSpacing(heroHits, attackTime, "hero");
-        // The monster's: its cooldown plus the wait for the marker at its own attack speed.
+        ExpectSpacing(heroHits, attackTime, 0.0f, "hero");
+        // The monster's: its cooldown, stretched by its attack time (drawn anew with its spread each
+        // time), plus the wait for the marker at its own attack speed.
         const float monsterMarker =
             monster->GetAnimationMarkerTime(monsterAttack->GetAnimationName(monster), "skillMarker");
-        ExpectSpacing(monsterHits, monsterAttack->GetReuseTime() + monsterMarker, "monster");
+        const float speed = float(monster->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
+        const float reuse = monsterAttack->definition->ReuseTime * speed / monster->archetype->AttackTime;
+        const float spread = monster->archetype->AttackTimeSpread;
+        ExpectSpacing(monsterHits, reuse + monsterMarker, reuse * spread / (1.0f - spread), "monster");
         EXPECT_GT(monster->health, 0);
         EXPECT_LT(monster->health, 1000000);
         EXPECT_LT(hero->health, 1000000); // the monster struck back
         EXPECT_NE(monster->FindHateEntry(hero), nullptr);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+}
+
+TEST_F(SkillStarterContentTest, AnAttackThatStartsAndEndsInOneLongUpdateStillLandsOnItsMarker)
+{
+    testing::internal::CaptureStderr();
+    {
+        SkillArena arena;
+        Player* hero = arena.hero;
+        Actor* monster = arena.monster;
+        arena.Tick();
+        auto* attack = dynamic_cast<Skill*>(hero->skills->FindSkillAt(0, 0));
+        ASSERT_NE(attack, nullptr);
+        hero->SetStat(CharacterStat::AttackSpeed, 500); // the whole swing takes 0.5 s
+        hero->FaceTowards(monster->position, false);
+        const float marker = hero->GetAnimationMarkerTime(attack->GetAnimationName(hero), "skillMarker");
+        EXPECT_NEAR(marker, 0.25f, 0.01f);
+
+        EXPECT_FALSE(attack->Use(monster, hero, Skill::kStageFresh, false, nullptr)); // staged
+        EXPECT_TRUE(hero->IsUsingSkill(attack));
+        const int before = monster->health;
+        hero->Update(0.6f);
+        arena.game.ProcessEvents(0.6f);
+        EXPECT_FALSE(hero->IsUsingSkill(attack));
+        EXPECT_LT(monster->health, before);
+        std::vector<float> hits;
+        std::size_t seen = 0;
+        arena.CollectHits(monster, hits, seen);
+        EXPECT_EQ(hits.size(), 1u);
+        EXPECT_TRUE(attack->IsCoolingDown());
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("rror"), std::string::npos) << log;
