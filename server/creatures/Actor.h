@@ -177,7 +177,7 @@ public:
     // The actor whose reputation counts for this one: its leader under "UseLeaderFaction".
     const Sentient* GetReputationOwner() const;
     // The entity's side stands hated or disliked (relation level 0 or 1) toward the reputation owner;
-    // without a faction system plain hostility decides.
+    // without a faction system monsters and the players' side are each other's enemies.
     bool IsOfHatedFaction(const Entity* entity) const;
 
     // Small answers (server/creatures/ActorQueries.cpp).

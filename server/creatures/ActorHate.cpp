@@ -75,7 +75,19 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
     if (!entity)
         return false;
     if (!g_factionSystem)
-        return IsHostileTo(entity);
+    {
+        // Without factions the sides are plain: monsters against players and characters, characters
+        // against monsters.
+        const auto* sentient = dynamic_cast<const Sentient*>(entity);
+        if (!sentient || sentient == this || (GetCovenant() && sentient->GetCovenant() == GetCovenant()))
+            return false;
+        const auto* actor = dynamic_cast<const Actor*>(sentient);
+        const Sentient* leader = sentient->GetTopLeader();
+        const bool playerSide = dynamic_cast<const Player*>(sentient) || dynamic_cast<const Player*>(leader);
+        if (!IsNpc())
+            return playerSide || (actor && actor->IsNpc());
+        return actor && !actor->IsNpc() && !playerSide;
+    }
     const int relation = g_factionSystem->GetRelation(entity, GetReputationOwner());
     return relation == 0 || relation == 1;
 }
