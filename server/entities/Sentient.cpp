@@ -389,9 +389,9 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     int v = stats.Get(stat);
     if (pass == 2)
     {
-        // The skill list's percentages join once that system lands.
-        const float factor =
-            SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(GetServerInventory(), stat, this));
+        const float factor = SignedFactor(SumEffectPercent(stat) +
+                                          Inventory::SumStatBonusFloat(GetServerInventory(), stat, this) +
+                                          skills->GetStatPercent(this, stat));
         if (factor != 1.0f)
             v = int(std::ceil(float(v) * factor));
     }
@@ -399,6 +399,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     {
         StatModifierHook(stat, v, pass);
         Inventory::AddStatBonuses(GetServerInventory(), stat, v, pass, this);
+        skills->ApplyStatModifiers(this, stat, pass, v);
         for (const StatusEffect* effect : statusEffects)
             v += effect->GetStatAdd(stat, pass);
     }
@@ -407,8 +408,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
 
 void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skill* extra, float& value) const
 {
-    (void)skillInUse; // the skill contexts take part once skills carry modifiers
-    (void)extra;
+    (void)extra; // the second skill context: no source reads it yet
     if (!UsesDynamicStats())
         return;
     for (int pass = 0; pass < 3; ++pass)
@@ -424,6 +424,7 @@ void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skil
             for (const Item* item : EquippedItems())
                 s += Item::GetDynamicStatMult(kind, item);
             s += GetDynamicStatPercent(kind);
+            s += skills->GetDynamicMult(this, skillInUse, kind);
             value *= SignedFactor(s);
         }
         else
@@ -431,8 +432,11 @@ void Sentient::ApplyValueModifiers(int kind, const Skill* skillInUse, const Skil
             for (const Item* item : EquippedItems())
                 Item::AddDynamicStatChange(kind, item, pass, value);
             if (pass == 0)
+            {
                 for (const StatusEffect* effect : statusEffects)
                     value += effect->GetDynamicValue(kind, 0);
+                skills->AddDynamicChange(this, skillInUse, kind, value);
+            }
         }
     }
 }

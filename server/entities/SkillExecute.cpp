@@ -47,6 +47,16 @@ float DynamicChance(const Entity* owner, int kind, const Skill* skill)
     return Modified(owner, kind, skill, Sentient::DynamicBase(kind));
 }
 
+// The chance in percent of a critical kind: "DynamicStatBase" + the kind, plus Intelligence x the class's
+// "CriticalPerInt", after the owner's modifiers of the kind.
+float CriticalChance(const Entity* owner, int kind, const Skill* skill)
+{
+    const CharacterClass* c = owner ? owner->GetCharacterClass() : nullptr;
+    const float chance = Sentient::DynamicBase(kind) +
+                         (c ? float(owner->GetStat(CharacterStat::Intelligence)) * c->CriticalPerInt : 0.0f);
+    return Modified(owner, kind, skill, chance);
+}
+
 // The "warpDir" line, always with a dot: the C locale whatever the process uses.
 std::string WarpDirectionLine(float facing)
 {
@@ -167,11 +177,7 @@ void Skill::BuildRadiusDamage(Entity* owner, DamageList& out) const
     out.AddRange(definition->ProjDamageType, definition->GetProjRadiusMinDamage(level, grantingItem),
                  definition->GetProjRadiusMaxDamage(level, grantingItem));
     ScaleProjectileList(*this, owner, out);
-    const CharacterClass* c = owner ? owner->GetCharacterClass() : nullptr;
-    float chance = Sentient::DynamicBase(DynamicCharacterStat::CriticalHit) +
-                   (c ? float(owner->GetStat(CharacterStat::Intelligence)) * c->CriticalPerInt : 0.0f);
-    chance = Modified(owner, DynamicCharacterStat::CriticalHit, this, chance);
-    if (g_random && g_random->Float(0) * 100.0f < chance)
+    if (g_random && g_random->Float(0) * 100.0f < CriticalChance(owner, DynamicCharacterStat::CriticalHit, this))
         out.Scale(2.0f);
 }
 
@@ -181,11 +187,7 @@ int Skill::GetHealAmount(Entity* owner, const Entity* recipient) const
         return 0;
     float heal = float(definition->GetHeal(GetLevel(), recipient));
     heal = Modified(owner, DynamicCharacterStat::Heal, this, heal);
-    const CharacterClass* c = owner ? owner->GetCharacterClass() : nullptr;
-    float chance = Sentient::DynamicBase(DynamicCharacterStat::CriticalHeal) +
-                   (c ? float(owner->GetStat(CharacterStat::Intelligence)) * c->CriticalPerInt : 0.0f);
-    chance = Modified(owner, DynamicCharacterStat::CriticalHeal, this, chance);
-    if (g_random && g_random->Float(0) * 100.0f < chance)
+    if (g_random && g_random->Float(0) * 100.0f < CriticalChance(owner, DynamicCharacterStat::CriticalHeal, this))
         heal *= 2.0f;
     return int(heal);
 }

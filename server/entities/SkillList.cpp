@@ -1,6 +1,7 @@
 #include "server/entities/SkillList.h"
 
 #include "gamedata/EntityBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/entities/Skill.h"
 
 SkillBase* SkillList::CreateSkill()
@@ -44,4 +45,94 @@ void SkillList::Tick(const CharacterClass* characterClass, EntityBase* owner, fl
         return;
     for (const std::unique_ptr<SkillBase>& skill : skills)
         skill->Update(dt);
+}
+
+void SkillList::ForUsable(const EntityBase* owner, bool passiveOnly,
+                          const std::function<void(const Skill&, int)>& visit) const
+{
+    for (const std::unique_ptr<SkillBase>& base : skills)
+    {
+        const auto* skill = dynamic_cast<const Skill*>(base.get());
+        if (!skill || !skill->definition || (passiveOnly && !skill->definition->Passive))
+            continue;
+        if (!skill->IsLearned(owner) || !skill->CanUseWithEquipment(owner))
+            continue;
+        const int level = skill->GetLevel();
+        if (level > 0)
+            visit(*skill, level);
+    }
+}
+
+void SkillList::ApplyStatModifiers(const EntityBase* owner, int stat, int pass, int& value) const
+{
+    if (pass != 0 && pass != 1)
+        return;
+    ForUsable(owner, false,
+              [&](const Skill& skill, int level)
+              {
+                  const SkillDefinition& d = *skill.definition;
+                  if (!d.ApplyStatsOnIncrease && !d.ApplyStatsOnUse)
+                      value += d.GetStatChange(stat, level);
+              });
+}
+
+float SkillList::GetStatPercent(const EntityBase* owner, int stat) const
+{
+    float sum = 0.0f;
+    ForUsable(owner, false, [&](const Skill& skill, int level) { sum += skill.definition->GetStatMult(stat, level); });
+    return sum;
+}
+
+void SkillList::AddDynamicChange(const EntityBase* owner, const Skill* inUse, int kind, float& value) const
+{
+    const SkillDefinition* used = inUse ? inUse->definition : nullptr;
+    ForUsable(owner, true,
+              [&](const Skill& skill, int level)
+              {
+                  if (skill.definition->AppliesTo(used, nullptr, false))
+                      value += skill.definition->GetDynamicStatChange(level, kind);
+              });
+}
+
+float SkillList::GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind) const
+{
+    const SkillDefinition* used = inUse ? inUse->definition : nullptr;
+    float sum = 0.0f;
+    ForUsable(owner, true,
+              [&](const Skill& skill, int level)
+              {
+                  if (skill.definition->AppliesTo(used, nullptr, false))
+                      sum += skill.definition->GetDynamicStatMult(level, kind);
+              });
+    return sum;
+}
+
+void SkillList::AddDefendingChange(const EntityBase* owner, int kind, float& value) const
+{
+    ForUsable(owner, false, [&](const Skill& skill, int level)
+              { value += skill.definition->GetDefendingDynamicStatChange(level, kind); });
+}
+
+float SkillList::GetDefendingMult(const EntityBase* owner, int kind) const
+{
+    float sum = 0.0f;
+    ForUsable(owner, false, [&](const Skill& skill, int level)
+              { sum += skill.definition->GetDefendingDynamicStatMult(level, kind); });
+    return sum;
+}
+
+bool SkillList::HasSkillForItem(const EntityBase* owner, int itemRequirement) const
+{
+    bool found = false;
+    ForUsable(owner, false, [&](const Skill& skill, int)
+              { found = found || skill.definition->HasItemRequirement(itemRequirement); });
+    return found;
+}
+
+void SkillList::OnOwnerEvent(const EntityBase* owner, const std::string& event, Entity* other, bool flag,
+                             const Skill* eventSkill) const
+{
+    for (const std::unique_ptr<SkillBase>& base : skills)
+        if (auto* skill = dynamic_cast<Skill*>(base.get()); skill && skill->IsLearned(owner))
+            skill->OnOwnerEvent(event, other, flag, eventSkill);
 }

@@ -5,6 +5,9 @@
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillListBase.h"
 
+#include <functional>
+#include <string>
+
 class CharacterClass;
 class Entity;
 class Skill;
@@ -21,9 +24,27 @@ public:
     // one by one) is ticked all the same.
     void Tick(const CharacterClass* characterClass, EntityBase* owner, float dt);
     Skill* GetSkill(int index) const;
+
+    // What the skills add to their owner (learned ones whose equipment needs are met). Stats: the
+    // "StatChange" of skills that do not apply it on increase or on use, and the "StatMult" percent.
+    void ApplyStatModifiers(const EntityBase* owner, int stat, int pass, int& value) const;
+    float GetStatPercent(const EntityBase* owner, int stat) const;
+    // Dynamic values of the passive skills that work with the skill in use (none: any).
+    void AddDynamicChange(const EntityBase* owner, const Skill* inUse, int kind, float& value) const;
+    float GetDynamicMult(const EntityBase* owner, const Skill* inUse, int kind) const;
+    void AddDefendingChange(const EntityBase* owner, int kind, float& value) const;
+    float GetDefendingMult(const EntityBase* owner, int kind) const;
+    bool HasSkillForItem(const EntityBase* owner, int itemRequirement) const;
+    // Every learned skill hears the owner's combat event.
+    void OnOwnerEvent(const EntityBase* owner, const std::string& event, Entity* other, bool flag,
+                      const Skill* eventSkill) const;
     // Marks the list changed for the owner's client.
     void MarkChanged() { changed = true; }
 
     Skill* bestSkill = nullptr; // in the list, or none
     bool changed = false;
+
+private:
+    // Each learned skill with its equipment, with its level; passiveOnly keeps "Passive" ones.
+    void ForUsable(const EntityBase* owner, bool passiveOnly, const std::function<void(const Skill&, int)>& visit) const;
 };

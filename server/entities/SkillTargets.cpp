@@ -37,6 +37,13 @@ bool Contains(const std::vector<Entity*>& list, const Entity* entity)
     return std::find(list.begin(), list.end(), entity) != list.end();
 }
 
+// No entity twice in a target list.
+void AddOnce(std::vector<Entity*>& list, Entity* entity)
+{
+    if (entity && !Contains(list, entity))
+        list.push_back(entity);
+}
+
 int RandomIndex(int n)
 {
     if (n <= 0 || !g_random)
@@ -67,11 +74,7 @@ void Skill::CollectEnemyTargets(Entity* owner, Entity* target, bool allInRange, 
     if (!definition || !owner)
         return;
     const SkillDefinition& d = *definition;
-    auto add = [&out](Entity* e)
-    {
-        if (e && !Contains(out, e))
-            out.push_back(e);
-    };
+    auto add = [&out](Entity* e) { AddOnce(out, e); };
     if (d.NeedsEnemy)
         add(target ? target : owner->GetTarget());
     if (d.TargetProjectileMaxSpeed != 0.0f && target)
@@ -108,11 +111,7 @@ void Skill::CollectFriendlyTargets(Entity* owner, Entity* target, std::vector<En
     if (!definition || !owner)
         return;
     const SkillDefinition& d = *definition;
-    auto add = [&out](Entity* e)
-    {
-        if (e && !Contains(out, e))
-            out.push_back(e);
-    };
+    auto add = [&out](Entity* e) { AddOnce(out, e); };
     if (d.NeedsFriend)
     {
         const auto* sentient = dynamic_cast<const Sentient*>(owner);

@@ -15,6 +15,7 @@
 #include "server/ServerClient.h"
 #include "server/ServerHost.h"
 #include "server/ServerTestSupport.h"
+#include "server/StarterArena.h"
 #include "server/commands/ServerCommands.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Skill.h"
@@ -31,37 +32,17 @@ namespace
 {
 constexpr float kTick = 0.05f;
 
-// A headless game on the starter content: the server classes, the combat system, the humanoid
-// model loaded on the calling thread, a warrior with a client and a monster of the starter world.
-struct SkillArena
+// The starter arena with a warrior whose client sends requests, and a monster of the starter world.
+struct SkillArena : StarterArena
 {
     SkillArena()
     {
-        g_resourceManager = &manager;
-        g_shaderHandles = &shaders;
-        RegisterModelResourceTypes();
-        g_game = &game;
-        g_serverHost = &host;
-        CombatSystem::Create();
         savedCommands = g_commandSystem;
         g_commandSystem = &commands;
         RegisterClientRequests();
-        manager.Request("Models/Humanoid/humanoid.mdl", humanoid);
-        EXPECT_NE(humanoid.As<ModelResource>(), nullptr);
-
-        hero = new Player;
-        hero->position = WorldPos2(0, 10.0f, 10.0f);
-        EXPECT_GE(game.AddEntity(hero, 0, false), 0);
-        for (int i = 0; i < 5; ++i)
-            hero->SetStat(CharacterStat::BaseStrength + i, 10);
-        hero->SetCharacterClass(g_gameData->FindCharacterClass("ClassWarrior")->ClassIndex, false);
-        hero->RecalculateStats(true);
-        hero->SetModelHandle(humanoid);
-        hero->SetStat(CharacterStat::XpNeeded, 1000000);
-        host.clients.emplace_back();
-        host.clients.back().playerId = hero->entityId;
-        host.clients.back().hasPlayer = true;
-        client = &host.clients.back();
+        hero = Make<Player>(10.0f, "ClassWarrior");
+        client = &Connect(hero);
+        client->hasPlayer = true;
 
         monster = new Actor;
         monster->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 1);
@@ -77,17 +58,8 @@ struct SkillArena
             s->SetStat(CharacterStat::Defense, 0);
         }
     }
-    ~SkillArena()
-    {
-        g_commandSystem = savedCommands;
-        CombatSystem::Destroy();
-        g_serverHost = nullptr;
-        g_game = nullptr;
-        game.Reset();
-        manager.Stop();
-        g_shaderHandles = nullptr;
-        g_resourceManager = nullptr;
-    }
+    ~SkillArena() { g_commandSystem = savedCommands; }
+
     // One tick: the skills of both tick, the delayed events run.
     void Tick()
     {
@@ -106,19 +78,12 @@ struct SkillArena
                 times.push_back(now);
     }
 
-    servertest::ScopedServerClasses classes;
-    ScopedRandom random{5};
-    ResourceManager manager;
-    ShaderHandles shaders;
-    ResourceHandle humanoid;
-    ServerHost host;
-    Game game;
     Player* hero = nullptr;
     Actor* monster = nullptr;
     ServerClient* client = nullptr;
     CommandSystem commands;
     CommandSystem* savedCommands = nullptr;
-    float now = 0.0f;
+    float now = 0.0f; // seconds since the arena's first tick
 };
 
 // A use is asked for each tick, so a blow lands at most a tick after it could; spread is how much

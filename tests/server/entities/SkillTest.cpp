@@ -280,3 +280,48 @@ TEST(SkillTest, TwoEqualSkillsTakeTurnsAndACoolingOneIsNeverBest)
     EXPECT_GT(seconds, 0);
     EXPECT_EQ(firsts + seconds, 100);
 }
+
+TEST(SkillTest, ALearnedPassiveSkillAddsToItsOwnersStatsAndValues)
+{
+    SkillWorld world;
+    auto* owner = world.Make<sentienttest::Creature>(10.0f);
+    owner->RecalculateStats(false);
+    const int defense = owner->GetStat(CharacterStat::Defense);
+    float heal = 10.0f;
+    owner->ApplyValueModifiers(DynamicCharacterStat::Heal, nullptr, nullptr, heal);
+    SkillWorld::Add(owner, "SkillSteady");
+    owner->RecalculateStats(false);
+    EXPECT_EQ(owner->GetStat(CharacterStat::Defense), defense + 7);
+    float healed = 10.0f;
+    owner->ApplyValueModifiers(DynamicCharacterStat::Heal, nullptr, nullptr, healed);
+    EXPECT_FLOAT_EQ(healed, heal * 1.5f);
+}
+
+TEST(SkillTest, EffectsBlockSkillsByKind)
+{
+    // "CantUseSkills" spares melee skills; "CantUseSpells" stops only spells, with a code of its own.
+    struct Case
+    {
+        const char* effect;
+        int swing;
+        int spark;
+        int plain;
+    };
+    const Case cases[] = {{"EffectSilence", UseCheckResult::Usable, UseCheckResult::Blocked, UseCheckResult::Blocked},
+                          {"EffectHush", UseCheckResult::Usable, UseCheckResult::BlockedSpells, UseCheckResult::Usable}};
+    for (const Case& c : cases)
+    {
+        SkillWorld world;
+        auto* owner = world.Make<sentienttest::Creature>(10.0f);
+        Skill* swing = SkillWorld::Add(owner, "SkillSwing", 0, 0);
+        Skill* spark = SkillWorld::Add(owner, "SkillSpark", 0, 1);
+        Skill* plain = SkillWorld::Add(owner, "SkillEvenA", 0, 2);
+        owner->AddStatusEffectByName(c.effect, owner, 1, 0);
+        ASSERT_TRUE(owner->HasStatusEffect(c.effect)) << c.effect;
+        owner->maxHealth = 200; // the effect's stat pass left the class-less sentient without health
+        owner->health = 100;
+        EXPECT_EQ(swing->CheckUse(owner, nullptr, 0, false, nullptr), c.swing) << c.effect;
+        EXPECT_EQ(spark->CheckUse(owner, nullptr, 0, false, nullptr), c.spark) << c.effect;
+        EXPECT_EQ(plain->CheckUse(owner, nullptr, 0, false, nullptr), c.plain) << c.effect;
+    }
+}
