@@ -20,10 +20,9 @@ constexpr float kHateSoundRange = 500.0f;        // "OnSightSound" and "OnHateSo
 constexpr float kPlayersOnlyRange = 350.0f;      // the fight's surroundings for the players-only flag
 constexpr float kMissingReputation = 50.0f;      // either side missing
 constexpr float kTauntShare = 1.1f;              // a taunt beats the target's hate by 10 %
-constexpr int kPetStanceDefensive = 0;
 constexpr int kPetStanceAggressive = 1;
 constexpr int kPetStancePassive = 2;
-constexpr int kRarityAnnounced = 4;              // rarer monsters are announced when they attack
+constexpr int kRarityAnnounced = 4;              // rarer monsters are special: never invisible
 
 bool IsDeadEntity(const Entity* e)
 {
@@ -108,7 +107,6 @@ void Actor::AddToHateList(Entity* entity)
         return;
     // Announcing a rare monster's attack on a covenant ("XMonsterAttackingPlanetYInZ") waits for the
     // covenant news; the attack itself goes on.
-    (void)kRarityAnnounced;
     float hate = HateEntry::kStartHate;
     if (const auto* sentient = dynamic_cast<const Sentient*>(entity))
         sentient->ApplyValueModifiers(DynamicCharacterStat::HateChange, nullptr, nullptr, hate);
@@ -407,8 +405,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
         return false;
     if (playerLeader->petStance == kPetStanceAggressive)
         return true;
-    (void)kPetStanceDefensive;
-    // Defensive: only someone who fights the group.
+    // The defensive stance: only someone who fights the group.
     std::vector<Sentient*> group;
     const Sentient* top = GetTopLeader();
     if (top)

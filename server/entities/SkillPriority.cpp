@@ -18,8 +18,6 @@
 
 namespace
 {
-constexpr int kNoUpgradeItemType = 31; // "UpgradeItemType" naming no item type
-
 // The share of the skill's damage the target resists, 0..1.
 float ResistedShare(const Entity* target, const Entity* owner, int damageType)
 {
@@ -217,8 +215,7 @@ void Skill::OnPointsAdded(int points)
         return;
     if (points > 1 && definition->AddItemInList)
         ownerSentient->GiveItemFromEntry(definition->AddItemInList, true, ownerSentient->GetEffectiveLevel(), false, 0);
-    // Upgrading an item of "UpgradeItemType" comes with item upgrades; none is named here yet.
-    (void)kNoUpgradeItemType;
+    // Upgrading the owner's item of an "UpgradeItemType" comes with item upgrades.
     if (definition->ApplyStatsOnIncrease)
         for (int stat = 0; stat < Sentient::kStatCount; ++stat)
             if (const int change = definition->StatChange.Get(stat); change > 0)
