@@ -39,13 +39,18 @@ struct SkillBenchWorld : BenchServerClasses
             actor->position = WorldPos2(0, 10.0f + float(i / 2) * 20.0f, 10.0f + float(i % 2));
             game->AddEntity(actor, 0, false);
             for (const char* name : kSkills)
-                actor->skills->AddSkill(g_gameData->FindSkill(name), actor, 0, actor->skills->Count() + 1, false, 3);
+            {
+                const int slot = actor->skills->Count() + 1;
+                actor->skills->AddSkill(g_gameData->FindSkill(name), actor, 0, slot, false, 3);
+                actor->SetStat(CharacterStat::Skill1 + slot, 3); // the bought ones are learned
+            }
             actors.push_back(actor);
         }
         for (int i = 0; i < kActors; ++i)
         {
             Actor* other = actors[std::size_t(i ^ 1)];
             actors[std::size_t(i)]->target = other;
+            actors[std::size_t(i)]->FaceTowards(other->position, false);
             other->health = other->maxHealth / 2; // the heals have someone to heal
         }
     }

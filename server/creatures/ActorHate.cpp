@@ -364,7 +364,8 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     const Player* playerLeader = PlayerLeader(*this);
     if (playerLeader && playerLeader->petStance == kPetStancePassive)
         return false;
-    const auto* otherActor = dynamic_cast<const Actor*>(other);
+    const auto* otherActor = other->IsActor() ? dynamic_cast<const Actor*>(other) : nullptr;
+    const bool otherIsPlayer = !otherActor && dynamic_cast<const Player*>(other);
     if (otherActor)
     {
         if (otherActor->HasRecruitData() && !otherActor->GetCovenant())
@@ -377,7 +378,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     }
     if (const Sentient* leader = GetLeader(); leader && !leader->IsEnemyOf(other))
         return false;
-    if (heldByQuest && (dynamic_cast<const Player*>(other) || (otherActor && (otherActor->IsNpc() || otherActor->IsPet()))))
+    if (heldByQuest && (otherIsPlayer || (otherActor && (otherActor->IsNpc() || otherActor->IsPet()))))
         return false;
     if (IsNpc() && otherActor && otherActor->heldByQuest)
         return false;
@@ -391,12 +392,11 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
             return true;
         return false;
     }
-    if (playerLeader && dynamic_cast<const Player*>(other))
+    if (playerLeader && otherIsPlayer)
         return false;
-    if (Game::IsInstanceOf(other, "TrapGround"))
-        return false;
+    // A ground trap is no actor: the class walk is asked only of what is not one.
     if (!otherActor)
-        return true;
+        return !Game::IsInstanceOf(other, "TrapGround");
     if (otherActor->archetype && !otherActor->archetype->CanBeAttacked)
         return false;
     if (!playerLeader)

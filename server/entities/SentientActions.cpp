@@ -49,6 +49,9 @@ bool Cancel(const char* type, const Sentient* s)
 
 Event* Pending(const char* type, const Sentient* s)
 {
+    // Nothing pending at all: the type need not be looked up by name.
+    if (!g_game || g_game->events.empty())
+        return nullptr;
     const Event* record = EventType(type);
     return record && g_game ? g_game->FindPendingEvent(record, s) : nullptr;
 }

@@ -61,12 +61,13 @@ void Skill::TickUseCheck(float dt)
         useCheckReady = true;
         return;
     }
+    const float t = definition ? definition->GetUseCheckTime(GetLevel()) : 0.0f;
+    // Without a wait a failed check would restart nothing: it is not asked.
+    if (t <= 0.0f)
+        return;
     if (useCheckReady && ownerSentient &&
         CheckUse(ownerSentient, ownerSentient->GetTarget(), kStageFresh, false, nullptr) != UseCheckResult::Usable)
         RestartUseCheck();
-    const float t = definition ? definition->GetUseCheckTime(GetLevel()) : 0.0f;
-    if (t <= 0.0f)
-        return;
     if (!useCheckTimer.armed)
     {
         RestartUseCheck();

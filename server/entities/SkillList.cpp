@@ -47,8 +47,7 @@ void SkillList::Tick(const CharacterClass* characterClass, EntityBase* owner, fl
         skill->Update(dt);
 }
 
-void SkillList::ForUsable(const EntityBase* owner, bool passiveOnly,
-                          const std::function<void(const Skill&, int)>& visit) const
+template <typename Visit> void SkillList::ForUsable(const EntityBase* owner, bool passiveOnly, Visit visit) const
 {
     for (const std::unique_ptr<SkillBase>& base : skills)
     {

@@ -5,7 +5,7 @@
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillListBase.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 
 class CharacterClass;
@@ -45,6 +45,7 @@ public:
     bool changed = false;
 
 private:
-    // Each learned skill with its equipment, with its level; passiveOnly keeps "Passive" ones.
-    void ForUsable(const EntityBase* owner, bool passiveOnly, const std::function<void(const Skill&, int)>& visit) const;
+    // Each learned skill with its equipment, with its level; passiveOnly keeps "Passive" ones. Runs for
+    // every stat of every recalculation: no call through a function object.
+    template <typename Visit> void ForUsable(const EntityBase* owner, bool passiveOnly, Visit visit) const;
 };

@@ -72,9 +72,10 @@ void Skill::ComputePriority(Entity* owner)
     if (d.SaveForToughEnemies && !IsTough(target))
         return;
     // An absent "MaxUserRarity" limits nobody; only a named one below the top rarity does.
-    if (d.MaxUserRarity < MonsterRarity::Unique11 && !DatabaseEntry::GetString(d.GetEntry(), "MaxUserRarity").empty())
-        if (const auto* actor = dynamic_cast<const Actor*>(owner); actor && actor->rarity > d.MaxUserRarity)
-            return;
+    if (const auto* actor = owner->IsActor() ? dynamic_cast<const Actor*>(owner) : nullptr;
+        actor && actor->rarity > d.MaxUserRarity && d.MaxUserRarity < MonsterRarity::Unique11 &&
+        !DatabaseEntry::GetString(d.GetEntry(), "MaxUserRarity").empty())
+        return;
     if (CheckUse(owner, target, kStageFresh, false, nullptr) != UseCheckResult::Usable)
         return;
 

@@ -141,7 +141,7 @@ int Skill::CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, cons
     if (!owner || !definition)
         return UseCheckResult::NothingToCheck;
     const SkillDefinition& d = *definition;
-    auto* sentient = dynamic_cast<Sentient*>(owner);
+    auto* sentient = owner == this->owner ? ownerSentient : dynamic_cast<Sentient*>(owner);
     if (owner->maxHealth > 0 && owner->health <= 0 && !d.CanUseWhenDead)
         return UseCheckResult::Dead;
     if (!itemUse && !IsLearned(owner))
