@@ -123,7 +123,11 @@ void Actor::AddToHateList(Entity* entity)
     else
         entity->AddHatedBy(this);
     hateList.push_back(entry);
-    // Two town characters of one side falling out start a fight of their own once NPC quarrels run.
+    // Two characters of one side and one covenant falling out: the listed one started the fight.
+    if (auto* npc = dynamic_cast<Actor*>(entity); npc && IsNpc() && npc->IsNpc() && !npc->IsHostile(this) &&
+                                                  npc->factionIndex == factionIndex &&
+                                                  npc->GetCovenant() == GetCovenant() && g_game)
+        g_game->StartNpcFight(npc, this);
     if (archetype && archetype->ChangeEnemyEveryHateChange)
         TrySwitchTarget(entity);
 }
