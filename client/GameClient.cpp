@@ -289,6 +289,8 @@ void GameClient::FinishUpdate()
     if (m_firstUpdatePending)
         RunFirstUpdate();
     m_firstUpdatePending = false;
+    SetAlliedVictoryOffered(m_state.alliedVictory);
+    SetConfirmWinShown(m_state.confirmWin);
     m_adventureEnd = false;
 }
 

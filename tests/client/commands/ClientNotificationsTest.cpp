@@ -145,6 +145,27 @@ TEST(ClientNotificationsTest, ItemModesToggleWhereTheyShould)
     EXPECT_TRUE(game.m_gamblingMode);
 }
 
+TEST(ClientNotificationsTest, EachVictoryMenuComesOncePerChangeOfTheServersFlag)
+{
+    NotificationEnvironment t;
+    std::vector<std::string> shown;
+    for (const char* name : {"showMenu", "hideMenu"})
+        t.env.commands.AddCommand([&shown, name](const CommandArguments& a) { shown.push_back(std::string(name) + " " + a[0]); },
+                                  "s", name, "menuName", "");
+    GameClient& game = *g_gameClient;
+    game.SetAlliedVictoryOffered(true);
+    game.SetAlliedVictoryOffered(true);
+    game.SetConfirmWinShown(true);
+    game.SetConfirmWinShown(false);
+    game.SetAlliedVictoryOffered(false);
+    EXPECT_EQ(shown, (std::vector<std::string>{"showMenu AlliedVictory", "showMenu ConfirmWin", "hideMenu ConfirmWin",
+                                               "hideMenu AlliedVictory"}));
+    EXPECT_TRUE(game.ShouldDrawHelmet(nullptr));
+    t.env.vars.FindOrCreate("ui_drawPlayerHelmet", "1")->SetString("0");
+    EXPECT_FALSE(game.ShouldDrawHelmet(t.body)) << "the player's own helmet follows the setting";
+    EXPECT_TRUE(game.ShouldDrawHelmet(t.env.AddEntity(30, 0.0f, 0.0f, 0.0f)));
+}
+
 struct CountingUnlock : UnlockClient
 {
     explicit CountingUnlock(std::vector<int>& log, int index) : log(log), index(index) {}
