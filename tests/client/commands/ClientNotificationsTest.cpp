@@ -14,38 +14,19 @@ namespace
 using playertest::PlayerEnvironment;
 using playertest::TestPlayer;
 
-struct NotificationEnvironment
+// The player's body is entity 7; the death menu exists.
+struct NotificationEnvironment : playertest::ConnectedPlayer
 {
-    NotificationEnvironment()
+    NotificationEnvironment() : ConnectedPlayer(7)
     {
-        g_client = &client;
-        client.m_localPlayer = &player;
         g_uiSystem = &ui;
         auto* dead = new UIMenu();
         dead->name = "PlayerDead";
         ui.AddMenu(dead);
-        body = player.Embody(env, 7, 0.0f, 0.0f);
-        RegisterClientGameCommands();
     }
-    ~NotificationEnvironment()
-    {
-        g_gameClient->SetLocalPlayer(nullptr);
-        client.m_localPlayer = nullptr;
-        g_uiSystem = nullptr;
-        g_client = nullptr;
-    }
-    void Run(const std::string& line, bool remote = false)
-    {
-        std::vector<std::string> queue;
-        env.commands.RunServerLine(line, queue, remote);
-        env.commands.RunDeferredLines(queue, remote);
-    }
+    ~NotificationEnvironment() { g_uiSystem = nullptr; }
 
-    PlayerEnvironment env;
-    Client client;
     UISystem ui;
-    TestPlayer player;
-    EntityClient* body = nullptr;
 };
 
 TEST(ClientNotificationsTest, TheDeathTimerOfTheOwnEntityAloneClosesTheDeathMenu)

@@ -15,21 +15,8 @@ namespace
 using playertest::PlayerEnvironment;
 using playertest::TestPlayer;
 
-struct SkillEnvironment
+struct SkillEnvironment : playertest::ConnectedPlayer
 {
-    SkillEnvironment()
-    {
-        g_client = &client;
-        client.m_localPlayer = &player;
-        body = player.Embody(env, 1, 0.0f, 0.0f);
-        RegisterClientGameCommands();
-    }
-    ~SkillEnvironment()
-    {
-        g_gameClient->SetLocalPlayer(nullptr);
-        client.m_localPlayer = nullptr;
-        g_client = nullptr;
-    }
     SkillClient* AddSkill(int tree, int slot, const SkillDefinition* definition)
     {
         player.skills->locked = true; // the test's skills, not the class's
@@ -41,18 +28,6 @@ struct SkillEnvironment
         player.skills->skills.emplace_back(skill);
         return skill;
     }
-    std::vector<std::string> Sent() const { return client.m_connection.m_commands.Lines(); }
-    void Run(const std::string& line)
-    {
-        std::vector<std::string> queue;
-        env.commands.RunServerLine(line, queue);
-        env.commands.RunDeferredLines(queue);
-    }
-
-    PlayerEnvironment env;
-    Client client;
-    TestPlayer player;
-    EntityClient* body = nullptr;
 };
 
 TEST(PlayerClientSkillsTest, AParkedAutoAttackGoesOutOnceTheTargetIsInReach)
