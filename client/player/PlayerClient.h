@@ -232,7 +232,7 @@ public:
     // virtual keys are named after their commands; true when the key was one of them.
     bool OnActionKey(int key, bool repeat);
     // Whether the keyboard key is the one the virtual key is bound to.
-    virtual bool IsKeyBoundTo(const char* virtualKey, int key) const { return BoundTo(virtualKey, key, 0); }
+    virtual bool IsKeyBoundTo(const char* virtualKey, int key) const;
     // The server moved the player: shown there at once, standing, and the move confirmed.
     void Warp(const WorldPos2& p);
     // The server turned the player: facing and the drawn body at once.

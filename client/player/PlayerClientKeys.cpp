@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/commands/ClientCommandTable.h"
+#include "content/KeyBindings.h"
 #include "core/CommandSystem.h"
 #include "core/math/Angles.h"
 
@@ -36,6 +37,11 @@ int CountOf(const std::vector<PlayerClient::BestiaryRecord>& list, int kind)
     return 0;
 }
 } // namespace
+
+bool PlayerClient::IsKeyBoundTo(const char* virtualKey, int key) const
+{
+    return BoundTo(virtualKey, key, kVirtualKeyKeyboard);
+}
 
 bool PlayerClient::OnActionKey(int key, bool repeat)
 {
