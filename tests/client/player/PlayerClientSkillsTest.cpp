@@ -68,6 +68,24 @@ TEST(PlayerClientSkillsTest, AParkedAutoAttackGoesOutOnceTheTargetIsInReach)
     t.Run("usedSkill 3 7 1"); // no such skill: nothing
 }
 
+TEST(PlayerClientSkillsTest, AnEnemySkillPicksTheMonsterNearestThePointerWithin200)
+{
+    SkillEnvironment t;
+    SkillDefinition strike;
+    strike.NeedsEnemy = true;
+    t.AddSkill(0, 1, &strike);
+    t.player.mouseX = 10;
+    t.player.mouseY = 0;
+    EntityClient* monster = t.env.AddMonster(12, 210.5f, 0.0f);
+    t.player.near = monster;
+    EXPECT_FALSE(t.player.UseSkillOn(0, 1, nullptr, false, false, false)) << "200.5 from the pointer";
+    EXPECT_TRUE(t.Sent().empty());
+    monster->position.x = 210.0f;
+    EXPECT_TRUE(t.player.UseSkillOn(0, 1, nullptr, false, false, false));
+    EXPECT_EQ(t.Sent(), std::vector<std::string>{"useSkill 0 1 12 0 10.000000 0.000000"});
+    EXPECT_EQ(t.player.GetInteractionEntity(), monster);
+}
+
 TEST(PlayerClientSkillsTest, RequestLinesKeepThePointWhateverTheLocale)
 {
     SkillEnvironment t;
