@@ -725,8 +725,8 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
         return;
     if (!repeat && down && g_keyBindings)
         g_keyBindings->ExecuteKeyCommand(keyCode, down);
-    if (down && m_localPlayer)
-        m_localPlayer->OnThrusterKey(keyCode, repeat);
+    if (down && m_localPlayer && !m_localPlayer->OnThrusterKey(keyCode, repeat))
+        m_localPlayer->OnActionKey(keyCode, repeat);
 }
 
 void Client::OnMouseButton(int button, bool down, int x, int y)

@@ -6,6 +6,7 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/player/PlayerClient.h"
 #include "content/AnimationResource.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -164,9 +165,8 @@ EntityClient* Client::GetPlayerEntity() const
 
 EntityClient* Client::GetPartyMemberEntity(int index) const
 {
-    // The party comes with the player mirror.
-    (void)index;
-    return nullptr;
+    const int id = m_localPlayer ? m_localPlayer->GetPartyMember(index) : -1;
+    return id >= 0 && g_gameClient ? g_gameClient->GetEntity(id) : nullptr;
 }
 
 EntityClient* Client::GetHoverEntity() const

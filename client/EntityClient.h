@@ -73,6 +73,22 @@ struct AttachmentSlot
     int rarityKind = 0; // 0 none, 5 set, 6 unique, 7 artifact, 8 legendary
 };
 
+// What a floating text tells: its colour and whether the number settings hide it.
+namespace DamageEventKind
+{
+enum Value : int
+{
+    Damage = 0,
+    Heal = 1,
+    Xp = 2,
+    ReputationGain = 3,
+    ReputationLoss = 4,
+    Other = 5,
+    RelationGain = 6,
+    RelationLoss = 7,
+};
+}
+
 // A floating text over the entity; kinds 6 and 7 are relation changes.
 struct DamageEvent
 {
@@ -163,6 +179,11 @@ public:
     bool IsHidden() const;
     virtual float GetTargetRoll() const { return 0.0f; }
     bool IsLocalPlayer() const;
+
+    // --- texts over the entity (EntityClientTexts.cpp) ---
+    // A floating text the server sent ("dmg"), kept in arrival order with its kind.
+    void AddDamageText(const std::string& text);
+    static int ClassifyDamageEventText(const std::string& text);
 
     // --- drawing ---
     void DrawSurfaces();

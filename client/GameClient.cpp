@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "render/GraphicsSystem.h"
 #include "client/ClientClasses.h"
+#include "client/commands/ClientCommandTable.h"
 
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
@@ -93,6 +94,7 @@ void GameClient::Create()
     if (!g_gameClient)
         g_gameClient = new GameClient;
     RegisterClientClasses();
+    RegisterClientGameCommands();
     if (g_client && g_graphicsSystem)
         g_client->InstallSceneHooks(*g_graphicsSystem);
 }
@@ -148,6 +150,11 @@ void GameClient::Reset()
     m_screenShake = 0.0f;
     m_screenShakeDecay = 0.0f;
     m_lastKindRead = kNoKind;
+    m_repairItemMode = m_salvageMode = m_craftMode = m_payCrewMode = m_gamblingMode = false;
+    m_reduceItemPowerLoadMode = m_enhanceItemMode = m_increaseItemDurabilityMode = m_customOrderMode = false;
+    m_craftingType = 0;
+    m_wonGameText.clear();
+    m_alliedVictoryOffered = m_confirmWinShown = m_lossShown = false;
 }
 
 EntityClient* GameClient::GetEntity(int index) const
@@ -282,6 +289,8 @@ void GameClient::FinishUpdate()
     if (m_firstUpdatePending)
         RunFirstUpdate();
     m_firstUpdatePending = false;
+    SetAlliedVictoryOffered(m_state.alliedVictory);
+    SetConfirmWinShown(m_state.confirmWin);
     m_adventureEnd = false;
 }
 

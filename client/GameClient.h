@@ -22,6 +22,15 @@ class NetReader;
 class QuestClient;
 class UserProfile;
 
+// One unlock of the database: what it takes and what recording it does.
+class UnlockClient
+{
+public:
+    virtual ~UnlockClient() = default;
+    virtual bool IsAchieved() const = 0;
+    virtual void Unlock() = 0;
+};
+
 class GameClient : public GameBase
 {
 public:
@@ -128,10 +137,55 @@ public:
     void AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind, int covenant1,
                     int covenant2);
 
+    // --- game-state hooks (client/commands/ClientNotifications.cpp) ---
+    // Each shows or hides its menu once per change of the server's flag; the allied victory also saves.
+    void SetAlliedVictoryOffered(bool offered);
+    void SetConfirmWinShown(bool shown);
+    // The loss screen has been shown for the lost game the last update told of: the client pauses.
+    bool IsLossShown() const;
+    // The game state's weather scaled by the player's area (and its winter factor early in the year).
+    float GetWeatherIntensity() const;
+    bool ShouldDrawHelmet(const EntityClient* entity) const;
+    bool ShouldColorCodeEquipment() const;
+
+    // --- item-action modes (client/commands/ClientItemModes.cpp) ---
+    // Each drops the slot the cursor carries when turned on.
+    void SetItemMode(bool GameClient::*mode, bool on);
+    // Salvage toggles: on while on turns it off; on also ends the craft mode.
+    void SetSalvageMode(bool on);
+    // Craft toggles for the same type; on ends the salvage mode.
+    void SetCraftMode(bool on, int craftingType);
+    // The craft mode's type, 9 (none) while it is off.
+    int GetCraftingType() const;
+    void Shake(float strength, float seconds);
+    void SetWonGameText(const std::string& text);
+
+    // --- unlocks (client/commands/ClientUnlocks.cpp) ---
+    // Tests six unlocks a call in turn (force: all of them) and records those achieved.
+    void CheckUnlocks(bool force);
+
+    bool m_repairItemMode = false;
+    bool m_salvageMode = false;
+    bool m_craftMode = false;
+    bool m_payCrewMode = false;
+    bool m_gamblingMode = false;
+    bool m_reduceItemPowerLoadMode = false;
+    bool m_enhanceItemMode = false;
+    bool m_increaseItemDurabilityMode = false;
+    bool m_customOrderMode = false;
+    std::string m_wonGameText;
+    bool m_alliedVictoryOffered = false;
+    bool m_confirmWinShown = false;
+    bool m_lossShown = false;          // the loss screen was shown
+    bool m_stateUpdateInProgress = false;
+    // One per "Unlock" entry; the unlocks are read once the unlock records exist.
+    std::vector<std::unique_ptr<UnlockClient>> m_unlocks;
+    int m_unlockPosition = 0; // the next unlock the rotating test starts at
+
     bool m_backgroundGame = false;
     UserProfile* m_userProfile = nullptr; // owned
     std::string m_lastNotice;
-    int m_craftingType = -1; // the crafting window's CraftingType; -1 none
+    int m_craftingType = 0; // the craft mode's CraftingType, kept while the mode is off
     int m_selectedCovenant = -1; // the covenant the relations and diplomacy screens address
 
     GameStateRecord m_state;

@@ -30,6 +30,7 @@ void GameClient::Update(float step, float frameTime)
     RebuildRankings();
     UpdateTownAttackWarning();
     UpdateScreenShake(step);
+    CheckUnlocks(false);
 }
 
 void GameClient::PlaySoundAtPlayer(const ResourceHandle& sound) const

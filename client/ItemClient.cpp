@@ -350,7 +350,7 @@ void ItemClient::RequestCraft(int group, int slot)
     const EntityClient* station = InteractionEntity();
     if (!Player() || !station || !station->isCraftingStation)
         return;
-    const int type = g_gameClient && g_gameClient->m_craftingType >= 0 ? g_gameClient->m_craftingType : kNoCraftingType;
+    const int type = g_gameClient ? g_gameClient->GetCraftingType() : kNoCraftingType;
     Send(FormatString("craftItem %d %d %d", type, group, slot));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class UserProfile
 {
@@ -10,6 +11,13 @@ public:
     // Writes the profile file.
     void Save();
 
+    // Unlocked names, each once; a new one is also listed among the new unlocks.
+    void AddUnlock(const std::string& name);
+    void RemoveUnlock(const std::string& name);
+    bool IsUnlocked(const std::string& name) const;
+
     std::string m_name;
     int m_worldDifficulty = 0;
+    std::vector<std::string> m_unlocks;
+    std::vector<std::string> m_newUnlocks;
 };

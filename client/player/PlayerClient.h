@@ -17,12 +17,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Hull;
 class InventoryBase;
+class ItemClient;
 class MessageBuffer;
 class SkillBase;
 struct ClientInputRecord;
@@ -177,6 +179,16 @@ public:
     // The next (prev: previous) live enemy after the selection in entity-id order, wrapping round;
     // maxDistance 0 or less: anywhere.
     void SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev = false);
+    void SelectPrevEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight)
+    {
+        SelectNextEnemy(needAttackRange, maxDistance, needLineOfSight, true);
+    }
+    // The next live friend after the selection, wrapping round.
+    void SelectNextAlly();
+    // Stepping through the covenant's recruits: nothing until the covenant mirror exists.
+    void SelectPrevRecruit() {}
+    void SelectNextRecruit() {}
+    bool SelectFirstRecruit(bool partyMembersOnly);
     // The client input record (kind 17) of the next ClientData.
     void FillInputRecord(ClientInputRecord& record) const;
 
@@ -198,9 +210,40 @@ public:
     static bool OnHeldMouseButton(int button, bool down, int x, int y);
     bool OnThrusterKey(int key, bool repeat);
     void ReleaseMouseButton(int button);
-    // Skill use as far as clicks need it: a request line, or the interaction a click starts.
+    // A virtual key bound to code (of the kind: keyboard, mouse, joystick).
+    static bool BoundTo(const char* virtualKey, int code, int kind);
+
+    // --- skill and item use (PlayerClientSkills.cpp) ---
+    // What a click with the skill means: true when an action started that a held button repeats.
     bool UseSkillOn(int tree, int slot, EntityClient* target, bool forcedUse, bool operate, bool held);
+    // Sends the "useSkill" line, or parks a skill whose target is out of reach.
     void RequestUseSkill(int tree, int slot, EntityClient* target);
+    // The server's answers.
+    void OnSkillUsed(int tree, int slot, bool used);
+    void OnItemUsed(int group, int slot, bool used);
+    void SetItemReuseTime(int group, int slot, float seconds);
+    // Uses what the use slot holds, as its key does; false when it holds nothing usable.
+    bool UseSlotNow(int index);
+    // The party member whose portrait is under the pointer.
+    virtual EntityClient* GetFriendUnderMouse() const;
+
+    // --- keys and the server's notifications (PlayerClientKeys.cpp) ---
+    // The use-slot keys ("UseSlot1" to "UseSlot10" use slots 0 to 9) and the target keys, whose
+    // virtual keys are named after their commands; true when the key was one of them.
+    bool OnActionKey(int key, bool repeat);
+    // Whether the keyboard key is the one the virtual key is bound to.
+    virtual bool IsKeyBoundTo(const char* virtualKey, int key) const;
+    // The server moved the player: shown there at once, standing, and the move confirmed.
+    void Warp(const WorldPos2& p);
+    // The server turned the player: facing and the drawn body at once.
+    void SetFacingNow(float degrees);
+    // An item timer (1 to 7) starts; other indices change nothing.
+    void StartItemTimer(int index, float seconds);
+    // The bestiary's counts of kills and of deaths by a monster kind (the index the server sends).
+    void AddKill(int monsterType);
+    void AddDeath(int monsterType);
+    int GetKillCount(int monsterType) const;
+    int GetDeathCount(int monsterType) const;
 
     // --- the per-frame update and walking (PlayerClientUpdate.cpp, PlayerClientMovement.cpp) ---
     void Update(float dt) override;
@@ -359,7 +402,18 @@ public:
     int saveRequests = 0;
     int menuRefreshes = 0; // use-slot changes the bar's menus were refreshed for
 
+    struct BestiaryRecord
+    {
+        int kind = 0;
+        int count = 0;
+    };
+    std::vector<BestiaryRecord> bestiaryKills;
+    std::vector<BestiaryRecord> bestiaryDeaths;
+
 private:
+    // Selects the first entity past the selection (in descending order with prev) that passes.
+    void SelectNext(bool prev, const std::function<bool(const EntityClient*)>& passes);
+    SkillClient* FindItemSkill(int group, int slot, ItemClient** itemOut) const;
     void ReleaseMouseButtons();
     void PlayAlarm(PlayerTimer& alarm, const ResourceHandle& sound);
     // The record's steps (PlayerClientRecord.cpp).

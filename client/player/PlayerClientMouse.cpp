@@ -1,6 +1,5 @@
 // Mouse buttons and thruster keys that nothing else took: a click selects, walks, attacks or uses a
 // skill or an item; a held button keeps the player as the client's held-button hook until released.
-// Skill use is here as far as clicks need it: the request line and the interaction a click starts.
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
@@ -14,28 +13,13 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
 
-namespace
-{
-constexpr float kNearMouseTargetRange = 200.0f; // a "NeedsEnemy" skill picks an enemy this near the pointer
-
-bool BoundTo(const char* virtualKey, int code, int kind)
+bool PlayerClient::BoundTo(const char* virtualKey, int code, int kind)
 {
     if (!g_keyBindings)
         return false;
     const int virtualCode = g_keyBindings->FindVirtualKey(virtualKey, true);
     return virtualCode >= 0 && g_keyBindings->VirtualKeyMatches(virtualCode, code, kind);
 }
-
-bool Attacks(const EntityClient* e)
-{
-    return e && e->GetInteractionCursor(true, false) == ActionMode::Attack;
-}
-
-const SkillDefinition* UsableDefinition(const SkillBase* skill)
-{
-    return skill && skill->definition && !skill->definition->Passive ? skill->definition : nullptr;
-}
-} // namespace
 
 bool PlayerClient::OnThrusterKey(int key, bool repeat)
 {
@@ -194,123 +178,4 @@ bool PlayerClient::OnMouseButton(int button, bool down, int x, int y)
         return true;
     }
     return false;
-}
-
-bool PlayerClient::UseSkillOn(int tree, int slot, EntityClient* target, bool forcedUse, bool operate, bool held)
-{
-    using namespace ActionMode;
-    if (g_gameClient && g_gameClient->m_backgroundGame)
-        return false;
-    SkillBase* skill = skills->FindSkillAt(tree, slot);
-    const SkillDefinition* definition = UsableDefinition(skill);
-    if (!definition)
-        skill = nullptr;
-    if (definition && definition->NeedsEnemy && !target)
-    {
-        target = GetTarget(false, true);
-        if (!Attacks(target))
-            target = nullptr;
-        if (!target && !held)
-        {
-            int mx = 0, my = 0;
-            GetMousePosition(mx, my);
-            const WorldPos2 under = ScreenToWorld(mx, my);
-            EntityClient* near = PickEntityNear(mx, my);
-            if (Attacks(near) && WorldPos2::Distance(near->position, under) <= kNearMouseTargetRange)
-                target = near;
-        }
-    }
-    const int mode = target ? target->GetInteractionCursor(true, operate) : None;
-    if (definition && (definition->AlwaysWorks || definition->Self))
-    {
-        RequestUseSkill(tree, slot, target);
-        return definition->Repeat;
-    }
-    if (skill && (mode == Attack || forcedUse))
-    {
-        if (definition->CanAutoAttack && mode == Attack)
-            StartInteraction(target, false);
-        else
-            SetSelectedTarget(target, true);
-        if (!HasPowerForSkill(tree, slot))
-        {
-            ShowNotEnoughPower();
-            return false;
-        }
-        RequestUseSkill(tree, slot, target);
-        if (!definition->CanAutoAttack)
-            OpenNpcMenu(None, false);
-        return true;
-    }
-    if (!target)
-        return false;
-    if (mode == Attack)
-    {
-        const UseSlot first = GetUseSlot(0);
-        if (auto* item = dynamic_cast<ItemClient*>(GetItem(first.first, first.second)))
-        {
-            item->RequestUse(first.first, first.second, mouseButtons[kLeftHeld]);
-            if (!item->AutoTarget)
-                SetSelectedTarget(target, true);
-        }
-        return true;
-    }
-    StartInteraction(target, operate);
-    return false;
-}
-
-void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
-{
-    using namespace ActionMode;
-    const EntityClient* own = GetOwnEntity();
-    if (own && own->IsDead())
-        return;
-    auto* skill = dynamic_cast<SkillClient*>(skills->FindSkillAt(tree, slot));
-    const SkillDefinition* definition = skill ? skill->definition : nullptr;
-    if (!definition)
-        return;
-    int mx = 0, my = 0;
-    GetMousePosition(mx, my);
-    if (!definition->AlwaysWorks)
-    {
-        EntityClient* t = GetInteractionEntity();
-        if (!t || t->IsDead())
-            t = GetHoverEntity();
-        if (!t || !IsValidSkillTarget(t, skill))
-        {
-            t = PickEntityAt(mx, my, GetOwnEntity(), false);
-            SetSelectedTarget(t, true);
-        }
-        if (!t || !IsValidSkillTarget(t, skill))
-            t = GetTarget(true, true);
-        if (t && !IsValidSkillTarget(t, skill))
-            t = nullptr;
-        SetSelectedTarget(t, true);
-        target = t;
-    }
-    if (definition->CanAutoAttack)
-    {
-        const EntityClient* check = GetTarget(true, true);
-        if (skill->CheckUse(this, &stats, check, stateFlags, 0, nullptr) == UseCheckResult::OutOfRange)
-        {
-            OpenNpcMenu(Attack, false);
-            pendingSkill[0] = tree;
-            pendingSkill[1] = slot;
-            return;
-        }
-    }
-    skill->requestPending = true;
-    if (actionMode == Use || actionMode == GateWithoutQuestState)
-        OpenNpcMenu(None, false);
-    const WorldPos2 under = ScreenToWorld(mx, my);
-    int targetId = target ? target->entityId : -1;
-    // A friend's skill goes to the party member whose portrait is under the pointer; the world gives none.
-    if (definition->NeedsFriend)
-        targetId = -1;
-    if (!definition->Animation.empty())
-        StopMoving();
-    if (g_client)
-        g_client->SendCommand(FormatString("useSkill %d %d %d %d %f %f", tree, slot, targetId, under.cell, under.x, under.y));
-    if (definition->StopAttacking && actionMode == Attack)
-        OpenNpcMenu(None, false);
 }

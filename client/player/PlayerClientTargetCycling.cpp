@@ -1,24 +1,23 @@
-// Stepping the selection through the enemies around the player (the wheel and the target keys).
+// Stepping the selection through the entities around the player (the wheel and the target keys): one
+// scan in entity-id order that takes the first passing entity past the selection and wraps round.
 #include "client/player/PlayerClient.h"
 
 #include "client/GameClient.h"
 
-void PlayerClient::SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev)
+namespace
+{
+bool Alive(const EntityClient* e)
+{
+    return e->GetMaxHealth() >= 1 && e->GetHealth() >= 1;
+}
+} // namespace
+
+void PlayerClient::SelectNext(bool prev, const std::function<bool(const EntityClient*)>& passes)
 {
     if (!g_gameClient)
         return;
     const EntityClient* selected = GetInteractionEntity();
     const int current = selected ? selected->entityId : -1;
-    auto passes = [&](const EntityClient* e) {
-        if (e->GetMaxHealth() < 1 || e->GetHealth() < 1 || (e->flags & EntityBase::kFlagHidden) ||
-            e->GetInteractionCursor(true, false) != ActionMode::Attack || !e->IsMonsterTypeEntity())
-            return false;
-        if (needAttackRange && !EntityBase::IsTargetInAttackRange(nullptr, this, e))
-            return false;
-        if (maxDistance > 0.0f && EntityBase::DistanceTo(e, this, true) > maxDistance)
-            return false;
-        return !needLineOfSight || InLineOfSight(position, e->position);
-    };
     EntityClient* first = nullptr;
     for (int step = 0; step < GameClient::kServerEntitySlots; ++step)
     {
@@ -36,4 +35,30 @@ void PlayerClient::SelectNextEnemy(bool needAttackRange, float maxDistance, bool
     }
     if (first)
         SetSelectedTarget(first, true);
+}
+
+void PlayerClient::SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev)
+{
+    SelectNext(prev, [&](const EntityClient* e) {
+        if (!Alive(e) || (e->flags & EntityBase::kFlagHidden) ||
+            e->GetInteractionCursor(true, false) != ActionMode::Attack || !e->IsMonsterTypeEntity())
+            return false;
+        if (needAttackRange && !EntityBase::IsTargetInAttackRange(nullptr, this, e))
+            return false;
+        if (maxDistance > 0.0f && EntityBase::DistanceTo(e, this, true) > maxDistance)
+            return false;
+        return !needLineOfSight || InLineOfSight(position, e->position);
+    });
+}
+
+void PlayerClient::SelectNextAlly()
+{
+    SelectNext(false, [](const EntityClient* e) { return Alive(e) && e->IsFriendly(); });
+}
+
+bool PlayerClient::SelectFirstRecruit(bool partyMembersOnly)
+{
+    // The recruits are the covenant mirror's; without it there is none to select.
+    (void)partyMembersOnly;
+    return false;
 }

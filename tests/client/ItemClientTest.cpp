@@ -206,7 +206,7 @@ TEST_F(ItemRequests, ServicesCheckTheWindowTheCostAndTheMoney)
     client.interactionEntity = [&] { return &station; };
     item.RequestSalvage(0, 1);
     item.RequestCraft(0, 1);
-    game.m_craftingType = 2;
+    game.SetCraftMode(true, 2);
     item.RequestCraft(4, 6);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"salvageItem 0 1", "craftItem 9 0 1", "craftItem 2 4 6"}));
     client.m_connection.m_commands.Clear();

@@ -2,6 +2,8 @@
 // client, no graphics or lighting system, no world. The globals stay null, so none of the operations
 // below is ever reached; they only satisfy the link.
 #include "client/Client.h"
+#include "client/GameClient.h"
+#include "client/commands/ClientCommandTable.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "world/World.h"
@@ -18,6 +20,12 @@ EntityClient* Client::GetHoverEntity() const { return nullptr; }
 EntityClient* Client::GetPartyMemberEntity(int) const { return nullptr; }
 const ResourceHandle* Client::GetSharedHandle(int) const { return nullptr; }
 void Client::InstallSceneHooks(GraphicsSystem&) {}
+
+// The command vocabulary and the victory menus act through the client and the interface, which the
+// fuzzed reader has none of.
+void RegisterClientGameCommands() {}
+void GameClient::SetAlliedVictoryOffered(bool) {}
+void GameClient::SetConfirmWinShown(bool) {}
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }
 void GraphicsSystem::AddParticleSurface(const WorldPos3&, float, float, float, const Vec3&, float, float, int,

@@ -2,7 +2,9 @@
 // a database with the starter classes, and a game client whose entity list the player reads.
 #pragma once
 
+#include "client/Client.h"
 #include "client/GameClient.h"
+#include "client/commands/ClientCommandTable.h"
 #include "client/GlobalStats.h"
 #include "client/player/PlayerClient.h"
 #include "core/CommandSystem.h"
@@ -157,5 +159,37 @@ public:
     EntityClient* near = nullptr;
     int mouseX = 0, mouseY = 0;
     std::vector<std::string> held;
+};
+
+// The local player of an engine client, with its body (entity 1 unless told) in the game client and the
+// client's game vocabulary registered: server lines run as the client runs them.
+struct ConnectedPlayer
+{
+    explicit ConnectedPlayer(int bodyId = 1)
+    {
+        g_client = &client;
+        client.m_localPlayer = &player;
+        body = player.Embody(env, bodyId, 0.0f, 0.0f);
+        RegisterClientGameCommands();
+    }
+    ~ConnectedPlayer()
+    {
+        g_gameClient->SetLocalPlayer(nullptr);
+        client.m_localPlayer = nullptr;
+        g_client = nullptr;
+    }
+    // A line from the server (remote: from a server in another process), its deferred part included.
+    void Run(const std::string& line, bool remote = false)
+    {
+        std::vector<std::string> queue;
+        env.commands.RunServerLine(line, queue, remote);
+        env.commands.RunDeferredLines(queue, remote);
+    }
+    std::vector<std::string> Sent() const { return client.m_connection.m_commands.Lines(); }
+
+    PlayerEnvironment env;
+    Client client;
+    TestPlayer player;
+    EntityClient* body = nullptr;
 };
 } // namespace playertest

@@ -1,0 +1,48 @@
+// The client's game vocabulary: every console command the menus, the key bindings and the server's
+// notification lines run, the list providers of the list widgets, the checks of the forms and the
+// client's user vars. One table names each command with its argument letters, argument names, help
+// text and flags; the topic files give the handlers, and a command without one does nothing yet.
+#pragma once
+
+#include "core/CommandSystem.h"
+#include "core/Strings.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct ClientCommandSpec
+{
+    // Runs when typed at the console or from a key binding too; every other command is internal.
+    static constexpr unsigned kConsole = 0x100;
+
+    const char* name;
+    const char* argumentTypes;
+    const char* argumentNames;
+    const char* help;
+    // kConsole and the command system's flags (no argument checks, deferred, server notification).
+    unsigned notes;
+};
+
+const std::vector<ClientCommandSpec>& ClientCommandTable();
+const std::vector<const char*>& ClientListProviderNames();
+const std::vector<const char*>& ClientCheckNames();
+
+using ClientCommandHandlers = std::map<std::string, CommandHandler, NoCaseLess>;
+
+// The handlers by topic (client/commands/*.cpp).
+void AddGameMessageHandlers(ClientCommandHandlers& handlers);
+void AddNotificationHandlers(ClientCommandHandlers& handlers);
+void AddSelectionHandlers(ClientCommandHandlers& handlers);
+void AddItemModeHandlers(ClientCommandHandlers& handlers);
+
+// Registers the commands, list providers, checks and user vars; a name already registered keeps
+// its first record, so a second call changes nothing.
+void RegisterClientGameCommands();
+
+// The argument as an int or a float; 0 when missing (the command system has checked the letters).
+int CommandInt(const CommandArguments& a, size_t i);
+float CommandFloat(const CommandArguments& a, size_t i);
+
+// A number as a request line writes it: fixed decimals and a point, whatever the process's locale.
+std::string FormatCommandFloat(float value, int decimals);
