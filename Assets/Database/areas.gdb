@@ -292,7 +292,6 @@ AreaTownBase
 	TownLevel 1
 	RandomNameFile worlds
 	RandomLevelGenerator Normal
-	MonsterSpawn ArchetypeTownsfolk
 	NpcSpawnChance 1
 	TrapsAllowed 0
 	StartPosition "128 128"
@@ -319,11 +318,20 @@ AreaHomeTown
 	AreaFileName Levels/HomeTown.ara
 	Name "Home Town"
 	SpawnGate 1
+	// Outlaws prowl the streets of the first town: the first fights wait right outside the door.
+	MonsterSpawn ArchetypeOutlaw
+	NpcSpawnChance 0
+	MonsterChancePerBlock 0.4
+	MinMonstersPerBlock 1
+	MaxMonstersPerBlock 1
+	MonsterChanceNormal 1
+	MonsterChanceCommon 0.1
 }
 
 AreaTownVillage
 {
 	Base AreaTownBase
+	MonsterSpawn ArchetypeTownsfolk
 	AreaFileName Levels/TownVillage.ara
 	Name Village
 }
@@ -331,6 +339,7 @@ AreaTownVillage
 AreaTownHamlet
 {
 	Base AreaTownBase
+	MonsterSpawn ArchetypeTownsfolk
 	AreaFileName Levels/TownHamlet.ara
 	Name Hamlet
 	ForagingMult 1
@@ -339,6 +348,7 @@ AreaTownHamlet
 AreaTownStation
 {
 	Base AreaTownBase
+	MonsterSpawn ArchetypeTownsfolk
 	AreaFileName Levels/TownStation.ara
 	Name "Trade Station"
 	RandomLevelGenerator Outdoor

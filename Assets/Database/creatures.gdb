@@ -95,7 +95,7 @@ MonsterOutlaw
 	Name Outlaw
 	Archetype ArchetypeOutlaw
 	Rarity Normal
-	MinLevel 2
+	MinLevel 1
 	MaxLevel 30
 }
 

@@ -94,6 +94,7 @@ ItemSword
 	QualityPoor Rusty
 	QualityGood Fine
 	QualityExcellent Masterwork
+	SpawnChance 1
 }
 
 ItemDagger
@@ -111,6 +112,7 @@ ItemDagger
 	DexterityReqPerLevel 1
 	QualityPoor Dull
 	QualityGood Keen
+	SpawnChance 1
 }
 
 ItemGreatAxe
@@ -128,6 +130,7 @@ ItemGreatAxe
 	StrengthReqPerLevel 1.5
 	LevelRequirement 1
 	LevelRequirementDiff -1
+	SpawnChance 0.4
 }
 
 ItemHuntingBow
@@ -146,6 +149,7 @@ ItemHuntingBow
 	DexterityReqPerLevel 1
 	QualityPoor Warped
 	QualityGood Fine
+	SpawnChance 0.8
 }
 
 // ---- Shield and armour, one piece for each slot ----
@@ -163,6 +167,7 @@ ItemRoundShield
 	MagicRequirement Shield
 	MagicRequirement Blocking
 	HighlightStat Defense
+	SpawnChance 0.8
 }
 
 ItemLeatherCap
@@ -173,6 +178,7 @@ ItemLeatherCap
 	ItemRequirement ArmorLeather
 	QualityPoor Worn
 	QualityGood Sturdy
+	SpawnChance 1
 }
 
 ItemCirclet
@@ -182,6 +188,7 @@ ItemCirclet
 	ItemType Head
 	ItemRequirement ArmorCloth
 	ItemLevel 8
+	SpawnChance 0.4
 }
 
 ItemPauldrons
@@ -193,6 +200,7 @@ ItemPauldrons
 	ItemLevel 4
 	StrengthReqBase 10
 	StrengthReqPerLevel 0.5
+	SpawnChance 0.6
 }
 
 ItemTravelCloak
@@ -204,6 +212,7 @@ ItemTravelCloak
 	AutoCalculateArmor 0
 	ArmorBase 2
 	ArmorPerLevel 0.5
+	SpawnChance 0.6
 }
 
 ItemChainShirt
@@ -218,6 +227,7 @@ ItemChainShirt
 	QualityPoor Rusty
 	QualityGood Sturdy
 	QualityExcellent Masterwork
+	SpawnChance 0.7
 }
 
 ItemBracers
@@ -226,6 +236,7 @@ ItemBracers
 	Name $$ItemBracers$$
 	ItemType Wrists
 	ItemRequirement ArmorLeather
+	SpawnChance 0.6
 }
 
 ItemGloves
@@ -234,6 +245,7 @@ ItemGloves
 	Name $$ItemGloves$$
 	ItemType Hands
 	ItemRequirement ArmorCloth
+	SpawnChance 0.8
 }
 
 ItemBelt
@@ -242,6 +254,7 @@ ItemBelt
 	Name $$ItemBelt$$
 	ItemType Waist
 	ItemRequirement ArmorLeather
+	SpawnChance 0.8
 }
 
 ItemGreaves
@@ -253,6 +266,7 @@ ItemGreaves
 	ItemLevel 6
 	StrengthReqBase 15
 	StrengthReqPerLevel 1
+	SpawnChance 0.6
 }
 
 ItemBoots
@@ -263,6 +277,7 @@ ItemBoots
 	ItemRequirement ArmorLeather
 	QualityPoor Worn
 	QualityGood Sturdy
+	SpawnChance 0.8
 }
 
 ItemAmulet
@@ -271,6 +286,7 @@ ItemAmulet
 	Name $$ItemAmulet$$
 	ItemType Neck
 	ExclusiveItemGroup 1
+	SpawnChance 0.3
 }
 
 // Worn on the neck or as a trinket, but only one talisman at a time (exclusive group 1).
@@ -284,6 +300,7 @@ ItemTalisman
 	InstallTimeMax 10
 	InstallStatReductionMult 0.5
 	SpiritReqBase 6
+	SpawnChance 0.3
 }
 
 ItemRing
@@ -291,6 +308,7 @@ ItemRing
 	Base ItemBaseJewelry
 	Name $$ItemRing$$
 	ItemType Ring
+	SpawnChance 0.4
 }
 
 ItemGoldRing
@@ -299,6 +317,7 @@ ItemGoldRing
 	Name $$ItemGoldRing$$
 	ItemLevel 10
 	BaseValue 60
+	SpawnChance 0.2
 }
 
 // ---- Potions, a key, a bag and a gem ----
@@ -324,6 +343,9 @@ ItemHealthPotion
 	MaxStack 10
 	BaseValue 5
 	BaseValuePerLevel 1
+	SpawnChance 2
+	MinLevel 1
+	MaxLevel 105
 }
 
 ItemManaPotion
@@ -340,6 +362,9 @@ ItemManaPotion
 	MaxPowerGainBase 25
 	MaxPowerGainPerLevel 5
 	ItemTimer ManaPotion
+	SpawnChance 1.5
+	MinLevel 1
+	MaxLevel 105
 }
 
 ItemElixirOfStrength
@@ -442,6 +467,7 @@ ItemRuby
 	BaseValue 80
 	MagicModifier ModifierRubyFire
 	HighlightItemAttribute FitsIntoSocket
+	CraftingSpawnChance 1
 }
 
 // ---- A set: the wanderer's hood and boots ----
@@ -464,6 +490,7 @@ ItemWandererHood
 	Set SetWanderer
 	ItemLevel 6
 	MagicModifier ModifierOfTheFox
+	SpawnChance 0.5
 }
 
 ItemWandererBoots
@@ -473,6 +500,7 @@ ItemWandererBoots
 	Set SetWanderer
 	ItemLevel 6
 	MagicModifier ModifierSwiftFooted
+	SpawnChance 0.5
 }
 
 // ---- Uniques and an artifact ----
@@ -489,6 +517,7 @@ ItemCrown
 	MagicModifier ModifierOfTheBear
 	QualityPoor Dented
 	QualityGood Polished
+	SpawnChance 0.3
 }
 
 // An artifact gets only its legendary variant.
@@ -500,6 +529,7 @@ ItemRingOfKings
 	Artifact 1
 	MagicModifier ModifierKingly
 	MagicModifier ModifierOfWarding
+	SpawnChance 0.2
 }
 
 // ---- Magic modifier types: a modifier's type is its base ----
@@ -565,6 +595,8 @@ ModifierMighty
 	StatChangeStrengthPerLevel 0.3
 	ValueBase 15
 	ValuePerLevel 2
+	SpawnChance 1
+	AvailableAtAllLevels 1
 }
 
 // Filled at water by the fill rules of "GameSystem".
@@ -595,6 +627,8 @@ ModifierFlaming
 	MaxFireDamagePerLevel 0.5
 	ValueBase 20
 	ValuePerLevel 3
+	SpawnChance 1
+	AvailableAtAllLevels 1
 }
 
 ModifierSturdy
@@ -609,6 +643,8 @@ ModifierSturdy
 	ArmorMultBase 0.1
 	ValueBase 15
 	ValuePerLevel 2
+	SpawnChance 1
+	AvailableAtAllLevels 1
 }
 
 ModifierSwift
@@ -620,6 +656,8 @@ ModifierSwift
 	WeaponSpeedBase 0.1
 	DynamicStatChangeCriticalHitBase 0.02
 	ValueBase 25
+	SpawnChance 0.8
+	AvailableAtAllLevels 1
 }
 
 ModifierCruel
@@ -634,6 +672,8 @@ ModifierCruel
 	MinDamageMultBase 0.05
 	ValueBase 25
 	ValuePerLevel 2
+	SpawnChance 0.8
+	AvailableAtAllLevels 1
 }
 
 ModifierCursed
@@ -645,6 +685,8 @@ ModifierCursed
 	RequirementsMult 0.8
 	StatChangeVitalityBase -3
 	StatMultMaxHealthBase -0.1
+	SpawnChance 0.2
+	AvailableAtAllLevels 1
 }
 
 ModifierDurable
@@ -655,6 +697,8 @@ ModifierDurable
 	MagicRequirement Durability
 	DurabilityMultBase 0.5
 	ValueBase 10
+	SpawnChance 0.6
+	AvailableAtAllLevels 1
 }
 
 ModifierKingly
@@ -668,6 +712,7 @@ ModifierKingly
 	CovMultInfluenceBase 1.1
 	CovMultTaxesBase 1.05
 	ValueBase 100
+	SpawnChance 0.3
 }
 
 // ---- Suffixes ----
@@ -683,6 +728,8 @@ ModifierOfTheBear
 	StatChangeMaxHealthPerLevel 1
 	ValueBase 15
 	ValuePerLevel 2
+	SpawnChance 1
+	AvailableAtAllLevels 1
 }
 
 ModifierOfTheFox
@@ -694,6 +741,8 @@ ModifierOfTheFox
 	StatChangeDexterityPerLevel 0.3
 	ValueBase 15
 	ValuePerLevel 2
+	SpawnChance 1
+	AvailableAtAllLevels 1
 }
 
 ModifierSwiftFooted
@@ -702,6 +751,8 @@ ModifierSwiftFooted
 	Name $$ModifierSwiftFooted$$
 	StatChangeMovementBase 5
 	ValueBase 20
+	SpawnChance 0.6
+	AvailableAtAllLevels 1
 }
 
 ModifierOfFrost
@@ -716,6 +767,8 @@ ModifierOfFrost
 	MaxColdDamagePerLevel 0.4
 	ValueBase 20
 	ValuePerLevel 3
+	SpawnChance 1
+	AvailableAtAllLevels 1
 }
 
 ModifierOfWarding
@@ -730,6 +783,8 @@ ModifierOfWarding
 	StatMultResistancePoisonBase 0.1
 	ValueBase 20
 	ValuePerLevel 2
+	SpawnChance 0.8
+	AvailableAtAllLevels 1
 }
 
 ModifierOfLeeching
@@ -740,6 +795,8 @@ ModifierOfLeeching
 	LifeStealPerHitBase 0.02
 	LifeStealPerKillBase 2
 	ValueBase 30
+	SpawnChance 0.5
+	AvailableAtAllLevels 1
 }
 
 ModifierOfSlaying
@@ -750,6 +807,8 @@ ModifierOfSlaying
 	EnemyType ArchetypeUndead
 	EnemyDamageMult 0.5
 	ValueBase 30
+	SpawnChance 0.5
+	AvailableAtAllLevels 1
 }
 
 ModifierOfStunning
@@ -759,6 +818,8 @@ ModifierOfStunning
 	MagicRequirement Weapon
 	DynamicStatChangeStunningBlowBase 0.02
 	ValueBase 30
+	SpawnChance 0.5
+	AvailableAtAllLevels 1
 }
 
 // The ruby's own fire, at its item level: set into a weapon, it burns.

@@ -360,6 +360,7 @@ public:
     bool mayMove = true;
     std::vector<Hazard*> hazards; // owned
     bool spawned = false;         // made by the entity factory
+    bool extraSpawn = false;      // another entity's additional spawn
     bool dontSave = false;
     int collisionMask = CollisionMask::Normal;
     bool questObject = false;

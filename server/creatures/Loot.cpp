@@ -1,0 +1,181 @@
+// Loot of the spawn system: how many items a dying monster or a projectile leaves, which are rolled
+// again (cursed, the source's preferred kind, what the killer can use), and where each ends up.
+#include "server/SpawnSystem.h"
+
+#include "content/DatabaseEntry.h"
+#include "core/Random.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/Game.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
+#include "server/player/Player.h"
+
+#include <algorithm>
+
+namespace
+{
+float Draw()
+{
+    return g_random ? g_random->Float(0) : 0.0f;
+}
+
+// What a source lets drop: a chest answers by its keys, every other source lets everything drop.
+bool SourceAllows(const Entity* source, const char* chestKey)
+{
+    const auto* chest = dynamic_cast<const Chest*>(source);
+    return !chest || !DatabaseEntry::GetBool(chest->GetEntry(), chestKey);
+}
+
+float LootSkewChance(const Entity* source)
+{
+    const auto* actor = dynamic_cast<const Actor*>(source);
+    return actor && actor->archetype ? actor->archetype->LootSkewChance : 0.0f;
+}
+
+const DatabaseEntry* LootSkewType(const Entity* source)
+{
+    const auto* actor = dynamic_cast<const Actor*>(source);
+    return actor && actor->archetype ? actor->archetype->LootSkewType : nullptr;
+}
+
+bool IsCursed(const Item* item)
+{
+    return std::any_of(item->MagicModifiers.begin(), item->MagicModifiers.end(), [](const AppliedModifier& m) {
+        return m.Entry && DatabaseEntry::GetBool(m.Entry, "Cursed");
+    });
+}
+
+bool CanUse(const Sentient* target, const Item* item)
+{
+    return !dynamic_cast<const Player*>(target) || item->CanBeUsedBy(target, true, false);
+}
+} // namespace
+
+void SpawnSystem::SpawnLoot(float chance, int minCount, int maxCount, int level, int moneyBonus, int itemsChance,
+                            int magicFind, int amountBonus, float groundChance, const WorldPos2& position,
+                            Sentient* receiver, Entity* source, Sentient* skewTarget, std::vector<ItemGround*>* out)
+{
+    if (g_game && g_game->fakeGame)
+        return;
+    if (level == 1)
+        chance *= 1.25f;
+    if (!(chance > 0.0f) || !(Draw() < chance))
+        return;
+    const int n = spawn::RollSpawnCount(minCount, maxCount, itemsChance);
+    for (int i = 0; i < n; ++i)
+    {
+        Sentient* to = groundChance > 0.0f && Draw() < groundChance ? nullptr : receiver;
+        ItemGround* ground =
+            SpawnLootItem(level, position, to, moneyBonus, magicFind, amountBonus, source, ItemRarity::Normal, skewTarget);
+        if (ground && out)
+            out->push_back(ground);
+    }
+}
+
+ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sentient* receiver, int moneyBonus,
+                                       int magicFind, int amountBonus, Entity* source, int minRarity,
+                                       Sentient* skewTarget)
+{
+    const bool money = SourceAllows(source, "NoGold");
+    const bool technology = SourceAllows(source, "NoTech");
+    const bool crew = SourceAllows(source, "NoCrew");
+    Item* item = nullptr;
+    const auto roll = [&] {
+        delete item;
+        item = GenerateItem(level, money, moneyBonus, magicFind, amountBonus, -1, -1, -1.0f, -1, nullptr, minRarity,
+                            ItemRarity::Legendary, technology, false, position.cell);
+    };
+    roll();
+    if (item && item->Crew && !crew)
+    {
+        roll();
+        if (item && item->Crew)
+        {
+            delete item;
+            return nullptr;
+        }
+    }
+    bool rerolled = false;
+    float p = g_game ? g_game->ApplyWorldModifiers(position.cell, 0.0f, 17) : 0.0f;
+    while (item && !IsCursed(item) && p > 0.0f && Draw() < p)
+    {
+        roll();
+        p -= 1.0f;
+        rerolled = true;
+    }
+    if (source && !rerolled)
+    {
+        const DatabaseEntry* wanted = LootSkewType(source);
+        float q = wanted ? LootSkewChance(source) : 0.0f;
+        while (item)
+        {
+            const DatabaseEntry* entry = item->GetEntry();
+            if (wanted && (entry == wanted || DatabaseEntry::DerivesFrom(entry, wanted)))
+                break;
+            if (q <= 0.0f || Draw() >= q)
+                break;
+            roll();
+            q -= 1.0f;
+            rerolled = true;
+        }
+    }
+    if (skewTarget && rerolled && item)
+        for (float s = LootSkewedChance; item && !CanUse(skewTarget, item) && s > 0.0f && Draw() < s; s -= 1.0f)
+            roll();
+    if (!item)
+        return nullptr;
+    if (item->OnlySpawnFromKills && !dynamic_cast<Sentient*>(source))
+    {
+        delete item;
+        return nullptr;
+    }
+    const auto* receiverActor = dynamic_cast<const Actor*>(receiver);
+    const bool vendor = receiverActor && receiverActor->monsterType && receiverActor->monsterType->Vendor;
+    if (receiver && !vendor)
+    {
+        const int result = receiver->GiveItem(item, InventoryGroupIndex::Equipment, true);
+        if (result != Sentient::kGiveRefused)
+            return nullptr;
+        // Refused: the item goes to the ground where the receiver would have had it.
+    }
+    const int rarity = item->Rarity;
+    const bool setPiece = rarity == ItemRarity::Set && !receiver;
+    ItemGround* ground = DropOrDelete(item, position, true);
+    if (!ground)
+        return nullptr;
+    if (rarity >= ItemRarity::Set && rarity <= ItemRarity::Legendary)
+        ground->PlaySound("Sounds/Items/uniqueSpawn.ogg", kUniqueSoundRange, 1.0f);
+    if (source && source->GetOwnerEntity())
+        ground->SetOwnerEntity(source->GetOwnerEntity());
+    if (setPiece && ground->item)
+        SpawnExtraSetItems(ground->item, position);
+    return ground;
+}
+
+void SpawnSystem::DropLoot(Actor* actor, float groundChance, int moneyBonus, int itemsChance, int magicFind,
+                           int amountBonus, Entity* killer)
+{
+    if (!actor)
+        return;
+    int rarity = actor->rarity;
+    if (actor->archetype)
+        rarity = std::max(rarity, actor->archetype->LootRarity);
+    rarity = std::clamp(rarity, 0, kTopMonsterRarity);
+    const LootRecord& record = loot[std::size_t(rarity)];
+    const int level = actor->GetEffectiveLevel() + monsterLevelIncrease[std::size_t(rarity)];
+    SpawnLoot(record.itemChance, record.minItems, record.maxItems, level, moneyBonus, itemsChance,
+              magicFind + record.increasedMagicChance, amountBonus, groundChance, actor->position, actor, actor,
+              dynamic_cast<Sentient*>(killer), nullptr);
+    // Quest items for the players who need them come with the quest system.
+}
+
+void SpawnSystem::SpawnProjectileLoot(Entity* projectile, float chance)
+{
+    if (!projectile)
+        return;
+    const int level = g_game ? g_game->GetLevelMonsterLevel(projectile->position.cell) : 1;
+    SpawnLoot(chance, 1, 1, level, 0, 100, 0, 0, 1.0f, projectile->position, nullptr, projectile, nullptr, nullptr);
+}
