@@ -16,6 +16,7 @@
 #include "server/FactionSystem.h"
 #include "server/ServerClasses.h"
 #include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
 #include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -478,6 +479,7 @@ void StartServerGame()
     RegisterServerClasses();
     RegisterClientRequests();
     RegisterLevelHooks();
+    SpawnSystem::InstallGameHooks(*g_game);
     // The last step, before any world exists: the game-state baseline is that of a game without world.
     g_game->BuildNetworkBaselines();
 }

@@ -7,6 +7,7 @@
 #include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
@@ -327,6 +328,20 @@ Entity* SpawnSystem::SpawnMonsterOfKind(const WorldPos2& position, int spawnKind
 {
     (void)spawnKind; // a respawn comes back as a fresh monster of the level
     return SpawnLevelMonster(position, 1.0f, 0, kTopMonsterRarity);
+}
+
+void SpawnSystem::InstallGameHooks(Game& game)
+{
+    game.spawnMonster = [](const std::string& name, bool monsterType, const WorldPos2& position, int level) -> Entity* {
+        if (!g_spawnSystem || !g_gameData)
+            return nullptr;
+        if (monsterType)
+            return g_spawnSystem->SpawnMonster(g_gameData->FindMonsterType(name), position, level > 0 ? level : -1, 0,
+                                               kTopMonsterRarity, nullptr);
+        if (level <= 0)
+            level = g_game ? g_game->GetLevelMonsterLevel(position.cell) : 1;
+        return g_spawnSystem->SpawnMonsterByName(position, name, level, 0, kTopMonsterRarity, nullptr);
+    };
 }
 
 Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)

@@ -14,6 +14,7 @@
 class Actor;
 class DatabaseEntry;
 class Entity;
+class Game;
 class Item;
 class ItemGround;
 class MonsterType;
@@ -201,6 +202,8 @@ public:
     virtual Entity* SpawnMonsterOfKind(const WorldPos2& position, int spawnKind);
     // An object of the entry at the position and facing, added to the game; none when refused.
     virtual Entity* CreateEntity(const WorldPos2& position, float facing, DatabaseEntry* entry);
+    // Installs the game's monster hook (chests, secrets and avatars make their monsters through it).
+    static void InstallGameHooks(Game& game);
     // A new object of the entry's class: doors, chests, gates, secrets and torches are their own;
     // everything else is a plain entity.
     static Entity* NewEntityForEntry(const DatabaseEntry* entry);

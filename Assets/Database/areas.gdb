@@ -320,6 +320,7 @@ AreaHomeTown
 	SpawnGate 1
 	// Outlaws prowl the streets of the first town: the first fights wait right outside the door.
 	MonsterSpawn ArchetypeOutlaw
+	NumMonsterTypesToUse 1
 	NpcSpawnChance 0
 	MonsterChancePerBlock 0.4
 	MinMonstersPerBlock 1

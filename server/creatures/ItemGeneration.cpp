@@ -172,7 +172,7 @@ Item* SpawnSystem::GenerateItem(int level, bool allowMoneyAndCrafting, int money
         item->EgoLevel = itemLevel;
     item->ApplyMagicModifiers();
     item->RollInstanceValues();
-    if (!item->IsSpecialRarity() && rarity <= ItemRarity::VeryRare)
+    if (!item->IsSpecialRarity() && item->ModifiersAllowed && rarity <= ItemRarity::VeryRare)
         item->Rarity = std::max(item->Rarity, rarity);
     if (item->ItemType == ItemType::QuestStart && g_world)
         item->SetStackCount(std::clamp(itemLevel, std::max(1, g_world->minMonsterLevel),

@@ -108,7 +108,8 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
     if (!IsValidSpawnPosition(centre))
         return true;
 
-    const bool covenantTown = g_game->IsCovenantHomeTown(level);
+    // Covenants hold their home towns only while the game plays with covenants.
+    const bool covenantTown = data.UsingCovenants && g_game->IsCovenantHomeTown(level);
     for (int i = 0; i < monsters; ++i)
     {
         Entity* spawned = nullptr;

@@ -1,0 +1,118 @@
+// Level population on the starter content: every block of the first wild level of the world "World"
+// filled as players coming near would fill it (monsters with their rarities and enhancements, level
+// objects), then emptied again for the next round.
+// "tick_fraction": one whole level's population as a fraction of the 50 ms tick; it must stay at or
+// below 1/5. "spawned": entities made per population, on average.
+#include "BenchServerClasses.h"
+#include "BenchStarterContent.h"
+#include "content/ResourceManager.h"
+#include "core/math/Grid.h"
+#include "gamedata/GameData.h"
+#include "server/Game.h"
+#include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+#include "world/level/LevelGeometry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double kTickSeconds = 0.05;
+constexpr int kLevel = 1;
+
+struct SpawnBenchWorld : BenchServerClasses
+{
+    SpawnBenchWorld() : savedWorld(g_world), savedSpawns(g_spawnSystem), savedGrid(g_worldGrid)
+    {
+        UseBenchStarterContent();
+        g_resourceManager = &resources;
+        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
+        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
+        g_worldGrid.offsetX = g_gameData->GridOffset;
+        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
+        g_world = &world;
+        world.RegisterAreaResourceType();
+        g_serverHost = &host;
+        game = std::make_unique<Game>();
+        g_game = game.get();
+        g_spawnSystem = &spawns;
+        spawns.Load();
+        Game::NewWorldSettings settings;
+        settings.monsterLevel = 1;
+        settings.covenantStartingLevel = 1;
+        settings.worldName = "World";
+        started = game->StartWorld(false, false, settings, "Bench", "World");
+        player = new Player;
+        player->SetPosition(world.playerGatePosition);
+        game->AddEntity(player, 0, false);
+        world.SetActorLevel(9000, kLevel);
+        world.UpdateLevels();
+    }
+    ~SpawnBenchWorld()
+    {
+        game.reset();
+        g_game = nullptr;
+        g_serverHost = nullptr;
+        g_spawnSystem = savedSpawns;
+        g_world = savedWorld;
+        g_worldGrid = savedGrid;
+        resources.Stop();
+        g_resourceManager = nullptr;
+    }
+
+    int Clear()
+    {
+        std::vector<Entity*> made;
+        for (const EntitySlot& slot : game->entities)
+            if (slot.entity && slot.entity->position.cell == kLevel)
+                made.push_back(slot.entity);
+        for (Entity* e : made)
+            game->DeleteEntity(e, true);
+        return int(made.size());
+    }
+
+    World* savedWorld;
+    SpawnSystem* savedSpawns;
+    WorldGridValues savedGrid;
+    ResourceManager resources;
+    World world;
+    ServerHost host;
+    std::unique_ptr<Game> game;
+    SpawnSystem spawns;
+    Player* player = nullptr;
+    bool started = false;
+};
+
+void BM_PopulateStarterLevel(benchmark::State& state)
+{
+    SpawnBenchWorld w;
+    if (!w.started || !g_world->IsLevelGenerated(kLevel))
+    {
+        state.SkipWithError("the starter world did not start");
+        return;
+    }
+    w.Clear();
+    double seconds = 0.0;
+    double spawned = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+            w.spawns.PopulateLevel(kLevel, block, false, false);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        spawned += w.Clear();
+        state.ResumeTiming();
+    }
+    const double rounds = double(state.iterations());
+    state.counters["tick_fraction"] = rounds > 0 ? seconds / rounds / kTickSeconds : 0.0;
+    state.counters["spawned"] = rounds > 0 ? spawned / rounds : 0.0;
+}
+BENCHMARK(BM_PopulateStarterLevel)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,178 @@
+#include "gamedata/StarterGameData.h"
+
+#include "content/DatabaseEntry.h"
+#include "content/ResourceManager.h"
+#include "gamedata/MonsterType.h"
+#include "server/SpawnSystem.h"
+#include "server/creatures/Actor.h"
+#include "server/game/StarterWorldGame.h"
+#include "server/player/Player.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The resource manager that reads the area layout files, for a scope.
+struct ScopedResources
+{
+    ScopedResources() : saved(g_resourceManager) { g_resourceManager = &manager; }
+    ~ScopedResources()
+    {
+        manager.Stop();
+        g_resourceManager = saved;
+    }
+    ResourceManager manager;
+    ResourceManager* saved;
+};
+
+// A started starter world without covenants, a loaded spawn system, and a player at the start.
+class PopulatedWorld
+{
+public:
+    explicit PopulatedWorld(uint32_t seed) : server(seed), m_saved(g_spawnSystem)
+    {
+        server.scoped.world.RegisterAreaResourceType();
+        g_spawnSystem = &spawns;
+        testing::internal::CaptureStderr();
+        spawns.Load();
+        Game::NewWorldSettings settings = server.Settings();
+        settings.covenantCount = 0;
+        started = server.game->StartWorld(false, false, settings, "Hero", "World");
+        log = testing::internal::GetCapturedStderr();
+        start = g_world->playerGatePosition;
+        player = new Player;
+        player->SetPosition(start);
+        server.game->AddEntity(player, 0, false);
+    }
+    ~PopulatedWorld() { g_spawnSystem = m_saved; }
+
+    // Builds the level's layout as a player entering it would.
+    void Enter(int level)
+    {
+        server.scoped.world.SetActorLevel(5000 + level, level);
+        server.scoped.world.UpdateLevels();
+    }
+
+    // The level's actors of the type (any type without one); the town's characters are actors too.
+    std::vector<Actor*> Monsters(int level, const char* typeName = nullptr) const
+    {
+        const MonsterType* type = typeName ? g_gameData->FindMonsterType(typeName) : nullptr;
+        std::vector<Actor*> out;
+        for (const EntitySlot& slot : server.game->entities)
+            if (auto* actor = dynamic_cast<Actor*>(slot.entity);
+                actor && actor->position.cell == level && (!type || actor->monsterType == type))
+                out.push_back(actor);
+        return out;
+    }
+
+    ScopedResources resources;
+    servertest::ScopedCollisionGrid grid;
+    servertest::StarterWorldGame server;
+    SpawnSystem spawns;
+    bool started = false;
+    std::string log;
+    WorldPos2 start;
+    Player* player = nullptr;
+
+private:
+    SpawnSystem* m_saved;
+};
+
+std::string Digest(const PopulatedWorld& w, int level)
+{
+    std::string text;
+    for (const EntitySlot& slot : w.server.game->entities)
+        if (const Entity* e = slot.entity; e && e->position.cell == level && e != w.player)
+        {
+            const auto* actor = dynamic_cast<const Actor*>(e);
+            text += (e->GetEntry() ? e->GetEntry()->Name() : "-") + " " +
+                    std::to_string(int(std::floor(e->position.x))) + " " +
+                    std::to_string(int(std::floor(e->position.y))) + " r" +
+                    std::to_string(actor ? actor->rarity : -1) + "\n";
+        }
+    return text;
+}
+} // namespace
+
+class LevelPopulationTest : public StarterGameDataTest
+{
+};
+
+TEST_F(LevelPopulationTest, OutlawsWaitInSightOfTheStartOfTheWorld)
+{
+    PopulatedWorld w(3);
+    ASSERT_TRUE(w.started) << w.log;
+    w.Enter(w.start.cell);
+    ASSERT_TRUE(g_world->IsLevelGenerated(w.start.cell));
+    w.server.game->ExploreAroundPlayers();
+    int nearby = 0;
+    for (const Actor* monster : w.Monsters(w.start.cell, "MonsterOutlaw"))
+        if (WorldPos2::Distance(monster->position, w.start) < 64.0f)
+            ++nearby;
+    EXPECT_GE(nearby, 1);
+    // A block once filled is not filled again.
+    const std::size_t before = w.Monsters(w.start.cell).size();
+    w.server.game->ExploreAroundPlayers();
+    EXPECT_EQ(w.Monsters(w.start.cell).size(), before);
+}
+
+TEST_F(LevelPopulationTest, OneSeedFillsTheFirstWildLevelAlikeInTwoProcesses)
+{
+    const auto populate = [] {
+        PopulatedWorld w(42);
+        if (!w.started)
+            return std::string("not started");
+        w.Enter(1);
+        for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+            w.spawns.PopulateLevel(1, block, false, false);
+        return Digest(w, 1);
+    };
+    const std::string child = RunInChildProcess(populate);
+    const std::string here = populate();
+    EXPECT_NE(here.find("Monster"), std::string::npos) << here;
+    EXPECT_EQ(child, here);
+}
+
+TEST_F(LevelPopulationTest, BlocksOutsideTheRulesGiveWhatTheyShould)
+{
+    PopulatedWorld w(5);
+    ASSERT_TRUE(w.started);
+    // Not generated yet: nothing can be done; a block outside the level neither.
+    EXPECT_FALSE(w.spawns.PopulateLevel(1, 0, false, false));
+    w.Enter(1);
+    EXPECT_FALSE(w.spawns.PopulateLevel(1, g_gameData->BlocksPerLevel + 8, false, false));
+    EXPECT_FALSE(w.spawns.PopulateLevel(-1, 0, false, false));
+    // Every block of the level, monsters forced: some are made.
+    for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+        EXPECT_TRUE(w.spawns.PopulateLevel(1, block, true, false)) << block;
+    EXPECT_FALSE(w.Monsters(1).empty());
+    // Without any player nothing is done.
+    w.server.game->RemoveEntity(w.player);
+    delete w.player;
+    EXPECT_FALSE(w.spawns.PopulateLevel(1, 0, true, false));
+}
+
+// Its own suite: it changes an entry of the starter database.
+class LevelRepopulationTest : public StarterGameDataTest
+{
+};
+
+TEST_F(LevelRepopulationTest, EntitiesThatMayNotRespawnAreGoneAfterARepopulation)
+{
+    PopulatedWorld w(9);
+    ASSERT_TRUE(w.started);
+    w.Enter(w.start.cell);
+    DatabaseEntry::AddField(g_database->FindEntry("MonsterOutlaw"), "DontRespawn", "1");
+    for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+        w.spawns.PopulateLevel(w.start.cell, block, true, true);
+    EXPECT_TRUE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+    for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+        w.spawns.PopulateLevel(w.start.cell, block, true, false);
+    EXPECT_FALSE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+}

@@ -1,0 +1,101 @@
+#include "server/creatures/SpawnTestSupport.h"
+
+#include "core/EnumNames.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterType.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The ground items of the game, taken out and deleted; their count.
+int TakeGroundItems(Game& game)
+{
+    std::vector<Entity*> found;
+    for (const EntitySlot& slot : game.entities)
+        if (dynamic_cast<ItemGround*>(slot.entity))
+            found.push_back(slot.entity);
+    for (Entity* e : found)
+        game.DeleteEntity(e, true);
+    return int(found.size());
+}
+
+// Only items: no money, crafting, guard, food or technology rolls, for the scope.
+struct OnlyItems
+{
+    OnlyItems() : saved(*g_gameData)
+    {
+        g_gameData->MoneyChance = g_gameData->CraftingItemChance = g_gameData->GuardItemChance = 0.0f;
+        g_gameData->FoodItemChance = g_gameData->TechnologyChance = 0.0f;
+    }
+    ~OnlyItems()
+    {
+        g_gameData->MoneyChance = saved.MoneyChance;
+        g_gameData->CraftingItemChance = saved.CraftingItemChance;
+        g_gameData->GuardItemChance = saved.GuardItemChance;
+        g_gameData->FoodItemChance = saved.FoodItemChance;
+        g_gameData->TechnologyChance = saved.TechnologyChance;
+    }
+    LootConstants saved;
+};
+} // namespace
+
+class LootTest : public SpawnStarterTest
+{
+};
+
+TEST_F(LootTest, RareKillsDropTheirRecordsMeanCount)
+{
+    OnlyItems only;
+    servertest::ScopedCollisionGrid grid;
+    servertest::ScopedLevelTable levels(1);
+    servertest::GiveOpenLayout(levels.world.GetLevel(0));
+    game->CreateLevelStates(1);
+    std::unique_ptr<Actor> rare(spawns->CreateMonster(g_gameData->FindMonsterType("MonsterOutlaw"),
+                                                      MonsterRarity::Rare, 6, 0, false, false, 0, nullptr));
+    rare->SetPosition(WorldPos2(0, 40.0f, 40.0f));
+    const SpawnSystem::LootRecord& record = spawns->loot[MonsterRarity::Rare];
+    ASSERT_GE(record.itemChance, 1.0f);
+    constexpr int kKills = 1000;
+    int dropped = 0;
+    for (int i = 0; i < kKills; ++i)
+    {
+        spawns->DropLoot(rare.get(), 1.0f, 0, 0, 0, 0, nullptr);
+        dropped += TakeGroundItems(*game);
+    }
+    EXPECT_NEAR(double(dropped) / kKills, (record.minItems + record.maxItems) / 2.0, 0.1);
+}
+
+TEST_F(LootTest, WithoutAGroundChanceTheLootGoesToTheDyingMonster)
+{
+    OnlyItems only;
+    servertest::ScopedCollisionGrid grid;
+    servertest::ScopedLevelTable levels(1);
+    servertest::GiveOpenLayout(levels.world.GetLevel(0));
+    game->CreateLevelStates(1);
+    std::unique_ptr<Actor> rare(spawns->CreateMonster(g_gameData->FindMonsterType("MonsterOutlaw"),
+                                                      MonsterRarity::Rare, 6, 0, false, false, 0, nullptr));
+    rare->SetPosition(WorldPos2(0, 40.0f, 40.0f));
+    ASSERT_NE(rare->inventory, nullptr);
+    const int group = InventoryGroupIndex::Equipment; // the bag the death code drops next
+    const int carried = rare->inventory->CountItems(group);
+    spawns->DropLoot(rare.get(), 0.0f, 0, 0, 0, 0, nullptr);
+    // What the bag refuses lies at the monster's feet instead.
+    const int refused = TakeGroundItems(*game);
+    EXPECT_GE(rare->inventory->CountItems(group) - carried + refused, spawns->loot[MonsterRarity::Rare].minItems);
+
+    // A projectile's loot lies on the ground; a fake game gives nothing.
+    Entity arrow;
+    arrow.SetPosition(WorldPos2(0, 10.0f, 10.0f));
+    spawns->SpawnProjectileLoot(&arrow, 1.0f);
+    EXPECT_EQ(TakeGroundItems(*game), 1);
+    game->fakeGame = true;
+    spawns->SpawnProjectileLoot(&arrow, 1.0f);
+    EXPECT_EQ(TakeGroundItems(*game), 0);
+}
