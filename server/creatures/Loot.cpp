@@ -4,6 +4,8 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
@@ -17,6 +19,8 @@
 
 namespace
 {
+constexpr float kCrewMessageRange = 500.0f; // players this near hear of stranded crew
+
 float Draw()
 {
     return g_random ? g_random->Float(0) : 0.0f;
@@ -148,6 +152,16 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
         return nullptr;
     if (rarity >= ItemRarity::Set && rarity <= ItemRarity::Legendary)
         ground->PlaySound("Sounds/Items/uniqueSpawn.ogg", kUniqueSoundRange, 1.0f);
+    if (ground->item && ground->item->Crew)
+    {
+        ground->PlaySound("Sounds/Ship/strandedCrew.ogg", kUniqueSoundRange, 1.0f);
+        if (g_game)
+        {
+            const std::string key = std::string(kTextKeyMarker) + "FoundStrandedCrew" + kTextKeyMarker;
+            g_game->SendToPlayersInRange(FormatString("msg %d \"%s\" %d %d %d %d", 2, key.c_str(), 1, 0, -1, -1),
+                                         position, kCrewMessageRange, nullptr);
+        }
+    }
     if (source && source->GetOwnerEntity())
         ground->SetOwnerEntity(source->GetOwnerEntity());
     if (setPiece && ground->item)

@@ -422,7 +422,7 @@ bool SpawnSystem::IsValidSpawnPosition(const WorldPos2& position) const
         return false;
     if (g_game && MinSpawnDistFromGates > 0.0f && g_game->IsGateWithin(position, MinSpawnDistFromGates))
         return false;
-    // Planets are recruits of the star maps: the recruit query answers for them.
+    // Planets are the actors with recruit data: the recruit query answers for them.
     if (g_game && MinSpawnDistFromPlanets > 0.0f && g_game->IsRecruitWithin(position, MinSpawnDistFromPlanets))
         return false;
     if (g_game && MinSpawnDistFromCovenants > 0.0f && g_game->IsCovenantHomeWithin(position, MinSpawnDistFromCovenants))

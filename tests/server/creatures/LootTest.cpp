@@ -46,20 +46,33 @@ struct OnlyItems
 };
 } // namespace
 
+// Loot on an open level with the movement grid, from a rare outlaw.
 class LootTest : public SpawnStarterTest
 {
+protected:
+    void SetUp() override
+    {
+        SpawnStarterTest::SetUp();
+        servertest::GiveOpenLayout(levels.world.GetLevel(0));
+        game->CreateLevelStates(1);
+        rare.reset(spawns->CreateMonster(g_gameData->FindMonsterType("MonsterOutlaw"), MonsterRarity::Rare, 6, 0,
+                                         false, false, 0, nullptr));
+        rare->SetPosition(WorldPos2(0, 40.0f, 40.0f));
+    }
+    void TearDown() override
+    {
+        rare.reset();
+        SpawnStarterTest::TearDown();
+    }
+
+    OnlyItems only;
+    servertest::ScopedCollisionGrid grid;
+    servertest::ScopedLevelTable levels{1};
+    std::unique_ptr<Actor> rare;
 };
 
 TEST_F(LootTest, RareKillsDropTheirRecordsMeanCount)
 {
-    OnlyItems only;
-    servertest::ScopedCollisionGrid grid;
-    servertest::ScopedLevelTable levels(1);
-    servertest::GiveOpenLayout(levels.world.GetLevel(0));
-    game->CreateLevelStates(1);
-    std::unique_ptr<Actor> rare(spawns->CreateMonster(g_gameData->FindMonsterType("MonsterOutlaw"),
-                                                      MonsterRarity::Rare, 6, 0, false, false, 0, nullptr));
-    rare->SetPosition(WorldPos2(0, 40.0f, 40.0f));
     const SpawnSystem::LootRecord& record = spawns->loot[MonsterRarity::Rare];
     ASSERT_GE(record.itemChance, 1.0f);
     constexpr int kKills = 1000;
@@ -74,14 +87,6 @@ TEST_F(LootTest, RareKillsDropTheirRecordsMeanCount)
 
 TEST_F(LootTest, WithoutAGroundChanceTheLootGoesToTheDyingMonster)
 {
-    OnlyItems only;
-    servertest::ScopedCollisionGrid grid;
-    servertest::ScopedLevelTable levels(1);
-    servertest::GiveOpenLayout(levels.world.GetLevel(0));
-    game->CreateLevelStates(1);
-    std::unique_ptr<Actor> rare(spawns->CreateMonster(g_gameData->FindMonsterType("MonsterOutlaw"),
-                                                      MonsterRarity::Rare, 6, 0, false, false, 0, nullptr));
-    rare->SetPosition(WorldPos2(0, 40.0f, 40.0f));
     ASSERT_NE(rare->inventory, nullptr);
     const int group = InventoryGroupIndex::Equipment; // the bag the death code drops next
     const int carried = rare->inventory->CountItems(group);
