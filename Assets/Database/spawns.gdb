@@ -165,16 +165,7 @@ EnhancementRecruitBasic
 	StatChangeVitality 5
 }
 
-// ---- Monster enhancements: minor, normal and major ----
-
-EnhancementBase
-{
-	Type MonsterEnhancement
-	BaseOnly 1
-	Forever 1
-	Public 1
-	EffectType OnlyOneExact
-}
+// ---- Monster enhancements: minor, normal and major (on the base of enhancements.gdb) ----
 
 EnhancementTough
 {
