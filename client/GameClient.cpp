@@ -10,6 +10,7 @@
 #include "client/QuestClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
+#include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ResourceManager.h"
@@ -584,8 +585,14 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
             ServerPlayerList list;
             list.Read(reader);
         }
-        // The player's own record, the player covenant and the recruit belong to mirrors still to
-        // come; the server sends their templates empty until their records exist.
+        else if (kind == kOwnPlayerKind)
+        {
+            // The player's own record, read by a mirror that only describes a character.
+            PlayerClient scratch(true);
+            scratch.ReadUpdate(buffer);
+        }
+        // The player covenant and the recruit belong to mirrors still to come; the server sends
+        // their templates empty until their records exist.
         m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();
     }
     if (!ok || !reader.ok())

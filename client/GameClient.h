@@ -34,6 +34,7 @@ public:
     static constexpr int kCovenantKind = 16;
     static constexpr int kQuestKind = 3;
     static constexpr int kItemKind = 2;
+    static constexpr int kOwnPlayerKind = 0;
     static constexpr int kClientInputKind = 17;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];

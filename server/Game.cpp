@@ -478,6 +478,8 @@ void StartServerGame()
     RegisterServerClasses();
     RegisterClientRequests();
     RegisterLevelHooks();
+    if (g_serverHost)
+        Game::InstallHostHooks(*g_serverHost);
     // The last step, before any world exists: the game-state baseline is that of a game without world.
     g_game->BuildNetworkBaselines();
 }

@@ -111,7 +111,7 @@ void PlayerClient::ReadInventory(MessageBuffer& buffer)
         before[i] = SlotCount(*inventory, kBagGroups[i]);
     inventory->Read(buffer, false, false, 0);
     for (int i = 0; i < 3; ++i)
-        if (SlotCount(*inventory, kBagGroups[i]) != before[i] && g_commandSystem)
+        if (SlotCount(*inventory, kBagGroups[i]) != before[i] && g_commandSystem && !isTemplate)
             g_commandSystem->Execute(kBagMenuLines[i], CommandSource::Interface);
 }
 

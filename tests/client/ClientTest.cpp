@@ -14,10 +14,14 @@
 #include "core/UserVarSystem.h"
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
+#include "server/player/Player.h"
+#include "gamedata/CharacterClass.h"
+#include "content/DatabaseEntry.h"
 #include "support/GameUpdateWriter.h"
 #include "client/player/PlayerClient.h"
 #include "support/CharacterIntakeReader.h"
 #include "support/NetTestSupport.h"
+#include "support/ScopedRandom.h"
 #include "support/ScopedServerClasses.h"
 
 #include <gtest/gtest.h>
@@ -309,17 +313,21 @@ TEST_F(ClientGameStreamTest, AJoinedClientTakesTheGamesBaselinesAndItsState)
     {
         SCOPED_TRACE(remote ? "remote" : "local");
         ScopedGlobal<FileSystem> keepAssets(g_fileSystem, assets);
+        ScopedRandom random{5};
         servertest::ScopedServerClasses classes;
         GameClient mirrors;
         g_gameClient = &mirrors;
         ClientAndHost link(remote);
         g_serverHost = &link.host;
         Game game;
+        ScopedGlobal<Game> keepGame(g_game, nullptr);
         g_game = &game;
+        Game::InstallHostHooks(link.host);
         game.BuildNetworkBaselines();
+        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
         game.elapsed.days = 3;
         game.economicPoints = 40.0f;
-        link.Frames(10);
+        link.Frames(40); // the joined player's first records come in fragments from afar
         ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
         ASSERT_TRUE(mirrors.HasNetSchemas());
         for (int kind = 0; kind < ReplicatedKind::kCount; ++kind)
@@ -334,6 +342,70 @@ TEST_F(ClientGameStreamTest, AJoinedClientTakesTheGamesBaselinesAndItsState)
         game.economicPoints = 41.0f;
         link.Frames(4);
         EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 41.0f);
+        g_game = nullptr;
+        g_serverHost = nullptr;
+        g_gameClient = nullptr;
+    }
+}
+
+// The game's own host hooks, over the loopback link and from afar: the joining client's character
+// block becomes a server player on the start level with its class's starting items, and the player's
+// own record (kind 0, whose template the join response now carries) reaches the client's mirror.
+TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecordReachesItsMirror)
+{
+    FileSystem* const assets = g_fileSystem;
+    for (bool remote : {false, true})
+    {
+        SCOPED_TRACE(remote ? "remote" : "local");
+        ScopedGlobal<FileSystem> keepAssets(g_fileSystem, assets);
+        ScopedRandom random{5};
+        servertest::ScopedServerClasses classes;
+        GameClient mirrors;
+        g_gameClient = &mirrors;
+        ClientAndHost link(remote);
+        g_serverHost = &link.host;
+        Game game;
+        ScopedGlobal<Game> keepGame(g_game, nullptr);
+        g_game = &game;
+        Game::InstallHostHooks(link.host);
+        game.BuildNetworkBaselines();
+        link.vars.SetString("PlayerName", "Ann");
+        link.vars.FindOrCreate("PlayerClass", "")->SetString("ClassWarrior");
+        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        testing::internal::CaptureStderr();
+        // From afar the first records (the whole character) come in fragments at a new connection's rate.
+        link.Frames(40);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame) << log;
+        ASSERT_TRUE(mirrors.HasNetSchemas());
+        const DeltaRecord* own = mirrors.GetNetSchema(ReplicatedKind::OwnPlayer);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->EntryCount(), game.GetNetworkBaseline(ReplicatedKind::OwnPlayer)->EntryCount());
+        EXPECT_GT(own->EntryCount(), 286);
+
+        ASSERT_EQ(link.host.clients.size(), 1u);
+        Player* player = link.host.PlayerOf(link.host.clients.front());
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(game.GetNumActivePlayers(), 1);
+        EXPECT_EQ(player->name, "Ann");
+        EXPECT_EQ(player->position.cell, 0) << "the start level";
+        ASSERT_NE(player->GetCharacterClass(), nullptr);
+        EXPECT_EQ(player->GetCharacterClass()->GetEntry()->Name(), "ClassWarrior");
+        EXPECT_EQ(player->GetStat(CharacterStat::Money), 25);
+        EXPECT_TRUE(player->HasItemNamed("ItemPouch"));
+        EXPECT_TRUE(player->HasItemNamed("ItemHealthPotion"));
+        EXPECT_TRUE(player->HasItemNamed("Axe1-Flimsy")) << "a warrior's first weapon is the axe";
+
+        PlayerClient& mirror = *link.client.m_localPlayer;
+        EXPECT_EQ(mirror.ownEntityId, player->entityId);
+        EXPECT_EQ(mirror.label, "Ann");
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 25);
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Class), player->GetStat(CharacterStat::Class));
+        EXPECT_EQ(mirror.GetItem(InventoryGroupIndex::Main, 0) != nullptr, true) << "the pouch";
+        // A change on the server reaches the mirror with the next records.
+        player->SetStat(CharacterStat::Money, 31);
+        link.Frames(4);
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 31);
         g_game = nullptr;
         g_serverHost = nullptr;
         g_gameClient = nullptr;
