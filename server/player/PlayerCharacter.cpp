@@ -68,6 +68,69 @@ bool Usable(const WorldPos2& p, const char* what)
     return false;
 }
 
+// The counted lists of the block go element by element through the reader: a list cut short fails
+// the connect instead of taking what is left (the padding of the last byte among it) as its elements.
+int ReadListCount(NetReader& reader, int minElementBits)
+{
+    MessageBuffer& buffer = reader.Buffer();
+    const int64_t before = buffer.RemainingBits();
+    const int count = reader.ok() ? buffer.ReadCount() : 0;
+    const int64_t countBits = buffer.bitPacked ? 9 : 32;
+    if (before - buffer.RemainingBits() < countBits || count < 0 ||
+        int64_t(count) * minElementBits > buffer.RemainingBits())
+    {
+        reader.Fail();
+        return 0;
+    }
+    return count;
+}
+
+// Elements past the vector's size are read and dropped; the vector keeps its size.
+void ReadBools(NetReader& reader, std::vector<bool>& into)
+{
+    const int count = ReadListCount(reader, reader.Buffer().bitPacked ? 1 : 32);
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        const bool value = reader.Bool();
+        if (std::size_t(i) < into.size())
+            into[std::size_t(i)] = value;
+    }
+}
+
+// At most cap elements are kept.
+void ReadInts(NetReader& reader, std::vector<int>& into, int cap)
+{
+    into.clear();
+    const int count = ReadListCount(reader, reader.Buffer().bitPacked ? 17 : 32);
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        const int value = reader.Int();
+        if (i < cap)
+            into.push_back(value);
+    }
+}
+
+// The character-file form of the known gates: the count, then level, difficulty and flag per record.
+void ReadKnownGates(NetReader& reader, KnownGateList& gates)
+{
+    MessageBuffer& buffer = reader.Buffer();
+    const int count = reader.Int();
+    const int64_t recordBits = buffer.bitPacked ? 35 : 96;
+    if (!reader.ok() || count < 0 || int64_t(count) * recordBits > buffer.RemainingBits())
+    {
+        reader.Fail();
+        return;
+    }
+    for (int i = 0; i < count && reader.ok(); ++i)
+    {
+        const int level = reader.Int();
+        const int difficulty = reader.Int();
+        const bool known = reader.Bool();
+        if (reader.ok())
+            gates.Set(level, difficulty, known);
+    }
+}
+
 std::string ReadName(NetReader& reader)
 {
     std::string name = Game::SanitizePlayerText(reader.String()).substr(0, kMaxPlayerNameLength);
@@ -78,8 +141,12 @@ void ReadQuestBlocks(NetReader& reader)
 {
     // The slots' world quests are matched by id once the quest slots carry the shared quest form.
     for (int slot = 0; slot < Player::kQuestSlots && reader.ok(); ++slot)
-        if (!PlayerQuestBlock().Read(reader.Buffer(), false, false, kSavedFileVersion))
+    {
+        PlayerQuestBlock quest;
+        quest.Read(reader.Buffer(), false, false, kSavedFileVersion);
+        if (quest.readFailed)
             reader.Fail();
+    }
 }
 
 bool AllowedInBareBones(DatabaseEntry* entry)
@@ -153,14 +220,14 @@ bool Player::ReadCharacter(NetReader& reader)
         ReadQuestBlocks(reader);
         if (!reader.ok())
             return false;
-        buffer.ReadBoolVector(playerFlags, false);
+        ReadBools(reader, playerFlags);
         for (uint32_t bit : {kFlagInfected, kFlagCarrier, kFlagSecondStage, kFlagTurned})
             flags = reader.Bool() ? flags | bit : flags & ~bit;
         if (reader.Bool())
         {
             const WorldPos2 ownGate = ReadPosition(reader);
             const WorldPos2 raidGate = ReadPosition(reader);
-            buffer.ReadBoolVector(exploredLevels, false);
+            ReadBools(reader, exploredLevels);
             if (!reader.ok())
                 return false;
             if (ownGate.cell != -1 && Usable(ownGate, "gate"))
@@ -173,12 +240,9 @@ bool Player::ReadCharacter(NetReader& reader)
         const uint32_t seed2 = reader.UInt();
         if (reader.Bool())
         {
-            if (!knownGates.Read(buffer))
-                return false;
+            ReadKnownGates(reader, knownGates);
             std::vector<int> party;
-            buffer.ReadInts(party);
-            if (party.size() > std::size_t(kMaxSavedPartyMembers))
-                party.resize(std::size_t(kMaxSavedPartyMembers));
+            ReadInts(reader, party, kMaxSavedPartyMembers);
             // The party is invited again once recruits can be invited.
         }
         if (reader.Bool())

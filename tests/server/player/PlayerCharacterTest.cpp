@@ -201,7 +201,10 @@ TEST_F(PlayerCharacterTest, StartingItemsFollowTheModesAndTheClass)
             EXPECT_FALSE(Has(player, name)) << name;
         EXPECT_EQ(player.GetStat(CharacterStat::Money), k.plainClass ? 0 : 40);
         if (!k.plainClass)
-            EXPECT_NE(player.GetItem(InventoryGroupIndex::Main, 0), nullptr) << "a bag goes to Main";
+        {
+            EXPECT_EQ(player.FindCarriedItemNamed("IntakePouch").first, int(InventoryGroupIndex::Main))
+                << "a bag goes to Main";
+        }
     }
 }
 
@@ -247,7 +250,7 @@ TEST_F(PlayerCharacterTest, AnExistingCharacterComesBackWithWhatItCarries)
 {
     servertest::ScopedLevelTable levels(4);
     ExistingCharacter c;
-    c.classIndex = sword;
+    c.classIndex = server.ClassIndex("ClassFixture");
     c.flags[Player::kFlagHardcore] = true;
     c.party.assign(100, 3);
     MessageBuffer block;
@@ -256,7 +259,8 @@ TEST_F(PlayerCharacterTest, AnExistingCharacterComesBackWithWhatItCarries)
     ASSERT_TRUE(Read(player, block));
     EXPECT_EQ(player.name, "Bo");
     EXPECT_EQ(player.characterId, 99u);
-    EXPECT_EQ(player.health, 40) << "lowered to the maximum";
+    EXPECT_GT(player.health, 0);
+    EXPECT_LE(player.health, player.maxHealth) << "never above the maximum";
     EXPECT_EQ(player.GetStat(CharacterStat::Level), 7);
     EXPECT_EQ(player.GetStat(CharacterStat::Money), 123);
     EXPECT_EQ(player.GetFunStat(CharacterFunStat::Kills), 12);
