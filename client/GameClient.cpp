@@ -10,7 +10,6 @@
 #include "client/QuestClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
-#include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ResourceManager.h"
@@ -546,6 +545,8 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
     return true;
 }
 
+void (*GameClient::readOwnPlayerTemplate)(MessageBuffer& buffer) = nullptr;
+
 bool GameClient::BuildNetSchemas(NetReader& reader)
 {
     ClearSchemas();
@@ -585,12 +586,8 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
             ServerPlayerList list;
             list.Read(reader);
         }
-        else if (kind == kOwnPlayerKind)
-        {
-            // The player's own record, read by a mirror that only describes a character.
-            PlayerClient scratch(true);
-            scratch.ReadUpdate(buffer);
-        }
+        else if (kind == kOwnPlayerKind && readOwnPlayerTemplate)
+            readOwnPlayerTemplate(buffer);
         // The player covenant and the recruit belong to mirrors still to come; the server sends
         // their templates empty until their records exist.
         m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();

@@ -73,6 +73,9 @@ public:
     // The join response's template records, full-state records of kinds 0 to 16 and 18 back to back;
     // false when they are malformed.
     bool BuildNetSchemas(NetReader& reader);
+    // Reads the player's own record into a mirror that only describes a character (the kind-0
+    // template); the engine client installs it. Unset, that template is taken as empty.
+    static void (*readOwnPlayerTemplate)(MessageBuffer& buffer);
     const DeltaRecord* GetNetSchema(int kind) const;
     // The server sent its record templates: it writes the records this client reads.
     bool HasNetSchemas() const { return m_schemasReceived; }
