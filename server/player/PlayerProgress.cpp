@@ -236,7 +236,10 @@ void Player::RestoreAfterResurrect(bool move)
 
 void Player::Warp(const WorldPos2& p, bool flag)
 {
+    const WorldPos2 before = position;
     Sentient::Relocate(p, flag);
+    if (WorldPos2::Equals(position, before) && !WorldPos2::Equals(p, before))
+        return; // no such place: the player stays, and its client is told nothing
     if (ServerClient* client = g_serverHost ? g_serverHost->FindClient(this) : nullptr)
         g_serverHost->WarpPlayer(*client, position.cell, position.x, position.y);
     lastWarp = position;

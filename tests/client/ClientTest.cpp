@@ -300,6 +300,44 @@ template <class T> struct ScopedGlobal
     T*& m_global;
     T* m_value;
 };
+
+// The game's own server with its host hooks, joined by a client with its local player over the
+// loopback link or from afar.
+struct JoinedGame
+{
+    JoinedGame(FileSystem* assets, bool remote) : keepAssets(g_fileSystem, assets), link(remote)
+    {
+        g_serverHost = &link.host;
+        g_game = &game;
+        Game::InstallHostHooks(link.host);
+        game.BuildNetworkBaselines();
+    }
+    ~JoinedGame()
+    {
+        g_game = nullptr;
+        g_serverHost = nullptr;
+    }
+    JoinedGame(const JoinedGame&) = delete;
+    JoinedGame& operator=(const JoinedGame&) = delete;
+
+    // From afar the first records (the whole character) come in fragments at a new connection's rate.
+    void Join()
+    {
+        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        link.Frames(40);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        ASSERT_TRUE(mirrors.HasNetSchemas());
+    }
+
+    ScopedGlobal<FileSystem> keepAssets;
+    ScopedRandom random{5};
+    servertest::ScopedServerClasses classes;
+    GameClient mirrors;
+    ScopedGlobal<GameClient> mirrorsRemoved{g_gameClient, nullptr};
+    GameClient* mirrorsInstalled = (g_gameClient = &mirrors);
+    ClientAndHost link;
+    Game game;
+};
 } // namespace
 
 // A client joining the game's own server, over the loopback link and from afar: the join response
@@ -312,73 +350,46 @@ TEST_F(ClientGameStreamTest, AJoinedClientTakesTheGamesBaselinesAndItsState)
     for (bool remote : {false, true})
     {
         SCOPED_TRACE(remote ? "remote" : "local");
-        ScopedGlobal<FileSystem> keepAssets(g_fileSystem, assets);
-        ScopedRandom random{5};
-        servertest::ScopedServerClasses classes;
-        GameClient mirrors;
-        g_gameClient = &mirrors;
-        ClientAndHost link(remote);
-        g_serverHost = &link.host;
-        Game game;
-        ScopedGlobal<Game> keepGame(g_game, nullptr);
-        g_game = &game;
-        Game::InstallHostHooks(link.host);
-        game.BuildNetworkBaselines();
-        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        JoinedGame joined(assets, remote);
+        Game& game = joined.game;
         game.elapsed.days = 3;
         game.economicPoints = 40.0f;
-        link.Frames(40); // the joined player's first records come in fragments from afar
-        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
-        ASSERT_TRUE(mirrors.HasNetSchemas());
+        joined.Join();
+        if (HasFatalFailure())
+            return;
         for (int kind = 0; kind < ReplicatedKind::kCount; ++kind)
         {
             const DeltaRecord* sent = game.GetNetworkBaseline(kind);
-            const DeltaRecord* taken = mirrors.GetNetSchema(kind);
+            const DeltaRecord* taken = joined.mirrors.GetNetSchema(kind);
             EXPECT_EQ(sent ? sent->EntryCount() : 0, taken ? taken->EntryCount() : 0) << kind;
         }
-        EXPECT_EQ(mirrors.m_state.days, 3);
-        EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 40.0f);
-        EXPECT_EQ(mirrors.m_firstUpdateRuns, 1);
+        EXPECT_EQ(joined.mirrors.m_state.days, 3);
+        EXPECT_FLOAT_EQ(joined.mirrors.m_state.economicPoints, 40.0f);
+        EXPECT_EQ(joined.mirrors.m_firstUpdateRuns, 1);
         game.economicPoints = 41.0f;
-        link.Frames(4);
-        EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 41.0f);
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_gameClient = nullptr;
+        joined.link.Frames(4);
+        EXPECT_FLOAT_EQ(joined.mirrors.m_state.economicPoints, 41.0f);
     }
 }
 
-// The game's own host hooks, over the loopback link and from afar: the joining client's character
-// block becomes a server player on the start level with its class's starting items, and the player's
-// own record (kind 0, whose template the join response now carries) reaches the client's mirror.
+// The joining client's character block becomes a server player on the start level with its class's
+// starting items, and the player's own record (kind 0, whose template the join response carries)
+// reaches the client's mirror, then each change of it.
 TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecordReachesItsMirror)
 {
     FileSystem* const assets = g_fileSystem;
     for (bool remote : {false, true})
     {
         SCOPED_TRACE(remote ? "remote" : "local");
-        ScopedGlobal<FileSystem> keepAssets(g_fileSystem, assets);
-        ScopedRandom random{5};
-        servertest::ScopedServerClasses classes;
-        GameClient mirrors;
-        g_gameClient = &mirrors;
-        ClientAndHost link(remote);
-        g_serverHost = &link.host;
-        Game game;
-        ScopedGlobal<Game> keepGame(g_game, nullptr);
-        g_game = &game;
-        Game::InstallHostHooks(link.host);
-        game.BuildNetworkBaselines();
+        JoinedGame joined(assets, remote);
+        Game& game = joined.game;
+        ClientAndHost& link = joined.link;
         link.vars.SetString("PlayerName", "Ann");
         link.vars.FindOrCreate("PlayerClass", "")->SetString("ClassWarrior");
-        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
-        testing::internal::CaptureStderr();
-        // From afar the first records (the whole character) come in fragments at a new connection's rate.
-        link.Frames(40);
-        const std::string log = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(link.client.ConnectionState(), kClientInGame) << log;
-        ASSERT_TRUE(mirrors.HasNetSchemas());
-        const DeltaRecord* own = mirrors.GetNetSchema(ReplicatedKind::OwnPlayer);
+        joined.Join();
+        if (HasFatalFailure())
+            return;
+        const DeltaRecord* own = joined.mirrors.GetNetSchema(ReplicatedKind::OwnPlayer);
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->EntryCount(), game.GetNetworkBaseline(ReplicatedKind::OwnPlayer)->EntryCount());
         EXPECT_GT(own->EntryCount(), 286);
@@ -401,14 +412,10 @@ TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecord
         EXPECT_EQ(mirror.label, "Ann");
         EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 25);
         EXPECT_EQ(mirror.GetStat(CharacterStat::Class), player->GetStat(CharacterStat::Class));
-        EXPECT_EQ(mirror.GetItem(InventoryGroupIndex::Main, 0) != nullptr, true) << "the pouch";
-        // A change on the server reaches the mirror with the next records.
+        EXPECT_NE(mirror.GetItem(InventoryGroupIndex::Main, 0), nullptr) << "the pouch";
         player->SetStat(CharacterStat::Money, 31);
         link.Frames(4);
         EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 31);
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_gameClient = nullptr;
     }
 }
 
