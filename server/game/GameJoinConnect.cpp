@@ -13,6 +13,8 @@
 #include "server/player/Player.h"
 #include "world/World.h"
 
+#include <cmath>
+
 namespace
 {
 // The entity flags a player of the game behind the menus carries: hidden, never hurt, and one more
@@ -83,6 +85,31 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader)
     return true;
 }
 
+// The client moves its player and says what it does with what; a position off the world (or not a
+// number) is refused and the player stays where it is.
+void ApplyClientInput(ServerHost& host, ServerClient& client, const ClientInputRecord& input, int parts)
+{
+    Player* player = host.PlayerOf(client);
+    if (!player)
+        return;
+    if (parts & kInputPosition)
+    {
+        const WorldPos2 position(input.positionCell, input.positionX, input.positionY);
+        const WorldPos2 destination(input.destinationCell, input.destinationX, input.destinationY);
+        if (Player::IsWorldPosition(position))
+            player->SetPosition(position);
+        if (Player::IsWorldPosition(destination))
+            player->SetDestination(destination);
+    }
+    if (parts & kInputControls)
+    {
+        if (std::isfinite(input.facing))
+            player->facing = input.facing;
+        player->SetInteraction(input.actionMode, input.target);
+        player->equipCompareFlag = input.compareItems;
+    }
+}
+
 void RemoveConnectedPlayer(ServerHost& host, ServerClient& client)
 {
     Player* player = host.PlayerOf(client);
@@ -99,6 +126,9 @@ void Game::InstallHostHooks(ServerHost& host)
 {
     host.onConnect = [&host](ServerClient& client, NetReader& reader) { return ConnectPlayer(host, client, reader); };
     host.onRemovePlayer = [&host](ServerClient& client) { RemoveConnectedPlayer(host, client); };
+    host.onClientInput = [&host](ServerClient& client, const ClientInputRecord& input, int parts) {
+        ApplyClientInput(host, client, input, parts);
+    };
     host.playerLevel = [&host](ServerClient& client) {
         const Player* player = host.PlayerOf(client);
         return player ? player->position.cell : 0;

@@ -249,6 +249,8 @@ public:
     // Character intake (PlayerCharacter.cpp). The connect message's character block, an existing
     // character or a new one; false when the block is damaged or ends early (the connect fails).
     bool ReadCharacter(NetReader& reader);
+    // A position a client names must be a finite place on a real level of this world.
+    static bool IsWorldPosition(const WorldPos2& p);
     // Joins the covenant (none: nothing) and makes this player its leader.
     void SetCovenant(Covenant* covenant);
     // The class entry's money, items, weapon and automatic items.

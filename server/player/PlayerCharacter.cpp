@@ -43,12 +43,6 @@ constexpr const char* kEscapePodModel = "Models/escapePod.mdl";
 // The starting items a BareBones character keeps: these entries and what derives from them.
 constexpr const char* kBareBonesItems[] = {"BaseBag", "BaseWeaponBeam", "BaseConsumableHealthBoost"};
 
-// A position the client names must be a finite place on a level of this world.
-bool IsWorldPosition(const WorldPos2& p)
-{
-    return g_world && p.cell >= 0 && p.cell < g_world->LevelCount() && std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 WorldPos2 ReadPosition(NetReader& reader)
 {
     WorldPos2 p;
@@ -61,7 +55,7 @@ WorldPos2 ReadPosition(NetReader& reader)
 // A position read from the block that is not in this world is refused (logged) and not used.
 bool Usable(const WorldPos2& p, const char* what)
 {
-    if (p.cell == -1 || IsWorldPosition(p))
+    if (p.cell == -1 || Player::IsWorldPosition(p))
         return true;
     PrintWarning(FormatString("Refused the character's %s: level %d at (%g, %g) is not in this world\n", what,
                               p.cell, double(p.x), double(p.y)));
@@ -170,6 +164,12 @@ void PrepareForWorld(Player& player)
 }
 } // namespace
 
+bool Player::IsWorldPosition(const WorldPos2& p)
+{
+    return g_world && p.cell >= 0 && p.cell < g_world->LevelCount() && !g_world->IsFakeLevel(p.cell) &&
+           std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 void Player::SetCovenant(Covenant* covenant)
 {
     if (!covenant)
@@ -214,7 +214,7 @@ bool Player::ReadCharacter(NetReader& reader)
             return false;
         for (int i = 0; i < kFunStatCount; ++i)
             funStats[std::size_t(i)] = stored.Get(i);
-        if (!inventory || !inventory->Read(buffer, false, true, 0))
+        if (!inventory || !inventory->Read(buffer, false, true, kSavedFileVersion))
             return false;
         SetInventoryGroupSizes();
         ReadQuestBlocks(reader);
@@ -274,7 +274,7 @@ bool Player::ReadCharacter(NetReader& reader)
         if (const CharacterClass* c = characterClass)
             for (int i = 0; i < CharacterClass::kBaseAttributes; ++i)
                 stats.Set(i, c->GetBaseAttribute(i));
-        if (!inventory || !inventory->Read(buffer, false, true, 0))
+        if (!inventory || !inventory->Read(buffer, false, true, kSavedFileVersion))
             return false;
         SetInventoryGroupSizes();
         if (g_gameData && g_gameData->UseNewCharSkillBonuses)

@@ -12,7 +12,7 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestBase.h"
 #include "net/GameProtocol.h"
-#include "support/PlayerRecordWriter.h"
+#include "PlayerRecordWriter.h" // beside this file: the benchmarks include it by its full path
 
 #include <map>
 #include <memory>
