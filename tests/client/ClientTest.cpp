@@ -416,6 +416,22 @@ TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecord
         player->SetStat(CharacterStat::Money, 31);
         link.Frames(4);
         EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 31);
+
+        // The mirror's items travel back in its character block, in the form the server reads: its
+        // potion and the new character's own starting one stack.
+        MessageBuffer block;
+        mirror.WriteConnectData(block);
+        auto* again = new Player;
+        ASSERT_GE(game.AddEntity(again, 0, false), 0);
+        NetReader reader(block);
+        ASSERT_TRUE(again->ReadCharacter(reader));
+        int potions = 0;
+        for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+            for (int slot = 0; slot < again->GetInventory()->GetGroupSize(group); ++slot)
+                if (const ItemBase* item = again->GetItem(group, slot);
+                    item && item->GetEntry()->Name() == "ItemHealthPotion")
+                    potions += item->StackCount;
+        EXPECT_EQ(potions, 2);
     }
 }
 
