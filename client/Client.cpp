@@ -144,10 +144,6 @@ private:
 Client::Client() : m_records(std::make_unique<Records>(*this))
 {
     g_clientLineForwarder = &SendToServer;
-    GameClient::readOwnPlayerTemplate = [](MessageBuffer& buffer) {
-        PlayerClient scratch(true);
-        scratch.ReadUpdate(buffer);
-    };
     m_connection.m_records = m_records.get();
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };

@@ -74,7 +74,7 @@ public:
     // false when they are malformed.
     bool BuildNetSchemas(NetReader& reader);
     // Reads the player's own record into a mirror that only describes a character (the kind-0
-    // template); the engine client installs it. Unset, that template is taken as empty.
+    // template); the player mirror installs it. Unset, that template is taken as empty.
     static void (*readOwnPlayerTemplate)(MessageBuffer& buffer);
     const DeltaRecord* GetNetSchema(int kind) const;
     // The server sent its record templates: it writes the records this client reads.

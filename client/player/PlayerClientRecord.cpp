@@ -68,6 +68,16 @@ int SlotCount(const InventoryBase& inventory, int group)
 }
 } // namespace
 
+// The game client reads the kind-0 template of the join response with a mirror that only describes a
+// character; wherever the player mirror is linked in, that reader is.
+[[maybe_unused]] const bool kOwnPlayerTemplateReaderInstalled = [] {
+    GameClient::readOwnPlayerTemplate = [](MessageBuffer& buffer) {
+        PlayerClient scratch(true);
+        scratch.ReadUpdate(buffer);
+    };
+    return true;
+}();
+
 bool PlayerClient::RecordsStatistics() const
 {
     return !isTemplate && !(g_gameClient && g_gameClient->m_backgroundGame);
