@@ -128,9 +128,9 @@ void Player::Reset()
 
 void Player::BindEventHandlers()
 {
-    // "CreateGate", "Resurrect", "ThrowItem" and "EscapePodRescue" are bound by the gate, throw and
-    // escape-pod handling as each lands.
+    // "ThrowItem" and "EscapePodRescue" are bound by the throw and escape-pod handling as each lands.
     BindCombatEventHandlers();
+    BindProgressEventHandlers();
 }
 
 ClassInfo* Player::GetClassInfo() const

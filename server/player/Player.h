@@ -268,7 +268,9 @@ public:
     // goes out once and is reset to None.
     void WriteOwnData(MessageBuffer& buffer);
 
-    // Levels, resurrection, warps and gates (PlayerProgress.cpp).
+    // Levels, resurrection, warps and gates (PlayerProgress.cpp). "Resurrect" resurrects the player
+    // at a resurrection place, "CreateGate" opens its own gate pair where it stands.
+    static void BindProgressEventHandlers();
     bool LevelUp(bool noRecalc) override;
     void ReputationLevelUp() override;
     // Only a dead player, within the lives and challenge-mode rules; move: to a resurrection place.

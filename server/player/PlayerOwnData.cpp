@@ -134,9 +134,8 @@ void Player::WriteOwnData(MessageBuffer& buffer)
     buffer.WriteInt(partner ? partner->tradeConfirmedVersion : -1);
     buffer.WriteBoolVector(exploredLevels);
     buffer.WriteBoolVector(playerFlags);
-    // The combat music and its volume: none until the player keeps a combat intensity.
-    buffer.WriteUInt(uint32_t(-1));
-    buffer.WriteFloat(0.0f);
+    buffer.WriteUInt(uint32_t(combatIntensity.GetCurrentMusicId()));
+    buffer.WriteFloat(combatIntensity.GetVolume());
     buffer.WriteUInt(uint32_t(petStance));
     buffer.WriteUInt(uint32_t(boundGateLevel));
 }

@@ -5,12 +5,15 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/ClassRegistry.h"
+#include "core/EventSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
+#include "server/ServerClasses.h"
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Gate.h"
@@ -64,7 +67,28 @@ bool PlaceGateEnd(const WorldPos2& near, bool silent, WorldPos2& out)
     return g_game && g_game->FindValidPosition(near, kGatePlacementRings, out, nullptr, false, true, false,
                                                kGateCollisionMask);
 }
+void HandleResurrect(Listener* listener, Event*)
+{
+    static_cast<Player*>(listener)->Resurrect(true);
+}
+
+void HandleCreateGate(Listener* listener, Event*)
+{
+    auto* player = static_cast<Player*>(listener);
+    player->OpenGatePair(player->position, false, false);
+}
 } // namespace
+
+void Player::BindProgressEventHandlers()
+{
+    ClassInfo* record = FindServerClass(kClassName);
+    if (!record || !g_eventSystem)
+        return;
+    if (const Event* type = g_eventSystem->FindEvent("Resurrect"))
+        record->AddEventHandler(type, HandleResurrect);
+    if (const Event* type = g_eventSystem->FindEvent("CreateGate"))
+        record->AddEventHandler(type, HandleCreateGate);
+}
 
 bool Player::LevelUp(bool noRecalc)
 {
