@@ -554,6 +554,8 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
     return true;
 }
 
+void (*GameClient::readOwnPlayerTemplate)(MessageBuffer& buffer) = nullptr;
+
 bool GameClient::BuildNetSchemas(NetReader& reader)
 {
     ClearSchemas();
@@ -593,8 +595,10 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
             ServerPlayerList list;
             list.Read(reader);
         }
-        // The player's own record, the player covenant and the recruit belong to mirrors still to
-        // come; the server sends their templates empty until their records exist.
+        else if (kind == kOwnPlayerKind && readOwnPlayerTemplate)
+            readOwnPlayerTemplate(buffer);
+        // The player covenant and the recruit belong to mirrors still to come; the server sends
+        // their templates empty until their records exist.
         m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();
     }
     if (!ok || !reader.ok())

@@ -43,6 +43,7 @@ public:
     static constexpr int kCovenantKind = 16;
     static constexpr int kQuestKind = 3;
     static constexpr int kItemKind = 2;
+    static constexpr int kOwnPlayerKind = 0;
     static constexpr int kClientInputKind = 17;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
@@ -81,6 +82,9 @@ public:
     // The join response's template records, full-state records of kinds 0 to 16 and 18 back to back;
     // false when they are malformed.
     bool BuildNetSchemas(NetReader& reader);
+    // Reads the player's own record into a mirror that only describes a character (the kind-0
+    // template); the player mirror installs it. Unset, that template is taken as empty.
+    static void (*readOwnPlayerTemplate)(MessageBuffer& buffer);
     const DeltaRecord* GetNetSchema(int kind) const;
     // The server sent its record templates: it writes the records this client reads.
     bool HasNetSchemas() const { return m_schemasReceived; }

@@ -480,6 +480,8 @@ void StartServerGame()
     RegisterClientRequests();
     RegisterLevelHooks();
     SpawnSystem::InstallGameHooks(*g_game);
+    if (g_serverHost)
+        Game::InstallHostHooks(*g_serverHost);
     // The last step, before any world exists: the game-state baseline is that of a game without world.
     g_game->BuildNetworkBaselines();
 }

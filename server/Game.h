@@ -43,6 +43,7 @@ class Quest;
 class QuestBase;
 class QuestDefinition;
 class ServerClient;
+class ServerHost;
 class Weather;
 class WorldModifier;
 class MessageBuffer;
@@ -844,6 +845,8 @@ public:
     std::vector<MessageBuffer> networkBaselineBits; // one per kind, as the join response carries them
 
     // Players joining and leaving a running world (server/game/GameJoin.cpp).
+    // The server host's connect, leave and own-record hooks (server/game/GameJoinConnect.cpp).
+    static void InstallHostHooks(ServerHost& host);
     void PlayerJoined(Player* player);
     void PlayerLeft(Player* player);
     void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);

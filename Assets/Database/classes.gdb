@@ -75,6 +75,11 @@ ClassPlayer
 	ItemRequirement Cape
 	CombatEffectCriticalHit effectCritical
 	CombatEffectCrushingBlow effectCrush
+	// What a new character starts with: the pouch first, so the potion and the weapon have room.
+	StartingMoney 25
+	StartingItem ItemPouch
+	StartingItem ItemHealthPotion
+	StartingWeapon 1
 }
 
 ClassMonsterGeneric

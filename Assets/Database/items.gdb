@@ -873,3 +873,45 @@ ModifierChipSocket1
 	AddsSocket 1
 	AllowDuplicates 1
 }
+
+// ---- Starting weapons: the plain one a new character's class allows first ----
+
+Sword1-Flimsy
+{
+	Base ItemSword
+	Name $$Sword1-Flimsy$$
+	ModifiersAllowed 0
+	MinDamageBase 1
+	MaxDamageBase 4
+	StrengthReqBase 0
+	StrengthReqPerLevel 0
+	BaseValue 2
+}
+
+Axe1-Flimsy
+{
+	Base ItemBaseOneHanded
+	Name $$Axe1-Flimsy$$
+	UseModelName Models/Weapons/sword.mdl
+	ShowOnBody 1
+	TagName HandPrimary
+	ItemRequirement WeaponAxe
+	ModifiersAllowed 0
+	Speed 1.4
+	MinDamageBase 2
+	MaxDamageBase 5
+	BaseValue 2
+}
+
+Bow1-Flimsy
+{
+	Base ItemHuntingBow
+	Name $$Bow1-Flimsy$$
+	ItemLevel 1
+	ModifiersAllowed 0
+	MinDamageBase 1
+	MaxDamageBase 3
+	DexterityReqBase 0
+	DexterityReqPerLevel 0
+	BaseValue 2
+}

@@ -40,8 +40,13 @@ constexpr int kArmorAlarm = PlayerClient::kItemTimers + 1;
 constexpr float kArrivalFacing = -90.0f; // compass direction 3, where a player that has just arrived looks
 constexpr int kIdlePriority = 6;
 
+// Where the server puts a joining player without a covenant: both ends use the game's one rule
+// ("UseLevelStartPosition", else "StartPosition"), or the client would move its new player to another
+// place with its first input.
 WorldPos2 LevelZeroStart()
 {
+    if (g_gameData)
+        return g_gameData->GetLevelStartPosition(0);
     WorldPos2 p(0, 0.0f, 0.0f);
     if (g_worldLayout && g_worldLayout->LevelCount() > 0)
         g_worldLayout->GetLevelAreaStartPosition(0, "", p.x, p.y);

@@ -68,6 +68,16 @@ int SlotCount(const InventoryBase& inventory, int group)
 }
 } // namespace
 
+// The game client reads the kind-0 template of the join response with a mirror that only describes a
+// character; wherever the player mirror is linked in, that reader is.
+[[maybe_unused]] const bool kOwnPlayerTemplateReaderInstalled = [] {
+    GameClient::readOwnPlayerTemplate = [](MessageBuffer& buffer) {
+        PlayerClient scratch(true);
+        scratch.ReadUpdate(buffer);
+    };
+    return true;
+}();
+
 bool PlayerClient::RecordsStatistics() const
 {
     return !isTemplate && !(g_gameClient && g_gameClient->m_backgroundGame);
@@ -111,7 +121,7 @@ void PlayerClient::ReadInventory(MessageBuffer& buffer)
         before[i] = SlotCount(*inventory, kBagGroups[i]);
     inventory->Read(buffer, false, false, 0);
     for (int i = 0; i < 3; ++i)
-        if (SlotCount(*inventory, kBagGroups[i]) != before[i] && g_commandSystem)
+        if (SlotCount(*inventory, kBagGroups[i]) != before[i] && g_commandSystem && !isTemplate)
             g_commandSystem->Execute(kBagMenuLines[i], CommandSource::Interface);
 }
 

@@ -117,12 +117,25 @@ void SwitchPlaces(const CommandArguments&, ServerClient*, Player* player)
 
 void Resurrect(const CommandArguments&, ServerClient*, Player* player)
 {
-    // Only a dead player with no resurrection on its way; the resurrection itself (at the covenant,
-    // or timed while raiding) comes with the resurrection rules.
-    if (!player || !player->IsDead() || !g_game || !g_eventSystem)
+    // Only a dead player with no resurrection on its way.
+    if (!player || !player->IsDead() || !g_game)
         return;
-    if (const Event* type = g_eventSystem->FindEvent("Resurrect"); type && g_game->FindPendingEvent(type, player))
+    if (const Event* type = g_eventSystem ? g_eventSystem->FindEvent("Resurrect") : nullptr;
+        type && g_game->FindPendingEvent(type, player))
         return;
+    player->Resurrect(true);
+}
+
+void UseGate(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->UseGate(RequestInt(a, 0));
+}
+
+void GateToCovenant(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->GateToCovenant(RequestInt(a, 0));
 }
 
 void DeclineQuest(const CommandArguments& a, ServerClient*, Player* player)

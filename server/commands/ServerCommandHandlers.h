@@ -12,7 +12,8 @@ namespace requests
     H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(GetNpcChat) H(RequestTrade) H(RejectTrade)   \
     H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
     H(ShiftPowerupsUp) H(StopSharedAdventure) H(TeleportStone) H(BindToJumpGate) H(Delivery) H(Colonize)    \
-    H(WarpConfirm) H(ConfirmWin) H(AlliedVictoryAccept) H(AlliedVictoryReject)
+    H(WarpConfirm) H(ConfirmWin) H(AlliedVictoryAccept) H(AlliedVictoryReject) \
+    H(UseGate) H(GateToCovenant)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

@@ -475,6 +475,9 @@ public:
     // A recruit's data (Actor); recruits neither heal, regenerate nor take the low-health effect.
     virtual bool HasRecruitData() const { return false; }
 
+    // The level-up model over the sentient for a moment.
+    void SpawnLevelUpModel();
+
     // Fields, in declaration order.
     RandomTimer attackTimer;
     StatArray stats;
@@ -511,7 +514,6 @@ private:
     float SumEffectPercent(int stat) const;
     // Combat (a hater aiming at the group) or enemies that can see this sentient, within kGroupRange.
     bool HaterPasses(const Entity* entry, bool visibleOnly, float range, bool activeOnly) const;
-    void SpawnLevelUpModel();
     // The hint flag for the players that can see this sentient.
     void SetPlayerFlagNear(int flag) const;
     void SendStageMessage(const char* key, const Player* to) const;

@@ -160,7 +160,8 @@ void Game::OnWarpConfirm(const std::vector<std::string>& arguments, Player* play
     ServerClient* client = g_serverHost ? g_serverHost->FindClient(player) : nullptr;
     if (!client || arguments.size() < 3)
         return;
-    client->ConfirmWarp(
-        WorldPos2(StringToInt(arguments[0]), ArgumentFloat(arguments[1]), ArgumentFloat(arguments[2])));
+    if (client->ConfirmWarp(
+            WorldPos2(StringToInt(arguments[0]), ArgumentFloat(arguments[1]), ArgumentFloat(arguments[2]))))
+        player->warpPending = false;
 }
 

@@ -17,17 +17,6 @@ namespace
 // The records that name no monster yet start at -1.
 constexpr int kNoneRecords[] = {CharacterFunStat::StrongestMonsterDefeated, CharacterFunStat::StrongestMonsterKilledBy,
                                 CharacterFunStat::WeakestMonsterKilledBy};
-
-// The gate pair goes through the queue, as any deleted entity.
-void CloseGatePair(Gate*& out, Gate*& back)
-{
-    for (Gate** gate : {&out, &back})
-    {
-        if (*gate)
-            (*gate)->ScheduleDelete(0.0f);
-        *gate = nullptr;
-    }
-}
 } // namespace
 
 Player::Player()
@@ -49,17 +38,7 @@ Player::Player()
                     stats.Set(i, c->GetBaseAttribute(i));
             RecalculateStats(true);
         }
-        if (inventory)
-        {
-            inventory->SetGroupSize(InventoryGroupIndex::Main, g_gameData->InventorySize);
-            inventory->SetGroupSize(InventoryGroupIndex::Stash, 8);
-            inventory->SetGroupSize(28, 8);
-            inventory->SetGroupSize(InventoryGroupIndex::Equipment, kEquipmentSlots);
-            inventory->SetGroupSize(InventoryGroupIndex::House, 16);
-            inventory->SetGroupSize(InventoryGroupIndex::Bookshelf, g_gameData->BookshelfSize);
-            inventory->SetGroupSize(InventoryGroupIndex::Backup, 2);
-            inventory->SetGroupSize(InventoryGroupIndex::Crafting, 9);
-        }
+        SetInventoryGroupSizes();
     }
     // The loot window and its bags show other holders' storage: the inventory asks the player.
     if (inventory)
@@ -83,8 +62,8 @@ Player::Player()
 Player::~Player()
 {
     // The gates and the slots go first: Reset forgets both.
-    CloseGatePair(raidGateOut, raidGateBack);
-    CloseGatePair(playerGateOut, playerGateBack);
+    CloseGatePair(true);
+    CloseGatePair(false);
     for (int slot = 0; slot < kQuestSlots; ++slot)
         DeclineQuestSlot(slot);
     Reset();
@@ -99,6 +78,20 @@ Player::~Player()
     sharedStash = nullptr;
     // The timers above live in this object: the entity's list must not outlive them.
     timers.clear();
+}
+
+void Player::SetInventoryGroupSizes()
+{
+    if (!inventory || !g_gameData)
+        return;
+    inventory->SetGroupSize(InventoryGroupIndex::Main, g_gameData->InventorySize);
+    inventory->SetGroupSize(InventoryGroupIndex::Stash, 8);
+    inventory->SetGroupSize(28, 8);
+    inventory->SetGroupSize(InventoryGroupIndex::Equipment, kEquipmentSlots);
+    inventory->SetGroupSize(InventoryGroupIndex::House, 16);
+    inventory->SetGroupSize(InventoryGroupIndex::Bookshelf, g_gameData->BookshelfSize);
+    inventory->SetGroupSize(InventoryGroupIndex::Backup, 2);
+    inventory->SetGroupSize(InventoryGroupIndex::Crafting, 9);
 }
 
 void Player::Reset()
@@ -135,9 +128,9 @@ void Player::Reset()
 
 void Player::BindEventHandlers()
 {
-    // "CreateGate", "Resurrect", "ThrowItem" and "EscapePodRescue" are bound by the gate, throw and
-    // escape-pod handling as each lands.
+    // "ThrowItem" and "EscapePodRescue" are bound by the throw and escape-pod handling as each lands.
     BindCombatEventHandlers();
+    BindProgressEventHandlers();
 }
 
 ClassInfo* Player::GetClassInfo() const

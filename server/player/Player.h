@@ -18,6 +18,9 @@
 
 class Actor;
 class Covenant;
+class DatabaseEntry;
+class MessageBuffer;
+class NetReader;
 class Gate;
 class InventoryGroup;
 class Quest;
@@ -66,6 +69,10 @@ public:
     static constexpr int kStealthedState = EntityState::Stealthed;
     // The entity flag that keeps the player from attacking automatically (a scripted scene).
     static constexpr int kNoAutoAttackFlag = 12;
+    // Animation priorities the player's own record and its life milestones use.
+    static constexpr int kAnimationPriorityNone = 0;
+    static constexpr int kAnimationPriorityOverride = 1;
+    static constexpr int kAnimationPriorityHighest = 15;
     // The death animations: 0 alive, 1 dying started, 2 dead started.
     static constexpr int kDeathAnimationNone = 0;
     static constexpr int kDeathAnimationDying = 1;
@@ -239,7 +246,49 @@ public:
     void OnWorldWon(bool fullWin, int winKind);
     void OnWorldLost();
 
+    // Character intake (PlayerCharacter.cpp). The connect message's character block, an existing
+    // character or a new one; false when the block is damaged or ends early (the connect fails).
+    bool ReadCharacter(NetReader& reader);
+    // A position a client names must be a finite place on a real level of this world.
+    static bool IsWorldPosition(const WorldPos2& p);
+    // Joins the covenant (none: nothing) and makes this player its leader.
+    void SetCovenant(Covenant* covenant);
+    // The class entry's money, items, weapon and automatic items.
+    void GiveStartingItems();
+    void GiveStartingWeapon();
+    // A fresh identified item of the entry into the group (a bag into Main); the give result, or
+    // kGiveRefused without an entry or room.
+    static int GiveStartingItem(DatabaseEntry* entry, Player* player, int group);
+    // The character goes on into a new world: reset, sized to it and warped to its covenant's home.
+    void ResetForNewWorld();
+    // The player's own group sizes (Main, the stashes, equipment, house, bookshelf ...).
+    void SetInventoryGroupSizes();
+
+    // The player's own record for its client (PlayerOwnData.cpp). An Override animation priority
+    // goes out once and is reset to None.
+    void WriteOwnData(MessageBuffer& buffer);
+
+    // Levels, resurrection, warps and gates (PlayerProgress.cpp). "Resurrect" resurrects the player
+    // at a resurrection place, "CreateGate" opens its own gate pair where it stands.
+    static void BindProgressEventHandlers();
+    bool LevelUp(bool noRecalc) override;
+    void ReputationLevelUp() override;
+    // Only a dead player, within the lives and challenge-mode rules; move: to a resurrection place.
+    void Resurrect(bool move);
+    void RestoreAfterResurrect(bool move);
+    // Moves the player and tells its client ("warp"); its client's positions are ignored until it confirms.
+    void Warp(const WorldPos2& p, bool flag);
+    void Relocate(const WorldPos2& p, bool flag) override { Warp(p, flag); }
+    // The "gate" request: a known gate, a covenant home (above 999), the own home or the world start.
+    void UseGate(int argument);
+    // The "gateToCovenant" request: near an edge of that covenant's home level.
+    void GateToCovenant(int index);
+    // The own pair (raid false) or the raid pair: one gate here, one at the covenant's home.
+    bool OpenGatePair(const WorldPos2& p, bool raid, bool silent);
+    void CloseGatePair(bool raid);
+
     std::string name; // the character's name, as its player chose it
+    uint32_t characterId = 0; // the character's identity across worlds
     std::vector<SafePointer> metCharacters;
     std::vector<bool> exploredLevels; // by level index
     std::vector<int> discoveredGates; // levels whose gate this player knows

@@ -14,10 +14,14 @@
 #include "core/UserVarSystem.h"
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
+#include "server/player/Player.h"
+#include "gamedata/CharacterClass.h"
+#include "content/DatabaseEntry.h"
 #include "support/GameUpdateWriter.h"
 #include "client/player/PlayerClient.h"
 #include "support/CharacterIntakeReader.h"
 #include "support/NetTestSupport.h"
+#include "support/ScopedRandom.h"
 #include "support/ScopedServerClasses.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +300,44 @@ template <class T> struct ScopedGlobal
     T*& m_global;
     T* m_value;
 };
+
+// The game's own server with its host hooks, joined by a client with its local player over the
+// loopback link or from afar.
+struct JoinedGame
+{
+    JoinedGame(FileSystem* assets, bool remote) : keepAssets(g_fileSystem, assets), link(remote)
+    {
+        g_serverHost = &link.host;
+        g_game = &game;
+        Game::InstallHostHooks(link.host);
+        game.BuildNetworkBaselines();
+    }
+    ~JoinedGame()
+    {
+        g_game = nullptr;
+        g_serverHost = nullptr;
+    }
+    JoinedGame(const JoinedGame&) = delete;
+    JoinedGame& operator=(const JoinedGame&) = delete;
+
+    // From afar the first records (the whole character) come in fragments at a new connection's rate.
+    void Join()
+    {
+        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        link.Frames(40);
+        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
+        ASSERT_TRUE(mirrors.HasNetSchemas());
+    }
+
+    ScopedGlobal<FileSystem> keepAssets;
+    ScopedRandom random{5};
+    servertest::ScopedServerClasses classes;
+    GameClient mirrors;
+    ScopedGlobal<GameClient> mirrorsRemoved{g_gameClient, nullptr};
+    GameClient* mirrorsInstalled = (g_gameClient = &mirrors);
+    ClientAndHost link;
+    Game game;
+};
 } // namespace
 
 // A client joining the game's own server, over the loopback link and from afar: the join response
@@ -308,35 +350,88 @@ TEST_F(ClientGameStreamTest, AJoinedClientTakesTheGamesBaselinesAndItsState)
     for (bool remote : {false, true})
     {
         SCOPED_TRACE(remote ? "remote" : "local");
-        ScopedGlobal<FileSystem> keepAssets(g_fileSystem, assets);
-        servertest::ScopedServerClasses classes;
-        GameClient mirrors;
-        g_gameClient = &mirrors;
-        ClientAndHost link(remote);
-        g_serverHost = &link.host;
-        Game game;
-        g_game = &game;
-        game.BuildNetworkBaselines();
+        JoinedGame joined(assets, remote);
+        Game& game = joined.game;
         game.elapsed.days = 3;
         game.economicPoints = 40.0f;
-        link.Frames(10);
-        ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
-        ASSERT_TRUE(mirrors.HasNetSchemas());
+        joined.Join();
+        if (HasFatalFailure())
+            return;
         for (int kind = 0; kind < ReplicatedKind::kCount; ++kind)
         {
             const DeltaRecord* sent = game.GetNetworkBaseline(kind);
-            const DeltaRecord* taken = mirrors.GetNetSchema(kind);
+            const DeltaRecord* taken = joined.mirrors.GetNetSchema(kind);
             EXPECT_EQ(sent ? sent->EntryCount() : 0, taken ? taken->EntryCount() : 0) << kind;
         }
-        EXPECT_EQ(mirrors.m_state.days, 3);
-        EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 40.0f);
-        EXPECT_EQ(mirrors.m_firstUpdateRuns, 1);
+        EXPECT_EQ(joined.mirrors.m_state.days, 3);
+        EXPECT_FLOAT_EQ(joined.mirrors.m_state.economicPoints, 40.0f);
+        EXPECT_EQ(joined.mirrors.m_firstUpdateRuns, 1);
         game.economicPoints = 41.0f;
+        joined.link.Frames(4);
+        EXPECT_FLOAT_EQ(joined.mirrors.m_state.economicPoints, 41.0f);
+    }
+}
+
+// The joining client's character block becomes a server player on the start level with its class's
+// starting items, and the player's own record (kind 0, whose template the join response carries)
+// reaches the client's mirror, then each change of it.
+TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecordReachesItsMirror)
+{
+    FileSystem* const assets = g_fileSystem;
+    for (bool remote : {false, true})
+    {
+        SCOPED_TRACE(remote ? "remote" : "local");
+        JoinedGame joined(assets, remote);
+        Game& game = joined.game;
+        ClientAndHost& link = joined.link;
+        link.vars.SetString("PlayerName", "Ann");
+        link.vars.FindOrCreate("PlayerClass", "")->SetString("ClassWarrior");
+        joined.Join();
+        if (HasFatalFailure())
+            return;
+        const DeltaRecord* own = joined.mirrors.GetNetSchema(ReplicatedKind::OwnPlayer);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->EntryCount(), game.GetNetworkBaseline(ReplicatedKind::OwnPlayer)->EntryCount());
+        EXPECT_GT(own->EntryCount(), 286);
+
+        ASSERT_EQ(link.host.clients.size(), 1u);
+        Player* player = link.host.PlayerOf(link.host.clients.front());
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(game.GetNumActivePlayers(), 1);
+        EXPECT_EQ(player->name, "Ann");
+        EXPECT_EQ(player->position.cell, 0) << "the start level";
+        ASSERT_NE(player->GetCharacterClass(), nullptr);
+        EXPECT_EQ(player->GetCharacterClass()->GetEntry()->Name(), "ClassWarrior");
+        EXPECT_EQ(player->GetStat(CharacterStat::Money), 25);
+        EXPECT_TRUE(player->HasItemNamed("ItemPouch"));
+        EXPECT_TRUE(player->HasItemNamed("ItemHealthPotion"));
+        EXPECT_TRUE(player->HasItemNamed("Axe1-Flimsy")) << "a warrior's first weapon is the axe";
+
+        PlayerClient& mirror = *link.client.m_localPlayer;
+        EXPECT_EQ(mirror.ownEntityId, player->entityId);
+        EXPECT_EQ(mirror.label, "Ann");
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 25);
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Class), player->GetStat(CharacterStat::Class));
+        EXPECT_NE(mirror.GetItem(InventoryGroupIndex::Main, 0), nullptr) << "the pouch";
+        player->SetStat(CharacterStat::Money, 31);
         link.Frames(4);
-        EXPECT_FLOAT_EQ(mirrors.m_state.economicPoints, 41.0f);
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_gameClient = nullptr;
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 31);
+
+        // The mirror's items travel back in its character block, in the form the server reads: its
+        // potion and the new character's own starting one stack.
+        MessageBuffer block;
+        mirror.WriteConnectData(block);
+        auto* again = new Player;
+        ASSERT_GE(game.AddEntity(again, 0, false), 0);
+        NetReader reader(block);
+        ASSERT_TRUE(again->ReadCharacter(reader));
+        int potions = 0;
+        for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+            for (int slot = 0; slot < again->GetInventory()->GetGroupSize(group); ++slot)
+                if (const ItemBase* item = again->GetItem(group, slot);
+                    item && item->GetEntry()->Name() == "ItemHealthPotion")
+                    potions += item->StackCount;
+        EXPECT_EQ(potions, 2);
     }
 }
 

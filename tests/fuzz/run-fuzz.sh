@@ -11,7 +11,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DLIFESTONE_FUZZ=ON -DLIFESTONE_TESTS=OFF -DLIFESTONE_BENCH=OFF >/dev/null
-targets=(message_buffer_fuzz delta_record_fuzz user_config_fuzz database_parser_fuzz zip_index_fuzz item_record_fuzz net_packet_fuzz wav_parser_fuzz shader_blocking_fuzz inventory_stream_fuzz render_readers_fuzz recruit_record_fuzz quest_record_fuzz game_update_fuzz world_file_fuzz persistent_world_fuzz)
+targets=(message_buffer_fuzz delta_record_fuzz user_config_fuzz database_parser_fuzz zip_index_fuzz item_record_fuzz net_packet_fuzz wav_parser_fuzz shader_blocking_fuzz inventory_stream_fuzz render_readers_fuzz recruit_record_fuzz quest_record_fuzz game_update_fuzz world_file_fuzz persistent_world_fuzz character_intake_fuzz)
 cmake --build "$build" -j "${LIFESTONE_JOBS:-$(nproc)}" --target "${targets[@]}"
 # Bounded runs: time, input size and memory per input (an unbounded allocation fails the run).
 for target in "${targets[@]}"; do

@@ -12,6 +12,7 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestBase.h"
 #include "net/GameProtocol.h"
+#include "PlayerRecordWriter.h" // beside this file: the benchmarks include it by its full path
 
 #include <map>
 #include <memory>
@@ -66,7 +67,9 @@ public:
             if (kind == 17)
                 continue;
             DeltaRecord::BeginFullStateWrite(buffer);
-            if (kind == 2)
+            if (kind == 0)
+                PlayerRecordWriter::WriteFields(buffer, TestPlayerRecord());
+            else if (kind == 2)
                 WriterItem().Write(buffer, false);
             else if (kind == kPlayerListKind)
                 ServerPlayerList().Write(buffer);

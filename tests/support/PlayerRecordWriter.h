@@ -7,8 +7,8 @@
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 #include "core/WorldPos.h"
-#include "support/BareQuest.h"
-#include "support/TestInventory.h"
+#include "BareQuest.h"
+#include "TestInventory.h"
 
 #include <array>
 #include <string>

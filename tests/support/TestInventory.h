@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gamedata/InventoryBase.h"
-#include "support/TestItem.h"
+#include "TestItem.h"
 
 class TestInventory : public InventoryBase
 {

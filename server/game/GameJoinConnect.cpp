@@ -1,0 +1,146 @@
+// What the server host asks of the game for each connection: a connecting client's character becomes
+// a player (with its covenant) on the world, a leaving one's player goes, and each ServerData ends
+// with the receiving player's own record.
+#include "server/Game.h"
+
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "gamedata/GameData.h"
+#include "net/GameProtocol.h"
+#include "server/ServerHost.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Covenant.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+
+#include <cmath>
+
+namespace
+{
+// The entity flags a player of the game behind the menus carries: hidden, never hurt, and one more
+// of the scene's own.
+constexpr uint32_t kBackgroundPlayerFlags = 0x13u;
+constexpr const char* kPlayerCovenantDefinition = "ClanPlayer";
+
+// A player covenant for the connecting player, or the one players share; none without covenants.
+Covenant* CovenantForNewPlayer(Game& game, bool& made)
+{
+    made = false;
+    if (!g_gameData || !g_gameData->UsingCovenants)
+        return nullptr;
+    if (g_gameData->PlayersShareCovenant)
+        if (Covenant* shared = game.GetFirstPlayerCovenant())
+            return shared;
+    auto* covenant = new PlayerCovenant;
+    game.AddCovenant(covenant);
+    covenant->SetDefinitionByName(kPlayerCovenantDefinition);
+    for (Covenant* other : game.covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(other); ai && !ai->eliminated)
+            ai->InitRelation(covenant->index);
+    made = true;
+    return covenant;
+}
+
+bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader)
+{
+    Game* game = g_game;
+    if (!game)
+        return true; // no world to play in: the handshake completes without a player
+    if (reader.Bool())
+    {
+        // The connect message's player covenant record has no reader on this server yet: what follows
+        // it cannot be found.
+        PrintError(FormatString("Refused the connect of %s: it sent a player covenant record\n", client.name.c_str()));
+        reader.Fail();
+        return false;
+    }
+    bool madeCovenant = false;
+    Covenant* covenant = CovenantForNewPlayer(*game, madeCovenant);
+    auto* player = new Player;
+    const int id = game->AddEntity(player, 0, false);
+    if (id < 0)
+    {
+        delete player;
+        if (madeCovenant)
+            game->DeleteCovenant(covenant);
+        return false; // the client's next Connect tries again
+    }
+    client.playerId = id;
+    client.hasPlayer = true;
+    player->SetCovenant(covenant);
+    const WorldPos2 home = game->GetCovenantHomePosition(covenant);
+    player->SetPosition(home);
+    player->SetDestination(home);
+    if (g_world)
+        g_world->SetLevelUser(id, player->position.cell, true, true);
+    if (!player->ReadCharacter(reader))
+    {
+        PrintError(FormatString("Refused the connect of %s: its character record is damaged\n", client.name.c_str()));
+        reader.Fail(); // the host takes the player out again
+        return true;
+    }
+    if (game->m_isBackgroundGame)
+        player->flags |= kBackgroundPlayerFlags;
+    (void)host;
+    return true;
+}
+
+// The client moves its player and says what it does with what; a position off the world (or not a
+// number) is refused and the player stays where it is.
+void ApplyClientInput(ServerHost& host, ServerClient& client, const ClientInputRecord& input, int parts)
+{
+    Player* player = host.PlayerOf(client);
+    if (!player)
+        return;
+    if (parts & kInputPosition)
+    {
+        const WorldPos2 position(input.positionCell, input.positionX, input.positionY);
+        const WorldPos2 destination(input.destinationCell, input.destinationX, input.destinationY);
+        if (Player::IsWorldPosition(position))
+            player->SetPosition(position);
+        if (Player::IsWorldPosition(destination))
+            player->SetDestination(destination);
+    }
+    if (parts & kInputControls)
+    {
+        if (std::isfinite(input.facing))
+            player->facing = input.facing;
+        player->SetInteraction(input.actionMode, input.target);
+        player->equipCompareFlag = input.compareItems;
+    }
+}
+
+void RemoveConnectedPlayer(ServerHost& host, ServerClient& client)
+{
+    Player* player = host.PlayerOf(client);
+    if (!player || !g_game)
+        return;
+    Covenant* covenant = player->GetCovenant();
+    g_game->DeleteEntity(player, false);
+    if (covenant && covenant->IsPlayerCovenant() && !(g_gameData && g_gameData->PlayersShareCovenant))
+        g_game->DeleteCovenant(covenant);
+}
+} // namespace
+
+void Game::InstallHostHooks(ServerHost& host)
+{
+    host.onConnect = [&host](ServerClient& client, NetReader& reader) { return ConnectPlayer(host, client, reader); };
+    host.onRemovePlayer = [&host](ServerClient& client) { RemoveConnectedPlayer(host, client); };
+    host.onClientInput = [&host](ServerClient& client, const ClientInputRecord& input, int parts) {
+        ApplyClientInput(host, client, input, parts);
+    };
+    host.playerLevel = [&host](ServerClient& client) {
+        const Player* player = host.PlayerOf(client);
+        return player ? player->position.cell : 0;
+    };
+    host.writeOwnPlayer = [](MessageBuffer& buffer, Player* player) {
+        if (player)
+        {
+            player->WriteOwnData(buffer);
+            return;
+        }
+        // A connection whose player is gone still gets a whole record: its client reads one.
+        Player stand;
+        stand.WriteOwnData(buffer);
+    };
+}
