@@ -195,6 +195,8 @@ public:
     // "SuccessfulKill" (killer, victim), delivered to the killer's leader when it has one.
     static void HandleSuccessfulKill(Listener* listener, Event* event);
     void OnSuccessfulKill(Entity* killerEntity, Entity* victim);
+    // A member of a player's covenant tells of a monster it killed (and of hating or fearing its kind).
+    void BragAboutKill(Entity* victim);
     void RecordDamage(Entity* attacker, int damage);
     void ClearDamageRecord();
     // The covenant that dealt the most damage (first of equal totals) gets the kill through its leader;
@@ -235,6 +237,8 @@ public:
     void DropMoney();
     void StartCorpseTimer();
     bool WillRise() const;
+    // Risen by the undead's own raising: it carries "EnhancementNewUndead".
+    bool IsNewUndead() const;
     void PrepareRise();
     bool CanBeRaised(bool anyState) const;
     void Revive();
@@ -254,6 +258,12 @@ public:
     // Movement is the sprint speed while sprinting (when faster), else the base speed.
     void StatModifierHook(int stat, int& value, int pass) override;
     void OnAttackedBy(Entity* attacker) override;
+    // An attack on another seen nearby: the attacker is hated (unless passive and deaf).
+    void OnAttackWitnessed(Entity* attacker, Entity* victim);
+    // Joins its group's fight against a sentient, or a door or chest its leader attacks.
+    void JoinAttackOn(Entity* entity);
+    // A member of its group was attacked: it joins the attack on the chosen target.
+    void OnGroupTargetChosen(Entity* chosen, Entity* attacker) override;
 
     // Small answers (server/creatures/ActorQueries.cpp).
     bool CanMove() const override;

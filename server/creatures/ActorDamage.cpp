@@ -7,13 +7,15 @@
 #include "core/ClassRegistry.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
+#include "core/TextKeys.h"
+#include "content/Database.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/Personality.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
-#include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
 
 #include <algorithm>
@@ -25,6 +27,8 @@ constexpr int kHateOfDamage = 1;                // the hate kind of damage taken
 constexpr float kPainSoundRange = 500.0f;
 constexpr float kNonPlayerCreditRange = 250.0f; // an AI covenant's leader must stand this near for credit
 constexpr int kCeasefire = 5;                   // CovenantTreaty
+constexpr int kNoDamageType = 7;                // fears of a kind, not of a damage type
+constexpr const char* kColorReset = "^c145";
 
 Covenant* CovenantAt(int index)
 {
@@ -95,8 +99,8 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
     {
         if (!fromEffect)
             AdjustMorale(archetype->MoraleChangeWhenHurt);
-        if ((maxHealth <= 0 || health > 0) && !archetype->PainSound.empty() && !gargoyle && g_serverHost)
-            g_serverHost->QueueSoundEvent(archetype->PainSound, entityId, position, kPainSoundRange, 0.0f, false);
+        if ((maxHealth <= 0 || health > 0) && !archetype->PainSound.empty() && !gargoyle)
+            PlaySound(archetype->PainSound, kPainSoundRange, 0.0f);
     }
     if (!GetTarget())
     {
@@ -249,6 +253,11 @@ void Actor::HandleSuccessfulKill(Listener* listener, Event* event)
         return;
     auto* killerEntity = dynamic_cast<Entity*>(event->ReadObjectRef());
     auto* victim = dynamic_cast<Entity*>(event->ReadObjectRef());
+    // The group hears of the kill; only the killer's leader (or the lone killer) reacts.
+    const auto* slayer = dynamic_cast<const Sentient*>(killerEntity);
+    const Sentient* head = slayer ? slayer->GetLeader() : nullptr;
+    if (receiver != (head ? head : slayer))
+        return;
     receiver->OnSuccessfulKill(killerEntity, victim);
 }
 
@@ -269,8 +278,48 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
                 personality->AddMonsterKillHappiness(victimArchetype, happiness);
     if (happiness != 0.0f)
         ChangeHappiness(happiness, 0, 0);
-    // Lost fears and hates, the covenant's chat lines and brags, and expedition hunts come with
+    // Lost fears and hates, the monster chat to a covenant's leader and the expedition hunts come with
     // personalities and the player's covenant.
+    BragAboutKill(victim);
+}
+
+void Actor::BragAboutKill(Entity* victim)
+{
+    auto* slain = dynamic_cast<Actor*>(victim);
+    Covenant* own = GetCovenant();
+    if (!g_game || !slain || slain->GetCovenant() || !own || !own->IsPlayerCovenant() || slain->IsInanimate())
+        return;
+    // Names go through the line writer's escaping: none splits the line that carries it.
+    std::string parameters;
+    if (slain->rarity >= MonsterRarity::Unique)
+    {
+        const int shade = std::clamp(slain->rarity, 0, MonsterRarityConstants::kRarities - 1);
+        const std::string colour = g_gameData ? g_gameData->MonsterColor[std::size_t(shade)] : std::string();
+        MakeTextParams(parameters, "%s%s%s", colour.c_str(),
+                       Game::SanitizePlayerText(g_game->GetSentientDisplayName(slain, true, false, true)).c_str(),
+                       kColorReset);
+        g_game->SendNpcMessage(false, "BragKillUniqueMonster", parameters, 0, nullptr, own, this,
+                               g_database ? g_database->FindEntry("ActivityBrag") : nullptr);
+        return;
+    }
+    const MonsterType* type = slain->monsterType;
+    const std::string typeName = type ? Game::SanitizePlayerText(type->Name) : std::string();
+    MakeTextParams(parameters, "%s", typeName.c_str());
+    g_game->SendNpcMessage(false, "BragKillNormalMonster", parameters, 0, nullptr, own, this, nullptr);
+    float hate = 1.0f;
+    float fear = -1.0f;
+    for (const Personality* personality : personalities)
+        if (personality)
+        {
+            personality->ApplyHateMult(slain->archetype, hate);
+            personality->ApplyFearMult(slain->archetype, kNoDamageType, fear);
+        }
+    std::string plural;
+    MakeTextParams(plural, "%s", type ? Game::SanitizePlayerText(type->GetPluralName()).c_str() : "");
+    if (hate > 1.0f)
+        g_game->SendNpcMessage(false, "HateMonster", plural, 0, nullptr, own, this, nullptr);
+    if (fear < -1.0f)
+        g_game->SendNpcMessage(false, "FearMonster", plural, 0, nullptr, own, this, nullptr);
 }
 
 bool Actor::IsSpecial() const

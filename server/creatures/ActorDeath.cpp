@@ -5,11 +5,12 @@
 
 #include "content/Database.h"
 #include "core/EventSystem.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
-#include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/BehaviorBase.h"
@@ -27,6 +28,10 @@ constexpr float kFadeOverrun = 1.0f; // the fade timer runs this much past the f
 constexpr int kDeadState = 0, kDyingState = 1, kCorpseState = 2, kFadingState = 3, kDeleteState = 4;
 constexpr const char* kMoneyEntry = "Money";
 constexpr int kValidPositionSearch = 5; // the search kind of a revival spot
+constexpr const char* kDyingAnimation = "dying";
+constexpr const char* kNewUndead = "EnhancementNewUndead";
+constexpr const char* kUndeadRiseSound = "Sounds/Monsters/Zombie/onsight.wav";
+constexpr float kUndeadRiseSoundRange = 300.0f;
 // The killer's stat that raises the amount of the loot (the food sense of hunters).
 constexpr int kLootAmountStat = CharacterStat::FoodSense;
 
@@ -67,11 +72,12 @@ void Actor::UpdateDeath()
     {
     case kDeadState:
         OnDied();
-        if (!PlayAnimation("dying", kDyingPriority, kLoopStop, false))
+        if (!PlayAnimation(kDyingAnimation, kDyingPriority, kLoopStop, false))
             StartCorpseTimer();
         break;
     case kDyingState:
-        if (animationFinished)
+        // Done, or cut short by another animation: a corpse never waits for a "dying" that is gone.
+        if (animationFinished || CompareNoCase(currentAnimationName, kDyingAnimation) != 0)
         {
             StartCorpseTimer();
             PlayAnimation("dead", kDeadPriority, kLoopRepeat, false);
@@ -226,7 +232,12 @@ bool Actor::WillRise() const
         return false;
     if (const Sentient* kLeader = k->GetLeader(); kLeader && dynamic_cast<const Player*>(kLeader))
         return false;
-    return k->archetype->VictimRaiseDeadTime > 0.0f;
+    return k->IsNewUndead() || k->archetype->VictimRaiseDeadTime > 0.0f;
+}
+
+bool Actor::IsNewUndead() const
+{
+    return HasStatusEffect(kNewUndead);
 }
 
 void Actor::PrepareRise()
@@ -236,8 +247,18 @@ void Actor::PrepareRise()
         return;
     deathTimer.armed = true;
     deathTimer.duration = deathTimer.remaining = k->archetype->VictimRaiseDeadTime;
-    if (!k->archetype->VictimRaiseDeadStatusEffect.empty())
-        AddStatusEffectByName(k->archetype->VictimRaiseDeadStatusEffect, k, 1, 0);
+    const std::string& effect = k->archetype->VictimRaiseDeadStatusEffect;
+    if (IsNpc() && GetCovenant() && CompareNoCase(effect, kNewUndead) == 0 && g_game)
+    {
+        std::string parameters;
+        MakeTextParams(parameters, "%s",
+                       Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, true)).c_str());
+        g_game->SendNpcMessage(false, "NpcTurnedZombie", parameters, 0, nullptr, GetCovenant(), nullptr, nullptr);
+    }
+    if (!effect.empty())
+        AddStatusEffectByName(effect, k, 1, 0);
+    if (k->IsNewUndead())
+        AddStatusEffectByName(kNewUndead, k, 1, 0);
 }
 
 bool Actor::CanBeRaised(bool anyState) const
@@ -251,7 +272,12 @@ void Actor::Revive()
 {
     if (!CanBeRaised(false))
         return;
-    // Zombies rise with the zombie transformations.
+    // A body marked to rise as a zombie turns into one where it can; elsewhere it comes back itself.
+    if ((flags & kFlagRisesAsZombie) && CanTurnIntoZombie())
+    {
+        TurnIntoZombie();
+        return;
+    }
     if (deathState == kFadingState)
     {
         deathTimer.armed = false;
@@ -267,6 +293,9 @@ void Actor::Revive()
         Relocate(spot, true);
     solid = true;
     respawns = false;
+    // The uprising quest a spreading undead starts comes with the world quests.
+    if (IsNewUndead())
+        PlaySound(kUndeadRiseSound, kUndeadRiseSoundRange, 0.0f);
     ClearHateList();
 }
 

@@ -1,5 +1,5 @@
 // What clients see of an actor (its replicated record after the sentient part), the stat hook that
-// makes it sprint, and its reaction to being attacked.
+// makes it sprint, and its reactions to attacks on itself and on others.
 #include "server/creatures/Actor.h"
 
 #include "gamedata/MonsterArchetype.h"
@@ -51,4 +51,30 @@ void Actor::OnAttackedBy(Entity* attacker)
     if (g_game && attacker && archetype && archetype->PainNoiseRange > 0.0f)
         g_game->SendNoiseEvent(this, attacker, archetype->PainNoiseRange);
     // Quests that watch their special characters hear of the attack with the quest system.
+}
+
+void Actor::OnAttackWitnessed(Entity* attacker, Entity* victim)
+{
+    (void)victim; // forcing the target for a fellow recruit comes with the recruits
+    if ((IsPassive() && deaf) || !attacker || attacker == this)
+        return;
+    AddToHateList(attacker);
+}
+
+void Actor::JoinAttackOn(Entity* entity)
+{
+    if ((IsPassive() && deaf) || !entity || entity == this)
+        return;
+    const Sentient* followed = GetLeader();
+    const bool counts = dynamic_cast<const Sentient*>(entity) ||
+                        (followed && followed->GetTarget() == entity &&
+                         (Game::IsInstanceOf(entity, "Door") || Game::IsInstanceOf(entity, "Chest")));
+    if (counts)
+        AddToHateList(entity);
+}
+
+void Actor::OnGroupTargetChosen(Entity* chosen, Entity* attacker)
+{
+    (void)attacker;
+    JoinAttackOn(chosen);
 }

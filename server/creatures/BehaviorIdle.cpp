@@ -9,7 +9,6 @@
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/Game.h"
-#include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/SkillList.h"
@@ -41,10 +40,6 @@ bool TaskKeepsFromStrolling(int task)
 // The world-modifier index the idle-sound chance passes through.
 constexpr int kIdleSoundModifier = 1;
 
-void StartTimer(RandomTimer& timer)
-{
-    timer.Start();
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -102,7 +97,7 @@ void BehaviorIdle::Start()
     hasWanderPoint = false;
     toPost = false;
     for (RandomTimer* timer : {&thinkTimer, &soundTimer, &stillTimer})
-        StartTimer(*timer);
+        timer->Start();
 }
 
 void BehaviorIdle::Stop()
@@ -277,9 +272,7 @@ void BehaviorIdle::TryIdleSound()
         return;
     if (!owner->IsPlayerWithin(maxSoundDistance) || owner->IsDeletePending() || !owner->CanAnimate())
         return;
-    if (g_serverHost)
-        g_serverHost->QueueSoundEvent(idleSound, owner->entityId, owner->position, maxSoundDistance,
-                                      minSoundDistance, false);
+    owner->PlaySound(idleSound, maxSoundDistance, minSoundDistance);
     if (owner->PlayAnimation(idleSoundAnimation, kSoundAnimationPriority, EntityBase::kLoopStop, false))
         playingSoundAnimation = true;
     DatabaseEntry* group = owner->archetype ? owner->archetype->IdleCallGroup : nullptr;

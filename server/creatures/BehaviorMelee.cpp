@@ -9,7 +9,6 @@
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
-#include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
 
 namespace
@@ -70,9 +69,7 @@ void BehaviorMelee::Stop()
         return;
     if (gaveUp)
     {
-        if (g_serverHost)
-            g_serverHost->QueueSoundEvent(chaseGiveUpSound, owner->entityId, owner->position, kGiveUpSoundRange,
-                                          0.0f, false);
+        owner->PlaySound(chaseGiveUpSound, kGiveUpSoundRange, 0.0f);
         owner->ClearHateList();
         owner->passive = true;
     }
@@ -95,8 +92,11 @@ void BehaviorMelee::Update(float dt)
     if (!current)
         return;
     UpdateChase();
-    // A bow in the primary hand keeps the owner where it stands unless the data says otherwise.
-    if (!waitingOnAnimation && (dontApproachIfRangedNpc || !owner->HasWeaponKind17()))
+    // A bow in the primary hand keeps the owner where it stands unless the data says otherwise. A walk
+    // already headed for the target is kept: a new destination every tick would search a path every tick.
+    if (!waitingOnAnimation && (dontApproachIfRangedNpc || !owner->HasWeaponKind17()) &&
+        (!owner->moving || owner->followTarget.Get() != current ||
+         !WorldPos2::InRange(owner->destination, current->position, owner->radius + current->radius)))
         owner->MoveToEntity(current);
     TryAttack();
     if (const Entity* still = target.GetAs<Entity>())

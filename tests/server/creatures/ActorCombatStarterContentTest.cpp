@@ -9,6 +9,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/CombatSystem.h"
 #include "server/ServerTestSupport.h"
+#include "server/StarterArena.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Behaviors.h"
@@ -45,18 +46,10 @@ struct LootRecorder : SpawnSystem
 
 // A headless game on the starter content with the combat system, the humanoid model loaded on this
 // thread, a connected player and an outlaw beside it.
-struct Skirmish
+struct Skirmish : StarterArena
 {
     Skirmish()
     {
-        g_resourceManager = &manager;
-        g_shaderHandles = &shaders;
-        RegisterModelResourceTypes();
-        g_game = &game;
-        g_serverHost = &host;
-        CombatSystem::Create();
-        manager.Request("Models/Humanoid/humanoid.mdl", humanoid);
-        EXPECT_NE(humanoid.As<ModelResource>(), nullptr);
         game.CreateLevelStates(1);
 
         hero = new Player;
@@ -76,16 +69,6 @@ struct Skirmish
         EXPECT_GE(game.AddEntity(outlaw, 0, false), 0);
         outlaw->SetModelHandle(humanoid);
         outlaw->activationTimer.remaining = 0.0f;
-    }
-    ~Skirmish()
-    {
-        CombatSystem::Destroy();
-        g_serverHost = nullptr;
-        g_game = nullptr;
-        game.Reset();
-        manager.Stop();
-        g_shaderHandles = nullptr;
-        g_resourceManager = nullptr;
     }
     void Tick() { game.Update(kTick); }
     // Keeps the hero alive and unhurt by anything but the blows the test counts.
@@ -110,13 +93,6 @@ struct Skirmish
         return out;
     }
 
-    servertest::ScopedServerClasses classes;
-    ScopedRandom random{21};
-    ResourceManager manager;
-    ShaderHandles shaders;
-    ResourceHandle humanoid;
-    ServerHost host;
-    Game game;
     Player* hero = nullptr;
     ServerClient* client = nullptr;
     Actor* outlaw = nullptr;

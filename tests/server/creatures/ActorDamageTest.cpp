@@ -2,11 +2,14 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/NpcChat.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using creaturetest::CreatureServer;
 
@@ -187,4 +190,67 @@ TEST(ActorDamageTest, KillUpgradeChanceByKindOfVictim)
     archetype->Inanimate = true;
     EXPECT_FLOAT_EQ(a.victim->GetKillUpgradeChance(), 0.0f);
     archetype->Npc = archetype->Inanimate = false;
+}
+
+TEST(ActorDamageTest, ARecruitBragsOfAUniqueKillWithTheNameEscapedAndNoHateOrFearLines)
+{
+    const char* chats = R"(
+ChatBragUnique
+{
+	Type NpcChat
+	DialogType BragKillUniqueMonster
+	MinLevel 0
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	DynamicChance 1
+	DynamicTimeLimit 60
+	Dynamic 1
+	ChatText "$$Brag$$"
+}
+ChatHate
+{
+	Type NpcChat
+	DialogType HateMonster
+	MinLevel 0
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	DynamicChance 1
+	DynamicTimeLimit 60
+	Dynamic 1
+	ChatText "$$Hate$$"
+}
+)";
+    CreatureServer c(chats);
+    c.server.game->CreateLevelStates(1);
+    auto* leader = new Player;
+    ASSERT_GE(c.server.game->AddEntity(leader, 0, false), 0);
+    auto* covenant = new PlayerCovenant;
+    c.server.game->AddCovenant(covenant);
+    covenant->leader = leader;
+    Actor* recruit = c.Make("MonsterGrunt", 1);
+    ASSERT_GE(c.server.game->AddEntity(recruit, 0, false), 0);
+    recruit->covenantIndex = int(c.server.game->covenants.size()) - 1;
+    std::vector<std::unique_ptr<NpcChat>> lines;
+    for (const char* name : {"ChatBragUnique", "ChatHate"})
+    {
+        lines.push_back(std::make_unique<NpcChat>());
+        lines.back()->SetEntryByName(name);
+        recruit->chatLines.push_back(lines.back().get());
+    }
+    Actor* king = c.Make("MonsterGruntBoss", 1);
+    ASSERT_GE(c.server.game->AddEntity(king, 0, false), 0);
+    king->rarity = MonsterRarity::Unique;
+    king->name = "Grim \"the\" ~<King>~";
+    recruit->OnSuccessfulKill(recruit, king);
+    ASSERT_EQ(c.server.game->npcChats.size(), 1u);
+    const std::string& text = c.server.game->npcChats[0].text;
+    EXPECT_NE(text.find("Brag"), std::string::npos) << text;
+    EXPECT_NE(text.find("^c145"), std::string::npos) << text;
+    EXPECT_EQ(text.find('"'), std::string::npos) << text;
+    EXPECT_EQ(text.find("~<King"), std::string::npos) << text;
+    recruit->chatLines.clear();
 }

@@ -107,3 +107,28 @@ TEST(ActorNetTest, SprintingMovesAtTheFasterOfSprintAndBaseSpeed)
     EXPECT_EQ(actor->GetStat(CharacterStat::Movement), base);
     delete actor;
 }
+
+TEST(ActorNetTest, AnAttackOnTheLeaderDrawsItsFollowersIn)
+{
+    CreatureServer c;
+    c.server.game->CreateLevelStates(1);
+    Actor* chief = c.Make("MonsterGrunt", 1);
+    Actor* follower = c.Make("MonsterGrunt", 1);
+    for (Actor* a : {chief, follower})
+        ASSERT_GE(c.server.game->AddEntity(a, 0, false), 0);
+    ASSERT_TRUE(Sentient::AttachFollower(follower, chief, 4, false));
+    auto* player = new Player;
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    chief->OnAttackedBy(player);
+    EXPECT_NE(chief->FindHateEntry(player), nullptr);
+    EXPECT_NE(follower->FindHateEntry(player), nullptr);
+    // A passive, deaf follower stays out of it.
+    follower->ClearHateList();
+    follower->passive = follower->deaf = true;
+    chief->OnAttackedBy(player);
+    EXPECT_EQ(follower->FindHateEntry(player), nullptr);
+    // Nothing for an attack on itself.
+    chief->ClearHateList();
+    chief->OnAttackedBy(chief);
+    EXPECT_TRUE(chief->hateList.empty());
+}
