@@ -211,16 +211,8 @@ ChatBragUnique
 }
 ChatHate
 {
-	Type NpcChat
+	Base ChatBragUnique
 	DialogType HateMonster
-	MinLevel 0
-	MaxLevel 100
-	MinReputationLevel -100
-	MaxReputationLevel 100
-	ChanceEachChat 1
-	DynamicChance 1
-	DynamicTimeLimit 60
-	Dynamic 1
 	ChatText "$$Hate$$"
 }
 )";
