@@ -212,20 +212,20 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSou
     s.Tick();
     BehaviorMelee* melee = s.Melee();
     ASSERT_NE(melee, nullptr);
-    melee->chaseTime = 3.0f;
+    melee->chaseTime = 1.0f;
     std::size_t soundsBefore = 0;
     int gaveUpAt = -1;
     for (int tick = 0; tick < 200 && gaveUpAt < 0; ++tick)
     {
         s.Refill();
-        s.hero->position.x += 1.5f; // runs away faster than the outlaw walks or sprints
+        s.hero->position.x += 1.0f; // runs away faster than the outlaw walks or sprints
         soundsBefore = s.client->soundEvents.size();
         s.Tick();
         if (s.outlaw->passive)
             gaveUpAt = tick;
     }
     ASSERT_GE(gaveUpAt, 0);
-    EXPECT_NEAR(float(gaveUpAt) * kTick, 3.05f, 0.15f);
+    EXPECT_NEAR(float(gaveUpAt) * kTick, 1.05f, 0.15f);
     EXPECT_TRUE(s.outlaw->hateList.empty());
     ASSERT_GT(s.client->soundEvents.size(), soundsBefore);
     EXPECT_EQ(s.client->soundEvents.back().entityId, s.outlaw->entityId);

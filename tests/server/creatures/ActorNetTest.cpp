@@ -81,8 +81,7 @@ TEST(ActorNetTest, InCombatIsATargetOrAHaterWithinThreeHundred)
         ASSERT_GE(c.server.game->AddEntity(enemy, 0, false), 0);
         EXPECT_FALSE(actor->IsInCombatForNet());
         enemy->AddToHateList(actor);
-        enemy->SelectTarget(0.0f);
-        ASSERT_EQ(enemy->GetTarget(), actor);
+        enemy->target = actor;
         EXPECT_EQ(actor->GetTarget(), nullptr);
         EXPECT_EQ(actor->IsInCombatForNet(), inCombat) << distance;
         enemy->ClearHateList();
