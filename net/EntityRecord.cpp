@@ -67,16 +67,18 @@ void WriteEntityRecordPart(MessageBuffer& buffer, const EntityRecordFields& f, E
             buffer.WriteInt(v);
         if (part == EntityRecordPart::Sentient)
             break;
-        buffer.WriteInt(f.moveSpeed);
+        // The move speed, the quests offered, the name seed and the order flag are resent until
+        // acknowledged: a client that missed one would show a wrong walk, menu or name for good.
+        buffer.WriteInt(f.moveSpeed, 32, true);
         buffer.WriteBool(f.fullEquipmentAccess);
         buffer.WriteInt(f.rarity);
-        buffer.WriteInts(f.quests);
-        buffer.WriteUInt(f.appearanceSeed);
+        buffer.WriteInts(f.quests, true);
+        buffer.WriteUInt(f.appearanceSeed, 32, true);
         for (int v : {f.level, f.money, f.happiness, f.attackSpeed, f.skillSpeed})
             buffer.WriteInt(v);
         buffer.WriteBool(f.busy);
         buffer.WriteInt(f.hull);
-        buffer.WriteBool(f.dynamicDialog);
+        buffer.WriteBool(f.dynamicDialog, true);
         break;
     case EntityRecordPart::Item:
     case EntityRecordPart::Money:

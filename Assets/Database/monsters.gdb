@@ -55,8 +55,16 @@ ArchetypeFighterBase
 	LootExtraItemsChance 10
 	LootExtraMagicChance 5
 	StartingMoneyMult 1
+	// A corpse lies for DeathFadeTime seconds, then fades out over RemoveFadeTime.
 	DeathFadeTime 2
 	RemoveFadeTime 1
+	// A chase is given up after ChaseTime seconds; nothing in the stack brings the fighter home, so
+	// one that gave up stays out of fights: the time is long.
+	ChaseTime 60
+	ChaseGiveUpSound Sounds/debugBeep.ogg
+	SprintChance 0.25
+	IdleSound Sounds/debugBeep.ogg
+	IdleSoundAnimation idle
 	HideChance 0.05
 	MoraleBase 50
 	MoraleMin 0

@@ -15,7 +15,6 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/Personality.h"
 #include "gamedata/SkillDefinition.h"
-#include "net/EntityRecord.h"
 #include "server/Game.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/creatures/CreatureHelpers.h"
@@ -126,20 +125,6 @@ int Actor::GetReplicatedKind() const
 bool Actor::IsInanimate() const
 {
     return archetype && archetype->Inanimate;
-}
-
-void Actor::WriteNet(MessageBuffer& buffer, Player* receiver)
-{
-    Entity::WriteNet(buffer, receiver);
-    EntityRecordFields f;
-    FillSentientNetPart(f);
-    f.moveSpeed = GetStat(CharacterStat::Movement);
-    f.rarity = rarity;
-    f.level = GetStat(CharacterStat::Level);
-    f.money = GetStat(CharacterStat::Money);
-    f.happiness = GetStat(CharacterStat::Happiness);
-    f.attackSpeed = GetStat(CharacterStat::AttackSpeed);
-    WriteEntityRecordPart(buffer, f, EntityRecordPart::Actor);
 }
 
 bool Actor::IsNpc() const

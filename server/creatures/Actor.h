@@ -18,6 +18,7 @@
 #include <vector>
 
 class BehaviorBase;
+class Listener;
 class MonsterArchetype;
 class MonsterAttributes;
 class MonsterType;
@@ -44,8 +45,8 @@ public:
     ~Actor() override;
 
     ClassInfo* GetClassInfo() const override;
-    // Stores the handlers of "EnemyHealed", "EnemyBuffed", "PassToBehavior" and "HeardSound" in the
-    // "Actor" record (its post-init).
+    // Stores the handlers of "EnemyHealed", "EnemyBuffed", "PassToBehavior", "HeardSound" and
+    // "SuccessfulKill" in the "Actor" record (its post-init).
     static void BindEventHandlers();
     bool IsActor() const override { return true; }
     // Actors are creatures: their skills are filtered by item requirements.
@@ -180,6 +181,90 @@ public:
     // without a faction system monsters and the players' side are each other's enemies.
     bool IsOfHatedFaction(const Entity* entity) const;
 
+    // Damage, kill credit and kill reactions (server/creatures/ActorDamage.cpp).
+    // The blow scaled down by the number of active players, then the sentient's damage.
+    int TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                   int extra4, bool damageEquipment, bool ignoreShields) override;
+    // kind set: damage of a status effect; hitKind set: a quiet blow.
+    void OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
+                   int extra4) override;
+    void OnDealHit(int damage, Entity* victim, bool hit, bool critical, bool crushing, bool deepWounds, bool quiet,
+                   bool extra) override;
+    // Runs before the blow takes health: the health seen is the one before it.
+    void OnDamaged(Entity* attacker, int amount, int kind) override;
+    // "SuccessfulKill" (killer, victim), delivered to the killer's leader when it has one.
+    static void HandleSuccessfulKill(Listener* listener, Event* event);
+    void OnSuccessfulKill(Entity* killerEntity, Entity* victim);
+    // A member of a player's covenant tells of a monster it killed (and of hating or fearing its kind).
+    void BragAboutKill(Entity* victim);
+    void RecordDamage(Entity* attacker, int damage);
+    void ClearDamageRecord();
+    // The covenant that dealt the most damage (first of equal totals) gets the kill through its leader;
+    // summons credit their owner, followers their leader; never the actor itself.
+    Entity* ChooseKillCredit(Entity* attacker);
+    Entity* GetKillCredit() const override { return killer.GetAs<Entity>(); }
+    // Out of play at once: the credit is chosen, the losses told and the actor deleted.
+    void Suicide();
+    float GetKillUpgradeChance() const override;
+    // A bow (item requirement WeaponBow) in the primary hand.
+    bool HasWeaponKind17() const;
+    float GetMorale() const override { return morale; }
+    void ChangeMorale(int amount) override { AdjustMorale(float(amount)); }
+    // Morale moves by the amount within the archetype's bounds.
+    void AdjustMorale(float amount);
+    // How the game hears of this actor's death: rescue targets, specials and covenant members are
+    // lost NPCs (once, also when they are both), other NPCs wandering ones; monsters neither.
+    enum class Loss
+    {
+        None,
+        NpcLost,
+        WanderingNpcDied
+    };
+    Loss GetLossKind() const;
+    void ReportLoss(Entity* credit);
+
+    // Death, corpse, loot and revival (server/creatures/ActorDeath.cpp).
+    static constexpr int kDyingPriority = 13;
+    static constexpr int kDeadPriority = 12;
+    static constexpr int kRevivedPriority = 2;
+    static constexpr int kMoneyPiles = 5;      // a monster's purse above kSinglePileMoney falls in five
+    static constexpr int kSinglePileMoney = 50;
+    static constexpr uint32_t kFlagRisesAsZombie = 0x10000u;
+    // The dead branch of the tick: the death sequence, one step a tick.
+    void UpdateDeath();
+    void OnDied();
+    void DropLoot(bool useKillerBonus, bool force, int extraItemsChance);
+    void DropMoney();
+    void StartCorpseTimer();
+    bool WillRise() const;
+    // Risen by the undead's own raising: it carries "EnhancementNewUndead".
+    bool IsNewUndead() const;
+    void PrepareRise();
+    bool CanBeRaised(bool anyState) const;
+    void Revive();
+    // A corpse its covenant would not revive is deleted.
+    void RemoveCorpse();
+    void Kill();
+    float GetCovenantReviveTime() const;
+    bool IsVendor() const { return false; }
+    bool IsSpecial() const;
+    // Uses one of the actor's own skills; false when it has none or the use was refused.
+    bool UseOwnSkill(SkillBase* skill, Entity* skillTarget);
+
+    // Replication and reactions (server/creatures/ActorNet.cpp).
+    static constexpr float kInCombatRange = 300.0f; // an enemy this near that hates it: in combat
+    // A target, or a hater nearer than kInCombatRange.
+    bool IsInCombatForNet() const;
+    // Movement is the sprint speed while sprinting (when faster), else the base speed.
+    void StatModifierHook(int stat, int& value, int pass) override;
+    void OnAttackedBy(Entity* attacker) override;
+    // An attack on another seen nearby: the attacker is hated (unless passive and deaf).
+    void OnAttackWitnessed(Entity* attacker, Entity* victim);
+    // Joins its group's fight against a sentient, or a door or chest its leader attacks.
+    void JoinAttackOn(Entity* entity);
+    // A member of its group was attacked: it joins the attack on the chosen target.
+    void OnGroupTargetChosen(Entity* chosen, Entity* attacker) override;
+
     // Small answers (server/creatures/ActorQueries.cpp).
     bool CanMove() const override;
     bool CanTurn() const override;
@@ -253,6 +338,8 @@ public:
     bool respawns = true;
     bool freeToRoam = false;
     bool lootDropped = false;
+    std::vector<int> damageByCovenant; // covenant indices, in order of first damage
+    std::vector<int> damageAmounts;    // the damage each dealt
     float moraleTarget = 0.0f;
     float morale = 0.0f;
     RandomTimer moraleTimer;

@@ -80,7 +80,8 @@ void Actor::BindEventHandlers()
     const std::pair<const char*, EventHandler> handlers[] = {{"EnemyHealed", OnEnemyHealed},
                                                              {"EnemyBuffed", OnEnemyBuffed},
                                                              {"PassToBehavior", OnPassToBehavior},
-                                                             {"HeardSound", OnHeardSound}};
+                                                             {"HeardSound", OnHeardSound},
+                                                             {"SuccessfulKill", HandleSuccessfulKill}};
     for (const auto& [eventName, handler] : handlers)
         if (const Event* type = g_eventSystem->FindEvent(eventName))
             record->AddEventHandler(type, handler);
@@ -95,9 +96,12 @@ void Actor::RearmTimer(RandomTimer& timer, float seconds)
 void Actor::Update(float dt)
 {
     Sentient::Update(dt);
-    // The death sequence comes with actor deaths; a dead actor does nothing more.
+    // A dead actor runs only its death sequence.
     if (IsDead())
+    {
+        UpdateDeath();
         return;
+    }
     // Covenant duties, resources and expeditions come with the covenant system.
     UpdateActivation();
     if (!active)

@@ -116,74 +116,23 @@ void TunedBehavior::CopyFrom(const BehaviorBase& other)
     if (other.GetType() != GetType())
         return;
     if (const auto* tuned = dynamic_cast<const TunedBehavior*>(&other))
+    {
         tuning = tuned->tuning;
+        dataRead = tuned->dataRead;
+        ApplyTuning();
+    }
 }
 
 void TunedBehavior::ReadBehaviorData(DatabaseEntry* entry)
 {
+    if (entry)
+        dataRead = true;
     tuning.Read(entry, kBehaviorKeys[m_code].data);
+    ApplyTuning();
 }
 
 void TunedBehavior::ReadOwnerData(DatabaseEntry* entry)
 {
     tuning.Read(entry, kBehaviorKeys[m_code].owner);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Idle: stands where it is; strolls, patrols and idle sounds come with the idle behaviour's steps.
-
-bool BehaviorIdle::CanStart()
-{
-    return owner && (owner->focus == Actor::kGuardFocus ||
-                     (owner->IsPlayerWithin(IdleDistance()) && !owner->IsHidden()));
-}
-
-bool BehaviorIdle::ShouldContinue()
-{
-    return owner && (owner->walking || owner->IsPlayerWithin(IdleDistance()) || !owner->MayGoIdle());
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Melee: walks up to the target and strikes it with the owner's own attack; sprints and giving up a
-// chase come with the melee behaviour's steps.
-
-bool BehaviorMelee::CanStart()
-{
-    return owner && owner->GetTarget() && !owner->IsHidden();
-}
-
-bool BehaviorMelee::ShouldContinue()
-{
-    return owner && owner->GetTarget();
-}
-
-void BehaviorMelee::Stop()
-{
-    if (owner)
-        owner->StopMoving(false);
-}
-
-void BehaviorMelee::Update(float dt)
-{
-    (void)dt;
-    Entity* target = owner ? owner->GetTarget() : nullptr;
-    if (!target)
-        return;
-    if (EntityBase::IsTargetInAttackRange(nullptr, owner, target))
-    {
-        if (owner->moving)
-            owner->StopMoving(false);
-        RandomTimer& timer = owner->attackTimer;
-        if (!timer.armed || timer.IsExpired())
-        {
-            timer.min = timer.max = owner->GetAttackTime();
-            timer.Start();
-            owner->StartAttack();
-        }
-        return;
-    }
-    // A target that moved on gets a new destination; the throttle keeps searches rare.
-    if (!owner->moving || owner->followTarget.Get() != target ||
-        !WorldPos2::InRange(owner->destination, target->position, owner->radius + target->radius))
-        owner->MoveToEntity(target);
+    ApplyTuning();
 }

@@ -1,8 +1,13 @@
 // The thirty behaviour kinds. Every kind keeps the tuning keys it reads (one table gives, per kind,
 // the keys of its behaviour data entry and of its archetype's own entry), and copies them when it is
-// cloned. Sleep, Idle and Melee act; the other kinds never start until their own steps are built.
+// cloned. Sleep, Idle, Melee, Ranged, Pray and LifestoneRegen act; the other kinds never start until
+// their own steps are built.
 #pragma once
 
+#include "core/GameTime.h"
+#include "core/SafeClass.h"
+#include "core/WorldPos.h"
+#include "gamedata/RandomTimer.h"
 #include "server/creatures/BehaviorBase.h"
 
 #include <string>
@@ -49,6 +54,11 @@ public:
     int GetType() const override { return m_code; }
 
     BehaviorTuning tuning;
+    bool dataRead = false; // a behaviour data entry was read (its missing keys read 0)
+
+protected:
+    // The kind takes its fields from the tuning after every read and copy.
+    virtual void ApplyTuning() {}
 
 private:
     int m_code;
@@ -74,33 +84,185 @@ public:
     void Update(float dt) override { (void)dt; }
 };
 
-// Keeps an actor awake and still while a player is near or it stands guard.
+// The ambient life of an actor while a player is near: it stands, strolls to points around its guard
+// post or patrols between the post and a point, turns toward its enemy, and now and then makes its
+// idle sound, which the others of its call group nearby may answer (server/creatures/BehaviorIdle.cpp).
 class BehaviorIdle : public TunedBehavior
 {
 public:
-    static constexpr float kDefaultIdleDistance = 1000.0f; // without "IdleDistance"
+    static constexpr float kDefaultIdleDistance = 1000.0f; // without any behaviour data
+    static constexpr float kDefaultMinSoundDistance = 500.0f;
+    static constexpr float kDefaultMaxSoundDistance = 1000.0f;
+    static constexpr float kArrivalDistance = 0.5f; // a leg ends this near its goal
+    static constexpr int kSoundAnimationPriority = 4;
+    static constexpr int kIdleCallFilter = 0x51; // the entities an idle call reaches
 
-    BehaviorIdle() : TunedBehavior(ActorBehavior::Idle) {}
+    BehaviorIdle();
     bool CanStart() override;
     bool ShouldContinue() override;
-    void Update(float dt) override { (void)dt; }
-    float IdleDistance() const { return tuning.Number("IdleDistance", kDefaultIdleDistance); }
+    bool IsUninterruptible() override;
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+    void OnEvent(int code, int argument) override;
+    void OnNotice(Event* event) override;
+    float IdleDistance() const { return idleDistance; }
+
+    void Think();
+    bool PickWanderPoint();
+    void EndLeg();
+    void TryIdleSound();
+    // The chance of one idle-sound roll after the world modifiers, the guard and the rarity factors.
+    float IdleSoundChance();
+
+    RandomTimer thinkTimer;
+    RandomTimer soundTimer;
+    RandomTimer stillTimer;
+    bool walking = false;
+    bool hasWanderPoint = false;
+    WorldPos2 wanderPoint;
+    bool toPost = false;
+    float idleSoundChance = 0.0f;
+    float idleSoundAnswerChance = 0.0f;
+    std::string idleSoundAnimation;
+    std::string idleSound;
+    bool playingSoundAnimation = false;
+    float idleDistance = kDefaultIdleDistance;
+    bool dontRunWhenTargeted = false;
+    bool dontRunWhenHaveEnemy = false;
+    bool dontMove = false;
+    bool dontInterruptPatrol = false;
+    bool answerCall = false;
+    float minSoundDistance = kDefaultMinSoundDistance;
+    float maxSoundDistance = kDefaultMaxSoundDistance;
+    float patrolRange = 0.0f;
+
+protected:
+    void ApplyTuning() override;
+
+private:
+    // Halts a stroll where the owner stands.
+    void Halt();
+    const WorldPos2& LegGoal() const;
 };
 
-// Chases the owner's target while it has one.
+// Chases the owner's target, strikes it at the owner's attack spacing when close enough, may sprint
+// after a fleeing target and gives up a chase that lasts too long (server/creatures/BehaviorMelee.cpp).
 class BehaviorMelee : public TunedBehavior
 {
 public:
-    BehaviorMelee() : TunedBehavior(ActorBehavior::Melee) {}
+    static constexpr float kFleeStepMin = 1.0f;       // a target must move this far in a tick to flee
+    static constexpr float kChaseLinger = 2.0f;       // seconds a chase outlasts the last flight
+    static constexpr float kAttackSlack = 0.05f;      // added to the attack spacing
+    static constexpr float kGiveUpSoundRange = 400.0f;
+    static constexpr float kReachInGridCells = 2.0f;  // strikes when the edges are nearer than this
+    static constexpr int kAttackPriority = 9;         // the animation level of a strike
+
+    BehaviorMelee();
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    bool IsUninterruptible() override { return waitingOnAnimation; }
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+    void PrintDebug() const override;
+
+    void UpdateTarget();
+    bool IsTargetFleeing() const;
+    void UpdateChase();
+    void SetChasing(bool on);
+    void TryAttack();
+
+    SafePointer target; // cleared by the target's destruction
+    WorldPos2 lastTargetPosition;
+    bool chasing = false;
+    float chaseTimer = 0.0f;
+    GameTime lastFleeTime;
+    float chaseTime = 0.0f;
+    bool gaveUp = false;
+    std::string chaseGiveUpSound;
+    float sprintChance = 0.0f;
+    RandomTimer attackTimer;
+    bool waitingOnAnimation = false;
+    int attackAnimation = 1;
+    bool dontApproachIfRangedNpc = false;
+
+protected:
+    void ApplyTuning() override;
+
+private:
+    void EndChase();
+};
+
+// Stands where it is and shoots its archetype's projectile at the target while the target is inside
+// the fire band (server/creatures/BehaviorMelee.cpp).
+class BehaviorRanged : public TunedBehavior
+{
+public:
+    static constexpr int kFireAnimationPriority = 9;
+
+    BehaviorRanged();
+    bool CanStart() override { return IsTargetInFireRange(); }
+    bool ShouldContinue() override { return IsTargetInFireRange(); }
+    void Update(float dt) override;
+    bool IsTargetInFireRange() const;
+    void TryFire();
+
+    RandomTimer fireTimer;
+    SafePointer target;
+    float minFireRange = 0.0f;
+    float maxFireRange = 0.0f;
+    std::string projName;
+    std::string projAnim;
+    int projDamage = 0;
+    float projAttackSpeed = 0.0f;
+
+protected:
+    void ApplyTuning() override;
+};
+
+// Uses the prayer skill when power runs low, at most once per cooldown.
+class BehaviorPray : public TunedBehavior
+{
+public:
+    static constexpr const char* kSkillName = "SkillPrayer";
+
+    BehaviorPray();
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override { (void)dt; }
+
+    RandomTimer prayTimer;
+
+protected:
+    void ApplyTuning() override;
+};
+
+// Walks to its covenant's lifestone and uses it until healed.
+class BehaviorLifestoneRegen : public TunedBehavior
+{
+public:
+    static constexpr float kUseDistance = 96.0f; // the lifestone is used from nearer than this
+
+    BehaviorLifestoneRegen() : TunedBehavior(ActorBehavior::LifestoneRegen) {}
     bool CanStart() override;
     bool ShouldContinue() override;
     void Stop() override;
     void Update(float dt) override;
+    bool IsUsing(const Entity* object) const override;
+    Entity* FindLifestone() const;
+
+    float maxDistance = 0.0f;
+    bool using_ = false;
+
+protected:
+    void ApplyTuning() override { maxDistance = tuning.Number("MaxDistance"); }
 };
 
 // The kinds still to come, by their class names.
 using BehaviorReturnHome = PendingBehavior<ActorBehavior::ReturnHome>;
-using BehaviorRanged = PendingBehavior<ActorBehavior::Ranged>;
 using BehaviorApproach = PendingBehavior<ActorBehavior::Approach>;
 using BehaviorRetreat = PendingBehavior<ActorBehavior::Retreat>;
 using BehaviorSuicide = PendingBehavior<ActorBehavior::Suicide>;
@@ -114,8 +276,6 @@ using BehaviorAvoidLeader = PendingBehavior<ActorBehavior::AvoidLeader>;
 using BehaviorTeleportToLeader = PendingBehavior<ActorBehavior::TeleportToLeader>;
 using BehaviorTeleportRaid = PendingBehavior<ActorBehavior::TeleportRaid>;
 using BehaviorUseSkill = PendingBehavior<ActorBehavior::UseSkill>;
-using BehaviorPray = PendingBehavior<ActorBehavior::Pray>;
-using BehaviorLifestoneRegen = PendingBehavior<ActorBehavior::LifestoneRegen>;
 using BehaviorAdventure = PendingBehavior<ActorBehavior::Adventure>;
 using BehaviorJump = PendingBehavior<ActorBehavior::Jump>;
 using BehaviorUseObject = PendingBehavior<ActorBehavior::UseObject>;

@@ -502,6 +502,7 @@ public:
     SafePointer attackTarget;
     bool risesAsZombie = false; // killed by an infecting hit: the body rises as a zombie
     std::unique_ptr<SkillList> skills; // the server skills; never none
+    int deathState = 0; // 0 alive or just died, 1 dying, 2 corpse, 3 fading out, 4 to be deleted
 
 private:
     // Probabilistic rounding on random stream 0 (to nearest without a random system).

@@ -1,0 +1,207 @@
+#include "server/creatures/Actor.h"
+
+#include "gamedata/MonsterArchetype.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/CreatureTestSupport.h"
+#include "server/entities/ItemGround.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using creaturetest::CreatureServer;
+
+namespace
+{
+const char* kDeaths = R"(
+Money
+{
+	Type Money
+	MaxStack 1000000
+}
+ArchetypeMortal
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	DeathFadeTime 2
+	RemoveFadeTime 1
+	CanBeRaised 1
+}
+MonsterMortal
+{
+	Type MonsterType
+	Name Mortal
+	Archetype ArchetypeMortal
+}
+)";
+
+struct Graveyard
+{
+    Graveyard() : c(kDeaths) { c.server.game->CreateLevelStates(1); }
+    Actor* Add(const char* type = "MonsterMortal")
+    {
+        Actor* actor = c.Make(type, 1);
+        actor->position = WorldPos2(0, 10.0f, 10.0f);
+        EXPECT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+        actor->SetStat(CharacterStat::Money, 0);
+        return actor;
+    }
+    // The coin piles on the ground, sorted.
+    std::vector<int> Piles() const
+    {
+        std::vector<int> out;
+        for (const auto& slot : c.server.game->entities)
+            if (const auto* ground = dynamic_cast<const ItemGround*>(slot.entity); ground && ground->item)
+                out.push_back(ground->item->StackCount);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // One server tick of the actor and the game's event queue.
+    void Tick(Actor* actor)
+    {
+        actor->Update(0.05f);
+        c.server.game->ProcessEvents(0.05f);
+    }
+    MonsterArchetype& Archetype(Actor* actor) { return *const_cast<MonsterArchetype*>(actor->archetype); }
+
+    CreatureServer c;
+};
+} // namespace
+
+TEST(ActorDeathTest, MoneyFallsInFivePilesAboveFiftyAndInOneForNpcs)
+{
+    struct Case
+    {
+        int money;
+        bool npc;
+        std::vector<int> piles;
+    };
+    const Case cases[] = {
+        {51, false, {1, 10, 10, 10, 10, 10}},
+        {50, false, {50}},
+        {51, true, {51}},
+        {4, false, {4}},
+        {0, false, {}},
+    };
+    for (const Case& k : cases)
+    {
+        Graveyard g;
+        Actor* actor = g.Add();
+        g.Archetype(actor).Npc = k.npc;
+        actor->SetStat(CharacterStat::Money, k.money);
+        actor->DropMoney();
+        EXPECT_EQ(g.Piles(), k.piles) << k.money << " " << k.npc;
+        EXPECT_EQ(actor->GetStat(CharacterStat::Money), 0);
+    }
+}
+
+TEST(ActorDeathTest, ACorpseLiesFadesAndIsDeletedOnItsTimeline)
+{
+    Graveyard g;
+    Actor* actor = g.Add();
+    actor->SetStat(CharacterStat::Money, 51);
+    SafePointer watch(actor);
+    actor->Kill();
+    ASSERT_TRUE(actor->IsDead());
+    g.Tick(actor);
+    // Without a dying animation the corpse timer starts at once; the loot fell once.
+    EXPECT_EQ(actor->deathState, 2);
+    EXPECT_TRUE(actor->lootDropped);
+    EXPECT_EQ(g.Piles().size(), 6u);
+    int fadeAt = -1, deletedAt = -1;
+    for (int tick = 1; tick < 200 && deletedAt < 0; ++tick)
+    {
+        g.Tick(actor);
+        if (!watch.Get())
+        {
+            deletedAt = tick;
+            break;
+        }
+        if (fadeAt < 0 && actor->deathState == 3)
+            fadeAt = tick;
+    }
+    // "DeathFadeTime" 2 s as a corpse; the fade of "RemoveFadeTime" 1 s plus one second; the
+    // delete runs in the same tick's event pass. A timer ends on the tick its rest reaches 0.
+    EXPECT_NEAR(fadeAt, 40, 1);
+    EXPECT_NEAR(deletedAt, 80, 2);
+    EXPECT_EQ(g.Piles().size(), 6u); // nothing dropped twice
+}
+
+TEST(ActorDeathTest, ACorpseThatCannotBeRaisedIsRemovedAfterItsFade)
+{
+    // Marked to rise as a zombie, but unique (and so never raised): it must not hold its slot.
+    for (const bool unique : {true, false})
+    {
+        Graveyard g;
+        Actor* actor = g.Add();
+        SafePointer watch(actor);
+        actor->flags |= Actor::kFlagRisesAsZombie;
+        if (unique)
+            actor->rarity = MonsterRarity::Unique;
+        else
+            g.Archetype(actor).CanBeRaised = false;
+        EXPECT_FALSE(actor->CanBeRaised(true));
+        actor->Kill();
+        for (int tick = 0; tick < 200 && watch.Get(); ++tick)
+            g.Tick(actor);
+        EXPECT_EQ(watch.Get(), nullptr) << unique;
+    }
+}
+
+TEST(ActorDeathTest, ARaisableCorpseMarkedToRiseComesBackWithFullHealth)
+{
+    Graveyard g;
+    Actor* actor = g.Add();
+    actor->flags |= Actor::kFlagRisesAsZombie;
+    actor->flags |= Actor::kFlagHidden;
+    actor->Kill();
+    for (int tick = 0; tick < 200 && actor->IsDead(); ++tick)
+        g.Tick(actor);
+    EXPECT_TRUE(actor->IsAlive());
+    EXPECT_EQ(actor->deathState, 0);
+    EXPECT_EQ(actor->GetHealth(), actor->GetMaxHealth());
+    EXPECT_FALSE(actor->IsHidden());
+}
+
+TEST(ActorDeathTest, EachDeathIsOneLossOfTheRightKind)
+{
+    struct Case
+    {
+        bool npc, rescuable, member;
+        Actor::Loss loss;
+    };
+    const Case cases[] = {
+        {false, false, false, Actor::Loss::None},
+        {true, false, false, Actor::Loss::WanderingNpcDied},
+        {true, false, true, Actor::Loss::NpcLost},
+        {true, true, true, Actor::Loss::NpcLost}, // both kinds: still a single loss
+        {false, true, false, Actor::Loss::NpcLost},
+    };
+    for (const Case& k : cases)
+    {
+        Graveyard g;
+        Actor* actor = g.Add();
+        g.Archetype(actor).Npc = k.npc;
+        g.Archetype(actor).CanBeRescued = k.rescuable;
+        if (k.member)
+        {
+            g.c.server.game->AddCovenant(new Covenant);
+            actor->covenantIndex = int(g.c.server.game->covenants.size()) - 1;
+        }
+        EXPECT_EQ(actor->GetLossKind(), k.loss) << k.npc << k.rescuable << k.member;
+    }
+}
+
+TEST(ActorDeathTest, RemoveCorpseDeletesAtOnce)
+{
+    Graveyard g;
+    Actor* actor = g.Add();
+    SafePointer watch(actor);
+    actor->Kill();
+    g.Tick(actor);
+    actor->RemoveCorpse();
+    EXPECT_EQ(actor->deathState, 4);
+    g.Tick(actor); // posts the delete, which the same tick's event pass runs
+    EXPECT_EQ(watch.Get(), nullptr);
+}
