@@ -39,6 +39,10 @@ struct SkillArena : StarterArena
     {
         savedCommands = g_commandSystem;
         g_commandSystem = &commands;
+        // The recently-hurt effect recalculates the stats on the first blow, which would undo the raised
+        // health and attack below.
+        savedRecentlyHurt = g_gameData->UsingStatusEffectRecentlyHurt;
+        g_gameData->UsingStatusEffectRecentlyHurt = false;
         RegisterClientRequests();
         hero = Make<Player>(10.0f, "ClassWarrior");
         client = &Connect(hero);
@@ -58,7 +62,11 @@ struct SkillArena : StarterArena
             s->SetStat(CharacterStat::Defense, 0);
         }
     }
-    ~SkillArena() { g_commandSystem = savedCommands; }
+    ~SkillArena()
+    {
+        g_commandSystem = savedCommands;
+        g_gameData->UsingStatusEffectRecentlyHurt = savedRecentlyHurt;
+    }
 
     // One tick: the skills of both tick, the delayed events run.
     void Tick()
@@ -83,6 +91,7 @@ struct SkillArena : StarterArena
     ServerClient* client = nullptr;
     CommandSystem commands;
     CommandSystem* savedCommands = nullptr;
+    bool savedRecentlyHurt = false;
     float now = 0.0f; // seconds since the arena's first tick
 };
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -209,23 +211,33 @@ TEST_F(ActorCombatStarterContentTest, AKilledOutlawDropsMoneyAndLootDiesThroughI
 TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSound)
 {
     Skirmish s;
+    // The arena has no walkable level: with path searches on, the fleeing hero would soon count as out
+    // of reach and be dropped as a target before the chase runs out.
+    const bool savedPathfinding = g_gameData->UsePathfinding;
+    g_gameData->UsePathfinding = false;
     s.Tick();
     BehaviorMelee* melee = s.Melee();
     ASSERT_NE(melee, nullptr);
     melee->chaseTime = 1.0f;
     std::size_t soundsBefore = 0;
     int gaveUpAt = -1;
+    int strikeEndsAt = 0;
     for (int tick = 0; tick < 200 && gaveUpAt < 0; ++tick)
     {
         s.Refill();
         s.hero->position.x += 1.0f; // runs away faster than the outlaw walks or sprints
         soundsBefore = s.client->soundEvents.size();
         s.Tick();
+        if (melee->waitingOnAnimation)
+            strikeEndsAt = tick + 1;
         if (s.outlaw->passive)
             gaveUpAt = tick;
     }
+    g_gameData->UsePathfinding = savedPathfinding;
     ASSERT_GE(gaveUpAt, 0);
-    EXPECT_NEAR(float(gaveUpAt) * kTick, 1.05f, 0.15f);
+    // The chase runs out after a second; a strike under way then is finished first.
+    EXPECT_GE(gaveUpAt, 20);
+    EXPECT_LE(gaveUpAt, std::max(21, strikeEndsAt + 1));
     EXPECT_TRUE(s.outlaw->hateList.empty());
     ASSERT_GT(s.client->soundEvents.size(), soundsBefore);
     EXPECT_EQ(s.client->soundEvents.back().entityId, s.outlaw->entityId);

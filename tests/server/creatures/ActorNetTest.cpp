@@ -67,13 +67,27 @@ TEST(ActorNetTest, TheActorPartIsThirteenFieldsInOrderWithTheirReliableFlags)
     delete actor;
 }
 
+// A grunt that others may attack, so a grunt can hate it.
+const char* const kAttackableGrunt = R"(
+ArchetypeAttackable
+{
+	Base ArchetypeTest
+	CanBeAttacked 1
+}
+MonsterAttackableGrunt
+{
+	Base MonsterGrunt
+	Archetype ArchetypeAttackable
+}
+)";
+
 TEST(ActorNetTest, InCombatIsATargetOrAHaterWithinThreeHundred)
 {
     for (const auto& [distance, inCombat] : {std::pair{299.0f, true}, {301.0f, false}})
     {
-        CreatureServer c;
+        CreatureServer c(kAttackableGrunt);
         c.server.game->CreateLevelStates(1);
-        Actor* actor = c.Make("MonsterGrunt", 1);
+        Actor* actor = c.Make("MonsterAttackableGrunt", 1);
         actor->position = WorldPos2(0, 10.0f, 10.0f);
         ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
         Actor* enemy = c.Make("MonsterGrunt", 1);
