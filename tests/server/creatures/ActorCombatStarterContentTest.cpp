@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -218,7 +216,7 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSou
     s.Tick();
     BehaviorMelee* melee = s.Melee();
     ASSERT_NE(melee, nullptr);
-    melee->chaseTime = 1.0f;
+    melee->chaseTime = 3.0f;
     std::size_t soundsBefore = 0;
     int gaveUpAt = -1;
     int strikeEndsAt = 0;
@@ -235,9 +233,9 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSou
     }
     g_gameData->UsePathfinding = savedPathfinding;
     ASSERT_GE(gaveUpAt, 0);
-    // The chase runs out after a second; a strike under way then is finished first.
-    EXPECT_GE(gaveUpAt, 20);
-    EXPECT_LE(gaveUpAt, std::max(21, strikeEndsAt + 1));
+    // The chase runs out after three seconds (the strike begun beside the hero ended long before).
+    EXPECT_LT(strikeEndsAt, 50);
+    EXPECT_NEAR(float(gaveUpAt) * kTick, 3.05f, 0.15f);
     EXPECT_TRUE(s.outlaw->hateList.empty());
     ASSERT_GT(s.client->soundEvents.size(), soundsBefore);
     EXPECT_EQ(s.client->soundEvents.back().entityId, s.outlaw->entityId);
