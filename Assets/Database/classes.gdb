@@ -30,6 +30,8 @@ ClassPlayer
 	IntelligencePerLevel 1
 	SpiritPerLevel 1
 	HealthPerLevel 5
+	// Walking speed in world units a second (times GameSystem "MoveSpeedMult").
+	BaseSpeed 40
 	// Percent of damage per point of strength.
 	DamageMultPerStr 2
 	CrushingBlowPerStr 0.1

@@ -196,6 +196,11 @@ public:
     bool FindStandingSpot(WorldPos2& out, int& direction) const;
     bool FindFreeSpotNear(WorldPos2& out, const WorldPos2& p) const;
     void FindPathToDestination(const WorldPos2& start);
+    // False when goal lies within the path finder's reach of start; else goal becomes the end of the
+    // first leg toward it, on the straight line, and true.
+    static bool LegTowards(const WorldPos2& start, WorldPos2& goal);
+    // A leg ends this many cells out: one short of the window's edge, which counts as a wall.
+    static constexpr int kLegCells = 23;
     // "idleBow" with a bow in the main hand, else "idle".
     void PlayIdleAnimation(bool flag) override;
     bool HasBowEquipped() const;

@@ -9,6 +9,10 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "world/PathFinder.h"
+#include "world/PathGrid.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -79,11 +83,34 @@ bool PlayerClient::FindFreeSpotNear(WorldPos2& out, const WorldPos2& p) const
 
 void PlayerClient::FindPathToDestination(const WorldPos2& start)
 {
+    // A destination beyond the path finder's window is walked to in legs: each leg ends on the straight
+    // line there, inside the window, and the next one is searched from where the last one ended.
+    WorldPos2 goal = destinationCopy;
+    const bool leg = LegTowards(start, goal);
     WaypointPath found;
     WorldPos2 fallback(-1, 0.0f, 0.0f);
-    EntityClient* target = approachEntity.GetAs<EntityClient>();
-    const bool ok = g_pathFinder &&
-                    g_pathFinder->FindPath(start, this, destinationCopy, target, kBlockingKinds, &found, &fallback);
+    EntityClient* target = leg ? nullptr : approachEntity.GetAs<EntityClient>();
+    const bool ok = g_pathFinder && g_pathFinder->FindPath(start, this, goal, target, kBlockingKinds, &found, &fallback);
+    if (leg)
+    {
+        // Only a leg that gets somewhere is taken, so the walk can never stall on the spot.
+        if (!ok && fallback.cell != -1 && g_pathFinder)
+        {
+            found = WaypointPath();
+            if (!g_pathFinder->FindPath(start, this, fallback, nullptr, kBlockingKinds, &found, nullptr))
+                found = WaypointPath();
+        }
+        const float least = PathGrid::CellSize();
+        if (!found.points.empty() && WorldPos2::Distance(start, found.points.back()) >= least)
+        {
+            path = std::move(found.points);
+            pathWanted = true;
+            return;
+        }
+        moving = false;
+        pathWanted = false;
+        return;
+    }
     if (ok)
     {
         path = std::move(found.points);
@@ -102,6 +129,21 @@ void PlayerClient::FindPathToDestination(const WorldPos2& start)
         }
     }
     pathWanted = false;
+}
+
+bool PlayerClient::LegTowards(const WorldPos2& start, WorldPos2& goal)
+{
+    const float cell = PathGrid::CellSize();
+    if (cell <= 0.0f)
+        return false;
+    const Vec2 d = WorldPos2::Difference(PathGrid::Snap(start), PathGrid::Snap(goal));
+    const float reach = float(kLegCells) * cell;
+    const float across = std::max(std::fabs(d.x), std::fabs(d.y));
+    if (across <= reach)
+        return false;
+    goal = WorldPos2::Offset(start, d * (reach / across));
+    goal.Normalize();
+    return true;
 }
 
 void PlayerClient::PlayIdleAnimation(bool flag)

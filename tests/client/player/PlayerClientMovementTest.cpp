@@ -93,6 +93,52 @@ TEST_F(PlayerClientMovementTest, AWalkRoundAWallNeverEntersABlockedCellAndStopsA
     EXPECT_FALSE(player.UpdateMovement(0.1f)) << "arrived: no more steps";
 }
 
+// A click far across the screen lies beyond the path finder's window (25 cells each way): the walk
+// goes there in legs, round what stands in the way, and ends on the spot clicked.
+TEST_F(PlayerClientMovementTest, ADestinationBeyondThePathWindowIsWalkedToInLegs)
+{
+    struct Case
+    {
+        float toX, toY;
+        bool wall;
+    };
+    for (const Case c : {Case{180.5f, 100.5f, false}, Case{40.5f, 160.5f, false}, Case{180.5f, 100.5f, true}})
+    {
+        if (c.wall)
+            for (int y = 90; y <= 110; ++y)
+                Wall(140, y);
+        playertest::TestPlayer player;
+        Stand(player, 100.5f, 100.5f);
+        player.stats.Set(PlayerClient::kMovementStat, 40);
+        player.MoveTo(WorldPos2(0, c.toX, c.toY));
+        for (int frame = 0; frame < 100 && (player.moving || player.pathWanted); ++frame)
+        {
+            player.UpdateMovement(0.1f);
+            ASSERT_FALSE(scoped.world.IsWalkBlocked(player.position)) << player.position.x << " " << player.position.y;
+        }
+        EXPECT_NEAR(player.position.x, c.toX, 1e-3f) << c.toX << " " << c.wall;
+        EXPECT_NEAR(player.position.y, c.toY, 1e-3f) << c.toY << " " << c.wall;
+        EXPECT_FALSE(player.moving);
+        EXPECT_GT(finder.searchCount, 1) << "one search per leg";
+    }
+}
+
+// A leg that cannot get anywhere ends the walk instead of searching again every step.
+TEST_F(PlayerClientMovementTest, AFarDestinationBehindAClosedWallStopsTheWalk)
+{
+    for (int y = 0; y < 256; ++y)
+        Wall(102, y);
+    playertest::TestPlayer player;
+    Stand(player, 100.5f, 100.5f);
+    player.MoveTo(WorldPos2(0, 180.5f, 100.5f));
+    for (int frame = 0; frame < 20; ++frame)
+        player.UpdateMovement(0.1f);
+    EXPECT_LT(player.position.x, 102.0f);
+    EXPECT_FALSE(player.moving);
+    EXPECT_FALSE(player.pathWanted);
+    EXPECT_LT(finder.searchCount, 10);
+}
+
 TEST_F(PlayerClientMovementTest, ADeadPlayerNeverMovesNorStartsAPath)
 {
     playertest::TestPlayer player;

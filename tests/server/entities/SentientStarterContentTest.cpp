@@ -64,3 +64,27 @@ TEST_F(SentientStarterContentTest, TheLevelUpEffectAndTheGrowthTextsExist)
     for (const char* key : {"xp", "CanHuntAgain"})
         EXPECT_TRUE(g_localization->HasText(key)) << key;
 }
+
+// A character of any class the player can choose walks: a class without a speed leaves "Movement" at 0,
+// and the client never moves such a player a step.
+TEST_F(SentientStarterContentTest, EveryPlayerClassWalks)
+{
+    servertest::ScopedServerClasses classes;
+    Game game;
+    g_game = &game;
+    for (const char* name : {"ClassPlayer", "ClassWarrior", "ClassRanger", "ClassMage"})
+    {
+        const CharacterClass* c = g_gameData->FindCharacterClass(name);
+        if (!c)
+        {
+            ADD_FAILURE() << "no class " << name;
+            continue;
+        }
+        auto* s = new Sentient;
+        EXPECT_GE(game.AddEntity(s, 0, false), 0);
+        s->SetCharacterClass(c->ClassIndex, false);
+        s->RecalculateStats(true);
+        EXPECT_GT(s->GetMoveSpeed(), 0.0f) << name;
+    }
+    g_game = nullptr;
+}
