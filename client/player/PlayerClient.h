@@ -199,7 +199,7 @@ public:
     // False when goal lies within the path finder's reach of start; else goal becomes the end of the
     // first leg toward it, on the straight line, and true.
     static bool LegTowards(const WorldPos2& start, WorldPos2& goal);
-    // A leg ends this many cells out: one short of the window's edge, which counts as a wall.
+    // A leg ends this many cells out, inside the window (25 cells each way) with room to spare.
     static constexpr int kLegCells = 23;
     // "idleBow" with a bow in the main hand, else "idle".
     void PlayIdleAnimation(bool flag) override;
