@@ -755,7 +755,7 @@ void Client::OnMouseButton(int button, bool down, int x, int y)
         m_localPlayer->OnMouseButton(button, down, x, y);
 }
 
-bool Client::IsVirtualKeyDown(const std::string& name, bool thisFrame) const
+bool Client::IsVirtualKeyDown(std::string_view name, bool thisFrame) const
 {
     if (!g_inputSystem)
         return false;
@@ -771,7 +771,7 @@ bool Client::IsVirtualKeyDown(const std::string& name, bool thisFrame) const
                    g_inputSystem->IsMouseButtonDown(key->keyCode, thisFrame);
         return false;
     }
-    const int keyCode = g_localization ? g_localization->KeyCodeFromName(name) : -1;
+    const int keyCode = g_localization ? g_localization->KeyCodeFromName(std::string(name)) : -1;
     return keyCode >= 0 && g_inputSystem->IsKeyDown(keyCode, thisFrame);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DeltaRecord;
@@ -136,7 +137,7 @@ public:
     // Key state for the player, the UI and the input system: a virtual key by name (its game-pad
     // button, else its key or mouse button; without one, a key of the keyboard layout), held or
     // pressed this frame.
-    bool IsVirtualKeyDown(const std::string& name, bool thisFrame) const;
+    bool IsVirtualKeyDown(std::string_view name, bool thisFrame) const;
     bool IsVirtualKeyIndexDown(int code) const;
     // The console is open or a visible menu holds the input.
     bool IsInputCaptured() const;

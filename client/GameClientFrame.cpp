@@ -52,12 +52,11 @@ void GameClient::RebuildRankings()
         m_influenceRanking.emplace_back(i, m_covenants[std::size_t(i)]->GetInfluence());
         m_powerRanking.emplace_back(i, m_covenants[std::size_t(i)]->ComputePowerScore());
     }
+    // Highest first, ties the later covenant first (a stable rise, reversed); a plain sort gives the
+    // same order without the stable sort's buffer from the heap.
     for (auto* ranking : {&m_influenceRanking, &m_powerRanking})
-    {
-        std::stable_sort(ranking->begin(), ranking->end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-        std::reverse(ranking->begin(), ranking->end());
-    }
+        std::sort(ranking->begin(), ranking->end(), [](const auto& a, const auto& b)
+                  { return a.second != b.second ? a.second > b.second : a.first > b.first; });
 }
 
 namespace

@@ -347,17 +347,21 @@ int Database::FirstIndexOfType(int type) const
     return 0;
 }
 
-DatabaseEntry* Database::FindEntry(const std::string& name, const std::string& prefix, int typeHint)
+DatabaseEntry* Database::FindEntry(std::string_view name, std::string_view prefix, int typeHint)
 {
-    return Find(prefix + name, typeHint, nullptr);
+    if (prefix.empty())
+        return Find(name, typeHint, nullptr); // a literal name builds no string
+    std::string fullName(prefix);
+    fullName += name;
+    return Find(fullName, typeHint, nullptr);
 }
 
-DatabaseEntry* Database::FindEntryExcept(const std::string& name, const DatabaseEntry* except)
+DatabaseEntry* Database::FindEntryExcept(std::string_view name, const DatabaseEntry* except)
 {
     return Find(name, 0, except);
 }
 
-DatabaseEntry* Database::Find(const std::string& fullName, int typeHint, const DatabaseEntry* except)
+DatabaseEntry* Database::Find(std::string_view fullName, int typeHint, const DatabaseEntry* except)
 {
     if (fullName.empty() || m_entries.empty())
         return nullptr;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,9 +62,9 @@ public:
 
     // The entry named prefix + name (without case), or none. The type hint and the last lookup only
     // decide where the search starts.
-    DatabaseEntry* FindEntry(const std::string& name, const std::string& prefix = "", int typeHint = 0);
+    DatabaseEntry* FindEntry(std::string_view name, std::string_view prefix = {}, int typeHint = 0);
     // FindEntry skipping one entry: a definition is never its own base or target.
-    DatabaseEntry* FindEntryExcept(const std::string& name, const DatabaseEntry* except);
+    DatabaseEntry* FindEntryExcept(std::string_view name, const DatabaseEntry* except);
     // The value of key (inherited) in the named entry; empty text when either is missing.
     std::string GetEntryString(const std::string& entryName, const std::string& key);
 
@@ -93,7 +94,7 @@ public:
 
 private:
     SubDatabase* Register(int index, const std::string& fileName, int type, int linkedIndex);
-    DatabaseEntry* Find(const std::string& fullName, int typeHint, const DatabaseEntry* except);
+    DatabaseEntry* Find(std::string_view fullName, int typeHint, const DatabaseEntry* except);
     bool NumberEntry(DatabaseEntry* entry, SubDatabase* subDatabase);
     [[noreturn]] void Fatal(const std::string& message);
 

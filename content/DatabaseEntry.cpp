@@ -30,6 +30,12 @@ float LeadingFloat(const std::string& text) { return strtof(text.c_str(), nullpt
 // Short chains stay in the list; past this many entries the set keeps membership tests constant, so
 // a read down a chain of any depth costs time linear in it.
 constexpr size_t kLinearActiveEntries = 16;
+
+// CompareNoCase(stored, key) == 0 without building a string of the key: both end at a zero byte.
+bool SameKey(const std::string& stored, std::string_view key)
+{
+    return EqualsNoCase(TextBeforeZero(stored), TextBeforeZero(key));
+}
 } // namespace
 
 class DatabaseEntry::ActiveSet
@@ -102,7 +108,7 @@ void DatabaseEntry::AddField(DatabaseEntry* entry, const std::string& key, const
     entry->m_fields.push_back({key, value, StringHashNoCase(key)});
 }
 
-const DatabaseField* DatabaseEntry::FindFieldIn(const DatabaseEntry* entry, const std::string& key, int keyHash,
+const DatabaseField* DatabaseEntry::FindFieldIn(const DatabaseEntry* entry, std::string_view key, int keyHash,
                                                 bool inherit, ActiveSet& active)
 {
     // Down the base chain in a loop: the depth of a chain costs neither stack nor more than linear
@@ -124,7 +130,7 @@ const DatabaseField* DatabaseEntry::FindFieldIn(const DatabaseEntry* entry, cons
         if (found)
             break;
         for (const DatabaseField& field : level->m_fields)
-            if (field.keyHash == keyHash && CompareNoCase(field.key, key) == 0)
+            if (field.keyHash == keyHash && SameKey(field.key, key))
             {
                 found = &field;
                 break;
@@ -134,7 +140,7 @@ const DatabaseField* DatabaseEntry::FindFieldIn(const DatabaseEntry* entry, cons
     return found;
 }
 
-const DatabaseField* DatabaseEntry::FindField(const DatabaseEntry* entry, const std::string& key, int keyHash,
+const DatabaseField* DatabaseEntry::FindField(const DatabaseEntry* entry, std::string_view key, int keyHash,
                                               bool inherit)
 {
     if (!entry)
@@ -143,18 +149,18 @@ const DatabaseField* DatabaseEntry::FindField(const DatabaseEntry* entry, const 
     return FindFieldIn(entry, key, keyHash ? keyHash : StringHashNoCase(key), inherit, active);
 }
 
-std::string DatabaseEntry::GetStringEx(const DatabaseEntry* entry, const std::string& key, bool inherit)
+std::string DatabaseEntry::GetStringEx(const DatabaseEntry* entry, std::string_view key, bool inherit)
 {
     const DatabaseField* field = FindField(entry, key, 0, inherit);
     return field ? field->value : std::string();
 }
 
-std::string DatabaseEntry::GetString(const DatabaseEntry* entry, const std::string& key)
+std::string DatabaseEntry::GetString(const DatabaseEntry* entry, std::string_view key)
 {
     return GetStringEx(entry, key, true);
 }
 
-int DatabaseEntry::GetInt(const DatabaseEntry* entry, const std::string& key, int defaultValue, bool inherit)
+int DatabaseEntry::GetInt(const DatabaseEntry* entry, std::string_view key, int defaultValue, bool inherit)
 {
     const DatabaseField* field = FindField(entry, key, 0, inherit);
     if (!field || field->value.empty())
@@ -162,7 +168,7 @@ int DatabaseEntry::GetInt(const DatabaseEntry* entry, const std::string& key, in
     return LeadingInt(field->value);
 }
 
-float DatabaseEntry::GetFloat(const DatabaseEntry* entry, const std::string& key, float defaultValue)
+float DatabaseEntry::GetFloat(const DatabaseEntry* entry, std::string_view key, float defaultValue)
 {
     const DatabaseField* field = FindField(entry, key, 0, true);
     if (!field || field->value.empty())
@@ -170,13 +176,13 @@ float DatabaseEntry::GetFloat(const DatabaseEntry* entry, const std::string& key
     return LeadingFloat(field->value);
 }
 
-bool DatabaseEntry::GetBool(const DatabaseEntry* entry, const std::string& key, bool inherit)
+bool DatabaseEntry::GetBool(const DatabaseEntry* entry, std::string_view key, bool inherit)
 {
     return GetInt(entry, key, 0, inherit) != 0;
 }
 
 template <class T, class Convert>
-void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, int keyHash, std::vector<T>& out,
+void DatabaseEntry::Collect(const DatabaseEntry* entry, std::string_view key, int keyHash, std::vector<T>& out,
                             bool stopAtFirstLevel, bool textRule, Convert convert, ActiveSet& active)
 {
     const size_t pushed = active.Size();
@@ -194,7 +200,7 @@ void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, 
             if (!active.Contains(adder))
                 Collect(adder, key, keyHash, out, stopAtFirstLevel, textRule, convert, active);
         for (const DatabaseField& field : level->m_fields)
-            if (field.keyHash == keyHash && CompareNoCase(field.key, key) == 0)
+            if (field.keyHash == keyHash && SameKey(field.key, key))
                 out.push_back(convert(field.value));
         if (stopAtFirstLevel && !out.empty())
             break;
@@ -203,7 +209,7 @@ void DatabaseEntry::Collect(const DatabaseEntry* entry, const std::string& key, 
 }
 
 template <class T, class Convert>
-void DatabaseEntry::CollectList(const DatabaseEntry* entry, const std::string& key, std::vector<T>& out, bool clear,
+void DatabaseEntry::CollectList(const DatabaseEntry* entry, std::string_view key, std::vector<T>& out, bool clear,
                                 bool stopAtFirstLevel, bool textRule, Convert convert)
 {
     if (clear)
@@ -214,34 +220,34 @@ void DatabaseEntry::CollectList(const DatabaseEntry* entry, const std::string& k
     Collect(entry, key, StringHashNoCase(key), out, stopAtFirstLevel, textRule, convert, active);
 }
 
-void DatabaseEntry::GetStrings(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out,
+void DatabaseEntry::GetStrings(const DatabaseEntry* entry, std::string_view key, std::vector<std::string>& out,
                                bool clear, bool stopAtFirstLevel)
 {
     CollectList(entry, key, out, clear, stopAtFirstLevel, true, [](const std::string& value) { return value; });
 }
 
-void DatabaseEntry::GetInts(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out, bool clear,
+void DatabaseEntry::GetInts(const DatabaseEntry* entry, std::string_view key, std::vector<int>& out, bool clear,
                             bool stopAtFirstLevel)
 {
     CollectList(entry, key, out, clear, stopAtFirstLevel, false,
                 [](const std::string& value) { return LeadingInt(value); });
 }
 
-void DatabaseEntry::GetFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out, bool clear,
+void DatabaseEntry::GetFloats(const DatabaseEntry* entry, std::string_view key, std::vector<float>& out, bool clear,
                               bool stopAtFirstLevel)
 {
     CollectList(entry, key, out, clear, stopAtFirstLevel, false,
                 [](const std::string& value) { return LeadingFloat(value); });
 }
 
-void DatabaseEntry::GetBools(const DatabaseEntry* entry, const std::string& key, std::vector<bool>& out, bool clear,
+void DatabaseEntry::GetBools(const DatabaseEntry* entry, std::string_view key, std::vector<bool>& out, bool clear,
                              bool stopAtFirstLevel)
 {
     CollectList(entry, key, out, clear, stopAtFirstLevel, false,
                 [](const std::string& value) { return LeadingInt(value) != 0; });
 }
 
-void DatabaseEntry::GetEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out)
+void DatabaseEntry::GetEntries(const DatabaseEntry* entry, std::string_view key, std::vector<DatabaseEntry*>& out)
 {
     out.clear();
     if (!entry)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Database;
@@ -37,30 +38,30 @@ public:
 
     // The field that answers key: the overriding entries first (each with its own chain), then the
     // entry's own fields, then (with inherit) the base chain. keyHash 0 means "hash the key".
-    static const DatabaseField* FindField(const DatabaseEntry* entry, const std::string& key, int keyHash = 0,
+    static const DatabaseField* FindField(const DatabaseEntry* entry, std::string_view key, int keyHash = 0,
                                           bool inherit = true);
 
     // Single values; empty text or the default when nothing answers. An empty value also gives the
     // default for numbers; text without a leading number reads as 0.
-    static std::string GetStringEx(const DatabaseEntry* entry, const std::string& key, bool inherit);
-    static std::string GetString(const DatabaseEntry* entry, const std::string& key);
-    static int GetInt(const DatabaseEntry* entry, const std::string& key, int defaultValue = 0, bool inherit = true);
-    static float GetFloat(const DatabaseEntry* entry, const std::string& key, float defaultValue = 0.0f);
-    static bool GetBool(const DatabaseEntry* entry, const std::string& key, bool inherit = true);
+    static std::string GetStringEx(const DatabaseEntry* entry, std::string_view key, bool inherit);
+    static std::string GetString(const DatabaseEntry* entry, std::string_view key);
+    static int GetInt(const DatabaseEntry* entry, std::string_view key, int defaultValue = 0, bool inherit = true);
+    static float GetFloat(const DatabaseEntry* entry, std::string_view key, float defaultValue = 0.0f);
+    static bool GetBool(const DatabaseEntry* entry, std::string_view key, bool inherit = true);
 
     // Every value of key: adding entries' values, then the entry's own, then its base chain's.
     // An overriding entry that gives values hides the rest. clear empties out first; stopAtFirstLevel
     // keeps only the first level (entry, then each base) that yields anything.
-    static void GetStrings(const DatabaseEntry* entry, const std::string& key, std::vector<std::string>& out,
+    static void GetStrings(const DatabaseEntry* entry, std::string_view key, std::vector<std::string>& out,
                            bool clear = true, bool stopAtFirstLevel = false);
-    static void GetInts(const DatabaseEntry* entry, const std::string& key, std::vector<int>& out,
+    static void GetInts(const DatabaseEntry* entry, std::string_view key, std::vector<int>& out,
                         bool clear = true, bool stopAtFirstLevel = false);
-    static void GetFloats(const DatabaseEntry* entry, const std::string& key, std::vector<float>& out,
+    static void GetFloats(const DatabaseEntry* entry, std::string_view key, std::vector<float>& out,
                           bool clear = true, bool stopAtFirstLevel = false);
-    static void GetBools(const DatabaseEntry* entry, const std::string& key, std::vector<bool>& out,
+    static void GetBools(const DatabaseEntry* entry, std::string_view key, std::vector<bool>& out,
                          bool clear = true, bool stopAtFirstLevel = false);
     // The entries named by the key's values, in order; names that find nothing are skipped.
-    static void GetEntries(const DatabaseEntry* entry, const std::string& key, std::vector<DatabaseEntry*>& out);
+    static void GetEntries(const DatabaseEntry* entry, std::string_view key, std::vector<DatabaseEntry*>& out);
 
     // The entry's type, else the first type set along its base chain, else 0.
     static int GetTypeId(const DatabaseEntry* entry);
@@ -79,14 +80,14 @@ private:
     // Entries being consulted by the current read: an entry that overrides another and also
     // inherits from it would otherwise send the read round in a circle.
     class ActiveSet;
-    static const DatabaseField* FindFieldIn(const DatabaseEntry* entry, const std::string& key, int keyHash,
+    static const DatabaseField* FindFieldIn(const DatabaseEntry* entry, std::string_view key, int keyHash,
                                             bool inherit, ActiveSet& active);
     template <class T, class Convert>
-    static void Collect(const DatabaseEntry* entry, const std::string& key, int keyHash, std::vector<T>& out,
+    static void Collect(const DatabaseEntry* entry, std::string_view key, int keyHash, std::vector<T>& out,
                         bool stopAtFirstLevel, bool textRule, Convert convert, ActiveSet& active);
     // Collect from the top of a read, clearing the output first when asked.
     template <class T, class Convert>
-    static void CollectList(const DatabaseEntry* entry, const std::string& key, std::vector<T>& out, bool clear,
+    static void CollectList(const DatabaseEntry* entry, std::string_view key, std::vector<T>& out, bool clear,
                             bool stopAtFirstLevel, bool textRule, Convert convert);
     Database* Owner() const;
 

@@ -124,11 +124,9 @@ void KeyBindings::ResolveVirtualKeys()
     }
 }
 
-int KeyBindings::FindVirtualKey(const std::string& name, bool asCode) const
+int KeyBindings::FindVirtualKey(std::string_view name, bool asCode) const
 {
-    std::string lower = name;
-    ToLower(lower);
-    auto found = m_indexByName.find(lower);
+    auto found = m_indexByName.find(name); // a lookup by a literal name builds no string
     if (found == m_indexByName.end())
         return -1;
     return asCode ? kVirtualKeyCodeBase + found->second : found->second;

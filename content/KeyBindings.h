@@ -3,7 +3,10 @@
 // "default.cfg"), the player's choice from later lines (in "user.cfg"); every change is saved.
 #pragma once
 
+#include "core/Strings.h"
+
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,7 +50,7 @@ public:
     void ResolveVirtualKeys();
 
     // The index of the virtual key (any case), or its virtual key code with asCode; -1 when none.
-    int FindVirtualKey(const std::string& name, bool asCode = false) const;
+    int FindVirtualKey(std::string_view name, bool asCode = false) const;
     int GetVirtualKeyCode(int virtualKeyCode) const;
     int GetVirtualKeyKind(int virtualKeyCode) const;
     int GetVirtualKeyJoystickButton(int virtualKeyCode) const;
@@ -79,7 +82,7 @@ private:
 
     std::string m_keyCommands[kKeyCommandCount];
     std::vector<VirtualKey> m_virtualKeys;
-    std::unordered_map<std::string, int> m_indexByName; // lower-cased name to index in m_virtualKeys
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_indexByName; // lower-cased name to index in m_virtualKeys
 };
 
 extern KeyBindings* g_keyBindings;

@@ -308,9 +308,15 @@ void WideToCodePage(std::string& out, const std::u16string& wide)
 // ---------------------------------------------------------------------------------------------
 // Localization
 
+namespace
+{
+std::atomic<uint64_t> g_translationsChanges{0};
+}
+
 Localization::Localization() : m_creatingThread(std::this_thread::get_id())
 {
     InstallContentServices();
+    NoteTranslationsChanged();
 }
 
 Localization::~Localization() = default;
@@ -473,6 +479,21 @@ void Localization::Translate(std::u16string& text, bool pathMode, int pass)
     Translate(text, pathMode, pass + 1);
 }
 
+void Localization::NoteTranslationsChanged()
+{
+    m_translationsVersion.store(g_translationsChanges.fetch_add(1, std::memory_order_relaxed) + 1,
+                                std::memory_order_relaxed);
+}
+
+uint64_t Localization::TranslationStamp()
+{
+    bool translate = TranslateSetting();
+    // The reload Translate would start on a text with a key (see there).
+    if (translate && OnCreatingThread() && !m_reloading && LanguageChanged() && !ReloadMustWait())
+        Reload();
+    return m_translationsVersion.load(std::memory_order_relaxed) * 2 + (translate ? 1 : 0);
+}
+
 void Localization::TranslatePath(std::string& path)
 {
     if (path.find(kTextKeyMarker) == std::string::npos)
@@ -562,6 +583,7 @@ void Localization::AddTranslation(const std::u16string& key, const std::u16strin
     }
     std::unique_lock lock(m_translationsLock);
     m_translations.emplace(key, text);
+    NoteTranslationsChanged();
 }
 
 void Localization::ReadLayout(const std::vector<char>& bytes)
@@ -671,6 +693,7 @@ void Localization::LoadTranslations()
     m_loadingInto = nullptr;
     std::unique_lock lock(m_translationsLock);
     m_translations.swap(staging);
+    NoteTranslationsChanged();
 }
 
 void Localization::LoadTranslationFile(const std::string& file, bool englishFallback)

@@ -46,6 +46,11 @@ public:
     void TranslatePath(std::string& path);
     void TranslateToWide(const std::string& text, std::u16string& out);
 
+    // Changes whenever translating a text could give another result: a translation loaded or added, a
+    // switch of "loc_translate", another instance. Like Translate, a changed language reloads first, so
+    // a caller that keeps translated texts drops them when the stamp moves.
+    uint64_t TranslationStamp();
+
     bool HasText(const std::string& key) const;
     std::u16string LookupText(const std::u16string& key) const;
     std::u16string LookupTextWithParams(const std::u16string& key) const;
@@ -108,6 +113,9 @@ private:
     // "loc_translate" as the owning thread last read it, for other threads (the resource loader),
     // which must not read the setting while the main thread changes it.
     std::atomic<bool> m_translateOn{true};
+    // Set from one counter of every instance, so that no two states of any instances share a value.
+    std::atomic<uint64_t> m_translationsVersion{0};
+    void NoteTranslationsChanged();
     mutable std::shared_mutex m_translationsLock;
 
     UserVarRef m_language;

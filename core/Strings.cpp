@@ -182,6 +182,9 @@ void ReplaceAllWide(std::u16string& s, const std::u16string& from, const std::u1
 
 template <typename S> static void UnescapeImpl(S& s)
 {
+    const typename S::value_type escape[] = {'\\', 'n', 0};
+    if (s.find(escape) == S::npos)
+        return; // nothing to turn, and no copy
     S out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i)
@@ -227,7 +230,7 @@ int StringHash(const std::string& s)
     return int(sum);
 }
 
-int StringHashNoCase(const std::string& s)
+int StringHashNoCase(std::string_view s)
 {
     unsigned sum = 0;
     for (char c : s)

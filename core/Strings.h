@@ -35,7 +35,7 @@ void PrependString(std::string& s, const std::string& prefix);
 int CompareNoCase(const std::string& a, const std::string& b);
 int CompareNoCaseCStr(const std::string& s, const char* c);
 int StringHash(const std::string& s);
-int StringHashNoCase(const std::string& s);
+int StringHashNoCase(std::string_view s);
 
 // Tables keyed by name without case hash with NameHashNoCase: a real hash (eight case-folded bytes at
 // a time, multiplied and mixed) where StringHashNoCase's sum gives few distinct values. Names equal

@@ -459,8 +459,7 @@ void ClientConnection::SendClientData(const ClientInputRecord& input)
     data.sequence = m_sequence++;
     data.input = input;
     data.commands = m_commands.Entries();
-    MessageBuffer message;
     // The input goes whole: the server keeps what it took last, which a lost message leaves unknown here.
-    DeltaRecord::ReleaseToPool(WriteClientData(message, data, nullptr));
-    SendToServer(message);
+    DeltaRecord::ReleaseToPool(WriteClientData(m_clientData, data, nullptr));
+    SendToServer(m_clientData);
 }

@@ -105,5 +105,6 @@ private:
     void EnterState(int state);
     void SendShort(int type);
     ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }
+    MessageBuffer m_clientData; // every frame's ClientData, built again in the same storage
     class BaselineRecords;
 };

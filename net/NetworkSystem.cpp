@@ -210,6 +210,7 @@ bool NetworkSystem::SendNow(const NetAddress& destination, const NetSocket& sock
     if (IsLocal(destination))
     {
         LoopbackMessage loopback;
+        loopback.message.data = TakeStorage();
         CopyMessage(message, loopback.message);
         loopback.destinationPort = destination.HostPort();
         loopback.sender = socket.local;
@@ -271,6 +272,7 @@ void NetworkSystem::Receive(const NetSocket& socket, MessageBuffer& out, NetAddr
     {
         if (it->destinationPort == port)
         {
+            KeepStorage(std::move(out.data));
             out = std::move(it->message);
             sender = it->sender;
             sender.family = kNetFamilyLoopback;
@@ -294,11 +296,16 @@ int NetworkSystem::ReceiveAll(const NetSocket& socket,
     while (maxMessages < 0 || handled < maxMessages)
     {
         MessageBuffer message;
+        message.data = TakeStorage();
         NetAddress sender;
         Receive(socket, message, sender);
         if (message.Size() == 0)
+        {
+            KeepStorage(std::move(message.data));
             break;
+        }
         handle(sender, message);
+        KeepStorage(std::move(message.data));
         ++handled;
     }
     return handled;
@@ -314,6 +321,23 @@ bool NetworkSystem::SendToPeer(const NetSocket& socket, const NetAddress& peer, 
     if (!IsLocal(peer) && message.Size() > kFragmentPayloadBytes)
         return SendFragments(socket, peer, message, fragmentDelayMs);
     return Send(0, peer, socket, message);
+}
+
+std::vector<unsigned char> NetworkSystem::TakeStorage()
+{
+    if (m_spareStorage.empty())
+        return {};
+    std::vector<unsigned char> storage = std::move(m_spareStorage.back());
+    m_spareStorage.pop_back();
+    return storage;
+}
+
+void NetworkSystem::KeepStorage(std::vector<unsigned char>&& storage)
+{
+    if (storage.capacity() == 0 || m_spareStorage.size() >= kMaxSpareStorage)
+        return;
+    storage.clear();
+    m_spareStorage.push_back(std::move(storage));
 }
 
 bool NetworkSystem::HasLoopbackMessage(const NetSocket& socket) const

@@ -12,7 +12,7 @@
 #include "net/NetAddress.h"
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <functional>
 #include <list>
 #include <string>
@@ -153,7 +153,7 @@ public:
     bool m_platformStarted = false; // Start attempted the platform start
     bool m_started = false;         // the platform start succeeded
     bool m_localOnly = true;
-    std::deque<LoopbackMessage> m_loopback;
+    std::vector<LoopbackMessage> m_loopback; // in sending order; a vector keeps its storage
     std::list<DelayedMessage> m_delayed;
     GameTime m_trafficClock;
     float m_clientToServerRate = 0.0f; // bytes per second
@@ -183,6 +183,12 @@ private:
     static constexpr int kMaxSparePieces = 64;
     std::list<DelayedMessage> m_spareDelayed;
     std::list<DelayedMessage> m_firstPiece; // the piece sent at once, kept for the next message
+    // Byte storage of received messages, for the next loopback copies and receives: local play
+    // passes messages every frame without taking memory from the heap once warm.
+    static constexpr size_t kMaxSpareStorage = 16;
+    std::vector<std::vector<unsigned char>> m_spareStorage;
+    std::vector<unsigned char> TakeStorage();
+    void KeepStorage(std::vector<unsigned char>&& storage);
     int m_fragmentCounter = 0;
     int m_forcedFragmentId = -1;
     int m_lastFragmentId = -1;

@@ -13,6 +13,7 @@
 #include "core/WorldPos.h"
 #include "render/CameraMath.h"
 #include "render/DrawBatch.h"
+#include "render/PreparedTextCache.h"
 #include "render/RenderStateCache.h"
 #include "render/RenderSurface.h"
 #include "render/TextEvent.h"
@@ -714,6 +715,7 @@ private:
     };
     ResourceHandle m_batchShader;
     DrawBatch m_batch;
+    PreparedTextCache m_preparedTexts;
     std::deque<Color> m_colorStack;
     std::vector<TextSplitter> m_splitters;
     // The interface's text settings (the "UISystem" entry's "SpaceBetweenTextLines" and "OutlineDefaultColor").

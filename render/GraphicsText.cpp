@@ -42,13 +42,6 @@ int Offset(int value)
     return value >= 100 ? 100 - value : value;
 }
 
-void PrepareText(std::u16string& text)
-{
-    if (g_localization)
-        g_localization->Translate(text);
-    UnescapeNewlinesWide(text);
-}
-
 FontResource* FontOf(const ResourceHandle& handle)
 {
     return handle.IsValid() ? dynamic_cast<FontResource*>(handle.Get()) : nullptr;
@@ -119,15 +112,12 @@ const ResourceHandle& GraphicsSystem::GetHigherResFont(const ResourceHandle& fon
 
 TextSize GraphicsSystem::MeasureText(const std::string& text, const ResourceHandle& font)
 {
-    std::u16string wide;
-    WidenString(wide, text.data(), int(text.size()));
-    return MeasureTextWide(wide, font);
+    return MeasureTextWide(m_preparedTexts.WidenForMeasuring(text), font);
 }
 
 TextSize GraphicsSystem::MeasureTextWide(const std::u16string& original, const ResourceHandle& fontHandle)
 {
-    std::u16string text = original;
-    PrepareText(text);
+    const std::u16string& text = m_preparedTexts.Prepare(original);
     FontResource* baseFont = FontOf(fontHandle);
     if (text.empty() || !baseFont)
         return TextSize{};
@@ -193,9 +183,7 @@ TextSize GraphicsSystem::MeasureTextWide(const std::u16string& original, const R
 void GraphicsSystem::DrawText(const std::string& text, const ResourceHandle& font, float x, float y,
                               const Color& colour, bool shadow, float alpha, float backgroundAlpha)
 {
-    std::u16string wide;
-    WidenString(wide, text.data(), int(text.size()));
-    DrawTextWide(font, wide, x, y, colour, shadow, alpha, backgroundAlpha);
+    DrawTextWide(font, m_preparedTexts.WidenForDrawing(text), x, y, colour, shadow, alpha, backgroundAlpha);
 }
 
 void GraphicsSystem::DrawText(const std::string& text, const ResourceHandle& font, float x, float y,
@@ -228,8 +216,7 @@ void GraphicsSystem::DrawTextWide(const ResourceHandle& fontHandle, const std::u
         params.alpha = backgroundAlpha;
         DrawTextureRect(params, TableColor(0));
     }
-    std::u16string text = original;
-    PrepareText(text);
+    const std::u16string& text = m_preparedTexts.Prepare(original);
     if (!BeginBatch(drawFont->page))
         return;
     ResourceHandle codeFont; // a font of an f code, held for this call

@@ -7,6 +7,7 @@
 #include "core/EventSystem.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -417,8 +418,8 @@ void Game::CollectOtherPlayers(const Player* except, std::vector<Player*>& out) 
 
 Player* Game::GetRandomPlayer() const
 {
-    std::vector<Player*> present;
-    CollectPlayers(present);
+    ScratchVector<Player*> present;
+    CollectPlayers(present.Items());
     if (present.empty())
         return nullptr;
     const int i = g_random ? g_random->Int(int(present.size()), 0) : 0;

@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "core/CommandSystem.h"
 #include "core/LogSystem.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
@@ -151,7 +152,7 @@ void UIMenu::OnShow()
     RunCommands(showCommands);
     OnShown(firstTime);
     // A command may delete widgets of this menu: walk a copy and skip the ones that went.
-    std::vector<UIWidget*> current = widgets;
+    ScratchVector<UIWidget*> current(widgets);
     for (UIWidget* widget : current)
         if (OwnsWidget(widget))
             widget->OnShow(firstTime);
@@ -166,7 +167,7 @@ void UIMenu::OnHide()
 {
     RunCommands(hideCommands);
     OnHidden();
-    std::vector<UIWidget*> current = widgets;
+    ScratchVector<UIWidget*> current(widgets);
     for (UIWidget* widget : current)
         if (OwnsWidget(widget))
             widget->OnHide();
@@ -379,7 +380,7 @@ void UIMenu::Update(float dt)
 {
     if (!IsVisible())
         return;
-    std::vector<UIWidget*> current = widgets;
+    ScratchVector<UIWidget*> current(widgets);
     for (UIWidget* widget : current)
         if (OwnsWidget(widget))
             widget->Update(dt);
@@ -395,7 +396,7 @@ namespace
 // widget's command may change the menu's list.
 template <class Ask> bool AskWidgetsTopDown(const UIMenu& menu, Ask ask)
 {
-    std::vector<UIWidget*> current = menu.widgets;
+    ScratchVector<UIWidget*> current(menu.widgets);
     for (auto it = current.rbegin(); it != current.rend(); ++it)
         if (menu.OwnsWidget(*it) && ask(**it))
             return true;

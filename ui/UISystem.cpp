@@ -7,6 +7,7 @@
 #include "core/CommandSystem.h"
 #include "core/InputSystem.h"
 #include "core/LogSystem.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TimerSystem.h"
 #include "core/Tokenizer.h"
@@ -802,7 +803,7 @@ void UISystem::Update(float seconds)
     RefreshVisibleMenus(false, visibleMenus);
     if (!IsDrawUI())
         return;
-    std::vector<UIMenu*> drawing = visibleMenus;
+    ScratchVector<UIMenu*> drawing(visibleMenus);
     for (auto it = drawing.rbegin(); it != drawing.rend(); ++it)
         if (HasMenu(*it))
             (*it)->Draw();
@@ -819,7 +820,7 @@ void UISystem::FrameUpdate(float seconds)
         widgetUnderMouse = under;
     }
     // A menu's update may remove menus: walk a copy and skip those that went.
-    std::vector<UIMenu*> updating = visibleMenus;
+    ScratchVector<UIMenu*> updating(visibleMenus);
     for (UIMenu* menu : updating)
         if (HasMenu(menu))
             menu->Update(seconds);
@@ -852,7 +853,7 @@ namespace
 template <class Ask> bool AskMenusInInputOrder(UISystem& ui, Ask ask)
 {
     ui.RefreshVisibleMenus(true, ui.visibleMenus);
-    std::vector<UIMenu*> order = ui.visibleMenus;
+    ScratchVector<UIMenu*> order(ui.visibleMenus);
     for (UIMenu* menu : order)
         if (ui.HasMenu(menu) && ask(*menu))
             return true;
@@ -884,7 +885,7 @@ bool UISystem::DispatchMouseButton(int button, bool down, int x, int y)
 {
     RefreshVisibleMenus(true, visibleMenus);
     // A widget's commands may push, pop or remove menus: walk a copy and skip the menus that went.
-    std::vector<UIMenu*> order = visibleMenus;
+    ScratchVector<UIMenu*> order(visibleMenus);
     if (heldWidget && down && heldWidget->DropOnto(GetWidgetUnderMouse(false)))
         return true;
     bool passedFullScreen = false;

@@ -3,6 +3,7 @@
 
 #include "client/Client.h"
 #include "core/InputSystem.h"
+#include "core/ScratchVector.h"
 #include "core/UserVarSystem.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIGameView.h"
@@ -191,7 +192,7 @@ bool UISystem::GetHighlightText(std::string& text, std::string& extra, Vec2& zon
         return false;
     Vec2 mouse = MousePosition();
     RefreshVisibleMenus(false, scratchVisible);
-    std::vector<UIMenu*> asking = scratchVisible;
+    ScratchVector<UIMenu*> asking(scratchVisible);
     for (UIMenu* menu : asking)
         if (HasMenu(menu) && menu->GetHighlightInfo(int(mouse.x), int(mouse.y), text, extra, zonePosition,
                                                      zoneSize, backgroundAlpha, maxWidth))
@@ -220,7 +221,7 @@ void UISystem::GetHighlightTextures(ResourceHandle& first, ResourceHandle& secon
         return;
     Vec2 mouse = MousePosition();
     RefreshVisibleMenus(false, scratchVisible);
-    std::vector<UIMenu*> asking = scratchVisible;
+    ScratchVector<UIMenu*> asking(scratchVisible);
     for (UIMenu* menu : asking)
     {
         void* a = nullptr;

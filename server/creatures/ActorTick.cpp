@@ -7,6 +7,7 @@
 #include "core/EventSystem.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
@@ -217,8 +218,8 @@ void Actor::SenseEnemies()
 {
     if (!g_game || !archetype)
         return;
-    std::vector<Entity*> around;
-    g_game->QueryEntitiesInRadius(position, 2.0f * GetBaseAggressionRange(), false, false, around);
+    ScratchVector<Entity*> around;
+    g_game->QueryEntitiesInRadius(position, 2.0f * GetBaseAggressionRange(), false, false, around.Items());
     for (Entity* e : around)
     {
         if (e == this || e->GetMaxHealth() <= 0 || e->GetHealth() <= 0 || (e->flags & kFlagDead) ||

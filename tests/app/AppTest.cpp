@@ -587,8 +587,8 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
     RecordProperty("allocations", report);
     for (const char* step : {"Profiler::BeginFrame", "TimerSystem::Update", "World::UpdateLevels",
                              "MasterServerClient::Update", "ServerHost::AccumulateTime", "InputSystem::Poll",
-                             "PlatformSystem::PumpMessages", "Localization::Update", "DebugSystem::Update",
-                             "Profiler::EndFrame", "Sleep"})
+                             "PlatformSystem::PumpMessages", "Client::Update", "Localization::Update",
+                             "DebugSystem::Update", "Client::Render", "Profiler::EndFrame", "Sleep"})
         EXPECT_EQ(counted.Of(step), 0) << step << "\n" << report;
     App_Shutdown(false);
 }

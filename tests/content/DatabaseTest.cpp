@@ -1,6 +1,7 @@
 #include "content/Database.h"
 
 #include "content/FileSystemTestSupport.h"
+#include "core/Memory.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,17 @@ TEST_F(DatabaseTest, TypedReadsWithDefaults)
     EXPECT_EQ(DatabaseEntry::GetString(itemBase, "base"), "Root");
     EXPECT_TRUE(Entry("Root")->IsBaseOnly());  // BaseOnly 2
     EXPECT_FALSE(itemBase->IsBaseOnly());      // BaseOnly 0
+
+    // Reads by literal names build no string of the name: a frame's lookups take nothing from the heap.
+    const int64_t before = MemoryStats_ThreadAllocations();
+    EXPECT_EQ(database.FindEntry("Sword"), sword);
+    EXPECT_EQ(database.FindEntry("word", "S"), sword);
+    EXPECT_EQ(DatabaseEntry::GetInt(sword, "a key far longer than any short string", 4), 4);
+    EXPECT_EQ(DatabaseEntry::GetInt(sword, "DAMAGE"), 7);
+    EXPECT_EQ(MemoryStats_ThreadAllocations(), before);
+    // A key with a zero byte ends there, as the C-string compare always did.
+    EXPECT_EQ(DatabaseEntry::GetInt(sword, std::string("Damage\0x", 8)), 0);
+    EXPECT_EQ(DatabaseEntry::GetInt(sword, std::string_view("Damage\0", 7)), 7);
 }
 
 TEST_F(DatabaseTest, EntriesOfOneType)

@@ -1,13 +1,16 @@
 #include "net/NetworkSystem.h"
 
 #include "core/FragmentBuffer.h"
+#include "core/Memory.h"
 #include "net/GameProtocol.h"
 #include "support/NetTestSupport.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <vector>
 
 namespace
 {
@@ -228,6 +231,42 @@ TEST(NetworkSystemTest, LoopbackGoesToThePortInOrderAndMarksTheSender)
         EXPECT_EQ(from.HostPort(), kClientPort);
     }
     EXPECT_FALSE(env.net.HasLoopbackMessage(server));
+}
+
+// Local play passes a message each way every frame: once the first have gone round, sending and
+// receiving them reuses the storage of those before and takes nothing from the heap.
+TEST(NetworkSystemTest, SteadyLoopbackMessagesReuseTheirStorage)
+{
+    NetEnvironment env;
+    env.net.Start();
+    NetSocket client, server;
+    env.net.OpenSocket(client, env.net.MakeAddress(kClientPort, false, false));
+    env.net.OpenSocket(server, env.net.MakeAddress(kServerPort, false, false));
+    MessageBuffer m;
+    std::vector<uint32_t> received;
+    received.reserve(128);
+    auto handle = [&](const NetAddress&, MessageBuffer& message)
+    {
+        ReadMessageType(message);
+        NetReader reader(message);
+        received.push_back(ReadShortMessage(reader));
+    };
+    std::function<void(const NetAddress&, MessageBuffer&)> handler = handle;
+    int64_t before = 0;
+    for (uint32_t frame = 0; frame < 40; ++frame)
+    {
+        if (frame == 8)
+            before = MemoryStats_ThreadAllocations();
+        WriteShortMessage(m, kMsgAlive, frame);
+        ASSERT_TRUE(env.net.Send(0, server.local, client, m));
+        ASSERT_TRUE(env.net.Send(0, client.local, server, m));
+        EXPECT_EQ(env.net.ReceiveAll(server, handler), 1);
+        EXPECT_EQ(env.net.ReceiveAll(client, handler), 1);
+    }
+    EXPECT_EQ(MemoryStats_ThreadAllocations(), before);
+    ASSERT_EQ(received.size(), 80u);
+    for (uint32_t i = 0; i < 80; ++i)
+        EXPECT_EQ(received[i], i / 2) << i; // each message whole, in order
 }
 
 TEST(NetworkSystemTest, LossAndDuplicateSwitches)
