@@ -43,31 +43,46 @@ class DatabaseEntry::ActiveSet
 public:
     bool Contains(const DatabaseEntry* entry) const
     {
-        if (m_set.empty())
-            return std::find(m_list.begin(), m_list.end(), entry) != m_list.end();
-        return m_set.count(entry) != 0;
+        if (!m_set.empty())
+            return m_set.count(entry) != 0;
+        const DatabaseEntry* const* end = m_list + std::min(m_size, kLinearActiveEntries);
+        return std::find(m_list, end, entry) != end ||
+               std::find(m_more.begin(), m_more.end(), entry) != m_more.end();
     }
     void Push(const DatabaseEntry* entry)
     {
-        m_list.push_back(entry);
+        if (m_size < kLinearActiveEntries)
+            m_list[m_size] = entry;
+        else
+            m_more.push_back(entry);
+        ++m_size;
         if (!m_set.empty())
             m_set.insert(entry);
-        else if (m_list.size() > kLinearActiveEntries)
-            m_set.insert(m_list.begin(), m_list.end());
+        else if (m_size > kLinearActiveEntries)
+        {
+            m_set.insert(m_list, m_list + kLinearActiveEntries);
+            m_set.insert(m_more.begin(), m_more.end());
+        }
     }
-    size_t Size() const { return m_list.size(); }
+    size_t Size() const { return m_size; }
     void PopTo(size_t size)
     {
-        while (m_list.size() > size)
+        while (m_size > size)
         {
+            const DatabaseEntry* last = m_size > kLinearActiveEntries ? m_more.back() : m_list[m_size - 1];
             if (!m_set.empty())
-                m_set.erase(m_list.back());
-            m_list.pop_back();
+                m_set.erase(last);
+            if (m_size > kLinearActiveEntries)
+                m_more.pop_back();
+            --m_size;
         }
     }
 
 private:
-    std::vector<const DatabaseEntry*> m_list;
+    // A read's short chains stay in place: reads of entries with overriders take nothing from the heap.
+    const DatabaseEntry* m_list[kLinearActiveEntries] = {};
+    size_t m_size = 0;
+    std::vector<const DatabaseEntry*> m_more; // past the first kLinearActiveEntries
     std::unordered_set<const DatabaseEntry*> m_set;
 };
 

@@ -82,7 +82,8 @@ private:
 
     std::string m_keyCommands[kKeyCommandCount];
     std::vector<VirtualKey> m_virtualKeys;
-    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_indexByName; // lower-cased name to index in m_virtualKeys
+    // Lower-cased name to index in m_virtualKeys; found by a name in any case without a lowered copy.
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_indexByName;
 };
 
 extern KeyBindings* g_keyBindings;

@@ -5,9 +5,14 @@
 
 namespace
 {
-bool MayChange(const std::u16string& text)
+bool HasKey(const std::u16string& text)
 {
-    return text.find(u"$$") != std::u16string::npos || text.find(u"\\n") != std::u16string::npos;
+    return text.find(u"$$") != std::u16string::npos;
+}
+
+bool HasEscape(const std::u16string& text)
+{
+    return text.find(u"\\n") != std::u16string::npos;
 }
 
 // A result that still holds a complete key, or was cut, was reported while it was made (a chain past
@@ -29,14 +34,20 @@ const std::u16string& PreparedTextCache::Widen(std::u16string& into, const std::
 
 const std::u16string& PreparedTextCache::Prepare(const std::u16string& text)
 {
-    if (!MayChange(text))
+    const bool translates = HasKey(text);
+    if (!translates && !HasEscape(text))
         return text;
-    uint64_t stamp = g_localization ? g_localization->TranslationStamp() : 0;
-    if (g_localization != m_localization || stamp != m_stamp)
+    // Only a text with a key depends on the translations (and may start a reload, as Translate does);
+    // kept texts with keys are only handed out after this check.
+    if (translates)
     {
-        m_prepared.clear();
-        m_localization = g_localization;
-        m_stamp = stamp;
+        uint64_t stamp = g_localization ? g_localization->TranslationStamp() : 0;
+        if (g_localization != m_localization || stamp != m_stamp)
+        {
+            m_prepared.clear();
+            m_localization = g_localization;
+            m_stamp = stamp;
+        }
     }
     auto found = m_prepared.find(text);
     if (found != m_prepared.end())

@@ -49,7 +49,7 @@ TEST_F(PreparedTextCacheTest, TranslatesAndUnescapesAsDrawingNeeds)
     // A text that preparing leaves alone is not copied; only the others are kept.
     std::u16string plain = u"no codes at all";
     EXPECT_EQ(&cache.Prepare(plain), &plain);
-    EXPECT_EQ(cache.Size(), 4u);
+    EXPECT_EQ(cache.Size(), 5u);
 }
 
 TEST_F(PreparedTextCacheTest, KeptTextsAreReusedUntilTheTranslationsChange)
