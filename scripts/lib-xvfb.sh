@@ -1,7 +1,7 @@
-# Shared by the scripts that play a built game headless (check-slice, check-input, check-release): a fresh user
-# folder, a private Xvfb display, the game started in it, screenshots, what they are measured by, and
-# the PASS/FAIL lines. Source it after setting: root, build, out, width, height. It sets failures, log,
-# user and DISPLAY, and cleans up (the game, then Xvfb) when the script exits.
+# Shared by the scripts that play a built game headless (check-slice, check-input, check-release): a
+# fresh user folder, a private Xvfb display, the game started in it, screenshots, what they are
+# measured by, and the PASS/FAIL lines. Source it after setting: root, build, out, width, height. It
+# sets failures, log, user and DISPLAY, and cleans up (the game, then Xvfb) when the script exits.
 
 xvfb_require() {
   [ -x "$build/lifestone" ] || { echo "no game at $build/lifestone"; exit 100; }
