@@ -1,5 +1,6 @@
 #include "client/ClientUIGameView.h"
 
+#include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
@@ -24,6 +25,14 @@ EntityBase* ClientUIGameView::GetPlayerEntity() const
 {
     LocalPlayerAccess* player = Player();
     return player ? player->GetPlayerEntity() : nullptr;
+}
+
+int ClientUIGameView::GetInteractionKindUnderMouse() const
+{
+    // The client picks the entity under the mouse each update; the cursor shows what a click on it
+    // would start (the attack cursor over an enemy).
+    const EntityClient* entity = g_client ? g_client->GetHoverEntity() : nullptr;
+    return entity ? entity->GetInteractionCursor(true, false) : 0;
 }
 
 int ClientUIGameView::GetStatValue(int entityType, int entityIndex, int statType, int index) const

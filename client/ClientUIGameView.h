@@ -1,6 +1,7 @@
 // The interface's view of the game through the client's mirrors: the local player's stats, its
-// entity's health and its item timers. Installed at start-up; what no mirror holds yet (inventory
-// places, the entity under the mouse, the item modes) keeps the view's "nothing".
+// entity's health, its item timers and what a click on the entity under the mouse would start.
+// Installed at start-up; what no mirror holds yet (inventory places, the item modes) keeps the
+// view's "nothing".
 #pragma once
 
 #include "ui/UIGameView.h"
@@ -10,6 +11,7 @@ class ClientUIGameView : public UIGameView
 public:
     bool HasLocalPlayer() const override;
     EntityBase* GetPlayerEntity() const override;
+    int GetInteractionKindUnderMouse() const override;
     int GetStatValue(int entityType, int entityIndex, int statType, int index) const override;
     float GetItemTimerRemaining(const ItemBase* item) const override;
 };

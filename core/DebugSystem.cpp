@@ -470,9 +470,11 @@ void DebugSystem::CloseConsole()
 
 void DebugSystem::Update(float dt)
 {
-    // The key byte stays set while the key is held: act on the press only.
+    // The key byte stays set while the key is held: act on the press only. A press released within
+    // the frame (a fast tap, a typed line) has cleared the byte already and counts through the frame's table.
     bool graveDown = g_inputSystem && g_inputSystem->IsKeyPressed(kConsoleKeyGrave);
-    if (graveDown && !m_graveWasDown)
+    bool gravePressed = g_inputSystem && g_inputSystem->IsKeyDown(kConsoleKeyGrave, true);
+    if (gravePressed || (graveDown && !m_graveWasDown))
     {
         if (m_consoleOpen)
             CloseConsole();

@@ -464,8 +464,21 @@ void SdlInputSystem::SetupDefaultJoystickMappings()
 bool SdlInputSystem::GetCursorPos(int& x, int& y)
 {
     // Without a window there is no pointer to follow.
-    if (!GameWindow())
+    SDL_Window* window = GameWindow();
+    if (!window)
         return false;
+    // Over the window, the position its motion events left. The desktop-wide query answers what the
+    // last raw device motion left on X11, so a pointer moved otherwise (warped, a test or remote tool)
+    // would stay where it was.
+    if (SDL_GetMouseFocus() == window)
+    {
+        int windowX = 0, windowY = 0;
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+        SDL_GetMouseState(&x, &y);
+        x += windowX;
+        y += windowY;
+        return true;
+    }
     SDL_GetGlobalMouseState(&x, &y);
     return true;
 }

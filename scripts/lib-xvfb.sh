@@ -1,7 +1,7 @@
-# Shared by the scripts that play a built game headless (check-slice, check-input): a fresh user
-# folder, a private Xvfb display, the game started in it, screenshots and the PASS/FAIL lines.
-# Source it after setting: root, build, out, width, height. It sets failures, log, user and DISPLAY,
-# and cleans up (the game, then Xvfb) when the script exits.
+# Shared by the scripts that play a built game headless (check-slice, check-input, check-release): a
+# fresh user folder, a private Xvfb display, the game started in it, screenshots, what they are
+# measured by, and the PASS/FAIL lines. Source it after setting: root, build, out, width, height. It
+# sets failures, log, user and DISPLAY, and cleans up (the game, then Xvfb) when the script exits.
 
 xvfb_require() {
   [ -x "$build/lifestone" ] || { echo "no game at $build/lifestone"; exit 100; }
@@ -11,21 +11,22 @@ xvfb_require() {
   done
 }
 
-# A new user folder whose user.cfg holds the lines on stdin; OpenAL Soft writes what it plays to
-# $out/sound.wav.
+# A new user folder in DIR (default $out) whose user.cfg holds the lines on stdin; OpenAL Soft writes
+# what it plays to DIR/sound.wav.
 xvfb_user_folder() {
-  rm -rf "$out"; mkdir -p "$out/home" "$out/data/Lifestone/User"
-  export HOME=$out/home XDG_DATA_HOME=$out/data XDG_CONFIG_HOME=$out/home/.config
+  local dir=${1:-$out}
+  rm -rf "$dir"; mkdir -p "$dir/home" "$dir/data/Lifestone/User"
+  export HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CONFIG_HOME=$dir/home/.config
   user=$XDG_DATA_HOME/Lifestone/User
   log=$user/log.txt
   cat > "$user/user.cfg"
-  cat > "$out/alsoft.conf" <<EOF
+  cat > "$dir/alsoft.conf" <<EOC
 [general]
 drivers = wave
 [wave]
-file = $out/sound.wav
-EOF
-  export ALSOFT_DRIVERS=wave ALSOFT_CONF=$out/alsoft.conf LIFESTONE_NO_DIALOGS=1
+file = $dir/sound.wav
+EOC
+  export ALSOFT_DRIVERS=wave ALSOFT_CONF=$dir/alsoft.conf LIFESTONE_NO_DIALOGS=1
 }
 
 xvfb_pid=""
@@ -50,12 +51,13 @@ xvfb_start() {
   for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 }
 
+# The game, its output in FILE (default $out/stdout.txt).
 game_start() {
-  (cd "$build" && exec ./lifestone) >"$out/stdout.txt" 2>&1 &
+  (cd "$build" && exec ./lifestone) >"${1:-$out/stdout.txt}" 2>&1 &
   game_pid=$!
 }
 
-# The game's window, focused; empty when it has none.
+# The game's window, focused (there is no window manager to give it the keyboard); empty when it has none.
 game_window() {
   local window
   window=$(xdotool search --name '^Lifestone$' 2>/dev/null | head -1)
@@ -63,13 +65,22 @@ game_window() {
   echo "$window"
 }
 
-# SIGTERM, then the game's exit status.
+# SIGTERM, then the game's exit status (137 when it had to be killed after 10 s).
 game_stop() {
   kill -TERM "$game_pid"
   for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$game_pid" 2>/dev/null && kill -9 "$game_pid" 2>/dev/null
   wait "$game_pid"; local status=$?
   game_pid=""
   return "$status"
+}
+
+# A line typed at the console: the grave key opens it, Return runs the line, the grave key closes it.
+console() {
+  xdotool key grave; sleep 0.5
+  xdotool type --delay 40 -- "$1"; sleep 0.2
+  xdotool key Return; sleep 0.5
+  xdotool key grave; sleep 0.5
 }
 
 failures=0
@@ -87,12 +98,34 @@ colours() {
   convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
     awk '{n = $1 + 0; total += n; if (n > top) top = n; count++} END {printf "%d %.3f\n", count, top / total}'
 }
-# Share of pixels that differ between two screenshots.
+# The most frequent colour in a box WxH+X+Y: "r g b share".
+top_colour() {
+  convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
+    awk '{n = $1 + 0; total += n; if (n > top) {top = n; c = $2}} END {
+      gsub(/[(),]/, " ", c); split(c, v, " "); printf "%d %d %d %.3f\n", v[1], v[2], v[3], top / total}'
+}
+# 0 when the colour "r g b" is within 3 levels per channel of the reference "r g b".
+near_colour() {
+  awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " ");
+    for (i = 1; i <= 3; i++) {d = x[i] - y[i]; if (d > 3 || d < -3) exit 1}; exit 0}'
+}
+# Share of pixels that differ between two screenshots, or within their box WxH+X+Y.
 differs() {
-  local changed
-  changed=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{print $1 + 0}')
-  awk -v c="$changed" -v t=$((width * height)) 'BEGIN {printf "%.3f\n", c / t}'
+  local changed total=$((width * height))
+  if [ -n "${3:-}" ]; then
+    changed=$(compare -metric AE "$out/$1.png[$3]" "$out/$2.png[$3]" null: 2>&1 | awk '{print $1 + 0}')
+    total=$(awk -v box="$3" 'BEGIN {split(box, s, /[x+]/); print s[1] * s[2]}')
+  else
+    changed=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{print $1 + 0}')
+  fi
+  awk -v c="$changed" -v t="$total" 'BEGIN {printf "%.3f\n", c / t}'
 }
 # A box of the HUD, given in the menus' virtual 640 x 480 screen.
 hud_box() { awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v W=$width -v H=$height \
   'BEGIN {sx = W / 640; sy = H / 480; printf "%dx%d+%d+%d\n", w * sx, h * sy, x * sx, y * sy}'; }
+# A point of the virtual 640 x 480 screen in window pixels: "x y".
+hud_point() { awk -v x="$1" -v y="$2" -v W=$width -v H=$height 'BEGIN {printf "%d %d\n", x * W / 640, y * H / 480}'; }
+# The window's middle half, and the 64 x 64 box at its centre.
+middle_half() { echo "$((width / 2))x$((height / 2))+$((width / 4))+$((height / 4))"; }
+centre_box() { echo "64x64+$((width / 2 - 32))+$((height / 2 - 32))"; }
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; } # 0 when a >= b (decimals)

@@ -1,8 +1,10 @@
 #include "client/ClientUIGameView.h"
 
+#include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "core/EnumNames.h"
 #include "support/FakeLocalPlayer.h"
+#include "support/ScopedGameClient.h"
 #include "support/TestItem.h"
 #include "ui/UIEnums.h"
 
@@ -30,4 +32,27 @@ TEST(ClientUIGameViewTest, ThePlayersStatsAndTimersComeFromItsMirror)
     EXPECT_EQ(view.GetItemTimerRemaining(nullptr), 0.0f);
     game.SetLocalPlayer(nullptr);
     g_gameClient = nullptr;
+}
+
+// The cursor shows what a click on the entity under the mouse would start: the attack cursor's kind
+// over a monster, the stash's over a stash, nothing without an entity or a local player.
+TEST(ClientUIGameViewTest, TheEntityUnderTheMouseGivesTheClicksInteraction)
+{
+    ClientUIGameView view;
+    EXPECT_EQ(view.GetInteractionKindUnderMouse(), 0); // no client
+    ScopedGameClient mirrors;
+    mirrors.SetPlayer(mirrors.Add(0, 0.0f, 0.0f));
+    EntityClient* monster = mirrors.Add(1, 3.0f, 0.0f);
+    monster->canAttack = true;
+    monster->maxHealth = monster->health = 5;
+    EntityClient* stash = mirrors.Add(2, 0.0f, 3.0f);
+    stash->isStash = true;
+    EXPECT_EQ(view.GetInteractionKindUnderMouse(), 0); // nothing under the mouse
+    mirrors.client.m_hoverEntity = monster;
+    EXPECT_EQ(view.GetInteractionKindUnderMouse(), ActionMode::Attack);
+    mirrors.client.m_hoverEntity = stash;
+    EXPECT_EQ(view.GetInteractionKindUnderMouse(), ActionMode::Stash);
+    mirrors.SetPlayer(nullptr);
+    EXPECT_EQ(view.GetInteractionKindUnderMouse(), ActionMode::None);
+    mirrors.client.m_hoverEntity = nullptr;
 }

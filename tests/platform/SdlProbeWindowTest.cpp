@@ -21,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -135,6 +136,20 @@ TEST_F(SdlProbeWindowTest, KeysClicksAndTheWheelBecomeLines)
     Xdo("click 4 click 5");
     PumpUntil([this] { return Has("mouseScrollDown"); }, 3000);
     EXPECT_EQ(lines, (std::vector<std::string>{"mouseScrollUp", "mouseScrollDown"}));
+}
+
+// The server moves the pointer with no device motion (as a warp or a remote tool does): the mouse
+// follows it and stays there in the frames after, not only in the frame of the motion event.
+TEST_F(SdlProbeWindowTest, APointerMovedByTheServerMovesTheMouse)
+{
+    for (auto [x, y] : {std::pair{200, 300}, std::pair{1000, 100}})
+    {
+        Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        PumpUntil([&] { return input.MouseX() == x / 2 && input.MouseY() == y / 2; }, 3000);
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(input.MouseX(), x / 2);
+        EXPECT_EQ(input.MouseY(), y / 2);
+    }
 }
 
 TEST_F(SdlProbeWindowTest, AHeldKeyRepeatsAtTheServersRate)

@@ -83,6 +83,42 @@ TEST(UIConsoleView, GraveKeyOpensOnlyWhileTheConsoleIsEnabled)
     g_client = nullptr;
 }
 
+// A tap whose press and release arrive in one frame (a fast key, a typed line) has cleared the held
+// byte before the console looks: the frame's press table still toggles it, once.
+TEST(UIConsoleView, GraveTappedWithinOneFrameToggles)
+{
+    ViewScope view;
+    ConsoleEnvironment env;
+    InputScope scope;
+    Client client;
+    g_client = &client;
+    env.vars.SetString("ui_enableConsole", "1");
+    auto tappedFrame = [&](bool tapped)
+    {
+        scope.input.ClearFrameTables();
+        scope.input.m_keyPressedThisFrame[kGrave] = tapped;
+        scope.input.m_keyPressed[kGrave] = 0;
+        env.debug.Update(0.016f);
+    };
+    tappedFrame(true);
+    EXPECT_TRUE(env.debug.IsConsoleOpen());
+    tappedFrame(false);
+    EXPECT_TRUE(env.debug.IsConsoleOpen());
+    tappedFrame(true);
+    EXPECT_FALSE(env.debug.IsConsoleOpen());
+
+    // Pressed this frame and still held: one toggle, none while it stays held.
+    scope.input.ClearFrameTables();
+    scope.input.m_keyPressedThisFrame[kGrave] = true;
+    scope.input.m_keyPressed[kGrave] = 1;
+    env.debug.Update(0.016f);
+    EXPECT_TRUE(env.debug.IsConsoleOpen());
+    scope.input.ClearFrameTables();
+    env.debug.Update(0.016f);
+    EXPECT_TRUE(env.debug.IsConsoleOpen());
+    g_client = nullptr;
+}
+
 TEST(UIConsoleView, RenderAndClicks)
 {
     ViewScope view;
