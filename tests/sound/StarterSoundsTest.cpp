@@ -52,4 +52,38 @@ TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
     }
     EXPECT_GE(banks, 3);
 }
+
+// A sound the definitions or the menus name is a file of the starter content: a name that is no file
+// (a bare word, a missing path) plays nothing, and the game is silent where it should be heard.
+TEST(StarterSoundsTest, TheDefinitionsAndMenusNameExistingSounds)
+{
+    const std::filesystem::path assets = std::filesystem::path(LIFESTONE_SOURCE_DIR) / "Assets";
+    int named = 0;
+    for (const char* folder : {"Database", "UI"})
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(assets / folder))
+        {
+            std::istringstream lines(ReadFile(entry.path()));
+            std::string line;
+            for (int at = 1; std::getline(lines, line); ++at)
+            {
+                std::istringstream words(line);
+                std::string key, value;
+                if (!(words >> key >> value) || key.rfind("//", 0) == 0)
+                    continue;
+                std::string lower = key;
+                for (char& c : lower)
+                    c = char(tolower(static_cast<unsigned char>(c)));
+                // Sound keys with numbers are timings, chances and distances.
+                const bool number = value.find_first_not_of("0123456789.-") == std::string::npos;
+                if (lower.find("sound") == std::string::npos || number)
+                    continue;
+                ++named;
+                EXPECT_TRUE(std::filesystem::is_regular_file(assets / value))
+                    << entry.path().filename().string() << ":" << at << " " << key << " names " << value;
+            }
+        }
+    }
+    EXPECT_GE(named, 14); // at least the hit sounds of the game system
+}
 } // namespace
