@@ -652,6 +652,8 @@ void Client::Update(float dt)
     SendClientData(dt);
     if (g_graphicsSystem)
         g_graphicsSystem->AdvanceShaderClock(dt);
+    if (g_gameClient)
+        g_gameClient->UpdateMusic();
 }
 
 void Client::SendClientData(float dt)

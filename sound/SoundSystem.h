@@ -107,6 +107,8 @@ public:
     int ChannelCount() const { return m_channelCount; }
     SoundChannel* Channel(int index);
     bool IsRunning() const { return m_initialised; }
+    // The "s_volumeMusic" value last applied.
+    float MusicVolume() const { return m_musicVolume; }
     int SourceCount() const { return m_sourceCount; }
 
 private:

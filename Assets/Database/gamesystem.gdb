@@ -557,6 +557,14 @@ GameSystem
 	BalanceArmorPiecePercentTome 0
 	BalanceArmorPiecePercentGuard 0
 
+	// The title menus' music; in a game the area's or the level's music plays (none named yet), and a
+	// change of track cross-fades over this many seconds.
+	ThemeMusicName Sounds/theme.ogg
+	MusicFadeTime 2
+	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.
+	SoundNameItemPickup Sounds/uiSelect.snd
+	SoundNameInvalidAction Sounds/invalidAction.wav
+
 	// Sounds and effects of the kinds of hit: a weapon or archetype without its own sound uses these.
 	AttackSoundDeadlyHit Sounds/hit.snd
 	AttackSoundCriticalHit Sounds/hit.snd

@@ -22,8 +22,10 @@ TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
 {
     const std::filesystem::path assets = std::filesystem::path(LIFESTONE_SOURCE_DIR) / "Assets";
     int banks = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "Sounds"))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "Sounds"))
     {
+        if (!entry.is_regular_file())
+            continue;
         const std::string text = ReadFile(entry.path());
         if (entry.path().extension() == ".wav")
         {
@@ -50,7 +52,7 @@ TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
         }
         EXPECT_GT(members, 0) << entry.path();
     }
-    EXPECT_GE(banks, 3);
+    EXPECT_GE(banks, 4);
 }
 
 // A sound the definitions or the menus name is a file of the starter content: a name that is no file
