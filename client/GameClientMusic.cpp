@@ -49,8 +49,10 @@ void GameClient::UpdateMusic()
             if (m_music.IsValid())
                 g_soundSystem->PlayMusic(m_music, m_musicFadeTime, volume, m_musicFadeTime);
         }
-        else
+        else if (g_soundSystem->PlayingMusicChannel())
             g_soundSystem->FadeMusicTo(m_musicFadeTime, volume);
+        else if (m_music.IsValid()) // stopped from outside: a new world stops every sound
+            g_soundSystem->PlayMusic(m_music, m_musicFadeTime, volume, m_musicFadeTime);
         return;
     }
     if (!m_musicName.empty())

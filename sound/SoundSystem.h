@@ -99,6 +99,8 @@ public:
     void FadeOutMusic(float time);
     void FadeMusicTo(float time, float volume);
     SoundChannel* GetMusicChannel();
+    // The current music channel while it plays a track; null once stopped (also by StopAllSounds).
+    SoundChannel* PlayingMusicChannel();
 
     void UpdateChannels();
     void RefreshChannelVolumes(SoundChannelType type);
@@ -125,7 +127,6 @@ private:
     void StartMusic(int channel, const ResourceHandle& music, float fadeInTime, float volume);
     void ApplySettings();
     bool VolumeChanged(const UserVarRef& var, float& applied, bool& known);
-    SoundChannel* PlayingMusicChannel();
 
     int32_t m_sourceCount = 0;
     int32_t m_channelCount = 0;

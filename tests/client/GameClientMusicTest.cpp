@@ -55,6 +55,19 @@ TEST_F(GameClientMusicTest, TheThemeGivesWayToTheLevelsMusicInAGame)
     EXPECT_TRUE(system.Channel(0)->fadingOut);
 }
 
+// A new world stops every sound; the same track chosen again starts again.
+TEST_F(GameClientMusicTest, TheSameTrackComesBackAfterEverySoundWasStopped)
+{
+    game.UpdateMusic();
+    system.StopAllSounds();
+    game.UpdateMusic();
+    EXPECT_EQ(driver->starts.size(), 2u);
+    ASSERT_NE(system.PlayingMusicChannel(), nullptr);
+    EXPECT_EQ(system.PlayingMusicChannel()->sound.GetName(), "Sounds/theme.ogg");
+    game.UpdateMusic();
+    EXPECT_EQ(driver->starts.size(), 2u);
+}
+
 // Music volume 0 fades out whatever plays, and the track comes back once the volume does.
 TEST_F(GameClientMusicTest, NoMusicVolumeFadesTheMusicOut)
 {
