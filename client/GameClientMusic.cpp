@@ -16,7 +16,8 @@
 std::string GameClient::ChooseMusic(float& volume) const
 {
     volume = 1.0f;
-    if (!g_soundSystem || g_soundSystem->MusicVolume() <= 0.0f || (g_moviePlayer && g_moviePlayer->IsActive()))
+    if (!g_soundSystem || g_soundSystem->MusicVolume() <= 0.0f ||
+        (g_moviePlayer && g_moviePlayer->IsActive()))
         return std::string();
     if (g_uiSystem)
         if (std::string menuMusic = g_uiSystem->GetMenuMusic(); !menuMusic.empty())

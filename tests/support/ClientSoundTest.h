@@ -6,7 +6,7 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "support/FakeLocalPlayer.h"
-#include "support/RecordingSoundDriver.h"
+#include "support/SoundSystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,14 @@
 
 // A client with a game client and a sound system on the recording driver; the local player's mirror
 // stands at (2, 100, 200).
-class ClientSoundTest : public ::testing::Test
+class ClientSoundTest : public SoundSystemFixture
 {
 protected:
     void SetUp() override
     {
-        vars.SetReady(true);
-        g_userVarSystem = &vars;
-        g_resourceManager = &manager;
-        sounds = std::make_unique<MemorySounds>(manager);
+        SoundSystemFixture::SetUp();
         sounds->files["loop.wav"] = MakeWav(1, 100);
-        g_soundSystem = &system;
-        driver = new RecordingSoundDriver(32);
-        ASSERT_TRUE(system.Init(driver));
+        Start();
         client = std::make_unique<Client>();
         g_client = client.get();
         g_gameClient = &game;
@@ -43,26 +38,9 @@ protected:
         g_gameClient = nullptr;
         g_client = nullptr;
         client.reset();
-        system.Shutdown();
-        g_soundSystem = nullptr;
-        manager.Stop();
-        g_resourceManager = nullptr;
-        g_userVarSystem = nullptr;
-    }
-    ResourceHandle Load(const std::string& name)
-    {
-        ResourceHandle handle;
-        manager.Request(name, handle);
-        handle.Get();
-        return handle;
+        SoundSystemFixture::TearDown();
     }
 
-    UserVarSystem vars;
-    ResourceManager manager;
-    std::unique_ptr<MemorySounds> sounds;
-    SteppedClock clock;
-    SoundSystem system;
-    RecordingSoundDriver* driver = nullptr;
     GameClient game;
     EntityClient* player = new EntityClient; // owned by the game client
     FakeLocalPlayer local;
