@@ -4,9 +4,6 @@
 
 #include "sound/SoundHost.h"
 
-class Client;
-class GameClient;
-
 class ClientSoundHost : public SoundHost
 {
 public:
