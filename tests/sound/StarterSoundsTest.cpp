@@ -76,9 +76,11 @@ TEST(StarterSoundsTest, TheDefinitionsAndMenusNameExistingSounds)
                 std::string lower = key;
                 for (char& c : lower)
                     c = char(tolower(static_cast<unsigned char>(c)));
-                // Sound keys with numbers are timings, chances and distances.
+                // Sound keys with numbers are timings, chances and distances; an animation is a name.
                 const bool number = value.find_first_not_of("0123456789.-") == std::string::npos;
-                if (lower.find("sound") == std::string::npos || number)
+                const bool animation =
+                    lower.size() > 9 && lower.compare(lower.size() - 9, 9, "animation") == 0;
+                if (lower.find("sound") == std::string::npos || number || animation)
                     continue;
                 ++named;
                 EXPECT_TRUE(std::filesystem::is_regular_file(assets / value))
