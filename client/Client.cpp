@@ -9,6 +9,7 @@
 #include "core/LogSystem.h"
 #include "sound/SoundSystem.h"
 
+#include "client/ClientSoundHost.h"
 #include "client/GameClient.h"
 #include "client/GlobalStats.h"
 #include "client/player/PlayerClient.h"
@@ -144,6 +145,7 @@ private:
 Client::Client() : m_records(std::make_unique<Records>(*this))
 {
     g_clientLineForwarder = &SendToServer;
+    InstallClientSoundHost(true);
     m_connection.m_records = m_records.get();
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
@@ -158,6 +160,7 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
 Client::~Client()
 {
     m_connection.m_records = nullptr;
+    InstallClientSoundHost(false);
     RemoveSceneHooks();
     delete m_localPlayer;
 }
@@ -649,6 +652,8 @@ void Client::Update(float dt)
     SendClientData(dt);
     if (g_graphicsSystem)
         g_graphicsSystem->AdvanceShaderClock(dt);
+    if (g_gameClient)
+        g_gameClient->UpdateMusic();
 }
 
 void Client::SendClientData(float dt)
@@ -682,6 +687,8 @@ void Client::Render(float dt)
     // The player's body is drawn where the player is, with the values the server gave it.
     if (m_localPlayer && IsConnected())
         m_localPlayer->SyncFromEntityMirror();
+    if (g_soundSystem && !(g_moviePlayer && g_moviePlayer->IsActive()))
+        g_soundSystem->UpdateFrame();
     if (g_graphicsSystem)
         g_graphicsSystem->RenderFrame(dt);
 }

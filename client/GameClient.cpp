@@ -647,6 +647,7 @@ void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool 
 
 void GameClient::ShowNotice(const std::string& text, bool noSound)
 {
-    (void)noSound;
+    if (!noSound)
+        PlaySoundAtPlayer(GetGameSound(kInvalidActionSound));
     m_lastNotice = text;
 }

@@ -47,6 +47,7 @@ public:
     static constexpr int kClientInputKind = 17;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
+    static constexpr int kInvalidActionSound = 6;      // "SoundNameInvalidAction", the notice's
     static constexpr int kPurchaseSound = 8;           // "SoundNameBuyItem"
     static constexpr int kTownAttackSound = 15;        // "SoundNameTownAttackWarning"
     static constexpr int kTownAttackQuietSound = 16;   // "SoundNameTownAttackWarningQuiet"
@@ -134,6 +135,16 @@ public:
     // Plays sound at the local player (its entity as owner, no position); nothing without sound or player.
     void PlaySoundAtPlayer(const ResourceHandle& sound) const;
 
+    // --- music (client/GameClientMusic.cpp) ---
+    // Each frame: the track of the first visible menu that names one, else the theme outside a game,
+    // else the area's music, else the player's level's (the world's default without one); a new track
+    // cross-fades with the old, the same one only changes its volume, none fades the music out.
+    void UpdateMusic();
+    // The player entered the area of that entry (the music its "Music" names, at the volume).
+    void SetAreaMusic(int areaEntryId, float volume);
+    // The track UpdateMusic would pick now, and its volume.
+    std::string ChooseMusic(float& volume) const;
+
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
     // A message to the player: kind 5 is a notice with its sound, 6 one without; the rest go to the
@@ -212,6 +223,11 @@ public:
     float m_sunTransitionTime = 0.0f;
     std::string m_themeMusicName;
     float m_musicFadeTime = 0.0f;
+    std::string m_musicName; // the track playing, "" for none
+    ResourceHandle m_music;
+    int m_areaMusicId = -1;
+    float m_areaMusicVolume = 1.0f;
+    std::string m_areaMusicName;
     std::vector<std::string> m_gameSoundNames; // the 24 names from "GameSystem", "" for none
 
 private:

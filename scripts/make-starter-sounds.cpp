@@ -1,5 +1,6 @@
-// Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing and the UI
-// select as 16-bit mono WAV, and a short looping theme as stereo Ogg Vorbis.
+// Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing, the UI select,
+// the refusal of an action and the clink of picked-up coins as 16-bit mono WAV, and a short looping
+// theme as stereo Ogg Vorbis.
 // Usage: make-starter-sounds <Sounds folder>
 #include "ogg-vorbis-writer.h"
 
@@ -99,6 +100,53 @@ std::vector<float> Select()
     return out;
 }
 
+// Something the player cannot do: two short, low, buzzing pulses.
+std::vector<float> Refusal()
+{
+    constexpr double kPulse = 0.09, kGap = 0.05;
+    std::vector<float> out(size_t(kRate * (2 * kPulse + kGap)));
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        const double u = t < kPulse ? t : t - kPulse - kGap;
+        if (u < 0.0 || u >= kPulse)
+            continue;
+        const double edge = std::fmin(1.0, std::fmin(u / 0.004, (kPulse - u) / 0.01));
+        double x = 0.0;
+        for (int n = 1; n <= 7; n += 2) // the odd harmonics of a soft square wave
+            x += std::sin(2.0 * kPi * 150.0 * n * u) / n;
+        out[i] = float(0.35 * edge * x);
+    }
+    return out;
+}
+
+// Two coins meeting: bright, inharmonic partials that ring out quickly, the second clink a little later
+// and softer.
+std::vector<float> Coins()
+{
+    const double partials[3] = {2637.0, 3951.0, 5274.0 * 1.03};
+    const double clinks[2][2] = {{0.0, 1.0}, {0.07, 0.6}}; // start in seconds, loudness
+    std::vector<float> out(size_t(kRate * 0.3));
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        double x = 0.0;
+        for (const auto& clink : clinks)
+        {
+            const double u = t - clink[0];
+            if (u < 0.0)
+                continue;
+            for (int n = 0; n < 3; ++n)
+            {
+                const double ring = std::exp(-u * (25.0 + 10.0 * n)) / (n + 1);
+                x += clink[1] * ring * std::sin(2.0 * kPi * partials[n] * u);
+            }
+        }
+        out[i] = float(0.45 * x);
+    }
+    return out;
+}
+
 // Four bars of slow chords, left and right voiced apart; the end meets the start so it loops.
 bool WriteTheme(const std::string& path)
 {
@@ -136,7 +184,9 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const bool ok = WriteWav(folder + "/hit.wav", Hit()) && WriteWav(folder + "/swing.wav", Swing()) &&
-                    WriteWav(folder + "/uiSelect.wav", Select()) && WriteTheme(folder + "/theme.ogg");
+                    WriteWav(folder + "/uiSelect.wav", Select()) &&
+                    WriteWav(folder + "/invalidAction.wav", Refusal()) &&
+                    WriteWav(folder + "/Items/money.wav", Coins()) && WriteTheme(folder + "/theme.ogg");
     if (!ok)
     {
         fprintf(stderr, "writing the sounds in %s failed\n", folder.c_str());

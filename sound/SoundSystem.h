@@ -99,6 +99,8 @@ public:
     void FadeOutMusic(float time);
     void FadeMusicTo(float time, float volume);
     SoundChannel* GetMusicChannel();
+    // The current music channel while it plays a track; null once stopped (also by StopAllSounds).
+    SoundChannel* PlayingMusicChannel();
 
     void UpdateChannels();
     void RefreshChannelVolumes(SoundChannelType type);
@@ -107,6 +109,8 @@ public:
     int ChannelCount() const { return m_channelCount; }
     SoundChannel* Channel(int index);
     bool IsRunning() const { return m_initialised; }
+    // The "s_volumeMusic" value last applied.
+    float MusicVolume() const { return m_musicVolume; }
     int SourceCount() const { return m_sourceCount; }
 
 private:
@@ -123,7 +127,6 @@ private:
     void StartMusic(int channel, const ResourceHandle& music, float fadeInTime, float volume);
     void ApplySettings();
     bool VolumeChanged(const UserVarRef& var, float& applied, bool& known);
-    SoundChannel* PlayingMusicChannel();
 
     int32_t m_sourceCount = 0;
     int32_t m_channelCount = 0;

@@ -557,21 +557,29 @@ GameSystem
 	BalanceArmorPiecePercentTome 0
 	BalanceArmorPiecePercentGuard 0
 
-	// Sounds and effects of the kinds of hit.
-	AttackSoundDeadlyHit hitDeadlyHit
-	AttackSoundCriticalHit hitCriticalHit
-	AttackSoundCrushingBlow hitCrushingBlow
-	AttackSoundDeepWounds hitDeepWounds
-	AttackSoundNormalHit hitNormalHit
-	AttackSoundBlock hitBlock
-	AttackSoundParry hitParry
-	AttackSoundNormalMiss hitNormalMiss
-	AttackSoundHitShields hitHitShields
-	AttackSoundHitArmor hitHitArmor
-	AttackSoundHitComponent hitHitComponent
-	AttackSoundHitShieldsBig hitHitShieldsBig
-	AttackSoundHitArmorBig hitHitArmorBig
-	AttackSoundHitComponentBig hitHitComponentBig
+	// The title menus' music; in a game the area's or the level's music plays (none named yet), and a
+	// change of track cross-fades over this many seconds.
+	ThemeMusicName Sounds/theme.ogg
+	MusicFadeTime 2
+	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.
+	SoundNameItemPickup Sounds/uiSelect.snd
+	SoundNameInvalidAction Sounds/invalidAction.wav
+
+	// Sounds and effects of the kinds of hit: a weapon or archetype without its own sound uses these.
+	AttackSoundDeadlyHit Sounds/hit.snd
+	AttackSoundCriticalHit Sounds/hit.snd
+	AttackSoundCrushingBlow Sounds/hit.snd
+	AttackSoundDeepWounds Sounds/hit.snd
+	AttackSoundNormalHit Sounds/hit.snd
+	AttackSoundBlock Sounds/swing.snd
+	AttackSoundParry Sounds/swing.snd
+	AttackSoundNormalMiss Sounds/swing.snd
+	AttackSoundHitShields Sounds/hit.snd
+	AttackSoundHitArmor Sounds/hit.snd
+	AttackSoundHitComponent Sounds/hit.snd
+	AttackSoundHitShieldsBig Sounds/hit.snd
+	AttackSoundHitArmorBig Sounds/hit.snd
+	AttackSoundHitComponentBig Sounds/hit.snd
 	CombatEffectDeadlyHit Effects/hitDeadly.mdl
 	CombatEffectCriticalHit Effects/hitCritical.mdl
 	CombatEffectCrushingBlow Effects/hitCrushing.mdl

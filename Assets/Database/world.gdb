@@ -11,6 +11,8 @@ WorldOpeningScreen
 	ConnectNeighborLevels 1
 	ConnectAllNeighborLevels 1
 	Section SectionOpening
+	// The title menus' music plays over it.
+	MusicName Sounds/theme.ogg
 }
 
 // The standard world: a home town, then three stretches of land that grow more dangerous the

@@ -270,6 +270,8 @@ public:
     bool CanTurn() const override;
     float GetAttackTime() const override;
     float GetMoveSpeed() const override;
+    // The archetype's sound for the impact kind; without one, the weapon's or the game's default.
+    void GetHitSoundName(int impactKind, std::string& out) const override;
     bool WalksSlowly() const;
     bool MayGoIdle() const;
     bool IsActive() const { return active; }

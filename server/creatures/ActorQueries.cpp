@@ -22,6 +22,15 @@ float Actor::GetAttackTime() const
     return archetype ? archetype->RollAttackTime() : kDefaultAttackTime;
 }
 
+void Actor::GetHitSoundName(int impactKind, std::string& out) const
+{
+    out.clear();
+    if (archetype && impactKind >= 0 && impactKind < MonsterArchetype::kAttackSoundTypes)
+        out = archetype->AttackSound[std::size_t(impactKind)];
+    if (out.empty())
+        Sentient::GetHitSoundName(impactKind, out);
+}
+
 bool Actor::WalksSlowly() const
 {
     if (!IsNpc() || !g_gameData || !g_gameData->UsePathfinding || !currentBehavior)

@@ -26,6 +26,8 @@ void Client::InstallSceneHooks(GraphicsSystem&) {}
 void RegisterClientGameCommands() {}
 void GameClient::SetAlliedVictoryOffered(bool) {}
 void GameClient::SetConfirmWinShown(bool) {}
+// Nothing plays without a sound system.
+void GameClient::PlaySoundAtPlayer(const ResourceHandle&) const {}
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }
 void GraphicsSystem::AddParticleSurface(const WorldPos3&, float, float, float, const Vec3&, float, float, int,

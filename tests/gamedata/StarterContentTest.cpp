@@ -86,11 +86,17 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     // A misspelt key reads as 0 without a word: nothing may be in the entry that no reader asks for.
     const DatabaseEntry* entry = g_gameData->GameSystemEntry;
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(UnreadKeys(*entry, *s_gameSystemKeysRead), std::vector<std::string>{});
+    // The game client reads its music and its own sounds itself (GameClient::LoadGameSystem), in a
+    // program this one does not link.
+    std::set<std::string> read = *s_gameSystemKeysRead;
+    for (const char* key :
+         {"thememusicname", "musicfadetime", "soundnameitempickup", "soundnameinvalidaction"})
+        read.insert(key);
+    EXPECT_EQ(UnreadKeys(*entry, read), std::vector<std::string>{});
 
     DatabaseEntry planted = *entry;
     DatabaseEntry::AddField(&planted, "GridSzie", "1");
-    EXPECT_EQ(UnreadKeys(planted, *s_gameSystemKeysRead), std::vector<std::string>{"GridSzie"});
+    EXPECT_EQ(UnreadKeys(planted, read), std::vector<std::string>{"GridSzie"});
 }
 
 TEST_F(StarterContentTest, GameSystemListsNameRealEntries)

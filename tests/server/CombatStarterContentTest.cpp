@@ -7,9 +7,12 @@
 #include "content/ResourceManager.h"
 #include "content/ShaderHandles.h"
 #include "gamedata/CharacterClass.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "server/CombatSystem.h"
 #include "server/ServerTestSupport.h"
 #include "server/StarterArena.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
@@ -151,4 +154,44 @@ TEST_F(CombatStarterContentTest, TheNamedEffectsAndAnimationsExist)
     }
     for (const char* key : {"CritHitPrint", "CrushHitPrint", "StunHitPrint", "DeepHitPrint", "ScorePrint"})
         EXPECT_TRUE(g_localization->HasText(key)) << key;
+}
+
+// Every kind of blow of the slice's fight names a sound of the starter content: the player's, from the
+// game's defaults (no weapon of the class names one), and the monster's, from its archetype first. A hit
+// reaches the player's client as a sound event with the name shared.
+TEST_F(CombatStarterContentTest, BothSidesOfTheFightHaveSounds)
+{
+    StarterArena arena;
+    Player* hero = arena.Make<Player>(10.0f, "ClassWarrior");
+    ServerClient& client = arena.Connect(hero);
+    client.hasPlayer = true;
+    auto* monster = new Actor;
+    monster->SetArchetype(g_gameData->FindMonsterType("MonsterSkeleton"), 1);
+    monster->position = WorldPos2(0, 10.5f, 10.0f);
+    ASSERT_GE(arena.game.AddEntity(monster, 0, false), 0);
+    monster->SetModelHandle(arena.humanoid);
+    ASSERT_NE(monster->archetype, nullptr);
+
+    for (int kind = 0; kind < MonsterArchetype::kAttackSoundTypes; ++kind)
+    {
+        std::string heroSound, monsterSound;
+        hero->GetHitSoundName(kind, heroSound);
+        monster->GetHitSoundName(kind, monsterSound);
+        EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, heroSound)) << kind << " " << heroSound;
+        EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, monsterSound)) << kind << " " << monsterSound;
+        const std::string& own = monster->archetype->AttackSound[std::size_t(kind)];
+        EXPECT_TRUE(own.empty() || monsterSound == own) << kind << " " << monsterSound;
+    }
+
+    hero->SetStat(CharacterStat::Attack, 10000);
+    monster->SetStat(CharacterStat::Defense, 0);
+    EXPECT_GT(g_combatSystem->Attack(hero, monster, nullptr, true, 1.0f), 0);
+    bool hitHeard = false;
+    for (const ServerSoundEvent& event : client.soundEvents)
+        hitHeard =
+            hitHeard ||
+            (event.entityId == monster->entityId &&
+             HasLineStarting(client, ServerHost::SharedHandleLine(event.handle.Index(), "Sounds/hit.snd")));
+    EXPECT_TRUE(hitHeard);
+    client.soundEvents.clear();
 }

@@ -1,7 +1,7 @@
 #include "sound/SoundSystem.h"
 
-#include "support/RecordingSoundDriver.h"
 #include "support/ScopedRandom.h"
+#include "support/SoundSystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,41 +11,16 @@
 
 namespace
 {
-class SoundSystemTest : public ::testing::Test
+class SoundSystemTest : public SoundSystemFixture
 {
 protected:
     void SetUp() override
     {
-        vars.SetReady(true);
-        g_userVarSystem = &vars;
-        g_resourceManager = &manager;
-        sounds = std::make_unique<MemorySounds>(manager);
+        SoundSystemFixture::SetUp();
         sounds->files["hit.wav"] = MakeWav(1, 100);
         sounds->files["wide.wav"] = MakeWav(2, 100);
         sounds->files["a.ogg"] = "OggS a";
         sounds->files["b.ogg"] = "OggS b";
-        g_soundSystem = &system;
-    }
-    void TearDown() override
-    {
-        system.Shutdown();
-        g_soundSystem = nullptr;
-        manager.Stop();
-        g_resourceManager = nullptr;
-        g_userVarSystem = nullptr;
-    }
-
-    void Start(int sources = 32)
-    {
-        driver = new RecordingSoundDriver(sources);
-        ASSERT_TRUE(system.Init(driver));
-    }
-    ResourceHandle Load(const std::string& name)
-    {
-        ResourceHandle handle;
-        manager.Request(name, handle);
-        handle.Get();
-        return handle;
     }
     int Playing() const
     {
@@ -55,13 +30,7 @@ protected:
         return n;
     }
 
-    UserVarSystem vars;
-    ResourceManager manager;
-    std::unique_ptr<MemorySounds> sounds;
-    SteppedClock clock;
     ScopedRandom random{7};
-    SoundSystem system;
-    RecordingSoundDriver* driver = nullptr;
 };
 
 TEST_F(SoundSystemTest, StartsOfOneSoundInOneFrameAreLimitedToThree)

@@ -22,8 +22,10 @@ TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
 {
     const std::filesystem::path assets = std::filesystem::path(LIFESTONE_SOURCE_DIR) / "Assets";
     int banks = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "Sounds"))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "Sounds"))
     {
+        if (!entry.is_regular_file())
+            continue;
         const std::string text = ReadFile(entry.path());
         if (entry.path().extension() == ".wav")
         {
@@ -50,6 +52,42 @@ TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
         }
         EXPECT_GT(members, 0) << entry.path();
     }
-    EXPECT_GE(banks, 3);
+    EXPECT_GE(banks, 4);
+}
+
+// A sound the definitions or the menus name is a file of the starter content: a name that is no file
+// (a bare word, a missing path) plays nothing, and the game is silent where it should be heard.
+TEST(StarterSoundsTest, TheDefinitionsAndMenusNameExistingSounds)
+{
+    const std::filesystem::path assets = std::filesystem::path(LIFESTONE_SOURCE_DIR) / "Assets";
+    int named = 0;
+    for (const char* folder : {"Database", "UI"})
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(assets / folder))
+        {
+            std::istringstream lines(ReadFile(entry.path()));
+            std::string line;
+            for (int at = 1; std::getline(lines, line); ++at)
+            {
+                std::istringstream words(line);
+                std::string key, value;
+                if (!(words >> key >> value) || key.rfind("//", 0) == 0)
+                    continue;
+                std::string lower = key;
+                for (char& c : lower)
+                    c = char(tolower(static_cast<unsigned char>(c)));
+                // Sound keys with numbers are timings, chances and distances; an animation is a name.
+                const bool number = value.find_first_not_of("0123456789.-") == std::string::npos;
+                const bool animation =
+                    lower.size() > 9 && lower.compare(lower.size() - 9, 9, "animation") == 0;
+                if (lower.find("sound") == std::string::npos || number || animation)
+                    continue;
+                ++named;
+                EXPECT_TRUE(std::filesystem::is_regular_file(assets / value))
+                    << entry.path().filename().string() << ":" << at << " " << key << " names " << value;
+            }
+        }
+    }
+    EXPECT_GE(named, 14); // at least the hit sounds of the game system
 }
 } // namespace

@@ -1,0 +1,75 @@
+// The game client's choice of music: a menu's own track, the theme outside a game, the area's or the
+// level's music in one, cross-faded by the sound system's two music channels.
+#include "client/GameClient.h"
+
+#include "client/Client.h"
+#include "client/EntityClient.h"
+#include "client/LocalPlayerAccess.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Strings.h"
+#include "sound/MoviePlayer.h"
+#include "sound/SoundSystem.h"
+#include "ui/UISystem.h"
+#include "world/World.h"
+
+std::string GameClient::ChooseMusic(float& volume) const
+{
+    volume = 1.0f;
+    if (!g_soundSystem || g_soundSystem->MusicVolume() <= 0.0f ||
+        (g_moviePlayer && g_moviePlayer->IsActive()))
+        return std::string();
+    if (g_uiSystem)
+        if (std::string menuMusic = g_uiSystem->GetMenuMusic(); !menuMusic.empty())
+            return menuMusic;
+    if (!g_client || !g_client->IsConnected())
+        return m_themeMusicName;
+    if (!m_areaMusicName.empty())
+    {
+        volume = m_areaMusicVolume;
+        return m_areaMusicName;
+    }
+    const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
+    return g_world ? g_world->GetLevelMusic(player ? player->position.cell : -1) : std::string();
+}
+
+void GameClient::UpdateMusic()
+{
+    if (!g_soundSystem || !g_soundSystem->IsRunning())
+        return;
+    float volume = 1.0f;
+    const std::string choice = ChooseMusic(volume);
+    if (!choice.empty())
+    {
+        if (!EqualsNoCase(choice, m_musicName))
+        {
+            m_music.Release();
+            if (g_resourceManager)
+                g_resourceManager->Request(choice, m_music);
+            m_musicName = choice;
+            if (m_music.IsValid())
+                g_soundSystem->PlayMusic(m_music, m_musicFadeTime, volume, m_musicFadeTime);
+        }
+        else if (g_soundSystem->PlayingMusicChannel())
+            g_soundSystem->FadeMusicTo(m_musicFadeTime, volume);
+        else if (m_music.IsValid()) // stopped from outside: a new world stops every sound
+            g_soundSystem->PlayMusic(m_music, m_musicFadeTime, volume, m_musicFadeTime);
+        return;
+    }
+    if (!m_musicName.empty())
+    {
+        g_soundSystem->FadeOutMusic(m_musicFadeTime);
+        m_musicName.clear();
+    }
+}
+
+void GameClient::SetAreaMusic(int areaEntryId, float volume)
+{
+    if (areaEntryId != m_areaMusicId)
+    {
+        m_areaMusicId = areaEntryId;
+        DatabaseEntry* entry = g_database ? g_database->GetEntryById(areaEntryId) : nullptr;
+        m_areaMusicName = entry ? DatabaseEntry::GetString(entry, "Music") : std::string();
+    }
+    m_areaMusicVolume = volume;
+}
