@@ -148,6 +148,7 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
     InstallClientSoundHost(true);
     m_connection.m_records = m_records.get();
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
+    m_connection.onWorld = [](const WorldDescription&) { if (g_gameClient) g_gameClient->RemoveAllEntities(); };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
     m_connection.onServerData = [this](const ServerData& data) {
         if (g_gameClient && g_gameClient->HasNetSchemas() && !readGameState)

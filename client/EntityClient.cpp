@@ -237,19 +237,39 @@ void EntityClient::InitFromDatabase()
     monsterType = nullptr;
     randomNameFile.clear();
     ReadEntryFlags();
-    if (!entry || !g_database || !g_gameData)
-        return;
-    const std::string type = g_database->TypeName(DatabaseEntry::GetTypeId(entry));
-    if (type != "MonsterType")
-        return;
-    const MonsterArchetype* a = g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype"));
-    const MonsterType* m = g_gameData->FindMonsterTypeByEntryId(entry->Id());
-    if (!a || !m)
-        return;
-    archetype = a;
-    monsterType = m;
-    randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
-    ReadEntryFlags();
+    std::string look = entry ? DatabaseEntry::GetString(entry, "ModelName") : std::string();
+    if (entry && g_database && g_gameData && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "MonsterType")
+    {
+        const MonsterArchetype* a =
+            g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype"));
+        const MonsterType* m = g_gameData->FindMonsterTypeByEntryId(entry->Id());
+        if (a && m)
+        {
+            archetype = a;
+            monsterType = m;
+            randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+            ReadEntryFlags();
+            // The server loads no actor models, so its record names none: the mirror takes its look
+            // from the keys the server's actor chose from (the type's model, the first of its random
+            // ones, else the archetype's).
+            look = !m->ModelName.empty()           ? m->ModelName
+                   : !m->RandomModelName.empty() ? m->RandomModelName.front()
+                                                 : a->ModelName;
+        }
+    }
+    SetEntryModel(look);
+}
+
+void EntityClient::SetEntryModel(const std::string& name)
+{
+    // A slot the server gives to another entity (or a new world) must not keep the last one's model.
+    if (!name.empty())
+        SetModel(name);
+    else if (!modelName.empty())
+    {
+        SetModelHandle(ResourceHandle());
+        ReleaseModelHandle();
+    }
 }
 
 void EntityClient::ReadEntryFlags()
@@ -305,12 +325,6 @@ void EntityClient::ReadEntryFlags()
         return;
     if (const std::string skin = DatabaseEntry::GetString(entry, "SkinName"); !skin.empty())
         RequestModel(skin, skinHandle);
-    if (!model.IsValid())
-    {
-        const std::string name = DatabaseEntry::GetString(entry, "ModelName");
-        if (!name.empty())
-            SetModel(name);
-    }
 }
 
 void EntityClient::SetAppearanceSeed(uint32_t seed)

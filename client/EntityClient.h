@@ -292,5 +292,7 @@ private:
     void AddExtraPasses(const GraphicsSystem::ModelInstanceRequest& request, bool shadow, const WorldPos3& lightAt,
                         bool outline, bool throughWalls, const ResourceHandle* glow) const;
     void ReadEntryFlags();
+    // The model the entry names (an empty name drops a model an earlier entry gave).
+    void SetEntryModel(const std::string& name);
     bool IsParentHidden() const;
 };

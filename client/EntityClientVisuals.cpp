@@ -269,7 +269,8 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
     request.facing = facing;
     request.scale = GetScale();
     request.alpha = o;
-    request.meshMask = record.surfaceVisibility.empty() ? nullptr : &record.surfaceVisibility;
+    // The record's bit list carries the server's entity state bits (all clear on a plain entity), not
+    // a mask of shown surfaces: taken as one, it would hide every surface of every mirror.
 
     if (drawn && hasModel)
     {

@@ -138,11 +138,7 @@ void GameClient::Reset()
     m_covenantCount = 0;
     m_covenants.clear();
     m_quests.clear();
-    for (int i = 0; i < kServerEntitySlots; ++i)
-    {
-        delete m_entities[std::size_t(i)];
-        m_entities[std::size_t(i)] = nullptr;
-    }
+    RemoveAllEntities();
     for (auto& [key, record] : m_baselines)
         ReleaseRecord(record);
     m_baselines.clear();
@@ -479,6 +475,15 @@ void GameClient::RemoveEntities(const std::vector<int>& indices)
             m_entities[std::size_t(index)] = nullptr;
         }
         DropEntityBaselines(index);
+    }
+}
+
+void GameClient::RemoveAllEntities()
+{
+    for (int index = 0; index < kServerEntitySlots; ++index)
+    {
+        delete m_entities[std::size_t(index)];
+        m_entities[std::size_t(index)] = nullptr;
     }
 }
 

@@ -75,6 +75,8 @@ public:
     // as the baseline of (kind, index), null in byte mode), and the end of the update.
     bool ReadGameStateRecord(NetReader& reader);
     void RemoveEntities(const std::vector<int>& indices);
+    // Every mirror goes: a new world's entities reuse the old one's numbers from fresh baselines.
+    void RemoveAllEntities();
     bool ReadEntityRecord(NetReader& reader, int index, int kind, const DeltaRecord* baseline, DeltaRecord*& received);
     void FinishUpdate();
     bool ReadEntityRemovals(NetReader& reader);

@@ -1,10 +1,14 @@
 #include "client/EntityClient.h"
 
+#include "content/ModelResourceTypes.h"
+#include "content/ResourceManager.h"
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "server/entities/Gate.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/StarterGameData.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +98,73 @@ TEST(EntityClientTest, AServerGatesRecordReadsBackFieldForField)
         DeltaRecord::Delete(written);
         DeltaRecord::Delete(read);
     }
+}
+
+namespace
+{
+// The starter content's entries bound to mirrors, with a resource manager that loads in place.
+class EntityClientStarterModelsTest : public StarterGameDataTest
+{
+protected:
+    void SetUp() override
+    {
+        g_resourceManager = &resources;
+        RegisterModelResourceTypes();
+    }
+    void TearDown() override { g_resourceManager = nullptr; }
+
+    // The mirror's model is set and loads with its skeleton and mesh.
+    static testing::AssertionResult LoadsItsModel(EntityClient& mirror)
+    {
+        if (!mirror.model.IsValid())
+            return testing::AssertionFailure() << "no model";
+        mirror.model.Get();
+        if (!mirror.IsModelLoaded(mirror.model))
+            return testing::AssertionFailure() << mirror.modelName << " does not load";
+        return testing::AssertionSuccess() << mirror.modelName;
+    }
+
+    ResourceManager resources;
+};
+} // namespace
+
+// The server loads no actor models and the player's record names its class: each mirror finds its
+// model from the entry it is bound to, as the server's entity chose it.
+TEST_F(EntityClientStarterModelsTest, ThePlayersClassAndEveryMonsterTypeNameAModelThatLoads)
+{
+    EntityClient player;
+    player.SetEntry(g_database->FindEntry("ClassWarrior"));
+    EXPECT_TRUE(LoadsItsModel(player));
+
+    int monsters = 0;
+    for (DatabaseEntry* entry : EntriesOfType("MonsterType"))
+    {
+        const MonsterType* type = g_gameData->FindMonsterTypeByEntryId(entry->Id());
+        if (!type || !g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(entry, "Archetype")))
+            continue;
+        EntityClient monster;
+        monster.SetEntry(entry);
+        EXPECT_TRUE(LoadsItsModel(monster)) << entry->Name();
+        ++monsters;
+    }
+    EXPECT_GE(monsters, 5);
+}
+
+// A number the server gives to another entity (a new world reuses them) must not keep the old look.
+TEST_F(EntityClientStarterModelsTest, AnotherEntryReplacesOrDropsTheModel)
+{
+    EntityClient mirror;
+    mirror.SetEntry(g_database->FindEntry("MonsterZombie"));
+    ASSERT_TRUE(mirror.model.IsValid());
+    const std::string monsterModel = mirror.modelName;
+
+    mirror.SetEntry(g_database->FindEntry("ClassMonsterGeneric")); // a class without a model
+    EXPECT_FALSE(mirror.model.IsValid());
+    EXPECT_EQ(mirror.modelName, "");
+
+    mirror.SetEntry(g_database->FindEntry("MonsterZombie"));
+    mirror.SetEntry(g_database->FindEntry("GateWorld"));
+    EXPECT_TRUE(mirror.model.IsValid());
+    EXPECT_EQ(mirror.modelName, "Models/Gate/gate.mdl");
+    EXPECT_NE(mirror.modelName, monsterModel);
 }

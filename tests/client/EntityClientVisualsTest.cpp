@@ -94,6 +94,14 @@ protected:
             }
         return d;
     }
+    // A frame of the clear colour alone.
+    std::vector<unsigned char> Cleared() const
+    {
+        std::vector<unsigned char> clear(pixels.size(), 0);
+        for (size_t i = 0; i < clear.size(); i += 4)
+            clear[i] = clear[i + 1] = clear[i + 2] = 51;
+        return clear;
+    }
     // Virtual-screen point to window pixels.
     Vec2 ToPixels(const Vec2& p) const { return Vec2(p.x * float(width) / 640.0f, p.y * float(height) / 480.0f); }
 
@@ -110,12 +118,7 @@ TEST_F(EntityClientVisualsTest, TheHumanoidHoldsItsSwordAtTheHandTag)
 {
     Draw();
     const std::vector<unsigned char> bare = pixels;
-    const Difference drawn = [&] {
-        std::vector<unsigned char> clear(pixels.size(), 0);
-        for (size_t i = 0; i < clear.size(); i += 4)
-            clear[i] = clear[i + 1] = clear[i + 2] = 51; // the clear colour
-        return Compare(clear);
-    }();
+    const Difference drawn = Compare(Cleared());
     ASSERT_GT(drawn.count, 200) << "the humanoid is drawn";
 
     hero->SetEquipmentVisual(db.database.FindEntry("ItemSword")->Id(), 14, false);
@@ -137,6 +140,18 @@ TEST_F(EntityClientVisualsTest, TheHumanoidHoldsItsSwordAtTheHandTag)
     EXPECT_LE(at.y, float(sword.y1) + kGrip);
     // Far smaller than the figure holding it.
     EXPECT_LT(sword.count, drawn.count);
+}
+
+// The server's records carry its entity state bits, all clear on a plain entity: the mirror is drawn
+// the same with them.
+TEST_F(EntityClientVisualsTest, TheServersStateBitsHideNoSurface)
+{
+    Draw();
+    const std::vector<unsigned char> plain = pixels;
+    hero->record.surfaceVisibility.assign(8, false);
+    Draw();
+    EXPECT_EQ(Compare(plain).count, 0);
+    EXPECT_GT(Compare(Cleared()).count, 200) << "the humanoid is drawn";
 }
 
 TEST_F(EntityClientVisualsTest, TheOutlineShowsOnlyWhileTheMouseIsOverTheEntity)

@@ -528,6 +528,19 @@ TEST(GameClientTest, TheEngineClientFillsTheMirrorsFromServerData)
         ASSERT_NE(game.GetEntity(12), nullptr);
         EXPECT_EQ(game.GetEntity(12)->record, AsSent(chest.fields, kRecordChest));
         EXPECT_EQ(game.m_firstUpdateRuns, 1);
+
+        // A new world drops the baselines with every mirror: its entities reuse the numbers.
+        MessageBuffer world;
+        WriteWorldMessage(world, kMsgNewWorld, WorldDescription{});
+        if (env.net.IsScrambledMessageType(kMsgNewWorld, server))
+            world.Scramble(5);
+        client.m_connection.HandleMessage(server, world);
+        EXPECT_EQ(game.GetEntity(12), nullptr);
+        EXPECT_EQ(game.GetEntity(40), nullptr);
+        writer.DropBaselines({-1, 12, 40}); // the host drops its side too
+        send({}, {actor});
+        ASSERT_NE(game.GetEntity(40), nullptr);
+        EXPECT_EQ(game.GetEntity(40)->record, AsSent(actor.fields, kRecordActor));
         g_gameClient = nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "server/entities/SentientTestSupport.h"
 
 #include "core/MessageBuffer.h"
+#include "net/EntityRecord.h"
 #include "net/GameProtocol.h"
 #include "server/entities/Inventory.h"
 #include "server/player/Player.h"
@@ -165,6 +166,13 @@ TEST_F(PlayerCharacterTest, ANewCharacterTakesItsChoicesAndItsClassesStartingIte
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ(player.HasPlayerFlag(Player::kCharacterModeFlags[i]), i % 2 == 0) << i;
     EXPECT_FALSE(player.HasPlayerFlag(Player::kFlagTeleportStoneReady));
+    // The class entry becomes the player's own, so the record tells the clients the class.
+    ASSERT_NE(player.characterClass, nullptr);
+    ASSERT_NE(player.GetEntry(), nullptr);
+    EXPECT_EQ(player.GetEntry(), player.characterClass->GetEntry());
+    EntityRecordFields record;
+    player.FillNetRecord(record, false, nullptr);
+    EXPECT_EQ(record.entryId, player.GetEntry()->Id());
 }
 
 // The starting items by mode: the class lists a bag, a sword, a health boost and a missing name; the
