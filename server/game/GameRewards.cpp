@@ -11,10 +11,14 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/PersistentWorld.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
+#include "server/entities/Item.h"
 #include "server/game/GameWinConditions.h"
 #include "server/player/Player.h"
+#include "server/player/PlayerGeneratedItems.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
@@ -31,6 +35,12 @@ constexpr int kXpSourceWinReward = 9;
 constexpr int kWorldNewsType = 4;
 const char* const kMediumChest = "ChestRewardMedium";
 const char* const kSmallChest = "ChestRewardSmall";
+// Personal rewards: the lowest rarity of the generated items, and the crafting reward's skew and
+// stack multiple.
+constexpr int kMilitaryRewardRarity = 3;
+constexpr int kAdventurerRewardRarity = 5;
+constexpr int kDiplomaticCraftingSkew = 500;
+constexpr int kDiplomaticStackMult = 20;
 
 Chest* PlaceRewardChest(const std::string& entry, int level, Player* player)
 {
@@ -88,13 +98,75 @@ VictoryRow PickVictoryRow(const Game& game, const std::string& firstWin)
     return row;
 }
 
-// The personal reward of the economic and legend victories; the others' items and recruits come
-// from the item generation and recruiting systems.
+// The item a military or adventurer victory gives; nothing is said when none arrived.
+void GiveRewardItem(Game& game, Player* player, DatabaseEntry* source, int minimumRarity, int level,
+                    const char* key, const char* groundKey)
+{
+    const GeneratedItem item = GenerateItemForEntity(source, player, minimumRarity, level, true);
+    if (item.Arrived())
+        game.SendMsgToPlayer(LIFESTONE_TEXT_KEY(item.given ? key : groundKey, "%s", item.name.c_str()), kWorldNewsType,
+                             player, true);
+}
+
+// The last AI covenant still standing: the one the players made peace with.
+const Covenant* LastLiveAiCovenant(const Game& game)
+{
+    for (auto at = game.covenants.rbegin(); at != game.covenants.rend(); ++at)
+        if (*at && !(*at)->destroyed && dynamic_cast<const ActorCovenant*>(*at))
+            return *at;
+    return nullptr;
+}
+
+// Crafting material worth a reward-chest level's amount, twenty times over.
+void GiveDiplomaticReward(Game& game, Player* player, int level)
+{
+    Item* item = g_spawnSystem ? g_spawnSystem->CreateCraftingItemForLevel(level, kDiplomaticCraftingSkew) : nullptr;
+    if (!item)
+        return;
+    const int count = int(std::min<long long>((long long)item->StackCount * kDiplomaticStackMult,
+                                              std::numeric_limits<int>::max()));
+    item->SetStackCount(count);
+    bool given = false;
+    bool dropped = false;
+    std::string name;
+    player->GiveGeneratedItem(item, given, dropped, name);
+    if (given || dropped)
+        game.SendMsgToPlayer(
+            LIFESTONE_TEXT_KEY("DiplomaticWinReward", "%d %s %s", count, name.c_str(), PluralSuffix(count).c_str()),
+            kWorldNewsType, player, true);
+}
+
+// A recruit of the reward-chest level, placed beside the player, joins the player's covenant.
+void GiveLogisticsReward(Game& game, Player* player, int level)
+{
+    Actor* recruit = g_spawnSystem ? g_spawnSystem->CreateRandomNpc(level) : nullptr;
+    if (!recruit)
+        return;
+    if (!g_spawnSystem->PlaceMonster(player->position, recruit, 0, true, 0))
+    {
+        delete recruit;
+        return;
+    }
+    if (!player->RecruitNpc(recruit, false))
+        return; // it stays where it was placed, free to be recruited later
+    game.SendMsgToPlayer(LIFESTONE_TEXT_KEY("LogisiticsWinReward", "%s",
+                                            game.GetSentientDisplayName(recruit, true, false, false).c_str()),
+                         kWorldNewsType, player, true);
+}
+
+// The personal reward by the kind of victory; fear and elimination victories have none.
 void GivePersonalReward(Game& game, Player* player, int chestLevel)
 {
     std::string text;
     if (TestWin(game, WinTest::AlliedWithLastCovenant))
+    {
+        const Covenant* last = LastLiveAiCovenant(game);
+        const std::string entry = last ? last->GetSpecialCovenantItem() : std::string();
+        DatabaseEntry* source = g_database && !entry.empty() ? g_database->FindEntry(entry) : nullptr;
+        GiveRewardItem(game, player, source, kMilitaryRewardRarity, chestLevel, "MilitaryWinReward",
+                       "MilitaryWinRewardGround");
         return;
+    }
     if (TestWin(game, WinTest::EconomicPoints))
     {
         const double amount = std::floor(double(g_gameData->EconomicWinRewardMult) * double(game.economicPoints));
@@ -107,6 +179,13 @@ void GivePersonalReward(Game& game, Player* player, int chestLevel)
         const int gained = player->AddXp(chestLevel, kXpSourceWinReward, 1.0f);
         MakeTextKey(text, "LegendWinReward", "%s", FormatThousands(gained).c_str());
     }
+    else if (TestWin(game, WinTest::AllCovenantsAllied))
+        GiveDiplomaticReward(game, player, chestLevel);
+    else if (TestWin(game, WinTest::Food))
+        GiveLogisticsReward(game, player, chestLevel);
+    else if (TestWin(game, WinTest::WorldQuestsSolved, true))
+        GiveRewardItem(game, player, nullptr, kAdventurerRewardRarity, chestLevel, "AdventurerWinReward",
+                       "AdventurerWinRewardGround");
     if (!text.empty())
         game.SendMsgToPlayer(text, kWorldNewsType, player, true);
 }

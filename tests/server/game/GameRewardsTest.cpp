@@ -1,5 +1,11 @@
 #include "content/DatabaseEntry.h"
+#include "gamedata/RecruitBase.h"
+#include "server/ScopedSpawnSystem.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/game/GameWinConditions.h"
 #include "server/game/VictoryWorld.h"
 
@@ -24,6 +30,51 @@ CovenantKindA
 	Type Covenant
 	Name "Kind A"
 	ColorName "Red Kind A"
+	SpecialCovenantItem CrownTest
+}
+SpawnSystem
+{
+	Type Info
+	RandomNpcArchetype ArchetypeHandTest
+	CraftingItem RubyTest
+	MaxNormalItemLevel 100
+}
+RubyTest
+{
+	Type Item
+	Name Ruby
+	ItemLevel 1
+	BaseValue 10
+	MaxStack 1000
+	CraftingSpawnChance 1
+}
+SwordTest
+{
+	Type Item
+	Name Sword
+	ItemLevel 1
+	SpawnChance 1
+	AvailableAtAllLevels 1
+}
+CrownTest
+{
+	Type Item
+	Name Crown
+	ItemLevel 1
+}
+ArchetypeHandTest
+{
+	Type MonsterArchetype
+	Npc 1
+	CanBeRecruited 1
+}
+HandTest
+{
+	Type MonsterType
+	Name Hand
+	Archetype ArchetypeHandTest
+	MinLevel 1
+	MaxLevel 100
 }
 CovenantKindB
 {
@@ -48,7 +99,39 @@ struct Rewards : VictoryWorld
         g_gameData->RewardChestLevelBonus = 2; // (4 + 9) / 2 + 2 = 8
         g_gameData->FearPointsNeededForWin = 10.0f;
         g_gameData->LoadCovenantDefinitions();
+        g_gameData->LoadMonsters();
+        g_gameData->ItemRandomMagicModifiers.fill(0);
+        player->inventory->SetGroupSize(InventoryGroupIndex::Bag1, 8); // a bag's room
     }
+    // The first message line of the key the player got, or empty.
+    std::string LineWith(const std::string& key) const
+    {
+        for (const std::string& line : server.host.clients.front().QueuedLines())
+            if (line.rfind("msg ", 0) == 0 && line.find("$$" + key) != std::string::npos)
+                return line;
+        return std::string();
+    }
+    // The items of the player's inventory of the entry, every group.
+    std::vector<const ItemBase*> ItemsOf(const std::string& entry) const
+    {
+        std::vector<const ItemBase*> found;
+        for (int group = 0; group <= 36; ++group) // every group a holder has
+            for (int slot = 0; slot < player->inventory->GetGroupSize(group); ++slot)
+                if (const ItemBase* item = player->inventory->GetItem(group, slot);
+                    item && item->GetEntry() && item->GetEntry()->Name() == entry)
+                    found.push_back(item);
+        return found;
+    }
+    int GroundItemsOf(const std::string& entry) const
+    {
+        int count = 0;
+        for (int id = 0; id < Game::kEntitySlots; ++id)
+            if (const auto* ground = dynamic_cast<const ItemGround*>(game.GetEntity(id));
+                ground && ground->item && ground->item->GetEntry()->Name() == entry)
+                ++count;
+        return count;
+    }
+    servertest::ScopedSpawnSystem spawns;
     std::vector<std::string> ChestNames() const
     {
         std::vector<std::string> names;
@@ -223,4 +306,96 @@ TEST(GameRewardsTest, TheWarPairBonusGivesEveryPlayerAChestOnce)
     w.game.SetCovenantRelation(w.ai[0]->index, w.ai[1]->index, CovenantTreaty::Peace, true, nullptr);
     w.game.SetCovenantRelation(w.ai[0]->index, w.ai[1]->index, CovenantTreaty::War, true, nullptr);
     EXPECT_EQ(w.Chests().size(), 1u);
+}
+
+TEST(GameRewardsTest, ADiplomaticVictoryGivesTwentyTimesTheCraftingStack)
+{
+    Rewards w(2);
+    GameData& d = *g_gameData;
+    d.WinConditionAllCovenantsAllied = true;
+    d.MinCraftingItemBase = d.MaxCraftingItemBase = 30.0f; // worth three rubies of 10
+    d.MinCraftingItemPerLevel = d.MaxCraftingItemPerLevel = 0.0f;
+    w.AllyEveryone();
+    w.game.GiveVictoryRewards();
+    const std::vector<const ItemBase*> rubies = w.ItemsOf("RubyTest");
+    ASSERT_EQ(rubies.size(), 1u);
+    EXPECT_EQ(rubies[0]->StackCount, 60);
+    const std::string line = w.LineWith("DiplomaticWinReward");
+    EXPECT_NE(line.find("60"), std::string::npos) << line;
+    EXPECT_NE(line.find("Ruby"), std::string::npos) << line;
+}
+
+TEST(GameRewardsTest, MilitaryAndAdventurerVictoriesGiveAGeneratedItem)
+{
+    const struct
+    {
+        bool military;
+        bool room;
+        const char* key;
+        const char* item; // the covenant's special item, or the one item the tables hold
+        const char* name;
+    } cases[] = {
+        {true, true, "MilitaryWinReward~", "CrownTest", "Crown"},
+        {false, true, "AdventurerWinReward~", "SwordTest", "Sword"},
+        {true, false, "MilitaryWinRewardGround", "CrownTest", "Crown"},
+        {false, false, "AdventurerWinRewardGround", "SwordTest", "Sword"},
+    };
+    for (const auto& c : cases)
+    {
+        Rewards w(2);
+        GameData& d = *g_gameData;
+        if (c.military)
+        {
+            // Allied with the one covenant left: its special item.
+            d.WinConditionAlliedWithWinningCovenant = true;
+            w.ai[0]->destroyed = true;
+            w.ai[1]->SetDefinitionIndex(0);
+            w.ai[1]->SetRelationState(w.own->index, CovenantTreaty::Alliance);
+        }
+        else
+            d.WinConditionAllWorldQuestsSolved = true; // no quests: a random item of the level
+        if (!c.room)
+            w.player->inventory->SetGroupSize(InventoryGroupIndex::Bag1, 0);
+        w.game.GiveVictoryRewards();
+        const std::vector<const ItemBase*> items = w.ItemsOf(c.item);
+        ASSERT_EQ(items.size(), c.room ? 1u : 0u) << c.key;
+        if (c.room)
+            EXPECT_TRUE(items[0]->Identified);
+        else
+            EXPECT_EQ(w.GroundItemsOf(c.item), 1) << c.key;
+        const std::string line = w.LineWith(c.key);
+        EXPECT_NE(line.find(c.name), std::string::npos) << c.key << ": " << line;
+    }
+}
+
+TEST(GameRewardsTest, AFoodVictoryRecruitsAnNpcBesideThePlayer)
+{
+    for (const int maxRecruits : {4, 0})
+    {
+        Rewards w;
+        GameData& d = *g_gameData;
+        d.WinConditionFood = true;
+        d.RationLimitPerPerson = 1;
+        d.FoodMultNeededForWin = 1.0f;
+        d.MaxRecruits = maxRecruits;
+        w.own->recruitSlots.push_back(new RecruitBase);
+        w.own->stats.Set(CovenantStat::Food, 100);
+        w.game.GiveVictoryRewards();
+        if (maxRecruits == 0)
+        {
+            // A covenant with no room left takes nobody.
+            EXPECT_TRUE(w.own->members.empty());
+            EXPECT_TRUE(w.LineWith("RecruitXAdded").empty());
+            EXPECT_TRUE(w.LineWith("LogisiticsWinReward").empty());
+            continue;
+        }
+        ASSERT_EQ(w.own->members.size(), 1u);
+        const auto* recruit = dynamic_cast<const Actor*>(w.own->members[0].Get());
+        ASSERT_NE(recruit, nullptr);
+        EXPECT_EQ(recruit->GetCovenant(), w.own);
+        EXPECT_EQ(recruit->monsterType, g_gameData->FindMonsterType("HandTest"));
+        EXPECT_LT(WorldPos2::Distance(recruit->position, w.player->position), 1.0f);
+        EXPECT_NE(w.LineWith("LogisiticsWinReward").find("Hand"), std::string::npos);
+        EXPECT_FALSE(w.LineWith("RecruitXAdded").empty());
+    }
 }
