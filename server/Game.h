@@ -993,6 +993,9 @@ public:
     // Victory rewards and win bonuses (server/game/GameRewards.cpp).
     void GiveVictoryRewards();
     void ChooseWinBonuses();
+    // A live covenant other than the excluded one, AI covenants weighted by "ActorCovenantQuestWeightMult";
+    // none when there is none.
+    Covenant* PickWeightedRandomCovenant(bool includePlayerCovenants, const Covenant* excluded) const;
     bool IsCovenantDefinitionAlive(const DatabaseEntry* definitionEntry) const;
     // (lowest + highest world monster level) / 2 + "RewardChestLevelBonus".
     int GetRewardChestLevel() const;

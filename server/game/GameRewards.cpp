@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/PersistentWorld.h"
@@ -41,6 +42,8 @@ constexpr int kMilitaryRewardRarity = 3;
 constexpr int kAdventurerRewardRarity = 5;
 constexpr int kDiplomaticCraftingSkew = 500;
 constexpr int kDiplomaticStackMult = 20;
+constexpr float kMaxAllianceRelation = 100.0f; // an alliance needing more can never be made
+constexpr float kMinWarPairRelation = 40.0f;   // friends below this are at odds already
 
 Chest* PlaceRewardChest(const std::string& entry, int level, Player* player)
 {
@@ -265,6 +268,35 @@ bool Game::IsCovenantDefinitionAlive(const DatabaseEntry* definitionEntry) const
     return false;
 }
 
+Covenant* Game::PickWeightedRandomCovenant(bool includePlayerCovenants, const Covenant* excluded) const
+{
+    if (!g_random)
+        return nullptr;
+    std::vector<std::pair<Covenant*, float>> candidates;
+    float total = 0.0f;
+    for (Covenant* c : covenants)
+    {
+        if (!c || c->destroyed || c == excluded || (c->IsPlayerCovenant() && !includePlayerCovenants))
+            continue;
+        const float weight = dynamic_cast<const ActorCovenant*>(c) && g_gameData
+                                 ? g_gameData->ActorCovenantQuestWeightMult
+                                 : 1.0f;
+        if (!(weight > 0.0f))
+            continue;
+        candidates.emplace_back(c, weight);
+        total += weight;
+    }
+    const float r = g_random->Float(0) * total;
+    float running = 0.0f;
+    for (const auto& [candidate, weight] : candidates)
+    {
+        running += weight;
+        if (running > r)
+            return candidate;
+    }
+    return candidates.empty() ? nullptr : candidates.back().first;
+}
+
 void Game::ChooseWinBonuses()
 {
     winBonusCovenants.fill(nullptr);
@@ -272,24 +304,54 @@ void Game::ChooseWinBonuses()
     if (fakeGame || ApplyWorldModifiers(-1, 1.0f, ModifiedChanceType::LeadershipQuests) > 0.0f || !g_gameData ||
         !g_random)
         return;
-    const auto pickAi = [this](const Covenant* excluded) -> Covenant* {
-        std::vector<Covenant*> candidates;
-        for (Covenant* c : covenants)
-            if (c && !c->destroyed && c != excluded && dynamic_cast<ActorCovenant*>(c))
-                candidates.push_back(c);
-        return candidates.empty() ? nullptr : candidates[std::size_t(g_random->Int(int(candidates.size())))];
-    };
+    std::vector<Covenant*> ai;
+    for (Covenant* c : covenants)
+        if (c && !c->destroyed && dynamic_cast<ActorCovenant*>(c))
+            ai.push_back(c);
+    const GameData& d = *g_gameData;
+    PersistentWorld* persistent = g_persistentWorld;
+
     Covenant* keepAlive = nullptr;
-    if (g_random->Chance(g_gameData->WinBonusKeepCovenantAliveChance) && (keepAlive = pickAi(nullptr)))
-        winBonusCovenants[0] = keepAlive->GetDefinitionEntry();
-    if (g_random->Chance(g_gameData->WinBonusDestroyCovenantChance))
-        if (Covenant* destroy = pickAi(keepAlive))
+    if (g_random->Chance(d.WinBonusKeepCovenantAliveChance))
+    {
+        keepAlive = persistent ? persistent->PickCovenantAgainstClanPlayer(ai) : nullptr;
+        if (!keepAlive)
+            keepAlive = PickWeightedRandomCovenant(false, nullptr);
+        winBonusCovenants[0] = keepAlive ? keepAlive->GetDefinitionEntry() : nullptr;
+    }
+    if (g_random->Chance(d.WinBonusDestroyCovenantChance))
+    {
+        Covenant* destroy = persistent ? persistent->PickCovenantByWinPoints(ai) : nullptr;
+        if (!destroy)
+            destroy = PickWeightedRandomCovenant(false, keepAlive);
+        if (destroy)
         {
             winBonusCovenants[1] = destroy->GetDefinitionEntry();
             destroy->level = std::min(destroy->level + 1, kLevelLimit);
         }
-    // The alliance and war pairs come only from the persistent world's picks of a hostile and a
-    // friendly pair; without them those objectives stay unset.
+    }
+    Covenant* a = nullptr;
+    Covenant* b = nullptr;
+    // A pair the covenants' natures could never ally is no objective.
+    const auto canAlly = [](const Covenant* c) {
+        return c->GetDefinition() && c->GetDefinition()->RelationForAlliance <= kMaxAllianceRelation;
+    };
+    if (g_random->Chance(d.WinBonusBuildAllianceChance) && persistent && persistent->PickHostileCovenantPair(ai, a, b) &&
+        canAlly(a) && canAlly(b))
+    {
+        winBonusCovenants[2] = a->GetDefinitionEntry();
+        winBonusCovenants[3] = b->GetDefinitionEntry();
+    }
+    if (g_random->Chance(d.WinBonusStartWarChance) && persistent && persistent->PickFriendlyCovenantPair(ai, a, b) &&
+        a->GetRelation(b->index) >= kMinWarPairRelation && b->GetRelation(a->index) >= kMinWarPairRelation)
+    {
+        winBonusCovenants[4] = a->GetDefinitionEntry();
+        winBonusCovenants[5] = b->GetDefinitionEntry();
+    }
     if (winBonusCovenants[1] == winBonusCovenants[0])
         winBonusCovenants[1] = nullptr;
+    const bool samePair = (winBonusCovenants[4] == winBonusCovenants[2] && winBonusCovenants[5] == winBonusCovenants[3]) ||
+                          (winBonusCovenants[4] == winBonusCovenants[3] && winBonusCovenants[5] == winBonusCovenants[2]);
+    if (samePair)
+        winBonusCovenants[4] = winBonusCovenants[5] = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "content/DatabaseEntry.h"
 #include "gamedata/RecruitBase.h"
+#include "server/PersistentWorld.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
@@ -85,6 +86,7 @@ CovenantKindC
 {
 	Type Covenant
 	Name "Kind C"
+	RelationForAlliance 150
 }
 )";
 
@@ -98,6 +100,7 @@ struct Rewards : VictoryWorld
         levels.world.firstWinRewardChest = "ChestFirstWin";
         g_gameData->RewardChestLevelBonus = 2; // (4 + 9) / 2 + 2 = 8
         g_gameData->FearPointsNeededForWin = 10.0f;
+        g_gameData->ActorCovenantQuestWeightMult = 2.0f; // as the starter game has it
         g_gameData->LoadCovenantDefinitions();
         g_gameData->LoadMonsters();
         g_gameData->ItemRandomMagicModifiers.fill(0);
@@ -280,6 +283,54 @@ TEST(GameRewardsTest, ObjectivesAreChosenOnlyWhereLeadershipQuestsAreTakenAway)
         // No persistent world picks a pair: the alliance and war objectives stay unset.
         for (int i = 2; i < 6; ++i)
             EXPECT_EQ(objectives[std::size_t(i)], nullptr);
+    }
+}
+
+TEST(GameRewardsTest, ThePersistentWorldPicksTheAllianceAndWarPairs)
+{
+    const struct
+    {
+        const char* what;
+        int secondKind;       // the definition of the second AI covenant
+        bool alliance, war;   // objectives asked for
+        float relation;       // of each toward the other
+        bool allianceSet, warSet;
+    } cases[] = {
+        {"an alliance", 1, true, false, 50.0f, true, false},
+        {"a kind that can never ally", 2, true, false, 50.0f, false, false},
+        {"a war between friends", 1, false, true, 40.0f, false, true},
+        {"a war between those at odds already", 1, false, true, 39.0f, false, false},
+        {"the war pair is the alliance pair", 1, true, true, 50.0f, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        Rewards w(2);
+        PersistentWorld record;
+        PersistentWorld* saved = g_persistentWorld;
+        g_persistentWorld = &record;
+        GameData& d = *g_gameData;
+        d.PersistentRelationMaxChange = 10.0f;
+        d.PersistentRelationMinChange = -10.0f;
+        d.WinBonusKeepCovenantAliveChance = d.WinBonusDestroyCovenantChance = 0.0f;
+        d.WinBonusBuildAllianceChance = c.alliance ? 1.0f : 0.0f;
+        d.WinBonusStartWarChance = c.war ? 1.0f : 0.0f;
+        w.ai[0]->SetDefinitionIndex(0);
+        w.ai[1]->SetDefinitionIndex(c.secondKind);
+        w.ai[0]->SetRelation(w.ai[1]->index, c.relation);
+        w.ai[1]->SetRelation(w.ai[0]->index, c.relation);
+        w.game.AddWorldModifierByName("ModNoLeaders");
+        w.game.ChooseWinBonuses();
+        const auto& o = w.game.winBonusCovenants;
+        EXPECT_EQ(o[2] != nullptr && o[3] != nullptr, c.allianceSet) << c.what;
+        EXPECT_EQ(o[4] != nullptr && o[5] != nullptr, c.warSet) << c.what;
+        if (c.allianceSet)
+        {
+            EXPECT_EQ(o[2], w.ai[0]->GetDefinitionEntry()) << c.what;
+            EXPECT_EQ(o[3], w.ai[1]->GetDefinitionEntry()) << c.what;
+        }
+        EXPECT_EQ(o[0], nullptr) << c.what;
+        EXPECT_EQ(o[1], nullptr) << c.what;
+        g_persistentWorld = saved;
     }
 }
 
