@@ -870,8 +870,6 @@ public:
     void PlaceLevelBonusChest(int level);
     // An opened bonus chest marks its level, so that the level never gets another.
     void OnChestOpened(Entity* opener, Chest* chest);
-    // Raises a monster's rarity after a kill. A hook: the spawn system installs it; unset, nothing.
-    std::function<void(Actor* monster, bool full, bool forPlayerCovenant)> promoteMonster;
     void EndTutorial(bool removeTutorQuests);
     // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
     void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);

@@ -4,7 +4,12 @@
 #include "content/DatabaseEntry.h"
 #include "core/TextKeys.h"
 #include "gamedata/NpcChat.h"
+#include "gamedata/GameData.h"
+#include "gamedata/RecruitBase.h"
+#include "server/ScopedSpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Inventory.h"
 #include "server/entities/Chest.h"
 #include "server/player/Player.h"
 
@@ -42,7 +47,10 @@ TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
           "RewardChestAvailable", "RewardChestAvailableInHouse", "EconomicWinReward", "LegendWinReward",
           "BonusChestForKeepingCovenantAlive", "BonusChestForDestroyingCovenant", "BonusChestForBuildingAlliance",
           "BonusChestForStartingWar", "ADestroysBInC", "AInBDestroyed", "XDestroyedByMonsters",
-          "CovenantXDestroysCovenantY", "CovenantXDestroysCovenantYSimple", "WonGameText"})
+          "CovenantXDestroysCovenantY", "CovenantXDestroysCovenantYSimple", "WonGameText", "MilitaryWinReward",
+          "MilitaryWinRewardGround", "DiplomaticWinReward", "LogisiticsWinReward", "AdventurerWinReward",
+          "AdventurerWinRewardGround", "RecruitXAdded", "LonerChallengeWarning", "FamilyRecruitWarning",
+          "AlreadyHaveMaxCovenantRecruits", "AlreadyHaveMaxPartySize"})
         EXPECT_TRUE(s_localization->HasText(key)) << key;
     // The town has something to say of each end of a covenant and of a saved town.
     for (const char* event : {"TownSaved", "MonstersDestroyedCovenant", "PlayerDestroyedCovenant",
@@ -90,4 +98,61 @@ TEST_F(VictoryStarterContentTest, AFreshStarterWorldIsNeitherWonNorLost)
     EXPECT_FLOAT_EQ(chest->facing, Entity::DirectionFacing(5));
     EXPECT_EQ(chest->GetOwnerEntity(), player);
     EXPECT_FALSE(chest->trap);
+}
+
+TEST_F(VictoryStarterContentTest, StarterVictoriesGiveTheCovenantsCrownAndATownsfolkRecruit)
+{
+    for (const bool military : {true, false})
+    {
+        StarterWorldGame server;
+        server.Set("WorldSize", 1);
+        server.Set("WorldTime", 1);
+        ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+        servertest::ScopedSpawnSystem spawns;
+        Game& game = *server.game;
+        auto* own = new PlayerCovenant;
+        game.AddCovenant(own);
+        auto* player = new Player;
+        player->covenantIndex = own->index;
+        player->position = WorldPos2(0, 100.0f, 100.0f);
+        ASSERT_GE(game.AddEntity(player, 0, true), 0);
+        own->leader = player;
+        player->GetServerInventory()->SetGroupSize(InventoryGroupIndex::Bag1, 8);
+        server.host.localPlayerId = player->entityId;
+        GameData& d = *g_gameData;
+        Covenant* last = nullptr;
+        for (Covenant* c : game.covenants)
+            if (c != own && !c->destroyed)
+                last = c;
+        ASSERT_NE(last, nullptr);
+        if (military)
+        {
+            d.WinConditionAlliedWithWinningCovenant = true;
+            for (Covenant* c : game.covenants)
+                c->destroyed = c != own && c != last;
+            last->SetRelationState(own->index, CovenantTreaty::Alliance);
+        }
+        else
+        {
+            d.WinConditionFood = true;
+            d.RationLimitPerPerson = 1;
+            d.FoodMultNeededForWin = 1.0f;
+            own->recruitSlots.push_back(new RecruitBase);
+            own->stats.Set(CovenantStat::Food, 100);
+        }
+        game.GiveVictoryRewards();
+        if (military)
+        {
+            const auto [group, slot] = player->inventory->FindItemOfEntry(g_database->FindEntry("ItemCrown"));
+            EXPECT_GE(slot, 0) << "the covenant's special item";
+            (void)group;
+        }
+        else
+        {
+            ASSERT_EQ(own->members.size(), 1u);
+            const auto* recruit = dynamic_cast<const Actor*>(own->members[0].Get());
+            ASSERT_NE(recruit, nullptr);
+            EXPECT_TRUE(recruit->IsNpc());
+        }
+    }
 }
