@@ -36,8 +36,6 @@ using servertest::ScopedServer;
 
 namespace
 {
-// Three bare levels with their states, two players with connections (the first on level 0, the
-// second on level 2) and a beast archetype.
 // What a promotion needs: a spawn system whose enhancements of no set kind are minor, and one such.
 const char* const kPromotionContent = R"(
 SpawnSystem
@@ -57,6 +55,8 @@ EnhancementSharpTest
 }
 )";
 
+// Three bare levels with their states, two players with connections (the first on level 0, the
+// second on level 2) and a beast archetype.
 struct KillWorld
 {
     explicit KillWorld(const std::string& content = "") : server(content), levels(3), random(3)
@@ -214,12 +214,15 @@ TEST(GameKillConsequencesTest, AMonsterPromotedByItsKillRisesARarity)
     Game& game = *world.server.game;
     g_gameData->MonsterKillMonsterUpgradeChance = 1.0f;
     world.beast.UpgradeChanceMult = 1.0f;
-    Actor* killer = world.Living(1);
+    g_gameData->OnScreenDistance = 0.0f; // nobody sees it: only the announce flag sends the news
+    g_gameData->LevelWidth = 1000.0f;
+    Actor* killer = world.Living(0);
     killer->rarity = MonsterRarity::Unique; // a sure chance promotes fully; a unique one rises in place
-    Actor* victim = world.Living(1);
+    Actor* victim = world.Living(0);
     game.OnSuccessfulKill(killer, victim);
     EXPECT_EQ(killer->rarity, MonsterRarity::Unique + 1);
     EXPECT_TRUE(killer->HasStatusEffect("EnhancementSharpTest")) << "an enhancement with the rarity";
+    EXPECT_EQ(world.Lines(0, "$$MonsterUpgradeFromKillUnique").size(), 1u) << "a sure chance always announces";
     world.beast.UpgradeChanceMult = 0.0f;
     game.OnSuccessfulKill(killer, victim);
     world.beast.UpgradeChanceMult = 1.0f;

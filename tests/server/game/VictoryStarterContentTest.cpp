@@ -24,6 +24,29 @@ class VictoryStarterContentTest : public worldtest::StarterWorldTest
 {
 };
 
+namespace
+{
+// A fresh starter world with a player leading its own covenant at (100, 100) of the town.
+bool StartWithLeader(StarterWorldGame& server)
+{
+    server.Set("WorldSize", 1);
+    server.Set("WorldTime", 1);
+    if (!server.game->StartWorld(false, false, server.Settings(), "Hero", ""))
+        return false;
+    Game& game = *server.game;
+    auto* own = new PlayerCovenant;
+    game.AddCovenant(own);
+    auto* player = new Player;
+    player->covenantIndex = own->index;
+    player->position = WorldPos2(0, 100.0f, 100.0f);
+    if (game.AddEntity(player, 0, true) < 0)
+        return false;
+    own->leader = player;
+    server.host.localPlayerId = player->entityId;
+    return true;
+}
+} // namespace
+
 TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
 {
     for (const char* name : {"ChestRewardSmall", "ChestRewardMedium"})
@@ -73,18 +96,9 @@ TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
 TEST_F(VictoryStarterContentTest, AFreshStarterWorldIsNeitherWonNorLost)
 {
     StarterWorldGame server;
-    server.Set("WorldSize", 1);
-    server.Set("WorldTime", 1);
-    ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+    ASSERT_TRUE(StartWithLeader(server));
     Game& game = *server.game;
-    auto* own = new PlayerCovenant;
-    game.AddCovenant(own);
-    auto* player = new Player;
-    player->covenantIndex = own->index;
-    player->position = WorldPos2(0, 100.0f, 100.0f);
-    ASSERT_GE(game.AddEntity(player, 0, true), 0);
-    own->leader = player;
-    server.host.localPlayerId = player->entityId;
+    Player* player = game.players.front();
     for (int i = 0; i < 20; ++i)
         game.Update(0.5f);
     EXPECT_FALSE(game.CheckVictory(false));
@@ -105,20 +119,12 @@ TEST_F(VictoryStarterContentTest, StarterVictoriesGiveTheCovenantsCrownAndATowns
     for (const bool military : {true, false})
     {
         StarterWorldGame server;
-        server.Set("WorldSize", 1);
-        server.Set("WorldTime", 1);
-        ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+        ASSERT_TRUE(StartWithLeader(server));
         servertest::ScopedSpawnSystem spawns;
         Game& game = *server.game;
-        auto* own = new PlayerCovenant;
-        game.AddCovenant(own);
-        auto* player = new Player;
-        player->covenantIndex = own->index;
-        player->position = WorldPos2(0, 100.0f, 100.0f);
-        ASSERT_GE(game.AddEntity(player, 0, true), 0);
-        own->leader = player;
+        Player* player = game.players.front();
+        Covenant* own = player->GetCovenant();
         player->GetServerInventory()->SetGroupSize(InventoryGroupIndex::Bag1, 8);
-        server.host.localPlayerId = player->entityId;
         GameData& d = *g_gameData;
         Covenant* last = nullptr;
         for (Covenant* c : game.covenants)
