@@ -870,8 +870,6 @@ public:
     void PlaceLevelBonusChest(int level);
     // An opened bonus chest marks its level, so that the level never gets another.
     void OnChestOpened(Entity* opener, Chest* chest);
-    // Raises a monster's rarity after a kill. A hook: the spawn system installs it; unset, nothing.
-    std::function<void(Actor* monster, bool full, bool forPlayerCovenant)> promoteMonster;
     void EndTutorial(bool removeTutorQuests);
     // "WarpConfirm level x y": the player's pending warp ends when it lies within 0.5 of the position.
     void OnWarpConfirm(const std::vector<std::string>& arguments, Player* player);
@@ -993,6 +991,9 @@ public:
     // Victory rewards and win bonuses (server/game/GameRewards.cpp).
     void GiveVictoryRewards();
     void ChooseWinBonuses();
+    // A live covenant other than the excluded one, AI covenants weighted by "ActorCovenantQuestWeightMult";
+    // none when there is none.
+    Covenant* PickWeightedRandomCovenant(bool includePlayerCovenants, const Covenant* excluded) const;
     bool IsCovenantDefinitionAlive(const DatabaseEntry* definitionEntry) const;
     // (lowest + highest world monster level) / 2 + "RewardChestLevelBonus".
     int GetRewardChestLevel() const;

@@ -250,6 +250,15 @@ void NpcFight(const CommandArguments&, ServerClient*, Player* player)
         g_game->PlayerStartsNpcFight(player, InteractionActor(player));
 }
 
+// Only the player's own covenant members take the order.
+void NpcEquipmentLock(const CommandArguments& a, ServerClient*, Player* player)
+{
+    auto* npc = g_game && player ? dynamic_cast<Actor*>(g_game->GetEntity(RequestInt(a, 0))) : nullptr;
+    const Covenant* own = player ? player->GetCovenant() : nullptr;
+    if (npc && own && npc->GetCovenant() == own)
+        npc->equipmentLocked = RequestInt(a, 1) != 0;
+}
+
 void Craft(const CommandArguments&, ServerClient*, Player* player)
 {
     if (g_game && g_game->playerCraft && player)

@@ -127,7 +127,7 @@ const std::vector<ClientRequest>& ClientRequestTable()
         {"StopAdventure", "", "", "Stops the current Adventure Expedition", 0, Later},
         {"SendNpcGift", "iiii", "itemGroup itemSlot npc1 npc2", "Sends a gift from 1 NPC to another", 0, Later},
         {"NpcFocus", "ii", "entnum focus", "Sets the specified NPCs focus", 0, Later},
-        {"NpcEquipmentLock", "ii", "entnum onOrOff", "Sets the specified NPCs equipment lock", 0, Later},
+        {"NpcEquipmentLock", "ii", "entnum onOrOff", "Sets the specified NPCs equipment lock", 0, NpcEquipmentLock},
         {"CovenantGamble", "", "", "Gamble with current covenant", 0, Later},
         {"BuyCovenantSpecialItem", "", "", "Buy covenant special item from current covenant", 0, Later},
     };

@@ -241,12 +241,13 @@ void Game::OnSuccessfulKill(Entity* killer, Entity* victim)
                        : dead->IsNpc()     ? g_gameData->MonsterKillNpcUpgradeChance
                                            : g_gameData->MonsterKillMonsterUpgradeChance;
     const float c = base * promoted->archetype->UpgradeChanceMult;
-    if (!(c > 0.0f) || !g_random || !(c > g_random->Float(0)) || !promoteMonster)
+    if (!(c > 0.0f) || !g_random || !(c > g_random->Float(0)))
         return;
+    // The news of a promotion from a kill names the one it killed.
     if (c >= 1.0f)
-        promoteMonster(promoted, true, true);
+        PromoteMonster(promoted, victim, true, true);
     else
-        promoteMonster(promoted, false, IsPlayerCovenant(promoted->GetCovenant()));
+        PromoteMonster(promoted, victim, false, IsPlayerCovenant(promoted->GetCovenant()));
 }
 
 void Game::OnNpcLost(Actor* npc, Entity* killer)

@@ -4,7 +4,6 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
-#include "core/EnumNames.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
@@ -14,6 +13,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/NpcChat.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Projectile.h"
@@ -33,6 +33,7 @@ constexpr int kFirstUnique = 5;     // MonsterRarity::Unique
 constexpr int kVeryRare = 4;        // MonsterRarity::VeryRare
 constexpr int kHighestRarity = 15;  // MonsterRarity::Unique11
 constexpr int kMinorEnhancement = 1;
+constexpr int kAnyEnhancementKind = 0; // the spawn system draws minor, normal or major
 constexpr uint32_t kFlagHidden = 0x400;
 // An enhancement pick that finds nothing this many times in a row finds nothing at all: without
 // a bound a level no enhancement fits would hang the promotion.
@@ -67,63 +68,19 @@ std::string RarityKey(int rarity)
     return FormatString("$$MonsterRarityName%d$$", rarity);
 }
 
-int MonsterEnhancementType()
+// A new unique monster of the type at the place, or none (no spawn system, no unique version, no room).
+Actor* CreateUniqueMonster(MonsterType* type, const WorldPos2& position, int level)
 {
-    return g_database ? g_database->TypeIndex("MonsterEnhancement") : -1;
-}
-
-// The least of the spawn system a promotion needs, until the spawn system offers its own: a random
-// enhancement entry for a level (weighted by "SpawnChance", inside "MinLevel" to "MaxLevel"),
-// the rarity change, and a monster of a type at a rarity.
-DatabaseEntry* PickEnhancementForLevel(int level)
-{
-    const int type = MonsterEnhancementType();
-    if (!g_database || type < 0)
+    if (!type || !g_spawnSystem)
         return nullptr;
-    std::vector<std::pair<DatabaseEntry*, float>> fitting;
-    float total = 0.0f;
-    for (DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry; entry = g_database->NextEntryOfType(entry))
-    {
-        const float chance = DatabaseEntry::GetFloat(entry, "SpawnChance");
-        const int minimum = DatabaseEntry::GetInt(entry, "MinLevel");
-        const int maximum = DatabaseEntry::GetInt(entry, "MaxLevel");
-        if (chance <= 0.0f || level < minimum || (maximum > 0 && level > maximum))
-            continue;
-        fitting.emplace_back(entry, chance);
-        total += chance;
-    }
-    return total > 0.0f ? PickWeighted(fitting, total) : nullptr;
-}
-
-DatabaseEntry* RarityEffectEntry(int rarity)
-{
-    return g_database ? g_database->FindEntry("EnhancementRarity" + EnumToName(rarity, kMonsterRarityNames)) : nullptr;
-}
-
-void SetMonsterRarity(Actor* monster, int rarity)
-{
-    if (DatabaseEntry* old = RarityEffectEntry(monster->rarity))
-        monster->RemoveStatusEffectsByEntry(old, true);
-    monster->rarity = rarity;
-    monster->RecalculateStats(false);
-    if (DatabaseEntry* effect = RarityEffectEntry(rarity))
-        monster->ApplyEffectAtOwnLevel(effect);
-}
-
-Actor* CreateMonsterOfRarity(MonsterType* type, const WorldPos2& position, int level, int rarity)
-{
-    if (!type || !g_game)
+    Actor* monster = g_spawnSystem->CreateMonster(type, kFirstUnique, level, 0, false, false, position.cell, nullptr);
+    if (!monster)
         return nullptr;
-    auto* monster = new Actor;
-    monster->position = position;
-    monster->SetArchetype(type, level);
-    if (g_game->AddEntity(monster, 0, false) < 0)
+    if (monster->rarity != kFirstUnique || !g_spawnSystem->PlaceMonster(position, monster, 0, true, 0))
     {
         delete monster;
         return nullptr;
     }
-    SetMonsterRarity(monster, rarity);
-    monster->health = monster->GetMaxHealth();
     return monster;
 }
 
@@ -218,26 +175,22 @@ Actor* Game::PromoteMonster(Actor* monster, Entity* killer, bool makeUnique, boo
         !monster->IsNpc() && ((makeUnique && monster->rarity < kFirstUnique) || monster->rarity == kVeryRare);
     if (replace)
     {
-        promoted = CreateMonsterOfRarity(monster->monsterType, position, monster->GetStat(CharacterStat::Level),
-                                         kFirstUnique);
+        promoted = CreateUniqueMonster(monster->monsterType, position, monster->GetStat(CharacterStat::Level));
         if (!promoted)
             return nullptr;
-        if (promoted->rarity != kFirstUnique)
-        {
-            RemoveEntity(promoted);
-            delete promoted;
-            return nullptr;
-        }
     }
     else
     {
+        if (!g_spawnSystem)
+            return nullptr;
         const int rarity = std::min(monster->rarity + 1, kHighestRarity);
         const bool gainsEnhancement = rarity == 1 || rarity == 3 || (rarity > kFirstUnique && rarity % 2 == 0);
         if (gainsEnhancement)
         {
             DatabaseEntry* enhancement = nullptr;
             for (int tries = 0; tries < kEnhancementPickTries && !enhancement; ++tries)
-                enhancement = PickEnhancementForLevel(monster->GetStat(CharacterStat::Level));
+                enhancement = g_spawnSystem->PickEnhancement(position.cell, monster,
+                                                             monster->GetStat(CharacterStat::Level), kAnyEnhancementKind);
             if (!enhancement)
                 return nullptr;
             monster->AddStatusEffect(enhancement, monster, monster->GetStat(CharacterStat::Level), 0);
@@ -254,7 +207,7 @@ Actor* Game::PromoteMonster(Actor* monster, Entity* killer, bool makeUnique, boo
             if (!next || !monster->ApplyEffectAtOwnLevel(next))
                 return nullptr;
         }
-        SetMonsterRarity(monster, rarity);
+        g_spawnSystem->ChangeMonsterRarity(monster, rarity);
     }
 
     promoted->SetPosition(position);

@@ -183,6 +183,12 @@ public:
     void MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot);
     void UseItem(int group, int slot, Entity* target, const WorldPos2& position);
     bool ReceiveItem(Item* item, int wantedGroup, int wantedSlot);
+    // A generated item into a stack or a free slot, else onto the ground (PlayerGeneratedItems.cpp); the
+    // item that stands alone afterwards, none when it was used, merged or lost.
+    Item* GiveGeneratedItem(Item* item, bool& given, bool& dropped, std::string& name);
+    // The NPC joins the player's covenant, and the player's party when asked and there is room
+    // (PlayerRecruiting.cpp); false when it did not join.
+    bool RecruitNpc(Actor* npc, bool joinParty);
     void SplitItem(int slot, int group);
     void PickUp(int entityId);
     bool IsItemTimerReady(int kind) const;

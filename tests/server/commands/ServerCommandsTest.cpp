@@ -3,6 +3,8 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/CommandSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
@@ -303,4 +305,28 @@ TEST(ServerCommandsTest, EntityInfoNeedsNoPlayerAndMayBeTypedAtTheConsole)
     EXPECT_FALSE(command->trustedOnly);
     r.commands.Execute("entityInfo " + std::to_string(r.player->entityId), CommandSource::ClientLine, nullptr, nullptr);
     r.commands.Execute("entityInfo 4000", CommandSource::ClientLine, nullptr, nullptr);
+}
+
+TEST(ServerCommandsTest, TheEquipmentLockIsSetOnlyForTheOwnCovenantsMembers)
+{
+    Requests r;
+    Game& game = *r.server.game;
+    auto* own = new PlayerCovenant;
+    game.AddCovenant(own);
+    auto* other = new Covenant;
+    game.AddCovenant(other);
+    r.player->covenantIndex = own->index;
+    auto* member = new Actor;
+    auto* stranger = new Actor;
+    for (Actor* actor : {member, stranger})
+        game.AddEntity(actor, 0, false);
+    member->covenantIndex = own->index;
+    stranger->covenantIndex = other->index;
+    r.FromClient("NpcEquipmentLock " + std::to_string(member->entityId) + " 1");
+    r.FromClient("NpcEquipmentLock " + std::to_string(stranger->entityId) + " 1");
+    r.FromClient("NpcEquipmentLock -1 1");
+    EXPECT_TRUE(member->equipmentLocked);
+    EXPECT_FALSE(stranger->equipmentLocked);
+    r.FromClient("NpcEquipmentLock " + std::to_string(member->entityId) + " 0");
+    EXPECT_FALSE(member->equipmentLocked);
 }

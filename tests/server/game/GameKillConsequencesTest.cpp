@@ -1,3 +1,4 @@
+#include "server/ScopedSpawnSystem.h"
 #include "server/ServerTestSupport.h"
 
 #include "gamedata/MonsterArchetype.h"
@@ -35,11 +36,30 @@ using servertest::ScopedServer;
 
 namespace
 {
+// What a promotion needs: a spawn system whose enhancements of no set kind are minor, and one such.
+const char* const kPromotionContent = R"(
+SpawnSystem
+{
+	Type Info
+	MonsterEnchantmentNormalChance 100
+}
+EnhancementSharpTest
+{
+	Type MonsterEnhancement
+	Forever 1
+	EntityNamePrefix Sharp
+	EnhancementType Minor
+	SpawnChance 1
+	MinLevel 1
+	MaxLevel 100
+}
+)";
+
 // Three bare levels with their states, two players with connections (the first on level 0, the
 // second on level 2) and a beast archetype.
 struct KillWorld
 {
-    KillWorld() : levels(3), random(3)
+    explicit KillWorld(const std::string& content = "") : server(content), levels(3), random(3)
     {
         Game& game = *server.game;
         game.CreateLevelStates(3);
@@ -187,20 +207,25 @@ TEST(GameKillConsequencesTest, ReputationForAKillGoesToEveryPlayerWithItsSignInT
     EXPECT_EQ(world.Lines(1, "-3$$rp$$").size(), 1u);
 }
 
-TEST(GameKillConsequencesTest, AMonsterPromotedByItsKillGoesThroughTheHook)
+TEST(GameKillConsequencesTest, AMonsterPromotedByItsKillRisesARarity)
 {
-    KillWorld world;
+    KillWorld world(kPromotionContent);
+    servertest::ScopedSpawnSystem spawns;
     Game& game = *world.server.game;
     g_gameData->MonsterKillMonsterUpgradeChance = 1.0f;
     world.beast.UpgradeChanceMult = 1.0f;
-    std::vector<bool> fulls;
-    game.promoteMonster = [&fulls](Actor*, bool full, bool) { fulls.push_back(full); };
-    Actor* killer = world.Living(1);
-    Actor* victim = world.Living(1);
+    g_gameData->OnScreenDistance = 0.0f; // nobody sees it: only the announce flag sends the news
+    g_gameData->LevelWidth = 1000.0f;
+    Actor* killer = world.Living(0);
+    killer->rarity = MonsterRarity::Unique; // a sure chance promotes fully; a unique one rises in place
+    Actor* victim = world.Living(0);
     game.OnSuccessfulKill(killer, victim);
-    EXPECT_EQ(fulls, std::vector<bool>{true}) << "a chance of 1 or more promotes fully";
+    EXPECT_EQ(killer->rarity, MonsterRarity::Unique + 1);
+    EXPECT_TRUE(killer->HasStatusEffect("EnhancementSharpTest")) << "an enhancement with the rarity";
+    EXPECT_EQ(world.Lines(0, "$$MonsterUpgradeFromKillUnique").size(), 1u) << "a sure chance always announces";
     world.beast.UpgradeChanceMult = 0.0f;
     game.OnSuccessfulKill(killer, victim);
+    world.beast.UpgradeChanceMult = 1.0f;
     game.OnSuccessfulKill(&world.P(0), victim);
-    EXPECT_EQ(fulls.size(), 1u) << "no chance, and a player has no archetype to be promoted by";
+    EXPECT_EQ(killer->rarity, MonsterRarity::Unique + 1) << "no chance, and a player has no archetype to be promoted by";
 }

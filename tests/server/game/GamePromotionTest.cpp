@@ -1,3 +1,4 @@
+#include "server/ScopedSpawnSystem.h"
 #include "server/ServerTestSupport.h"
 
 #include "content/Database.h"
@@ -25,11 +26,39 @@ ArchetypeBeastTest
 	Type MonsterArchetype
 	CanBeHurt 1
 }
+SpawnSystem
+{
+	Type Info
+	// An enhancement of no set kind is always a minor one.
+	MonsterEnchantmentNormalChance 100
+}
 WolfTest
 {
 	Type MonsterType
 	Name Wolf
 	Archetype ArchetypeBeastTest
+	UniqueVersion WolfAlphaTest
+}
+WolfAlphaTest
+{
+	Base WolfTest
+	Name "Alpha Wolf"
+	Rarity 5
+}
+RarityTestBase
+{
+	Type StatusEffect
+	BaseOnly 1
+	Forever 1
+	EffectType OnlyOneExact
+}
+EnhancementRarityUncommon
+{
+	Base RarityTestBase
+}
+EnhancementRarityRare
+{
+	Base RarityTestBase
 }
 EnhancementTestBase
 {
@@ -111,13 +140,14 @@ struct Den
         g_gameData->LevelWidth = 2000.0f;
         g_gameData->SendOnlyChatMessages = false;
         wolf = const_cast<MonsterType*>(g_gameData->FindMonsterType("WolfTest"));
+        bones = const_cast<MonsterType*>(g_gameData->FindMonsterType("BonesTest"));
         player = folk.AddPlayer("Ann", kSameLevel);
     }
-    Actor* Wolf(int rarity, int level = 5)
+    Actor* Wolf(int rarity, int level = 5, MonsterType* type = nullptr)
     {
         auto* actor = new Actor;
         actor->position = kDen;
-        actor->SetArchetype(wolf, level);
+        actor->SetArchetype(type ? type : wolf, level);
         actor->rarity = rarity;
         actor->facing = 270.0f;
         server.game->AddEntity(actor, 0, false);
@@ -144,7 +174,9 @@ struct Den
     servertest::ScopedServer server;
     ScopedRandom random;
     servertest::TownFolk folk;
+    servertest::ScopedSpawnSystem spawns;
     MonsterType* wolf = nullptr;
+    MonsterType* bones = nullptr;
     Player* player = nullptr;
 };
 } // namespace
@@ -158,12 +190,49 @@ TEST(GamePromotionTest, AVeryRareMonsterIsAlwaysReplacedByANewUnique)
     ASSERT_NE(promoted, nullptr);
     ASSERT_NE(promoted, old);
     EXPECT_EQ(promoted->rarity, 5);
-    EXPECT_EQ(promoted->monsterType, den.wolf);
+    // The new one is the type's unique version.
+    EXPECT_EQ(promoted->monsterType, g_gameData->FindMonsterType("WolfAlphaTest"));
     EXPECT_EQ(promoted->position.x, kDen.x);
     EXPECT_FLOAT_EQ(promoted->facing, -90.0f);
     // Half its health before, half of the new one's maximum now.
     EXPECT_EQ(promoted->health, (promoted->GetMaxHealth() + 1) / 2);
     EXPECT_TRUE(den.Deleting(old));
+}
+
+TEST(GamePromotionTest, AVeryRareMonsterWithoutAUniqueVersionStaysAsItIs)
+{
+    Den den;
+    Game& game = *den.server.game;
+    Actor* old = den.Wolf(4, 5, den.bones);
+    const int before = game.CountEntities();
+    EXPECT_EQ(game.PromoteMonster(old, nullptr, false, false), nullptr);
+    EXPECT_EQ(old->rarity, 4);
+    EXPECT_EQ(game.CountEntities(), before);
+    EXPECT_FALSE(den.Deleting(old));
+}
+
+TEST(GamePromotionTest, TheRarityEffectMovesWithThePromotion)
+{
+    Den den;
+    Actor* wolf = den.Wolf(2);
+    den.Enhance(wolf, "EnhancementRarityUncommon");
+    ASSERT_EQ(den.server.game->PromoteMonster(wolf, nullptr, false, false), wolf);
+    EXPECT_EQ(wolf->rarity, 3);
+    EXPECT_FALSE(den.HasLive(wolf, "EnhancementRarityUncommon"));
+    EXPECT_TRUE(den.HasLive(wolf, "EnhancementRarityRare"));
+}
+
+TEST(GamePromotionTest, WithoutASpawnSystemNothingIsPromoted)
+{
+    Den den;
+    Actor* veryRare = den.Wolf(4);
+    Actor* uncommon = den.Wolf(2);
+    SpawnSystem* installed = g_spawnSystem;
+    g_spawnSystem = nullptr;
+    EXPECT_EQ(den.server.game->PromoteMonster(veryRare, nullptr, false, false), nullptr);
+    EXPECT_EQ(den.server.game->PromoteMonster(uncommon, nullptr, false, false), nullptr);
+    g_spawnSystem = installed;
+    EXPECT_EQ(uncommon->rarity, 2);
 }
 
 TEST(GamePromotionTest, EachRarityEitherGainsOrUpgradesAnEnhancement)

@@ -4,7 +4,12 @@
 #include "content/DatabaseEntry.h"
 #include "core/TextKeys.h"
 #include "gamedata/NpcChat.h"
+#include "gamedata/GameData.h"
+#include "gamedata/RecruitBase.h"
+#include "server/ScopedSpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Inventory.h"
 #include "server/entities/Chest.h"
 #include "server/player/Player.h"
 
@@ -18,6 +23,29 @@ using servertest::StarterWorldGame;
 class VictoryStarterContentTest : public worldtest::StarterWorldTest
 {
 };
+
+namespace
+{
+// A fresh starter world with a player leading its own covenant at (100, 100) of the town.
+bool StartWithLeader(StarterWorldGame& server)
+{
+    server.Set("WorldSize", 1);
+    server.Set("WorldTime", 1);
+    if (!server.game->StartWorld(false, false, server.Settings(), "Hero", ""))
+        return false;
+    Game& game = *server.game;
+    auto* own = new PlayerCovenant;
+    game.AddCovenant(own);
+    auto* player = new Player;
+    player->covenantIndex = own->index;
+    player->position = WorldPos2(0, 100.0f, 100.0f);
+    if (game.AddEntity(player, 0, true) < 0)
+        return false;
+    own->leader = player;
+    server.host.localPlayerId = player->entityId;
+    return true;
+}
+} // namespace
 
 TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
 {
@@ -42,7 +70,10 @@ TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
           "RewardChestAvailable", "RewardChestAvailableInHouse", "EconomicWinReward", "LegendWinReward",
           "BonusChestForKeepingCovenantAlive", "BonusChestForDestroyingCovenant", "BonusChestForBuildingAlliance",
           "BonusChestForStartingWar", "ADestroysBInC", "AInBDestroyed", "XDestroyedByMonsters",
-          "CovenantXDestroysCovenantY", "CovenantXDestroysCovenantYSimple", "WonGameText"})
+          "CovenantXDestroysCovenantY", "CovenantXDestroysCovenantYSimple", "WonGameText", "MilitaryWinReward",
+          "MilitaryWinRewardGround", "DiplomaticWinReward", "LogisiticsWinReward", "AdventurerWinReward",
+          "AdventurerWinRewardGround", "RecruitXAdded", "LonerChallengeWarning", "FamilyRecruitWarning",
+          "AlreadyHaveMaxCovenantRecruits", "AlreadyHaveMaxPartySize"})
         EXPECT_TRUE(s_localization->HasText(key)) << key;
     // The town has something to say of each end of a covenant and of a saved town.
     for (const char* event : {"TownSaved", "MonstersDestroyedCovenant", "PlayerDestroyedCovenant",
@@ -65,18 +96,9 @@ TEST_F(VictoryStarterContentTest, TheRewardChestsAndTheirTextsExist)
 TEST_F(VictoryStarterContentTest, AFreshStarterWorldIsNeitherWonNorLost)
 {
     StarterWorldGame server;
-    server.Set("WorldSize", 1);
-    server.Set("WorldTime", 1);
-    ASSERT_TRUE(server.game->StartWorld(false, false, server.Settings(), "Hero", ""));
+    ASSERT_TRUE(StartWithLeader(server));
     Game& game = *server.game;
-    auto* own = new PlayerCovenant;
-    game.AddCovenant(own);
-    auto* player = new Player;
-    player->covenantIndex = own->index;
-    player->position = WorldPos2(0, 100.0f, 100.0f);
-    ASSERT_GE(game.AddEntity(player, 0, true), 0);
-    own->leader = player;
-    server.host.localPlayerId = player->entityId;
+    Player* player = game.players.front();
     for (int i = 0; i < 20; ++i)
         game.Update(0.5f);
     EXPECT_FALSE(game.CheckVictory(false));
@@ -90,4 +112,53 @@ TEST_F(VictoryStarterContentTest, AFreshStarterWorldIsNeitherWonNorLost)
     EXPECT_FLOAT_EQ(chest->facing, Entity::DirectionFacing(5));
     EXPECT_EQ(chest->GetOwnerEntity(), player);
     EXPECT_FALSE(chest->trap);
+}
+
+TEST_F(VictoryStarterContentTest, StarterVictoriesGiveTheCovenantsCrownAndATownsfolkRecruit)
+{
+    for (const bool military : {true, false})
+    {
+        StarterWorldGame server;
+        ASSERT_TRUE(StartWithLeader(server));
+        servertest::ScopedSpawnSystem spawns;
+        Game& game = *server.game;
+        Player* player = game.players.front();
+        Covenant* own = player->GetCovenant();
+        player->GetServerInventory()->SetGroupSize(InventoryGroupIndex::Bag1, 8);
+        GameData& d = *g_gameData;
+        Covenant* last = nullptr;
+        for (Covenant* c : game.covenants)
+            if (c != own && !c->destroyed)
+                last = c;
+        ASSERT_NE(last, nullptr);
+        if (military)
+        {
+            d.WinConditionAlliedWithWinningCovenant = true;
+            for (Covenant* c : game.covenants)
+                c->destroyed = c != own && c != last;
+            last->SetRelationState(own->index, CovenantTreaty::Alliance);
+        }
+        else
+        {
+            d.WinConditionFood = true;
+            d.RationLimitPerPerson = 1;
+            d.FoodMultNeededForWin = 1.0f;
+            own->recruitSlots.push_back(new RecruitBase);
+            own->stats.Set(CovenantStat::Food, 100);
+        }
+        game.GiveVictoryRewards();
+        if (military)
+        {
+            const auto [group, slot] = player->inventory->FindItemOfEntry(g_database->FindEntry("ItemCrown"));
+            EXPECT_GE(slot, 0) << "the covenant's special item";
+            (void)group;
+        }
+        else
+        {
+            ASSERT_EQ(own->members.size(), 1u);
+            const auto* recruit = dynamic_cast<const Actor*>(own->members[0].Get());
+            ASSERT_NE(recruit, nullptr);
+            EXPECT_TRUE(recruit->IsNpc());
+        }
+    }
 }
