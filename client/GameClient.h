@@ -145,7 +145,8 @@ public:
     // The player entered the area of that entry (the music its "Music" names, at the volume).
     void SetAreaMusic(int areaEntryId, float volume);
     // The track UpdateMusic would pick now, and its volume.
-    std::string ChooseMusic(float& volume) const;
+    // Refers to the track's name where it is kept, so a frame's choice copies nothing.
+    const std::string& ChooseMusic(float& volume) const;
 
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);

@@ -13,14 +13,15 @@
 #include "ui/UISystem.h"
 #include "world/World.h"
 
-std::string GameClient::ChooseMusic(float& volume) const
+const std::string& GameClient::ChooseMusic(float& volume) const
 {
+    static const std::string kNone;
     volume = 1.0f;
     if (!g_soundSystem || g_soundSystem->MusicVolume() <= 0.0f ||
         (g_moviePlayer && g_moviePlayer->IsActive()))
-        return std::string();
+        return kNone;
     if (g_uiSystem)
-        if (std::string menuMusic = g_uiSystem->GetMenuMusic(); !menuMusic.empty())
+        if (const std::string& menuMusic = g_uiSystem->GetMenuMusic(); !menuMusic.empty())
             return menuMusic;
     if (!g_client || !g_client->IsConnected())
         return m_themeMusicName;
@@ -30,7 +31,7 @@ std::string GameClient::ChooseMusic(float& volume) const
         return m_areaMusicName;
     }
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
-    return g_world ? g_world->GetLevelMusic(player ? player->position.cell : -1) : std::string();
+    return g_world ? g_world->GetLevelMusic(player ? player->position.cell : -1) : kNone;
 }
 
 void GameClient::UpdateMusic()
@@ -38,7 +39,7 @@ void GameClient::UpdateMusic()
     if (!g_soundSystem || !g_soundSystem->IsRunning())
         return;
     float volume = 1.0f;
-    const std::string choice = ChooseMusic(volume);
+    const std::string& choice = ChooseMusic(volume);
     if (!choice.empty())
     {
         if (!EqualsNoCase(choice, m_musicName))

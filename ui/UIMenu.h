@@ -38,7 +38,7 @@ public:
     virtual void RunCommands(const CommandList& list);
     virtual void HandleCommand(const std::string& line);
     virtual UIWidget* GetWidgetAt(int x, int y, bool hoverTargetsOnly);
-    virtual std::string GetMusic() const { return music; }
+    virtual const std::string& GetMusic() const { return music; }
 
     // Reads a whole menu file (the tokenizer at its start) into this menu.
     void ReadFile(Tokenizer& tokenizer);

@@ -689,13 +689,14 @@ bool UISystem::IsAnyMenuFullScreen() const
     return std::any_of(menus.begin(), menus.end(), [](const UIMenu* m) { return m->IsVisible() && m->fullScreen; });
 }
 
-std::string UISystem::GetMenuMusic()
+const std::string& UISystem::GetMenuMusic()
 {
+    static const std::string kNone;
     RefreshVisibleMenus(false, scratchVisible);
     for (const UIMenu* menu : scratchVisible)
-        if (std::string music = menu->GetMusic(); !music.empty())
+        if (const std::string& music = menu->GetMusic(); !music.empty())
             return music;
-    return std::string();
+    return kNone;
 }
 
 bool UISystem::IsTextInputShown()

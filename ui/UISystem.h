@@ -131,7 +131,7 @@ public:
     bool IsMenuVisible(const std::string& name) const;
     bool IsFullScreenMenuVisible();
     bool IsAnyMenuFullScreen() const;
-    std::string GetMenuMusic();
+    const std::string& GetMenuMusic();
     bool IsTextInputShown();
     bool NeedsEffectsWhilePaused();
     void RefreshVisibleMenus(bool forInput, std::vector<UIMenu*>& list);

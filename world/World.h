@@ -212,7 +212,7 @@ public:
     std::string GetLevelName(int index, const GameBase* game) const;
     MonsterType* PickMonsterTypeForLevel(int index, int& monsterLevelOut) const;
     DatabaseEntry* GetLevelChestEntry(int index) const;
-    std::string GetLevelMusic(int index) const;
+    const std::string& GetLevelMusic(int index) const;
     int FindLevelByAreaEntry(const DatabaseEntry* areaEntry) const;
     const std::string& GetBeginningQuest(int n) const;
     std::string GetBeginningQuestCovenant(int n) const;

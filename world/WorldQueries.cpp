@@ -175,7 +175,7 @@ DatabaseEntry* World::GetLevelChestEntry(int index) const
     return level ? level->PickChest() : nullptr;
 }
 
-std::string World::GetLevelMusic(int index) const
+const std::string& World::GetLevelMusic(int index) const
 {
     const Level* level = GetLevel(index);
     if (level && level->area && !level->area->MusicName.empty())
