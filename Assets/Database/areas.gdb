@@ -294,19 +294,19 @@ AreaTownBase
 	RandomLevelGenerator Normal
 	NpcSpawnChance 1
 	TrapsAllowed 0
-	StartPosition "128 128"
-	TownCenterPosition "128 128"
-	TownFrontGatePosition "128 40"
-	PlayerGatePosition "112 140"
-	PlayerStashPosition "140 120"
-	SharedStashPosition "116 120"
-	TownGatePosition "96 96"
-	TownGatePosition "160 96"
-	TownGatePosition "96 160"
-	TownGatePosition "160 160"
-	NpcPosition "120 150"
-	NpcPosition "136 150"
-	NpcPosition "150 128"
+	StartPosition "1280 1280"
+	TownCenterPosition "1280 1280"
+	TownFrontGatePosition "1280 400"
+	PlayerGatePosition "1120 1400"
+	PlayerStashPosition "1400 1200"
+	SharedStashPosition "1160 1200"
+	TownGatePosition "960 960"
+	TownGatePosition "1600 960"
+	TownGatePosition "960 1600"
+	TownGatePosition "1600 1600"
+	NpcPosition "1200 1500"
+	NpcPosition "1360 1500"
+	NpcPosition "1500 1280"
 	FaceNpcsTowardsTownCenter 1
 	HuntingMult 0
 	ForagingMult 0.5
@@ -374,8 +374,8 @@ AreaForest
 	AmbientObjectChance 0.002
 	AmbientObjectDamageBase 0
 	AmbientObjectDamagePerLevel 0
-	AmbientObjectMinDist 20
-	AmbientObjectMaxDist 40
+	AmbientObjectMinDist 200
+	AmbientObjectMaxDist 400
 	AmbientObjectMinCount 1
 	AmbientObjectMaxCount 3
 	AmbientObjectScaleRangePercent 20
@@ -420,8 +420,8 @@ AreaMarsh
 	HuntingMult 0.5
 	EnvironmentFireChanceMult 0.2
 	FogColor Grey
-	FogStopDistance 200
-	FogFullEffectDistance 60
+	FogStopDistance 2000
+	FogFullEffectDistance 600
 }
 
 AreaCaves

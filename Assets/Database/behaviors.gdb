@@ -50,7 +50,7 @@ StackWeather
 BehaviorDataDefaultIdle
 {
 	Type BehaviorData
-	IdleDistance 40
+	IdleDistance 400
 	MinIdleThinkTime 2
 	MaxIdleThinkTime 5
 	MinStayStillTime 1
@@ -59,9 +59,9 @@ BehaviorDataDefaultIdle
 	MaxIdleSoundTime 20
 	IdleSoundChance 0.25
 	IdleSoundAnswerChance 0.5
-	MinSoundDistance 4
-	MaxSoundDistance 20
-	PatrolRange 8
+	MinSoundDistance 40
+	MaxSoundDistance 200
+	PatrolRange 80
 }
 
 BehaviorDataDefaultMelee
@@ -74,8 +74,8 @@ BehaviorDataIdleBeast
 {
 	Type BehaviorData
 	Base BehaviorDataDefaultIdle
-	IdleDistance 50
-	PatrolRange 16
+	IdleDistance 500
+	PatrolRange 160
 }
 
 BehaviorDataMeleeBeast
@@ -88,7 +88,7 @@ BehaviorDataIdleTown
 {
 	Type BehaviorData
 	Base BehaviorDataDefaultIdle
-	IdleDistance 60
+	IdleDistance 600
 	DontRunWhenTargeted 1
-	PatrolRange 12
+	PatrolRange 120
 }

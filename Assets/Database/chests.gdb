@@ -6,7 +6,7 @@ ChestBase
 {
 	Type Chest
 	BaseOnly 1
-	Radius 1
+	Radius 10
 	Solid 1
 	SolidType Normal
 	CollisionMask Normal
@@ -14,7 +14,7 @@ ChestBase
 	FadeTime 3
 	TimedAction OpeningChest
 	HitDurabilityMult 1
-	DamageNoiseRange 30
+	DamageNoiseRange 300
 }
 
 // A treasure chest: opened by use, sometimes locked or trapped, filled when it opens.
@@ -168,7 +168,7 @@ ChestStatueMale
 	ModelName Humanoid/humanoid.mdl
 	Scale 1.5
 	LightColor LightGoldenrod
-	LightFalloff 4
+	LightFalloff 40
 }
 
 ChestStatueFemale
@@ -282,7 +282,7 @@ Secret
 	SecretIndex 1
 	Hidden 1
 	HideModel 1
-	Radius 1
+	Radius 10
 	HoldPosition 1
 }
 
@@ -292,8 +292,8 @@ ObjectTorchRed
 	ObjectType Torch
 	ModelName Wisp/wisp.mdl
 	LightColor Red
-	LightFalloff 8
-	LightHeight 2
+	LightFalloff 80
+	LightHeight 20
 	RainThreshold 0.5
 	HoldPosition 1
 }

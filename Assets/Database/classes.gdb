@@ -14,7 +14,7 @@ ClassPlayer
 	// The reference the other player classes are compared with.
 	Desc "$$ClassPlayerDesc$$"
 	ModelName Humanoid/humanoid.mdl
-	Radius 0.5
+	Radius 5
 	Scale 1
 	Male 1
 	RandomNameFile npcsMale
@@ -30,8 +30,9 @@ ClassPlayer
 	IntelligencePerLevel 1
 	SpiritPerLevel 1
 	HealthPerLevel 5
-	// Walking speed in world units a second (times GameSystem "MoveSpeedMult").
-	BaseSpeed 40
+	// Walking speed in world units a second (times GameSystem "MoveSpeedMult"): a little faster than
+	// the ordinary monsters' 30 to 50, so a hero can walk away from a fight.
+	BaseSpeed 55
 	// Percent of damage per point of strength.
 	DamageMultPerStr 2
 	CrushingBlowPerStr 0.1
@@ -219,7 +220,7 @@ SkillMeleeBase
 	Attack 1
 	NeedsEnemy 1
 	CanMiss 1
-	MaxRange 1.5
+	MaxRange 15
 	LineOfSightDegrees 90
 	SkillType DirectDamage
 	Animation attack
@@ -419,8 +420,8 @@ SkillAimedShot
 	ProjPhysicalAttack 1
 	ProjMinDamage 4
 	ProjMaxDamage 8
-	MinRange 2
-	MaxRange 12
+	MinRange 20
+	MaxRange 120
 	LineOfSightDegrees 60
 	Power 5
 	ReuseTime 2
@@ -476,7 +477,7 @@ SkillFirebolt
 	ProjDamageType Fire
 	ProjMinDamage 5
 	ProjMaxDamage 9
-	MaxRange 10
+	MaxRange 100
 	LineOfSightDegrees 60
 	Power 7
 	ReuseTime 1.5
@@ -486,7 +487,7 @@ SkillFirebolt
 SkillFrostNovaPerLevel
 {
 	Type Skill
-	ExplosionRange 0.25
+	ExplosionRange 2.5
 	Power 1
 }
 
@@ -504,7 +505,7 @@ SkillFrostNova
 	Self 1
 	Explosion 1
 	ExplosionDamage 6
-	ExplosionRange 3
+	ExplosionRange 30
 	ExplosionDamageType Cold
 	StatusEffect StatusEffectHamstring
 	StatusEffectChance 0.5
@@ -557,8 +558,8 @@ SkillMonsterSpit
 	ProjDamageType Poison
 	ProjMinDamage 2
 	ProjMaxDamage 5
-	MinRange 2
-	MaxRange 9
+	MinRange 20
+	MaxRange 90
 	LineOfSightDegrees 90
 	ReuseTime 2.5
 	Animation attack
@@ -589,7 +590,7 @@ SkillMonsterQuakePerLevel
 {
 	Type Skill
 	ExplosionDamage 2
-	ExplosionRange 0.2
+	ExplosionRange 2
 }
 
 SkillMonsterQuake
@@ -602,10 +603,10 @@ SkillMonsterQuake
 	NeedsEnemy 1
 	Explosion 1
 	ExplosionDamage 5
-	ExplosionRange 4
+	ExplosionRange 40
 	ExplosionDamageType Physical
 	Earthquake 0.5
-	MaxRange 4
+	MaxRange 40
 	ReuseTime 12
 	Animation cast
 }
@@ -625,7 +626,7 @@ ProjectileArrow
 {
 	Type Projectile
 	ProjectileType Normal
-	Speed 30
+	Speed 300
 	ModelName Wisp/wisp.mdl
 	Scale 0.2
 }
@@ -634,7 +635,7 @@ ProjectileFirebolt
 {
 	Type Projectile
 	ProjectileType Normal
-	Speed 18
+	Speed 180
 	ModelName Wisp/wisp.mdl
 	Scale 0.35
 }
@@ -642,7 +643,7 @@ ProjectileFirebolt
 ProjectileSpit
 {
 	Base ProjectileArrow
-	Speed 14
+	Speed 140
 }
 
 // Trees list their skills in slot order; a character starts with one point in each of the first

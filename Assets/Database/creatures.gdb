@@ -41,7 +41,7 @@ ArchetypeDrake
 	CanFly 1
 	NoLoot 1
 	NoAttachments 1
-	BaseSpeed 5
+	BaseSpeed 50
 	AttackTime 1.8
 	BaseResistanceFire 75
 	BaseResistanceCold -25
@@ -65,7 +65,7 @@ ArchetypeWeather
 	FactionName Weather
 	NoLoot 1
 	NoAttachments 1
-	BaseSpeed 3
+	BaseSpeed 30
 	InitChance 0
 	SpawnChance 0
 	CanBeSpawned 0

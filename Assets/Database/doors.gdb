@@ -5,14 +5,14 @@ DoorBase
 	Type Door
 	BaseOnly 1
 	ModelName Door/door.mdl
-	Radius 1
+	Radius 10
 	Solid 1
 	SolidType Normal
 	CollisionMask Normal
 	BlocksSight 1
 	HoldPosition 1
 	FadeTime 2
-	DamageNoiseRange 30
+	DamageNoiseRange 300
 	HitDurabilityMult 1
 }
 

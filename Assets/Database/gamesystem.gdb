@@ -13,10 +13,12 @@ GameSystem
 
 	// Scale of the world: a tile is TileSize units, cut into collision cells of GridSize units;
 	// a level is LevelTileWidth x LevelTileHeight tiles in blocks of BlockTileWidth x BlockTileHeight.
-	TileSize 4
-	GridSize 1
-	GridOffset 0.5
-	UnitsPerFoot 0.25
+	// The scale fits the camera and the models: the view spans 640 x 480 units at zoom 1, a person
+	// stands about 60 tall, a tile is two thirds of that.
+	TileSize 40
+	GridSize 10
+	GridOffset 5
+	UnitsPerFoot 2.5
 	LevelTileWidth 64
 	LevelTileHeight 64
 	BlockTileWidth 8
@@ -1000,8 +1002,8 @@ GameSystem
 	BonusNearDeathMinHealth 0
 	BonusNearDeathMaxHealth 5
 	// Several players in one world: what they share, how far entities are sent, what extra players add.
-	EntitySendDistX 80
-	EntitySendDistY 80
+	EntitySendDistX 800
+	EntitySendDistY 800
 	MonsterHealthIncreasePerExtraPlayer 0.5
 	ExtraItemsPerExtraPlayer 0.25
 	ShouldShareScore 0
@@ -1019,16 +1021,16 @@ GameSystem
 	DamageEventMaxTime 1.5
 	RelationEventMaxTime 3
 	DamageEventFadeTime 0.5
-	MaxSelectedEntityDistance 40
-	OverHeadIconSize 1
+	MaxSelectedEntityDistance 400
+	OverHeadIconSize 10
 	OverHeadIconAlpha 0.8
 	UseHintFadeInSpeed 4
 	UseHintFadeOutSpeed 2
 	UseHintSize 1
 	LowHealthSoundWarningLevel 0.25
 	MinSelectionSize 1
-	OnScreenDistance 60
-	EffectCullingDistance 80
+	OnScreenDistance 600
+	EffectCullingDistance 800
 	MinTimerBarTime 1
 	ClientTurnSpeed 360
 	ClientTurnSpeedThreshold 30
@@ -1158,7 +1160,7 @@ GameSystem
 	// Quest generation and rewards.
 	EventTimeMultPerPlayer 0.8
 	EventEscalationMultPerMonsterRarity 1.1
-	MaxDistanceThreateningMonster 40
+	MaxDistanceThreateningMonster 400
 	ChanceToDeliveryIfPlayerHasQuest 0.25
 	PersonalGiftChanceFromRewardedQuest 0.1
 	QuestPerLevelDistanceXpBonus 0.05
@@ -1306,8 +1308,8 @@ GameSystem
 	NpcTurnedZombieMoraleChangeFriendsMult 0.5
 	NpcKickedFromCovenantMoraleChangeFamily -10
 	NpcKickedFromCovenantMoraleChangeFriendsMult 0.5
-	NpcInViewDistance 20
-	MoraleCloseLeaderDistance 15
+	NpcInViewDistance 200
+	MoraleCloseLeaderDistance 150
 	MoraleCloseLeaderMult 1.25
 	MoraleLeaderSelectMult 2
 	// Banishment votes and renegades.
@@ -1378,11 +1380,11 @@ GameSystem
 	NpcChanceMultHouse 0.5
 	// Ship movement by thrust, power load and its overload penalties, and damage to structure and
 	// components.
-	ThrustMaxSpeedMult 0.1
+	ThrustMaxSpeedMult 1
 	MaxSpeedAccelMult 0.5
 	MaxSpeedDecelMult 1
 	MaxSpeedTurnMult 2
-	MaxSpeed 30
+	MaxSpeed 300
 	MaxTurnSpeed 180
 	BaseThrust 100
 	BaseMaxPowerLoad 100
@@ -1391,7 +1393,7 @@ GameSystem
 	StructureDamageCompareMult 1
 	ComponentMinDamagePercent 0.05
 	ComponentMaxDamagePercent 0.2
-	SafeZoneDistance 20
+	SafeZoneDistance 200
 	ShipRollMin -30
 	ShipRollMax 30
 	ShipRollMult 0.5
@@ -1404,7 +1406,7 @@ GameSystem
 	ResearchSuccessChance 0.5
 	ResearchFailureLossMult 0.5
 	TechWorthMult 100
-	StarbaseDistanceFromPlanet 15
+	StarbaseDistanceFromPlanet 150
 	BeaconDelay 10
 	MaxBeaconFleet 5
 	MaxShipGuards 3
@@ -1513,20 +1515,20 @@ GameSystem
 	CrewSameRaceHappyMult 1.1
 	CrewSameRaceUnhappyMult 0.9
 	// Distances and maps: the play circle around a level's centre, what counts as next to, map colours.
-	OutOfLevelDistance 120
-	OutOfStarDistance 150
-	OutOfSecretLevelDistance 100
-	NextToDistance 3
-	NextToDistanceForItems 2
-	CloseEnoughDistance 1.5
+	OutOfLevelDistance 1200
+	OutOfStarDistance 1500
+	OutOfSecretLevelDistance 1000
+	NextToDistance 30
+	NextToDistanceForItems 20
+	CloseEnoughDistance 15
 	UnexploredMapColor 0
 	OutOfLevelMapColor 32
 	CircleMaps 0
 	// Start positions (level coordinates) and the stashes' offsets from the town gate.
 	UseLevelStartPosition 0
-	StartPosition "128 128"
-	PlayerStashOffset "3 0"
-	SharedStashOffset "-3 0"
+	StartPosition "1280 1280"
+	PlayerStashOffset "30 0"
+	SharedStashOffset "-30 0"
 	// Gates, level modifiers and monster levels.
 	CreateGateTime 3
 	LevelModifierChance 0.15
@@ -1537,14 +1539,14 @@ GameSystem
 	MonsterRespawnTime 600
 	MonsterRespawnTimePlayerKilled 900
 	MonsterRespawnTimeFakeGame 60
-	RespawnMinPlayerDistance 40
-	RespawnMinInhabitedPlanetDistance 30
+	RespawnMinPlayerDistance 400
+	RespawnMinInhabitedPlanetDistance 300
 	RespawnTimeChangePerKill 10
 	RespawnTimeMultActivePlayerAndQuest 0.5
 	RespawnNearInhabitedPlanetChance 0.1
 	ShouldAlwaysRespawn 0
 	// World modifiers, earthquakes and screen shake.
-	EarthquakeStepDistance 8
+	EarthquakeStepDistance 80
 	EarthquakeMaxStrength 10
 	EarthquakeInitialWeakenChance 0.3
 	EarthquakeFurtherWeakenChance 0.1
@@ -1554,8 +1556,8 @@ GameSystem
 	EarthquakeScreenShakeStrength 0.6
 	EarthquakeScreenShakeTime 2
 	ScreenShakeEarthquakeMax 1
-	EarthquakeScreenShakeStrengthDistMult 0.01
-	EarthquakeScreenShakeTimeDistMult 0.01
+	EarthquakeScreenShakeStrengthDistMult 0.001
+	EarthquakeScreenShakeTimeDistMult 0.001
 	MinWorldModifiers 1
 	MaxWorldModifiers 3
 	EarthquakeMaxGroundWeakness 3
@@ -1574,7 +1576,7 @@ GameSystem
 	SunsetStart 19
 	SunsetEnd 20
 	EveningBlueHourEnd 21
-	SunDistance 500
+	SunDistance 5000
 	OutdoorSunYaw 135
 	OutdoorSunrisePitch 15
 	OutdoorSundownPitch 165
@@ -1585,13 +1587,13 @@ GameSystem
 	// The player's light and the draw distances.
 	PlayerBaseLightIntensity 1
 	PlayerLightColor "1 0.9 0.75"
-	DrawDistance "180 260"
+	DrawDistance "1800 2600"
 	// Movement, path finding and collision.
 	WalkSpeedMult 0.5
 	MoveSpeedMult 1
-	PathfindingMaxDistanceFudgeDistance 8
+	PathfindingMaxDistanceFudgeDistance 80
 	MinTimBetweenPathfinding 0.5
-	CollisionLeeway 0.25
+	CollisionLeeway 2.5
 	MaxNumThingsLookedAtInSearches 64
 	UsePathfinding 1
 	UseCollision 1
@@ -1656,17 +1658,17 @@ GameSystem
 	ResistanceMaxPercent 0.75
 	GuardHateMult 1.5
 	HealHateMult 0.5
-	TeleportConfuseProjectilesDistance 5
+	TeleportConfuseProjectilesDistance 50
 	LowHealthStatusEffectMult 0.25
 	CriticalHitBonusFromAttackMult 0.5
 	CriticalHitBonusFromAttackMax 2
 	CriticalHitBonusFromDefenseMult -0.5
 	CriticalHitBonusFromDefenseMax -0.9
 	PointBlankDamageMult 0.5
-	PointBlankDistance 2
+	PointBlankDistance 20
 	DefenseMultRearAttack 0.5
 	DefenseMultSideAttack 0.75
-	ShortestAttackDistance 0.5
+	ShortestAttackDistance 5
 	MaxTacticChance 0.5
 	MaxTauntChance 0.75
 	InitialTauntTime 3
@@ -1840,10 +1842,10 @@ GameSystem
 	CovenantPosition "0.5 0.85"
 	CovenantPosition "0.15 0.5"
 	CovenantPosition "0.85 0.5"
-	PedestalOffset "-4 0"
-	PedestalOffset "4 0"
-	PedestalOffset "0 4"
-	PedestalOffset "0 -4"
+	PedestalOffset "-40 0"
+	PedestalOffset "40 0"
+	PedestalOffset "0 40"
+	PedestalOffset "0 -40"
 	MaxRaidGroupSize 6
 	MaxAdventureGroupSize 4
 	PotentialRecruitArriveTime 600
@@ -1907,10 +1909,10 @@ GameSystem
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 0
-	// Exploration around players, in blocks, and the distance of one step (a block is 32 units).
+	// Exploration around players, in blocks, and the distance of one step (a block is 320 units).
 	SpawnSteps 3
 	MinimalSpawnSteps 1
-	SpawnStepDistance 32
+	SpawnStepDistance 320
 	// Seconds to identify an item, open a chest or scan a planet by the level difference.
 	MinIdentifyTime 1
 	MaxIdentifyTime 10
@@ -1946,7 +1948,7 @@ GameSystem
 }
 
 // Storm fronts drift across the wild levels (areas weigh in by "WeatherChance"). Times are seconds,
-// distances world units (a level is 256 across); front radii are fractions of the level width.
+// distances world units (a level is 2560 across); front radii are fractions of the level width.
 Weather
 {
 	MinFrontStartTime 60
@@ -1956,8 +1958,8 @@ Weather
 	MinFrontIntensity 0.3
 	MaxFrontIntensity 1
 	MaxTotalIntensity 1
-	MaxFrontWindSpeed 6
-	MaxTotalWindSpeed 8
+	MaxFrontWindSpeed 60
+	MaxTotalWindSpeed 80
 	MinFrontFadeUpTime 30
 	MaxFrontFadeUpTime 60
 	MinFrontTime 120
@@ -1966,11 +1968,11 @@ Weather
 	MaxFrontFadeDownTime 60
 	MinIntensityChange -0.1
 	MaxIntensityChange 0.1
-	MinWindVelocityChange -1
-	MaxWindVelocityChange 1
+	MinWindVelocityChange -10
+	MaxWindVelocityChange 10
 	RandomChangeTime 20
-	MinFrontSpeed 2
-	MaxFrontSpeed 6
+	MinFrontSpeed 20
+	MaxFrontSpeed 60
 	MinFrontMinDistance 0.3
 	MaxFrontMinDistance 0.6
 	MinFrontMaxDistance 0.8
@@ -1984,9 +1986,9 @@ Weather
 	TornadoTime 20
 	BasePuddleChance 0.01
 	FogChance 0.3
-	FogFullEffectDistance 64
-	FogMinStopDistance 60
-	FogMaxStopDistance 200
+	FogFullEffectDistance 640
+	FogMinStopDistance 600
+	FogMaxStopDistance 2000
 	WorstSoundCarryMultIntensity 0.6
 	WorstSoundCarryMultFog 0.7
 	WorstSoundCarryMultWind 0.8

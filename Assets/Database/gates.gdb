@@ -6,12 +6,12 @@ GateBase
 	BaseOnly 1
 	Gate 1
 	ModelName Gate/gate.mdl
-	Radius 1.5
+	Radius 15
 	Solid 0
 	HoldPosition 1
 	LightColor LightSkyBlue
-	LightFalloff 5
-	LightHeight 2
+	LightFalloff 50
+	LightHeight 20
 	SoundName Sounds/debugBeep.ogg
 	EffectName Effects/hitMagic.mdl
 }

@@ -8,13 +8,13 @@ ArchetypeFighterBase
 	BaseOnly 1
 	Class ClassMonsterGeneric
 	ModelName Humanoid/humanoid.mdl
-	BaseAggressionRange 12
-	BaseHidingAggressionRange 4
-	// Speeds are world units a second (a tile is 4 units).
-	BaseSpeed 4
-	MinSprintSpeed 5
-	MaxSprintSpeed 6
-	IdleDistance 40
+	BaseAggressionRange 120
+	BaseHidingAggressionRange 40
+	// Speeds are world units a second (a tile is 40 units).
+	BaseSpeed 40
+	MinSprintSpeed 50
+	MaxSprintSpeed 60
+	IdleDistance 400
 	PainSound Sounds/debugBeep.ogg
 	Music MusicCombat
 	AttackTime 1.5
@@ -38,8 +38,8 @@ ArchetypeFighterBase
 	CanTurn 1
 	CanMove 1
 	ShowName 1
-	Radius 0.5
-	SelectRadius 0.75
+	Radius 5
+	SelectRadius 7.5
 	Scale 1
 	Alpha 1
 	AlphaWhenHidden 0.3
@@ -139,8 +139,8 @@ ArchetypeBeast
 	SpawnChanceDungeonMult 0.5
 	CanBeBoss 1
 	CanBeEaten 1
-	BaseSpeed 5
-	MaxSprintSpeed 7
+	BaseSpeed 50
+	MaxSprintSpeed 70
 	AttackTime 1.2
 	NoLoot 1
 	NoAttachments 1
@@ -150,7 +150,7 @@ ArchetypeBeast
 	MoraleSourceType Hazard
 	MoraleSourceHazardType Fire
 	MoraleSourceChange -10
-	MoraleSourceRange 6
+	MoraleSourceRange 60
 	MoraleChangeWhenDamagedFire -8
 	BaseResistanceCold 10
 	DamagePercentPhysical 100
@@ -206,7 +206,7 @@ ArchetypeTownsfolk
 	DonationRewardStatusEffect StatusEffectBasicRegen
 	MoraleSourceType Faction
 	MoraleSourceChange 5
-	MoraleSourceRange 10
+	MoraleSourceRange 100
 	PickupItemType ItemSword
 	Male 1
 	LightIntensity 0.5
@@ -226,7 +226,7 @@ ArchetypeArcher
 	InitChance 0.75
 	InitChanceAboveGroundMult 1
 	SpawnChance 0.75
-	BaseAggressionRange 18
+	BaseAggressionRange 180
 	AttackTime 2
 	AttackTimeSpread 0.25
 	Skill SkillStrike
@@ -290,9 +290,9 @@ Zombie
 	InitChance 1
 	InitChanceAboveGroundMult 0.75
 	SpawnChance 1
-	BaseSpeed 3
-	MinSprintSpeed 3
-	MaxSprintSpeed 4
+	BaseSpeed 30
+	MinSprintSpeed 30
+	MaxSprintSpeed 40
 	AttackTime 2
 	CanBeRaised 0
 	CanBeTurnedToZombie 0
@@ -323,14 +323,14 @@ ZombieParasite
 	CanBeTurnedToZombie 0
 	CanBeQuestGoal 0
 	MoraleChangeWhenHurt 0
-	BaseSpeed 5
-	MinSprintSpeed 5
-	MaxSprintSpeed 6
+	BaseSpeed 50
+	MinSprintSpeed 50
+	MaxSprintSpeed 60
 	AttackTime 1
 	HealthMult 0.4
 	XpMult 0.3
 	Scale 0.6
-	Radius 0.3
+	Radius 3
 	BaseResistanceZombie 100
 	DamagePercentPhysical 50
 	DamagePercentZombie 50
@@ -363,14 +363,14 @@ ArchetypeBoss
 	LootRarity Rare
 	MoraleMin 50
 	Scale 1.4
-	Radius 0.7
-	MinDistanceFromSameType 50
+	Radius 7
+	MinDistanceFromSameType 500
 	StoreInWorldMap 1
 	Skill SkillCleave
 	MaxFollowers 4
 	Follower MonsterOutlaw
 	Follower MonsterArcher
-	FollowerRange 8
+	FollowerRange 80
 	MinSkillWaitFullHealth 5
 	MaxSkillWaitFullHealth 8
 	MinSkillWaitLowHealth 2
@@ -833,23 +833,23 @@ ActivityLeaveTown
 FormationLine
 {
 	Type Formation
-	OutOfFormationRange 6
+	OutOfFormationRange 60
 	// Sideways, then ahead of the leader: a line abreast.
-	FormationOffset "-2 0"
-	FormationOffset "2 0"
-	FormationOffset "-4 0"
-	FormationOffset "4 0"
+	FormationOffset "-20 0"
+	FormationOffset "20 0"
+	FormationOffset "-40 0"
+	FormationOffset "40 0"
 }
 
 FormationWedge
 {
 	Type Formation
-	OutOfFormationRange 8
-	FormationOffset "-2 -2"
-	FormationOffset "2 -2"
-	FormationOffset "-4 -4"
-	FormationOffset "4 -4"
-	FormationOffset "0 -6"
+	OutOfFormationRange 80
+	FormationOffset "-20 -20"
+	FormationOffset "20 -20"
+	FormationOffset "-40 -40"
+	FormationOffset "40 -40"
+	FormationOffset "0 -60"
 }
 
 // Town life: a neighbour voted out, fights, gifts from the player.

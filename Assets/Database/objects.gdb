@@ -7,13 +7,13 @@ ObjectShrine
 	ModelName Wisp/wisp.mdl
 	InitDirection South
 	Scale 1.5
-	Radius 1
+	Radius 10
 	Solid 1
 	SolidType Normal
 	CollisionMask Normal
 	LightColor LightGoldenrod
-	LightFalloff 6
-	LightHeight 2
+	LightFalloff 60
+	LightHeight 20
 	UseStatusEffect StatusEffectBasicRegen
 	UseSoundName Sounds/debugBeep.ogg
 	BlocksSight 0
@@ -29,7 +29,7 @@ ObjectWisp
 	// A floating light that fades away after a while; used once by a player, it is gone.
 	RandomModelName Wisp/wisp.mdl
 	LightColor LightBlue
-	LightFalloff 4
+	LightFalloff 40
 	Hidden 0
 	DisappearAfterPlayerUse 1
 	TakeNoDamage 1
@@ -48,14 +48,14 @@ ObjectGateBase
 	// Clients read a gate's destination with its record.
 	Gate 1
 	ModelName Gate/gate.mdl
-	Radius 1
+	Radius 10
 	Solid 0
 	CollisionMask Ghost
 	TakeNoDamage 1
 	HoldPosition 1
 	LightColor LightBlue
-	LightFalloff 5
-	LightHeight 2
+	LightFalloff 50
+	LightHeight 20
 	CantPurge 1
 }
 
@@ -100,7 +100,7 @@ ObjectStashBase
 	Type Object
 	BaseOnly 1
 	ModelName Stash/stash.mdl
-	Radius 1
+	Radius 10
 	Solid 1
 	SolidType Normal
 	CollisionMask Normal
@@ -125,5 +125,5 @@ ObjectBaseTorch
 	Type Object
 	BaseOnly 1
 	ModelName Wisp/wisp.mdl
-	LightFalloff 6
+	LightFalloff 60
 }

@@ -5,8 +5,8 @@ ProjectileBolt
 {
 	Type Projectile
 	ProjectileType Normal
-	MinSpeed 20
-	MaxSpeed 26
+	MinSpeed 200
+	MaxSpeed 260
 	Life 6
 	ModelName Wisp/wisp.mdl
 	Scale 0.25
@@ -18,7 +18,7 @@ ProjectileStraightArrow
 {
 	Type Projectile
 	ProjectileType Straight
-	Speed 40
+	Speed 400
 	Life 3
 	ModelName Wisp/wisp.mdl
 	Scale 0.15
@@ -32,9 +32,9 @@ ProjectileFireRing
 {
 	Type Projectile
 	ProjectileType Ring
-	Speed 12
+	Speed 120
 	Life 1.5
-	FullDamageRange 6
+	FullDamageRange 60
 	MaxRangeDamageMult 0.5
 	ConstantDamage 1
 	DamageTime 0.5
@@ -50,8 +50,8 @@ ProjectileBomb
 {
 	Type Projectile
 	ProjectileType Lob
-	Speed 14
-	LobSpeed 6
+	Speed 140
+	LobSpeed 60
 	ModelName Wisp/wisp.mdl
 	Scale 0.3
 	Explosion Effects/hitFire.mdl
@@ -60,7 +60,7 @@ ProjectileBomb
 	OnDeathSpawnProj ProjectileStraightArrow
 	OnDeathSpawnMinCount 2
 	OnDeathSpawnMaxCount 3
-	TouchDistance 1
+	TouchDistance 10
 }
 
 // Lightning that leaps from one enemy to the next.
@@ -71,7 +71,7 @@ ProjectileChainLightning
 	Beam ProjectileChainLink
 	ChainTime 0.25
 	MaxChains 4
-	ChainDistance 12
+	ChainDistance 120
 	Life 1
 	SourceTag right_hand
 	DestTag chest
@@ -87,7 +87,7 @@ ProjectileChainLink
 	ProjectileType Beam
 	ChainTime 0.25
 	MaxChains 4
-	ChainDistance 12
+	ChainDistance 120
 	Life 1
 	DestTag chest
 	ModelName Wisp/wisp.mdl
@@ -111,9 +111,9 @@ ProjTornadoNatural
 {
 	Type Projectile
 	ProjectileType MovingRing
-	Speed 4
+	Speed 40
 	Life 20
-	FullDamageRange 4
+	FullDamageRange 40
 	MaxRangeDamageMult 0.5
 	ConstantDamage 1
 	DamageTime 1
@@ -126,7 +126,7 @@ ProjAmbientBirds
 {
 	Type Projectile
 	ProjectileType Straight
-	Speed 30
+	Speed 300
 	Life 4
 	ModelName Wisp/wisp.mdl
 	Scale 0.2

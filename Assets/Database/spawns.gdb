@@ -94,9 +94,9 @@ SpawnSystem
 	ExtraSetItemChance 0.3
 
 	// Where nothing spawns: near gates and covenant homes.
-	MinSpawnDistFromGates 12
+	MinSpawnDistFromGates 120
 	MinSpawnDistFromPlanets 0
-	MinSpawnDistFromCovenants 16
+	MinSpawnDistFromCovenants 160
 	SecretMinLevel 5
 	TechnologyMinLevelBonus 0
 	TechnologyMaxLevelBonus 2

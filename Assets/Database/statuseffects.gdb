@@ -172,7 +172,7 @@ StatusEffectStandStill
 StatusEffectAuraOfHealingPerLevel
 {
 	Type Info
-	AuraDistance 8
+	AuraDistance 80
 }
 
 StatusEffectAuraOfHealing
@@ -185,7 +185,7 @@ StatusEffectAuraOfHealing
 	AuraFriends 1
 	AuraSentientsOnly 1
 	AuraChance 1
-	AuraDistance 64
+	AuraDistance 640
 	AuraStatusEffect StatusEffectAuraOfHealingTouch
 	EffectType OnlyOneExact
 }

@@ -55,9 +55,9 @@ TEST_F(CombatStarterContentTest, AMeleeKillLandsOnTheMarkerAndPaysTheKiller)
         ASSERT_NE(g_combatSystem, nullptr);
         EXPECT_FLOAT_EQ(g_combatSystem->combatEventTime, 1.5f);
 
-        Player* hero = arena.Make<Player>(10.0f, "ClassWarrior");
-        Player* far = arena.Make<Player>(900.0f, "ClassWarrior");
-        Victim* victim = arena.Make<Victim>(10.5f, "ClassMonsterGeneric");
+        Player* hero = arena.Make<Player>(100.0f, "ClassWarrior");
+        Player* far = arena.Make<Player>(9000.0f, "ClassWarrior");
+        Victim* victim = arena.Make<Victim>(105.0f, "ClassMonsterGeneric");
         ServerClient& near = arena.Connect(hero);
         ServerClient& away = arena.Connect(far);
         hero->SetStat(CharacterStat::Attack, 10000);
@@ -103,15 +103,15 @@ TEST_F(CombatStarterContentTest, AMeleeKillLandsOnTheMarkerAndPaysTheKiller)
 TEST_F(CombatStarterContentTest, APartyOfFourSharesAKill)
 {
     StarterArena arena;
-    Player* leader = arena.Make<Player>(10.0f, "ClassWarrior");
+    Player* leader = arena.Make<Player>(100.0f, "ClassWarrior");
     std::vector<Sentient*> party{leader};
     for (int i = 0; i < 3; ++i)
     {
-        party.push_back(arena.Make<Sentient>(11.0f + float(i), "ClassMonsterGeneric"));
+        party.push_back(arena.Make<Sentient>(110.0f + 10.0f * float(i), "ClassMonsterGeneric"));
         ASSERT_TRUE(Sentient::AttachFollower(party.back(), leader, 10, false));
     }
     Sentient::RecalculateGroupXpShare(leader);
-    Victim* victim = arena.Make<Victim>(10.5f, "ClassMonsterGeneric");
+    Victim* victim = arena.Make<Victim>(105.0f, "ClassMonsterGeneric");
     party[2]->SetStat(CharacterStat::Attack, 10000);
     victim->SetStat(CharacterStat::Defense, 0);
     victim->maxHealth = 10;
@@ -145,7 +145,7 @@ TEST_F(CombatStarterContentTest, TheNamedEffectsAndAnimationsExist)
         EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, "Models/" + name)) << name;
     for (const std::string& name : g_gameData->CombatElementalEffect)
         EXPECT_TRUE(g_fileSystem->FileExists(kAssetDir, "Models/" + name)) << name;
-    Sentient* s = arena.Make<Sentient>(10.0f, "ClassWarrior");
+    Sentient* s = arena.Make<Sentient>(100.0f, "ClassWarrior");
     for (const char* name : {"attackOneHand", "attackTwoHand", "attackOneHandWithShield", "attackBow"})
     {
         const ModelAnimation* animation = s->GetAnimationByName(name);

@@ -44,13 +44,13 @@ struct SkillArena : StarterArena
         savedRecentlyHurt = g_gameData->UsingStatusEffectRecentlyHurt;
         g_gameData->UsingStatusEffectRecentlyHurt = false;
         RegisterClientRequests();
-        hero = Make<Player>(10.0f, "ClassWarrior");
+        hero = Make<Player>(100.0f, "ClassWarrior");
         client = &Connect(hero);
         client->hasPlayer = true;
 
         monster = new Actor;
         monster->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 1);
-        monster->position = WorldPos2(0, 11.0f, 10.0f);
+        monster->position = WorldPos2(0, 110.0f, 100.0f);
         EXPECT_GE(game.AddEntity(monster, 0, false), 0);
         monster->SetModelHandle(humanoid);
         // Both live through the exchange and every blow lands: it is the spacing that is looked at.

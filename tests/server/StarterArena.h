@@ -46,7 +46,7 @@ struct StarterArena
     template <typename T> T* Make(float x, const char* className)
     {
         auto* s = new T;
-        s->position = WorldPos2(0, x, 10.0f);
+        s->position = WorldPos2(0, x, 100.0f);
         EXPECT_GE(game.AddEntity(s, 0, false), 0);
         for (int i = 0; i < 5; ++i)
             s->SetStat(CharacterStat::BaseStrength + i, 10);

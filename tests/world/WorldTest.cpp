@@ -120,7 +120,7 @@ TEST_F(WorldTest, SizesGrowTheWorld)
         // Level 0 is the home town, whose positions the world reads.
         EXPECT_TRUE(scoped.world.IsTownLevel(0)) << size;
         EXPECT_EQ(scoped.world.townCenterPosition.cell, 0);
-        EXPECT_FLOAT_EQ(scoped.world.townCenterPosition.x, 128.0f);
+        EXPECT_FLOAT_EQ(scoped.world.townCenterPosition.x, 1280.0f);
         EXPECT_EQ(scoped.world.townGatePositions.size(), 4u);
     }
 }

@@ -53,7 +53,7 @@ struct Skirmish : StarterArena
         game.CreateLevelStates(1);
 
         hero = new Player;
-        hero->position = WorldPos2(0, 10.0f, 10.0f);
+        hero->position = WorldPos2(0, 100.0f, 100.0f);
         EXPECT_GE(game.AddEntity(hero, 0, false), 0);
         hero->SetCharacterClass(g_gameData->FindCharacterClass("ClassWarrior")->ClassIndex, false);
         hero->RecalculateStats(true);
@@ -65,7 +65,7 @@ struct Skirmish : StarterArena
 
         outlaw = new Actor;
         outlaw->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 3);
-        outlaw->position = WorldPos2(0, 11.0f, 10.0f);
+        outlaw->position = WorldPos2(0, 110.0f, 100.0f);
         EXPECT_GE(game.AddEntity(outlaw, 0, false), 0);
         outlaw->SetModelHandle(humanoid);
         outlaw->activationTimer.remaining = 0.0f;
@@ -223,7 +223,7 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSou
     for (int tick = 0; tick < 200 && gaveUpAt < 0; ++tick)
     {
         s.Refill();
-        s.hero->position.x += 1.0f; // runs away faster than the outlaw walks or sprints
+        s.hero->position.x += 5.0f; // runs away faster than the outlaw walks or sprints, within earshot
         soundsBefore = s.client->soundEvents.size();
         s.Tick();
         if (melee->waitingOnAnimation)

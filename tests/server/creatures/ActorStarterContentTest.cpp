@@ -1,5 +1,7 @@
 #include "gamedata/StarterGameData.h"
 
+#include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/ServerTestSupport.h"
@@ -53,11 +55,11 @@ TEST_F(ActorStarterContentTest, AVillagerNearAPlayerIdlesAndTellsSo)
     g_game = &game;
     game.CreateLevelStates(1);
     auto* player = new Player;
-    player->position = WorldPos2(0, 12.0f, 10.0f);
+    player->position = WorldPos2(0, 120.0f, 100.0f);
     ASSERT_GE(game.AddEntity(player, 0, false), 0);
     auto* villager = new Actor;
     villager->SetArchetype(g_gameData->FindMonsterType("MonsterVillager"), 3);
-    villager->position = WorldPos2(0, 10.0f, 10.0f);
+    villager->position = WorldPos2(0, 100.0f, 100.0f);
     ASSERT_GE(game.AddEntity(villager, 0, false), 0);
     villager->activationTimer.remaining = 0.0f;
     villager->Update(0.05f);
@@ -67,5 +69,40 @@ TEST_F(ActorStarterContentTest, AVillagerNearAPlayerIdlesAndTellsSo)
     const std::string dump = testing::internal::GetCapturedStderr();
     EXPECT_NE(dump.find("Current behavior: Idle\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Fire resist: "), std::string::npos) << dump;
+    g_game = nullptr;
+}
+
+// The starter world is built to the camera's and the models' scale: a level is twice as wide as the
+// 640 x 480 view at zoom 1 at least, a tile is a third of a person's height or more, a monster's body
+// fits a tile, and a hero outwalks every monster that walks, though not by a mile.
+TEST_F(ActorStarterContentTest, TheWorldFitsTheViewAndTheHeroOutwalksTheMonsters)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(3);
+    const GameData& d = *g_gameData;
+    EXPECT_GE(d.LevelWidth, 2.0f * 640.0f);
+    EXPECT_GE(d.TileSize, 20.0f);
+    Game game;
+    g_game = &game;
+    auto* hero = new Sentient;
+    ASSERT_GE(game.AddEntity(hero, 0, false), 0);
+    hero->SetCharacterClass(d.FindCharacterClass("ClassPlayer")->ClassIndex, false);
+    hero->RecalculateStats(true);
+    const float heroSpeed = hero->GetMoveSpeed();
+    int walkers = 0;
+    for (MonsterType* type : d.MonsterTypes)
+    {
+        Actor actor;
+        actor.SetArchetype(type, 1);
+        const std::string name = type->Entry->Name();
+        EXPECT_GE(actor.radius, 0.05f * d.TileSize) << name;
+        EXPECT_LE(actor.radius, d.TileSize) << name;
+        if (!actor.CanMove() || actor.GetMoveSpeed() <= 0.0f)
+            continue;
+        ++walkers;
+        EXPECT_LT(actor.GetMoveSpeed(), heroSpeed) << name;
+        EXPECT_GE(actor.GetMoveSpeed(), 0.4f * heroSpeed) << name;
+    }
+    EXPECT_GT(walkers, 0);
     g_game = nullptr;
 }

@@ -113,7 +113,7 @@ TEST_F(LevelPopulationTest, OutlawsWaitInSightOfTheStartOfTheWorld)
     w.server.game->ExploreAroundPlayers();
     int nearby = 0;
     for (const Actor* monster : w.Monsters(w.start.cell, "MonsterOutlaw"))
-        if (WorldPos2::Distance(monster->position, w.start) < 64.0f)
+        if (WorldPos2::Distance(monster->position, w.start) < 640.0f)
             ++nearby;
     EXPECT_GE(nearby, 1);
     // A block once filled is not filled again.

@@ -22,7 +22,7 @@ TEST_F(SentientStarterContentTest, AStarterClassRegeneratesLevelsAndShowsItsStat
         Game game;
         g_game = &game;
         auto* s = new Sentient;
-        s->position = WorldPos2(0, 10.0f, 10.0f);
+        s->position = WorldPos2(0, 100.0f, 100.0f);
         ASSERT_GE(game.AddEntity(s, 0, false), 0);
         const CharacterClass* warrior = g_gameData->FindCharacterClass("ClassWarrior");
         ASSERT_NE(warrior, nullptr);

@@ -26,7 +26,7 @@ TEST_F(PlayerStarterContentTest, AStarterPlayerRegeneratesSizesItsGroupsAndPicks
         Game game;
         g_game = &game;
         auto* player = new Player;
-        player->position = WorldPos2(0, 10.0f, 10.0f);
+        player->position = WorldPos2(0, 100.0f, 100.0f);
         ASSERT_GE(game.AddEntity(player, 0, false), 0);
         EXPECT_TRUE(player->HasStatusEffect("StatusEffectBasicRegen"));
         EXPECT_NE(player->GetCharacterClass(), nullptr);
@@ -40,7 +40,7 @@ TEST_F(PlayerStarterContentTest, AStarterPlayerRegeneratesSizesItsGroupsAndPicks
         ASSERT_NE(coins->GetEntry(), nullptr);
         coins->StackCount = 40;
         auto* ground = new ItemGround;
-        ground->position = WorldPos2(0, 11.0f, 10.0f);
+        ground->position = WorldPos2(0, 110.0f, 100.0f);
         ItemGround::AttachItem(ground, coins);
         game.AddEntity(ground, 0, false);
         player->PickUp(ground->entityId);
