@@ -450,6 +450,8 @@ public:
     // Items handed down the town and the lottery (server/game/GameLottery.cpp). The item becomes the
     // game's: an NPC wears it, the pot buys it, or it goes back to the donor (may be none).
     void DistributeItem(Item* item, bool silent, Player* donor, int sourceGroup, int sourceSlot);
+    // The player's item put into the distribution slot, in town only; true when it left its slot.
+    bool DistributeFromPlayer(Player* donor, int group, int slot);
     void DisposeUnwantedItem(Item* item, bool silent, Player* donor, int sourceGroup, int sourceSlot);
     void CollectDistributionCandidates(const Player* donor, std::vector<Actor*>& out) const;
     bool WouldWearAsUpgrade(Actor* npc, Item* item, int slot, int value) const;

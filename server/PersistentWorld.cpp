@@ -45,6 +45,7 @@ constexpr int kMinFallenBytes = 1 + 12 + 4 * 37 + 1;
 constexpr int kMinCovenantTypeBytes = 4 + 7 * 4;
 constexpr int kMinQuestBytes = 1 + 8;
 constexpr int kFirstItemGroup = 1; // quests hand out items of groups 1 to 36; Main stays
+constexpr int kArchNemesisRarity = MonsterRarity::Unique2; // the rarity an arch-nemesis is made with
 
 float RandomFloat()
 {
@@ -400,6 +401,30 @@ void PersistentWorld::StoreArchNemesis(Entity* entity)
     m_archNemesisVersion = kFileVersion;
 }
 
+namespace
+{
+// A stored monster made again and added to the game; none when either fails.
+Actor* CreateStoredMonster(MonsterType* type, const WorldPos2& position, float facing)
+{
+    Actor* monster = g_spawnSystem->CreateMonster(type, kArchNemesisRarity, type->GetMaxLevel(), 0, false, false,
+                                                  position.cell, nullptr);
+    if (!monster || !g_game)
+    {
+        delete monster;
+        return nullptr;
+    }
+    monster->SetPosition(position);
+    monster->SetDestination(position);
+    monster->facing = facing;
+    if (g_game->AddEntity(monster, 0, true) < 0)
+    {
+        delete monster;
+        return nullptr;
+    }
+    return monster;
+}
+} // namespace
+
 Actor* PersistentWorld::RestoreArchNemesis()
 {
     if (m_archNemesis.Size() == 0)
@@ -415,7 +440,10 @@ Actor* PersistentWorld::RestoreArchNemesis()
     }
     WorldPos2 position = header.position;
     position.Normalize();
-    Entity* entity = g_spawnSystem->CreateEntity(position, header.facing, entry);
+    // A monster comes back as it was made: its type at rarity Unique2 and the type's top level.
+    MonsterType* type = g_gameData ? g_gameData->FindMonsterTypeByEntryId(entry->Id()) : nullptr;
+    Entity* entity = type ? CreateStoredMonster(type, position, header.facing)
+                          : g_spawnSystem->CreateEntity(position, header.facing, entry);
     if (!entity)
         return nullptr;
     if (!header.modelName.empty())

@@ -101,7 +101,8 @@ public:
     const FallenCharacterRecord* GetFallenCharacter(int index) const;
 
     void StoreArchNemesis(Entity* entity);
-    // The stored entity, created again in the game; null when none is stored or it is no actor.
+    // The stored entity, created again in the game (a monster through the spawn system, as an
+    // arch-nemesis is made); null when none is stored or it is no actor.
     Actor* RestoreArchNemesis();
     void ClearArchNemesis();
     bool HasArchNemesis() const { return m_archNemesis.Size() > 0; }

@@ -165,6 +165,8 @@ public:
     void CopyHateFrom(Actor* other);
     void ScaleAllHate(float fraction);
     bool HateListHasPlayer() const;
+    // The monster chat of the event to every player on the hate list, in list order.
+    void ChatToHatedPlayers(const std::string& event);
     bool HasUnreachableEnemy() const;
     // The enemy cannot be reached now: marked so, and no longer the target.
     void DropUnreachableTarget(Entity* entity);
@@ -239,6 +241,8 @@ public:
     bool WillRise() const;
     // Risen by the undead's own raising: it carries "EnhancementNewUndead".
     bool IsNewUndead() const;
+    // Uniques and archetypes with "UseFancyExplosion" die with a "FancyDeathEffect".
+    bool HasFancyDeath() const override;
     void PrepareRise();
     bool CanBeRaised(bool anyState) const;
     void Revive();

@@ -17,6 +17,7 @@
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
+#include "server/player/Player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +321,21 @@ void Actor::BragAboutKill(Entity* victim)
         g_game->SendNpcMessage(false, "HateMonster", plural, 0, nullptr, own, this, nullptr);
     if (fear < -1.0f)
         g_game->SendNpcMessage(false, "FearMonster", plural, 0, nullptr, own, this, nullptr);
+}
+
+void Actor::ChatToHatedPlayers(const std::string& event)
+{
+    if (!g_game)
+        return;
+    for (const HateEntry& entry : hateList)
+        if (auto* player = entry.entity.GetAs<Player>())
+        {
+            std::string parameters;
+            MakeTextParams(parameters, "%s %s",
+                           Game::SanitizePlayerText(g_game->GetSentientDisplayName(player, false, false, false)).c_str(),
+                           Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, false, false, false)).c_str());
+            g_game->SendMonsterChat(player, this, event, parameters);
+        }
 }
 
 bool Actor::IsSpecial() const

@@ -240,6 +240,12 @@ bool Actor::IsNewUndead() const
     return HasStatusEffect(kNewUndead);
 }
 
+bool Actor::HasFancyDeath() const
+{
+    // Special adventurers that never idle die fancy too, once actors know whether they adventure.
+    return rarity >= MonsterRarity::Unique || (archetype && archetype->UseFancyExplosion);
+}
+
 void Actor::PrepareRise()
 {
     auto* k = killer.GetAs<Actor>();

@@ -188,7 +188,13 @@ void Actor::UpdateActivation()
     }
     if (wasActive)
     {
-        // The taunts and the promotion of a monster a player ran from come with NPC talk and spawning.
+        // A player got away: the monster says so, and may grow from it.
+        if (HateListHasPlayer())
+        {
+            ChatToHatedPlayers("MonsterPlayerRan");
+            if (g_game && g_gameData && g_random && g_random->Chance(g_gameData->PlayerRanFromMonsterUpgradeChance, 0))
+                g_game->PromoteMonster(this, nullptr, false, false);
+        }
         ClearHateList();
         UpdateOpacity();
     }

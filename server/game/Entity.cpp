@@ -524,11 +524,8 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
 
 void Entity::ShowDeathEffect()
 {
-    std::vector<std::string> effects;
-    DatabaseEntry::GetStrings(GetEntry(), HasFancyDeath() ? "FancyDeathEffect" : "DeathEffect", effects, true,
-                              false);
-    if (!effects.empty() && g_game)
-        g_game->SpawnEffect(PickOne(effects), position, kDeathEffectTime, nullptr);
+    if (g_game)
+        g_game->SpawnDeathEffect(this, HasFancyDeath());
 }
 
 int Entity::Heal(int amount, Entity* source, bool showText)

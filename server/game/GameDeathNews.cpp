@@ -10,6 +10,7 @@
 #include "gamedata/QuestDefinition.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -146,6 +147,11 @@ void Game::AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent)
             SendNpcMessage(false, IsUnique(killerActor) ? "NpcKilledByUniqueMonster" : "NpcKilledByNormalMonster",
                            parameters, 0, nullptr, covenant, nullptr, nullptr);
         }
+
+    if (g_gameData)
+        SpreadHappinessChange(npc, g_gameData->NpcKilledHappinessChangeFamily,
+                              g_gameData->NpcKilledHappinessChangeFriendsMult, g_gameData->NpcKilledHappinessChangeInView);
+    SetTownRelationStatus(npc, RelationshipRecord::kStatusDied);
 }
 
 void Game::LeaveQuestGiverBody(Actor* actor)
@@ -161,6 +167,14 @@ void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
     if (!player)
         return;
     auto* actor = dynamic_cast<Actor*>(killer);
+    // The killer may gloat (a monster chat line, when it has one for this).
+    if (actor)
+    {
+        std::string gloat;
+        MakeTextParams(gloat, "%s %s", SanitizePlayerText(GetSentientDisplayName(player, false, true, true)).c_str(),
+                       SanitizePlayerText(GetSentientDisplayName(actor, false, true, true)).c_str());
+        SendMonsterChat(player, actor, "MonsterKilledPlayer", gloat);
+    }
     const std::string dead = GetSentientDisplayName(player, true, false, true);
     const std::string level = LevelName(player->position.cell, *this);
     std::string text;

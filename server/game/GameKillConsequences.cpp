@@ -258,11 +258,16 @@ void Game::OnNpcLost(Actor* npc, Entity* killer)
     for (Quest* quest : worldQuests)
         if (quest)
             quest->OnKill(killer, npc);
-    // The covenants' reactions to a monster killed near home and the town's grief come with the
-    // covenant AI and the town moods.
+    // The covenants' reactions to a monster killed near home come with the covenant AI.
     Covenant* covenant = npc->GetCovenant();
     if (npc->IsNpc() && !covenant)
+    {
+        if (g_gameData)
+            SpreadHappinessChange(npc, g_gameData->NpcKilledHappinessChangeFamily,
+                                  g_gameData->NpcKilledHappinessChangeFriendsMult,
+                                  g_gameData->NpcKilledHappinessChangeInView);
         SetTownRelationStatus(npc, kNpcDiedStatus);
+    }
     if (npc->HasRecruitData() && covenant && killer && IsPlayerControlled(killer) && g_gameData)
     {
         fearPoints += FirstRecruitMember(*covenant) == npc ? g_gameData->FearChangeHomePlanetDestroyed

@@ -31,6 +31,7 @@ using G = InventoryGroupIndex::Value;
 
 constexpr int kPersonalType = 2;
 constexpr int kTownNewsType = 4;
+constexpr int kRefusedType = 5;
 constexpr int kReturnedType = 6;
 constexpr float kItemSoundRange = 500.0f;
 // World quests of these types hold their NPC: it takes no gifts.
@@ -178,6 +179,25 @@ void Game::DistributeItem(Item* item, bool silent, Player* donor, int sourceGrou
                         false);
     }
     DisposeUnwantedItem(item, silent, donor, sourceGroup, sourceSlot);
+}
+
+bool Game::DistributeFromPlayer(Player* donor, int group, int slot)
+{
+    if (!donor || !donor->inventory)
+        return false;
+    const Covenant* covenant = donor->GetCovenant();
+    if (covenant && covenant->homePosition.cell != donor->position.cell)
+    {
+        donor->SendMsg("$$CantDistributeItemsOutOfTown$$", kRefusedType);
+        return false;
+    }
+    auto* item = dynamic_cast<Item*>(donor->inventory->GetItem(group, slot));
+    // A bag stays: what it holds would go with it.
+    if (!item || item->ItemType == ItemType::Bag)
+        return false;
+    donor->inventory->ClearSlot(slot, group);
+    DistributeItem(item, false, donor, group, slot);
+    return true;
 }
 
 void Game::DisposeUnwantedItem(Item* item, bool silent, Player* donor, int sourceGroup, int sourceSlot)

@@ -38,7 +38,6 @@ constexpr uint32_t kFlagHidden = 0x400;
 // An enhancement pick that finds nothing this many times in a row finds nothing at all: without
 // a bound a level no enhancement fits would hang the promotion.
 constexpr int kEnhancementPickTries = 16;
-constexpr float kDeathEffectSeconds = 5.0f;
 constexpr int kArchNemesisTauntWeight = 3;
 // World quests of these types make their target a players' quest target.
 constexpr std::array<int, 8> kPlayerTargetQuestTypes = {1, 3, 5, 26, 27, 42, 46, 47};
@@ -352,7 +351,7 @@ void Game::SpawnDeathEffect(Entity* entity, bool fancy)
         return;
     const int count = int(effects.size());
     const int index = std::min(int(std::floor(Draw() * float(count))), count - 1);
-    SpawnEffect(effects[std::size_t(index)], entity->position, kDeathEffectSeconds, nullptr);
+    SpawnEffect(effects[std::size_t(index)], entity->position, Entity::kDeathEffectTime, nullptr);
 }
 
 bool Game::HasDeathEffect(const Sentient* sentient) const

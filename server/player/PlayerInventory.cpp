@@ -96,11 +96,9 @@ bool Player::IsReadOnlyGroup(int group) const
     return IsLootBag(group) && tradePartner.Get();
 }
 
-bool Player::MoveRefusedByWindow(int fromGroup, int toGroup, int toSlot)
+bool Player::MoveRefusedByWindow(int fromGroup, int toGroup, int /*toSlot*/)
 {
     Entity* target = GetInteractionTarget();
-    if (toGroup == G::Loot && toSlot == kDistributionSlot)
-        return true; // the covenant's distribution of goods joins with the covenant economy
     if (IsVendor(target) && fromGroup == G::Loot && toGroup == G::Loot)
         return true; // a vendor arranges its own stock
     if (!IsVendor(target) && (fromGroup == G::Loot || toGroup == G::Loot) && interactionSentient.Get())
@@ -112,6 +110,12 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
 {
     if (!inventory || IsReadOnlyGroup(fromGroup) || IsReadOnlyGroup(toGroup))
         return;
+    if (toGroup == G::Loot && toSlot == kDistributionSlot)
+    {
+        if (g_game && g_game->DistributeFromPlayer(this, fromGroup, fromSlot))
+            PublishStats();
+        return;
+    }
     if (MoveRefusedByWindow(fromGroup, toGroup, toSlot))
         return;
     ItemBase* item = inventory->GetItem(fromGroup, fromSlot);

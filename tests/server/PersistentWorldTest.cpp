@@ -1,5 +1,6 @@
 #include "server/PersistentWorld.h"
 
+#include "server/ScopedSpawnSystem.h"
 #include "server/game/StarterWorldGame.h"
 
 #include "content/FileSystem.h"
@@ -313,6 +314,35 @@ TEST_F(PersistentWorldTest, TheArchNemesisComesBackOnlyAsAnActor)
     record.ClearArchNemesis();
     EXPECT_FALSE(record.HasArchNemesis());
     g_spawnSystem = savedSpawns;
+}
+
+TEST_F(PersistentWorldTest, AStoredMonsterComesBackAsAMonsterOfItsTypeWhereItStood)
+{
+    StarterWorldGame server;
+    servertest::ScopedSpawnSystem spawns;
+    auto* lord = const_cast<MonsterType*>(g_gameData->FindMonsterType("MonsterZombieLord"));
+    ASSERT_NE(lord, nullptr);
+    // Made as an arch-nemesis is made: Unique2 at the type's top level.
+    Actor* made = spawns->CreateMonster(lord, MonsterRarity::Unique2, lord->GetMaxLevel(), 0, false, false, 0, nullptr);
+    ASSERT_NE(made, nullptr);
+    made->SetPosition(WorldPos2(0, 30.0f, 40.0f));
+    made->facing = 90.0f;
+    const int level = made->GetStat(CharacterStat::Level);
+    record.StoreArchNemesis(made);
+    delete made;
+
+    const int before = server.game->CountEntities();
+    Actor* back = record.RestoreArchNemesis();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(server.game->CountEntities(), before + 1);
+    EXPECT_EQ(server.game->GetEntity(back->entityId), back);
+    EXPECT_EQ(back->monsterType, lord);
+    EXPECT_EQ(back->rarity, MonsterRarity::Unique2);
+    EXPECT_EQ(back->GetStat(CharacterStat::Level), level);
+    EXPECT_EQ(back->position.cell, 0);
+    EXPECT_FLOAT_EQ(back->position.x, 30.0f);
+    EXPECT_FLOAT_EQ(back->position.y, 40.0f);
+    EXPECT_FLOAT_EQ(back->facing, 90.0f);
 }
 
 TEST_F(PersistentWorldTest, SelectingAWorldNamesIt)

@@ -4,6 +4,7 @@
 #include "server/commands/ServerCommands.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/NpcChat.h"
 #include "server/creatures/Actor.h"
 #include "server/game/TestActors.h"
 #include "server/player/Player.h"
@@ -17,10 +18,26 @@ using servertest::ScopedServer;
 
 namespace
 {
+const char* const kChats = R"(
+ChatGloat
+{
+	Type NpcChat
+	DialogType MonsterKilledPlayer
+	MinLevel 0
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	ChatText "$$Gloat$$"
+}
+)";
+
 // One playing connection, a quest giver, a wanderer and two monsters (a wolf and a unique).
 struct DeathWorld
 {
-    DeathWorld()
+    DeathWorld() : server(kChats)
     {
         g_gameData->OnScreenDistance = 100.0f;
         g_gameData->MonsterColor[5] = "^c200";
@@ -116,6 +133,24 @@ TEST(GameDeathNewsTest, PlayerDeathsAreNewsEverywhere)
     EXPECT_NE(lines[0].find("$$PlayerXWaskilledByAY~<Ann@@Wolf@@"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("$$PlayerXHasDied~<Ann@@"), std::string::npos) << "a monster without a type name";
     EXPECT_NE(lines[2].find("$$PlayerXHasDied~"), std::string::npos);
+}
+
+TEST(GameDeathNewsTest, AUniqueKillerGloatsOverThePlayerItKilled)
+{
+    DeathWorld world;
+    NpcChat gloat;
+    gloat.SetEntryByName("ChatGloat");
+    Actor* grim = world.Add(world.beastArchetype, world.uniqueType, kFar, 7);
+    Actor* wolf = world.Add(world.beastArchetype, world.wolfType, kFar);
+    grim->chatLines.push_back(&gloat);
+    wolf->chatLines.push_back(&gloat);
+    world.server.game->AnnouncePlayerDeath(world.player, wolf); // no special speaker: the news only
+    world.server.game->AnnouncePlayerDeath(world.player, grim);
+    const std::vector<std::string> lines = world.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].rfind("diplomacyStatement -1 " + std::to_string(grim->entityId) + " ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("\"$$Gloat~<Ann@@Grim@@>~$$\""), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("$$PlayerXWasKilledByY~<Ann@@"), std::string::npos) << lines[2];
 }
 
 TEST(GameDeathNewsTest, DeliveryRequestsRefuseOnlyRealActorsAndIgnoreTheChatOnlySetting)

@@ -2,6 +2,7 @@
 
 #include "content/Database.h"
 #include "gamedata/ItemDefinitionRules.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/game/TownFolk.h"
@@ -55,6 +56,12 @@ BowGift
 {
 	Base GiftBase
 	ItemType Ranged
+}
+SatchelGift
+{
+	Base GiftBase
+	ItemType Bag
+	Size 4
 }
 )";
 
@@ -198,6 +205,31 @@ TEST(GameLotteryTest, UnsoldItemsFromMainOrEquipmentGoBackThroughTheGiveItemPath
     EXPECT_TRUE(m.Starting("msg 6").empty());
     // Without a donor the item is destroyed.
     game.DisposeUnwantedItem(m.Piece("BowGift", 0), false, nullptr, G::Stash, 0);
+}
+
+TEST(GameLotteryTest, TheDistributionSlotHandsItemsOutOnlyInTheCovenantsTown)
+{
+    Market m;
+    MoodActor* taker = m.Townsman("Al", ItemRequirement::ArmorLeather, nullptr);
+    Item* gift = m.Piece("ChestLeatherGift", 40);
+    Item* satchel = m.Piece("SatchelGift", 40);
+    m.donor->inventory->SetItem(G::Stash, 0, gift, false, true);
+    m.donor->inventory->SetItem(G::Stash, 1, satchel, false, true);
+    Covenant* covenant = m.folk.AddCovenant({}, m.donor);
+    covenant->homePosition = WorldPos2(1, 100.0f, 100.0f);
+    const int distribution = 16;
+
+    m.donor->MoveItem(G::Stash, 0, G::Loot, distribution);
+    EXPECT_EQ(m.donor->GetItem(G::Stash, 0), gift);
+    EXPECT_EQ(m.Starting("msg 5 \"$$CantDistributeItemsOutOfTown$$\"").size(), 1u);
+
+    covenant->homePosition = kTown;
+    m.donor->MoveItem(G::Stash, 1, G::Loot, distribution);
+    EXPECT_EQ(m.donor->GetItem(G::Stash, 1), satchel) << "a bag stays where it is";
+    m.donor->MoveItem(G::Stash, 0, G::Loot, distribution);
+    EXPECT_EQ(m.donor->GetItem(G::Stash, 0), nullptr);
+    EXPECT_EQ(m.Chest(taker), gift);
+    EXPECT_EQ(m.Starting("msg 2 \"$$ItemDonatedTo").size(), 1u);
 }
 
 TEST(GameLotteryTest, TheDrawNeedsAPotAndAWinner)

@@ -168,6 +168,35 @@ TEST(GameMoodsSpreadTest, FamilyFriendsAndOnlookersEachGetTheirShare)
     EXPECT_EQ(spouse->happiness.size(), 4u);
 }
 
+TEST(GameMoodsSpreadTest, ADeathGrievesTheTownAndMarksTheRecordsDied)
+{
+    Town town;
+    Game& game = *town.server.game;
+    g_gameData->NpcKilledHappinessChangeFamily = -10.0f;
+    g_gameData->NpcKilledHappinessChangeFriendsMult = 0.0f;
+    g_gameData->NpcKilledHappinessChangeInView = 0.0f;
+    auto* subject = town.folk.Npc("Sal", kSquare);
+    auto* spouse = town.folk.Npc("Mo", kFarOff);
+    town.folk.SetOpinion(spouse, subject, 50.0f, RelationshipKind::Married);
+
+    // The news of the death: one share for the family, and the town's records say "died".
+    game.AnnounceNpcDeath(subject, nullptr, true);
+    EXPECT_EQ(spouse->happiness, (std::vector<float>{-10.0f, 0.0f}));
+    EXPECT_EQ(GetRelationshipRecord(spouse, subject, false)->status, RelationshipRecord::kStatusDied);
+
+    // A town character the world relied on (a quest character) is lost as well: the town grieves again.
+    subject->questSpecial = true;
+    subject->ReportLoss(nullptr);
+    EXPECT_FLOAT_EQ(spouse->Total(spouse->happiness), -20.0f);
+
+    // A wandering town character is only marked; a covenant member's grief is its covenant's.
+    subject->questSpecial = false;
+    subject->ReportLoss(nullptr);
+    town.folk.AddCovenant({subject}, nullptr);
+    game.OnNpcLost(subject, nullptr);
+    EXPECT_FLOAT_EQ(spouse->Total(spouse->happiness), -20.0f);
+}
+
 TEST(GameMoodsBanishmentTest, AShareEqualToThePercentageBanishes)
 {
     struct Case

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,19 @@ ChatPromoted
 	DynamicChance 1
 	ChatText "$$GrowlPromoted$$"
 }
+ChatRan
+{
+	Type NpcChat
+	DialogType MonsterPlayerRan
+	MinLevel 0
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	ChatText "$$GrowlRan$$"
+}
 ChatSilent
 {
 	Type NpcChat
@@ -166,6 +180,22 @@ struct Den
                 return true;
         return false;
     }
+    void Speaks(Actor* actor, const char* chatName)
+    {
+        auto chat = std::make_unique<NpcChat>();
+        chat->SetEntryByName(chatName);
+        actor->chatLines.push_back(chat.get());
+        chats.push_back(std::move(chat));
+    }
+    // The model names of every entity in the game.
+    std::vector<std::string> Models() const
+    {
+        std::vector<std::string> out;
+        for (int id = 0; id < Game::kEntitySlots; ++id)
+            if (const Entity* entity = server.game->GetEntity(id))
+                out.push_back(entity->modelName);
+        return out;
+    }
     bool Deleting(const Entity* entity) const
     {
         return server.game->FindPendingEvent(g_eventSystem->FindEvent("delete"), entity) != nullptr;
@@ -178,6 +208,7 @@ struct Den
     MonsterType* wolf = nullptr;
     MonsterType* bones = nullptr;
     Player* player = nullptr;
+    std::vector<std::unique_ptr<NpcChat>> chats;
 };
 } // namespace
 
@@ -412,4 +443,76 @@ TEST(GamePromotionTest, DeathEffectsComeFromTheEntrysLists)
     game.SpawnDeathEffect(bones, true);
     ASSERT_EQ(game.CountEntities(), before + 1);
     game.SpawnDeathEffect(nullptr, true);
+}
+
+TEST(GamePromotionTest, ADyingMonsterLeavesItsDeathEffectAndAUniqueAFancyOne)
+{
+    struct Case
+    {
+        int rarity;
+        std::vector<std::string> allowed;
+    };
+    const std::vector<Case> cases = {
+        {0, {"Models/Effects/bones.mdl"}},
+        {5, {"Models/Effects/burst.mdl", "Models/Effects/sparks.mdl"}},
+    };
+    for (const Case& c : cases)
+    {
+        Den den;
+        den.player->position = kClose;
+        Actor* bones = den.Wolf(c.rarity, 5, den.bones);
+        const std::vector<std::string> before = den.Models();
+        bones->TakeDamage(1000, den.player, 0, 0, 0, 0, 0, 0, false, true);
+        ASSERT_TRUE(bones->IsDead()) << c.rarity;
+        const std::vector<std::string> after = den.Models();
+        ASSERT_EQ(after.size(), before.size() + 1) << c.rarity;
+        int effects = 0;
+        for (const std::string& model : c.allowed)
+            effects += int(std::count(after.begin(), after.end(), model) - std::count(before.begin(), before.end(), model));
+        EXPECT_EQ(effects, 1) << c.rarity;
+    }
+}
+
+TEST(GamePromotionTest, AMonsterAPlayerRanFromSaysSoAndMayGrowFromIt)
+{
+    for (const float chance : {1.0f, 0.0f})
+    {
+        Den den;
+        g_gameData->PlayerRanFromMonsterUpgradeChance = chance;
+        Actor* wolf = den.Wolf(5);
+        den.Speaks(wolf, "ChatRan");
+        wolf->active = true;
+        wolf->idleDistance = 500.0f; // the player at 800 is out of reach
+        wolf->AddToHateList(den.player);
+        wolf->activationTimer.armed = true;
+        wolf->activationTimer.remaining = 0.0f;
+        wolf->UpdateActivation();
+        EXPECT_FALSE(wolf->active);
+        EXPECT_TRUE(wolf->hateList.empty());
+        EXPECT_EQ(wolf->rarity, chance > 0.0f ? 6 : 5) << chance;
+        // Out of sight of the player: the chat line only, no promotion news.
+        const std::vector<std::string> lines = den.folk.Lines();
+        ASSERT_EQ(lines.size(), 1u) << chance;
+        EXPECT_EQ(lines[0].rfind("diplomacyStatement -1 " + std::to_string(wolf->entityId) + " ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("$$GrowlRan~<Ann"), std::string::npos) << lines[0];
+    }
+}
+
+TEST(GamePromotionTest, AMonsterThatLosesInterestInOtherMonstersSaysNothing)
+{
+    Den den;
+    g_gameData->PlayerRanFromMonsterUpgradeChance = 1.0f;
+    Actor* wolf = den.Wolf(5);
+    Actor* prey = den.Wolf(0);
+    prey->position = kSameLevel;
+    den.Speaks(wolf, "ChatRan");
+    wolf->active = true;
+    wolf->idleDistance = 500.0f;
+    wolf->AddToHateList(prey);
+    wolf->activationTimer.armed = true;
+    wolf->activationTimer.remaining = 0.0f;
+    wolf->UpdateActivation();
+    EXPECT_FALSE(wolf->active);
+    EXPECT_EQ(wolf->rarity, 5);
+    EXPECT_TRUE(den.folk.Lines().empty());
 }
