@@ -57,6 +57,16 @@ BowGift
 	Base GiftBase
 	ItemType Ranged
 }
+HelmGift
+{
+	Base GiftBase
+	ItemType Head
+}
+GreatswordGift
+{
+	Base GiftBase
+	ItemType HandBoth
+}
 SatchelGift
 {
 	Base GiftBase
@@ -190,6 +200,26 @@ TEST(GameLotteryTest, OnlyWearableUnbrokenTypesAreHandedOut)
     game.DistributeItem(broken, false, m.donor, G::Stash, 1);
     EXPECT_EQ(m.donor->GetItem(G::Stash, 1), broken);
     EXPECT_EQ(m.Starting("msg 6 \"$$NoOneWantsItem").size(), 2u);
+}
+
+TEST(GameLotteryTest, TheFirstAndLastWearableTypesAreHandedOutAndTheNextOnesNot)
+{
+    struct Case
+    {
+        const char* entry;
+        bool worn;
+    };
+    for (const Case& c : {Case{"HelmGift", true}, Case{"GreatswordGift", true}, Case{"BowGift", false},
+                          Case{"SatchelGift", false}})
+    {
+        Market m;
+        MoodActor* taker = m.Townsman("Al", ItemRequirement::None, nullptr);
+        Item* gift = m.Piece(c.entry, 40);
+        m.server.game->DistributeItem(gift, true, m.donor, G::Stash, 0);
+        const int slot = ItemTypeToEquipLocation(gift->ItemType);
+        EXPECT_EQ(taker->GetItem(G::Equipment, slot) == gift, c.worn) << c.entry;
+        EXPECT_EQ(m.donor->GetItem(G::Stash, 0) == gift, !c.worn) << c.entry;
+    }
 }
 
 TEST(GameLotteryTest, UnsoldItemsFromMainOrEquipmentGoBackThroughTheGiveItemPath)
