@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "gamedata/CovenantDefinition.h"
 #include "server/Game.h"
+#include "server/PersistentWorld.h"
 #include "server/creatures/Actor.h"
 #include "world/World.h"
 
@@ -35,7 +36,10 @@ void ActorCovenant::InitRelation(int otherIndex)
         return;
     }
     const CovenantDefinition* definition = GetDefinition();
-    const float base = definition ? definition->GetStartingRelationTo(otherIndex) : kNewRelation;
+    float base = definition ? definition->GetStartingRelationTo(otherIndex) : kNewRelation;
+    // What covenants of these two kinds made of each other in earlier worlds.
+    if (g_persistentWorld)
+        base += g_persistentWorld->GetCovenantRelationMemory(index, otherIndex);
     const float spread = definition ? definition->StartingRelationRange : 0.0f;
     const float r = g_random ? g_random->Float(0) : 0.5f;
     SetRelation(otherIndex, base - spread + r * 2.0f * spread);
@@ -43,16 +47,17 @@ void ActorCovenant::InitRelation(int otherIndex)
 }
 
 void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused,
-                                   int count)
+                                   int announce)
 {
     (void)unused;
-    (void)count;
     homeLevel = start.cell;
     level = std::max(1, homeLevel_);
     difficulty = difficulty_;
     home = start;
     homePosition = start;
     DeriveTimerRanges();
+    if (homeLevel >= 0 && g_persistentWorld)
+        g_persistentWorld->OnCovenantAppeared(this, announce != 0);
 }
 
 void ActorCovenant::ClaimHomeArea()

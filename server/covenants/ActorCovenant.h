@@ -73,7 +73,8 @@ public:
     // the definition's starting relation.
     void InitRelation(int otherIndex);
     // The home objects at the start position; the covenant lives there from now on.
-    void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int unused, int count);
+    // announce: a founding rather than a release (the persistent world counts them apart).
+    void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int unused, int announce);
     // The home level and its neighbours in directions 1, 7, 3 and 5.
     void ClaimHomeArea();
     // How much the covenant wants the actor as a recruit; 0 or less: not at all. The recruit system

@@ -9,6 +9,7 @@
 #include "gamedata/GameEnums.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
+#include "server/PersistentWorld.h"
 #include "server/game/Entity.h"
 
 #include <algorithm>
@@ -207,6 +208,8 @@ void ActorCovenant::ChangeRelationFor(int i, float amount, bool positive, Entity
         mult = 1.0f; // a definition without the key changes relations as stated
     const float before = GetRelation(i);
     ChangeRelation(other, amount * mult);
+    if (g_persistentWorld)
+        g_persistentWorld->ChangeRelationMemory(index, i, amount * mult);
     if (other->IsPlayerCovenant() && reason >= 0 && reason < kRelationCauses)
         relationCauses[std::size_t(reason)] += GetRelation(i) - before;
     RecomputeTradeFactors(i);

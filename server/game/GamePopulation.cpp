@@ -10,6 +10,7 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
@@ -292,8 +293,10 @@ void Game::CreateCovenants(int covenantStartingLevel, int covenantDifficultyLeve
         for (int i = 0; i < int(data->CovenantDefinitions.size()); ++i)
         {
             const CovenantDefinition* definition = data->CovenantDefinitions[std::size_t(i)];
-            // Unlocked starts come with the persistent world; until then a definition must allow a start.
-            if (definition && definition->MinDifficultyLevel <= worldDifficulty && definition->CanStart)
+            // The persistent world may have unlocked a type that cannot start by itself, or locked one.
+            const bool available = g_persistentWorld ? g_persistentWorld->IsCovenantTypeAvailable(definition)
+                                                     : definition && definition->CanStart;
+            if (definition && definition->MinDifficultyLevel <= worldDifficulty && available)
                 candidates.push_back(i);
         }
         std::vector<int> picks;

@@ -10,6 +10,7 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/SpawnSystem.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
@@ -547,4 +548,39 @@ TEST_F(PersistentCovenantTest, QuestsThatEscalatedMoreThanTheyWereAddedBecomeLik
     // e = 1.1 x 3 - 1 = 2.3; g = min(1.2 x 2.3, 3) = 2.76; the plague's event chance is 1.
     ASSERT_EQ(server.game->extraEventTypes.size(), 1u);
     EXPECT_NEAR(server.game->extraEventTypeTotal, 2.76f, 1e-4f);
+}
+
+TEST_F(PersistentCovenantTest, CovenantsRememberTheirRelationsAndFoundingsForLaterWorlds)
+{
+    StarterWorldGame server;
+    Start(server);
+    auto* ai = dynamic_cast<ActorCovenant*>(other);
+    ASSERT_NE(ai, nullptr);
+    const int memoryIndex = unlockable->definitionIndex;
+
+    // Every relation change of an AI covenant is remembered, with its sign.
+    ai->ChangeRelationFor(unlockable->index, 4.0f, true, nullptr, 0);
+    const float raised = Type(other).relationMemory.at(std::size_t(memoryIndex));
+    EXPECT_GT(raised, 0.0f);
+    ai->ChangeRelationFor(unlockable->index, -30.0f, false, nullptr, 0);
+    EXPECT_LT(Type(other).relationMemory.at(std::size_t(memoryIndex)), raised);
+
+    // The memory joins the starting relation of a new meeting (random effect pinned to 1, no spread).
+    g_gameData->PersistentMinEffect = g_gameData->PersistentMaxEffect = 1.0f;
+    auto* definition = const_cast<CovenantDefinition*>(ai->GetDefinition());
+    const float spread = definition->StartingRelationRange;
+    definition->StartingRelationRange = 0.0f;
+    const float base = definition->GetStartingRelationTo(unlockable->index);
+    const float memory = base > 50.0f ? -10.0f : 10.0f;
+    Type(other).relationMemory.at(std::size_t(memoryIndex)) = memory;
+    ai->InitRelation(unlockable->index);
+    EXPECT_FLOAT_EQ(ai->GetRelation(unlockable->index), base + memory);
+    definition->StartingRelationRange = spread;
+
+    // A home base counts as the kind's appearance; a covenant without a home level does not appear.
+    const int appearances = Type(other).appearances;
+    ai->CreateHomeBase(1, 0, WorldPos2(0, 10.0f, 10.0f), 0, 1);
+    EXPECT_EQ(Type(other).appearances, appearances + 1);
+    ai->CreateHomeBase(1, 0, WorldPos2(-1, 10.0f, 10.0f), 0, 1);
+    EXPECT_EQ(Type(other).appearances, appearances + 1);
 }

@@ -3,6 +3,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "gamedata/CovenantDefinition.h"
+#include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
@@ -40,6 +41,12 @@ CovC
 	Type Covenant
 	Name C
 	CanStart 1
+}
+CovD
+{
+	Type Covenant
+	Name D
+	CanUnlockStart 1
 }
 WorldTwo
 {
@@ -200,6 +207,32 @@ TEST_F(PopulationTest, AHighStartingRelationIsStoredAsTheMostAndAnUnlistedWorldD
     EXPECT_FALSE(game.GetCovenantAt(0)->eliminated);
     EXPECT_TRUE(game.GetCovenantAt(2)->eliminated);
     EXPECT_NE(game.GetCovenantAt(0)->GetDefinitionEntry(), game.GetCovenantAt(1)->GetDefinitionEntry());
+}
+
+TEST_F(PopulationTest, ThePersistentWorldLocksAndUnlocksTheKindsThatMayStart)
+{
+    Game& game = *server.game;
+    levels.world.entry = g_database->FindEntry("CovC"); // no covenant list: the kinds are drawn
+    g_gameData->MinAiCovenants = g_gameData->MaxAiCovenants = 4;
+    g_gameData->ExtraCovenants = 0;
+    PersistentWorld record;
+    PersistentWorld* saved = g_persistentWorld;
+    g_persistentWorld = &record;
+    auto settle = [&](const char* name, bool unlocked) {
+        CovenantTypeRecord* type = record.FindCovenantTypeRecord(g_gameData->FindCovenantDefinitionIndex(name), true);
+        ASSERT_NE(type, nullptr) << name;
+        type->undecided = false;
+        type->unlocked = unlocked;
+    };
+    settle("CovB", false);
+    settle("CovD", true);
+    game.CreateCovenants(1, 0, 0, 4, 1);
+    g_persistentWorld = saved;
+    std::set<std::string> kinds;
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+        kinds.insert(game.GetCovenantAt(i)->GetDefinitionEntry()->Name());
+    // Four wanted, three available: A and C start by themselves, D was unlocked, B was locked.
+    EXPECT_EQ(kinds, (std::set<std::string>{"CovA", "CovC", "CovD"}));
 }
 
 TEST_F(PopulationTest, FourCovenantPositionsAreEachDrawnOnceBeforeAnyRepeats)
