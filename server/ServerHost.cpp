@@ -1097,6 +1097,10 @@ void ServerHost::WriteEntityRecord(MessageBuffer& message, Entity* entity, Serve
     {
         WriteEntityRecordHeader(message, index, kind);
         entity->WriteNet(message, player);
+        // Nothing is written against it, but it marks what the client holds, so that the client hears
+        // when the entity leaves its view or the game.
+        if (!client.FindBaseline(kind, index))
+            client.StoreBaseline(nullptr, kind, index);
         return;
     }
     // While the client may still be told the entity went, it has no baseline of it: against the template.

@@ -304,6 +304,32 @@ TEST(ServerHostDataTest, EntitiesLeaveAndComeBackWithOneNoticeAndAFreshRecord)
     EXPECT_EQ(link.records.removed, std::vector<int>{id});
 }
 
+// A local link gets whole records and nothing is written against a baseline, yet the client still
+// hears of an entity that walks out of its view or leaves the game.
+TEST(ServerHostDataTest, ALocalLinkIsToldOfEntitiesThatLeaveItsViewOrTheGame)
+{
+    DataLink link;
+    link.net.m_localOnly = true; // byte mode
+    MovingEntity* walker = link.Add(110.0f, 110.0f);
+    MovingEntity* doomed = link.Add(120.0f, 100.0f);
+    auto notices = [&] {
+        link.Record().sendTimer = 0.0f;
+        link.server.host.SendServerData(link.Record());
+        std::vector<int> ids;
+        for (const auto& notice : link.Record().removalNotices)
+            ids.push_back(notice.index);
+        return ids;
+    };
+    EXPECT_EQ(notices(), std::vector<int>{});
+    link.Record().OnAck(link.Record().sequence - 1); // the first ServerData arrived
+    EXPECT_EQ(notices(), std::vector<int>{}) << "sent again in full: still nothing to announce";
+    walker->SetPosition(WorldPos2(0, 250.0f, 100.0f));
+    EXPECT_EQ(notices(), std::vector<int>{walker->entityId});
+    const int id = doomed->entityId;
+    link.server.game->DeleteEntity(doomed, true);
+    EXPECT_EQ(notices(), (std::vector<int>{walker->entityId, id}));
+}
+
 TEST(ServerHostDataTest, DroppedBaselinesAlsoDropTheSavedFirstServerData)
 {
     DataLink link;
