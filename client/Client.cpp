@@ -610,9 +610,6 @@ void Client::ReceiveMessages()
 
 void Client::Update(float dt)
 {
-    // Every light is added again each frame; while paused the last frame's lights stay.
-    if (g_lightingSystem && !IsPaused())
-        g_lightingSystem->ClearLights();
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
     m_connection.Update(dt);
@@ -637,6 +634,10 @@ void Client::Update(float dt)
     {
         const float step = left >= kClientUpdateStep ? kClientUpdateStep : left;
         left -= step;
+        // Every light is added again each step, so a long frame lights the world once; while paused
+        // the last lights stay.
+        if (g_lightingSystem && !paused)
+            g_lightingSystem->ClearLights();
         if (!IsConnected() || paused)
             continue;
         if (onGameUpdate)
