@@ -1,8 +1,11 @@
 #include "app/App.h"
 
+#include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
 #include "client/GlobalStats.h"
 #include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "content/KeyBindings.h"
 #include "content/Localization.h"
@@ -25,8 +28,12 @@
 #include "gamedata/GameData.h"
 #include "client/Client.h"
 #include "net/MasterServerClient.h"
+#include "net/ClientConnection.h"
 #include "net/NetworkSystem.h"
+#include "server/ServerClient.h"
 #include "server/ServerHost.h"
+#include "server/game/Entity.h"
+#include "server/player/Player.h"
 #include "platform/SdlInputSystem.h"
 #include "platform/SdlPlatformSystem.h"
 #include "render/EffectsSystem.h"
@@ -59,6 +66,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -642,5 +650,108 @@ TEST_F(AppTest, SoundAndInputFailuresEndTheRunWithTheirMessages)
         App_Shutdown(false);                       // what was made is still taken down cleanly
         EXPECT_EQ(g_debugSystem, nullptr);
     }
+}
+
+// One entity as the server has it or as the client mirrors it.
+struct MirroredEntity
+{
+    int id, kind, entry, cell;
+    float x, y;
+    bool operator==(const MirroredEntity&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const MirroredEntity& e)
+{
+    return out << "{id " << e.id << " kind " << e.kind << " entry " << e.entry << " at " << e.cell << " " << e.x
+               << " " << e.y << "}";
+}
+
+int EntryIdOf(const EntityBase& entity)
+{
+    return entity.GetEntry() ? entity.GetEntry()->Id() : -1;
+}
+
+// The game started as the main menu starts it, host and client in this process: for ten seconds of
+// game time every frame registers the sun, and then the client mirrors exactly the server's entities
+// in its player's send box (the walk takes some out of it), each where the server has it. The local
+// link sends whole records, so the positions compare exactly; a mirror's drawn position eases toward
+// the received one, so the received one counts.
+TEST_F(AppTest, TenSecondsIntoAGameTheMirrorsAreTheServersEntitiesAndTheSunShinesEachFrame)
+{
+    // A small window: the frames are drawn, but what is compared does not depend on their size.
+    std::filesystem::create_directories(home->Path() + "/Lifestone/User");
+    std::ofstream(home->Path() + "/Lifestone/User/user.cfg") << "r_width 320\nr_height 240\n";
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    g_appStepHook = nullptr;
+    g_systemInfo->m_windowActive = true;
+    g_systemInfo->m_windowMinimized = false;
+    constexpr uint32_t kFrameMilliseconds = 50; // one server tick a frame
+    auto frame = [](uint32_t milliseconds) {
+        ScriptedTimer::now += milliseconds;
+        App_Frame();
+    };
+    auto suns = [] {
+        int count = 0;
+        for (int i = 0; i < g_lightingSystem->Count(); ++i)
+            count += g_lightingSystem->Light(i).type == DynamicLight::Star;
+        return count;
+    };
+    frame(kFrameMilliseconds);
+    g_commandSystem->Execute("start both 0 0", CommandSource::Console);
+    for (int i = 0; i < 400 && !(g_client->ConnectionState() == kClientInGame && g_client->GetPlayerEntity()); ++i)
+        frame(kFrameMilliseconds);
+    ASSERT_EQ(g_client->ConnectionState(), kClientInGame);
+    ASSERT_NE(g_client->GetPlayerEntity(), nullptr);
+    ASSERT_EQ(g_serverHost->clients.size(), 1u);
+
+    // The player walks off: its own record carries no position, so its mirror stands where the client
+    // walked it, and the server must have taken each step.
+    PlayerClient& walker = *g_client->m_localPlayer;
+    const WorldPos2 start = walker.position;
+    walker.MoveTo(WorldPos2(start.cell, start.x + 120.0f, start.y + 40.0f));
+
+    constexpr uint32_t kTicks = 200; // ten seconds
+    const uint32_t firstTick = g_serverHost->m_tickCount;
+    int frames = 0;
+    std::vector<int> framesWithoutOneSun;
+    while (g_serverHost->m_tickCount < firstTick + kTicks && frames < 2 * int(kTicks))
+    {
+        frame(kFrameMilliseconds);
+        ++frames;
+        if (suns() != 1)
+            framesWithoutOneSun.push_back(frames);
+    }
+    EXPECT_EQ(g_serverHost->m_tickCount, firstTick + kTicks);
+    EXPECT_EQ(framesWithoutOneSun, std::vector<int>{}) << "frames without exactly one sun, of " << frames;
+
+    // The last frame's tick went out after the client had read its messages: read it now.
+    g_client->ReceiveMessages();
+    ServerClient& link = g_serverHost->clients.front();
+    const Player* player = g_serverHost->PlayerOf(link);
+    ASSERT_NE(player, nullptr);
+    std::vector<Entity*> sent;
+    g_serverHost->CollectRelevantEntities(sent, link, player);
+    std::vector<MirroredEntity> server, client;
+    for (const Entity* entity : sent)
+        server.push_back({entity->entityId, entity->GetReplicatedKind(), EntryIdOf(*entity), entity->position.cell,
+                          entity->position.x, entity->position.y});
+    for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
+        if (const EntityClient* mirror = g_gameClient->GetEntity(id))
+        {
+            const WorldPos2& at = mirror == g_client->GetPlayerEntity() ? mirror->position : mirror->netPosition;
+            client.push_back({id, mirror->replicatedKind, EntryIdOf(*mirror), at.cell, at.x, at.y});
+        }
+    std::sort(server.begin(), server.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    EXPECT_GT(server.size(), 1u) << "the player and what stands around it";
+    EXPECT_EQ(server, client);
+    EXPECT_GT(WorldPos2::Distance(player->position, start), 50.0f) << "the player walked";
+
+    // A long frame runs in several steps, each lighting the world anew: still one sun.
+    for (int i = 0; i < 3; ++i)
+    {
+        frame(120);
+        EXPECT_EQ(suns(), 1) << "a frame of three steps";
+    }
+    App_Shutdown(false);
 }
 } // namespace
