@@ -68,6 +68,7 @@
 #include <fstream>
 #include <ostream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -752,6 +753,28 @@ TEST_F(AppTest, TenSecondsIntoAGameTheMirrorsAreTheServersEntitiesAndTheSunShine
         frame(120);
         EXPECT_EQ(suns(), 1) << "a frame of three steps";
     }
+    App_Shutdown(false);
+}
+
+// Across everything the game registers, a remote server may run exactly the notifications; none of the
+// commands that set user vars, send lines on or open pages is among them.
+TEST_F(AppTest, TheWholeGameMarksExactlyTheNotificationsARemoteServerMayRun)
+{
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    std::set<std::string> marked;
+    for (const auto& [name, command] : g_commandSystem->Commands())
+        if (command.flags & kCommandServerNotification)
+            marked.insert(name);
+    const std::set<std::string> expected = {
+        "msg",          "dmg",           "kill",         "death",        "timer",          "warp",
+        "warpDir",      "usedSkill",     "usedItem",     "itemReuseTime", "installItem",   "itemTimer",
+        "hnd",          "enemySearch",   "npcChat",      "shake",        "dipRes",         "diplomacyStatement",
+        "RelationCauses", "PlanetStatus", "wonGameText", "unlock",       "offerToPlayer",  "offerExpired",
+        "updateTrade",  "adventureWon",  "adventureLost"};
+    EXPECT_EQ(marked, expected);
+    for (const char* name : {"setUserVar", "pasteToUserVar", "serverCommand", "openBrowser", "quit"})
+        EXPECT_NE(g_commandSystem->Find(name), nullptr) << name << " is registered, unmarked";
     App_Shutdown(false);
 }
 } // namespace
