@@ -38,6 +38,7 @@
 #include "platform/SdlPlatformSystem.h"
 #include "render/EffectsSystem.h"
 #include "support/ScopedDataHome.h"
+#include "support/ServerNotificationNames.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "render/ShaderSystem.h"
@@ -766,12 +767,8 @@ TEST_F(AppTest, TheWholeGameMarksExactlyTheNotificationsARemoteServerMayRun)
     for (const auto& [name, command] : g_commandSystem->Commands())
         if (command.flags & kCommandServerNotification)
             marked.insert(name);
-    const std::set<std::string> expected = {
-        "msg",          "dmg",           "kill",         "death",        "timer",          "warp",
-        "warpDir",      "usedSkill",     "usedItem",     "itemReuseTime", "installItem",   "itemTimer",
-        "hnd",          "enemySearch",   "npcChat",      "shake",        "dipRes",         "diplomacyStatement",
-        "RelationCauses", "PlanetStatus", "wonGameText", "unlock",       "offerToPlayer",  "offerExpired",
-        "updateTrade",  "adventureWon",  "adventureLost"};
+    std::set<std::string> expected = GameServerNotificationNames();
+    expected.insert("hnd");
     EXPECT_EQ(marked, expected);
     for (const char* name : {"setUserVar", "pasteToUserVar", "serverCommand", "openBrowser", "quit"})
         EXPECT_NE(g_commandSystem->Find(name), nullptr) << name << " is registered, unmarked";

@@ -4,6 +4,7 @@
 
 #include "core/CommandSystem.h"
 #include "core/UserVarSystem.h"
+#include "support/ServerNotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +100,7 @@ TEST(ClientCommandTableTest, ARemoteServerRunsOnlyTheNotifications)
         if (command.flags & kCommandServerNotification)
             marked.insert(name);
     // "hnd" is the network layer's own notification, registered with the engine client.
-    const std::set<std::string> expected = {
-        "msg",           "dmg",           "kill",          "death",       "timer",          "warp",
-        "warpDir",       "usedSkill",     "usedItem",      "itemReuseTime", "installItem",  "itemTimer",
-        "enemySearch",   "npcChat",       "shake",         "dipRes",      "diplomacyStatement", "RelationCauses",
-        "PlanetStatus",  "wonGameText",   "unlock",        "offerToPlayer", "offerExpired", "updateTrade",
-        "adventureWon",  "adventureLost"};
-    EXPECT_EQ(marked, expected);
+    EXPECT_EQ(marked, GameServerNotificationNames());
 
     std::vector<std::string> queue;
     r.commands.RunServerLine("usedItem 1 2 1", queue, true);
