@@ -318,11 +318,12 @@ AreaHomeTown
 	AreaFileName Levels/HomeTown.ara
 	Name "Home Town"
 	SpawnGate 1
-	// Outlaws prowl the streets of the first town: the first fights wait right outside the door.
+	// Outlaws prowl the streets of the first town: the first fights wait right outside the door, in
+	// most of the four blocks round the start (a block is 320 units, the view about 1200 across).
 	MonsterSpawn ArchetypeOutlaw
 	NumMonsterTypesToUse 1
 	NpcSpawnChance 0
-	MonsterChancePerBlock 0.4
+	MonsterChancePerBlock 0.75
 	MinMonstersPerBlock 1
 	MaxMonstersPerBlock 1
 	MonsterChanceNormal 1

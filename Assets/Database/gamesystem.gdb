@@ -1419,7 +1419,8 @@ GameSystem
 	RadarForMaxRangePerLevel 5
 	MinRadarRange 10
 	MaxRadarRange 100
-	RadarAttackBonus 0.1
+	// A multiplier of the attack rating within radar range: a tenth more.
+	RadarAttackBonus 1.1
 	CheckRadar 1
 	// Escape pods and boarding.
 	UseEscapePods 1
@@ -1591,7 +1592,10 @@ GameSystem
 	// Movement, path finding and collision.
 	WalkSpeedMult 0.5
 	MoveSpeedMult 1
-	PathfindingMaxDistanceFudgeDistance 80
+	// A walk to a live target ends on a cell whose centre is this much (less a cell's diagonal, plus both
+	// radii) from it: a cell and a half, so that even from a cell's corner a melee attacker (reach 15 edge
+	// to edge) stands within reach.
+	PathfindingMaxDistanceFudgeDistance 15
 	MinTimBetweenPathfinding 0.5
 	CollisionLeeway 2.5
 	MaxNumThingsLookedAtInSearches 64

@@ -176,6 +176,8 @@ public:
     bool IsStayStillHeld() const;
     // No sight-blocked ground between the two positions (sampled along the line).
     static bool InLineOfSight(const WorldPos2& from, const WorldPos2& to);
+    // "In attack range" for the enemy keys: in weapon reach, or near enough to walk up to and keep selected.
+    bool IsInCyclingAttackRange(const EntityClient* e) const;
     // The next (prev: previous) live enemy after the selection in entity-id order, wrapping round;
     // maxDistance 0 or less: anywhere.
     void SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev = false);

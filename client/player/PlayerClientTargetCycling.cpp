@@ -3,6 +3,7 @@
 #include "client/player/PlayerClient.h"
 
 #include "client/GameClient.h"
+#include "gamedata/GameData.h"
 
 namespace
 {
@@ -11,6 +12,16 @@ bool Alive(const EntityClient* e)
     return e->GetMaxHealth() >= 1 && e->GetHealth() >= 1;
 }
 } // namespace
+
+bool PlayerClient::IsInCyclingAttackRange(const EntityClient* e) const
+{
+    if (EntityBase::IsTargetInAttackRange(nullptr, this, e))
+        return true;
+    // A melee attack walks up to its target, so any enemy the selection would keep is in range; the
+    // bare weapon reach alone would leave the key with nothing to pick until a fight has begun.
+    const float farthest = g_gameData ? g_gameData->MaxSelectedEntityDistance : 0.0f;
+    return farthest > 0.0f && EntityBase::DistanceTo(this, e, false) <= farthest;
+}
 
 void PlayerClient::SelectNext(bool prev, const std::function<bool(const EntityClient*)>& passes)
 {
@@ -43,7 +54,7 @@ void PlayerClient::SelectNextEnemy(bool needAttackRange, float maxDistance, bool
         if (!Alive(e) || (e->flags & EntityBase::kFlagHidden) ||
             e->GetInteractionCursor(true, false) != ActionMode::Attack || !e->IsMonsterTypeEntity())
             return false;
-        if (needAttackRange && !EntityBase::IsTargetInAttackRange(nullptr, this, e))
+        if (needAttackRange && !IsInCyclingAttackRange(e))
             return false;
         if (maxDistance > 0.0f && EntityBase::DistanceTo(e, this, true) > maxDistance)
             return false;

@@ -40,9 +40,13 @@ bool Dead(const EntityClient* e)
     return e && e->IsDead();
 }
 
-// The modes of a conversation or a use, during which a standing player faces its partner.
+// The modes of a conversation or a use, during which a standing player faces its partner; and an
+// attack, whose skill reaches only ahead of the player: a foe that steps round a standing attacker
+// would otherwise keep a parked attack from ever going out.
 bool FacesPartner(int mode)
 {
+    if (mode == ActionMode::Attack)
+        return true;
     return mode >= ActionMode::Talk && mode <= ActionMode::Escort && mode != ActionMode::NpcList &&
            mode != ActionMode::CovenantGate && mode != ActionMode::JumpGate && mode != ActionMode::PickUp;
 }

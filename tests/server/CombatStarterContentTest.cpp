@@ -1,5 +1,7 @@
 #include "gamedata/StarterGameData.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "content/ModelAnimation.h"
 #include "content/ModelResource.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -194,4 +197,24 @@ TEST_F(CombatStarterContentTest, BothSidesOfTheFightHaveSounds)
              HasLineStarting(client, ServerHost::SharedHandleLine(event.handle.Index(), "Sounds/hit.snd")));
     EXPECT_TRUE(hitHeard);
     client.soundEvents.clear();
+}
+
+// The starter tuning lets the slice's blows land: the radar bonus raises the attack rating of a fighter
+// within radar range (a tenth of it would leave a monster no chance to hit), and a walk to a live target
+// ends within melee reach even from the far corner of its last cell.
+TEST_F(CombatStarterContentTest, BlowsLandAndAWalkToAFoeEndsWithinReach)
+{
+    EXPECT_GE(g_gameData->RadarAttackBonus, 1.0f);
+    EXPECT_EQ(int(std::floor(8.0f * g_gameData->RadarAttackBonus)), 8) << "a plain monster's rating keeps its worth";
+
+    const float grid = g_gameData->GridSize;
+    const float radius = DatabaseEntry::GetFloat(g_database->FindEntry("ClassPlayer"), "Radius");
+    const float reach = DatabaseEntry::GetFloat(g_database->FindEntry("SkillMeleeBase"), "MaxRange");
+    ASSERT_GT(radius, 0.0f);
+    ASSERT_GT(reach, 0.0f);
+    const float halfDiagonal = grid * std::sqrt(2.0f) / 2.0f;
+    const float arrival = g_gameData->ShortestAttackDistance - 2.0f * halfDiagonal +
+                          g_gameData->PathfindingMaxDistanceFudgeDistance + 2.0f * radius;
+    EXPECT_LE(arrival + halfDiagonal - 2.0f * radius, reach) << "the widest gap a finished walk leaves";
+    EXPECT_GE(arrival, grid) << "the cells beside the foe still count as arrived";
 }

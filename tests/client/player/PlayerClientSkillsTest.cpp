@@ -68,6 +68,51 @@ TEST(PlayerClientSkillsTest, AParkedAutoAttackGoesOutOnceTheTargetIsInReach)
     t.Run("usedSkill 3 7 1"); // no such skill: nothing
 }
 
+TEST(PlayerClientSkillsTest, AParkedAttackGoesOutWhenTheFoeStepsBesideTheStandingPlayer)
+{
+    SkillEnvironment t;
+    g_gameData->GridSize = 10.0f;
+    g_gameData->CanEverChangeDirectionInstantly = true;
+    SkillDefinition attack;
+    attack.CanAutoAttack = true;
+    attack.MaxRange = 20.0f;
+    attack.LineOfSightDegrees = 90.0f; // reaches only ahead
+    t.AddSkill(0, 0, &attack);
+    EntityClient* monster = t.env.AddMonster(12, 0.0f, 8.0f); // in reach, at the player's side
+    t.player.facing = 0.0f;
+
+    EXPECT_TRUE(t.player.UseSkillOn(0, 0, monster, false, false, false));
+    EXPECT_TRUE(t.Sent().empty()) << "not ahead: parked";
+    EXPECT_EQ(t.player.pendingSkill[0], 0);
+    t.player.Update(0.01f);
+    EXPECT_EQ(t.Sent(), std::vector<std::string>{"useSkill 0 0 12 0 0.000000 0.000000"})
+        << "the standing attacker turns to its foe";
+    EXPECT_EQ(t.player.pendingSkill[0], -1);
+}
+
+TEST(PlayerClientSkillsTest, TheEnemyKeyReachesWhatTheSelectionWouldKeep)
+{
+    SkillEnvironment t;
+    g_gameData->GridSize = 10.0f;
+    g_gameData->MaxSelectedEntityDistance = 400.0f;
+    EntityClient* edge = t.env.AddMonster(30, 400.0f, 0.0f);
+    t.env.AddMonster(31, 400.5f, 0.0f);
+    EntityClient* near = t.env.AddMonster(32, 0.0f, -150.0f);
+    for (EntityClient* e : {edge, near, edge})
+    {
+        t.env.commands.Execute("nextEnemy", CommandSource::Interface);
+        EXPECT_EQ(t.player.GetInteractionEntity(), e) << "400 in, 400.5 out";
+    }
+    // Without a selection distance only the weapon's reach counts: two cells, edge to edge.
+    g_gameData->MaxSelectedEntityDistance = 0.0f;
+    t.player.SetSelectedTarget(nullptr, true);
+    EntityClient* beside = t.env.AddMonster(40, 19.0f, 0.0f);
+    t.env.commands.Execute("nextEnemy", CommandSource::Interface);
+    EXPECT_EQ(t.player.GetInteractionEntity(), beside);
+    t.env.commands.Execute("nextEnemy", CommandSource::Interface);
+    EXPECT_EQ(t.player.GetInteractionEntity(), beside);
+}
+
 TEST(PlayerClientSkillsTest, AnEnemySkillPicksTheMonsterNearestThePointerWithin200)
 {
     SkillEnvironment t;
