@@ -74,6 +74,7 @@ TEST_F(PlayerStarterContentTest, AStepPastMoneyPicksItUpAtTheStarterWorldsScale)
     {
         Game game;
         g_game = &game;
+        game.CreateLevelStates(1);
         auto* player = new Player;
         player->position = WorldPos2(0, 100.0f, 100.0f);
         ASSERT_GE(game.AddEntity(player, 0, false), 0);

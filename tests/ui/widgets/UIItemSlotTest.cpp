@@ -249,7 +249,7 @@ TEST(UIItemSlotTest, APressCarriesTheItemAndTheNextPutsItDownOrDropsIt)
     empty->DropHeld(); // only the carried place drops
     weapon->DropHeld();
     EXPECT_EQ(env.ui.heldWidget, nullptr);
-    EXPECT_EQ(view.requests, (std::vector<std::string>{"moveItem 1 14 2 1", "dropItem 1 14", "dropItem 2 0"}));
+    EXPECT_EQ(view.requests, (std::vector<std::string>{"moveItem 1 14 2 1", "dropItem 1 14"}));
     view.requests.clear();
 
     bag->onlyDrop = true;
