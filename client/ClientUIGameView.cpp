@@ -5,6 +5,7 @@
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
 #include "core/EnumNames.h"
+#include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "ui/UIEnums.h"
 
@@ -13,6 +14,12 @@ namespace
 LocalPlayerAccess* Player()
 {
     return g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+}
+
+InventoryBase* OwnInventory()
+{
+    LocalPlayerAccess* player = Player();
+    return player ? player->GetOwnInventory() : nullptr;
 }
 } // namespace
 
@@ -61,6 +68,36 @@ float ClientUIGameView::GetItemTimerRemaining(const ItemBase* item) const
 {
     LocalPlayerAccess* player = Player();
     return player && item ? player->GetItemTimer(item->ItemTimer) : 0.0f;
+}
+
+ItemBase* ClientUIGameView::GetInventoryItem(UIInventoryOwner owner, int group, int index) const
+{
+    InventoryBase* inventory = owner == UIInventoryOwner::Player ? OwnInventory() : nullptr;
+    return inventory ? inventory->GetItem(group, index) : nullptr;
+}
+
+int ClientUIGameView::CountInventoryItems(int group) const
+{
+    InventoryBase* inventory = OwnInventory();
+    return inventory ? inventory->CountItems(group) : 0;
+}
+
+int ClientUIGameView::GetInventoryGroupSize(int group) const
+{
+    InventoryBase* inventory = OwnInventory();
+    return inventory ? inventory->GetGroupSize(group) : 0;
+}
+
+void ClientUIGameView::SendRequest(const std::string& line)
+{
+    if (g_client)
+        g_client->SendCommand(line);
+}
+
+void ClientUIGameView::ShowNotice(const std::string& text)
+{
+    if (g_gameClient)
+        g_gameClient->ShowNotice(text, false);
 }
 
 void InstallClientUIGameView()

@@ -5,6 +5,7 @@
 #include <string>
 
 class EntityClient;
+class InventoryBase;
 
 class LocalPlayerAccess
 {
@@ -12,6 +13,8 @@ public:
     virtual ~LocalPlayerAccess() = default;
     // The player's own entity mirror (id, position); none before its first record.
     virtual EntityClient* GetPlayerEntity() const = 0;
+    // The player's own inventory mirror (what its item slots show); none without one.
+    virtual InventoryBase* GetOwnInventory() const { return nullptr; }
     // A CharacterStat value (Power, Money, Level ...).
     virtual int GetStat(int stat) const = 0;
     // Seconds left on the item timer of kind (an ItemTimer value); 0 when it is not running.

@@ -129,3 +129,20 @@ hud_point() { awk -v x="$1" -v y="$2" -v W=$width -v H=$height 'BEGIN {printf "%
 middle_half() { echo "$((width / 2))x$((height / 2))+$((width / 4))+$((height / 4))"; }
 centre_box() { echo "64x64+$((width / 2 - 32))+$((height / 2 - 32))"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; } # 0 when a >= b (decimals)
+# The first point of a grid round X Y (out to R pixels in steps of S, nearest first) where the
+# interface's cursor turns to the colour "r g b" (the loot cursor over an item on the ground): "x y",
+# or nothing. The cursor is the interface's own sprite ("ui_hardwareCursor 0"), drawn from the mouse
+# down and to the right.
+find_cursor() { # x y r s "r g b"
+  local px py colour
+  while read -r px py; do
+    [ "$px" -ge 0 ] && [ "$py" -ge 0 ] && [ "$px" -lt $((width - 16)) ] && [ "$py" -lt $((height - 16)) ] || continue
+    xdotool mousemove "$px" "$py"; sleep 0.25
+    colour=$(xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 8x8+$((px + 2))+$((py + 5)) +repage \
+      -format %c histogram:info:- | sort -rn | head -1 | sed 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/')
+    near_colour "$colour" "$5" && { echo "$px $py"; return 0; }
+  done < <(awk -v x="$1" -v y="$2" -v r="$3" -v s="$4" 'BEGIN {
+    for (dy = -r; dy <= r; dy += s) for (dx = -r; dx <= r; dx += s) if (dx * dx + dy * dy <= r * r)
+      printf "%d %d %d\n", dx * dx + dy * dy, x + dx, y + dy }' | sort -n | cut -d' ' -f2-)
+  return 1
+}

@@ -141,6 +141,9 @@ public:
         (void)item;
         return false;
     }
+    // A request to the server ("moveItem", "dropItem" ...), and a refusal shown to the player.
+    virtual void SendRequest(const std::string& line) { (void)line; }
+    virtual void ShowNotice(const std::string& text) { (void)text; }
     // A quick-use item became ready again: the player's use hint for it.
     virtual void AddUseHint(UIWidget* slot) { (void)slot; }
     virtual bool IsBetterThanEquipped(const ItemBase* item) const

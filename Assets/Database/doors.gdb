@@ -73,6 +73,8 @@ DoorBreakable
 BaseItemDoor
 {
 	Type Item
+	TextureName Textures/Items/door.tga
+	Color "1 1 1"
 	Name $$BaseItemDoor$$
 	ItemType Door
 	BaseValue 3

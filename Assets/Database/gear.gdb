@@ -5,6 +5,7 @@
 
 ItemBaseGoods
 {
+	Color "1 1 1"
 	Type Item
 	BaseOnly 1
 	ModelName Items/loot.mdl
@@ -15,6 +16,7 @@ ItemBaseGoods
 
 BaseChestPlate
 {
+	TextureName Textures/Items/armour.tga
 	Base ItemBaseArmor
 	Name $$BaseChestPlate$$
 	ItemType Chest
@@ -24,6 +26,7 @@ BaseChestPlate
 
 BaseChestMail
 {
+	TextureName Textures/Items/armour.tga
 	Base ItemBaseArmor
 	Name $$BaseChestMail$$
 	ItemType Chest
@@ -33,6 +36,7 @@ BaseChestMail
 
 BaseChestLeather
 {
+	TextureName Textures/Items/armour.tga
 	Base ItemBaseArmor
 	Name $$BaseChestLeather$$
 	ItemType Chest
@@ -42,6 +46,7 @@ BaseChestLeather
 
 BaseChestCloth
 {
+	TextureName Textures/Items/armour.tga
 	Base ItemBaseArmor
 	Name $$BaseChestCloth$$
 	ItemType Chest
@@ -51,6 +56,7 @@ BaseChestCloth
 
 BaseGreavesPlate
 {
+	TextureName Textures/Items/greaves.tga
 	Base ItemBaseArmor
 	Name $$BaseGreavesPlate$$
 	ItemType Legs
@@ -60,6 +66,7 @@ BaseGreavesPlate
 
 BaseGreavesMail
 {
+	TextureName Textures/Items/greaves.tga
 	Base ItemBaseArmor
 	Name $$BaseGreavesMail$$
 	ItemType Legs
@@ -69,6 +76,7 @@ BaseGreavesMail
 
 BaseGreavesLeather
 {
+	TextureName Textures/Items/greaves.tga
 	Base ItemBaseArmor
 	Name $$BaseGreavesLeather$$
 	ItemType Legs
@@ -78,6 +86,7 @@ BaseGreavesLeather
 
 BaseGreavesCloth
 {
+	TextureName Textures/Items/greaves.tga
 	Base ItemBaseArmor
 	Name $$BaseGreavesCloth$$
 	ItemType Legs
@@ -87,6 +96,7 @@ BaseGreavesCloth
 
 BaseBeltPlate
 {
+	TextureName Textures/Items/belt.tga
 	Base ItemBaseArmor
 	Name $$BaseBeltPlate$$
 	ItemType Waist
@@ -96,6 +106,7 @@ BaseBeltPlate
 
 BaseBeltMail
 {
+	TextureName Textures/Items/belt.tga
 	Base ItemBaseArmor
 	Name $$BaseBeltMail$$
 	ItemType Waist
@@ -105,6 +116,7 @@ BaseBeltMail
 
 BaseBeltLeather
 {
+	TextureName Textures/Items/belt.tga
 	Base ItemBaseArmor
 	Name $$BaseBeltLeather$$
 	ItemType Waist
@@ -114,6 +126,7 @@ BaseBeltLeather
 
 BaseBeltCloth
 {
+	TextureName Textures/Items/belt.tga
 	Base ItemBaseArmor
 	Name $$BaseBeltCloth$$
 	ItemType Waist
@@ -123,6 +136,7 @@ BaseBeltCloth
 
 BaseBootsPlate
 {
+	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
 	Name $$BaseBootsPlate$$
 	ItemType Feet
@@ -132,6 +146,7 @@ BaseBootsPlate
 
 BaseBootsMail
 {
+	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
 	Name $$BaseBootsMail$$
 	ItemType Feet
@@ -141,6 +156,7 @@ BaseBootsMail
 
 BaseBootsLeather
 {
+	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
 	Name $$BaseBootsLeather$$
 	ItemType Feet
@@ -150,6 +166,7 @@ BaseBootsLeather
 
 BaseBootsCloth
 {
+	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
 	Name $$BaseBootsCloth$$
 	ItemType Feet
@@ -159,6 +176,7 @@ BaseBootsCloth
 
 BaseGlovesPlate
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseGlovesPlate$$
 	ItemType Hands
@@ -168,6 +186,7 @@ BaseGlovesPlate
 
 BaseGlovesMail
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseGlovesMail$$
 	ItemType Hands
@@ -177,6 +196,7 @@ BaseGlovesMail
 
 BaseGlovesLeather
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseGlovesLeather$$
 	ItemType Hands
@@ -186,6 +206,7 @@ BaseGlovesLeather
 
 BaseGlovesCloth
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseGlovesCloth$$
 	ItemType Hands
@@ -195,6 +216,7 @@ BaseGlovesCloth
 
 BaseHelmetPlate
 {
+	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
 	Name $$BaseHelmetPlate$$
 	ItemType Head
@@ -204,6 +226,7 @@ BaseHelmetPlate
 
 BaseHelmetMail
 {
+	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
 	Name $$BaseHelmetMail$$
 	ItemType Head
@@ -213,6 +236,7 @@ BaseHelmetMail
 
 BaseHelmetLeather
 {
+	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
 	Name $$BaseHelmetLeather$$
 	ItemType Head
@@ -222,6 +246,7 @@ BaseHelmetLeather
 
 BaseHelmetCloth
 {
+	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
 	Name $$BaseHelmetCloth$$
 	ItemType Head
@@ -231,6 +256,7 @@ BaseHelmetCloth
 
 BaseShouldersPlate
 {
+	TextureName Textures/Items/pauldron.tga
 	Base ItemBaseArmor
 	Name $$BaseShouldersPlate$$
 	ItemType Shoulders
@@ -240,6 +266,7 @@ BaseShouldersPlate
 
 BaseShouldersMail
 {
+	TextureName Textures/Items/pauldron.tga
 	Base ItemBaseArmor
 	Name $$BaseShouldersMail$$
 	ItemType Shoulders
@@ -249,6 +276,7 @@ BaseShouldersMail
 
 BaseShouldersLeather
 {
+	TextureName Textures/Items/pauldron.tga
 	Base ItemBaseArmor
 	Name $$BaseShouldersLeather$$
 	ItemType Shoulders
@@ -258,6 +286,7 @@ BaseShouldersLeather
 
 BaseShouldersCloth
 {
+	TextureName Textures/Items/pauldron.tga
 	Base ItemBaseArmor
 	Name $$BaseShouldersCloth$$
 	ItemType Shoulders
@@ -267,6 +296,7 @@ BaseShouldersCloth
 
 BaseWristsPlate
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseWristsPlate$$
 	ItemType Wrists
@@ -276,6 +306,7 @@ BaseWristsPlate
 
 BaseWristsMail
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseWristsMail$$
 	ItemType Wrists
@@ -285,6 +316,7 @@ BaseWristsMail
 
 BaseWristsLeather
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseWristsLeather$$
 	ItemType Wrists
@@ -294,6 +326,7 @@ BaseWristsLeather
 
 BaseWristsCloth
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$BaseWristsCloth$$
 	ItemType Wrists
@@ -303,6 +336,7 @@ BaseWristsCloth
 
 BaseCape
 {
+	TextureName Textures/Items/cloak.tga
 	Base ItemBaseArmor
 	Name $$BaseCape$$
 	ItemType Back
@@ -311,6 +345,7 @@ BaseCape
 
 BaseShield
 {
+	TextureName Textures/Items/shield.tga
 	Base ItemBaseArmor
 	Name $$BaseShield$$
 	ItemType HandSecondary
@@ -320,6 +355,7 @@ BaseShield
 
 BaseMace
 {
+	TextureName Textures/Items/mace.tga
 	Base ItemBaseOneHanded
 	Name $$BaseMace$$
 	ItemType HandPrimary
@@ -333,6 +369,7 @@ BaseMace
 
 BaseOneHandedAxe
 {
+	TextureName Textures/Items/axe.tga
 	Base ItemBaseOneHanded
 	Name $$BaseOneHandedAxe$$
 	ItemType HandPrimary
@@ -346,6 +383,7 @@ BaseOneHandedAxe
 
 BaseSword
 {
+	TextureName Textures/Items/sword.tga
 	Base ItemBaseOneHanded
 	Name $$BaseSword$$
 	ItemType HandPrimary
@@ -359,6 +397,7 @@ BaseSword
 
 BaseDagger
 {
+	TextureName Textures/Items/dagger.tga
 	Base ItemBaseOneHanded
 	Name $$BaseDagger$$
 	ItemType HandEither
@@ -372,6 +411,7 @@ BaseDagger
 
 BaseWand
 {
+	TextureName Textures/Items/wand.tga
 	Base ItemBaseOneHanded
 	Name $$BaseWand$$
 	ItemType HandPrimary
@@ -385,6 +425,7 @@ BaseWand
 
 BaseBow
 {
+	TextureName Textures/Items/bow.tga
 	Base ItemBaseTwoHanded
 	Name $$BaseBow$$
 	ItemType HandBoth
@@ -398,6 +439,7 @@ BaseBow
 
 BaseMaceTwoHanded
 {
+	TextureName Textures/Items/mace.tga
 	Base ItemBaseTwoHanded
 	Name $$BaseMaceTwoHanded$$
 	ItemType HandBoth
@@ -411,6 +453,7 @@ BaseMaceTwoHanded
 
 BaseTwoHandedAxe
 {
+	TextureName Textures/Items/axe.tga
 	Base ItemBaseTwoHanded
 	Name $$BaseTwoHandedAxe$$
 	ItemType HandBoth
@@ -424,6 +467,7 @@ BaseTwoHandedAxe
 
 BaseTwoHandedSword
 {
+	TextureName Textures/Items/sword.tga
 	Base ItemBaseTwoHanded
 	Name $$BaseTwoHandedSword$$
 	ItemType HandBoth
@@ -437,6 +481,7 @@ BaseTwoHandedSword
 
 BaseStaff
 {
+	TextureName Textures/Items/staff.tga
 	Base ItemBaseTwoHanded
 	Name $$BaseStaff$$
 	ItemType HandBoth
@@ -451,6 +496,7 @@ BaseStaff
 // Picked up and eaten at once: the whole stack feeds the finder's covenant.
 ItemTravelRations
 {
+	TextureName Textures/Items/food.tga
 	Base ItemBaseGoods
 	Name $$ItemTravelRations$$
 	ItemType Food
@@ -466,6 +512,7 @@ ItemTravelRations
 // Read once for experience.
 ItemTomeOfLore
 {
+	TextureName Textures/Items/tome.tga
 	Base ItemBaseGoods
 	Name $$ItemTomeOfLore$$
 	ItemType Tome
@@ -478,6 +525,7 @@ ItemTomeOfLore
 // Calls a guard to its holder's side (usable once guards can be summoned).
 ItemGuardContract
 {
+	TextureName Textures/Items/scroll.tga
 	Base ItemBaseGoods
 	Name $$ItemGuardContract$$
 	ItemType Guard
@@ -487,6 +535,7 @@ ItemGuardContract
 // Starts a quest when read (usable once item use starts quests).
 ItemSealedLetter
 {
+	TextureName Textures/Items/letter.tga
 	Base ItemBaseGoods
 	Name $$ItemSealedLetter$$
 	ItemType QuestStart

@@ -1,11 +1,13 @@
 // Items and magic modifiers. Quality and legendary variants of the items are made at start-up in
 // the sub-database linked to this one. Names are text keys, and so are the quality words, which also
-// name the variants ("ItemSword-Fine"); their texts are in Loc/English/items.trn.
+// name the variants ("ItemSword-Fine"); their texts are in Loc/English/items.trn. The inventory icons
+// ("TextureName", drawn in the item's "Color") are made by scripts/make-item-icons.
 
 // ---- Item bases: what every weapon, armour piece and trinket shares ----
 
 ItemBaseWeapon
 {
+	Color "1 1 1"
 	Type Item
 	BaseOnly 1
 	ModelName Items/loot.mdl
@@ -42,6 +44,7 @@ ItemBaseTwoHanded
 
 ItemBaseArmor
 {
+	Color "1 1 1"
 	Type Item
 	BaseOnly 1
 	ModelName Items/loot.mdl
@@ -64,6 +67,7 @@ ItemBaseArmor
 
 ItemBaseJewelry
 {
+	Color "1 1 1"
 	Type Item
 	BaseOnly 1
 	ModelName Items/loot.mdl
@@ -78,6 +82,7 @@ ItemBaseJewelry
 
 ItemSword
 {
+	TextureName Textures/Items/sword.tga
 	Base ItemBaseOneHanded
 	Name $$ItemSword$$
 	UseModelName Models/Weapons/sword.mdl
@@ -99,6 +104,7 @@ ItemSword
 
 ItemDagger
 {
+	TextureName Textures/Items/dagger.tga
 	Base ItemBaseOneHanded
 	Name $$ItemDagger$$
 	ItemType HandEither
@@ -117,6 +123,7 @@ ItemDagger
 
 ItemGreatAxe
 {
+	TextureName Textures/Items/axe.tga
 	Base ItemBaseTwoHanded
 	Name $$ItemGreatAxe$$
 	ItemLevel 5
@@ -135,6 +142,7 @@ ItemGreatAxe
 
 ItemHuntingBow
 {
+	TextureName Textures/Items/bow.tga
 	Base ItemBaseTwoHanded
 	Name $$ItemHuntingBow$$
 	ItemType Ranged
@@ -156,6 +164,7 @@ ItemHuntingBow
 
 ItemRoundShield
 {
+	TextureName Textures/Items/shield.tga
 	Base ItemBaseArmor
 	Name $$ItemRoundShield$$
 	ItemType HandSecondary
@@ -172,6 +181,7 @@ ItemRoundShield
 
 ItemLeatherCap
 {
+	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
 	Name $$ItemLeatherCap$$
 	ItemType Head
@@ -183,6 +193,7 @@ ItemLeatherCap
 
 ItemCirclet
 {
+	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
 	Name $$ItemCirclet$$
 	ItemType Head
@@ -193,6 +204,7 @@ ItemCirclet
 
 ItemPauldrons
 {
+	TextureName Textures/Items/pauldron.tga
 	Base ItemBaseArmor
 	Name $$ItemPauldrons$$
 	ItemType Shoulders
@@ -205,6 +217,7 @@ ItemPauldrons
 
 ItemTravelCloak
 {
+	TextureName Textures/Items/cloak.tga
 	Base ItemBaseArmor
 	Name $$ItemTravelCloak$$
 	ItemType Back
@@ -217,6 +230,7 @@ ItemTravelCloak
 
 ItemChainShirt
 {
+	TextureName Textures/Items/armour.tga
 	Base ItemBaseArmor
 	Name $$ItemChainShirt$$
 	ItemType Chest
@@ -232,6 +246,7 @@ ItemChainShirt
 
 ItemBracers
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$ItemBracers$$
 	ItemType Wrists
@@ -241,6 +256,7 @@ ItemBracers
 
 ItemGloves
 {
+	TextureName Textures/Items/glove.tga
 	Base ItemBaseArmor
 	Name $$ItemGloves$$
 	ItemType Hands
@@ -250,6 +266,7 @@ ItemGloves
 
 ItemBelt
 {
+	TextureName Textures/Items/belt.tga
 	Base ItemBaseArmor
 	Name $$ItemBelt$$
 	ItemType Waist
@@ -259,6 +276,7 @@ ItemBelt
 
 ItemGreaves
 {
+	TextureName Textures/Items/greaves.tga
 	Base ItemBaseArmor
 	Name $$ItemGreaves$$
 	ItemType Legs
@@ -271,6 +289,7 @@ ItemGreaves
 
 ItemBoots
 {
+	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
 	Name $$ItemBoots$$
 	ItemType Feet
@@ -282,6 +301,7 @@ ItemBoots
 
 ItemAmulet
 {
+	TextureName Textures/Items/amulet.tga
 	Base ItemBaseJewelry
 	Name $$ItemAmulet$$
 	ItemType Neck
@@ -292,6 +312,7 @@ ItemAmulet
 // Worn on the neck or as a trinket, but only one talisman at a time (exclusive group 1).
 ItemTalisman
 {
+	TextureName Textures/Items/amulet.tga
 	Base ItemBaseJewelry
 	Name $$ItemTalisman$$
 	ItemType Jewelry
@@ -305,6 +326,7 @@ ItemTalisman
 
 ItemRing
 {
+	TextureName Textures/Items/ring.tga
 	Base ItemBaseJewelry
 	Name $$ItemRing$$
 	ItemType Ring
@@ -324,6 +346,8 @@ ItemGoldRing
 
 ItemHealthPotion
 {
+	TextureName Textures/Items/potionRed.tga
+	Color "1 1 1"
 	Type Item
 	ModelName Items/loot.mdl
 	Name $$ItemHealthPotion$$
@@ -350,6 +374,7 @@ ItemHealthPotion
 
 ItemManaPotion
 {
+	TextureName Textures/Items/potionBlue.tga
 	Base ItemHealthPotion
 	Name $$ItemManaPotion$$
 	StatusEffect ""
@@ -369,6 +394,7 @@ ItemManaPotion
 
 ItemElixirOfStrength
 {
+	TextureName Textures/Items/potionGreen.tga
 	Base ItemHealthPotion
 	Name $$ItemElixirOfStrength$$
 	ItemLevel 5
@@ -384,6 +410,8 @@ ItemElixirOfStrength
 
 ItemKeyBasic
 {
+	TextureName Textures/Items/key.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemKeyBasic$$
 	KeyName KeyBasic
@@ -396,6 +424,8 @@ ItemKeyBasic
 
 ItemSkeletonKey
 {
+	TextureName Textures/Items/key.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemSkeletonKey$$
 	KeyName KeyBasic
@@ -409,6 +439,8 @@ ItemSkeletonKey
 // Bags: "Size" is the slots a bag gives, at most 34 (a network update sends 34 slots a group).
 ItemPouch
 {
+	TextureName Textures/Items/bag.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemPouch$$
 	ItemType Bag
@@ -420,6 +452,8 @@ ItemPouch
 
 ItemSatchel
 {
+	TextureName Textures/Items/bag.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemSatchel$$
 	ItemType Bag
@@ -431,6 +465,8 @@ ItemSatchel
 
 ItemBackpack
 {
+	TextureName Textures/Items/bag.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemBackpack$$
 	ItemType Bag
@@ -444,6 +480,8 @@ ItemBackpack
 
 ItemExpeditionPack
 {
+	TextureName Textures/Items/bag.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemExpeditionPack$$
 	ItemType Bag
@@ -458,6 +496,8 @@ ItemExpeditionPack
 
 ItemRuby
 {
+	TextureName Textures/Items/gem.tga
+	Color "1 1 1"
 	Type Item
 	Name $$ItemRuby$$
 	ItemLevel 10
@@ -602,6 +642,8 @@ ModifierMighty
 // Filled at water by the fill rules of "GameSystem".
 ItemFlaskEmpty
 {
+	TextureName Textures/Items/flask.tga
+	Color "1 1 1"
 	Type Item
 	Name "Empty Flask"
 	ItemLevel 1
@@ -609,6 +651,8 @@ ItemFlaskEmpty
 
 ItemFlaskOfWater
 {
+	TextureName Textures/Items/flask.tga
+	Color "1 1 1"
 	Type Item
 	Name "Flask of Water"
 	ItemLevel 1
@@ -890,6 +934,7 @@ Sword1-Flimsy
 
 Axe1-Flimsy
 {
+	TextureName Textures/Items/axe.tga
 	Base ItemBaseOneHanded
 	Name $$Axe1-Flimsy$$
 	UseModelName Models/Weapons/sword.mdl

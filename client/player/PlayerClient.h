@@ -133,6 +133,7 @@ public:
 
     // What the item mirrors ask of the local player.
     EntityClient* GetPlayerEntity() const override { return GetOwnEntity(); }
+    InventoryBase* GetOwnInventory() const override { return inventory.get(); }
     float GetItemTimer(int kind) const override;
     void ShowNotEnoughPower() override;
     // The live interaction entity, else (allowHover) the hover entity, else (allowServerTarget) the

@@ -2,6 +2,7 @@
 
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/InventoryClient.h"
 #include "core/EnumNames.h"
 #include "support/FakeLocalPlayer.h"
 #include "support/ScopedGameClient.h"
@@ -55,4 +56,32 @@ TEST(ClientUIGameViewTest, TheEntityUnderTheMouseGivesTheClicksInteraction)
     mirrors.SetPlayer(nullptr);
     EXPECT_EQ(view.GetInteractionKindUnderMouse(), ActionMode::None);
     mirrors.client.m_hoverEntity = nullptr;
+}
+
+// The item slots read the player's own inventory mirror: the item at a place, a group's size and fill;
+// another owner's places, an unknown group or a place past the end show nothing.
+TEST(ClientUIGameViewTest, TheItemSlotsReadThePlayersInventoryMirror)
+{
+    ClientUIGameView view;
+    EXPECT_EQ(view.GetInventoryItem(UIInventoryOwner::Player, InventoryGroupIndex::Bag1, 0), nullptr); // no client
+    GameClient game;
+    g_gameClient = &game;
+    FakeLocalPlayer player;
+    game.SetLocalPlayer(&player);
+    EXPECT_EQ(view.GetInventoryGroupSize(InventoryGroupIndex::Bag1), 0); // a player without its record yet
+    InventoryClient inventory;
+    inventory.SetGroupSize(InventoryGroupIndex::Bag1, 8);
+    ItemBase* sword = inventory.CreateItem();
+    inventory.SetItem(InventoryGroupIndex::Bag1, 2, sword, false, true);
+    player.inventory = &inventory;
+    EXPECT_EQ(view.GetInventoryItem(UIInventoryOwner::Player, InventoryGroupIndex::Bag1, 2), sword);
+    EXPECT_EQ(view.GetInventoryItem(UIInventoryOwner::Player, InventoryGroupIndex::Bag1, 0), nullptr);
+    EXPECT_EQ(view.GetInventoryItem(UIInventoryOwner::Player, InventoryGroupIndex::Bag1, 8), nullptr);
+    EXPECT_EQ(view.GetInventoryItem(UIInventoryOwner::Player, 99, 0), nullptr);
+    EXPECT_EQ(view.GetInventoryItem(UIInventoryOwner::PlayerCovenant, InventoryGroupIndex::Bag1, 2), nullptr);
+    EXPECT_EQ(view.GetInventoryGroupSize(InventoryGroupIndex::Bag1), 8);
+    EXPECT_EQ(view.CountInventoryItems(InventoryGroupIndex::Bag1), 1);
+    EXPECT_EQ(view.CountInventoryItems(InventoryGroupIndex::Bag2), 0);
+    game.SetLocalPlayer(nullptr);
+    g_gameClient = nullptr;
 }

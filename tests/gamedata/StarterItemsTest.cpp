@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 using namespace itemtest;
@@ -165,5 +167,21 @@ TEST_F(StarterItemsTest, BagsKeysInstallTimesAndValues)
         EXPECT_GT(item->GetValue(false), 0) << name;
         EXPECT_GT(item->GetSellValue(), 0) << name;
         EXPECT_FALSE(item->GetDisplayName(true, true).empty()) << name;
+    }
+}
+
+// Every item the game can make shows an icon in the item slots: a picture that exists in the content,
+// drawn in a colour that is not black (the slot multiplies the picture by the item's colour).
+TEST_F(StarterItemsTest, EveryItemHasAnIconInAVisibleColour)
+{
+    for (DatabaseEntry* entry : EntriesOfType("Item"))
+    {
+        SCOPED_TRACE(entry->Name());
+        TestItem item;
+        item.SetEntry(entry);
+        ASSERT_FALSE(item.TextureName.empty());
+        EXPECT_TRUE(std::filesystem::exists(std::string(LIFESTONE_SOURCE_DIR "/Assets/") + item.TextureName))
+            << item.TextureName;
+        EXPECT_GT(std::max({item.Color[0], item.Color[1], item.Color[2]}), 0.0f);
     }
 }

@@ -10,6 +10,7 @@ class FakeLocalPlayer : public LocalPlayerAccess
 {
 public:
     EntityClient* GetPlayerEntity() const override { return entity; }
+    InventoryBase* GetOwnInventory() const override { return inventory; }
     int GetStat(int stat) const override
     {
         return stat == CharacterStat::Power ? power : stat == CharacterStat::Money ? money : 1;
@@ -27,6 +28,7 @@ public:
     bool IsCovenantUnderAttack() const override { return underAttack; }
 
     EntityClient* entity = nullptr;
+    InventoryBase* inventory = nullptr;
     EntityClient* target = nullptr;
     bool underAttack = false;
     int power = 100;

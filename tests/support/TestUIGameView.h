@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class TestUIGameView : public UIGameView
 {
@@ -46,6 +47,11 @@ public:
         auto it = items.find({int(owner), group, index});
         return it == items.end() ? nullptr : it->second;
     }
+    int CountInventoryItems(int group) const override
+    {
+        auto it = counts.find(group);
+        return it == counts.end() ? 0 : it->second;
+    }
     int GetInventoryGroupSize(int group) const override
     {
         auto it = groupSizes.find(group);
@@ -56,6 +62,8 @@ public:
     bool InteractionIsVendor() const override { return vendor; }
     bool InteractionIsGambler() const override { return gambler; }
     int GetInteractionRelationState() const override { return relation; }
+    void SendRequest(const std::string& line) override { requests.push_back(line); }
+    void ShowNotice(const std::string& text) override { notices.push_back(text); }
 
     // Sets a stat of the player client's table.
     void Set(int entityType, int statType, int index, int value) { stats[{entityType, statType, index}] = value; }
@@ -69,9 +77,12 @@ public:
     std::map<int, int> skillBonus;
     std::map<std::tuple<int, int, int>, ItemBase*> items; // (owner, group, index)
     std::map<int, int> groupSizes;
+    std::map<int, int> counts; // items held per group
     UIStashKind stash = UIStashKind::None;
     bool interacting = false;
     bool vendor = false;
     bool gambler = false;
     int relation = -1;
+    std::vector<std::string> requests; // what was sent to the server, in order
+    std::vector<std::string> notices;
 };

@@ -26,6 +26,10 @@ public:
     bool GetHighlightText(int x, int y, std::string& text, std::string& extra) override;
     bool GetCompareItems(int x, int y, void*& first, void*& second) override;
     void Setup() override;
+    // A left press picks the item up (the slot becomes the held widget) or puts the carried one here.
+    void OnClicked(int button, bool down, int x, int y) override;
+    // Released over no menu: the item goes to the ground.
+    void DropHeld() override;
     bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;
     std::string GetDisplayName() const override;
     bool IsAtLocation(int slotGroup, int slotIndex) const override
@@ -52,6 +56,8 @@ public:
     std::string GetItemTextureName(ItemBase* item) const;
     // Whether the carried item could be put here (outlines and drop highlights).
     bool CouldTakeHeldItem() const;
+    // Sends "dropItem" for the slot's place.
+    void DropItem();
     // The history name: the item's text file.
     std::string GetHistoryName() const;
 
@@ -93,6 +99,11 @@ public:
 
 private:
     bool IsVendorLoot() const;
+    // The bag group a bag place opens (Main: index + 2, Loot: index + 16), else -1.
+    int BagGroup() const;
+    bool MayTake() const;
+    bool MayPlace(const ItemBase* item) const;
+    void PutCarriedHere(UIItemSlot& carried);
     void DrawImage(const ResourceHandle& image, float x0, float y0, float x1, float y1, const Color& colour,
                    float alpha) const;
 };

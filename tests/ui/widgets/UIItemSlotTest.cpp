@@ -212,3 +212,62 @@ TEST(UIItemSlotTest, GambleViewAndRelationsHideDetails)
     EXPECT_TRUE(slot.GetHighlightText(0, 0, text, extra));
     EXPECT_EQ(text, "^c005$$ComponentStatusClassified$$^c145");
 }
+
+// Carrying: a left press picks the item up, a press on another place sends the move and ends the
+// carry, a release over no menu drops it into the world; an empty or drop-only place picks nothing up,
+// a bag that still holds items stays, and an item that may not leave the inventory is refused.
+TEST(UIItemSlotTest, APressCarriesTheItemAndTheNextPutsItDownOrDropsIt)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    ItemEntries entries;
+    auto sword = MakeItem(entries.sword, "");
+    auto shield = MakeItem(entries.shield, "");
+    auto place = [](int group, int index)
+    {
+        auto slot = std::make_unique<UIItemSlot>();
+        slot->group = group;
+        slot->index = index;
+        return slot;
+    };
+    auto weapon = place(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary);
+    auto bag = place(InventoryGroupIndex::Bag1, 0);
+    auto empty = place(InventoryGroupIndex::Bag1, 1);
+    auto key = [](int group, int index) { return std::make_tuple(int(UIInventoryOwner::Player), group, index); };
+    view.items[key(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary)] = sword.get();
+    view.items[key(InventoryGroupIndex::Bag1, 0)] = shield.get();
+
+    empty->OnClicked(0, true, 0, 0);
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    weapon->OnClicked(1, true, 0, 0); // the right button takes the use path
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    weapon->OnClicked(0, true, 0, 0);
+    EXPECT_EQ(env.ui.heldWidget, weapon.get());
+    empty->OnClicked(0, true, 0, 0);
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    weapon->OnClicked(0, true, 0, 0);
+    empty->DropHeld(); // only the carried place drops
+    weapon->DropHeld();
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    EXPECT_EQ(view.requests, (std::vector<std::string>{"moveItem 1 14 2 1", "dropItem 1 14"}));
+    view.requests.clear();
+
+    bag->onlyDrop = true;
+    bag->OnClicked(0, true, 0, 0);
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    shield->NoDrop = true;
+    bag->onlyDrop = false;
+    bag->OnClicked(0, true, 0, 0);
+    bag->DropHeld();
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    EXPECT_TRUE(view.requests.empty());
+    EXPECT_EQ(view.notices, std::vector<std::string>{"$$CantDropItem$$"});
+
+    auto pouch = place(InventoryGroupIndex::Main, 0);
+    pouch->itemSlotType = ItemSlotType::Bag;
+    view.items[key(InventoryGroupIndex::Main, 0)] = sword.get();
+    view.counts[InventoryGroupIndex::Bag1] = 1;
+    pouch->OnClicked(0, true, 0, 0);
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    EXPECT_EQ(view.notices.back(), "$$CantPickupBagsWithItems$$");
+}
