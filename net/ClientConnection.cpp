@@ -375,10 +375,10 @@ public:
     explicit BaselineRecords(ClientConnection& connection) : m_connection(connection) {}
     void ReadPlayerList(NetReader& reader) override
     {
-        ServerPlayerList list;
-        Read(reader, kPlayerListKind, [&] { list.Read(reader); });
+        // Read into the spare list, which then trades places (and storage) with the connection's.
+        Read(reader, kPlayerListKind, [&] { m_spareList.Read(reader); });
         if (reader.ok())
-            m_connection.m_serverPlayers = std::move(list);
+            std::swap(m_connection.m_serverPlayers, m_spareList);
     }
     void ReadGameState(NetReader& reader) override
     {
@@ -425,6 +425,7 @@ private:
     }
 
     ClientConnection& m_connection;
+    ServerPlayerList m_spareList;
 };
 
 const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const

@@ -601,7 +601,10 @@ TEST(MessageBuffer, BitModeStringsAtEveryOffset)
 {
     const std::string longText(150, 'q');
     for (int lead = 0; lead < 8; ++lead)
-        for (const std::string& text : {std::string(), std::string("Ghoul"), longText})
+        for (const std::string& text : {std::string(), std::string("Ghoul"), std::string("Ghoul W"),
+                                        std::string("Ghoul Wa"), std::string("Ghoul Warden!"),
+                                        std::string("Ghoul Warden!!"), std::string(64, 'w'),
+                                        std::string(65, 'w'), longText})
         {
             SCOPED_TRACE(testing::Message() << "lead " << lead << " length " << text.size());
             MessageBuffer b;
