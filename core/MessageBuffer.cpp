@@ -579,11 +579,19 @@ void MessageBuffer::WriteString(const std::string& value, bool reliable)
 
 std::string MessageBuffer::ReadString()
 {
+    std::string s;
+    ReadString(s);
+    return s;
+}
+
+void MessageBuffer::ReadString(std::string& s)
+{
     if (DeltaActive())
     {
-        return delta->ReadString();
+        s = delta->ReadString();
+        return;
     }
-    std::string s;
+    s.clear();
     if (bitPacked)
     {
         // Seven bytes to a word read while they lie inside the data.
@@ -598,7 +606,7 @@ std::string MessageBuffer::ReadString()
                 const int length = std::countr_zero(zeros) / 8;
                 s.append(bytes, static_cast<size_t>(length));
                 SkipBits(8 * (length + 1));
-                return s;
+                return;
             }
             s.append(bytes, 7);
             SkipBits(56);
@@ -611,7 +619,7 @@ std::string MessageBuffer::ReadString()
             int n = static_cast<int>(whole < int64_t(sizeof chunk) ? whole : int64_t(sizeof chunk));
             if (n <= 0)
             {
-                return s;
+                return;
             }
             int savedPosition = position;
             int savedBitPosition = bitPosition;
@@ -623,14 +631,14 @@ std::string MessageBuffer::ReadString()
                 position = savedPosition;
                 bitPosition = savedBitPosition;
                 SkipBits(8 * (length + 1));
-                return s;
+                return;
             }
             s.append(chunk, static_cast<size_t>(n));
         }
     }
     if (position < 0 || position >= Size())
     {
-        return s;
+        return;
     }
     const unsigned char* start = data.data() + position;
     const void* zero = std::memchr(start, 0, static_cast<size_t>(Size() - position));
@@ -639,7 +647,6 @@ std::string MessageBuffer::ReadString()
     s.assign(reinterpret_cast<const char*>(start), length);
     // Past the terminator, or at the end when there is none.
     position += static_cast<int>(length) + (zero ? 1 : 0);
-    return s;
 }
 
 void MessageBuffer::WriteEmptyString()
@@ -731,7 +738,7 @@ void MessageBuffer::ReadStrings(std::vector<std::string>& list)
     list.assign(static_cast<size_t>(count), std::string());
     for (std::string& s : list)
     {
-        s = ReadString();
+        ReadString(s);
     }
 }
 

@@ -375,10 +375,11 @@ public:
     explicit BaselineRecords(ClientConnection& connection) : m_connection(connection) {}
     void ReadPlayerList(NetReader& reader) override
     {
-        // Read into the spare list, which then trades places (and storage) with the connection's.
-        Read(reader, kPlayerListKind, [&] { m_spareList.Read(reader); });
+        // Read into a spare list, which then trades places (and storage) with the connection's.
+        thread_local ServerPlayerList spare;
+        Read(reader, kPlayerListKind, [&] { spare.Read(reader); });
         if (reader.ok())
-            std::swap(m_connection.m_serverPlayers, m_spareList);
+            std::swap(m_connection.m_serverPlayers, spare);
     }
     void ReadGameState(NetReader& reader) override
     {
@@ -425,7 +426,6 @@ private:
     }
 
     ClientConnection& m_connection;
-    ServerPlayerList m_spareList;
 };
 
 const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const

@@ -638,3 +638,28 @@ TEST(MessageBuffer, BitModeStringsAtEveryOffset)
     EXPECT_EQ(cut.ReadString(), "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789");
     EXPECT_EQ(cut.RemainingBits(), 5);
 }
+
+TEST(MessageBuffer, ReadStringIntoKeptText)
+{
+    for (bool bitPacked : {false, true})
+    {
+        SCOPED_TRACE(bitPacked);
+        MessageBuffer b;
+        b.bitPacked = bitPacked;
+        b.WriteString("Models/Monsters/GhoulWarden.mdl");
+        b.WriteString("");
+        b.WriteString("ab");
+        Rewind(b);
+        std::string text = "left over from an earlier, longer read";
+        b.ReadString(text);
+        EXPECT_EQ(text, "Models/Monsters/GhoulWarden.mdl");
+        const char* storage = text.data();
+        b.ReadString(text);
+        EXPECT_EQ(text, "");
+        b.ReadString(text);
+        EXPECT_EQ(text, "ab");
+        EXPECT_EQ(text.data(), storage); // the storage stayed
+        b.ReadString(text); // past the end: empty, as ReadString() gives
+        EXPECT_EQ(text, "");
+    }
+}
