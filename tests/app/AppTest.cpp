@@ -597,9 +597,9 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
     RecordProperty("allocations", report);
     for (const char* step : {"Profiler::BeginFrame", "TimerSystem::Update", "World::UpdateLevels",
                              "MasterServerClient::Update", "ServerHost::AccumulateTime", "InputSystem::Poll",
-                             "PlatformSystem::PumpMessages", "Client::Update", "ServerHost::Update",
-                             "Localization::Update", "DebugSystem::Update", "Client::Render",
-                             "Profiler::EndFrame", "Sleep"})
+                             "PlatformSystem::PumpMessages", "Client::ReceiveMessages", "Client::Update",
+                             "ServerHost::Update", "Localization::Update", "DebugSystem::Update",
+                             "Client::Render", "Profiler::EndFrame", "Sleep"})
         EXPECT_EQ(counted.Of(step), 0) << step << "\n" << report;
     App_Shutdown(false);
 }
