@@ -12,10 +12,10 @@
 // cursor where it was. Counts read from the data are never trusted beyond what the remaining bits hold.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include "core/MessageBytes.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
