@@ -5,11 +5,12 @@
 #include <tuple>
 #include <utility>
 
-// record = Record(), except that the named members keep what they held (their storage and contents;
-// the caller clears or overwrites them).
+// record = Record(), except that the named members (lists and texts) come back empty with their
+// storage.
 template <class Record, class... Members> void ResetKeepingStorage(Record& record, Members Record::*... members)
 {
     std::tuple<Members...> kept(std::move(record.*members)...);
     record = Record();
-    std::apply([&](Members&... lists) { ((record.*members = std::move(lists)), ...); }, kept);
+    std::apply([&](Members&... lists) { (((record.*members = std::move(lists)), (record.*members).clear()), ...); },
+               kept);
 }

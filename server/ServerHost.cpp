@@ -1131,7 +1131,6 @@ void ServerHost::WriteServerPlayers(MessageBuffer& message, const Player* receiv
     // Kept from tick to tick, with its list's storage.
     thread_local ServerPlayerList list;
     ResetKeepingStorage(list, &ServerPlayerList::slots);
-    list.slots.clear();
     list.serverName = m_serverName.IsValid(false) ? m_serverName.GetString() : std::string();
     for (const ServerClient& client : clients)
     {

@@ -445,10 +445,6 @@ void Entity::WriteNetRecord(const Entity* entity, MessageBuffer& buffer, bool ba
     thread_local EntityRecordFields fields;
     ResetKeepingStorage(fields, &EntityRecordFields::surfaceVisibility, &EntityRecordFields::statusEffects,
                         &EntityRecordFields::quests, &EntityRecordFields::displayName);
-    fields.surfaceVisibility.clear();
-    fields.statusEffects.clear();
-    fields.quests.clear();
-    fields.displayName.clear();
     entity->FillNetRecord(fields, baselineMode, receiver);
     const bool own = receiver && static_cast<const Entity*>(receiver) == entity;
     WriteEntityRecordBase(buffer, fields, !own && !entity->CanTurn());

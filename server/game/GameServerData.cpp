@@ -52,11 +52,6 @@ void WriteCovenantNet(const Covenant& covenant, int covenantCount, MessageBuffer
     thread_local CovenantRecord r;
     ResetKeepingStorage(r, &CovenantRecord::name, &CovenantRecord::relations, &CovenantRecord::traits,
                         &CovenantRecord::offeredQuests, &CovenantRecord::agreements);
-    r.name.clear();
-    r.relations.clear();
-    r.traits.clear();
-    r.offeredQuests.clear();
-    r.agreements.clear();
     covenant.FillRecord(r, covenantCount);
     r.Write(buffer);
 }
@@ -65,15 +60,11 @@ void Game::WriteServerData(MessageBuffer& buffer, const Game& game, const Player
 {
     // Kept from tick to tick, with its lists' storage.
     thread_local GameStateRecord s;
+    std::vector<std::vector<bool>> explored = std::move(s.explored); // each level's bits, copied over below
     ResetKeepingStorage(s, &GameStateRecord::covenantsPresent, &GameStateRecord::townNpcs,
                         &GameStateRecord::questsPresent, &GameStateRecord::worldModifiers,
-                        &GameStateRecord::covenantColors, &GameStateRecord::explored,
-                        &GameStateRecord::persistentWorldName);
-    s.covenantsPresent.clear();
-    s.townNpcs.clear();
-    s.questsPresent.clear();
-    s.worldModifiers.clear();
-    s.covenantColors.clear();
+                        &GameStateRecord::covenantColors, &GameStateRecord::persistentWorldName);
+    s.explored = std::move(explored);
     s.days = game.elapsed.days;
     s.hours = game.elapsed.hours;
     s.minutes = game.elapsed.minutes;
