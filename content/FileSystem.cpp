@@ -5,7 +5,9 @@
 #include "content/ZipArchive.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
+#include "core/Strings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -328,12 +330,22 @@ std::string FileSystem::MakeFullPath(const std::string& relativePath, DirectoryS
 
 std::string FileSystem::MakeAssetPath(const std::string& folder, const std::string& path)
 {
-    std::string out = path;
-    TurnSlashes(out);
-    std::string prefix = folder + "/";
-    if (out.size() >= prefix.size() && CompareNoCase(out.substr(0, prefix.size()), prefix) == 0)
-        return out;
-    return prefix + out;
+    std::string out;
+    MakeAssetPath(folder, path, out);
+    return out;
+}
+
+void FileSystem::MakeAssetPath(const std::string& folder, const std::string& path, std::string& out)
+{
+    // The prefix, then the path with its slashes turned; a path that began with the prefix drops it.
+    out.assign(folder);
+    out += '/';
+    const size_t prefix = out.size();
+    out += path;
+    std::replace(out.begin() + std::ptrdiff_t(prefix), out.end(), '\\', '/');
+    const std::string_view whole(out);
+    if (whole.size() >= 2 * prefix && EqualsNoCase(whole.substr(prefix, prefix), whole.substr(0, prefix)))
+        out.erase(0, prefix);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -176,6 +176,8 @@ public:
 
     // Folder + "/" in front of path unless it is already there (without case); backslashes to slashes.
     static std::string MakeAssetPath(const std::string& folder, const std::string& path);
+    // The same into out (not path itself), whose storage is kept.
+    static void MakeAssetPath(const std::string& folder, const std::string& path, std::string& out);
 
     const std::string& Separator() const { return m_separator; }
 

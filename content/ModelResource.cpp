@@ -231,20 +231,24 @@ void ModelResource::ReadCollision(Tokenizer& t, const std::string& name)
 
 int ModelResource::PickAnimation(const std::string& name) const
 {
-    std::vector<int> matches;
-    for (int i = 0; i < int(m_animations.size()); ++i)
-        if (CompareNoCase(m_animations[size_t(i)]->m_name, name) == 0)
-            matches.push_back(i);
-    if (matches.empty())
+    // Counted, then found again: the player's movement asks every frame, so no list is built.
+    auto matches = [&](size_t i) { return CompareNoCase(m_animations[i]->m_name, name) == 0; };
+    int count = 0;
+    for (size_t i = 0; i < m_animations.size(); ++i)
+        if (matches(i))
+            ++count;
+    if (count == 0)
         return -1;
-    const int count = int(matches.size());
     const float r = g_random ? g_random->Float(0) : 0.0f;
     int pick = int(r * float(count));
     if (pick >= count)
         pick = count - 1;
     if (pick < 0)
         pick = 0;
-    return matches[size_t(pick)];
+    for (size_t i = 0; i < m_animations.size(); ++i)
+        if (matches(i) && pick-- == 0)
+            return int(i);
+    return -1;
 }
 
 ModelAnimation* ModelResource::GetAnimationByIndex(int index) const

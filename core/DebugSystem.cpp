@@ -86,6 +86,24 @@ void SetConsoleKeyHook(bool installed)
     if (g_consoleView)
         g_consoleView->SetKeyHook(&ConsoleKeyHook, installed);
 }
+
+// The storage of the console line the full list last dropped, for this thread's next line: a steady
+// log then takes nothing from the heap per line.
+thread_local std::string t_spareLine;
+
+std::string TakeSpareLine()
+{
+    std::string line = std::move(t_spareLine);
+    t_spareLine = std::string();
+    line.clear();
+    return line;
+}
+
+void KeepSpareLine(std::string&& line)
+{
+    if (line.capacity() > t_spareLine.capacity() && line.capacity() <= 4096)
+        t_spareLine = std::move(line);
+}
 } // namespace
 
 DebugSystem::DebugSystem() = default;
@@ -178,7 +196,7 @@ void DebugSystem::Print(int level, const std::string& text)
         return;
     // The line is made before the lock: threads that log together wait on each other only for the
     // translation (which must not reload the language while a line prints), the file and the console.
-    std::string line;
+    std::string line = TakeSpareLine();
     line.reserve(text.size() + 5);
     if (level == kLogWarning)
         line = "^c005";
@@ -422,7 +440,10 @@ void DebugSystem::TrimLines()
     // Never pops an empty list, whatever the limit says.
     while (!m_lines.empty() &&
            (!m_maxConsoleLines.IsValid(false) || int(m_lines.size()) >= m_maxConsoleLines.GetInt()))
+    {
+        KeepSpareLine(std::move(m_lines.back()));
         m_lines.pop_back();
+    }
 }
 
 void DebugSystem::AddOneLine(std::string line)

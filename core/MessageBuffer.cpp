@@ -27,6 +27,8 @@ constexpr int kMinStringBits = 8;  // the terminating zero
 constexpr int kMinBitIntBits = 17; // a flag bit and 16 bits
 constexpr int kMinByteElement = 1; // a string's terminating zero
 constexpr int kByteIntBytes = 4;
+// Texts up to this long go into a bit-packed buffer seven bytes to a word; longer ones as a byte run.
+constexpr size_t kShortTextBytes = 64;
 
 uint64_t Load64(const unsigned char* p)
 {
@@ -548,7 +550,21 @@ void MessageBuffer::WriteString(const std::string& value, bool reliable)
     }
     // The reader stops at the first zero, so the text ends there.
     size_t length = std::strlen(value.c_str());
-    if (bitPacked)
+    if (bitPacked && length <= kShortTextBytes)
+    {
+        // Seven bytes to a word store; the last word carries the terminating zero.
+        const char* text = value.data();
+        for (; length >= 7; text += 7, length -= 7)
+        {
+            uint64_t word = 0;
+            std::memcpy(&word, text, 7);
+            PutBits(word, 56);
+        }
+        uint64_t word = 0;
+        std::memcpy(&word, text, length);
+        PutBits(word, static_cast<int>(8 * (length + 1)));
+    }
+    else if (bitPacked)
     {
         WriteBytes(value.data(), static_cast<int>(length));
         WriteBits(0, 8);
@@ -563,14 +579,39 @@ void MessageBuffer::WriteString(const std::string& value, bool reliable)
 
 std::string MessageBuffer::ReadString()
 {
+    std::string s;
+    ReadString(s);
+    return s;
+}
+
+void MessageBuffer::ReadString(std::string& s)
+{
     if (DeltaActive())
     {
-        return delta->ReadString();
+        s = delta->ReadString();
+        return;
     }
-    std::string s;
+    s.clear();
     if (bitPacked)
     {
-        // A chunk at a time up to the terminator; the end of the data ends the text as well.
+        // Seven bytes to a word read while they lie inside the data.
+        while (BitsReadable(56))
+        {
+            const uint64_t word = PeekBits() | (uint64_t(0xFF) << 56);
+            const uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+            char bytes[8];
+            std::memcpy(bytes, &word, 8);
+            if (zeros != 0)
+            {
+                const int length = std::countr_zero(zeros) / 8;
+                s.append(bytes, static_cast<size_t>(length));
+                SkipBits(8 * (length + 1));
+                return;
+            }
+            s.append(bytes, 7);
+            SkipBits(56);
+        }
+        // The rest a chunk at a time up to the terminator; the end of the data ends the text as well.
         char chunk[64];
         while (true)
         {
@@ -578,7 +619,7 @@ std::string MessageBuffer::ReadString()
             int n = static_cast<int>(whole < int64_t(sizeof chunk) ? whole : int64_t(sizeof chunk));
             if (n <= 0)
             {
-                return s;
+                return;
             }
             int savedPosition = position;
             int savedBitPosition = bitPosition;
@@ -590,14 +631,14 @@ std::string MessageBuffer::ReadString()
                 position = savedPosition;
                 bitPosition = savedBitPosition;
                 SkipBits(8 * (length + 1));
-                return s;
+                return;
             }
             s.append(chunk, static_cast<size_t>(n));
         }
     }
     if (position < 0 || position >= Size())
     {
-        return s;
+        return;
     }
     const unsigned char* start = data.data() + position;
     const void* zero = std::memchr(start, 0, static_cast<size_t>(Size() - position));
@@ -606,7 +647,6 @@ std::string MessageBuffer::ReadString()
     s.assign(reinterpret_cast<const char*>(start), length);
     // Past the terminator, or at the end when there is none.
     position += static_cast<int>(length) + (zero ? 1 : 0);
-    return s;
 }
 
 void MessageBuffer::WriteEmptyString()
@@ -616,6 +656,11 @@ void MessageBuffer::WriteEmptyString()
 
 void MessageBuffer::WriteCount(int count)
 {
+    if (BitFastPath() && static_cast<uint32_t>(count) <= 255u)
+    {
+        PutBits(1u | (static_cast<uint64_t>(count) << 1), 9); // the flag and the 8 bits
+        return;
+    }
     if (DeltaActive() || bitPacked)
     {
         bool small = static_cast<uint32_t>(count) <= 255u;
@@ -635,6 +680,10 @@ void MessageBuffer::WriteCount(int count)
 
 int MessageBuffer::ReadCount()
 {
+    if (BitFastPath() && BitsReadable(9) && (PeekBits() & 1u) != 0)
+    {
+        return static_cast<int>(TakeBits(9) >> 1);
+    }
     if (DeltaActive() || bitPacked)
     {
         return ReadBool() ? static_cast<int>(ReadUInt(8)) : ReadInt(32);
@@ -689,7 +738,7 @@ void MessageBuffer::ReadStrings(std::vector<std::string>& list)
     list.assign(static_cast<size_t>(count), std::string());
     for (std::string& s : list)
     {
-        s = ReadString();
+        ReadString(s);
     }
 }
 

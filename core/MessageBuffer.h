@@ -12,6 +12,8 @@
 // cursor where it was. Counts read from the data are never trusted beyond what the remaining bits hold.
 #pragma once
 
+#include "core/MessageBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -169,6 +171,8 @@ public:
     char ReadByte();
     void WriteString(const std::string& value, bool reliable = false);
     std::string ReadString();
+    // The same into text, whose storage is kept (a reader of every tick's records allocates nothing).
+    void ReadString(std::string& text);
     void WriteEmptyString();
     // A world position: cell (32-bit int), x, y; the result is valid (core/WorldPos.cpp).
     WorldPos2 ReadWorldPos2();
@@ -223,7 +227,7 @@ public:
     // Hands over the record (the buffer keeps none); null when there is none.
     DeltaRecord* TakeDelta();
 
-    std::vector<unsigned char> data;
+    MessageBytes data;
     int position = 0;    // byte mode: the read cursor; bit mode: the byte of the next bit
     int bitPosition = 0; // bit mode: 0 to 7 inside the byte at position
     bool bitPacked = false;
@@ -238,6 +242,9 @@ public:
     bool DeltaActive() const { return deltaMode && !deltaSuppressed && delta != nullptr; }
 
 private:
+    // A word store into the bytes. Typed, not a memcpy, so that the compiler need not assume it changed
+    // the cursor and the vector's pointers, which it otherwise reloads after every field.
+    typedef uint64_t Unaligned64 __attribute__((aligned(1)));
     bool BitFastPath() const { return bitPacked && !DeltaActive(); }
     static uint64_t LowBits(uint64_t value, int n)
     {
@@ -246,35 +253,32 @@ private:
     // n bits (1 to 57; value holds no higher bits) at the cursor, growing the data as ReserveBits does.
     void PutBits(uint64_t value, int n)
     {
-        if (position < 0 || data.size() != static_cast<size_t>(position) + (bitPosition != 0 ? 1u : 0u))
+        // The cursor at the end of the data, as in every message built front to back (a negative
+        // cursor fails the test too): the partial byte and the new bits go out in one 64-bit store
+        // (at most 7 + 57 bits), then the end moves.
+        const unsigned bit = static_cast<unsigned>(bitPosition) & 7u;
+        const uint64_t at = static_cast<uint32_t>(position);
+        if (at + (bit != 0 ? 1u : 0u) != data.size() || static_cast<unsigned>(bitPosition) > 7u)
         {
             PutBitsInside(value, n);
             return;
         }
-        // The cursor at the end of the data, as in every message built front to back: the new bytes
-        // are appended, the first ORed into the partial byte.
-        int total = bitPosition + n;
-        value <<= bitPosition;
-        if (data.capacity() - data.size() < 8)
-            data.reserve(2 * data.capacity() + 64);
-        if (bitPosition != 0)
-        {
-            data[static_cast<size_t>(position)] |= static_cast<unsigned char>(value);
-            value >>= 8;
-            total -= 8;
-        }
-        for (; total > 0; total -= 8, value >>= 8)
-            data.push_back(static_cast<unsigned char>(value));
+        const unsigned total = bit + static_cast<unsigned>(n);
+        data.EnsureRoom(8);
+        unsigned char* p = data.data() + at;
+        // The partial byte's written bits (none on a byte boundary, where *p is spare room).
+        *reinterpret_cast<Unaligned64*>(p) = (value << bit) | (*p & ((1u << bit) - 1u));
+        data.SetSizeWritten(at + ((total + 7u) >> 3));
         bitCount += n;
-        total = bitPosition + n;
-        position += total / 8;
-        bitPosition = total % 8;
+        position = static_cast<int>(at + (total >> 3));
+        bitPosition = static_cast<int>(total & 7u);
     }
     void PutBitsInside(uint64_t value, int n);
     // True when n bits lie between the cursor and the end of the data.
     bool BitsReadable(int n) const
     {
-        return position >= 0 && static_cast<int64_t>(position) + (bitPosition + n - 1) / 8 < Size();
+        return position >= 0 &&
+               static_cast<uint64_t>(position) + static_cast<uint64_t>((bitPosition + n - 1) >> 3) < data.size();
     }
     // Up to 57 bits from the cursor on (zeros past the end of the data), without moving it.
     uint64_t PeekBits() const
@@ -307,9 +311,9 @@ private:
     }
     void SkipBits(int n)
     {
-        int total = bitPosition + n;
-        position += total / 8;
-        bitPosition = total % 8;
+        const unsigned total = static_cast<unsigned>(bitPosition) + static_cast<unsigned>(n);
+        position += static_cast<int>(total >> 3);
+        bitPosition = static_cast<int>(total & 7u);
     }
     // n readable bits (1 to 57), the cursor moved past them.
     uint64_t TakeBits(int n)

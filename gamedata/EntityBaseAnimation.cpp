@@ -54,13 +54,16 @@ void EntityBase::SetModel(const std::string& name)
 {
     if (name.empty())
         return;
-    const std::string path = FileSystem::MakeAssetPath("Models", name);
+    // Every update of a record names its model again: the usual same name costs no allocation.
+    thread_local std::string path;
+    FileSystem::MakeAssetPath("Models", name, path);
     if (model.IsValid() && CompareNoCase(path, modelName) == 0)
         return;
+    const std::string full = path; // loading may set other models
     ResourceHandle handle;
-    RequestModel(path, handle);
+    RequestModel(full, handle);
     SetModelHandle(handle);
-    modelName = path;
+    modelName = full;
 }
 
 void EntityBase::ReleaseModelHandle()

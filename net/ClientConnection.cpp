@@ -375,10 +375,11 @@ public:
     explicit BaselineRecords(ClientConnection& connection) : m_connection(connection) {}
     void ReadPlayerList(NetReader& reader) override
     {
-        ServerPlayerList list;
-        Read(reader, kPlayerListKind, [&] { list.Read(reader); });
+        // Read into a spare list, which then trades places (and storage) with the connection's.
+        thread_local ServerPlayerList spare;
+        Read(reader, kPlayerListKind, [&] { spare.Read(reader); });
         if (reader.ok())
-            m_connection.m_serverPlayers = std::move(list);
+            std::swap(m_connection.m_serverPlayers, spare);
     }
     void ReadGameState(NetReader& reader) override
     {

@@ -323,16 +323,16 @@ bool NetworkSystem::SendToPeer(const NetSocket& socket, const NetAddress& peer, 
     return Send(0, peer, socket, message);
 }
 
-std::vector<unsigned char> NetworkSystem::TakeStorage()
+MessageBytes NetworkSystem::TakeStorage()
 {
     if (m_spareStorage.empty())
         return {};
-    std::vector<unsigned char> storage = std::move(m_spareStorage.back());
+    MessageBytes storage = std::move(m_spareStorage.back());
     m_spareStorage.pop_back();
     return storage;
 }
 
-void NetworkSystem::KeepStorage(std::vector<unsigned char>&& storage)
+void NetworkSystem::KeepStorage(MessageBytes&& storage)
 {
     if (storage.capacity() == 0 || m_spareStorage.size() >= kMaxSpareStorage)
         return;

@@ -186,9 +186,9 @@ private:
     // Byte storage of received messages, for the next loopback copies and receives: local play
     // passes messages every frame without taking memory from the heap once warm.
     static constexpr size_t kMaxSpareStorage = 16;
-    std::vector<std::vector<unsigned char>> m_spareStorage;
-    std::vector<unsigned char> TakeStorage();
-    void KeepStorage(std::vector<unsigned char>&& storage);
+    std::vector<MessageBytes> m_spareStorage;
+    MessageBytes TakeStorage();
+    void KeepStorage(MessageBytes&& storage);
     int m_fragmentCounter = 0;
     int m_forcedFragmentId = -1;
     int m_lastFragmentId = -1;

@@ -5,6 +5,8 @@
 #include "core/EnumNames.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/ResetKeepingStorage.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "content/ResourceManager.h"
@@ -972,7 +974,9 @@ void ServerHost::SendServerData(ServerClient& client, float dt)
         UpdateDataRate(client, int(client.savedMessage.Size()));
         return;
     }
-    MessageBuffer message;
+    // Its storage is kept from tick to tick (the first server data takes it along).
+    thread_local MessageBuffer message;
+    message.Reset();
     BuildServerData(client, PlayerOf(client), message);
     const int sequence = client.sequence++;
     const int size = message.Size();
@@ -1026,13 +1030,13 @@ void ServerHost::BuildServerData(ServerClient& client, Player* player, MessageBu
         else if (g_game)
             Game::WriteServerData(m, *g_game, player);
     });
-    std::vector<Entity*> relevant;
-    CollectRelevantEntities(relevant, client, player);
-    std::vector<int> ids;
-    ids.reserve(relevant.size());
+    ScratchVector<Entity*> relevant;
+    CollectRelevantEntities(relevant.Items(), client, player);
+    ScratchVector<int> ids;
+    ids.Items().reserve(relevant.size());
     for (const Entity* entity : relevant)
-        ids.push_back(entity->entityId);
-    client.QueueRemovedEntities(ids);
+        ids.Items().push_back(entity->entityId);
+    client.QueueRemovedEntities(ids.Items());
     client.WriteRemovedEntities(message);
     for (Entity* entity : relevant)
         WriteEntityRecord(message, entity, client, player);
@@ -1124,7 +1128,9 @@ void ServerHost::WriteEntityRecord(MessageBuffer& message, Entity* entity, Serve
 
 void ServerHost::WriteServerPlayers(MessageBuffer& message, const Player* receiver)
 {
-    ServerPlayerList list;
+    // Kept from tick to tick, with its list's storage.
+    thread_local ServerPlayerList list;
+    ResetKeepingStorage(list, &ServerPlayerList::slots);
     list.serverName = m_serverName.IsValid(false) ? m_serverName.GetString() : std::string();
     for (const ServerClient& client : clients)
     {

@@ -185,7 +185,9 @@ void PlayerClient::ReadUpdate(MessageBuffer& buffer)
 {
     const bool couldNotSave = HasPlayerFlag(kFlagCannotSave);
     SetEntityIndex(buffer.ReadInt());
-    SetModel(buffer.ReadString());
+    thread_local std::string model; // read into kept storage: this record comes every few frames
+    buffer.ReadString(model);
+    SetModel(model);
     const int animation = int(buffer.ReadUInt());
     const int animationPriorityIn = int(buffer.ReadUInt());
     const int animationMode = int(buffer.ReadUInt());

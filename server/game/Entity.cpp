@@ -12,6 +12,8 @@
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "core/ResetKeepingStorage.h"
+#include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/WorldLayout.h"
@@ -420,8 +422,8 @@ void Entity::FillNetRecord(EntityRecordFields& f, bool baselineMode, const Playe
     f.opacity = GetOpacity();
     f.surfaceVisibility = stateBits;
     f.easyToFind = stateFlag;
-    std::vector<StatusEffectBase*> effects;
-    CollectReplicatedEffects(effects);
+    ScratchVector<StatusEffectBase*> effects;
+    CollectReplicatedEffects(effects.Items());
     f.statusEffects.clear();
     for (const StatusEffectBase* effect : effects)
     {
@@ -439,7 +441,10 @@ void Entity::WriteNetRecord(const Entity* entity, MessageBuffer& buffer, bool ba
 {
     if (!entity)
         return;
-    EntityRecordFields fields;
+    // Kept from record to record (every entity, every tick), with the lists' storage.
+    thread_local EntityRecordFields fields;
+    ResetKeepingStorage(fields, &EntityRecordFields::surfaceVisibility, &EntityRecordFields::statusEffects,
+                        &EntityRecordFields::quests, &EntityRecordFields::displayName);
     entity->FillNetRecord(fields, baselineMode, receiver);
     const bool own = receiver && static_cast<const Entity*>(receiver) == entity;
     WriteEntityRecordBase(buffer, fields, !own && !entity->CanTurn());

@@ -8,6 +8,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
+#include "core/ResetKeepingStorage.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestBase.h"
 #include "net/CovenantRecord.h"
@@ -47,14 +48,23 @@ const QuestBase* QuestRecordOf(const Quest* quest)
 
 void WriteCovenantNet(const Covenant& covenant, int covenantCount, MessageBuffer& buffer)
 {
-    CovenantRecord r;
+    // Kept from record to record, with its lists' storage.
+    thread_local CovenantRecord r;
+    ResetKeepingStorage(r, &CovenantRecord::name, &CovenantRecord::relations, &CovenantRecord::traits,
+                        &CovenantRecord::offeredQuests, &CovenantRecord::agreements);
     covenant.FillRecord(r, covenantCount);
     r.Write(buffer);
 }
 
 void Game::WriteServerData(MessageBuffer& buffer, const Game& game, const Player* receiver)
 {
-    GameStateRecord s;
+    // Kept from tick to tick, with its lists' storage.
+    thread_local GameStateRecord s;
+    std::vector<std::vector<bool>> explored = std::move(s.explored); // each level's bits, copied over below
+    ResetKeepingStorage(s, &GameStateRecord::covenantsPresent, &GameStateRecord::townNpcs,
+                        &GameStateRecord::questsPresent, &GameStateRecord::worldModifiers,
+                        &GameStateRecord::covenantColors, &GameStateRecord::persistentWorldName);
+    s.explored = std::move(explored);
     s.days = game.elapsed.days;
     s.hours = game.elapsed.hours;
     s.minutes = game.elapsed.minutes;
@@ -117,8 +127,15 @@ void Game::WriteServerData(MessageBuffer& buffer, const Game& game, const Player
     }
     for (uint32_t mask : game.levelCovenantPresence)
         s.covenantColors.push_back(int(mask));
-    for (const LevelState* state : game.levelStates)
-        s.explored.push_back(state ? state->burned : std::vector<bool>());
+    // Each level's bits copied over the kept ones.
+    s.explored.resize(game.levelStates.size());
+    for (size_t i = 0; i < game.levelStates.size(); ++i)
+    {
+        if (const LevelState* state = game.levelStates[i])
+            s.explored[i] = state->burned;
+        else
+            s.explored[i].clear();
+    }
     s.alliedVictory = game.alliedOfferPending;
     s.confirmWin = game.winPending;
     const int level = receiver ? receiver->position.cell : -1;

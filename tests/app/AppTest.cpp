@@ -595,12 +595,11 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
         report += FormatString("%s: %.1f a frame\n", counted.names[i],
                                double(counted.counts[i]) / kCountedFrames);
     RecordProperty("allocations", report);
-    // Client::Update is back at 2 a frame since the sound and music updates joined it; it returns to
-    // this list once they are found.
     for (const char* step : {"Profiler::BeginFrame", "TimerSystem::Update", "World::UpdateLevels",
                              "MasterServerClient::Update", "ServerHost::AccumulateTime", "InputSystem::Poll",
-                             "PlatformSystem::PumpMessages", "Localization::Update",
-                             "DebugSystem::Update", "Client::Render", "Profiler::EndFrame", "Sleep"})
+                             "PlatformSystem::PumpMessages", "Client::ReceiveMessages", "Client::Update",
+                             "ServerHost::Update", "Localization::Update", "DebugSystem::Update",
+                             "Client::Render", "Profiler::EndFrame", "Sleep"})
         EXPECT_EQ(counted.Of(step), 0) << step << "\n" << report;
     App_Shutdown(false);
 }

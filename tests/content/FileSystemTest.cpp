@@ -42,6 +42,8 @@ TEST(FilePaths, PathFunctions)
     std::string other = "Sounds/x.wav";
     RemovePathPrefix(other, "Textures");
 
+    std::string reused = "a much longer text that was there before";
+    FileSystem::MakeAssetPath("Models", "ghoul.mdl", reused);
     const Case cases[] = {
         {"ParentDirectory", parent, "a/b"},
         {"ParentDirectory without a slash", noSlash, "abc"},
@@ -54,6 +56,11 @@ TEST(FilePaths, PathFunctions)
         {"RemovePathPrefix of another folder", other, "Sounds/x.wav"},
         {"MakeAssetPath adds the folder", FileSystem::MakeAssetPath("Effects", "fire.eff"), "Effects/fire.eff"},
         {"MakeAssetPath keeps it", FileSystem::MakeAssetPath("Effects", "effects\\fire.eff"), "effects/fire.eff"},
+        {"MakeAssetPath of the bare folder", FileSystem::MakeAssetPath("Effects", "EFFECTS/"), "EFFECTS/"},
+        {"MakeAssetPath of a name that only begins alike", FileSystem::MakeAssetPath("Effects", "Effectsfire"),
+         "Effects/Effectsfire"},
+        {"MakeAssetPath of a short name", FileSystem::MakeAssetPath("Effects", "a\\b"), "Effects/a/b"},
+        {"MakeAssetPath into kept text", reused, "Models/ghoul.mdl"},
         {"MakeSafeFileName", MakeSafeFileName("Characters", "Bob the \"Bold\"", "chr"), "Characters/Bob the Bold.chr"},
         {"MakeSafeFileName cannot climb", MakeSafeFileName("Characters", "../../etc/passwd", "chr"),
          "Characters/etcpasswd.chr"},

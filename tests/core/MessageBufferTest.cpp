@@ -601,7 +601,10 @@ TEST(MessageBuffer, BitModeStringsAtEveryOffset)
 {
     const std::string longText(150, 'q');
     for (int lead = 0; lead < 8; ++lead)
-        for (const std::string& text : {std::string(), std::string("Ghoul"), longText})
+        for (const std::string& text : {std::string(), std::string("Ghoul"), std::string("Ghoul W"),
+                                        std::string("Ghoul Wa"), std::string("Ghoul Warden!"),
+                                        std::string("Ghoul Warden!!"), std::string(64, 'w'),
+                                        std::string(65, 'w'), longText})
         {
             SCOPED_TRACE(testing::Message() << "lead " << lead << " length " << text.size());
             MessageBuffer b;
@@ -634,4 +637,29 @@ TEST(MessageBuffer, BitModeStringsAtEveryOffset)
     cut.ReadBits(3);
     EXPECT_EQ(cut.ReadString(), "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789");
     EXPECT_EQ(cut.RemainingBits(), 5);
+}
+
+TEST(MessageBuffer, ReadStringIntoKeptText)
+{
+    for (bool bitPacked : {false, true})
+    {
+        SCOPED_TRACE(bitPacked);
+        MessageBuffer b;
+        b.bitPacked = bitPacked;
+        b.WriteString("Models/Monsters/GhoulWarden.mdl");
+        b.WriteString("");
+        b.WriteString("ab");
+        Rewind(b);
+        std::string text = "left over from an earlier, longer read";
+        b.ReadString(text);
+        EXPECT_EQ(text, "Models/Monsters/GhoulWarden.mdl");
+        const char* storage = text.data();
+        b.ReadString(text);
+        EXPECT_EQ(text, "");
+        b.ReadString(text);
+        EXPECT_EQ(text, "ab");
+        EXPECT_EQ(text.data(), storage); // the storage stayed
+        b.ReadString(text); // past the end: empty, as ReadString() gives
+        EXPECT_EQ(text, "");
+    }
 }
