@@ -37,18 +37,28 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
-# A display of its own, the first free one from :150.
+# A display of its own, the first free one from :150. Two checks started together can pick the same
+# number: Xvfb's lock lets only one keep it, and the other moves on to the next.
 xvfb_start() {
-  local n display=""
+  local n
   for n in $(seq 150 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    display=":$n"; break
+    Xvfb ":$n" -screen 0 ${width}x${height}x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    sleep 0.2
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
   done
-  [ -n "$display" ] || { echo "no free display"; exit 100; }
-  Xvfb "$display" -screen 0 ${width}x${height}x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  echo "no free display"; exit 100
 }
 
 # The game, its output in FILE (default $out/stdout.txt).
