@@ -99,7 +99,7 @@ public:
 
 private:
     bool IsVendorLoot() const;
-    // The bag group a bag place opens (Main: index + 2, Loot: index + 16), else -1.
+    // The bag group a bag place opens (the inventory's bag table), else -1.
     int BagGroup() const;
     bool MayTake() const;
     bool MayPlace(const ItemBase* item) const;

@@ -6,6 +6,7 @@
 #include "core/EnumNames.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
+#include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "ui/UIGameView.h"
 #include "ui/UISystem.h"
@@ -42,11 +43,8 @@ std::string OnlyHoldText(int slotType)
 
 int UIItemSlot::BagGroup() const
 {
-    if (group == InventoryGroupIndex::Main)
-        return index + InventoryGroupIndex::Bag1;
-    if (group == InventoryGroupIndex::Loot)
-        return index + InventoryGroupIndex::LootBag1;
-    return -1;
+    const int bag = InventoryBase::BagGroupOfHolderSlot(group, index);
+    return bag == InventoryBase::kNoGroup ? -1 : bag;
 }
 
 bool UIItemSlot::MayTake() const
