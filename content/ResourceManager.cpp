@@ -48,28 +48,33 @@ std::string ExtensionOf(const std::string& name)
 }
 
 // Gives the graphics context up for a wait and takes it back afterwards, also when the wait ends
-// by an exception (a test's fatal error).
+// by an exception (a test's fatal error). The lock is re-entrant: every level this thread holds is
+// given up, or the loader thread would still be kept out and both would wait for good.
 class ContextHandOver
 {
 public:
     ContextHandOver()
     {
-        if (g_graphicsContext && g_graphicsContext->HoldsContext())
+        if (!g_graphicsContext)
+            return;
+        while (g_graphicsContext->HoldsContext())
         {
             g_graphicsContext->ReleaseContext();
-            m_released = true;
+            ++m_released;
         }
     }
     ~ContextHandOver()
     {
-        if (m_released && g_graphicsContext)
+        if (!g_graphicsContext)
+            return;
+        for (int i = 0; i < m_released; ++i)
             g_graphicsContext->AcquireContext();
     }
     ContextHandOver(const ContextHandOver&) = delete;
     ContextHandOver& operator=(const ContextHandOver&) = delete;
 
 private:
-    bool m_released = false;
+    int m_released = 0;
 };
 } // namespace
 

@@ -1,13 +1,17 @@
 #include "content/ResourceManager.h"
 
+#include "content/GraphicsContext.h"
+
 #include "ContentTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace
@@ -20,6 +24,7 @@ struct Counters
     std::vector<std::string> order; // names in the order they were created
     std::atomic<bool> gateOpen{true};
     std::atomic<bool> insideCreate{false};
+    std::function<void()> onCreate; // runs on the creating thread
 };
 
 class TestResource : public Resource
@@ -71,6 +76,8 @@ protected:
         return [&c](const std::string& name, char* data, int size, int) -> Resource*
         {
             c.insideCreate = true;
+            if (c.onCreate)
+                c.onCreate();
             while (!c.gateOpen.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             {
@@ -393,4 +400,75 @@ TEST_F(ResourceManagerTest, AReloadDuringTheFirstLoadRunsAfterIt)
     EXPECT_EQ("alpha", TextOf(handle));
     EXPECT_EQ(2, counters.created.load());
     EXPECT_EQ(1, counters.destroyed.load()); // the first object was never handed out
+}
+
+namespace
+{
+// A re-entrant context lock like the graphics system's; the loader side only tries for a while, so a
+// wait that keeps the context fails the test rather than hanging it.
+class NestedContext : public GraphicsContext
+{
+public:
+    bool HoldsContext() override { return m_owner.load() == std::this_thread::get_id(); }
+    void AcquireContext() override
+    {
+        m_lock.lock();
+        Took();
+    }
+    void ReleaseContext() override
+    {
+        if (!HoldsContext())
+            return;
+        if (--m_depth == 0)
+            m_owner.store(std::thread::id());
+        m_lock.unlock();
+    }
+    void QueueBufferDelete(unsigned int) override {}
+    bool TryAcquireFor(std::chrono::milliseconds wait)
+    {
+        if (!m_lock.try_lock_for(wait))
+            return false;
+        Took();
+        return true;
+    }
+
+private:
+    void Took()
+    {
+        m_owner.store(std::this_thread::get_id());
+        ++m_depth;
+    }
+    std::recursive_timed_mutex m_lock;
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0; // changed only by the holder
+};
+} // namespace
+
+TEST_F(ResourceManagerTest, AWaitHandsOverEveryLevelOfTheContextAndTakesThemBack)
+{
+    NestedContext context;
+    g_graphicsContext = &context;
+    std::atomic<bool> loaderGotContext{false};
+    counters.onCreate = [&]
+    {
+        if (context.TryAcquireFor(std::chrono::seconds(3)))
+        {
+            loaderGotContext = true;
+            context.ReleaseContext();
+        }
+    };
+    context.AcquireContext();
+    context.AcquireContext(); // a draw nested in the frame's hold
+    manager->Start();
+    ResourceHandle handle;
+    manager->Request("Res/a.tst", handle);
+    EXPECT_EQ("alpha", TextOf(handle));
+    EXPECT_TRUE(loaderGotContext.load());
+    EXPECT_TRUE(context.HoldsContext());
+    context.ReleaseContext();
+    EXPECT_TRUE(context.HoldsContext()); // both levels came back
+    context.ReleaseContext();
+    EXPECT_FALSE(context.HoldsContext());
+    manager->Stop();
+    g_graphicsContext = nullptr;
 }
