@@ -15,6 +15,17 @@ namespace
 {
 constexpr float kDegreesPerDirection = 45.0f; // eight directions round the compass
 
+// Keyed by the texture's resource: a name names one resource for the manager's life.
+int SpriteShaderKey(const ResourceHandle& texture, bool additive)
+{
+    return texture.Index() * 2 + (additive ? 1 : 0);
+}
+
+bool IsLoaded(const ResourceHandle& handle)
+{
+    return handle.IsValid() && g_resourceManager && g_resourceManager->IsLoaded(handle.Index());
+}
+
 float WrapDegrees(float a)
 {
     a = std::fmod(a, 360.0f);
@@ -43,8 +54,7 @@ const ResourceHandle& GraphicsSystem::GetSpriteShader(const ResourceHandle& text
     static const ResourceHandle kNone;
     if (!texture.IsValid() || !g_shaderHandles)
         return kNone;
-    // Keyed by the texture's resource: a name names one resource for the manager's life.
-    const int key = texture.Index() * 2 + (additive ? 1 : 0);
+    const int key = SpriteShaderKey(texture, additive);
     auto found = m_spriteShaders.find(key);
     if (found != m_spriteShaders.end())
         return found->second;
@@ -70,9 +80,20 @@ int GraphicsSystem::AddSpriteSurface(const ModelInstanceRequest& request, ModelR
     const size_t index = size_t(frame) + size_t(direction) * size_t(frames);
     if (index >= entry->m_frameTextures.size())
         return -1;
-    const ResourceHandle& shaderHandle = GetSpriteShader(entry->m_frameTextures[index], entry->m_additive);
-    Shader* shader = shaderHandle.IsValid() ? dynamic_cast<Shader*>(shaderHandle.Get()) : nullptr;
-    if (!shader)
+    const ResourceHandle& texture = entry->m_frameTextures[index];
+    if (texture.IsValid() && !m_spriteShaders.count(SpriteShaderKey(texture, entry->m_additive)))
+    {
+        // The first picture of a model asked for: every other one's shader is made with it, so later
+        // frames, turns and animations find theirs ready.
+        for (int a = 0; a < model.GetAnimationCount(); ++a)
+            if (const ModelAnimation* other = model.GetAnimationByIndex(a))
+                for (const ResourceHandle& frameTexture : other->m_frameTextures)
+                    GetSpriteShader(frameTexture, other->m_additive);
+    }
+    // A picture still loading is left out until it is there: the frame never waits for the loader.
+    const ResourceHandle& shaderHandle = GetSpriteShader(texture, entry->m_additive);
+    Shader* shader = IsLoaded(shaderHandle) ? dynamic_cast<Shader*>(shaderHandle.Get()) : nullptr;
+    if (!shader || shader->stages.empty() || !IsLoaded(shader->stages[0]->texture))
         return -1;
     float width = 0.0f, height = 0.0f;
     GetTextureSize(shaderHandle, width, height);

@@ -32,6 +32,12 @@ protected:
         model = dynamic_cast<ModelResource*>(loot.Get());
         ASSERT_NE(model, nullptr);
         ASSERT_EQ(model->m_modelType, ModelResource::kType2d);
+        // The first add asks for the pictures and, while they load, queues nothing: a frame never
+        // waits for the loader. This manager loads in place once asked to.
+        graphics.ResetRenderSurfaces();
+        EXPECT_EQ(graphics.AddModelSurfaces(Request(1.0f, 1.0f)), -1);
+        EXPECT_TRUE(graphics.DrawList().empty());
+        environment.resources.WaitForQueueEmpty();
     }
     void TearDown() override
     {
