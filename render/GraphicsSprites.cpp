@@ -6,6 +6,7 @@
 #include "content/ModelAnimation.h"
 #include "content/ModelResource.h"
 #include "content/ShaderHandles.h"
+#include "core/math/Angles.h"
 #include "render/Shader.h"
 
 #include <algorithm>
@@ -25,16 +26,6 @@ bool IsLoaded(const ResourceHandle& handle)
 {
     return handle.IsValid() && g_resourceManager && g_resourceManager->IsLoaded(handle.Index());
 }
-
-float WrapDegrees(float a)
-{
-    a = std::fmod(a, 360.0f);
-    if (a > 180.0f)
-        a -= 360.0f;
-    else if (a < -180.0f)
-        a += 360.0f;
-    return a;
-}
 } // namespace
 
 int GraphicsSystem::SpriteDirection(float facing, int directions) const
@@ -43,8 +34,9 @@ int GraphicsSystem::SpriteDirection(float facing, int directions) const
         return 0;
     // "u" faces away from the viewer, and the names go clockwise round the screen from there.
     const Vec3 ahead = m_flatViewRotation.Row(0);
-    const float view = ahead.x == 0.0f && ahead.y == 0.0f ? 0.0f : std::atan2(ahead.y, ahead.x) * 57.29578f;
-    const float clockwise = -WrapDegrees(facing - view);
+    const float view =
+        ahead.x == 0.0f && ahead.y == 0.0f ? 0.0f : std::atan2(ahead.y, ahead.x) * kRadiansToDegrees;
+    const float clockwise = -NormalizeAngle180(facing - view);
     const int d = int(std::lround(clockwise / kDegreesPerDirection));
     return ((d % directions) + directions) % directions;
 }

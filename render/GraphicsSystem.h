@@ -685,7 +685,7 @@ private:
     std::vector<int32_t> m_modelInstances;
     std::vector<BoneMatrix> m_boneMatrices;
     std::set<const MeshResource*> m_reportedMeshes; // meshes whose bad bone index was logged
-    std::unordered_map<int, ResourceHandle> m_spriteShaders; // by texture resource index x 2 + additive
+    std::unordered_map<int, ResourceHandle> m_spriteShaders; // by texture resource x 2 + additive
     std::deque<TileBlendData> m_tileBlends; // stable addresses: the tile pass's blend data, reused every frame
     size_t m_tileBlendsUsed = 0;
 

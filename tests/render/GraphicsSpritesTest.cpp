@@ -150,7 +150,7 @@ TEST_F(GraphicsSpritesTest, TheDirectionShownFollowsTheFacingAgainstTheView)
         float facing;
         int direction;
     };
-    const Case cases[] = {{135.0f, 0}, {90.0f, 1}, {45.0f, 2}, {0.0f, 3},    {-45.0f, 4}, {-90.0f, 5},
+    const Case cases[] = {{135.0f, 0}, {90.0f, 1},   {45.0f, 2},  {0.0f, 3},   {-45.0f, 4}, {-90.0f, 5},
                           {180.0f, 7}, {-180.0f, 7}, {157.0f, 0}, {158.0f, 7}, {495.0f, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(graphics.SpriteDirection(c.facing, 8), c.direction) << c.facing;

@@ -132,7 +132,8 @@ TEST_F(PlayerClientApproachTest, AnEntityThatMovesAwayGetsANewWalkAndOneThatStay
         bool newWalk;
         float walkEnd;
     };
-    for (const Case c : {Case{110.9f, false, 110.5f}, Case{112.5f, true, 112.5f}, Case{112.5f, false, 112.5f}})
+    for (const Case c :
+         {Case{110.9f, false, 110.5f}, Case{112.5f, true, 112.5f}, Case{112.5f, false, 112.5f}})
     {
         apple->position.x = c.x;
         const int before = finder.searchCount;
