@@ -195,6 +195,8 @@ int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest& request)
     if (IsModelCulled(request.animation, model, request.position, request.frame, request.scale, &request.rotation,
                       request.projectedShadow, request.lightPosition))
         return -1; // the entity's not-drawn mark belongs to the client mirrors
+    if (model->m_modelType == ModelResource::kType2d)
+        return AddSpriteSurface(request, *model);
     MeshResource* mesh = model->GetMesh();
     if (!model->GetSkeleton() || !mesh)
         return -1;

@@ -163,6 +163,7 @@ GraphicsSystem::~GraphicsSystem()
         handle.Release();
     m_loadingScreen.Release();
     m_glowShaders.clear();
+    m_spriteShaders.clear();
     for (int i = kBuiltInShaders - 1; i >= 0; --i)
         m_builtInShaders[i].Release();
     for (int i = kBuiltInFonts - 1; i >= 0; --i)

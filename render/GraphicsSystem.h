@@ -31,6 +31,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class AnimationResource;
@@ -349,6 +350,13 @@ public:
     int AddModelSurfaces(const ModelInstanceRequest& request);
     void AddModelSurface(const ModelInstanceRequest& request, ModelResource& model, int mesh, int instance,
                          uint32_t pass);
+    // A 2-D model's frame: the picture of the request's animation frame and facing, standing on the
+    // position and facing the camera; the instance index, -1 when no picture is there to draw.
+    int AddSpriteSurface(const ModelInstanceRequest& request, ModelResource& model);
+    // Which of a sprite's directions shows the facing under the current camera (0 "u" to 7 "ul").
+    int SpriteDirection(float facing, int directions) const;
+    // A sprite frame's shader: its texture drawn blended (added for additive animations).
+    const ResourceHandle& GetSpriteShader(const ResourceHandle& texture, bool additive);
     // Queues the visible terrain cells of the camera's level.
     void AddTileSurfaces(float frameTime);
     const std::vector<RenderSurface*>& DrawList() const { return m_drawList; }
@@ -677,6 +685,7 @@ private:
     std::vector<int32_t> m_modelInstances;
     std::vector<BoneMatrix> m_boneMatrices;
     std::set<const MeshResource*> m_reportedMeshes; // meshes whose bad bone index was logged
+    std::unordered_map<int, ResourceHandle> m_spriteShaders; // by texture resource x 2 + additive
     std::deque<TileBlendData> m_tileBlends; // stable addresses: the tile pass's blend data, reused every frame
     size_t m_tileBlendsUsed = 0;
 

@@ -63,7 +63,7 @@ struct Rgba
     uint8_t r, g, b, a;
 };
 
-// An uncompressed 32-bit TGA, top row first.
+// An uncompressed 32-bit TGA.
 std::vector<char> Tga(int width, int height, const std::function<Rgba(int x, int y)>& pixel)
 {
     std::vector<char> out(18, 0);
@@ -73,8 +73,10 @@ std::vector<char> Tga(int width, int height, const std::function<Rgba(int x, int
     out[14] = char(height & 0xFF);
     out[15] = char(height >> 8);
     out[16] = 32;
-    out[17] = 0x28; // 8 alpha bits, top-left origin
-    for (int y = 0; y < height; ++y)
+    // Rows bottom first, as textures are read (the first row stored is the picture's bottom, v = 0);
+    // pixel's y counts from the top.
+    out[17] = 0x08; // 8 alpha bits, bottom-left origin
+    for (int y = height - 1; y >= 0; --y)
         for (int x = 0; x < width; ++x)
         {
             const Rgba c = pixel(x, y);

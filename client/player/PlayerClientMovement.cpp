@@ -94,8 +94,10 @@ bool PlayerClient::UpdateMovement(float dt)
                 stick = stick * (kJoystickReach / length);
             MoveTo(WorldPos2::Offset(work, stick));
         }
+        // Mid-way to a waypoint, a new path starts where that step ends: from the player's own spot
+        // its first point would lie behind, and the walk would turn back to it.
         if (started && pathWanted)
-            FindPathToDestination(work);
+            FindPathToDestination(hasNextPoint ? nextPoint : work);
         while (budget > 0.0f)
         {
             if (hasNextPoint)

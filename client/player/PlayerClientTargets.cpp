@@ -129,21 +129,6 @@ void PlayerClient::MoveTo(const WorldPos2& p)
     pathWanted = true;
 }
 
-void PlayerClient::ApproachEntity(EntityClient* entity)
-{
-    if (!entity)
-        return;
-    const float grid = g_gameData ? g_gameData->GridSize : 0.0f;
-    if (EntityBase::DistanceTo(this, entity, true) < grid)
-    {
-        StopMoving();
-        return;
-    }
-    MoveTo(entity->position);
-    approachEntity = entity;
-    approaching = true;
-}
-
 void PlayerClient::StopMoving()
 {
     moving = false;

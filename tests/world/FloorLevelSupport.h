@@ -13,7 +13,9 @@ namespace worldtest
 class FloorLevel
 {
 public:
-    FloorLevel() : env(kTileShaders), m_savedGrid(g_worldGrid), m_savedFinder(g_pathFinder)
+    // entries: database text the level's tests need (items, monsters), none by default.
+    explicit FloorLevel(const std::string& entries = "")
+        : data(entries, 1.0f), env(kTileShaders), m_savedGrid(g_worldGrid), m_savedFinder(g_pathFinder)
     {
         const int edges[4] = {0, 0, 0, 0};
         env.texts["Levels/Floor.ara"] = "3 Tiles/floor Tiles/wall Tiles/water\n1 closed\n0\n" +
@@ -42,7 +44,7 @@ public:
         level->Layout()->walkBlocked[size_t(x + y * 256)] = true;
     }
 
-    InlineLayoutData data{"", 1.0f};
+    InlineLayoutData data;
     LayoutEnvironment env;
     ScopedWorld scoped;
     AreaDefinition area;

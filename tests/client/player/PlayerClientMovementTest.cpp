@@ -93,6 +93,24 @@ TEST_F(PlayerClientMovementTest, AWalkRoundAWallNeverEntersABlockedCellAndStopsA
     EXPECT_FALSE(player.UpdateMovement(0.1f)) << "arrived: no more steps";
 }
 
+// A held button orders the walk anew every step (and an approach does when its target moves): the new
+// path goes on from the waypoint being walked to, so the player never turns back to where the step began.
+TEST_F(PlayerClientMovementTest, AWalkOrderedAgainEveryStepKeepsGoingForward)
+{
+    playertest::TestPlayer player;
+    Stand(player, 100.5f, 100.5f);
+    float last = player.position.x;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        player.MoveTo(WorldPos2(0, 110.5f, 104.5f));
+        player.UpdateMovement(1.0f / 30.0f);
+        ASSERT_GE(player.position.x, last - 1e-4f) << "frame " << frame;
+        last = player.position.x;
+    }
+    EXPECT_NEAR(player.position.x, 110.5f, 1e-3f);
+    EXPECT_NEAR(player.position.y, 104.5f, 1e-3f);
+}
+
 // A click far across the screen lies beyond the path finder's window (25 cells each way): the walk
 // goes there in legs, round what stands in the way, and ends on the spot clicked.
 TEST_F(PlayerClientMovementTest, ADestinationBeyondThePathWindowIsWalkedToInLegs)
