@@ -592,24 +592,27 @@ void MessageBuffer::ReadString(std::string& s)
         return;
     }
     s.clear();
+    AppendString(s);
+}
+
+void MessageBuffer::AppendString(std::string& s)
+{
+    if (DeltaActive())
+    {
+        s += delta->ReadString();
+        return;
+    }
     if (bitPacked)
     {
         // Seven bytes to a word read while they lie inside the data.
         while (BitsReadable(56))
         {
-            const uint64_t word = PeekBits() | (uint64_t(0xFF) << 56);
-            const uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-            char bytes[8];
-            std::memcpy(bytes, &word, 8);
-            if (zeros != 0)
+            const int length = AppendTextWord(PeekBits(), s);
+            SkipBits(8 * (length < 7 ? length + 1 : 7));
+            if (length < 7)
             {
-                const int length = std::countr_zero(zeros) / 8;
-                s.append(bytes, static_cast<size_t>(length));
-                SkipBits(8 * (length + 1));
                 return;
             }
-            s.append(bytes, 7);
-            SkipBits(56);
         }
         // The rest a chunk at a time up to the terminator; the end of the data ends the text as well.
         char chunk[64];
@@ -644,7 +647,7 @@ void MessageBuffer::ReadString(std::string& s)
     const void* zero = std::memchr(start, 0, static_cast<size_t>(Size() - position));
     size_t length = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - start)
                          : static_cast<size_t>(Size() - position);
-    s.assign(reinterpret_cast<const char*>(start), length);
+    s.append(reinterpret_cast<const char*>(start), length);
     // Past the terminator, or at the end when there is none.
     position += static_cast<int>(length) + (zero ? 1 : 0);
 }
@@ -1005,6 +1008,18 @@ DeltaRecord* MessageBuffer::TakeDelta()
 }
 
 // ---- free helpers ----
+
+int AppendTextWord(uint64_t bits, std::string& text)
+{
+    const uint64_t word = bits | (uint64_t(0xFF) << 56);
+    // A zero byte sets its top bit here; a false hit lies only above a real zero.
+    const uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    const int length = zeros != 0 ? std::countr_zero(zeros) / 8 : 7;
+    char bytes[8];
+    std::memcpy(bytes, &word, 8);
+    text.append(bytes, static_cast<size_t>(length));
+    return length;
+}
 
 void WriteOptionalString(const std::string* text, MessageBuffer& buffer)
 {

@@ -173,6 +173,8 @@ public:
     std::string ReadString();
     // The same into text, whose storage is kept (a reader of every tick's records allocates nothing).
     void ReadString(std::string& text);
+    // The same appended to text.
+    void AppendString(std::string& text);
     void WriteEmptyString();
     // A world position: cell (32-bit int), x, y; the result is valid (core/WorldPos.cpp).
     WorldPos2 ReadWorldPos2();
@@ -347,6 +349,10 @@ private:
     uint32_t ReadLittle32();
     int ReadElementCount(int minBitElementBits, int minByteElementBytes);
 };
+
+// The text bytes of the low seven bytes of bits, up to the first zero, appended to text; returns how
+// many (7: no zero among them).
+int AppendTextWord(uint64_t bits, std::string& text);
 
 // MessageBuffer::WriteString of the text, or "" when there is none.
 void WriteOptionalString(const std::string* text, MessageBuffer& buffer);
