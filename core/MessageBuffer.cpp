@@ -2,6 +2,7 @@
 
 #include "core/DeltaRecord.h"
 #include "core/Random.h"
+#include "core/TextWord.h"
 
 #include <bit>
 #include <cstring>
@@ -1011,12 +1012,9 @@ DeltaRecord* MessageBuffer::TakeDelta()
 
 int AppendTextWord(uint64_t bits, std::string& text)
 {
-    const uint64_t word = bits | (uint64_t(0xFF) << 56);
-    // A zero byte sets its top bit here; a false hit lies only above a real zero.
-    const uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-    const int length = zeros != 0 ? std::countr_zero(zeros) / 8 : 7;
+    const int length = TextWordLength(bits);
     char bytes[8];
-    std::memcpy(bytes, &word, 8);
+    std::memcpy(bytes, &bits, 8);
     text.append(bytes, static_cast<size_t>(length));
     return length;
 }

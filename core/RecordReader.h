@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/MessageBuffer.h"
+#include "core/TextWord.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,11 +30,20 @@ public:
     // The typed readers of MessageBuffer, with the same arguments and the same results.
     int Int(int bits = 32)
     {
-        if (bits == 32 && Ahead(33))
+        if (bits == 32 && Ahead(17))
         {
-            bool isShort = false;
-            const uint32_t v = TakeFlagged(isShort);
-            return isShort ? static_cast<int16_t>(static_cast<uint16_t>(v)) : static_cast<int>(v);
+            // The short form needs only its 17 bits, as the buffer's field-by-field read finds too.
+            const uint64_t v = Peek();
+            if ((v & 1u) != 0)
+            {
+                Skip(17);
+                return static_cast<int16_t>(static_cast<uint16_t>(v >> 1));
+            }
+            if (Ahead(33))
+            {
+                Skip(33);
+                return static_cast<int>(static_cast<uint32_t>(v >> 1));
+            }
         }
         if (bits <= 0 || bits >= 32 || !Ahead(static_cast<unsigned>(bits)))
             return Forward().ReadInt(bits);
@@ -129,14 +139,30 @@ public:
     void String(std::string& text)
     {
         text.clear();
-        // Seven bytes to a word load while they lie inside the data; the buffer's reader takes the rest.
+        // Seven bytes to a word load while they lie inside the data, gathered so that a text up to 63
+        // bytes long goes into text at once; the buffer's reader takes what lies past the data's end.
+        char chunk[kTextChunk + 8];
+        size_t used = 0;
         while (Ahead(56))
         {
-            const int length = AppendTextWord(Peek(), text);
-            Skip(8 * static_cast<unsigned>(length < 7 ? length + 1 : 7));
+            const uint64_t word = Peek();
+            std::memcpy(chunk + used, &word, 8);
+            const int length = TextWordLength(word);
             if (length < 7)
+            {
+                Skip(8 * static_cast<unsigned>(length + 1));
+                text.append(chunk, used + static_cast<size_t>(length));
                 return;
+            }
+            Skip(56);
+            used += 7;
+            if (used == kTextChunk)
+            {
+                text.append(chunk, used);
+                used = 0;
+            }
         }
+        text.append(chunk, used);
         Forward().AppendString(text);
     }
     std::string String()
@@ -165,6 +191,7 @@ public:
 
 private:
     static constexpr int kMinIntBits = 17; // a flag bit and 16 bits
+    static constexpr size_t kTextChunk = 63; // nine words of text
 
     // The cursor, in members that nothing outside the inline code here sees, so that they stay in
     // registers from field to field; the rare paths take its scalars and give a new one. Every member

@@ -60,20 +60,16 @@ public:
     }
     void Float(float value, bool reliable = false)
     {
-        if (!m_c.base && !Held())
-        {
-            if (m_delta)
-                m_delta->AddFloat(value, reliable);
-            else
-                Forward().WriteFloat(value, reliable);
-            return;
-        }
         // Whole numbers that fit 16 bits take the short form (NaN fails the range test).
         const bool whole =
             value >= -32768.0f && value <= 32767.0f && static_cast<float>(static_cast<int>(value)) == value;
         uint32_t bits;
         std::memcpy(&bits, &value, 4);
-        if (!PutFlagged(whole, whole ? static_cast<uint32_t>(static_cast<int>(value)) : bits))
+        if (PutFlagged(whole, whole ? static_cast<uint32_t>(static_cast<int>(value)) : bits))
+            return;
+        if (m_delta)
+            m_delta->AddFloat(value, reliable);
+        else
             Forward().WriteFloat(value, reliable);
     }
     void Bool(bool value, bool reliable = false)
