@@ -31,7 +31,7 @@ struct EntityRecord
     // Through the record writer and reader, as the game's record code goes.
     void Write(MessageBuffer& b) const
     {
-        RecordWriter w(b, 160);
+        RecordWriter w(b);
         for (int i = 0; i < 12; ++i)
             w.Int(ints[i], 32, i == 6);
         for (int i = 0; i < 6; ++i)

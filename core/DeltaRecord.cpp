@@ -773,7 +773,8 @@ bool DeltaRecord::Differs(int i, const DeltaField* b)
         case DeltaFieldType::Float:
             if (InRange(floats, f.index) && InRange(baseline->floats, b->index))
             {
-                return !(floats[static_cast<size_t>(f.index)] == baseline->floats[static_cast<size_t>(b->index)]);
+                return !(floats[static_cast<size_t>(f.index)] ==
+                         baseline->floats[static_cast<size_t>(b->index)]);
             }
             break;
         case DeltaFieldType::Bool:

@@ -223,7 +223,8 @@ private:
         bool c;
         if (!b)
             c = baseline != nullptr || !(value == T()); // a field past the baseline's always goes
-        else if (b->type != type || b->index < 0 || static_cast<size_t>(b->index) >= (baseline->*values).size())
+        else if (b->type != type || b->index < 0 ||
+                 static_cast<size_t>(b->index) >= (baseline->*values).size())
             c = true;
         else
             c = !(value == (baseline->*values)[static_cast<size_t>(b->index)]);

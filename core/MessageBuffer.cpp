@@ -1,5 +1,6 @@
 #include "core/MessageBuffer.h"
 
+#include "core/BoolVectorRead.h"
 #include "core/DeltaRecord.h"
 #include "core/Random.h"
 #include "core/TextWord.h"
@@ -30,6 +31,17 @@ constexpr int kMinByteElement = 1; // a string's terminating zero
 constexpr int kByteIntBytes = 4;
 // Texts up to this long go into a bit-packed buffer seven bytes to a word; longer ones as a byte run.
 constexpr size_t kShortTextBytes = 64;
+
+// The text bytes of the low seven bytes of bits, up to the first zero, appended to text; returns how
+// many (7: no zero among them).
+int AppendTextWord(uint64_t bits, std::string& text)
+{
+    const int length = TextWordLength(bits);
+    char bytes[8];
+    std::memcpy(bytes, &bits, 8);
+    text.append(bytes, static_cast<size_t>(length));
+    return length;
+}
 
 uint64_t Load64(const unsigned char* p)
 {
@@ -796,24 +808,8 @@ void MessageBuffer::ReadBoolVector(std::vector<bool>& vector, bool resize)
         delta->ReadBools(vector, resize);
         return;
     }
-    size_t count = static_cast<size_t>(ReadElementCount(1, kByteIntBytes));
-    if (resize)
-    {
-        vector.assign(count, false);
-    }
-    size_t shared = vector.size() < count ? vector.size() : count;
-    for (size_t i = 0; i < shared; ++i)
-    {
-        vector[i] = ReadBool();
-    }
-    for (size_t i = shared; i < count; ++i)
-    {
-        ReadBool(); // more in the stream than the vector holds
-    }
-    for (size_t i = count; i < vector.size(); ++i)
-    {
-        vector[i] = false;
-    }
+    const size_t count = static_cast<size_t>(ReadElementCount(1, kByteIntBytes));
+    ReadBoolElements(vector, resize, count, [this] { return ReadBool(); });
 }
 
 // ---- whole-buffer operations ----
@@ -1009,15 +1005,6 @@ DeltaRecord* MessageBuffer::TakeDelta()
 }
 
 // ---- free helpers ----
-
-int AppendTextWord(uint64_t bits, std::string& text)
-{
-    const int length = TextWordLength(bits);
-    char bytes[8];
-    std::memcpy(bytes, &bits, 8);
-    text.append(bytes, static_cast<size_t>(length));
-    return length;
-}
 
 void WriteOptionalString(const std::string* text, MessageBuffer& buffer)
 {

@@ -350,10 +350,6 @@ private:
     int ReadElementCount(int minBitElementBits, int minByteElementBytes);
 };
 
-// The text bytes of the low seven bytes of bits, up to the first zero, appended to text; returns how
-// many (7: no zero among them).
-int AppendTextWord(uint64_t bits, std::string& text);
-
 // MessageBuffer::WriteString of the text, or "" when there is none.
 void WriteOptionalString(const std::string* text, MessageBuffer& buffer);
 

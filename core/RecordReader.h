@@ -11,6 +11,7 @@
 // which hands the cursor back; the next field takes it again.
 #pragma once
 
+#include "core/BoolVectorRead.h"
 #include "core/MessageBuffer.h"
 #include "core/TextWord.h"
 
@@ -116,8 +117,7 @@ public:
         for (int& v : list)
             v = Int();
     }
-    // With resize the vector takes the stream's length; without, surplus stream elements are dropped and
-    // elements past the stream's length become false.
+    // As ReadBoolElements (core/BoolVectorRead.h) applies the stream's elements.
     void BoolVector(std::vector<bool>& vector, bool resize)
     {
         if (!Held())
@@ -126,15 +126,7 @@ public:
             return;
         }
         const size_t count = static_cast<size_t>(CountBounded(1));
-        if (resize)
-            vector.assign(count, false);
-        const size_t shared = vector.size() < count ? vector.size() : count;
-        for (size_t i = 0; i < shared; ++i)
-            vector[i] = Bool();
-        for (size_t i = shared; i < count; ++i)
-            Bool(); // more in the stream than the vector holds
-        for (size_t i = count; i < vector.size(); ++i)
-            vector[i] = false;
+        ReadBoolElements(vector, resize, count, [this] { return Bool(); });
     }
     void String(std::string& text)
     {
@@ -190,7 +182,7 @@ public:
     }
 
 private:
-    static constexpr int kMinIntBits = 17; // a flag bit and 16 bits
+    static constexpr int kMinIntBits = 17;   // a flag bit and 16 bits
     static constexpr size_t kTextChunk = 63; // nine words of text
 
     // The cursor, in members that nothing outside the inline code here sees, so that they stay in

@@ -1,8 +1,8 @@
 // Writes one record's fields into a bit-packed MessageBuffer with the bit cursor and a 64-bit accumulator
-// held in the writer between fields: room is reserved once, a field (a flag and its value together) is
-// a shift and an OR into the accumulator, and a full accumulator is one word store. The buffer's size,
-// cursor and bit count are brought up to date when the writer finishes, or whenever the buffer itself is
-// asked for through Buffer().
+// held in the writer between fields: a field (a flag and its value together) is a shift and an OR into
+// the accumulator, and only a full accumulator, one word store, looks at the room left. The buffer's
+// size, cursor and bit count are brought up to date when the writer finishes, or whenever the buffer
+// itself is asked for through Buffer().
 //
 // The bytes are exactly those of the buffer's own typed writers. In byte mode, in delta mode, or with a
 // cursor moved back by hand, every field goes through those writers.
@@ -22,9 +22,11 @@
 class RecordWriter
 {
 public:
-    // reserveBytes: the room the record is expected to take; more is found when it runs out.
-    explicit RecordWriter(MessageBuffer& buffer, int reserveBytes = 64)
-        : m_buffer(buffer), m_reserve(reserveBytes > 16 ? static_cast<uint64_t>(reserveBytes) : 16u)
+    // reserveBytes: room to make beforehand for a record known to be long. By default the data grows as
+    // the buffer's own writers grow it (when fewer than eight bytes are left), so that a buffer kept
+    // from message to message settles at the same storage and then takes nothing more from the heap.
+    explicit RecordWriter(MessageBuffer& buffer, int reserveBytes = 0)
+        : m_buffer(buffer), m_reserve(reserveBytes > 0 ? static_cast<uint64_t>(reserveBytes) : 0u)
     {
         Held();
     }
@@ -244,7 +246,8 @@ private:
     }
     bool PutNarrow(uint32_t value, int bits)
     {
-        return bits > 0 && bits < 32 && Put(value & ((uint64_t(1) << bits) - 1u), static_cast<unsigned>(bits));
+        return bits > 0 && bits < 32 &&
+               Put(value & ((uint64_t(1) << bits) - 1u), static_cast<unsigned>(bits));
     }
     // A set flag bit and 16 bits, or a clear one and 32 bits.
     bool PutFlagged(bool isShort, uint32_t value)
@@ -268,6 +271,6 @@ private:
     MessageBuffer& m_buffer;
     Cursor m_c;
     uint64_t m_reserve;
-    bool m_forward = false; // the buffer's own writers take every field (byte or delta mode)
+    bool m_forward = false;         // the buffer's own writers take every field (byte or delta mode)
     DeltaRecord* m_delta = nullptr; // in delta mode: the buffer's record, which takes the single values
 };

@@ -1,14 +1,11 @@
 #include "net/EntityRecord.h"
 
-#include "net/RecordArray.h"
 #include "core/MessageBuffer.h"
 #include "core/RecordWriter.h"
+#include "net/RecordArray.h"
 
 namespace
 {
-// Room for a whole record of the larger kinds; a longer one finds more as it goes.
-constexpr int kRecordReserveBytes = 160;
-
 void WritePos(RecordWriter& w, int cell, float x, float y, bool flagged = false)
 {
     w.Int(cell);
@@ -19,7 +16,7 @@ void WritePos(RecordWriter& w, int cell, float x, float y, bool flagged = false)
 
 void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& f, bool facingFlag)
 {
-    RecordWriter w(buffer, kRecordReserveBytes);
+    RecordWriter w(buffer);
     w.Int(f.entryId);
     w.UInt(f.flags);
     w.Bool(f.solid);
@@ -62,7 +59,7 @@ void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& f, b
 
 void WriteEntityRecordPart(MessageBuffer& buffer, const EntityRecordFields& f, EntityRecordPart part)
 {
-    RecordWriter w(buffer, kRecordReserveBytes);
+    RecordWriter w(buffer);
     switch (part)
     {
     case EntityRecordPart::Sentient:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,32 +86,33 @@ TEST(RecordWriter, OtherModesGoThroughTheBufferWriters)
     std::mt19937 rng(1919);
     const std::vector<Field> fields = RandomFields(rng, 80);
 
-    MessageBuffer bytesExpected;
-    MessageBuffer bytesActual;
-    for (const Field& f : fields)
-        WriteByBuffer(bytesExpected, f);
+    // Writes the fields both ways into two buffers prepared alike.
+    const auto expectSame =
+        [&fields](const std::function<void(MessageBuffer&)>& prepare, const std::string& where)
     {
-        RecordWriter w(bytesActual);
+        MessageBuffer expected;
+        MessageBuffer actual;
+        prepare(expected);
+        prepare(actual);
         for (const Field& f : fields)
-            WriteByWriter(w, f);
-    }
-    ExpectSameState(bytesExpected, bytesActual, "byte mode");
-
+            WriteByBuffer(expected, f);
+        {
+            RecordWriter w(actual);
+            for (const Field& f : fields)
+                WriteByWriter(w, f);
+        }
+        ExpectSameState(expected, actual, where);
+    };
+    expectSame([](MessageBuffer&) {}, "byte mode");
     // Back over written bits: ORed in place, as the buffer does.
-    MessageBuffer backExpected;
-    Lead(backExpected, 150);
-    MessageBuffer backActual;
-    Lead(backActual, 150);
-    backExpected.position = backActual.position = 2;
-    backExpected.bitPosition = backActual.bitPosition = 5;
-    for (const Field& f : fields)
-        WriteByBuffer(backExpected, f);
-    {
-        RecordWriter w(backActual);
-        for (const Field& f : fields)
-            WriteByWriter(w, f);
-    }
-    ExpectSameState(backExpected, backActual, "cursor moved back");
+    expectSame(
+        [](MessageBuffer& b)
+        {
+            Lead(b, 150);
+            b.position = 2;
+            b.bitPosition = 5;
+        },
+        "cursor moved back");
 }
 
 // In delta mode the writer's fields make the same record and, against the same baseline, the same

@@ -57,8 +57,19 @@ struct Value
 
 inline int EdgeInt(std::mt19937& rng)
 {
-    static const int kEdges[] = {0,     1,     -1,    32767, 32768, -32768, -32769, 65535, 65536,
-                                 255,   256,   -255,  std::numeric_limits<int>::min(),
+    static const int kEdges[] = {0,
+                                 1,
+                                 -1,
+                                 32767,
+                                 32768,
+                                 -32768,
+                                 -32769,
+                                 65535,
+                                 65536,
+                                 255,
+                                 256,
+                                 -255,
+                                 std::numeric_limits<int>::min(),
                                  std::numeric_limits<int>::max()};
     if (rng() % 2 == 0)
         return kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])];
@@ -67,10 +78,21 @@ inline int EdgeInt(std::mt19937& rng)
 
 inline float EdgeFloat(std::mt19937& rng)
 {
-    static const float kEdges[] = {0.0f,     -0.0f,     1.0f,     -1.0f,   1.5f,    32767.0f,
-                                   32768.0f, -32768.0f, -32769.0f, 123.25f, 0.1f,    1e10f,
+    static const float kEdges[] = {0.0f,
+                                   -0.0f,
+                                   1.0f,
+                                   -1.0f,
+                                   1.5f,
+                                   32767.0f,
+                                   32768.0f,
+                                   -32768.0f,
+                                   -32769.0f,
+                                   123.25f,
+                                   0.1f,
+                                   1e10f,
                                    std::numeric_limits<float>::quiet_NaN(),
-                                   std::numeric_limits<float>::infinity(), -4096.5f};
+                                   std::numeric_limits<float>::infinity(),
+                                   -4096.5f};
     if (rng() % 3 != 0)
         return kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])];
     const uint32_t bits = rng();
