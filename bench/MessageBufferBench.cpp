@@ -5,6 +5,8 @@
 
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,32 +28,35 @@ struct EntityRecord
     std::string name = "Ghoul Warden";
     std::vector<int> effects = {3, 17, 250};
 
+    // Through the record writer and reader, as the game's record code goes.
     void Write(MessageBuffer& b) const
     {
+        RecordWriter w(b);
         for (int i = 0; i < 12; ++i)
-            b.WriteInt(ints[i], 32, i == 6);
+            w.Int(ints[i], 32, i == 6);
         for (int i = 0; i < 6; ++i)
-            b.WriteUInt(narrow[i], narrowBits[i]);
+            w.UInt(narrow[i], narrowBits[i]);
         for (float f : floats)
-            b.WriteFloat(f);
+            w.Float(f);
         for (int i = 0; i < 8; ++i)
-            b.WriteBool(bools[i], i == 2);
-        b.WriteString(name, true);
-        b.WriteInts(effects);
+            w.Bool(bools[i], i == 2);
+        w.String(name, true);
+        w.Ints(effects);
     }
 
     void Read(MessageBuffer& b)
     {
+        RecordReader r(b);
         for (int& v : ints)
-            v = b.ReadInt();
+            v = r.Int();
         for (int i = 0; i < 6; ++i)
-            narrow[i] = b.ReadUInt(narrowBits[i]);
+            narrow[i] = r.UInt(narrowBits[i]);
         for (float& f : floats)
-            f = b.ReadFloat();
+            f = r.Float();
         for (bool& v : bools)
-            v = b.ReadBool();
-        name = b.ReadString();
-        b.ReadInts(effects);
+            v = r.Bool();
+        r.String(name);
+        r.Ints(effects);
     }
 
     // The reference: the same values appended field by field as plain bytes into a reserved buffer.

@@ -2,9 +2,12 @@
 
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
+#include "core/RecordWriter.h"
 #include "core/Strings.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 
 namespace
@@ -109,14 +112,6 @@ void DeltaRecord::StartReadBudget(int64_t messageBits)
     budget = &ownBudget;
 }
 
-void DeltaRecord::Spend(int64_t n)
-{
-    if (budget)
-    {
-        budget->remaining -= n;
-    }
-}
-
 int DeltaRecord::WithinBudget(int count)
 {
     if (!budget || count <= budget->remaining)
@@ -202,6 +197,8 @@ void DeltaRecord::Clear()
     // must not survive into its next use.
     fields.clear();
     changed.clear();
+    changedWords.clear();
+    settledWords.clear();
     ints.clear();
     floats.clear();
     doubles.clear();
@@ -244,58 +241,7 @@ void DeltaRecord::BeginFullStateRead(MessageBuffer& buffer)
     buffer.delta->StartReadBudget(buffer.RemainingBits());
 }
 
-DeltaRecord* DeltaRecord::Innermost()
-{
-    DeltaRecord* r = this;
-    while (r->openChild)
-    {
-        r = r->openChild;
-    }
-    return r;
-}
-
-DeltaField& DeltaRecord::Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
-{
-    DeltaField f;
-    f.type = type;
-    f.index = index;
-    f.bits = bits;
-    f.isSigned = isSigned;
-    f.reliable = reliable;
-    Spend(1);
-    fields.push_back(f);
-    return fields.back();
-}
-
 // ---- recording ----
-
-void DeltaRecord::AddInt(int value, int bits, bool isSigned, bool reliable)
-{
-    DeltaRecord* r = Innermost();
-    r->Append(DeltaFieldType::Int, static_cast<int>(r->ints.size()), bits, isSigned, reliable);
-    r->ints.push_back(value);
-}
-
-void DeltaRecord::AddFloat(float value, bool reliable)
-{
-    DeltaRecord* r = Innermost();
-    r->Append(DeltaFieldType::Float, static_cast<int>(r->floats.size()), 32, true, reliable);
-    r->floats.push_back(value);
-}
-
-void DeltaRecord::AddDouble(double value, bool reliable)
-{
-    DeltaRecord* r = Innermost();
-    r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, reliable);
-    r->doubles.push_back(value);
-}
-
-void DeltaRecord::AddBool(bool value, bool reliable)
-{
-    DeltaRecord* r = Innermost();
-    r->Append(DeltaFieldType::Bool, static_cast<int>(r->bools.size()), 1, false, reliable);
-    r->bools.push_back(value);
-}
 
 void DeltaRecord::AddString(const std::string& value, bool reliable)
 {
@@ -794,13 +740,54 @@ bool DeltaRecord::EntryChanged(int i, const DeltaField* b)
             return false;
         }
         DeltaRecord* child = children[static_cast<size_t>(f.index)];
-        child->baseline =
+        const DeltaRecord* elementBaseline =
             InRange(base->children, b->index) ? base->children[static_cast<size_t>(b->index)] : nullptr;
+        if (child->baseline != elementBaseline)
+        {
+            // What was settled against the other baseline no longer holds.
+            child->settledWords.clear();
+            child->changedWords.clear();
+            child->baseline = elementBaseline;
+        }
         child->MarkChanged();
         return child->CountChanged() > 0;
     }
     }
     return true;
+}
+
+// The common single values compared in place; everything else through EntryChanged.
+bool DeltaRecord::Differs(int i, const DeltaField* b)
+{
+    const DeltaField& f = fields[static_cast<size_t>(i)];
+    if (b && b->type == f.type)
+    {
+        switch (f.type)
+        {
+        case DeltaFieldType::Int:
+            if (InRange(ints, f.index) && InRange(baseline->ints, b->index))
+            {
+                return ints[static_cast<size_t>(f.index)] != baseline->ints[static_cast<size_t>(b->index)];
+            }
+            break;
+        case DeltaFieldType::Float:
+            if (InRange(floats, f.index) && InRange(baseline->floats, b->index))
+            {
+                return !(floats[static_cast<size_t>(f.index)] ==
+                         baseline->floats[static_cast<size_t>(b->index)]);
+            }
+            break;
+        case DeltaFieldType::Bool:
+            if (InRange(bools, f.index) && InRange(baseline->bools, b->index))
+            {
+                return bools[static_cast<size_t>(f.index)] != baseline->bools[static_cast<size_t>(b->index)];
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return EntryChanged(i, b);
 }
 
 void DeltaRecord::MarkChanged()
@@ -809,36 +796,56 @@ void DeltaRecord::MarkChanged()
     {
         return; // already compared
     }
-    size_t n = fields.size();
-    changed.assign(n, false);
-    for (size_t i = 0; i < n; ++i)
+    const size_t n = fields.size();
+    const size_t words = (n + 63) / 64;
+    const size_t baseCount = baseline ? baseline->fields.size() : 0;
+    settledWords.resize(words, 0);
+    changedWords.resize(words, 0);
+    for (size_t w = 0; w < words; ++w)
     {
-        DeltaField& f = fields[i];
-        const DeltaField* b = baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr;
-        if (baseline && !b)
+        const size_t first = 64 * w;
+        const uint64_t valid = n - first >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - first)) - 1u;
+        for (uint64_t open = ~settledWords[w] & valid; open != 0; open &= open - 1)
         {
-            changed[i] = true; // the baseline has no such field: always sent
-            f.changeStamp = stamp;
-            continue;
-        }
-        bool c = EntryChanged(static_cast<int>(i), b);
-        if (f.reliable)
-        {
-            if (c)
+            const size_t i = first + static_cast<size_t>(std::countr_zero(open));
+            DeltaField& f = fields[i];
+            const DeltaField* b = i < baseCount ? &baseline->fields[i] : nullptr;
+            bool c = true;
+            if (baseline && !b)
             {
-                f.changeStamp = stamp;
+                f.changeStamp = stamp; // the baseline has no such field: always sent
             }
-            else if (b)
+            else
             {
-                // Resent in every message until one carrying the change has been acknowledged.
-                f.changeStamp = b->changeStamp;
-                if (f.changeStamp > ackStamp)
+                c = Differs(static_cast<int>(i), b);
+                if (f.reliable)
                 {
-                    c = true;
+                    if (c)
+                    {
+                        f.changeStamp = stamp;
+                    }
+                    else if (b)
+                    {
+                        // Resent in every message until one carrying the change has been acknowledged.
+                        f.changeStamp = b->changeStamp;
+                        c = f.changeStamp > ackStamp;
+                    }
                 }
             }
+            if (c)
+            {
+                changedWords[w] |= uint64_t(1) << (i - first);
+            }
         }
-        changed[i] = c;
+        settledWords[w] = valid;
+    }
+    changed.assign(n, false);
+    for (size_t w = 0; w < words; ++w)
+    {
+        for (uint64_t set = changedWords[w]; set != 0; set &= set - 1)
+        {
+            changed[64 * w + static_cast<size_t>(std::countr_zero(set))] = true;
+        }
     }
 }
 
@@ -890,25 +897,31 @@ namespace
 class ChangedBits
 {
 public:
-    explicit ChangedBits(const std::vector<bool>& changed) : m_count(static_cast<int>(changed.size()))
+    // From the words MarkChanged left when they describe the flags, else from the flags.
+    ChangedBits(const std::vector<bool>& changed, const std::vector<uint64_t>& words)
+        : m_count(static_cast<int>(changed.size()))
     {
-        size_t words = (changed.size() + 63) / 64;
-        if (words > kInlineWords)
+        const size_t count = (changed.size() + 63) / 64;
+        if (words.size() == count)
         {
-            m_large.assign(words, 0);
-            m_words = m_large.data();
+            m_words = words.data();
+            return;
         }
-        for (size_t w = 0; w < words; ++w)
+        uint64_t* own = m_inline;
+        if (count > kInlineWords)
         {
-            m_words[w] = 0;
+            m_large.assign(count, 0);
+            own = m_large.data();
         }
+        std::fill(own, own + count, uint64_t(0));
         for (size_t i = 0; i < changed.size(); ++i)
         {
             if (changed[i])
             {
-                m_words[i / 64] |= uint64_t(1) << (i % 64);
+                own[i / 64] |= uint64_t(1) << (i % 64);
             }
         }
+        m_words = own;
     }
     ChangedBits(const ChangedBits&) = delete;
     ChangedBits& operator=(const ChangedBits&) = delete;
@@ -916,6 +929,13 @@ public:
     // Any flag set in lo..hi; positions outside the flags count as unchanged.
     bool Any(int lo, int hi) const
     {
+        if (m_count <= 64 && lo >= 0 && lo <= hi && hi < m_count)
+        {
+            // One word, the usual record: the range as a mask.
+            const uint64_t below = ~uint64_t(0) << lo;
+            const uint64_t upTo = ~uint64_t(0) >> (63 - hi);
+            return (m_words[0] & below & upTo) != 0;
+        }
         if (lo < 0)
         {
             lo = 0;
@@ -928,8 +948,8 @@ public:
         {
             return false;
         }
-        int first = lo / 64;
-        int last = hi / 64;
+        const int first = lo / 64;
+        const int last = hi / 64;
         for (int w = first; w <= last; ++w)
         {
             uint64_t word = m_words[w];
@@ -950,67 +970,66 @@ public:
     }
 
 private:
-    static constexpr size_t kInlineWords = 16; // records of up to 1,024 fields need no heap
+    // Only for flags that came without their words: records of up to 1,024 fields need no heap.
+    static constexpr size_t kInlineWords = 16;
     uint64_t m_inline[kInlineWords];
     std::vector<uint64_t> m_large;
-    uint64_t* m_words = m_inline;
+    const uint64_t* m_words = nullptr;
     int m_count;
 };
 
-// The tree's bits in stream order, handed to a bit-packed buffer 32 at a time; a byte-mode buffer takes
-// each as its Bool.
-class BitSink
+// The tree in stream order: a node's bit is set when a field in lo..hi changed; then, above a leaf,
+// the two halves follow. Walked with a stack of ranges rather than a call per node, the bits gathered
+// 32 to a write (a byte-mode buffer takes each as its Bool).
+void PutChangedTree(const ChangedBits& changed, int lo, int hi, MessageBuffer& buffer)
 {
-public:
-    explicit BitSink(MessageBuffer& out) : m_out(out) {}
-    ~BitSink()
+    RecordWriter out(buffer);
+    const bool packed = buffer.bitPacked;
+    // Halving an int range nests at most 32 deep, and each level leaves one range waiting.
+    constexpr int kStack = 72;
+    int los[kStack];
+    int his[kStack];
+    int top = 0;
+    los[top] = lo;
+    his[top] = hi;
+    ++top;
+    uint32_t bits = 0;
+    int count = 0;
+    while (top > 0)
     {
-        if (m_count > 0)
+        --top;
+        const int l = los[top];
+        const int h = his[top];
+        const bool any = h >= l && changed.Any(l, h);
+        if (!packed)
         {
-            m_out.WriteBits(static_cast<uint32_t>(m_bits), m_count);
+            out.Bool(any);
         }
-    }
-    BitSink(const BitSink&) = delete;
-    BitSink& operator=(const BitSink&) = delete;
-
-    void Put(bool bit)
-    {
-        if (!m_out.bitPacked)
+        else
         {
-            m_out.WriteBool(bit);
-            return;
+            bits |= uint32_t(any ? 1 : 0) << count;
+            if (++count == 32)
+            {
+                out.Bits(bits, 32);
+                bits = 0;
+                count = 0;
+            }
         }
-        m_bits |= uint64_t(bit ? 1 : 0) << m_count;
-        if (++m_count == 32)
+        if (!any || l == h)
         {
-            m_out.WriteBits(static_cast<uint32_t>(m_bits), 32);
-            m_bits = 0;
-            m_count = 0;
+            continue;
         }
+        const int mid = l + (h - l) / 2;
+        los[top] = mid + 1;
+        his[top] = h;
+        los[top + 1] = l;
+        his[top + 1] = mid;
+        top += 2;
     }
-
-private:
-    MessageBuffer& m_out;
-    uint64_t m_bits = 0;
-    int m_count = 0;
-};
-
-// A node's bit: set when a field in lo..hi changed; then, above a leaf, the two halves.
-void PutChangedTree(const ChangedBits& changed, int lo, int hi, BitSink& sink)
-{
-    if (hi < lo || !changed.Any(lo, hi))
+    if (count > 0)
     {
-        sink.Put(false);
-        return;
+        out.Bits(bits, count);
     }
-    sink.Put(true);
-    if (lo == hi)
-    {
-        return;
-    }
-    int mid = lo + (hi - lo) / 2;
-    PutChangedTree(changed, lo, mid, sink);
-    PutChangedTree(changed, mid + 1, hi, sink);
 }
 } // namespace
 
@@ -1021,9 +1040,8 @@ void DeltaRecord::WriteChangedTree(int lo, int hi)
         return;
     }
     StreamAccess access(owner);
-    ChangedBits bits(changed);
-    BitSink sink(*owner);
-    PutChangedTree(bits, lo, hi, sink);
+    ChangedBits bits(changed, changedWords);
+    PutChangedTree(bits, lo, hi, *owner);
 }
 
 void DeltaRecord::ReadChangedFlags()
@@ -1033,6 +1051,8 @@ void DeltaRecord::ReadChangedFlags()
         return;
     }
     StreamAccess access(owner);
+    changedWords.clear();
+    settledWords.clear();
     if (baseline && treeAllowed && useTree)
     {
         int n = baseline->EntryCount();
@@ -1089,6 +1109,12 @@ void DeltaRecord::WriteField(int i)
         return;
     }
     StreamAccess access(owner);
+    RecordWriter writer(*owner);
+    WriteFieldTo(writer, i);
+}
+
+void DeltaRecord::WriteFieldTo(RecordWriter& w, int i)
+{
     const DeltaField& f = fields[static_cast<size_t>(i)];
     size_t at = static_cast<size_t>(f.index);
     switch (f.type)
@@ -1098,60 +1124,68 @@ void DeltaRecord::WriteField(int i)
         int v = InRange(ints, f.index) ? ints[at] : 0;
         if (f.isSigned)
         {
-            owner->WriteInt(v, f.bits);
+            w.Int(v, f.bits);
         }
         else
         {
-            owner->WriteUInt(static_cast<uint32_t>(v), f.bits);
+            w.UInt(static_cast<uint32_t>(v), f.bits);
         }
         break;
     }
     case DeltaFieldType::Float:
-        owner->WriteFloat(InRange(floats, f.index) ? floats[at] : 0.0f);
+        w.Float(InRange(floats, f.index) ? floats[at] : 0.0f);
         break;
     case DeltaFieldType::Double:
-        owner->WriteDouble(InRange(doubles, f.index) ? doubles[at] : 0.0);
+        w.Buffer().WriteDouble(InRange(doubles, f.index) ? doubles[at] : 0.0);
         break;
     case DeltaFieldType::Bool:
-        owner->WriteBool(InRange(bools, f.index) ? bools[at] : false);
+        w.Bool(InRange(bools, f.index) ? bools[at] : false);
         break;
     case DeltaFieldType::String:
-        owner->WriteString(InRange(strings, f.index) ? strings[at] : std::string());
+    {
+        static const std::string kEmpty;
+        w.String(InRange(strings, f.index) ? strings[at] : kEmpty);
         break;
+    }
     case DeltaFieldType::Strings:
     {
         int count = InRange(strings, f.index, f.count) ? f.count : 0;
-        owner->WriteCount(count);
+        w.Count(count);
         for (int k = 0; k < count; ++k)
         {
-            owner->WriteString(strings[at + static_cast<size_t>(k)]);
+            w.String(strings[at + static_cast<size_t>(k)]);
         }
         break;
     }
     case DeltaFieldType::Ints:
     {
         int count = InRange(ints, f.index, f.count) ? f.count : 0;
-        owner->WriteCount(count);
+        w.Count(count);
         for (int k = 0; k < count; ++k)
         {
-            owner->WriteInt(ints[at + static_cast<size_t>(k)], 32);
+            w.Int(ints[at + static_cast<size_t>(k)], 32);
         }
         break;
     }
     case DeltaFieldType::Bools:
-        owner->WriteBoolVector(InRange(boolLists, f.index) ? boolLists[at] : std::vector<bool>());
+    {
+        static const std::vector<bool> kEmpty;
+        w.BoolVector(InRange(boolLists, f.index) ? boolLists[at] : kEmpty);
         break;
+    }
     case DeltaFieldType::Object:
-        owner->WriteBool(f.present);
+        w.Bool(f.present);
         if (f.present && InRange(children, f.index))
         {
+            w.Buffer();
             children[at]->WriteFields();
         }
         break;
     case DeltaFieldType::Array:
-        owner->WriteInt(f.count, 32);
+        w.Int(f.count, 32);
         if (InRange(children, f.index))
         {
+            w.Buffer();
             children[at]->WriteFields();
         }
         break;
@@ -1168,19 +1202,23 @@ void DeltaRecord::WriteFields()
     if (fullState)
     {
         changed.assign(fields.size(), true);
+        changedWords.clear();
+        settledWords.clear();
+        RecordWriter writer(*owner);
         for (int i = 0; i < EntryCount(); ++i)
         {
-            WriteField(i);
+            WriteFieldTo(writer, i);
         }
         return;
     }
     MarkChanged();
     WriteChangedFlags();
+    RecordWriter writer(*owner);
     for (int i = 0; i < EntryCount(); ++i)
     {
         if (changed[static_cast<size_t>(i)])
         {
-            WriteField(i);
+            WriteFieldTo(writer, i);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class MessageBuffer;
+class RecordWriter;
 
 // Shared by every record of one tree being read: how many more entries and child records the tree
 // may make. A hostile message can name huge counts, nested arrays multiply them, and a default
@@ -95,11 +96,36 @@ public:
     static int CutCount();
     static int ShapeMismatchCount();
 
-    // Recording (typed writers in delta mode); each appends to the innermost open record.
-    void AddInt(int value, int bits, bool isSigned, bool reliable);
-    void AddFloat(float value, bool reliable);
-    void AddDouble(double value, bool reliable);
-    void AddBool(bool value, bool reliable);
+    // Recording (typed writers in delta mode); each appends to the innermost open record. The single
+    // values are inline: a replicated tick records every field of every entity.
+    void AddInt(int value, int bits, bool isSigned, bool reliable)
+    {
+        DeltaRecord* r = Innermost();
+        r->Append(DeltaFieldType::Int, static_cast<int>(r->ints.size()), bits, isSigned, reliable);
+        r->ints.push_back(value);
+        r->Settle(DeltaFieldType::Int, &DeltaRecord::ints, value, reliable);
+    }
+    void AddFloat(float value, bool reliable)
+    {
+        DeltaRecord* r = Innermost();
+        r->Append(DeltaFieldType::Float, static_cast<int>(r->floats.size()), 32, true, reliable);
+        r->floats.push_back(value);
+        r->Settle(DeltaFieldType::Float, &DeltaRecord::floats, value, reliable);
+    }
+    void AddDouble(double value, bool reliable)
+    {
+        DeltaRecord* r = Innermost();
+        r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, reliable);
+        r->doubles.push_back(value);
+        r->Settle(DeltaFieldType::Double, &DeltaRecord::doubles, value, reliable);
+    }
+    void AddBool(bool value, bool reliable)
+    {
+        DeltaRecord* r = Innermost();
+        r->Append(DeltaFieldType::Bool, static_cast<int>(r->bools.size()), 1, false, reliable);
+        r->bools.push_back(value);
+        r->Settle(DeltaFieldType::Bool, &DeltaRecord::bools, value, reliable);
+    }
     void AddString(const std::string& value, bool reliable);
     void AddStrings(const std::vector<std::string>& list, bool reliable);
     void AddInts(const std::vector<int>& list, bool reliable);
@@ -134,11 +160,23 @@ public:
     void WriteFields();
 
     // The record that receives typed writes and reads: the end of the openChild chain.
-    DeltaRecord* Innermost();
+    DeltaRecord* Innermost()
+    {
+        DeltaRecord* r = this;
+        while (r->openChild)
+            r = r->openChild;
+        return r;
+    }
     int EntryCount() const { return static_cast<int>(fields.size()); }
 
     std::vector<DeltaField> fields;
     std::vector<bool> changed;
+    // The same flags 64 to a word, as the last MarkChanged left them (the tree mask reads them); empty
+    // when changed came from elsewhere. While a record is written, the single values are compared with
+    // the baseline as they come: settledWords marks those entries, changedWords holds their flags, and
+    // MarkChanged compares only the rest.
+    std::vector<uint64_t> changedWords;
+    std::vector<uint64_t> settledWords;
     bool noneChanged = false; // reading side: the message said nothing changed
     bool treeAllowed = true;  // cleared for array elements, which always send a flat mask
     std::vector<int> ints;
@@ -161,7 +199,64 @@ public:
     bool fullState = false; // every field, no flags (children inherit it)
 
 private:
-    DeltaField& Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable);
+    DeltaField& Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
+    {
+        Spend(1);
+        // Built whole and stored at once: stores of its single-byte members one by one could alias
+        // anything, the vectors' own pointers included.
+        DeltaField f;
+        f.type = type;
+        f.index = index;
+        f.bits = bits;
+        f.isSigned = isSigned;
+        f.reliable = reliable;
+        fields.push_back(f);
+        return fields.back();
+    }
+    // The changed flag of the single value just appended, as MarkChanged would find it (with the stamp
+    // of a reliable field).
+    template <typename T>
+    void Settle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, T value, bool reliable)
+    {
+        const size_t i = fields.size() - 1;
+        const DeltaField* b = baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr;
+        bool c;
+        if (!b)
+            c = baseline != nullptr || !(value == T()); // a field past the baseline's always goes
+        else if (b->type != type || b->index < 0 ||
+                 static_cast<size_t>(b->index) >= (baseline->*values).size())
+            c = true;
+        else
+            c = !(value == (baseline->*values)[static_cast<size_t>(b->index)]);
+        DeltaField& f = fields.back();
+        if (!b && baseline)
+            f.changeStamp = stamp;
+        else if (reliable)
+        {
+            if (c)
+                f.changeStamp = stamp;
+            else if (b)
+            {
+                // Resent in every message until one carrying the change has been acknowledged.
+                f.changeStamp = b->changeStamp;
+                c = f.changeStamp > ackStamp;
+            }
+        }
+        const size_t w = i / 64;
+        while (settledWords.size() <= w)
+        {
+            settledWords.push_back(0);
+            changedWords.push_back(0);
+        }
+        const uint64_t bit = uint64_t(1) << (i % 64);
+        settledWords[w] |= bit;
+        if (c)
+            changedWords[w] |= bit;
+    }
+    // Whether entry i (a single Int, Float or Bool in place, anything else through EntryChanged) differs
+    // from the baseline's entry b.
+    bool Differs(int i, const DeltaField* b);
+    void WriteFieldTo(RecordWriter& writer, int i);
     bool IsMarked(int i) const;
     // The baseline's entry i when it exists and has this type.
     const DeltaField* BaselineEntry(int i, DeltaFieldType type) const;
@@ -178,7 +273,11 @@ private:
     void ReadChangedTreeFrom(int lo, int hi, int depth);
     static int BoundedArrayCount(int count, int baselineCount, const DeltaRecord& child);
     // Takes n from the tree's budget (nothing when there is none).
-    void Spend(int64_t n);
+    void Spend(int64_t n)
+    {
+        if (budget)
+            budget->remaining -= n;
+    }
     // count cut to what the budget still allows.
     int WithinBudget(int count);
 };

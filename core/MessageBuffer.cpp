@@ -1,7 +1,9 @@
 #include "core/MessageBuffer.h"
 
+#include "core/BoolVectorRead.h"
 #include "core/DeltaRecord.h"
 #include "core/Random.h"
+#include "core/TextWord.h"
 
 #include <bit>
 #include <cstring>
@@ -29,6 +31,17 @@ constexpr int kMinByteElement = 1; // a string's terminating zero
 constexpr int kByteIntBytes = 4;
 // Texts up to this long go into a bit-packed buffer seven bytes to a word; longer ones as a byte run.
 constexpr size_t kShortTextBytes = 64;
+
+// The text bytes of the low seven bytes of bits, up to the first zero, appended to text; returns how
+// many (7: no zero among them).
+int AppendTextWord(uint64_t bits, std::string& text)
+{
+    const int length = TextWordLength(bits);
+    char bytes[8];
+    std::memcpy(bytes, &bits, 8);
+    text.append(bytes, static_cast<size_t>(length));
+    return length;
+}
 
 uint64_t Load64(const unsigned char* p)
 {
@@ -592,24 +605,27 @@ void MessageBuffer::ReadString(std::string& s)
         return;
     }
     s.clear();
+    AppendString(s);
+}
+
+void MessageBuffer::AppendString(std::string& s)
+{
+    if (DeltaActive())
+    {
+        s += delta->ReadString();
+        return;
+    }
     if (bitPacked)
     {
         // Seven bytes to a word read while they lie inside the data.
         while (BitsReadable(56))
         {
-            const uint64_t word = PeekBits() | (uint64_t(0xFF) << 56);
-            const uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-            char bytes[8];
-            std::memcpy(bytes, &word, 8);
-            if (zeros != 0)
+            const int length = AppendTextWord(PeekBits(), s);
+            SkipBits(8 * (length < 7 ? length + 1 : 7));
+            if (length < 7)
             {
-                const int length = std::countr_zero(zeros) / 8;
-                s.append(bytes, static_cast<size_t>(length));
-                SkipBits(8 * (length + 1));
                 return;
             }
-            s.append(bytes, 7);
-            SkipBits(56);
         }
         // The rest a chunk at a time up to the terminator; the end of the data ends the text as well.
         char chunk[64];
@@ -644,7 +660,7 @@ void MessageBuffer::ReadString(std::string& s)
     const void* zero = std::memchr(start, 0, static_cast<size_t>(Size() - position));
     size_t length = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - start)
                          : static_cast<size_t>(Size() - position);
-    s.assign(reinterpret_cast<const char*>(start), length);
+    s.append(reinterpret_cast<const char*>(start), length);
     // Past the terminator, or at the end when there is none.
     position += static_cast<int>(length) + (zero ? 1 : 0);
 }
@@ -792,24 +808,8 @@ void MessageBuffer::ReadBoolVector(std::vector<bool>& vector, bool resize)
         delta->ReadBools(vector, resize);
         return;
     }
-    size_t count = static_cast<size_t>(ReadElementCount(1, kByteIntBytes));
-    if (resize)
-    {
-        vector.assign(count, false);
-    }
-    size_t shared = vector.size() < count ? vector.size() : count;
-    for (size_t i = 0; i < shared; ++i)
-    {
-        vector[i] = ReadBool();
-    }
-    for (size_t i = shared; i < count; ++i)
-    {
-        ReadBool(); // more in the stream than the vector holds
-    }
-    for (size_t i = count; i < vector.size(); ++i)
-    {
-        vector[i] = false;
-    }
+    const size_t count = static_cast<size_t>(ReadElementCount(1, kByteIntBytes));
+    ReadBoolElements(vector, resize, count, [this] { return ReadBool(); });
 }
 
 // ---- whole-buffer operations ----

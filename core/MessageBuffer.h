@@ -173,6 +173,8 @@ public:
     std::string ReadString();
     // The same into text, whose storage is kept (a reader of every tick's records allocates nothing).
     void ReadString(std::string& text);
+    // The same appended to text.
+    void AppendString(std::string& text);
     void WriteEmptyString();
     // A world position: cell (32-bit int), x, y; the result is valid (core/WorldPos.cpp).
     WorldPos2 ReadWorldPos2();

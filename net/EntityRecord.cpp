@@ -1,116 +1,119 @@
 #include "net/EntityRecord.h"
 
-#include "net/RecordArray.h"
 #include "core/MessageBuffer.h"
+#include "core/RecordWriter.h"
+#include "net/RecordArray.h"
 
 namespace
 {
-void WritePos(MessageBuffer& buffer, int cell, float x, float y, bool flagged = false)
+void WritePos(RecordWriter& w, int cell, float x, float y, bool flagged = false)
 {
-    buffer.WriteInt(cell);
-    buffer.WriteFloat(x, flagged);
-    buffer.WriteFloat(y, flagged);
+    w.Int(cell);
+    w.Float(x, flagged);
+    w.Float(y, flagged);
 }
 } // namespace
 
 void WriteEntityRecordBase(MessageBuffer& buffer, const EntityRecordFields& f, bool facingFlag)
 {
-    buffer.WriteInt(f.entryId);
-    buffer.WriteUInt(f.flags);
-    buffer.WriteBool(f.solid);
-    buffer.WriteInt(f.covenantIndex);
-    WritePos(buffer, f.positionCell, f.positionX, f.positionY, true);
-    WritePos(buffer, f.destinationCell, f.destinationX, f.destinationY, true);
-    buffer.WriteUInt(uint32_t(f.parentNumber), 13);
-    buffer.WriteUInt(uint32_t(f.parentTag));
+    RecordWriter w(buffer);
+    w.Int(f.entryId);
+    w.UInt(f.flags);
+    w.Bool(f.solid);
+    w.Int(f.covenantIndex);
+    WritePos(w, f.positionCell, f.positionX, f.positionY, true);
+    WritePos(w, f.destinationCell, f.destinationX, f.destinationY, true);
+    w.UInt(uint32_t(f.parentNumber), 13);
+    w.UInt(uint32_t(f.parentTag));
     // A star keeps its light fields flagged, and only its light type goes signed.
     const bool star = f.lightType == kLightTypeStar;
     for (float c : f.lightColor)
-        buffer.WriteFloat(c, star);
-    buffer.WriteFloat(f.lightFalloff, star);
+        w.Float(c, star);
+    w.Float(f.lightFalloff, star);
     if (star)
-        buffer.WriteInt(f.lightType);
+        w.Int(f.lightType);
     else
-        buffer.WriteUInt(uint32_t(f.lightType));
+        w.UInt(uint32_t(f.lightType));
     for (float o : f.lightOffset)
-        buffer.WriteFloat(o);
-    buffer.WriteInt(f.model);
-    buffer.WriteInt(f.health);
-    buffer.WriteInt(f.maxHealth);
-    buffer.WriteUInt(uint32_t(f.animation));
-    buffer.WriteUInt(uint32_t(f.animationMode), 2);
-    buffer.WriteUInt(uint32_t(f.animationCounter));
-    buffer.WriteFloat(f.facing, facingFlag);
-    buffer.WriteFloat(f.scale, true);
-    buffer.WriteFloat(f.opacity);
-    buffer.WriteBoolVector(f.surfaceVisibility);
-    buffer.WriteBool(f.easyToFind);
-    BeginRecordArrayWrite(buffer, int(f.statusEffects.size()));
+        w.Float(o);
+    w.Int(f.model);
+    w.Int(f.health);
+    w.Int(f.maxHealth);
+    w.UInt(uint32_t(f.animation));
+    w.UInt(uint32_t(f.animationMode), 2);
+    w.UInt(uint32_t(f.animationCounter));
+    w.Float(f.facing, facingFlag);
+    w.Float(f.scale, true);
+    w.Float(f.opacity);
+    w.BoolVector(f.surfaceVisibility);
+    w.Bool(f.easyToFind);
+    BeginRecordArrayWrite(w.Buffer(), int(f.statusEffects.size()));
     for (const ReplicatedStatusEffect& e : f.statusEffects)
     {
-        buffer.WriteInt(e.entryId);
-        buffer.WriteInt(e.level);
-        buffer.WriteInt(e.secondsLeft);
+        w.Int(e.entryId);
+        w.Int(e.level);
+        w.Int(e.secondsLeft);
     }
-    EndRecordArray(buffer);
+    EndRecordArray(w.Buffer());
 }
 
 void WriteEntityRecordPart(MessageBuffer& buffer, const EntityRecordFields& f, EntityRecordPart part)
 {
+    RecordWriter w(buffer);
     switch (part)
     {
     case EntityRecordPart::Sentient:
     case EntityRecordPart::Actor:
         for (int e : f.equipment)
-            buffer.WriteInt(e);
+            w.Int(e);
         for (int v : {f.power, f.maxPower, f.shields, f.maxShields, f.armorPlating, f.maxArmorPlating})
-            buffer.WriteInt(v);
+            w.Int(v);
         if (part == EntityRecordPart::Sentient)
             break;
         // The move speed, the quests offered, the name seed and the order flag are resent until
         // acknowledged: a client that missed one would show a wrong walk, menu or name for good.
-        buffer.WriteInt(f.moveSpeed, 32, true);
-        buffer.WriteBool(f.fullEquipmentAccess);
-        buffer.WriteInt(f.rarity);
-        buffer.WriteInts(f.quests, true);
-        buffer.WriteUInt(f.appearanceSeed, 32, true);
+        w.Int(f.moveSpeed, 32, true);
+        w.Bool(f.fullEquipmentAccess);
+        w.Int(f.rarity);
+        w.Ints(f.quests, true);
+        w.UInt(f.appearanceSeed, 32, true);
         for (int v : {f.level, f.money, f.happiness, f.attackSpeed, f.skillSpeed})
-            buffer.WriteInt(v);
-        buffer.WriteBool(f.busy);
-        buffer.WriteInt(f.hull);
-        buffer.WriteBool(f.dynamicDialog, true);
+            w.Int(v);
+        w.Bool(f.busy);
+        w.Int(f.hull);
+        w.Bool(f.dynamicDialog, true);
         break;
     case EntityRecordPart::Item:
     case EntityRecordPart::Money:
     case EntityRecordPart::QuestItem:
-        buffer.WriteInt(f.linkedEntry);
-        buffer.WriteInt(f.quantity);
-        buffer.WriteInt(f.itemQuality);
-        buffer.WriteInt(f.itemValue);
-        buffer.WriteBool(f.identified);
+        w.Int(f.linkedEntry);
+        w.Int(f.quantity);
+        w.Int(f.itemQuality);
+        w.Int(f.itemValue);
+        w.Bool(f.identified);
         break;
     case EntityRecordPart::Projectile:
-        buffer.WriteBool(f.active);
-        buffer.WriteInt(f.owner, 13);
-        buffer.WriteInt(f.ownerTag);
-        buffer.WriteInt(f.target, 13);
-        buffer.WriteInt(f.targetTag);
-        WritePos(buffer, f.targetCell, f.targetX, f.targetY);
-        buffer.WriteFloat(f.elevation);
+        w.Bool(f.active);
+        w.Int(f.owner, 13);
+        w.Int(f.ownerTag);
+        w.Int(f.target, 13);
+        w.Int(f.targetTag);
+        WritePos(w, f.targetCell, f.targetX, f.targetY);
+        w.Float(f.elevation);
         break;
     case EntityRecordPart::Chest:
-        buffer.WriteBool(f.usable);
-        buffer.WriteString(f.displayName);
+        w.Bool(f.usable);
+        w.String(f.displayName);
         [[fallthrough]];
     case EntityRecordPart::Door:
-        buffer.WriteBool(f.locked);
-        buffer.WriteFloat(f.lockPickChance);
-        buffer.WriteFloat(f.trapPerceptionChance);
-        buffer.WriteInt(f.trapEntry);
-        buffer.WriteFloat(f.disarmChance);
+        w.Bool(f.locked);
+        w.Float(f.lockPickChance);
+        w.Float(f.trapPerceptionChance);
+        w.Int(f.trapEntry);
+        w.Float(f.disarmChance);
         break;
     case EntityRecordPart::Gate:
-        WritePos(buffer, f.gateCell, f.gateX, f.gateY);
+        WritePos(w, f.gateCell, f.gateX, f.gateY);
         break;
     case EntityRecordPart::None:
         break;

@@ -932,3 +932,38 @@ TEST(DeltaRecord, FullStateOnAByteBufferIsPlainBytes)
     EXPECT_EQ(r.ReadInt(), 5);
     EXPECT_EQ(r.EndDeltaRead(), nullptr);
 }
+
+// The values of an array's elements are compared as they are recorded, against the element baseline
+// the array opened with; when the parent then finds the array's own baseline elsewhere (a baseline of
+// another shape), the elements are compared again against that one.
+TEST(DeltaRecord, ArrayElementsComparedAgainstTheBaselineTheParentFinds)
+{
+    // Baseline: a present sub-object holding 7, then an array of one element holding 5.
+    MessageBuffer scratch;
+    scratch.bitPacked = true;
+    scratch.BeginDeltaWrite(nullptr);
+    scratch.delta->BeginObjectWrite(true, nullptr);
+    scratch.WriteInt(7);
+    scratch.delta->EndNested();
+    scratch.delta->BeginArrayWrite(1);
+    scratch.WriteInt(5);
+    scratch.delta->EndNested();
+    DeltaRecord* baseline = scratch.EndDeltaWrite();
+
+    // Now: an int where the sub-object was, then the same array. The array opens against the
+    // baseline's first child (the sub-object's), but its entry's baseline is the baseline's array.
+    MessageBuffer b;
+    b.bitPacked = true;
+    b.BeginDeltaWrite(baseline);
+    b.WriteInt(0);
+    b.delta->BeginArrayWrite(1);
+    b.WriteInt(5);
+    b.delta->EndNested();
+    DeltaRecord* r = b.EndDeltaWrite();
+    ASSERT_EQ(r->children.size(), 1u);
+    EXPECT_EQ(r->children[0]->baseline, baseline->children[1]);
+    EXPECT_EQ(r->children[0]->CountChanged(), 0) << "the element equals the baseline array's";
+    EXPECT_EQ(r->changed, (std::vector<bool>{true, false}));
+    DeltaRecord::Delete(r);
+    DeltaRecord::Delete(baseline);
+}
