@@ -100,10 +100,14 @@ game_window() {
 
 # SIGTERM, then the game's exit status (137 when it had to be killed after a minute: the sanitizer
 # build's leak check at exit alone can take several seconds).
+# A game that does not end leaves its threads' stacks in $out/hang.txt (when gdb is there).
 game_stop() {
   kill -TERM "$game_pid"
   for _ in $(seq 1 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
-  kill -0 "$game_pid" 2>/dev/null && kill -9 "$game_pid" 2>/dev/null
+  if kill -0 "$game_pid" 2>/dev/null; then
+    command -v gdb >/dev/null && timeout 60 gdb -p "$game_pid" -batch -ex "thread apply all bt" >"$out/hang.txt" 2>&1
+    kill -9 "$game_pid" 2>/dev/null
+  fi
   wait "$game_pid"; local status=$?
   game_pid=""
   return "$status"
