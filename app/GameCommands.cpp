@@ -4,6 +4,7 @@
 #include "client/GlobalStats.h"
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "net/NetworkSystem.h"
@@ -146,8 +147,10 @@ void CmdStart(const std::string& startWhat, const std::string& loadedCharacter,
     }
     else if (startWhat == "both")
     {
+        // A start that stops says why; the menus it was started from stay up.
         if (!s.ClientLoadLocalPlayer(loaded))
         {
+            PrintError("The game did not start: the character could not be loaded\n");
             s.ShowNotice("", false);
             s.ClientClearResumeVars();
             return;
@@ -188,11 +191,17 @@ void CmdStart(const std::string& startWhat, const std::string& loadedCharacter,
                 worldName = "World";
 
             if (!s.ClientLocalCharacterLoaded() && !s.VerifyClass())
+            {
+                PrintError("The game did not start: the character's class is not in the game data\n");
                 return;
+            }
             if (!s.ClientIsRemote())
             {
                 if (!WorldDefinitionExists(worldName))
+                {
+                    PrintError(FormatString("The game did not start: no world entry named %s\n", worldName.c_str()));
                     return;
+                }
                 ServerGameSettings settings;
                 settings.networked = networked;
                 settings.loadSavedWorld = false;

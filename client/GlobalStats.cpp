@@ -8,6 +8,8 @@
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Strings.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 
 GlobalStats* g_globalStats = nullptr;
@@ -205,5 +207,25 @@ void ListWorldDefinitions(std::vector<WorldDefinitionRecord>& out, bool includeO
 
 bool VerifyClass()
 {
+    // A new character needs a class the game data has, and each skill tree its player picks must be one.
+    if (!g_userVarSystem)
+        return false;
+    const CharacterClass* characterClass =
+        g_gameData ? g_gameData->FindCharacterClass(g_userVarSystem->GetString("PlayerClass")) : nullptr;
+    if (!characterClass)
+    {
+        g_userVarSystem->SetString("LastError", "$$ErrorInvalidClass$$");
+        return false;
+    }
+    for (int i = 1; i <= characterClass->PlayerChosenSkillTrees; ++i)
+    {
+        const DatabaseEntry* tree =
+            g_database ? g_database->FindEntry(g_userVarSystem->GetString(FormatString("HybridTree%d", i))) : nullptr;
+        if (!tree || g_database->TypeName(DatabaseEntry::GetTypeId(tree)) != "SkillTree")
+        {
+            g_userVarSystem->SetString("LastError", "$$ErrorInvalidHybrid$$");
+            return false;
+        }
+    }
     return true;
 }

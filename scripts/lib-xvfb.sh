@@ -61,9 +61,32 @@ xvfb_start() {
   echo "no free display"; exit 100
 }
 
+# A game built with the sanitizers (the test build) runs with their options, on llvmpipe, and with
+# the GL driver kept loaded. llvmpipe draws at a playable rate where softpipe takes the better part of a
+# second a frame, but its shader compiler deadlocks the slow unwinder, so allocations are unwound
+# the fast way: the driver's frames then only name their module, which is kept loaded (preloaded,
+# after the sanitizer's runtime, which must come first) so that the leak suppressions can match it.
+game_env=()
+sanitizer_env() {
+  local asan driver="" candidate
+  asan=$(ldd "$build/lifestone" 2>/dev/null | awk '$1 ~ /^libasan\.so/ {print $3; exit}')
+  [ -n "$asan" ] || return 0
+  for candidate in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+    [ -e "$candidate" ] && { driver=$candidate; break; }
+  done
+  game_env=(
+    GALLIUM_DRIVER=llvmpipe
+    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    LD_PRELOAD="$asan${driver:+:$driver}"
+  )
+}
+
 # The game, its output in FILE (default $out/stdout.txt).
 game_start() {
-  (cd "$build" && exec ./lifestone) >"${1:-$out/stdout.txt}" 2>&1 &
+  [ ${#game_env[@]} -gt 0 ] || sanitizer_env
+  (cd "$build" && exec env "${game_env[@]}" ./lifestone) >"${1:-$out/stdout.txt}" 2>&1 &
   game_pid=$!
 }
 
@@ -75,14 +98,40 @@ game_window() {
   echo "$window"
 }
 
-# SIGTERM, then the game's exit status (137 when it had to be killed after 10 s).
+# SIGTERM, then the game's exit status (137 when it had to be killed after a minute: the sanitizer
+# build's leak check at exit alone can take several seconds).
+# A game that does not end leaves its threads' stacks in $out/hang.txt (when gdb is there).
 game_stop() {
   kill -TERM "$game_pid"
-  for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
-  kill -0 "$game_pid" 2>/dev/null && kill -9 "$game_pid" 2>/dev/null
+  for _ in $(seq 1 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    command -v gdb >/dev/null && timeout 60 gdb -p "$game_pid" -batch -ex "thread apply all bt" >"$out/hang.txt" 2>&1
+    kill -9 "$game_pid" 2>/dev/null
+  fi
   wait "$game_pid"; local status=$?
   game_pid=""
   return "$status"
+}
+
+# 0 once the log holds "CS - ReadyToPlay" after the start of the world "World" (the title screen's
+# background world connects first), polled up to SECONDS; 1 at the limit or when the game has ended.
+wait_world_ready() { # seconds
+  local i
+  for i in $(seq 1 $(($1 * 5))); do
+    awk '/^New world World started/ {w = 1} w && /^CS - ReadyToPlay$/ {f = 1; exit} END {exit !f}' "$log" 2>/dev/null &&
+      return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# A click on the middle of the title screen's New Game button, in a window of width x height whose
+# corner is at X Y on the screen (default 0 0).
+click_new_game() { # [x y]
+  local bx by
+  read -r bx by < <(hud_point 320 272)
+  xdotool mousemove $((${1:-0} + bx)) $((${2:-0} + by)); sleep 0.5; xdotool click 1
 }
 
 # A line typed at the console: the grave key opens it, Return runs the line, the grave key closes it.

@@ -340,6 +340,44 @@ TEST_F(GameCommandsTest, StartStopsWhenTheCharacterDoesNotPass)
     EXPECT_TRUE(services.started.empty());
 }
 
+TEST_F(GameCommandsTest, AStartThatStopsLogsWhyAndLeavesTheMainMenuShown)
+{
+    struct Case
+    {
+        bool loadsPlayer;
+        bool classPasses;
+        const char* shape;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {false, true, "", "the character could not be loaded"},
+        {true, false, "", "the character's class is not in the game data"},
+        {true, true, "Ring", "no world entry named WorldRing"},
+    };
+    for (const Case& c : cases)
+    {
+        services.loadPlayerSucceeds = c.loadsPlayer;
+        services.verifyClass = c.classPasses;
+        services.vars["WorldShapeName"] = c.shape;
+        // As the title screen's button does it: the background game ends and the Main menu shows.
+        services.backgroundRunning = true;
+        testing::internal::CaptureStderr();
+        const std::vector<std::string> calls = Run("start both 0 0");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find(std::string("The game did not start: ") + c.reason), std::string::npos) << logged;
+        ASSERT_GE(calls.size(), kReturnToMenus.size()) << c.reason;
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + std::ptrdiff_t(kReturnToMenus.size())),
+                  kReturnToMenus)
+            << c.reason;
+        // After that nothing closes the menus, hosts or connects.
+        for (auto call = calls.begin() + std::ptrdiff_t(kReturnToMenus.size()); call != calls.end(); ++call)
+            EXPECT_TRUE(call->rfind("ServerHost::StartGame", 0) != 0 && call->rfind("Client::Connect", 0) != 0 &&
+                        *call != "UISystem::CloseAllMenus" && *call != "UISystem::ShowStartMenus")
+                << c.reason << ": " << *call;
+    }
+    EXPECT_TRUE(services.started.empty());
+}
+
 TEST_F(GameCommandsTest, StartOfABackgroundGameEndsItButKeepsTheWorldName)
 {
     services.backgroundRunning = true;

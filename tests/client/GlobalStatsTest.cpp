@@ -150,3 +150,73 @@ WorldLocked
     EXPECT_EQ(out[0].displayName, "New World");
 }
 } // namespace
+
+namespace
+{
+TEST(GlobalStatsTest, VerifyClassNeedsAKnownClassAndSkillTreesForEachChosenTree)
+{
+    gamedatatest::ScopedDatabase database({{"classes.gdb", R"(
+ClassBase
+{
+	Type Class
+	BaseOnly 1
+}
+ClassWarrior
+{
+	Base ClassBase
+}
+ClassHybrid
+{
+	Base ClassBase
+	PlayerChosenSkillTrees 2
+}
+TreeBase
+{
+	Type SkillTree
+}
+TreeFire
+{
+	Base TreeBase
+}
+Apple
+{
+	Type Item
+}
+)", -1}});
+    UserVarSystem vars;
+    vars.SetReady(true);
+    g_userVarSystem = &vars;
+    g_gameData = new GameData();
+    g_gameData->LoadCharacterClasses();
+    struct Case
+    {
+        const char* playerClass;
+        const char* tree1;
+        const char* tree2;
+        bool valid;
+        const char* lastError;
+    };
+    const Case cases[] = {
+        {"ClassWarrior", "", "", true, ""},
+        {"classwarrior", "", "", true, ""},
+        {"", "", "", false, "$$ErrorInvalidClass$$"},
+        {"ClassNone", "", "", false, "$$ErrorInvalidClass$$"},
+        {"Apple", "", "", false, "$$ErrorInvalidClass$$"},
+        // The tree's type may come from its base; every chosen tree must be one.
+        {"ClassHybrid", "TreeFire", "TreeBase", true, ""},
+        {"ClassHybrid", "TreeFire", "", false, "$$ErrorInvalidHybrid$$"},
+        {"ClassHybrid", "Apple", "TreeFire", false, "$$ErrorInvalidHybrid$$"},
+    };
+    for (const Case& c : cases)
+    {
+        vars.SetString("PlayerClass", c.playerClass);
+        vars.SetString("HybridTree1", c.tree1);
+        vars.SetString("HybridTree2", c.tree2);
+        vars.SetString("LastError", "");
+        EXPECT_EQ(VerifyClass(), c.valid) << c.playerClass << " " << c.tree1 << " " << c.tree2;
+        EXPECT_EQ(vars.GetString("LastError"), c.lastError) << c.playerClass;
+        EXPECT_EQ(vars.GetString("PlayerClass"), c.playerClass) << "the check changes none of what it reads";
+    }
+    g_userVarSystem = nullptr;
+}
+} // namespace

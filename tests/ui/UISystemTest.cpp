@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace
 {
 using uitest::UIEnvironment;
@@ -416,4 +420,26 @@ TEST(UISystemTest, GameMenusShowInOrderAndToggleLeavesStackedMenus)
     EXPECT_FALSE(env.ui.IsMenuVisible("Hud"));
     env.console.commands.Execute("toggleMenu Hud", CommandSource::Interface);
     EXPECT_TRUE(env.ui.IsMenuVisible("Hud"));
+}
+
+TEST(UISystemTest, TheMainMenusNewGameStartsItselfOnceAndAFailedStartLeavesTheMenu)
+{
+    UIEnvironment env;
+    std::ifstream in(LIFESTONE_SOURCE_DIR "/Assets/UI/Main.mnu", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    // A start that fails does nothing to the menus.
+    int starts = 0;
+    env.console.commands.AddCommand([&starts](const CommandArguments&) { ++starts; }, "sii", "start",
+                                    "startWhat loadedCharacter multiplayer", "Starts a game");
+    env.console.vars.FindOrCreate("autoStartGame", "0")->SetString("1");
+    ASSERT_NE(env.Load("Main", text), nullptr);
+    env.ui.ShowMenu("Main", true);
+    env.ui.Update(0.25f);
+    EXPECT_EQ(starts, 0) << "half a second after the menu shows";
+    for (int frame = 0; frame < 40; ++frame)
+        env.ui.Update(0.1f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(env.console.vars.GetBool("autoStartGame"));
+    EXPECT_TRUE(env.ui.IsMenuVisible("Main"));
 }
