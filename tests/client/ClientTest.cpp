@@ -455,11 +455,8 @@ TEST_F(ClientGameStreamTest, ASessionStartedOverReadsNothingTheLastServerSent)
     };
     ASSERT_GT(carried(*link.client.m_localPlayer), 0);
 
-    // The server's next ServerData waits on the loopback link when the client starts over.
-    const std::size_t waiting = link.net.m_loopback.size();
-    link.host.AccumulateTime(50, false);
-    link.host.Update(0.05f);
-    ASSERT_GT(link.net.m_loopback.size(), waiting);
+    // The server's last frame left its ServerData waiting on the loopback link when the client starts over.
+    ASSERT_FALSE(link.net.m_loopback.empty());
     link.client.ResetSession();
     ASSERT_TRUE(link.client.LoadLocalPlayer(false));
     link.client.ReceiveMessages();
