@@ -487,6 +487,9 @@ void Client::LeaveGame(bool sendMessage)
 void Client::ResetSession()
 {
     m_connection.Disconnect(false);
+    // The loopback link takes any message: one the old server sent must not reach the next session's
+    // mirrors (its own-player record would fill the new character's inventory).
+    m_connection.DiscardWaitingMessages();
     m_deferredCommands.clear();
     m_enterGameRequested = false;
     m_remoteClient = false;

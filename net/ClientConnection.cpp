@@ -159,6 +159,12 @@ void ClientConnection::ReceiveMessages()
         });
 }
 
+void ClientConnection::DiscardWaitingMessages()
+{
+    if (g_networkSystem)
+        g_networkSystem->ReceiveAll(m_socket, [](const NetAddress&, MessageBuffer&) {});
+}
+
 bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
 {
     if (IsLocal())

@@ -44,6 +44,8 @@ public:
     void Update(float seconds);
     // Sends due delayed pieces, then dispatches every waiting message.
     void ReceiveMessages();
+    // Drops every waiting message unread: what a server sent before the client left it.
+    void DiscardWaitingMessages();
     void HandleMessage(const NetAddress& sender, MessageBuffer& message);
     bool AcceptMessage(int type, const NetAddress& sender) const;
     bool IsLocal() const;

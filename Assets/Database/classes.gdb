@@ -97,6 +97,11 @@ ClassMonsterGeneric
 	DamageMultPerStr 1
 	ResistancePerSpr 0.25
 	HealthRegenPerVit 0.02
+	// Melee fighters wield the one-handed weapons their archetypes give them (an outlaw's sword).
+	ItemRequirement WeaponDagger
+	ItemRequirement WeaponSword
+	ItemRequirement WeaponAxe
+	ItemRequirement WeaponMace
 }
 
 ClassMonsterArcher

@@ -27,6 +27,10 @@ ClassWarrior
 	ItemRequirement WeaponMaceTwoHanded
 	SkillTree SkillTreeCombat
 	SkillTree SkillTreeFaith
+	// Each class starts with its weapon in hand: "AutoStartItem" equips it, so no spare goes to the bag.
+	StartingWeapon 0
+	AutoStartItem Axe1-Flimsy
+	AutoStartItem ChestLeather1
 }
 
 ClassRanger
@@ -45,6 +49,8 @@ ClassRanger
 	ItemRequirement WeaponBow
 	SkillTree SkillTreeArchery
 	SkillTree SkillTreeCombat
+	StartingWeapon 0
+	AutoStartItem Bow1-Flimsy
 }
 
 ClassMage
@@ -70,4 +76,6 @@ ClassMage
 	ItemRequirement WeaponStaff
 	SkillTree SkillTreeSorcery
 	SkillTree SkillTreeFaith
+	StartingWeapon 0
+	AutoStartItem Sword1-Flimsy
 }

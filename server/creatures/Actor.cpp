@@ -10,6 +10,7 @@
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterAttributes.h"
 #include "gamedata/MonsterType.h"
@@ -27,6 +28,9 @@
 
 namespace
 {
+constexpr int kEquipmentGroupSlots = InventoryBase::kEquipmentSlots; // one per EquipedLocation
+constexpr int kLootGroupSlots = 8;                                   // the loot window's bag holders
+
 // floor(x + 0.5): the rounding of the monster formulas.
 int Round(float x)
 {
@@ -99,7 +103,14 @@ Actor::Actor()
     activationTimer.max = 1.0f;
     activationTimer.Start();
     SetGridPosition(position);
+    // A creature wears what it is given and carries what its death leaves for its killer.
+    if (inventory)
+    {
+        inventory->SetGroupSize(InventoryGroupIndex::Equipment, kEquipmentGroupSlots);
+        inventory->SetGroupSize(InventoryGroupIndex::Loot, kLootGroupSlots);
+    }
     RecalculateStats(true);
+    AddStatusEffectByName("StatusEffectBasicRegen", this, 1, 0);
 }
 
 Actor::~Actor()

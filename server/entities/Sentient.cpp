@@ -593,13 +593,13 @@ void Sentient::StatModifierHook(int stat, int& value, int pass)
 
 Inventory* Sentient::GetServerInventory() const { return dynamic_cast<Inventory*>(inventory); }
 
-std::vector<const Item*> Sentient::EquippedItems() const
+Sentient::EquippedItemList Sentient::EquippedItems() const
 {
-    std::vector<const Item*> items;
-    for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
+    EquippedItemList list;
+    for (int slot = 0; slot < kEquipmentSlots; ++slot)
         if (const auto* item = dynamic_cast<const Item*>(GetItem(InventoryGroupIndex::Equipment, slot)))
-            items.push_back(item);
-    return items;
+            list.items[list.count++] = item;
+    return list;
 }
 
 InventoryGroup* Sentient::GetInventoryBag(int group)

@@ -15,6 +15,8 @@
 #include "server/covenants/RelationshipRecord.h"
 #include "server/game/Entity.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <set>
@@ -427,8 +429,17 @@ public:
     // A crew item of this holder left its post (the player tells its client).
     virtual void OnCrewLeft(ItemBase* item);
     Inventory* GetServerInventory() const;
-    // The server items of the 22 equipment slots, in slot order.
-    std::vector<const Item*> EquippedItems() const;
+    // The server items of the 22 equipment slots, in slot order. Held in place, not on the heap: the
+    // stat queries ask for them on every frame's own-player record.
+    struct EquippedItemList
+    {
+        std::array<const Item*, kEquipmentSlots> items{};
+        std::size_t count = 0;
+        const Item* const* begin() const { return items.data(); }
+        const Item* const* end() const { return items.data() + count; }
+        std::size_t size() const { return count; }
+    };
+    EquippedItemList EquippedItems() const;
 
     // Items, money and equipment (server/entities/SentientItems.cpp).
     static constexpr int kGiveRefused = 1; // GiveItem results besides the placing result (0 placed)

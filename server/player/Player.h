@@ -358,6 +358,6 @@ private:
     // Recalculates the stats and tells the client.
     void PublishStats();
     // True when the move was decided by the window rules (a vendor, a loot window, the house ...).
-    bool MoveRefusedByWindow(int fromGroup, int toGroup, int toSlot);
+    bool MoveRefusedByWindow(int fromGroup, int toGroup);
     bool PlaceIntoSlots(Item* item, int first, int count);
 };

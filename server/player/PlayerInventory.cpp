@@ -96,7 +96,7 @@ bool Player::IsReadOnlyGroup(int group) const
     return IsLootBag(group) && tradePartner.Get();
 }
 
-bool Player::MoveRefusedByWindow(int fromGroup, int toGroup, int /*toSlot*/)
+bool Player::MoveRefusedByWindow(int fromGroup, int toGroup)
 {
     Entity* target = GetInteractionTarget();
     if (IsVendor(target) && fromGroup == G::Loot && toGroup == G::Loot)
@@ -116,7 +116,7 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
             PublishStats();
         return;
     }
-    if (MoveRefusedByWindow(fromGroup, toGroup, toSlot))
+    if (MoveRefusedByWindow(fromGroup, toGroup))
         return;
     ItemBase* item = inventory->GetItem(fromGroup, fromSlot);
     if (!item)

@@ -435,6 +435,35 @@ TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecord
     }
 }
 
+// A client that starts over (the game behind the menus left for a new one) reads nothing its last
+// server sent: the old own-player record would fill the new character's inventory, and the server of
+// the next game would give the class's starting items on top of it.
+TEST_F(ClientGameStreamTest, ASessionStartedOverReadsNothingTheLastServerSent)
+{
+    JoinedGame joined(g_fileSystem, false);
+    ClientAndHost& link = joined.link;
+    link.vars.FindOrCreate("PlayerClass", "")->SetString("ClassWarrior");
+    joined.Join();
+    if (HasFatalFailure())
+        return;
+    const auto carried = [](const PlayerClient& player) {
+        int items = 0;
+        for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+            for (int slot = 0; slot < player.GetInventory()->GetGroupSize(group); ++slot)
+                items += player.GetItem(group, slot) != nullptr;
+        return items;
+    };
+    ASSERT_GT(carried(*link.client.m_localPlayer), 0);
+
+    // The server's last frame left its ServerData waiting on the loopback link when the client starts over.
+    ASSERT_FALSE(link.net.m_loopback.empty());
+    link.client.ResetSession();
+    ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+    link.client.ReceiveMessages();
+    link.client.Update(0.05f);
+    EXPECT_EQ(carried(*link.client.m_localPlayer), 0);
+}
+
 // The local player is made before the handshake; its character block is the connect message's last
 // part, and the server's intake reads it to the end.
 TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)

@@ -5,13 +5,16 @@
 #include "content/ModelResourceTypes.h"
 #include "content/ResourceManager.h"
 #include "content/ShaderHandles.h"
+#include "core/MessageBuffer.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "net/GameProtocol.h"
 #include "server/CombatSystem.h"
 #include "server/Game.h"
 #include "server/ServerClient.h"
 #include "server/ServerHost.h"
 #include "server/ServerTestSupport.h"
+#include "server/entities/Inventory.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
@@ -36,8 +39,8 @@ struct StarterArena
     {
         CombatSystem::Destroy();
         g_serverHost = nullptr;
+        game.Reset(); // while it is g_game: a parent's children (the weapon it shows) leave its slots
         g_game = nullptr;
-        game.Reset();
         manager.Stop();
         g_shaderHandles = nullptr;
         g_resourceManager = nullptr;
@@ -55,6 +58,30 @@ struct StarterArena
         s->SetModelHandle(humanoid);
         s->SetStat(CharacterStat::XpNeeded, 1000000); // no level-up changes the sums
         return s;
+    }
+    // A new character of the class, made as the server makes a connecting client's: from the block a
+    // client writes (no items, no skill bonuses, no modes), with its class's starting items.
+    Player* NewCharacter(float x, const char* className)
+    {
+        auto* player = new Player;
+        player->position = WorldPos2(0, x, 100.0f);
+        EXPECT_GE(game.AddEntity(player, 0, false), 0);
+        MessageBuffer block;
+        block.WriteBool(false);
+        block.WriteString("Hero");
+        block.WriteInt(0);
+        block.WriteInt(1);
+        block.WriteInt(g_gameData->FindCharacterClass(className)->ClassIndex);
+        block.WriteUInt(5u);
+        Inventory().Write(block, true);
+        if (g_gameData->UseNewCharSkillBonuses)
+            block.WriteInt(0);
+        for (int mode = 0; mode < 17; ++mode)
+            block.WriteBool(false);
+        NetReader reader(block);
+        EXPECT_TRUE(player->ReadCharacter(reader) && reader.ok());
+        player->SetModelHandle(humanoid);
+        return player;
     }
     ServerClient& Connect(const Player* player)
     {

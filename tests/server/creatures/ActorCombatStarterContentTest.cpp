@@ -7,6 +7,7 @@
 #include "content/ShaderHandles.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "server/CombatSystem.h"
 #include "server/ServerTestSupport.h"
 #include "server/StarterArena.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -239,4 +241,122 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSou
     EXPECT_TRUE(s.outlaw->hateList.empty());
     ASSERT_GT(s.client->soundEvents.size(), soundsBefore);
     EXPECT_EQ(s.client->soundEvents.back().entityId, s.outlaw->entityId);
+}
+
+namespace
+{
+// A new warrior on the starter content with the spawn system (the outlaws' generated swords), and the
+// outlaws of the start level made as the level makes them.
+struct SliceFight : StarterArena
+{
+    explicit SliceFight(uint32_t seed)
+    {
+        random.random.Seed(0, seed);
+        game.CreateLevelStates(1);
+        g_spawnSystem = &spawns;
+        spawns.Load();
+        hero = NewCharacter(100.0f, "ClassWarrior");
+        Connect(hero);
+    }
+    ~SliceFight() { g_spawnSystem = savedSpawns; }
+
+    Actor* Outlaw(float x, int level)
+    {
+        Actor* outlaw = spawns.CreateMonster(g_gameData->FindMonsterType("MonsterOutlaw"), MonsterRarity::Normal,
+                                             level, 0, false, false, 0, nullptr);
+        outlaw->position = WorldPos2(0, x, 100.0f);
+        EXPECT_GE(game.AddEntity(outlaw, 0, false), 0);
+        outlaw->SetModelHandle(humanoid);
+        outlaw->activationTimer.remaining = 0.0f;
+        outlaws.emplace_back(outlaw);
+        return outlaw;
+    }
+    Actor* LivingOutlaw() const
+    {
+        for (const SafePointer& watch : outlaws)
+            if (auto* outlaw = watch.GetAs<Actor>(); outlaw && outlaw->IsAlive())
+                return outlaw;
+        return nullptr;
+    }
+    // As a player at the keyboard fights: facing the foe, the attack requested twice a second, until the
+    // hero or every outlaw is down. True when the hero won.
+    bool Fight(float seconds)
+    {
+        for (int tick = 0; float(tick) * kTick < seconds; ++tick)
+        {
+            Actor* foe = LivingOutlaw();
+            if (!foe || hero->IsDead())
+                break;
+            hero->FaceTowards(foe->position, false);
+            if (tick % 10 == 0)
+                hero->UseSkillAt(0, 0, foe, foe->position);
+            game.Update(kTick);
+        }
+        return !LivingOutlaw() && hero->IsAlive();
+    }
+
+    SpawnSystem* savedSpawns = g_spawnSystem;
+    SpawnSystem spawns;
+    Player* hero = nullptr;
+    std::vector<SafePointer> outlaws;
+};
+
+bool IsMoney(const ItemBase* item)
+{
+    return item->GetEntry() && item->GetEntry()->Name() == "Money";
+}
+} // namespace
+
+// The slice's fight: a new warrior with the weapon it starts with in hand beats an outlaw of the start
+// level's highest monster level, and two of the lowest at once, every time, with health to spare.
+TEST_F(ActorCombatStarterContentTest, ANewWarriorBeatsTheStartLevelsOutlawsEveryTime)
+{
+    struct Case
+    {
+        int level, outlaws;
+    };
+    for (const Case& c : {Case{3, 1}, Case{1, 2}})
+        for (uint32_t seed = 1; seed <= 8; ++seed)
+        {
+            SCOPED_TRACE(testing::Message() << "level " << c.level << ", outlaws " << c.outlaws << ", seed " << seed);
+            SliceFight f(seed);
+            for (int i = 0; i < c.outlaws; ++i)
+                f.Outlaw(i == 0 ? 112.0f : 88.0f, c.level); // the second strikes from behind
+            const ItemBase* weapon = f.hero->GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary);
+            ASSERT_NE(weapon, nullptr);
+            EXPECT_TRUE(f.Fight(120.0f));
+            EXPECT_GE(f.hero->GetHealth(), f.hero->GetMaxHealth() / 4);
+        }
+}
+
+// A slice outlaw's drop holds money and an item every time: its money piles, and the sword it carried.
+TEST_F(ActorCombatStarterContentTest, AKilledSliceOutlawDropsMoneyAndAnItemEveryTime)
+{
+    for (uint32_t seed = 1; seed <= 10; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        SliceFight f(seed);
+        Actor* outlaw = f.Outlaw(110.0f, 1);
+        ASSERT_GT(outlaw->GetStat(CharacterStat::Money), 0);
+        f.hero->SetStat(CharacterStat::Attack, 10000);
+        outlaw->health = 1;
+        for (int blow = 0; blow < 50 && outlaw->IsAlive(); ++blow)
+            g_combatSystem->Attack(f.hero, outlaw, nullptr, true, 1.0f);
+        ASSERT_TRUE(outlaw->IsDead());
+        f.game.Update(kTick);
+        ASSERT_GE(outlaw->deathState, 1);
+        int money = 0, items = 0;
+        bool sword = false;
+        for (const auto& slot : f.game.entities)
+            if (const auto* ground = dynamic_cast<const ItemGround*>(slot.entity); ground && ground->item)
+            {
+                const ItemBase* item = ground->item;
+                (IsMoney(item) ? money : items) += 1;
+                sword |= item->GetEntry()->Name() == "ItemSword";
+            }
+        EXPECT_GE(money, 1);
+        EXPECT_GE(items, 1);
+        EXPECT_TRUE(sword);
+        EXPECT_EQ(outlaw->inventory->CountItems(InventoryGroupIndex::Equipment), 0);
+    }
 }

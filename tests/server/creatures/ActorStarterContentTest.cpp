@@ -2,12 +2,15 @@
 
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/ServerTestSupport.h"
+#include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/creatures/BehaviorStack.h"
+#include "server/entities/Inventory.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
@@ -104,5 +107,57 @@ TEST_F(ActorStarterContentTest, TheWorldFitsTheViewAndTheHeroOutwalksTheMonsters
         EXPECT_GE(actor.GetMoveSpeed(), 0.4f * heroSpeed) << name;
     }
     EXPECT_GT(walkers, 0);
+    g_game = nullptr;
+}
+
+// A creature has the equipment and loot slots it needs from its construction, and wears what its
+// archetype starts it with: every starter archetype's starting items are in its equipment, made plain
+// and by the item generation of the spawn system, at the lowest and a high level.
+TEST_F(ActorStarterContentTest, EveryStarterMonsterWearsItsArchetypesStartingItems)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(9);
+    Game game;
+    g_game = &game;
+    {
+        Actor bare;
+        EXPECT_EQ(bare.inventory->GetGroupSize(InventoryGroupIndex::Equipment), InventoryBase::kEquipmentSlots);
+        EXPECT_EQ(bare.inventory->GetGroupSize(InventoryGroupIndex::Loot), 8);
+        EXPECT_TRUE(bare.HasStatusEffect("StatusEffectBasicRegen"));
+    }
+    int checked = 0;
+    for (bool generated : {false, true})
+    {
+        SpawnSystem spawns;
+        SpawnSystem* saved = g_spawnSystem;
+        if (generated)
+        {
+            g_spawnSystem = &spawns;
+            spawns.Load();
+        }
+        for (MonsterType* type : g_gameData->MonsterTypes)
+            for (int level : {1, 20})
+            {
+                Actor actor;
+                actor.SetArchetype(type, level);
+                for (const DatabaseEntry* wanted : actor.archetype->StartingItems)
+                {
+                    SCOPED_TRACE(type->Entry->Name() + " level " + std::to_string(level) + " " + wanted->Name() +
+                                 (generated ? " generated" : " plain"));
+                    const auto [group, slot] = actor.inventory->FindItemOfEntry(wanted);
+                    EXPECT_EQ(group, InventoryGroupIndex::Equipment);
+                    EXPECT_GE(slot, 0);
+                    ++checked;
+                }
+            }
+        g_spawnSystem = saved;
+    }
+    EXPECT_GT(checked, 0);
+    // The outlaw of the slice holds its sword in its weapon hand.
+    Actor outlaw;
+    outlaw.SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 1);
+    const ItemBase* sword = outlaw.GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->GetEntry()->Name(), "ItemSword");
     g_game = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "server/ServerTestSupport.h"
+#include "server/StarterArena.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
@@ -100,4 +101,47 @@ TEST_F(PlayerStarterContentTest, TheStarterHumanoidHasTheBowAnimations)
     text << in.rdbuf();
     for (const char* name : {"walkBow", "idleBow", "dyingBow"})
         EXPECT_NE(text.str().find(std::string("\t") + name + " "), std::string::npos) << name;
+}
+
+// A new character of each class starts with its class's items, each once: its weapon in hand (the
+// warrior also in its vest), the pouch in the bag row, the potion in the pouch, and nothing to spare.
+TEST_F(PlayerStarterContentTest, ANewCharacterHoldsItsStartingWeaponAndGetsEachStartingItemOnce)
+{
+    struct Case
+    {
+        const char* className;
+        const char* weapon;
+        const char* chest; // or null
+    };
+    const Case cases[] = {
+        {"ClassWarrior", "Axe1-Flimsy", "ChestLeather1"},
+        {"ClassRanger", "Bow1-Flimsy", nullptr},
+        {"ClassMage", "Sword1-Flimsy", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        StarterArena arena;
+        Player* player = arena.NewCharacter(100.0f, c.className);
+        const auto nameAt = [&](int group, int slot) {
+            const ItemBase* item = player->GetItem(group, slot);
+            return item && item->GetEntry() ? item->GetEntry()->Name() : std::string();
+        };
+        const int weaponSlot = std::string(c.weapon).rfind("Bow", 0) == 0 ? EquipedLocation::Ranged
+                                                                          : EquipedLocation::HandPrimary;
+        EXPECT_EQ(nameAt(InventoryGroupIndex::Equipment, weaponSlot), c.weapon);
+        EXPECT_EQ(nameAt(InventoryGroupIndex::Equipment, EquipedLocation::Chest), c.chest ? c.chest : "");
+        EXPECT_EQ(nameAt(InventoryGroupIndex::Main, 0), "ItemPouch");
+        EXPECT_EQ(nameAt(InventoryGroupIndex::Bag1, 0), "ItemHealthPotion");
+        EXPECT_EQ(player->GetItem(InventoryGroupIndex::Bag1, 0)->StackCount, 1);
+        int carried = 0;
+        for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+            carried += player->GetInventory()->CountItems(group);
+        EXPECT_EQ(carried, c.chest ? 4 : 3);
+        EXPECT_EQ(player->GetStat(CharacterStat::Money), 25);
+        // The weapon in hand is what the player strikes with.
+        const ItemBase* weapon = player->GetItem(InventoryGroupIndex::Equipment, weaponSlot);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_GE(player->GetStat(CharacterStat::MaxDamage), weapon->MaxDamage[DamageType::Physical]);
+    }
 }
