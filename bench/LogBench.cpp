@@ -96,6 +96,7 @@ void BM_LogLine(benchmark::State& state)
 BENCHMARK(BM_LogLine);
 
 // "speed_vs_one": the lines per second of four threads logging together over that of one thread.
+// Lines wait in their threads' queues: each thread's work ends when what it logged is in the file.
 void BM_LogFourThreads(benchmark::State& state)
 {
     LogSetup setup;
@@ -104,6 +105,7 @@ void BM_LogFourThreads(benchmark::State& state)
     {
         for (int i = 0; i < kLines; ++i)
             LogPrint(kLine);
+        FlushLog();
     };
     double oneNs = 0.0;
     double fourNs = 0.0;

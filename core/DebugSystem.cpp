@@ -84,15 +84,18 @@ int64_t FlushClockNow()
     return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// What orders the lines of different threads: the processor's time-stamp counter where there is one
-// (a few ns to read, where a fine clock costs a fair share of a line), else the steady clock. Each
-// thread's own lines keep their order whatever it says.
+// What orders the lines of different threads: about a microsecond of the processor's time-stamp
+// counter where there is one (a few ns to read, where a fine clock costs a fair share of a line), else
+// of the steady clock. Lines of different threads within the same microsecond keep the order of their
+// threads' queues, so a writer takes a busy thread's lines in runs, not one by one; each thread's own
+// lines keep their order whatever it says.
 int64_t LineStamp()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    return int64_t(__rdtsc());
+    return int64_t(__rdtsc() >> 11);
 #else
-    return std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 #endif
 }
 
@@ -244,10 +247,14 @@ void DebugSystem::Print(int level, const std::string& text)
     // holds a round's worth.
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
     size_t waiting = QueueLine(queue, prefix, text, mode != 0);
+    // Asking once until the queue is taken is enough: the writer asked takes every queue's lines.
+    if (queue.asked && waiting < kMaxWaitingBytes)
+        return;
     if (mode != 2 && (mode == 0 || StartupFinished()) && waiting < kWriteWaitingBytes &&
         FlushClockNow() - m_lastRound.load(std::memory_order_relaxed) <
             std::chrono::nanoseconds(kLogFlushInterval).count())
         return;
+    queue.asked = true;
     DrainQueuedLines(false);
     // Too many lines wait: let the writer catch up (no sleep on the lock, which costs more than it saves).
     while (waiting >= kMaxWaitingBytes)
@@ -287,7 +294,10 @@ size_t DebugSystem::QueueLine(ThreadQueue& queue, const char* prefix, const std:
     batch.marks.push_back({uint32_t(length), toFile, LineStamp()});
     // Set under the queue's lock, so a writer that cleared it either takes this line or sees it set.
     if (batch.marks.size() == 1)
+    {
         m_anyWaiting.store(true);
+        queue.asked = false;
+    }
     return batch.text.size();
 }
 
@@ -439,12 +449,11 @@ void DebugSystem::WriteNextRun()
 
 void DebugSystem::WriteWaitingLines()
 {
-    for (;;)
-    {
-        if (m_roundAt >= m_roundLines && !TakeWaitingLines())
-            return;
+    ++m_roundDepth;
+    while (m_roundAt < m_roundLines || TakeWaitingLines())
         WriteNextRun();
-    }
+    if (--m_roundDepth == 0)
+        WriteFileOut(true);
 }
 
 void DebugSystem::CatchUp() const
@@ -466,15 +475,15 @@ void DebugSystem::FlushAll()
         return;
     // The thread that holds the log may wait for the one that fails: try for a while, then leave it
     // to the buffered output that the exit flushes.
-    bool held = m_lock->TryEnter();
-    for (int tries = 0; !held && tries < 1000; ++tries)
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!m_lock->TryEnter())
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        held = m_lock->TryEnter();
+        if (std::chrono::steady_clock::now() > giveUp)
+            return;
+        std::this_thread::yield();
     }
-    if (!held)
-        return;
     WriteWaitingLines();
+    WriteFileOut(false); // also when the error came from inside a round
     if (FileHandle* file = LogFile())
         g_contentServices->Flush(file);
     m_logUnflushed = false;
@@ -543,10 +552,28 @@ void DebugSystem::WriteLogFile(const std::string& line)
 
 void DebugSystem::WritePlainLine(std::string_view plain)
 {
+    // The runs of a round (a line or a few each where threads' lines alternate) gather for one write
+    // when the round ends.
+    m_fileOut.append(plain);
+    if (m_roundDepth == 0)
+        WriteFileOut(true);
+    else if (m_fileOut.size() >= kWriteWaitingBytes)
+        WriteFileOut(false);
+}
+
+void DebugSystem::WriteFileOut(bool mayFlush)
+{
     FileHandle* file = LogFile();
-    if (!file)
+    if (file && !m_fileOut.empty())
+    {
+        g_contentServices->WriteString(file, m_fileOut);
+        m_logUnflushed = true;
+    }
+    m_fileOut.clear();
+    if (m_fileOut.capacity() > kKeptBatchBytes)
+        m_fileOut = std::string();
+    if (!file || !mayFlush || !m_logUnflushed)
         return;
-    g_contentServices->WriteString(file, plain);
     // "logfile 2" and start-up flush every line; otherwise the file is flushed at most every
     // kLogFlushInterval (Update catches up a quiet log), and closing it or a fatal error flushes the rest.
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
@@ -558,8 +585,6 @@ void DebugSystem::WritePlainLine(std::string_view plain)
         m_lastLogFlush.store(now, std::memory_order_relaxed);
         m_logUnflushed = false;
     }
-    else
-        m_logUnflushed = true;
 }
 
 void DebugSystem::FlushLogIfDue()

@@ -113,8 +113,11 @@ private:
     private:
         DebugSystem* m_debug;
     };
-    // Writes a line without colour codes to the log file, flushing as "logfile" asks. Under the lock.
+    // Writes a line without colour codes to the log file, flushing as "logfile" asks (a round's lines
+    // when the round ends). Under the lock.
     void WritePlainLine(std::string_view plain);
+    // Writes the gathered file text, then (with mayFlush) flushes the file as "logfile" asks. Under the lock.
+    void WriteFileOut(bool mayFlush);
     // Flushes the log file when lines wait in it and the flush interval has passed.
     void FlushLogIfDue();
     void TrimLines();
@@ -180,6 +183,7 @@ private:
         LineBatch taken;   // the writer's, under the debug lock
         size_t takenLine = 0; // the next line of taken to write, and its first byte
         size_t takenByte = 0;
+        bool asked = false; // the thread asked for its waiting lines to be written (its own)
     };
     // The calling thread's queue, made (and registered) on its first queued line.
     ThreadQueue& OwnQueue();
@@ -203,6 +207,8 @@ private:
     size_t m_roundLines = 0;           // lines in the round, and how many are written
     size_t m_roundAt = 0;
     size_t m_consoleFrom = 0; // round lines before this one would be pushed out of a full console again
+    int m_roundDepth = 0;     // rounds being written on the lock's holder (a line of one can lead to another)
+    std::string m_fileOut;    // file text of the rounds being written, not yet written
     std::atomic<bool> m_anyWaiting{false};  // a line came into a queue since the last round was taken
     std::atomic<bool> m_writeWanted{false}; // a thread wants its lines written and found the lock taken
     std::atomic<int64_t> m_lastRound{0};    // the flush clock when the last round was taken
@@ -211,9 +217,10 @@ private:
     static constexpr size_t kWriteWaitingBytes = 64 * 1024;
     // Beyond this a thread lets the writer catch up before it adds more: a runaway logger cannot grow
     // its queue without end.
-    static constexpr size_t kMaxWaitingBytes = 1024 * 1024;
-    // A taken batch keeps at most this much storage for the next: a burst parks no megabytes.
-    static constexpr size_t kKeptBatchBytes = 256 * 1024;
+    static constexpr size_t kMaxWaitingBytes = 256 * 1024;
+    // A batch keeps at most this much storage for the next (what a full queue grows to), so a busy
+    // logger does not take its storage anew each round, and a burst parks no megabytes.
+    static constexpr size_t kKeptBatchBytes = 2 * kMaxWaitingBytes;
     std::unique_ptr<ConsoleScrollBar> m_scrollBar;
     int m_scrollPosition = 0; // used while there is no scroll bar
 };
