@@ -4,10 +4,10 @@
 
 #include "content/FileSystem.h"
 #include "core/CommandSystem.h"
-#include "core/ConsoleView.h"
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
 #include "core/UserVarSystem.h"
+#include "support/StartedConsoleView.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +28,6 @@ public:
     {
     }
     void SetupDirectories(const std::string&) override {}
-};
-
-// A view of a game past its start-up (lines are then no longer flushed one by one) that draws nothing.
-// Installed for its life.
-class StartedConsoleView : public ConsoleView
-{
-public:
-    StartedConsoleView() { g_consoleView = this; }
-    ~StartedConsoleView() override { g_consoleView = nullptr; }
-    bool CanDraw() const override { return false; }
-    bool CursorShown() const override { return false; }
-    void DrawConsole(const std::string&, const std::vector<std::string>&) override {}
-    float LineHeight() override { return 1.0f; }
-    float TextWidth(const std::string&) override { return 1.0f; }
-    void* Window() override { return nullptr; }
-    std::unique_ptr<ConsoleScrollBar> MakeScrollBar(float, float, float, float) override { return nullptr; }
-    void LoadBeep() override {}
-    void Beep() override {}
-    void ReleaseBeep() override {}
-    void SetKeyHook(KeyHook, bool) override {}
-    bool StartupFinished() const override { return true; }
 };
 
 class ConsoleEnvironment

@@ -45,6 +45,21 @@ void LogThreadLine(int t, int i, bool warnings)
         LogPrint(line);
 }
 
+// Threads firstThread.. log their lines at once, to the end.
+void LogTogether(int firstThread, int threadCount, int lines, bool warnings)
+{
+    std::vector<std::thread> threads;
+    for (int t = firstThread; t < firstThread + threadCount; ++t)
+        threads.emplace_back(
+            [t, lines, warnings]
+            {
+                for (int i = 0; i < lines; ++i)
+                    LogThreadLine(t, i, warnings);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 // Checks the "thread T line I" lines among lines (oldest first), T from firstThread on: each whole,
 // each thread's in order, and with all, every one of threads x perThread exactly once.
 void CheckThreadLines(const std::vector<std::string>& lines, int threads, int perThread, bool all, int firstThread = 0)
@@ -136,16 +151,7 @@ TEST(DebugSystem, ThreadsLoggingTogetherKeepTheirLinesWholeAndInOrder)
         SCOPED_TRACE(warnings ? "warnings" : "plain");
         ConsoleEnvironment env;
         env.vars.SetString("logfile", "2");
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back(
-                [t, warnings]
-                {
-                    for (int i = 0; i < kLines; ++i)
-                        LogThreadLine(t, i, warnings);
-                });
-        for (std::thread& thread : threads)
-            thread.join();
+        LogTogether(0, kThreads, kLines, warnings);
 
         std::string fileText = env.ReadFile(env.userDir + "/log.txt");
         EXPECT_EQ(fileText.find('^'), std::string::npos);
@@ -177,20 +183,7 @@ TEST(DebugSystem, AfterStartUpNoWaitingLineIsLostAndEachThreadKeepsItsOrder)
     auto debug = std::make_unique<DebugSystem>();
     g_debugSystem = debug.get();
     debug->Init();
-    auto logTogether = [](int firstThread, int threadCount, int lines)
-    {
-        std::vector<std::thread> threads;
-        for (int t = firstThread; t < firstThread + threadCount; ++t)
-            threads.emplace_back(
-                [t, lines]
-                {
-                    for (int i = 0; i < lines; ++i)
-                        LogThreadLine(t, i, true);
-                });
-        for (std::thread& thread : threads)
-            thread.join();
-    };
-    logTogether(0, kThreads, kLines);
+    LogTogether(0, kThreads, kLines, true);
     std::vector<std::string> console = ConsoleOldestFirst(*debug);
     EXPECT_EQ(console.size(), 100u);
     CheckThreadLines(console, kThreads, kLines, false);
@@ -202,7 +195,7 @@ TEST(DebugSystem, AfterStartUpNoWaitingLineIsLostAndEachThreadKeepsItsOrder)
     CheckThreadLines(FileLines(fileText), kThreads, kLines, true);
 
     // Lines of threads that ended and of this one, that nothing looked at before the shutdown.
-    logTogether(kThreads, 2, 300);
+    LogTogether(kThreads, 2, 300, true);
     for (int i = 0; i < 300; ++i)
         LogThreadLine(kThreads + 2, i, false);
     g_debugSystem = nullptr;
