@@ -1,10 +1,10 @@
 // A log line through the debug system (console list and log file, after start-up) against an fwrite of
 // the same bytes to a file, in the same run; and four threads logging together against one.
 #include "BenchRatio.h"
+#include "../tests/support/StartedConsoleView.h"
 
 #include "content/DefaultContentServices.h"
 #include "core/CommandSystem.h"
-#include "core/ConsoleView.h"
 #include "core/DebugSystem.h"
 #include "core/LogSystem.h"
 #include "core/UserVarSystem.h"
@@ -19,24 +19,6 @@
 
 namespace
 {
-// Start-up is over, so lines are not flushed one by one; nothing is drawn.
-class StartedView : public ConsoleView
-{
-public:
-    bool CanDraw() const override { return false; }
-    bool CursorShown() const override { return false; }
-    void DrawConsole(const std::string&, const std::vector<std::string>&) override {}
-    float LineHeight() override { return 1.0f; }
-    float TextWidth(const std::string&) override { return 1.0f; }
-    void* Window() override { return nullptr; }
-    std::unique_ptr<ConsoleScrollBar> MakeScrollBar(float, float, float, float) override { return nullptr; }
-    void LoadBeep() override {}
-    void Beep() override {}
-    void ReleaseBeep() override {}
-    void SetKeyHook(KeyHook, bool) override {}
-    bool StartupFinished() const override { return true; }
-};
-
 class LogSetup
 {
 public:
@@ -51,7 +33,6 @@ public:
         InstallContentServices();
         g_userVarSystem = &m_vars;
         g_commandSystem = &m_commands;
-        g_consoleView = &m_view;
         m_vars.SetReady(true);
         m_debug.Init();
         g_debugSystem = &m_debug;
@@ -61,7 +42,6 @@ public:
     {
         std::fclose(m_reference);
         g_debugSystem = nullptr;
-        g_consoleView = nullptr;
         g_commandSystem = nullptr;
         g_userVarSystem = nullptr;
     }
@@ -72,7 +52,7 @@ private:
     SdlFileSystem m_files;
     UserVarSystem m_vars;
     CommandSystem m_commands;
-    StartedView m_view;
+    StartedConsoleView m_view; // start-up is over, so lines are not flushed one by one
     DebugSystem m_debug;
     FILE* m_reference = nullptr;
 };
@@ -96,6 +76,7 @@ void BM_LogLine(benchmark::State& state)
 BENCHMARK(BM_LogLine);
 
 // "speed_vs_one": the lines per second of four threads logging together over that of one thread.
+// Lines wait in their threads' queues: each thread's work ends when what it logged is in the file.
 void BM_LogFourThreads(benchmark::State& state)
 {
     LogSetup setup;
@@ -104,6 +85,7 @@ void BM_LogFourThreads(benchmark::State& state)
     {
         for (int i = 0; i < kLines; ++i)
             LogPrint(kLine);
+        FlushLog();
     };
     double oneNs = 0.0;
     double fourNs = 0.0;

@@ -60,10 +60,10 @@ public:
         return file;
     }
 
-    void WriteString(FileHandle* file, const std::string& text) override
+    void WriteString(FileHandle* file, std::string_view text) override
     {
         if (g_fileSystem && file)
-            g_fileSystem->WriteString(file, text);
+            g_fileSystem->WriteBuffer(file, text.data(), text.size());
     }
 
     void Flush(FileHandle* file) override

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DatabaseEntry;
@@ -31,7 +32,7 @@ public:
     // A text file of the writable user folder opened for writing by this process alone: emptied once
     // the process holds its lock; none when it cannot be opened or another process holds it.
     virtual FileHandle* OpenUserFileForWriting(const std::string& name) = 0;
-    virtual void WriteString(FileHandle* file, const std::string& text) = 0;
+    virtual void WriteString(FileHandle* file, std::string_view text) = 0;
     virtual void Flush(FileHandle* file) = 0;
     virtual void CloseFile(FileHandle* file) = 0;
 

@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 DebugSystem* g_debugSystem = nullptr;
 
 namespace
@@ -71,14 +75,28 @@ bool StartupFinished()
     return g_consoleView && g_consoleView->StartupFinished();
 }
 
-// The flush interval's clock, read for every line: the coarse monotonic clock (the same clock at a
-// few ms resolution, far finer than the interval) costs a fraction of the precise one.
-std::chrono::steady_clock::time_point FlushClockNow()
+// The flush interval's clock in ns, read for every line: the coarse monotonic clock (the same clock
+// at a few ms resolution, far finer than the interval) costs a fraction of the precise one.
+int64_t FlushClockNow()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
-                                                 std::chrono::nanoseconds(now.tv_nsec));
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// What orders the lines of different threads: about a microsecond of the processor's time-stamp
+// counter where there is one (a few ns to read, where a fine clock costs a fair share of a line), else
+// of the steady clock. Lines of different threads within the same microsecond keep the order of their
+// threads' queues, so a writer takes a busy thread's lines in runs, not one by one; each thread's own
+// lines keep their order whatever it says.
+int64_t LineStamp()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return int64_t(__rdtsc() >> 11);
+#else
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
 }
 
 void SetConsoleKeyHook(bool installed)
@@ -106,7 +124,10 @@ void KeepSpareLine(std::string&& line)
 }
 } // namespace
 
-DebugSystem::DebugSystem() = default;
+std::atomic<uint64_t> DebugSystem::s_nextSerial{1};
+thread_local std::shared_ptr<DebugSystem::ThreadQueue> DebugSystem::t_queue;
+
+DebugSystem::DebugSystem() : m_serial(s_nextSerial.fetch_add(1)) {}
 
 DebugSystem::~DebugSystem()
 {
@@ -155,7 +176,7 @@ void DebugSystem::Init()
     for (const std::string& line : early)
     {
         AddLine(line);
-        if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
+        if (LogFileOn())
             WriteLogFile(line);
     }
     if (g_commandSystem)
@@ -186,7 +207,7 @@ void DebugSystem::Start()
     }
     LoadHistory();
     Print(kLogNormal, "Debug system started\n");
-    int count = int(m_lines.size());
+    int count = int(Lines().size());
     SetScrollPosition(std::min(count + ScrollPosition(), count - kVisibleLines));
 }
 
@@ -194,21 +215,24 @@ void DebugSystem::Print(int level, const std::string& text)
 {
     if (level == kLogDeveloper && !(m_developer.IsValid(false) && m_developer.GetInt() != 0))
         return;
-    // The line is made before the lock: threads that log together wait on each other only for the
-    // translation (which must not reload the language while a line prints), the file and the console.
-    std::string line = TakeSpareLine();
-    line.reserve(text.size() + 5);
-    if (level == kLogWarning)
-        line = "^c005";
-    else if (level == kLogError)
-        line = "^c001";
-    line += text;
-    if (!m_lock)
+    const char* prefix = level == kLogWarning ? "^c005" : level == kLogError ? "^c001" : nullptr;
+    // Before Init there is neither a log file nor a console: keep the line for both, and visible
+    // meanwhile. A line printed while this thread writes (from inside a translation or a console
+    // line) goes out at once, as it always did.
+    if (!m_lock || m_lock->HeldByThisThread())
     {
+        std::string line = TakeSpareLine();
+        line.reserve(text.size() + 5);
+        if (prefix)
+            line = prefix;
+        line += text;
+        if (m_lock)
+        {
+            WriteLine(std::move(line), true, LogFileOn());
+            return;
+        }
         if (g_contentServices)
             g_contentServices->Translate(line);
-        // Before Init there is neither a log file nor a console: keep the line for both, and
-        // visible meanwhile.
         if (m_earlyLines.size() < kMaxEarlyLines)
             m_earlyLines.push_back(line);
         std::string plain = line;
@@ -216,41 +240,65 @@ void DebugSystem::Print(int level, const std::string& text)
         fputs(plain.c_str(), stderr);
         return;
     }
-    // A line printed while this thread writes (from inside a translation or a console line) goes out
-    // at once, as it always did; so does a line when the lock is free and nothing waits before it.
-    if (m_lock->HeldByThisThread())
-    {
-        WriteLine(std::move(line));
+    // Every other line is queued on its thread, with no lock shared with other threads.
+    ThreadQueue& queue = OwnQueue();
+    // "logfile" as the line is printed says whether it goes to the file. "logfile 2" and start-up
+    // write and flush every line; otherwise lines wait until the interval has passed or the queue
+    // holds a round's worth.
+    int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
+    size_t waiting = QueueLine(queue, prefix, text, mode != 0);
+    // Asking once until the queue is taken is enough: the writer asked takes every queue's lines.
+    if (queue.asked && waiting < kMaxWaitingBytes)
         return;
-    }
-    if (m_queuedCount.load() == 0 && m_lock->TryEnter())
-    {
-        WriteLine(std::move(line));
-        m_lock->Leave();
-        if (m_queuedCount.load() != 0)
-            DrainQueuedLines(false);
+    if (mode != 2 && (mode == 0 || StartupFinished()) && waiting < kWriteWaitingBytes &&
+        FlushClockNow() - m_lastRound.load(std::memory_order_relaxed) <
+            std::chrono::nanoseconds(kLogFlushInterval).count())
         return;
-    }
+    queue.asked = true;
+    DrainQueuedLines(false);
     // Too many lines wait: let the writer catch up (no sleep on the lock, which costs more than it saves).
-    while (m_queuedCount.load(std::memory_order_relaxed) >= kMaxQueuedLines)
+    while (waiting >= kMaxWaitingBytes)
     {
-        if (!m_draining.load() && m_lock->TryEnter())
         {
-            m_lock->Leave();
-            DrainQueuedLines(false);
+            std::lock_guard<QueueLock> hold(queue.lock);
+            waiting = queue.waiting.text.size();
         }
-        else
-            std::this_thread::yield();
-    }
-    {
-        std::lock_guard<QueueLock> hold(m_queueLock);
-        m_queued.text += line;
-        m_queued.lengths.push_back(uint32_t(line.size()));
-        m_queuedCount.store(m_queued.lengths.size());
-    }
-    // A writer at work takes this line with its next batch, or finds it when it lets go.
-    if (!m_draining.load())
+        if (waiting < kMaxWaitingBytes)
+            break;
+        std::this_thread::yield();
         DrainQueuedLines(false);
+    }
+}
+
+DebugSystem::ThreadQueue& DebugSystem::OwnQueue()
+{
+    if (!t_queue || t_queue->owner != m_serial)
+    {
+        auto queue = std::make_shared<ThreadQueue>();
+        queue->owner = m_serial;
+        std::lock_guard<std::mutex> hold(m_queuesLock);
+        m_queues.push_back(queue);
+        t_queue = std::move(queue);
+    }
+    return *t_queue;
+}
+
+size_t DebugSystem::QueueLine(ThreadQueue& queue, const char* prefix, const std::string& text, bool toFile)
+{
+    size_t length = text.size() + (prefix ? 5 : 0);
+    std::lock_guard<QueueLock> hold(queue.lock);
+    LineBatch& batch = queue.waiting;
+    if (prefix)
+        batch.text.append(prefix, 5);
+    batch.text += text;
+    batch.marks.push_back({uint32_t(length), toFile, LineStamp()});
+    // Set under the queue's lock, so a writer that cleared it either takes this line or sees it set.
+    if (batch.marks.size() == 1)
+    {
+        m_anyWaiting.store(true);
+        queue.asked = false;
+    }
+    return batch.text.size();
 }
 
 void DebugSystem::QueueLock::lock()
@@ -264,11 +312,16 @@ void DebugSystem::QueueLock::lock()
     }
 }
 
-void DebugSystem::WriteLine(std::string line, bool toConsole)
+bool DebugSystem::LogFileOn() const
+{
+    return m_logfile.IsValid(false) && m_logfile.GetInt() != 0;
+}
+
+void DebugSystem::WriteLine(std::string line, bool toConsole, bool toFile)
 {
     if (g_contentServices)
         g_contentServices->Translate(line);
-    if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
+    if (toFile)
     {
         if (line.find('^') == std::string::npos)
             WritePlainLine(line); // no colour codes to strip, as in most lines
@@ -284,34 +337,157 @@ void DebugSystem::WriteLine(std::string line, bool toConsole)
         AddLine(std::move(line));
 }
 
-void DebugSystem::WriteBatch(const LineBatch& batch)
+bool DebugSystem::TakeWaitingLines()
 {
-    const std::string& text = batch.text;
-    size_t count = batch.lengths.size();
-    // While the console is full, a line that at least a console's worth of later lines of the batch
+    m_round.clear();
+    m_roundLines = 0;
+    m_roundAt = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_queuesLock);
+        m_anyWaiting.store(false);
+        m_lastRound.store(FlushClockNow(), std::memory_order_relaxed);
+        for (size_t i = 0; i < m_queues.size();)
+        {
+            ThreadQueue& queue = *m_queues[i];
+            queue.taken.text.clear();
+            queue.taken.marks.clear();
+            // A burst's storage is not kept for good.
+            if (queue.taken.text.capacity() > kKeptBatchBytes)
+                queue.taken = LineBatch();
+            queue.takenLine = 0;
+            queue.takenByte = 0;
+            {
+                std::lock_guard<QueueLock> take(queue.lock);
+                std::swap(queue.taken, queue.waiting);
+            }
+            if (!queue.taken.marks.empty())
+            {
+                m_round.push_back(&queue);
+                m_roundLines += queue.taken.marks.size();
+            }
+            // Only this list holds the queue of a thread that ended, and nothing waits in it any more.
+            else if (m_queues[i].use_count() == 1)
+            {
+                std::swap(m_queues[i], m_queues.back());
+                m_queues.pop_back();
+                continue;
+            }
+            ++i;
+        }
+    }
+    // While the console is full, a line that at least a console's worth of later lines of the round
     // push out again changes nothing there (a full list keeps its length and view): only the log file
     // gets it.
-    size_t consoleFrom = 0;
+    m_consoleFrom = 0;
     if (m_maxConsoleLines.IsValid(false))
     {
         int most = m_maxConsoleLines.GetInt();
-        if (most > 0 && m_lines.size() == size_t(most) && count > size_t(most))
-            consoleFrom = count - size_t(most);
+        if (most > 0 && m_lines.size() == size_t(most) && m_roundLines > size_t(most))
+            m_consoleFrom = m_roundLines - size_t(most);
     }
-    // Without a text key or a colour code anywhere, no line changes on its way to the file.
-    if (text.find("$$") == std::string::npos && text.find('^') == std::string::npos)
+    return m_roundLines > 0;
+}
+
+void DebugSystem::WriteNextRun()
+{
+    // The queue whose next line is oldest (the first of them on a tie), and the next line of the others.
+    ThreadQueue* next = nullptr;
+    int64_t nextStamp = 0;
+    int64_t othersStamp = INT64_MAX;
+    for (ThreadQueue* queue : m_round)
     {
-        if (m_logfile.IsValid(false) && m_logfile.GetInt() != 0)
-            WritePlainLine(text);
+        if (queue->takenLine >= queue->taken.marks.size())
+            continue;
+        int64_t stamp = queue->taken.marks[queue->takenLine].stamp;
+        if (!next || stamp < nextStamp)
+        {
+            if (next)
+                othersStamp = std::min(othersStamp, nextStamp);
+            next = queue;
+            nextStamp = stamp;
+        }
+        else
+            othersStamp = std::min(othersStamp, stamp);
+    }
+    if (!next)
+        return;
+    const std::vector<LineMark>& marks = next->taken.marks;
+    size_t first = next->takenLine;
+    size_t last = first + 1;
+    size_t bytes = marks[first].length;
+    while (last < marks.size() && marks[last].stamp <= othersStamp && marks[last].toFile == marks[first].toFile)
+        bytes += marks[last++].length;
+    std::string_view run(next->taken.text.data() + next->takenByte, bytes);
+    size_t roundIndex = m_roundAt;
+    // Without a text key or a colour code anywhere, no line changes on its way to the file: the run
+    // goes in one write. Nothing on that way prints, so the run stays where it is meanwhile.
+    if (run.find("$$") == std::string_view::npos && run.find('^') == std::string_view::npos)
+    {
+        next->takenLine = last;
+        next->takenByte += bytes;
+        m_roundAt += last - first;
+        if (marks[first].toFile)
+            WritePlainLine(run);
         size_t at = 0;
-        for (size_t i = 0; i < count; at += batch.lengths[i], ++i)
-            if (i >= consoleFrom)
-                AddLine(text.substr(at, batch.lengths[i]));
+        for (size_t i = first; i < last; at += marks[i].length, ++i, ++roundIndex)
+            if (roundIndex >= m_consoleFrom)
+            {
+                std::string line = TakeSpareLine();
+                line.assign(run.data() + at, marks[i].length);
+                AddLine(std::move(line));
+            }
         return;
     }
-    size_t at = 0;
-    for (size_t i = 0; i < count; at += batch.lengths[i], ++i)
-        WriteLine(text.substr(at, batch.lengths[i]), i >= consoleFrom);
+    // One line at a time: translating it may print, and a fatal error there writes the rest itself.
+    std::string line = TakeSpareLine();
+    line.assign(run.data(), marks[first].length);
+    next->takenLine = first + 1;
+    next->takenByte += marks[first].length;
+    ++m_roundAt;
+    WriteLine(std::move(line), roundIndex >= m_consoleFrom, marks[first].toFile);
+}
+
+void DebugSystem::WriteWaitingLines()
+{
+    ++m_roundDepth;
+    while (m_roundAt < m_roundLines || TakeWaitingLines())
+        WriteNextRun();
+    if (--m_roundDepth == 0)
+        WriteFileOut(true);
+}
+
+void DebugSystem::CatchUp() const
+{
+    if (!m_lock || !m_anyWaiting.load() || m_lock->HeldByThisThread())
+        return;
+    const_cast<DebugSystem*>(this)->DrainQueuedLines(false);
+}
+
+const std::deque<std::string>& DebugSystem::Lines() const
+{
+    CatchUp();
+    return m_lines;
+}
+
+void DebugSystem::FlushAll()
+{
+    if (!m_lock)
+        return;
+    // The thread that holds the log may wait for the one that fails: try for a while, then leave it
+    // to the buffered output that the exit flushes.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!m_lock->TryEnter())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return;
+        std::this_thread::yield();
+    }
+    WriteWaitingLines();
+    WriteFileOut(false); // also when the error came from inside a round
+    if (FileHandle* file = LogFile())
+        g_contentServices->Flush(file);
+    m_logUnflushed = false;
+    m_lock->Leave();
 }
 
 DebugSystem::LockHold::LockHold(const DebugSystem* debug) : m_debug(const_cast<DebugSystem*>(debug))
@@ -325,7 +501,7 @@ DebugSystem::LockHold::~LockHold()
     if (!m_debug->m_lock)
         return;
     m_debug->m_lock->Leave();
-    if (!m_debug->m_lock->HeldByThisThread() && m_debug->m_queuedCount.load() != 0)
+    if (!m_debug->m_lock->HeldByThisThread() && m_debug->m_writeWanted.load())
         m_debug->DrainQueuedLines(false);
 }
 
@@ -338,31 +514,18 @@ void DebugSystem::DrainQueuedLines(bool wait)
         if (wait)
             m_lock->Enter();
         else if (!m_lock->TryEnter())
-            return; // the holder writes them
-        wait = false;
-        m_draining.store(true);
-        // Only the lock's holder drains, and a line printed while it writes goes out directly, so the
-        // batch is never drained twice at once.
-        for (;;)
         {
-            {
-                std::lock_guard<QueueLock> hold(m_queueLock);
-                if (m_queued.lengths.empty())
-                    break;
-                std::swap(m_drained, m_queued);
-                m_queuedCount.store(0);
-            }
-            WriteBatch(m_drained);
-            m_drained.text.clear();
-            m_drained.lengths.clear();
-            // A burst's storage is not kept for good.
-            if (m_drained.text.capacity() > kKeptBatchBytes)
-                m_drained = LineBatch();
+            // The holder writes them when it lets go; unless it let go before it could see the wish.
+            m_writeWanted.store(true);
+            if (!m_lock->TryEnter())
+                return;
         }
-        m_draining.store(false);
+        wait = false;
+        m_writeWanted.store(false);
+        WriteWaitingLines();
         m_lock->Leave();
-        // A line queued after the last look but before the lock was free found it taken.
-        if (m_queuedCount.load() == 0)
+        // A thread asked while this one wrote: what it queued may have come after the last look.
+        if (!m_writeWanted.load())
             return;
     }
 }
@@ -387,34 +550,53 @@ void DebugSystem::WriteLogFile(const std::string& line)
     WritePlainLine(plain);
 }
 
-void DebugSystem::WritePlainLine(const std::string& plain)
+void DebugSystem::WritePlainLine(std::string_view plain)
+{
+    // The runs of a round (a line or a few each where threads' lines alternate) gather for one write
+    // when the round ends.
+    m_fileOut.append(plain);
+    if (m_roundDepth == 0)
+        WriteFileOut(true);
+    else if (m_fileOut.size() >= kWriteWaitingBytes)
+        WriteFileOut(false);
+}
+
+void DebugSystem::WriteFileOut(bool mayFlush)
 {
     FileHandle* file = LogFile();
-    if (!file)
+    if (file && !m_fileOut.empty())
+    {
+        g_contentServices->WriteString(file, m_fileOut);
+        m_logUnflushed = true;
+    }
+    m_fileOut.clear();
+    if (m_fileOut.capacity() > kKeptBatchBytes)
+        m_fileOut = std::string();
+    if (!file || !mayFlush || !m_logUnflushed)
         return;
-    g_contentServices->WriteString(file, plain);
     // "logfile 2" and start-up flush every line; otherwise the file is flushed at most every
     // kLogFlushInterval (Update catches up a quiet log), and closing it or a fatal error flushes the rest.
     int mode = m_logfile.IsValid(false) ? m_logfile.GetInt() : 0;
-    auto now = FlushClockNow();
-    if (mode == 2 || (mode > 0 && !StartupFinished()) || now - m_lastLogFlush >= kLogFlushInterval)
+    int64_t now = FlushClockNow();
+    if (mode == 2 || (mode > 0 && !StartupFinished()) ||
+        now - m_lastLogFlush.load(std::memory_order_relaxed) >= std::chrono::nanoseconds(kLogFlushInterval).count())
     {
         g_contentServices->Flush(file);
-        m_lastLogFlush = now;
+        m_lastLogFlush.store(now, std::memory_order_relaxed);
         m_logUnflushed = false;
     }
-    else
-        m_logUnflushed = true;
 }
 
 void DebugSystem::FlushLogIfDue()
 {
     LockHold hold(this);
-    if (!m_logUnflushed || FlushClockNow() - m_lastLogFlush < kLogFlushInterval)
+    if (!m_logUnflushed ||
+        FlushClockNow() - m_lastLogFlush.load(std::memory_order_relaxed) <
+            std::chrono::nanoseconds(kLogFlushInterval).count())
         return;
     if (FileHandle* file = LogFile())
         g_contentServices->Flush(file);
-    m_lastLogFlush = FlushClockNow();
+    m_lastLogFlush.store(FlushClockNow(), std::memory_order_relaxed);
     m_logUnflushed = false;
 }
 
@@ -461,11 +643,13 @@ void DebugSystem::AddOneLine(std::string line)
 
 int DebugSystem::ScrollPosition() const
 {
+    CatchUp();
     return m_scrollBar ? m_scrollBar->FirstVisible() : m_scrollPosition;
 }
 
 void DebugSystem::SetScrollPosition(int position)
 {
+    CatchUp();
     LockHold hold(this);
     int highest = std::max(0, int(m_lines.size()) - kVisibleLines);
     position = std::clamp(position, 0, highest);
@@ -509,8 +693,9 @@ void DebugSystem::Update(float dt)
         LockHold hold(this);
         m_scrollBar->Update(dt);
     }
-    // Lines queued while something other than a line held the lock.
-    DrainQueuedLines(false);
+    // The lines that waited in threads' queues through the frame.
+    if (m_anyWaiting.load() || m_writeWanted.load())
+        DrainQueuedLines(false);
     FlushLogIfDue();
 }
 
@@ -533,6 +718,7 @@ void DebugSystem::Render()
     ConsoleView* view = g_consoleView;
     if (!m_consoleOpen || !view || !view->CanDraw())
         return;
+    CatchUp();
 
     // Other threads add lines meanwhile: take what shows under the lock, draw after it.
     std::vector<std::string> shown;
@@ -577,6 +763,7 @@ void DebugSystem::InsertText(const std::string& text)
 
 bool DebugSystem::OnKey(int key, bool down)
 {
+    CatchUp(); // the keys scroll and print: the lines before them are in first
     if (key == kConsoleKeyPause)
         return false;
     if (!down)
@@ -685,6 +872,7 @@ bool DebugSystem::OnMouseClick(int button, bool down, int x, int y)
 {
     if (!m_consoleOpen)
         return false;
+    CatchUp();
     {
         LockHold hold(this);
         if (m_scrollBar && m_scrollBar->OnMouseButton(button, down, x, y))

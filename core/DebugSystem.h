@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FileHandle;
@@ -36,6 +38,9 @@ public:
     void Start();
 
     void Print(int level, const std::string& text);
+    // Writes every thread's waiting lines and flushes the log file; a fatal error calls it before the
+    // process ends (it waits a while for a thread that holds the log, never for good).
+    void FlushAll();
     void WriteLogFile(const std::string& line);
 
     void Update(float dt);
@@ -63,7 +68,8 @@ public:
     std::string InputDisplayText(bool cursorOn) const;
 
     bool IsConsoleOpen() const { return m_consoleOpen; }
-    const std::deque<std::string>& Lines() const { return m_lines; }
+    // The console's lines, newest first, once the lines waiting in threads' queues are in.
+    const std::deque<std::string>& Lines() const;
     const std::deque<std::string>& History() const { return m_history; }
     const std::string& InputLine() const { return m_inputLine; }
     void SetInputLine(const std::string& text)
@@ -87,13 +93,12 @@ private:
     void AcceptCompletion();
     void InsertText(const std::string& text);
     void AddOneLine(std::string line);
-    // Translates a line and puts it into the log file and (with toConsole) the console. Under the lock.
-    void WriteLine(std::string line, bool toConsole = true);
-    struct LineBatch;
-    // Writes one drained batch. Under the lock.
-    void WriteBatch(const LineBatch& batch);
-    // Writes the queued lines, oldest first, while this thread can take the lock (waits for it with
-    // wait), and again while lines came in as it let go.
+    bool LogFileOn() const;
+    // Translates a line and puts it into the log file (with toFile) and the console (with toConsole).
+    // Under the lock.
+    void WriteLine(std::string line, bool toConsole, bool toFile);
+    // Writes the waiting lines while this thread can take the lock (waits for it with wait), and
+    // again while another thread asked for it as it let go.
     void DrainQueuedLines(bool wait);
     // Holds the log's lock for work other than a line; on letting go of the outermost hold it writes
     // the lines other threads queued meanwhile, so none waits for the next line or frame.
@@ -108,8 +113,11 @@ private:
     private:
         DebugSystem* m_debug;
     };
-    // Writes a line without colour codes to the log file, flushing as "logfile" asks. Under the lock.
-    void WritePlainLine(const std::string& plain);
+    // Writes a line without colour codes to the log file, flushing as "logfile" asks (a round's lines
+    // when the round ends). Under the lock.
+    void WritePlainLine(std::string_view plain);
+    // Writes the gathered file text, then (with mayFlush) flushes the file as "logfile" asks. Under the lock.
+    void WriteFileOut(bool mayFlush);
     // Flushes the log file when lines wait in it and the flush interval has passed.
     void FlushLogIfDue();
     void TrimLines();
@@ -120,7 +128,7 @@ private:
     std::string m_logFileName;
     // Without "logfile 2" the file is flushed at most this often once start-up is over.
     static constexpr std::chrono::milliseconds kLogFlushInterval{100};
-    std::chrono::steady_clock::time_point m_lastLogFlush{};
+    std::atomic<int64_t> m_lastLogFlush{0}; // the flush clock, ns
     bool m_logUnflushed = false;
     bool m_consoleOpen = false;
     bool m_graveWasDown = false;     // the grave key's state last frame
@@ -139,10 +147,12 @@ private:
     UserVarRef m_maxConsoleHistory;
     UserVarRef m_debugTest;
     std::unique_ptr<CriticalSection> m_lock;
-    // Lines of threads that found the lock taken, oldest first. Whoever holds the lock writes them, so
-    // lines of different threads never interleave and each thread's lines keep their order, while
-    // threads that log at once do not sleep on the lock. The queue's own lock is held only to add a
-    // line or take the lot, so a spin does.
+    // Lines wait in a queue of their thread and are written by whoever holds the lock: lines of
+    // different threads never interleave, each thread's lines keep their order, and threads that log
+    // at once share no lock and no cache line per line. Where several threads' lines wait, they are
+    // written in the order of their time stamps, each thread's in its order.
+    // A queue's own lock is held only by its thread to add a line and by the writer to take the lot,
+    // so a spin does.
     class QueueLock
     {
     public:
@@ -152,24 +162,65 @@ private:
     private:
         std::atomic_flag m_taken = ATOMIC_FLAG_INIT;
     };
-    // The lines lie back to back in one text, each as long as its length says, so adding one copies its
-    // bytes without a heap block, and a batch without text keys or colour codes reaches the file in
-    // one write.
+    struct LineMark
+    {
+        uint32_t length;
+        bool toFile;   // "logfile" was on when the line was printed
+        int64_t stamp; // when the line was printed (LineStamp in DebugSystem.cpp)
+    };
+    // The lines lie back to back in one text, each as long as its mark says, so adding one copies its
+    // bytes without a heap block, and a run without text keys or colour codes reaches the file in one write.
     struct LineBatch
     {
         std::string text;
-        std::vector<uint32_t> lengths;
+        std::vector<LineMark> marks;
     };
-    QueueLock m_queueLock;
-    LineBatch m_queued;
-    LineBatch m_drained; // the writer's batch; the storage of the two swaps back and forth
-    std::atomic<size_t> m_queuedCount{0};
-    std::atomic<bool> m_draining{false}; // a holder of the lock is writing batches
-    // Beyond this many waiting lines a thread lets the writer catch up before it adds more: a runaway
-    // logger cannot grow the queue without end (at 100-odd bytes a line, about 1 MB).
-    static constexpr size_t kMaxQueuedLines = 8192;
-    // A drained batch keeps at most this much storage for the next: a burst parks no megabytes.
-    static constexpr size_t kKeptBatchBytes = 256 * 1024;
+    struct ThreadQueue
+    {
+        uint64_t owner = 0; // the serial of the debug system it belongs to
+        QueueLock lock;
+        LineBatch waiting; // the thread adds here, under the queue's lock
+        LineBatch taken;   // the writer's, under the debug lock
+        size_t takenLine = 0; // the next line of taken to write, and its first byte
+        size_t takenByte = 0;
+        bool asked = false; // the thread asked for its waiting lines to be written (its own)
+    };
+    // The calling thread's queue, made (and registered) on its first queued line.
+    ThreadQueue& OwnQueue();
+    // Adds a line to the calling thread's queue; the bytes waiting there after it.
+    size_t QueueLine(ThreadQueue& queue, const char* prefix, const std::string& text, bool toFile);
+    // Takes every thread's waiting lines into the round, oldest first; false when none waited. Under the lock.
+    bool TakeWaitingLines();
+    // Writes the next run of the round (one thread's lines up to another thread's next line). Under the lock.
+    void WriteNextRun();
+    // Writes every waiting line, the round in progress first (also when a line of the round, being
+    // written, led here). Under the lock.
+    void WriteWaitingLines();
+    // Writes what waits when lines came in since the last look, as far as this thread can take the lock.
+    void CatchUp() const;
+    static std::atomic<uint64_t> s_nextSerial;
+    static thread_local std::shared_ptr<ThreadQueue> t_queue;
+    const uint64_t m_serial;
+    std::mutex m_queuesLock; // guards m_queues: a thread registers, the writer takes a round
+    std::vector<std::shared_ptr<ThreadQueue>> m_queues;
+    std::vector<ThreadQueue*> m_round; // the queues of the round being written
+    size_t m_roundLines = 0;           // lines in the round, and how many are written
+    size_t m_roundAt = 0;
+    size_t m_consoleFrom = 0; // round lines before this one would be pushed out of a full console again
+    int m_roundDepth = 0;     // rounds being written on the lock's holder (a line of one can lead to another)
+    std::string m_fileOut;    // file text of the rounds being written, not yet written
+    std::atomic<bool> m_anyWaiting{false};  // a line came into a queue since the last round was taken
+    std::atomic<bool> m_writeWanted{false}; // a thread wants its lines written and found the lock taken
+    std::atomic<int64_t> m_lastRound{0};    // the flush clock when the last round was taken
+    // Lines wait at most kLogFlushInterval, and a thread's waiting lines this many bytes, before the
+    // thread writes them (a writer's round then holds about a thousand lines).
+    static constexpr size_t kWriteWaitingBytes = 64 * 1024;
+    // Beyond this a thread lets the writer catch up before it adds more: a runaway logger cannot grow
+    // its queue without end.
+    static constexpr size_t kMaxWaitingBytes = 256 * 1024;
+    // A batch keeps at most this much storage for the next (what a full queue grows to), so a busy
+    // logger does not take its storage anew each round, and a burst parks no megabytes.
+    static constexpr size_t kKeptBatchBytes = 2 * kMaxWaitingBytes;
     std::unique_ptr<ConsoleScrollBar> m_scrollBar;
     int m_scrollPosition = 0; // used while there is no scroll bar
 };

@@ -50,6 +50,20 @@ void LogAtLevel(int level, const std::string& text)
         fputs(text.c_str(), stderr);
 }
 
+void FlushLog()
+{
+    // A fatal error inside a deferring scope: its lines go out now, the scope never closes.
+    std::vector<std::pair<int, std::string>> lines;
+    lines.swap(t_deferred.lines);
+    int depth = t_deferred.depth;
+    t_deferred.depth = 0;
+    for (const auto& [level, text] : lines)
+        LogAtLevel(level, text);
+    t_deferred.depth = depth;
+    if (g_debugSystem)
+        g_debugSystem->FlushAll();
+}
+
 void LogSystem::Print(const std::string& text) { LogAtLevel(kLogNormal, text); }
 void LogSystem::PrintDeveloper(const std::string& text) { LogAtLevel(kLogDeveloper, text); }
 

@@ -39,6 +39,10 @@ void PrintWarning(const std::string& text);
 // Prints at a level through the debug system; before it exists, to standard error.
 void LogAtLevel(int level, const std::string& text);
 
+// Writes every line still waiting to be written (this thread's deferred lines included) and flushes
+// the log file: a fatal error calls it before the process ends without a shutdown.
+void FlushLog();
+
 // While a scope of this kind is open on a thread, that thread's log lines wait and are printed, in
 // order, when its outermost scope closes. A lock that other threads log under (the file system's)
 // is held inside such a scope, so a line printed under it never waits for the debug system's lock.

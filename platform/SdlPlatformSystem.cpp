@@ -173,6 +173,7 @@ void SdlPlatformSystem::FatalError(const std::string& message)
     if (g_graphicsSystem)
         g_graphicsSystem->RestoreGamma();
     PrintError(message + "\n");
+    FlushLog(); // lines still waiting in threads' queues, this one's among them
     if (DialogsAllowed())
     {
         RestoreDefaultQuitSignals();

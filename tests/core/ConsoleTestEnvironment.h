@@ -7,6 +7,7 @@
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
 #include "core/UserVarSystem.h"
+#include "support/StartedConsoleView.h"
 
 #include <gtest/gtest.h>
 

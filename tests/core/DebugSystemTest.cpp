@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <string>
@@ -29,6 +31,79 @@ void Enter(DebugSystem& debug, const std::string& line)
 {
     debug.SetInputLine(line);
     debug.OnKey(kEnter, true);
+}
+
+const std::string kPadding(40, '-'); // long enough that torn writes would show
+
+// Thread t's line i, a warning (colour-coded) on every third when warnings are mixed in.
+void LogThreadLine(int t, int i, bool warnings)
+{
+    std::string line = FormatString("thread %d line %d %s\n", t, i, kPadding.c_str());
+    if (warnings && (t + i) % 3 == 0)
+        PrintWarning(line);
+    else
+        LogPrint(line);
+}
+
+// Threads firstThread.. log their lines at once, to the end.
+void LogTogether(int firstThread, int threadCount, int lines, bool warnings)
+{
+    std::vector<std::thread> threads;
+    for (int t = firstThread; t < firstThread + threadCount; ++t)
+        threads.emplace_back(
+            [t, lines, warnings]
+            {
+                for (int i = 0; i < lines; ++i)
+                    LogThreadLine(t, i, warnings);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// Checks the "thread T line I" lines among lines (oldest first), T from firstThread on: each whole,
+// each thread's in order, and with all, every one of threads x perThread exactly once.
+void CheckThreadLines(const std::vector<std::string>& lines, int threads, int perThread, bool all, int firstThread = 0)
+{
+    std::vector<int> next(size_t(threads), -1);
+    int seen = 0;
+    for (std::string line : lines)
+    {
+        if (line.rfind("^c005", 0) == 0)
+            line.erase(0, 5);
+        int t = -1;
+        int i = -1;
+        char rest[64] = {};
+        if (std::sscanf(line.c_str(), "thread %d line %d %63s", &t, &i, rest) != 3)
+            continue; // the environment's own lines
+        t -= firstThread;
+        ASSERT_TRUE(t >= 0 && t < threads) << line;
+        EXPECT_EQ(rest, kPadding) << line;
+        EXPECT_GT(i, next[size_t(t)]) << line;
+        if (all)
+        {
+            EXPECT_EQ(i, next[size_t(t)] + 1) << line;
+        }
+        next[size_t(t)] = i;
+        ++seen;
+    }
+    if (all)
+    {
+        EXPECT_EQ(seen, threads * perThread);
+    }
+}
+
+std::vector<std::string> FileLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream file(text);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> ConsoleOldestFirst(const DebugSystem& debug)
+{
+    return std::vector<std::string>(debug.Lines().rbegin(), debug.Lines().rend());
 }
 } // namespace
 
@@ -71,76 +146,64 @@ TEST(DebugSystem, ThreadsLoggingTogetherKeepTheirLinesWholeAndInOrder)
 {
     constexpr int kThreads = 4;
     constexpr int kLines = 600;
-    const std::string padding(40, '-'); // long enough that torn writes would show
     for (bool warnings : {false, true})
     {
         SCOPED_TRACE(warnings ? "warnings" : "plain");
         ConsoleEnvironment env;
         env.vars.SetString("logfile", "2");
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back(
-                [t, warnings, &padding]
-                {
-                    for (int i = 0; i < kLines; ++i)
-                    {
-                        std::string line = FormatString("thread %d line %d %s\n", t, i, padding.c_str());
-                        if (warnings && (t + i) % 3 == 0)
-                            PrintWarning(line);
-                        else
-                            LogPrint(line);
-                    }
-                });
-        for (std::thread& thread : threads)
-            thread.join();
+        LogTogether(0, kThreads, kLines, warnings);
 
-        // The next line number of each thread, checked against the lines as they come.
-        auto check = [&](const std::vector<std::string>& lines, bool all)
-        {
-            std::vector<int> next(kThreads, -1);
-            int seen = 0;
-            for (std::string line : lines)
-            {
-                if (line.rfind("^c005", 0) == 0)
-                    line.erase(0, 5);
-                int t = -1;
-                int i = -1;
-                char rest[64] = {};
-                if (std::sscanf(line.c_str(), "thread %d line %d %63s", &t, &i, rest) != 3)
-                    continue; // the environment's own lines
-                ASSERT_TRUE(t >= 0 && t < kThreads) << line;
-                EXPECT_EQ(rest, padding) << line;
-                EXPECT_GT(i, next[size_t(t)]) << line;
-                if (all)
-                {
-                    EXPECT_EQ(i, next[size_t(t)] + 1) << line;
-                }
-                next[size_t(t)] = i;
-                ++seen;
-            }
-            if (all)
-            {
-                EXPECT_EQ(seen, kThreads * kLines);
-            }
-        };
         std::string fileText = env.ReadFile(env.userDir + "/log.txt");
         EXPECT_EQ(fileText.find('^'), std::string::npos);
-        std::vector<std::string> fileLines;
-        std::istringstream file(fileText);
-        for (std::string line; std::getline(file, line);)
-            fileLines.push_back(line);
-        check(fileLines, true);
+        std::vector<std::string> fileLines = FileLines(fileText);
+        CheckThreadLines(fileLines, kThreads, kLines, true);
 
         // The console keeps the newest lines, newest first.
-        std::vector<std::string> console(env.debug.Lines().rbegin(), env.debug.Lines().rend());
+        std::vector<std::string> console = ConsoleOldestFirst(env.debug);
         EXPECT_EQ(console.size(), 100u);
-        check(console, false);
+        CheckThreadLines(console, kThreads, kLines, false);
         // One writer puts each line into both, so they end alike.
         ASSERT_FALSE(fileLines.empty());
         std::string newest = env.debug.Lines().front();
         StripColorCodes(newest);
         EXPECT_EQ(newest, fileLines.back() + "\n");
     }
+}
+
+// Past start-up and without "logfile 2", lines wait in their thread's queue: the console has them
+// as soon as it is looked at, the file once a frame finds the flush interval passed, and the shutdown
+// writes whatever still waits, of threads that ended too. Each thread's lines keep their order.
+TEST(DebugSystem, AfterStartUpNoWaitingLineIsLostAndEachThreadKeepsItsOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 1500; // about 100 KB a thread: more than one queue's round
+    ConsoleEnvironment env(false);
+    StartedConsoleView view;
+    env.vars.SetReady(true);
+    auto debug = std::make_unique<DebugSystem>();
+    g_debugSystem = debug.get();
+    debug->Init();
+    LogTogether(0, kThreads, kLines, true);
+    std::vector<std::string> console = ConsoleOldestFirst(*debug);
+    EXPECT_EQ(console.size(), 100u);
+    CheckThreadLines(console, kThreads, kLines, false);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    debug->Update(0.0f);
+    std::string fileText = env.ReadFile(env.userDir + "/log.txt");
+    EXPECT_EQ(fileText.find('^'), std::string::npos);
+    CheckThreadLines(FileLines(fileText), kThreads, kLines, true);
+
+    // Lines of threads that ended and of this one, that nothing looked at before the shutdown.
+    LogTogether(kThreads, 2, 300, true);
+    for (int i = 0; i < 300; ++i)
+        LogThreadLine(kThreads + 2, i, false);
+    g_debugSystem = nullptr;
+    debug.reset();
+    std::vector<std::string> fileLines = FileLines(env.ReadFile(env.userDir + "/log.txt"));
+    ASSERT_GE(fileLines.size(), size_t(kThreads * kLines));
+    std::vector<std::string> later(fileLines.begin() + kThreads * kLines, fileLines.end());
+    CheckThreadLines(later, 3, 300, true, kThreads);
 }
 
 TEST(DebugSystem, UniqueLogFileTakesTheFirstFreeNumber)

@@ -1,4 +1,7 @@
 #include "platform/SdlPlatformSystem.h"
+#include "core/ConsoleTestEnvironment.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "support/ScopedDataHome.h"
 
 #include <SDL.h>
@@ -233,6 +236,46 @@ TEST(SdlPlatformSystemTest, FatalErrorEndsTheProcessWithCodeOne)
             platform.FatalError("Sound system failed to initialize!  See User/log.txt for more info.");
         },
         ::testing::ExitedWithCode(1), "Sound system failed to initialize!");
+}
+
+// The exit skips the shutdown: the lines still waiting in the log's queues (past start-up they wait
+// up to the flush interval) reach the file first, the error's own line last.
+TEST(SdlPlatformSystemTest, FatalErrorWritesEveryWaitingLogLine)
+{
+    setenv("LIFESTONE_NO_DIALOGS", "1", 1);
+    ConsoleEnvironment env(false);
+    // Forked where it stands, so the test reads the file the child's log wrote.
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            StartedConsoleView started;
+            env.Ready();
+            std::thread worker(
+                []
+                {
+                    for (int i = 0; i < 300; ++i)
+                        LogPrint(FormatString("worker %d\n", i));
+                });
+            worker.join();
+            LogPrint("main\n");
+            SdlPlatformSystem platform;
+            platform.FatalError("Failed Display Setup!");
+        },
+        ::testing::ExitedWithCode(1), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    std::string file = env.ReadFile(env.userDir + "/log.txt");
+    size_t at = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        at = file.find(FormatString("worker %d\n", i), at);
+        ASSERT_NE(at, std::string::npos) << i;
+    }
+    size_t main = file.find("main\n");
+    size_t fatal = file.find("Failed Display Setup!\n");
+    ASSERT_NE(main, std::string::npos);
+    ASSERT_NE(fatal, std::string::npos);
+    EXPECT_LT(main, fatal);
 }
 
 TEST(SdlPlatformSystemTest, SignalsEndTheProcessWhileADialogWaits)
