@@ -56,8 +56,8 @@ void Store64(unsigned char* p, uint64_t v)
 }
 
 // The word loops below vectorise; a second build of each for AVX2 is picked at load time where the
-// processor has it.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// processor has it. Not under the sanitizers: their runtimes are not up yet when the pick is made.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define LIFESTONE_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define LIFESTONE_WIDE_LOOP
