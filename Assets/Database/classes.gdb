@@ -217,7 +217,8 @@ SkillBase
 	ReuseTime 1
 }
 
-// A melee skill: needs a living enemy in reach and in front of the user.
+// A melee skill: needs a living enemy in reach and in front of the user. The reach is a monster's
+// strike distance (two collision cells edge to edge): a foe that can hit the user can be hit back.
 SkillMeleeBase
 {
 	Base SkillBase
@@ -225,7 +226,7 @@ SkillMeleeBase
 	Attack 1
 	NeedsEnemy 1
 	CanMiss 1
-	MaxRange 15
+	MaxRange 20
 	LineOfSightDegrees 90
 	SkillType DirectDamage
 	Animation attack

@@ -8,6 +8,7 @@
 #include "gamedata/CharacterClass.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/CombatSystem.h"
 #include "server/ServerTestSupport.h"
 #include "server/StarterArena.h"
@@ -311,6 +312,10 @@ bool IsMoney(const ItemBase* item)
 // level's highest monster level, and two of the lowest at once, every time, with health to spare.
 TEST_F(ActorCombatStarterContentTest, ANewWarriorBeatsTheStartLevelsOutlawsEveryTime)
 {
+    // A foe near enough to strike the hero is near enough for the hero's blow.
+    const SkillDefinition* attack = g_gameData->FindSkill("SkillAttack");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_GE(attack->MaxRange, BehaviorMelee::kReachInGridCells * g_gameData->GridSize);
     struct Case
     {
         int level, outlaws;
