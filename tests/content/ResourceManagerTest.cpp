@@ -426,8 +426,14 @@ public:
     void QueueBufferDelete(unsigned int) override {}
     bool TryAcquireFor(std::chrono::milliseconds wait)
     {
-        if (!m_lock.try_lock_for(wait))
-            return false;
+        // Polled: the thread sanitizer does not see a timed lock's acquire.
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!m_lock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         Took();
         return true;
     }
@@ -438,7 +444,7 @@ private:
         m_owner.store(std::this_thread::get_id());
         ++m_depth;
     }
-    std::recursive_timed_mutex m_lock;
+    std::recursive_mutex m_lock;
     std::atomic<std::thread::id> m_owner{};
     int m_depth = 0; // changed only by the holder
 };
