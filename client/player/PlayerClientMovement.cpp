@@ -96,8 +96,14 @@ bool PlayerClient::UpdateMovement(float dt)
         }
         // Mid-way to a waypoint, a new path starts where that step ends: from the player's own spot
         // its first point would lie behind, and the walk would turn back to it.
+        // One search a step: a path whose next point is taken (a creature standing there) is searched
+        // again on the next step, not over and over in this one.
+        bool searched = false;
         if (started && pathWanted)
+        {
             FindPathToDestination(hasNextPoint ? nextPoint : work);
+            searched = true;
+        }
         while (budget > 0.0f)
         {
             if (hasNextPoint)
@@ -145,6 +151,9 @@ bool PlayerClient::UpdateMovement(float dt)
                     StopMoving();
                     break;
                 }
+                if (searched)
+                    break;
+                searched = true;
                 FindPathToDestination(work);
             }
             else
