@@ -1727,11 +1727,12 @@ GameSystem
 	AllowDuplicateMagicModifierTypes 0
 	UsingItemPrefixSuffix 1
 	UsingSetStatusEffects 1
-	// Inventory layout: the main slots, then the powerups, the keys and the temporary slot.
+	// Inventory layout: the main slots, then the keys and the temporary slot. No powerup slots: no
+	// window draws them, so usable finds go to the bags, onto their stacks, where the HUD shows them.
 	BookshelfSize 20
 	InventorySize 40
 	InventoryPowerupsStart 30
-	InventoryNumPowerups 6
+	InventoryNumPowerups 0
 	InventoryKeysStart 36
 	InventoryNumKeys 3
 	InventoryTempSlot 39

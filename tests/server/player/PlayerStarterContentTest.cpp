@@ -145,3 +145,40 @@ TEST_F(PlayerStarterContentTest, ANewCharacterHoldsItsStartingWeaponAndGetsEachS
         EXPECT_GE(player->GetStat(CharacterStat::MaxDamage), weapon->MaxDamage[DamageType::Physical]);
     }
 }
+
+// A potion let go over the world and picked up again comes back where the HUD shows it, with its count,
+// and a second one joins its stack: nothing vanishes into slots no window draws.
+TEST_F(PlayerStarterContentTest, AStarterPotionDroppedAndPickedUpIsBackInTheBagWithItsCount)
+{
+    namespace G = InventoryGroupIndex;
+    StarterArena arena;
+    Player* player = arena.NewCharacter(100.0f, "ClassWarrior");
+    auto* potion = dynamic_cast<Item*>(player->GetItem(G::Bag1, 0));
+    ASSERT_NE(potion, nullptr);
+    potion->StackCount = 3;
+    player->DropItem(0, G::Bag1, nullptr);
+    ASSERT_EQ(player->GetItem(G::Bag1, 0), nullptr);
+    auto* ground = dynamic_cast<ItemGround*>(potion->ground.Get());
+    ASSERT_NE(ground, nullptr);
+    ground->StopAnimation(); // settled: no fall left to wait for
+    const int id = ground->entityId;
+    player->PickUp(id);
+    EXPECT_EQ(arena.game.GetEntity(id), nullptr);
+    EXPECT_EQ(player->GetItem(G::Bag1, 0), potion);
+    EXPECT_EQ(potion->StackCount, 3);
+
+    auto* another = new Item;
+    another->SetEntry(potion->GetEntry());
+    another->StackCount = 2;
+    auto* second = new ItemGround;
+    second->position = WorldPos2(0, 101.0f, 100.0f);
+    ItemGround::AttachItem(second, another);
+    ASSERT_GE(arena.game.AddEntity(second, 0, false), 0);
+    player->PickUp(second->entityId);
+    EXPECT_EQ(player->GetItem(G::Bag1, 0), potion);
+    EXPECT_EQ(potion->StackCount, 5);
+    int carried = 0;
+    for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+        carried += player->GetInventory()->CountItems(group);
+    EXPECT_EQ(carried, 4); // the axe, the vest, the pouch and the one stack of potions
+}
