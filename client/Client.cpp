@@ -512,11 +512,14 @@ void Client::EndSessionEndedByServer()
         if (!background)
             ClearResumeVars();
     }
-    ResetSession();
-    // "disconnect" ends the rest (an in-process world, the menus, the game behind them); a game behind
-    // the menus that was itself refused is not started again, or it would be refused every frame.
+    // "disconnect" ends the session and the rest (an in-process world, the menus, the game behind them);
+    // a game behind the menus that was itself refused is only stopped: started again, it would be
+    // refused every frame. Both must still see whether the game behind the menus ran.
     const char* line = background ? "stopFakeGame" : "disconnect";
-    if ((!g_commandSystem || !g_commandSystem->Execute(line, CommandSource::Interface)) && g_uiSystem && !background)
+    if (g_commandSystem && g_commandSystem->Execute(line, CommandSource::Interface))
+        return;
+    ResetSession();
+    if (g_uiSystem && !background)
         g_uiSystem->SetupStartMenus();
 }
 

@@ -484,9 +484,13 @@ TEST_F(ClientGameStreamTest, AStartTheServerRefusesIsLoggedEndsTheSessionAndIsNo
         link.vars.FindOrCreate("PlayerClass", "")->SetString("ClassWarrior");
         link.vars.FindOrCreate("resumeGameChar", "")->SetString("Ann");
         std::vector<std::string> ran;
+        // Each notes whether it still sees the game behind the menus, which "stopFakeGame" looks for.
         for (const char* name : {"disconnect", "stopFakeGame"})
-            link.commands.AddCommand([&ran, name](const CommandArguments&) { ran.push_back(name); }, "", name, "",
-                                     "");
+            link.commands.AddCommand(
+                [&ran, name](const CommandArguments&) {
+                    ran.push_back(std::string(name) + (g_gameClient->m_backgroundGame ? " behind the menus" : ""));
+                },
+                "", name, "", "");
         for (int free = Game::kEntitySlots - joined.game.CountEntities(); free > 0; --free)
         {
             auto* filler = new Entity;
@@ -513,9 +517,8 @@ TEST_F(ClientGameStreamTest, AStartTheServerRefusesIsLoggedEndsTheSessionAndIsNo
                             "table is full"),
                   std::string::npos)
             << text;
-        EXPECT_EQ(ran, std::vector<std::string>{c.background ? "stopFakeGame" : "disconnect"});
+        EXPECT_EQ(ran, std::vector<std::string>{c.background ? "stopFakeGame behind the menus" : "disconnect"});
         EXPECT_EQ(link.vars.GetString("resumeGameChar"), c.background ? "Ann" : "") << "a real start is not resumed";
-        EXPECT_FALSE(joined.mirrors.m_backgroundGame);
 
         // Long past every resend time: the client asks nothing more.
         link.Mark();
