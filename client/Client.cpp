@@ -3,6 +3,8 @@
 #include "render/EffectsSystem.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "content/ResourceManager.h"
 #include "core/DeltaRecord.h"
@@ -497,6 +499,30 @@ void Client::ResetSession()
         g_gameClient->m_backgroundGame = false;
 }
 
+void Client::EndSessionEndedByServer()
+{
+    m_connection.m_endedByServer = false;
+    const std::string refusal = std::exchange(m_connection.m_refusal, std::string());
+    const bool background = g_gameClient && g_gameClient->m_backgroundGame;
+    if (!refusal.empty())
+    {
+        PrintError(FormatString("The %s did not start: the server refused the player: %s\n",
+                                background ? "game behind the menus" : "game", refusal.c_str()));
+        // Nothing of this start was saved: resuming it would look for a world that is not there.
+        if (!background)
+            ClearResumeVars();
+    }
+    // "disconnect" ends the session and the rest (an in-process world, the menus, the game behind them);
+    // a game behind the menus that was itself refused is only stopped: started again, it would be
+    // refused every frame. Both must still see whether the game behind the menus ran.
+    const char* line = background ? "stopFakeGame" : "disconnect";
+    if (g_commandSystem && g_commandSystem->Execute(line, CommandSource::Interface))
+        return;
+    ResetSession();
+    if (g_uiSystem && !background)
+        g_uiSystem->SetupStartMenus();
+}
+
 void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame)
 {
     if (!m_socketOpen || m_socketNetworked != networked)
@@ -616,6 +642,8 @@ void Client::Update(float dt)
     if (m_maxThreshold.IsValid(false) && m_maxThreshold.GetInt() != m_appliedThreshold)
         ApplyMemoryThreshold();
     m_connection.Update(dt);
+    if (m_connection.m_endedByServer)
+        EndSessionEndedByServer();
     // A game started: the title menus go and the in-game menus come up.
     const bool inGame = ConnectionState() == kClientInGame;
     if (inGame && !m_gameMenusShown && g_uiSystem && !(g_gameClient && g_gameClient->m_backgroundGame))

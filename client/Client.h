@@ -49,6 +49,9 @@ public:
     void Disconnect(bool sendMessage, bool force);
     void LeaveGame(bool sendMessage);
     void ResetSession();
+    // The server ended the connection (a refused connect says why): the error is logged, the session
+    // ends and the menus come back as at a "disconnect"; the game behind the menus is only stopped.
+    void EndSessionEndedByServer();
     void Connect(bool networked, bool keepServerAddress, bool backgroundGame);
     // Makes the local player's mirror for a new, resumed or background game; true (a character that
     // cannot be loaded becomes a new one).

@@ -77,6 +77,8 @@ void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
     m_received.Reset();
     m_connected = false;
     m_userMessage.clear();
+    m_endedByServer = false;
+    m_refusal.clear();
     m_fragments.Reset();
     EnterState(kClientJoining);
     SendState();
@@ -329,8 +331,11 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         break;
     case kMsgDisconnect:
     case kMsgLeaveGame:
+    {
         log(type == kMsgDisconnect ? "Disconnect" : "LeaveGame");
-        if (ReadShortMessage(reader) != m_connectionId || !reader.ok())
+        std::string reason;
+        const uint32_t id = type == kMsgDisconnect ? ReadDisconnect(reader, reason) : ReadShortMessage(reader);
+        if (id != m_connectionId || !reader.ok())
         {
             resetFragments = false;
             break;
@@ -338,7 +343,13 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         m_state = kClientIdle;
         m_connected = false;
         m_userMessage = type == kMsgDisconnect ? "$$NetworkMessageServerDisconnect$$" : "$$NetworkMessageServerLeftGame$$";
+        if (type == kMsgDisconnect)
+        {
+            m_endedByServer = true;
+            m_refusal = std::move(reason);
+        }
         break;
+    }
     case kMsgFragment:
         if (!g_networkSystem)
             break;

@@ -75,6 +75,10 @@ public:
     float m_timeOut = kTimeOutSeconds;
     // The localisation key of the last thing the user must be told ("$$NetworkMessageServerFull$$").
     std::string m_userMessage;
+    // The server ended the connection with a Disconnect; a refused connect's reason comes with it
+    // (empty for any other end). The engine client takes both and ends its session.
+    bool m_endedByServer = false;
+    std::string m_refusal;
     JoinRequest m_join; // as sent: its password field empty or the challenge's answer
     std::string m_password;
     FragmentBuffer m_fragments;

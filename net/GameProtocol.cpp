@@ -174,6 +174,32 @@ uint32_t ReadShortMessage(NetReader& reader)
     return reader.UInt();
 }
 
+void WriteDisconnect(MessageBuffer& message, uint32_t connectionId, const std::string& reason)
+{
+    WriteShortMessage(message, kMsgDisconnect, connectionId);
+    if (!reason.empty())
+        message.WriteString(reason.substr(0, kMaxDisconnectReasonLength));
+}
+
+uint32_t ReadDisconnect(NetReader& reader, std::string& reason)
+{
+    reason.clear();
+    const uint32_t connectionId = reader.UInt();
+    // Less than a byte left is the last byte's padding.
+    if (!reader.ok() || reader.Buffer().RemainingBits() < 8)
+        return connectionId;
+    NetReader rest(reader.Buffer()); // a damaged reason leaves the Disconnect itself standing
+    std::string text = rest.String();
+    if (!rest.ok())
+        return connectionId;
+    text.resize(std::min(text.size(), kMaxDisconnectReasonLength));
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    reason = std::move(text);
+    return connectionId;
+}
+
 void WriteFindServer(MessageBuffer& message)
 {
     BeginMessage(message, kMsgFindServer);

@@ -49,6 +49,8 @@ constexpr int kEntityIndexBits = 13;
 constexpr int kRecordKindBits = 4;
 // The master server's body of an assisted join: a short encrypted address.
 constexpr int kMaxAssistedJoinBytes = 4096;
+// A refusal's reason is one line of the log: longer ones are cut.
+constexpr size_t kMaxDisconnectReasonLength = 200;
 
 // Both ends of a connection.
 constexpr float kKeepAliveSeconds = 10.0f;   // an Alive goes out after this long without sending
@@ -281,6 +283,12 @@ int ReadMessageType(MessageBuffer& message);
 
 void WriteShortMessage(MessageBuffer& message, int type, uint32_t connectionId);
 uint32_t ReadShortMessage(NetReader& reader);
+// A Disconnect is the short message; a server that refuses a connect adds why, as a text after the
+// connection id (a peer that reads only the id ignores it). An empty reason writes the plain message.
+void WriteDisconnect(MessageBuffer& message, uint32_t connectionId, const std::string& reason);
+// The connection id; the reason, empty when none came or it cannot be read (the Disconnect still
+// counts), cut to kMaxDisconnectReasonLength with control characters blanked: it goes to the log.
+uint32_t ReadDisconnect(NetReader& reader, std::string& reason);
 void WriteFindServer(MessageBuffer& message);
 int ReadFindServer(NetReader& reader);
 void WriteFindServerResponse(MessageBuffer& message, const FindServerResponse& response);

@@ -1,6 +1,6 @@
 // Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing, the UI select,
-// the refusal of an action and the clink of picked-up coins as 16-bit mono WAV, and a short looping
-// theme as stereo Ogg Vorbis.
+// the refusal of an action and the clink of picked-up coins as 16-bit mono WAV, the chime of a level
+// gained as mono Ogg Vorbis, and a short looping theme as stereo Ogg Vorbis.
 // Usage: make-starter-sounds <Sounds folder>
 #include "ogg-vorbis-writer.h"
 
@@ -147,6 +147,35 @@ std::vector<float> Coins()
     return out;
 }
 
+// A level gained: a rising major arpeggio of bell-like strikes, each ringing on under the next.
+std::vector<float> LevelUp()
+{
+    const double notes[4] = {523.25, 659.25, 783.99, 1046.5};
+    const double partials[3][2] = {{1.0, 1.0}, {2.0, 0.35}, {3.01, 0.15}}; // ratio, loudness
+    constexpr double kStep = 0.09; // seconds between strikes
+    std::vector<float> out(size_t(kRate * 1.1));
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        double x = 0.0;
+        for (int n = 0; n < 4; ++n)
+        {
+            const double u = t - n * kStep;
+            if (u < 0.0)
+                continue;
+            const double attack = std::fmin(1.0, u / 0.003);
+            for (int p = 0; p < 3; ++p)
+            {
+                const double ring = std::exp(-u * (4.0 + 5.0 * p));
+                x += attack * partials[p][1] * ring * std::sin(2.0 * kPi * notes[n] * partials[p][0] * u);
+            }
+        }
+        const double tail = std::fmin(1.0, (double(out.size()) / kRate - t) / 0.05); // no click at the end
+        out[i] = float(0.22 * tail * x);
+    }
+    return out;
+}
+
 // Four bars of slow chords, left and right voiced apart; the end meets the start so it loops.
 bool WriteTheme(const std::string& path)
 {
@@ -186,7 +215,8 @@ int main(int argc, char** argv)
     const bool ok = WriteWav(folder + "/hit.wav", Hit()) && WriteWav(folder + "/swing.wav", Swing()) &&
                     WriteWav(folder + "/uiSelect.wav", Select()) &&
                     WriteWav(folder + "/invalidAction.wav", Refusal()) &&
-                    WriteWav(folder + "/Items/money.wav", Coins()) && WriteTheme(folder + "/theme.ogg");
+                    WriteWav(folder + "/Items/money.wav", Coins()) && WriteTheme(folder + "/theme.ogg") &&
+                    WriteOggVorbis((folder + "/levelUp.ogg").c_str(), kRate, 0.4f, "levelUp", 3, {LevelUp()});
     if (!ok)
     {
         fprintf(stderr, "writing the sounds in %s failed\n", folder.c_str());

@@ -916,20 +916,22 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
         SendSaved(client, "ConnectResponse");
         return;
     }
+    std::string refusal;
+    bool admitted = true;
     if (onConnect)
-    {
-        if (!onConnect(client, reader))
-            return; // the player could not be added: nothing is sent
-    }
+        admitted = onConnect(client, reader, refusal);
     else
-    {
         ReadConnect(reader, Records(), false);
-    }
-    if (!reader.ok())
+    if (admitted && !reader.ok())
     {
         if (client.hasPlayer && onRemovePlayer)
             onRemovePlayer(client);
         client.hasPlayer = false;
+        admitted = false;
+    }
+    if (!admitted)
+    {
+        RefuseConnect(client, refusal.empty() ? std::string("its connect message is damaged") : refusal);
         return;
     }
     if (g_game && client.hasPlayer)
@@ -952,6 +954,16 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
     // repeated in the first ServerData, are not run again.
     ++client.sequence;
     client.state = kServerClientConnected;
+}
+
+void ServerHost::RefuseConnect(ServerClient& client, const std::string& reason)
+{
+    PrintWarning(FormatString("Refused the connect of %s: %s\n", client.name.c_str(), reason.c_str()));
+    LogName("SS - Disconnect", client.address);
+    MessageBuffer message;
+    WriteDisconnect(message, client.connectionId, reason);
+    SendToClient(client, message);
+    RemoveClient(client);
 }
 
 void ServerHost::OnReadyToPlay(ServerClient& client)

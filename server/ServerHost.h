@@ -164,8 +164,9 @@ public:
     std::function<WorldDescription()> worldDescription;
     std::function<int(ServerClient&)> playerLevel;
     // Makes the player (and its covenant), reads the covenant and character records, adds it to the
-    // game and queues the shared-handle commands; false: the player could not be added.
-    std::function<bool(ServerClient&, NetReader&)> onConnect;
+    // game and queues the shared-handle commands. False: the connect is refused, nothing of it stays and
+    // refusal says why; the client is told with a Disconnect carrying the reason and the record goes.
+    std::function<bool(ServerClient&, NetReader&, std::string& refusal)> onConnect;
     std::function<void(ServerClient&)> onRemovePlayer;
     // Applies the parts (ClientInputParts) of the client's input to its player.
     std::function<void(ServerClient&, const ClientInputRecord&, int parts)> onClientInput;
@@ -216,6 +217,9 @@ private:
     void OnJoin(const NetAddress& sender, NetReader& reader, ServerClient* client);
     void OnReadyToConnect(ServerClient& client);
     void OnConnect(ServerClient& client, NetReader& reader);
+    // Logs the refusal, tells the client why with a Disconnect and removes the record: a resent Connect
+    // would only be refused again.
+    void RefuseConnect(ServerClient& client, const std::string& reason);
     void OnReadyToPlay(ServerClient& client);
     void OnClientData(ServerClient& client, NetReader& reader);
     void OnOutOfGameClientData(ServerClient& client, NetReader& reader);

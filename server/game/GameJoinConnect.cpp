@@ -41,7 +41,20 @@ Covenant* CovenantForNewPlayer(Game& game, bool& made)
     return covenant;
 }
 
-bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader)
+// Takes a player the connect could not finish out of the game again, with the covenant made for it:
+// a refused connect leaves nothing behind.
+void UndoNewPlayer(Game& game, ServerClient& client, Player* player, Covenant* covenant, bool madeCovenant)
+{
+    client.hasPlayer = false;
+    client.playerId = -1;
+    if (g_world)
+        g_world->RemoveLevelUser(player->entityId);
+    game.DeleteEntity(player, true);
+    if (madeCovenant)
+        game.DeleteCovenant(covenant);
+}
+
+bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, std::string& refusal)
 {
     Game* game = g_game;
     if (!game)
@@ -50,7 +63,7 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader)
     {
         // The connect message's player covenant record has no reader on this server yet: what follows
         // it cannot be found.
-        PrintError(FormatString("Refused the connect of %s: it sent a player covenant record\n", client.name.c_str()));
+        refusal = "it sent a player covenant record, which this server cannot read";
         reader.Fail();
         return false;
     }
@@ -63,7 +76,8 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader)
         delete player;
         if (madeCovenant)
             game->DeleteCovenant(covenant);
-        return false; // the client's next Connect tries again
+        refusal = "no room for the player on the start level: the game's entity table is full";
+        return false;
     }
     client.playerId = id;
     client.hasPlayer = true;
@@ -75,9 +89,10 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader)
         g_world->SetLevelUser(id, player->position.cell, true, true);
     if (!player->ReadCharacter(reader))
     {
-        PrintError(FormatString("Refused the connect of %s: its character record is damaged\n", client.name.c_str()));
-        reader.Fail(); // the host takes the player out again
-        return true;
+        UndoNewPlayer(*game, client, player, covenant, madeCovenant);
+        refusal = "its character record is damaged";
+        reader.Fail();
+        return false;
     }
     if (game->m_isBackgroundGame)
         player->flags |= kBackgroundPlayerFlags;
@@ -124,7 +139,9 @@ void RemoveConnectedPlayer(ServerHost& host, ServerClient& client)
 
 void Game::InstallHostHooks(ServerHost& host)
 {
-    host.onConnect = [&host](ServerClient& client, NetReader& reader) { return ConnectPlayer(host, client, reader); };
+    host.onConnect = [&host](ServerClient& client, NetReader& reader, std::string& refusal) {
+        return ConnectPlayer(host, client, reader, refusal);
+    };
     host.onRemovePlayer = [&host](ServerClient& client) { RemoveConnectedPlayer(host, client); };
     host.onClientInput = [&host](ServerClient& client, const ClientInputRecord& input, int parts) {
         ApplyClientInput(host, client, input, parts);

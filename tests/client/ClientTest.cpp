@@ -464,6 +464,70 @@ TEST_F(ClientGameStreamTest, ASessionStartedOverReadsNothingTheLastServerSent)
     EXPECT_EQ(carried(*link.client.m_localPlayer), 0);
 }
 
+// A start the server cannot place the player for (its entity table is full) ends on the client: the
+// reason is logged as an error, the session ends and the menus come back through "disconnect", and no
+// Connect goes out again. A game behind the menus is only stopped: started again, it would be refused
+// again, every frame.
+TEST_F(ClientGameStreamTest, AStartTheServerRefusesIsLoggedEndsTheSessionAndIsNotTriedAgain)
+{
+    struct Case
+    {
+        bool remote;
+        bool background;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(FormatString("%s%s", c.remote ? "remote" : "local", c.background ? ", background" : ""));
+        JoinedGame joined(g_fileSystem, c.remote);
+        ClientAndHost& link = joined.link;
+        link.net.m_printMessageNames.SetString("2");
+        link.vars.FindOrCreate("PlayerClass", "")->SetString("ClassWarrior");
+        link.vars.FindOrCreate("resumeGameChar", "")->SetString("Ann");
+        std::vector<std::string> ran;
+        // Each notes whether it still sees the game behind the menus, which "stopFakeGame" looks for.
+        for (const char* name : {"disconnect", "stopFakeGame"})
+            link.commands.AddCommand(
+                [&ran, name](const CommandArguments&) {
+                    ran.push_back(std::string(name) + (g_gameClient->m_backgroundGame ? " behind the menus" : ""));
+                },
+                "", name, "", "");
+        for (int free = Game::kEntitySlots - joined.game.CountEntities(); free > 0; --free)
+        {
+            auto* filler = new Entity;
+            filler->cantPurge = true;
+            ASSERT_GE(joined.game.AddEntity(filler, 0, false), 0);
+        }
+        joined.mirrors.m_backgroundGame = c.background;
+        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        link.Mark();
+        link.Frames(40);
+
+        EXPECT_EQ(link.client.ConnectionState(), kClientIdle);
+        EXPECT_TRUE(link.host.clients.empty());
+        // One error line, which the console wraps: its pieces are read back as one text.
+        int errors = 0;
+        std::string text;
+        for (const std::string& line : link.Logged())
+        {
+            errors += line.rfind("^c001", 0) == 0 && line.find("did not start: the server refused") != std::string::npos;
+            text += line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+        }
+        EXPECT_EQ(errors, 1);
+        EXPECT_NE(text.find("refused the player: no room for the player on the start level: the game's entity "
+                            "table is full"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(ran, std::vector<std::string>{c.background ? "stopFakeGame behind the menus" : "disconnect"});
+        EXPECT_EQ(link.vars.GetString("resumeGameChar"), c.background ? "Ann" : "") << "a real start is not resumed";
+
+        // Long past every resend time: the client asks nothing more.
+        link.Mark();
+        link.Frames(200);
+        EXPECT_FALSE(link.LoggedLine("CS - "));
+        EXPECT_EQ(ran.size(), 1u);
+    }
+}
+
 // The local player is made before the handshake; its character block is the connect message's last
 // part, and the server's intake reads it to the end.
 TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
@@ -476,7 +540,7 @@ TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
     EXPECT_EQ(link.client.m_localPlayer->label, "Ann");
     CharacterIntake intake;
     int64_t left = -1;
-    link.host.onConnect = [&](ServerClient&, NetReader& reader) {
+    link.host.onConnect = [&](ServerClient&, NetReader& reader, std::string&) {
         EXPECT_FALSE(reader.Bool()) << "no covenant mirror yet";
         intake = ReadCharacterIntake(reader.Buffer(), false);
         left = reader.Buffer().RemainingBits();

@@ -99,6 +99,12 @@ void ReadOne(MessageBuffer& message, bool local)
         break;
     }
     case kMsgNotLoggedIntoMasterServer: ReadNotLoggedIn(reader); break;
+    case kMsgDisconnect:
+    {
+        std::string reason;
+        ReadDisconnect(reader, reason);
+        break;
+    }
     default: ReadShortMessage(reader); break;
     }
 }

@@ -194,6 +194,13 @@ std::vector<Sample> Samples()
                      [type](MessageBuffer& m, bool) { WriteShortMessage(m, type, kConnectionId); },
                      [](NetReader& r, bool) { EXPECT_EQ(ReadShortMessage(r), kConnectionId); }});
     }
+    s.push_back({"DisconnectWithReason", kMsgDisconnect,
+                 [](MessageBuffer& m, bool) { WriteDisconnect(m, kConnectionId, "no free start cell"); },
+                 [](NetReader& r, bool) {
+                     std::string reason;
+                     EXPECT_EQ(ReadDisconnect(r, reason), kConnectionId);
+                     EXPECT_EQ(reason, "no free start cell");
+                 }});
     for (int type : {kMsgReadyToConnectResponse, kMsgNewWorld})
     {
         s.push_back({MessageTypeName(type), type,
@@ -345,4 +352,47 @@ TEST(GameProtocolTest, EveryMessageMatchesItsGoldenBytesAndReadsBackFieldEqual)
     EXPECT_EQ(int(typesSeen.size()), kMessageTypeCount);
     if (regenerate)
         std::ofstream(kFixture) << fresh.str();
+}
+
+// The reason of a refusing Disconnect goes to the user's log: it is cut to one short line with its
+// control characters blanked, and one that cannot be read leaves the Disconnect itself standing.
+TEST(GameProtocolTest, ADisconnectsReasonIsReadAsOneBoundedLineOrNotAtAll)
+{
+    const std::string longReason(kMaxDisconnectReasonLength + 50, 'x');
+    struct Case
+    {
+        const char* name;
+        std::function<void(MessageBuffer&)> write;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"plain", [](MessageBuffer& m) { WriteShortMessage(m, kMsgDisconnect, kConnectionId); }, ""},
+        {"empty reason", [](MessageBuffer& m) { WriteDisconnect(m, kConnectionId, ""); }, ""},
+        {"control characters", [](MessageBuffer& m) { WriteDisconnect(m, kConnectionId, "full\n\x1b[31mred"); },
+         "full  [31mred"},
+        {"too long",
+         [&](MessageBuffer& m) {
+             WriteShortMessage(m, kMsgDisconnect, kConnectionId);
+             m.WriteString(longReason);
+         },
+         longReason.substr(0, kMaxDisconnectReasonLength)},
+        {"no terminator",
+         [](MessageBuffer& m) {
+             WriteShortMessage(m, kMsgDisconnect, kConnectionId);
+             for (char c : std::string("cut"))
+                 m.WriteUInt(uint32_t(c), 8);
+         },
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        MessageBuffer m;
+        c.write(m);
+        ASSERT_EQ(ReadMessageType(m), kMsgDisconnect) << c.name;
+        NetReader reader(m);
+        std::string reason = "stale";
+        EXPECT_EQ(ReadDisconnect(reader, reason), kConnectionId) << c.name;
+        EXPECT_TRUE(reader.ok()) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+    }
 }

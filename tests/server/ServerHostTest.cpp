@@ -58,7 +58,7 @@ struct HostAndClient : NetEnvironment
         serverAddress = NetworkSystem::AddressFromText("127.0.0.1", kServerPort);
         if (!network)
             serverAddress.family = kNetFamilyLoopback;
-        host.onConnect = [this](ServerClient& c, NetReader& r) {
+        host.onConnect = [this](ServerClient& c, NetReader& r, std::string&) {
             ReadConnect(r, records, false);
             c.hasPlayer = true;
             ++playersMade;
@@ -384,6 +384,55 @@ TEST(ServerHostTest, ASecondConnectMakesNoPlayerAndGetsTheSavedResponseBack)
     EXPECT_EQ(fresh.playersMade, 1);
 }
 
+// A Connect the game refuses, or one whose records cannot be read, is answered with a Disconnect that
+// says why; the record goes and the client, told, stops resending its Connect.
+TEST(ServerHostTest, ARefusedConnectIsToldItsReasonAndTheClientStopsAsking)
+{
+    struct Case
+    {
+        const char* name;
+        bool hookRefuses;
+        const char* reason;
+    };
+    const Case cases[] = {{"refused by the game", true, "no free start cell on the start level"},
+                          {"unreadable records", false, "its connect message is damaged"}};
+    for (bool network : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (network ? ", network" : ", loopback"));
+            HostAndClient link(network);
+            link.net.m_printMessageNames.SetString("2");
+            link.host.onConnect = [&](ServerClient&, NetReader& reader, std::string& refusal) {
+                if (c.hookRefuses)
+                {
+                    refusal = c.reason;
+                    return false;
+                }
+                reader.Fail(); // as a reader that ran past the end does
+                return true;
+            };
+            link.Mark();
+            JoinRequest join;
+            join.playerName = "p";
+            link.client.Join(link.serverAddress, join);
+            link.Pump();
+            EXPECT_TRUE(link.host.clients.empty());
+            EXPECT_EQ(link.playersMade, 0);
+            EXPECT_TRUE(link.LoggedLine(std::string("Refused the connect of p: ") + c.reason));
+            EXPECT_TRUE(link.LoggedLine("SS - Disconnect"));
+            EXPECT_EQ(link.client.m_state, kClientIdle);
+            EXPECT_TRUE(link.client.m_endedByServer);
+            EXPECT_EQ(link.client.m_refusal, c.reason);
+            // Long past every resend time: nothing more goes out.
+            link.Mark();
+            const size_t sent = link.net.sent.size();
+            link.Step(1.0f, 30);
+            link.Pump();
+            EXPECT_FALSE(link.LoggedLine("CS - ")) << "the client sent again";
+            EXPECT_EQ(link.net.sent.size(), sent);
+        }
+}
+
 TEST(ServerHostTest, TheFirstServerDataIsRepeatedUntilAcknowledged)
 {
     HostAndClient link(true);
@@ -627,7 +676,7 @@ TEST(ServerHostTest, LinesQueuedAtConnectRunOnceAndServerDataRunsItsLinesBeforeI
         std::vector<std::string>* events = nullptr;
     } clientRecords;
     clientRecords.events = &events;
-    link.host.onConnect = [](ServerClient& c, NetReader& r) {
+    link.host.onConnect = [](ServerClient& c, NetReader& r, std::string&) {
         ProtocolRecords none;
         ReadConnect(r, none, false);
         c.QueueCommand("welcome"); // as the shared-handle lines are

@@ -41,7 +41,7 @@ struct UdpHostAndClient : ConsoleEnvironment
         host.m_gameRunning = true;
         proxy = std::make_unique<LossyUdpProxy>(host.m_socket.local, loss, reorder, seed);
         net.OpenSocket(client.m_socket, NetworkSystem::AddressFromText("127.0.0.1", 0));
-        host.onConnect = [this](ServerClient& record, NetReader& reader) {
+        host.onConnect = [this](ServerClient& record, NetReader& reader, std::string&) {
             ProtocolRecords none;
             ReadConnect(reader, none, false);
             record.hasPlayer = true;

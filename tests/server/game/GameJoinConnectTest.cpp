@@ -4,6 +4,9 @@
 #include "net/GameProtocol.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
+#include "net/ClientConnection.h"
+#include "server/ServerHost.h"
+#include "support/NetTestSupport.h"
 #include "support/TestInventory.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +53,8 @@ protected:
         WriteConnectRecords(message, covenant, cut);
         NetReader reader(message);
         testing::internal::CaptureStderr();
-        const bool added = host().onConnect(client(), reader) && reader.ok();
+        refusal.clear();
+        const bool added = host().onConnect(client(), reader, refusal) && reader.ok();
         log = testing::internal::GetCapturedStderr();
         return added;
     }
@@ -58,6 +62,7 @@ protected:
     servertest::ScopedLevelTable levels{3};
     SentientServer server;
     std::string log;
+    std::string refusal;
 };
 } // namespace
 
@@ -87,10 +92,10 @@ TEST_F(GameJoinConnectTest, AConnectMakesAPlayerOnTheStartLevelAndALeaveTakesItO
 TEST_F(GameJoinConnectTest, AConnectWithACovenantRecordOrADamagedCharacterIsRefused)
 {
     EXPECT_FALSE(Connect(true));
-    EXPECT_NE(log.find("player covenant record"), std::string::npos) << log;
+    EXPECT_NE(refusal.find("player covenant record"), std::string::npos) << refusal;
     EXPECT_EQ(server.server.game->GetNumActivePlayers(), 0);
     EXPECT_FALSE(Connect(false, true));
-    EXPECT_NE(log.find("damaged"), std::string::npos) << log;
+    EXPECT_EQ(refusal, "its character record is damaged");
 }
 
 TEST_F(GameJoinConnectTest, WithCovenantsEachPlayerLeadsItsOwn)
@@ -137,4 +142,89 @@ TEST_F(GameJoinConnectTest, TheClientsInputMovesThePlayerOnlyWithinTheWorld)
         EXPECT_FLOAT_EQ(player->position.x, 7.0f);
         EXPECT_FLOAT_EQ(player->facing, 45.0f);
     }
+}
+
+// A start the game cannot finish (the entity table is full, the character record is cut) is refused
+// with its reason in a Disconnect; nothing of the player stays, not even the covenant made for it, and
+// the record goes, so the client's resent Connect finds nothing to retry.
+TEST_F(GameJoinConnectTest, AConnectTheGameCannotFinishIsRefusedWithItsReasonAndLeavesNothing)
+{
+    NetEnvironment env;
+    env.net.m_localOnly = false;
+    env.net.Start();
+    const NetAddress serverAddress = NetworkSystem::AddressFromText("127.0.0.1", kServerPort);
+    const NetAddress clientAddress = NetworkSystem::AddressFromText("127.0.0.1", kClientPort);
+    env.net.OpenSocket(host().m_socket, serverAddress);
+    host().OpenSocket(true);
+    host().m_gameRunning = true;
+    ClientConnection connection;
+    env.net.OpenSocket(connection.m_socket, clientAddress);
+    connection.m_server = serverAddress;
+    connection.m_connectionId = 77;
+    // Players share one covenant, and the first connect makes it: a refusal must take it away again.
+    g_gameData->UsingCovenants = true;
+    g_gameData->PlayersShareCovenant = true;
+    Game& game = *server.server.game;
+    auto countCovenants = [&] {
+        int count = 0;
+        for (const Covenant* covenant : game.covenants)
+            count += covenant ? 1 : 0;
+        return count;
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool fullTable;
+        bool cutCharacter;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full table", true, false, "no room for the player on the start level: the game's entity table is full"},
+        {"cut character", false, true, "its character record is damaged"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host().clients.resize(1);
+        client() = ServerClient();
+        client().name = "Ann";
+        client().address = clientAddress;
+        client().connectionId = 77;
+        client().state = kServerClientReadyToConnect;
+        std::vector<Entity*> fillers;
+        for (int free = c.fullTable ? Game::kEntitySlots - game.CountEntities() : 0; free > 0; --free)
+        {
+            auto* filler = new Entity;
+            filler->cantPurge = true;
+            ASSERT_GE(game.AddEntity(filler, 0, false), 0);
+            fillers.push_back(filler);
+        }
+        const int entities = game.CountEntities();
+        const int covenants = countCovenants();
+        const size_t levelUsers = levels.world.levelUsers.size();
+        connection.m_state = kClientConnectSent;
+
+        MessageBuffer message;
+        BeginMessage(message, kMsgConnect);
+        WriteConnectRecords(message, false, c.cutCharacter);
+        message.Scramble(77);
+        env.Mark();
+        host().HandleMessage(clientAddress, message);
+
+        EXPECT_TRUE(host().clients.empty());
+        EXPECT_TRUE(env.LoggedLine("Refused the connect of Ann: ")); // the console wraps the reason
+        EXPECT_EQ(game.CountEntities(), entities);
+        EXPECT_EQ(game.GetNumActivePlayers(), 0);
+        EXPECT_EQ(countCovenants(), covenants);
+        EXPECT_EQ(levels.world.levelUsers.size(), levelUsers);
+        connection.ReceiveMessages();
+        EXPECT_EQ(connection.m_state, kClientIdle);
+        EXPECT_TRUE(connection.m_endedByServer);
+        EXPECT_EQ(connection.m_refusal, c.reason);
+        for (Entity* filler : fillers)
+            game.DeleteEntity(filler, true);
+    }
+    g_gameData->UsingCovenants = false;
+    g_gameData->PlayersShareCovenant = false;
 }
