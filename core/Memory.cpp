@@ -75,45 +75,43 @@ enum class ShardUse : uint8_t
 struct ThreadCounting
 {
     Shard* shard = &g_shards[kShardCount]; // never null, so the inline path can read before it checks
-    int64_t upLimit = INT64_MIN;     // an allocation taking General's pending above this goes slow
-    int64_t downLimit = INT64_MAX;   // a free taking it below this goes slow
+    int64_t upLimit = INT64_MIN;           // an allocation taking General's pending above this goes slow
+    int64_t downLimit = INT64_MAX;         // a free taking it below this goes slow
     ShardUse use = ShardUse::None;
 };
 constinit thread_local ThreadCounting t_counting;
 
-int64_t ShardPending(const Shard& shard, int category)
+int ValidCategory(int category)
+{
+    return (category > kMemTotal && category < kMemCategoryCount) ? category : kMemGeneral;
+}
+
+// A counter of one category; of Total, the sum of the others'.
+template <class Counter> int64_t OfCategory(int category, Counter counter)
 {
     if (category != kMemTotal)
-        return shard.counters[category].pending.load(std::memory_order_relaxed);
+        return counter(category).load(std::memory_order_relaxed);
     int64_t sum = 0;
     for (int c = kMemTotal + 1; c < kMemCategoryCount; ++c)
-        sum += shard.counters[c].pending.load(std::memory_order_relaxed);
+        sum += counter(c).load(std::memory_order_relaxed);
     return sum;
+}
+
+int64_t ShardPending(const Shard& shard, int category)
+{
+    return OfCategory(
+        category, [&shard](int c) -> auto& { return shard.counters[c].pending; });
 }
 
 int64_t FlushedBytes(int category)
 {
-    if (category != kMemTotal)
-        return g_flushedBytes[category].load(std::memory_order_relaxed);
-    int64_t sum = 0;
-    for (int c = kMemTotal + 1; c < kMemCategoryCount; ++c)
-        sum += g_flushedBytes[c].load(std::memory_order_relaxed);
-    return sum;
+    return OfCategory(
+        category, [](int c) -> auto& { return g_flushedBytes[c]; });
 }
 
-void RaisePeak(int category, int64_t bytes)
+template <class T> void RaiseTo(std::atomic<T>& high, T value)
 {
-    int32_t value = int32_t(bytes);
-    int32_t peak = g_peakBytes[category].load(std::memory_order_relaxed);
-    while (value > peak &&
-           !g_peakBytes[category].compare_exchange_weak(peak, value, std::memory_order_relaxed))
-    {
-    }
-}
-
-void RaiseHigh(std::atomic<int64_t>& high, int64_t value)
-{
-    int64_t now = high.load(std::memory_order_relaxed);
+    T now = high.load(std::memory_order_relaxed);
     while (value > now && !high.compare_exchange_weak(now, value, std::memory_order_relaxed))
     {
     }
@@ -156,7 +154,7 @@ bool NeedsFlush(const Shard& shard)
     {
         int64_t highest = 0;
         CurrentBytes(c, &highest);
-        RaisePeak(c, highest);
+        RaiseTo(g_peakBytes[c], int32_t(highest));
     }
     for (int c = kMemTotal; c < kMemCategoryCount; ++c)
     {
@@ -230,55 +228,27 @@ void ReleaseShard()
     counter.store(counter.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
 }
 
-// The overflow shard's counting: atomic updates.
-void CountShared(Shard& shard, int category, int64_t amount, bool allocation)
-{
-    Counters& c = shard.counters[category];
-    (allocation ? c.allocations : c.deallocations).fetch_add(1, std::memory_order_relaxed);
-    int64_t pending = c.pending.fetch_add(amount, std::memory_order_relaxed) + amount;
-    if (allocation)
-    {
-        RaiseHigh(c.highPending, pending);
-        RaiseHigh(shard.counters[kMemTotal].highPending, ShardPending(shard, kMemTotal));
-    }
-    if (NeedsFlush(shard))
-        FlushShard(shard);
-}
-
-// Everything the inline path leaves: amount is the counted size, negative for a free.
+// Everything the inline path leaves: amount is the counted size, negative for a free. The updates are
+// atomic, as the overflow shard has many writers; an owned shard pays for that only here.
 [[gnu::noinline]] void CountSlow(int category, int64_t amount, bool allocation)
 {
     ThreadCounting& t = t_counting;
     if (t.use == ShardUse::None)
         ClaimShard(t);
-    category = (category > kMemTotal && category < kMemCategoryCount) ? category : kMemGeneral;
+    category = ValidCategory(category);
     Shard& shard = *t.shard;
-    if (t.use == ShardUse::Shared)
-    {
-        CountShared(shard, category, amount, allocation);
-        return;
-    }
     Counters& c = shard.counters[category];
-    int64_t pending = c.pending.load(std::memory_order_relaxed) + amount;
+    (allocation ? c.allocations : c.deallocations).fetch_add(1, std::memory_order_relaxed);
+    int64_t pending = c.pending.fetch_add(amount, std::memory_order_relaxed) + amount;
     if (allocation)
     {
-        Bump(c.allocations, 1);
-        if (pending > c.highPending.load(std::memory_order_relaxed))
-            c.highPending.store(pending, std::memory_order_relaxed);
-        c.pending.store(pending, std::memory_order_relaxed);
-        std::atomic<int64_t>& totalHigh = shard.counters[kMemTotal].highPending;
-        int64_t total = ShardPending(shard, kMemTotal);
-        if (total > totalHigh.load(std::memory_order_relaxed))
-            totalHigh.store(total, std::memory_order_relaxed);
-    }
-    else
-    {
-        Bump(c.deallocations, 1);
-        c.pending.store(pending, std::memory_order_relaxed);
+        RaiseTo(c.highPending, pending);
+        RaiseTo(shard.counters[kMemTotal].highPending, ShardPending(shard, kMemTotal));
     }
     if (NeedsFlush(shard))
         FlushShard(shard);
-    SetLimits(t);
+    if (t.use == ShardUse::Owned)
+        SetLimits(t);
 }
 
 [[gnu::always_inline]] inline void CountAllocation(int category, int32_t total)
@@ -328,7 +298,7 @@ void CountShared(Shard& shard, int category, int64_t amount, bool allocation)
     if (!base)
         return nullptr;
 
-    category = (category > kMemTotal && category < kMemCategoryCount) ? category : kMemGeneral;
+    category = ValidCategory(category);
     int32_t total = int32_t(MemCountedSize(size));
     if (g_statsEnabled.load(std::memory_order_relaxed))
     {
@@ -386,15 +356,15 @@ MemoryStats MemoryStats_Get(int category)
     int64_t allocations = 0;
     int64_t deallocations = 0;
     for (const Shard& shard : g_shards)
-        for (int c = category == kMemTotal ? kMemTotal + 1 : category;
-             c <= (category == kMemTotal ? kMemCategoryCount - 1 : category); ++c)
-        {
-            allocations += shard.counters[c].allocations.load(std::memory_order_relaxed);
-            deallocations += shard.counters[c].deallocations.load(std::memory_order_relaxed);
-        }
+    {
+        allocations += OfCategory(
+            category, [&shard](int c) -> auto& { return shard.counters[c].allocations; });
+        deallocations += OfCategory(
+            category, [&shard](int c) -> auto& { return shard.counters[c].deallocations; });
+    }
     int64_t highest = 0;
     int64_t bytes = CurrentBytes(category, &highest);
-    RaisePeak(category, highest);
+    RaiseTo(g_peakBytes[category], int32_t(highest));
     out.name = kCategoryNames[category];
     out.bytesAllocated = int32_t(bytes);
     out.maxBytesAllocated = g_peakBytes[category].load(std::memory_order_relaxed);
@@ -414,10 +384,8 @@ int64_t MemoryStats_ThreadAllocations()
             SetLimits(t);
     }
     const Shard& shard = *t.shard;
-    int64_t allocations = 0;
-    for (int c = kMemTotal + 1; c < kMemCategoryCount; ++c)
-        allocations += shard.counters[c].allocations.load(std::memory_order_relaxed);
-    return allocations;
+    return OfCategory(
+        kMemTotal, [&shard](int c) -> auto& { return shard.counters[c].allocations; });
 }
 
 bool MemoryStats_Enabled()
@@ -454,8 +422,10 @@ void MemoryStats_RegisterCommands()
                                 "Prints out all memory stats");
 }
 
-// Every dynamic allocation of the program goes through the tagged allocator.
-void* operator new(size_t size)
+// Every dynamic allocation of the program goes through the tagged allocator. The hot forms begin on a
+// cache line of their own: left where the linker puts them, an unrelated change elsewhere in this file
+// moved the cost of a small new+delete by a tenth.
+[[gnu::aligned(64)]] void* operator new(size_t size)
 {
     void* p = AllocateBlock(size, kMemGeneral, 0);
     if (!p)
@@ -494,7 +464,7 @@ void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow
     return AllocateBlock(size, kMemGeneral, size_t(alignment));
 }
 
-void operator delete(void* p) noexcept
+[[gnu::aligned(64)]] void operator delete(void* p) noexcept
 {
     FreeBlock(p);
 }
@@ -502,7 +472,7 @@ void operator delete[](void* p) noexcept
 {
     MemFree(p);
 }
-void operator delete(void* p, size_t) noexcept
+[[gnu::aligned(64)]] void operator delete(void* p, size_t) noexcept
 {
     FreeBlock(p);
 }

@@ -230,7 +230,8 @@ TEST(MemoryTest, TotalPeakCountsGeneralBlocksBelowTheirOwnHighBesideOthers)
     ::operator delete(::operator new(1000)); // General's high: 1008
     void* sound = MemAlloc(900, kMemSound);  // 908 beside
     ::operator delete(::operator new(500));  // 508, below General's high, 1416 in total
-    MemFree(sound); // read after, so the peak is not simply the bytes of the moment
+    MemFree(sound);
+    // Read after the frees, so that the peak is not simply the bytes of the moment.
     EXPECT_EQ(Read(kMemTotal).peak, base + int32_t(MemCountedSize(900) + MemCountedSize(500)));
     MemFree(high);
     EXPECT_EQ(Read(kMemTotal).bytes, total.bytes);
