@@ -4,6 +4,7 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,8 @@ constexpr size_t kMaxBlockSize = size_t(INT32_MAX) - 64;
 // statistics are read: threads that allocate together never write the same line. A shard's bytes are a
 // running change since its last flush into the shared totals; a flush happens when that change passes
 // kFlushBytes either way, and records the peak. The peak is exact while one thread allocates and off by
-// at most a few kFlushBytes per thread while several do.
+// at most a few kFlushBytes per thread while several do. The Total record keeps only its own high in a
+// shard: its bytes and counts are the sums of the other records.
 constexpr int64_t kFlushBytes = 64 * 1024;
 constexpr int kShardCount = 64; // threads beyond this many share one shard through atomic updates
 
@@ -39,39 +41,78 @@ struct Counters
 {
     std::atomic<int64_t> pending;     // bytes allocated minus freed since the last flush
     std::atomic<int64_t> highPending; // the highest pending since the last flush
-    std::atomic<int64_t> allocations; // the Total record sums these of the categories
+    std::atomic<int64_t> allocations;
     std::atomic<int64_t> deallocations;
 };
 
 struct alignas(64) Shard
 {
-    Counters counters[kMemCategoryCount];
+    Counters counters[kMemCategoryCount]; // of kMemTotal only highPending is used
     std::atomic<bool> owned;
 };
 
 // Constant-initialised, so they are valid for allocations made before any dynamic initialiser runs.
 constinit Shard g_shards[kShardCount + 1] = {};
-// The last shard is shared by the threads that found no shard of their own: updated atomically.
+// The last shard is shared by the threads that found no shard of their own, and by those whose shard
+// went back at their end: updated atomically.
 constinit Shard& g_overflowShard = g_shards[kShardCount];
-constinit std::atomic<int64_t> g_flushedBytes[kMemCategoryCount] = {};
+constinit std::atomic<int64_t> g_flushedBytes[kMemCategoryCount] = {}; // of kMemTotal unused: the sum
 constinit std::atomic<int32_t> g_peakBytes[kMemCategoryCount] = {};
 constinit std::atomic<bool> g_statsEnabled{true};
 constexpr const char* kCategoryNames[kMemCategoryCount] = {"Total", "General", "Sound", "Graphics", "Music"};
 
-bool IsOverflow(const Shard& shard)
+enum class ShardUse : uint8_t
 {
-    return &shard == &g_overflowShard;
+    None,  // no allocation counted yet: the first one claims a shard
+    Owned, // a shard of its own
+    Shared // the overflow shard: none was free, or the thread's own went back at its end
+};
+
+// The calling thread's way into its shard. General blocks, nearly all of them, are counted inline while
+// their record's pending bytes stay within the limits; anything that could raise a high or call for a
+// flush, every other category, and every thread without an owned shard take the slow path. Only the
+// thread itself reads these, so they need no atomics.
+struct ThreadCounting
+{
+    Shard* shard = &g_shards[kShardCount]; // never null, so the inline path can read before it checks
+    int64_t upLimit = INT64_MIN;           // an allocation taking General's pending above this goes slow
+    int64_t downLimit = INT64_MAX;         // a free taking it below this goes slow
+    ShardUse use = ShardUse::None;
+};
+constinit thread_local ThreadCounting t_counting;
+
+int ValidCategory(int category)
+{
+    return (category > kMemTotal && category < kMemCategoryCount) ? category : kMemGeneral;
 }
 
-constinit thread_local Shard* t_shard = nullptr;
-constinit thread_local bool t_shardReleased = false;
-
-void RaisePeak(int category, int64_t bytes)
+// A counter of one category; of Total, the sum of the others'.
+template <class Counter> int64_t OfCategory(int category, Counter counter)
 {
-    int32_t value = int32_t(bytes);
-    int32_t peak = g_peakBytes[category].load(std::memory_order_relaxed);
-    while (value > peak &&
-           !g_peakBytes[category].compare_exchange_weak(peak, value, std::memory_order_relaxed))
+    if (category != kMemTotal)
+        return counter(category).load(std::memory_order_relaxed);
+    int64_t sum = 0;
+    for (int c = kMemTotal + 1; c < kMemCategoryCount; ++c)
+        sum += counter(c).load(std::memory_order_relaxed);
+    return sum;
+}
+
+int64_t ShardPending(const Shard& shard, int category)
+{
+    return OfCategory(
+        category, [&shard](int c) -> auto& { return shard.counters[c].pending; });
+}
+
+int64_t FlushedBytes(int category)
+{
+    return OfCategory(
+        category, [](int c) -> auto& { return g_flushedBytes[c]; });
+}
+
+template <class T> void RaiseTo(std::atomic<T>& high, T value)
+{
+    T now = high.load(std::memory_order_relaxed);
+    while (value > now && !high.compare_exchange_weak(now, value, std::memory_order_relaxed))
     {
     }
 }
@@ -80,11 +121,11 @@ void RaisePeak(int category, int64_t bytes)
 // others' bytes as they are plus the shard's own highest.
 int64_t CurrentBytes(int category, int64_t* highest)
 {
-    int64_t sum = g_flushedBytes[category].load(std::memory_order_relaxed);
+    int64_t sum = FlushedBytes(category);
     int64_t rise = 0;
     for (const Shard& shard : g_shards)
     {
-        int64_t pending = shard.counters[category].pending.load(std::memory_order_relaxed);
+        int64_t pending = ShardPending(shard, category);
         int64_t high = shard.counters[category].highPending.load(std::memory_order_relaxed);
         sum += pending;
         if (high - pending > rise)
@@ -95,62 +136,90 @@ int64_t CurrentBytes(int category, int64_t* highest)
     return sum;
 }
 
-[[gnu::noinline, gnu::cold]] void FlushShard(Shard& shard, int category)
+bool NeedsFlush(const Shard& shard)
 {
-    int64_t highest = 0;
-    CurrentBytes(category, &highest);
-    RaisePeak(category, highest);
-    Counters& c = shard.counters[category];
-    int64_t pending = c.pending.exchange(0, std::memory_order_relaxed);
-    g_flushedBytes[category].fetch_add(pending, std::memory_order_relaxed);
-    c.highPending.store(0, std::memory_order_relaxed);
+    for (int c = kMemTotal; c < kMemCategoryCount; ++c)
+    {
+        int64_t pending = ShardPending(shard, c);
+        if (pending >= kFlushBytes || pending <= -kFlushBytes)
+            return true;
+    }
+    return false;
 }
+
+// Records the peaks the shard's highs can have reached and moves its pending bytes into the totals.
+[[gnu::noinline, gnu::cold]] void FlushShard(Shard& shard)
+{
+    for (int c = kMemTotal; c < kMemCategoryCount; ++c)
+    {
+        int64_t highest = 0;
+        CurrentBytes(c, &highest);
+        RaiseTo(g_peakBytes[c], int32_t(highest));
+    }
+    for (int c = kMemTotal; c < kMemCategoryCount; ++c)
+    {
+        Counters& counters = shard.counters[c];
+        if (c != kMemTotal)
+        {
+            int64_t pending = counters.pending.exchange(0, std::memory_order_relaxed);
+            g_flushedBytes[c].fetch_add(pending, std::memory_order_relaxed);
+        }
+        counters.highPending.store(0, std::memory_order_relaxed);
+    }
+}
+
+// The limits within which General's inline counting can neither raise a high (its own or Total's) nor
+// reach a flush (its own or Total's): the highs stay below kFlushBytes, as a flush resets them.
+void SetLimits(ThreadCounting& t)
+{
+    const Shard& shard = *t.shard;
+    int64_t general = ShardPending(shard, kMemGeneral);
+    int64_t others = ShardPending(shard, kMemTotal) - general;
+    int64_t generalHigh = shard.counters[kMemGeneral].highPending.load(std::memory_order_relaxed);
+    int64_t totalHigh = shard.counters[kMemTotal].highPending.load(std::memory_order_relaxed);
+    t.upLimit = std::min(generalHigh, totalHigh - others);
+    t.downLimit = std::max(-kFlushBytes, -kFlushBytes - others) + 1;
+}
+
+void ReleaseShard();
 
 // Gives the shard back when its thread ends, its pending bytes moved into the totals.
 struct ShardRelease
 {
-    ~ShardRelease()
-    {
-        Shard* shard = t_shard;
-        t_shard = &g_overflowShard;
-        t_shardReleased = true;
-        if (!shard || IsOverflow(*shard))
-            return;
-        for (int category = 0; category < kMemCategoryCount; ++category)
-            FlushShard(*shard, category);
-        shard->owned.store(false, std::memory_order_release);
-    }
+    ~ShardRelease() { ReleaseShard(); }
 };
 
-[[gnu::noinline, gnu::cold]] Shard& ClaimShard()
+[[gnu::noinline, gnu::cold]] void ClaimShard(ThreadCounting& t)
 {
-    if (t_shardReleased)
-        return g_overflowShard;
     static thread_local ShardRelease release; // registers the release at thread exit
     (void)release;
+    t.use = ShardUse::Shared;
     for (int i = 0; i < kShardCount; ++i)
     {
         bool expected = false;
         if (!g_shards[i].owned.load(std::memory_order_relaxed) &&
             g_shards[i].owned.compare_exchange_strong(expected, true, std::memory_order_acquire))
         {
-            t_shard = &g_shards[i];
-            return g_shards[i];
+            t.shard = &g_shards[i];
+            t.use = ShardUse::Owned;
+            return;
         }
     }
-    t_shard = &g_overflowShard;
-    return g_overflowShard;
 }
 
-[[gnu::always_inline]] inline Shard& ThisThreadShard()
+void ReleaseShard()
 {
-    Shard* shard = t_shard;
-    return shard ? *shard : ClaimShard();
-}
-
-int ValidCategory(int category)
-{
-    return (category > kMemTotal && category < kMemCategoryCount) ? category : kMemGeneral;
+    ThreadCounting& t = t_counting;
+    Shard* shard = t.shard;
+    bool owned = t.use == ShardUse::Owned;
+    t.shard = &g_overflowShard;
+    t.use = ShardUse::Shared;
+    t.upLimit = INT64_MIN;
+    t.downLimit = INT64_MAX;
+    if (!owned)
+        return;
+    FlushShard(*shard);
+    shard->owned.store(false, std::memory_order_release);
 }
 
 // One thread writes an owned shard, so plain loads and stores do.
@@ -159,62 +228,55 @@ int ValidCategory(int category)
     counter.store(counter.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
 }
 
-// Rising: an allocation (only then can the pending bytes reach a new high).
-template <bool kRising>
-[[gnu::always_inline]] inline void CountBytes(Shard& shard, int category, int64_t amount)
+// Everything the inline path leaves: amount is the counted size, negative for a free. The updates are
+// atomic, as the overflow shard has many writers; an owned shard pays for that only here.
+[[gnu::noinline]] void CountSlow(int category, int64_t amount, bool allocation)
 {
+    ThreadCounting& t = t_counting;
+    if (t.use == ShardUse::None)
+        ClaimShard(t);
+    category = ValidCategory(category);
+    Shard& shard = *t.shard;
     Counters& c = shard.counters[category];
-    int64_t pending = c.pending.load(std::memory_order_relaxed) + amount;
-    c.pending.store(pending, std::memory_order_relaxed);
-    if (kRising && pending > c.highPending.load(std::memory_order_relaxed))
-        c.highPending.store(pending, std::memory_order_relaxed);
-    if (pending >= kFlushBytes || pending <= -kFlushBytes)
-        FlushShard(shard, category);
-}
-
-// The overflow shard's counting: atomic updates.
-[[gnu::noinline, gnu::cold]] void CountShared(Shard& shard, int category, int64_t amount)
-{
-    for (int index : {int(kMemTotal), category})
+    (allocation ? c.allocations : c.deallocations).fetch_add(1, std::memory_order_relaxed);
+    int64_t pending = c.pending.fetch_add(amount, std::memory_order_relaxed) + amount;
+    if (allocation)
     {
-        Counters& c = shard.counters[index];
-        if (index != kMemTotal)
-            (amount > 0 ? c.allocations : c.deallocations).fetch_add(1, std::memory_order_relaxed);
-        int64_t pending = c.pending.fetch_add(amount, std::memory_order_relaxed) + amount;
-        int64_t high = c.highPending.load(std::memory_order_relaxed);
-        while (pending > high &&
-               !c.highPending.compare_exchange_weak(high, pending, std::memory_order_relaxed))
-        {
-        }
-        if (pending >= kFlushBytes || pending <= -kFlushBytes)
-            FlushShard(shard, index);
+        RaiseTo(c.highPending, pending);
+        RaiseTo(shard.counters[kMemTotal].highPending, ShardPending(shard, kMemTotal));
     }
+    if (NeedsFlush(shard))
+        FlushShard(shard);
+    if (t.use == ShardUse::Owned)
+        SetLimits(t);
 }
 
 [[gnu::always_inline]] inline void CountAllocation(int category, int32_t total)
 {
-    Shard& shard = ThisThreadShard();
-    if (IsOverflow(shard))
+    ThreadCounting& t = t_counting;
+    Counters& c = t.shard->counters[kMemGeneral];
+    int64_t pending = c.pending.load(std::memory_order_relaxed) + total;
+    if (category != kMemGeneral || pending > t.upLimit) [[unlikely]]
     {
-        CountShared(shard, category, total);
+        CountSlow(category, total, true);
         return;
     }
-    Bump(shard.counters[category].allocations, 1);
-    CountBytes<true>(shard, category, total);
-    CountBytes<true>(shard, kMemTotal, total);
+    c.pending.store(pending, std::memory_order_relaxed);
+    Bump(c.allocations, 1);
 }
 
 [[gnu::always_inline]] inline void CountDeallocation(int category, int32_t total)
 {
-    Shard& shard = ThisThreadShard();
-    if (IsOverflow(shard))
+    ThreadCounting& t = t_counting;
+    Counters& c = t.shard->counters[kMemGeneral];
+    int64_t pending = c.pending.load(std::memory_order_relaxed) - total;
+    if (category != kMemGeneral || pending < t.downLimit) [[unlikely]]
     {
-        CountShared(shard, category, -int64_t(total));
+        CountSlow(category, -int64_t(total), false);
         return;
     }
-    Bump(shard.counters[category].deallocations, 1);
-    CountBytes<false>(shard, category, -int64_t(total));
-    CountBytes<false>(shard, kMemTotal, -int64_t(total));
+    c.pending.store(pending, std::memory_order_relaxed);
+    Bump(c.deallocations, 1);
 }
 
 [[gnu::always_inline]] inline void* AllocateBlock(size_t size, int category, size_t alignment)
@@ -275,7 +337,7 @@ namespace
         return;
     BlockHeader* header = static_cast<BlockHeader*>(pointer) - 1;
     if (g_statsEnabled.load(std::memory_order_relaxed))
-        CountDeallocation(ValidCategory(header->category), header->total);
+        CountDeallocation(header->category, header->total);
     void* base = static_cast<char*>(pointer) - header->offset;
     std::free(base);
 }
@@ -294,15 +356,15 @@ MemoryStats MemoryStats_Get(int category)
     int64_t allocations = 0;
     int64_t deallocations = 0;
     for (const Shard& shard : g_shards)
-        for (int c = category == kMemTotal ? kMemTotal + 1 : category;
-             c <= (category == kMemTotal ? kMemCategoryCount - 1 : category); ++c)
-        {
-            allocations += shard.counters[c].allocations.load(std::memory_order_relaxed);
-            deallocations += shard.counters[c].deallocations.load(std::memory_order_relaxed);
-        }
+    {
+        allocations += OfCategory(
+            category, [&shard](int c) -> auto& { return shard.counters[c].allocations; });
+        deallocations += OfCategory(
+            category, [&shard](int c) -> auto& { return shard.counters[c].deallocations; });
+    }
     int64_t highest = 0;
     int64_t bytes = CurrentBytes(category, &highest);
-    RaisePeak(category, highest);
+    RaiseTo(g_peakBytes[category], int32_t(highest));
     out.name = kCategoryNames[category];
     out.bytesAllocated = int32_t(bytes);
     out.maxBytesAllocated = g_peakBytes[category].load(std::memory_order_relaxed);
@@ -314,11 +376,16 @@ MemoryStats MemoryStats_Get(int category)
 
 int64_t MemoryStats_ThreadAllocations()
 {
-    const Shard& shard = ThisThreadShard();
-    int64_t allocations = 0;
-    for (int c = kMemTotal + 1; c < kMemCategoryCount; ++c)
-        allocations += shard.counters[c].allocations.load(std::memory_order_relaxed);
-    return allocations;
+    ThreadCounting& t = t_counting;
+    if (t.use == ShardUse::None)
+    {
+        ClaimShard(t); // so that the first allocation after this is counted in the same shard
+        if (t.use == ShardUse::Owned)
+            SetLimits(t);
+    }
+    const Shard& shard = *t.shard;
+    return OfCategory(
+        kMemTotal, [&shard](int c) -> auto& { return shard.counters[c].allocations; });
 }
 
 bool MemoryStats_Enabled()
@@ -355,8 +422,10 @@ void MemoryStats_RegisterCommands()
                                 "Prints out all memory stats");
 }
 
-// Every dynamic allocation of the program goes through the tagged allocator.
-void* operator new(size_t size)
+// Every dynamic allocation of the program goes through the tagged allocator. The hot forms begin on a
+// cache line of their own: left where the linker puts them, an unrelated change elsewhere in this file
+// moved the cost of a small new+delete by a tenth.
+[[gnu::aligned(64)]] void* operator new(size_t size)
 {
     void* p = AllocateBlock(size, kMemGeneral, 0);
     if (!p)
@@ -395,7 +464,7 @@ void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow
     return AllocateBlock(size, kMemGeneral, size_t(alignment));
 }
 
-void operator delete(void* p) noexcept
+[[gnu::aligned(64)]] void operator delete(void* p) noexcept
 {
     FreeBlock(p);
 }
@@ -403,7 +472,7 @@ void operator delete[](void* p) noexcept
 {
     MemFree(p);
 }
-void operator delete(void* p, size_t) noexcept
+[[gnu::aligned(64)]] void operator delete(void* p, size_t) noexcept
 {
     FreeBlock(p);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <latch>
 #include <new>
 #include <thread>
 #include <vector>
@@ -171,6 +172,98 @@ TEST(MemoryTest, CountsSurviveTheThreadThatMadeThem)
     EXPECT_EQ(after.blocks, before.blocks);
     EXPECT_EQ(after.deallocations - before.deallocations, 3);
     EXPECT_GE(after.peak, during.peak);
+}
+
+// General blocks, those of operator new, are counted inline as long as they can raise no high; a
+// block of another category in between moves the limits without losing a count. Nothing else of this
+// program allocates while a test runs, so General and Total are exact here too.
+TEST(MemoryTest, GeneralBlocksAreCountedExactlyBesideOtherCategories)
+{
+    std::vector<void*> blocks;
+    std::vector<void*> music;
+    blocks.reserve(8);
+    music.reserve(8);
+    Counters general = Read(kMemGeneral);
+    Counters total = Read(kMemTotal);
+    int32_t generalBytes = 0;
+    int32_t musicBytes = 0;
+    for (size_t size : {1u, 24u, 100u, 7u, 64u, 24u, 3000u, 0u})
+    {
+        blocks.push_back(::operator new(size));
+        generalBytes += int32_t(MemCountedSize(size));
+        music.push_back(MemAlloc(size, kMemMusic));
+        musicBytes += int32_t(MemCountedSize(size));
+        ::operator delete(::operator new(size)); // a pair within the highs reached so far
+    }
+    Counters generalDuring = Read(kMemGeneral);
+    EXPECT_EQ(generalDuring.bytes - general.bytes, generalBytes);
+    EXPECT_EQ(generalDuring.blocks - general.blocks, 8);
+    EXPECT_EQ(generalDuring.allocations - general.allocations, 16);
+    EXPECT_EQ(generalDuring.deallocations - general.deallocations, 8);
+    EXPECT_EQ(Read(kMemTotal).bytes - total.bytes, generalBytes + musicBytes);
+    for (void* p : music)
+        MemFree(p);
+    for (void* p : blocks)
+        ::operator delete(p);
+    Counters generalAfter = Read(kMemGeneral);
+    Counters totalAfter = Read(kMemTotal);
+    EXPECT_EQ(generalAfter.bytes, general.bytes);
+    EXPECT_EQ(generalAfter.blocks, general.blocks);
+    EXPECT_EQ(generalAfter.deallocations - general.deallocations, 16);
+    EXPECT_EQ(totalAfter.bytes, total.bytes);
+    EXPECT_EQ(totalAfter.blocks, total.blocks);
+    EXPECT_EQ(totalAfter.allocations - total.allocations, 24);
+}
+
+// Total's peak is reached by a General block that stays below General's own high, because a block of
+// another category is live beside it. The large block lifts the bytes to a new peak first, so what
+// follows decides the peak alone.
+TEST(MemoryTest, TotalPeakCountsGeneralBlocksBelowTheirOwnHighBesideOthers)
+{
+    Counters total = Read(kMemTotal);
+    size_t lift = size_t(total.peak - total.bytes) + (1u << 20);
+    void* high = MemAlloc(lift, kMemGraphics);
+    ASSERT_NE(high, nullptr);
+    int32_t base = Read(kMemTotal).bytes;
+    ASSERT_EQ(Read(kMemTotal).peak, base);
+
+    ::operator delete(::operator new(1000)); // General's high: 1008
+    void* sound = MemAlloc(900, kMemSound);  // 908 beside
+    ::operator delete(::operator new(500));  // 508, below General's high, 1416 in total
+    MemFree(sound);
+    // Read after the frees, so that the peak is not simply the bytes of the moment.
+    EXPECT_EQ(Read(kMemTotal).peak, base + int32_t(MemCountedSize(900) + MemCountedSize(500)));
+    MemFree(high);
+    EXPECT_EQ(Read(kMemTotal).bytes, total.bytes);
+}
+
+// More threads than there are shards of their own: the rest share one, and every count arrives.
+TEST(MemoryTest, CountsStayExactForThreadsBeyondTheOwnShards)
+{
+    constexpr int kThreads = 80;
+    Counters before = Read(kMemGraphics);
+    std::latch allStarted(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&allStarted, t]
+            {
+                void* kept = MemAlloc(size_t(t), kMemGraphics);
+                allStarted.arrive_and_wait(); // every thread is counting at once
+                for (int i = 0; i < 200; ++i)
+                    MemFree(MemAlloc(size_t(i % 48), kMemGraphics));
+                MemFree(kept);
+            });
+    }
+    for (auto& t : threads)
+        t.join();
+    Counters after = Read(kMemGraphics);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.allocations - before.allocations, kThreads * 201);
+    EXPECT_EQ(after.deallocations - before.deallocations, kThreads * 201);
+    EXPECT_GE(after.peak, before.bytes);
 }
 
 TEST(MemoryTest, PrintmemListsTheFiveRecordsTotalFirst)
