@@ -588,9 +588,9 @@ TEST(DeltaRecord, PoolKeepsOnlySmallRecords)
         }
         return r;
     };
-    DeltaRecord::ReleaseToPool(withEntries(40));
+    DeltaRecord::ReleaseToPool(withEntries(DeltaRecord::kMaxPooledEntries));
     EXPECT_TRUE(DeltaRecordPool().empty());
-    DeltaRecord* small = withEntries(39);
+    DeltaRecord* small = withEntries(DeltaRecord::kMaxPooledEntries - 1);
     small->stamp = 5;
     DeltaRecord::ReleaseToPool(small);
     ASSERT_EQ(DeltaRecordPool().size(), 1u);
