@@ -1004,34 +1004,33 @@ private:
 // The tree in stream order: a node's bit is set when a field in lo..hi changed; then, above a leaf,
 // the two halves follow. Walked with a stack of ranges rather than a call per node, the bits gathered
 // 32 to a write (a byte-mode buffer takes each as its Bool).
-// The same walk over flags that fit one word, its nodes' bits gathered 32 to a write.
+// The same walk over flags that fit one word (lo..hi inside 0..63): a node's range is a mask, a waiting
+// range one packed word, and the nodes' bits gather 64 at a time.
 void PutChangedTreeOfWord(uint64_t flags, int lo, int hi, RecordWriter& out)
 {
     constexpr int kStack = 72;
-    int los[kStack];
-    int his[kStack];
+    uint64_t waiting[kStack];
     int top = 0;
     uint64_t bits = 0;
-    int count = 0;
-    int l = lo;
-    int h = hi;
+    unsigned count = 0;
+    uint64_t l = static_cast<uint64_t>(lo);
+    uint64_t h = static_cast<uint64_t>(hi);
     for (;;)
     {
         const uint64_t range = (~uint64_t(0) >> (63 - h)) & (~uint64_t(0) << l);
         const bool any = (flags & range) != 0;
         bits |= uint64_t(any ? 1 : 0) << count;
-        if (++count == 32)
+        if (++count == 64)
         {
             out.Bits(static_cast<uint32_t>(bits), 32);
+            out.Bits(static_cast<uint32_t>(bits >> 32), 32);
             bits = 0;
             count = 0;
         }
         if (any && l != h)
         {
-            const int mid = l + (h - l) / 2;
-            los[top] = mid + 1;
-            his[top] = h;
-            ++top;
+            const uint64_t mid = (l + h) / 2;
+            waiting[top++] = (h << 32) | (mid + 1);
             h = mid;
             continue;
         }
@@ -1039,13 +1038,18 @@ void PutChangedTreeOfWord(uint64_t flags, int lo, int hi, RecordWriter& out)
         {
             break;
         }
-        --top;
-        l = los[top];
-        h = his[top];
+        const uint64_t next = waiting[--top];
+        l = next & 0xFFFFFFFFu;
+        h = next >> 32;
     }
-    if (count > 0)
+    if (count > 32)
     {
-        out.Bits(static_cast<uint32_t>(bits), count);
+        out.Bits(static_cast<uint32_t>(bits), 32);
+        out.Bits(static_cast<uint32_t>(bits >> 32), static_cast<int>(count - 32));
+    }
+    else if (count > 0)
+    {
+        out.Bits(static_cast<uint32_t>(bits), static_cast<int>(count));
     }
 }
 

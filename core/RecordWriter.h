@@ -267,7 +267,8 @@ private:
     // The accumulator runs full: its word goes out (after finding more room, or taking the cursor again).
     bool PutFull(uint64_t value, unsigned n)
     {
-        if (!m_c.base || m_c.out + 8 > m_c.limit) [[unlikely]]
+        // Not held, the limit is 0, so the one test covers both.
+        if (m_c.out + 8 > m_c.limit) [[unlikely]]
         {
             if (m_forward)
                 return false; // byte or delta mode: the buffer's writers or the record take it
@@ -294,7 +295,7 @@ private:
     bool PutFlagged(bool isShort, uint32_t value)
     {
         if (isShort)
-            return Put(1u | (uint64_t(value & 0xFFFFu) << 1), 17);
+            return Put((uint64_t(value) * 2u + 1u) & 0x1FFFFu, 17); // the flag and the low 16 bits
         return Put(uint64_t(value) << 1, 33);
     }    // Member by member, so that the cursor's address is never handed to a call (as a returned
     // struct's would be), which would keep it in memory.
