@@ -194,16 +194,20 @@ private:
     DeltaField& Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
     {
         Spend(1);
-        // Built whole and stored at once: stores of its single-byte members one by one could alias
-        // anything, the vectors' own pointers included.
+        fields.push_back(Entry(type, index, bits, isSigned, reliable));
+        return fields.back();
+    }
+    // An entry built whole, to be stored at once: stores of its single-byte members one by one could
+    // alias anything, the vectors' own pointers included.
+    static DeltaField Entry(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
+    {
         DeltaField f;
         f.type = type;
         f.index = index;
         f.bits = bits;
         f.isSigned = isSigned;
         f.reliable = reliable;
-        fields.push_back(f);
-        return fields.back();
+        return f;
     }
     // Records a single value and compares it with the baseline's entry at the same place, as
     // MarkChanged would (with the stamp of a reliable field), so that MarkChanged skips it. Every
@@ -241,12 +245,7 @@ private:
                 c = c || changeStamp > ackStamp;
             }
         }
-        DeltaField f;
-        f.type = type;
-        f.index = static_cast<int>(values.size());
-        f.bits = bits;
-        f.isSigned = isSigned;
-        f.reliable = reliable;
+        DeltaField f = Entry(type, static_cast<int>(values.size()), bits, isSigned, reliable);
         f.settled = true;
         f.settledChanged = c;
         f.changeStamp = changeStamp;
