@@ -14,9 +14,9 @@
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
-#include <climits>
 #if defined(__SSE__) || defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -41,7 +41,8 @@ public:
     // MessageBuffer::WriteBits: n raw bits (1 to 32).
     void Bits(uint32_t value, int n)
     {
-        if (n <= 0 || n > 32 || !Put(value & ((uint64_t(1) << n) - 1u), static_cast<unsigned>(n))) [[unlikely]]
+        if (n <= 0 || n > 32 || !Put(value & ((uint64_t(1) << n) - 1u), static_cast<unsigned>(n)))
+            [[unlikely]]
         {
             Finish();
             m_buffer.WriteBits(value, n);
@@ -50,7 +51,8 @@ public:
     // The typed writers of MessageBuffer, with the same arguments and the same bits.
     void Int(int value, int bits = 32, bool reliable = false)
     {
-        if (bits == 32 ? PutFlagged(static_cast<uint32_t>(value) + 32768u <= 65535u, static_cast<uint32_t>(value))
+        const bool isShort = static_cast<uint32_t>(value) + 32768u <= 65535u; // -32768 to 32767
+        if (bits == 32 ? PutFlagged(isShort, static_cast<uint32_t>(value))
                        : PutNarrow(static_cast<uint32_t>(value), bits)) [[likely]]
             return;
         Finish();
@@ -184,11 +186,14 @@ private:
         uint64_t startBits = 0;        // where the buffer's cursor stood when the writer took it
     };
     // A single value that the accumulator does not take: into the delta record when there is one, else
-    // through the buffer's own writers. Out of line, so that the fields' own code stays small.
+    // through the buffer's own writers. Out of line, so that the fields' own code stays small and keeps
+    // the cursor in registers; flattened, so that a delta tick's every field is one call.
     [[gnu::flatten]] static void OtherInt(MessageBuffer& buffer, DeltaRecord* delta, int value, int bits,
-                                       bool isSigned, bool reliable);
-    [[gnu::flatten]] static void OtherFloat(MessageBuffer& buffer, DeltaRecord* delta, float value, bool reliable);
-    [[gnu::flatten]] static void OtherBool(MessageBuffer& buffer, DeltaRecord* delta, bool value, bool reliable);
+                                          bool isSigned, bool reliable);
+    [[gnu::flatten]] static void OtherFloat(MessageBuffer& buffer, DeltaRecord* delta, float value,
+                                            bool reliable);
+    [[gnu::flatten]] static void OtherBool(MessageBuffer& buffer, DeltaRecord* delta, bool value,
+                                           bool reliable);
     // The buffer's size, cursor and bit count brought up to date from a held cursor.
     static void Commit(MessageBuffer& buffer, unsigned char* base, uint64_t out, uint64_t acc, uint64_t fill,
                        uint64_t startBits);
@@ -297,7 +302,8 @@ private:
         if (isShort)
             return Put((uint64_t(value) * 2u + 1u) & 0x1FFFFu, 17); // the flag and the low 16 bits
         return Put(uint64_t(value) << 1, 33);
-    }    // Member by member, so that the cursor's address is never handed to a call (as a returned
+    }
+    // Member by member, so that the cursor's address is never handed to a call (as a returned
     // struct's would be), which would keep it in memory.
     void Hold(const Cursor& next)
     {
