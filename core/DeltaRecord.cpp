@@ -198,7 +198,6 @@ void DeltaRecord::Clear()
     fields.clear();
     changed.clear();
     changedWords.clear();
-    settledWords.clear();
     ints.clear();
     floats.clear();
     doubles.clear();
@@ -745,7 +744,10 @@ bool DeltaRecord::EntryChanged(int i, const DeltaField* b)
         if (child->baseline != elementBaseline)
         {
             // What was settled against the other baseline no longer holds.
-            child->settledWords.clear();
+            for (DeltaField& entry : child->fields)
+            {
+                entry.settled = false;
+            }
             child->changedWords.clear();
             child->baseline = elementBaseline;
         }
@@ -799,13 +801,23 @@ void DeltaRecord::MarkChanged()
     const size_t n = fields.size();
     const size_t words = (n + 63) / 64;
     const size_t baseCount = baseline ? baseline->fields.size() : 0;
-    settledWords.resize(words, 0);
-    changedWords.resize(words, 0);
+    changedWords.assign(words, 0);
     for (size_t w = 0; w < words; ++w)
     {
         const size_t first = 64 * w;
-        const uint64_t valid = n - first >= 64 ? ~uint64_t(0) : (uint64_t(1) << (n - first)) - 1u;
-        for (uint64_t open = ~settledWords[w] & valid; open != 0; open &= open - 1)
+        const size_t count = n - first < 64 ? n - first : 64;
+        // The entries settled as they were recorded, 64 at a time, then the others one by one.
+        uint64_t settledBits = 0;
+        uint64_t changedBits = 0;
+        const DeltaField* run = fields.data() + first;
+        for (size_t k = 0; k < count; ++k)
+        {
+            settledBits |= uint64_t(run[k].settled ? 1 : 0) << k;
+            changedBits |= uint64_t(run[k].settledChanged ? 1 : 0) << k;
+        }
+        changedBits &= settledBits;
+        const uint64_t valid = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1u;
+        for (uint64_t open = ~settledBits & valid; open != 0; open &= open - 1)
         {
             const size_t i = first + static_cast<size_t>(std::countr_zero(open));
             DeltaField& f = fields[i];
@@ -834,10 +846,10 @@ void DeltaRecord::MarkChanged()
             }
             if (c)
             {
-                changedWords[w] |= uint64_t(1) << (i - first);
+                changedBits |= uint64_t(1) << (i - first);
             }
         }
-        settledWords[w] = valid;
+        changedWords[w] = changedBits;
     }
     changed.assign(n, false);
     for (size_t w = 0; w < words; ++w)
@@ -969,6 +981,17 @@ public:
         return false;
     }
 
+    // The flags of lo..hi as one word when they all lie in the first (the usual record); else false.
+    bool OneWord(int lo, int hi, uint64_t& word) const
+    {
+        if (m_count > 64 || lo < 0 || lo > hi || hi >= m_count)
+        {
+            return false;
+        }
+        word = m_words[0];
+        return true;
+    }
+
 private:
     // Only for flags that came without their words: records of up to 1,024 fields need no heap.
     static constexpr size_t kInlineWords = 16;
@@ -981,25 +1004,75 @@ private:
 // The tree in stream order: a node's bit is set when a field in lo..hi changed; then, above a leaf,
 // the two halves follow. Walked with a stack of ranges rather than a call per node, the bits gathered
 // 32 to a write (a byte-mode buffer takes each as its Bool).
+// The same walk over flags that fit one word (lo..hi inside 0..63): a node's range is a mask, a waiting
+// range one packed word, and the nodes' bits gather 64 at a time.
+void PutChangedTreeOfWord(uint64_t flags, int lo, int hi, RecordWriter& out)
+{
+    constexpr int kStack = 72;
+    uint64_t waiting[kStack];
+    int top = 0;
+    uint64_t bits = 0;
+    unsigned count = 0;
+    uint64_t l = static_cast<uint64_t>(lo);
+    uint64_t h = static_cast<uint64_t>(hi);
+    for (;;)
+    {
+        const uint64_t range = (~uint64_t(0) >> (63 - h)) & (~uint64_t(0) << l);
+        const bool any = (flags & range) != 0;
+        bits |= uint64_t(any ? 1 : 0) << count;
+        if (++count == 64)
+        {
+            out.Bits(static_cast<uint32_t>(bits), 32);
+            out.Bits(static_cast<uint32_t>(bits >> 32), 32);
+            bits = 0;
+            count = 0;
+        }
+        if (any && l != h)
+        {
+            const uint64_t mid = (l + h) / 2;
+            waiting[top++] = (h << 32) | (mid + 1);
+            h = mid;
+            continue;
+        }
+        if (top == 0)
+        {
+            break;
+        }
+        const uint64_t next = waiting[--top];
+        l = next & 0xFFFFFFFFu;
+        h = next >> 32;
+    }
+    if (count > 32)
+    {
+        out.Bits(static_cast<uint32_t>(bits), 32);
+        out.Bits(static_cast<uint32_t>(bits >> 32), static_cast<int>(count - 32));
+    }
+    else if (count > 0)
+    {
+        out.Bits(static_cast<uint32_t>(bits), static_cast<int>(count));
+    }
+}
+
 void PutChangedTree(const ChangedBits& changed, int lo, int hi, MessageBuffer& buffer)
 {
     RecordWriter out(buffer);
     const bool packed = buffer.bitPacked;
-    // Halving an int range nests at most 32 deep, and each level leaves one range waiting.
+    if (uint64_t word = 0; packed && changed.OneWord(lo, hi, word))
+    {
+        PutChangedTreeOfWord(word, lo, hi, out);
+        return;
+    }
+    // Halving an int range nests at most 32 deep, and each level leaves at most one range waiting.
     constexpr int kStack = 72;
     int los[kStack];
     int his[kStack];
     int top = 0;
-    los[top] = lo;
-    his[top] = hi;
-    ++top;
     uint32_t bits = 0;
     int count = 0;
-    while (top > 0)
+    int l = lo;
+    int h = hi;
+    for (;;)
     {
-        --top;
-        const int l = los[top];
-        const int h = his[top];
         const bool any = h >= l && changed.Any(l, h);
         if (!packed)
         {
@@ -1015,16 +1088,23 @@ void PutChangedTree(const ChangedBits& changed, int lo, int hi, MessageBuffer& b
                 count = 0;
             }
         }
-        if (!any || l == h)
+        if (any && l != h)
         {
+            // The lower half comes next; the upper one waits.
+            const int mid = l + (h - l) / 2;
+            los[top] = mid + 1;
+            his[top] = h;
+            ++top;
+            h = mid;
             continue;
         }
-        const int mid = l + (h - l) / 2;
-        los[top] = mid + 1;
-        his[top] = h;
-        los[top + 1] = l;
-        his[top + 1] = mid;
-        top += 2;
+        if (top == 0)
+        {
+            break;
+        }
+        --top;
+        l = los[top];
+        h = his[top];
     }
     if (count > 0)
     {
@@ -1052,7 +1132,6 @@ void DeltaRecord::ReadChangedFlags()
     }
     StreamAccess access(owner);
     changedWords.clear();
-    settledWords.clear();
     if (baseline && treeAllowed && useTree)
     {
         int n = baseline->EntryCount();
@@ -1203,7 +1282,6 @@ void DeltaRecord::WriteFields()
     {
         changed.assign(fields.size(), true);
         changedWords.clear();
-        settledWords.clear();
         RecordWriter writer(*owner);
         for (int i = 0; i < EntryCount(); ++i)
         {
@@ -1214,6 +1292,18 @@ void DeltaRecord::WriteFields()
     MarkChanged();
     WriteChangedFlags();
     RecordWriter writer(*owner);
+    if (changedWords.size() == (changed.size() + 63) / 64)
+    {
+        // The flags 64 to a word, as MarkChanged left them: only the changed entries are visited.
+        for (size_t w = 0; w < changedWords.size(); ++w)
+        {
+            for (uint64_t set = changedWords[w]; set != 0; set &= set - 1)
+            {
+                WriteFieldTo(writer, static_cast<int>(64 * w) + std::countr_zero(set));
+            }
+        }
+        return;
+    }
     for (int i = 0; i < EntryCount(); ++i)
     {
         if (changed[static_cast<size_t>(i)])

@@ -51,6 +51,10 @@ struct DeltaField
     int index = 0; // position in the value store of its type; Object and Array: position in children
     int bits = 32; // ints: the width (8 for bytes); 32 floats, 64 doubles, 1 bools
     bool isSigned = true;
+    // Writing side: a single value compared with the baseline as it was recorded (settled), and the
+    // result; MarkChanged compares only the other entries.
+    bool settled = false;
+    bool settledChanged = false;
     int count = 0;        // elements of Strings and Ints; element count of an Array
     bool present = false; // Object: the sub-object exists
     bool reliable = false;
@@ -60,8 +64,10 @@ struct DeltaField
 class DeltaRecord
 {
 public:
-    // Records with this many entries or more are deleted on release instead of pooled.
-    static constexpr int kMaxPooledEntries = 40;
+    // Records with this many entries or more are deleted on release instead of pooled: room for the
+    // game's entity records (a base of about 35 entries and a part of up to about 50), which every tick
+    // makes and releases by the thousand, while a pool full of them stays under about 20 MB.
+    static constexpr int kMaxPooledEntries = 128;
     // An array count read from a stream never exceeds this: far above any replicated list, low enough
     // that a damaged count cannot make the reader build millions of entries.
     static constexpr int kMaxStreamArrayCount = 65536;
@@ -100,31 +106,19 @@ public:
     // values are inline: a replicated tick records every field of every entity.
     void AddInt(int value, int bits, bool isSigned, bool reliable)
     {
-        DeltaRecord* r = Innermost();
-        r->Append(DeltaFieldType::Int, static_cast<int>(r->ints.size()), bits, isSigned, reliable);
-        r->ints.push_back(value);
-        r->Settle(DeltaFieldType::Int, &DeltaRecord::ints, value, reliable);
+        Innermost()->AddSingle(DeltaFieldType::Int, &DeltaRecord::ints, value, bits, isSigned, reliable);
     }
     void AddFloat(float value, bool reliable)
     {
-        DeltaRecord* r = Innermost();
-        r->Append(DeltaFieldType::Float, static_cast<int>(r->floats.size()), 32, true, reliable);
-        r->floats.push_back(value);
-        r->Settle(DeltaFieldType::Float, &DeltaRecord::floats, value, reliable);
+        Innermost()->AddSingle(DeltaFieldType::Float, &DeltaRecord::floats, value, 32, true, reliable);
     }
     void AddDouble(double value, bool reliable)
     {
-        DeltaRecord* r = Innermost();
-        r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, reliable);
-        r->doubles.push_back(value);
-        r->Settle(DeltaFieldType::Double, &DeltaRecord::doubles, value, reliable);
+        Innermost()->AddSingle(DeltaFieldType::Double, &DeltaRecord::doubles, value, 64, true, reliable);
     }
     void AddBool(bool value, bool reliable)
     {
-        DeltaRecord* r = Innermost();
-        r->Append(DeltaFieldType::Bool, static_cast<int>(r->bools.size()), 1, false, reliable);
-        r->bools.push_back(value);
-        r->Settle(DeltaFieldType::Bool, &DeltaRecord::bools, value, reliable);
+        Innermost()->AddSingle(DeltaFieldType::Bool, &DeltaRecord::bools, value, 1, false, reliable);
     }
     void AddString(const std::string& value, bool reliable);
     void AddStrings(const std::vector<std::string>& list, bool reliable);
@@ -171,12 +165,9 @@ public:
 
     std::vector<DeltaField> fields;
     std::vector<bool> changed;
-    // The same flags 64 to a word, as the last MarkChanged left them (the tree mask reads them); empty
-    // when changed came from elsewhere. While a record is written, the single values are compared with
-    // the baseline as they come: settledWords marks those entries, changedWords holds their flags, and
-    // MarkChanged compares only the rest.
+    // The same flags 64 to a word, as the last MarkChanged left them (the tree mask and the output read
+    // them); empty when changed came from elsewhere.
     std::vector<uint64_t> changedWords;
-    std::vector<uint64_t> settledWords;
     bool noneChanged = false; // reading side: the message said nothing changed
     bool treeAllowed = true;  // cleared for array elements, which always send a flat mask
     std::vector<int> ints;
@@ -199,59 +190,67 @@ public:
     bool fullState = false; // every field, no flags (children inherit it)
 
 private:
+    friend class RecordWriter; // records single values straight from the record code
     DeltaField& Append(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
     {
         Spend(1);
-        // Built whole and stored at once: stores of its single-byte members one by one could alias
-        // anything, the vectors' own pointers included.
+        fields.push_back(Entry(type, index, bits, isSigned, reliable));
+        return fields.back();
+    }
+    // An entry built whole, to be stored at once: stores of its single-byte members one by one could
+    // alias anything, the vectors' own pointers included.
+    static DeltaField Entry(DeltaFieldType type, int index, int bits, bool isSigned, bool reliable)
+    {
         DeltaField f;
         f.type = type;
         f.index = index;
         f.bits = bits;
         f.isSigned = isSigned;
         f.reliable = reliable;
-        fields.push_back(f);
-        return fields.back();
+        return f;
     }
-    // The changed flag of the single value just appended, as MarkChanged would find it (with the stamp
-    // of a reliable field).
+    // Records a single value and compares it with the baseline's entry at the same place, as
+    // MarkChanged would (with the stamp of a reliable field), so that MarkChanged skips it. Every
+    // tick records every field of every replicated entity, so the entry is built whole and stored once.
     template <typename T>
-    void Settle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, T value, bool reliable)
+    __attribute__((always_inline)) void AddSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*member,
+                                                  T value, int bits, bool isSigned, bool reliable)
     {
-        const size_t i = fields.size() - 1;
-        const DeltaField* b = baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr;
+        Spend(1);
+        std::vector<T>& values = this->*member;
+        const size_t i = fields.size();
         bool c;
-        if (!b)
-            c = baseline != nullptr || !(value == T()); // a field past the baseline's always goes
-        else if (b->type != type || b->index < 0 ||
-                 static_cast<size_t>(b->index) >= (baseline->*values).size())
-            c = true;
-        else
-            c = !(value == (baseline->*values)[static_cast<size_t>(b->index)]);
-        DeltaField& f = fields.back();
-        if (!b && baseline)
-            f.changeStamp = stamp;
-        else if (reliable)
+        int changeStamp = -1;
+        if (!baseline)
         {
-            if (c)
-                f.changeStamp = stamp;
-            else if (b)
+            c = !(value == T());
+            if (reliable && c)
+                changeStamp = stamp;
+        }
+        else if (i >= baseline->fields.size())
+        {
+            c = true; // a field past the baseline's always goes
+            changeStamp = stamp;
+        }
+        else
+        {
+            const DeltaField& b = baseline->fields[i];
+            const std::vector<T>& old = baseline->*member;
+            c = b.type != type || static_cast<size_t>(static_cast<unsigned>(b.index)) >= old.size() ||
+                !(value == old[static_cast<size_t>(b.index)]);
+            if (reliable)
             {
                 // Resent in every message until one carrying the change has been acknowledged.
-                f.changeStamp = b->changeStamp;
-                c = f.changeStamp > ackStamp;
+                changeStamp = c ? stamp : b.changeStamp;
+                c = c || changeStamp > ackStamp;
             }
         }
-        const size_t w = i / 64;
-        while (settledWords.size() <= w)
-        {
-            settledWords.push_back(0);
-            changedWords.push_back(0);
-        }
-        const uint64_t bit = uint64_t(1) << (i % 64);
-        settledWords[w] |= bit;
-        if (c)
-            changedWords[w] |= bit;
+        DeltaField f = Entry(type, static_cast<int>(values.size()), bits, isSigned, reliable);
+        f.settled = true;
+        f.settledChanged = c;
+        f.changeStamp = changeStamp;
+        fields.push_back(f);
+        values.push_back(value);
     }
     // Whether entry i (a single Int, Float or Bool in place, anything else through EntryChanged) differs
     // from the baseline's entry b.

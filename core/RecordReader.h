@@ -193,12 +193,30 @@ private:
         const unsigned char* base = nullptr; // null: the reader does not hold the buffer's cursor
         uint64_t pos = 0;                    // the next bit
         uint64_t end = 0;                    // the bits of the data; 0 while not held
+        int64_t safe = -1;                   // end - 64: up to here, any field lies inside the data
     };
     // The buffer's cursor brought up to date from a held cursor.
     static void Commit(MessageBuffer& buffer, uint64_t pos);
     // The cursor taken when the buffer is bit-packed, outside delta mode and its cursor inside the data;
-    // else one not held. A word load at any byte of the data stays inside the buffer's storage.
-    static Cursor Open(MessageBuffer& buffer);
+    // else one not held. A word load at any byte of the data stays inside the buffer's storage. Inline:
+    // every record opens one.
+    static Cursor Open(MessageBuffer& b)
+    {
+        Cursor c;
+        if (!b.bitPacked || b.DeltaActive() || b.position < 0 || b.bitPosition < 0 || b.bitPosition > 7)
+        {
+            return c;
+        }
+        // Room past the data (its size unchanged), so that a word load at its last byte stays inside.
+        if (b.data.capacity() - b.data.size() < 8) [[unlikely]]
+            Grow(b);
+        c.base = b.data.data();
+        c.pos = 8 * static_cast<uint64_t>(b.position) + static_cast<uint64_t>(b.bitPosition);
+        c.end = 8 * static_cast<uint64_t>(b.data.size());
+        c.safe = static_cast<int64_t>(c.end) - 64;
+        return c;
+    }
+    static void Grow(MessageBuffer& buffer);
 
     // The buffer for a field that its own readers take.
     MessageBuffer& Forward()
@@ -220,6 +238,9 @@ private:
     // be).
     bool Ahead(unsigned n)
     {
+        // Any field (at most 64 bits) fits before the safe mark; only near the end is n looked at.
+        if (static_cast<int64_t>(m_c.pos) <= m_c.safe) [[likely]]
+            return true;
         if (m_c.pos + n <= m_c.end)
             return true;
         return !m_c.base && Held() && m_c.pos + n <= m_c.end;
@@ -263,6 +284,7 @@ private:
         m_c.base = next.base;
         m_c.pos = next.pos;
         m_c.end = next.end;
+        m_c.safe = next.safe;
     }
 
     MessageBuffer& m_buffer;

@@ -10,20 +10,34 @@ void RecordWriter::Commit(MessageBuffer& b, unsigned char* base, uint64_t out, u
     b.bitCount += static_cast<int>(8 * out + fill - startBits);
 }
 
-RecordWriter::Cursor RecordWriter::Open(MessageBuffer& b, uint64_t room)
+void RecordWriter::Grow(MessageBuffer& b, uint64_t room)
 {
-    Cursor c;
-    if (!b.bitPacked || b.DeltaActive() || b.position < 0 || b.bitPosition < 0 || b.bitPosition > 7 ||
-        static_cast<uint64_t>(b.position) + (b.bitPosition != 0 ? 1u : 0u) != b.data.size())
-    {
-        return c;
-    }
-    b.data.EnsureRoom(room + 8);
-    c.base = b.data.data();
-    c.out = static_cast<uint64_t>(b.position);
-    c.fill = static_cast<uint64_t>(b.bitPosition);
-    c.limit = b.data.capacity() - 8;
-    c.acc = c.fill != 0 ? (c.base[c.out] & ((1u << c.fill) - 1u)) : 0u;
-    c.startBits = 8 * c.out + c.fill;
-    return c;
+    b.data.EnsureRoom(room);
+}
+
+void RecordWriter::OtherInt(MessageBuffer& b, DeltaRecord* delta, int value, int bits, bool isSigned,
+                            bool reliable)
+{
+    if (delta)
+        delta->AddSingle(DeltaFieldType::Int, &DeltaRecord::ints, value, bits, isSigned, reliable);
+    else if (isSigned)
+        b.WriteInt(value, bits, reliable);
+    else
+        b.WriteUInt(static_cast<uint32_t>(value), bits, reliable);
+}
+
+void RecordWriter::OtherFloat(MessageBuffer& b, DeltaRecord* delta, float value, bool reliable)
+{
+    if (delta)
+        delta->AddSingle(DeltaFieldType::Float, &DeltaRecord::floats, value, 32, true, reliable);
+    else
+        b.WriteFloat(value, reliable);
+}
+
+void RecordWriter::OtherBool(MessageBuffer& b, DeltaRecord* delta, bool value, bool reliable)
+{
+    if (delta)
+        delta->AddSingle(DeltaFieldType::Bool, &DeltaRecord::bools, value, 1, false, reliable);
+    else
+        b.WriteBool(value, reliable);
 }

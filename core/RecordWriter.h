@@ -14,8 +14,12 @@
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -38,50 +42,49 @@ public:
     void Bits(uint32_t value, int n)
     {
         if (n <= 0 || n > 32 || !Put(value & ((uint64_t(1) << n) - 1u), static_cast<unsigned>(n)))
-            Forward().WriteBits(value, n);
+            [[unlikely]]
+        {
+            Finish();
+            m_buffer.WriteBits(value, n);
+        }
     }
     // The typed writers of MessageBuffer, with the same arguments and the same bits.
     void Int(int value, int bits = 32, bool reliable = false)
     {
-        if (bits == 32 ? PutFlagged(value >= -32768 && value <= 32767, static_cast<uint32_t>(value))
-                       : PutNarrow(static_cast<uint32_t>(value), bits))
+        const bool isShort = static_cast<uint32_t>(value) + 32768u <= 65535u; // -32768 to 32767
+        if (bits == 32 ? PutFlagged(isShort, static_cast<uint32_t>(value))
+                       : PutNarrow(static_cast<uint32_t>(value), bits)) [[likely]]
             return;
-        if (m_delta)
-            m_delta->AddInt(value, bits, true, reliable);
-        else
-            Forward().WriteInt(value, bits, reliable);
+        Finish();
+        OtherInt(m_buffer, m_delta, value, bits, true, reliable);
     }
     void UInt(uint32_t value, int bits = 32, bool reliable = false)
     {
-        if (bits == 32 ? PutFlagged(value < 65536u, value) : PutNarrow(value, bits))
+        if (bits == 32 ? PutFlagged(value < 65536u, value) : PutNarrow(value, bits)) [[likely]]
             return;
-        if (m_delta)
-            m_delta->AddInt(static_cast<int>(value), bits, false, reliable);
-        else
-            Forward().WriteUInt(value, bits, reliable);
+        Finish();
+        OtherInt(m_buffer, m_delta, static_cast<int>(value), bits, false, reliable);
     }
     void Float(float value, bool reliable = false)
     {
-        // Whole numbers that fit 16 bits take the short form (NaN fails the range test).
-        const bool whole =
-            value >= -32768.0f && value <= 32767.0f && static_cast<float>(static_cast<int>(value)) == value;
+        // Whole numbers that fit 16 bits take the short form. The truncation gives INT_MIN for NaN and
+        // for anything out of int range, which then fails the range test or the comparison.
+        const int whole = TruncateFloat(value);
+        const bool isShort =
+            static_cast<uint32_t>(whole) + 32768u <= 65535u && static_cast<float>(whole) == value;
         uint32_t bits;
         std::memcpy(&bits, &value, 4);
-        if (PutFlagged(whole, whole ? static_cast<uint32_t>(static_cast<int>(value)) : bits))
+        if (PutFlagged(isShort, isShort ? static_cast<uint32_t>(whole) : bits)) [[likely]]
             return;
-        if (m_delta)
-            m_delta->AddFloat(value, reliable);
-        else
-            Forward().WriteFloat(value, reliable);
+        Finish();
+        OtherFloat(m_buffer, m_delta, value, reliable);
     }
     void Bool(bool value, bool reliable = false)
     {
-        if (Put(value ? 1u : 0u, 1))
+        if (Put(value ? 1u : 0u, 1)) [[likely]]
             return;
-        if (m_delta)
-            m_delta->AddBool(value, reliable);
-        else
-            Forward().WriteBool(value, reliable);
+        Finish();
+        OtherBool(m_buffer, m_delta, value, reliable);
     }
     void Count(int count)
     {
@@ -92,8 +95,11 @@ public:
             done = Put(uint64_t(1) << 1 | (uint64_t(static_cast<uint32_t>(count) & 0xFFFFu) << 2), 18);
         else
             done = Put(uint64_t(static_cast<uint32_t>(count)) << 2, 34);
-        if (!done)
-            Forward().WriteCount(count);
+        if (!done) [[unlikely]]
+        {
+            Finish();
+            m_buffer.WriteCount(count);
+        }
     }
     void Ints(const std::vector<int>& list, bool reliable = false)
     {
@@ -179,16 +185,52 @@ private:
         uint64_t fill = kNotHeld;      // how many bits acc holds
         uint64_t startBits = 0;        // where the buffer's cursor stood when the writer took it
     };
+    // A single value that the accumulator does not take: into the delta record when there is one, else
+    // through the buffer's own writers. Out of line, so that the fields' own code stays small and keeps
+    // the cursor in registers; flattened, so that a delta tick's every field is one call.
+    [[gnu::flatten]] static void OtherInt(MessageBuffer& buffer, DeltaRecord* delta, int value, int bits,
+                                          bool isSigned, bool reliable);
+    [[gnu::flatten]] static void OtherFloat(MessageBuffer& buffer, DeltaRecord* delta, float value,
+                                            bool reliable);
+    [[gnu::flatten]] static void OtherBool(MessageBuffer& buffer, DeltaRecord* delta, bool value,
+                                           bool reliable);
     // The buffer's size, cursor and bit count brought up to date from a held cursor.
     static void Commit(MessageBuffer& buffer, unsigned char* base, uint64_t out, uint64_t acc, uint64_t fill,
                        uint64_t startBits);
     // The cursor taken when the buffer is bit-packed, outside delta mode and its cursor at the end, with
-    // room for at least room more bytes; else one not held.
-    static Cursor Open(MessageBuffer& buffer, uint64_t room);
+    // room for at least room more bytes; else one not held. Inline: every record opens one.
+    static Cursor Open(MessageBuffer& b, uint64_t room)
+    {
+        Cursor c;
+        if (!b.bitPacked || b.DeltaActive() || b.position < 0 || b.bitPosition < 0 || b.bitPosition > 7 ||
+            static_cast<uint64_t>(b.position) + (b.bitPosition != 0 ? 1u : 0u) != b.data.size())
+        {
+            return c;
+        }
+        if (b.data.capacity() - b.data.size() < room + 8) [[unlikely]]
+            Grow(b, room + 8);
+        c.base = b.data.data();
+        c.out = static_cast<uint64_t>(b.position);
+        c.fill = static_cast<uint64_t>(b.bitPosition);
+        c.limit = b.data.capacity() - 8;
+        c.acc = c.fill != 0 ? (c.base[c.out] & ((1u << c.fill) - 1u)) : 0u;
+        c.startBits = 8 * c.out + c.fill;
+        return c;
+    }
+    static void Grow(MessageBuffer& buffer, uint64_t room);
 
     // A word store into the bytes, typed so that it cannot alias the cursor (uint64_t is another type).
     typedef unsigned long long Unaligned64 __attribute__((aligned(1)));
 
+    // Truncation toward zero, INT_MIN where the value has no int (NaN, out of range).
+    static int TruncateFloat(float value)
+    {
+#if defined(__SSE__) || defined(__x86_64__)
+        return _mm_cvttss_si32(_mm_set_ss(value));
+#else
+        return value >= -2147483648.0f && value < 2147483648.0f ? static_cast<int>(value) : INT_MIN;
+#endif
+    }
     static uint64_t Load64(const char* p)
     {
         uint64_t v;
@@ -208,7 +250,9 @@ private:
         {
             Hold(Open(m_buffer, m_reserve));
             m_forward = !m_c.base;
-            m_delta = m_forward && m_buffer.DeltaActive() ? m_buffer.delta : nullptr;
+            // The innermost open record: only Buffer() hands out the buffer, through which a caller
+            // could open or close a nested one, and the next field then looks again.
+            m_delta = m_forward && m_buffer.DeltaActive() ? m_buffer.delta->Innermost() : nullptr;
         }
         return m_c.base != nullptr;
     }
@@ -217,7 +261,7 @@ private:
     bool Put(uint64_t value, unsigned n)
     {
         const uint64_t next = m_c.fill + n;
-        if (next < 64)
+        if (next < 64) [[likely]]
         {
             m_c.acc |= value << m_c.fill;
             m_c.fill = next;
@@ -228,8 +272,11 @@ private:
     // The accumulator runs full: its word goes out (after finding more room, or taking the cursor again).
     bool PutFull(uint64_t value, unsigned n)
     {
-        if (!m_c.base || m_c.out + 8 > m_c.limit)
+        // Not held, the limit is 0, so the one test covers both.
+        if (m_c.out + 8 > m_c.limit) [[unlikely]]
         {
+            if (m_forward)
+                return false; // byte or delta mode: the buffer's writers or the record take it
             Finish();
             if (!Held())
                 return false;
@@ -253,7 +300,7 @@ private:
     bool PutFlagged(bool isShort, uint32_t value)
     {
         if (isShort)
-            return Put(1u | (uint64_t(value & 0xFFFFu) << 1), 17);
+            return Put((uint64_t(value) * 2u + 1u) & 0x1FFFFu, 17); // the flag and the low 16 bits
         return Put(uint64_t(value) << 1, 33);
     }
     // Member by member, so that the cursor's address is never handed to a call (as a returned

@@ -588,9 +588,9 @@ TEST(DeltaRecord, PoolKeepsOnlySmallRecords)
         }
         return r;
     };
-    DeltaRecord::ReleaseToPool(withEntries(40));
+    DeltaRecord::ReleaseToPool(withEntries(DeltaRecord::kMaxPooledEntries));
     EXPECT_TRUE(DeltaRecordPool().empty());
-    DeltaRecord* small = withEntries(39);
+    DeltaRecord* small = withEntries(DeltaRecord::kMaxPooledEntries - 1);
     small->stamp = 5;
     DeltaRecord::ReleaseToPool(small);
     ASSERT_EQ(DeltaRecordPool().size(), 1u);
@@ -819,6 +819,95 @@ TEST(DeltaRecord, TreeMaskOfARecordLongerOrShorterThanItsBaseline)
     }
     DeltaRecord::Delete(one);
     DeltaRecord::Delete(three);
+}
+
+namespace
+{
+// The tree mask by its definition: a node's bit says whether lo..hi holds a change; a set node above
+// a leaf is followed by its lower half, then its upper half.
+std::string TreeBits(const std::vector<bool>& changed, int lo, int hi)
+{
+    bool any = false;
+    for (int i = lo; i <= hi; ++i)
+    {
+        any = any || changed[static_cast<size_t>(i)];
+    }
+    if (!any || lo == hi)
+    {
+        return any ? "1" : "0";
+    }
+    const int mid = lo + (hi - lo) / 2;
+    return "1" + TreeBits(changed, lo, mid) + TreeBits(changed, mid + 1, hi);
+}
+} // namespace
+
+TEST(DeltaRecord, TreeMaskOfManySizesAndChanges)
+{
+    // Sizes around the 64 flags of one word and the 32 and 64 node bits gathered at a time.
+    struct Pattern
+    {
+        const char* what;
+        std::function<bool(int, int)> changes; // entry, entries
+    };
+    const Pattern patterns[] = {
+        {"first", [](int i, int) { return i == 0; }},
+        {"last", [](int i, int n) { return i == n - 1; }},
+        {"all", [](int, int) { return true; }},
+        {"every third", [](int i, int) { return i % 3 == 1; }},
+        {"upper half", [](int i, int n) { return i >= n / 2; }},
+    };
+    for (int n : {1, 2, 5, 32, 33, 63, 64, 65, 100, 130})
+    {
+        for (const Pattern& p : patterns)
+        {
+            SCOPED_TRACE(std::to_string(n) + " entries, " + p.what);
+            DeltaRecord* baseline = MakeRecord(
+                [n](MessageBuffer& b)
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        b.WriteInt(0);
+                    }
+                });
+            std::vector<bool> changed;
+            std::vector<int> values;
+            for (int i = 0; i < n; ++i)
+            {
+                changed.push_back(p.changes(i, n));
+                values.push_back(changed.back() ? i + 1 : 0);
+            }
+            Written w = WriteDelta(
+                baseline,
+                [&](MessageBuffer& b)
+                {
+                    for (int v : values)
+                    {
+                        b.WriteInt(v);
+                    }
+                },
+                true);
+            std::string expected = TreeBits(changed, 0, n - 1);
+            for (int v : values)
+            {
+                if (v != 0)
+                {
+                    expected += "1" + Bits(static_cast<unsigned>(v), 16);
+                }
+            }
+            EXPECT_EQ(BitString(w.message), expected);
+            MessageBuffer r = Received(w.message);
+            r.BeginDeltaRead(baseline, true);
+            std::vector<int> got;
+            for (int i = 0; i < n; ++i)
+            {
+                got.push_back(r.ReadInt());
+            }
+            DeltaRecord::Delete(r.EndDeltaRead());
+            EXPECT_EQ(got, values);
+            DeltaRecord::Delete(w.record);
+            DeltaRecord::Delete(baseline);
+        }
+    }
 }
 
 TEST(DeltaRecord, CountFromTheBaselineIsNotCutByTheBitsLeft)
