@@ -97,6 +97,16 @@ public:
     bool LoadMenuFile(const std::string& path, const std::vector<char>& data, bool reload);
     // The help topics, their successors and the quick tips of the entry "HelpTopics".
     void LoadHelpTopics();
+    // The topic's index by name (any case), or -1; the topic that follows the one at an index.
+    int FindHelpTopic(const std::string& name) const;
+    std::string GetNextHelpTopic(int index) const;
+    // The blinking button that announces a topic: made once, shown again when it was hidden.
+    void ShowHelpTopicButton(int index);
+    bool HasHelpButtonMenu(int index) const;
+    bool ReshowHelpButtonMenu(int index);
+    void AddHelpButtonMenu(UIMenu* menu);
+    // The visible buttons in a row centred on "HelpTopicBasePosition".
+    void LayoutHelpButtons();
     static UIMenu* CreateMenu(const std::string& typeName);
     static UIWidget* CreateWidget(const std::string& typeName);
     static UIWidget* CloneWidget(const UIWidget* widget);

@@ -11,6 +11,7 @@
 #include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/TextKeys.h"
+#include "core/UserVarSystem.h"
 #include "core/WorldLayout.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
@@ -18,7 +19,10 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
 #include "sound/SoundSystem.h"
+#include "ui/UISystem.h"
 #include "world/World.h"
+
+#include <algorithm>
 
 const char* const PlayerClient::kSoundKeys[kSoundCount] = {
     "SoundNameIdentifying",       "SoundNameDoneIdentifying",       "SoundNameOpeningChest",
@@ -327,11 +331,50 @@ void PlayerClient::SetPartyMembers(const std::vector<int>& members)
     partyMembers = members;
 }
 
-void PlayerClient::ShowHelpTopic(const std::string& name)
+void PlayerClient::ShowHelpTopic(const std::string& name, bool openNow)
 {
-    // The help window shows each topic once a character; until it exists the topic is only noted.
-    shownHelpTopics.push_back(name);
-    LogAtLevel(kLogDeveloper, "Help topic " + name + "\n");
+    // A lasting state (low health) asks every frame: the topic is noted once, and its button, once
+    // up, stays as it is.
+    if (!name.empty() && std::find(shownHelpTopics.begin(), shownHelpTopics.end(), name) == shownHelpTopics.end())
+        shownHelpTopics.push_back(name);
+    if (!g_uiSystem || !g_gameClient || g_gameClient->m_backgroundGame ||
+        !(g_gameClient->m_gameRunning || g_gameClient->m_updateReceived))
+        return;
+    std::string topic = name;
+    // Every topic read once at most: a chain that leads back to itself ends.
+    for (std::size_t step = 0; !topic.empty() && step <= g_uiSystem->helpTopics.size(); ++step)
+    {
+        const int index = g_uiSystem->FindHelpTopic(topic);
+        if (index < 0)
+            return;
+        if (!IsHelpTopicRead(index))
+        {
+            g_uiSystem->ShowHelpTopicButton(index);
+            if (openNow && g_userVarSystem)
+            {
+                g_userVarSystem->SetString("helpTopic", topic);
+                g_uiSystem->ShowMenu("helpTopic", true);
+            }
+            return;
+        }
+        topic = g_uiSystem->GetNextHelpTopic(index);
+        openNow = false;
+    }
+}
+
+bool PlayerClient::IsHelpTopicRead(int index) const
+{
+    return index >= 0 && std::size_t(index) < seenHelpTopics.size() && seenHelpTopics[std::size_t(index)];
+}
+
+void PlayerClient::ReadHelpTopic(int index)
+{
+    if (index < 0 || !g_uiSystem || std::size_t(index) >= g_uiSystem->helpTopics.size())
+        return;
+    if (seenHelpTopics.size() <= std::size_t(index))
+        seenHelpTopics.resize(g_uiSystem->helpTopics.size(), false);
+    seenHelpTopics[std::size_t(index)] = true;
+    ShowHelpTopic(g_uiSystem->GetNextHelpTopic(index), false);
 }
 
 int PlayerClient::GetInventoryGroupValue(int group) const

@@ -113,7 +113,12 @@ public:
     void SetTradeRequester(int id) { tradeRequester = id; }
     void SetTradePartner(int id) { tradePartner = id; }
     bool HasAcceptedCurrentOffer() const { return acceptedOfferNumber == tradeOfferNumber; }
-    void ShowHelpTopic(const std::string& name);
+    // Offers a help topic: the first unread one down its chain gets its button; open now shows the
+    // topic's window too, when the asked topic itself is unread.
+    void ShowHelpTopic(const std::string& name, bool openNow = false);
+    bool IsHelpTopicRead(int index) const;
+    // Marks the topic read and offers the one that follows it.
+    void ReadHelpTopic(int index);
     int GetInventoryGroupValue(int group) const;
     int GetTotalInventoryValue() const;
     SkillClient* FindSkillAt(int tree, int slot) const;
@@ -405,7 +410,8 @@ public:
     int forcedMusicId = -1;
     float forcedMusicValue = 0.0f;
     std::string forcedMusicName;
-    // What this player did that the rest of the client follows up (help topics shown, save requests).
+    // What this player did that the rest of the client follows up (the help topics asked for, each
+    // once however often it is asked, save requests).
     std::vector<std::string> shownHelpTopics;
     int saveRequests = 0;
     int menuRefreshes = 0; // use-slot changes the bar's menus were refreshed for

@@ -50,16 +50,26 @@ void PlayerClient::SelectNext(bool prev, const std::function<bool(const EntityCl
 
 void PlayerClient::SelectNextEnemy(bool needAttackRange, float maxDistance, bool needLineOfSight, bool prev)
 {
-    SelectNext(prev, [&](const EntityClient* e) {
+    const auto enemy = [&](const EntityClient* e, bool withinReach) {
         if (!Alive(e) || (e->flags & EntityBase::kFlagHidden) ||
             e->GetInteractionCursor(true, false) != ActionMode::Attack || !e->IsMonsterTypeEntity())
             return false;
-        if (needAttackRange && !IsInCyclingAttackRange(e))
+        if (needAttackRange &&
+            !(withinReach ? EntityBase::IsTargetInAttackRange(nullptr, this, e) : IsInCyclingAttackRange(e)))
             return false;
         if (maxDistance > 0.0f && EntityBase::DistanceTo(e, this, true) > maxDistance)
             return false;
         return !needLineOfSight || InLineOfSight(position, e->position);
-    });
+    };
+    // The foes within the weapon's reach (those fighting the player) come first: only while there is
+    // none does the key step through the farther ones the selection would keep. Otherwise a key
+    // pressed in a fight could pick one across the street while another one strikes.
+    bool anyWithinReach = false;
+    if (needAttackRange && g_gameClient)
+        for (int id = 0; id < GameClient::kServerEntitySlots && !anyWithinReach; ++id)
+            if (const EntityClient* e = id == ownEntityId ? nullptr : g_gameClient->GetEntity(id))
+                anyWithinReach = enemy(e, true);
+    SelectNext(prev, [&](const EntityClient* e) { return enemy(e, anyWithinReach); });
 }
 
 void PlayerClient::SelectNextAlly()

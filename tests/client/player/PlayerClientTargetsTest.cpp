@@ -186,6 +186,47 @@ TEST(PlayerClientTargetsTest, EnemiesAreSteppedInIdOrderAndWrapRound)
 
 namespace
 {
+// The enemy key (reach needed) with foes at these distances: those within the weapon's reach (two
+// cells, edge to edge) are stepped through alone; only while none is does it reach out to the
+// selection's 400, in id order both ways.
+TEST(PlayerClientTargetsTest, TheEnemyKeyTakesTheFoesWithinReachFirst)
+{
+    struct Layout
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> monsters; // id, distance
+        int selected;                                // before the first press, -1 for none
+        int dead;                                    // a monster at no health, -1 for none
+        std::vector<int> presses;                    // the selection after each press, -1 for none
+    };
+    const Layout layouts[] = {
+        {"a lower id across the street, an attacker beside", {{4, 300.0f}, {9, 15.0f}}, -1, -1, {9, 9}},
+        {"two beside", {{4, 15.0f}, {9, 12.0f}}, -1, -1, {4, 9, 4}},
+        {"none beside", {{4, 300.0f}, {9, 350.0f}, {6, 401.0f}}, -1, -1, {4, 9, 4}},
+        {"the far selection gives way to an attacker", {{4, 300.0f}, {9, 15.0f}}, 4, -1, {9}},
+        {"beside, but dead", {{4, 300.0f}, {9, 15.0f}}, -1, 9, {4, 4}},
+        {"none within 400", {{4, 401.0f}}, -1, -1, {-1}},
+    };
+    for (const Layout& layout : layouts)
+    {
+        TargetEnvironment t;
+        g_gameData->GridSize = 10.0f;
+        g_gameData->MaxSelectedEntityDistance = 400.0f;
+        for (const auto& [id, distance] : layout.monsters)
+            t.env.AddMonster(id, distance, 0.0f);
+        if (layout.dead >= 0)
+            g_gameClient->GetEntity(layout.dead)->health = 0;
+        if (layout.selected >= 0)
+            t.player.SetSelectedTarget(g_gameClient->GetEntity(layout.selected), true);
+        for (int expected : layout.presses)
+        {
+            t.player.SelectNextEnemy(true, 0.0f, false);
+            const EntityClient* target = t.player.GetInteractionEntity();
+            EXPECT_EQ(target ? target->entityId : -1, expected) << layout.name;
+        }
+    }
+}
+
 TEST(PlayerClientTargetsTest, LogLinesAreStampedWithTheGameClockAndNeverEmpty)
 {
     PlayerEnvironment env;

@@ -1,10 +1,15 @@
 #include "client/player/PlayerClient.h"
 
+#include "client/GameClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
 #include "gamedata/InventoryBase.h"
+#include "ui/UIMenu.h"
+#include "ui/UISystem.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -141,5 +146,83 @@ TEST(PlayerClientTest, AnAbandonedGameCountsUpToTheLargestCount)
     player.RecordAbandonedGame(false);
     EXPECT_EQ(player.statistics.Get(PlayerClient::kFunStatGamesAbandoned), INT32_MAX);
     EXPECT_EQ(player.GetStat(CharacterStat::XpDebt), 500);
+}
+} // namespace
+
+namespace
+{
+// The help topics as the UI lists them: Welcome leads to Menus, Menus back to Welcome.
+class PlayerClientHelpTest : public ::testing::Test
+{
+protected:
+    PlayerClientHelpTest()
+    {
+        g_uiSystem = &ui;
+        ui.helpTopics = {"LowHealth", "Welcome", "Menus"};
+        ui.nextHelpTopics = {"", "Menus", "Welcome"};
+        ui.HelpTopicButtonSize = 16.0f;
+        auto* window = new UIMenu();
+        window->name = "helpTopic";
+        ui.AddMenu(window);
+        g_gameClient->m_gameRunning = true;
+    }
+    ~PlayerClientHelpTest() override { g_uiSystem = nullptr; }
+    std::vector<std::string> Buttons() const
+    {
+        std::vector<std::string> names;
+        for (const UIMenu* menu : ui.helpButtonMenus)
+            names.push_back(menu->name);
+        return names;
+    }
+
+    PlayerEnvironment env;
+    UISystem ui;
+    PlayerClient player;
+};
+
+TEST_F(PlayerClientHelpTest, ALastingStateAskingEveryFrameGetsOneButton)
+{
+    for (int frame = 0; frame < 100; ++frame)
+        player.ShowHelpTopic("LowHealth");
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"LowHealthButton"});
+    EXPECT_EQ(std::count(player.shownHelpTopics.begin(), player.shownHelpTopics.end(), "LowHealth"), 1);
+    EXPECT_FALSE(ui.FindMenu("helpTopic")->shown) << "offered, not opened";
+    // The button takes no key: the player's keys go on to the game.
+    for (int key : {'1', '\t', 'a'})
+        EXPECT_FALSE(ui.OnKey(key, true, false)) << key;
+}
+
+TEST_F(PlayerClientHelpTest, NothingIsOfferedOutsideAGameOrForAnUnknownTopic)
+{
+    player.ShowHelpTopic("Overloaded");
+    g_gameClient->m_backgroundGame = true;
+    player.ShowHelpTopic("LowHealth");
+    g_gameClient->m_backgroundGame = false;
+    g_gameClient->m_gameRunning = false;
+    player.ShowHelpTopic("Welcome");
+    EXPECT_TRUE(Buttons().empty());
+    EXPECT_EQ(player.shownHelpTopics, (std::vector<std::string>{"Overloaded", "LowHealth", "Welcome"}));
+}
+
+TEST_F(PlayerClientHelpTest, AReadTopicOffersItsUnreadFollowUpWithoutOpeningIt)
+{
+    player.ShowHelpTopic("Welcome", true);
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"WelcomeButton"});
+    EXPECT_TRUE(ui.FindMenu("helpTopic")->shown) << "the asked topic itself was unread";
+    EXPECT_EQ(env.vars.GetString("helpTopic"), "Welcome");
+    ui.FindMenu("helpTopic")->shown = false;
+
+    player.ReadHelpTopic(ui.FindHelpTopic("welcome"));
+    EXPECT_TRUE(player.IsHelpTopicRead(1));
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"WelcomeButton", "MenusButton"})) << "reading offers the next";
+    player.ShowHelpTopic("Welcome", true);
+    EXPECT_FALSE(ui.FindMenu("helpTopic")->shown);
+    EXPECT_EQ(Buttons().size(), 2u) << "the follow-up's button is not made twice";
+
+    // Both read: the chain that leads back to its start ends with nothing to offer.
+    player.ReadHelpTopic(2);
+    ui.helpButtonMenus.clear();
+    player.ShowHelpTopic("Menus", true);
+    EXPECT_TRUE(Buttons().empty());
 }
 } // namespace
