@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -30,11 +31,10 @@ constexpr double kTickSeconds = 0.05;
 constexpr int kActors = 1000;
 constexpr float kStride = 10.0f; // how far a walker goes before it turns back
 
-struct ActorBenchWorld : BenchServerClasses
+struct ActorBenchWorld : BenchStarterScope, BenchServerClasses
 {
-    ActorBenchWorld() : savedWorld(g_world), savedFinder(g_pathFinder), savedGrid(g_worldGrid)
+    ActorBenchWorld()
     {
-        UseBenchStarterContent();
         g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
         g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
         g_worldGrid.offsetX = g_gameData->GridOffset;
@@ -59,9 +59,6 @@ struct ActorBenchWorld : BenchServerClasses
     {
         game.reset();
         g_game = nullptr;
-        g_world = savedWorld;
-        g_pathFinder = savedFinder;
-        g_worldGrid = savedGrid;
     }
 
     Actor* Spawn(const char* typeName, float x, float y)
@@ -77,14 +74,16 @@ struct ActorBenchWorld : BenchServerClasses
     World world;
     PathFinder finder;
     std::unique_ptr<Game> game;
-    World* savedWorld;
-    PathFinder* savedFinder;
-    WorldGridValues savedGrid;
 };
 
 void ActorTick(benchmark::State& state)
 {
     ActorBenchWorld bench;
+    if (const std::string missing = bench.Lacks({"MonsterWolf", "MonsterVillager"}); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
     const float w = g_gameData->LevelWidth;
     auto* player = new Player;
     player->maxHealth = player->health = 100;
