@@ -30,6 +30,7 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kActors = 1000;
 constexpr float kStride = 10.0f; // how far a walker goes before it turns back
+constexpr int kWarmUpTicks = 40; // two seconds of game time before the timing starts
 
 struct ActorBenchWorld : BenchStarterScope, BenchServerClasses
 {
@@ -105,9 +106,7 @@ void ActorTick(benchmark::State& state)
         walkers.push_back(walker);
         homes.emplace_back(0, x, y);
     }
-    double seconds = 0.0;
-    int moving = 0;
-    for (auto _ : state)
+    auto sendWalkers = [&]
     {
         for (std::size_t i = 0; i < walkers.size(); ++i)
             if (!walkers[i]->moving)
@@ -116,6 +115,18 @@ void ActorTick(benchmark::State& state)
                 walkers[i]->SetMoveDestination(home ? WorldPos2(0, homes[i].x + kStride - 1.0f, homes[i].y)
                                                     : homes[i]);
             }
+    };
+    // The first ticks wake everyone and find the first paths: the figure is the steady state after.
+    for (int tick = 0; tick < kWarmUpTicks; ++tick)
+    {
+        sendWalkers();
+        bench.game->Update(float(kTickSeconds));
+    }
+    double seconds = 0.0;
+    int moving = 0;
+    for (auto _ : state)
+    {
+        sendWalkers();
         const auto start = std::chrono::steady_clock::now();
         bench.game->Update(float(kTickSeconds));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
