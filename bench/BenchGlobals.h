@@ -35,33 +35,33 @@
 #include <type_traits>
 
 // One list makes the saved copies, the save and the restore.
-#define LIFESTONE_BENCH_GLOBALS(X)                                                                                    \
-    X(g_fileSystem)                                                                                                    \
-    X(g_contentServices)                                                                                               \
-    X(g_database)                                                                                                      \
-    X(g_gameData)                                                                                                      \
-    X(g_localization)                                                                                                  \
-    X(g_nameGenerator)                                                                                                 \
-    X(g_resourceManager)                                                                                               \
-    X(g_colorTable)                                                                                                    \
-    X(g_random)                                                                                                        \
-    X(g_userVarSystem)                                                                                                 \
-    X(g_commandSystem)                                                                                                 \
-    X(g_debugSystem)                                                                                                   \
-    X(g_timerSystem)                                                                                                   \
-    X(g_world)                                                                                                         \
-    X(g_worldGrid)                                                                                                     \
-    X(g_worldLevelSize)                                                                                                \
-    X(g_pathFinder)                                                                                                    \
-    X(g_game)                                                                                                          \
-    X(g_serverHost)                                                                                                    \
-    X(g_networkSystem)                                                                                                 \
-    X(g_spawnSystem)                                                                                                   \
-    X(g_factionSystem)                                                                                                 \
-    X(g_combatSystem)                                                                                                  \
-    X(g_shaderSystem)                                                                                                  \
-    X(g_graphicsSystem)                                                                                                \
-    X(g_client)                                                                                                        \
+#define LIFESTONE_BENCH_GLOBALS(X)                                                                           \
+    X(g_fileSystem)                                                                                          \
+    X(g_contentServices)                                                                                     \
+    X(g_database)                                                                                            \
+    X(g_gameData)                                                                                            \
+    X(g_localization)                                                                                        \
+    X(g_nameGenerator)                                                                                       \
+    X(g_resourceManager)                                                                                     \
+    X(g_colorTable)                                                                                          \
+    X(g_random)                                                                                              \
+    X(g_userVarSystem)                                                                                       \
+    X(g_commandSystem)                                                                                       \
+    X(g_debugSystem)                                                                                         \
+    X(g_timerSystem)                                                                                         \
+    X(g_world)                                                                                               \
+    X(g_worldGrid)                                                                                           \
+    X(g_worldLevelSize)                                                                                      \
+    X(g_pathFinder)                                                                                          \
+    X(g_game)                                                                                                \
+    X(g_serverHost)                                                                                          \
+    X(g_networkSystem)                                                                                       \
+    X(g_spawnSystem)                                                                                         \
+    X(g_factionSystem)                                                                                       \
+    X(g_combatSystem)                                                                                        \
+    X(g_shaderSystem)                                                                                        \
+    X(g_graphicsSystem)                                                                                      \
+    X(g_client)                                                                                              \
     X(g_uiSystem)
 
 class BenchGlobals

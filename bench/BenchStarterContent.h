@@ -3,8 +3,8 @@
 #pragma once
 
 #include "BenchGlobals.h"
-#include "content/DefaultContentServices.h"
 #include "content/Database.h"
+#include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
 #include "content/NameGenerator.h"
 #include "core/ColorTable.h"

@@ -452,7 +452,8 @@ DatabaseEntry* Database::Find(std::string_view fullName, int typeHint, const Dat
     for (int position = from; position >= 0; position = m_nextOfName[size_t(position)])
         if (found(position))
             return m_entries[size_t(position)];
-    for (int position = named.first; position >= 0 && position < start; position = m_nextOfName[size_t(position)])
+    for (int position = named.first; position >= 0 && position < start;
+         position = m_nextOfName[size_t(position)])
         if (found(position))
             return m_entries[size_t(position)];
     return nullptr;

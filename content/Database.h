@@ -117,7 +117,7 @@ private:
     static constexpr size_t kFirstNameSlots = 1024; // a power of two; the table doubles at half full
     std::vector<NameSlot> m_nameSlots;
     size_t m_namesUsed = 0;
-    std::vector<int> m_nextOfName; // by position; -1 after the name's last entry
+    std::vector<int> m_nextOfName;                            // by position; -1 after the name's last entry
     std::vector<std::unique_ptr<SubDatabase>> m_subDatabases; // by index; empty slots hold none
     SubDatabase* m_current = nullptr;
     std::atomic<int> m_lastFoundId{-1}; // a search hint; lookups may come from the loader thread too

@@ -184,8 +184,8 @@ private:
     {
         uint64_t owner = 0; // the serial of the debug system it belongs to
         QueueLock lock;
-        bool asked = false; // the thread asked for its waiting lines to be written (its own)
-        LineBatch waiting;  // the thread adds here, under the queue's lock
+        bool asked = false;                  // the thread asked for its waiting lines to be written (its own)
+        LineBatch waiting;                   // the thread adds here, under the queue's lock
         alignas(kCacheLine) LineBatch taken; // the writer's, under the debug lock
         size_t takenLine = 0; // the next line of taken to write, and its first byte
         size_t takenByte = 0;
@@ -219,8 +219,9 @@ private:
     size_t m_consoleFrom = 0; // round lines before this one would be pushed out of a full console again
     int m_roundDepth = 0;     // rounds being written on the lock's holder (a line of one can lead to another)
     std::string m_fileOut;    // file text of the rounds being written, not yet written
-    // Read by every thread at every line, apart from what the writer changes at every run.
-    alignas(kCacheLine) std::atomic<bool> m_anyWaiting{false}; // a line came into a queue since the last round was taken
+    // Read by every thread at every line, apart from what the writer changes at every run. Whether a
+    // line came into a queue since the last round was taken:
+    alignas(kCacheLine) std::atomic<bool> m_anyWaiting{false};
     std::atomic<bool> m_writeWanted{false}; // a thread wants its lines written and found the lock taken
     std::atomic<int64_t> m_lastRound{0};    // the flush clock when the last round was taken
     alignas(kCacheLine) std::mutex m_waitLock; // with m_written, for the threads in WaitForWriter
