@@ -38,7 +38,8 @@ struct BenchStarterContent
         GameData::Create();
         gameData = g_gameData;
     }
-    // Never deleted: the run's last cases may still hold entries and data, and the exit frees all.
+    // The file system, database and game data are never deleted: the run's last cases may still
+    // hold entries and data, and the exit frees all.
     BenchStarterContent(const BenchStarterContent&) = delete;
     BenchStarterContent& operator=(const BenchStarterContent&) = delete;
 
