@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -29,12 +30,12 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kActors = 1000;
 constexpr float kStride = 10.0f; // how far a walker goes before it turns back
+constexpr int kWarmUpTicks = 40; // two seconds of game time before the timing starts
 
-struct ActorBenchWorld : BenchServerClasses
+struct ActorBenchWorld : BenchStarterScope, BenchServerClasses
 {
-    ActorBenchWorld() : savedWorld(g_world), savedFinder(g_pathFinder), savedGrid(g_worldGrid)
+    ActorBenchWorld()
     {
-        UseBenchStarterContent();
         g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
         g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
         g_worldGrid.offsetX = g_gameData->GridOffset;
@@ -59,9 +60,6 @@ struct ActorBenchWorld : BenchServerClasses
     {
         game.reset();
         g_game = nullptr;
-        g_world = savedWorld;
-        g_pathFinder = savedFinder;
-        g_worldGrid = savedGrid;
     }
 
     Actor* Spawn(const char* typeName, float x, float y)
@@ -77,14 +75,16 @@ struct ActorBenchWorld : BenchServerClasses
     World world;
     PathFinder finder;
     std::unique_ptr<Game> game;
-    World* savedWorld;
-    PathFinder* savedFinder;
-    WorldGridValues savedGrid;
 };
 
 void ActorTick(benchmark::State& state)
 {
     ActorBenchWorld bench;
+    if (const std::string missing = bench.Lacks({"MonsterWolf", "MonsterVillager"}); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
     const float w = g_gameData->LevelWidth;
     auto* player = new Player;
     player->maxHealth = player->health = 100;
@@ -106,9 +106,7 @@ void ActorTick(benchmark::State& state)
         walkers.push_back(walker);
         homes.emplace_back(0, x, y);
     }
-    double seconds = 0.0;
-    int moving = 0;
-    for (auto _ : state)
+    auto sendWalkers = [&]
     {
         for (std::size_t i = 0; i < walkers.size(); ++i)
             if (!walkers[i]->moving)
@@ -117,6 +115,18 @@ void ActorTick(benchmark::State& state)
                 walkers[i]->SetMoveDestination(home ? WorldPos2(0, homes[i].x + kStride - 1.0f, homes[i].y)
                                                     : homes[i]);
             }
+    };
+    // The first ticks wake everyone and find the first paths: the figure is the steady state after.
+    for (int tick = 0; tick < kWarmUpTicks; ++tick)
+    {
+        sendWalkers();
+        bench.game->Update(float(kTickSeconds));
+    }
+    double seconds = 0.0;
+    int moving = 0;
+    for (auto _ : state)
+    {
+        sendWalkers();
         const auto start = std::chrono::steady_clock::now();
         bench.game->Update(float(kTickSeconds));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -20,11 +20,10 @@ public:
     void CloseSocket(NetSocket& socket) override { socket.open = false; }
 };
 
-struct BenchHostedGame : BenchUserVars
+struct BenchHostedGame : BenchStarterScope, BenchUserVars
 {
     BenchHostedGame()
     {
-        UseBenchStarterContent();
         g_networkSystem = &net;
         net.m_localOnly = false;
         game = std::make_unique<Game>();

@@ -2,6 +2,7 @@
 // file system on a scratch user folder, commands, ready user vars and the colour table.
 #pragma once
 
+#include "BenchGlobals.h"
 #include "content/FileSystem.h"
 #include "core/ColorTable.h"
 #include "core/CommandSystem.h"
@@ -23,12 +24,13 @@ inline double ThreadCpuSeconds()
 }
 } // namespace bench
 
-struct BenchRenderContent
+struct BenchRenderContent : BenchGlobals
 {
     explicit BenchRenderContent(const char* scratchName)
     {
         scratch = (std::filesystem::temp_directory_path() / scratchName).string();
         std::filesystem::create_directories(scratch);
+        g_fileSystem = nullptr; // its own beside the one that stands, which Install would delete
         FileSystem::Install(new SdlFileSystem(LIFESTONE_BINARY_DIR, scratch), "Assets");
         g_fileSystem->MountArchives();
         g_commandSystem = &commands;
@@ -38,10 +40,7 @@ struct BenchRenderContent
     }
     ~BenchRenderContent()
     {
-        g_colorTable = nullptr;
-        g_userVarSystem = nullptr;
-        g_commandSystem = nullptr;
-        FileSystem::Install(nullptr, "Assets");
+        FileSystem::Install(nullptr, "Assets"); // deletes its own; the rest is put back after
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
     }

@@ -26,7 +26,7 @@ struct Fighter : Sentient
 
 void MeleeAttacks(benchmark::State& state)
 {
-    UseBenchStarterContent();
+    BenchStarterScope starter;
     BenchServerClasses server;
     auto game = std::make_unique<Game>();
     g_game = game.get();

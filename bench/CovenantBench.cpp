@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -21,13 +22,18 @@ constexpr int kCovenants = 16;
 
 void CovenantStep(benchmark::State& state)
 {
-    UseBenchStarterContent();
+    BenchStarterScope starter;
+    const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
+    if (const std::string missing = starter.Lacks(kinds); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
     BenchServerClasses classes;
     auto game = std::make_unique<Game>();
     g_game = game.get();
     FactionSystem factions;
     g_factionSystem = &factions;
-    const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
     std::vector<ActorCovenant*> all;
     for (int i = 0; i < kCovenants; ++i)
     {

@@ -63,11 +63,10 @@ public:
     std::vector<std::unique_ptr<BenchItem>> owned;
 };
 
-struct HudScene
+struct HudScene : BenchStarterScope
 {
     HudScene()
     {
-        UseBenchStarterContent();
         vars.SetReady(true);
         g_userVarSystem = &vars;
         g_graphicsSystem = &graphics;

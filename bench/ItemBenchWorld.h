@@ -1,8 +1,10 @@
-// A database read from a text, its GameData and a Random, installed for one benchmark, and the
-// concrete item class the item benchmarks use.
+// A database read from a text, its GameData, a Random and the colours, installed for one
+// benchmark, and the concrete item class the item benchmarks use.
 #pragma once
 
+#include "BenchGlobals.h"
 #include "content/Database.h"
+#include "core/ColorTable.h"
 #include "core/Random.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
@@ -13,12 +15,15 @@ public:
     GameBase* GetGame() const override { return nullptr; }
 };
 
-struct ItemBenchWorld
+// Beside the starter content, which stands again when the world ends.
+struct ItemBenchWorld : BenchGlobals
 {
     explicit ItemBenchWorld(const char* databaseText)
     {
         g_random = &random;
+        g_colorTable = &colors;
         g_database = &database;
+        g_gameData = nullptr; // Create keeps a GameData that stands
         database.LoadText(0, "items.gdb", 0, -1, databaseText);
         GameData::Create();
     }
@@ -26,12 +31,11 @@ struct ItemBenchWorld
     {
         delete g_gameData;
         g_gameData = nullptr;
-        g_database = nullptr;
-        g_random = nullptr;
     }
     ItemBenchWorld(const ItemBenchWorld&) = delete;
     ItemBenchWorld& operator=(const ItemBenchWorld&) = delete;
 
     Random random;
+    ColorTable colors;
     Database database;
 };

@@ -17,9 +17,8 @@ constexpr double kTickSeconds = 0.05; // one fixed server tick
 
 void BuildStarterLevel(benchmark::State& state, const char* areaName)
 {
-    UseBenchStarterContent();
+    BenchStarterScope starter;
     ResourceManager manager; // without a loader thread: files load on the calling thread
-    ResourceManager* saved = g_resourceManager;
     g_resourceManager = &manager;
     {
         World world;
@@ -64,7 +63,7 @@ void BuildStarterLevel(benchmark::State& state, const char* areaName)
         }
     }
     manager.Stop();
-    g_resourceManager = saved;
+    g_resourceManager = nullptr;
 }
 BENCHMARK_CAPTURE(BuildStarterLevel, Normal, "AreaHomeTown")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildStarterLevel, Cave, "AreaCaves")->Unit(benchmark::kMillisecond);

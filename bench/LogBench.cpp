@@ -1,7 +1,8 @@
 // A log line through the debug system (console list and log file, after start-up) against an fwrite of
 // the same bytes to a file, in the same run; and four threads logging together against one.
-#include "BenchRatio.h"
 #include "../tests/support/StartedConsoleView.h"
+#include "BenchGlobals.h"
+#include "BenchRatio.h"
 
 #include "content/DefaultContentServices.h"
 #include "core/CommandSystem.h"
@@ -19,7 +20,7 @@
 
 namespace
 {
-class LogSetup
+class LogSetup : BenchGlobals
 {
 public:
     LogSetup()

@@ -24,14 +24,11 @@ constexpr int kMask = 1;
 constexpr int kRun = 20; // cells between start and goal on open ground
 
 // A starter world with one generated wild level, the snapping grid and the path finder installed.
-struct PathBenchWorld
+struct PathBenchWorld : BenchStarterScope
 {
     PathBenchWorld()
     {
-        UseBenchStarterContent();
-        saved = g_resourceManager;
         g_resourceManager = &manager;
-        savedWorld = g_world;
         g_world = &world;
         g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
         g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
@@ -57,9 +54,9 @@ struct PathBenchWorld
     {
         if (level)
             level->Release(0);
-        g_world = savedWorld;
+        g_world = nullptr;
         manager.Stop();
-        g_resourceManager = saved;
+        g_resourceManager = nullptr;
     }
     bool Free(int x, int y) { return !level->IsWalkBlocked(x, y); }
     WorldPos2 CellPosition(int x, int y) const
@@ -124,9 +121,7 @@ struct PathBenchWorld
     }
 
     ResourceManager manager; // without a loader thread: files load on the calling thread
-    ResourceManager* saved = nullptr;
     World world;
-    World* savedWorld = nullptr;
     Level* level = nullptr;
     PathFinder finder;
     EntityBase mover;

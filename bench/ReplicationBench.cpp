@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -39,12 +40,15 @@ struct BusyLevel : BenchHostedGame
         }
         AddClient(false);
     }
-    // The entities go while the classes they were made with still stand.
+    // The entities go while the classes they were made with still stand. The shared content gets
+    // its send distances back.
     ~BusyLevel()
     {
         host.clients.clear();
         game.reset();
         g_game = nullptr;
+        g_gameData->EntitySendDistX = sendDistance[0];
+        g_gameData->EntitySendDistY = sendDistance[1];
     }
 
     // A quarter of the monsters, a different quarter each tick, step and turn.
@@ -77,11 +81,17 @@ struct BusyLevel : BenchHostedGame
 
     servertest::ScopedServerClasses classes;
     std::vector<Actor*> monsters;
+    float sendDistance[2] = {g_gameData->EntitySendDistX, g_gameData->EntitySendDistY};
 };
 
 void ReplicationOfABusyLevel(benchmark::State& state)
 {
     BusyLevel level;
+    if (const std::string missing = level.Lacks({"MonsterOrc1"}); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
     int tick = 0;
     level.Build(level.host.clients.front()); // the first message carries every record against the baselines
     double deltaBytes = 0.0;

@@ -21,11 +21,10 @@ constexpr int kLevels = 16;
 constexpr float kQueryRadius = 20.0f;
 constexpr int kQueriesPerIteration = 64;
 
-struct BenchGame
+struct BenchGame : BenchStarterScope
 {
     BenchGame()
     {
-        UseBenchStarterContent();
         vars.SetReady(true);
         g_userVarSystem = &vars;
         game = std::make_unique<Game>();

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -25,11 +26,15 @@ constexpr float kTickDt = 0.05f;
 const char* const kSkills[] = {"SkillAttack", "SkillStrike",     "SkillCleave",      "SkillShieldBash",
                                "SkillHeal",   "SkillMonsterMend", "SkillMonsterBite", "SkillMonsterQuake"};
 
-struct SkillBenchWorld : BenchServerClasses
+struct SkillBenchWorld : BenchStarterScope, BenchServerClasses
 {
     SkillBenchWorld()
     {
-        UseBenchStarterContent();
+        missing = Lacks({"MonsterOutlaw"});
+        if (missing.empty())
+            missing = Lacks(kSkills);
+        if (!missing.empty())
+            return;
         game = std::make_unique<Game>();
         g_game = game.get();
         for (int i = 0; i < kActors; ++i)
@@ -60,6 +65,7 @@ struct SkillBenchWorld : BenchServerClasses
         g_game = nullptr;
     }
 
+    std::string missing; // the entries the starter content lacks; nothing is made then
     std::unique_ptr<Game> game;
     std::vector<Actor*> actors; // owned by the game
 };
@@ -67,6 +73,11 @@ struct SkillBenchWorld : BenchServerClasses
 void SkillPriorities(benchmark::State& state)
 {
     SkillBenchWorld world;
+    if (!world.missing.empty())
+    {
+        state.SkipWithError(world.missing.c_str());
+        return;
+    }
     double seconds = 0.0;
     long long withBest = 0;
     for (auto _ : state)

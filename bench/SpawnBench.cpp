@@ -26,11 +26,10 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kLevel = 1;
 
-struct SpawnBenchWorld : BenchServerClasses
+struct SpawnBenchWorld : BenchStarterScope, BenchServerClasses
 {
-    SpawnBenchWorld() : savedWorld(g_world), savedSpawns(g_spawnSystem), savedGrid(g_worldGrid)
+    SpawnBenchWorld()
     {
-        UseBenchStarterContent();
         g_resourceManager = &resources;
         g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
         g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
@@ -59,9 +58,8 @@ struct SpawnBenchWorld : BenchServerClasses
         game.reset();
         g_game = nullptr;
         g_serverHost = nullptr;
-        g_spawnSystem = savedSpawns;
-        g_world = savedWorld;
-        g_worldGrid = savedGrid;
+        g_spawnSystem = nullptr;
+        g_world = nullptr;
         resources.Stop();
         g_resourceManager = nullptr;
     }
@@ -77,9 +75,6 @@ struct SpawnBenchWorld : BenchServerClasses
         return int(made.size());
     }
 
-    World* savedWorld;
-    SpawnSystem* savedSpawns;
-    WorldGridValues savedGrid;
     ResourceManager resources;
     World world;
     ServerHost host;

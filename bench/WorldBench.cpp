@@ -19,7 +19,7 @@ constexpr double kTickSeconds = 0.05; // one fixed server tick
 
 void CreateAndSaveWorld(benchmark::State& state)
 {
-    UseBenchStarterContent();
+    BenchStarterScope starter;
     BenchServerClasses server;
     UserVarSystem& vars = server.vars;
     vars.FindOrCreate("WorldSize", "5")->SetInt(5); // Huge

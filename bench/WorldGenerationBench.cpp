@@ -14,7 +14,7 @@ constexpr double kTickSeconds = 0.05; // one fixed server tick
 
 void GenerateStarterWorld(benchmark::State& state, const char* size)
 {
-    UseBenchStarterContent();
+    BenchStarterScope starter;
     World world;
     int32_t seed = 1;
     int levels = 0;

@@ -289,8 +289,65 @@ bool Database::NumberEntry(DatabaseEntry* entry, SubDatabase* subDatabase)
         subDatabase->firstPosition = position;
     subDatabase->positions.push_back(position);
     m_entries.push_back(entry);
-    m_positionsByName[std::string(TextBeforeZero(entry->m_name))].push_back(position);
+    IndexName(position);
     return true;
+}
+
+namespace
+{
+uint32_t NameIndexHash(std::string_view name)
+{
+    return uint32_t(NameHashNoCase(name));
+}
+} // namespace
+
+const Database::NameSlot& Database::NameSlotOf(std::string_view name, uint32_t hash) const
+{
+    // Linear probing: at most half full, so a probe ends at a free slot soon.
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask)
+    {
+        const NameSlot& slot = m_nameSlots[at];
+        if (slot.first < 0 ||
+            (slot.hash == hash && EqualsNoCase(TextBeforeZero(m_entries[size_t(slot.first)]->m_name), name)))
+            return slot;
+    }
+}
+
+Database::NameSlot& Database::NameSlotOf(std::string_view name, uint32_t hash)
+{
+    return const_cast<NameSlot&>(static_cast<const Database*>(this)->NameSlotOf(name, hash));
+}
+
+void Database::IndexName(int position)
+{
+    if ((m_namesUsed + 1) * 2 > m_nameSlots.size())
+    {
+        std::vector<NameSlot> old(std::max(kFirstNameSlots, m_nameSlots.size() * 2));
+        old.swap(m_nameSlots);
+        const size_t mask = m_nameSlots.size() - 1;
+        for (const NameSlot& slot : old)
+            if (slot.first >= 0)
+            {
+                size_t at = slot.hash & mask;
+                while (m_nameSlots[at].first >= 0)
+                    at = (at + 1) & mask;
+                m_nameSlots[at] = slot;
+            }
+    }
+    m_nextOfName.push_back(-1);
+    const std::string_view name = TextBeforeZero(m_entries[size_t(position)]->m_name);
+    const uint32_t hash = NameIndexHash(name);
+    NameSlot& slot = NameSlotOf(name, hash);
+    if (slot.first < 0)
+    {
+        slot.hash = hash;
+        slot.first = position;
+        ++m_namesUsed;
+    }
+    else
+        m_nextOfName[size_t(slot.last)] = position;
+    slot.last = position;
 }
 
 DatabaseEntry* Database::CreateLinkedEntry(const std::string& name, const DatabaseEntry* source)
@@ -365,8 +422,9 @@ DatabaseEntry* Database::Find(std::string_view fullName, int typeHint, const Dat
 {
     if (fullName.empty() || m_entries.empty())
         return nullptr;
-    auto named = m_positionsByName.find(TextBeforeZero(fullName));
-    if (named == m_positionsByName.end())
+    const std::string_view name = TextBeforeZero(fullName);
+    const NameSlot& named = NameSlotOf(name, NameIndexHash(name));
+    if (named.first < 0)
         return nullptr;
     int start = 0;
     if (typeHint != 0)
@@ -380,18 +438,24 @@ DatabaseEntry* Database::Find(std::string_view fullName, int typeHint, const Dat
     if (start < 0 || start >= count)
         start = 0;
     // The entries of that name in list order: the search runs from start to the end, then wraps.
-    const std::vector<int>& positions = named->second;
-    auto from = std::lower_bound(positions.begin(), positions.end(), start);
-    for (size_t step = 0; step < positions.size(); ++step)
+    int from = named.first;
+    while (from >= 0 && from < start)
+        from = m_nextOfName[size_t(from)];
+    auto found = [&](int position)
     {
-        size_t at = size_t(from - positions.begin()) + step;
-        DatabaseEntry* entry = m_entries[size_t(positions[at % positions.size()])];
-        if (entry != except)
-        {
-            m_lastFoundId.store(entry->m_id, std::memory_order_relaxed);
-            return entry;
-        }
-    }
+        DatabaseEntry* entry = m_entries[size_t(position)];
+        if (entry == except)
+            return false;
+        m_lastFoundId.store(entry->m_id, std::memory_order_relaxed);
+        return true;
+    };
+    for (int position = from; position >= 0; position = m_nextOfName[size_t(position)])
+        if (found(position))
+            return m_entries[size_t(position)];
+    for (int position = named.first; position >= 0 && position < start;
+         position = m_nextOfName[size_t(position)])
+        if (found(position))
+            return m_entries[size_t(position)];
     return nullptr;
 }
 

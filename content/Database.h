@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -96,11 +95,29 @@ private:
     SubDatabase* Register(int index, const std::string& fileName, int type, int linkedIndex);
     DatabaseEntry* Find(std::string_view fullName, int typeHint, const DatabaseEntry* except);
     bool NumberEntry(DatabaseEntry* entry, SubDatabase* subDatabase);
+    // The name's slot in the name index, or the free slot where it would go.
+    struct NameSlot;
+    NameSlot& NameSlotOf(std::string_view name, uint32_t hash);
+    const NameSlot& NameSlotOf(std::string_view name, uint32_t hash) const;
+    // Adds the entry at the position (the newest) to the name index.
+    void IndexName(int position);
     [[noreturn]] void Fatal(const std::string& message);
 
     std::vector<DatabaseEntry*> m_entries;           // owned; the place is the position
-    // The positions of the entries of each name, ascending: name lookups without a walk of the list.
-    std::unordered_map<std::string, std::vector<int>, NoCaseHash, NoCaseEqual> m_positionsByName;
+    // The positions of the entries of each name (without case), ascending: name lookups without a
+    // walk of the list. An open-addressed table holds each name's first and last position, and each
+    // entry the next position of its name, so the index takes no heap block per entry and grows by
+    // copying a flat table (a database of a million entries loads in time linear in its size).
+    struct NameSlot
+    {
+        uint32_t hash = 0;
+        int first = -1; // -1: a free slot
+        int last = -1;
+    };
+    static constexpr size_t kFirstNameSlots = 1024; // a power of two; the table doubles at half full
+    std::vector<NameSlot> m_nameSlots;
+    size_t m_namesUsed = 0;
+    std::vector<int> m_nextOfName;                            // by position; -1 after the name's last entry
     std::vector<std::unique_ptr<SubDatabase>> m_subDatabases; // by index; empty slots hold none
     SubDatabase* m_current = nullptr;
     std::atomic<int> m_lastFoundId{-1}; // a search hint; lookups may come from the loader thread too

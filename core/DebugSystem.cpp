@@ -256,18 +256,43 @@ void DebugSystem::Print(int level, const std::string& text)
         return;
     queue.asked = true;
     DrainQueuedLines(false);
-    // Too many lines wait: let the writer catch up (no sleep on the lock, which costs more than it saves).
-    while (waiting >= kMaxWaitingBytes)
+    // Too many lines wait: sleep until the writer took them (or write them, once the lock is free).
+    // Spinning or yielding here would take the processor from the writer on a busy machine.
+    auto full = [&]
     {
+        std::lock_guard<QueueLock> hold(queue.lock);
+        return queue.waiting.text.size() >= kMaxWaitingBytes;
+    };
+    while (waiting >= kMaxWaitingBytes && full())
+    {
+        m_waiters.fetch_add(1);
         {
-            std::lock_guard<QueueLock> hold(queue.lock);
-            waiting = queue.waiting.text.size();
+            std::unique_lock<std::mutex> sleep(m_waitLock);
+            m_written.wait_for(sleep, kWriterWait, [&] { return !full(); });
         }
-        if (waiting < kMaxWaitingBytes)
-            break;
-        std::this_thread::yield();
+        m_waiters.fetch_sub(1);
         DrainQueuedLines(false);
     }
+}
+
+void DebugSystem::WaitForWriter(std::chrono::microseconds most)
+{
+    m_waiters.fetch_add(1);
+    {
+        std::unique_lock<std::mutex> sleep(m_waitLock);
+        m_written.wait_for(sleep, most);
+    }
+    m_waiters.fetch_sub(1);
+}
+
+void DebugSystem::WakeWaiters()
+{
+    // A waiter counts itself before it looks at what it waits for, and the writer changed that before
+    // it reads the count here: either the waiter sees the change or the writer sees the waiter.
+    if (m_waiters.load() == 0)
+        return;
+    std::lock_guard<std::mutex> hold(m_waitLock);
+    m_written.notify_all();
 }
 
 DebugSystem::ThreadQueue& DebugSystem::OwnQueue()
@@ -286,12 +311,14 @@ DebugSystem::ThreadQueue& DebugSystem::OwnQueue()
 size_t DebugSystem::QueueLine(ThreadQueue& queue, const char* prefix, const std::string& text, bool toFile)
 {
     size_t length = text.size() + (prefix ? 5 : 0);
+    // Looked at here, on the printing thread, so the one writer of every thread's lines need not.
+    const bool plain = !prefix && text.find('^') == std::string::npos && text.find("$$") == std::string::npos;
     std::lock_guard<QueueLock> hold(queue.lock);
     LineBatch& batch = queue.waiting;
     if (prefix)
         batch.text.append(prefix, 5);
     batch.text += text;
-    batch.marks.push_back({uint32_t(length), toFile, LineStamp()});
+    batch.marks.push_back({uint32_t(length), toFile, plain, LineStamp()});
     // Set under the queue's lock, so a writer that cleared it either takes this line or sees it set.
     if (batch.marks.size() == 1)
     {
@@ -375,6 +402,7 @@ bool DebugSystem::TakeWaitingLines()
             ++i;
         }
     }
+    WakeWaiters(); // the threads whose queues were full
     // While the console is full, a line that at least a console's worth of later lines of the round
     // push out again changes nothing there (a full list keeps its length and view): only the log file
     // gets it.
@@ -415,13 +443,14 @@ void DebugSystem::WriteNextRun()
     size_t first = next->takenLine;
     size_t last = first + 1;
     size_t bytes = marks[first].length;
-    while (last < marks.size() && marks[last].stamp <= othersStamp && marks[last].toFile == marks[first].toFile)
+    while (marks[first].plain && last < marks.size() && marks[last].stamp <= othersStamp &&
+           marks[last].toFile == marks[first].toFile && marks[last].plain)
         bytes += marks[last++].length;
     std::string_view run(next->taken.text.data() + next->takenByte, bytes);
     size_t roundIndex = m_roundAt;
     // Without a text key or a colour code anywhere, no line changes on its way to the file: the run
     // goes in one write. Nothing on that way prints, so the run stays where it is meanwhile.
-    if (run.find("$$") == std::string_view::npos && run.find('^') == std::string_view::npos)
+    if (marks[first].plain)
     {
         next->takenLine = last;
         next->takenByte += bytes;
@@ -480,7 +509,7 @@ void DebugSystem::FlushAll()
     {
         if (std::chrono::steady_clock::now() > giveUp)
             return;
-        std::this_thread::yield();
+        WaitForWriter(kWriterWait);
     }
     WriteWaitingLines();
     WriteFileOut(false); // also when the error came from inside a round
@@ -524,6 +553,7 @@ void DebugSystem::DrainQueuedLines(bool wait)
         m_writeWanted.store(false);
         WriteWaitingLines();
         m_lock->Leave();
+        WakeWaiters(); // a thread that waits to flush
         // A thread asked while this one wrote: what it queued may have come after the last look.
         if (!m_writeWanted.load())
             return;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -166,6 +167,7 @@ private:
     {
         uint32_t length;
         bool toFile;   // "logfile" was on when the line was printed
+        bool plain;    // neither a text key nor a colour code: the line reaches the file as it is
         int64_t stamp; // when the line was printed (LineStamp in DebugSystem.cpp)
     };
     // The lines lie back to back in one text, each as long as its mark says, so adding one copies its
@@ -175,15 +177,18 @@ private:
         std::string text;
         std::vector<LineMark> marks;
     };
+    // What the thread changes per line and what the writer changes per run lie on cache lines of
+    // their own: sharing one would move it between the two processors at every line.
+    static constexpr size_t kCacheLine = 64;
     struct ThreadQueue
     {
         uint64_t owner = 0; // the serial of the debug system it belongs to
         QueueLock lock;
-        LineBatch waiting; // the thread adds here, under the queue's lock
-        LineBatch taken;   // the writer's, under the debug lock
+        bool asked = false;                  // the thread asked for its waiting lines to be written (its own)
+        LineBatch waiting;                   // the thread adds here, under the queue's lock
+        alignas(kCacheLine) LineBatch taken; // the writer's, under the debug lock
         size_t takenLine = 0; // the next line of taken to write, and its first byte
         size_t takenByte = 0;
-        bool asked = false; // the thread asked for its waiting lines to be written (its own)
     };
     // The calling thread's queue, made (and registered) on its first queued line.
     ThreadQueue& OwnQueue();
@@ -198,6 +203,11 @@ private:
     void WriteWaitingLines();
     // Writes what waits when lines came in since the last look, as far as this thread can take the lock.
     void CatchUp() const;
+    // Sleeps until the writer took a round or let go of the lock, or the time is up, whichever is
+    // first: a thread that waits for the writer leaves it the processor instead of spinning.
+    void WaitForWriter(std::chrono::microseconds most);
+    // Wakes the threads in WaitForWriter, if any.
+    void WakeWaiters();
     static std::atomic<uint64_t> s_nextSerial;
     static thread_local std::shared_ptr<ThreadQueue> t_queue;
     const uint64_t m_serial;
@@ -209,9 +219,17 @@ private:
     size_t m_consoleFrom = 0; // round lines before this one would be pushed out of a full console again
     int m_roundDepth = 0;     // rounds being written on the lock's holder (a line of one can lead to another)
     std::string m_fileOut;    // file text of the rounds being written, not yet written
-    std::atomic<bool> m_anyWaiting{false};  // a line came into a queue since the last round was taken
+    // Read by every thread at every line, apart from what the writer changes at every run. Whether a
+    // line came into a queue since the last round was taken:
+    alignas(kCacheLine) std::atomic<bool> m_anyWaiting{false};
     std::atomic<bool> m_writeWanted{false}; // a thread wants its lines written and found the lock taken
     std::atomic<int64_t> m_lastRound{0};    // the flush clock when the last round was taken
+    alignas(kCacheLine) std::mutex m_waitLock; // with m_written, for the threads in WaitForWriter
+    std::condition_variable m_written;
+    std::atomic<int> m_waiters{0};
+    // How long a thread sleeps at most before it looks again for itself (a writer that let go
+    // without seeing it wait).
+    static constexpr std::chrono::microseconds kWriterWait{2000};
     // Lines wait at most kLogFlushInterval, and a thread's waiting lines this many bytes, before the
     // thread writes them (a writer's round then holds about a thousand lines).
     static constexpr size_t kWriteWaitingBytes = 64 * 1024;

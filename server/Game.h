@@ -300,6 +300,17 @@ public:
     // with the destination flag), in candidate order. Appends to out.
     void QueryEntitiesInRadius(const WorldPos2& position, float radius, bool edge, bool destination,
                                std::vector<Entity*>& out);
+    // Calls visit with each entity QueryEntitiesInRadius finds, listed in a borrowed scratch list (so
+    // steady play allocates nothing); visit may query again.
+    template <class Visit> void VisitEntitiesInRadius(const WorldPos2& position, float radius, Visit&& visit)
+    {
+        std::vector<Entity*>& found = BorrowQueryScratch().candidates;
+        found.clear();
+        QueryEntitiesInRadius(position, radius, false, false, found);
+        for (Entity* entity : found)
+            visit(entity);
+        ReturnQueryScratch();
+    }
     // The entities around a position passing the RangeFilter bits, appended to out.
     void GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
                             bool destination, std::vector<Entity*>& out);

@@ -30,6 +30,9 @@ namespace
 {
 constexpr int kEquipmentGroupSlots = InventoryBase::kEquipmentSlots; // one per EquipedLocation
 constexpr int kLootGroupSlots = 8;                                   // the loot window's bag holders
+// Way points of a walk most paths fit in: the storage is taken as the actor is made, so its first
+// walks, which can come at any time of a steady game, take nothing from the heap.
+constexpr size_t kReservedPathPoints = 64;
 
 // floor(x + 0.5): the rounding of the monster formulas.
 int Round(float x)
@@ -102,6 +105,7 @@ Actor::Actor()
     activationTimer.min = 0.75f;
     activationTimer.max = 1.0f;
     activationTimer.Start();
+    path.points.reserve(kReservedPathPoints);
     SetGridPosition(position);
     // A creature wears what it is given and carries what its death leaves for its killer.
     if (inventory)
@@ -165,11 +169,9 @@ void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHei
 {
     if (!g_game)
         return;
-    std::vector<Entity*> nearby;
-    g_game->QueryEntitiesInRadius(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight), false,
-                                  false, nearby);
-    for (Entity* other : nearby)
-        ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask);
+    g_game->VisitEntitiesInRadius(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight),
+                                  [&](Entity* other)
+                                  { ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask); });
 }
 
 void Actor::LevelUpTo(int level)

@@ -137,7 +137,15 @@ void Game::CollectLevelEntityIds(int level, std::vector<int>& out) const
 Game::QueryScratch& Game::BorrowQueryScratch()
 {
     if (m_queryDepth >= int(m_queryScratch.size()))
-        m_queryScratch.push_back(std::make_unique<QueryScratch>());
+    {
+        // Room for a crowd from the start: a list that first meets a crowd in the middle of a steady
+        // game grows there.
+        constexpr size_t kReservedEntities = 256;
+        auto scratch = std::make_unique<QueryScratch>();
+        scratch->ids.reserve(kReservedEntities);
+        scratch->candidates.reserve(kReservedEntities);
+        m_queryScratch.push_back(std::move(scratch));
+    }
     return *m_queryScratch[std::size_t(m_queryDepth++)];
 }
 

@@ -339,6 +339,46 @@ TEST_F(DatabaseTest, ParserEdgeCases)
     EXPECT_EQ(values, std::vector<int>{2});
 }
 
+// Thousands of names (the name index grows many times over) and namesakes in three files: every
+// name is found without case, and a lookup of a namesake runs from where the last one ended to the
+// end of the list, then from the start, skipping the entry asked to skip.
+TEST_F(DatabaseTest, NameLookupsStayExactAsTheIndexGrows)
+{
+    constexpr int kNames = 3000;
+    for (int file = 0; file < 3; ++file)
+    {
+        std::string text = "Shared { }\n";
+        for (int i = 0; i < kNames; ++i)
+            text += "Entry" + std::to_string(file) + "_" + std::to_string(i) + " { Base Shared }\n";
+        database.LoadText(file + 1, "file" + std::to_string(file) + ".gdb", 0, -1, text);
+    }
+    DatabaseEntry* shared[3] = {};
+    for (int file = 0; file < 3; ++file)
+        shared[file] = database.GetEntryById((file + 1) * kId);
+    for (int file = 0; file < 3; ++file)
+        for (int i = 0; i < kNames; i += 7)
+        {
+            const std::string name = "ENTRY" + std::to_string(file) + "_" + std::to_string(i);
+            DatabaseEntry* entry = database.FindEntry(name);
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_EQ(entry->Id(), (file + 1) * kId + 1 + i) << name;
+            // Every base lookup started where the one before ended: in the first file.
+            EXPECT_EQ(entry->Base(), shared[0]) << name;
+        }
+    EXPECT_EQ(database.FindEntry("Entry3_0"), nullptr);
+    EXPECT_EQ(database.FindEntry("Entry0_"), nullptr);
+    database.FindEntry("Entry1_5"); // the last lookup ended in the second file
+    EXPECT_EQ(database.FindEntry("shared"), shared[1]);
+    EXPECT_EQ(database.FindEntryExcept("Shared", shared[1]), shared[2]);
+    EXPECT_EQ(database.FindEntryExcept("Shared", shared[2]), shared[0]); // past the end: from the start
+    database.FindEntry("Entry2_5");
+    EXPECT_EQ(database.FindEntryExcept("SHARED", shared[2]), shared[0]);
+    database.LoadText(9, "one.gdb", 0, -1, "Single { }\n");
+    DatabaseEntry* single = database.FindEntry("Single");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(database.FindEntryExcept("Single", single), nullptr);
+}
+
 // Random token soup: no crash, no hang, every read answers.
 TEST_F(DatabaseTest, RandomInputIsSurvived)
 {

@@ -1,5 +1,6 @@
 #include "server/creatures/Actor.h"
 
+#include "core/Memory.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
@@ -102,6 +103,39 @@ TEST(ActorMovementTest, ASolidEntityOnTheWayFailsTheWalk)
     EXPECT_EQ(w.Count(kFailed), 1);
     EXPECT_EQ(w.Count(kSuccess), 0);
     EXPECT_LT(w.walker->position.x, 53.0f);
+}
+
+// A steady game takes nothing from the heap per frame: an actor's first walk, which can come at any
+// time (an idle wander), finds its neighbours and lays its way points in storage that exists already.
+TEST(ActorMovementTest, AFirstWalkAmongNeighboursTakesNothingFromTheHeap)
+{
+    Walk w;
+    for (const WorldPos2& at :
+         {WorldPos2(0, 50.0f, 52.0f), WorldPos2(0, 48.0f, 50.0f), WorldPos2(0, 52.0f, 47.0f)})
+    {
+        auto* neighbour = new Entity;
+        neighbour->position = at;
+        neighbour->SetGridPosition(at);
+        neighbour->radius = 0.5f;
+        ASSERT_GE(w.c.server.game->AddEntity(neighbour, 0, false), 0);
+    }
+    // Another actor's walk first: the game's query lists and the path finder's own are made.
+    Actor* first = w.c.Make("MonsterGrunt", 1);
+    first->position = WorldPos2(0, 40.0f, 40.0f);
+    first->SetGridPosition(first->position);
+    ASSERT_GE(w.c.server.game->AddEntity(first, 0, false), 0);
+    first->SetMoveDestination(WorldPos2(0, 40.0f, 60.0f));
+    first->UpdateMovement();
+    ASSERT_TRUE(first->moving);
+
+    // The search of its first walk, as RequestPath makes it.
+    Actor* walker = w.walker;
+    const int64_t before = MemoryStats_ThreadAllocations();
+    const bool found = w.finder.FindPath(walker->position, walker, WorldPos2(0, 70.0f, 50.0f), nullptr,
+                                         walker->collisionMask, &walker->path, nullptr);
+    EXPECT_EQ(MemoryStats_ThreadAllocations(), before);
+    EXPECT_TRUE(found);
+    EXPECT_GE(walker->path.points.size(), 2u);
 }
 
 TEST(ActorMovementTest, FarFromPlayersSearchesWaitForTheThrottle)
