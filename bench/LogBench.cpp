@@ -90,8 +90,14 @@ void BM_LogFourThreads(benchmark::State& state)
     };
     double oneNs = 0.0;
     double fourNs = 0.0;
+    // A thread's queue is made with its first line: before the clock, as the other threads' are.
+    auto warmUp = []
+    {
+        LogPrint(kLine);
+        FlushLog();
+    };
     for (auto _ : state)
-        bench::TimeOneAndFour(work, oneNs, fourNs);
+        bench::TimeOneAndFour(work, warmUp, oneNs, fourNs);
     state.counters["speed_vs_one"] = fourNs > 0.0 ? 4.0 * oneNs / fourNs : 0.0;
 }
 BENCHMARK(BM_LogFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();

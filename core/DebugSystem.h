@@ -102,7 +102,7 @@ private:
     // again while another thread asked for it as it let go.
     void DrainQueuedLines(bool wait);
     // Holds the log's lock for work other than a line; on letting go of the outermost hold it writes
-    // the lines other threads queued meanwhile, so none waits for the next line or frame.
+    // the waiting lines when a thread asked for them meanwhile, so that thread waits for no line or frame.
     class LockHold
     {
     public:
