@@ -204,6 +204,7 @@ void ServerHost::EndSession(bool tellClients)
     --m_handling;
     EraseRemovedClients();
     m_challenges.clear();
+    m_refusals.clear();
     if (m_gameRunning && g_game)
         g_game->Stop();
     m_gameRunning = false;
@@ -660,6 +661,12 @@ void ServerHost::UpdateClients(float seconds)
     }
     --m_handling;
     EraseRemovedClients();
+    for (RecentRefusal& refusal : m_refusals)
+    {
+        refusal.secondsLeft -= seconds;
+        refusal.repeatWait -= seconds;
+    }
+    std::erase_if(m_refusals, [](const RecentRefusal& r) { return r.secondsLeft <= 0.0f; });
 }
 
 bool ServerHost::AcceptMessage(int type, const NetAddress& sender, const ServerClient* client) const
@@ -712,6 +719,8 @@ void ServerHost::HandleMessageNow(const NetAddress& sender, MessageBuffer& messa
         client->timeOut = kTimeOutSeconds;
     const int type = ReadMessageType(message);
     if (type < 0)
+        return;
+    if (!client && RepeatRefusal(sender, type, message))
         return;
     if (!AcceptMessage(type, sender, client))
     {
@@ -963,7 +972,51 @@ void ServerHost::RefuseConnect(ServerClient& client, const std::string& reason)
     MessageBuffer message;
     WriteDisconnect(message, client.connectionId, reason);
     SendToClient(client, message);
+    if (!IsLocal(client.address))
+    {
+        // The loopback loses nothing; a datagram may be lost.
+        std::erase_if(m_refusals, [&](const RecentRefusal& r) { return r.address.SameEndpoint(client.address); });
+        if (m_refusals.size() >= kMaxRecentRefusals)
+            m_refusals.pop_front();
+        m_refusals.push_back({client.address, client.connectionId, reason, kRecentRefusalSeconds,
+                              kRefusalRepeatSeconds});
+    }
     RemoveClient(client);
+}
+
+// The first piece of a fragmented message: the header's 24-bit start (bytes 3 to 5) is 0 and the
+// payload begins with the whole message's type byte, which is never scrambled.
+static bool IsFirstPieceOf(const MessageBuffer& piece, int type)
+{
+    const unsigned char* bytes = piece.Data();
+    return piece.Size() > kFragmentHeaderBytes && bytes[3] == 0 && bytes[4] == 0 && bytes[5] == 0 &&
+           bytes[kFragmentHeaderBytes] == type;
+}
+
+bool ServerHost::RepeatRefusal(const NetAddress& sender, int type, const MessageBuffer& message)
+{
+    // The exact endpoint only: the answer goes where the first one went, under the refused connection's
+    // id, so no other sender can draw out someone's reason.
+    auto refusal = std::find_if(m_refusals.begin(), m_refusals.end(),
+                                [&](const RecentRefusal& r) { return r.address.SameEndpoint(sender); });
+    if (refusal == m_refusals.end())
+        return false;
+    if (type == kMsgJoin)
+    {
+        m_refusals.erase(refusal);
+        return false;
+    }
+    if (type != kMsgConnect && !(type == kMsgFragment && IsFirstPieceOf(message, kMsgConnect)))
+        return false;
+    LogName("SR - Connect", sender);
+    if (refusal->repeatWait > 0.0f || !g_networkSystem)
+        return true;
+    refusal->repeatWait = kRefusalRepeatSeconds;
+    LogName("SS - Disconnect", sender);
+    MessageBuffer answer;
+    WriteDisconnect(answer, refusal->connectionId, refusal->reason);
+    g_networkSystem->SendToPeer(m_socket, sender, refusal->connectionId, answer, 0);
+    return true;
 }
 
 void ServerHost::OnReadyToPlay(ServerClient& client)

@@ -39,6 +39,15 @@ constexpr int kMaxServerMessagesPerFrame = 512;
 constexpr size_t kMaxPlayerNameLength = 32;
 // Joins waiting with a password challenge: enough for a crowd joining at once; the oldest goes first.
 constexpr size_t kMaxPendingChallenges = 64;
+// Refused starts off the loopback are remembered, so that a Connect resent because its Disconnect was
+// lost is told again: the client gives up after its time-out, so a refusal is kept that long.
+constexpr float kRecentRefusalSeconds = kTimeOutSeconds;
+// A full server's players all refused at once, with room to spare; a bound on what failing starts make
+// the host hold.
+constexpr size_t kMaxRecentRefusals = 64;
+// At most one repeat a second per refusal (the client resends every 4 s), so that forged tiny Connects
+// cannot draw a stream of longer Disconnects towards the refused address.
+constexpr float kRefusalRepeatSeconds = 1.0f;
 // The entity flag of a player who keeps the game going while its client pauses.
 constexpr uint32_t kEntityFlagIgnoresPause = 0x40000;
 
@@ -218,8 +227,12 @@ private:
     void OnReadyToConnect(ServerClient& client);
     void OnConnect(ServerClient& client, NetReader& reader);
     // Logs the refusal, tells the client why with a Disconnect and removes the record: a resent Connect
-    // would only be refused again.
+    // would only be refused again, so off the loopback it is answered from the recent refusals.
     void RefuseConnect(ServerClient& client, const std::string& reason);
+    // A message from a sender without a record: true when it was a resent Connect (or its first piece)
+    // from the exact endpoint of a recent refusal, answered with the same Disconnect. A Join from there
+    // starts afresh and forgets the refusal.
+    bool RepeatRefusal(const NetAddress& sender, int type, const MessageBuffer& message);
     void OnReadyToPlay(ServerClient& client);
     void OnClientData(ServerClient& client, NetReader& reader);
     void OnOutOfGameClientData(ServerClient& client, NetReader& reader);
@@ -251,6 +264,15 @@ private:
         std::string challenge;
     };
     std::deque<PendingChallenge> m_challenges;
+    struct RecentRefusal
+    {
+        NetAddress address;
+        uint32_t connectionId = 0;
+        std::string reason;
+        float secondsLeft = 0.0f;
+        float repeatWait = 0.0f; // until the next repeat may go
+    };
+    std::deque<RecentRefusal> m_refusals; // oldest first
     int m_handling = 0; // depth of message and line handling: records are only marked removed
 };
 

@@ -433,6 +433,133 @@ TEST(ServerHostTest, ARefusedConnectIsToldItsReasonAndTheClientStopsAsking)
         }
 }
 
+// The reasons of the Disconnects among raw datagrams, read under the connection id they were sent to.
+std::vector<std::string> DisconnectReasons(const std::vector<std::vector<unsigned char>>& datagrams, uint32_t id)
+{
+    std::vector<std::string> reasons;
+    for (const auto& bytes : datagrams)
+    {
+        MessageBuffer m;
+        m.data = bytes;
+        m.bitCount = m.Size() * 8;
+        if (ReadMessageType(m) != kMsgDisconnect)
+            continue;
+        m.Scramble(id);
+        NetReader r(m);
+        std::string reason;
+        if (ReadDisconnect(r, reason) == id && r.ok())
+            reasons.push_back(reason);
+    }
+    return reasons;
+}
+
+// Off the loopback the refusing Disconnect can be lost: the client's resent Connect (whole, or in pieces)
+// finds no record, and is told the same reason again without the game being asked a second time.
+TEST(ServerHostTest, AConnectResentAfterItsRefusalWasLostIsToldAgain)
+{
+    const char* reason = "no free start cell on the start level";
+    for (int recordBytes : {0, 3000})
+    {
+        SCOPED_TRACE(recordBytes ? "in pieces" : "one datagram");
+        HostAndClient link(true, recordBytes);
+        link.net.m_printMessageNames.SetString("2");
+        int asked = 0;
+        link.host.onConnect = [&](ServerClient&, NetReader&, std::string& refusal) {
+            ++asked;
+            refusal = reason;
+            return false;
+        };
+        JoinRequest join;
+        join.playerName = "p";
+        link.client.Join(link.serverAddress, join);
+        bool lost = false;
+        for (int i = 0; i < 40; ++i)
+        {
+            link.timer.Advance(0.011f);
+            link.host.ReceiveMessages();
+            for (auto it = link.net.wire.begin(); !lost && it != link.net.wire.end(); ++it)
+            {
+                if (it->to.port == link.client.m_socket.local.port && !it->bytes.empty() && it->bytes[0] == kMsgDisconnect)
+                {
+                    link.net.wire.erase(it);
+                    lost = true;
+                    break;
+                }
+            }
+            link.client.ReceiveMessages();
+        }
+        ASSERT_TRUE(lost);
+        EXPECT_TRUE(link.host.clients.empty());
+        ASSERT_EQ(link.client.m_state, kClientConnectSent);
+        link.Mark();
+        link.Step(1.0f, 6); // past the client's first resend
+        link.Pump();
+        EXPECT_TRUE(link.LoggedLine("CS - Connect"));
+        EXPECT_TRUE(link.LoggedLine("SS - Disconnect"));
+        EXPECT_EQ(link.client.m_state, kClientIdle);
+        EXPECT_TRUE(link.client.m_endedByServer);
+        EXPECT_EQ(link.client.m_refusal, reason);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(link.host.clients.empty());
+    }
+}
+
+// A refusal is repeated only to its own endpoint, under its own connection id, at most once a second,
+// for a bounded time and for a bounded number of recent refusals.
+TEST(ServerHostTest, ARecentRefusalAnswersOnlyItsOwnSenderForALimitedTime)
+{
+    HostAndClient link(true);
+    link.host.onConnect = [](ServerClient& c, NetReader&, std::string& refusal) {
+        refusal = "refused " + c.name;
+        return false;
+    };
+    auto resendConnect = [](ScriptedClient& peer) {
+        MessageBuffer m;
+        ProtocolRecords none;
+        WriteConnect(m, none);
+        peer.Send(m);
+    };
+    ScriptedClient peer = Handshake(link, 30400, kServerClientConnected);
+    ASSERT_TRUE(link.host.clients.empty());
+    const std::string told = "refused " + std::string("p");
+    link.Step(1.0f, 1);
+
+    // Another port of the same host, with or without the right id, hears nothing.
+    for (uint32_t id : {peer.id, peer.id + 1})
+    {
+        ScriptedClient other(link, 30401, id);
+        resendConnect(other);
+        link.host.ReceiveMessages();
+        EXPECT_TRUE(other.Received().empty()) << id;
+    }
+    // The refused sender is told again, then not again within the second.
+    resendConnect(peer);
+    link.host.ReceiveMessages();
+    EXPECT_EQ(DisconnectReasons(peer.Received(), peer.id), std::vector<std::string>{told});
+    resendConnect(peer);
+    link.host.ReceiveMessages();
+    EXPECT_TRUE(peer.Received().empty());
+    // Once its time is over the refusal is forgotten.
+    link.Step(1.0f, int(kRecentRefusalSeconds));
+    resendConnect(peer);
+    link.host.ReceiveMessages();
+    EXPECT_TRUE(peer.Received().empty());
+
+    // Past the limit the oldest refusal goes first.
+    std::vector<ScriptedClient> peers;
+    peers.reserve(kMaxRecentRefusals + 1);
+    for (size_t i = 0; i <= kMaxRecentRefusals; ++i)
+        peers.push_back(Handshake(link, 31000 + int(i), kServerClientConnected));
+    ASSERT_TRUE(link.host.clients.empty());
+    link.Step(1.0f, 1);
+    for (size_t i : {size_t(0), size_t(1), kMaxRecentRefusals})
+    {
+        resendConnect(peers[i]);
+        link.host.ReceiveMessages();
+        EXPECT_EQ(DisconnectReasons(peers[i].Received(), peers[i].id).size(), i == 0 ? 0u : 1u) << i;
+    }
+}
+
 TEST(ServerHostTest, TheFirstServerDataIsRepeatedUntilAcknowledged)
 {
     HostAndClient link(true);
