@@ -1,6 +1,6 @@
-# Shared by the scripts that play a built game headless (check-slice, check-input, check-release): a
-# fresh user folder, a private Xvfb display, the game started in it, screenshots, what they are
-# measured by, and the PASS/FAIL lines. Source it after setting: root, build, out, width, height. It
+# Shared by the scripts that play a built game headless (check-slice, check-input, check-release,
+# check-pickup): a fresh user folder, a private Xvfb display, the game started in it, screenshots, what
+# they are measured by, and the PASS/FAIL lines. Source it after setting: root, build, out, width, height. It
 # sets failures, log, user and DISPLAY, and cleans up (the game, then Xvfb) when the script exits.
 
 xvfb_require() {
@@ -84,11 +84,33 @@ sanitizer_env() {
 }
 
 # The game, its output in FILE (default $out/stdout.txt).
+game_output=""
+game_exit=""
 game_start() {
   [ ${#game_env[@]} -gt 0 ] || sanitizer_env
-  (cd "$build" && exec env "${game_env[@]}" ./lifestone) >"${1:-$out/stdout.txt}" 2>&1 &
+  game_output=${1:-$out/stdout.txt}
+  game_exit=""
+  (cd "$build" && exec env "${game_env[@]}" ./lifestone) >"$game_output" 2>&1 &
   game_pid=$!
 }
+
+# 0 once the started game has ended by itself (a crash, a sanitizer's abort), so that every wait gives
+# up at once in place of running to its limit. The first time, its exit status is taken and told with
+# the tails of its log and its output. Only the script's own shell can take the status: polls inside
+# $(...) use game_alive.
+game_gone() {
+  [ -n "$game_exit" ] && return 0
+  game_alive && return 1
+  wait "$game_pid"; game_exit=$?
+  game_pid=""
+  echo "the game exited with status $game_exit; the last lines of $log:"
+  tail -n 15 "$log" 2>/dev/null | sed 's/^/  | /'
+  echo "and of its output, $game_output:"
+  tail -n 15 "$game_output" 2>/dev/null | sed 's/^/  | /'
+  return 0
+}
+# 0 while the started game runs, and when none was started (or it was stopped).
+game_alive() { [ -z "$game_exit" ] && { [ -z "$game_pid" ] || kill -0 "$game_pid" 2>/dev/null; }; }
 
 # The game's window, focused (there is no window manager to give it the keyboard); empty when it has none.
 game_window() {
@@ -99,9 +121,15 @@ game_window() {
 }
 
 # SIGTERM, then the game's exit status (137 when it had to be killed after a minute: the sanitizer
-# build's leak check at exit alone can take several seconds).
+# build's leak check at exit alone can take several seconds); a game already gone gives the status it
+# ended with.
 # A game that does not end leaves its threads' stacks in $out/hang.txt (when gdb is there).
 game_stop() {
+  if game_gone; then
+    local status=$game_exit
+    game_exit=""
+    return "$status"
+  fi
   kill -TERM "$game_pid"
   for _ in $(seq 1 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
   if kill -0 "$game_pid" 2>/dev/null; then
@@ -120,7 +148,7 @@ wait_world_ready() { # seconds
   for i in $(seq 1 $(($1 * 5))); do
     awk '/^New world World started/ {w = 1} w && /^CS - ReadyToPlay$/ {f = 1; exit} END {exit !f}' "$log" 2>/dev/null &&
       return 0
-    kill -0 "$game_pid" 2>/dev/null || return 1
+    game_gone && return 1
     sleep 0.2
   done
   return 1
@@ -146,9 +174,15 @@ failures=0
 check() { # name, status (0 = pass), detail
   if [ "$2" -eq 0 ]; then echo "PASS $1${3:+: $3}"; else echo "FAIL $1${3:+: $3}"; failures=$((failures + 1)); fi
 }
+# 0 once the log holds a line matching PATTERN, polled up to SECONDS; 1 at the limit or once the game
+# has ended by itself.
 wait_log() { # pattern, seconds
   local i
-  for i in $(seq 1 $(($2 * 5))); do grep -q -- "$1" "$log" 2>/dev/null && return 0; sleep 0.2; done
+  for i in $(seq 1 $(($2 * 5))); do
+    grep -q -- "$1" "$log" 2>/dev/null && return 0
+    game_gone && return 1
+    sleep 0.2
+  done
   return 1
 }
 shot() { xwd -root -silent -display "$DISPLAY" | convert xwd:- "$out/$1.png"; }
@@ -196,6 +230,7 @@ find_cursor() { # x y r s "r g b"
   local px py colour
   while read -r px py; do
     [ "$px" -ge 0 ] && [ "$py" -ge 0 ] && [ "$px" -lt $((width - 16)) ] && [ "$py" -lt $((height - 16)) ] || continue
+    game_alive || return 1
     xdotool mousemove "$px" "$py"; sleep 0.25
     colour=$(xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 8x8+$((px + 2))+$((py + 5)) +repage \
       -format %c histogram:info:- | sort -rn | head -1 | sed 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/')
