@@ -1,6 +1,7 @@
 // Building one level's layout and its whole collision grid, per generator, as a server does when a
 // player or monster first needs a level. The counter "tick_fraction" is the time of one build in
 // 50 ms server ticks; a build must stay well inside a tick.
+#include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "content/ResourceManager.h"
 #include "world/World.h"
@@ -18,6 +19,7 @@ constexpr double kTickSeconds = 0.05; // one fixed server tick
 void BuildStarterLevel(benchmark::State& state, const char* areaName)
 {
     BenchStarterScope starter;
+    BenchUserVars vars; // the settings that loading the area reads
     ResourceManager manager; // without a loader thread: files load on the calling thread
     g_resourceManager = &manager;
     {

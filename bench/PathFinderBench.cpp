@@ -2,6 +2,7 @@
 // over the same 51 x 51 window expands to reach the goal, over the nodes the path finder expands (on
 // open ground the path finder must expand at least ten times fewer); "tick_fraction" is the time of
 // a search that runs into the expansion limit, in 50 ms server ticks (it must stay under 1/25).
+#include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "content/ResourceManager.h"
 #include "core/math/Grid.h"
@@ -24,7 +25,7 @@ constexpr int kMask = 1;
 constexpr int kRun = 20; // cells between start and goal on open ground
 
 // A starter world with one generated wild level, the snapping grid and the path finder installed.
-struct PathBenchWorld : BenchStarterScope
+struct PathBenchWorld : BenchStarterScope, BenchUserVars
 {
     PathBenchWorld()
     {
