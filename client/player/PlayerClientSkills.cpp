@@ -165,11 +165,9 @@ void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
         }
     }
     skill->requestPending = true;
-    if (definition->CanAutoAttack)
-    {
-        sentAttack[0] = tree;
-        sentAttack[1] = slot;
-    }
+    // A refusal out of reach that follows is this request's: an attack's walks the player up.
+    sentAttack[0] = definition->CanAutoAttack ? tree : -1;
+    sentAttack[1] = definition->CanAutoAttack ? slot : -1;
     if (actionMode == Use || actionMode == GateWithoutQuestState)
         OpenNpcMenu(None, false);
     const WorldPos2 under = ScreenToWorld(mx, my);

@@ -141,9 +141,18 @@ TEST(PlayerClientSkillsTest, AnAttackTheServerFindsOutOfReachWalksThePlayerUpToI
     t.player.Update(PlayerClient::kCloseInSeconds);
     EXPECT_EQ(t.Sent().size(), 3u) << "time up: the plain check sends it";
 
-    // Other messages and a dead foe start nothing.
+    // Other messages, a refusal after another skill's request and a dead foe start nothing.
     t.Run("msg 6 \"$$CantSee$$\" 1 0 -1 -1");
     EXPECT_EQ(t.player.pendingSkill[0], -1);
+    SkillDefinition bolt;
+    bolt.NeedsEnemy = true;
+    bolt.MaxRange = 200.0f;
+    t.AddSkill(0, 1, &bolt);
+    EXPECT_TRUE(t.player.UseSkillOn(0, 1, monster, false, false, false));
+    EXPECT_EQ(t.Sent().back(), "useSkill 0 1 12 0 0.000000 0.000000");
+    t.Run("msg 6 \"$$OutOfRange$$\" 1 0 -1 -1");
+    EXPECT_EQ(t.player.pendingSkill[0], -1) << "the bolt's refusal";
+    EXPECT_EQ(t.player.closeInLeft, 0.0f);
     monster->health = 0;
     t.Run("msg 6 \"$$OutOfRange$$\" 1 0 -1 -1");
     EXPECT_EQ(t.player.pendingSkill[0], -1);
