@@ -395,8 +395,9 @@ public:
     bool relations = false;
     int itemComparison[4] = {-1, 0, 0, 0};
     int pendingSkill[2] = {-1, -1};
-    // The last request when it was an attack (a "CanAutoAttack" skill), and the seconds left of the walk up to a foe
-    // that a refused one starts: until the bodies touch (or the time is up) the attack stays parked.
+    // The last request when it was an attack (a "CanAutoAttack" skill), and the seconds left of the
+    // walk up to a foe that a refused one starts: until the bodies touch (or the time is up) the
+    // attack stays parked.
     int sentAttack[2] = {-1, -1};
     float closeInLeft = 0.0f;
     static constexpr float kCloseInSeconds = 3.0f; // a walk that gets nowhere gives the attack back
