@@ -230,7 +230,8 @@ public:
     bool IsEntityStateMet(uint32_t stateMask) const;
     // Spends the states the skill needed, all but Stealthed, EnemyStealthed and HasEnemies.
     void ClearRequiredEntityStates(EntityBase* owner) const;
-    // Reach and sight cone; mode 2 adds "MaxRangeFinishingExtra".
+    // Reach and sight cone (a body that touches the owner is in the cone); mode 2 adds
+    // "MaxRangeFinishingExtra".
     bool IsTargetInReach(const EntityBase* owner, const ItemBase* item, const EntityBase* target, int mode) const;
     bool IsInPreferredRange(const EntityBase* owner, const EntityBase* target) const;
 

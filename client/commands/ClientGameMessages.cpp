@@ -57,6 +57,8 @@ void AddGameMessageHandlers(ClientCommandHandlers& handlers)
         const bool log = CommandInt(a, 2) != 0;
         const int covenant1 = CommandInt(a, 4), covenant2 = CommandInt(a, 5);
         g_gameClient->AddMessage(text, kind, false, log, specific, covenant1, covenant2);
+        if (PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr)
+            player->OnServerMessage(text);
         // Chat also shows among the world's news unless only chat is sent anyway.
         if ((kind == kChatKind || kind == kWhisperKind) && !(g_gameData && g_gameData->SendOnlyChatMessages))
             g_gameClient->AddMessage(text, kNewsKind, false, log, specific, covenant1, covenant2);

@@ -233,6 +233,12 @@ public:
     void RequestUseSkill(int tree, int slot, EntityClient* target);
     // The server's answers.
     void OnSkillUsed(int tree, int slot, bool used);
+    // A message line from the server: a blow it found out of reach ("$$OutOfRange$$") sends the
+    // player up to its foe, and the blow goes once the two touch.
+    void OnServerMessage(const std::string& text);
+    // The two bodies touch (centres no farther apart than the class's and the archetype's radii;
+    // the mirrors themselves carry none).
+    bool TouchesBody(const EntityClient* entity) const;
     void OnItemUsed(int group, int slot, bool used);
     void SetItemReuseTime(int group, int slot, float seconds);
     // Uses what the use slot holds, as its key does; false when it holds nothing usable.
@@ -389,6 +395,12 @@ public:
     bool relations = false;
     int itemComparison[4] = {-1, 0, 0, 0};
     int pendingSkill[2] = {-1, -1};
+    // The last request when it was an attack (a "CanAutoAttack" skill), and the seconds left of the
+    // walk up to a foe that a refused one starts: until the bodies touch (or the time is up) the
+    // attack stays parked.
+    int sentAttack[2] = {-1, -1};
+    float closeInLeft = 0.0f;
+    static constexpr float kCloseInSeconds = 3.0f; // a walk that gets nowhere gives the attack back
     int activeItemSet = 0;
     std::vector<bool> playerFlags = std::vector<bool>(kPlayerFlagCount, false);
     bool keyboardMovement = false;

@@ -3,15 +3,21 @@
 // once the entity is in reach (the per-frame update).
 #include "client/player/PlayerClient.h"
 
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
 
 void PlayerClient::ApproachEntity(EntityClient* entity)
 {
     if (!entity)
         return;
     const float grid = g_gameData ? g_gameData->GridSize : 0.0f;
-    if (EntityBase::DistanceTo(this, entity, true) < grid)
+    // Closing in on a foe whose server refused a blow as out of reach goes on until the bodies touch.
+    const bool there =
+        closeInLeft > 0.0f ? TouchesBody(entity) : EntityBase::DistanceTo(this, entity, true) < grid;
+    if (there)
     {
+        closeInLeft = 0.0f;
         StopMoving();
         return;
     }
@@ -23,4 +29,14 @@ void PlayerClient::ApproachEntity(EntityClient* entity)
     MoveTo(entity->position);
     approachEntity = entity;
     approaching = true;
+}
+
+bool PlayerClient::TouchesBody(const EntityClient* entity) const
+{
+    if (!entity)
+        return false;
+    const CharacterClass* own = GetCharacterClass();
+    const float ownRadius = own ? own->Radius : radius;
+    const float otherRadius = entity->archetype ? entity->archetype->Radius : entity->radius;
+    return EntityBase::DistanceTo(this, entity, false) <= ownRadius + otherRadius;
 }

@@ -18,6 +18,8 @@ namespace
 {
 constexpr float kNearMouseTargetRange = 200.0f; // a "NeedsEnemy" skill picks an enemy this near the pointer
 constexpr int kPartyMemberWidget = 4;           // the UI entity kind of a party portrait
+// The server's refusal of a use out of reach.
+constexpr const char* kOutOfRangeText = "$$OutOfRange$$";
 
 bool Attacks(const EntityClient* e)
 {
@@ -153,7 +155,8 @@ void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
     {
         // Out of reach the skill waits: the player closes in and the per-frame update sends it.
         const EntityClient* check = GetTarget(true, true);
-        if (skill->CheckUse(this, &stats, check, stateFlags, 0, nullptr) == UseCheckResult::OutOfRange)
+        if (closeInLeft > 0.0f ||
+            skill->CheckUse(this, &stats, check, stateFlags, 0, nullptr) == UseCheckResult::OutOfRange)
         {
             OpenNpcMenu(Attack, false);
             pendingSkill[0] = tree;
@@ -162,6 +165,9 @@ void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
         }
     }
     skill->requestPending = true;
+    // A refusal out of reach that follows is this request's: an attack's walks the player up.
+    sentAttack[0] = definition->CanAutoAttack ? tree : -1;
+    sentAttack[1] = definition->CanAutoAttack ? slot : -1;
     if (actionMode == Use || actionMode == GateWithoutQuestState)
         OpenNpcMenu(None, false);
     const WorldPos2 under = ScreenToWorld(mx, my);
@@ -182,6 +188,24 @@ void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
         FaceTowards(target->position, false);
     if (definition->StopAttacking && actionMode == Attack)
         OpenNpcMenu(None, false);
+}
+
+void PlayerClient::OnServerMessage(const std::string& text)
+{
+    // The server measured the attack out of reach where this side saw it in reach (its copy of the
+    // positions and the facing differs a little from this one): with the foe still there and alive
+    // the player closes in, as for an attack this side finds too far, and attacks once they touch.
+    if (text != kOutOfRangeText || sentAttack[0] == -1)
+        return;
+    EntityClient* target = GetInteractionEntity();
+    const EntityClient* own = GetOwnEntity();
+    if (!target || target->IsDead() || !Attacks(target) || (own && own->IsDead()) ||
+        !skills->FindSkillAt(sentAttack[0], sentAttack[1]))
+        return;
+    OpenNpcMenu(ActionMode::Attack, false);
+    pendingSkill[0] = sentAttack[0];
+    pendingSkill[1] = sentAttack[1];
+    closeInLeft = kCloseInSeconds;
 }
 
 void PlayerClient::OnSkillUsed(int tree, int slot, bool used)

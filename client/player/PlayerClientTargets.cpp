@@ -44,6 +44,7 @@ void PlayerClient::SetSelectedTarget(EntityClient* target, bool closeMenu)
     if (closeMenu)
         OpenNpcMenu(ActionMode::None, false);
     pendingSkill[0] = pendingSkill[1] = -1;
+    closeInLeft = 0.0f;
     interactionEntity = target;
     // The bestiary records the covenant kind of a selected monster once it is mirrored.
 }

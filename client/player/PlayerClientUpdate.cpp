@@ -15,6 +15,7 @@
 #include "render/LightingSystem.h"
 #include "sound/SoundSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -112,8 +113,13 @@ void PlayerClient::Update(float dt)
         EntityBase::DistanceTo(this, target, false) < kFaceInteractionDistance)
         EntityBase::TurnTowardsEntity(target, this, false);
 
-    // The parked skill goes out once its use check passes.
-    if (pendingSkill[0] != -1 && pendingSkill[1] != -1)
+    // A walk up to a foe whose server refused the attack ends with the attack mode or its time.
+    if (actionMode != Attack && actionMode != Walk)
+        closeInLeft = 0.0f;
+    closeInLeft = std::max(closeInLeft - dt, 0.0f);
+
+    // The parked skill goes out once its use check passes (and the bodies touch after a refusal).
+    if (pendingSkill[0] != -1 && pendingSkill[1] != -1 && closeInLeft <= 0.0f)
     {
         SkillBase* skill = skills->FindSkillAt(pendingSkill[0], pendingSkill[1]);
         const int id = GetInteractionEntity() ? GetInteractionEntity()->entityId : serverTargetIndex;

@@ -136,6 +136,18 @@ TEST_F(SkillBaseTest, UseCheckResultCodes)
     edgeIn.maxHealth = edgeIn.health = 10;
     TestCharacter edgeOut = Around(1.5f, 46.0f);
     edgeOut.maxHealth = edgeOut.health = 10;
+    // Bodies that touch are in reach whatever the facing: one on the owner's own spot (no way to it
+    // at all), one behind whose body meets the owner's; one a little farther behind is not.
+    TestCharacter onTop = Around(0.0f, 0.0f);
+    onTop.maxHealth = onTop.health = 10;
+    TestCharacter touchingBehind = Around(1.0f, 180.0f);
+    touchingBehind.maxHealth = touchingBehind.health = 10;
+    touchingBehind.radius = 0.55f;
+    TestCharacter apartBehind = Around(1.0f, 180.0f);
+    apartBehind.maxHealth = apartBehind.health = 10;
+    apartBehind.radius = 0.4f;
+    TestCharacter wideOwner;
+    wideOwner.radius = 0.5f;
 
     struct Case
     {
@@ -159,6 +171,9 @@ TEST_F(SkillBaseTest, UseCheckResultCodes)
         {"Melee", &player, &far, 0, 0, UseCheckResult::OutOfRange},
         {"Melee", &player, &edgeIn, 0, 0, UseCheckResult::Usable},
         {"Melee", &player, &edgeOut, 0, 0, UseCheckResult::OutOfRange},
+        {"Melee", &player, &onTop, 0, 0, UseCheckResult::Usable},
+        {"Melee", &wideOwner, &touchingBehind, 0, 0, UseCheckResult::Usable},
+        {"Melee", &wideOwner, &apartBehind, 0, 0, UseCheckResult::OutOfRange},
         {"AntiMissile", &player, nullptr, 0, 0, UseCheckResult::NeedsValidTarget},
         {"Raise", &player, &enemy, 0, 0, UseCheckResult::NeedsDeadBody},
         {"Raise", &player, &dead, 0, 0, UseCheckResult::Usable},

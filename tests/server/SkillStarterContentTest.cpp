@@ -201,6 +201,42 @@ TEST_F(SkillStarterContentTest, APlayerAndAMonsterExchangeBlowsThroughTheirSkill
     EXPECT_EQ(log.find("rror"), std::string::npos) << log;
 }
 
+// The fight that stalled: the player's client walked it onto the spot of its foe (the mirrors have no
+// bodies), where the two centres lie a hair apart and the way between them points anywhere. The
+// client turned its player by its own copy of the positions, which the server's differ from by that
+// hair, so the facing cone refused every blow as "Out of range." while the monster, turned by the
+// server's own positions, struck on. A body that touches its attacker is in reach whatever the facing.
+TEST_F(SkillStarterContentTest, APlayerStandingOnItsFoeLandsItsBlowsWhateverItFaces)
+{
+    testing::internal::CaptureStderr();
+    {
+        SkillArena arena;
+        Player* hero = arena.hero;
+        Actor* monster = arena.monster;
+        arena.Tick();
+        ASSERT_NE(hero->skills->FindSkillAt(0, 0), nullptr);
+        hero->position = WorldPos2(0, monster->position.x - 0.01f, monster->position.y + 0.01f);
+        // The client saw the monster on the other side of the player: it turned the player that way.
+        hero->facing = 135.0f;
+        const std::string request = FormatString("useSkill %d %d %d %d %f %f", 0, 0, monster->entityId, 0,
+                                                 double(monster->position.x), double(monster->position.y));
+        const int before = monster->health;
+        for (int tick = 0; tick < 60; ++tick)
+        {
+            arena.commands.Execute(request, CommandSource::ClientLine, arena.client, hero);
+            hero->facing = 135.0f; // each input record brings the client's facing back
+            arena.Tick();
+        }
+        for (const std::string& line : arena.client->QueuedLines())
+            EXPECT_TRUE(line.find("OutOfRange") == std::string::npos &&
+                        line.find("Out of range") == std::string::npos)
+                << line;
+        EXPECT_LT(monster->health, before) << "the blows land";
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+}
+
 TEST_F(SkillStarterContentTest, AnAttackThatStartsAndEndsInOneLongUpdateStillLandsOnItsMarker)
 {
     testing::internal::CaptureStderr();

@@ -90,6 +90,75 @@ TEST(PlayerClientSkillsTest, AParkedAttackGoesOutWhenTheFoeStepsBesideTheStandin
     EXPECT_EQ(t.player.pendingSkill[0], -1);
 }
 
+// The server measures with its own copy of the positions and the facing, which differ a little from
+// the client's: an attack this side sent in reach may come back "Out of range.". The player then
+// closes in on the foe, still there and alive, and the attack waits for the walk as a parked one
+// does; it goes once the bodies touch (where no facing can refuse it), or when the walk gets nowhere.
+TEST(PlayerClientSkillsTest, AnAttackTheServerFindsOutOfReachWalksThePlayerUpToItsFoe)
+{
+    SkillEnvironment t;
+    g_gameData->GridSize = 10.0f;
+    SkillDefinition attack;
+    attack.CanAutoAttack = true;
+    attack.NeedsEnemy = true;
+    attack.MaxRange = 20.0f;
+    SkillClient* skill = t.AddSkill(0, 0, &attack);
+    EntityClient* monster = t.env.AddMonster(12, 15.0f, 0.0f);
+    monster->radius = 5.0f; // its body: the mirror carries none, its archetype would
+
+    EXPECT_TRUE(t.player.UseSkillOn(0, 0, monster, false, false, false));
+    ASSERT_EQ(t.Sent(), std::vector<std::string>{"useSkill 0 0 12 0 0.000000 0.000000"}) << "in reach here";
+    t.player.StopMoving(); // in reach of the blow: no walk (the animation stops one, too)
+    t.Run("usedSkill 0 0 0");
+    EXPECT_FALSE(skill->requestPending);
+
+    // The server's answer: the player walks at the foe and the attack is parked.
+    t.Run("msg 6 \"$$OutOfRange$$\" 1 0 -1 -1");
+    EXPECT_EQ(t.player.actionMode, ActionMode::Attack);
+    EXPECT_EQ(t.player.pendingSkill[0], 0);
+    EXPECT_EQ(t.player.pendingSkill[1], 0);
+    t.player.Update(0.01f);
+    EXPECT_EQ(t.Sent().size(), 1u) << "not yet touching: parked although in reach here";
+    EXPECT_TRUE(WorldPos2::Equals(t.player.moveTarget, monster->position));
+    // The key again while closing in parks the attack too.
+    EXPECT_TRUE(t.player.UseSkillOn(0, 0, monster, false, false, false));
+    EXPECT_EQ(t.Sent().size(), 1u);
+
+    // Touching: the attack goes.
+    t.player.SetPosition(WorldPos2(0, 11.0f, 0.0f));
+    t.player.Update(0.01f);
+    ASSERT_EQ(t.Sent().size(), 2u);
+    EXPECT_EQ(t.Sent().back(), "useSkill 0 0 12 0 0.000000 0.000000");
+    EXPECT_EQ(t.player.pendingSkill[0], -1);
+
+    // A walk that gets nowhere gives the attack back after a while, to go on the plain check.
+    t.player.SetPosition(WorldPos2(0, 0.0f, 0.0f));
+    t.Run("msg 6 \"$$OutOfRange$$\" 1 0 -1 -1");
+    t.player.Update(0.01f);
+    EXPECT_EQ(t.Sent().size(), 2u);
+    t.player.StopMoving();
+    t.player.SetPosition(WorldPos2(0, 0.0f, 0.0f));
+    t.player.Update(PlayerClient::kCloseInSeconds);
+    EXPECT_EQ(t.Sent().size(), 3u) << "time up: the plain check sends it";
+
+    // Other messages, a refusal after another skill's request and a dead foe start nothing.
+    t.Run("msg 6 \"$$CantSee$$\" 1 0 -1 -1");
+    EXPECT_EQ(t.player.pendingSkill[0], -1);
+    SkillDefinition bolt;
+    bolt.NeedsEnemy = true;
+    bolt.MaxRange = 200.0f;
+    t.AddSkill(0, 1, &bolt);
+    EXPECT_TRUE(t.player.UseSkillOn(0, 1, monster, false, false, false));
+    EXPECT_EQ(t.Sent().back(), "useSkill 0 1 12 0 0.000000 0.000000");
+    t.Run("msg 6 \"$$OutOfRange$$\" 1 0 -1 -1");
+    EXPECT_EQ(t.player.pendingSkill[0], -1) << "the bolt's refusal";
+    EXPECT_EQ(t.player.closeInLeft, 0.0f);
+    monster->health = 0;
+    t.Run("msg 6 \"$$OutOfRange$$\" 1 0 -1 -1");
+    EXPECT_EQ(t.player.pendingSkill[0], -1);
+    EXPECT_EQ(t.player.closeInLeft, 0.0f);
+}
+
 TEST(PlayerClientSkillsTest, TheEnemyKeyReachesWhatTheSelectionWouldKeep)
 {
     SkillEnvironment t;
