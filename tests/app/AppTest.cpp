@@ -115,7 +115,8 @@ public:
             SdlPlatformSystem::Sleep(milliseconds);
             return;
         }
-        sleeps.push_back(milliseconds);
+        if (recordSleeps)
+            sleeps.push_back(milliseconds);
         if (milliseconds == 0)
             SdlPlatformSystem::Sleep(0);
     }
@@ -130,6 +131,9 @@ public:
     std::thread::id mainThread = std::this_thread::get_id();
     static inline std::deque<bool> pumpResults;
     static inline std::vector<int> sleeps;
+    // Off where a test counts allocations: a frame that waits for the loader spins on Sleep(0), and
+    // the list would grow by as many entries as the machine's load makes the wait take.
+    static inline bool recordSleeps = true;
     static inline std::vector<std::string> fatalMessages;
 };
 
@@ -185,6 +189,7 @@ protected:
         g_platformFactories.timer = [] { return static_cast<TimerSystem*>(new ScriptedTimer); };
         RecordingPlatform::pumpResults.clear();
         RecordingPlatform::sleeps.clear();
+        RecordingPlatform::recordSleeps = true;
         RecordingPlatform::fatalMessages.clear();
         ScriptedTimer::now = 1000;
         g_steps.clear();
@@ -569,8 +574,7 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
     g_appStepHook = nullptr; // recording the steps would allocate
     g_systemInfo->m_windowActive = true;
     g_systemInfo->m_windowMinimized = false;
-    RecordingPlatform::sleeps.clear();
-    RecordingPlatform::sleeps.reserve(1024);
+    RecordingPlatform::recordSleeps = false;
     constexpr int kWarmUpFrames = 120;
     constexpr int kCountedFrames = 60;
     for (int i = 0; i < kWarmUpFrames; ++i)

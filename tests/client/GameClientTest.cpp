@@ -272,11 +272,13 @@ TEST(GameClientTest, CovenantAndQuestElementsDecodeInStep)
         ASSERT_TRUE(link.Send(state, {}, {}));
         EXPECT_EQ(link.client.GetCovenantClient(2)->record, clamped);
         EXPECT_EQ(link.client.GetQuest(1), nullptr);
-        const QuestClient* first = link.client.GetQuest(0);
+        // A mark only the old mirror carries shows the rebuild: the new one may reuse its address.
+        ASSERT_NE(link.client.GetQuest(0), nullptr);
+        link.client.GetQuest(0)->announced = true;
         state.questsPresent = {true};
         ASSERT_TRUE(link.Send(state, {}, {}));
         ASSERT_NE(link.client.GetQuest(0), nullptr);
-        EXPECT_NE(link.client.GetQuest(0), first);
+        EXPECT_FALSE(link.client.GetQuest(0)->announced);
         EXPECT_EQ(link.client.GetQuest(0)->progress, 4);
         EXPECT_EQ(link.client.GetQuest(0)->giverCovenant, 2);
     }
