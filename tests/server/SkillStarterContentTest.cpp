@@ -1,11 +1,11 @@
 #include "gamedata/StarterGameData.h"
 
 #include "content/ModelAnimation.h"
-#include "core/Strings.h"
 #include "content/ModelResource.h"
 #include "content/ModelResourceTypes.h"
 #include "content/ResourceManager.h"
 #include "content/ShaderHandles.h"
+#include "core/Strings.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -106,6 +106,20 @@ void ExpectSpacing(const std::vector<float>& times, float spacing, float spread,
         EXPECT_LE(times[i] - times[i - 1], spacing + spread + 2.0f * kTick + 0.01f) << who << " " << i;
     }
 }
+
+// A fight in an arena of its own, which must log no error line. The first tick has run: the class has
+// built the warrior's skills.
+template <class Fight> void InQuietArena(Fight fight)
+{
+    testing::internal::CaptureStderr();
+    {
+        SkillArena arena;
+        arena.Tick();
+        fight(arena, arena.hero, arena.monster);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+}
 } // namespace
 
 class SkillStarterContentTest : public StarterGameDataTest
@@ -140,65 +154,61 @@ TEST_F(SkillStarterContentTest, EveryStarterClassOpensWithTheBasicAttackAndEvery
 
 TEST_F(SkillStarterContentTest, APlayerAndAMonsterExchangeBlowsThroughTheirSkills)
 {
-    testing::internal::CaptureStderr();
-    {
-        SkillArena arena;
-        Player* hero = arena.hero;
-        Actor* monster = arena.monster;
-        // The warrior's first tree opens with the basic attack; the class builds it on the first tick.
-        arena.Tick();
-        auto* heroAttack = dynamic_cast<Skill*>(hero->skills->FindSkillAt(0, 0));
-        ASSERT_NE(heroAttack, nullptr);
-        EXPECT_TRUE(heroAttack->definition->BasicAttack);
-        auto* monsterAttack = dynamic_cast<Skill*>(monster->skills->FindSkillByName("SkillAttack"));
-        ASSERT_NE(monsterAttack, nullptr);
-
-        // They face each other (the client turns its player, the monster's behaviour turns it).
-        hero->FaceTowards(monster->position, false);
-        monster->FaceTowards(hero->position, false);
-        // The monster hates the hero that came near.
-        monster->AddToHateList(hero);
-        monster->SelectTarget(0.0f);
-        ASSERT_EQ(monster->GetTarget(), hero);
-
-        std::vector<float> heroHits;
-        std::vector<float> monsterHits;
-        std::size_t seenOnMonster = 0;
-        std::size_t seenOnHero = 0;
-        // The client's own request: tree, slot, target, then the aim's level and position.
-        const std::string request = FormatString("useSkill %d %d %d %d %f %f", 0, 0, monster->entityId, 0, 11.0, 10.0);
-        for (int tick = 0; tick < 200; ++tick)
+    InQuietArena(
+        [](SkillArena& arena, Player* hero, Actor* monster)
         {
-            // The player holds the attack on the monster; the monster uses the skill it prefers.
-            arena.commands.Execute(request, CommandSource::ClientLine, arena.client, hero);
-            monster->SelectTarget(kTick);
-            monster->skills->UpdateSkills(monster);
-            if (Skill* best = monster->skills->bestSkill)
-                best->Use(best->PickAiTarget(monster), monster, Skill::kStageFresh, false, nullptr);
-            arena.Tick();
-            // Lines about the monster are the hero's blows; those about the hero, the monster's.
-            arena.CollectHits(monster, heroHits, seenOnMonster);
-            arena.CollectHits(hero, monsterHits, seenOnHero);
-        }
+            // The warrior's first tree opens with the basic attack.
+            auto* heroAttack = dynamic_cast<Skill*>(hero->skills->FindSkillAt(0, 0));
+            ASSERT_NE(heroAttack, nullptr);
+            EXPECT_TRUE(heroAttack->definition->BasicAttack);
+            auto* monsterAttack = dynamic_cast<Skill*>(monster->skills->FindSkillByName("SkillAttack"));
+            ASSERT_NE(monsterAttack, nullptr);
 
-        // The hero's blows come one attack time apart: reuse plus the wait for the marker.
-        const float attackTime = float(hero->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
-        ExpectSpacing(heroHits, attackTime, 0.0f, "hero");
-        // The monster's: its cooldown, stretched by its attack time (drawn anew with its spread each
-        // time), plus the wait for the marker at its own attack speed.
-        const float monsterMarker =
-            monster->GetAnimationMarkerTime(monsterAttack->GetAnimationName(monster), "skillMarker");
-        const float speed = float(monster->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
-        const float reuse = monsterAttack->definition->ReuseTime * speed / monster->archetype->AttackTime;
-        const float spread = monster->archetype->AttackTimeSpread;
-        ExpectSpacing(monsterHits, reuse + monsterMarker, reuse * spread / (1.0f - spread), "monster");
-        EXPECT_GT(monster->health, 0);
-        EXPECT_LT(monster->health, 1000000);
-        EXPECT_LT(hero->health, 1000000); // the monster struck back
-        EXPECT_NE(monster->FindHateEntry(hero), nullptr);
-    }
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+            // They face each other (the client turns its player, the monster's behaviour turns it).
+            hero->FaceTowards(monster->position, false);
+            monster->FaceTowards(hero->position, false);
+            // The monster hates the hero that came near.
+            monster->AddToHateList(hero);
+            monster->SelectTarget(0.0f);
+            ASSERT_EQ(monster->GetTarget(), hero);
+
+            std::vector<float> heroHits;
+            std::vector<float> monsterHits;
+            std::size_t seenOnMonster = 0;
+            std::size_t seenOnHero = 0;
+            // The client's own request: tree, slot, target, then the aim's level and position.
+            const std::string request =
+                FormatString("useSkill %d %d %d %d %f %f", 0, 0, monster->entityId, 0, 11.0, 10.0);
+            for (int tick = 0; tick < 200; ++tick)
+            {
+                // The player holds the attack on the monster; the monster uses the skill it prefers.
+                arena.commands.Execute(request, CommandSource::ClientLine, arena.client, hero);
+                monster->SelectTarget(kTick);
+                monster->skills->UpdateSkills(monster);
+                if (Skill* best = monster->skills->bestSkill)
+                    best->Use(best->PickAiTarget(monster), monster, Skill::kStageFresh, false, nullptr);
+                arena.Tick();
+                // Lines about the monster are the hero's blows; those about the hero, the monster's.
+                arena.CollectHits(monster, heroHits, seenOnMonster);
+                arena.CollectHits(hero, monsterHits, seenOnHero);
+            }
+
+            // The hero's blows come one attack time apart: reuse plus the wait for the marker.
+            const float attackTime = float(hero->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
+            ExpectSpacing(heroHits, attackTime, 0.0f, "hero");
+            // The monster's: its cooldown, stretched by its attack time (drawn anew with its spread each
+            // time), plus the wait for the marker at its own attack speed.
+            const float monsterMarker =
+                monster->GetAnimationMarkerTime(monsterAttack->GetAnimationName(monster), "skillMarker");
+            const float speed = float(monster->GetStat(CharacterStat::AttackSpeed)) / 1000.0f;
+            const float reuse = monsterAttack->definition->ReuseTime * speed / monster->archetype->AttackTime;
+            const float spread = monster->archetype->AttackTimeSpread;
+            ExpectSpacing(monsterHits, reuse + monsterMarker, reuse * spread / (1.0f - spread), "monster");
+            EXPECT_GT(monster->health, 0);
+            EXPECT_LT(monster->health, 1000000);
+            EXPECT_LT(hero->health, 1000000); // the monster struck back
+            EXPECT_NE(monster->FindHateEntry(hero), nullptr);
+        });
 }
 
 // The fight that stalled: the player's client walked it onto the spot of its foe (the mirrors have no
@@ -208,63 +218,54 @@ TEST_F(SkillStarterContentTest, APlayerAndAMonsterExchangeBlowsThroughTheirSkill
 // server's own positions, struck on. A body that touches its attacker is in reach whatever the facing.
 TEST_F(SkillStarterContentTest, APlayerStandingOnItsFoeLandsItsBlowsWhateverItFaces)
 {
-    testing::internal::CaptureStderr();
-    {
-        SkillArena arena;
-        Player* hero = arena.hero;
-        Actor* monster = arena.monster;
-        arena.Tick();
-        ASSERT_NE(hero->skills->FindSkillAt(0, 0), nullptr);
-        hero->position = WorldPos2(0, monster->position.x - 0.01f, monster->position.y + 0.01f);
-        // The client saw the monster on the other side of the player: it turned the player that way.
-        hero->facing = 135.0f;
-        const std::string request = FormatString("useSkill %d %d %d %d %f %f", 0, 0, monster->entityId, 0,
-                                                 double(monster->position.x), double(monster->position.y));
-        const int before = monster->health;
-        for (int tick = 0; tick < 60; ++tick)
+    InQuietArena(
+        [](SkillArena& arena, Player* hero, Actor* monster)
         {
-            arena.commands.Execute(request, CommandSource::ClientLine, arena.client, hero);
-            hero->facing = 135.0f; // each input record brings the client's facing back
-            arena.Tick();
-        }
-        for (const std::string& line : arena.client->QueuedLines())
-            EXPECT_TRUE(line.find("OutOfRange") == std::string::npos &&
-                        line.find("Out of range") == std::string::npos)
-                << line;
-        EXPECT_LT(monster->health, before) << "the blows land";
-    }
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+            ASSERT_NE(hero->skills->FindSkillAt(0, 0), nullptr);
+            hero->position = WorldPos2(0, monster->position.x - 0.01f, monster->position.y + 0.01f);
+            // The client saw the monster on the other side of the player: it turned the player that way.
+            hero->facing = 135.0f;
+            const std::string request =
+                FormatString("useSkill %d %d %d %d %f %f", 0, 0, monster->entityId, 0,
+                             double(monster->position.x), double(monster->position.y));
+            const int before = monster->health;
+            for (int tick = 0; tick < 60; ++tick)
+            {
+                arena.commands.Execute(request, CommandSource::ClientLine, arena.client, hero);
+                hero->facing = 135.0f; // each input record brings the client's facing back
+                arena.Tick();
+            }
+            for (const std::string& line : arena.client->QueuedLines())
+                EXPECT_TRUE(line.find("OutOfRange") == std::string::npos &&
+                            line.find("Out of range") == std::string::npos)
+                    << line;
+            EXPECT_LT(monster->health, before) << "the blows land";
+        });
 }
 
 TEST_F(SkillStarterContentTest, AnAttackThatStartsAndEndsInOneLongUpdateStillLandsOnItsMarker)
 {
-    testing::internal::CaptureStderr();
-    {
-        SkillArena arena;
-        Player* hero = arena.hero;
-        Actor* monster = arena.monster;
-        arena.Tick();
-        auto* attack = dynamic_cast<Skill*>(hero->skills->FindSkillAt(0, 0));
-        ASSERT_NE(attack, nullptr);
-        hero->SetStat(CharacterStat::AttackSpeed, 500); // the whole swing takes 0.5 s
-        hero->FaceTowards(monster->position, false);
-        const float marker = hero->GetAnimationMarkerTime(attack->GetAnimationName(hero), "skillMarker");
-        EXPECT_NEAR(marker, 0.25f, 0.01f);
+    InQuietArena(
+        [](SkillArena& arena, Player* hero, Actor* monster)
+        {
+            auto* attack = dynamic_cast<Skill*>(hero->skills->FindSkillAt(0, 0));
+            ASSERT_NE(attack, nullptr);
+            hero->SetStat(CharacterStat::AttackSpeed, 500); // the whole swing takes 0.5 s
+            hero->FaceTowards(monster->position, false);
+            const float marker = hero->GetAnimationMarkerTime(attack->GetAnimationName(hero), "skillMarker");
+            EXPECT_NEAR(marker, 0.25f, 0.01f);
 
-        EXPECT_FALSE(attack->Use(monster, hero, Skill::kStageFresh, false, nullptr)); // staged
-        EXPECT_TRUE(hero->IsUsingSkill(attack));
-        const int before = monster->health;
-        hero->Update(0.6f);
-        arena.game.ProcessEvents(0.6f);
-        EXPECT_FALSE(hero->IsUsingSkill(attack));
-        EXPECT_LT(monster->health, before);
-        std::vector<float> hits;
-        std::size_t seen = 0;
-        arena.CollectHits(monster, hits, seen);
-        EXPECT_EQ(hits.size(), 1u);
-        EXPECT_TRUE(attack->IsCoolingDown());
-    }
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+            EXPECT_FALSE(attack->Use(monster, hero, Skill::kStageFresh, false, nullptr)); // staged
+            EXPECT_TRUE(hero->IsUsingSkill(attack));
+            const int before = monster->health;
+            hero->Update(0.6f);
+            arena.game.ProcessEvents(0.6f);
+            EXPECT_FALSE(hero->IsUsingSkill(attack));
+            EXPECT_LT(monster->health, before);
+            std::vector<float> hits;
+            std::size_t seen = 0;
+            arena.CollectHits(monster, hits, seen);
+            EXPECT_EQ(hits.size(), 1u);
+            EXPECT_TRUE(attack->IsCoolingDown());
+        });
 }
