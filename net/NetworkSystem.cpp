@@ -467,18 +467,28 @@ int NetworkSystem::HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece)
     return HandleFragment(buffer, piece.Data(), piece.Size());
 }
 
+bool ReadFragmentHeader(const unsigned char* datagram, int size, FragmentHeader& header)
+{
+    if (size < kFragmentHeaderBytes)
+        return false;
+    uint64_t bits = 0;
+    for (int k = 0; k < kFragmentHeaderBytes; ++k)
+        bits |= uint64_t(datagram[k]) << (8 * k);
+    header.id = int16_t(uint16_t(bits >> 8));
+    header.start = int32_t(uint32_t(bits >> 16) & 0xFFFFFF00u) >> 8;
+    header.length = int16_t(uint16_t(bits >> 48));
+    return true;
+}
+
 int NetworkSystem::HandleFragment(FragmentBuffer& buffer, const unsigned char* datagram, int size)
 {
-    // The header's fields as the bit reader gives them (signed, low bits first); a datagram shorter than
-    // the header carries no piece.
-    if (size < kFragmentHeaderBytes)
+    // A datagram shorter than the header carries no piece.
+    FragmentHeader header;
+    if (!ReadFragmentHeader(datagram, size, header))
         return -1;
-    uint64_t header = 0;
-    for (int k = 0; k < kFragmentHeaderBytes; ++k)
-        header |= uint64_t(datagram[k]) << (8 * k);
-    const int id = int16_t(uint16_t(header >> 8));
-    const int start = int32_t(uint32_t(header >> 16) & 0xFFFFFF00u) >> 8; // 24 bits, sign-extended
-    const int length = int16_t(uint16_t(header >> 48));
+    const int id = header.id;
+    const int start = header.start;
+    const int length = header.length;
     // The payload starts at byte 8; a piece that claims more than it carries, or lies outside the
     // largest message, is refused whole.
     const int carried = size - kFragmentHeaderBytes;

@@ -31,6 +31,15 @@ constexpr int kMaxUserPort = 100000;
 // common links without IP fragmentation.
 constexpr int kFragmentPayloadBytes = 1300;
 constexpr int kFragmentHeaderBytes = 8;
+// A piece's header fields as the bit reader gives them (signed, low bits first).
+struct FragmentHeader
+{
+    int id = 0;
+    int start = 0; // 24 bits, sign-extended
+    int length = 0;
+};
+// False when the datagram is shorter than the header.
+bool ReadFragmentHeader(const unsigned char* datagram, int size, FragmentHeader& header);
 // The largest message reassembled from pieces: far above any real message (a world description, a
 // full server data), low enough that a peer cannot make us hold more.
 constexpr int kMaxReassembledBytes = 1 << 20;

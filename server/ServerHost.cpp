@@ -984,13 +984,13 @@ void ServerHost::RefuseConnect(ServerClient& client, const std::string& reason)
     RemoveClient(client);
 }
 
-// The first piece of a fragmented message: the header's 24-bit start (bytes 3 to 5) is 0 and the
-// payload begins with the whole message's type byte, which is never scrambled.
+// The first piece of a fragmented message: its start is 0 and the payload begins with the whole
+// message's type byte, which is never scrambled.
 static bool IsFirstPieceOf(const MessageBuffer& piece, int type)
 {
-    const unsigned char* bytes = piece.Data();
-    return piece.Size() > kFragmentHeaderBytes && bytes[3] == 0 && bytes[4] == 0 && bytes[5] == 0 &&
-           bytes[kFragmentHeaderBytes] == type;
+    FragmentHeader header;
+    return piece.Size() > kFragmentHeaderBytes && ReadFragmentHeader(piece.Data(), piece.Size(), header) &&
+           header.start == 0 && piece.Data()[kFragmentHeaderBytes] == type;
 }
 
 bool ServerHost::RepeatRefusal(const NetAddress& sender, int type, const MessageBuffer& message)
