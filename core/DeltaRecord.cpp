@@ -1264,10 +1264,18 @@ void DeltaRecord::ReadChangedFlags()
     }
     if (owner->ReadBool())
     {
-        // Bounded by the remaining bits; entries past its end read as unchanged.
-        std::vector<bool> flags;
-        owner->ReadBoolVector(flags, true);
-        changed.AssignVector(flags);
+        // As ReadBoolVector (resizing): a count bounded by the remaining bits, then the flags, read
+        // into the kept words (a record read every frame takes nothing from the heap). Entries past
+        // its end read as unchanged.
+        const size_t count = static_cast<size_t>(owner->ReadCountBounded(owner->bitPacked ? 1 : 32));
+        changed.assign(count, false);
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (owner->ReadBool())
+            {
+                changed.Set(i);
+            }
+        }
     }
     else
     {

@@ -240,14 +240,6 @@ public:
         m_words.assign(words, words + (n + 63) / 64);
         TrimLast();
     }
-    // As std::vector<bool>: the flags of a bool vector.
-    void AssignVector(const std::vector<bool>& flags)
-    {
-        assign(flags.size(), false);
-        for (size_t i = 0; i < flags.size(); ++i)
-            if (flags[i])
-                Set(i);
-    }
     bool operator[](size_t i) const { return (m_words[i / 64] >> (i % 64) & 1u) != 0; }
     void Set(size_t i) { m_words[i / 64] |= uint64_t(1) << (i % 64); }
     size_t WordCount() const { return m_words.size(); }
