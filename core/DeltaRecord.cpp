@@ -197,18 +197,18 @@ void DeltaRecord::Clear()
     // must not survive into its next use.
     fields.clear();
     changed.clear();
-    changedWords.clear();
     ints.clear();
-    floats.clear();
     doubles.clear();
-    bools.clear();
     strings.clear();
     boolLists.clear();
-    std::vector<DeltaRecord*> released;
-    released.swap(children);
-    for (DeltaRecord* child : released)
+    if (!children.empty())
     {
-        ReleaseToPool(child);
+        std::vector<DeltaRecord*> released;
+        released.swap(children);
+        for (DeltaRecord* child : released)
+        {
+            ReleaseToPool(child);
+        }
     }
     openChild = nullptr;
     noneChanged = false;
@@ -218,6 +218,8 @@ void DeltaRecord::Clear()
     treeMask = false;
     lastFromStream = false;
     fullState = false;
+    settledWord = 0;
+    settledChangedWord = 0;
 }
 
 void DeltaRecord::BeginFullStateWrite(MessageBuffer& buffer)
@@ -242,11 +244,58 @@ void DeltaRecord::BeginFullStateRead(MessageBuffer& buffer)
 
 // ---- recording ----
 
+// Compares the entry just recorded (a value that is complete as it is recorded: not an Object or
+// Array) with the baseline, as MarkChanged would, so that MarkChanged only gathers its flag.
+void DeltaRecord::SettleLast()
+{
+    const size_t i = fields.size() - 1;
+    DeltaField& f = fields[i];
+    const DeltaField* b = baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr;
+    bool c = true;
+    if (baseline && !b)
+    {
+        f.changeStamp = stamp; // the baseline has no such field: always sent
+    }
+    else
+    {
+        c = Differs(static_cast<int>(i), b);
+        if (f.reliable)
+        {
+            if (c)
+            {
+                f.changeStamp = stamp;
+            }
+            else if (b)
+            {
+                // Resent in every message until one carrying the change has been acknowledged.
+                f.changeStamp = b->changeStamp;
+                c = f.changeStamp > ackStamp;
+            }
+        }
+    }
+    f.settled = true;
+    f.settledChanged = c;
+    if (i < 64)
+    {
+        settledWord |= uint64_t(1) << i;
+        settledChangedWord |= uint64_t(c ? 1 : 0) << i;
+    }
+}
+
+void DeltaRecord::AddDouble(double value, bool reliable)
+{
+    DeltaRecord* r = Innermost();
+    r->Append(DeltaFieldType::Double, static_cast<int>(r->doubles.size()), 64, true, reliable);
+    r->doubles.push_back(value);
+    r->SettleLast();
+}
+
 void DeltaRecord::AddString(const std::string& value, bool reliable)
 {
     DeltaRecord* r = Innermost();
     r->Append(DeltaFieldType::String, static_cast<int>(r->strings.size()), 8, false, reliable);
     r->strings.push_back(value);
+    r->SettleLast();
 }
 
 void DeltaRecord::AddStrings(const std::vector<std::string>& list, bool reliable)
@@ -256,6 +305,7 @@ void DeltaRecord::AddStrings(const std::vector<std::string>& list, bool reliable
         r->Append(DeltaFieldType::Strings, static_cast<int>(r->strings.size()), 8, false, reliable);
     f.count = static_cast<int>(list.size());
     r->strings.insert(r->strings.end(), list.begin(), list.end());
+    r->SettleLast();
 }
 
 void DeltaRecord::AddInts(const std::vector<int>& list, bool reliable)
@@ -264,6 +314,7 @@ void DeltaRecord::AddInts(const std::vector<int>& list, bool reliable)
     DeltaField& f = r->Append(DeltaFieldType::Ints, static_cast<int>(r->ints.size()), 32, true, reliable);
     f.count = static_cast<int>(list.size());
     r->ints.insert(r->ints.end(), list.begin(), list.end());
+    r->SettleLast();
 }
 
 void DeltaRecord::AddBools(const std::vector<bool>& vector, bool reliable)
@@ -271,6 +322,7 @@ void DeltaRecord::AddBools(const std::vector<bool>& vector, bool reliable)
     DeltaRecord* r = Innermost();
     r->Append(DeltaFieldType::Bools, static_cast<int>(r->boolLists.size()), 1, false, reliable);
     r->boolLists.push_back(vector);
+    r->SettleLast();
 }
 
 // ---- reading ----
@@ -303,8 +355,68 @@ const DeltaField* DeltaRecord::BaselineEntry(int i, DeltaFieldType type) const
     return b.type == type ? &b : nullptr;
 }
 
+template <typename StreamRead>
+uint32_t DeltaRecord::ReadSingle(DeltaFieldType type, int bits, bool isSigned, StreamRead streamRead)
+{
+    DeltaRecord* r = Innermost();
+    int i = r->EntryCount();
+    uint32_t value = 0;
+    r->lastFromStream = r->IsMarked(i);
+    if (r->lastFromStream)
+    {
+        if (r->owner)
+        {
+            StreamAccess access(r->owner);
+            value = streamRead(*r->owner);
+        }
+    }
+    else if (const DeltaField* b = r->BaselineEntry(i, type))
+    {
+        value = b->value;
+    }
+    r->Append(type, 0, bits, isSigned, false).value = value;
+    return value;
+}
+
+namespace
+{
+uint32_t FloatBits(float value)
+{
+    uint32_t raw;
+    std::memcpy(&raw, &value, 4);
+    return raw;
+}
+
+float FloatFromBits(uint32_t raw)
+{
+    float value;
+    std::memcpy(&value, &raw, 4);
+    return value;
+}
+} // namespace
+
+int DeltaRecord::ReadInt(int bits, bool isSigned)
+{
+    return static_cast<int>(ReadSingle(DeltaFieldType::Int, bits, isSigned, [&](MessageBuffer& m) {
+        return static_cast<uint32_t>(isSigned ? m.ReadInt(bits) : static_cast<int>(m.ReadUInt(bits)));
+    }));
+}
+
+float DeltaRecord::ReadFloat()
+{
+    return FloatFromBits(ReadSingle(DeltaFieldType::Float, 32, true,
+                                    [](MessageBuffer& m) { return FloatBits(m.ReadFloat()); }));
+}
+
+bool DeltaRecord::ReadBool()
+{
+    return ReadSingle(DeltaFieldType::Bool, 1, false,
+                      [](MessageBuffer& m) { return m.ReadBool() ? 1u : 0u; }) != 0;
+}
+
+// A single value kept in one of the value stores (a double, a text).
 template <typename T, typename StreamRead>
-T DeltaRecord::ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
+T DeltaRecord::ReadStored(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
                           StreamRead streamRead)
 {
     DeltaRecord* r = Innermost();
@@ -328,34 +440,15 @@ T DeltaRecord::ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*valu
     return value;
 }
 
-int DeltaRecord::ReadInt(int bits, bool isSigned)
-{
-    return ReadSingle(DeltaFieldType::Int, &DeltaRecord::ints, bits, isSigned, [&](MessageBuffer& m) {
-        return isSigned ? m.ReadInt(bits) : static_cast<int>(m.ReadUInt(bits));
-    });
-}
-
-float DeltaRecord::ReadFloat()
-{
-    return ReadSingle(DeltaFieldType::Float, &DeltaRecord::floats, 32, true,
-                      [](MessageBuffer& m) { return m.ReadFloat(); });
-}
-
 double DeltaRecord::ReadDouble()
 {
-    return ReadSingle(DeltaFieldType::Double, &DeltaRecord::doubles, 64, true,
+    return ReadStored(DeltaFieldType::Double, &DeltaRecord::doubles, 64, true,
                       [](MessageBuffer& m) { return m.ReadDouble(); });
-}
-
-bool DeltaRecord::ReadBool()
-{
-    return ReadSingle(DeltaFieldType::Bool, &DeltaRecord::bools, 1, false,
-                      [](MessageBuffer& m) { return m.ReadBool(); });
 }
 
 std::string DeltaRecord::ReadString()
 {
-    return ReadSingle(DeltaFieldType::String, &DeltaRecord::strings, 8, false,
+    return ReadStored(DeltaFieldType::String, &DeltaRecord::strings, 8, false,
                       [](MessageBuffer& m) { return m.ReadString(); });
 }
 
@@ -638,23 +731,9 @@ bool DeltaRecord::EntryChanged(int i, const DeltaField* b)
     switch (f.type)
     {
     case DeltaFieldType::Int:
-    {
-        int v = InRange(ints, f.index) ? ints[static_cast<size_t>(f.index)] : 0;
-        if (!b)
-        {
-            return v != 0;
-        }
-        return !InRange(base->ints, b->index) || v != base->ints[static_cast<size_t>(b->index)];
-    }
+        return SingleDiffers<DeltaFieldType::Int>(f.value, b ? b->value : 0u);
     case DeltaFieldType::Float:
-    {
-        float v = InRange(floats, f.index) ? floats[static_cast<size_t>(f.index)] : 0.0f;
-        if (!b)
-        {
-            return v != 0.0f;
-        }
-        return !InRange(base->floats, b->index) || !(v == base->floats[static_cast<size_t>(b->index)]);
-    }
+        return SingleDiffers<DeltaFieldType::Float>(f.value, b ? b->value : 0u);
     case DeltaFieldType::Double:
     {
         double v = InRange(doubles, f.index) ? doubles[static_cast<size_t>(f.index)] : 0.0;
@@ -665,14 +744,7 @@ bool DeltaRecord::EntryChanged(int i, const DeltaField* b)
         return !InRange(base->doubles, b->index) || !(v == base->doubles[static_cast<size_t>(b->index)]);
     }
     case DeltaFieldType::Bool:
-    {
-        bool v = InRange(bools, f.index) ? bools[static_cast<size_t>(f.index)] : false;
-        if (!b)
-        {
-            return v;
-        }
-        return !InRange(base->bools, b->index) || v != base->bools[static_cast<size_t>(b->index)];
-    }
+        return SingleDiffers<DeltaFieldType::Bool>(f.value, b ? b->value : 0u);
     case DeltaFieldType::String:
     {
         const std::string empty;
@@ -748,7 +820,8 @@ bool DeltaRecord::EntryChanged(int i, const DeltaField* b)
             {
                 entry.settled = false;
             }
-            child->changedWords.clear();
+            child->settledWord = 0;
+            child->settledChangedWord = 0;
             child->baseline = elementBaseline;
         }
         child->MarkChanged();
@@ -767,24 +840,10 @@ bool DeltaRecord::Differs(int i, const DeltaField* b)
         switch (f.type)
         {
         case DeltaFieldType::Int:
-            if (InRange(ints, f.index) && InRange(baseline->ints, b->index))
-            {
-                return ints[static_cast<size_t>(f.index)] != baseline->ints[static_cast<size_t>(b->index)];
-            }
-            break;
-        case DeltaFieldType::Float:
-            if (InRange(floats, f.index) && InRange(baseline->floats, b->index))
-            {
-                return !(floats[static_cast<size_t>(f.index)] ==
-                         baseline->floats[static_cast<size_t>(b->index)]);
-            }
-            break;
         case DeltaFieldType::Bool:
-            if (InRange(bools, f.index) && InRange(baseline->bools, b->index))
-            {
-                return bools[static_cast<size_t>(f.index)] != baseline->bools[static_cast<size_t>(b->index)];
-            }
-            break;
+            return f.value != b->value;
+        case DeltaFieldType::Float:
+            return SingleDiffers<DeltaFieldType::Float>(f.value, b->value);
         default:
             break;
         }
@@ -801,22 +860,40 @@ void DeltaRecord::MarkChanged()
     const size_t n = fields.size();
     const size_t words = (n + 63) / 64;
     const size_t baseCount = baseline ? baseline->fields.size() : 0;
-    changedWords.assign(words, 0);
+    // Records up to 64 entries (every entity record of a tick) need no heap for the words.
+    constexpr size_t kInlineWords = 4;
+    uint64_t inlineWords[kInlineWords];
+    std::vector<uint64_t> largeWords;
+    uint64_t* changedWords = inlineWords;
+    if (words > kInlineWords)
+    {
+        largeWords.assign(words, 0);
+        changedWords = largeWords.data();
+    }
     for (size_t w = 0; w < words; ++w)
     {
         const size_t first = 64 * w;
         const size_t count = n - first < 64 ? n - first : 64;
         // The entries settled as they were recorded, 64 at a time, then the others one by one.
+        const uint64_t valid = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1u;
         uint64_t settledBits = 0;
         uint64_t changedBits = 0;
-        const DeltaField* run = fields.data() + first;
-        for (size_t k = 0; k < count; ++k)
+        if (w == 0)
         {
-            settledBits |= uint64_t(run[k].settled ? 1 : 0) << k;
-            changedBits |= uint64_t(run[k].settledChanged ? 1 : 0) << k;
+            // Kept as the entries were recorded.
+            settledBits = settledWord & valid;
+            changedBits = settledChangedWord;
+        }
+        else
+        {
+            const DeltaField* run = fields.data() + first;
+            for (size_t k = 0; k < count; ++k)
+            {
+                settledBits |= uint64_t(run[k].settled ? 1 : 0) << k;
+                changedBits |= uint64_t(run[k].settledChanged ? 1 : 0) << k;
+            }
         }
         changedBits &= settledBits;
-        const uint64_t valid = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1u;
         for (uint64_t open = ~settledBits & valid; open != 0; open &= open - 1)
         {
             const size_t i = first + static_cast<size_t>(std::countr_zero(open));
@@ -851,14 +928,17 @@ void DeltaRecord::MarkChanged()
         }
         changedWords[w] = changedBits;
     }
-    changed.assign(n, false);
-    for (size_t w = 0; w < words; ++w)
+    changed.AssignWords(n, changedWords);
+}
+
+size_t DeltaChangedFlags::Count() const
+{
+    size_t n = 0;
+    for (uint64_t w : m_words)
     {
-        for (uint64_t set = changedWords[w]; set != 0; set &= set - 1)
-        {
-            changed[64 * w + static_cast<size_t>(std::countr_zero(set))] = true;
-        }
+        n += static_cast<size_t>(std::popcount(w));
     }
+    return n;
 }
 
 int DeltaRecord::CountChanged() const
@@ -867,12 +947,7 @@ int DeltaRecord::CountChanged() const
     {
         return 0;
     }
-    int n = 0;
-    for (bool c : changed)
-    {
-        n += c ? 1 : 0;
-    }
-    return n;
+    return static_cast<int>(changed.Count());
 }
 
 void DeltaRecord::WriteChangedFlags()
@@ -882,25 +957,8 @@ void DeltaRecord::WriteChangedFlags()
         return;
     }
     StreamAccess access(owner);
-    if (baseline && treeAllowed && useTree)
-    {
-        // The reader sizes the tree by its baseline; entries past the baseline's are always sent.
-        int n = baseline->EntryCount();
-        if (n != EntryCount() && s_shapeMismatchCount.fetch_add(1) == 0)
-        {
-            PrintError(FormatString("A delta record of %d entries was sent against a baseline of %d\n",
-                                    EntryCount(), n));
-        }
-        WriteChangedTree(0, n - 1);
-        return;
-    }
-    if (CountChanged() == 0)
-    {
-        owner->WriteBool(false);
-        return;
-    }
-    owner->WriteBool(true);
-    owner->WriteBoolVector(changed);
+    RecordWriter writer(*owner);
+    WriteChangedFlagsTo(writer);
 }
 
 namespace
@@ -909,31 +967,9 @@ namespace
 class ChangedBits
 {
 public:
-    // From the words MarkChanged left when they describe the flags, else from the flags.
-    ChangedBits(const std::vector<bool>& changed, const std::vector<uint64_t>& words)
-        : m_count(static_cast<int>(changed.size()))
+    explicit ChangedBits(const DeltaChangedFlags& changed)
+        : m_words(changed.Words()), m_count(static_cast<int>(changed.size()))
     {
-        const size_t count = (changed.size() + 63) / 64;
-        if (words.size() == count)
-        {
-            m_words = words.data();
-            return;
-        }
-        uint64_t* own = m_inline;
-        if (count > kInlineWords)
-        {
-            m_large.assign(count, 0);
-            own = m_large.data();
-        }
-        std::fill(own, own + count, uint64_t(0));
-        for (size_t i = 0; i < changed.size(); ++i)
-        {
-            if (changed[i])
-            {
-                own[i / 64] |= uint64_t(1) << (i % 64);
-            }
-        }
-        m_words = own;
     }
     ChangedBits(const ChangedBits&) = delete;
     ChangedBits& operator=(const ChangedBits&) = delete;
@@ -941,13 +977,6 @@ public:
     // Any flag set in lo..hi; positions outside the flags count as unchanged.
     bool Any(int lo, int hi) const
     {
-        if (m_count <= 64 && lo >= 0 && lo <= hi && hi < m_count)
-        {
-            // One word, the usual record: the range as a mask.
-            const uint64_t below = ~uint64_t(0) << lo;
-            const uint64_t upTo = ~uint64_t(0) >> (63 - hi);
-            return (m_words[0] & below & upTo) != 0;
-        }
         if (lo < 0)
         {
             lo = 0;
@@ -981,87 +1010,136 @@ public:
         return false;
     }
 
-    // The flags of lo..hi as one word when they all lie in the first (the usual record); else false.
-    bool OneWord(int lo, int hi, uint64_t& word) const
-    {
-        if (m_count > 64 || lo < 0 || lo > hi || hi >= m_count)
-        {
-            return false;
-        }
-        word = m_words[0];
-        return true;
-    }
-
 private:
-    // Only for flags that came without their words: records of up to 1,024 fields need no heap.
-    static constexpr size_t kInlineWords = 16;
-    uint64_t m_inline[kInlineWords];
-    std::vector<uint64_t> m_large;
-    const uint64_t* m_words = nullptr;
+    const uint64_t* m_words;
     int m_count;
 };
 
-// The tree in stream order: a node's bit is set when a field in lo..hi changed; then, above a leaf,
-// the two halves follow. Walked with a stack of ranges rather than a call per node, the bits gathered
-// 32 to a write (a byte-mode buffer takes each as its Bool).
-// The same walk over flags that fit one word (lo..hi inside 0..63): a node's range is a mask, a waiting
-// range one packed word, and the nodes' bits gather 64 at a time.
-void PutChangedTreeOfWord(uint64_t flags, int lo, int hi, RecordWriter& out)
+// The tree of a range of up to 8 leaves, for every pattern of their flags: its bits in stream order
+// (bit 0 first) in the low 16 bits, their number above. Built at compile time by the tree's own rule.
+struct SmallTrees
 {
-    constexpr int kStack = 72;
-    uint64_t waiting[kStack];
+    static constexpr int kMaxLeaves = 8;
+    uint32_t tree[kMaxLeaves + 1][256] = {};
+
+    constexpr SmallTrees()
+    {
+        for (int size = 1; size <= kMaxLeaves; ++size)
+        {
+            for (int mask = 0; mask < (1 << size); ++mask)
+            {
+                uint32_t bits = 0;
+                uint32_t count = 0;
+                Walk(static_cast<uint32_t>(mask), 0, size - 1, bits, count);
+                tree[size][mask] = bits | count << 16;
+            }
+        }
+    }
+    static constexpr void Walk(uint32_t mask, int lo, int hi, uint32_t& bits, uint32_t& count)
+    {
+        const uint32_t range = ((1u << (hi + 1)) - 1u) & ~((1u << lo) - 1u);
+        const bool any = (mask & range) != 0;
+        bits |= uint32_t(any ? 1 : 0) << count;
+        ++count;
+        if (!any || lo == hi)
+        {
+            return;
+        }
+        const int mid = lo + (hi - lo) / 2;
+        Walk(mask, lo, mid, bits, count);
+        Walk(mask, mid + 1, hi, bits, count);
+    }
+};
+constexpr SmallTrees kSmallTrees;
+
+// The bits of a tree gathered 64 to a word before they go out.
+class TreeBits
+{
+public:
+    explicit TreeBits(RecordWriter& out) : m_out(out) {}
+    void Put(uint64_t bits, unsigned n)
+    {
+        m_bits |= bits << m_count;
+        m_count += n;
+        if (m_count >= 32)
+        {
+            m_out.Bits(static_cast<uint32_t>(m_bits), 32);
+            m_bits >>= 32;
+            m_count -= 32;
+        }
+    }
+    void Flush()
+    {
+        if (m_count > 0)
+        {
+            m_out.Bits(static_cast<uint32_t>(m_bits), static_cast<int>(m_count));
+        }
+        m_bits = 0;
+        m_count = 0;
+    }
+
+private:
+    RecordWriter& m_out;
+    uint64_t m_bits = 0;
+    unsigned m_count = 0;
+};
+
+// The tree over size leaves whose flags are the low bits of flags (size 1 to 64), written as the
+// general walk below writes it: a range of up to 8 leaves from the table, one of up to 16 as its node
+// bit and its two halves from the table, the nodes above them one by one (a stack of the upper halves
+// waiting, at most three for 64 leaves).
+void PutTreeOfWord(uint64_t flags, unsigned size, TreeBits& out)
+{
+    uint32_t waiting[8];
     int top = 0;
-    uint64_t bits = 0;
-    unsigned count = 0;
-    uint64_t l = static_cast<uint64_t>(lo);
-    uint64_t h = static_cast<uint64_t>(hi);
+    unsigned lo = 0;
+    unsigned n = size;
     for (;;)
     {
-        const uint64_t range = (~uint64_t(0) >> (63 - h)) & (~uint64_t(0) << l);
-        const bool any = (flags & range) != 0;
-        bits |= uint64_t(any ? 1 : 0) << count;
-        if (++count == 64)
+        const uint64_t range = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1u;
+        const uint64_t m = (flags >> lo) & range;
+        if (n <= SmallTrees::kMaxLeaves)
         {
-            out.Bits(static_cast<uint32_t>(bits), 32);
-            out.Bits(static_cast<uint32_t>(bits >> 32), 32);
-            bits = 0;
-            count = 0;
+            const uint32_t t = kSmallTrees.tree[n][m];
+            out.Put(t & 0xFFFFu, t >> 16);
         }
-        if (any && l != h)
+        else if (m == 0)
         {
-            const uint64_t mid = (l + h) / 2;
-            waiting[top++] = (h << 32) | (mid + 1);
-            h = mid;
+            out.Put(0, 1);
+        }
+        else if (n <= 2 * SmallTrees::kMaxLeaves)
+        {
+            // lo..mid with mid = lo + (hi - lo) / 2, then mid+1..hi.
+            const unsigned left = (n + 1) / 2;
+            const uint32_t a = kSmallTrees.tree[left][m & ((1u << left) - 1u)];
+            const uint32_t b = kSmallTrees.tree[n - left][m >> left];
+            const unsigned lengthA = a >> 16;
+            out.Put(1u | (uint64_t(a & 0xFFFFu) << 1) | (uint64_t(b & 0xFFFFu) << (1 + lengthA)),
+                    1 + lengthA + (b >> 16));
+        }
+        else
+        {
+            out.Put(1, 1);
+            const unsigned left = (n + 1) / 2;
+            waiting[top++] = (lo + left) | (n - left) << 8;
+            n = left;
             continue;
         }
         if (top == 0)
         {
             break;
         }
-        const uint64_t next = waiting[--top];
-        l = next & 0xFFFFFFFFu;
-        h = next >> 32;
-    }
-    if (count > 32)
-    {
-        out.Bits(static_cast<uint32_t>(bits), 32);
-        out.Bits(static_cast<uint32_t>(bits >> 32), static_cast<int>(count - 32));
-    }
-    else if (count > 0)
-    {
-        out.Bits(static_cast<uint32_t>(bits), static_cast<int>(count));
+        const uint32_t next = waiting[--top];
+        lo = next & 0xFFu;
+        n = next >> 8;
     }
 }
 
-void PutChangedTree(const ChangedBits& changed, int lo, int hi, MessageBuffer& buffer)
+// The tree in stream order: a node's bit is set when a field in lo..hi changed; then, above a leaf,
+// the two halves follow. Walked with a stack of ranges rather than a call per node, the bits gathered
+// 32 to a write (a byte-mode buffer takes each as its Bool).
+void PutChangedTree(const ChangedBits& changed, int lo, int hi, RecordWriter& out, bool packed)
 {
-    RecordWriter out(buffer);
-    const bool packed = buffer.bitPacked;
-    if (uint64_t word = 0; packed && changed.OneWord(lo, hi, word))
-    {
-        PutChangedTreeOfWord(word, lo, hi, out);
-        return;
-    }
     // Halving an int range nests at most 32 deep, and each level leaves at most one range waiting.
     constexpr int kStack = 72;
     int los[kStack];
@@ -1113,6 +1191,51 @@ void PutChangedTree(const ChangedBits& changed, int lo, int hi, MessageBuffer& b
 }
 } // namespace
 
+void DeltaRecord::WriteChangedFlagsTo(RecordWriter& out)
+{
+    if (baseline && treeAllowed && useTree)
+    {
+        // The reader sizes the tree by its baseline; entries past the baseline's are always sent.
+        int n = baseline->EntryCount();
+        if (n != EntryCount() && s_shapeMismatchCount.fetch_add(1) == 0)
+        {
+            PrintError(FormatString("A delta record of %d entries was sent against a baseline of %d\n",
+                                    EntryCount(), n));
+        }
+        WriteChangedTreeTo(out, 0, n - 1);
+        return;
+    }
+    if (CountChanged() == 0)
+    {
+        out.Bool(false);
+        return;
+    }
+    // As WriteBoolVector: the count, then the flags.
+    out.Bool(true);
+    out.Count(static_cast<int>(changed.size()));
+    for (size_t i = 0; i < changed.size(); ++i)
+    {
+        out.Bool(changed[i]);
+    }
+}
+
+void DeltaRecord::WriteChangedTreeTo(RecordWriter& out, int lo, int hi)
+{
+    const bool packed = owner->bitPacked;
+    // The usual record: the whole range inside the first word of the flags, and flags that end inside
+    // it (positions past the flags count as unchanged).
+    if (packed && lo == 0 && hi >= 0 && hi < 64 && changed.size() <= 64)
+    {
+        const uint64_t flags = changed.empty() ? 0 : changed.Word(0);
+        TreeBits bits(out);
+        PutTreeOfWord(flags, static_cast<unsigned>(hi + 1), bits);
+        bits.Flush();
+        return;
+    }
+    ChangedBits bits(changed);
+    PutChangedTree(bits, lo, hi, out, packed);
+}
+
 void DeltaRecord::WriteChangedTree(int lo, int hi)
 {
     if (!owner)
@@ -1120,8 +1243,8 @@ void DeltaRecord::WriteChangedTree(int lo, int hi)
         return;
     }
     StreamAccess access(owner);
-    ChangedBits bits(changed, changedWords);
-    PutChangedTree(bits, lo, hi, *owner);
+    RecordWriter writer(*owner);
+    WriteChangedTreeTo(writer, lo, hi);
 }
 
 void DeltaRecord::ReadChangedFlags()
@@ -1131,7 +1254,6 @@ void DeltaRecord::ReadChangedFlags()
         return;
     }
     StreamAccess access(owner);
-    changedWords.clear();
     if (baseline && treeAllowed && useTree)
     {
         int n = baseline->EntryCount();
@@ -1142,8 +1264,18 @@ void DeltaRecord::ReadChangedFlags()
     }
     if (owner->ReadBool())
     {
-        // Bounded by the remaining bits; entries past its end read as unchanged.
-        owner->ReadBoolVector(changed, true);
+        // As ReadBoolVector (resizing): a count bounded by the remaining bits, then the flags, read
+        // into the kept words (a record read every frame takes nothing from the heap). Entries past
+        // its end read as unchanged.
+        const size_t count = static_cast<size_t>(owner->ReadCountBounded(owner->bitPacked ? 1 : 32));
+        changed.assign(count, false);
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (owner->ReadBool())
+            {
+                changed.Set(i);
+            }
+        }
     }
     else
     {
@@ -1172,7 +1304,7 @@ void DeltaRecord::ReadChangedTreeFrom(int lo, int hi, int depth)
     {
         if (lo >= 0 && static_cast<size_t>(lo) < changed.size())
         {
-            changed[static_cast<size_t>(lo)] = true;
+            changed.Set(static_cast<size_t>(lo));
         }
         return;
     }
@@ -1200,7 +1332,7 @@ void DeltaRecord::WriteFieldTo(RecordWriter& w, int i)
     {
     case DeltaFieldType::Int:
     {
-        int v = InRange(ints, f.index) ? ints[at] : 0;
+        const int v = f.IntValue();
         if (f.isSigned)
         {
             w.Int(v, f.bits);
@@ -1212,13 +1344,13 @@ void DeltaRecord::WriteFieldTo(RecordWriter& w, int i)
         break;
     }
     case DeltaFieldType::Float:
-        w.Float(InRange(floats, f.index) ? floats[at] : 0.0f);
+        w.Float(f.FloatValue());
         break;
     case DeltaFieldType::Double:
         w.Buffer().WriteDouble(InRange(doubles, f.index) ? doubles[at] : 0.0);
         break;
     case DeltaFieldType::Bool:
-        w.Bool(InRange(bools, f.index) ? bools[at] : false);
+        w.Bool(f.BoolValue());
         break;
     case DeltaFieldType::String:
     {
@@ -1278,11 +1410,10 @@ void DeltaRecord::WriteFields()
         return;
     }
     StreamAccess access(owner);
+    RecordWriter writer(*owner);
     if (fullState)
     {
         changed.assign(fields.size(), true);
-        changedWords.clear();
-        RecordWriter writer(*owner);
         for (int i = 0; i < EntryCount(); ++i)
         {
             WriteFieldTo(writer, i);
@@ -1290,25 +1421,36 @@ void DeltaRecord::WriteFields()
         return;
     }
     MarkChanged();
-    WriteChangedFlags();
-    RecordWriter writer(*owner);
-    if (changedWords.size() == (changed.size() + 63) / 64)
+    WriteChangedFlagsTo(writer);
+    // Only the changed entries are visited, 64 flags at a time; the single values in place.
+    for (size_t w = 0; w < changed.WordCount(); ++w)
     {
-        // The flags 64 to a word, as MarkChanged left them: only the changed entries are visited.
-        for (size_t w = 0; w < changedWords.size(); ++w)
+        for (uint64_t set = changed.Word(w); set != 0; set &= set - 1)
         {
-            for (uint64_t set = changedWords[w]; set != 0; set &= set - 1)
+            const int i = static_cast<int>(64 * w) + std::countr_zero(set);
+            const DeltaField& f = fields[static_cast<size_t>(i)];
+            switch (f.type)
             {
-                WriteFieldTo(writer, static_cast<int>(64 * w) + std::countr_zero(set));
+            case DeltaFieldType::Int:
+                if (f.isSigned)
+                {
+                    writer.Int(f.IntValue(), f.bits);
+                }
+                else
+                {
+                    writer.UInt(f.value, f.bits);
+                }
+                break;
+            case DeltaFieldType::Float:
+                writer.Float(f.FloatValue());
+                break;
+            case DeltaFieldType::Bool:
+                writer.Bool(f.BoolValue());
+                break;
+            default:
+                WriteFieldTo(writer, i);
+                break;
             }
-        }
-        return;
-    }
-    for (int i = 0; i < EntryCount(); ++i)
-    {
-        if (changed[static_cast<size_t>(i)])
-        {
-            WriteFieldTo(writer, i);
         }
     }
 }

@@ -16,7 +16,10 @@
 // record on a bit-packed buffer; EndDeltaWrite / EndDeltaRead close it as usual.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,7 @@ struct DeltaReadBudget
     int64_t remaining = 0;
 };
 
-enum class DeltaFieldType
+enum class DeltaFieldType : uint8_t
 {
     Int = 0,
     Float = 1,
@@ -45,20 +48,229 @@ enum class DeltaFieldType
     Array = 9,
 };
 
+// One entry, 24 bytes: a single Int, Float or Bool keeps its value in the entry itself, so that
+// recording, comparing and writing it touch only the entry (the game records every field of every
+// replicated entity in every tick).
 struct DeltaField
 {
     DeltaFieldType type = DeltaFieldType::Int;
-    int index = 0; // position in the value store of its type; Object and Array: position in children
-    int bits = 32; // ints: the width (8 for bytes); 32 floats, 64 doubles, 1 bools
+    uint8_t bits = 32; // ints: the width (8 for bytes); 32 floats, 64 doubles, 1 bools
     bool isSigned = true;
+    bool reliable = false;
+    bool present = false; // Object: the sub-object exists
     // Writing side: a single value compared with the baseline as it was recorded (settled), and the
     // result; MarkChanged compares only the other entries.
     bool settled = false;
     bool settledChanged = false;
-    int count = 0;        // elements of Strings and Ints; element count of an Array
-    bool present = false; // Object: the sub-object exists
-    bool reliable = false;
     int changeStamp = -1; // stamp of the message in which the value last changed
+    // Position in the value store of its type (strings, lists, doubles); Object and Array: position
+    // in children. A single Int, Float or Bool has none (0).
+    int index = 0;
+    int count = 0; // elements of Strings and Ints; element count of an Array
+    // A single Int (as its 32 bits), Float (its IEEE-754 bits) or Bool (0 or 1).
+    uint32_t value = 0;
+
+    int IntValue() const { return static_cast<int>(value); }
+    float FloatValue() const
+    {
+        float f;
+        std::memcpy(&f, &value, 4);
+        return f;
+    }
+    bool BoolValue() const { return value != 0; }
+
+    // A width as an entry keeps it: every width a field can be written with, and for the others one
+    // that writes the same bits (none below 0; past 33 the 32 raw bits, as for 33).
+    static uint8_t StoredBits(int bits)
+    {
+        return static_cast<uint8_t>(bits < 0 ? 0 : (bits > 64 ? 33 : bits));
+    }
+};
+
+// A settled single entry as its three words, stored whole by StoreEntryWords below.
+struct DeltaEntryWords
+{
+    typedef unsigned long long Word;
+    Word head;
+    Word stamp;
+    Word value;
+};
+static_assert(sizeof(DeltaField) == 24, "entries are three words");
+static_assert(offsetof(DeltaField, type) == 0 && offsetof(DeltaField, bits) == 1 &&
+                  offsetof(DeltaField, isSigned) == 2 && offsetof(DeltaField, reliable) == 3 &&
+                  offsetof(DeltaField, present) == 4 && offsetof(DeltaField, settled) == 5 &&
+                  offsetof(DeltaField, settledChanged) == 6 && offsetof(DeltaField, changeStamp) == 8 &&
+                  offsetof(DeltaField, index) == 12 && offsetof(DeltaField, count) == 16 &&
+                  offsetof(DeltaField, value) == 20,
+              "the word layout of DeltaEntryWords");
+
+// The words of a settled single entry (type, width, signedness, reliability, whether it changed, its
+// change stamp, its value); index, count and present 0.
+[[gnu::always_inline]] inline DeltaEntryWords SettledEntryWords(DeltaFieldType type, int bits, bool isSigned,
+                                                                bool reliable, bool changed, int changeStamp,
+                                                                uint32_t raw)
+{
+    typedef DeltaEntryWords::Word Word;
+    DeltaEntryWords w;
+    w.head = Word(static_cast<uint8_t>(type)) | Word(DeltaField::StoredBits(bits)) << 8 |
+             Word(isSigned ? 1 : 0) << 16 | Word(reliable ? 1 : 0) << 24 | Word(1) << 40 |
+             Word(changed ? 1 : 0) << 48;
+    w.stamp = Word(static_cast<uint32_t>(changeStamp));
+    w.value = Word(raw) << 32;
+    return w;
+}
+
+// Stores the words over the entry at p (any previous content).
+[[gnu::always_inline]] inline void StoreEntryWords(DeltaField* p, const DeltaEntryWords& w)
+{
+    typedef DeltaEntryWords::Word Word __attribute__((may_alias));
+    Word* out = reinterpret_cast<Word*>(p);
+    out[0] = w.head;
+    out[1] = w.stamp;
+    out[2] = w.value;
+}
+
+// The entries of a record: a vector whose storage past its size is allocated, so that the record
+// writer can build entries in place and then move the size.
+class DeltaFieldList
+{
+public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    size_t capacity() const { return m_store.size(); }
+    DeltaField* data() { return m_store.data(); }
+    const DeltaField* data() const { return m_store.data(); }
+    DeltaField* begin() { return m_store.data(); }
+    DeltaField* end() { return m_store.data() + m_size; }
+    const DeltaField* begin() const { return m_store.data(); }
+    const DeltaField* end() const { return m_store.data() + m_size; }
+    DeltaField& operator[](size_t i) { return m_store[i]; }
+    const DeltaField& operator[](size_t i) const { return m_store[i]; }
+    DeltaField& back() { return m_store[m_size - 1]; }
+    const DeltaField& back() const { return m_store[m_size - 1]; }
+    void clear() { m_size = 0; }
+    void reserve(size_t n)
+    {
+        if (n > m_store.size())
+            m_store.resize(n);
+    }
+    void push_back(const DeltaField& f)
+    {
+        if (m_size == m_store.size()) [[unlikely]]
+            Grow(m_size + 1);
+        m_store[m_size++] = f;
+    }
+    // Room for n more entries past the size; the first of them.
+    DeltaField* Spare(size_t n)
+    {
+        if (m_store.size() - m_size < n) [[unlikely]]
+            Grow(m_size + n);
+        return m_store.data() + m_size;
+    }
+    // The entries up to n (n at most the capacity) are the list; those past the old size were built in
+    // place.
+    void SetSize(size_t n) { m_size = n; }
+
+private:
+    void Grow(size_t atLeast)
+    {
+        size_t n = m_store.size() < 32 ? 32 : 2 * m_store.size();
+        m_store.resize(n < atLeast ? atLeast : n);
+    }
+    std::vector<DeltaField> m_store;
+    size_t m_size = 0;
+};
+
+// The changed-field flags of a record, one per entry, kept 64 to a word (flag i is bit i % 64 of word
+// i / 64) so that the comparison, the tree mask and the output work on whole words. Reads like a
+// std::vector<bool> and compares equal to one with the same flags.
+class DeltaChangedFlags
+{
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = bool;
+        using difference_type = ptrdiff_t;
+        using pointer = const bool*;
+        using reference = bool;
+        const_iterator(const DeltaChangedFlags* flags, size_t i) : m_flags(flags), m_i(i) {}
+        bool operator*() const { return (*m_flags)[m_i]; }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++m_i;
+            return old;
+        }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+
+    private:
+        const DeltaChangedFlags* m_flags;
+        size_t m_i;
+    };
+    using iterator = const_iterator;
+    using value_type = bool;
+    using size_type = size_t;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear()
+    {
+        m_size = 0;
+        m_words.clear();
+    }
+    // n flags, all of them value.
+    void assign(size_t n, bool value)
+    {
+        m_size = n;
+        m_words.assign((n + 63) / 64, value ? ~uint64_t(0) : 0u);
+        TrimLast();
+    }
+    // n flags from words (bit i of word i / 64 is flag i); bits past n are ignored.
+    void AssignWords(size_t n, const uint64_t* words)
+    {
+        m_size = n;
+        m_words.assign(words, words + (n + 63) / 64);
+        TrimLast();
+    }
+    bool operator[](size_t i) const { return (m_words[i / 64] >> (i % 64) & 1u) != 0; }
+    void Set(size_t i) { m_words[i / 64] |= uint64_t(1) << (i % 64); }
+    size_t WordCount() const { return m_words.size(); }
+    uint64_t Word(size_t w) const { return m_words[w]; }
+    const uint64_t* Words() const { return m_words.data(); }
+    size_t Count() const;
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+
+    friend bool operator==(const DeltaChangedFlags& a, const DeltaChangedFlags& b)
+    {
+        return a.m_size == b.m_size && a.m_words == b.m_words;
+    }
+    friend bool operator==(const DeltaChangedFlags& a, const std::vector<bool>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+private:
+    void TrimLast()
+    {
+        if (m_size % 64 != 0)
+            m_words.back() &= (uint64_t(1) << (m_size % 64)) - 1u;
+    }
+    std::vector<uint64_t> m_words;
+    size_t m_size = 0;
 };
 
 class DeltaRecord
@@ -106,19 +318,18 @@ public:
     // values are inline: a replicated tick records every field of every entity.
     void AddInt(int value, int bits, bool isSigned, bool reliable)
     {
-        Innermost()->AddSingle(DeltaFieldType::Int, &DeltaRecord::ints, value, bits, isSigned, reliable);
+        Innermost()->AddSingle<DeltaFieldType::Int>(static_cast<uint32_t>(value), bits, isSigned, reliable);
     }
     void AddFloat(float value, bool reliable)
     {
-        Innermost()->AddSingle(DeltaFieldType::Float, &DeltaRecord::floats, value, 32, true, reliable);
+        uint32_t raw;
+        std::memcpy(&raw, &value, 4);
+        Innermost()->AddSingle<DeltaFieldType::Float>(raw, 32, true, reliable);
     }
-    void AddDouble(double value, bool reliable)
-    {
-        Innermost()->AddSingle(DeltaFieldType::Double, &DeltaRecord::doubles, value, 64, true, reliable);
-    }
+    void AddDouble(double value, bool reliable);
     void AddBool(bool value, bool reliable)
     {
-        Innermost()->AddSingle(DeltaFieldType::Bool, &DeltaRecord::bools, value, 1, false, reliable);
+        Innermost()->AddSingle<DeltaFieldType::Bool>(value ? 1u : 0u, 1, false, reliable);
     }
     void AddString(const std::string& value, bool reliable);
     void AddStrings(const std::vector<std::string>& list, bool reliable);
@@ -163,17 +374,14 @@ public:
     }
     int EntryCount() const { return static_cast<int>(fields.size()); }
 
-    std::vector<DeltaField> fields;
-    std::vector<bool> changed;
-    // The same flags 64 to a word, as the last MarkChanged left them (the tree mask and the output read
-    // them); empty when changed came from elsewhere.
-    std::vector<uint64_t> changedWords;
+    DeltaFieldList fields;
+    DeltaChangedFlags changed;
     bool noneChanged = false; // reading side: the message said nothing changed
     bool treeAllowed = true;  // cleared for array elements, which always send a flat mask
+    // The value stores of the entries that do not keep their value inline: the elements of Ints lists,
+    // doubles, texts and lists of texts, bool vectors.
     std::vector<int> ints;
-    std::vector<float> floats;
     std::vector<double> doubles;
-    std::vector<bool> bools;
     std::vector<std::string> strings;
     std::vector<std::vector<bool>> boolLists;
     std::vector<DeltaRecord*> children; // owned
@@ -188,6 +396,11 @@ public:
     int ackStamp = -1;
     bool useTree = true;
     bool fullState = false; // every field, no flags (children inherit it)
+
+    // Writing side: the entries among the first 64 that settled as they were recorded, and those of
+    // them that changed (bit i for entry i).
+    uint64_t settledWord = 0;
+    uint64_t settledChangedWord = 0;
 
 private:
     friend class RecordWriter; // records single values straight from the record code
@@ -204,26 +417,36 @@ private:
         DeltaField f;
         f.type = type;
         f.index = index;
-        f.bits = bits;
+        f.bits = DeltaField::StoredBits(bits);
         f.isSigned = isSigned;
         f.reliable = reliable;
         return f;
     }
-    // Records a single value and compares it with the baseline's entry at the same place, as
-    // MarkChanged would (with the stamp of a reliable field), so that MarkChanged skips it. Every
-    // tick records every field of every replicated entity, so the entry is built whole and stored once.
-    template <typename T>
-    __attribute__((always_inline)) void AddSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*member,
-                                                  T value, int bits, bool isSigned, bool reliable)
+    static float FloatOf(uint32_t raw)
     {
-        Spend(1);
-        std::vector<T>& values = this->*member;
-        const size_t i = fields.size();
+        float f;
+        std::memcpy(&f, &raw, 4);
+        return f;
+    }
+    // Whether a single value differs from another of its type: floats compare as numbers (a NaN always
+    // differs, -0.0 equals 0.0), ints and bools by their bits.
+    template <DeltaFieldType kType> static bool SingleDiffers(uint32_t a, uint32_t b)
+    {
+        if constexpr (kType == DeltaFieldType::Float)
+            return !(FloatOf(a) == FloatOf(b));
+        else
+            return a != b;
+    }
+    // Whether a single value changed against the baseline's entry at position i, as MarkChanged would
+    // judge it, and the entry's change stamp.
+    template <DeltaFieldType kType>
+    [[gnu::always_inline]] bool SettleSingle(size_t i, uint32_t raw, bool reliable, int& changeStamp) const
+    {
         bool c;
-        int changeStamp = -1;
+        changeStamp = -1;
         if (!baseline)
         {
-            c = !(value == T());
+            c = SingleDiffers<kType>(raw, 0u);
             if (reliable && c)
                 changeStamp = stamp;
         }
@@ -235,9 +458,7 @@ private:
         else
         {
             const DeltaField& b = baseline->fields[i];
-            const std::vector<T>& old = baseline->*member;
-            c = b.type != type || static_cast<size_t>(static_cast<unsigned>(b.index)) >= old.size() ||
-                !(value == old[static_cast<size_t>(b.index)]);
+            c = b.type != kType || SingleDiffers<kType>(raw, b.value);
             if (reliable)
             {
                 // Resent in every message until one carrying the change has been acknowledged.
@@ -245,23 +466,44 @@ private:
                 c = c || changeStamp > ackStamp;
             }
         }
-        DeltaField f = Entry(type, static_cast<int>(values.size()), bits, isSigned, reliable);
-        f.settled = true;
-        f.settledChanged = c;
-        f.changeStamp = changeStamp;
-        fields.push_back(f);
-        values.push_back(value);
+        return c;
+    }
+    // Records a single value and compares it with the baseline's entry at the same place, as
+    // MarkChanged would (with the stamp of a reliable field), so that MarkChanged skips it. Every
+    // tick records every field of every replicated entity, so the entry is built whole and stored once.
+    template <DeltaFieldType kType>
+    [[gnu::always_inline]] void AddSingle(uint32_t raw, int bits, bool isSigned, bool reliable)
+    {
+        Spend(1);
+        const size_t i = fields.size();
+        int changeStamp;
+        const bool c = SettleSingle<kType>(i, raw, reliable, changeStamp);
+        StoreEntryWords(fields.Spare(1),
+                        SettledEntryWords(kType, bits, isSigned, reliable, c, changeStamp, raw));
+        fields.SetSize(i + 1);
+        if (i < 64)
+        {
+            settledWord |= uint64_t(1) << i;
+            settledChangedWord |= uint64_t(c ? 1 : 0) << i;
+        }
     }
     // Whether entry i (a single Int, Float or Bool in place, anything else through EntryChanged) differs
     // from the baseline's entry b.
     bool Differs(int i, const DeltaField* b);
+    void SettleLast();
     void WriteFieldTo(RecordWriter& writer, int i);
+    void WriteChangedFlagsTo(RecordWriter& writer);
+    void WriteChangedTreeTo(RecordWriter& writer, int lo, int hi);
     bool IsMarked(int i) const;
     // The baseline's entry i when it exists and has this type.
     const DeltaField* BaselineEntry(int i, DeltaFieldType type) const;
-    // Reads the next single value: from the stream when marked changed, else from the baseline.
+    // Reads the next single Int, Float or Bool (as its 32 bits): from the stream when marked changed,
+    // else from the baseline.
+    template <typename StreamRead>
+    uint32_t ReadSingle(DeltaFieldType type, int bits, bool isSigned, StreamRead streamRead);
+    // The same for a single value kept in one of the value stores (a double, a text).
     template <typename T, typename StreamRead>
-    T ReadSingle(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
+    T ReadStored(DeltaFieldType type, std::vector<T> DeltaRecord::*values, int bits, bool isSigned,
                  StreamRead streamRead);
     // The same for a counted list stored flat in one of the value vectors.
     template <typename T, typename StreamRead>

@@ -60,9 +60,12 @@ public:
             bool isShort = false;
             return TakeFlagged(isShort);
         }
-        if (bits <= 0 || bits >= 32 || !Ahead(static_cast<unsigned>(bits)))
+        // 1 to 31 bits: one range test, the mask from a table.
+        if (static_cast<unsigned>(bits - 1) >= 31u || !Ahead(static_cast<unsigned>(bits))) [[unlikely]]
             return Forward().ReadUInt(bits);
-        return Take(static_cast<unsigned>(bits));
+        const uint64_t v = Peek() & kLowMasks[bits];
+        Skip(static_cast<unsigned>(bits));
+        return static_cast<uint32_t>(v);
     }
     float Float()
     {
@@ -103,8 +106,11 @@ public:
         const int count = Count();
         if (count <= 0)
             return 0;
-        const int64_t limit = RemainingBits() / (minElementBits > 0 ? minElementBits : 1);
-        return count > limit ? static_cast<int>(limit) : count;
+        const int64_t per = minElementBits > 0 ? minElementBits : 1;
+        const int64_t remaining = RemainingBits();
+        if (static_cast<int64_t>(count) * per <= remaining) [[likely]]
+            return count;
+        return static_cast<int>(remaining / per);
     }
     void Ints(std::vector<int>& list)
     {
@@ -113,7 +119,8 @@ public:
             Forward().ReadInts(list);
             return;
         }
-        list.assign(static_cast<size_t>(CountBounded(kMinIntBits)), 0);
+        // Every element is read over, so the list only takes the count.
+        list.resize(static_cast<size_t>(CountBounded(kMinIntBits)));
         for (int& v : list)
             v = Int();
     }
@@ -183,6 +190,13 @@ public:
 
 private:
     static constexpr int kMinIntBits = 17;   // a flag bit and 16 bits
+    // kLowMasks[n]: the low n bits set (n 0 to 32).
+    static constexpr uint64_t kLowMasks[33] = {
+        0x0u,        0x1u,        0x3u,        0x7u,        0xFu,        0x1Fu,        0x3Fu,
+        0x7Fu,       0xFFu,       0x1FFu,      0x3FFu,      0x7FFu,      0xFFFu,       0x1FFFu,
+        0x3FFFu,     0x7FFFu,     0xFFFFu,     0x1FFFFu,    0x3FFFFu,    0x7FFFFu,     0xFFFFFu,
+        0x1FFFFFu,   0x3FFFFFu,   0x7FFFFFu,   0xFFFFFFu,   0x1FFFFFFu,  0x3FFFFFFu,   0x7FFFFFFu,
+        0xFFFFFFFu,  0x1FFFFFFFu, 0x3FFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu};
     static constexpr size_t kTextChunk = 63; // nine words of text
 
     // The cursor, in members that nothing outside the inline code here sees, so that they stay in

@@ -4,8 +4,13 @@
 // size, cursor and bit count are brought up to date when the writer finishes, or whenever the buffer
 // itself is asked for through Buffer().
 //
-// The bytes are exactly those of the buffer's own typed writers. In byte mode, in delta mode, or with a
-// cursor moved back by hand, every field goes through those writers.
+// The bytes are exactly those of the buffer's own typed writers. In byte mode, or with a cursor moved
+// back by hand, every field goes through those writers.
+//
+// In delta mode the writer holds a cursor into the innermost open record instead: a single Int, Float
+// or Bool becomes an entry built in place, compared with the baseline's entry at the same position as
+// the record itself would compare it (DeltaRecord::AddSingle), so that recording a field is a compare
+// and three word stores. Everything else goes to the record through the buffer's writers.
 //
 // While the writer lives the buffer is the writer's: reach it only through Buffer() (for a nested
 // record or an array), which hands the cursor back; the next field takes it again.
@@ -49,42 +54,40 @@ public:
         }
     }
     // The typed writers of MessageBuffer, with the same arguments and the same bits.
+    // In delta mode the bit fields' room test fails (fill then holds the delta cursor), and the rare
+    // path records the value.
     void Int(int value, int bits = 32, bool reliable = false)
     {
         const bool isShort = static_cast<uint32_t>(value) + 32768u <= 65535u; // -32768 to 32767
         if (bits == 32 ? PutFlagged(isShort, static_cast<uint32_t>(value))
                        : PutNarrow(static_cast<uint32_t>(value), bits)) [[likely]]
             return;
-        Finish();
-        OtherInt(m_buffer, m_delta, value, bits, true, reliable);
+        Other(DeltaFieldType::Int, static_cast<uint32_t>(value), bits, true, reliable);
     }
     void UInt(uint32_t value, int bits = 32, bool reliable = false)
     {
         if (bits == 32 ? PutFlagged(value < 65536u, value) : PutNarrow(value, bits)) [[likely]]
             return;
-        Finish();
-        OtherInt(m_buffer, m_delta, static_cast<int>(value), bits, false, reliable);
+        Other(DeltaFieldType::Int, value, bits, false, reliable);
     }
     void Float(float value, bool reliable = false)
     {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
         // Whole numbers that fit 16 bits take the short form. The truncation gives INT_MIN for NaN and
         // for anything out of int range, which then fails the range test or the comparison.
         const int whole = TruncateFloat(value);
         const bool isShort =
             static_cast<uint32_t>(whole) + 32768u <= 65535u && static_cast<float>(whole) == value;
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
         if (PutFlagged(isShort, isShort ? static_cast<uint32_t>(whole) : bits)) [[likely]]
             return;
-        Finish();
-        OtherFloat(m_buffer, m_delta, value, reliable);
+        Other(DeltaFieldType::Float, bits, 32, true, reliable);
     }
     void Bool(bool value, bool reliable = false)
     {
         if (Put(value ? 1u : 0u, 1)) [[likely]]
             return;
-        Finish();
-        OtherBool(m_buffer, m_delta, value, reliable);
+        Other(DeltaFieldType::Bool, value ? 1u : 0u, 1, false, reliable);
     }
     void Count(int count)
     {
@@ -125,10 +128,17 @@ public:
     }
     void String(const std::string& value, bool reliable = false)
     {
+        if (DeltaHeld()) [[unlikely]]
+        {
+            Finish();
+            m_delta->AddString(value, reliable);
+            return;
+        }
         // The reader stops at the first zero, so the text ends there.
         size_t length = std::strlen(value.c_str());
         if (length > kShortTextBytes || !Held())
         {
+            Finish();
             if (m_delta)
                 m_delta->AddString(value, reliable);
             else
@@ -158,13 +168,18 @@ public:
         m_delta = nullptr;
         return m_buffer;
     }
-    // Brings the buffer up to date; later fields still go out.
-    void Finish()
+    // Brings the buffer (and in delta mode the record) up to date; later fields still go out.
+    [[gnu::always_inline]] void Finish()
     {
         if (m_c.base)
         {
             Commit(m_buffer, m_c.base, m_c.out, m_c.acc, m_c.fill, m_c.startBits);
             Hold(Cursor());
+        }
+        else if (DeltaHeld())
+        {
+            CommitEntries(m_delta, DeltaAt());
+            m_c.fill = kNotHeld;
         }
     }
 
@@ -185,15 +200,6 @@ private:
         uint64_t fill = kNotHeld;      // how many bits acc holds
         uint64_t startBits = 0;        // where the buffer's cursor stood when the writer took it
     };
-    // A single value that the accumulator does not take: into the delta record when there is one, else
-    // through the buffer's own writers. Out of line, so that the fields' own code stays small and keeps
-    // the cursor in registers; flattened, so that a delta tick's every field is one call.
-    [[gnu::flatten]] static void OtherInt(MessageBuffer& buffer, DeltaRecord* delta, int value, int bits,
-                                          bool isSigned, bool reliable);
-    [[gnu::flatten]] static void OtherFloat(MessageBuffer& buffer, DeltaRecord* delta, float value,
-                                            bool reliable);
-    [[gnu::flatten]] static void OtherBool(MessageBuffer& buffer, DeltaRecord* delta, bool value,
-                                           bool reliable);
     // The buffer's size, cursor and bit count brought up to date from a held cursor.
     static void Commit(MessageBuffer& buffer, unsigned char* base, uint64_t out, uint64_t acc, uint64_t fill,
                        uint64_t startBits);
@@ -244,18 +250,28 @@ private:
         return m_buffer;
     }
     // Takes the cursor unless it is held already or the buffer's mode does not allow it.
-    bool Held()
+    [[gnu::always_inline]] bool Held()
     {
         if (!m_c.base && !m_forward)
         {
-            Hold(Open(m_buffer, m_reserve));
-            m_forward = !m_c.base;
-            // The innermost open record: only Buffer() hands out the buffer, through which a caller
-            // could open or close a nested one, and the next field then looks again.
-            m_delta = m_forward && m_buffer.DeltaActive() ? m_buffer.delta->Innermost() : nullptr;
+            const Taken t = Take(m_buffer, m_reserve);
+            Hold(t.c);
+            m_forward = t.forward;
+            m_delta = t.delta;
         }
         return m_c.base != nullptr;
     }
+    // What Held() takes: the cursor, whether the buffer's writers take every field, and in delta mode
+    // the innermost open record (only Buffer() hands out the buffer, through which a caller could open
+    // or close a nested one, and the next field then looks again). Out of line with the buffer alone,
+    // so that the writer itself is never handed to a call.
+    struct Taken
+    {
+        Cursor c;
+        bool forward = false;
+        DeltaRecord* delta = nullptr;
+    };
+    static Taken Take(MessageBuffer& buffer, uint64_t reserve);
     // n bits (1 to 56; value holds no higher bits) into the accumulator; false when the buffer's own
     // writers must take the field.
     bool Put(uint64_t value, unsigned n)
@@ -267,7 +283,8 @@ private:
             m_c.fill = next;
             return true;
         }
-        return PutFull(value, n);
+        // A delta cursor (its entry pointer in fill) goes straight to the record.
+        return m_c.fill <= kNotHeld && PutFull(value, n);
     }
     // The accumulator runs full: its word goes out (after finding more room, or taking the cursor again).
     bool PutFull(uint64_t value, unsigned n)
@@ -315,8 +332,144 @@ private:
         m_c.startBits = next.startBits;
     }
 
+    // The cursor into the innermost open record in delta mode, held like the bit cursor. Entries go
+    // in place from at on while at < end; end stops at the room made and at the baseline's last entry,
+    // so that one test covers both, and past it (or without a baseline) the record takes the field.
+    //
+    // While held, the entry pointer lives in the bit cursor's fill, which no bit-mode code reads while
+    // the bit cursor is not held: any pointer is above kNotHeld, so the bit fields' own room test fails
+    // as it does without a cursor, and the pointer stays in the register the bit fields keep their fill
+    // in (the writer's only value that changes from field to field in either mode).
+    struct DeltaCursor
+    {
+        DeltaField* at = nullptr; // null: not held
+        DeltaField* end = nullptr;
+        // From an entry to the baseline's entry at the same position, in bytes: a constant while the
+        // cursor is held, so that only the entry pointer changes from field to field.
+        uint64_t toBaseline = 0;
+    };
+    bool DeltaHeld() const { return m_c.fill > kNotHeld; }
+    DeltaField* DeltaAt() const { return reinterpret_cast<DeltaField*>(m_c.fill); }
+    const DeltaField* BaselineAt(const DeltaField* at) const
+    {
+        return reinterpret_cast<const DeltaField*>(reinterpret_cast<uintptr_t>(at) + m_d.toBaseline);
+    }
+    // The held cursor's end and the distance from an entry to the baseline's entry at the same position
+    // (bytes): constants while the cursor is held.
+    struct DeltaLimits
+    {
+        uint64_t end = 0;
+        uint64_t toBaseline = 0;
+    };
+    struct DeltaHold
+    {
+        uint64_t fill = 0; // the new fill: the next entry, or kNotHeld
+        DeltaLimits limits;
+    };
+    // Entries the writer makes room for at once.
+    static constexpr size_t kDeltaRoom = 64;
+    // The cursor on the record's entries after its last one, or one not held when the record has no
+    // baseline entry at that position or reads (it then takes every field itself).
+    static DeltaCursor OpenEntries(DeltaRecord* record);
+    // The record's entries up to at made its own (size, settled flags).
+    static void CommitEntries(DeltaRecord* record, DeltaField* at);
+    // A single value that the held cursor does not take (past the room, past the baseline, without one),
+    // into the record.
+    [[gnu::flatten]] static void AddToRecord(DeltaRecord* record, DeltaFieldType type, uint32_t raw, int bits,
+                                             bool isSigned, bool reliable);
+    // The single value against the baseline's entry as DeltaRecord::SingleDiffers judges it, with the
+    // common case (the same bits, not a NaN) first.
+    template <DeltaFieldType kType> static bool Differs(uint32_t raw, uint32_t old)
+    {
+        if constexpr (kType == DeltaFieldType::Float)
+        {
+            if (raw == old) [[likely]]
+                return (raw & 0x7FFFFFFFu) > 0x7F800000u; // a NaN always differs
+            float a;
+            float b;
+            std::memcpy(&a, &raw, 4);
+            std::memcpy(&b, &old, 4);
+            return !(a == b);
+        }
+        else
+        {
+            return raw != old;
+        }
+    }
+    // A single value that the bit cursor does not take: in delta mode into the record (which takes the
+    // cursor for the next fields), else through the buffer's own writers. A failed Put looked at the
+    // buffer's mode (m_delta is then the record, or none).
+    //
+    // The value and its kind (Describe) travel as one word, worked out here once, so that the field's
+    // own code computes none of it (its reliable flag included) on the bit fields' path.
+    void Other(DeltaFieldType type, uint32_t raw, int bits, bool isSigned, bool reliable)
+    {
+        const uint64_t rawAndKind = raw | uint64_t(Describe(type, bits, isSigned, reliable)) << 32;
+        if (DeltaHeld() && m_c.fill < m_d.end && !reliable) [[likely]]
+        {
+            // In place: compared with the baseline's entry at the same position, three word stores.
+            DeltaField* at = DeltaAt();
+            const DeltaField* b = BaselineAt(at);
+            const bool c = b->type != type || (type == DeltaFieldType::Float
+                                                   ? Differs<DeltaFieldType::Float>(raw, b->value)
+                                                   : raw != b->value);
+            typedef DeltaEntryWords::Word Word;
+            DeltaEntryWords w;
+            // The kind's type, width and signedness are the entry's first three bytes; settled, and
+            // whether it changed.
+            w.head = Word(rawAndKind >> 32 & 0x1FFFFu) | Word(1) << 40 | Word(c ? 1 : 0) << 48;
+            w.stamp = Word(0xFFFFFFFFu); // change stamp -1, index 0
+            w.value = Word(raw) << 32;
+            StoreEntryWords(at, w);
+            if (c) [[unlikely]]
+            {
+                // Its bit among the record's settled flags.
+                const size_t i = static_cast<size_t>(at - m_delta->fields.data());
+                if (i < 64)
+                    m_delta->settledChangedWord |= uint64_t(1) << i;
+            }
+            m_c.fill = reinterpret_cast<uint64_t>(at + 1);
+            return;
+        }
+        if (DeltaHeld())
+        {
+            // A reliable field (its change stamp), or at the end of its room: the record takes the value,
+            // and the next field a new cursor.
+            m_c.fill = PutEntry(m_c.fill, m_d.end, m_d.toBaseline, m_delta, rawAndKind);
+            return;
+        }
+        Finish();
+        if (m_delta)
+        {
+            const DeltaHold h = PutAside(m_delta, m_c.fill, m_d.end, m_d.toBaseline, rawAndKind);
+            m_c.fill = h.fill;
+            m_d.end = h.limits.end;
+            m_d.toBaseline = h.limits.toBaseline;
+            return;
+        }
+        OtherValue(m_buffer, rawAndKind);
+    }
+    // The value through the buffer's own writers.
+    [[gnu::flatten]] static void OtherValue(MessageBuffer& buffer, uint64_t rawAndKind);
+    // The field's kind in one argument: type, width (as DeltaField keeps it), signed, reliable.
+    static uint32_t Describe(DeltaFieldType type, int bits, bool isSigned, bool reliable)
+    {
+        return static_cast<uint32_t>(type) | uint32_t(DeltaField::StoredBits(bits)) << 8 |
+               uint32_t(isSigned ? 1 : 0) << 16 | uint32_t(reliable ? 1 : 0) << 17;
+    }
+    // The cursor not held (fill not above kNotHeld) or at its end: the entries so far made the record's,
+    // the cursor taken again, and the value recorded in place when it then has room, else by the record
+    // itself. Returns the new fill (kNotHeld without a cursor) and the new cursor's limits.
+    static DeltaHold PutAside(DeltaRecord* record, uint64_t fill, uint64_t end, uint64_t toBaseline,
+                              uint64_t rawAndKind);
+    // A single value into the held cursor's next entry, a reliable one with its change stamp (a leaf
+    // function, its cursor in registers): the next fill; kNotHeld when the cursor had no room left, the
+    // entries so far then made the record's and the value recorded by the record itself.
+    static uint64_t PutEntry(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* record,
+                             uint64_t rawAndKind);
     MessageBuffer& m_buffer;
     Cursor m_c;
+    DeltaLimits m_d;
     uint64_t m_reserve;
     bool m_forward = false;         // the buffer's own writers take every field (byte or delta mode)
     DeltaRecord* m_delta = nullptr; // in delta mode: the buffer's record, which takes the single values

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -907,6 +908,57 @@ TEST(DeltaRecord, TreeMaskOfManySizesAndChanges)
             DeltaRecord::Delete(w.record);
             DeltaRecord::Delete(baseline);
         }
+    }
+}
+
+// Every size up to a word's 64 entries, with random changes: the tree is the one of the rule, whether
+// its small ranges come from a table or node by node.
+TEST(DeltaRecord, TreeMaskOfEverySizeUpToAWord)
+{
+    std::mt19937 rng(2026);
+    for (int n = 1; n <= 70; ++n)
+    {
+        DeltaRecord* baseline = MakeRecord(
+            [n](MessageBuffer& b)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    b.WriteBool(false);
+                }
+            });
+        for (int round = 0; round < 12; ++round)
+        {
+            SCOPED_TRACE(std::to_string(n) + " entries, round " + std::to_string(round));
+            // From a few changes to nearly all, so that empty, sparse and full subtrees all occur.
+            const unsigned density = 1 + rng() % 8;
+            std::vector<bool> changed;
+            for (int i = 0; i < n; ++i)
+            {
+                changed.push_back(rng() % 8 < density && round != 0);
+            }
+            Written w = WriteDelta(
+                baseline,
+                [&](MessageBuffer& b)
+                {
+                    for (bool c : changed)
+                    {
+                        b.WriteBool(c);
+                    }
+                },
+                true);
+            std::string expected = TreeBits(changed, 0, n - 1);
+            for (bool c : changed)
+            {
+                if (c)
+                {
+                    expected += "1";
+                }
+            }
+            EXPECT_EQ(BitString(w.message), expected);
+            EXPECT_EQ(w.record->changed, changed);
+            DeltaRecord::Delete(w.record);
+        }
+        DeltaRecord::Delete(baseline);
     }
 }
 

@@ -25,6 +25,29 @@ void ExpectSameState(const MessageBuffer& a, const MessageBuffer& b, const std::
     EXPECT_EQ(a.bitCount, b.bitCount) << where;
 }
 
+// Every entry of two records the same, the settled comparison of each included.
+void ExpectSameEntries(const DeltaRecord& a, const DeltaRecord& b, const std::string& where)
+{
+    ASSERT_EQ(a.EntryCount(), b.EntryCount()) << where;
+    for (size_t i = 0; i < a.fields.size(); ++i)
+    {
+        const DeltaField& x = a.fields[i];
+        const DeltaField& y = b.fields[i];
+        const std::string entry = where + ", entry " + std::to_string(i);
+        EXPECT_EQ(x.type, y.type) << entry;
+        EXPECT_EQ(x.bits, y.bits) << entry;
+        EXPECT_EQ(x.isSigned, y.isSigned) << entry;
+        EXPECT_EQ(x.reliable, y.reliable) << entry;
+        EXPECT_EQ(x.present, y.present) << entry;
+        EXPECT_EQ(x.settled, y.settled) << entry;
+        EXPECT_EQ(x.settledChanged, y.settledChanged) << entry;
+        EXPECT_EQ(x.changeStamp, y.changeStamp) << entry;
+        EXPECT_EQ(x.index, y.index) << entry;
+        EXPECT_EQ(x.count, y.count) << entry;
+        EXPECT_EQ(x.value, y.value) << entry;
+    }
+}
+
 // A bit-packed buffer that already holds lead bits (and so starts its fields at any bit of a byte).
 void Lead(MessageBuffer& b, int leadBits)
 {
@@ -153,12 +176,63 @@ TEST(RecordWriter, DeltaModeMakesTheSameRecordAndMessage)
         DeltaRecord* b = actual.EndDeltaWrite();
         const std::string where = "round " + std::to_string(round);
         ExpectSameState(expected, actual, where);
-        ASSERT_EQ(a->EntryCount(), b->EntryCount()) << where;
+        ExpectSameEntries(*a, *b, where);
         EXPECT_EQ(a->changed, b->changed) << where;
         EXPECT_EQ(a->ints, b->ints) << where;
         EXPECT_EQ(a->strings, b->strings) << where;
         DeltaRecord::Delete(a);
         DeltaRecord::Delete(b);
         DeltaRecord::Delete(baseline);
+    }
+}
+
+// Messages in a row, each against the record of the one before, with reliable fields whose changes are
+// acknowledged late: the writer's in-place entries keep the stamps the record's own comparison gives,
+// and every message is the buffer writers' one.
+TEST(RecordWriter, DeltaMessagesInARowKeepTheStampsOfReliableFields)
+{
+    std::mt19937 rng(515);
+    for (int round = 0; round < 10; ++round)
+    {
+        std::vector<Field> state = RandomFields(rng, 70); // past the 64 entries of one word
+        DeltaRecord* writerBase = nullptr;
+        DeltaRecord* bufferBase = nullptr;
+        for (int stamp = 1; stamp <= 8; ++stamp)
+        {
+            for (Field& f : state)
+                if (rng() % 5 == 0)
+                {
+                    const bool reliable = f.reliable;
+                    f = RandomField(rng);
+                    if (rng() % 2 == 0)
+                        f.reliable = reliable;
+                }
+            MessageBuffer expected;
+            MessageBuffer actual;
+            expected.bitPacked = actual.bitPacked = true;
+            expected.stamp = actual.stamp = stamp;
+            expected.ackStamp = actual.ackStamp = stamp / 3; // acknowledgements lag behind
+            expected.BeginDeltaWrite(bufferBase);
+            actual.BeginDeltaWrite(writerBase);
+            for (const Field& f : state)
+                WriteByBuffer(expected, f);
+            {
+                RecordWriter w(actual);
+                for (const Field& f : state)
+                    WriteByWriter(w, f);
+            }
+            DeltaRecord* a = expected.EndDeltaWrite();
+            DeltaRecord* b = actual.EndDeltaWrite();
+            const std::string where = "round " + std::to_string(round) + ", message " + std::to_string(stamp);
+            ExpectSameState(expected, actual, where);
+            ExpectSameEntries(*a, *b, where);
+            EXPECT_EQ(a->changed, b->changed) << where;
+            DeltaRecord::Delete(bufferBase);
+            DeltaRecord::Delete(writerBase);
+            bufferBase = a;
+            writerBase = b;
+        }
+        DeltaRecord::Delete(bufferBase);
+        DeltaRecord::Delete(writerBase);
     }
 }

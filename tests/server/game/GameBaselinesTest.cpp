@@ -73,14 +73,35 @@ void ReadInShape(MessageBuffer& b, const DeltaRecord& shape)
     }
 }
 
-// The ints as the stream carries them: a narrow field keeps its low bits only.
+// The single ints as the stream carries them (a narrow field keeps its low bits only), then the
+// elements of the int lists.
 std::vector<int> WireInts(const DeltaRecord& r)
 {
-    std::vector<int> ints = r.ints;
+    std::vector<int> ints;
     for (const DeltaField& f : r.fields)
-        if (f.type == DeltaFieldType::Int && f.bits < 32 && std::size_t(f.index) < ints.size())
-            ints[std::size_t(f.index)] &= int((1u << f.bits) - 1u);
+        if (f.type == DeltaFieldType::Int)
+            ints.push_back(f.bits < 32 ? f.IntValue() & int((1u << f.bits) - 1u) : f.IntValue());
+    ints.insert(ints.end(), r.ints.begin(), r.ints.end());
     return ints;
+}
+
+// The single floats and bools, which the entries keep themselves.
+std::vector<float> Floats(const DeltaRecord& r)
+{
+    std::vector<float> floats;
+    for (const DeltaField& f : r.fields)
+        if (f.type == DeltaFieldType::Float)
+            floats.push_back(f.FloatValue());
+    return floats;
+}
+
+std::vector<bool> Bools(const DeltaRecord& r)
+{
+    std::vector<bool> bools;
+    for (const DeltaField& f : r.fields)
+        if (f.type == DeltaFieldType::Bool)
+            bools.push_back(f.BoolValue());
+    return bools;
 }
 
 // Same shape and the same values wherever a value travelled.
@@ -88,8 +109,8 @@ void ExpectSameRecord(const DeltaRecord& a, const DeltaRecord& b, const std::str
 {
     ASSERT_EQ(a.EntryCount(), b.EntryCount()) << where;
     EXPECT_EQ(WireInts(a), WireInts(b)) << where;
-    EXPECT_EQ(a.floats, b.floats) << where;
-    EXPECT_EQ(a.bools, b.bools) << where;
+    EXPECT_EQ(Floats(a), Floats(b)) << where;
+    EXPECT_EQ(Bools(a), Bools(b)) << where;
     EXPECT_EQ(a.strings, b.strings) << where;
     EXPECT_EQ(a.boolLists, b.boolLists) << where;
     for (int i = 0; i < a.EntryCount(); ++i)
