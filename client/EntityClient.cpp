@@ -236,6 +236,8 @@ void EntityClient::InitFromDatabase()
     archetype = nullptr;
     monsterType = nullptr;
     randomNameFile.clear();
+    // A number the server gives to another entity must not keep the last one's body.
+    radius = 0.0f;
     ReadEntryFlags();
     std::string look = entry ? DatabaseEntry::GetString(entry, "ModelName") : std::string();
     if (entry && g_database && g_gameData && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "MonsterType")
@@ -248,6 +250,7 @@ void EntityClient::InitFromDatabase()
             archetype = a;
             monsterType = m;
             randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+            radius = a->Radius;
             ReadEntryFlags();
             // The server loads no actor models, so its record names none: the mirror takes its look
             // from the keys the server's actor chose from (the type's model, the first of its random
@@ -257,6 +260,9 @@ void EntityClient::InitFromDatabase()
                                                  : a->ModelName;
         }
     }
+    // A class's body is its entry's "Radius" too, so the entry's own key covers every other kind.
+    if (radius == 0.0f && entry)
+        radius = DatabaseEntry::GetFloat(entry, "Radius");
     SetEntryModel(look);
 }
 

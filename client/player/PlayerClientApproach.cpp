@@ -37,6 +37,5 @@ bool PlayerClient::TouchesBody(const EntityClient* entity) const
         return false;
     const CharacterClass* own = GetCharacterClass();
     const float ownRadius = own ? own->Radius : radius;
-    const float otherRadius = entity->archetype ? entity->archetype->Radius : entity->radius;
-    return EntityBase::DistanceTo(this, entity, false) <= ownRadius + otherRadius;
+    return EntityBase::DistanceTo(this, entity, false) <= ownRadius + entity->radius;
 }

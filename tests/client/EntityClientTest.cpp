@@ -168,3 +168,31 @@ TEST_F(EntityClientStarterModelsTest, AnotherEntryReplacesOrDropsTheModel)
     EXPECT_EQ(mirror.modelName, "Models/Gate/gate.mdl");
     EXPECT_NE(mirror.modelName, monsterModel);
 }
+
+// The client's reach and collision tests need the bodies the server gives its entities: an actor's from
+// its archetype, everything else's (a class, a gate, a chest) from its own entry; a number handed to
+// another entity takes the new one's.
+TEST_F(EntityClientStarterModelsTest, EveryMirrorTakesItsBodyFromItsEntry)
+{
+    const struct
+    {
+        const char* entry;
+        float radius;
+    } cases[] = {
+        {"ClassWarrior", DatabaseEntry::GetFloat(g_database->FindEntry("ClassWarrior"), "Radius")},
+        {"MonsterZombie",
+         g_gameData->FindMonsterArchetype(DatabaseEntry::GetString(g_database->FindEntry("MonsterZombie"), "Archetype"))
+             ->Radius},
+        {"GateWorld", DatabaseEntry::GetFloat(g_database->FindEntry("GateWorld"), "Radius")},
+    };
+    EntityClient mirror;
+    for (const auto& c : cases)
+    {
+        ASSERT_GT(c.radius, 0.0f) << c.entry;
+        mirror.SetEntry(g_database->FindEntry(c.entry));
+        EXPECT_EQ(mirror.radius, c.radius) << c.entry;
+    }
+    mirror.SetEntry(g_database->FindEntry("MonsterZombie"));
+    mirror.SetEntry(g_database->FindEntry("ClassMonsterGeneric")); // a class that names no body
+    EXPECT_EQ(mirror.radius, 0.0f);
+}

@@ -105,6 +105,7 @@ struct PlayerEnvironment
     {
         EntityClient* entity = AddEntity(id, x, y, radius);
         entity->SetEntry(g_database->FindEntry(entry));
+        entity->radius = radius; // the case's own body, not its entry's
         return entity;
     }
     // A live monster the player may attack.
