@@ -858,6 +858,16 @@ void DeltaRecord::MarkChanged()
         return; // already compared
     }
     const size_t n = fields.size();
+    if (n != 0 && n <= 64)
+    {
+        // The usual record: every entry settled as it was recorded, the flags are the settled word.
+        const uint64_t valid = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1u;
+        if ((settledWord & valid) == valid)
+        {
+            changed.AssignWord(n, settledChangedWord);
+            return;
+        }
+    }
     const size_t words = (n + 63) / 64;
     const size_t baseCount = baseline ? baseline->fields.size() : 0;
     // Records up to 64 entries (every entity record of a tick) need no heap for the words.
@@ -1057,7 +1067,7 @@ class TreeBits
 {
 public:
     explicit TreeBits(RecordWriter& out) : m_out(out) {}
-    void Put(uint64_t bits, unsigned n)
+    [[gnu::always_inline]] void Put(uint64_t bits, unsigned n)
     {
         m_bits |= bits << m_count;
         m_count += n;
@@ -1084,55 +1094,67 @@ private:
     unsigned m_count = 0;
 };
 
-// The tree over size leaves whose flags are the low bits of flags (size 1 to 64), written as the
-// general walk below writes it: a range of up to 8 leaves from the table, one of up to 16 as its node
-// bit and its two halves from the table, the nodes above them one by one (a stack of the upper halves
-// waiting, at most three for 64 leaves).
-void PutTreeOfWord(uint64_t flags, unsigned size, TreeBits& out)
+// The tree over n leaves whose flags are the low n bits of m, for n 1 to 16: a range of up to 8
+// leaves from the table, one of up to 16 as its node bit and its two halves from the table (lo..mid
+// with mid = lo + (hi - lo) / 2, then mid+1..hi).
+[[gnu::always_inline]] inline void PutSmallTree(uint64_t m, unsigned n, TreeBits& out)
 {
-    uint32_t waiting[8];
-    int top = 0;
-    unsigned lo = 0;
-    unsigned n = size;
-    for (;;)
+    if (n <= SmallTrees::kMaxLeaves)
     {
-        const uint64_t range = n == 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1u;
-        const uint64_t m = (flags >> lo) & range;
-        if (n <= SmallTrees::kMaxLeaves)
-        {
-            const uint32_t t = kSmallTrees.tree[n][m];
-            out.Put(t & 0xFFFFu, t >> 16);
-        }
-        else if (m == 0)
-        {
-            out.Put(0, 1);
-        }
-        else if (n <= 2 * SmallTrees::kMaxLeaves)
-        {
-            // lo..mid with mid = lo + (hi - lo) / 2, then mid+1..hi.
-            const unsigned left = (n + 1) / 2;
-            const uint32_t a = kSmallTrees.tree[left][m & ((1u << left) - 1u)];
-            const uint32_t b = kSmallTrees.tree[n - left][m >> left];
-            const unsigned lengthA = a >> 16;
-            out.Put(1u | (uint64_t(a & 0xFFFFu) << 1) | (uint64_t(b & 0xFFFFu) << (1 + lengthA)),
-                    1 + lengthA + (b >> 16));
-        }
-        else
-        {
-            out.Put(1, 1);
-            const unsigned left = (n + 1) / 2;
-            waiting[top++] = (lo + left) | (n - left) << 8;
-            n = left;
-            continue;
-        }
-        if (top == 0)
-        {
-            break;
-        }
-        const uint32_t next = waiting[--top];
-        lo = next & 0xFFu;
-        n = next >> 8;
+        const uint32_t t = kSmallTrees.tree[n][m];
+        out.Put(t & 0xFFFFu, t >> 16);
+        return;
     }
+    if (m == 0)
+    {
+        out.Put(0, 1);
+        return;
+    }
+    const unsigned left = (n + 1) / 2;
+    const uint32_t a = kSmallTrees.tree[left][m & ((1u << left) - 1u)];
+    const uint32_t b = kSmallTrees.tree[n - left][m >> left];
+    const unsigned lengthA = a >> 16;
+    out.Put(1u | (uint64_t(a & 0xFFFFu) << 1) | (uint64_t(b & 0xFFFFu) << (1 + lengthA)), 1 + lengthA + (b >> 16));
+}
+
+// The same for n up to 32: above 16 leaves the node bit, then the halves.
+[[gnu::always_inline]] inline void PutTree32(uint64_t m, unsigned n, TreeBits& out)
+{
+    if (n <= 2 * SmallTrees::kMaxLeaves)
+    {
+        PutSmallTree(m, n, out);
+        return;
+    }
+    if (m == 0)
+    {
+        out.Put(0, 1);
+        return;
+    }
+    out.Put(1, 1);
+    const unsigned left = (n + 1) / 2;
+    PutSmallTree(m & ((uint64_t(1) << left) - 1u), left, out);
+    PutSmallTree(m >> left, n - left, out);
+}
+
+// The tree over size leaves whose flags are the low bits of flags (size 1 to 64), written as the
+// general walk below writes it, its levels unrolled.
+[[gnu::always_inline]] inline void PutTreeOfWord(uint64_t flags, unsigned size, TreeBits& out)
+{
+    const uint64_t m = size == 64 ? flags : flags & ((uint64_t(1) << size) - 1u);
+    if (size <= 4 * SmallTrees::kMaxLeaves)
+    {
+        PutTree32(m, size, out);
+        return;
+    }
+    if (m == 0)
+    {
+        out.Put(0, 1);
+        return;
+    }
+    out.Put(1, 1);
+    const unsigned left = (size + 1) / 2;
+    PutTree32(m & ((uint64_t(1) << left) - 1u), left, out);
+    PutTree32(m >> left, size - left, out);
 }
 
 // The tree in stream order: a node's bit is set when a field in lo..hi changed; then, above a leaf,

@@ -240,6 +240,14 @@ public:
         m_words.assign(words, words + (n + 63) / 64);
         TrimLast();
     }
+    // n flags (1 to 64) from one word.
+    void AssignWord(size_t n, uint64_t word)
+    {
+        m_size = n;
+        m_words.resize(1);
+        m_words[0] = word;
+        TrimLast();
+    }
     bool operator[](size_t i) const { return (m_words[i / 64] >> (i % 64) & 1u) != 0; }
     void Set(size_t i) { m_words[i / 64] |= uint64_t(1) << (i % 64); }
     size_t WordCount() const { return m_words.size(); }

@@ -91,13 +91,10 @@ RecordWriter::DeltaHold RecordWriter::PutAside(DeltaRecord* r, uint64_t fill, ui
     return h;
 }
 
+
 RecordWriter::Taken RecordWriter::Take(MessageBuffer& b, uint64_t reserve)
 {
-    Taken t;
-    t.c = Open(b, reserve);
-    t.forward = !t.c.base;
-    t.delta = t.forward && b.DeltaActive() ? b.delta->Innermost() : nullptr;
-    return t;
+    return TakeInline(b, reserve);
 }
 
 void RecordWriter::OtherValue(MessageBuffer& b, uint64_t rawAndKind)
@@ -172,6 +169,151 @@ uint64_t RecordWriter::PutEntry(uint64_t fill, uint64_t end, uint64_t toBaseline
         {
             r->settledChangedWord |= uint64_t(1) << i;
         }
+    }
+    return fill + sizeof(DeltaField);
+}
+
+namespace
+{
+// The entry words of a text or a list recorded in place: its kind, settled, whether it changed, its
+// change stamp, its place in the value store and its element count.
+DeltaEntryWords StoredEntryWords(DeltaFieldType type, int bits, bool isSigned, bool reliable, bool changed,
+                                 int changeStamp, int index, int count)
+{
+    typedef DeltaEntryWords::Word Word;
+    DeltaEntryWords w;
+    w.head = Word(static_cast<uint8_t>(type)) | Word(DeltaField::StoredBits(bits)) << 8 |
+             Word(isSigned ? 1 : 0) << 16 | Word(reliable ? 1 : 0) << 24 | Word(1) << 40 |
+             Word(changed ? 1 : 0) << 48;
+    w.stamp = Word(static_cast<uint32_t>(changeStamp)) | Word(static_cast<uint32_t>(index)) << 32;
+    w.value = Word(static_cast<uint32_t>(count));
+    return w;
+}
+
+// The change and the stamp of a reliable field, as the record's own comparison settles them: resent in
+// every message until one carrying the change has been acknowledged.
+bool ReliableChange(const DeltaRecord& r, const DeltaField& b, bool changed, int& changeStamp)
+{
+    changeStamp = changed ? r.stamp : b.changeStamp;
+    return changed || changeStamp > r.ackStamp;
+}
+
+// Whether n bytes at a and b are the same; the short runs of a record's texts and lists without a call.
+[[gnu::always_inline]] inline bool SameBytes(const void* a, const void* b, size_t n)
+{
+    const unsigned char* x = static_cast<const unsigned char*>(a);
+    const unsigned char* y = static_cast<const unsigned char*>(b);
+    if (n > 16)
+    {
+        return std::memcmp(x, y, n) == 0;
+    }
+    if (n >= 8)
+    {
+        // The first and the last eight bytes, overlapping when fewer than 16.
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, x, 8);
+        std::memcpy(&b0, y, 8);
+        std::memcpy(&a1, x + n - 8, 8);
+        std::memcpy(&b1, y + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n >= 4)
+    {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, x, 4);
+        std::memcpy(&b0, y, 4);
+        std::memcpy(&a1, x + n - 4, 4);
+        std::memcpy(&b1, y + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (size_t k = 0; k < n; ++k)
+    {
+        if (x[k] != y[k])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void MarkSettledChanged(DeltaRecord& r, const DeltaField* at)
+{
+    const size_t i = static_cast<size_t>(at - r.fields.data());
+    if (i < 64)
+    {
+        r.settledChangedWord |= uint64_t(1) << i;
+    }
+}
+} // namespace
+
+uint64_t RecordWriter::PutText(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* r,
+                               const std::string& value, bool reliable)
+{
+    DeltaField* at = reinterpret_cast<DeltaField*>(fill);
+    const DeltaField* b = reinterpret_cast<const DeltaField*>(fill + toBaseline);
+    const std::vector<std::string>& old = r->baseline->strings;
+    if (fill >= end || b->type != DeltaFieldType::String || b->index < 0 ||
+        static_cast<size_t>(b->index) >= old.size())
+    {
+        CommitEntries(r, at);
+        r->AddString(value, reliable);
+        return kNotHeld;
+    }
+    const std::string& before = old[static_cast<size_t>(b->index)];
+    bool changed = value.size() != before.size() || !SameBytes(value.data(), before.data(), value.size());
+    int changeStamp = -1;
+    if (reliable)
+    {
+        changed = ReliableChange(*r, *b, changed, changeStamp);
+    }
+    const int index = static_cast<int>(r->strings.size());
+    r->strings.push_back(value);
+    StoreEntryWords(at, StoredEntryWords(DeltaFieldType::String, 8, false, reliable, changed, changeStamp, index, 0));
+    if (changed)
+    {
+        MarkSettledChanged(*r, at);
+    }
+    return fill + sizeof(DeltaField);
+}
+
+uint64_t RecordWriter::PutList(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* r,
+                               const std::vector<int>& list, bool reliable)
+{
+    DeltaField* at = reinterpret_cast<DeltaField*>(fill);
+    const DeltaField* b = reinterpret_cast<const DeltaField*>(fill + toBaseline);
+    if (fill >= end || b->type != DeltaFieldType::Ints)
+    {
+        CommitEntries(r, at);
+        r->AddInts(list, reliable);
+        return kNotHeld;
+    }
+    const std::vector<int>& old = r->baseline->ints;
+    const int count = static_cast<int>(list.size());
+    // As the record compares: another count, or a slice outside the baseline's store, differs.
+    bool changed = count != b->count || b->index < 0 || count < 0 ||
+                   static_cast<size_t>(b->index) + static_cast<size_t>(count) > old.size() ||
+                   !SameBytes(list.data(), old.data() + b->index, sizeof(int) * list.size());
+    int changeStamp = -1;
+    if (reliable)
+    {
+        changed = ReliableChange(*r, *b, changed, changeStamp);
+    }
+    const int index = static_cast<int>(r->ints.size());
+    if (list.size() <= 8)
+    {
+        for (int v : list)
+        {
+            r->ints.push_back(v); // a few elements: no call to copy them
+        }
+    }
+    else
+    {
+        r->ints.insert(r->ints.end(), list.begin(), list.end());
+    }
+    StoreEntryWords(at, StoredEntryWords(DeltaFieldType::Ints, 32, true, reliable, changed, changeStamp, index, count));
+    if (changed)
+    {
+        MarkSettledChanged(*r, at);
     }
     return fill + sizeof(DeltaField);
 }

@@ -10,7 +10,9 @@
 // In delta mode the writer holds a cursor into the innermost open record instead: a single Int, Float
 // or Bool becomes an entry built in place, compared with the baseline's entry at the same position as
 // the record itself would compare it (DeltaRecord::AddSingle), so that recording a field is a compare
-// and three word stores. Everything else goes to the record through the buffer's writers.
+// and three word stores. A text or an int list is compared with the baseline's byte for byte and goes
+// to the record's value store, its entry in place too. Everything else goes to the record through the
+// buffer's writers.
 //
 // While the writer lives the buffer is the writer's: reach it only through Buffer() (for a nested
 // record or an array), which hands the cursor back; the next field takes it again.
@@ -37,7 +39,11 @@ public:
     explicit RecordWriter(MessageBuffer& buffer, int reserveBytes = 0)
         : m_buffer(buffer), m_reserve(reserveBytes > 0 ? static_cast<uint64_t>(reserveBytes) : 0u)
     {
-        Held();
+        // Every record opens one: the cursor taken inline, once.
+        const Taken t = TakeInline(m_buffer, m_reserve);
+        Hold(t.c);
+        m_forward = t.forward;
+        m_delta = t.delta;
     }
     ~RecordWriter() { Finish(); }
     RecordWriter(const RecordWriter&) = delete;
@@ -58,6 +64,9 @@ public:
     // path records the value.
     void Int(int value, int bits = 32, bool reliable = false)
     {
+        // A held delta cursor first: the bit form's work is of no use to it.
+        if (DeltaHeld())
+            return Other(DeltaFieldType::Int, static_cast<uint32_t>(value), bits, true, reliable);
         const bool isShort = static_cast<uint32_t>(value) + 32768u <= 65535u; // -32768 to 32767
         if (bits == 32 ? PutFlagged(isShort, static_cast<uint32_t>(value))
                        : PutNarrow(static_cast<uint32_t>(value), bits)) [[likely]]
@@ -66,6 +75,8 @@ public:
     }
     void UInt(uint32_t value, int bits = 32, bool reliable = false)
     {
+        if (DeltaHeld())
+            return Other(DeltaFieldType::Int, value, bits, false, reliable);
         if (bits == 32 ? PutFlagged(value < 65536u, value) : PutNarrow(value, bits)) [[likely]]
             return;
         Other(DeltaFieldType::Int, value, bits, false, reliable);
@@ -74,6 +85,8 @@ public:
     {
         uint32_t bits;
         std::memcpy(&bits, &value, 4);
+        if (DeltaHeld())
+            return Other(DeltaFieldType::Float, bits, 32, true, reliable);
         // Whole numbers that fit 16 bits take the short form. The truncation gives INT_MIN for NaN and
         // for anything out of int range, which then fails the range test or the comparison.
         const int whole = TruncateFloat(value);
@@ -85,6 +98,8 @@ public:
     }
     void Bool(bool value, bool reliable = false)
     {
+        if (DeltaHeld())
+            return Other(DeltaFieldType::Bool, value ? 1u : 0u, 1, false, reliable);
         if (Put(value ? 1u : 0u, 1)) [[likely]]
             return;
         Other(DeltaFieldType::Bool, value ? 1u : 0u, 1, false, reliable);
@@ -106,6 +121,12 @@ public:
     }
     void Ints(const std::vector<int>& list, bool reliable = false)
     {
+        if (DeltaHeld())
+        {
+            // Recorded in place, compared with the baseline's list without a copy of its own.
+            m_c.fill = PutList(m_c.fill, m_d.end, m_d.toBaseline, m_delta, list, reliable);
+            return;
+        }
         if (!Held())
         {
             Forward().WriteInts(list, reliable);
@@ -128,10 +149,10 @@ public:
     }
     void String(const std::string& value, bool reliable = false)
     {
-        if (DeltaHeld()) [[unlikely]]
+        if (DeltaHeld())
         {
-            Finish();
-            m_delta->AddString(value, reliable);
+            // Recorded in place, compared with the baseline's text byte for byte.
+            m_c.fill = PutText(m_c.fill, m_d.end, m_d.toBaseline, m_delta, value, reliable);
             return;
         }
         // The reader stops at the first zero, so the text ends there.
@@ -263,8 +284,9 @@ private:
     }
     // What Held() takes: the cursor, whether the buffer's writers take every field, and in delta mode
     // the innermost open record (only Buffer() hands out the buffer, through which a caller could open
-    // or close a nested one, and the next field then looks again). Out of line with the buffer alone,
-    // so that the writer itself is never handed to a call.
+    // or close a nested one, and the next field then looks again). With the buffer alone, so that the
+    // writer itself is never handed to a call: inline where the writer opens, out of line on the rare
+    // paths that take the cursor again.
     struct Taken
     {
         Cursor c;
@@ -272,9 +294,17 @@ private:
         DeltaRecord* delta = nullptr;
     };
     static Taken Take(MessageBuffer& buffer, uint64_t reserve);
+    [[gnu::always_inline]] static Taken TakeInline(MessageBuffer& b, uint64_t reserve)
+    {
+        Taken t;
+        t.c = Open(b, reserve);
+        t.forward = !t.c.base;
+        t.delta = t.forward && b.DeltaActive() ? b.delta->Innermost() : nullptr;
+        return t;
+    }
     // n bits (1 to 56; value holds no higher bits) into the accumulator; false when the buffer's own
     // writers must take the field.
-    bool Put(uint64_t value, unsigned n)
+    [[gnu::always_inline]] bool Put(uint64_t value, unsigned n)
     {
         const uint64_t next = m_c.fill + n;
         if (next < 64) [[likely]]
@@ -415,14 +445,15 @@ private:
                                                    : raw != b->value);
             typedef DeltaEntryWords::Word Word;
             DeltaEntryWords w;
-            // The kind's type, width and signedness are the entry's first three bytes; settled, and
-            // whether it changed.
-            w.head = Word(rawAndKind >> 32 & 0x1FFFFu) | Word(1) << 40 | Word(c ? 1 : 0) << 48;
+            // The kind's type, width and signedness are the entry's first three bytes; settled. A
+            // constant where the field's kind is: whether it changed is set apart, seldom.
+            w.head = Word(rawAndKind >> 32 & 0x1FFFFu) | Word(1) << 40;
             w.stamp = Word(0xFFFFFFFFu); // change stamp -1, index 0
             w.value = Word(raw) << 32;
             StoreEntryWords(at, w);
             if (c) [[unlikely]]
             {
+                at->settledChanged = true;
                 // Its bit among the record's settled flags.
                 const size_t i = static_cast<size_t>(at - m_delta->fields.data());
                 if (i < 64)
@@ -467,6 +498,13 @@ private:
     // entries so far then made the record's and the value recorded by the record itself.
     static uint64_t PutEntry(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* record,
                              uint64_t rawAndKind);
+    // A text and an int list the same way (the held cursor's next entry, its value in the record's
+    // store): the next fill; kNotHeld when the cursor had no room or the baseline's entry there is of
+    // another kind, the entries so far then made the record's and the value recorded by the record.
+    static uint64_t PutText(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* record,
+                            const std::string& value, bool reliable);
+    static uint64_t PutList(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* record,
+                            const std::vector<int>& list, bool reliable);
     MessageBuffer& m_buffer;
     Cursor m_c;
     DeltaLimits m_d;

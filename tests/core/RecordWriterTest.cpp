@@ -236,3 +236,105 @@ TEST(RecordWriter, DeltaMessagesInARowKeepTheStampsOfReliableFields)
         DeltaRecord::Delete(writerBase);
     }
 }
+
+// Texts and int lists recorded in place against a baseline of the same shape: every length around the
+// word-sized comparisons, the same length with one byte (or one element) other at each end, a list of
+// another count, and a baseline entry of another kind; the single fields after them stay in place.
+TEST(RecordWriter, DeltaTextsAndListsInPlaceCompareEveryByte)
+{
+    struct Case
+    {
+        std::string before;
+        std::string after;
+        std::vector<int> listBefore;
+        std::vector<int> listAfter;
+        bool textAsInt = false; // the baseline has an Int where the text goes
+    };
+    std::vector<Case> cases;
+    for (size_t length = 0; length <= 20; ++length)
+    {
+        const std::string text(length, 'a');
+        cases.push_back({text, text, {}, {}});
+        for (size_t at : {size_t(0), length / 2, length - 1})
+        {
+            if (length == 0)
+                break;
+            std::string other = text;
+            other[at] = 'b';
+            cases.push_back({text, other, {}, {}});
+        }
+        const std::vector<int> list(length % 6, 7);
+        cases.push_back({"x", "x", list, list});
+        if (!list.empty())
+        {
+            std::vector<int> first = list;
+            first.front() = 8;
+            std::vector<int> last = list;
+            last.back() = -8;
+            cases.push_back({"x", "x", list, first});
+            cases.push_back({"x", "x", list, last});
+            cases.push_back({"x", "x", list, std::vector<int>(list.size() + 1, 7)});
+        }
+    }
+    cases.push_back({"same", "same", {1}, {1}, true});
+
+    for (size_t k = 0; k < cases.size(); ++k)
+    {
+        const Case& c = cases[k];
+        const std::string where = "case " + std::to_string(k);
+        // The fields of one record: singles around a text and a list (reliable ones now and then).
+        const auto fields = [&c](const std::string& text, const std::vector<int>& list, bool baseline)
+        {
+            std::vector<Field> out(6);
+            out[0].kind = Kind::Int;
+            out[0].i = 5;
+            out[1].kind = c.textAsInt && baseline ? Kind::Int : Kind::String;
+            out[1].text = text;
+            out[1].reliable = text.size() % 2 == 1;
+            out[2].kind = Kind::Float;
+            out[2].f = 1.5f;
+            out[3].kind = Kind::Ints;
+            out[3].list = list;
+            out[3].reliable = list.size() % 2 == 1;
+            out[4].kind = Kind::Bool;
+            out[4].b = true;
+            out[5].kind = Kind::UInt;
+            out[5].bits = 7;
+            out[5].u = 99;
+            return out;
+        };
+        MessageBuffer scratch;
+        scratch.bitPacked = true;
+        scratch.stamp = 2;
+        scratch.BeginDeltaWrite(nullptr);
+        for (const Field& f : fields(c.before, c.listBefore, true))
+            WriteByBuffer(scratch, f);
+        DeltaRecord* baseline = scratch.EndDeltaWrite();
+
+        const std::vector<Field> now = fields(c.after, c.listAfter, false);
+        MessageBuffer expected;
+        MessageBuffer actual;
+        expected.bitPacked = actual.bitPacked = true;
+        expected.stamp = actual.stamp = 4;
+        expected.ackStamp = actual.ackStamp = k % 2 == 0 ? 1 : 3; // the baseline's change acknowledged or not
+        expected.BeginDeltaWrite(baseline);
+        actual.BeginDeltaWrite(baseline);
+        for (const Field& f : now)
+            WriteByBuffer(expected, f);
+        {
+            RecordWriter w(actual);
+            for (const Field& f : now)
+                WriteByWriter(w, f);
+        }
+        DeltaRecord* a = expected.EndDeltaWrite();
+        DeltaRecord* b = actual.EndDeltaWrite();
+        ExpectSameState(expected, actual, where);
+        ExpectSameEntries(*a, *b, where);
+        EXPECT_EQ(a->changed, b->changed) << where;
+        EXPECT_EQ(a->ints, b->ints) << where;
+        EXPECT_EQ(a->strings, b->strings) << where;
+        DeltaRecord::Delete(a);
+        DeltaRecord::Delete(b);
+        DeltaRecord::Delete(baseline);
+    }
+}
