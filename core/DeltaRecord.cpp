@@ -244,35 +244,38 @@ void DeltaRecord::BeginFullStateRead(MessageBuffer& buffer)
 
 // ---- recording ----
 
+bool DeltaRecord::JudgeChange(size_t i, const DeltaField* b)
+{
+    DeltaField& f = fields[i];
+    if (baseline && !b)
+    {
+        f.changeStamp = stamp; // the baseline has no such field: always sent
+        return true;
+    }
+    bool c = Differs(static_cast<int>(i), b);
+    if (f.reliable)
+    {
+        if (c)
+        {
+            f.changeStamp = stamp;
+        }
+        else if (b)
+        {
+            // Resent in every message until one carrying the change has been acknowledged.
+            f.changeStamp = b->changeStamp;
+            c = f.changeStamp > ackStamp;
+        }
+    }
+    return c;
+}
+
 // Compares the entry just recorded (a value that is complete as it is recorded: not an Object or
 // Array) with the baseline, as MarkChanged would, so that MarkChanged only gathers its flag.
 void DeltaRecord::SettleLast()
 {
     const size_t i = fields.size() - 1;
     DeltaField& f = fields[i];
-    const DeltaField* b = baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr;
-    bool c = true;
-    if (baseline && !b)
-    {
-        f.changeStamp = stamp; // the baseline has no such field: always sent
-    }
-    else
-    {
-        c = Differs(static_cast<int>(i), b);
-        if (f.reliable)
-        {
-            if (c)
-            {
-                f.changeStamp = stamp;
-            }
-            else if (b)
-            {
-                // Resent in every message until one carrying the change has been acknowledged.
-                f.changeStamp = b->changeStamp;
-                c = f.changeStamp > ackStamp;
-            }
-        }
-    }
+    const bool c = JudgeChange(i, baseline && i < baseline->fields.size() ? &baseline->fields[i] : nullptr);
     f.settled = true;
     f.settledChanged = c;
     if (i < 64)
@@ -907,31 +910,7 @@ void DeltaRecord::MarkChanged()
         for (uint64_t open = ~settledBits & valid; open != 0; open &= open - 1)
         {
             const size_t i = first + static_cast<size_t>(std::countr_zero(open));
-            DeltaField& f = fields[i];
-            const DeltaField* b = i < baseCount ? &baseline->fields[i] : nullptr;
-            bool c = true;
-            if (baseline && !b)
-            {
-                f.changeStamp = stamp; // the baseline has no such field: always sent
-            }
-            else
-            {
-                c = Differs(static_cast<int>(i), b);
-                if (f.reliable)
-                {
-                    if (c)
-                    {
-                        f.changeStamp = stamp;
-                    }
-                    else if (b)
-                    {
-                        // Resent in every message until one carrying the change has been acknowledged.
-                        f.changeStamp = b->changeStamp;
-                        c = f.changeStamp > ackStamp;
-                    }
-                }
-            }
-            if (c)
+            if (JudgeChange(i, i < baseCount ? &baseline->fields[i] : nullptr))
             {
                 changedBits |= uint64_t(1) << (i - first);
             }

@@ -499,6 +499,8 @@ private:
     // from the baseline's entry b.
     bool Differs(int i, const DeltaField* b);
     void SettleLast();
+    // Whether entry i (its baseline entry b, or none) goes out, its change stamp set on the way.
+    bool JudgeChange(size_t i, const DeltaField* b);
     void WriteFieldTo(RecordWriter& writer, int i);
     void WriteChangedFlagsTo(RecordWriter& writer);
     void WriteChangedTreeTo(RecordWriter& writer, int lo, int hi);

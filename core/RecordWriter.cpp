@@ -198,6 +198,19 @@ bool ReliableChange(const DeltaRecord& r, const DeltaField& b, bool changed, int
     return changed || changeStamp > r.ackStamp;
 }
 
+// Whether the first and the last words of n bytes (at least one word, at most two) are the same at x
+// and y: the words overlap when n is under two words.
+template <class Word>
+[[gnu::always_inline]] inline bool SameEnds(const unsigned char* x, const unsigned char* y, size_t n)
+{
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, x, sizeof(Word));
+    std::memcpy(&b0, y, sizeof(Word));
+    std::memcpy(&a1, x + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&b1, y + n - sizeof(Word), sizeof(Word));
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Whether n bytes at a and b are the same; the short runs of a record's texts and lists without a call.
 [[gnu::always_inline]] inline bool SameBytes(const void* a, const void* b, size_t n)
 {
@@ -209,22 +222,11 @@ bool ReliableChange(const DeltaRecord& r, const DeltaField& b, bool changed, int
     }
     if (n >= 8)
     {
-        // The first and the last eight bytes, overlapping when fewer than 16.
-        uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, x, 8);
-        std::memcpy(&b0, y, 8);
-        std::memcpy(&a1, x + n - 8, 8);
-        std::memcpy(&b1, y + n - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        return SameEnds<uint64_t>(x, y, n);
     }
     if (n >= 4)
     {
-        uint32_t a0, a1, b0, b1;
-        std::memcpy(&a0, x, 4);
-        std::memcpy(&b0, y, 4);
-        std::memcpy(&a1, x + n - 4, 4);
-        std::memcpy(&b1, y + n - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+        return SameEnds<uint32_t>(x, y, n);
     }
     for (size_t k = 0; k < n; ++k)
     {

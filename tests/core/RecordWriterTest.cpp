@@ -55,6 +55,45 @@ void Lead(MessageBuffer& b, int leadBits)
     for (int k = 0; k < leadBits; ++k)
         b.WriteBits(static_cast<uint32_t>(k * 7 + 3), 1);
 }
+
+// The fields into expected through the buffer's own writers and into actual through a record writer.
+void WriteBothWays(MessageBuffer& expected, MessageBuffer& actual, const std::vector<Field>& fields,
+                   int reserveBytes = 0)
+{
+    for (const Field& f : fields)
+        WriteByBuffer(expected, f);
+    RecordWriter w(actual, reserveBytes);
+    for (const Field& f : fields)
+        WriteByWriter(w, f);
+}
+
+// The delta records of expected and actual, each ended after WriteBothWays.
+struct EndedDeltas
+{
+    DeltaRecord* a = nullptr;
+    DeltaRecord* b = nullptr;
+};
+// Ends both delta writes and checks that they made the same message, entries and changed flags.
+EndedDeltas ExpectSameDelta(MessageBuffer& expected, MessageBuffer& actual, const std::string& where)
+{
+    EndedDeltas d{expected.EndDeltaWrite(), actual.EndDeltaWrite()};
+    ExpectSameState(expected, actual, where);
+    ExpectSameEntries(*d.a, *d.b, where);
+    EXPECT_EQ(d.a->changed, d.b->changed) << where;
+    return d;
+}
+// ExpectSameDelta with the records' kept texts and ints compared too; the records and their baseline
+// are deleted.
+void ExpectSameDeltaValues(MessageBuffer& expected, MessageBuffer& actual, DeltaRecord* baseline,
+                           const std::string& where)
+{
+    const EndedDeltas d = ExpectSameDelta(expected, actual, where);
+    EXPECT_EQ(d.a->ints, d.b->ints) << where;
+    EXPECT_EQ(d.a->strings, d.b->strings) << where;
+    DeltaRecord::Delete(d.a);
+    DeltaRecord::Delete(d.b);
+    DeltaRecord::Delete(baseline);
+}
 } // namespace
 
 // Random field sequences from every start bit give the bytes, cursor and bit count of the buffer's own
@@ -70,13 +109,7 @@ TEST(RecordWriter, WritesTheBytesOfTheBufferWriters)
         MessageBuffer actual;
         Lead(expected, lead);
         Lead(actual, lead);
-        for (const Field& f : fields)
-            WriteByBuffer(expected, f);
-        {
-            RecordWriter w(actual, round % 2 == 0 ? 0 : 4096);
-            for (const Field& f : fields)
-                WriteByWriter(w, f);
-        }
+        WriteBothWays(expected, actual, fields, round % 2 == 0 ? 0 : 4096);
         ExpectSameState(expected, actual, "round " + std::to_string(round));
     }
 }
@@ -117,13 +150,7 @@ TEST(RecordWriter, OtherModesGoThroughTheBufferWriters)
         MessageBuffer actual;
         prepare(expected);
         prepare(actual);
-        for (const Field& f : fields)
-            WriteByBuffer(expected, f);
-        {
-            RecordWriter w(actual);
-            for (const Field& f : fields)
-                WriteByWriter(w, f);
-        }
+        WriteBothWays(expected, actual, fields);
         ExpectSameState(expected, actual, where);
     };
     expectSame([](MessageBuffer&) {}, "byte mode");
@@ -165,24 +192,9 @@ TEST(RecordWriter, DeltaModeMakesTheSameRecordAndMessage)
         expected.ackStamp = actual.ackStamp = 3;
         expected.BeginDeltaWrite(baseline);
         actual.BeginDeltaWrite(baseline);
-        for (const Field& f : second)
-            WriteByBuffer(expected, f);
-        {
-            RecordWriter w(actual);
-            for (const Field& f : second)
-                WriteByWriter(w, f);
-        }
-        DeltaRecord* a = expected.EndDeltaWrite();
-        DeltaRecord* b = actual.EndDeltaWrite();
+        WriteBothWays(expected, actual, second);
         const std::string where = "round " + std::to_string(round);
-        ExpectSameState(expected, actual, where);
-        ExpectSameEntries(*a, *b, where);
-        EXPECT_EQ(a->changed, b->changed) << where;
-        EXPECT_EQ(a->ints, b->ints) << where;
-        EXPECT_EQ(a->strings, b->strings) << where;
-        DeltaRecord::Delete(a);
-        DeltaRecord::Delete(b);
-        DeltaRecord::Delete(baseline);
+        ExpectSameDeltaValues(expected, actual, baseline, where);
     }
 }
 
@@ -214,19 +226,9 @@ TEST(RecordWriter, DeltaMessagesInARowKeepTheStampsOfReliableFields)
             expected.ackStamp = actual.ackStamp = stamp / 3; // acknowledgements lag behind
             expected.BeginDeltaWrite(bufferBase);
             actual.BeginDeltaWrite(writerBase);
-            for (const Field& f : state)
-                WriteByBuffer(expected, f);
-            {
-                RecordWriter w(actual);
-                for (const Field& f : state)
-                    WriteByWriter(w, f);
-            }
-            DeltaRecord* a = expected.EndDeltaWrite();
-            DeltaRecord* b = actual.EndDeltaWrite();
+            WriteBothWays(expected, actual, state);
             const std::string where = "round " + std::to_string(round) + ", message " + std::to_string(stamp);
-            ExpectSameState(expected, actual, where);
-            ExpectSameEntries(*a, *b, where);
-            EXPECT_EQ(a->changed, b->changed) << where;
+            const auto [a, b] = ExpectSameDelta(expected, actual, where);
             DeltaRecord::Delete(bufferBase);
             DeltaRecord::Delete(writerBase);
             bufferBase = a;
@@ -319,22 +321,7 @@ TEST(RecordWriter, DeltaTextsAndListsInPlaceCompareEveryByte)
         expected.ackStamp = actual.ackStamp = k % 2 == 0 ? 1 : 3; // the baseline's change acknowledged or not
         expected.BeginDeltaWrite(baseline);
         actual.BeginDeltaWrite(baseline);
-        for (const Field& f : now)
-            WriteByBuffer(expected, f);
-        {
-            RecordWriter w(actual);
-            for (const Field& f : now)
-                WriteByWriter(w, f);
-        }
-        DeltaRecord* a = expected.EndDeltaWrite();
-        DeltaRecord* b = actual.EndDeltaWrite();
-        ExpectSameState(expected, actual, where);
-        ExpectSameEntries(*a, *b, where);
-        EXPECT_EQ(a->changed, b->changed) << where;
-        EXPECT_EQ(a->ints, b->ints) << where;
-        EXPECT_EQ(a->strings, b->strings) << where;
-        DeltaRecord::Delete(a);
-        DeltaRecord::Delete(b);
-        DeltaRecord::Delete(baseline);
+        WriteBothWays(expected, actual, now);
+        ExpectSameDeltaValues(expected, actual, baseline, where);
     }
 }
