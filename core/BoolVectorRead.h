@@ -7,8 +7,9 @@
 #include <vector>
 
 // count: the stream's length (already bounded); readBool reads the next element.
+// Always inline: readBool may carry a reader whose cursor must stay in registers.
 template <class ReadBool>
-void ReadBoolElements(std::vector<bool>& vector, bool resize, size_t count, ReadBool readBool)
+[[gnu::always_inline]] inline void ReadBoolElements(std::vector<bool>& vector, bool resize, size_t count, ReadBool readBool)
 {
     if (resize)
     {

@@ -78,6 +78,42 @@ TEST(RecordReader, ReadsWhatTheBufferReadersRead)
     }
 }
 
+// Bools and narrow fields come from a window loaded once for several of them: runs of them, with
+// flagged fields and a hand-back to the buffer between, cut at every byte and read from every bit
+// offset, must read as the buffer's readers read them, the window's refill near the end included.
+TEST(RecordReader, WindowRunsReadAsTheBufferReadsThem)
+{
+    auto make = [](Kind kind, int bits, uint32_t value)
+    {
+        Field f;
+        f.kind = kind;
+        f.bits = bits;
+        f.i = static_cast<int>(value);
+        f.u = value;
+        f.b = (value & 1u) != 0;
+        return f;
+    };
+    std::vector<Field> fields;
+    for (int k = 0; k < 70; ++k)
+        fields.push_back(make(Kind::Bool, 1, static_cast<uint32_t>(k * 7 / 3)));
+    for (int bits = 1; bits <= 31; ++bits)
+    {
+        fields.push_back(make(bits % 3 == 0 ? Kind::Int : Kind::UInt, bits, 0x9E3779B9u >> (32 - bits)));
+        if (bits % 5 == 0)
+            fields.push_back(make(Kind::Int, 32, 70000u + static_cast<uint32_t>(bits)));
+        if (bits % 7 == 0)
+            fields.push_back(make(Kind::Bits, 3, 5));
+        fields.push_back(make(Kind::Bool, 1, static_cast<uint32_t>(bits)));
+    }
+    for (int lead = 0; lead < 8; ++lead)
+    {
+        const MessageBuffer data = Written(fields, true, lead);
+        for (size_t size = 0; size <= data.data.size(); ++size)
+            ExpectSameReads(data, size, 0, lead, fields,
+                            "lead " + std::to_string(lead) + ", cut at " + std::to_string(size));
+    }
+}
+
 // Byte mode, delta mode and a cursor outside the data go through the buffer's readers.
 TEST(RecordReader, OtherModesGoThroughTheBufferReaders)
 {
