@@ -1325,33 +1325,47 @@ void DeltaRecord::WriteField(int i)
     WriteFieldTo(writer, i);
 }
 
-void DeltaRecord::WriteFieldTo(RecordWriter& w, int i)
+namespace
 {
-    const DeltaField& f = fields[static_cast<size_t>(i)];
-    size_t at = static_cast<size_t>(f.index);
+// A single Int, Float or Bool from its entry; false for every other kind.
+[[gnu::always_inline]] inline bool WriteSingleTo(RecordWriter& w, const DeltaField& f)
+{
     switch (f.type)
     {
     case DeltaFieldType::Int:
-    {
-        const int v = f.IntValue();
         if (f.isSigned)
         {
-            w.Int(v, f.bits);
+            w.Int(f.IntValue(), f.bits);
         }
         else
         {
-            w.UInt(static_cast<uint32_t>(v), f.bits);
+            w.UInt(f.value, f.bits);
         }
-        break;
-    }
+        return true;
     case DeltaFieldType::Float:
         w.Float(f.FloatValue());
-        break;
-    case DeltaFieldType::Double:
-        w.Buffer().WriteDouble(InRange(doubles, f.index) ? doubles[at] : 0.0);
-        break;
+        return true;
     case DeltaFieldType::Bool:
         w.Bool(f.BoolValue());
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+void DeltaRecord::WriteFieldTo(RecordWriter& w, int i)
+{
+    const DeltaField& f = fields[static_cast<size_t>(i)];
+    if (WriteSingleTo(w, f))
+    {
+        return;
+    }
+    size_t at = static_cast<size_t>(f.index);
+    switch (f.type)
+    {
+    case DeltaFieldType::Double:
+        w.Buffer().WriteDouble(InRange(doubles, f.index) ? doubles[at] : 0.0);
         break;
     case DeltaFieldType::String:
     {
@@ -1401,6 +1415,8 @@ void DeltaRecord::WriteFieldTo(RecordWriter& w, int i)
             children[at]->WriteFields();
         }
         break;
+    default:
+        break; // the single values, above
     }
 }
 
@@ -1429,28 +1445,9 @@ void DeltaRecord::WriteFields()
         for (uint64_t set = changed.Word(w); set != 0; set &= set - 1)
         {
             const int i = static_cast<int>(64 * w) + std::countr_zero(set);
-            const DeltaField& f = fields[static_cast<size_t>(i)];
-            switch (f.type)
+            if (!WriteSingleTo(writer, fields[static_cast<size_t>(i)]))
             {
-            case DeltaFieldType::Int:
-                if (f.isSigned)
-                {
-                    writer.Int(f.IntValue(), f.bits);
-                }
-                else
-                {
-                    writer.UInt(f.value, f.bits);
-                }
-                break;
-            case DeltaFieldType::Float:
-                writer.Float(f.FloatValue());
-                break;
-            case DeltaFieldType::Bool:
-                writer.Bool(f.BoolValue());
-                break;
-            default:
                 WriteFieldTo(writer, i);
-                break;
             }
         }
     }

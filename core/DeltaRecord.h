@@ -104,17 +104,25 @@ static_assert(offsetof(DeltaField, type) == 0 && offsetof(DeltaField, bits) == 1
                   offsetof(DeltaField, value) == 20,
               "the word layout of DeltaEntryWords");
 
-// The words of a settled single entry (type, width, signedness, reliability, whether it changed, its
-// change stamp, its value); index, count and present 0.
+// The first word of a settled entry: type, width, signedness, reliability, settled, whether it changed
+// (present 0).
+[[gnu::always_inline]] inline DeltaEntryWords::Word SettledEntryHead(DeltaFieldType type, int bits, bool isSigned,
+                                                                     bool reliable, bool changed)
+{
+    typedef DeltaEntryWords::Word Word;
+    return Word(static_cast<uint8_t>(type)) | Word(DeltaField::StoredBits(bits)) << 8 |
+           Word(isSigned ? 1 : 0) << 16 | Word(reliable ? 1 : 0) << 24 | Word(1) << 40 |
+           Word(changed ? 1 : 0) << 48;
+}
+
+// The words of a settled single entry (its head, its change stamp, its value); index and count 0.
 [[gnu::always_inline]] inline DeltaEntryWords SettledEntryWords(DeltaFieldType type, int bits, bool isSigned,
                                                                 bool reliable, bool changed, int changeStamp,
                                                                 uint32_t raw)
 {
     typedef DeltaEntryWords::Word Word;
     DeltaEntryWords w;
-    w.head = Word(static_cast<uint8_t>(type)) | Word(DeltaField::StoredBits(bits)) << 8 |
-             Word(isSigned ? 1 : 0) << 16 | Word(reliable ? 1 : 0) << 24 | Word(1) << 40 |
-             Word(changed ? 1 : 0) << 48;
+    w.head = SettledEntryHead(type, bits, isSigned, reliable, changed);
     w.stamp = Word(static_cast<uint32_t>(changeStamp));
     w.value = Word(raw) << 32;
     return w;
@@ -437,13 +445,25 @@ private:
         return f;
     }
     // Whether a single value differs from another of its type: floats compare as numbers (a NaN always
-    // differs, -0.0 equals 0.0), ints and bools by their bits.
-    template <DeltaFieldType kType> static bool SingleDiffers(uint32_t a, uint32_t b)
+    // differs, -0.0 equals 0.0), ints and bools by their bits. The common case of floats (the same
+    // bits, not a NaN) comes first.
+    template <DeltaFieldType kType> [[gnu::always_inline]] static bool SingleDiffers(uint32_t a, uint32_t b)
     {
         if constexpr (kType == DeltaFieldType::Float)
+        {
+            if (a == b) [[likely]]
+                return (a & 0x7FFFFFFFu) > 0x7F800000u;
             return !(FloatOf(a) == FloatOf(b));
+        }
         else
             return a != b;
+    }
+    // Whether a single value of the given type differs from the baseline's entry b at its position
+    // (an entry of another type always does).
+    [[gnu::always_inline]] static bool SingleChanged(DeltaFieldType type, uint32_t raw, const DeltaField& b)
+    {
+        return b.type != type || (type == DeltaFieldType::Float ? SingleDiffers<DeltaFieldType::Float>(raw, b.value)
+                                                                : raw != b.value);
     }
     // Whether a single value changed against the baseline's entry at position i, as MarkChanged would
     // judge it, and the entry's change stamp.

@@ -55,7 +55,7 @@ uint64_t RecordReader::TextAt(const unsigned char* base, uint64_t pos, uint64_t 
     constexpr size_t kChunk = 63; // nine words of text
     char chunk[kChunk + 8];
     size_t used = 0;
-    bool gathered = false; // a chunk is in text already
+    text.clear();
     while (pos + 56 <= end)
     {
         uint64_t word;
@@ -65,30 +65,18 @@ uint64_t RecordReader::TextAt(const unsigned char* base, uint64_t pos, uint64_t 
         const int length = TextWordLength(word);
         if (length < 7)
         {
-            pos += 8 * static_cast<uint64_t>(length + 1);
-            used += static_cast<size_t>(length);
-            if (gathered)
-                text.append(chunk, used);
-            else
-                text.assign(chunk, used);
-            return pos;
+            text.append(chunk, used + static_cast<size_t>(length));
+            return pos + 8 * static_cast<uint64_t>(length + 1);
         }
         pos += 56;
         used += 7;
         if (used == kChunk)
         {
-            if (gathered)
-                text.append(chunk, used);
-            else
-                text.assign(chunk, used);
-            gathered = true;
+            text.append(chunk, used);
             used = 0;
         }
     }
-    if (gathered)
-        text.append(chunk, used);
-    else
-        text.assign(chunk, used);
+    text.append(chunk, used);
     return pos | kTextTail;
 }
 

@@ -15,6 +15,42 @@ void RecordWriter::Grow(MessageBuffer& b, uint64_t room)
     b.data.EnsureRoom(room);
 }
 
+namespace
+{
+// A single value's kind as Describe packs it above its 32 bits.
+struct FieldKind
+{
+    DeltaFieldType type;
+    int bits;
+    bool isSigned;
+    bool reliable;
+};
+FieldKind KindOf(uint64_t rawAndKind)
+{
+    const uint32_t kind = static_cast<uint32_t>(rawAndKind >> 32);
+    return {static_cast<DeltaFieldType>(kind & 0xFFu), static_cast<int>((kind >> 8) & 0xFFu),
+            (kind & (1u << 16)) != 0, (kind & (1u << 17)) != 0};
+}
+
+// The change and the stamp of a reliable field, as the record's own comparison settles them: resent in
+// every message until one carrying the change has been acknowledged.
+bool ReliableChange(const DeltaRecord& r, const DeltaField& b, bool changed, int& changeStamp)
+{
+    changeStamp = changed ? r.stamp : b.changeStamp;
+    return changed || changeStamp > r.ackStamp;
+}
+
+// The entry at's bit among the record's settled flags, set.
+void MarkSettledChanged(DeltaRecord& r, const DeltaField* at)
+{
+    const size_t i = static_cast<size_t>(at - r.fields.data());
+    if (i < 64)
+    {
+        r.settledChangedWord |= uint64_t(1) << i;
+    }
+}
+} // namespace
+
 RecordWriter::DeltaCursor RecordWriter::OpenEntries(DeltaRecord* r)
 {
     DeltaCursor c;
@@ -76,10 +112,8 @@ RecordWriter::DeltaHold RecordWriter::PutAside(DeltaRecord* r, uint64_t fill, ui
         const DeltaCursor c = OpenEntries(r);
         if (c.at == c.end)
         {
-            const uint32_t kind = static_cast<uint32_t>(rawAndKind >> 32);
-            AddToRecord(r, static_cast<DeltaFieldType>(kind & 0xFFu), static_cast<uint32_t>(rawAndKind),
-                        static_cast<int>((kind >> 8) & 0xFFu), (kind & (1u << 16)) != 0,
-                        (kind & (1u << 17)) != 0);
+            const FieldKind k = KindOf(rawAndKind);
+            AddToRecord(r, k.type, static_cast<uint32_t>(rawAndKind), k.bits, k.isSigned, k.reliable);
             h.fill = kNotHeld;
             return h;
         }
@@ -91,7 +125,6 @@ RecordWriter::DeltaHold RecordWriter::PutAside(DeltaRecord* r, uint64_t fill, ui
     return h;
 }
 
-
 RecordWriter::Taken RecordWriter::Take(MessageBuffer& b, uint64_t reserve)
 {
     return TakeInline(b, reserve);
@@ -100,29 +133,27 @@ RecordWriter::Taken RecordWriter::Take(MessageBuffer& b, uint64_t reserve)
 void RecordWriter::OtherValue(MessageBuffer& b, uint64_t rawAndKind)
 {
     const uint32_t raw = static_cast<uint32_t>(rawAndKind);
-    const uint32_t kind = static_cast<uint32_t>(rawAndKind >> 32);
-    const int bits = static_cast<int>((kind >> 8) & 0xFFu);
-    const bool reliable = (kind & (1u << 17)) != 0;
-    switch (static_cast<DeltaFieldType>(kind & 0xFFu))
+    const FieldKind k = KindOf(rawAndKind);
+    switch (k.type)
     {
     case DeltaFieldType::Float:
     {
         float value;
         std::memcpy(&value, &raw, 4);
-        b.WriteFloat(value, reliable);
+        b.WriteFloat(value, k.reliable);
         break;
     }
     case DeltaFieldType::Bool:
-        b.WriteBool(raw != 0, reliable);
+        b.WriteBool(raw != 0, k.reliable);
         break;
     default:
-        if ((kind & (1u << 16)) != 0)
+        if (k.isSigned)
         {
-            b.WriteInt(static_cast<int>(raw), bits, reliable);
+            b.WriteInt(static_cast<int>(raw), k.bits, k.reliable);
         }
         else
         {
-            b.WriteUInt(raw, bits, reliable);
+            b.WriteUInt(raw, k.bits, k.reliable);
         }
         break;
     }
@@ -132,43 +163,25 @@ uint64_t RecordWriter::PutEntry(uint64_t fill, uint64_t end, uint64_t toBaseline
                                 uint64_t rawAndKind)
 {
     const uint32_t raw = static_cast<uint32_t>(rawAndKind);
-    const uint32_t kind = static_cast<uint32_t>(rawAndKind >> 32);
-    const DeltaFieldType type = static_cast<DeltaFieldType>(kind & 0xFFu);
-    const bool reliable = (kind & (1u << 17)) != 0;
+    const FieldKind k = KindOf(rawAndKind);
     DeltaField* at = reinterpret_cast<DeltaField*>(fill);
     if (fill >= end)
     {
         CommitEntries(r, at);
-        AddToRecord(r, type, raw, static_cast<int>((kind >> 8) & 0xFFu), (kind & (1u << 16)) != 0, reliable);
+        AddToRecord(r, k.type, raw, k.bits, k.isSigned, k.reliable);
         return kNotHeld;
     }
     const DeltaField* b = reinterpret_cast<const DeltaField*>(fill + toBaseline);
-    bool changed = b->type != type || (type == DeltaFieldType::Float
-                                           ? Differs<DeltaFieldType::Float>(raw, b->value)
-                                           : raw != b->value);
+    bool changed = DeltaRecord::SingleChanged(k.type, raw, *b);
     int changeStamp = -1;
-    if (reliable)
+    if (k.reliable)
     {
-        // Resent in every message until one carrying the change has been acknowledged.
-        changeStamp = changed ? r->stamp : b->changeStamp;
-        changed = changed || changeStamp > r->ackStamp;
+        changed = ReliableChange(*r, *b, changed, changeStamp);
     }
-    typedef DeltaEntryWords::Word Word;
-    DeltaEntryWords w;
-    // The kind's type and width are the entry's first two bytes; then signed, reliable, settled and
-    // whether it changed (DeltaField's layout).
-    w.head = Word(kind & 0xFFFFu) | Word((kind >> 16) & 1u) << 16 | Word(reliable ? 1 : 0) << 24 |
-             Word(1) << 40 | Word(changed ? 1 : 0) << 48;
-    w.stamp = Word(static_cast<uint32_t>(changeStamp));
-    w.value = Word(raw) << 32;
-    StoreEntryWords(at, w);
+    StoreEntryWords(at, SettledEntryWords(k.type, k.bits, k.isSigned, k.reliable, changed, changeStamp, raw));
     if (changed)
     {
-        const size_t i = static_cast<size_t>(at - r->fields.data());
-        if (i < 64)
-        {
-            r->settledChangedWord |= uint64_t(1) << i;
-        }
+        MarkSettledChanged(*r, at);
     }
     return fill + sizeof(DeltaField);
 }
@@ -182,20 +195,10 @@ DeltaEntryWords StoredEntryWords(DeltaFieldType type, int bits, bool isSigned, b
 {
     typedef DeltaEntryWords::Word Word;
     DeltaEntryWords w;
-    w.head = Word(static_cast<uint8_t>(type)) | Word(DeltaField::StoredBits(bits)) << 8 |
-             Word(isSigned ? 1 : 0) << 16 | Word(reliable ? 1 : 0) << 24 | Word(1) << 40 |
-             Word(changed ? 1 : 0) << 48;
+    w.head = SettledEntryHead(type, bits, isSigned, reliable, changed);
     w.stamp = Word(static_cast<uint32_t>(changeStamp)) | Word(static_cast<uint32_t>(index)) << 32;
     w.value = Word(static_cast<uint32_t>(count));
     return w;
-}
-
-// The change and the stamp of a reliable field, as the record's own comparison settles them: resent in
-// every message until one carrying the change has been acknowledged.
-bool ReliableChange(const DeltaRecord& r, const DeltaField& b, bool changed, int& changeStamp)
-{
-    changeStamp = changed ? r.stamp : b.changeStamp;
-    return changed || changeStamp > r.ackStamp;
 }
 
 // Whether the first and the last words of n bytes (at least one word, at most two) are the same at x
@@ -238,14 +241,6 @@ template <class Word>
     return true;
 }
 
-void MarkSettledChanged(DeltaRecord& r, const DeltaField* at)
-{
-    const size_t i = static_cast<size_t>(at - r.fields.data());
-    if (i < 64)
-    {
-        r.settledChangedWord |= uint64_t(1) << i;
-    }
-}
 } // namespace
 
 uint64_t RecordWriter::PutText(uint64_t fill, uint64_t end, uint64_t toBaseline, DeltaRecord* r,

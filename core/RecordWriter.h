@@ -407,25 +407,6 @@ private:
     // into the record.
     [[gnu::flatten]] static void AddToRecord(DeltaRecord* record, DeltaFieldType type, uint32_t raw, int bits,
                                              bool isSigned, bool reliable);
-    // The single value against the baseline's entry as DeltaRecord::SingleDiffers judges it, with the
-    // common case (the same bits, not a NaN) first.
-    template <DeltaFieldType kType> static bool Differs(uint32_t raw, uint32_t old)
-    {
-        if constexpr (kType == DeltaFieldType::Float)
-        {
-            if (raw == old) [[likely]]
-                return (raw & 0x7FFFFFFFu) > 0x7F800000u; // a NaN always differs
-            float a;
-            float b;
-            std::memcpy(&a, &raw, 4);
-            std::memcpy(&b, &old, 4);
-            return !(a == b);
-        }
-        else
-        {
-            return raw != old;
-        }
-    }
     // A single value that the bit cursor does not take: in delta mode into the record (which takes the
     // cursor for the next fields), else through the buffer's own writers. A failed Put looked at the
     // buffer's mode (m_delta is then the record, or none).
@@ -440,9 +421,7 @@ private:
             // In place: compared with the baseline's entry at the same position, three word stores.
             DeltaField* at = DeltaAt();
             const DeltaField* b = BaselineAt(at);
-            const bool c = b->type != type || (type == DeltaFieldType::Float
-                                                   ? Differs<DeltaFieldType::Float>(raw, b->value)
-                                                   : raw != b->value);
+            const bool c = DeltaRecord::SingleChanged(type, raw, *b);
             typedef DeltaEntryWords::Word Word;
             DeltaEntryWords w;
             // The kind's type, width and signedness are the entry's first three bytes; settled. A

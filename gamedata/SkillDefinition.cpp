@@ -635,8 +635,7 @@ bool SkillDefinition::IsTargetInReach(const EntityBase* owner, const ItemBase* i
     // A body the owner touches is in reach whatever the owner faces: closer than the two radii the
     // way between the centres tells no side (and is no way at all when both stand on one spot), so
     // the cone would let the noise of the two positions refuse a foe that stands on its attacker.
-    const float centres = WorldPos2::Difference(owner->position, target->position).Length();
-    if (centres <= owner->radius + target->radius)
+    if (WorldPos2::Distance(owner->position, target->position) <= owner->radius + target->radius)
         return true;
     WorldPos2 ahead = owner->position;
     ahead.AddVector(owner->GetFacingVector() * kFacingProbeDistance);

@@ -236,8 +236,7 @@ public:
     // A message line from the server: a blow it found out of reach ("$$OutOfRange$$") sends the
     // player up to its foe, and the blow goes once the two touch.
     void OnServerMessage(const std::string& text);
-    // The two bodies touch (centres no farther apart than the class's and the archetype's radii;
-    // the mirrors themselves carry none).
+    // The two bodies touch (centres no farther apart than the class's radius and the entity's).
     bool TouchesBody(const EntityClient* entity) const;
     void OnItemUsed(int group, int slot, bool used);
     void SetItemReuseTime(int group, int slot, float seconds);

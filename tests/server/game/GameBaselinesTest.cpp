@@ -85,23 +85,15 @@ std::vector<int> WireInts(const DeltaRecord& r)
     return ints;
 }
 
-// The single floats and bools, which the entries keep themselves.
-std::vector<float> Floats(const DeltaRecord& r)
+// The single values of one type, which the entries keep themselves.
+template <class T>
+std::vector<T> Singles(const DeltaRecord& r, DeltaFieldType type, T (DeltaField::*value)() const)
 {
-    std::vector<float> floats;
+    std::vector<T> values;
     for (const DeltaField& f : r.fields)
-        if (f.type == DeltaFieldType::Float)
-            floats.push_back(f.FloatValue());
-    return floats;
-}
-
-std::vector<bool> Bools(const DeltaRecord& r)
-{
-    std::vector<bool> bools;
-    for (const DeltaField& f : r.fields)
-        if (f.type == DeltaFieldType::Bool)
-            bools.push_back(f.BoolValue());
-    return bools;
+        if (f.type == type)
+            values.push_back((f.*value)());
+    return values;
 }
 
 // Same shape and the same values wherever a value travelled.
@@ -109,8 +101,12 @@ void ExpectSameRecord(const DeltaRecord& a, const DeltaRecord& b, const std::str
 {
     ASSERT_EQ(a.EntryCount(), b.EntryCount()) << where;
     EXPECT_EQ(WireInts(a), WireInts(b)) << where;
-    EXPECT_EQ(Floats(a), Floats(b)) << where;
-    EXPECT_EQ(Bools(a), Bools(b)) << where;
+    EXPECT_EQ(Singles(a, DeltaFieldType::Float, &DeltaField::FloatValue),
+              Singles(b, DeltaFieldType::Float, &DeltaField::FloatValue))
+        << where;
+    EXPECT_EQ(Singles(a, DeltaFieldType::Bool, &DeltaField::BoolValue),
+              Singles(b, DeltaFieldType::Bool, &DeltaField::BoolValue))
+        << where;
     EXPECT_EQ(a.strings, b.strings) << where;
     EXPECT_EQ(a.boolLists, b.boolLists) << where;
     for (int i = 0; i < a.EntryCount(); ++i)
