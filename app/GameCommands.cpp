@@ -277,7 +277,8 @@ void CmdStartServer()
     GameServices& s = Services();
     s.ServerHostOpenSocket(true);
     s.ClientSetupSocket(true);
-    const std::string address = FormatString("127.0.0.1:%d", kServerPort);
+    const std::string address =
+        FormatString("127.0.0.1:%d", g_networkSystem ? g_networkSystem->ServerPort() : kServerPort);
     s.ClientSetServerAddress(address);
     s.ClientJoinServer(address, false);
 }

@@ -538,8 +538,10 @@ void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame
     }
     else
     {
+        // The server of this process listens on the configured port ("PortServer").
         if (!keepServerAddress)
-            m_serverAddress = "127.0.0.1:" + std::to_string(kServerPort);
+            m_serverAddress =
+                "127.0.0.1:" + std::to_string(g_networkSystem ? g_networkSystem->ServerPort() : kServerPort);
         JoinServer(m_serverAddress, m_remoteClient);
     }
     m_connectTimeout = kConnectTimeoutSeconds;

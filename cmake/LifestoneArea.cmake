@@ -1,8 +1,23 @@
 # Warnings for our own code.
 function(lifestone_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang 14 takes constants read only as values for unused; gcc's -Wall leaves this check out too.
+    target_compile_options(${target} PRIVATE -Wno-unused-const-variable)
+  endif()
   if(LIFESTONE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+option(LIFESTONE_PCH "Precompile the standard and test framework headers every file includes" ON)
+
+# The standard headers nearly every file includes, parsed once per target instead of once per file.
+set(LIFESTONE_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory>
+  <string> <unordered_map> <utility> <vector>)
+function(lifestone_precompile target)
+  if(LIFESTONE_PCH)
+    target_precompile_headers(${target} PRIVATE ${LIFESTONE_PCH_HEADERS} ${ARGN})
   endif()
 endfunction()
 
@@ -23,4 +38,5 @@ function(lifestone_area name)
     target_link_libraries(lifestone_${name} PUBLIC ${ARG_PUBLIC})
   endif()
   lifestone_warnings(lifestone_${name})
+  lifestone_precompile(lifestone_${name})
 endfunction()

@@ -86,7 +86,8 @@ template <class Function> Function Proc(Function& out, const char* name)
 // An extension's entry points are used all together or not at all: one missing clears the rest.
 template <class... Functions> void ProcGroup(std::pair<Functions*, const char*>... entries)
 {
-    bool all = ((Proc(*entries.first, entries.second) != nullptr) & ...);
+    // Every name is looked up (no short cut), so all are set or cleared together.
+    const bool all = (int(Proc(*entries.first, entries.second) != nullptr) & ...) != 0;
     if (!all)
         ((*entries.first = nullptr), ...);
 }

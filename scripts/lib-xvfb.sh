@@ -11,6 +11,20 @@ xvfb_require() {
   done
 }
 
+# COUNT UDP ports that are free now, chosen by the system (not a fixed range two runs could share),
+# on one line.
+free_udp_ports() { # count
+  python3 - "$1" <<'PY'
+import socket, sys
+held = []
+for _ in range(int(sys.argv[1])):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+    held.append(s)
+print(" ".join(str(s.getsockname()[1]) for s in held))
+PY
+}
+
 # A new user folder in DIR (default $out) whose user.cfg holds the lines on stdin; OpenAL Soft writes
 # what it plays to DIR/sound.wav.
 xvfb_user_folder() {
@@ -20,6 +34,11 @@ xvfb_user_folder() {
   user=$XDG_DATA_HOME/Lifestone/User
   log=$user/log.txt
   cat > "$user/user.cfg"
+  # UDP ports of this play alone, so that plays side by side never meet on the defaults.
+  local ports
+  ports=$(free_udp_ports 3) || { echo "FAIL ports: no free UDP port on 127.0.0.1"; exit 100; }
+  read -r port_server port_client port_master <<<"$ports"
+  printf 'PortServer %s\nPortClient %s\nPortMSClient %s\n' "$port_server" "$port_client" "$port_master" >>"$user/user.cfg"
   cat > "$dir/alsoft.conf" <<EOC
 [general]
 drivers = wave
@@ -37,49 +56,39 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
-# A display of its own, the first free one from :150. Two checks started together can pick the same
-# number: Xvfb's lock lets only one keep it, and the other moves on to the next.
+# A display of its own (lib-display.sh); one that cannot be had fails the check at once with the reason.
+source "$(dirname "${BASH_SOURCE[0]}")/lib-display.sh"
 xvfb_start() {
-  local n
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 ${width}x${height}x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    sleep 0.2
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  done
-  echo "no free display"; exit 100
+  if ! display_start "$width" "$height" "$out/xvfb.log"; then
+    echo "FAIL display: Xvfb gave no display ($(tail -n 3 "$out/xvfb.log" 2>/dev/null | tr '\n' ' '))"
+    exit 100
+  fi
+  xvfb_pid=$display_pid
 }
 
 # A game built with the sanitizers (the test build) runs with their options, on llvmpipe, and with
 # the GL driver kept loaded. llvmpipe draws at a playable rate where softpipe takes the better part of a
 # second a frame, but its shader compiler deadlocks the slow unwinder, so allocations are unwound
-# the fast way: the driver's frames then only name their module, which is kept loaded (preloaded,
-# after the sanitizer's runtime, which must come first) so that the leak suppressions can match it.
+# the fast way: the driver's frames then only name their module, which is kept loaded (preloaded)
+# so that the leak suppressions can match it. gcc links the sanitizers' runtime as a library, which
+# must then come first in the preload; clang links it into the program.
 game_env=()
 sanitizer_env() {
-  local asan driver="" candidate
-  asan=$(ldd "$build/lifestone" 2>/dev/null | awk '$1 ~ /^libasan\.so/ {print $3; exit}')
-  [ -n "$asan" ] || return 0
+  local runtime="" driver="" candidate
+  runtime=$(ldd "$build/lifestone" 2>/dev/null | awk '$1 ~ /^libasan\.so/ {print $3; exit}')
+  if [ -z "$runtime" ]; then
+    readelf --dyn-syms -W "$build/lifestone" 2>/dev/null | grep -q '__asan_init' || return 0
+  fi
   for candidate in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
     [ -e "$candidate" ] && { driver=$candidate; break; }
   done
+  local preload=$runtime${runtime:+${driver:+:}}$driver
   game_env=(
     GALLIUM_DRIVER=llvmpipe
-    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=1"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=1"
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    LD_PRELOAD="$asan${driver:+:$driver}"
+    LD_PRELOAD="$preload"
   )
 }
 
@@ -163,11 +172,22 @@ click_new_game() { # [x y]
 }
 
 # A line typed at the console: the grave key opens it, Return runs the line, the grave key closes it.
+# A loaded machine can open the console a moment late and lose the first letters: the log then shows
+# the rest of the line (the console echoes what it runs), and the line is typed again.
 console() {
-  xdotool key grave; sleep 0.5
-  xdotool type --delay 40 -- "$1"; sleep 0.2
-  xdotool key Return; sleep 0.5
-  xdotool key grave; sleep 0.5
+  local attempt mark echoed
+  for attempt in 1 2 3; do
+    mark=$(wc -l <"$log" 2>/dev/null || echo 0)
+    xdotool key grave; sleep 0.5
+    xdotool type --delay 40 -- "$1"; sleep 0.2
+    xdotool key Return; sleep 0.5
+    xdotool key grave; sleep 0.5
+    echoed=$(tail -n +$((mark + 1)) "$log" 2>/dev/null)
+    grep -qxF -- "$1" <<<"$echoed" && return 0
+    awk -v line="$1" 'length($0) >= 3 && length($0) < length(line) && substr(line, length(line) - length($0) + 1) == $0 {cut = 1}
+      END {exit !cut}' <<<"$echoed" || return 0
+    game_gone && return 1
+  done
 }
 
 failures=0

@@ -214,7 +214,7 @@ void UISystem::RegisterCommands()
                                 { g_uiSystem->PushMenu(argument(a, 0)); },
                                 "s", "pushMenu", "menuName", "Pushes the menu on to the menu stack", true);
     g_commandSystem->AddCommand(
-        [argument](const CommandArguments& a)
+        [](const CommandArguments& a)
         {
             if (a.empty() || a[0].empty())
                 g_uiSystem->PopTopMenu();

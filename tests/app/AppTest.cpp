@@ -204,6 +204,13 @@ protected:
 
     std::unique_ptr<ScopedDataHome> home;
 
+    // A 320 x 240 window in this test's settings, for tests that draw many frames.
+    void WriteSmallWindowSettings() const
+    {
+        std::filesystem::create_directories(home->Path() + "/Lifestone/User");
+        std::ofstream(home->Path() + "/Lifestone/User/user.cfg") << "r_width 320\nr_height 240\n";
+    }
+
     // The steps from the first with this name to the next with the other name (exclusive).
     static std::vector<std::string> StepsBetween(const std::string& from, const std::string& to,
                                                  size_t start = 0)
@@ -569,6 +576,9 @@ StepAllocations* g_stepAllocations = nullptr;
 // steps reuse what the first frames made instead of taking new blocks from the heap.
 TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
 {
+    // A small window: what is counted does not depend on its size, and the software driver draws
+    // it in a fraction of the default's time.
+    WriteSmallWindowSettings();
     App_Init(nullptr, 1);
     ASSERT_TRUE(g_appRunning);
     g_appStepHook = nullptr; // recording the steps would allocate
@@ -683,8 +693,7 @@ int EntryIdOf(const EntityBase& entity)
 TEST_F(AppTest, TenSecondsIntoAGameTheMirrorsAreTheServersEntitiesAndTheSunShinesEachFrame)
 {
     // A small window: the frames are drawn, but what is compared does not depend on their size.
-    std::filesystem::create_directories(home->Path() + "/Lifestone/User");
-    std::ofstream(home->Path() + "/Lifestone/User/user.cfg") << "r_width 320\nr_height 240\n";
+    WriteSmallWindowSettings();
     App_Init(nullptr, 1);
     ASSERT_TRUE(g_appRunning);
     g_appStepHook = nullptr;

@@ -94,6 +94,34 @@ struct ClientAndHost : NetEnvironment
 };
 } // namespace
 
+// A game of this process joins its server where the server listens, on the port the settings give it.
+TEST(ClientTest, AGameInThisProcessJoinsItsServerOnTheSetPort)
+{
+    NetEnvironment env;
+    env.vars.SetString("PortServer", "27000");
+    env.net.m_localOnly = true;
+    env.net.Start();
+    ServerHost host;
+    host.Init();
+    host.OpenSocket(false);
+    host.m_gameRunning = true;
+    EXPECT_EQ(host.m_socket.local.HostPort(), 27000);
+    Client client;
+    g_client = &client;
+    client.RegisterCommands();
+    client.Connect(false, false, false);
+    for (int i = 0; i < 10; ++i)
+    {
+        env.timer.Advance(0.05f);
+        host.AccumulateTime(50, client.IsPaused());
+        client.ReceiveMessages();
+        client.Update(0.05f);
+        host.Update(0.05f);
+    }
+    EXPECT_EQ(client.ConnectionState(), kClientInGame);
+    g_client = nullptr;
+}
+
 // A local line of a server-only command goes into the client's queue and reaches the in-process server
 // through the loopback queue, with the client's record as sender.
 TEST(ClientTest, ServerLinesGoThroughTheClientToTheServerHost)

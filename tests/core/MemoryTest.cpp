@@ -113,13 +113,9 @@ TEST(MemoryTest, ASizeThatCannotBeCountedIsRefusedAsOutOfMemory)
     EXPECT_EQ(after.allocations, before.allocations);
     EXPECT_EQ(after.bytes, before.bytes);
 
+    // Called as functions: an optimiser may drop a new-expression whose block is deleted unused.
     volatile size_t huge = size_t(1) << 40;
-    EXPECT_THROW(
-        {
-            char* p = new char[huge];
-            delete[] p;
-        },
-        std::bad_alloc);
+    EXPECT_THROW(::operator delete[](::operator new[](huge)), std::bad_alloc);
     EXPECT_EQ(operator new(huge, std::nothrow), nullptr);
 }
 

@@ -56,7 +56,8 @@ TEST(SafeClass, AssignAndRelease)
     cell = &second;
     ExpectRegistered(first, {});
     ExpectRegistered(second, {&cell});
-    cell = cell; // self-assignment keeps the registration
+    SafePointer& same = cell;
+    cell = same; // self-assignment keeps the registration
     ExpectRegistered(second, {&cell});
     ReleaseSafePointer(cell);
     EXPECT_TRUE(cell.IsNone());

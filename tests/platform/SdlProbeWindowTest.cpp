@@ -142,8 +142,9 @@ TEST_F(SdlProbeWindowTest, KeysClicksAndTheWheelBecomeLines)
 // follows it and stays there in the frames after, not only in the frame of the motion event.
 TEST_F(SdlProbeWindowTest, APointerMovedByTheServerMovesTheMouse)
 {
-    for (auto [x, y] : {std::pair{200, 300}, std::pair{1000, 100}})
+    for (const auto& point : {std::pair{200, 300}, std::pair{1000, 100}})
     {
+        const int x = point.first, y = point.second; // named copies: the lambdas below capture them
         Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
         PumpUntil([&] { return input.MouseX() == x / 2 && input.MouseY() == y / 2; }, 3000);
         PumpUntil([] { return false; }, 100);

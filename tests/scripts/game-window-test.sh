@@ -23,15 +23,11 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-for n in $(seq 221 280); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export DISPLAY=":$n"
-  break
-done
-[ -n "$xvfb_pid" ] || { echo "game-window-test: no free display"; exit 1; }
+source "$(dirname "$0")/../../scripts/lib-display.sh"
+xvfb_log=$(mktemp)
+display_start 1280 1024 "$xvfb_log" || { echo "game-window-test: no display: $(tail -n 3 "$xvfb_log")"; rm -f "$xvfb_log"; exit 1; }
+rm -f "$xvfb_log"
+xvfb_pid=$display_pid
 unset SDL_VIDEODRIVER
 export XDG_DATA_HOME=$scratch/data HOME=$scratch/home ALSOFT_DRIVERS=null
 user=$XDG_DATA_HOME/Lifestone/User

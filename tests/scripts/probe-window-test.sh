@@ -12,14 +12,10 @@ for tool in Xvfb xdotool xset xwd; do
 done
 xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-for n in $(seq 160 220); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export DISPLAY=":$n"
-  break
-done
-[ -n "$xvfb_pid" ] || { echo "probe-window-test: no free display"; exit 1; }
+source "$(dirname "$0")/../../scripts/lib-display.sh"
+xvfb_log=$(mktemp)
+display_start 1600 1200 "$xvfb_log" || { echo "probe-window-test: no display: $(tail -n 3 "$xvfb_log")"; rm -f "$xvfb_log"; exit 1; }
+rm -f "$xvfb_log"
+xvfb_pid=$display_pid
 unset SDL_VIDEODRIVER
 LIFESTONE_PROBE_DISPLAY=1 "$program" --gtest_filter='SdlProbeWindowTest.*'
