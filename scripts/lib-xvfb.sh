@@ -172,13 +172,22 @@ click_new_game() { # [x y]
 }
 
 # A line typed at the console: the grave key opens it, Return runs the line, the grave key closes it.
-# A loaded machine can open the console a moment late and lose the first letters: the log then shows
-# the rest of the line (the console echoes what it runs), and the line is typed again.
+# The game reads a frame's keys together, so letters typed before the frame that opens the console
+# reach the game instead (a "0" uses a slot): the line is typed once the console shows on the screen's
+# top quarter. Should letters still be lost (the log then echoes the rest of the line), it is typed
+# again.
 console() {
-  local attempt mark echoed
+  local attempt mark echoed band="${width}x$((height / 4))+0+0"
   for attempt in 1 2 3; do
     mark=$(wc -l <"$log" 2>/dev/null || echo 0)
-    xdotool key grave; sleep 0.5
+    shot console-closed
+    xdotool key grave
+    for _ in $(seq 1 50); do
+      sleep 0.2; shot console-open
+      at_least "$(differs console-closed console-open "$band")" 0.05 && break
+      game_gone && return 1
+    done
+    sleep 0.2
     xdotool type --delay 40 -- "$1"; sleep 0.2
     xdotool key Return; sleep 0.5
     xdotool key grave; sleep 0.5
