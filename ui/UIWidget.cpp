@@ -529,7 +529,8 @@ bool UIWidget::EvaluateCondition(int condition) const
 
 void UIWidget::SetDrawOrder(float value)
 {
-    drawOrder = value;
+    // The list is kept in drawOrder: a value that orders against nothing ("nan") counts as 0.
+    drawOrder = std::isnan(value) ? 0.0f : value;
     if (menu && menu->DetachWidget(this))
         menu->AddWidget(this);
 }
