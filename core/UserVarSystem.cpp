@@ -419,7 +419,8 @@ bool UserVarSystem::SaveUserConfig()
 
 void UserVarSystem::ReportDroppedSettings()
 {
-    if (m_readFromUserConfig.empty())
+    // Not while the files are still being read: systems mark their settings saved after that.
+    if (m_readFromUserConfig.empty() || !m_ready)
         return;
     std::vector<UserVar*> read;
     read.swap(m_readFromUserConfig); // once: later saves drop nothing more of the file

@@ -82,9 +82,9 @@ public:
     void FindWithPrefix(const std::string& prefix, std::vector<UserVar*>& out) const;
 
     // Writes every saved user var and the key bindings to "user.cfg" through a ".tmp" file, so a
-    // failed write keeps the previous file. False when nothing could be written. The first time, the
-    // settings read from "user.cfg" that are not saved (and so are no longer in it) are named in one
-    // warning.
+    // failed write keeps the previous file. False when nothing could be written. The first time once
+    // the system is ready, the settings read from "user.cfg" that are not saved (and so are no longer
+    // in it) are named in one warning.
     bool SaveUserConfig();
     // The text SaveUserConfig writes.
     std::string UserConfigText();

@@ -67,8 +67,12 @@ TEST(InventoryStreamFuzz, FoundInputsReadBackAsTheirGroups)
             fuzz::Prefill(inventory, (bytes[0] & 8) == 0);
         fuzz::ReadInventoryStream(inventory, stream, bytes[0] & 3, (bytes[0] & 8) != 0);
         for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+        {
             if (int size = 0; inventory.BagSizeFromHolder(group, size))
+            {
                 EXPECT_EQ(inventory.GetGroupSize(group), std::min(size, InventoryBase::kMaxGroupSlots)) << group;
+            }
+        }
     }
 }
 
