@@ -62,27 +62,43 @@ void GlobalStats::Load()
     const int count = buffer.ReadInt();
     if (count < 0 || count > kMaxRecords)
     {
-        PrintError(FormatString("%s: record count %d is damaged; the statistics start empty\n", kFileName, count));
+        KeepDamagedFile(buffer, FormatString("record count %d is damaged", count), 0);
         return;
     }
-    std::vector<std::unique_ptr<GlobalStatsRecord>> read;
     for (int i = 0; i < count; ++i)
     {
         auto record = std::make_unique<GlobalStatsRecord>();
+        const int at = buffer.position;
         if (!ReadRecord(buffer, *record))
         {
-            PrintError(FormatString("%s: record %d is damaged at byte %d; the file is left as it is\n", kFileName,
-                                    i, buffer.position));
+            // The records before it are good and stay; the names behind it cannot be found.
+            KeepDamagedFile(buffer, FormatString("record %d is damaged at byte %d", i, at), i);
             return;
         }
-        read.push_back(std::move(record));
-    }
-    for (auto& record : read)
         records.push_back(std::move(record));
+    }
+    const int at = buffer.position;
+    const int nameCount = buffer.ReadInt();
+    if (nameCount < 0 || int64_t(nameCount) * 8 > buffer.RemainingBits())
+    {
+        KeepDamagedFile(buffer, FormatString("the name count at byte %d is damaged", at), count);
+        return;
+    }
     names.clear();
-    const int nameCount = buffer.ReadCountBounded(8);
     for (int i = 0; i < nameCount; ++i)
         names.push_back(buffer.ReadString());
+}
+
+void GlobalStats::KeepDamagedFile(const MessageBuffer& buffer, const std::string& damage, int recordsRead)
+{
+    // The next save writes the file anew from what was read: its old bytes go aside first.
+    const std::string kept = std::string(kFileName) + ".bad";
+    if (g_fileSystem->SafeSave(kept, buffer.Data(), std::size_t(buffer.Size())))
+        PrintError(FormatString("%s: %s. It is kept as %s; the %d records before the damage are counted\n",
+                                kFileName, damage.c_str(), kept.c_str(), recordsRead));
+    else
+        PrintError(FormatString("%s: %s, and it could not be kept as %s\n", kFileName, damage.c_str(),
+                                kept.c_str()));
 }
 
 bool GlobalStats::Save() const

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class MessageBuffer;
 class PlayerClient;
 
 struct StatRankingRecord
@@ -41,7 +42,8 @@ public:
 
     // Makes the store once.
     static void Create();
-    // Reads "chars/global.sts" (a missing file leaves the store as it is).
+    // Reads "chars/global.sts" (a missing file leaves the store as it is). A damaged file is kept as
+    // "chars/global.sts.bad", since the next save rewrites it; the records read before the damage stay.
     void Load();
     // Writes "chars/global.sts" through the safe save; false when it could not be written.
     bool Save() const;
@@ -67,6 +69,7 @@ public:
 
 private:
     GlobalStatsRecord* RecordFor(const PlayerClient* player);
+    static void KeepDamagedFile(const MessageBuffer& buffer, const std::string& damage, int recordsRead);
 };
 
 extern GlobalStats* g_globalStats;

@@ -66,36 +66,68 @@ bool SyncFolder(const std::string& folder)
 constexpr int kSaveLockWaitMilliseconds = 10000;
 
 // An exclusive lock on path + ".lock" for one save; the lock goes with the process, so a killed
-// writer never leaves it held. The lock file itself stays: removing it would race with a waiter.
+// writer never leaves it held. The file is removed while the lock is still held, as the save ends, so
+// none is left beside the saved file (a killed writer's is removed by the next save). A waiter that
+// then takes the lock holds it on a file no longer at the path, which guards nothing: it sees that
+// and locks the file that is there now.
 class SaveLock
 {
 public:
-    explicit SaveLock(const std::string& lockPath)
+    explicit SaveLock(const std::string& lockPath) : m_path(lockPath)
     {
-        m_fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd < 0)
-            return;
-        for (int waited = 0; flock(m_fd, LOCK_EX | LOCK_NB) != 0; waited += 5)
+        int waited = 0;
+        for (;;)
         {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kSaveLockWaitMilliseconds)
-            {
-                close(m_fd);
-                m_fd = -1;
+            m_fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (m_fd < 0)
                 return;
+            while (flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+            {
+                if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kSaveLockWaitMilliseconds)
+                {
+                    Drop();
+                    return;
+                }
+                usleep(5000);
+                waited += 5;
             }
-            usleep(5000);
+            if (StillAtPath())
+                return;
+            Drop();
+            if (waited >= kSaveLockWaitMilliseconds)
+                return;
+            usleep(1000); // counted, so that a path that never settles still ends the wait
+            waited += 1;
         }
     }
     ~SaveLock()
     {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd < 0)
+            return;
+        unlink(m_path.c_str());
+        close(m_fd);
     }
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
     bool Held() const { return m_fd >= 0; }
 
 private:
+    bool StillAtPath() const
+    {
+        struct stat held{};
+        struct stat named{};
+        return fstat(m_fd, &held) == 0 && stat(m_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
+    }
+    void Drop()
+    {
+        const int saved = errno;
+        close(m_fd);
+        m_fd = -1;
+        errno = saved;
+    }
+
+    std::string m_path;
     int m_fd = -1;
 };
 

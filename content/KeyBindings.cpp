@@ -73,7 +73,11 @@ void KeyBindings::ParseVirtualKeyLine(Tokenizer& tokenizer, bool definesKeys)
     int index = FindVirtualKey(name);
     if (index < 0 && !definesKeys)
     {
-        PrintWarning(FormatString("Unknown virtual key %s dropped from the settings\n", name.c_str()));
+        ++m_droppedKeys;
+        if (m_droppedKeys <= kMaxDroppedKeyWarnings)
+            PrintWarning(FormatString("Unknown virtual key %s dropped from the settings\n", name.c_str()));
+        else if (m_droppedKeys == kMaxDroppedKeyWarnings + 1)
+            PrintWarning("Further unknown virtual keys are dropped from the settings without a line each\n");
         return;
     }
     if (index < 0)

@@ -38,6 +38,9 @@ class KeyBindings
 {
 public:
     static constexpr int kKeyCommandCount = 256; // one per key code
+    // Unknown names in the player's file are named in the log up to this many; a file of thousands
+    // would otherwise fill the log with them.
+    static constexpr int kMaxDroppedKeyWarnings = 10;
 
     KeyBindings();
 
@@ -84,6 +87,7 @@ private:
     std::vector<VirtualKey> m_virtualKeys;
     // Lower-cased name to index in m_virtualKeys; found by a name in any case without a lowered copy.
     std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> m_indexByName;
+    int m_droppedKeys = 0; // unknown names read from the player's file
 };
 
 extern KeyBindings* g_keyBindings;

@@ -140,26 +140,28 @@ void CommandSystem::Tokenize(const std::string& line, std::string& name, Command
 }
 
 bool CommandSystem::CheckArguments(const ConsoleCommand& command, const std::string& name,
-                                   const CommandArguments& arguments)
+                                   const CommandArguments& arguments, std::string* refusal)
 {
     if (command.flags & kCommandNoArgumentChecks)
         return true;
+    auto refuse = [&]
+    {
+        if (refusal)
+            *refusal = "incorrect format";
+        else
+            PrintIncorrectFormat(name, command, arguments);
+        return false;
+    };
     const std::string& letters = command.argumentTypes;
     if (arguments.size() > letters.size())
-    {
-        PrintIncorrectFormat(name, command, arguments);
-        return false;
-    }
+        return refuse();
     for (size_t i = 0; i < letters.size(); ++i)
     {
         const ArgumentLetter* letter = FindLetter(letters[i]);
         if (i < arguments.size())
         {
             if (letter && letter->numberTested && !IsNumber(arguments[i]))
-            {
-                PrintIncorrectFormat(name, command, arguments);
-                return false;
-            }
+                return refuse();
         }
         else if (!letter || !letter->optional)
             return false;
@@ -219,7 +221,7 @@ std::string CommandSystem::BuildCommandLine(const std::string& name, const Comma
 }
 
 bool CommandSystem::Execute(const std::string& line, ServerClient* sender, Player* player, bool serverSide,
-                            bool trusted, bool fromNetwork)
+                            bool trusted, bool fromNetwork, std::string* refusal)
 {
     // Lines from the network never read local settings.
     const bool local = !serverSide && !fromNetwork;
@@ -232,7 +234,7 @@ bool CommandSystem::Execute(const std::string& line, ServerClient* sender, Playe
     // A client's line may only run what the server offers to clients.
     if (serverSide && !command->senderHandler)
         return false;
-    if (!CheckArguments(*command, name, arguments))
+    if (!CheckArguments(*command, name, arguments, refusal))
         return true;
     if (command->trustedOnly && !trusted)
         return true;

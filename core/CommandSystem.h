@@ -80,9 +80,10 @@ public:
     // Runs a line. False only when no command of the line's name may run here (nothing is run or
     // sent then); true otherwise, also when the checks refused the line. On the server side only
     // commands with a sender handler count as known. Substitution of "##var##" arguments happens
-    // only for local lines (fromNetwork clear and not server side).
+    // only for local lines (fromNetwork clear and not server side). With refusal, a refusal that
+    // would be logged (a format the command does not take) is put there instead, for the caller to log.
     bool Execute(const std::string& line, ServerClient* sender, Player* player, bool serverSide, bool trusted,
-                 bool fromNetwork = false);
+                 bool fromNetwork = false, std::string* refusal = nullptr);
     // Runs a line as the given source does.
     bool Execute(const std::string& line, CommandSource source, ServerClient* sender = nullptr,
                  Player* player = nullptr);
@@ -91,10 +92,10 @@ public:
     static void Tokenize(const std::string& line, std::string& name, CommandArguments& arguments,
                          bool substituteUserVars = true);
     // Checks the arguments against the command's letters; prints "Incorrect format\n" and the usage
-    // for too many arguments or a non-number where "i" or "f" stands; a missing required argument
-    // refuses silently.
+    // (or, given refusal, puts the reason there) for too many arguments or a non-number where "i" or
+    // "f" stands; a missing required argument refuses silently.
     static bool CheckArguments(const ConsoleCommand& command, const std::string& name,
-                               const CommandArguments& arguments);
+                               const CommandArguments& arguments, std::string* refusal = nullptr);
     static std::string UsageLine(const std::string& name, const ConsoleCommand& command);
     static void PrintUsage(const std::string& name, const ConsoleCommand& command);
     void PrintHelp(const std::string& name) const;

@@ -5,6 +5,7 @@
 #include "core/LogSystem.h"
 #include "core/Tokenizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 UserVarSystem* g_userVarSystem = nullptr;
@@ -173,8 +174,10 @@ bool UserVarSystem::LoadFile(const std::string& fileName, bool flagsAllowed, boo
     std::string problem;
     // Virtual keys come from the shipped files; the player's files only rebind them.
     m_definingKeys = !userFolder;
+    m_readingUserConfig = userFolder && CompareNoCase(fileName, kUserConfigName) == 0;
     const bool clean = ParseText(bytes.data(), size, flagsAllowed, &problem);
     m_definingKeys = true;
+    m_readingUserConfig = false;
     if (clean)
         return true;
     if (!userFolder || CompareNoCase(fileName, kUserConfigName) != 0)
@@ -232,6 +235,8 @@ void UserVarSystem::ParseLine(Tokenizer& tokenizer, const std::string& firstToke
     std::string value = UnescapeValue(tokenizer.ReadString(false));
     UserVar* var = FindOrCreate(name, value, true);
     var->SetString(value, true);
+    if (m_readingUserConfig)
+        m_readFromUserConfig.push_back(var);
     std::string word;
     while (tokenizer.ReadToken(word, false))
     {
@@ -406,7 +411,37 @@ bool UserVarSystem::SaveUserConfig()
         return false;
     std::string text = UserConfigText();
     // Written whole through a temporary file, so a crash mid-write keeps the previous settings.
-    return g_contentServices->SafeSave(kUserConfigName, text.data(), text.size());
+    if (!g_contentServices->SafeSave(kUserConfigName, text.data(), text.size()))
+        return false;
+    ReportDroppedSettings();
+    return true;
+}
+
+void UserVarSystem::ReportDroppedSettings()
+{
+    // Not while the files are still being read: systems mark their settings saved after that.
+    if (m_readFromUserConfig.empty() || !m_ready)
+        return;
+    std::vector<UserVar*> read;
+    read.swap(m_readFromUserConfig); // once: later saves drop nothing more of the file
+    std::sort(read.begin(), read.end(),
+              [](const UserVar* a, const UserVar* b) { return CompareNoCase(a->GetName(), b->GetName()) < 0; });
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    std::string names;
+    int dropped = 0;
+    for (const UserVar* var : read)
+    {
+        if (var->IsSaved())
+            continue;
+        if (++dropped <= kMaxDroppedSettingNames)
+            names += (dropped > 1 ? ", " : "") + var->GetName();
+    }
+    if (dropped == 0)
+        return;
+    if (dropped > kMaxDroppedSettingNames)
+        AppendFormat(names, " and %d more", dropped - kMaxDroppedSettingNames);
+    PrintWarning(FormatString("%s was written anew without %d settings read from it that are not saved: %s\n",
+                              kUserConfigName, dropped, names.c_str()));
 }
 
 std::string UserVarSystem::UserConfigText()

@@ -82,7 +82,9 @@ public:
     void FindWithPrefix(const std::string& prefix, std::vector<UserVar*>& out) const;
 
     // Writes every saved user var and the key bindings to "user.cfg" through a ".tmp" file, so a
-    // failed write keeps the previous file. False when nothing could be written.
+    // failed write keeps the previous file. False when nothing could be written. The first time once
+    // the system is ready, the settings read from "user.cfg" that are not saved (and so are no longer
+    // in it) are named in one warning.
     bool SaveUserConfig();
     // The text SaveUserConfig writes.
     std::string UserConfigText();
@@ -96,9 +98,17 @@ public:
     void PrintStats() const;
     int VarCount() const { return int(m_vars.size()); }
 
+    // The warning names this many of the settings a rewrite drops, and counts the rest.
+    static constexpr int kMaxDroppedSettingNames = 20;
+
 private:
+    void ReportDroppedSettings();
+
     bool m_ready = false;
     bool m_definingKeys = true; // the file being read may make new virtual keys
+    bool m_readingUserConfig = false;
+    // The user vars "user.cfg" named, until its first rewrite.
+    std::vector<UserVar*> m_readFromUserConfig;
     std::map<std::string, std::unique_ptr<UserVar>, NoCaseLess> m_vars;
 };
 

@@ -245,6 +245,7 @@ void InventoryBase::PlaceOverflow()
     if (m_overflowDepth > 0 || m_overflow.empty())
         return;
     ++m_overflowDepth;
+    bool holderFilled = false;
     while (!m_overflow.empty())
     {
         ItemBase* item = m_overflow.front();
@@ -254,6 +255,7 @@ void InventoryBase::PlaceOverflow()
         const std::string name = item->GetEntry() ? item->GetEntry()->Name() : std::string("(no entry)");
         if (item->GetEntry() && (AddToGroup(item, G::Main, 0, 0, false) == 0 || AddToGroup(item, G::Bag1, 0, 0, false) == 0))
         {
+            holderFilled = holderFilled || IsHolderGroup(item->Group);
             PrintWarning(FormatString("Item %s had no room left in its bag; moved to group %d slot %d\n", name.c_str(),
                                       item->Group, item->Slot));
             continue;
@@ -268,6 +270,10 @@ void InventoryBase::PlaceOverflow()
         m_unplaced.push_back(item);
     }
     --m_overflowDepth;
+    // An item placed in a holder slot sizes that slot's bag group, as any placement there does. The
+    // groups only grow then (the slot was empty), so nothing overflows again.
+    if (holderFilled)
+        UpdateBagSizes();
 }
 
 ItemBase* InventoryBase::GetItem(int group, int slot) const
@@ -483,22 +489,29 @@ ItemBase* InventoryBase::GetBagItemForGroup(int group) const
     return holder == kNoGroup ? nullptr : GetItem(holder, slot);
 }
 
+bool InventoryBase::BagSizeFromHolder(int group, int& size) const
+{
+    const auto [holder, slot] = HolderSlotOfBagGroup(group);
+    const InventoryGroup* h = holder == kNoGroup ? nullptr : GetGroup(holder);
+    if (!h || (holder == G::Loot && !h->borrowed) || slot >= h->GetSlotCount())
+        return false;
+    const ItemBase* item = h->GetItem(slot);
+    size = item ? item->Size : 0;
+    return true;
+}
+
 void InventoryBase::UpdateBagSizes()
 {
     ++m_overflowDepth;
     for (const int holder : {G::Main, G::Loot, G::Stash, G::Unnamed28})
     {
         const InventoryGroup* h = GetGroup(holder);
-        if (!h || (holder == G::Loot && !h->borrowed))
-            continue;
-        for (int slot = 0; slot < h->GetSlotCount(); ++slot)
+        for (int slot = 0; h && slot < h->GetSlotCount(); ++slot)
         {
             const int bagGroup = BagGroupOfHolderSlot(holder, slot);
             InventoryGroup* bag = bagGroup == kNoGroup ? nullptr : GetGroup(bagGroup);
-            if (!bag)
-                continue;
-            const ItemBase* item = h->GetItem(slot);
-            ResizeGroup(*bag, item ? item->Size : 0);
+            if (int size = 0; bag && BagSizeFromHolder(bagGroup, size))
+                ResizeGroup(*bag, size);
         }
     }
     --m_overflowDepth;
@@ -567,8 +580,13 @@ bool InventoryBase::ReadGroup(MessageBuffer& buffer, bool applyBorrowed, bool fu
         PrintError(FormatString("Damaged inventory stream: group %d has %d slots\n", group, count));
         return false;
     }
+    // A bag group is as large as its holder slot makes it, as UpdateBagSizes has it: a stored count
+    // beside an empty holder slot would only last until the next change of a holder, which then moves
+    // the group's items away, so that the same stream read in another order gave another inventory.
+    int size = count;
+    BagSizeFromHolder(group, size);
     ++m_overflowDepth;
-    SetGroupSize(group, count);
+    SetGroupSize(group, size);
     --m_overflowDepth;
     InventoryGroup* g = GetGroup(group);
     const DeltaRecord* baseline = nullptr;
@@ -603,6 +621,9 @@ bool InventoryBase::ReadGroup(MessageBuffer& buffer, bool applyBorrowed, bool fu
         if (delta)
             buffer.delta->EndNested();
     }
+    // Entries that emptied or changed a holder slot in place size its bag group too.
+    if (IsHolderGroup(group))
+        UpdateBagSizes();
     PlaceOverflow();
     return true;
 }

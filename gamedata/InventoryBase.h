@@ -105,6 +105,10 @@ public:
     // The item that placing item at (group, slot) would push out, or none.
     ItemBase* GetDisplacedItem(const ItemBase* item, int group, int slot);
     ItemBase* GetBagItemForGroup(int group) const;
+    // The size UpdateBagSizes gives a bag group: the "Size" of the item in its holder slot, 0 for an
+    // empty one. False for a group it leaves alone (no bag group, a Loot row that is not borrowed, a
+    // holder slot past the holder's end).
+    bool BagSizeFromHolder(int group, int& size) const;
     // Sizes every bag group from the bag in its holder slot. Items of slots a group loses move to
     // free slots of Main and Bag1 to Bag4, else to the owner as displaced (nothing is lost).
     void UpdateBagSizes();

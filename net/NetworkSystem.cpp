@@ -558,8 +558,9 @@ void NetworkSystem::CheckSequence(const NetAddress& sender, int received, int la
         LogPrint(FormatString("Lost packets - %d to %d (%s)\n", last + 1, received - 1, from.c_str()));
         return;
     }
-    for (int n = last + 1; n < received; ++n)
-        LogPrint(FormatString("Lost packet - %d (%s)\n", n, from.c_str()));
+    // Counted from the repeat itself (missing -1) too: last + 1 would overflow at the largest sequence.
+    for (int64_t n = int64_t(last) + 1; n < received; ++n)
+        LogPrint(FormatString("Lost packet - %d (%s)\n", int(n), from.c_str()));
 }
 
 // Scrambling hides nothing from anyone who looks: the key (the connection id) travels in clear in

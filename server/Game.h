@@ -50,6 +50,11 @@ class MessageBuffer;
 class NpcChat;
 class Sentient;
 
+// Chat lines from players are cut to this many bytes before they are sanitised and sent on: a few rows
+// of the message log, and far more than anyone types; without it a line is only bounded by the size of
+// a (fragmented) message.
+constexpr size_t kMaxChatTextLength = 500;
+
 // One slot of the entity table: the entity (none when free) and when the slot was last freed.
 struct EntitySlot
 {
@@ -392,6 +397,11 @@ public:
     // Player-supplied text made safe inside a quoted field of a line: double quotes become single ones,
     // control characters blanks, and the text-key markers are taken out.
     static std::string SanitizePlayerText(const std::string& text);
+    // A name a player sent, cut to kMaxPlayerNameLength before it is sanitised; "Player" when nothing
+    // but blanks is left.
+    static std::string SanitizePlayerName(const std::string& name);
+    // A chat line, cut to kMaxChatTextLength before it is sanitised.
+    static std::string SanitizeChatText(const std::string& text);
 
     // Times that follow the level difference, and the monster health factor of the difficulty.
     float GetIdentifyTime(int targetLevel, int actorLevel) const;

@@ -11,6 +11,11 @@ void DeltaRecordRelease::operator()(DeltaRecord* record) const
 
 void ServerClient::OnAck(int acknowledgement)
 {
+    // Only a message that went out can be confirmed. A number the peer made up beyond that is ignored,
+    // so the backlog and the saved message are never worked out from it (and near 2^31 it would
+    // overflow them).
+    if (acknowledgement < -1 || acknowledgement >= sequence)
+        return;
     lastAcknowledged = std::max(lastAcknowledged, acknowledgement);
     AckCommands(acknowledgement);
     AckRemovedEntities(acknowledgement);

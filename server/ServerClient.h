@@ -127,6 +127,10 @@ public:
     std::vector<RemovalNotice> removalNotices;
     std::vector<ServerSoundEvent> soundEvents; // sent with the next ServerData, then emptied
     float sendTimer = 0.0f; // seconds until the next ServerData may leave
+    // The pace of the log lines about this client's unknown or refused commands: seconds until the
+    // next may be logged, and the lines counted instead meanwhile.
+    float lineLogWait = 0.0f;
+    int unloggedLines = 0;
 
     // The last kind-17 record taken from the client.
     std::unique_ptr<DeltaRecord, DeltaRecordRelease> inputBaseline;

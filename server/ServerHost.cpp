@@ -285,9 +285,10 @@ int ServerHost::AllowedDataRate(const ServerClient& client)
     if (client.lastAcknowledged < kNewConnectionAcknowledgements)
         rate = std::min(rate, kNewConnectionDataRate);
     // The backlog of messages the client has not confirmed: its link cannot take more.
-    if (client.sequence >= client.lastAcknowledged + kQuarterRateBacklog)
+    const int64_t backlog = int64_t(client.sequence) - int64_t(client.lastAcknowledged);
+    if (backlog >= kQuarterRateBacklog)
         rate /= 4;
-    else if (client.sequence >= client.lastAcknowledged + kHalveRateBacklog)
+    else if (backlog >= kHalveRateBacklog)
         rate /= 2;
     return rate;
 }
@@ -315,16 +316,54 @@ void ServerHost::ExecuteClientCommands(const std::vector<std::string>& lines, Se
         }
         if (!g_commandSystem)
             continue;
-        // Every line from a client is a network line: its own "##var##" texts stay as they came.
-        if (g_commandSystem->Execute(line, &client, player, true, true, true))
+        // Every line from a client is a network line: its own "##var##" texts stay as they came. A remote
+        // peer's refusals are logged here, at the record's pace.
+        const bool remote = !IsHostRecord(client);
+        std::string refusal;
+        if (g_commandSystem->Execute(line, &client, player, true, true, true, remote ? &refusal : nullptr))
+        {
+            if (!refusal.empty())
+                LogClientLine(client, FormatString("Refused server command - %s (%s)\n", line.c_str(),
+                                                   refusal.c_str()));
             continue;
+        }
         std::string name;
         CommandArguments arguments;
         CommandSystem::Tokenize(line, name, arguments, false);
         if (!g_commandSystem->Find(name)) // a client-side command is no server command: ignored
-            LogPrint(FormatString("Unknown server command - %s\n", line.c_str()));
+            LogClientLine(client, FormatString("Unknown server command - %s\n", line.c_str()));
     }
     --m_handling;
+}
+
+void ServerHost::LogClientLine(ServerClient& client, const std::string& text)
+{
+    if (IsHostRecord(client))
+    {
+        LogPrint(text);
+        return;
+    }
+    if (client.lineLogWait > 0.0f)
+    {
+        ++client.unloggedLines;
+        return;
+    }
+    LogPrint(text);
+    client.lineLogWait = kClientLineLogSeconds;
+}
+
+void ServerHost::UpdateLineLogs(ServerClient& client, float seconds)
+{
+    if (client.lineLogWait <= 0.0f)
+        return;
+    client.lineLogWait -= seconds;
+    if (client.lineLogWait > 0.0f || client.unloggedLines == 0)
+        return;
+    // The count takes the second's one line, so a steady flood logs one line a second.
+    LogPrint(FormatString("%d more unknown or refused command lines from %s were not logged\n",
+                          client.unloggedLines, client.name.c_str()));
+    client.unloggedLines = 0;
+    client.lineLogWait = kClientLineLogSeconds;
 }
 
 // ---- the handshake and the in-game exchange ----
@@ -649,6 +688,7 @@ void ServerHost::UpdateClients(float seconds)
             LogName("SS - Alive", client.address);
             SendShortMessage(client, kMsgAlive);
         }
+        UpdateLineLogs(client, seconds);
     }
     ++m_handling;
     for (ServerClient& client : clients)
@@ -881,10 +921,8 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
         }
         if (!PassesPassword(sender, join))
             return;
-        // The name shows in other players' lists and lines: the players' text rule and a length cap.
-        std::string name = Game::SanitizePlayerText(join.playerName).substr(0, kMaxPlayerNameLength);
-        if (name.find_first_not_of(' ') == std::string::npos)
-            name = "Player";
+        // The name shows in other players' lists and lines: a length cap and the players' text rule.
+        const std::string name = Game::SanitizePlayerName(join.playerName);
         ServerClient record;
         record.address = sender;
         record.timeOut = kTimeOutSeconds;

@@ -48,6 +48,9 @@ constexpr size_t kMaxRecentRefusals = 64;
 // At most one repeat a second per refusal (the client resends every 4 s), so that forged tiny Connects
 // cannot draw a stream of longer Disconnects towards the refused address.
 constexpr float kRefusalRepeatSeconds = 1.0f;
+// A remote client's unknown or refused command lines: one is logged, the rest of the second only
+// counted. Any client may send thousands a second, and each would otherwise be a line of log.txt.
+constexpr float kClientLineLogSeconds = 1.0f;
 // The entity flag of a player who keeps the game going while its client pauses.
 constexpr uint32_t kEntityFlagIgnoresPause = 0x40000;
 
@@ -217,6 +220,11 @@ private:
     void RegisterCommands();
     void CmdNewWorld(const CommandArguments& arguments, ServerClient* sender, Player* player);
     void CmdKick(const CommandArguments& arguments, ServerClient* sender);
+    // A line about one of the client's command lines: the host's own record logs every one, a remote
+    // record one per kClientLineLogSeconds, counting the others.
+    void LogClientLine(ServerClient& client, const std::string& text);
+    // Counts the record's line pace down; when it runs out, the lines held back are logged as a count.
+    void UpdateLineLogs(ServerClient& client, float seconds);
     // Runs one of the game's delta records against the record's (kind, -1) baseline and stores it.
     void WriteClientRecord(MessageBuffer& message, ServerClient& client, int kind,
                            const std::function<void(MessageBuffer&)>& write);

@@ -12,6 +12,7 @@
 #include "ui/UISystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -83,33 +84,65 @@ void UIMenu::DeleteWidgets()
     subMenuTabs.clear();
     std::vector<UIWidget*> doomed;
     doomed.swap(widgets);
+    m_widgetsByName.clear();
+    m_owned.clear();
     for (UIWidget* widget : doomed)
         delete widget;
 }
 
 // --- reading ---
 
-void UIMenu::ReadFile(Tokenizer& tokenizer)
+int UIMenu::LineOfOffset(const Tokenizer& tokenizer, int offset)
 {
+    const int step = tokenizer.wide ? 2 : 1;
+    int line = 1;
+    for (int k = 0; k + step <= offset && k + step <= tokenizer.size; k += step)
+        if (tokenizer.CharAt(tokenizer.start + k) == '\n')
+            ++line;
+    return line;
+}
+
+bool UIMenu::ReadFile(Tokenizer& tokenizer, const std::string& path, std::vector<int>* widgetStarts)
+{
+    // Widgets read one after another join the list together, in one pass: added one at a time, each
+    // would be a walk and a shift of the whole list. The name index knows them at once, so a widget's
+    // keys (a parent named by "Menu::Widget") find those before it.
+    std::vector<UIWidget*> batch;
     std::string token;
+    bool complete = true;
     while (tokenizer.ReadToken(token, true))
     {
         UIWidget* widget = UISystem::CreateWidget(token);
         if (!widget)
         {
+            MergeIntoList(batch); // a menu key may show the menu and walk its widgets
             ParseParameter(token, tokenizer);
             continue;
         }
+        if (widgets.size() + batch.size() >= kMaxWidgets)
+        {
+            delete widget;
+            PrintError(FormatString("%s line %d: more than %d widgets in menu %s; the file is refused\n",
+                                    path.c_str(), LineOfOffset(tokenizer, tokenizer.Offset()), int(kMaxWidgets),
+                                    name.c_str()));
+            complete = false;
+            break;
+        }
+        if (widgetStarts)
+            widgetStarts->push_back(tokenizer.Offset());
         std::string key;
         tokenizer.ReadToken(key, true); // the opening brace, whatever it is
         while (tokenizer.ReadToken(key, true))
             if (widget->ReadParameter(key, tokenizer))
                 break;
-        AddWidget(widget);
+        IndexWidget(widget);
+        batch.push_back(widget);
         widget->menu = this;
         widget->Setup();
     }
+    MergeIntoList(batch);
     CollectSubMenuTabs();
+    return complete;
 }
 
 void UIMenu::ParseParameter(const std::string& key, Tokenizer& tokenizer)
@@ -211,9 +244,58 @@ void UIMenu::AddWidget(UIWidget* widget)
 {
     if (!widget)
         return;
+    IndexWidget(widget);
     auto at = std::find_if(widgets.begin(), widgets.end(),
                            [widget](const UIWidget* w) { return w->drawOrder >= widget->drawOrder; });
     widgets.insert(at, widget);
+    m_owned.insert(widget);
+}
+
+void UIMenu::AddWidgets(std::vector<UIWidget*>& batch)
+{
+    std::erase(batch, nullptr);
+    for (UIWidget* widget : batch)
+        IndexWidget(widget);
+    MergeIntoList(batch);
+}
+
+void UIMenu::MergeIntoList(std::vector<UIWidget*>& batch)
+{
+    if (batch.empty())
+        return;
+    // One at a time, each goes before the first widget whose drawOrder is not smaller: the list stays
+    // in drawOrder, a later widget ahead of earlier ones of the same drawOrder. So the batch, latest
+    // first and sorted keeping that order, goes ahead of the list's widgets of equal drawOrder.
+    auto byOrder = [](const UIWidget* a, const UIWidget* b) { return a->drawOrder < b->drawOrder; };
+    std::reverse(batch.begin(), batch.end());
+    std::stable_sort(batch.begin(), batch.end(), byOrder);
+    std::vector<UIWidget*> merged;
+    merged.reserve(widgets.size() + batch.size());
+    std::merge(batch.begin(), batch.end(), widgets.begin(), widgets.end(), std::back_inserter(merged), byOrder);
+    widgets.swap(merged);
+    m_owned.insert(batch.begin(), batch.end());
+    batch.clear();
+}
+
+void UIMenu::IndexWidget(UIWidget* widget)
+{
+    auto [entry, added] = m_widgetsByName.try_emplace(widget->internalName, widget);
+    if (!added && entry->second->drawOrder >= widget->drawOrder)
+        entry->second = widget;
+}
+
+void UIMenu::UnindexWidget(const UIWidget* widget)
+{
+    auto entry = m_widgetsByName.find(widget->internalName);
+    if (entry == m_widgetsByName.end() || entry->second != widget)
+        return;
+    for (UIWidget* other : widgets)
+        if (other != widget && other->internalName == widget->internalName)
+        {
+            entry->second = other;
+            return;
+        }
+    m_widgetsByName.erase(entry);
 }
 
 bool UIMenu::DetachWidget(UIWidget* widget)
@@ -222,12 +304,9 @@ bool UIMenu::DetachWidget(UIWidget* widget)
     if (at == widgets.end())
         return false;
     widgets.erase(at);
+    m_owned.erase(widget);
+    UnindexWidget(widget);
     return true;
-}
-
-bool UIMenu::OwnsWidget(const UIWidget* widget) const
-{
-    return std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
 }
 
 void UIMenu::AddSubMenu(UIMenu* child)
@@ -278,10 +357,8 @@ void UIMenu::CollectSubMenuTabs()
 
 UIWidget* UIMenu::FindWidget(const std::string& internalName) const
 {
-    for (UIWidget* widget : widgets)
-        if (widget->internalName == internalName)
-            return widget;
-    return nullptr;
+    auto entry = m_widgetsByName.find(internalName);
+    return entry == m_widgetsByName.end() ? nullptr : entry->second;
 }
 
 void UIMenu::UnselectAll()
@@ -350,12 +427,15 @@ void UIMenu::CopyWidgetsFrom(const UIMenu* source)
     if (!source || source == this)
         return;
     DeleteWidgets();
+    std::vector<UIWidget*> copies;
+    copies.reserve(source->widgets.size());
     for (const UIWidget* original : source->widgets)
     {
         UIWidget* copy = UISystem::CloneWidget(original);
-        AddWidget(copy);
         copy->menu = this;
+        copies.push_back(copy);
     }
+    AddWidgets(copies);
     // A copied parent link still points into the template: find the parent of the same name here.
     for (UIWidget* copy : widgets)
         if (copy->parentWidget && source->OwnsWidget(copy->parentWidget))

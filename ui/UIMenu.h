@@ -8,6 +8,8 @@
 #include "ui/UIWidget.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Tokenizer;
@@ -40,8 +42,17 @@ public:
     virtual UIWidget* GetWidgetAt(int x, int y, bool hoverTargetsOnly);
     virtual const std::string& GetMusic() const { return music; }
 
-    // Reads a whole menu file (the tokenizer at its start) into this menu.
-    void ReadFile(Tokenizer& tokenizer);
+    // A menu's widgets: the largest menus hold a few hundred, so this is far beyond any real one and
+    // bounds what a broken or hostile file costs in memory and load time.
+    static constexpr size_t kMaxWidgets = 100000;
+
+    // Reads a whole menu file (the tokenizer at its start) into this menu. A widget past kMaxWidgets is
+    // not read: the file (path) and line are logged and the read stops, false. widgetStarts, when
+    // given, receives the offset of each widget block read.
+    bool ReadFile(Tokenizer& tokenizer, const std::string& path = std::string(),
+                  std::vector<int>* widgetStarts = nullptr);
+    // The line of a byte offset in the tokenizer's text, counted when a reader reports a place.
+    static int LineOfOffset(const Tokenizer& tokenizer, int offset);
 
     bool IsVisible() const;
     void OnShow();
@@ -50,6 +61,8 @@ public:
     void Hide();
     // Inserts before the first widget whose drawOrder is not smaller; takes ownership.
     void AddWidget(UIWidget* widget);
+    // The same for each widget in turn, in one pass over the list; the batch is emptied.
+    void AddWidgets(std::vector<UIWidget*>& batch);
     // Takes the widget out of the list without deleting it; false when it is not there.
     bool DetachWidget(UIWidget* widget);
     void AddSubMenu(UIMenu* subMenu);
@@ -57,8 +70,9 @@ public:
     UIMenu* GetSubMenu(int index) const;
     int IndexOfSubMenu(const UIMenu* subMenu) const;
     void CollectSubMenuTabs();
+    // The first widget in drawing order with that internal name (exact), through the name index.
     UIWidget* FindWidget(const std::string& internalName) const;
-    bool OwnsWidget(const UIWidget* widget) const;
+    bool OwnsWidget(const UIWidget* widget) const { return m_owned.count(widget) != 0; }
     void UnselectAll();
     void RefreshWidgets();
     void NotifyWidgets(void* value);
@@ -111,4 +125,16 @@ public:
 
 private:
     void SetPausedAuto(bool paused) const;
+    // A widget joining the list: it becomes its name's entry when it goes before the entry's widget,
+    // that is when the entry's drawOrder is not smaller.
+    void IndexWidget(UIWidget* widget);
+    // A widget leaving the list: its name's entry goes to the next widget of that name, if any.
+    void UnindexWidget(const UIWidget* widget);
+    // Puts indexed widgets into the list where adding them one by one would; the batch is emptied.
+    void MergeIntoList(std::vector<UIWidget*>& batch);
+
+    // Internal name to the first widget of that name in drawing order, and every widget of the list:
+    // lookups that a menu of many widgets would otherwise pay for with a walk of the list each.
+    std::unordered_map<std::string, UIWidget*> m_widgetsByName;
+    std::unordered_set<const UIWidget*> m_owned;
 };

@@ -368,13 +368,25 @@ bool UISystem::LoadMenuFile(const std::string& path, const std::vector<char>& da
     AddMenu(menu);
     menu->fileName = path;
     StartTokenizer(tokenizer, data);
-    menu->ReadFile(tokenizer);
+    std::vector<int> widgetStarts;
+    if (!menu->ReadFile(tokenizer, path, &widgetStarts))
+    {
+        RemoveMenu(menu);
+        return false;
+    }
     if (!menu->mergeWith.empty())
     {
         if (UIMenu* target = FindMenu(menu->mergeWith); target && target != menu)
         {
             StartTokenizer(tokenizer, data);
-            target->ReadFile(tokenizer);
+            const size_t room = UIMenu::kMaxWidgets - std::min(target->widgets.size(), UIMenu::kMaxWidgets);
+            if (widgetStarts.size() > room)
+                PrintError(FormatString("%s line %d: the widgets from here on pass the limit of %d of menu %s; "
+                                        "the file is not merged\n",
+                                        path.c_str(), UIMenu::LineOfOffset(tokenizer, widgetStarts[room]),
+                                        int(UIMenu::kMaxWidgets), target->name.c_str()));
+            else
+                target->ReadFile(tokenizer, path);
         }
         RemoveMenu(menu);
     }

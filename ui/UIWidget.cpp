@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -529,7 +531,8 @@ bool UIWidget::EvaluateCondition(int condition) const
 
 void UIWidget::SetDrawOrder(float value)
 {
-    drawOrder = value;
+    // The list is kept in drawOrder: a value that orders against nothing ("nan") counts as 0.
+    drawOrder = std::isnan(value) ? 0.0f : value;
     if (menu && menu->DetachWidget(this))
         menu->AddWidget(this);
 }
@@ -660,12 +663,20 @@ bool UIWidget::ReadParameter(const std::string& key, Tokenizer& tokenizer)
         ReadTextSourceList(tokenizer, highlightTextSource);
         return false;
     }
-    for (const WidgetKey& entry : kWidgetKeys)
-        if (entry.read && CompareNoCase(key, entry.key) == 0)
-        {
-            entry.read(*this, tokenizer);
-            return false;
-        }
+    // Every key of every widget of every menu file is looked up here: by hash, not a walk of the table.
+    static const auto kIndex = []
+    {
+        std::unordered_map<std::string_view, const WidgetKey*, NoCaseHash, NoCaseEqual> index;
+        for (const WidgetKey& entry : kWidgetKeys)
+            if (entry.read)
+                index.emplace(entry.key, &entry); // the first equal key stays
+        return index;
+    }();
+    if (auto found = kIndex.find(key); found != kIndex.end())
+    {
+        found->second->read(*this, tokenizer);
+        return false;
+    }
     LogDeveloper(FormatString("Unknown widget parm %s\n", key.c_str()));
     return false;
 }

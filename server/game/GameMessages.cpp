@@ -10,6 +10,7 @@
 #include "server/player/Player.h"
 
 #include <array>
+#include <string>
 
 namespace
 {
@@ -41,6 +42,26 @@ std::string QuotedField(const std::string& text)
     return out;
 }
 
+// Markers of text keys, parameters and numbers would let a player's text pose as the game's.
+constexpr std::array<const char*, 5> kMarkers = {kTextKeyMarker, kParamsOpen, kParamsClose, kParamSeparator,
+                                                 kParamNumberMarker};
+constexpr bool AllMarkersArePairs()
+{
+    for (const char* marker : kMarkers)
+        if (std::char_traits<char>::length(marker) != 2)
+            return false;
+    return true;
+}
+static_assert(AllMarkersArePairs(), "the sanitiser takes markers out two characters at a time");
+
+bool IsMarker(char first, char second)
+{
+    for (const char* marker : kMarkers)
+        if (marker[0] == first && marker[1] == second)
+            return true;
+    return false;
+}
+
 std::string MsgLine(int type, const std::string& text, bool log, int specificType, int covenant1, int covenant2)
 {
     return FormatString("msg %d \"%s\" %d %d %d %d", type, QuotedField(text).c_str(), log ? 1 : 0, specificType,
@@ -56,26 +77,35 @@ std::string Game::FormatMsgLine(int type, const std::string& text, bool log, int
 
 std::string Game::SanitizePlayerText(const std::string& text)
 {
-    std::string out = QuotedField(text);
-    // Markers of text keys, parameters and numbers would let a player's text pose as the game's.
-    static const std::array<const char*, 5> kMarkers = {kTextKeyMarker, kParamsOpen, kParamsClose, kParamSeparator,
-                                                        kParamNumberMarker};
-    // Taking one out can join its neighbours into another ("$~<$"), so repeat until none is left.
-    bool changed = true;
-    while (changed)
+    // Taking a marker out can join its neighbours into another ("$~<$" loses "~<", then "$$"). The text
+    // is built up as a stack instead: a character that completes a marker with the one on top takes
+    // both out. Every character goes in and out at most once, so the work is linear whatever the input.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
     {
-        changed = false;
-        for (const char* marker : kMarkers)
-        {
-            const std::string m(marker);
-            for (std::size_t at = out.find(m); at != std::string::npos; at = out.find(m, at))
-            {
-                out.erase(at, m.size());
-                changed = true;
-            }
-        }
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"')
+            c = '\'';
+        else if (u < 0x20 || u == 0x7f)
+            c = ' ';
+        if (!out.empty() && IsMarker(out.back(), c))
+            out.pop_back();
+        else
+            out.push_back(c);
     }
     return out;
+}
+
+std::string Game::SanitizePlayerName(const std::string& name)
+{
+    const std::string safe = SanitizePlayerText(name.substr(0, kMaxPlayerNameLength));
+    return safe.find_first_not_of(' ') == std::string::npos ? std::string("Player") : safe;
+}
+
+std::string Game::SanitizeChatText(const std::string& text)
+{
+    return SanitizePlayerText(text.substr(0, kMaxChatTextLength));
 }
 
 void Game::SendToPlayer(const Player* player, const std::string& line)
@@ -167,5 +197,5 @@ void Game::BroadcastChat(const std::vector<std::string>& arguments, ServerClient
     std::string name = player ? player->name : std::string();
     if (name.empty() && sender)
         name = sender->name;
-    SendMsg(kBroadcastType, SanitizePlayerText(name) + ": " + SanitizePlayerText(arguments[0]), true, 0, -1, -1);
+    SendMsg(kBroadcastType, SanitizePlayerText(name) + ": " + SanitizeChatText(arguments[0]), true, 0, -1, -1);
 }

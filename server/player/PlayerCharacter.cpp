@@ -127,8 +127,7 @@ void ReadKnownGates(NetReader& reader, KnownGateList& gates)
 
 std::string ReadName(NetReader& reader)
 {
-    std::string name = Game::SanitizePlayerText(reader.String()).substr(0, kMaxPlayerNameLength);
-    return name.find_first_not_of(' ') == std::string::npos ? std::string("Player") : name;
+    return Game::SanitizePlayerName(reader.String());
 }
 
 void ReadQuestBlocks(NetReader& reader)

@@ -102,6 +102,50 @@ TEST(GlobalStatsTest, SavedStatisticsLoadBackAndDamageLeavesTheStoreAsItWas)
     EXPECT_TRUE(kept.records.empty());
     EXPECT_EQ(kept.names, std::vector<std::string>{"Kept"});
 }
+
+TEST(GlobalStatsTest, AFileCutInItsSecondRecordIsKeptAsBadAndItsFirstRecordCounts)
+{
+    PlayerEnvironment env;
+    ScratchUserFolder folder;
+    for (const char* name : {"First", "Second"})
+    {
+        PlayerClient player;
+        player.label = name;
+        player.stats.Set(CharacterStat::Level, 7);
+        env.stats.SetOtherStat(&player, StatOtherIndex::Dps, 10);
+    }
+    env.stats.AddName("Explorer");
+    ASSERT_TRUE(env.stats.Save());
+    MessageBuffer whole;
+    ASSERT_TRUE(g_fileSystem->ReadUserFile(GlobalStats::kFileName, whole));
+    // Cut in the middle of the second record's stats.
+    const std::string secondName = "Second";
+    const std::string bytes(reinterpret_cast<const char*>(whole.Data()), std::size_t(whole.Size()));
+    const std::size_t second = bytes.find(secondName);
+    ASSERT_NE(second, std::string::npos);
+    const std::string cut = bytes.substr(0, second + secondName.size() + 1 + 1 + 4 + 40);
+    ASSERT_TRUE(g_fileSystem->SafeSave(GlobalStats::kFileName, cut.data(), cut.size()));
+
+    GlobalStats loaded;
+    testing::internal::CaptureStderr();
+    loaded.Load();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("record 1 is damaged"), std::string::npos) << log;
+    EXPECT_NE(log.find("kept as chars/global.sts.bad"), std::string::npos) << log;
+    ASSERT_EQ(loaded.records.size(), 1u);
+    EXPECT_EQ(loaded.records[0]->characterName, "First");
+    EXPECT_EQ(loaded.records[0]->stats.Get(CharacterStat::Level), 7);
+
+    // The next save writes the store as read; the damaged bytes stay aside.
+    ASSERT_TRUE(loaded.Save());
+    MessageBuffer kept;
+    ASSERT_TRUE(g_fileSystem->ReadUserFile("chars/global.sts.bad", kept));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.Data()), std::size_t(kept.Size())), cut);
+    GlobalStats again;
+    again.Load();
+    ASSERT_EQ(again.records.size(), 1u);
+    EXPECT_EQ(again.records[0]->characterName, "First");
+}
 } // namespace
 
 namespace

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -326,6 +329,7 @@ TEST_F(FileSystemTest, SafeSaveAlwaysLeavesALoadableFile)
         EXPECT_EQ(ReadFile(user + "/Saves/hero.chr"), "next") << what;
         EXPECT_FALSE(Exists(user + "/Saves/hero.chr.tmp")) << what;
         EXPECT_FALSE(Exists(user + "/Saves/hero.chr.bak")) << what;
+        EXPECT_FALSE(Exists(user + "/Saves/hero.chr.lock")) << what; // removed as each save ends
     }
 }
 
@@ -458,5 +462,48 @@ TEST_F(FileSystemTest, TwoWritersKilledAnyTimeNeverBreakTheFile)
     // A later save clears the temporaries the killed writers left.
     ASSERT_TRUE(files->SafeSave("Saves/shared.sav", a.data(), a.size()));
     for (const auto& entry : std::filesystem::directory_iterator(user + "/Saves"))
+    {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        EXPECT_NE(entry.path().extension(), ".lock") << entry.path(); // a killed writer's too
+    }
+}
+
+TEST_F(FileSystemTest, SavesOfOneFileTakeTurnsWhileTheirLockFileComesAndGoes)
+{
+    // Each save removes its lock file as it ends; a waiter that got the lock of the removed file must
+    // not save beside one that locked the new file.
+    Install(false);
+    std::atomic<int> inside{0};
+    std::atomic<int> most{0};
+    files->m_safeSaveHook = [&](FileSystem::SaveStep step)
+    {
+        if (step == FileSystem::SaveStep::BeforeBackup)
+        {
+            const int now = ++inside;
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now))
+            {
+            }
+        }
+        else if (step == FileSystem::SaveStep::BeforeRemoveBackup)
+            --inside;
+        return FileSystem::SaveHookResult::Continue;
+    };
+    std::vector<std::thread> writers;
+    std::atomic<int> failed{0};
+    for (int w = 0; w < 4; ++w)
+        writers.emplace_back(
+            [&, w]
+            {
+                const std::string mine(1000 + w, char('a' + w));
+                for (int k = 0; k < 100; ++k)
+                    if (!files->SafeSave("Saves/turns.sav", mine.data(), mine.size()))
+                        ++failed;
+            });
+    for (std::thread& writer : writers)
+        writer.join();
+    files->m_safeSaveHook = nullptr;
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(most.load(), 1);
+    EXPECT_FALSE(Exists(user + "/Saves/turns.sav.lock"));
 }

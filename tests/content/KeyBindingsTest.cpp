@@ -171,6 +171,27 @@ TEST_F(KeyBindingsTest, UnknownNamesInTheUserFileAreDroppedNotSavedBack)
     EXPECT_EQ("VirtualKey VirtualAttack \"Q\" -1\n", saved);
 }
 
+TEST_F(KeyBindingsTest, AUserFileOfThousandsOfUnknownNamesIsNeitherSavedBackNorLoggedWhole)
+{
+    Parse("VirtualKey VirtualAttack \"A\"\n");
+    std::string user = "VirtualKey VirtualAttack \"Q\"\n";
+    for (int i = 0; i < 5000; ++i)
+        user += "VirtualKey VirtualJunk" + std::to_string(i) + " \"W\"\n";
+    ASSERT_TRUE(g_fileSystem && g_fileSystem->SafeSave("user.cfg", user.data(), user.size()));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(vars.LoadFile("user.cfg", false, true));
+    const std::string log = testing::internal::GetCapturedStderr();
+    int named = 0;
+    for (std::size_t at = log.find("Unknown virtual key"); at != std::string::npos;
+         at = log.find("Unknown virtual key", at + 1))
+        ++named;
+    EXPECT_EQ(named, KeyBindings::kMaxDroppedKeyWarnings);
+    EXPECT_NE(log.find("Further unknown virtual keys are dropped"), std::string::npos) << log;
+    std::string saved;
+    bindings.Save(saved);
+    EXPECT_EQ("VirtualKey VirtualAttack \"Q\" -1\n", saved);
+}
+
 TEST_F(KeyBindingsTest, KeyCommandsRunAsUntrustedInput)
 {
     int runs = 0;

@@ -433,3 +433,28 @@ TEST(UserVarSystem, ClearedConfigVersionDoesNotMigrateAgain)
     auto next = Restart(env);
     EXPECT_EQ(next->GetString("r_detailModels"), "0.75");
 }
+
+TEST(UserVarSystem, SettingsOfUserCfgThatAreNotSavedAreNamedOnceWhenTheFileIsWrittenAnew)
+{
+    ConsoleEnvironment env(false);
+    env.WriteFile(env.readonlyDir + "/default.cfg", "volume 0 Save\n");
+    std::string user = "volume 3\nfromNewer 1\n";
+    for (int i = 0; i < 30; ++i)
+        user += "extra" + std::to_string(10 + i) + " " + std::to_string(i) + "\n";
+    env.WriteFile(env.userDir + "/user.cfg", user);
+    env.vars.Load();
+    env.Ready();
+    env.vars.SetString("volume", "4"); // the first rewrite
+    env.vars.SetString("volume", "5");
+    const std::string written = env.ReadFile(env.userDir + "/user.cfg");
+    EXPECT_NE(written.find("volume 5\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("fromNewer"), std::string::npos) << written;
+
+    const std::string log = JoinedLog(env);
+    const std::string line = Squeezed("user.cfg was written anew without 31 settings read from it that are "
+                                      "not saved: extra10, extra11");
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once only: " << log;
+    EXPECT_NE(log.find(Squeezed("extra29 and 11 more")), std::string::npos) << log;
+    EXPECT_EQ(log.find("volume"), std::string::npos) << log; // a saved one is still in the file
+}

@@ -877,3 +877,91 @@ TEST(ServerHostTest, ALineThatRemovesItsOwnClientEndsThatClientsLines)
     EXPECT_TRUE(link.LoggedLine("Unknown server command - nothingKnown 1"));
     EXPECT_EQ(ran, (std::vector<std::string>{"leave", "after"}));
 }
+
+// Sequences and acknowledgements are the peer's numbers: the largest ones, in any order with a second
+// Join, leave the host's arithmetic sound (the sanitizer build aborts on a signed overflow).
+TEST(ServerHostTest, TheLargestSequencesFromAPeerAreTakenWithoutOverflow)
+{
+    constexpr int kLargest = 2147483647;
+    enum Step
+    {
+        kAckLargest,
+        kSequenceLargest,
+        kJoinAgain,
+    };
+    const std::vector<std::vector<Step>> orders = {
+        {kAckLargest, kJoinAgain},
+        {kJoinAgain, kAckLargest},
+        {kSequenceLargest, kAckLargest, kJoinAgain, kSequenceLargest},
+    };
+    int port = 31200;
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE(order.size());
+        HostAndClient link(true);
+        g_userVarSystem->SetString("n_printPacketLoss", "1");
+        ScriptedClient peer = Handshake(link, port++, kServerClientPlaying);
+        ServerClient& record = *link.Record();
+        record.QueueCommand("kept");
+        SendNow(link.host, record);
+        const int acknowledged = record.lastAcknowledged;
+        for (Step step : order)
+        {
+            if (step == kAckLargest)
+                SendClientData(peer, kLargest, 5, {}); // stale or not, an acknowledgement counts
+            else if (step == kSequenceLargest)
+                SendClientData(peer, -1, kLargest, {});
+            else
+                peer.Join();
+            link.host.ReceiveMessages();
+            SendNow(link.host, record);
+            link.host.UpdateDataRate(record, 100);
+            peer.Received();
+        }
+        ASSERT_EQ(link.host.CountClients(), 1);
+        // Nothing that went out was confirmed: the line still travels.
+        EXPECT_EQ(record.lastAcknowledged, acknowledged);
+        EXPECT_EQ(record.QueuedLines(), std::vector<std::string>{"kept"});
+        EXPECT_GT(link.host.AllowedDataRate(record), 0);
+    }
+}
+
+// A remote record's unknown and refused lines are logged at most once a second, with a count of the
+// others; the host's own record logs every one.
+TEST(ServerHostTest, AFloodOfUnknownLinesFromOneRecordLogsAFewLines)
+{
+    HostAndClient link(true);
+    ScriptedClient peer = Handshake(link, 31300, kServerClientPlaying);
+    int ran = 0;
+    link.commands.AddCommandEx([&](const CommandArguments&, ServerClient*, Player*) { ++ran; }, "i", "counted",
+                               "number", "");
+    link.Mark();
+    constexpr int kMessages = 40;
+    constexpr int kLinesEach = 50; // 2,000 in all, within one second
+    for (int m = 0; m < kMessages; ++m)
+    {
+        std::vector<SequencedCommand> lines;
+        for (int i = 0; i < kLinesEach; ++i)
+            lines.push_back({m, i % 2 ? "nothingKnown " + std::to_string(i) : "counted notANumber"});
+        lines.push_back({m, "counted 1"});
+        SendClientData(peer, -1, m, {}, lines);
+        link.host.ReceiveMessages();
+        link.host.UpdateClients(0.02f);
+    }
+    EXPECT_EQ(ran, kMessages); // the good lines among them still run
+    const auto logged = link.Logged();
+    EXPECT_LE(logged.size(), 2u) << (logged.empty() ? "" : logged.back());
+    EXPECT_TRUE(link.LoggedLine("Refused server command - counted notANumber (incorrect format)"));
+    EXPECT_FALSE(link.LoggedLine("Incorrect format"));
+
+    // Once the second is over, the rest is told as a count, and the next line is logged again.
+    link.Mark();
+    link.host.UpdateClients(0.25f);
+    EXPECT_TRUE(link.LoggedLine("1999 more unknown or refused command lines from p were not logged"));
+    link.Mark();
+    link.host.UpdateClients(1.0f);
+    EXPECT_TRUE(link.Logged().empty());
+    SendClientData(peer, -1, kMessages, {}, {{kMessages, "nothingKnown again"}});
+    link.host.ReceiveMessages();
+    EXPECT_TRUE(link.LoggedLine("Unknown server command - nothingKnown again"));
+}

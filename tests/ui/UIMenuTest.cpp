@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <sstream>
 
 namespace
@@ -252,5 +255,95 @@ TEST(UIMenuTest, ABagTemplateIsCopiedWithItsParentLinksRedrawnInside)
     EXPECT_EQ(slot->menu, bag);
     EXPECT_EQ(slot->parentWidget, bag->FindWidget("Frame"));
     EXPECT_NE(slot->parentWidget, four->FindWidget("Frame"));
+}
+
+// The name index answers as a walk of the list would: the first widget of the name in drawing order,
+// after files with repeated names, merged files, moves to another drawOrder and removals.
+TEST(UIMenuTest, TheNameIndexFindsTheFirstInDrawingOrder)
+{
+    UIEnvironment env;
+    const char* names[] = {"A", "B", "C"};
+    std::mt19937 random(7u);
+    std::string text = "name M\n";
+    for (int i = 0; i < 40; ++i)
+        text += FormatString("Widget { internalName %s drawOrder %d }\n", names[random() % 3], int(random() % 4));
+    text += "visible 1\n"; // a menu key between widgets
+    for (int i = 0; i < 20; ++i)
+        text += FormatString("Widget { internalName %s drawOrder %d }\n", names[random() % 3], int(random() % 4));
+    UIMenu* menu = env.Load("m", text);
+    ASSERT_NE(menu, nullptr);
+    env.Load("n", "mergeWith M\nWidget { internalName B drawOrder 1 }\nWidget { internalName C drawOrder 0 }\n");
+    auto walk = [&](const std::string& name) -> UIWidget*
+    {
+        for (UIWidget* w : menu->widgets)
+            if (w->internalName == name)
+                return w;
+        return nullptr;
+    };
+    auto check = [&](const char* when)
+    {
+        ASSERT_TRUE(std::is_sorted(menu->widgets.begin(), menu->widgets.end(),
+                                   [](const UIWidget* a, const UIWidget* b) { return a->drawOrder < b->drawOrder; }))
+            << when;
+        for (const char* name : names)
+            ASSERT_EQ(menu->FindWidget(name), walk(name)) << when << " " << name;
+        EXPECT_EQ(menu->FindWidget("D"), nullptr);
+    };
+    check("loaded");
+    for (int step = 0; step < 60; ++step)
+    {
+        UIWidget* widget = menu->widgets[random() % menu->widgets.size()];
+        if (step % 3 == 2)
+        {
+            ASSERT_TRUE(menu->DetachWidget(widget));
+            EXPECT_FALSE(menu->OwnsWidget(widget));
+            delete widget;
+        }
+        else
+            widget->SetDrawOrder(float(int(random() % 5) - 1));
+        check("changed");
+    }
+    menu->CopyWidgetsFrom(env.Load("t", "name T\nWidget { internalName A drawOrder 1 }\n"
+                                        "Widget { internalName A drawOrder 1 }\nWidget { internalName A }\n"));
+    check("copied");
+    ASSERT_EQ(menu->widgets.size(), 3u);
+    EXPECT_EQ(menu->FindWidget("A"), menu->widgets[0]);
+    EXPECT_EQ(menu->widgets[0]->drawOrder, 0.0f);
+    UIWidget nan;
+    nan.SetDrawOrder(std::nanf(""));
+    EXPECT_EQ(nan.drawOrder, 0.0f); // a value that orders against nothing
+}
+
+// A menu past the widget limit is refused with its file and line; so is a merge that would pass it.
+TEST(UIMenuTest, AMenuPastTheWidgetLimitIsRefusedWithItsFileAndLine)
+{
+    UIEnvironment env;
+    std::string huge = "name Huge\n";
+    huge.reserve(UIMenu::kMaxWidgets * 12);
+    for (size_t i = 0; i <= UIMenu::kMaxWidgets; ++i)
+        huge += "Widget { }\n";
+    size_t mark = env.Mark();
+    EXPECT_EQ(env.Load("huge", huge), nullptr);
+    EXPECT_EQ(env.ui.FindMenu("Huge"), nullptr);
+    EXPECT_EQ(env.CountLines(mark, FormatString("UI/huge.mnu line %d: more than %d widgets in menu Huge",
+                                                int(UIMenu::kMaxWidgets) + 2, int(UIMenu::kMaxWidgets))),
+              1);
+
+    // A menu one short of the limit takes one more widget from a merged file, not two.
+    UIMenu* big = env.Load("big", "name Big\n");
+    ASSERT_NE(big, nullptr);
+    std::vector<UIWidget*> filler;
+    for (size_t i = 1; i < UIMenu::kMaxWidgets; ++i)
+        filler.push_back(new UIWidget);
+    big->AddWidgets(filler);
+    mark = env.Mark();
+    env.Load("more", "name More\nmergeWith Big\nWidget { internalName Fits }\n\nWidget { internalName Over }\n");
+    EXPECT_EQ(env.CountLines(mark, "UI/more.mnu line 5: the widgets from here on pass the limit"), 1);
+    EXPECT_EQ(big->widgets.size(), UIMenu::kMaxWidgets - 1);
+    EXPECT_EQ(big->FindWidget("Fits"), nullptr);
+    EXPECT_EQ(big->name, "Big");
+    env.Load("last", "mergeWith Big\nWidget { internalName Fits }\n");
+    EXPECT_EQ(big->widgets.size(), UIMenu::kMaxWidgets);
+    EXPECT_NE(big->FindWidget("Fits"), nullptr);
 }
 } // namespace

@@ -98,6 +98,42 @@ TEST(GameMessagesTest, SanitizingTakesOutMarkersThatFormAnew)
     EXPECT_EQ(Game::SanitizePlayerText("a$~<$b"), "ab");
     EXPECT_EQ(Game::SanitizePlayerText("line\nbreak\"q"), "line break'q");
     EXPECT_EQ(Game::SanitizePlayerText("##1## @@ >~"), "1  ");
+    EXPECT_EQ(Game::SanitizePlayerText(std::string(3000, '~') + std::string(3000, '<') + "x"), "x");
+    EXPECT_EQ(Game::SanitizePlayerText("a$$$b"), "a$b");
+
+    // Every text of up to five marker characters (and a letter) comes out without a marker in it.
+    const std::string alphabet = "$~<>@#a";
+    const char* markers[] = {"$$", "~<", ">~", "@@", "##"};
+    std::vector<std::string> texts = {""};
+    for (int length = 1; length <= 5; ++length)
+    {
+        std::vector<std::string> longer;
+        for (const std::string& text : texts)
+            for (char c : alphabet)
+                longer.push_back(text + c);
+        for (const std::string& text : longer)
+        {
+            const std::string safe = Game::SanitizePlayerText(text);
+            for (const char* marker : markers)
+                ASSERT_EQ(safe.find(marker), std::string::npos) << text << " -> " << safe;
+        }
+        texts.swap(longer);
+    }
+}
+
+TEST(GameMessagesTest, NamesAndChatLinesAreCutBeforeTheyAreSanitized)
+{
+    EXPECT_EQ(Game::SanitizePlayerName(std::string(40, 'x')), std::string(kMaxPlayerNameLength, 'x'));
+    EXPECT_EQ(Game::SanitizePlayerName("$$ $$"), "Player");
+    // The markers past the cut never reach the sanitiser: the name keeps what was before them.
+    EXPECT_EQ(Game::SanitizePlayerName(std::string(kMaxPlayerNameLength - 1, 'b') + "$$$$"),
+              std::string(kMaxPlayerNameLength - 1, 'b') + "$");
+
+    Connections c;
+    ServerClient& sender = c.server.host.clients[0];
+    c.server.game->BroadcastChat({std::string(kMaxChatTextLength * 4, 'z')}, &sender);
+    ASSERT_EQ(c.Joining().size(), 1u);
+    EXPECT_EQ(c.Joining()[0], "msg 8 \"Ann: " + std::string(kMaxChatTextLength, 'z') + "\" 1 0 -1 -1");
 }
 
 TEST(GameMessagesTest, CovenantNewsFollowsHowThePlayersCovenantStandsToIt)
