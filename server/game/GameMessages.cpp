@@ -28,17 +28,19 @@ bool HoldsBackWorldNews(int type)
 
 // The text inside the quoted field of a line: a quote would end the field, a control character
 // the line, so neither gets through.
+char QuotedChar(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"')
+        return '\'';
+    return u < 0x20 || u == 0x7f ? ' ' : c;
+}
+
 std::string QuotedField(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
-    {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"')
-            c = '\'';
-        else if (u < 0x20 || u == 0x7f)
-            c = ' ';
-    }
+        c = QuotedChar(c);
     return out;
 }
 
@@ -82,13 +84,9 @@ std::string Game::SanitizePlayerText(const std::string& text)
     // both out. Every character goes in and out at most once, so the work is linear whatever the input.
     std::string out;
     out.reserve(text.size());
-    for (char c : text)
+    for (const char raw : text)
     {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"')
-            c = '\'';
-        else if (u < 0x20 || u == 0x7f)
-            c = ' ';
+        const char c = QuotedChar(raw);
         if (!out.empty() && IsMarker(out.back(), c))
             out.pop_back();
         else

@@ -87,8 +87,8 @@ protected:
             g_fileSystem->RemoveFile(file, kWritableUserDir);
     }
 
-    // A hardcore player at level 0 with a Normal item in Main, a Common one in Bag1 and a Rare one
-    // in Bag2, killed by an actor of the first monster type.
+    // A hardcore player at level 0 with a Normal item and the two bags in Main, a Common item in Bag1
+    // and a Rare one in Bag2, killed by an actor of the first monster type.
     void AddFallen(StarterWorldGame& server, bool hardcore = true)
     {
         auto* player = new HardcorePlayer(hardcore);
@@ -99,8 +99,9 @@ protected:
         // Main first: its first four slots hold the bags, and a change there sizes the bag groups.
         inventory.SetGroupSize(InventoryGroupIndex::Main, 8);
         inventory.SetItem(InventoryGroupIndex::Main, 5, MakeItem("ItemSword", ItemRarity::Normal), false, true);
-        inventory.SetGroupSize(InventoryGroupIndex::Bag1, 4);
-        inventory.SetGroupSize(InventoryGroupIndex::Bag2, 4);
+        // The bags in the holder slots of Bag1 and Bag2 give those groups their room.
+        inventory.SetItem(InventoryGroupIndex::Main, 0, MakeItem("ItemBackpack", ItemRarity::Normal), false, true);
+        inventory.SetItem(InventoryGroupIndex::Main, 1, MakeItem("ItemBackpack", ItemRarity::Normal), false, true);
         inventory.SetItem(InventoryGroupIndex::Bag1, 1, MakeItem("ItemDagger", ItemRarity::Common), false, true);
         inventory.SetItem(InventoryGroupIndex::Bag2, 0, MakeItem("ItemDagger", ItemRarity::Rare), false, true);
         Actor killer;
@@ -130,7 +131,7 @@ TEST_F(PersistentWorldTest, AFallenHardcoreCharacterKeepsMainWholeAndOnlyRareGea
     const FallenCharacterRecord& fallen = *record.GetFallenCharacter(0);
     EXPECT_EQ(record.GetFallenCharacterName(0), "Ulla");
     EXPECT_EQ(record.GetFallenCharacterKiller(0), g_gameData->MonsterTypes.front());
-    EXPECT_EQ(Items(fallen, InventoryGroupIndex::Main), 1);
+    EXPECT_EQ(Items(fallen, InventoryGroupIndex::Main), 3);
     EXPECT_EQ(Items(fallen, InventoryGroupIndex::Bag2), 1);
     EXPECT_EQ(Items(fallen, InventoryGroupIndex::Bag1), 0);
     // Bad indexes answer nothing.
@@ -150,7 +151,7 @@ TEST_F(PersistentWorldTest, AFallenHardcoreCharacterKeepsMainWholeAndOnlyRareGea
     EXPECT_EQ(taken[0]->Rarity, ItemRarity::Rare);
     delete taken[0];
     EXPECT_EQ(Items(fallen, InventoryGroupIndex::Bag2), 0);
-    EXPECT_EQ(Items(fallen, InventoryGroupIndex::Main), 1);
+    EXPECT_EQ(Items(fallen, InventoryGroupIndex::Main), 3);
     EXPECT_EQ(record.PickFallenCharacter(-100, 100), -1);
 }
 
