@@ -26,7 +26,8 @@ enum Value : int
     Cursor = 8,
 };
 }
-static_assert(ShaderKind::BlendedTile == ShaderHandles::kBlendedTileKind, "the level code requests blended tiles");
+static_assert(ShaderKind::BlendedTile == ShaderHandles::kBlendedTileKind,
+              "the level code requests blended tiles");
 
 class ShaderStageInstance : public ShaderStageSettings
 {

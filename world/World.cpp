@@ -754,10 +754,11 @@ void World::CreateSecretLevels()
     }
     specialSecretLevelCount = levelCount - specialSecretLevelsBegin;
     if (!madeDuringPlay.empty() && levelCount != oldEnd)
-        PrintWarning(FormatString("World %s: the new secret levels are %d, the old were %d; the %d levels made "
-                                  "during play are numbered anew\n",
-                                  name.c_str(), levelCount - secretLevelsBegin, oldEnd - secretLevelsBegin,
-                                  int(madeDuringPlay.size())));
+        PrintWarning(
+            FormatString("World %s: the new secret levels are %d, the old were %d; the %d levels made "
+                         "during play are numbered anew\n",
+                         name.c_str(), levelCount - secretLevelsBegin, oldEnd - secretLevelsBegin,
+                         int(madeDuringPlay.size())));
     for (Level* level : madeDuringPlay)
     {
         levels.push_back(level);

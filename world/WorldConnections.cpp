@@ -480,14 +480,17 @@ void World::OpenOutdoorPassages()
     for (Level* level : levels)
     {
         const AreaDefinition* area = level ? level->area : nullptr;
-        if (!area || area->RandomLevelGenerator != RandomGenerator::Outdoor || area->FakeLevel || level->isSubLevel ||
-            std::any_of(std::begin(level->edgeOpening), std::end(level->edgeOpening), [](int o) { return o != -1; }))
+        if (!area || area->RandomLevelGenerator != RandomGenerator::Outdoor || area->FakeLevel ||
+            level->isSubLevel ||
+            std::any_of(std::begin(level->edgeOpening), std::end(level->edgeOpening),
+                        [](int o) { return o != -1; }))
             continue;
         // A joined border first (the levels share their area), else one left pending.
         bool opened = false;
         for (const int state : {leveledge::kJoined, leveledge::kPending})
             for (int e = 0; e < Level::kEdges && !opened; ++e)
-                if (Level* other = GetLevel(level->neighbors[kEdgeSlot[e]]); other && level->edgeState[e] == state)
+                if (Level* other = GetLevel(level->neighbors[kEdgeSlot[e]]);
+                    other && level->edgeState[e] == state)
                 {
                     OpenEdge(level, other, e);
                     opened = true;

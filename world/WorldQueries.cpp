@@ -201,7 +201,8 @@ void World::GetLevelFog(int index, const WorldPos2& position, Vec3& color, float
     const WorldPos2 centre(index, g_gameData ? g_gameData->HalfLevelWidth : 0.0f,
                            g_gameData ? g_gameData->HalfLevelHeight : 0.0f);
     color = level->area->FogColor;
-    distance = GetBlendWeight(position, centre, level->area->FogStopDistance, level->area->FogFullEffectDistance);
+    distance =
+        GetBlendWeight(position, centre, level->area->FogStopDistance, level->area->FogFullEffectDistance);
 }
 
 bool World::BlendFog(const WorldPos2& position, Vec3& color, float& distance) const

@@ -211,8 +211,8 @@ TEST(WorldQueriesTest, TilesAndBlocksUnderPositionsFollowTheFloorFormulas)
         int tileColumn, tileRow, block;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0, 0, 0},         {3.99f, 4.0f, 0, 1, 0},     {31.9f, 32.0f, 7, 8, 8},
-        {100.0f, 70.0f, 25, 17, 19},   {255.5f, 255.5f, 63, 63, 63}, {-0.5f, 10.0f, -1, 2, -1},
+        {0.0f, 0.0f, 0, 0, 0},       {3.99f, 4.0f, 0, 1, 0},       {31.9f, 32.0f, 7, 8, 8},
+        {100.0f, 70.0f, 25, 17, 19}, {255.5f, 255.5f, 63, 63, 63}, {-0.5f, 10.0f, -1, 2, -1},
         {40.0f, -1.0f, 10, -1, -7},
     };
     for (const Case& c : cases)
@@ -230,7 +230,9 @@ TEST(WorldQueriesTest, TilesAndBlocksUnderPositionsFollowTheFloorFormulas)
         int block, level;
         float x, y;
     };
-    const Centre centres[] = {{0, 0, 16.0f, 16.0f}, {19, 0, 112.0f, 80.0f}, {63, 0, 240.0f, 240.0f},
+    const Centre centres[] = {{0, 0, 16.0f, 16.0f},
+                              {19, 0, 112.0f, 80.0f},
+                              {63, 0, 240.0f, 240.0f},
                               // One row beyond the level: the centre lies in the level above.
                               {64, 1, 16.0f, 16.0f}};
     for (const Centre& c : centres)

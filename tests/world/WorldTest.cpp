@@ -5,10 +5,13 @@
 
 #include "content/Database.h"
 #include "core/GameTime.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "world/area/WorldSection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,8 +122,8 @@ void ExpectEveryLevelReached(World& world, const std::string& where)
     {
         const Level* l = world.GetLevel(i);
         if ((l->section || (l->area && l->area->TownLevel)) && !reached[size_t(i)] && ++missed <= 3)
-            ADD_FAILURE() << where << ": level " << i << " (" << l->area->Entry->Name() << " at " << l->gridColumn
-                          << ", " << l->gridRow << ") is not reached from level 0";
+            ADD_FAILURE() << where << ": level " << i << " (" << l->area->Entry->Name() << " at "
+                          << l->gridColumn << ", " << l->gridRow << ") is not reached from level 0";
     }
     EXPECT_EQ(missed, 0) << where;
 }
@@ -128,8 +131,8 @@ void ExpectEveryLevelReached(World& world, const std::string& where)
 
 TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
 {
-    const std::pair<const char*, int> sizes[] = {{"Tiny", 50}, {"Small", 40}, {"Standard", 50}, {"Large", 40},
-                                                 {"Huge", 50}};
+    const std::pair<const char*, int> sizes[] = {
+        {"Tiny", 50}, {"Small", 40}, {"Standard", 50}, {"Large", 40}, {"Huge", 50}};
     for (const auto& [size, pairs] : sizes)
         for (int pair = 0; pair < pairs; ++pair)
         {
@@ -178,8 +181,8 @@ TEST_F(WorldTest, LevelNamesAreUniqueBeforeTheSecretLevels)
             for (int i = 0; i < world.secretLevelsBegin; ++i)
             {
                 const std::string name = world.GetLevel(i)->GetName();
-                EXPECT_TRUE(names.insert(name).second) << size << " pair " << pair << ": level " << i << " '"
-                                                       << name << "' is named twice";
+                EXPECT_TRUE(names.insert(name).second)
+                    << size << " pair " << pair << ": level " << i << " '" << name << "' is named twice";
             }
             // The mountains round the edge are named one by one, not all "Mountains".
             EXPECT_EQ(names.count("Mountains"), 0u) << size << " pair " << pair;
@@ -210,6 +213,34 @@ TEST_F(WorldTest, ANewSecretSeedReplacesTheSecretLevels)
     EXPECT_EQ(world.GetLevel(town), made);
     EXPECT_EQ(made->index, town);
     EXPECT_EQ(Digest(world), Digest(fresh.world)) << "as if the new seed had been the first";
+}
+
+TEST_F(WorldTest, ALevelTakesExtraSpawnsOnlyOfTheTypesItOffers)
+{
+    ScopedWorld scoped;
+    scoped.Generate("World", "Standard", 77, 78);
+    World& world = scoped.world;
+    int index = -1;
+    for (int i = 0; i < world.secretLevelsBegin && index < 0; ++i)
+        if (!world.GetLevel(i)->monsterTypes.empty() && !world.IsTownLevel(i))
+            index = i;
+    ASSERT_GE(index, 0);
+    Level* level = world.GetLevel(index);
+    MonsterType* offered = level->monsterTypes.front();
+    MonsterType* villager = g_gameData->FindMonsterType("MonsterVillager");
+    ASSERT_NE(villager, nullptr);
+    EXPECT_TRUE(world.LevelHasMonsterType(index, offered));
+    EXPECT_FALSE(world.LevelHasMonsterType(index, villager)) << "the wilds offer no villagers";
+    EXPECT_FALSE(world.LevelHasMonsterType(5000, offered));
+    const int key = 0;
+    const size_t before = level->spawnEntries.size();
+    world.AddLevelMonsterType(index, villager, 2.0f, &key);
+    EXPECT_EQ(level->spawnEntries.size(), before);
+    world.AddLevelMonsterType(index, offered, 2.0f, &key);
+    EXPECT_GT(level->spawnEntries.size(), before);
+    EXPECT_TRUE(std::any_of(level->spawnEntries.begin(), level->spawnEntries.end(),
+                            [&](const SpawnEntry& e) { return e.type == offered && e.source == &key; }));
+    world.AddLevelMonsterType(5000, offered, 2.0f, &key); // nothing outside the table
 }
 
 TEST_F(WorldTest, LevelTableDoesNotDependOnOtherStreams)

@@ -154,8 +154,9 @@ TEST(LevelOutdoorTest, ALevelWithoutOpeningsIsBuiltLikeAFakeLevel)
     testing::internal::CaptureStderr();
     Build(*level);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find(FormatString("No open edges when building level Bare Heath (level %d)!", level->index)),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(FormatString("No open edges when building level Bare Heath (level %d)!", level->index)),
+        std::string::npos)
         << log;
     ASSERT_TRUE(level->IsLayoutGenerated());
     for (int row = 0; row < 8; ++row)
