@@ -127,12 +127,10 @@ void ExpectEveryLevelReached(World& world, const std::string& where)
     }
     EXPECT_EQ(missed, 0) << where;
 }
-} // namespace
 
-TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
+// Every seed pair of each size: the graph's invariants and its reachability.
+void SweepSizes(const std::vector<std::pair<const char*, int>>& sizes)
 {
-    const std::pair<const char*, int> sizes[] = {
-        {"Tiny", 50}, {"Small", 40}, {"Standard", 50}, {"Large", 40}, {"Huge", 50}};
     for (const auto& [size, pairs] : sizes)
         for (int pair = 0; pair < pairs; ++pair)
         {
@@ -145,9 +143,25 @@ TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
             ASSERT_GT(scoped.world.LevelCount(), 0) << where;
             ExpectConsistentGraph(scoped.world, where);
             ExpectEveryLevelReached(scoped.world, where);
-            if (HasFatalFailure() || HasNonfatalFailure())
+            if (testing::Test::HasFailure())
                 return;
         }
+}
+
+// The two other sizes sweep in a suite of their own, which the runner takes beside the rest.
+class WorldReachabilityTest : public worldtest::StarterWorldTest
+{
+};
+} // namespace
+
+TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
+{
+    SweepSizes({{"Tiny", 50}, {"Standard", 50}, {"Huge", 50}});
+}
+
+TEST_F(WorldReachabilityTest, SmallAndLargeWorldsHoldTogetherAndAreWalked)
+{
+    SweepSizes({{"Small", 40}, {"Large", 40}});
 }
 
 TEST_F(WorldTest, SizesGrowTheWorld)
