@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -39,10 +41,12 @@ void BuildStarterLevel(benchmark::State& state, const char* areaName)
         }
         else
         {
-            // The files load once; the benchmark measures generation and collision.
+            // The files load once (the outdoor builder reads the neighbours' too); the benchmark
+            // measures generation and collision.
             level->Acquire(0);
             level->CompleteLayout();
-            ResourceHandle keep = level->Layout()->areaHandles[LevelLayout::kOwnSlot];
+            std::vector<ResourceHandle> keep(std::begin(level->Layout()->areaHandles),
+                                             std::end(level->Layout()->areaHandles));
             level->Release(0);
             double seconds = 0.0;
             int32_t seed = 1;
@@ -70,4 +74,7 @@ void BuildStarterLevel(benchmark::State& state, const char* areaName)
 BENCHMARK_CAPTURE(BuildStarterLevel, Normal, "AreaHomeTown")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildStarterLevel, Cave, "AreaCaves")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildStarterLevel, Dungeon, "AreaCrypt")->Unit(benchmark::kMillisecond);
+// The costliest generator: block sources blended from the eight neighbours, then the path between the
+// border openings and the fill around it, retried while a cell fits no block.
+BENCHMARK_CAPTURE(BuildStarterLevel, Outdoor, "AreaForest")->Unit(benchmark::kMillisecond);
 } // namespace

@@ -50,6 +50,7 @@ void ShaderBlockingTable::Parse(const char* text, int size)
             if (token == "{")
             {
                 hasStage = true;
+                ++flags.textureLayers;
                 // A stage: its keys mean nothing here; it ends at its own "}".
                 while (t.ReadToken(token, true) && token != "}")
                 {

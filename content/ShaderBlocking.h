@@ -17,6 +17,7 @@ struct ShaderBlockingFlags
     std::string burnedShader; // "" when none
     std::string blendGroup;   // tiles of one group do not blend into each other
     bool blendingAllowed = true; // "dontBlend" clears it
+    int textureLayers = 0;       // its stages, each one texture layer
 };
 
 class ShaderBlockingTable

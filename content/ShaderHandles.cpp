@@ -22,3 +22,13 @@ void ShaderHandles::SetShaderHandle(const std::string& name, ResourceHandle& han
     g_resourceManager->Request(ShaderResourceName(name), requested, kind);
     handle = requested;
 }
+
+void ShaderHandles::RequestBlendShader(const std::vector<ResourceHandle>& components, ResourceHandle& handle)
+{
+    if (!g_resourceManager)
+        return;
+    std::string name = "BT";
+    for (const ResourceHandle& component : components)
+        name += FormatString(" %d", component.Index());
+    g_resourceManager->Request(name + ".sdr", handle, kBlendedTileKind, &components);
+}

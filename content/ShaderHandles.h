@@ -6,6 +6,7 @@
 #include "content/ResourceManager.h"
 
 #include <string>
+#include <vector>
 
 class ShaderHandles
 {
@@ -21,6 +22,11 @@ public:
 
     // The resource name a shader name maps to: the extension removed, then ".sdr".
     static std::string ShaderResourceName(const std::string& name);
+    // The combined ground shader of the component shaders, "BT <h1> <h2> ... .sdr" with the list
+    // attached, requested as a blended tile; the level code asks it without a renderer too.
+    static void RequestBlendShader(const std::vector<ResourceHandle>& components, ResourceHandle& handle);
+    // The resource kind of a blended tile (the renderer's shader kinds).
+    static constexpr int kBlendedTileKind = 2;
 };
 
 // The shader system in use, none without one.

@@ -6,6 +6,7 @@
 #include <string>
 
 class CovenantBase;
+class DatabaseEntry;
 class DeltaRecord;
 
 class GameBase
@@ -39,6 +40,13 @@ public:
         (void)a;
         (void)b;
         (void)value;
+    }
+    // The chance of an ambient object of the entry in the level, passed through the world modifiers.
+    virtual void AdjustAmbientObjectChance(const DatabaseEntry* object, int level, float& chance) const
+    {
+        (void)object;
+        (void)level;
+        (void)chance;
     }
     // Power of the covenant at index relative to the leading covenant; 1 when either is missing.
     virtual float GetPowerRatioToLeader(int index) const

@@ -156,6 +156,11 @@ public:
     MonsterArchetype* FindMonsterArchetypeByArchetypeName(const std::string& name) const;
     DatabaseEntry* GetMonsterArchetypeEntry(int monsterTypeEntryId) const;
     QuestDefinition* FindQuestDefinitionByEntry(const DatabaseEntry* entry) const;
+    // The quest record's name for the same lookup: the definition bound to the entry.
+    QuestDefinition* FindQuestDefinition(const DatabaseEntry* entry) const
+    {
+        return FindQuestDefinitionByEntry(entry);
+    }
     QuestDefinition* FindQuestDefinitionByType(int questType) const;
     Personality* FindPersonality(const std::string& name) const;
     Personality* FindPersonalityByEntry(const DatabaseEntry* entry) const;

@@ -253,7 +253,8 @@ void InventoryBase::PlaceOverflow()
         item->Group = ItemBase::kNoGroup;
         item->Slot = -1;
         const std::string name = item->GetEntry() ? item->GetEntry()->Name() : std::string("(no entry)");
-        if (item->GetEntry() && (AddToGroup(item, G::Main, 0, 0, false) == 0 || AddToGroup(item, G::Bag1, 0, 0, false) == 0))
+        if (item->GetEntry() &&
+            (AddToGroup(item, G::Main, 0, 0, false) == 0 || AddToGroup(item, G::Bag1, 0, 0, false) == 0))
         {
             holderFilled = holderFilled || IsHolderGroup(item->Group);
             PrintWarning(FormatString("Item %s had no room left in its bag; moved to group %d slot %d\n", name.c_str(),
@@ -274,6 +275,25 @@ void InventoryBase::PlaceOverflow()
     // groups only grow then (the slot was empty), so nothing overflows again.
     if (holderFilled)
         UpdateBagSizes();
+}
+
+void InventoryBase::PlaceUnplacedForSave()
+{
+    // The saved form holds the groups' slots only: an item kept aside goes into a slot that has come
+    // free since, or it is named, so that its loss at the save is never silent.
+    for (size_t i = 0; i < m_unplaced.size();)
+    {
+        ItemBase* item = m_unplaced[i];
+        if (item->GetEntry() && (AddToGroup(item, G::Main, 0, 0, false) == 0 || AddToGroup(item, G::Bag1, 0, 0, false) == 0))
+        {
+            m_unplaced.erase(m_unplaced.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        PrintWarning(FormatString("Item %s kept aside by an inventory without owner has no slot to be saved in; "
+                                  "it is not saved\n",
+                                  item->GetEntry() ? item->GetEntry()->Name().c_str() : "(no entry)"));
+        ++i;
+    }
 }
 
 ItemBase* InventoryBase::GetItem(int group, int slot) const
@@ -522,6 +542,8 @@ void InventoryBase::UpdateBagSizes()
 
 void InventoryBase::Write(MessageBuffer& buffer, bool full)
 {
+    if (full)
+        PlaceUnplacedForSave();
     buffer.WriteInt(kGroupCount, 32, true);
     for (int group = 0; group < kGroupCount; ++group)
         WriteGroup(buffer, group, full);

@@ -131,6 +131,9 @@ private:
     // Resizes the slot vector; the items of dropped slots (unless borrowed) wait for PlaceOverflow.
     void ResizeGroup(InventoryGroup& group, int count);
     void PlaceOverflow();
+    // Before a save: the items kept aside into free slots of Main or the bags, the rest named in a
+    // warning (the saved form has no place for them).
+    void PlaceUnplacedForSave();
     void DeleteItemsOf(InventoryGroup& group);
 
     InventoryGroup m_groups[kGroupCount];

@@ -325,11 +325,13 @@ void ItemBase::GetTooltip(ItemBase* item, const EntityBase* viewer, const Covena
                 std::swap(lo, hi);
             out += "\n" + LIFESTONE_TEXT_KEY("XtoYDamage", "%d %d", lo, hi) +
                    FormatString("     $$Speed$$ %.2f", double(speed));
-            it.HighlightStart(CharacterStat::MinDamage, out, true, false, false);
-            it.HighlightStart(CharacterStat::MaxDamage, out, true, false, false);
+            // One highlight for the line, whichever of the two damage stats the item lists.
+            const bool minimum = std::find(it.HighlightStats.begin(), it.HighlightStats.end(),
+                                           CharacterStat::MinDamage) != it.HighlightStats.end();
+            const int stat = minimum ? CharacterStat::MinDamage : CharacterStat::MaxDamage;
+            it.HighlightStart(stat, out, true, false, false);
             out += FormatString("\n%.1f $$DamagePerSecond$$", (double(lo) + double(hi)) / (double(speed) * 2.0));
-            it.HighlightEnd(CharacterStat::MaxDamage, out, true, false, false);
-            it.HighlightEnd(CharacterStat::MinDamage, out, true, false, false);
+            it.HighlightEnd(stat, out, true, false, false);
         }
     }
     if (const int a = it.GetArmor(); a > 0)

@@ -153,7 +153,10 @@ std::string ItemBase::GetBasicTypeName() const
 
 int ItemBase::BoundGuardLevel() const
 {
-    const int level = DatabaseEntry::GetInt(BoundEntry, "Level");
+    if (!BoundEntry)
+        return 0;
+    // A bound entry without "Level" is a level-1 guard, as the tooltip counts it.
+    const int level = DatabaseEntry::GetInt(BoundEntry, "Level", 1);
     return level <= 0 ? level : level + DifficultyLevelStart() - 1;
 }
 

@@ -124,7 +124,7 @@ bool QuestBase::Assign(int newLevel, uint32_t newSeed, DatabaseEntry* definition
     seed = newSeed;
     startTime = start;
     progress = newProgress;
-    definition = g_gameData ? g_gameData->FindQuestDefinitionByEntry(definitionEntry) : nullptr;
+    definition = g_gameData ? g_gameData->FindQuestDefinition(definitionEntry) : nullptr;
     if (!definition)
         return false;
     questType = definition->Type;

@@ -176,7 +176,7 @@ public:
     std::string GetTargetLevelText(int which, bool plain);
 
     // Fields, in order.
-    QuestDefinition* definition = nullptr;
+    const QuestDefinition* definition = nullptr;
     std::vector<QuestBaseEntry> goals;
     int level = -1;
     uint32_t seed = 0;

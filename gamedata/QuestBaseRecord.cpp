@@ -202,7 +202,7 @@ bool QuestBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, 
     if (byName)
     {
         const DatabaseEntry* source = ReadEntry(buffer, true, "Quest");
-        sourceDefinition = g_gameData && source ? g_gameData->FindQuestDefinitionByEntry(source) : nullptr;
+        sourceDefinition = g_gameData && source ? g_gameData->FindQuestDefinition(source) : nullptr;
         if (fileVersion < kExtraTextVersion)
         {
             ReadEntry(buffer, true, nullptr);

@@ -32,14 +32,6 @@ void ReadPlanet(const DatabaseEntry* entry, const std::string& key, PlanetType*&
     out = g_gameData ? g_gameData->FindPlanetType(DatabaseEntry::GetString(entry, key)) : nullptr;
 }
 
-// An enumeration by name through its table: an unknown name is logged and gives the table's default.
-// Keys a definition may leave out read through ReadOptionalEnum, so an absent key logs nothing.
-template <class FromName>
-void ReadEnum(const DatabaseEntry* entry, const std::string& key, int& out, FromName fromName)
-{
-    out = fromName(DatabaseEntry::GetString(entry, key));
-}
-
 // Optional enumerations read nothing while the key is absent (the default then stays).
 template <class FromName>
 void ReadEnumIfPresent(const DatabaseEntry* entry, const std::string& key, int& out, int absent,
@@ -48,9 +40,11 @@ void ReadEnumIfPresent(const DatabaseEntry* entry, const std::string& key, int& 
     out = DatabaseEntry::FindField(entry, key) ? fromName(DatabaseEntry::GetString(entry, key)) : absent;
 }
 
+// Enumerations by name through their tables: an unknown name is logged and gives the table's default;
+// an absent key (as most quests leave most of them out) logs nothing and gives the default too.
 void ReadQuestKind(const DatabaseEntry* entry, const std::string& key, int& out)
 {
-    ReadEnum(entry, key, out, QuestTypeFromName);
+    out = ReadOptionalEnum(entry, key, QuestType::None, QuestTypeFromName);
 }
 
 void ReadNpc(const DatabaseEntry* entry, const std::string& key, int& out)

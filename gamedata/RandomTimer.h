@@ -23,6 +23,9 @@ public:
     void Read(MessageBuffer& buffer);
 
     bool armed = false;
+    // The timer's second flag: set at first (skills' reuse timers and hate entries' reach checks keep
+    // it so); neither the timer nor its records read it.
+    bool secondFlag = true;
     float min = 0.0f; // seconds
     float max = 0.0f;
     float duration = 0.0f;

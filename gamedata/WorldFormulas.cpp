@@ -203,6 +203,21 @@ float WorldFormulas::GetShipRollSpeed(float speed) const
     return d.ShipRollSpeed * ShipRollFactor(speed, d.MaxSpeed, kShipRollSpeedFloor);
 }
 
+void WorldFormulas::PositionToTile(const WorldPos2& p, int& column, int& row) const
+{
+    const float size = Data().TileSize;
+    column = size > 0.0f ? int(std::floor(p.x / size)) : 0;
+    row = size > 0.0f ? int(std::floor(p.y / size)) : 0;
+}
+
+int WorldFormulas::GetBlockIndex(const WorldPos2& p) const
+{
+    const GameData& d = Data();
+    if (d.BlockWidth <= 0.0f || d.BlockHeight <= 0.0f)
+        return -1;
+    return int(std::floor(p.y / d.BlockHeight)) * d.BlocksPerLevelX + int(std::floor(p.x / d.BlockWidth));
+}
+
 void BlendWeightedDirection(const Vec3& color, Vec3& accumulated, float& accumulatedWeight, float weight)
 {
     if (accumulatedWeight <= 0.0f)

@@ -35,6 +35,12 @@ public:
     float ClampTurnSpeed(float turnSpeed) const;
     float GetShipRoll(float speed) const;
     float GetShipRollSpeed(float speed) const;
+    // The tile under a position of its level: floor(x / "TileSize"), floor(y / "TileSize").
+    void PositionToTile(const WorldPos2& p, int& column, int& row) const;
+    // The block under a position: floor(y / block height) x BlocksX + floor(x / block width); a
+    // position beyond its level's blocks gives an index of no block or of another one (-1 without
+    // block sizes).
+    int GetBlockIndex(const WorldPos2& p) const;
 
 protected:
     WorldFormulas() = default;

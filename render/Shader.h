@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/ResourceManager.h"
+#include "content/ShaderHandles.h"
 #include "render/ShaderDefinition.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ enum Value : int
     Cursor = 8,
 };
 }
+static_assert(ShaderKind::BlendedTile == ShaderHandles::kBlendedTileKind,
+              "the level code requests blended tiles");
 
 class ShaderStageInstance : public ShaderStageSettings
 {

@@ -82,17 +82,6 @@ void ShaderSystem::ListDefinitionsInFolder(const std::string& folder, std::vecto
     }
 }
 
-void ShaderSystem::RequestBlendedTile(const std::vector<ResourceHandle>& components, ResourceHandle& handle)
-{
-    if (!g_resourceManager)
-        return;
-    std::string name = "BT";
-    for (const ResourceHandle& component : components)
-        name += FormatString(" %d", component.Index());
-    name += ".sdr";
-    g_resourceManager->Request(name, handle, ShaderKind::BlendedTile, &components);
-}
-
 void ShaderSystem::ReloadShaders()
 {
     {

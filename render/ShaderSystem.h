@@ -27,8 +27,6 @@ public:
     void Clear();
     // Appends, in definition order, "<name>.tga" of each definition directly in folder.
     void ListDefinitionsInFolder(const std::string& folder, std::vector<std::string>& names) const;
-    // The blended tile of the component shaders, "BT <h1> <h2> ... .sdr".
-    void RequestBlendedTile(const std::vector<ResourceHandle>& components, ResourceHandle& handle);
     // Clears and rereads the definitions, reloads plain shaders, then blended tiles from them.
     void ReloadShaders();
 

@@ -216,6 +216,7 @@ public:
     void ReadGameSystem() override;
     // The world-modifier slots answer from the active list; the hook takes (index, level).
     void ApplyWorldModifierHook(int index, int level, float& value) const override;
+    void AdjustAmbientObjectChance(const DatabaseEntry* object, int level, float& chance) const override;
     int GetWorldModifierCount() const override { return int(worldModifiers.size()); }
     int GetWorldModifierEntryId(int slot) const override;
     int GetWorldModifierLevel(int slot) const override;

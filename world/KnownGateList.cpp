@@ -1,5 +1,7 @@
 #include "world/KnownGateList.h"
 
+#include <utility>
+
 #include "core/DeltaRecord.h"
 #include "core/MessageBuffer.h"
 #include "world/World.h"
@@ -44,10 +46,22 @@ void KnownGateList::EnsureInitialised()
 
 KnownGateRecord* KnownGateList::Find(int level, int difficulty)
 {
+    return const_cast<KnownGateRecord*>(std::as_const(*this).Find(level, difficulty));
+}
+
+const KnownGateRecord* KnownGateList::Find(int level, int difficulty) const
+{
     for (const auto& record : m_records)
         if (record->level == level && record->difficulty == difficulty)
             return record.get();
     return nullptr;
+}
+
+void KnownGateList::Discover(int level, int difficulty)
+{
+    // Filled first: filling it later would start from a cleared list and forget the find.
+    EnsureInitialised();
+    Set(level, difficulty, true);
 }
 
 KnownGateRecord* KnownGateList::Set(int level, int difficulty, bool known)

@@ -27,6 +27,9 @@ public:
     // world without spawn gates leaves the list uninitialised, so it is rebuilt at the next use.
     void InitFromWorld();
     KnownGateRecord* Find(int level, int difficulty);
+    const KnownGateRecord* Find(int level, int difficulty) const;
+    // Marks the record of (level, difficulty) known, filling the list from the world first.
+    void Discover(int level, int difficulty);
     // Updates the record of (level, difficulty), or appends one.
     KnownGateRecord* Set(int level, int difficulty, bool known);
 

@@ -285,7 +285,7 @@ bool PathFinder::MergeIntoList(PathNode* list, PathNode* n, PathNode* node, int 
 
 void PathFinder::AddChild(PathNode* n, PathNode* node, int slot, float heuristic)
 {
-    if (MergeIntoList(m_open, n, node, slot, false) || MergeIntoList(m_closed, n, node, slot, true))
+    if (MergeIntoOpenList(n, node, slot) || MergeIntoClosedList(n, node, slot))
         return;
     PushOpen(n);
     n->heuristic = heuristic;

@@ -86,6 +86,17 @@ private:
     PathNode* FindSame(PathNode* list, const PathNode* n, bool closed) const;
     void PushOpen(PathNode* n);
     bool MergeIntoList(PathNode* list, PathNode* n, PathNode* node, int slot, bool closed);
+    // n takes the place of an open (closed) node of its cell or level when there is one: that node
+    // becomes node's child in the slot, cheaper by n's cost when that is lower, and n goes back to
+    // the pool; false when there is none. A closed node is never reopened.
+    bool MergeIntoOpenList(PathNode* n, PathNode* node, int slot)
+    {
+        return MergeIntoList(m_open, n, node, slot, false);
+    }
+    bool MergeIntoClosedList(PathNode* n, PathNode* node, int slot)
+    {
+        return MergeIntoList(m_closed, n, node, slot, true);
+    }
     // Links the nodes of the neighbour slots to node as its children, each at node's cost plus its
     // step cost.
     template <class StepFn, class HeuristicFn>

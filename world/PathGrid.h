@@ -62,3 +62,6 @@ private:
     std::vector<EntityBase*> m_obstacles; // not owned
     WorldPos2 m_centre;
 };
+
+// The state of one cell of the path finder's window.
+using PathCellState = PathGrid::CellState;

@@ -233,6 +233,8 @@ void World::Generate(const std::string& worldName, const std::string& worldSizeN
     CreateFakeBorderLevels();
     ConnectLevels();
     ResolvePendingConnections();
+    JoinCutOffParts();
+    OpenOutdoorPassages();
     for (Level* level : levels)
         if (level)
             level->SetSeed(int32_t(NextOn(1)));
@@ -648,6 +650,7 @@ void World::MakeLevelNamesUnique()
         if (level && level->area && level->area->SecretLevel)
             break;
         names.push_back(level ? level->GetName() : "");
+        int unchanged = 0;
         for (int m = 0; level && m < n && renamings < kMaxRenamings;)
         {
             if (names[size_t(m)] != names[size_t(n)])
@@ -656,8 +659,13 @@ void World::MakeLevelNamesUnique()
                 continue;
             }
             level->SetSeed(int32_t(NextOn(1)));
-            names[size_t(n)] = level->GetName();
             ++renamings;
+            // A name that does not follow the seed (a fixed name, a lower level of a chain named after
+            // its top) is left as it is after two tries, so that it does not use up the renamings.
+            const std::string renamed = level->GetName();
+            if (renamed == names[size_t(n)] && ++unchanged >= kMaxUnchangedRenamings)
+                break;
+            names[size_t(n)] = renamed;
             m = 0;
         }
     }
@@ -712,6 +720,20 @@ void World::CreateSecretLevel(AreaDefinition* area)
 
 void World::CreateSecretLevels()
 {
+    // A new secret seed replaces the secret levels of the one before; the levels made while the
+    // game ran stay behind the new ones.
+    const int oldEnd = specialSecretLevelsBegin + specialSecretLevelCount;
+    std::vector<Level*> madeDuringPlay;
+    if (oldEnd > secretLevelsBegin && oldEnd <= levelCount)
+    {
+        madeDuringPlay.assign(levels.begin() + oldEnd, levels.end());
+        for (int i = secretLevelsBegin; i < oldEnd; ++i)
+            delete levels[size_t(i)];
+        levels.resize(size_t(secretLevelsBegin));
+        levelCount = secretLevelsBegin;
+        nextHop.clear();
+        nextHopSize = 0;
+    }
     SeedStream(3, secretSeed);
     secretLevelsBegin = levelCount;
     for (int i = 0; i < numSecretLevels; ++i)
@@ -731,6 +753,19 @@ void World::CreateSecretLevels()
         }
     }
     specialSecretLevelCount = levelCount - specialSecretLevelsBegin;
+    if (!madeDuringPlay.empty() && levelCount != oldEnd)
+        PrintWarning(
+            FormatString("World %s: the new secret levels are %d, the old were %d; the %d levels made "
+                         "during play are numbered anew\n",
+                         name.c_str(), levelCount - secretLevelsBegin, oldEnd - secretLevelsBegin,
+                         int(madeDuringPlay.size())));
+    for (Level* level : madeDuringPlay)
+    {
+        levels.push_back(level);
+        if (level)
+            level->index = int(levels.size()) - 1;
+    }
+    levelCount = int(levels.size());
 }
 
 // ---------------------------------------------------------------------------------------------------

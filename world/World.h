@@ -55,6 +55,8 @@ public:
     static constexpr int kNoEdge = 5;
     // Renamings that make level names unique stop here; later duplicates keep their names.
     static constexpr int kMaxRenamings = 50;
+    // A level whose new seed gave the same name this often has a name that does not follow its seed.
+    static constexpr int kMaxUnchangedRenamings = 2;
     // Route lengths are counted up to this many steps.
     static constexpr int kMaxRouteSteps = 100;
 
@@ -118,6 +120,8 @@ public:
     // Light by level index and position; a zero colour outside the table.
     void GetLight(int index, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
     void GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
+    // The centre of a block cell of the level, normalised.
+    WorldPos2 GetBlockCenter(int blockIndex, int level) const;
     static int BlockCellToIndex(int column, int row);
     static void BlockIndexToCell(int index, int& column, int& row);
 
@@ -212,6 +216,16 @@ public:
     std::string GetLevelName(int index, const GameBase* game) const;
     MonsterType* PickMonsterTypeForLevel(int index, int& monsterLevelOut) const;
     DatabaseEntry* GetLevelChestEntry(int index) const;
+    // The type, or the type it is a variant of, is in one of the level's two monster lists.
+    bool LevelHasMonsterType(int index, const MonsterType* type) const;
+    // Adds a spawn entry of the type (its base for a variant) under key when the level offers it.
+    void AddLevelMonsterType(int index, MonsterType* type, float chance, const void* key);
+    // The level's area fog colour and its distance weighted by the position's distance from the
+    // level centre; zero outside the table.
+    void GetLevelFog(int index, const WorldPos2& position, Vec3& color, float& distance) const;
+    // The fog at a position: its level's and the eight neighbours' folded in that order by their
+    // weights; false (nothing written) while the user var "r_fog" is off.
+    bool BlendFog(const WorldPos2& position, Vec3& color, float& distance) const;
     const std::string& GetLevelMusic(int index) const;
     int FindLevelByAreaEntry(const DatabaseEntry* areaEntry) const;
     const std::string& GetBeginningQuest(int n) const;
@@ -264,6 +278,15 @@ public:
     void PartiallyConnectNeighborLevels();
     void AddStarLanes();
     void ResolvePendingConnections();
+    // After resolving: a part of the world that no open or joined edge and no gate reaches from the
+    // rest gets one pair of `connections` opened towards it, first within its section, then across.
+    void JoinCutOffParts();
+    // Last of the connections: an outdoor level lays its ground out from the passages in its
+    // borders, so one without any (its borders all closed, joined or pending, as the levels of a
+    // larger area often are) gets its first joined border opened, else its first pending one.
+    void OpenOutdoorPassages();
+    // Opens the shared edge e of a (towards b) on both sides, with an opening position.
+    void OpenEdge(Level* a, Level* b, int e);
     Level* PickClosedNeighbor(Level* level);
     bool HasOpenNonTownNeighbor(const Level* level) const;
     void PlaceSystemPositions();

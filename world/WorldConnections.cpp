@@ -164,19 +164,23 @@ bool World::ConnectPair(Level* a, Level* b, int kind)
     else if (kind != leveledge::kOpen && kind != leveledge::kPending)
         setBoth(leveledge::kClosed);
     else
-    {
-        setBoth(leveledge::kOpen);
-        const int blocksX = g_gameData ? g_gameData->BlocksPerLevelX : 0;
-        const int opening = IsTownArea(a) || IsTownArea(b) ? blocksX / 2 - 1 : 1 + Pick(std::max(1, blocksX - 2));
-        a->edgeOpening[e] = opening;
-        b->edgeOpening[f] = opening;
-        if (a->area && b->area)
-        {
-            a->area->AddConnectedArea(b->area);
-            b->area->AddConnectedArea(a->area);
-        }
-    }
+        OpenEdge(a, b, e);
     return result;
+}
+
+void World::OpenEdge(Level* a, Level* b, int e)
+{
+    const int f = OppositeEdge(e);
+    a->edgeState[e] = b->edgeState[f] = leveledge::kOpen;
+    const int blocksX = g_gameData ? g_gameData->BlocksPerLevelX : 0;
+    const int opening = IsTownArea(a) || IsTownArea(b) ? blocksX / 2 - 1 : 1 + Pick(std::max(1, blocksX - 2));
+    a->edgeOpening[e] = opening;
+    b->edgeOpening[f] = opening;
+    if (a->area && b->area && a->area != b->area)
+    {
+        a->area->AddConnectedArea(b->area);
+        b->area->AddConnectedArea(a->area);
+    }
 }
 
 void World::ConnectNeighborLevels(int kind)
@@ -387,6 +391,110 @@ void World::ResolvePendingConnections()
         for (size_t j : between)
             ConnectPair(GetLevel(connections[j].first), GetLevel(connections[j].second), leveledge::kClosed);
         ConnectPair(GetLevel(connections[picked].first), GetLevel(connections[picked].second), leveledge::kOpen);
+    }
+}
+
+namespace
+{
+// Parts of the level graph: levels joined by open or joined edges and by gate records.
+struct LevelParts
+{
+    std::vector<int> parent;
+
+    explicit LevelParts(int count) : parent(size_t(count))
+    {
+        for (int i = 0; i < count; ++i)
+            parent[size_t(i)] = i;
+    }
+    int Find(int i)
+    {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    }
+    bool Join(int a, int b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a == b)
+            return false;
+        parent[size_t(std::max(a, b))] = std::min(a, b);
+        return true;
+    }
+};
+
+// The edge of a that faces b, or -1 when they are no orthogonal grid neighbours.
+int EdgeTowards(const Level* a, const Level* b)
+{
+    const int e = World::DirectionToEdge(World::RelativeDirection(a, b));
+    return e == World::kNoEdge ? -1 : e;
+}
+} // namespace
+
+void World::JoinCutOffParts()
+{
+    static constexpr int kEdgeSlot[Level::kEdges] = {1, 7, 3, 5};
+    LevelParts parts(levelCount);
+    for (const Level* level : levels)
+    {
+        if (!level)
+            continue;
+        for (int e = 0; e < Level::kEdges; ++e)
+        {
+            const int other = level->neighbors[kEdgeSlot[e]];
+            if (other >= 0 && other < levelCount &&
+                (level->edgeState[e] == leveledge::kOpen || level->edgeState[e] == leveledge::kJoined))
+                parts.Join(level->index, other);
+        }
+        for (const GateRecord& gate : level->gates)
+            if (gate.linkedLevel >= 0 && gate.linkedLevel < levelCount)
+                parts.Join(level->index, gate.linkedLevel);
+    }
+    // A part is first joined within its own section (a town, made by the world, belongs to none and
+    // joins whichever side comes first); only what that leaves apart is joined across sections.
+    for (const bool sameSectionOnly : {true, false})
+        for (const std::pair<int, int>& pair : connections)
+        {
+            Level* a = GetLevel(pair.first);
+            Level* b = GetLevel(pair.second);
+            if (!a || !b || !a->area || !b->area || a->area->FakeLevel || b->area->FakeLevel)
+                continue;
+            const int e = EdgeTowards(a, b);
+            // Pairs that resolving closed were pending too: one passage between two areas is the rule
+            // only while the areas' levels hang together.
+            if (e < 0 || a->edgeState[e] == leveledge::kOpen || a->edgeState[e] == leveledge::kJoined ||
+                parts.Find(a->index) == parts.Find(b->index))
+                continue;
+            const bool sameSection =
+                a->area->Section == b->area->Section || !a->area->Section || !b->area->Section;
+            if (sameSectionOnly && !sameSection)
+                continue;
+            if (ConnectPair(a, b, leveledge::kOpen))
+                parts.Join(a->index, b->index);
+        }
+}
+
+void World::OpenOutdoorPassages()
+{
+    static constexpr int kEdgeSlot[Level::kEdges] = {1, 7, 3, 5};
+    for (Level* level : levels)
+    {
+        const AreaDefinition* area = level ? level->area : nullptr;
+        if (!area || area->RandomLevelGenerator != RandomGenerator::Outdoor || area->FakeLevel ||
+            level->isSubLevel ||
+            std::any_of(std::begin(level->edgeOpening), std::end(level->edgeOpening),
+                        [](int o) { return o != -1; }))
+            continue;
+        // A joined border first (the levels share their area), else one left pending.
+        bool opened = false;
+        for (const int state : {leveledge::kJoined, leveledge::kPending})
+            for (int e = 0; e < Level::kEdges && !opened; ++e)
+                if (Level* other = GetLevel(level->neighbors[kEdgeSlot[e]]);
+                    other && level->edgeState[e] == state)
+                {
+                    OpenEdge(level, other, e);
+                    opened = true;
+                }
     }
 }
 

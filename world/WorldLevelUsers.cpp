@@ -262,26 +262,35 @@ bool World::IsSpecialRoomBlock(int index, int block) const
 
 namespace
 {
-int BlockIndexAt(const WorldPos2& p)
+// The block under a position, -1 beyond its level's blocks.
+int BlockIndexUnder(const WorldPos2& p)
 {
-    if (!g_gameData || g_gameData->BlockWidth <= 0.0f || g_gameData->BlockHeight <= 0.0f)
-        return -1;
-    const int column = int(std::floor(p.x / g_gameData->BlockWidth));
-    const int row = int(std::floor(p.y / g_gameData->BlockHeight));
-    return World::BlockCellToIndex(column, row);
+    int column, row, index;
+    return BlockCellAt(p, column, row, index) ? index : -1;
 }
 } // namespace
 
 bool World::BlockAlwaysHasChestAt(const WorldPos2& position) const
 {
     Level* l = GetLevel(position.cell);
-    return l && l->IsChestBlock(BlockIndexAt(position));
+    return l && l->IsChestBlock(BlockIndexUnder(position));
 }
 
 bool World::IsInHouseBlock(const WorldPos2& position) const
 {
     Level* l = GetLevel(position.cell);
-    return l && l->IsHouseBlock(BlockIndexAt(position));
+    return l && l->IsHouseBlock(BlockIndexUnder(position));
+}
+
+WorldPos2 World::GetBlockCenter(int blockIndex, int level) const
+{
+    int column, row;
+    BlockIndexToCell(blockIndex, column, row);
+    const float w = g_gameData ? g_gameData->BlockWidth : 0.0f;
+    const float h = g_gameData ? g_gameData->BlockHeight : 0.0f;
+    WorldPos2 centre(level, (float(column) + 0.5f) * w, (float(row) + 0.5f) * h);
+    centre.Normalize();
+    return centre;
 }
 
 int World::BlockCellToIndex(int column, int row)

@@ -3,6 +3,7 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
+#include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/LevelNameAffixes.h"
 #include "gamedata/MonsterType.h"
@@ -173,6 +174,58 @@ DatabaseEntry* World::GetLevelChestEntry(int index) const
 {
     Level* level = GetLevel(index);
     return level ? level->PickChest() : nullptr;
+}
+
+bool World::LevelHasMonsterType(int index, const MonsterType* type) const
+{
+    const Level* level = GetLevel(index);
+    return level && level->HasMonsterType(type);
+}
+
+void World::AddLevelMonsterType(int index, MonsterType* type, float chance, const void* key)
+{
+    // Only a type the level's own lists offer (its base for a variant) is added.
+    if (Level* level = GetLevel(index))
+        level->AddMonsterSpawn(type, chance, key, false);
+}
+
+void World::GetLevelFog(int index, const WorldPos2& position, Vec3& color, float& distance) const
+{
+    const Level* level = GetLevel(index);
+    if (!level || !level->area)
+    {
+        color = Vec3();
+        distance = 0.0f;
+        return;
+    }
+    const WorldPos2 centre(index, g_gameData ? g_gameData->HalfLevelWidth : 0.0f,
+                           g_gameData ? g_gameData->HalfLevelHeight : 0.0f);
+    color = level->area->FogColor;
+    distance =
+        GetBlendWeight(position, centre, level->area->FogStopDistance, level->area->FogFullEffectDistance);
+}
+
+bool World::BlendFog(const WorldPos2& position, Vec3& color, float& distance) const
+{
+    // Off only when the renderer's setting says so; without one the fog is on, as its default.
+    const UserVar* fog = g_userVarSystem ? g_userVarSystem->Find("r_fog") : nullptr;
+    if (fog && fog->GetInt() == 0)
+        return false;
+    Vec3 accumulated;
+    float weight = 0.0f;
+    auto fold = [&](int level)
+    {
+        Vec3 c;
+        float d = 0.0f;
+        GetLevelFog(level, position, c, d);
+        BlendWeightedDirection(c, accumulated, weight, d);
+    };
+    fold(position.cell);
+    for (int slot = 0; slot < Level::kNeighborSlots; ++slot)
+        fold(GetLevelNeighbor(position.cell, slot));
+    color = accumulated;
+    distance = weight;
+    return true;
 }
 
 const std::string& World::GetLevelMusic(int index) const

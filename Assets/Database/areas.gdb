@@ -122,6 +122,9 @@ SectionHomeland
 SectionWilds
 {
 	Type Info
+	// The road from the bandits' keep comes in at the ford: a section is entered by its start area,
+	// which lies right below the end area of the section before.
+	StartArea AreaRiverFord
 	EndArea AreaRuinedCitadel
 	Area AreaMarsh
 	Area AreaForest
@@ -138,6 +141,7 @@ SectionWilds
 SectionDeeps
 {
 	Type Info
+	StartArea AreaCanyonPass
 	EndArea AreaDragonLair
 	Area AreaBadlands
 	Area AreaHills
@@ -151,11 +155,13 @@ SectionDeeps
 	AreaExtensionChance 0.2
 }
 
+// Two levels: the one behind the menu needs a passage to build its ground from.
 SectionOpening
 {
 	Type Info
 	StartArea AreaPlains
-	LockedSize 1
+	EndArea AreaHills
+	LockedSize 2
 }
 
 SectionStarCluster
@@ -254,6 +260,9 @@ AreaDungeonBase
 {
 	Base AreaBase
 	BaseOnly 1
+	// Every dungeon has a name of its own: a world holds many, and level names are unique.
+	RandomNamePrefixFile areaPrefix
+	RandomNameSuffixFile cryptSuffix
 	RandomLevelGenerator Dungeon
 	MinDepth 1
 	MaxDepth 3
@@ -353,7 +362,8 @@ AreaTownStation
 	MonsterSpawn ArchetypeTownsfolk
 	AreaFileName Levels/TownStation.ara
 	Name "Trade Station"
-	RandomLevelGenerator Outdoor
+	// Reached by star lanes, not across borders: no border passage to build outdoor ground from.
+	RandomLevelGenerator Normal
 }
 
 AreaForest
@@ -459,6 +469,30 @@ AreaBadlands
 	EnvironmentFireChanceMult 3
 }
 
+// Section starts: one level each, where the road from the section before comes in.
+AreaRiverFord
+{
+	Base AreaWildBase
+	AreaFileName Levels/Plains.ara
+	Name "River Ford"
+	MonsterChancePerBlock 0.25
+	FishingMult 2
+	DungeonChance 0
+}
+
+AreaCanyonPass
+{
+	Base AreaWildBase
+	AreaFileName Levels/Badlands.ara
+	Name "Canyon Pass"
+	MonsterSpawn ArchetypeDrake
+	MonsterChancePerBlock 0.35
+	DaySunColor Orange
+	DaySunIntensity 1
+	ForagingMult 0.5
+	DungeonChance 0
+}
+
 // Section ends: the keep has its dungeon hanging below it.
 AreaBanditKeep
 {
@@ -523,6 +557,7 @@ AreaMine
 	Base AreaDungeonBase
 	AreaFileName Levels/Mine.ara
 	Name "Old Mine"
+	RandomNameSuffixFile mineSuffix
 	RandomLevelGenerator Cave
 	MonsterSpawn ArchetypeDrake
 	MaxDepth 2
@@ -535,6 +570,9 @@ AreaBorderMountains
 	Base AreaBase
 	AreaFileName Levels/BorderMountains.ara
 	Name Mountains
+	// Each stretch of mountain its own name, so that the world's level names stay unique.
+	RandomNamePrefixFile areaPrefix
+	RandomNameSuffixFile mountainSuffix
 	FakeLevel 1
 	NoConnections 1
 	RandomLevelGenerator Outdoor
@@ -548,6 +586,8 @@ AreaSecretVault
 	Base AreaDungeonBase
 	AreaFileName Levels/SecretVault.ara
 	Name "Hidden Vault"
+	RandomNamePrefixFile ""
+	RandomNameSuffixFile ""
 	SecretLevel 1
 	SpawnChance 1
 	ChestChancePerBlock 0.5

@@ -118,6 +118,8 @@ MonsterWhelp
 	Rarity Uncommon
 	MinLevel 5
 	MaxLevel 35
+	Skill SkillMonsterBite
+	Skill SkillMonsterSpit
 }
 
 MonsterDrake
@@ -129,6 +131,8 @@ MonsterDrake
 	UniqueVersion MonsterDrakeMother
 	MinLevel 15
 	MaxLevel 60
+	Skill SkillMonsterBite
+	Skill SkillMonsterSpit
 }
 
 MonsterDrakeMother
@@ -139,6 +143,8 @@ MonsterDrakeMother
 	NonQuestVersion MonsterDrake
 	MinLevel 20
 	MaxLevel 60
+	// The mother shakes the ground besides her young's bite and spit.
+	Skill SkillMonsterQuake
 }
 
 // Variants of the kill quest; a variant's own random chance is 0 so that only its base is drawn.
@@ -225,9 +231,12 @@ PersonalityCheerful
 	DialogChanceMult 1.5
 }
 
-// The sample monster of the network baselines; it never spawns.
+// The sample monster of the network baselines; it never spawns: a chance of 0 falls back to the
+// archetype's, so its level range is one no level reaches, and no level lists it among its types.
 MonsterOrc1
 {
 	Base MonsterOutlaw
 	SpawnChance 0
+	MinLevel 1000
+	MaxLevel 1000
 }

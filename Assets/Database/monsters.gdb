@@ -400,6 +400,8 @@ MonsterZombieLord
 	MinLevel 5
 	MaxLevel 40
 	NonQuestVersion MonsterZombie
+	// The lord knits its rotting flesh together.
+	Skill SkillMonsterMend
 	Scale 1.3
 }
 
@@ -438,6 +440,8 @@ MonsterWolf
 	MaxLevel 25
 	SpawnChance 1.5
 	CountAsKill 1
+	// Wolves bite; the pack hunts with the beast's plain blow besides.
+	Skill SkillMonsterBite
 }
 
 MonsterVillager
@@ -478,6 +482,8 @@ MonsterCultist
 	MaxLevel 45
 	SpawnChance 0.75
 	CountAsKill 1
+	// The circle keeps its own alive.
+	Skill SkillMonsterHealingAura
 	LightColor Purple
 	LightIntensity 1.2
 }
@@ -491,6 +497,7 @@ MonsterWarlord
 	Level 12
 	SpawnChance 0.2
 	CountAsKill 1
+	Skill SkillMonsterQuake
 	UniqueVersion MonsterWarlordGrath
 }
 

@@ -76,7 +76,7 @@ void Game::SpawnAmbientObjects()
         level == 0 || !townCounts ? ApplyWorldModifiers(level, 1.0f, ModifiedChanceType::AmbientObjectChance) : 1.0f;
     const int monsterLevel = GetLevelMonsterLevel(level);
     AmbientObjectPick pick;
-    if (!record->area->PickAmbientObject(factor, monsterLevel, pick) || pick.name.empty())
+    if (!record->area->PickAmbientObject(factor, monsterLevel, this, level, pick) || pick.name.empty())
         return;
     // Players arriving by jump gate are spared a greeting from the wildlife.
     if (const Gate* gate = LevelJumpGate(*this, level);

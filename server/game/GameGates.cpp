@@ -101,7 +101,7 @@ bool Game::CanUseGate(const Player* player, int level)
 {
     if (!player)
         return false;
-    KnownGateRecord* record = const_cast<Player*>(player)->knownGates.Find(level, WorldDifficulty());
+    const KnownGateRecord* record = player->knownGates.Find(level, WorldDifficulty());
     if (!record || !record->known)
         return false;
     return CountGateHolders(level) > 0 || GetBoundJumpGateLevel(player) == level;

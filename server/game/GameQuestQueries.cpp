@@ -108,7 +108,7 @@ bool Game::OnQuestItemPickedUp(Entity* character, const ItemBase* item)
     if (wanting.empty())
         return false;
     Quest* quest = HeldFirst(wanting).front();
-    if (quest->progress < quest->goal && ++quest->progress >= quest->goal)
+    if (quest->progress < quest->needed && ++quest->progress >= quest->needed)
         quest->solved = true;
     quest->UpdatePlayerCopies();
     if (quest->solved && !quest->ended)

@@ -39,10 +39,10 @@ int QuestTargetId(const Game& game, int index)
     return target ? target->entityId : -1;
 }
 
-// The quest record of a world quest, once the world quests carry the shared quest base.
+// The quest record of a world quest: its shared quest state; none for an empty slot.
 const QuestBase* QuestRecordOf(const Quest* quest)
 {
-    return dynamic_cast<const QuestBase*>(quest);
+    return quest;
 }
 } // namespace
 

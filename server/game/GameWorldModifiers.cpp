@@ -80,6 +80,13 @@ void Game::ApplyWorldModifierHook(int index, int level, float& value) const
             modifier->ApplyToValue(index, level, value);
 }
 
+void Game::AdjustAmbientObjectChance(const DatabaseEntry* object, int level, float& chance) const
+{
+    for (const WorldModifier* modifier : worldModifiers)
+        if (modifier)
+            modifier->ApplyAmbientObjectChance(object, level, chance);
+}
+
 int Game::GetWorldModifierEntryId(int slot) const
 {
     const WorldModifier* modifier =

@@ -1,14 +1,15 @@
 #include "server/player/Player.h"
 
-#include "gamedata/CharacterClass.h"
 #include "content/ResourceManager.h"
 #include "core/ColorTable.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Gate.h"
 #include "server/quests/Quest.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -178,13 +179,14 @@ void Player::SetNpcIntroHeard(Entity* npc, bool heard)
 
 void Player::DiscoverGate(int level)
 {
-    if (level >= 0 && !HasDiscoveredGate(level))
-        discoveredGates.push_back(level);
+    if (level >= 0)
+        knownGates.Discover(level, g_world ? g_world->difficulty : 0);
 }
 
 bool Player::HasDiscoveredGate(int level) const
 {
-    return std::find(discoveredGates.begin(), discoveredGates.end(), level) != discoveredGates.end();
+    const KnownGateRecord* record = knownGates.Find(level, g_world ? g_world->difficulty : 0);
+    return record && record->known;
 }
 
 bool Player::HasPlayerFlag(int flag) const

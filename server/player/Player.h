@@ -113,7 +113,7 @@ public:
     void SetNpcIntroHeard(Entity* npc, bool heard);
     bool HasHeardNpcIntro(const Entity* npc) const { return HasMet(npc); }
 
-    // Marks the gate of the level as known to this player.
+    // Marks the gate of the level known in the character's known gates (of the world's difficulty).
     void DiscoverGate(int level);
     bool HasDiscoveredGate(int level) const;
     bool HasExplored(int level) const
@@ -195,6 +195,9 @@ public:
     bool IsItemReady(int timerKind) const override { return IsItemTimerReady(timerKind); }
     void StartItemTimer(int timerKind, float seconds) override;
     void OnItemAdded(int group, int slot, ItemBase* item, bool install) override;
+    // A shield pushed out by a two-handed weapon (or the weapon by a shield): dropped on the ground
+    // when the bags had no room for it, and the player is told in either case.
+    void OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved) override;
     // Money up to "MaxMoney" with the floating text of the pick-up.
     void PickUpMoney(int amount);
     // Whether an entity is near enough for a pick-up or use request, and on the player's levels.
@@ -299,8 +302,7 @@ public:
     uint32_t characterId = 0; // the character's identity across worlds
     std::vector<SafePointer> metCharacters;
     std::vector<bool> exploredLevels; // by level index
-    std::vector<int> discoveredGates; // levels whose gate this player knows
-    KnownGateList knownGates;         // the spawn gates the character has found
+    KnownGateList knownGates;         // the spawn gates the character has found, by world difficulty
     std::vector<bool> questSolvedBits;
 
     std::array<int, kFunStatCount> funStats{};

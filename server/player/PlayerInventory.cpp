@@ -347,6 +347,18 @@ void Player::OnItemAdded(int group, int slot, ItemBase* item, bool install)
         SendCommandToClient(FormatString("itemReuseTime %d %d %.1f", group, slot, double(reuse)));
 }
 
+void Player::OnItemDisplaced(ItemBase* item, ItemBase* displaced, bool moved)
+{
+    Sentient::OnItemDisplaced(item, displaced, moved);
+    if (!moved && displaced && inventory)
+    {
+        const auto [group, slot] = inventory->FindItem(displaced);
+        if (slot >= 0)
+            DropItem(slot, group, nullptr);
+    }
+    SendMsg("$$CantEquip2HandedWeaponAndShield$$", kRefusal);
+}
+
 bool Player::CanReach(const Entity* entity) const
 {
     if (!entity || entity->position.cell < 0 || position.cell < 0)

@@ -7,6 +7,7 @@
 #include "core/MessageBuffer.h"
 #include "gamedata/InventoryBase.h"
 #include "server/player/PlayerQuestBlock.h"
+#include "server/quests/Quest.h"
 
 #include <cmath>
 
@@ -121,10 +122,14 @@ void Player::WriteOwnData(MessageBuffer& buffer)
                             : value);
     }
     buffer.WriteUInt(flags);
-    // The slots' quests travel in the shared quest form once the slots carry it; until then each slot
-    // goes as a free one.
+    // Each slot's quest in the shared quest form (a slot always holds its quest object).
     for (int slot = 0; slot < kQuestSlots; ++slot)
-        PlayerQuestBlock().Write(buffer, false);
+    {
+        if (const Quest* quest = questSlots[std::size_t(slot)])
+            quest->Write(buffer, false);
+        else
+            PlayerQuestBlock().Write(buffer, false);
+    }
     knownGates.WriteKnownFlags(buffer);
     buffer.WriteUInt(uint32_t(IdOf(autoTarget)));
     buffer.WriteInt(IdOf(tradeRequestFrom));

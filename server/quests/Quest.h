@@ -1,8 +1,11 @@
-// A world quest. Its set-up, scheduling and hooks come with the quest system; the game owns the
-// world's quests and tells them of the events they listen to.
+// A world quest: the shared quest state (QuestBase) the clients mirror, so a quest set up here travels
+// with its definition, level and seed and every side rolls the same counts, rewards and end time from
+// them. Its set-up, scheduling and hooks come with the quest system; the game owns the world's quests
+// and tells them of the events they listen to.
 #pragma once
 
 #include "core/SafeClass.h"
+#include "gamedata/QuestBase.h"
 
 #include <string>
 
@@ -13,30 +16,35 @@ class ItemBase;
 class Player;
 class QuestDefinition;
 
-class Quest
+class Quest : public QuestBase
 {
 public:
-    virtual ~Quest() = default;
+    ~Quest() override = default;
 
-    // Neither ended nor solved.
+    // The server's game and its town characters (the slots the texts name).
+    GameBase* GetGame() const override;
+    int GetTownNpcCount() const override;
+    std::string GetTownNpcName(int slot) const override;
+    int GetTownNpcValue(int slot) const override;
+
+    // Neither ended nor solved nor failed (the shared state's IsActive asks whether it is set up).
     bool IsActive() const { return !ended && !solved && !failed; }
     // A trigger fired in the world (trigger quests).
     virtual void OnTriggerFired(SafeClass* source) { (void)source; }
     // The quest's monster says its chat line of the event; quests' monsters come with the quest system.
     virtual void Taunt(const std::string& eventName) { (void)eventName; }
-    bool TargetsLevel(int level) const { return IsActive() && level >= 0 && targetLevel == level; }
+    bool TargetsLevel(int levelIndex) const
+    {
+        return IsActive() && levelIndex >= 0 && targetLevel == levelIndex;
+    }
     // Set up: a quest level and a definition.
     bool IsValid() const { return level != -1 && definition; }
 
     // Back to an empty quest (a free player slot keeps its copy flag).
     void Init()
     {
-        questType = 0;
-        targetLevel = -1;
-        ended = solved = failed = false;
-        level = -1;
-        definition = nullptr;
-        progress = goal = 0;
+        QuestBase::Init();
+        failed = false;
         giver = nullptr;
         target = nullptr;
         targetEntry = nullptr;
@@ -181,15 +189,7 @@ public:
     // The level the quest's target stands on, worked out when not yet known.
     virtual int WorkOutTargetLevel() { return targetLevel; }
 
-    int questType = 0; // QuestType
-    int targetLevel = -1;
-    bool ended = false;
-    bool solved = false;
     bool failed = false;
-    int level = -1; // the quest's level; -1 until set up
-    const QuestDefinition* definition = nullptr;
-    int progress = 0;
-    int goal = 0;
     SafePointer giver;                      // who hands it out
     SafePointer target;                     // the character it is about
     const DatabaseEntry* targetEntry = nullptr; // the monster type or item it is about

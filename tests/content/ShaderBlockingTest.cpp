@@ -1,8 +1,10 @@
-// The headless reader of the shader files' blocking keys.
+// The headless reader of the shader files' blocking keys, and the starter shaders' textures.
 #include "content/ShaderBlocking.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 TEST(ShaderBlockingTest, ReadsTheBlockingKeysAndSkipsEverythingElse)
@@ -47,4 +49,31 @@ Tiles/open {
     EXPECT_FALSE(table.Find("Tiles/plain")->blocksCollision);
     EXPECT_TRUE(table.Find("Tiles/open")->blocksSight) << "a block left open at the end still counts";
     EXPECT_EQ(table.Find("Tiles/none"), nullptr);
+    EXPECT_EQ(wall->textureLayers, 1) << "one stage, one texture layer";
+    EXPECT_EQ(water->textureLayers, 0);
+}
+
+// Every texture a starter shader file names is there, so no tile is drawn with the default texture.
+TEST(ShaderBlockingTest, TheTexturesOfTheStarterShadersExist)
+{
+    const std::filesystem::path assets = std::filesystem::path(LIFESTONE_SOURCE_DIR) / "Assets";
+    int named = 0;
+    for (const auto& file : std::filesystem::directory_iterator(assets / "Shaders"))
+    {
+        if (file.path().extension() != ".sdr")
+            continue;
+        std::ifstream in(file.path());
+        std::string word;
+        while (in >> word)
+        {
+            if (word != "texture" || !(in >> word))
+                continue;
+            ++named;
+            std::filesystem::path texture = assets / word;
+            if (!texture.has_extension())
+                texture += ".tga";
+            EXPECT_TRUE(std::filesystem::exists(texture)) << file.path().filename() << " names " << word;
+        }
+    }
+    EXPECT_GE(named, 17) << "the tile shaders alone name 17 textures";
 }

@@ -256,6 +256,44 @@ TEST_F(InventoryTest, BagSizingNeverLosesItems)
     delete big;
 }
 
+TEST_F(InventoryTest, AnItemKeptAsideIsSavedOnceASlotFreesAndNamedUntilThen)
+{
+    // No owner to take the items of a removed bag when every other slot is full: they are kept aside.
+    TestInventory inventory;
+    GiveBags(inventory, {"BagTwo", "BagThree", "BagThree", "BagTwo"});
+    for (int group : {G::Main, G::Bag1, G::Bag2, G::Bag3, G::Bag4})
+        Fill(inventory, group);
+    testing::internal::CaptureStderr();
+    ItemBase* bag = inventory.GetItem(G::Main, 2);
+    inventory.ClearSlot(2, G::Main);
+    delete bag;
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(inventory.GetUnplacedItems().size(), 3u) << log;
+
+    // A save with still no room says what it leaves out.
+    testing::internal::CaptureStderr();
+    Stream(inventory, kFile);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("has no slot to be saved in"), std::string::npos) << log;
+    EXPECT_EQ(inventory.GetUnplacedItems().size(), 3u);
+
+    // With a slot free again the next save places one and writes it; the rest are named again.
+    ItemBase* freed = inventory.GetItem(G::Bag1, 0);
+    inventory.ClearSlot(0, G::Bag1);
+    delete freed;
+    const int held = CountAll(inventory);
+    testing::internal::CaptureStderr();
+    MessageBuffer saved = Stream(inventory, kFile);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(inventory.GetUnplacedItems().size(), 2u);
+    TestInventory loaded;
+    ASSERT_TRUE(ReadStream(loaded, saved, kFile));
+    EXPECT_EQ(CountAll(loaded), held + 1) << "the item kept aside is in the saved form";
+    // The network form changes nothing.
+    Stream(inventory, kBytes);
+    EXPECT_EQ(inventory.GetUnplacedItems().size(), 2u);
+}
+
 TEST_F(InventoryTest, StreamSendsThirtyFourSlotsAGroupOverTheNetwork)
 {
     struct Case

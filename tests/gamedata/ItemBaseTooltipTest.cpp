@@ -87,6 +87,17 @@ TEST_F(ItemBaseTooltipTest, AWeaponShowsDamageSpeedAndWhatTheViewerLacks)
               "\n$$RetailValue$$: " +
                   Money(sword->GetValue(false)));
 
+    // A weapon that highlights both damage stats marks its damage-per-second line once.
+    for (const std::vector<int>& marked : {std::vector<int>{CharacterStat::MinDamage},
+                                           std::vector<int>{CharacterStat::MaxDamage},
+                                           std::vector<int>{CharacterStat::MinDamage, CharacterStat::MaxDamage}})
+    {
+        sword->HighlightStats = marked;
+        EXPECT_NE(Tooltip(sword.get()).find("^f001^c061\n4.0 $$DamagePerSecond$$^c145^f002\n"), std::string::npos)
+            << Tooltip(sword.get());
+    }
+    sword->HighlightStats.clear();
+
     // Once the viewer qualifies nothing is red; a weapon speed of 1 leaves no damage line at all.
     viewer.stats.Set(CharacterStat::Strength, 12);
     viewer.allowed.insert(ItemRequirement::WeaponSwordTwoHanded);

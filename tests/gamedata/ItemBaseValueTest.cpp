@@ -43,6 +43,9 @@ TEST_F(InventoryTest, GuardLevelFollowsTheWorldDifficulty)
     EXPECT_EQ(rock->GetGuardLevel(7), 7) << "no bound entry";
     rock->BoundEntry = g_database->FindEntry("GuardEntry");
     EXPECT_EQ(rock->GetGuardLevel(7), 12) << "3 + 10 - 1";
+    rock->BoundEntry = g_database->FindEntry("Rock");
+    EXPECT_EQ(rock->GetGuardLevel(7), 10) << "no \"Level\": a level-1 guard, as the tooltip counts it";
+    rock->BoundEntry = g_database->FindEntry("GuardEntry");
     EXPECT_FALSE(rock->IsGuardItem()) << "no archetype";
     EXPECT_EQ(rock->GetGuardTax(), 0);
 }

@@ -188,7 +188,9 @@ TEST_F(QuestBaseTextsTest, EmptyListsAndMissingPeopleGiveEmptyText)
     TestQuest kill;
     Make(kill, "QuestKill", 2, Monster("MonsterWolf"));
     EXPECT_EQ(kill.GetText(), "$$KillText$$");
-    kill.definition->Text.clear();
+    QuestDefinition* killDefinition = g_gameData->FindQuestDefinition(kill.GetDefinitionEntry());
+    ASSERT_EQ(killDefinition, kill.definition);
+    killDefinition->Text.clear();
     EXPECT_EQ(kill.GetText(), kill.textIndex == 0 ? "$$KillAlt1$$" : "$$KillAlt2$$");
-    kill.definition->Text = "$$KillText$$";
+    killDefinition->Text = "$$KillText$$";
 }

@@ -105,6 +105,8 @@ TEST_F(QuestDefinitionTest, ReadsEveryKindOfKey)
     EXPECT_EQ(child.ItemReward, Entry("ItemGem"));
     EXPECT_EQ(LogCount("Unknown CovenantStat name Nonsense"), 1) << log;
     EXPECT_EQ(LogCount("Unknown QuestType name nonsense"), 1) << log;
+    EXPECT_EQ(Quest("QuestUntyped").Type, QuestType::None);
+    EXPECT_EQ(log.find(" name \n"), std::string::npos) << "a key left out logs nothing: " << log;
     EXPECT_EQ(g_gameData->FindQuestDefinitionByType(QuestType::Delivery), &full);
 }
 

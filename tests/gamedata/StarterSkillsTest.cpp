@@ -1,13 +1,16 @@
 // The skills, trees and class trees of the build's own packed starter content.
-#include "gamedata/StarterGameData.h"
 #include "content/DatabaseEntry.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillTree.h"
+#include "gamedata/StarterGameData.h"
 #include "gamedata/StatusEffectBase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -79,4 +82,18 @@ TEST_F(StarterSkillsTest, MonsterSkillsHaveRealNumbers)
     ASSERT_NE(aura->GetStatusEffect(), nullptr);
     EXPECT_EQ(aura->GetStatusEffect()->GetEntryName(), "StatusEffectAuraOfHealing");
     EXPECT_NE(aura->GetStatusEffectPerLevel(), nullptr);
+
+    // Every monster skill is some starter monster's: a type names it, or its base type does.
+    for (const SkillDefinition* skill : {bite, spit, mend, quake, aura})
+    {
+        int users = 0;
+        for (const MonsterType* type : d.MonsterTypes)
+            users += int(std::count(type->Skill.begin(), type->Skill.end(), skill->GetEntryName()));
+        EXPECT_GT(users, 0) << skill->GetEntryName() << " is no monster's";
+    }
+    const MonsterType* mother = d.FindMonsterType("MonsterDrakeMother");
+    ASSERT_NE(mother, nullptr);
+    EXPECT_EQ(mother->Skill,
+              (std::vector<std::string>{"SkillMonsterQuake", "SkillMonsterBite", "SkillMonsterSpit"}))
+        << "the mother's own skill, then her base type's";
 }

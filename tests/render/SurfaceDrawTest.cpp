@@ -122,7 +122,7 @@ TEST_F(SurfaceDrawTest, ABlendedTileFadesFromOneLayerToTheOther)
     const ResourceHandle grass = ShaderOfKind("Tiles/grass", 1);
     const ResourceHandle wall = ShaderOfKind("Tiles/wall", 1);
     TileBlendData blend;
-    g_shaderSystem->RequestBlendedTile({grass, wall}, blend.shader);
+    g_shaderSystem->RequestBlendShader({grass, wall}, blend.shader);
     const Shader* blended = dynamic_cast<Shader*>(blend.shader.Get());
     ASSERT_NE(blended, nullptr);
     ASSERT_EQ(blended->stages.size(), 2u);

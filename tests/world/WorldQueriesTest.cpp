@@ -1,7 +1,9 @@
-// The world's queries by level index, routes, seeds and difficulty.
-#include "world/WorldTestSupport.h"
+// The world's queries by level index, routes, seeds and difficulty, the tiles and blocks under
+// positions and the fog of levels.
+#include "world/LayoutTestSupport.h"
 
 #include "content/Database.h"
+#include "core/UserVarSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,111 @@ TEST(WorldQueriesTest, TilesWrapIntoTheNeighbourSlot)
     row = 64;
     EXPECT_EQ(world.WrapTileToNeighbor(level->index, column, row), level->neighbors[1]);
     EXPECT_EQ(row, 0);
+}
+
+// Tiles of 4 units, blocks of 32 in 8 x 8 per level of 256 (the layout rule values).
+TEST(WorldQueriesTest, TilesAndBlocksUnderPositionsFollowTheFloorFormulas)
+{
+    worldtest::InlineLayoutData data("");
+    ScopedWorld scoped;
+    World& world = scoped.world;
+    AreaDefinition area;
+    Level* first = worldtest::AddLayoutLevel(world, &area, 1);
+    Level* above = worldtest::AddLayoutLevel(world, &area, 2);
+    first->neighbors[1] = above->index;
+    above->neighbors[5] = first->index;
+
+    struct Case
+    {
+        float x, y;
+        int tileColumn, tileRow, block;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0, 0, 0},       {3.99f, 4.0f, 0, 1, 0},       {31.9f, 32.0f, 7, 8, 8},
+        {100.0f, 70.0f, 25, 17, 19}, {255.5f, 255.5f, 63, 63, 63}, {-0.5f, 10.0f, -1, 2, -1},
+        {40.0f, -1.0f, 10, -1, -7},
+    };
+    for (const Case& c : cases)
+    {
+        const WorldPos2 p(first->index, c.x, c.y);
+        int column = 99, row = 99;
+        g_gameData->PositionToTile(p, column, row);
+        EXPECT_EQ(column, c.tileColumn) << c.x << ", " << c.y;
+        EXPECT_EQ(row, c.tileRow) << c.x << ", " << c.y;
+        EXPECT_EQ(g_gameData->GetBlockIndex(p), c.block) << c.x << ", " << c.y;
+    }
+
+    struct Centre
+    {
+        int block, level;
+        float x, y;
+    };
+    const Centre centres[] = {{0, 0, 16.0f, 16.0f},
+                              {19, 0, 112.0f, 80.0f},
+                              {63, 0, 240.0f, 240.0f},
+                              // One row beyond the level: the centre lies in the level above.
+                              {64, 1, 16.0f, 16.0f}};
+    for (const Centre& c : centres)
+    {
+        const WorldPos2 centre = world.GetBlockCenter(c.block, first->index);
+        EXPECT_EQ(centre.cell, c.level) << "block " << c.block;
+        EXPECT_FLOAT_EQ(centre.x, c.x) << "block " << c.block;
+        EXPECT_FLOAT_EQ(centre.y, c.y) << "block " << c.block;
+        // The centre lies in its own block.
+        if (c.level == first->index)
+            EXPECT_EQ(g_gameData->GetBlockIndex(centre), c.block);
+    }
+    // Beyond the level's blocks no block is asked for.
+    EXPECT_FALSE(world.BlockAlwaysHasChestAt(WorldPos2(first->index, -0.5f, 10.0f)));
+}
+
+TEST(WorldQueriesTest, FogBlendsTheLevelsByDistanceAndOnlyWhileOn)
+{
+    worldtest::InlineLayoutData data("");
+    ScopedWorld scoped;
+    World& world = scoped.world;
+    AreaDefinition red, blue;
+    red.FogColor = Vec3(1.0f, 0.0f, 0.0f);
+    red.FogStopDistance = 100.0f;
+    red.FogFullEffectDistance = 50.0f;
+    blue.FogColor = Vec3(0.0f, 0.0f, 1.0f);
+    blue.FogStopDistance = 200.0f;
+    Level* here = worldtest::AddLayoutLevel(world, &red, 1);
+    Level* east = worldtest::AddLayoutLevel(world, &blue, 2);
+    here->neighbors[3] = east->index;
+    east->neighbors[7] = here->index;
+
+    // At the centre of the red level: its own stop distance (within the full effect); the blue level's
+    // centre is a level width away, beyond its full effect of 0.
+    const WorldPos2 centre(here->index, 128.0f, 128.0f);
+    Vec3 color;
+    float distance = -1.0f;
+    world.GetLevelFog(here->index, centre, color, distance);
+    EXPECT_FLOAT_EQ(distance, 100.0f);
+    world.GetLevelFog(east->index, centre, color, distance);
+    EXPECT_FLOAT_EQ(distance, 456.0f);
+    EXPECT_FLOAT_EQ(color.z, 1.0f);
+    world.GetLevelFog(5000, centre, color, distance);
+    EXPECT_FLOAT_EQ(distance, 0.0f) << "an index outside the table has no fog";
+    EXPECT_FLOAT_EQ(color.x + color.y + color.z, 0.0f);
+
+    // Red at 100 and blue at 456: weight 100 x 456 / 556, the colour scaled back to a largest
+    // component of 1; the missing neighbours count nothing.
+    ASSERT_TRUE(world.BlendFog(centre, color, distance));
+    EXPECT_NEAR(distance, 100.0f * 456.0f / 556.0f, 1e-3f);
+    EXPECT_NEAR(color.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(color.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(color.z, (556.0f / 456.0f * 0.25f) / (556.0f / 100.0f * 0.25f), 1e-5f);
+    // A position in no level blends nothing.
+    ASSERT_TRUE(world.BlendFog(WorldPos2(5000, 1.0f, 1.0f), color, distance));
+    EXPECT_FLOAT_EQ(distance, 0.0f);
+
+    UserVarSystem vars;
+    UserVarSystem* saved = g_userVarSystem;
+    g_userVarSystem = &vars;
+    vars.FindOrCreate("r_fog", "0");
+    color = Vec3(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(world.BlendFog(centre, color, distance));
+    EXPECT_FLOAT_EQ(color.x, 9.0f) << "with r_fog off nothing is written";
+    g_userVarSystem = saved;
 }

@@ -1,13 +1,17 @@
-// World generation over the starter content: the level graph's invariants over sizes and seeds,
-// determinism across streams, processes and successive worlds, and the world's settings.
+// World generation over the starter content: the level graph's invariants and its reachability over
+// sizes and seeds, determinism across streams, processes and successive worlds, unique level names,
+// secret levels and the world's settings.
 #include "world/WorldTestSupport.h"
 
 #include "content/Database.h"
 #include "core/GameTime.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "world/area/WorldSection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,12 +90,49 @@ void ExpectConsistentGraph(World& world, const std::string& where)
         }
     }
 }
-} // namespace
 
-TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
+// Every section and town level is reached from level 0 over open or joined edges and gate records;
+// fake border levels and secret levels need not be.
+void ExpectEveryLevelReached(World& world, const std::string& where)
 {
-    for (const char* size : {"Tiny", "Standard", "Huge"})
-        for (int pair = 0; pair < 50; ++pair)
+    static constexpr int kSlotAcross[Level::kEdges] = {1, 7, 3, 5};
+    std::vector<bool> reached(size_t(world.LevelCount()), false);
+    std::vector<int> open{0};
+    reached[0] = true;
+    auto visit = [&](int level)
+    {
+        if (level >= 0 && level < world.LevelCount() && !reached[size_t(level)])
+        {
+            reached[size_t(level)] = true;
+            open.push_back(level);
+        }
+    };
+    while (!open.empty())
+    {
+        const Level* l = world.GetLevel(open.back());
+        open.pop_back();
+        for (int e = 0; e < Level::kEdges; ++e)
+            if (l->edgeState[e] == leveledge::kOpen || l->edgeState[e] == leveledge::kJoined)
+                visit(l->neighbors[kSlotAcross[e]]);
+        for (const GateRecord& gate : l->gates)
+            visit(gate.linkedLevel);
+    }
+    int missed = 0;
+    for (int i = 0; i < world.secretLevelsBegin; ++i)
+    {
+        const Level* l = world.GetLevel(i);
+        if ((l->section || (l->area && l->area->TownLevel)) && !reached[size_t(i)] && ++missed <= 3)
+            ADD_FAILURE() << where << ": level " << i << " (" << l->area->Entry->Name() << " at "
+                          << l->gridColumn << ", " << l->gridRow << ") is not reached from level 0";
+    }
+    EXPECT_EQ(missed, 0) << where;
+}
+
+// Every seed pair of each size: the graph's invariants and its reachability.
+void SweepSizes(const std::vector<std::pair<const char*, int>>& sizes)
+{
+    for (const auto& [size, pairs] : sizes)
+        for (int pair = 0; pair < pairs; ++pair)
         {
             ScopedWorld scoped;
             const int32_t seed = 1000 + pair * 7717;
@@ -101,9 +142,26 @@ TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
             ASSERT_EQ(scoped.world.GetWorldSizeName(), size) << where;
             ASSERT_GT(scoped.world.LevelCount(), 0) << where;
             ExpectConsistentGraph(scoped.world, where);
-            if (HasFatalFailure())
+            ExpectEveryLevelReached(scoped.world, where);
+            if (testing::Test::HasFailure())
                 return;
         }
+}
+
+// The two other sizes sweep in a suite of their own, which the runner takes beside the rest.
+class WorldReachabilityTest : public worldtest::StarterWorldTest
+{
+};
+} // namespace
+
+TEST_F(WorldTest, GraphHoldsTogetherOverSizesAndSeeds)
+{
+    SweepSizes({{"Tiny", 50}, {"Standard", 50}, {"Huge", 50}});
+}
+
+TEST_F(WorldReachabilityTest, SmallAndLargeWorldsHoldTogetherAndAreWalked)
+{
+    SweepSizes({{"Small", 40}, {"Large", 40}});
 }
 
 TEST_F(WorldTest, SizesGrowTheWorld)
@@ -123,6 +181,80 @@ TEST_F(WorldTest, SizesGrowTheWorld)
         EXPECT_FLOAT_EQ(scoped.world.townCenterPosition.x, 1280.0f);
         EXPECT_EQ(scoped.world.townGatePositions.size(), 4u);
     }
+}
+
+TEST_F(WorldTest, LevelNamesAreUniqueBeforeTheSecretLevels)
+{
+    for (const char* size : {"Standard", "Huge"})
+        for (int pair = 0; pair < 6; ++pair)
+        {
+            ScopedWorld scoped;
+            scoped.Generate("World", size, 300 + pair * 977, 7 + pair);
+            World& world = scoped.world;
+            std::set<std::string> names;
+            for (int i = 0; i < world.secretLevelsBegin; ++i)
+            {
+                const std::string name = world.GetLevel(i)->GetName();
+                EXPECT_TRUE(names.insert(name).second)
+                    << size << " pair " << pair << ": level " << i << " '" << name << "' is named twice";
+            }
+            // The mountains round the edge are named one by one, not all "Mountains".
+            EXPECT_EQ(names.count("Mountains"), 0u) << size << " pair " << pair;
+        }
+}
+
+TEST_F(WorldTest, ANewSecretSeedReplacesTheSecretLevels)
+{
+    ScopedWorld fresh;
+    fresh.Generate("World", "Standard", 4242, 99);
+    fresh.world.secretSeed = 777;
+    fresh.world.CreateSecretLevels();
+    fresh.world.CreateLevel(fresh.world.LevelCount(), -1, -1, true);
+
+    ScopedWorld scoped;
+    scoped.Generate("World", "Standard", 4242, 99);
+    World& world = scoped.world;
+    const int secretCount = world.LevelCount() - world.secretLevelsBegin;
+    ASSERT_GT(secretCount, 0);
+    // A town made during play stays where it is, behind the secret levels.
+    const int town = world.LevelCount();
+    world.CreateLevel(town, -1, -1, true);
+    Level* made = world.GetLevel(town);
+    world.secretSeed = 777;
+    world.CreateSecretLevels();
+    EXPECT_EQ(world.LevelCount(), town + 1) << "replaced, not appended";
+    EXPECT_EQ(world.specialSecretLevelsBegin + world.specialSecretLevelCount, town);
+    EXPECT_EQ(world.GetLevel(town), made);
+    EXPECT_EQ(made->index, town);
+    EXPECT_EQ(Digest(world), Digest(fresh.world)) << "as if the new seed had been the first";
+}
+
+TEST_F(WorldTest, ALevelTakesExtraSpawnsOnlyOfTheTypesItOffers)
+{
+    ScopedWorld scoped;
+    scoped.Generate("World", "Standard", 77, 78);
+    World& world = scoped.world;
+    int index = -1;
+    for (int i = 0; i < world.secretLevelsBegin && index < 0; ++i)
+        if (!world.GetLevel(i)->monsterTypes.empty() && !world.IsTownLevel(i))
+            index = i;
+    ASSERT_GE(index, 0);
+    Level* level = world.GetLevel(index);
+    MonsterType* offered = level->monsterTypes.front();
+    MonsterType* villager = g_gameData->FindMonsterType("MonsterVillager");
+    ASSERT_NE(villager, nullptr);
+    EXPECT_TRUE(world.LevelHasMonsterType(index, offered));
+    EXPECT_FALSE(world.LevelHasMonsterType(index, villager)) << "the wilds offer no villagers";
+    EXPECT_FALSE(world.LevelHasMonsterType(5000, offered));
+    const int key = 0;
+    const size_t before = level->spawnEntries.size();
+    world.AddLevelMonsterType(index, villager, 2.0f, &key);
+    EXPECT_EQ(level->spawnEntries.size(), before);
+    world.AddLevelMonsterType(index, offered, 2.0f, &key);
+    EXPECT_GT(level->spawnEntries.size(), before);
+    EXPECT_TRUE(std::any_of(level->spawnEntries.begin(), level->spawnEntries.end(),
+                            [&](const SpawnEntry& e) { return e.type == offered && e.source == &key; }));
+    world.AddLevelMonsterType(5000, offered, 2.0f, &key); // nothing outside the table
 }
 
 TEST_F(WorldTest, LevelTableDoesNotDependOnOtherStreams)

@@ -1,5 +1,7 @@
 #include "world/area/AreaDefinition.h"
 
+#include "gamedata/GameBase.h"
+
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/NameGenerator.h"
@@ -220,17 +222,22 @@ void AreaDefinition::CheckAmbientObjects()
         AmbientObjectEntries.push_back(g_database ? g_database->FindEntry(object) : nullptr);
 }
 
-bool AreaDefinition::PickAmbientObject(float chanceFactor, int monsterLevel, AmbientObjectPick& out) const
+bool AreaDefinition::RollAmbientObject(float chanceMult, int level, const GameBase* modifier,
+                                       int modifierArgument, AmbientObjectPick& out) const
 {
     if (!CanSpawnAmbientObjects || AmbientObjects.empty() || !g_random)
         return false;
     const std::size_t i = std::size_t(g_random->Int(int(AmbientObjects.size()), 0));
-    if (!g_random->Chance(AmbientObjectChance[i] * chanceFactor, 0))
+    float chance = AmbientObjectChance[i] * chanceMult;
+    if (modifier)
+        modifier->AdjustAmbientObjectChance(i < AmbientObjectEntries.size() ? AmbientObjectEntries[i] : nullptr,
+                                            modifierArgument, chance);
+    if (!g_random->Chance(chance, 0))
         return false;
     out.name = AmbientObjects[i];
-    const float base = monsterLevel < 2 ? AmbientObjectDamageBase[i]
-                                        : AmbientObjectDamageBase[i] +
-                                              float(monsterLevel - 1) * AmbientObjectDamagePerLevel[i];
+    const float base = level > 1
+                           ? AmbientObjectDamageBase[i] + float(level - 1) * AmbientObjectDamagePerLevel[i]
+                           : AmbientObjectDamageBase[i];
     out.damage = int(std::ceil(RandomVary(base, 0.1f)));
     out.minDistance = AmbientObjectMinDist[i];
     out.maxDistance = AmbientObjectMaxDist[i];

@@ -15,6 +15,7 @@
 #include <vector>
 
 class DatabaseEntry;
+class GameBase;
 class Level;
 class MonsterArchetype;
 class MonsterType;
@@ -150,9 +151,18 @@ public:
     DatabaseEntry* PickQuestItem() const;
     // One of the placed area's levels gets a town gate (stream 1).
     void PlaceSpawnGate();
-    // One of the area's ambient objects (stream 0) whose chance, times the factor, came up; false
-    // when none did or the area spawns none.
-    bool PickAmbientObject(float chanceFactor, int monsterLevel, AmbientObjectPick& out) const;
+    // One of the area's ambient objects for a level of the monster level (stream 0): the object's
+    // chance times chanceMult, changed by the modifier (the game's world modifiers of the level named
+    // by modifierArgument) when one is given, must come up; false, with out untouched, when it does
+    // not or the area spawns none.
+    bool RollAmbientObject(float chanceMult, int level, const GameBase* modifier, int modifierArgument,
+                           AmbientObjectPick& out) const;
+    // The game's ambient-object choice: the roll with the game and the level index as its modifier.
+    bool PickAmbientObject(float chanceFactor, int monsterLevel, const GameBase* game, int levelIndex,
+                           AmbientObjectPick& out) const
+    {
+        return RollAmbientObject(chanceFactor, monsterLevel, game, levelIndex, out);
+    }
 
     void AddLevel(Level* level) { Levels.push_back(level); }
     int IndexOfLevel(const World& world, int levelIndex) const;

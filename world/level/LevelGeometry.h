@@ -19,3 +19,9 @@ struct LevelGeometry
 
 // From g_gameData; all 0 (one cell per tile) without it.
 LevelGeometry CurrentLevelGeometry();
+
+struct WorldPos2;
+
+// The block cell under a position of its level: floor(x / block width), floor(y / block height) and
+// the block index column + row x BlocksX; false (index -1) for a position beyond the level's blocks.
+bool BlockCellAt(const WorldPos2& position, int& column, int& row, int& index);

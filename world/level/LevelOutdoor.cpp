@@ -352,7 +352,8 @@ bool Level::TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tigh
     else if (!(area && area->FakeLevel))
     {
         // Built like a fake level: nothing to join, the fill alone decides the ground.
-        PrintError(FormatString("No open edges when building level %s!\n", name.c_str()));
+        PrintError(
+            FormatString("No open edges when building level %s (level %d)!\n", GetName().c_str(), index));
     }
     const BlockCell p0 = points.empty() ? BlockCell{0, 0} : points.front();
     point = p0;

@@ -2,6 +2,7 @@
 // map tiles, tile render records and the collision grid of walk and sight blocking.
 #include "content/ModelResource.h"
 #include "content/ShaderBlocking.h"
+#include "content/ShaderHandles.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
@@ -51,6 +52,20 @@ LevelGeometry CurrentLevelGeometry()
     return g;
 }
 
+bool BlockCellAt(const WorldPos2& position, int& column, int& row, int& index)
+{
+    column = row = 0;
+    index = -1;
+    if (!g_gameData || g_gameData->BlockWidth <= 0.0f || g_gameData->BlockHeight <= 0.0f)
+        return false;
+    column = int(std::floor(position.x / g_gameData->BlockWidth));
+    row = int(std::floor(position.y / g_gameData->BlockHeight));
+    const LevelGeometry g = CurrentLevelGeometry();
+    if (column < 0 || row < 0 || column >= g.blocksX || row >= g.blocksY)
+        return false;
+    index = g_gameData->GetBlockIndex(position);
+    return true;
+}
 
 void ComputeCornerBlend(const std::vector<int>& votes, std::vector<uint8_t>& weights, std::vector<uint8_t>& shares)
 {
@@ -218,27 +233,28 @@ const TileRenderRecord* Level::GetTileRenderRecord(int column, int row)
     std::iter_swap(layers.begin(), ownAt);
     for (int& l : layerOf)
         l = int(std::find(layers.begin(), layers.end(), l) - layers.begin());
+    // One layer: the own shader, with as many layers as it has textures; several: their blend.
+    size_t layerCount = layers.size();
     if (layers.size() == 1)
-        record.shader = own;
-    else if (g_resourceManager)
     {
-        std::string name = "BT";
+        record.shader = own;
+        layerCount = own.IsValid() && ownFlags ? size_t(std::max(1, ownFlags->textureLayers)) : 1;
+    }
+    else
+    {
         std::vector<ResourceHandle> components(layers.size());
         for (size_t i = 0; i < layers.size(); ++i)
-        {
-            name += FormatString(" %d", layers[i]);
             for (const ResourceHandle& h : around)
                 if (h.Index() == layers[i])
                     components[i] = h;
-        }
-        g_resourceManager->Request(name + ".sdr", record.shader, 2, &components);
+        ShaderHandles::RequestBlendShader(components, record.shader);
     }
     // Corner c meets the tile, its column neighbour, its row neighbour and the diagonal one.
     static const int kCornerTiles[TileRenderRecord::kCorners][4] = {
         {4, 3, 1, 0}, {4, 5, 1, 2}, {4, 5, 7, 8}, {4, 3, 7, 6}};
     for (int c = 0; c < TileRenderRecord::kCorners; ++c)
     {
-        std::vector<int> votes(layers.size(), 0);
+        std::vector<int> votes(layerCount, 0);
         for (int n : kCornerTiles[c])
             votes[size_t(layerOf[n])] += 1;
         ComputeCornerBlend(votes, record.weights[c], record.shares[c]);

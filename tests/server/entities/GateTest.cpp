@@ -1,6 +1,7 @@
 #include "server/entities/SentientTestSupport.h"
 
 #include "core/MessageBuffer.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
 #include "server/player/Player.h"
@@ -30,6 +31,12 @@ GatePaired
 	Type Object
 	Gate 1
 	GateType Player
+}
+GateJump
+{
+	Type Object
+	Gate 1
+	GateType JumpGate
 }
 )";
 
@@ -98,6 +105,44 @@ TEST(GateTest, AnUnknownWorldGateIsDiscoveredAndNobodyTravels)
     EXPECT_TRUE(g.player->HasDiscoveredGate(4));
     EXPECT_EQ(g.player->position.cell, 4);
     EXPECT_FLOAT_EQ(g.player->position.x, 22.0f);
+}
+
+TEST(GateTest, ATouchedJumpGateIsKnownThenOpensForItsToll)
+{
+    GateWorld g;
+    Game& game = *g.w.server.game;
+    Level* far = g.levels.world.GetLevel(4);
+    far->hasSpawnGate = true;
+    far->spawnGatePosition = WorldPos2(4, 60.0f, 60.0f);
+    g.player->knownGates.Clear(); // rebuilt from the world at its first use
+    for (int i = 0; i < 2; ++i)
+        game.AddCovenant(new Covenant);
+    g.player->covenantIndex = 1;
+    game.levelCovenantPresence.assign(30, 0u);
+    game.levelCovenantPresence[4] = 1u; // covenant 0 holds the gate
+    GameData& d = *g_gameData;
+    d.JumpGatePriceBase = 30.0f;
+    d.JumpGatePricePerLevel = 0.0f;
+    d.JumpGatePriceMultHate = d.JumpGatePriceMultNeutral = d.JumpGatePriceMultLove = 1.0f;
+    const int toll = game.GetGateCost(4, g.player->GetCovenant(), nullptr);
+    ASSERT_GT(toll, 0);
+
+    Gate* gate = g.Make("GateJump", WorldPos2(4, 60.0f, 60.0f));
+    EXPECT_FALSE(game.CanUseGate(g.player, 4));
+    g.player->position = WorldPos2(4, 62.0f, 60.0f);
+    gate->Use(g.player);
+    ASSERT_TRUE(g.player->HasDiscoveredGate(4)) << "touching the gate makes it known";
+    const KnownGateRecord* record = g.player->knownGates.Find(4, g_world->difficulty);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->known) << "the known-gate list holds it, so the player updates and the file carry it";
+    EXPECT_TRUE(game.CanUseGate(g.player, 4));
+
+    // Warping to it from elsewhere passes the check and pays the toll.
+    g.player->position = WorldPos2(0, 10.0f, 10.0f);
+    g.player->SetStat(CharacterStat::Money, 100);
+    g.player->UseGate(4);
+    EXPECT_EQ(g.player->position.cell, 4);
+    EXPECT_EQ(g.player->GetStat(CharacterStat::Money), 100 - toll);
 }
 
 TEST(GateTest, AnyBeingCrossesAPairedGate)

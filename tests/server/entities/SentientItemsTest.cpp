@@ -311,6 +311,21 @@ TEST(SentientItemsTest, AnItemFromAnEntryTakesItsSlotOnlyWhenFreeOrReplaced)
     EXPECT_EQ(s->GetItem(G::Equipment, EquipedLocation::HandSecondary), nullptr);
 }
 
+TEST(SentientItemsTest, APlayersShieldPushedOutWithNoRoomLeftIsDroppedAndThePlayerTold)
+{
+    ItemsWorld w;
+    Inventory& mine = *w.player->GetServerInventory();
+    Item* shield = ItemsWorld::FromEntry("BaseShield");
+    mine.SetItem(G::Equipment, EquipedLocation::HandSecondary, shield, false, true);
+    for (int bag = G::Bag1; bag <= G::Bag4; ++bag)
+        mine.SetGroupSize(bag, 0); // no room for it in the bags
+    mine.SetItem(G::Equipment, EquipedLocation::HandPrimary, ItemsWorld::FromEntry("BaseTwoHandedSword"),
+                 false, false);
+    EXPECT_EQ(mine.GetItem(G::Equipment, EquipedLocation::HandSecondary), nullptr);
+    ASSERT_NE(shield->ground.GetAs<ItemGround>(), nullptr) << "dropped on the ground";
+    EXPECT_EQ(w.Lines(), std::vector<std::string>{"msg 5 \"$$CantEquip2HandedWeaponAndShield$$\" 1 0 -1 -1"});
+}
+
 TEST(SentientItemsTest, DefaultGearFollowsWhatTheWearerMayUse)
 {
     ItemsWorld w;

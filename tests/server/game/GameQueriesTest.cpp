@@ -267,7 +267,7 @@ TEST(GameQueriesTest, APickedUpItemAdvancesOnlyOneQuestTheHeldOneFirst)
     for (ItemQuest* quest : {loose, held})
     {
         quest->wanted = item;
-        quest->goal = 2;
+        quest->needed = 2;
     }
     EXPECT_TRUE(game.OnQuestItemPickedUp(nullptr, item));
     EXPECT_EQ(held->progress, 1);

@@ -2,6 +2,7 @@
 #include "world/WorldTestSupport.h"
 
 #include "content/Database.h"
+#include "gamedata/GameBase.h"
 
 #include <gtest/gtest.h>
 
@@ -189,12 +190,37 @@ AreaBirds
     EXPECT_EQ(area->AmbientObjectScaleRangePercent.size(), 1u);
 
     AmbientObjectPick pick;
-    ASSERT_TRUE(area->PickAmbientObject(1.0f, 3, pick));
+    ASSERT_TRUE(area->RollAmbientObject(1.0f, 3, nullptr, 0, pick));
     EXPECT_EQ(pick.name, "Crows");
     EXPECT_GE(pick.damage, 7); // 4 + 2 x 2 = 8, varied by 10 %, rounded up
     EXPECT_LE(pick.damage, 9);
     EXPECT_EQ(pick.count, 2);
-    EXPECT_FALSE(area->PickAmbientObject(0.0f, 3, pick)) << "a factor of 0 leaves no chance";
+    EXPECT_FALSE(area->RollAmbientObject(0.0f, 3, nullptr, 0, pick)) << "a factor of 0 leaves no chance";
+
+    // The world modifiers are asked with the object's entry and the level; a chance they take away
+    // fires nothing and leaves the pick as it was.
+    struct Modifiers : GameBase
+    {
+        void AdjustAmbientObjectChance(const DatabaseEntry* object, int level, float& chance) const override
+        {
+            askedEntry = object;
+            askedLevel = level;
+            chance *= mult;
+        }
+        float mult = 0.0f;
+        mutable const DatabaseEntry* askedEntry = reinterpret_cast<const DatabaseEntry*>(1);
+        mutable int askedLevel = -1;
+    } modifiers;
+    AmbientObjectPick untouched;
+    untouched.name = "before";
+    EXPECT_FALSE(area->RollAmbientObject(1.0f, 3, &modifiers, 7, untouched));
+    EXPECT_EQ(untouched.name, "before");
+    EXPECT_EQ(modifiers.askedEntry, nullptr) << "Crows names no entry";
+    EXPECT_EQ(modifiers.askedLevel, 7);
+    modifiers.mult = 1.0f;
+    EXPECT_TRUE(area->PickAmbientObject(1.0f, 1, &modifiers, 7, untouched));
+    EXPECT_GE(untouched.damage, 4) << "level 1 takes the base alone";
+    EXPECT_LE(untouched.damage, 5);
     area->CanSpawnAmbientObjects = false;
-    EXPECT_FALSE(area->PickAmbientObject(1.0f, 3, pick));
+    EXPECT_FALSE(area->RollAmbientObject(1.0f, 3, nullptr, 0, pick));
 }

@@ -149,8 +149,15 @@ TEST(LevelOutdoorTest, SourcesBlendOnlyBetweenAreasThatOverlap)
 TEST(LevelOutdoorTest, ALevelWithoutOpeningsIsBuiltLikeAFakeLevel)
 {
     OutdoorFixture f;
+    f.own->Name = "Bare Heath";
     Level* level = f.MakeLevel(5, {});
-    Build(*level); // logs "No open edges" and goes on
+    testing::internal::CaptureStderr();
+    Build(*level);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        log.find(FormatString("No open edges when building level Bare Heath (level %d)!", level->index)),
+        std::string::npos)
+        << log;
     ASSERT_TRUE(level->IsLayoutGenerated());
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)

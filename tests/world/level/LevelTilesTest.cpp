@@ -1,7 +1,9 @@
 // Tiles and the collision grid: wall and water tiles, border walls and openings, the grid-cell rule
-// of positions, and the blending of tile corners.
+// of positions, the blending of tile corners and the size of a single-layer record.
 #include "world/AreaTextSupport.h"
 #include "world/LayoutTestSupport.h"
+
+#include "content/ShaderHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +145,49 @@ TEST(LevelTilesTest, CornerSharesAndRelativeWeightsComeFromTheVotes)
     ComputeCornerBlend({0, 4}, weights, shares);
     EXPECT_EQ(shares, (std::vector<uint8_t>{0, 255}));
     EXPECT_EQ(weights, (std::vector<uint8_t>{0, 255}));
+}
+
+TEST(LevelTilesTest, ASingleLayerRecordHasTheLayersOfItsShader)
+{
+    // Floor has two texture stages; nothing blends, so every tile keeps one shader of its own.
+    const char* shaders = R"(
+Tiles/floor { sort Tiles dontBlend { texture Textures/Tiles/floor } { texture Textures/Tiles/dirt } }
+Tiles/wall { sort Tiles dontBlend BlocksCollision BlocksSight { texture Textures/Tiles/wall } }
+Tiles/water { sort Tiles dontBlend BlocksCollision { texture Textures/Tiles/water } }
+)";
+    InlineLayoutData data("");
+    LayoutEnvironment env(shaders);
+    env.texts["Levels/Plain.ara"] = PlainAreaText();
+    ShaderHandles handles;
+    ShaderHandles* savedHandles = g_shaderHandles;
+    g_shaderHandles = &handles;
+    {
+        ScopedWorld scoped;
+        PlainLevel plain(scoped.world);
+        plain.Build();
+        struct Case
+        {
+            int column, row;
+            const char* shader;
+            size_t layers;
+        };
+        // Tiles (9, 9), (10, 9) and (11, 9): wall, water and floor.
+        for (const Case& c : {Case{9, 9, "Tiles/wall.sdr", 1}, Case{10, 9, "Tiles/water.sdr", 1},
+                              Case{11, 9, "Tiles/floor.sdr", 2}})
+        {
+            const TileRenderRecord* record = plain.level->GetTileRenderRecord(c.column, c.row);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->shader.GetName(), c.shader);
+            for (int corner = 0; corner < TileRenderRecord::kCorners; ++corner)
+            {
+                ASSERT_EQ(record->weights[corner].size(), c.layers) << c.shader;
+                ASSERT_EQ(record->shares[corner].size(), c.layers) << c.shader;
+                EXPECT_EQ(record->weights[corner][0], 255);
+                EXPECT_EQ(record->shares[corner][0], 255);
+                for (size_t k = 1; k < c.layers; ++k)
+                    EXPECT_EQ(record->shares[corner][k], 0) << "only the first layer has votes";
+            }
+        }
+    }
+    g_shaderHandles = savedHandles;
 }

@@ -95,3 +95,26 @@ TEST_F(StarterLevelsTest, EveryAreaBuildsWallsBlockAndTheStartIsOpen)
             chest = l->isSubLevel && !l->chestSpawn.rows.empty();
     EXPECT_TRUE(chest);
 }
+
+// Every level of the starter worlds has a passage to build its ground from: no outdoor level is left
+// with none, not even the one behind the title menu.
+TEST_F(StarterLevelsTest, EveryLevelOfTheStarterWorldsBuildsWithAnOpening)
+{
+    for (const char* worldName : {"World", "WorldOpeningScreen", "WorldStarMap"})
+    {
+        ScopedWorld scoped;
+        World& world = scoped.world;
+        world.RegisterAreaResourceType();
+        scoped.Generate(worldName, "Standard", 11, 22);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < world.LevelCount(); ++i)
+        {
+            world.SetActorLevel(1000 + i, i);
+            world.UpdateLevels();
+            EXPECT_TRUE(world.IsLevelGenerated(i)) << worldName << " level " << i;
+            world.RemoveLevelUser(1000 + i);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("No open edges"), std::string::npos) << worldName << ": " << log;
+    }
+}
