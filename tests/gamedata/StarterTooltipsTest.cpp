@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace
@@ -29,16 +29,29 @@ protected:
         viewer.stats.Set(CharacterStat::Level, 3);
     }
 
-    // The keys of a text that have no English text, each with where it was seen first.
+    // The keys of a text that have no English text, each with where it was seen first. A key is "$$Name$$"
+    // or "$$Name~<..."; scanned by hand, as a regex is far too slow over thousands of tooltips.
     static void CollectUntranslated(const std::string& text, const std::string& where,
                                     std::map<std::string, std::string>& missing)
     {
-        static const std::regex key("\\$\\$([A-Za-z0-9_]+)(~<|\\$\\$)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
+        const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        size_t pos = 0;
+        while ((pos = text.find("$$", pos)) != std::string::npos)
         {
-            const std::string name = (*it)[1];
+            size_t end = pos + 2;
+            while (end < text.size() && isNameChar(text[end]))
+                ++end;
+            const bool closed = end > pos + 2 && end + 1 < text.size() &&
+                                ((text[end] == '~' && text[end + 1] == '<') || (text[end] == '$' && text[end + 1] == '$'));
+            if (!closed)
+            {
+                ++pos;
+                continue;
+            }
+            const std::string name = text.substr(pos + 2, end - pos - 2);
             if (!g_localization->HasText(name))
                 missing.emplace(name, where);
+            pos = end + 2;
         }
     }
 

@@ -23,6 +23,8 @@ int TakeGroundItems(Game& game)
             found.push_back(slot.entity);
     for (Entity* e : found)
         game.DeleteEntity(e, true);
+    // A tick would drop the cancelled despawn events; without it they pile up over many kills.
+    game.ProcessEvents(0.0f);
     return int(found.size());
 }
 
