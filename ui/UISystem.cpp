@@ -19,9 +19,15 @@
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
 #include "ui/UIWidget.h"
+#include "ui/UIScrollBar.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIDropDown.h"
 #include "ui/widgets/UIItemSlot.h"
+#include "ui/widgets/UIList.h"
+#include "ui/widgets/UISlider.h"
 #include "ui/widgets/UIStatBar.h"
 #include "ui/widgets/UIStatValue.h"
+#include "ui/widgets/UITextInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -418,6 +424,24 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
                 return new UIStatBar;
             if (CompareNoCase(typeName, "StatWidget") == 0)
                 return new UIStatWidget;
+            if (CompareNoCase(typeName, "ScrollBar") == 0)
+                return new UIScrollBar;
+            if (CompareNoCase(typeName, "Button") == 0)
+                return new UIButton;
+            if (CompareNoCase(typeName, "ListButton") == 0)
+                return new UIListButton;
+            if (CompareNoCase(typeName, "CheckBox") == 0)
+                return new UICheckBox;
+            if (CompareNoCase(typeName, "List") == 0)
+                return new UIList;
+            if (CompareNoCase(typeName, "DropDownBox") == 0)
+                return new UIDropDownBox;
+            if (CompareNoCase(typeName, "DropDownMenu") == 0)
+                return new UIDropDownMenu;
+            if (CompareNoCase(typeName, "Slider") == 0)
+                return new UISlider;
+            if (CompareNoCase(typeName, "TextInput") == 0)
+                return new UITextInput;
             UIWidget* widget = new UIWidget;
             if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
                 widget->canClick = true;
@@ -715,7 +739,7 @@ bool UISystem::IsTextInputShown()
 {
     RefreshVisibleMenus(true, visibleMenus);
     return std::any_of(visibleMenus.begin(), visibleMenus.end(),
-                       [](const UIMenu* m) { return m->IsTakingKeyboard(); });
+                       [](const UIMenu* m) { return m->CapturesKeyboard(); });
 }
 
 bool UISystem::NeedsEffectsWhilePaused()
