@@ -243,6 +243,18 @@ void UISystem::RegisterCommands()
     g_commandSystem->AddCommand([argument](const CommandArguments& a)
                                 { g_uiSystem->ToggleMenu(argument(a, 0)); },
                                 "s", "toggleMenu", "menuName", "Toggles a menu's visibility", true);
+    // The choices of "ui_mouseWheelAction", in the order of its values, for the options menu.
+    g_commandSystem->AddEntryListProvider("getMouseWheelActions", [](std::vector<ListProviderEntry>& entries) {
+        const char* const keys[] = {"MouseWheelZoom", "MouseWheelEnemyInRange", "MouseWheelUseSlots",
+                                    "MouseWheelEnemyInSight"};
+        for (int value = 0; value < int(std::size(keys)); ++value)
+        {
+            ListProviderEntry entry;
+            entry.text = std::string("$$") + keys[value] + "$$";
+            entry.value = std::to_string(value);
+            entries.push_back(std::move(entry));
+        }
+    });
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->SetBusyCursor(); }, "", "uiBusy",
                                 "", "Shows the busy cursor", true);
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "",

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 using uitest::UIEnvironment;
@@ -185,5 +188,34 @@ CheckBox
     box->OnClicked(0, false, 15, 15); // a release does nothing
     box->OnClicked(1, true, 15, 15);  // nor another button
     EXPECT_EQ(env.console.vars.GetString("test_box"), "0");
+}
+} // namespace
+
+namespace
+{
+std::string ReadAsset(const std::string& path)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/") + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(UIButtonTest, TheStarterMenusReadEveryControlWithoutAnUnknownKey)
+{
+    UIEnvironment env;
+    size_t mark = env.Mark();
+    UIMenu* main = env.Load("Main", ReadAsset("UI/Main.mnu"));
+    UIMenu* options = env.Load("Options", ReadAsset("UI/Options.mnu"));
+    ASSERT_TRUE(main && options);
+    for (const std::string& line : env.console.LinesSince(mark))
+        if (line.find("hot key") == std::string::npos) // key names need the translations, not read here
+            EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
+    EXPECT_NE(dynamic_cast<UIButton*>(main->FindWidget("NewGame")), nullptr);
+    EXPECT_NE(dynamic_cast<UIButton*>(options->FindWidget("Back")), nullptr);
+    auto* apply = dynamic_cast<UIListButton*>(options->FindWidget("ApplyLanguage"));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(apply->list, dynamic_cast<UIList*>(options->FindWidget("Languages")));
+    EXPECT_NE(apply->list, nullptr);
+    for (const char* name : {"ServerName", "MusicVolume", "LowBandwidth", "MouseWheel", "More"})
+        EXPECT_NE(options->FindWidget(name), nullptr) << name;
 }
 } // namespace
