@@ -9,12 +9,17 @@
 
 namespace
 {
-const char* const kPieceNames[] = {"Left", "Middle", "Right"};
-
-std::string PieceTexture(int piece, const std::string& suffix)
-{
-    return std::string("Textures/UI/button") + kPieceNames[piece] + suffix + ".tga";
-}
+// The left, middle and right pieces of each look.
+using Pieces = const char* const[3];
+Pieces kNormalPieces = {"Textures/UI/buttonLeft.tga", "Textures/UI/buttonMiddle.tga", "Textures/UI/buttonRight.tga"};
+Pieces kHighlightedPieces = {"Textures/UI/buttonLeftHighlighted.tga", "Textures/UI/buttonMiddleHighlighted.tga",
+                             "Textures/UI/buttonRightHighlighted.tga"};
+Pieces kPressedPieces = {"Textures/UI/buttonLeftDown.tga", "Textures/UI/buttonMiddleDown.tga",
+                         "Textures/UI/buttonRightDown.tga"};
+Pieces kImportantPieces = {"Textures/UI/buttonLeftImportant.tga", "Textures/UI/buttonMiddleImportant.tga",
+                           "Textures/UI/buttonRightImportant.tga"};
+Pieces kDisabledPieces = {"Textures/UI/buttonLeftDisabled.tga", "Textures/UI/buttonMiddleDisabled.tga",
+                          "Textures/UI/buttonRightDisabled.tga"};
 
 std::string SystemSound(const char* key)
 {
@@ -31,10 +36,9 @@ bool UserVarReady(const UserVarRef& var)
 
 UIButton::UIButton()
 {
-    const char* const lookSuffixes[] = {"", "Highlighted", "Down"};
-    for (int look = 0; look < 3; ++look)
-        for (int piece = 0; piece < 3; ++piece)
-            RequestImage(PieceTexture(piece, lookSuffixes[look]), buttonTextures[look * 3 + piece]);
+    SetPieces(kNormal, kNormalPieces);
+    SetPieces(kHighlighted, kHighlightedPieces);
+    SetPieces(kPressed, kPressedPieces);
     canClick = true;
     if (g_uiSystem)
     {
@@ -51,10 +55,10 @@ UIButton::UIButton()
 
 UIButton::~UIButton() = default;
 
-void UIButton::SetNormalPieces(const std::string& suffix)
+void UIButton::SetPieces(int look, const char* const (&names)[3])
 {
     for (int piece = 0; piece < 3; ++piece)
-        RequestImage(PieceTexture(piece, suffix), buttonTextures[kNormal + piece]);
+        RequestImage(names[piece], buttonTextures[size_t(look + piece)]);
 }
 
 bool UIButton::ReadParameter(const std::string& key, Tokenizer& tokenizer)
@@ -66,12 +70,12 @@ bool UIButton::ReadParameter(const std::string& key, Tokenizer& tokenizer)
     }
     if (CompareNoCase(key, "ImportantButton") == 0)
     {
-        SetNormalPieces("Important");
+        SetPieces(kNormal, kImportantPieces);
         return false;
     }
     if (CompareNoCase(key, "DisabledButton") == 0)
     {
-        SetNormalPieces("Disabled");
+        SetPieces(kNormal, kDisabledPieces);
         canClick = false;
         SetHoverSound(std::string());
         return false;
@@ -96,9 +100,9 @@ void UIButton::Draw()
     Vec2 s = GetSize();
     int look = CurrentLook();
     // The end pieces are squares of the button's height; the middle fills what is between.
-    DrawImage(buttonTextures[look], p.x, p.y, p.x + s.y, p.y + s.y, buttonColor, alpha);
-    DrawImage(buttonTextures[look + 1], p.x + s.y, p.y, p.x + s.x - s.y, p.y + s.y, buttonColor, alpha);
-    DrawImage(buttonTextures[look + 2], p.x + s.x - s.y, p.y, p.x + s.x, p.y + s.y, buttonColor, alpha);
+    DrawImage(buttonTextures[size_t(look)], p.x, p.y, p.x + s.y, p.y + s.y, buttonColor, alpha);
+    DrawImage(buttonTextures[size_t(look + 1)], p.x + s.y, p.y, p.x + s.x - s.y, p.y + s.y, buttonColor, alpha);
+    DrawImage(buttonTextures[size_t(look + 2)], p.x + s.x - s.y, p.y, p.x + s.x, p.y + s.y, buttonColor, alpha);
     DrawTextInState(p);
 }
 

@@ -35,8 +35,8 @@ public:
 
     // The look Draw uses now.
     int CurrentLook() const;
-    // The three pieces of the normal look, from "Textures/UI/buttonLeft<suffix>.tga" and so on.
-    void SetNormalPieces(const std::string& suffix);
+    // The left, middle and right pieces of a look.
+    void SetPieces(int look, const char* const (&names)[3]);
 
     std::array<ResourceHandle, kPieceCount> buttonTextures;
     Color buttonColor;

@@ -85,7 +85,7 @@ void UITextInput::OnClicked(int button, bool down, int x, int y)
     const size_t caret = CaretIndex();
     std::string measured = editText;
     if (caretFromEnd != 0)
-        measured.insert(caret, "|");
+        measured.insert(measured.begin() + std::ptrdiff_t(caret), '|');
     TextSize size = g_graphicsSystem->MeasureText(measured, font);
     Vec2 origin = PlaceText(GetScreenPosition(false), Vec2(size.width, size.height));
     float fx = float(x), fy = float(y);
