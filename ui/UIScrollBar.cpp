@@ -3,6 +3,7 @@
 #include "core/InputSystem.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
+#include "ui/UIMenu.h"
 #include "ui/UISystem.h"
 
 #include <algorithm>
@@ -71,6 +72,17 @@ void UIScrollBar::PlaceAlongEdge(const Vec2& rectPosition, const Vec2& rectSize,
         position = Vec2(rectPosition.x, rectPosition.y + rectSize.y - kThickness);
         size = Vec2(rectSize.x, kThickness);
     }
+}
+
+UIScrollBar* UIScrollBar::FindOwnedBy(const UIMenu* menu, const UIWidget* owner)
+{
+    if (!menu)
+        return nullptr;
+    for (UIWidget* widget : menu->widgets)
+        if (widget->parentWidget == owner)
+            if (auto* bar = dynamic_cast<UIScrollBar*>(widget))
+                return bar;
+    return nullptr;
 }
 
 void UIScrollBar::Setup()

@@ -55,6 +55,9 @@ public:
     // Along the right (vertical) or bottom edge of a rectangle, 16 units thick; a vertical bar without
     // the inset lies just outside the right edge.
     void PlaceAlongEdge(const Vec2& rectPosition, const Vec2& rectSize, bool inset);
+    // The bar of the menu that scrolls the owner, or null: a menu copied from another holds the copy
+    // of its owners' bars already.
+    static UIScrollBar* FindOwnedBy(const UIMenu* menu, const UIWidget* owner);
 
     // The arrow, track and thumb images of the UI system's "Scrollbar..." settings.
     ResourceHandle upImage;

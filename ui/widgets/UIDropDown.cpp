@@ -101,7 +101,11 @@ void UIDropDownBox::Setup()
         return;
     size = baseSize;
     arrowWidth = arrowHeight = baseSize.y;
-    auto* bar = new UIScrollBar;
+    // A menu copied from another already holds the copy of this widget's bar.
+    UIScrollBar* bar = UIScrollBar::FindOwnedBy(menu, this);
+    bool added = bar != nullptr;
+    if (!bar)
+        bar = new UIScrollBar;
     bar->position = Vec2(position.x + maxSize.x - UIScrollBar::kThickness, position.y + baseSize.y);
     bar->size = Vec2(UIScrollBar::kThickness, maxSize.y - baseSize.y);
     bar->drawOrder = drawOrder + 1.0f;
@@ -109,7 +113,8 @@ void UIDropDownBox::Setup()
     bar->SetShown(false);
     bar->parentWidget = this;
     bar->menu = menu;
-    menu->AddWidget(bar);
+    if (!added)
+        menu->AddWidget(bar);
     bar->Setup();
     scrollBar = bar;
 }

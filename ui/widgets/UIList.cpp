@@ -136,7 +136,11 @@ void UIList::Setup()
 {
     if (!menu)
         return;
-    auto* bar = new UIScrollBar;
+    // A menu copied from another already holds the copy of this widget's bar.
+    UIScrollBar* bar = UIScrollBar::FindOwnedBy(menu, this);
+    bool added = bar != nullptr;
+    if (!bar)
+        bar = new UIScrollBar;
     if (scrollBarOffset.x != 0.0f || scrollBarOffset.y != 0.0f || scrollBarSize.x != 0.0f || scrollBarSize.y != 0.0f)
     {
         bar->position = position + scrollBarOffset;
@@ -150,7 +154,8 @@ void UIList::Setup()
     bar->resetOnShow = resetOnShow;
     bar->resetOnRangeChange = resetOnChange;
     bar->menu = menu;
-    menu->AddWidget(bar);
+    if (!added)
+        menu->AddWidget(bar);
     bar->Setup();
     scrollBar = bar;
 }

@@ -63,6 +63,22 @@ TEST(UIListTest, ShowsTheRowsItsHeightHoldsAndScrollsOverTheRest)
     EXPECT_EQ(text, "about line3");
 }
 
+TEST(UIListTest, ACopiedMenuKeepsOneScrollBarPerList)
+{
+    ListMenu m("");
+    UIMenu copy;
+    copy.CopyWidgetsFrom(m.menu);
+    auto* list = dynamic_cast<UIList*>(copy.FindWidget("L"));
+    ASSERT_NE(list, nullptr);
+    int bars = 0;
+    for (UIWidget* w : copy.widgets)
+        bars += dynamic_cast<UIScrollBar*>(w) != nullptr;
+    EXPECT_EQ(bars, 1);
+    ASSERT_NE(list->scrollBar, nullptr);
+    EXPECT_EQ(list->scrollBar->parentWidget, list);
+    EXPECT_TRUE(copy.OwnsWidget(list->scrollBar));
+}
+
 TEST(UIListTest, ASelectionPublishesTheLineAndARefreshKeepsItInside)
 {
     ListMenu m("ItemSelectedUserVar test_any\n", 8);
