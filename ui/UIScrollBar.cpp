@@ -296,16 +296,16 @@ void UIScrollBar::Draw()
     if (vertical)
     {
         DrawImage(upImage, p.x, p.y, p.x + buttonWidth, p.y + buttonHeight, colour, 1.0f);
-        DrawImage(backgroundImage, p.x, p.y + buttonHeight, p.x + s.x, p.y + buttonHeight + s.y - 2.0f * s.x, colour,
-                  1.0f);
+        DrawImage(backgroundImage, p.x, p.y + buttonHeight, p.x + s.x, p.y + buttonHeight + s.y - 2.0f * s.x,
+                  colour, 1.0f);
         DrawImage(barImage, p.x, thumbStart, p.x + s.x, thumbStart + thumbLength, colour, 1.0f);
         DrawImage(downImage, p.x, p.y + s.y - buttonHeight, p.x + buttonWidth, p.y + s.y, colour, 1.0f);
     }
     else
     {
         DrawImage(leftImage, p.x, p.y, p.x + buttonWidth, p.y + buttonHeight, colour, 1.0f);
-        DrawImage(backgroundHorizImage, p.x + buttonWidth, p.y, p.x + buttonWidth + s.x - 2.0f * s.y, p.y + s.y,
-                  colour, 1.0f);
+        DrawImage(backgroundHorizImage, p.x + buttonWidth, p.y, p.x + buttonWidth + s.x - 2.0f * s.y,
+                  p.y + s.y, colour, 1.0f);
         DrawImage(barHorizImage, thumbStart, p.y, thumbStart + thumbLength, p.y + s.y, colour, 1.0f);
         DrawImage(rightImage, p.x + s.x - buttonWidth, p.y, p.x + s.x, p.y + buttonHeight, colour, 1.0f);
     }

@@ -31,8 +31,9 @@ TEST(UIScrollBarTest, ThePositionStaysWithinTheRange)
     };
     // 10 lines with 4 visible: positions 0 ... 6.
     const Case cases[] = {
-        {5, UIScrollBar::kTrackAfter, 6},  {2, UIScrollBar::kTrackBefore, 0}, {0, UIScrollBar::kFirstButton, 0},
-        {6, UIScrollBar::kSecondButton, 6}, {3, UIScrollBar::kSecondButton, 4}, {3, UIScrollBar::kThumb, 3},
+        {5, UIScrollBar::kTrackAfter, 6},   {2, UIScrollBar::kTrackBefore, 0},
+        {0, UIScrollBar::kFirstButton, 0},  {6, UIScrollBar::kSecondButton, 6},
+        {3, UIScrollBar::kSecondButton, 4}, {3, UIScrollBar::kThumb, 3},
         {3, UIScrollBar::kNone, 3},
     };
     for (const Case& c : cases)
@@ -195,9 +196,10 @@ TEST(UIScrollBarTest, PlacedAlongAnEdgeAndReadFromAMenu)
     EXPECT_EQ(bar.size, Vec2(200, 16));
 
     UIEnvironment env;
-    UIMenu* menu = env.Load("Bars", "name Bars\nScrollBar\n{\n internalName Side\n hideIfNotNeeded 1\n"
-                                    " basicSetup 0 0 300 200\n}\n"
-                                    "ScrollBar\n{\n internalName Bottom\n vertical 0\n basicSetup 0 0 300 200\n}\n");
+    UIMenu* menu =
+        env.Load("Bars", "name Bars\nScrollBar\n{\n internalName Side\n hideIfNotNeeded 1\n"
+                         " basicSetup 0 0 300 200\n}\n"
+                         "ScrollBar\n{\n internalName Bottom\n vertical 0\n basicSetup 0 0 300 200\n}\n");
     ASSERT_NE(menu, nullptr);
     auto* side = dynamic_cast<UIScrollBar*>(menu->FindWidget("Side"));
     auto* bottom = dynamic_cast<UIScrollBar*>(menu->FindWidget("Bottom"));

@@ -11,8 +11,10 @@ namespace
 {
 // The left, middle and right pieces of each look.
 using Pieces = const char* const[3];
-Pieces kNormalPieces = {"Textures/UI/buttonLeft.tga", "Textures/UI/buttonMiddle.tga", "Textures/UI/buttonRight.tga"};
-Pieces kHighlightedPieces = {"Textures/UI/buttonLeftHighlighted.tga", "Textures/UI/buttonMiddleHighlighted.tga",
+Pieces kNormalPieces = {"Textures/UI/buttonLeft.tga", "Textures/UI/buttonMiddle.tga",
+                        "Textures/UI/buttonRight.tga"};
+Pieces kHighlightedPieces = {"Textures/UI/buttonLeftHighlighted.tga",
+                             "Textures/UI/buttonMiddleHighlighted.tga",
                              "Textures/UI/buttonRightHighlighted.tga"};
 Pieces kPressedPieces = {"Textures/UI/buttonLeftDown.tga", "Textures/UI/buttonMiddleDown.tga",
                          "Textures/UI/buttonRightDown.tga"};
@@ -101,8 +103,10 @@ void UIButton::Draw()
     int look = CurrentLook();
     // The end pieces are squares of the button's height; the middle fills what is between.
     DrawImage(buttonTextures[size_t(look)], p.x, p.y, p.x + s.y, p.y + s.y, buttonColor, alpha);
-    DrawImage(buttonTextures[size_t(look + 1)], p.x + s.y, p.y, p.x + s.x - s.y, p.y + s.y, buttonColor, alpha);
-    DrawImage(buttonTextures[size_t(look + 2)], p.x + s.x - s.y, p.y, p.x + s.x, p.y + s.y, buttonColor, alpha);
+    DrawImage(buttonTextures[size_t(look + 1)], p.x + s.y, p.y, p.x + s.x - s.y, p.y + s.y, buttonColor,
+              alpha);
+    DrawImage(buttonTextures[size_t(look + 2)], p.x + s.x - s.y, p.y, p.x + s.x, p.y + s.y, buttonColor,
+              alpha);
     DrawTextInState(p);
 }
 

@@ -141,7 +141,8 @@ void UIList::Setup()
     bool added = bar != nullptr;
     if (!bar)
         bar = new UIScrollBar;
-    if (scrollBarOffset.x != 0.0f || scrollBarOffset.y != 0.0f || scrollBarSize.x != 0.0f || scrollBarSize.y != 0.0f)
+    if (scrollBarOffset.x != 0.0f || scrollBarOffset.y != 0.0f || scrollBarSize.x != 0.0f ||
+        scrollBarSize.y != 0.0f)
     {
         bar->position = position + scrollBarOffset;
         bar->size = scrollBarSize;
@@ -259,8 +260,8 @@ int UIList::CountSelected() const
 
 bool UIList::IsSelected(int index) const
 {
-    return index == selectedIndex ||
-           (canSelectMultiple && index >= 0 && size_t(index) < selectionFlags.size() && selectionFlags[size_t(index)]);
+    return index == selectedIndex || (canSelectMultiple && index >= 0 &&
+                                      size_t(index) < selectionFlags.size() && selectionFlags[size_t(index)]);
 }
 
 void UIList::OnMenuShown(bool firstTime)

@@ -57,7 +57,8 @@ public:
     void ClearSelection();
     // The selected line's value; false when none is selected.
     bool GetSelectedName(std::string& out) const;
-    // Multi-selection: the values of the flagged lines; otherwise exactly one, empty when nothing is selected.
+    // Multi-selection: the values of the flagged lines; otherwise exactly one, empty when nothing is
+    // selected.
     void GetSelectedNames(std::vector<std::string>& out) const;
     int CountSelected() const;
     // The rows the height shows.

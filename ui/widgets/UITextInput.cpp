@@ -137,7 +137,8 @@ void UITextInput::InsertAtCaret(char c)
 void UITextInput::Paste()
 {
     std::string pasted;
-    if (!g_platformSystem || !g_platformSystem->GetClipboardText(g_graphicsSystem ? g_graphicsSystem->GetWindow() : nullptr, pasted))
+    if (!g_platformSystem || !g_platformSystem->GetClipboardText(
+                                 g_graphicsSystem ? g_graphicsSystem->GetWindow() : nullptr, pasted))
         return;
     // Character by character through the typing rules, so a paste cannot pass the limit or the digits
     // rule; control characters (line breaks, escapes) have no place in one line.

@@ -100,7 +100,10 @@ TEST(UIButtonTest, ADisabledButtonCapturesButRunsNothing)
 TEST(UIButtonTest, AListButtonSendsTheSelectedLine)
 {
     UIEnvironment env;
-    env.console.commands.AddListProvider("testSaves", [](std::vector<std::string>& list) { list = {"one", "two"}; });
+    env.console.commands.AddListProvider("testSaves",
+                                         [](std::vector<std::string>& list) {
+                                             list = {"one", "two"};
+                                         });
     UIMenu* menu = env.Load("Picker", R"(name Picker
 List
 {

@@ -15,15 +15,17 @@ struct BoxMenu
 {
     explicit BoxMenu(int entryCount)
     {
-        env.console.commands.AddEntryListProvider("testModes", [entryCount](std::vector<ListProviderEntry>& out) {
-            for (int i = 0; i < entryCount; ++i)
-            {
-                ListProviderEntry e;
-                e.text = "Mode " + std::to_string(i);
-                e.value = i == 2 ? "" : "mode" + std::to_string(i);
-                out.push_back(e);
-            }
-        });
+        env.console.commands.AddEntryListProvider("testModes",
+                                                  [entryCount](std::vector<ListProviderEntry>& out)
+                                                  {
+                                                      for (int i = 0; i < entryCount; ++i)
+                                                      {
+                                                          ListProviderEntry e;
+                                                          e.text = "Mode " + std::to_string(i);
+                                                          e.value = i == 2 ? "" : "mode" + std::to_string(i);
+                                                          out.push_back(e);
+                                                      }
+                                                  });
         UIMenu* menu = env.Load("Boxes", R"(name Boxes
 DropDownBox
 {

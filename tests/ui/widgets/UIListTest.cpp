@@ -15,22 +15,26 @@ struct ListMenu
 {
     explicit ListMenu(const std::string& keys, int lines = 10)
     {
-        env.console.commands.AddEntryListProvider("testLines", [this](std::vector<ListProviderEntry>& out) {
-            for (int i = 0; i < count; ++i)
-            {
-                ListProviderEntry e;
-                e.text = "line" + std::to_string(i);
-                e.value = "value" + std::to_string(i);
-                e.highlightText = "about " + e.text;
-                e.enabled = i != 7;
-                out.push_back(e);
-            }
-        });
+        env.console.commands.AddEntryListProvider("testLines",
+                                                  [this](std::vector<ListProviderEntry>& out)
+                                                  {
+                                                      for (int i = 0; i < count; ++i)
+                                                      {
+                                                          ListProviderEntry e;
+                                                          e.text = "line" + std::to_string(i);
+                                                          e.value = "value" + std::to_string(i);
+                                                          e.highlightText = "about " + e.text;
+                                                          e.enabled = i != 7;
+                                                          out.push_back(e);
+                                                      }
+                                                  });
         count = lines;
-        menu = env.Load("Lists", "name Lists\nList\n{\n internalName L\n position 0 0\n size 200 100\n"
-                                 " itemHeight 24\n canClick 1\n infoProc testLines\n userVar test_line \"\"\n" +
-                                     keys + "}\nWidget\n{\n internalName Target\n position 300 300\n size 10 10\n"
-                                            " canClick 1\n addCommand \"record target\"\n}\n");
+        menu =
+            env.Load("Lists", "name Lists\nList\n{\n internalName L\n position 0 0\n size 200 100\n"
+                              " itemHeight 24\n canClick 1\n infoProc testLines\n userVar test_line \"\"\n" +
+                                  keys +
+                                  "}\nWidget\n{\n internalName Target\n position 300 300\n size 10 10\n"
+                                  " canClick 1\n addCommand \"record target\"\n}\n");
         menu->SetVisible(true, true);
         list = dynamic_cast<UIList*>(menu->FindWidget("L"));
     }

@@ -31,7 +31,7 @@ TEST(UISliderTest, AClickOffTheNotchJumpsTheValueThere)
     SliderMenu m;
     ASSERT_NE(m.slider, nullptr);
     m.env.console.vars.FindOrCreate("test_volume", "")->SetString("0.5");
-    EXPECT_EQ(m.slider->NotchPosition(), Vec2(196, 50)); // the middle, half the notch to the left
+    EXPECT_EQ(m.slider->NotchPosition(), Vec2(196, 50));   // the middle, half the notch to the left
     EXPECT_TRUE(m.env.ui.OnMouseButton(0, true, 150, 60)); // a quarter of the width
     EXPECT_EQ(m.Value(), "0.250000");
     EXPECT_FALSE(m.slider->mouseCaptured);
@@ -40,7 +40,8 @@ TEST(UISliderTest, AClickOffTheNotchJumpsTheValueThere)
         float x;
         const char* value;
     };
-    for (const Case& c : {Case{100, "0.000000"}, Case{300, "1.000000"}, Case{20, "0.000000"}, Case{900, "1.000000"}})
+    for (const Case& c :
+         {Case{100, "0.000000"}, Case{300, "1.000000"}, Case{20, "0.000000"}, Case{900, "1.000000"}})
     {
         m.slider->SetFromMouseX(c.x);
         EXPECT_EQ(m.Value(), c.value) << c.x;

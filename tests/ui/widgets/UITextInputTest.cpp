@@ -33,9 +33,10 @@ struct Field
         g_platformSystem = &platform;
         UIMenu* menu = env.Load("Fields", "name Fields\nTextInput\n{\n internalName T\n position 10 10\n"
                                           " size 200 20\n userVar test_name \"\"\n" +
-                                              keys + "}\nWidget\n{\n internalName Ok\n position 300 300\n"
-                                                     " size 20 20\n canClick 1\n addCommand \"record ok\"\n}\n"
-                                                     "TextInput\n{\n internalName Next\n}\n");
+                                              keys +
+                                              "}\nWidget\n{\n internalName Ok\n position 300 300\n"
+                                              " size 20 20\n canClick 1\n addCommand \"record ok\"\n}\n"
+                                              "TextInput\n{\n internalName Next\n}\n");
         menu->SetVisible(true, true);
         field = dynamic_cast<UITextInput*>(menu->FindWidget("T"));
         env.ui.focusedWidget = field;
@@ -75,10 +76,10 @@ TEST(UITextInputTest, TypingInsertsAtTheCaretAndEditingKeysMoveIt)
     };
     const Case cases[] = {
         {UITextInput::kBackspace, "abc", 2}, {UITextInput::kDelete, "ac", 1}, {UITextInput::kHome, "ac", 2},
-        {UITextInput::kBackspace, "ac", 2},  // at the start: nothing, but written
+        {UITextInput::kBackspace, "ac", 2}, // at the start: nothing, but written
         {UITextInput::kEnd, "ac", 0},        {UITextInput::kDelete, "ac", 0}, // at the end: nothing
-        {UITextInput::kLeft, "ac", 1},       {UITextInput::kLeft, "ac", 2}, {UITextInput::kLeft, "ac", 2},
-        {UITextInput::kRight, "ac", 1},      {UITextInput::kRight, "ac", 0}, {UITextInput::kRight, "ac", 0},
+        {UITextInput::kLeft, "ac", 1},       {UITextInput::kLeft, "ac", 2},   {UITextInput::kLeft, "ac", 2},
+        {UITextInput::kRight, "ac", 1},      {UITextInput::kRight, "ac", 0},  {UITextInput::kRight, "ac", 0},
     };
     for (const Case& c : cases)
     {
@@ -99,7 +100,8 @@ TEST(UITextInputTest, RulesRefuseKeysAndPasteGoesThroughThem)
     f.Type({kA, kB, kC, kX});
     EXPECT_EQ(f.Var(), "abc");
     f.field->maxCharacters = 5;
-    f.platform.clipboard = "1\n2\x1b" "345";
+    f.platform.clipboard = "1\n2\x1b"
+                           "345";
     f.Type({UITextInput::kHome});
     f.pointer.input.Hold(UITextInput::kLeftCtrl, true);
     f.Type({UITextInput::kV});
