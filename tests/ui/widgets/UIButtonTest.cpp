@@ -218,7 +218,7 @@ TEST(UIButtonTest, TheStarterMenusReadEveryControlWithoutAnUnknownKey)
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->list, dynamic_cast<UIList*>(options->FindWidget("Languages")));
     EXPECT_NE(apply->list, nullptr);
-    for (const char* name : {"ServerName", "MusicVolume", "LowBandwidth", "MouseWheel", "More"})
+    for (const char* name : {"ServerName", "ServerPort", "MusicVolume", "LowBandwidth", "MouseWheel", "More"})
         EXPECT_NE(options->FindWidget(name), nullptr) << name;
 }
 } // namespace
