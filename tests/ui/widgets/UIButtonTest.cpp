@@ -210,8 +210,10 @@ TEST(UIButtonTest, TheStarterMenusReadEveryControlWithoutAnUnknownKey)
     UIMenu* options = env.Load("Options", ReadAsset("UI/Options.mnu"));
     ASSERT_TRUE(main && options);
     for (const std::string& line : env.console.LinesSince(mark))
+    {
         if (line.find("hot key") == std::string::npos) // key names need the translations, not read here
             EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
+    }
     EXPECT_NE(dynamic_cast<UIButton*>(main->FindWidget("NewGame")), nullptr);
     EXPECT_NE(dynamic_cast<UIButton*>(options->FindWidget("Back")), nullptr);
     auto* apply = dynamic_cast<UIListButton*>(options->FindWidget("ApplyLanguage"));
