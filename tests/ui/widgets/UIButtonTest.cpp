@@ -211,8 +211,9 @@ TEST(UIButtonTest, TheStarterMenusReadEveryControlWithoutAnUnknownKey)
     ASSERT_TRUE(main && options);
     for (const std::string& line : env.console.LinesSince(mark))
     {
-        if (line.find("hot key") == std::string::npos) // key names need the translations, not read here
-            EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
+        // Key names need the translations, which are not read here.
+        bool hotKeyName = line.find("hot key") != std::string::npos;
+        EXPECT_TRUE(hotKeyName || line.find("Unknown") == std::string::npos) << line;
     }
     EXPECT_NE(dynamic_cast<UIButton*>(main->FindWidget("NewGame")), nullptr);
     EXPECT_NE(dynamic_cast<UIButton*>(options->FindWidget("Back")), nullptr);
