@@ -189,15 +189,25 @@ public:
     std::string asked;
 };
 
+// Installs a file system for the scope's life, whatever check ends the test.
+struct FilesScope
+{
+    explicit FilesScope(FileSystem* files) : saved(g_fileSystem) { g_fileSystem = files; }
+    ~FilesScope() { g_fileSystem = saved; }
+    FilesScope(const FilesScope&) = delete;
+    FilesScope& operator=(const FilesScope&) = delete;
+    FileSystem* saved;
+};
+
 TEST(UIListTest, AFolderListShowsNamesWithoutExtension)
 {
     UIEnvironment env;
     OneFolder folder;
-    FileSystem* saved = g_fileSystem;
-    g_fileSystem = &folder;
+    FilesScope installed(&folder);
     env.console.vars.FindOrCreate("test_folder", "")->SetString("Saves");
     UIMenu* menu = env.Load("Files", "name Files\nList\n{\n internalName F\n size 100 100\n directory Other\n"
                                      " directoryVar test_folder\n extension chr\n fileType user\n}\n");
+    ASSERT_NE(menu, nullptr);
     auto* list = dynamic_cast<UIList*>(menu->FindWidget("F"));
     ASSERT_NE(list, nullptr);
     list->Rebuild();
@@ -209,6 +219,5 @@ TEST(UIListTest, AFolderListShowsNamesWithoutExtension)
     std::string name = "x";
     EXPECT_TRUE(list->GetSelectedName(name));
     EXPECT_EQ(name, ""); // a file line has no value
-    g_fileSystem = saved;
 }
 } // namespace
