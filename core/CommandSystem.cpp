@@ -344,6 +344,32 @@ void CommandSystem::GetList(std::vector<std::string>& list, const std::string& n
         (*provider)(list);
 }
 
+void CommandSystem::AddEntryListProvider(const std::string& name, EntryListProvider provider)
+{
+    m_entryListProviders.emplace(name, std::move(provider));
+}
+
+void CommandSystem::GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const
+{
+    entries.clear();
+    if (auto it = m_entryListProviders.find(name); it != m_entryListProviders.end())
+    {
+        if (it->second)
+            it->second(entries);
+        return;
+    }
+    std::vector<std::string> texts;
+    GetList(texts, name);
+    entries.reserve(texts.size());
+    for (std::string& text : texts)
+    {
+        ListProviderEntry entry;
+        entry.value = text;
+        entry.text = std::move(text);
+        entries.push_back(std::move(entry));
+    }
+}
+
 void CommandSystem::AddCheck(const std::string& name, CheckFunction check)
 {
     m_checks.emplace(name, std::move(check));

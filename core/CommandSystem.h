@@ -18,6 +18,17 @@ using CommandHandler = std::function<void(const CommandArguments& arguments)>;
 using SenderCommandHandler =
     std::function<void(const CommandArguments& arguments, ServerClient* sender, Player* player)>;
 using ListProvider = std::function<void(std::vector<std::string>& list)>;
+// One entry of a list provider as lists and drop-downs show it: the shown text, the highlight
+// window's two texts, the entry's name or command line, and whether it can be chosen.
+struct ListProviderEntry
+{
+    std::string text;
+    std::string highlightText;
+    std::string extraText;
+    std::string value;
+    bool enabled = true;
+};
+using EntryListProvider = std::function<void(std::vector<ListProviderEntry>& entries)>;
 using CheckFunction = std::function<bool()>;
 
 // Command flag bits.
@@ -119,6 +130,11 @@ public:
     const ListProvider* FindListProvider(const std::string& name) const;
     // Empties the list, then lets the named provider fill it.
     void GetList(std::vector<std::string>& list, const std::string& name) const;
+    // A provider of whole entries; a name given to both kinds reads the entries.
+    void AddEntryListProvider(const std::string& name, EntryListProvider provider);
+    // Empties the entries, then lets the named provider fill them: an entry provider, or a text
+    // provider whose every text becomes an entry's text and value.
+    void GetList(std::vector<ListProviderEntry>& entries, const std::string& name) const;
     void AddCheck(const std::string& name, CheckFunction check);
     const CheckFunction* FindCheck(const std::string& name) const;
 
@@ -134,6 +150,7 @@ private:
 
     std::map<std::string, ConsoleCommand, NoCaseLess> m_commands;
     std::map<std::string, ListProvider, NoCaseLess> m_listProviders;
+    std::map<std::string, EntryListProvider, NoCaseLess> m_entryListProviders;
     std::map<std::string, CheckFunction, NoCaseLess> m_checks;
 };
 

@@ -20,12 +20,16 @@ class ConsoleScrollBarWidget final : public ConsoleScrollBar
 {
 public:
     ConsoleScrollBarWidget(float x, float y, float width, float height)
-        : m_bar(UIScrollBar::kVertical, x, y, width, height, nullptr, false)
     {
+        m_bar.position = Vec2(x, y);
+        m_bar.size = Vec2(width, height);
+        m_bar.drawOrder = 1.0f;
+        m_bar.hideIfNotNeeded = false;
+        m_bar.Setup();
     }
     void SetRange(int total, int visible) override { m_bar.SetRange(total, visible); }
-    int FirstVisible() const override { return m_bar.m_firstVisible; }
-    void SetFirstVisible(int first) override { m_bar.SetFirstVisible(first); }
+    int FirstVisible() const override { return m_bar.scrollPosition; }
+    void SetFirstVisible(int first) override { m_bar.scrollPosition = first; }
     void ClampPosition() override { m_bar.ClampPosition(); }
     void Update(float dt) override { m_bar.Update(dt); }
     void Draw() override { m_bar.Draw(); }

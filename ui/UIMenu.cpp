@@ -188,7 +188,7 @@ void UIMenu::OnShow()
     ScratchVector<UIWidget*> current(widgets);
     for (UIWidget* widget : current)
         if (OwnsWidget(widget))
-            widget->OnShow(firstTime);
+            widget->OnMenuShown(firstTime);
     RunCommands(showEndCommands);
     if (loopSound.IsValid() && g_soundSystem && g_soundSystem->IsRunning())
         g_soundSystem->PlaySound(loopSound, -1, -1, true, WorldPos3());
@@ -394,12 +394,12 @@ void UIMenu::OnPlayerChanged(bool quiet)
         widget->OnPlayerChanged(quiet);
 }
 
-bool UIMenu::IsTakingKeyboard() const
+bool UIMenu::CapturesKeyboard() const
 {
     if (!IsVisible() && !alwaysHandleInput)
         return false;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-        if ((*it)->IsTakingKeyboard())
+        if ((*it)->CapturesKeyboard())
             return true;
     return false;
 }

@@ -1,136 +1,312 @@
 #include "ui/UIScrollBar.h"
 
-#include "render/GraphicsSystem.h"
+#include "core/InputSystem.h"
+#include "core/Strings.h"
+#include "core/Tokenizer.h"
+#include "ui/UIMenu.h"
+#include "ui/UISystem.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr float kMinThumbLength = 8.0f; // stays grabbable however long the range
-constexpr uint32_t kTrackColour = 0xFF303030u;
-constexpr uint32_t kThumbColour = 0xFFA0A0A0u;
-constexpr float kTrackAlpha = 0.5f;
+Vec2 MousePoint()
+{
+    return g_inputSystem ? Vec2(float(g_inputSystem->MouseX()), float(g_inputSystem->MouseY())) : Vec2();
+}
 } // namespace
 
-UIScrollBar::UIScrollBar(Orientation orientation, float x, float y, float width, float height, UIMenu* menu,
-                         bool hideWhenAllFits)
-    : m_orientation(orientation), m_hideWhenAllFits(hideWhenAllFits)
+UIScrollBar::UIScrollBar()
 {
-    m_x = x;
-    m_y = y;
-    m_width = width;
-    m_height = height;
-    this->menu = menu;
-    Refresh();
+    canClick = true;
+    RequestImages();
 }
 
-float UIScrollBar::Length() const
-{
-    return m_orientation == kVertical ? m_height : m_width;
-}
+UIScrollBar::~UIScrollBar() = default;
 
-float UIScrollBar::Along(int x, int y) const
+void UIScrollBar::RequestImages()
 {
-    return m_orientation == kVertical ? float(y) - m_y : float(x) - m_x;
-}
-
-void UIScrollBar::Refresh()
-{
-    float length = Length();
-    if (m_total <= 0 || m_visibleCount >= m_total)
-    {
-        m_thumbOffset = 0.0f;
-        m_thumbLength = length;
+    if (!g_uiSystem)
         return;
+    RequestImage(g_uiSystem->ScrollbarUp, upImage);
+    RequestImage(g_uiSystem->ScrollbarDown, downImage);
+    RequestImage(g_uiSystem->ScrollbarLeft, leftImage);
+    RequestImage(g_uiSystem->ScrollbarRight, rightImage);
+    RequestImage(g_uiSystem->ScrollbarBackground, backgroundImage);
+    RequestImage(g_uiSystem->ScrollbarBar, barImage);
+    RequestImage(g_uiSystem->ScrollbarBackgroundHoriz, backgroundHorizImage);
+    RequestImage(g_uiSystem->ScrollbarBarHoriz, barHorizImage);
+}
+
+bool UIScrollBar::ReadParameter(const std::string& key, Tokenizer& tokenizer)
+{
+    if (CompareNoCase(key, "basicSetup") == 0)
+    {
+        Vec2 rectPosition = tokenizer.ReadVec2();
+        Vec2 rectSize = tokenizer.ReadVec2();
+        PlaceAlongEdge(rectPosition, rectSize, true);
+        return false;
     }
-    m_thumbLength = std::clamp(length * float(m_visibleCount) / float(m_total),
-                               std::min(kMinThumbLength, length), length);
-    int range = m_total - m_visibleCount;
-    m_thumbOffset = range > 0 ? (length - m_thumbLength) * float(m_firstVisible) / float(range) : 0.0f;
+    if (CompareNoCase(key, "hideIfNotNeeded") == 0)
+    {
+        hideIfNotNeeded = tokenizer.ReadBoolValue();
+        return false;
+    }
+    if (CompareNoCase(key, "vertical") == 0)
+    {
+        vertical = tokenizer.ReadBoolValue();
+        return false;
+    }
+    return UIWidget::ReadParameter(key, tokenizer);
 }
 
-void UIScrollBar::SetRange(int total, int visible)
+void UIScrollBar::PlaceAlongEdge(const Vec2& rectPosition, const Vec2& rectSize, bool inset)
 {
-    m_total = std::max(total, 0);
-    m_visibleCount = std::max(visible, 0);
-    ClampPosition();
+    if (vertical)
+    {
+        position = Vec2(rectPosition.x + rectSize.x - (inset ? kThickness : 0.0f), rectPosition.y);
+        size = Vec2(kThickness, rectSize.y);
+    }
+    else
+    {
+        position = Vec2(rectPosition.x, rectPosition.y + rectSize.y - kThickness);
+        size = Vec2(rectSize.x, kThickness);
+    }
 }
 
-void UIScrollBar::ClampPosition()
+UIScrollBar* UIScrollBar::FindOwnedBy(const UIMenu* menu, const UIWidget* owner)
 {
-    int last = std::max(m_total - m_visibleCount, 0);
-    m_firstVisible = std::clamp(m_firstVisible, 0, last);
-    Refresh();
+    if (!menu)
+        return nullptr;
+    for (UIWidget* widget : menu->widgets)
+        if (widget->parentWidget == owner)
+            if (auto* bar = dynamic_cast<UIScrollBar*>(widget))
+                return bar;
+    return nullptr;
 }
 
-void UIScrollBar::SetFirstVisible(int first)
+void UIScrollBar::Setup()
 {
-    m_firstVisible = first;
-    ClampPosition();
+    Vec2 p = GetScreenPosition(true);
+    Vec2 s = GetSize();
+    float thickness = vertical ? s.x : s.y;
+    buttonWidth = buttonHeight = thickness;
+    trackStart = (vertical ? p.y : p.x) + thickness;
+    float end = vertical ? p.y + s.y - thickness : p.x + s.x - thickness;
+    thumbTravelEnd = end - thumbLength;
+    thumbStart = trackStart;
+    thumbLength = thumbTravelEnd - trackStart;
 }
 
-bool UIScrollBar::IsShown() const
+void UIScrollBar::SetRange(int count, int visible)
 {
-    return m_visible && !(m_hideWhenAllFits && m_visibleCount >= m_total);
+    if (count == lineCount && visible == visibleLines)
+        return;
+    Vec2 p = GetScreenPosition(false);
+    Vec2 s = GetSize();
+    float track = vertical ? s.y - 2.0f * buttonHeight : s.x - 2.0f * buttonWidth;
+    thumbLength = (visible < count && count != 0) ? track * float(visible) / float(count) : track;
+    thumbTravelEnd = (vertical ? p.y + s.y - buttonHeight : p.x + s.x - buttonWidth) - thumbLength;
+    lineCount = count;
+    visibleLines = visible;
+    allVisible = visible >= count;
+    if (resetOnRangeChange)
+        scrollPosition = 0;
+    else
+        ClampPosition();
+    // With no lines there is nothing to drag over: the last value stays and drags move by whole lines
+    // of it, which LimitPosition keeps at 0.
+    if (count > 0)
+        pixelsPerLine = (thumbTravelEnd - trackStart) / float(count);
+}
+
+int UIScrollBar::ClampPosition()
+{
+    int most = lineCount - visibleLines;
+    if (scrollPosition > most)
+        scrollPosition = most;
+    if (most < 0)
+        scrollPosition = 0;
+    return most;
+}
+
+void UIScrollBar::LimitPosition()
+{
+    scrollPosition = std::clamp(scrollPosition, 0, std::max(lineCount - visibleLines, 0));
+}
+
+void UIScrollBar::ApplyPart(int part)
+{
+    switch (part)
+    {
+    case kFirstButton:
+    case kSecondButton:
+        scrollPosition += part == kFirstButton ? -1 : 1;
+        LimitPosition();
+        break;
+    case kTrackBefore:
+    case kTrackAfter:
+        scrollPosition += part == kTrackBefore ? -visibleLines : visibleLines;
+        if (scrollPosition < 0)
+            scrollPosition = 0;
+        else
+            ClampPosition();
+        break;
+    default:
+        break;
+    }
+}
+
+int UIScrollBar::HitTest(int x, int y) const
+{
+    Vec2 p = GetScreenPosition(false);
+    Vec2 s = GetSize();
+    float fx = float(x), fy = float(y);
+    if (fx < p.x || fx > p.x + s.x || fy < p.y || fy > p.y + s.y)
+        return kNone;
+    float along = vertical ? fy : fx;
+    float start = vertical ? p.y : p.x;
+    float length = vertical ? s.y : s.x;
+    float button = vertical ? buttonHeight : buttonWidth;
+    if (start <= along && along < start + button)
+        return kFirstButton;
+    if (start + length - button <= along && along < start + length)
+        return kSecondButton;
+    if (thumbStart > along)
+        return kTrackBefore;
+    if (thumbStart + thumbLength < along)
+        return kTrackAfter;
+    return kThumb;
+}
+
+void UIScrollBar::ScrollByPixels(float delta, bool keepRemainder)
+{
+    if (delta == 0.0f)
+        return;
+    float& remainder = vertical ? dragRemainderY : dragRemainderX;
+    if (keepRemainder)
+        delta += remainder;
+    // A zero line size (a bar without a track) would make any drag infinite lines: nothing moves.
+    int lines = pixelsPerLine != 0.0f ? int(delta / pixelsPerLine) : 0;
+    if (keepRemainder)
+        remainder = delta - pixelsPerLine * float(lines);
+    if (lines == 0)
+        return;
+    scrollPosition += lines;
+    LimitPosition();
+    (vertical ? dragAnchorY : dragAnchorX) += float(lines) * pixelsPerLine;
 }
 
 void UIScrollBar::Update(float dt)
 {
-    (void)dt;
-}
-
-void UIScrollBar::Draw()
-{
-    if (!IsShown() || !g_graphicsSystem)
-        return;
-    const ResourceHandle& white = g_graphicsSystem->GetDefaultTextureSlot(kDefaultSlotWhite);
-    g_graphicsSystem->DrawTextureRect(white, m_x, m_y, m_x + m_width, m_y + m_height, kTrackAlpha,
-                                      kTrackColour);
-    if (m_orientation == kVertical)
-        g_graphicsSystem->DrawTextureRect(white, m_x, m_y + m_thumbOffset, m_x + m_width,
-                                          m_y + m_thumbOffset + m_thumbLength, 1.0f, kThumbColour);
-    else
-        g_graphicsSystem->DrawTextureRect(white, m_x + m_thumbOffset, m_y,
-                                          m_x + m_thumbOffset + m_thumbLength, m_y + m_height, 1.0f,
-                                          kThumbColour);
+    if (mouseCaptured)
+    {
+        if (pressedPart == kThumb)
+        {
+            Vec2 mouse = MousePoint();
+            ScrollByPixels(vertical ? mouse.y - dragAnchorY : mouse.x - dragAnchorX, false);
+        }
+        else if (pressedPart != kNone)
+        {
+            if (repeatTimer.armed)
+                repeatTimer.remaining -= dt;
+            if (repeatTimer.armed && repeatTimer.remaining <= 0.0f)
+            {
+                ApplyPart(pressedPart);
+                repeatTimer.Arm(kRepeatSeconds);
+            }
+        }
+    }
+    thumbStart = trackStart;
+    if (lineCount > 0 && visibleLines < lineCount)
+        thumbStart = trackStart + (float(scrollPosition) / float(lineCount - visibleLines)) *
+                                      (thumbTravelEnd - trackStart);
 }
 
 bool UIScrollBar::OnMouseButton(int button, bool down, int x, int y)
 {
+    if (mouseCaptured)
+    {
+        OnClicked(button, down, x, y);
+        return true;
+    }
+    return UIWidget::OnMouseButton(button, down, x, y);
+}
+
+void UIScrollBar::OnClicked(int button, bool down, int x, int y)
+{
+    if (!IsVisible(false) || (parentWidget && !parentWidget->IsVisible(false)) ||
+        (hideIfNotNeeded && allVisible) || button != 0)
+        return;
     if (!down)
     {
-        bool wasDragging = m_dragging;
-        m_dragging = false;
-        return wasDragging;
+        ReleaseMouse();
+        return;
     }
-    if (button != 0 || !IsShown() || !Contains(x, y))
+    if (mouseCaptured)
+        return;
+    pressedPart = HitTest(x, y);
+    ApplyPart(pressedPart);
+    CaptureMouse();
+    dragAnchorX = float(x);
+    dragAnchorY = float(y);
+    repeatTimer.Arm(kFirstRepeatSeconds);
+}
+
+bool UIScrollBar::OnMouseWheel(bool up)
+{
+    if (!IsVisible(false))
         return false;
-    float at = Along(x, y);
-    if (at < m_thumbOffset)
-        SetFirstVisible(m_firstVisible - std::max(m_visibleCount, 1));
-    else if (at >= m_thumbOffset + m_thumbLength)
-        SetFirstVisible(m_firstVisible + std::max(m_visibleCount, 1));
-    else
-    {
-        m_dragging = true;
-        m_dragGrab = at - m_thumbOffset;
-    }
+    Vec2 mouse = MousePoint();
+    if (!ContainsPoint(mouse.x, mouse.y) && !(parentWidget && parentWidget->ContainsPoint(mouse.x, mouse.y)))
+        return false;
+    scrollPosition += up ? -1 : 1;
+    LimitPosition();
     return true;
 }
 
-void UIScrollBar::OnMouseMove(int x, int y)
+bool UIScrollBar::ClickAtCentre(int button, bool down)
 {
-    if (!m_dragging)
-        return;
-    float travel = Length() - m_thumbLength;
-    int range = m_total - m_visibleCount;
-    if (travel <= 0.0f || range <= 0)
-        return;
-    float offset = std::clamp(Along(x, y) - m_dragGrab, 0.0f, travel);
-    SetFirstVisible(int(offset / travel * float(range) + 0.5f));
+    Vec2 mouse = MousePoint();
+    OnClicked(button, down, int(mouse.x), int(mouse.y));
+    return true;
 }
 
-bool UIScrollBar::Contains(int x, int y) const
+void UIScrollBar::OnMenuShown(bool firstTime)
 {
-    return float(x) >= m_x && float(x) < m_x + m_width && float(y) >= m_y && float(y) < m_y + m_height;
+    UIWidget::OnMenuShown(firstTime);
+    if (resetOnShow)
+        scrollPosition = 0;
+}
+
+bool UIScrollBar::IsVisible(bool checkMenu) const
+{
+    if (!UIWidget::IsVisible(checkMenu) || HiddenAsNotNeeded())
+        return false;
+    return !(parentWidget && !parentWidget->IsVisible(false));
+}
+
+void UIScrollBar::Draw()
+{
+    if (HiddenAsNotNeeded() || !IsVisible(true))
+        return;
+    Vec2 p = GetScreenPosition(false);
+    Vec2 s = GetSize();
+    const Color colour = UIColor(0);
+    if (vertical)
+    {
+        DrawImage(upImage, p.x, p.y, p.x + buttonWidth, p.y + buttonHeight, colour, 1.0f);
+        DrawImage(backgroundImage, p.x, p.y + buttonHeight, p.x + s.x, p.y + buttonHeight + s.y - 2.0f * s.x,
+                  colour, 1.0f);
+        DrawImage(barImage, p.x, thumbStart, p.x + s.x, thumbStart + thumbLength, colour, 1.0f);
+        DrawImage(downImage, p.x, p.y + s.y - buttonHeight, p.x + buttonWidth, p.y + s.y, colour, 1.0f);
+    }
+    else
+    {
+        DrawImage(leftImage, p.x, p.y, p.x + buttonWidth, p.y + buttonHeight, colour, 1.0f);
+        DrawImage(backgroundHorizImage, p.x + buttonWidth, p.y, p.x + buttonWidth + s.x - 2.0f * s.y,
+                  p.y + s.y, colour, 1.0f);
+        DrawImage(barHorizImage, thumbStart, p.y, thumbStart + thumbLength, p.y + s.y, colour, 1.0f);
+        DrawImage(rightImage, p.x + s.x - buttonWidth, p.y, p.x + s.x, p.y + buttonHeight, colour, 1.0f);
+    }
 }

@@ -18,10 +18,16 @@
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
+#include "ui/UIScrollBar.h"
 #include "ui/UIWidget.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIDropDown.h"
 #include "ui/widgets/UIItemSlot.h"
+#include "ui/widgets/UIList.h"
+#include "ui/widgets/UISlider.h"
 #include "ui/widgets/UIStatBar.h"
 #include "ui/widgets/UIStatValue.h"
+#include "ui/widgets/UITextInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,6 +243,18 @@ void UISystem::RegisterCommands()
     g_commandSystem->AddCommand([argument](const CommandArguments& a)
                                 { g_uiSystem->ToggleMenu(argument(a, 0)); },
                                 "s", "toggleMenu", "menuName", "Toggles a menu's visibility", true);
+    // The choices of "ui_mouseWheelAction", in the order of its values, for the options menu.
+    g_commandSystem->AddEntryListProvider("getMouseWheelActions", [](std::vector<ListProviderEntry>& entries) {
+        const char* const keys[] = {"MouseWheelZoom", "MouseWheelEnemyInRange", "MouseWheelUseSlots",
+                                    "MouseWheelEnemyInSight"};
+        for (int value = 0; value < int(std::size(keys)); ++value)
+        {
+            ListProviderEntry entry;
+            entry.text = std::string("$$") + keys[value] + "$$";
+            entry.value = std::to_string(value);
+            entries.push_back(std::move(entry));
+        }
+    });
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->SetBusyCursor(); }, "", "uiBusy",
                                 "", "Shows the busy cursor", true);
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "",
@@ -418,6 +436,24 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
                 return new UIStatBar;
             if (CompareNoCase(typeName, "StatWidget") == 0)
                 return new UIStatWidget;
+            if (CompareNoCase(typeName, "ScrollBar") == 0)
+                return new UIScrollBar;
+            if (CompareNoCase(typeName, "Button") == 0)
+                return new UIButton;
+            if (CompareNoCase(typeName, "ListButton") == 0)
+                return new UIListButton;
+            if (CompareNoCase(typeName, "CheckBox") == 0)
+                return new UICheckBox;
+            if (CompareNoCase(typeName, "List") == 0)
+                return new UIList;
+            if (CompareNoCase(typeName, "DropDownBox") == 0)
+                return new UIDropDownBox;
+            if (CompareNoCase(typeName, "DropDownMenu") == 0)
+                return new UIDropDownMenu;
+            if (CompareNoCase(typeName, "Slider") == 0)
+                return new UISlider;
+            if (CompareNoCase(typeName, "TextInput") == 0)
+                return new UITextInput;
             UIWidget* widget = new UIWidget;
             if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
                 widget->canClick = true;
@@ -715,7 +751,7 @@ bool UISystem::IsTextInputShown()
 {
     RefreshVisibleMenus(true, visibleMenus);
     return std::any_of(visibleMenus.begin(), visibleMenus.end(),
-                       [](const UIMenu* m) { return m->IsTakingKeyboard(); });
+                       [](const UIMenu* m) { return m->CapturesKeyboard(); });
 }
 
 bool UISystem::NeedsEffectsWhilePaused()

@@ -123,14 +123,14 @@ const WidgetKey kWidgetKeys[] = {
     {"text", [](UIWidget& w, Tokenizer& t) {
          w.SetText(t.ReadString(false));
          w.hoverColor = g_uiSystem ? g_uiSystem->DefaultHoverColor : Color();
-         w.useHoverColor = true;
+         w.hasHoverColor = true;
      }},
     {"color", [](UIWidget& w, Tokenizer& t) { w.color = ReadColour(t); }},
-    {"hoverColor", [](UIWidget& w, Tokenizer& t) { w.hoverColor = ReadColour(t); w.useHoverColor = true; }},
+    {"hoverColor", [](UIWidget& w, Tokenizer& t) { w.hoverColor = ReadColour(t); w.hasHoverColor = true; }},
     {"selectedColor", [](UIWidget& w, Tokenizer& t) { w.selectedColor = ReadColour(t); }},
     {"useDefaultHoverColor", [](UIWidget& w, Tokenizer&) {
          w.hoverColor = g_uiSystem ? g_uiSystem->DefaultHoverColor : Color();
-         w.useHoverColor = true;
+         w.hasHoverColor = true;
      }},
     {"canClick", [](UIWidget& w, Tokenizer& t) {
          w.canClick = t.ReadBoolValue();
@@ -363,6 +363,27 @@ void UIWidget::SetFont(const std::string& value)
     RequestInto(path, font, 0);
 }
 
+void UIWidget::RequestImage(const std::string& value, ResourceHandle& handle)
+{
+    if (value.empty())
+        handle.Release();
+    else
+        RequestInto(ShaderNameFor(value), handle, kShaderKindInterface);
+}
+
+void UIWidget::DrawImage(const ResourceHandle& image, float x0, float y0, float x1, float y1, const Color& colour,
+                         float alpha)
+{
+    if (!g_graphicsSystem || !image.IsValid())
+        return;
+    TextureRectParams params;
+    params.graphics = g_graphicsSystem;
+    params.shader = &image;
+    params.x0 = x0, params.y0 = y0, params.x1 = x1, params.y1 = y1;
+    params.alpha = alpha;
+    g_graphicsSystem->DrawTextureRect(params, colour);
+}
+
 void UIWidget::SetClickSound(const std::string& value)
 {
     RequestInto(value, clickSound, 0);
@@ -460,7 +481,7 @@ std::string UIWidget::GetDisplayName() const
     return std::string();
 }
 
-void UIWidget::UpdateText()
+void UIWidget::UpdateSourceText()
 {
     if (textSource.empty() || textSource.front().source == UITextSource::None)
         return;
@@ -602,7 +623,7 @@ bool UIWidget::IsVisible(bool checkMenu) const
     return showCondition == UICondition::None || EvaluateCondition(showCondition);
 }
 
-void UIWidget::OnShow(bool firstTime)
+void UIWidget::OnMenuShown(bool firstTime)
 {
     (void)firstTime;
     if (!userVarDefaultApplied)
@@ -700,7 +721,7 @@ void UIWidget::Draw()
 {
     if (!IsVisible(false) || !draw)
         return;
-    UpdateText();
+    UpdateSourceText();
     if (!texture.IsValid() && text.empty() && wideText.empty())
         return;
     float intensity = 1.0f;
@@ -713,14 +734,7 @@ void UIWidget::Draw()
     Vec2 p = GetScreenPosition(false);
     if (!text.empty() || !wideText.empty())
     {
-        Color c = color;
-        if (textColor != 0)
-            c = UIColor(textColor);
-        else if (useHoverColor && IsWidgetUnderMouse())
-            c = hoverColor;
-        else if ((selectable && selected) ||
-                 (selectedCondition != UICondition::None && EvaluateCondition(selectedCondition)))
-            c = GetSelectedColor();
+        Color c = textColor != 0 ? UIColor(textColor) : GetStateColor();
         c = Scaled(c, intensity);
         if (!wideText.empty())
             DrawWideText(p, wideText, c, useTextBackdrop, textBackgroundAlpha);
@@ -775,7 +789,7 @@ void UIWidget::Draw()
     DrawHotKeyLabel();
 }
 
-Vec2 UIWidget::GetTextPosition(const Vec2& p, const Vec2& textSize) const
+Vec2 UIWidget::PlaceText(const Vec2& p, const Vec2& textSize) const
 {
     Vec2 s = GetSize();
     if (textAlignment < TextOrientation::Center || textAlignment > TextOrientation::CenterX || s.x <= 0.0f ||
@@ -793,6 +807,21 @@ Vec2 UIWidget::GetTextPosition(const Vec2& p, const Vec2& textSize) const
     return q;
 }
 
+Color UIWidget::GetStateColor() const
+{
+    if (hasHoverColor && IsWidgetUnderMouse())
+        return hoverColor;
+    if ((selectable && selected) ||
+        (selectedCondition != UICondition::None && EvaluateCondition(selectedCondition)))
+        return GetSelectedColor();
+    return color;
+}
+
+void UIWidget::DrawTextInState(const Vec2& p)
+{
+    DrawText(p, text, GetStateColor(), useTextBackdrop, textBackgroundAlpha);
+}
+
 namespace
 {
 // Measures the text, places it by the widget's alignment and draws it, twice when bold.
@@ -802,7 +831,7 @@ void DrawPlaced(const UIWidget& w, const Vec2& p, const Text& value, Measure mea
     if (!g_graphicsSystem)
         return;
     TextSize measured = measure(value);
-    Vec2 q = w.GetTextPosition(p, Vec2(measured.width, measured.height));
+    Vec2 q = w.PlaceText(p, Vec2(measured.width, measured.height));
     for (int pass = 0; pass < (w.textBold ? 2 : 1); ++pass)
         put(q);
 }
@@ -938,9 +967,9 @@ bool UIWidget::OnMouseButton(int button, bool down, int x, int y)
         return false;
     if (!down)
     {
-        if (button == clickButton && mouseCanRepeat && repeating)
+        if (button == clickButton && mouseCanRepeat && mouseCaptured)
         {
-            StopRepeat();
+            ReleaseMouse();
             if (g_uiSystem && g_uiSystem->pressedWidget == this)
                 g_uiSystem->pressedWidget = nullptr;
         }
@@ -965,7 +994,7 @@ bool UIWidget::OnMouseButton(int button, bool down, int x, int y)
             g_soundSystem->PlaySound(clickSound, -1, -1, false, WorldPos3());
         if (mouseCanRepeat)
         {
-            StartRepeat();
+            CaptureMouse();
             if (g_uiSystem)
                 g_uiSystem->SetPressedWidget(this, button);
         }
@@ -1004,7 +1033,7 @@ bool UIWidget::HandleKey(int key, bool down, bool repeat)
         return true;
     }
     if (IsFocused())
-        return OnKey(key, down);
+        return OnFocusedKey(key, down);
     return false;
 }
 
@@ -1029,22 +1058,23 @@ bool UIWidget::ClickAtCentre(int button, bool down)
     return OnMouseButton(button, down, int(c.x), int(c.y));
 }
 
-void UIWidget::StartRepeat()
+void UIWidget::CaptureMouse()
 {
-    if (repeating)
+    if (mouseCaptured)
         return;
     if (g_uiSystem)
         g_uiSystem->captureWidget = this;
-    repeating = true;
+    mouseCaptured = true;
 }
 
-void UIWidget::StopRepeat()
+UIWidget* UIWidget::ReleaseMouse()
 {
-    if (!repeating)
-        return;
-    repeating = false;
+    if (!mouseCaptured)
+        return this;
+    mouseCaptured = false;
     if (g_uiSystem && g_uiSystem->captureWidget == this)
         g_uiSystem->captureWidget = nullptr;
+    return this;
 }
 
 bool UIWidget::GetHighlightText(int x, int y, std::string& out, std::string& extra)

@@ -42,7 +42,7 @@ public:
     virtual void OnActivated() {}
     virtual void Refresh() {}
     virtual void SetShown(bool value) { shown = value; }
-    virtual bool IsTakingKeyboard() const { return false; }
+    virtual bool CapturesKeyboard() const { return false; }
     virtual bool OnMouseButton(int button, bool down, int x, int y);
     virtual bool OnJoystickButton(int button, bool down, bool repeat);
     virtual bool OnMouseWheel(bool up)
@@ -51,7 +51,7 @@ public:
         return false;
     }
     virtual bool ClickAtCentre(int button, bool down);
-    virtual bool OnKey(int key, bool down)
+    virtual bool OnFocusedKey(int key, bool down)
     {
         (void)key;
         (void)down;
@@ -60,8 +60,8 @@ public:
     virtual void OnClicked(int button, bool down, int x, int y);
     virtual bool IsDimmed() const { return false; }
     virtual bool IsFocused() const;
-    virtual void UpdateText();
-    virtual void OnShow(bool firstTime);
+    virtual void UpdateSourceText();
+    virtual void OnMenuShown(bool firstTime);
     virtual void OnHide() {}
     virtual bool GetHighlightText(int x, int y, std::string& text, std::string& extra);
     virtual bool GetCompareItems(int x, int y, void*& first, void*& second)
@@ -110,6 +110,11 @@ public:
     void SetClickSound(const std::string& name);
     void SetHoverSound(const std::string& name);
     void PlayHoverSound() const;
+    // An interface image by its texture name (no tiling); an empty name releases the handle.
+    static void RequestImage(const std::string& name, ResourceHandle& handle);
+    // The image over the rectangle in the colour and alpha; nothing without a renderer or image.
+    static void DrawImage(const ResourceHandle& image, float x0, float y0, float x1, float y1, const Color& colour,
+                          float alpha);
 
     // --- texts ---
     void SetText(const std::string& value);
@@ -138,14 +143,20 @@ public:
                   float backdropAlpha);
     void DrawWideText(const Vec2& position, const std::u16string& value, const Color& colour, bool backdrop,
                       float backdropAlpha);
-    Vec2 GetTextPosition(const Vec2& position, const Vec2& textSize) const;
+    Vec2 PlaceText(const Vec2& position, const Vec2& textSize) const;
+    // The text colour of the widget's state: hover, then selected, then its own colour.
+    Color GetStateColor() const;
+    // The widget's text at the position in the state colour, with its backdrop.
+    void DrawTextInState(const Vec2& position);
     void DrawHotKeyLabel();
     bool IsBlinkedOff() const;
     Color GetSelectedColor() const;
     // Keyboard keys from the menu: hot keys, then the focused widget's key handling.
     bool HandleKey(int key, bool down, bool repeat);
-    void StartRepeat();
-    void StopRepeat();
+    // The mouse capture: the captured widget gets every mouse-button event first while it is visible,
+    // so a release reaches the widget that took the press wherever it happens.
+    void CaptureMouse();
+    UIWidget* ReleaseMouse();
     std::string GetHotKeyText(const std::string& action) const;
     bool IsHotKeyHeld() const;
     static std::string KeyDisplayName(int keyCode);
@@ -166,7 +177,7 @@ public:
     Color color;
     int colorSource = 0;
     Color hoverColor;
-    bool useHoverColor = false;
+    bool hasHoverColor = false;
     Color selectedColor;
     bool shown = true;
     bool draw = true;
@@ -234,7 +245,7 @@ public:
     bool mouseHighlightProtectedZone = false;
     Vec2 protectedZonePosition;
     Vec2 protectedZoneSize;
-    bool repeating = false;
+    bool mouseCaptured = false;
     bool parentLinked = false;
     Vec2 parentLinkOffset;
     bool autoPositionTowardsLevelCenter = false;

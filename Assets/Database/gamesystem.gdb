@@ -566,6 +566,9 @@ GameSystem
 	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.
 	SoundNameItemPickup Sounds/uiSelect.snd
 	SoundNameInvalidAction Sounds/invalidAction.wav
+	// The menus' own: a button, check box or drop-down choice taken, and the mouse come over a button.
+	SoundNameUISelect Sounds/uiSelect.snd
+	SoundNameUIHover Sounds/uiHover.snd
 
 	// Sounds and effects of the kinds of hit: a weapon or archetype without its own sound uses these.
 	AttackSoundDeadlyHit Sounds/hit.snd

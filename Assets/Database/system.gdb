@@ -75,14 +75,14 @@ UISystem
 	WorldMapKeyFontName small
 
 	// Scroll-bar pictures.
-	ScrollbarUp Textures/white.tga
-	ScrollbarDown Textures/white.tga
-	ScrollbarLeft Textures/white.tga
-	ScrollbarRight Textures/white.tga
-	ScrollbarBar Textures/white.tga
-	ScrollbarBackground Textures/UI/black.tga
-	ScrollbarBarHoriz Textures/white.tga
-	ScrollbarBackgroundHoriz Textures/UI/black.tga
+	ScrollbarUp Textures/UI/scrollbar_uparrow.tga
+	ScrollbarDown Textures/UI/scrollbar_downarrow.tga
+	ScrollbarLeft Textures/UI/scrollbar_leftarrow.tga
+	ScrollbarRight Textures/UI/scrollbar_rightarrow.tga
+	ScrollbarBar Textures/UI/scrollbar_bar.tga
+	ScrollbarBackground Textures/UI/scrollbar_track.tga
+	ScrollbarBarHoriz Textures/UI/scrollbar_bar_horiz.tga
+	ScrollbarBackgroundHoriz Textures/UI/scrollbar_track_horiz.tga
 
 	DefaultHoverColor Yellow
 	DefaultSelectedColor Orange

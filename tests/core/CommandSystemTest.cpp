@@ -265,6 +265,24 @@ TEST(CommandSystem, CompletionListsAndChecks)
     env.commands.GetList(list, "nosuch");
     EXPECT_TRUE(list.empty());
 
+    // Entry lists: a text provider's texts become entries whose value is the text; an entry provider
+    // gives its own; an unknown name empties the list.
+    std::vector<ListProviderEntry> entries(3);
+    env.commands.GetList(entries, "colours");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].text, "blue");
+    EXPECT_EQ(entries[1].value, "blue");
+    EXPECT_TRUE(entries[1].enabled);
+    env.commands.AddEntryListProvider("modes", [](std::vector<ListProviderEntry>& out) {
+        out.push_back({"Fast", "quick", "extra", "1", false});
+    });
+    env.commands.GetList(entries, "MODES");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value, "1");
+    EXPECT_FALSE(entries[0].enabled);
+    env.commands.GetList(entries, "nosuch");
+    EXPECT_TRUE(entries.empty());
+
     env.commands.AddCheck("canGo", [] { return true; });
     ASSERT_NE(env.commands.FindCheck("cango"), nullptr);
     EXPECT_TRUE((*env.commands.FindCheck("cango"))());

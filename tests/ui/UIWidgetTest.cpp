@@ -145,7 +145,7 @@ TEST(UIWidgetTest, TextIsPlacedByItsAlignment)
         w.textAlignment = c.alignment;
         w.size = c.size;
         w.textOffset = Vec2(3, 4);
-        Vec2 q = w.GetTextPosition(Vec2(10, 20), Vec2(20, 8));
+        Vec2 q = w.PlaceText(Vec2(10, 20), Vec2(20, 8));
         EXPECT_EQ(q.x, c.expected.x) << c.alignment;
         EXPECT_EQ(q.y, c.expected.y) << c.alignment;
     }
@@ -175,12 +175,13 @@ TEST(UIWidgetTest, ConditionsReadTheBoundUserVar)
 TEST(UIWidgetTest, AClonedWidgetKeepsItsClassAndFields)
 {
     UIEnvironment env;
-    UIScrollBar bar(UIScrollBar::kVertical, 1, 2, 3, 4, nullptr, true);
+    UIScrollBar bar;
+    bar.size = Vec2(3, 4);
     bar.commands = {"record x"};
     std::unique_ptr<UIWidget> copy(UISystem::CloneWidget(&bar));
     auto* barCopy = dynamic_cast<UIScrollBar*>(copy.get());
     ASSERT_NE(barCopy, nullptr);
-    EXPECT_EQ(barCopy->m_height, 4.0f);
+    EXPECT_EQ(barCopy->size.y, 4.0f);
     EXPECT_EQ(barCopy->commands, bar.commands);
 
     ClickRecorder button; // a class the factory does not copy becomes a plain widget
