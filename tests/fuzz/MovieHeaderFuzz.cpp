@@ -30,7 +30,7 @@ struct Setup
         g_fileSystem = files;
         clock = new SteppedClock;
         // Small frames only, so that a claimed picture size does not pass the fuzzer's memory limit.
-        MoviePlayer::s_maxFrameSide = 512;
+        MoviePlayer::s_maxFrameSide = 1024;
         std::ifstream in(std::string(LIFESTONE_FIXTURES_DIR) + "/movies/colour.ogv", std::ios::binary);
         fixture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
