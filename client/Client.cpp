@@ -496,7 +496,11 @@ void Client::ResetSession()
     m_enterGameRequested = false;
     m_remoteClient = false;
     if (g_gameClient)
+    {
         g_gameClient->m_backgroundGame = false;
+        // The next session's level starts its loop anew (starting a game stops every sound).
+        g_gameClient->m_playingLevelSoundBank.clear();
+    }
 }
 
 void Client::EndSessionEndedByServer()

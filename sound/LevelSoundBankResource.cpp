@@ -144,6 +144,7 @@ void LevelSoundBankResource::StartBaseSound()
         return;
     g_soundSystem->StartChannel(WorldPos3(), channel, baseSound, GetSoundHost().LocalPlayerId(), kBaseSoundId, true,
                                 0.0f, kBaseSoundFadeTime);
+    LogDeveloper(FormatString("Level loop %s %s\n", baseSoundName.c_str(), channel->inUse ? "started" : "did not start"));
 }
 
 void FadeOutLevelBaseSound()
