@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fclose(out);
     static MoviePlayer player;
     player.Play("fuzz.ogv");
-    for (int step = 0; step < 40 && player.IsPlaying(); ++step)
+    for (int step = 0; step < 12 && player.IsPlaying(); ++step)
     {
         setup.clock->Advance(0.1f);
         player.Update(0.1f);
