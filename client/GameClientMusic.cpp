@@ -136,8 +136,12 @@ void GameClient::UpdateLevelSoundBank(float step)
     const int level = player && player->entityId >= 0 ? player->position.cell : -1;
     if (level < 0 || size_t(level) >= m_levelSoundBanks.size() || !m_levelSoundBanks[size_t(level)].IsValid())
         return;
-    auto* bank = dynamic_cast<LevelSoundBankResource*>(m_levelSoundBanks[size_t(level)].Get());
-    if (!bank)
+    // A bank or a sound still loading is left for a later frame: the frame does not wait for files.
+    const ResourceHandle& handle = m_levelSoundBanks[size_t(level)];
+    if (!g_resourceManager || !g_resourceManager->IsLoaded(handle.Index()))
+        return;
+    auto* bank = dynamic_cast<LevelSoundBankResource*>(g_resourceManager->Get(handle.Index()));
+    if (!bank || !bank->SoundsLoaded())
         return;
     bank->Update(step);
     // Levels with the same loop keep it playing.

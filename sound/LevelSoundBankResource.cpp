@@ -134,6 +134,24 @@ void LevelSoundBankResource::UpdateRandomSound(LevelRandomSound& s, float dt)
     s.pauseTimer.Start(s.pauseAfterPlay);
 }
 
+bool LevelSoundBankResource::SoundsLoaded() const
+{
+    if (!g_resourceManager)
+        return false;
+    const auto loaded = [](const ResourceHandle& h) { return !h.IsValid() || g_resourceManager->IsLoaded(h.Index()); };
+    if (!loaded(baseSound))
+        return false;
+    for (const LevelRandomSound* sound : randomSounds)
+        if (!loaded(sound->sound))
+            return false;
+    // Taken once now, so that a later play finds them at once (the first look-up of a resource sets up
+    // its entry in the manager's cache).
+    baseSound.Get();
+    for (const LevelRandomSound* sound : randomSounds)
+        sound->sound.Get();
+    return true;
+}
+
 void LevelSoundBankResource::StartBaseSound()
 {
     if (!g_soundSystem || !g_soundSystem->IsRunning() || !baseSound.IsValid())
@@ -144,7 +162,6 @@ void LevelSoundBankResource::StartBaseSound()
         return;
     g_soundSystem->StartChannel(WorldPos3(), channel, baseSound, GetSoundHost().LocalPlayerId(), kBaseSoundId, true,
                                 0.0f, kBaseSoundFadeTime);
-    LogDeveloper(FormatString("Level loop %s %s\n", baseSoundName.c_str(), channel->inUse ? "started" : "did not start"));
 }
 
 void FadeOutLevelBaseSound()

@@ -56,6 +56,9 @@ public:
     void Update(float dt);
     // The loop on a free channel at the listener, owned by the local player, fading in.
     void StartBaseSound();
+    // Every sound of the bank has loaded (and is taken): until then the client leaves the bank alone, so
+    // that the frame never waits for a file.
+    bool SoundsLoaded() const;
 
     std::vector<LevelRandomSound*> randomSounds;
     std::string baseSoundName;

@@ -123,7 +123,15 @@ protected:
             nullptr, "lsb", kResourceMemorySound, false, "", false);
         game.m_levelSoundBanks.resize(5);
         for (int level = 2; level <= 4; ++level)
-            manager.Request(std::string(1, char('a' + level - 2)) + ".lsb", game.m_levelSoundBanks[size_t(level)]);
+        {
+            ResourceHandle& handle = game.m_levelSoundBanks[size_t(level)];
+            manager.Request(std::string(1, char('a' + level - 2)) + ".lsb", handle);
+            // Loaded here, with their sounds: the client leaves a bank alone while anything of it loads.
+            auto* bank = static_cast<LevelSoundBankResource*>(handle.Get());
+            bank->baseSound.Get();
+            for (LevelRandomSound* sound : bank->randomSounds)
+                sound->sound.Get();
+        }
         client->m_connection.m_connected = true;
     }
     void TearDown() override
@@ -145,6 +153,17 @@ protected:
 
     std::map<std::string, std::string> files;
 };
+
+TEST_F(GameClientLevelSoundTest, ABankStillLoadingIsLeftAlone)
+{
+    files["d.lsb"] = "baseSound loop.wav\n";
+    manager.Request("d.lsb", game.m_levelSoundBanks[2]); // requested, not loaded: no loader thread runs
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 0);
+    game.m_levelSoundBanks[2].Get();
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 1);
+}
 
 TEST_F(GameClientLevelSoundTest, LevelsWithTheSameLoopKeepOneChannel)
 {
