@@ -448,7 +448,7 @@ void App_Frame()
 
     Step("Sleep");
     bool networkedServer = g_serverHost->m_socketOpen && g_serverHost->m_networked;
-    bool movieActive = g_moviePlayer && g_moviePlayer->IsActive();
+    bool movieActive = g_moviePlayer && g_moviePlayer->IsPlaying();
     bool windowActive = !g_systemInfo || g_systemInfo->m_windowActive;
     bool windowMinimized = g_systemInfo && g_systemInfo->m_windowMinimized;
     // A networked server, a movie or an active window keeps the frame rate; otherwise yield the processor.

@@ -496,7 +496,11 @@ void Client::ResetSession()
     m_enterGameRequested = false;
     m_remoteClient = false;
     if (g_gameClient)
+    {
         g_gameClient->m_backgroundGame = false;
+        // The next session's level starts its loop anew (starting a game stops every sound).
+        g_gameClient->m_playingLevelSoundBank.clear();
+    }
 }
 
 void Client::EndSessionEndedByServer()
@@ -722,7 +726,14 @@ void Client::Render(float dt)
     // The player's body is drawn where the player is, with the values the server gave it.
     if (m_localPlayer && IsConnected())
         m_localPlayer->SyncFromEntityMirror();
-    if (g_soundSystem && !(g_moviePlayer && g_moviePlayer->IsActive()))
+    // A movie or the branding owns the screen and runs the sound's frame itself.
+    if (g_moviePlayer)
+    {
+        g_moviePlayer->Update(dt);
+        if (g_moviePlayer->IsPlaying())
+            return;
+    }
+    if (g_soundSystem)
         g_soundSystem->UpdateFrame();
     if (g_graphicsSystem)
         g_graphicsSystem->RenderFrame(dt);
@@ -753,15 +764,16 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
         m_altHeld = down;
     if (keyCode == kKeyLeftControl || keyCode == kKeyRightControl)
         m_controlHeld = down;
+    // A press skips the movie or the branding before anything else sees it; while one runs, keys go
+    // nowhere else.
+    if (g_moviePlayer && (g_moviePlayer->OnInput(down && !repeat) || g_moviePlayer->IsPlaying()))
+        return;
     // These combinations belong to the desktop (switching windows, the system menu).
     if (m_altHeld && (keyCode == kKeyTab || keyCode == kKeyEnter))
         return;
     if (m_controlHeld && keyCode == kKeyEscape)
         return;
     if (m_keyHook && m_keyHook(keyCode, down, repeat))
-        return;
-    // A key press skips a movie; the world map and the level editor take keys once they exist.
-    if (down && g_moviePlayer && g_moviePlayer->IsActive())
         return;
     if (g_uiSystem && g_uiSystem->OnKey(keyCode, down, repeat))
         return;
@@ -773,6 +785,8 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
 
 void Client::OnMouseButton(int button, bool down, int x, int y)
 {
+    if (g_moviePlayer && (g_moviePlayer->OnInput(down) || g_moviePlayer->IsPlaying()))
+        return;
     // A held world action (the player's hook) or another hook takes every button.
     if (m_mouseHook)
     {
@@ -785,8 +799,6 @@ void Client::OnMouseButton(int button, bool down, int x, int y)
         g_debugSystem->OnMouseClick(button, down, x, y);
         return;
     }
-    if (g_moviePlayer && g_moviePlayer->IsActive())
-        return;
     // The UI offers the event to its capture widget first.
     if (g_uiSystem && g_uiSystem->OnMouseButton(button, down, x, y))
         return;

@@ -151,6 +151,7 @@ void GameClient::Reset()
     m_craftingType = 0;
     m_wonGameText.clear();
     m_alliedVictoryOffered = m_confirmWinShown = m_lossShown = false;
+    m_playingLevelSoundBank.clear();
 }
 
 EntityClient* GameClient::GetEntity(int index) const

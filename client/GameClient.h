@@ -147,6 +147,12 @@ public:
     // The track UpdateMusic would pick now, and its volume.
     // Refers to the track's name where it is kept, so a frame's choice copies nothing.
     const std::string& ChooseMusic(float& volume) const;
+    // Level ambience: the world's level hooks request a level's sound bank as it loads and release it
+    // as it unloads; each frame the bank of the player's level runs, and a bank with another loop
+    // fades the old loop out and starts its own.
+    void LoadLevelSoundBank(int level);
+    void ReleaseLevelSoundBank(int level);
+    void UpdateLevelSoundBank(float step);
 
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
@@ -231,6 +237,8 @@ public:
     int m_areaMusicId = -1;
     float m_areaMusicVolume = 1.0f;
     std::string m_areaMusicName;
+    std::vector<ResourceHandle> m_levelSoundBanks; // one per world level, -1 for none
+    std::string m_playingLevelSoundBank;          // the loop's name of the bank that plays
     std::vector<std::string> m_gameSoundNames; // the 24 names from "GameSystem", "" for none
 
 private:

@@ -28,6 +28,7 @@ void GameClient::Update(float step, float frameTime)
         if (entity)
             entity->Update(step);
     RebuildRankings();
+    UpdateLevelSoundBank(step);
     UpdateTownAttackWarning();
     UpdateScreenShake(step);
     CheckUnlocks(false);

@@ -8,17 +8,20 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/Strings.h"
+#include "sound/LevelSoundBankResource.h"
 #include "sound/MoviePlayer.h"
 #include "sound/SoundSystem.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
+
+#include <algorithm>
 
 const std::string& GameClient::ChooseMusic(float& volume) const
 {
     static const std::string kNone;
     volume = 1.0f;
     if (!g_soundSystem || g_soundSystem->MusicVolume() <= 0.0f ||
-        (g_moviePlayer && g_moviePlayer->IsActive()))
+        (g_moviePlayer && g_moviePlayer->IsPlaying()))
         return kNone;
     if (g_uiSystem)
         if (const std::string& menuMusic = g_uiSystem->GetMenuMusic(); !menuMusic.empty())
@@ -73,4 +76,79 @@ void GameClient::SetAreaMusic(int areaEntryId, float volume)
         m_areaMusicName = entry ? DatabaseEntry::GetString(entry, "Music") : std::string();
     }
     m_areaMusicVolume = volume;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level ambience
+
+namespace
+{
+// The world tells the client of levels built and released; once per world, and the levels built
+// before that are taken then.
+void RegisterLevelSoundHooks()
+{
+    static World* registered = nullptr;
+    if (!g_world || g_world == registered)
+        return;
+    registered = g_world;
+    g_world->AddLevelCallbacks(
+        [](int level) {
+            if (g_gameClient)
+                g_gameClient->LoadLevelSoundBank(level);
+        },
+        [](int level) {
+            if (g_gameClient)
+                g_gameClient->ReleaseLevelSoundBank(level);
+        },
+        false);
+    if (g_gameClient)
+        for (int level = 0; level < g_world->LevelCount(); ++level)
+            if (g_world->IsLevelGenerated(level))
+                g_gameClient->LoadLevelSoundBank(level);
+}
+} // namespace
+
+void GameClient::LoadLevelSoundBank(int level)
+{
+    if (!g_world || !g_resourceManager || level < 0)
+        return;
+    const std::string& name = g_world->GetLevelSoundBankName(level);
+    if (name.empty())
+        return;
+    if (size_t(level) >= m_levelSoundBanks.size())
+        m_levelSoundBanks.resize(std::max(size_t(g_world->LevelCount()), size_t(level) + 1));
+    if (!m_levelSoundBanks[size_t(level)].IsValid())
+        g_resourceManager->Request(name, m_levelSoundBanks[size_t(level)]);
+}
+
+void GameClient::ReleaseLevelSoundBank(int level)
+{
+    if (level >= 0 && size_t(level) < m_levelSoundBanks.size())
+        m_levelSoundBanks[size_t(level)].Release();
+}
+
+void GameClient::UpdateLevelSoundBank(float step)
+{
+    RegisterLevelSoundHooks();
+    if (!g_client || !g_client->IsConnected())
+        return;
+    const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
+    const int level = player && player->entityId >= 0 ? player->position.cell : -1;
+    if (level < 0 || size_t(level) >= m_levelSoundBanks.size() || !m_levelSoundBanks[size_t(level)].IsValid())
+        return;
+    // A bank or a sound still loading is left for a later frame: the frame does not wait for files.
+    const ResourceHandle& handle = m_levelSoundBanks[size_t(level)];
+    if (!g_resourceManager || !g_resourceManager->IsLoaded(handle.Index()))
+        return;
+    auto* bank = dynamic_cast<LevelSoundBankResource*>(g_resourceManager->Get(handle.Index()));
+    if (!bank || !bank->SoundsLoaded())
+        return;
+    bank->Update(step);
+    // Levels with the same loop keep it playing.
+    if (!EqualsNoCase(bank->baseSoundName, m_playingLevelSoundBank))
+    {
+        FadeOutLevelBaseSound();
+        bank->StartBaseSound();
+        m_playingLevelSoundBank = bank->baseSoundName;
+    }
 }

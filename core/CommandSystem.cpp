@@ -290,17 +290,15 @@ void CommandSystem::RunDeferredLines(std::vector<std::string>& deferredQueue, bo
 
 void CommandSystem::RunServerLineNow(const std::string& line, bool remote)
 {
-    if (remote)
+    std::string name;
+    CommandArguments arguments;
+    Tokenize(line, name, arguments, false);
+    const ConsoleCommand* command = Find(name);
+    if (command && ((remote && !(command->flags & kCommandServerNotification)) ||
+                    (command->flags & kCommandLocalOnly)))
     {
-        std::string name;
-        CommandArguments arguments;
-        Tokenize(line, name, arguments, false);
-        const ConsoleCommand* command = Find(name);
-        if (command && !(command->flags & kCommandServerNotification))
-        {
-            LogPrint(FormatString("Refused server command - %s\n", line.c_str()));
-            return;
-        }
+        LogPrint(FormatString("Refused server command - %s\n", line.c_str()));
+        return;
     }
     if (!Execute(line, CommandSource::ServerLine))
         LogPrint(FormatString("Unknown command - %s\n", line.c_str()));

@@ -37,6 +37,8 @@ constexpr unsigned kCommandDeferred = 2u;         // a line from the server wait
 // A notification the server sends its clients ("msg", "dmg", "hnd"): the only commands a line from a
 // server in another process may run. Settings, bindings, files, quitting and the rest stay local.
 constexpr unsigned kCommandServerNotification = 4u;
+// Never run from a server's line, not even the own process's server (a movie that takes the screen).
+constexpr unsigned kCommandLocalOnly = 8u;
 
 struct ConsoleCommand
 {

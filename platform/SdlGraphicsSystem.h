@@ -47,6 +47,7 @@ public:
 
     void Init() override;
     void ShowCursor() override;
+    void HideCursor() override { HideSystemCursor(); }
     void SetCursor(int kind) override;
     void RestoreGamma() override;
     void ReleaseWindow() override;

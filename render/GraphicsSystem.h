@@ -466,6 +466,22 @@ public:
                                  float u1 = 1.0f, float v1 = 1.0f);
     void DrawTexturedQuad2D(const Color& colour, int glTextureId, float x0, float y0, float x1, float y1, float alpha,
                             float uMin, float vMin, float uMax, float vMax, bool ignoreCentring);
+    // Screens drawn outside the frame (movies, splash images): a texture over a rectangle of the virtual
+    // screen, clamped at its edges; left and right edges get the u values, bottom and top the v values;
+    // with fullWidth the 640 units span the whole window.
+    void DrawImage2D(const Color& colour, int glTextureId, float x0, float y0, float x1, float y1, float alpha,
+                     float uLeft, float vBottom, float uRight, float vTop, bool fullWidth)
+    {
+        DrawTexturedQuad2D(colour, glTextureId, x0, y0, x1, y1, alpha, uLeft, vBottom, uRight, vTop, fullWidth);
+    }
+    // Depth test and writes, culling, alpha and stencil tests off, colour writes on; the 2-D projection.
+    void ResetRenderState();
+    // The colour buffer cleared to black.
+    void ClearScreen();
+    // Replaces the top-left width x height texels of a texture with RGBA pixels.
+    void UpdateTexture(int glName, const unsigned char* pixels, int width, int height);
+    // The largest texture side the context takes; 0 without a context.
+    int MaxTextureSize();
     void DrawBlendedQuad(GLenum wrap, int glTextureId, float x0, float y0, float x1, float y1, const Color& colour,
                          float alpha, float uLow, float vLow, float uHigh, float vHigh, GLenum blendSource,
                          GLenum blendDestination);
@@ -567,6 +583,9 @@ public:
     }
     int CursorKind() const { return m_cursorKind; }
     virtual void ShowCursor() {}
+    virtual void HideCursor() {}
+    // Shows the frame drawn (the platform's buffer swap).
+    virtual void SwapBuffers() {}
     virtual void RestoreGamma() {}
     virtual void ReleaseWindow() {}
     virtual void ReleaseCursors() {}
@@ -598,7 +617,6 @@ protected:
     virtual bool OpenDisplay() { return false; }
     // True while a GL context exists to draw with.
     virtual bool HasContext() const { return false; }
-    virtual void SwapBuffers() {}
     virtual void ApplySwapInterval() {}
     virtual void SaveGammaRamp() {}
     virtual void SetGamma(float gamma) { (void)gamma; }

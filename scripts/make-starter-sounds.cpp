@@ -1,6 +1,7 @@
 // Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing, the UI select,
 // the refusal of an action and the clink of picked-up coins as 16-bit mono WAV, the chime of a level
-// gained as mono Ogg Vorbis, and a short looping theme as stereo Ogg Vorbis.
+// gained as mono Ogg Vorbis, a short looping theme as stereo Ogg Vorbis, and the levels' ambience: a
+// wind loop as mono Ogg Vorbis, a drip and a far-off howl as WAV.
 // Usage: make-starter-sounds <Sounds folder>
 #include "ogg-vorbis-writer.h"
 
@@ -204,6 +205,59 @@ bool WriteTheme(const std::string& path)
 }
 } // namespace
 
+// The level's background: filtered noise swelling and easing like wind, with a low hum under it. It
+// loops without a click: the swell and the hum complete whole cycles over its length.
+std::vector<float> Wind()
+{
+    constexpr double kLength = 4.0;
+    Noise noise;
+    std::vector<float> out(size_t(kRate * kLength));
+    double low = 0.0, lower = 0.0;
+    // Two passes: the filter state of the first pass's end starts the second, so the ends meet.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            const double t = double(i) / kRate;
+            low += 0.02 * (noise.Next() - low);
+            lower += 0.05 * (low - lower);
+            const double swell = 0.6 + 0.4 * std::sin(2.0 * kPi * t / kLength);
+            const double hum = 0.05 * std::sin(2.0 * kPi * 55.0 * t);
+            out[i] = float(swell * lower * 3.0 + hum);
+        }
+    return out;
+}
+
+// A drop of water falling into a pool: a short rising chirp that rings out.
+std::vector<float> Drip()
+{
+    std::vector<float> out(size_t(kRate * 0.35));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        phase += 2.0 * kPi * (900.0 + 1800.0 * std::fmin(t / 0.04, 1.0)) / kRate;
+        out[i] = float(0.5 * std::exp(-t * 14.0) * std::fmin(1.0, t / 0.002) * std::sin(phase));
+    }
+    return out;
+}
+
+// A far-off howl: a voice gliding up and down with a slow vibrato, swelling in and dying away.
+std::vector<float> Howl()
+{
+    constexpr double kLength = 1.6;
+    std::vector<float> out(size_t(kRate * kLength));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = double(i) / kRate;
+        const double glide = 330.0 + 140.0 * std::sin(kPi * t / kLength) + 6.0 * std::sin(2.0 * kPi * 5.0 * t);
+        phase += 2.0 * kPi * glide / kRate;
+        const double envelope = std::sin(kPi * t / kLength);
+        out[i] = float(0.3 * envelope * envelope * (std::sin(phase) + 0.3 * std::sin(2.0 * phase)));
+    }
+    return out;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -216,7 +270,9 @@ int main(int argc, char** argv)
                     WriteWav(folder + "/uiSelect.wav", Select()) &&
                     WriteWav(folder + "/invalidAction.wav", Refusal()) &&
                     WriteWav(folder + "/Items/money.wav", Coins()) && WriteTheme(folder + "/theme.ogg") &&
-                    WriteOggVorbis((folder + "/levelUp.ogg").c_str(), kRate, 0.4f, "levelUp", 3, {LevelUp()});
+                    WriteOggVorbis((folder + "/levelUp.ogg").c_str(), kRate, 0.4f, "levelUp", 3, {LevelUp()}) &&
+                    WriteWav(folder + "/Ambience/drip.wav", Drip()) && WriteWav(folder + "/Ambience/howl.wav", Howl()) &&
+                    WriteOggVorbis((folder + "/Ambience/wind.ogg").c_str(), kRate, 0.2f, "wind", 4, {Wind()});
     if (!ok)
     {
         fprintf(stderr, "writing the sounds in %s failed\n", folder.c_str());

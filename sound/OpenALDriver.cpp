@@ -628,6 +628,8 @@ void OpenALDriver::Update()
                 }
             }
         }
+        else if (!source.streamData && source.format)
+            ReleasePlayedExternalBuffers(source);
         ALint state = 0;
         alGetSourcei(source.name, AL_SOURCE_STATE, &state);
         CheckAL("update5");
@@ -640,6 +642,35 @@ void OpenALDriver::Update()
             {
                 alSourcePlay(source.name);
                 CheckAL("update7");
+            }
+        }
+    }
+}
+
+// An external stream's played buffers leave the queue (their time counts into the position) and free
+// their slots, so that a source which ran dry restarts with the unplayed buffers only.
+void OpenALDriver::ReleasePlayedExternalBuffers(Source& source)
+{
+    ALint processed = 0;
+    alGetSourcei(source.name, AL_BUFFERS_PROCESSED, &processed);
+    CheckAL("releasePlayedExternalBuffers1");
+    for (ALint i = 0; i < processed; ++i)
+    {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source.name, 1, &buffer);
+        CheckAL("releasePlayedExternalBuffers2");
+        if (!buffer)
+            continue;
+        ALint bytes = 0;
+        alGetBufferi(buffer, AL_SIZE, &bytes);
+        source.streamOffset += bytes;
+        for (uint32_t& slot : source.streamBuffers)
+        {
+            if (slot == buffer)
+            {
+                slot = 0;
+                m_freeBuffers.push_back(buffer);
+                break;
             }
         }
     }

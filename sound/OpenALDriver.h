@@ -89,6 +89,7 @@ private:
     uint32_t GetFreeStreamBuffer();
     int ReadOgg(OggVorbis_File* file, char* buffer, int size);
     void StopGenericStream(Source& source);
+    void ReleasePlayedExternalBuffers(Source& source);
     void CloseDecoder(Source& source);
 
     void* m_device = nullptr;  // ALCdevice

@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "core/TimerSystem.h"
 #include "core/UserVarSystem.h"
+#include "sound/LevelSoundBankResource.h"
 #include "sound/SoundBankResource.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundResource.h"
@@ -109,12 +110,16 @@ void SoundSystem::RegisterResourceTypes()
                                         kResourceMemorySound, true, "", true);
         g_resourceManager->RegisterType(SoundResource::Create, SoundResource::CreateEmpty, "wav",
                                         kResourceMemorySound, true, "", true);
-        // Level banks keep their bytes until the level ambience reads them.
-        g_resourceManager->RegisterType(TextResource::Create, nullptr, "lsb", kResourceMemorySound, true, "",
-                                        true);
+        // A missing level bank gives no bank: that level has no ambience.
+        g_resourceManager->RegisterType(LevelSoundBankResource::Create, nullptr, "lsb", kResourceMemorySound, true,
+                                        "", true);
     }
     if (g_commandSystem)
     {
+        // For the checks that listen to the level's loop: the fade a change of loop makes.
+        g_commandSystem->AddCommand([](const CommandArguments&) { FadeOutLevelBaseSound(); }, "",
+                                    "fadeOutLevelBaseSound", "", "Fades out the level's background loop", false,
+                                    kCommandLocalOnly);
         g_commandSystem->AddListProvider("getSpeakerTypes", [](std::vector<std::string>& list) {
             list.insert(list.end(), std::begin(kSpeakerTypes), std::end(kSpeakerTypes));
         });

@@ -227,6 +227,8 @@ public:
     // weights; false (nothing written) while the user var "r_fog" is off.
     bool BlendFog(const WorldPos2& position, Vec3& color, float& distance) const;
     const std::string& GetLevelMusic(int index) const;
+    // The level sound bank of the level's area ("SoundFileName"); empty outside the table.
+    const std::string& GetLevelSoundBankName(int index) const;
     int FindLevelByAreaEntry(const DatabaseEntry* areaEntry) const;
     const std::string& GetBeginningQuest(int n) const;
     std::string GetBeginningQuestCovenant(int n) const;

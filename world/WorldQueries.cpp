@@ -236,6 +236,13 @@ const std::string& World::GetLevelMusic(int index) const
     return musicName;
 }
 
+const std::string& World::GetLevelSoundBankName(int index) const
+{
+    static const std::string kNone;
+    const Level* level = GetLevel(index);
+    return level && level->area ? level->area->SoundFileName : kNone;
+}
+
 int World::FindLevelByAreaEntry(const DatabaseEntry* areaEntry) const
 {
     for (const Level* level : levels)

@@ -208,6 +208,8 @@ AreaBase
 	EnvironmentFireChanceMult 1
 	TrapsAllowed 1
 	AutoMap 1
+	// The levels' ambience: a wind loop and sounds now and then around the player.
+	SoundFileName Sounds/Ambience/starter.lsb
 }
 
 AreaWildBase

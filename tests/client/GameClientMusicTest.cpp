@@ -1,5 +1,7 @@
 #include "client/GameClient.h"
 
+#include "sound/LevelSoundBankResource.h"
+#include "sound/SoundHost.h"
 #include "support/ClientSoundTest.h"
 #include "world/World.h"
 
@@ -95,5 +97,104 @@ TEST_F(GameClientMusicTest, SilentWithoutSound)
     float volume = 0.0f;
     EXPECT_EQ(game.ChooseMusic(volume), "Sounds/theme.ogg");
     EXPECT_TRUE(game.m_musicName.empty());
+}
+} // namespace
+
+namespace
+{
+// The ambience of the player's level: levels with the same loop keep it, another loop takes over with
+// the 5 s fades.
+class GameClientLevelSoundTest : public ClientSoundTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientSoundTest::SetUp();
+        files["a.lsb"] = "baseSound loop.wav\n";
+        files["b.lsb"] = "BASESOUND loop.wav\nrandomSound loop.wav 5 1 0 10 20\n";
+        files["c.lsb"] = "baseSound other.wav\n";
+        sounds->files["other.wav"] = MakeWav(1, 100);
+        manager.RegisterType(
+            [this](const std::string& name, char*, int, int user) -> Resource* {
+                const std::string& text = files[name];
+                return LevelSoundBankResource::Create(name, text.data() ? const_cast<char*>(text.data()) : nullptr,
+                                                      int(text.size()), user);
+            },
+            nullptr, "lsb", kResourceMemorySound, false, "", false);
+        game.m_levelSoundBanks.resize(5);
+        for (int level = 2; level <= 4; ++level)
+        {
+            ResourceHandle& handle = game.m_levelSoundBanks[size_t(level)];
+            manager.Request(std::string(1, char('a' + level - 2)) + ".lsb", handle);
+            // Loaded here, with their sounds: the client leaves a bank alone while anything of it loads.
+            auto* bank = static_cast<LevelSoundBankResource*>(handle.Get());
+            bank->baseSound.Get();
+            for (LevelRandomSound* sound : bank->randomSounds)
+                sound->sound.Get();
+        }
+        client->m_connection.m_connected = true;
+    }
+    void TearDown() override
+    {
+        client->m_connection.m_connected = false;
+        game.m_levelSoundBanks.clear();
+        ClientSoundTest::TearDown();
+    }
+    int Loops() const
+    {
+        int n = 0;
+        for (int i = kFirstFreeChannel; i < system.ChannelCount(); ++i)
+        {
+            const SoundChannel* c = const_cast<SoundSystem&>(system).Channel(i);
+            n += c->inUse && c->soundId == LevelSoundBankResource::kBaseSoundId;
+        }
+        return n;
+    }
+
+    std::map<std::string, std::string> files;
+};
+
+TEST_F(GameClientLevelSoundTest, ABankStillLoadingIsLeftAlone)
+{
+    files["d.lsb"] = "baseSound loop.wav\n";
+    manager.Request("d.lsb", game.m_levelSoundBanks[2]); // requested, not loaded: no loader thread runs
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 0);
+    game.m_levelSoundBanks[2].Get();
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 1);
+}
+
+TEST_F(GameClientLevelSoundTest, LevelsWithTheSameLoopKeepOneChannel)
+{
+    game.UpdateLevelSoundBank(0.1f);
+    ASSERT_EQ(Loops(), 1);
+    SoundChannel* loop = system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+    ASSERT_NE(loop, nullptr);
+    player->position = WorldPos2(3, 100.0f, 200.0f);
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 1);
+    EXPECT_EQ(system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId), loop);
+    EXPECT_FALSE(loop->fadingOut);
+
+    player->position = WorldPos2(4, 100.0f, 200.0f);
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_TRUE(loop->fadingOut);
+    SoundChannel* other = system.FindPlayingChannel(GetSoundHost().LocalPlayerId(), LevelSoundBankResource::kBaseSoundId);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->sound.GetName(), "other.wav");
+    EXPECT_TRUE(other->fadingIn);
+    clock.Advance(5.5f);
+    system.UpdateFrame();
+    EXPECT_EQ(Loops(), 1);
+
+    // Off the levels with banks nothing changes; out of a game neither.
+    player->position = WorldPos2(0, 100.0f, 200.0f);
+    game.UpdateLevelSoundBank(0.1f);
+    client->m_connection.m_connected = false;
+    player->position = WorldPos2(2, 100.0f, 200.0f);
+    game.UpdateLevelSoundBank(0.1f);
+    EXPECT_EQ(Loops(), 1);
+    EXPECT_TRUE(other->inUse && !other->fadingOut);
 }
 } // namespace

@@ -105,6 +105,41 @@ TEST_F(OpenALDriverTest, SamplesAndLoopingStreamsPlay)
     driver.Shutdown();
 }
 
+// An external stream that ran dry: its played buffers leave the queue and count into the position,
+// and the frame update restarts it only with what has not played (here nothing), so the position
+// neither goes back nor plays the old blocks again.
+TEST_F(OpenALDriverTest, AnExternalStreamThatRanDryDoesNotReplayItsBlocks)
+{
+    OpenALDriver driver;
+    ASSERT_TRUE(driver.Init());
+    const int external = driver.OpenExternalStream(3, 1, 22050);
+    std::vector<int16_t> block(1102, 0); // 50 ms
+    ASSERT_EQ(driver.AddExternalStreamData(external, block.data(), 1102), 1102);
+    ASSERT_EQ(driver.AddExternalStreamData(external, block.data(), 1102), 1102);
+    float position = 0.0f;
+    for (int i = 0; i < 100 && position < 0.0999f; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        driver.Update();
+        position = driver.GetExternalStreamPosition(external);
+    }
+    EXPECT_NEAR(position, 0.1f, 0.001f);
+    for (int i = 0; i < 5; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        driver.Update();
+        EXPECT_NEAR(driver.GetExternalStreamPosition(external), 0.1f, 0.001f);
+    }
+    EXPECT_TRUE(driver.CanAddExternalStreamData(external));
+    EXPECT_FALSE(driver.IsPlaying(external));
+    // New blocks play on from there.
+    ASSERT_EQ(driver.AddExternalStreamData(external, block.data(), 1102), 1102);
+    driver.Update();
+    EXPECT_GE(driver.GetExternalStreamPosition(external), 0.1f - 0.001f);
+    driver.StopExternalStream(external);
+    driver.Shutdown();
+}
+
 // Run by tests/scripts/openal-wave-check.sh with OpenAL Soft's wave-file back end, which then measures
 // the file; skipped in an ordinary run.
 TEST(OpenALWaveOutput, AToneToTheRightIsLouderOnTheRight)

@@ -35,6 +35,23 @@ TEST(StarterSoundsTest, BanksNameExistingPlayableSounds)
             EXPECT_TRUE(info.samples && info.bitsPerSample == 16 && info.channels == 1) << entry.path();
             EXPECT_GT(info.sampleCount, 0) << entry.path();
         }
+        if (entry.path().extension() == ".lsb")
+        {
+            // A level bank's loop and random sounds are files of the starter content too.
+            std::istringstream lines(text);
+            std::string line, key, name;
+            int named = 0;
+            while (std::getline(lines, line))
+            {
+                std::istringstream words(line);
+                if (!(words >> key >> name) || key.rfind("//", 0) == 0 ||
+                    (strcasecmp(key.c_str(), "baseSound") != 0 && strcasecmp(key.c_str(), "randomSound") != 0))
+                    continue;
+                ++named;
+                EXPECT_TRUE(std::filesystem::exists(assets / name)) << entry.path() << " names " << name;
+            }
+            EXPECT_GE(named, 3) << entry.path();
+        }
         if (entry.path().extension() != ".snd")
             continue;
         ++banks;
