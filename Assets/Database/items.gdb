@@ -960,3 +960,43 @@ Bow1-Flimsy
 	DexterityReqPerLevel 0
 	BaseValue 2
 }
+
+// ---- Relics: kept on the pedestals of a covenant's house, they scale its economy and diplomacy ----
+
+ItemBaseRelic
+{
+	Color "1 0.85 0.4"
+	Type Item
+	BaseOnly 1
+	TextureName Textures/Items/amulet.tga
+	ModelName Items/loot.mdl
+	ItemType Relic
+	ItemLevel 1
+	BaseValue 400
+	BaseValuePerLevel 40
+	ModifiersAllowed 0
+	SpawnChance 0
+}
+
+ItemRelicTollCrown
+{
+	Base ItemBaseRelic
+	Name $$ItemRelicTollCrown$$
+	CovMultTaxes 1.5
+}
+
+ItemRelicMerchantSeal
+{
+	Base ItemBaseRelic
+	Name $$ItemRelicMerchantSeal$$
+	CovMultTaxes 2
+	CovMultTrading 1.2
+}
+
+ItemRelicHeartstone
+{
+	Base ItemBaseRelic
+	Name $$ItemRelicHeartstone$$
+	CovMultLifeStone 1.25
+	CovMultDiplomacyPositive 1.1
+}
