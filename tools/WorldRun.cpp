@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -94,6 +95,14 @@ std::string OneLine(std::string text)
         if (c == '\n' || c == '\r')
             c = ' ';
     return text;
+}
+
+// The lines queued for the recording client since the last call; they count as delivered.
+void PrintSent(ServerClient& recorder)
+{
+    for (const std::string& line : recorder.QueuedLines())
+        std::printf("SENT %s\n", OneLine(line).c_str());
+    recorder.AckCommands(recorder.sequence);
 }
 
 void PrintCovenants(const Game& game)
@@ -158,6 +167,11 @@ int main(int argc, char** argv)
     vars.SetReady(true);
     g_userVarSystem = &vars;
     vars.FindOrCreate("WorldSize", "0")->SetInt(1);
+    // The host's settings as a fresh configuration has them, set so that reading them is quiet.
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"ServerName", ""}, {"ServerPassword", ""},
+                                      {"ServerMaxPlayers", "4"}, {"paused", "0"}, {"pausedAuto", "0"},
+                                      {"n_serverMaxDataRate", "10000"}})
+        vars.FindOrCreate(name, value)->SetString(value);
     ClassRegistry registry;
     g_classRegistry = &registry;
     EventSystem events;
@@ -183,7 +197,12 @@ int main(int argc, char** argv)
     int status = 0;
     {
         ServerHost host;
+        host.Init();
         g_serverHost = &host;
+        // The recording client listens from the start: the world's own news comes before its player.
+        ServerClient listener;
+        listener.state = kServerClientPlaying;
+        host.clients.push_back(std::move(listener));
         auto game = std::make_unique<Game>();
         g_game = game.get();
         Game::NewWorldSettings settings;
@@ -191,7 +210,9 @@ int main(int argc, char** argv)
         settings.covenantStartingLevel = 1;
         settings.covenantCount = 3;
         settings.worldName = "World";
-        if (!game->StartWorld(false, false, settings, "Hero", "World"))
+        const bool started = game->StartWorld(false, false, settings, "Hero", "World");
+        PrintSent(host.clients.front());
+        if (!started)
         {
             std::fprintf(stderr, "lifestone-world-run: the world \"World\" did not start\n");
             status = 1;
@@ -202,19 +223,14 @@ int main(int argc, char** argv)
             player->SetPosition(world.playerGatePosition);
             game->AddEntity(player, 0, false);
             world.SetActorLevel(kRecordingPlayerKey, world.playerGatePosition.cell);
-            ServerClient record;
-            record.state = kServerClientPlaying;
+            ServerClient& record = host.clients.front();
             record.hasPlayer = true;
             record.playerId = player->entityId;
-            host.clients.push_back(std::move(record));
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
                 game->Update(kTickSeconds);
-                ServerClient& recorder = host.clients.front();
-                for (const std::string& line : recorder.QueuedLines())
-                    std::printf("SENT %s\n", OneLine(line).c_str());
-                recorder.AckCommands(recorder.sequence);
+                PrintSent(host.clients.front());
             }
             PrintCovenants(*game);
             host.clients.clear();

@@ -961,7 +961,46 @@ Bow1-Flimsy
 	BaseValue 2
 }
 
-// ---- Relics: kept on the pedestals of a covenant's house, they scale its economy and diplomacy ----
+// ---- Relics: kept on the pedestals of a covenant's house, their modifiers scale its economy and
+// diplomacy (a relic's "CovMult" values) ----
+
+ModifierTypeRelic
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierRelicTolls
+{
+	Base ModifierTypeRelic
+	Name $$ModifierRelicTolls$$
+	UseItemLevel 1
+	CovMultTaxesBase 1.5
+	ValueBase 100
+	SpawnChance 0
+}
+
+ModifierRelicCommerce
+{
+	Base ModifierTypeRelic
+	Name $$ModifierRelicCommerce$$
+	UseItemLevel 1
+	CovMultTaxesBase 2
+	CovMultTradingBase 1.2
+	ValueBase 150
+	SpawnChance 0
+}
+
+ModifierRelicHeartstone
+{
+	Base ModifierTypeRelic
+	Name $$ModifierRelicHeartstone$$
+	UseItemLevel 1
+	CovMultLifeStoneBase 1.25
+	CovMultDiplomacyPositiveBase 1.1
+	ValueBase 150
+	SpawnChance 0
+}
 
 ItemBaseRelic
 {
@@ -974,7 +1013,6 @@ ItemBaseRelic
 	ItemLevel 1
 	BaseValue 400
 	BaseValuePerLevel 40
-	ModifiersAllowed 0
 	SpawnChance 0
 }
 
@@ -982,21 +1020,19 @@ ItemRelicTollCrown
 {
 	Base ItemBaseRelic
 	Name $$ItemRelicTollCrown$$
-	CovMultTaxes 1.5
+	MagicModifier ModifierRelicTolls
 }
 
 ItemRelicMerchantSeal
 {
 	Base ItemBaseRelic
 	Name $$ItemRelicMerchantSeal$$
-	CovMultTaxes 2
-	CovMultTrading 1.2
+	MagicModifier ModifierRelicCommerce
 }
 
 ItemRelicHeartstone
 {
 	Base ItemBaseRelic
 	Name $$ItemRelicHeartstone$$
-	CovMultLifeStone 1.25
-	CovMultDiplomacyPositive 1.1
+	MagicModifier ModifierRelicHeartstone
 }

@@ -189,8 +189,9 @@ Actor* Recruit::CreateActor(Covenant* covenant, bool restoreSkills)
 
     if (g_database)
     {
+        // The ids come from files and connecting clients: only monster enhancements are put back.
         for (int id : enhancements)
-            if (DatabaseEntry* entry = id >= 0 ? g_database->GetEntryById(id) : nullptr)
+            if (DatabaseEntry* entry = id >= 0 ? g_database->GetEntryById(id) : nullptr; IsEnhancementEntry(entry))
                 created->AddStatusEffect(entry, created, level, 0);
         for (int id : personalities)
             if (const Personality* p = g_gameData && id >= 0

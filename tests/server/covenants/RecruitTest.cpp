@@ -173,3 +173,32 @@ TEST(RecruitTest, TheConnectRecordReadsItsOwnOrderAndADamagedOneIsRefused)
     EXPECT_FALSE(damaged.Load(cut, "connect"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("connect"), std::string::npos);
 }
+
+TEST(RecruitTest, AnActorBuiltFromARecordJoinsTheCovenantAsTheRecordHadIt)
+{
+    ScopedServer server("Buff\n{\n\tType StatusEffect\n\tForever 1\n}\n"
+                        "EnhancementRecruitHero\n{\n\tType StatusEffect\n\tForever 1\n}\n");
+    auto* covenant = new ActorCovenant;
+    server.game->AddCovenant(covenant);
+    Recruit record;
+    record.covenantIndex = covenant->index;
+    record.hero = true;
+    record.stats.Set(CharacterStat::Level, 4);
+    record.insanity = 0.3f;
+    record.guardPost = WorldPos2(2, 8.0f, 9.0f);
+    record.enhancements = {g_database->FindEntry("Buff")->Id(), 99999}; // no enhancement, no entry
+    Actor* actor = record.CreateActor(covenant, true);
+    ASSERT_NE(actor, nullptr);
+    server.game->AddEntity(actor, 0, true);
+    EXPECT_EQ(record.GetActor(), actor);
+    EXPECT_EQ(actor->covenantIndex, covenant->index);
+    EXPECT_TRUE(actor->HasRecruitData());
+    EXPECT_EQ(actor->GetStat(CharacterStat::Level), 4);
+    EXPECT_FLOAT_EQ(actor->insanity, 0.3f);
+    EXPECT_EQ(actor->guardPosition.cell, 2);
+    EXPECT_TRUE(actor->HasStatusEffect("EnhancementRecruitHero"));
+    EXPECT_FALSE(actor->HasStatusEffect("Buff"));
+    ASSERT_FALSE(covenant->members.empty());
+    EXPECT_EQ(covenant->members[0].Get(), actor);
+    record.actor = nullptr; // the game deletes the actor
+}
