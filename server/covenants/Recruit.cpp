@@ -15,6 +15,7 @@
 #include "gamedata/Personality.h"
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillDefinition.h"
+#include "net/RecordArray.h"
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
@@ -34,9 +35,13 @@ constexpr uint32_t kInfectionBits[] = {RecruitBase::kInfected, RecruitBase::kCar
                                        RecruitBase::kInfectionStage3};
 constexpr uint32_t kAllInfectionBits = RecruitBase::kInfected | RecruitBase::kCarrier |
                                        RecruitBase::kInfectionStage2 | RecruitBase::kInfectionStage3;
-// A relationship copy is four 32-bit values; an id list entry at least one.
-constexpr int kRelationshipBits = 4 * 32;
-constexpr int kIdBits = 32;
+// The least an element takes: an id is one int (a flag bit and 16 bits packed), a relationship copy
+// a float and three ints.
+constexpr int kIdBitsPacked = 17;
+constexpr int kIdBytes = 4;
+constexpr int kRelationshipBitsPacked = 4 * 17;
+constexpr int kRelationshipBytes = 16;
+constexpr int kMaxListEntries = 4096; // far above any member's enhancements, skills or relationships
 // The least the fixed tail of a connect record takes: six bools, four floats and two ints.
 constexpr int64_t kTailBitsBytes = 6 * 8 + 4 * 32 + 2 * 32;
 constexpr int64_t kTailBitsPacked = 6 + 4 * 17 + 2 * 17;
@@ -96,14 +101,15 @@ void CollectRelationships(const Actor& actor, std::vector<RecruitBase::Relations
 
 void WriteIds(MessageBuffer& buffer, const std::vector<int>& ids)
 {
-    buffer.WriteCount(int(ids.size()));
+    BeginRecordArrayWrite(buffer, int(ids.size()));
     for (int id : ids)
         buffer.WriteInt(id);
+    EndRecordArray(buffer);
 }
 
 void WriteRelationships(MessageBuffer& buffer, const std::vector<RecruitBase::Relationship>& list)
 {
-    buffer.WriteCount(int(list.size()));
+    BeginRecordArrayWrite(buffer, int(list.size()));
     for (const RecruitBase::Relationship& r : list)
     {
         buffer.WriteFloat(r.opinion);
@@ -111,13 +117,21 @@ void WriteRelationships(MessageBuffer& buffer, const std::vector<RecruitBase::Re
         buffer.WriteInt(r.status);
         buffer.WriteInt(r.member);
     }
+    EndRecordArray(buffer);
 }
 
-void ReadIds(MessageBuffer& buffer, std::vector<int>& ids)
+// False when the count is more than the data can hold.
+bool ReadIds(MessageBuffer& buffer, std::vector<int>& ids)
 {
-    ids.resize(std::size_t(buffer.ReadCountBounded(kIdBits)));
-    for (int& id : ids)
-        id = buffer.ReadInt();
+    const int count = BeginRecordArrayRead(buffer, kMaxListEntries, kIdBitsPacked, kIdBytes);
+    if (count >= 0)
+    {
+        ids.resize(std::size_t(count));
+        for (int& id : ids)
+            id = buffer.ReadInt();
+    }
+    EndRecordArray(buffer);
+    return count >= 0;
 }
 
 bool TwoHanded(const ItemBase* item)
@@ -484,17 +498,26 @@ bool Recruit::Load(MessageBuffer& buffer, const std::string& source)
         PrintError(FormatString("Damaged member record in %s: its stats or inventory\n", from));
         return false;
     }
-    ReadIds(buffer, enhancements);
-    ReadIds(buffer, personalities);
+    bool listsFit = ReadIds(buffer, enhancements) && ReadIds(buffer, personalities);
     nameSeed = buffer.ReadUInt();
-    ReadIds(buffer, skillEntryIds);
-    relationships.resize(std::size_t(buffer.ReadCountBounded(kRelationshipBits)));
+    listsFit = listsFit && ReadIds(buffer, skillEntryIds);
+    const int count = listsFit ? BeginRecordArrayRead(buffer, kMaxListEntries, kRelationshipBitsPacked,
+                                                      kRelationshipBytes)
+                               : -1;
+    relationships.resize(std::size_t(std::max(0, count)));
     for (Relationship& r : relationships)
     {
         r.opinion = buffer.ReadFloat();
         r.kind = buffer.ReadInt();
         r.status = buffer.ReadInt();
         r.member = buffer.ReadInt();
+    }
+    if (listsFit)
+        EndRecordArray(buffer);
+    if (count < 0)
+    {
+        PrintError(FormatString("Damaged member record in %s: a list longer than the data\n", from));
+        return false;
     }
     // The fixed tail: four infection bits, insanity, morale, the post, away, focus and the lock.
     const int64_t tailBits = buffer.bitPacked ? kTailBitsPacked : kTailBitsBytes;

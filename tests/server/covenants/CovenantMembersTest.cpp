@@ -246,11 +246,11 @@ TEST(CovenantMembersTest, ARecordWithoutAnActorSendsItsOwnState)
     Recruit scratch; // reads the inventory as the client's mirror would
     ASSERT_TRUE(scratch.inventory->Read(buffer, false, false, 0));
     EXPECT_EQ(buffer.ReadInt(), -1); // no entity
-    EXPECT_EQ(buffer.ReadCount(), 0); // enhancements
-    EXPECT_EQ(buffer.ReadCount(), 0); // personalities
+    EXPECT_EQ(buffer.ReadUInt(), 0u); // enhancements
+    EXPECT_EQ(buffer.ReadUInt(), 0u); // personalities
     EXPECT_EQ(buffer.ReadInt(), 0);   // name number
-    EXPECT_EQ(buffer.ReadCount(), 0); // skills
-    EXPECT_EQ(buffer.ReadCount(), 0); // relationships come from an actor only
+    EXPECT_EQ(buffer.ReadUInt(), 0u); // skills
+    EXPECT_EQ(buffer.ReadUInt(), 0u); // relationships come from an actor only
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(buffer.ReadBool());
     EXPECT_FLOAT_EQ(buffer.ReadFloat(), 0.25f);

@@ -130,11 +130,11 @@ TEST(RecruitTest, TheConnectRecordReadsItsOwnOrderAndADamagedOneIsRefused)
     sent.stats.Set(CharacterStat::Level, 5);
     sent.stats.Write(buffer);
     sent.inventory->Write(buffer, false);
-    buffer.WriteCount(0);
-    buffer.WriteCount(0);
+    buffer.WriteUInt(0);
+    buffer.WriteUInt(0);
     buffer.WriteUInt(1234);
-    buffer.WriteCount(0);
-    buffer.WriteCount(1);
+    buffer.WriteUInt(0);
+    buffer.WriteUInt(1);
     buffer.WriteFloat(70.0f);
     buffer.WriteInt(1);
     buffer.WriteInt(0);
