@@ -151,3 +151,24 @@ TEST(CovenantStatsTest, TheRefreshSumsPeopleItemsLifestoneAndHouse)
     EXPECT_EQ(w.covenant->stats.Get(CovenantStat::House), 0); // no people value: RateActor gives 0
     EXPECT_EQ(w.covenant->RateActor(member, w.covenant, false, nullptr, false), 0.0f);
 }
+
+TEST(CovenantStatsTest, RelicsActOnTheStatsOfEveryMember)
+{
+    StatsWorld w;
+    Item* relic = w.Relic(1, {});
+    relic->StatChanges.Set(CharacterStat::Strength, 4);
+    Actor* member = w.Member(0, 10);
+    member->covenantIndex = w.covenant->index;
+    auto* outsider = new Actor;
+    w.server.game->AddEntity(outsider, 0, true);
+    member->RecalculateStats(false);
+    outsider->RecalculateStats(false);
+    EXPECT_EQ(member->GetStat(CharacterStat::Strength), outsider->GetStat(CharacterStat::Strength) + 4);
+    int value = 0;
+    w.covenant->ApplyRelicStatBonuses(CharacterStat::Strength, value, 0, member);
+    EXPECT_EQ(value, 4);
+    relic->Destroyed = true; // a broken relic gives nothing
+    value = 0;
+    w.covenant->ApplyRelicStatBonuses(CharacterStat::Strength, value, 0, member);
+    EXPECT_EQ(value, 0);
+}
