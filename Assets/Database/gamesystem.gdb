@@ -1076,6 +1076,7 @@ GameSystem
 	// Covenants and recruits: limits, computer-run covenants, corruption and the help for covenants
 	// that fall behind; the chances behind the bonus goals of a win.
 	MaxRecruits 12
+	PersonWorthPerLevel 25
 	MinStartingRecruits 2
 	MinAiCovenants 3
 	MaxAiCovenants 6

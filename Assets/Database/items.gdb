@@ -960,3 +960,79 @@ Bow1-Flimsy
 	DexterityReqPerLevel 0
 	BaseValue 2
 }
+
+// ---- Relics: kept on the pedestals of a covenant's house, their modifiers scale its economy and
+// diplomacy (a relic's "CovMult" values) ----
+
+ModifierTypeRelic
+{
+	Type MagicModifier
+	BaseOnly 1
+}
+
+ModifierRelicTolls
+{
+	Base ModifierTypeRelic
+	Name $$ModifierRelicTolls$$
+	UseItemLevel 1
+	CovMultTaxesBase 1.5
+	ValueBase 100
+	SpawnChance 0
+}
+
+ModifierRelicCommerce
+{
+	Base ModifierTypeRelic
+	Name $$ModifierRelicCommerce$$
+	UseItemLevel 1
+	CovMultTaxesBase 2
+	CovMultTradingBase 1.2
+	ValueBase 150
+	SpawnChance 0
+}
+
+ModifierRelicHeartstone
+{
+	Base ModifierTypeRelic
+	Name $$ModifierRelicHeartstone$$
+	UseItemLevel 1
+	CovMultLifeStoneBase 1.25
+	CovMultDiplomacyPositiveBase 1.1
+	ValueBase 150
+	SpawnChance 0
+}
+
+ItemBaseRelic
+{
+	Color "1 0.85 0.4"
+	Type Item
+	BaseOnly 1
+	TextureName Textures/Items/amulet.tga
+	ModelName Items/loot.mdl
+	ItemType Relic
+	ItemLevel 1
+	BaseValue 400
+	BaseValuePerLevel 40
+	SpawnChance 0
+}
+
+ItemRelicTollCrown
+{
+	Base ItemBaseRelic
+	Name $$ItemRelicTollCrown$$
+	MagicModifier ModifierRelicTolls
+}
+
+ItemRelicMerchantSeal
+{
+	Base ItemBaseRelic
+	Name $$ItemRelicMerchantSeal$$
+	MagicModifier ModifierRelicCommerce
+}
+
+ItemRelicHeartstone
+{
+	Base ItemBaseRelic
+	Name $$ItemRelicHeartstone$$
+	MagicModifier ModifierRelicHeartstone
+}

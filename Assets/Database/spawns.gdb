@@ -165,6 +165,56 @@ EnhancementRecruitBasic
 	StatChangeVitality 5
 }
 
+// The hero of a covenant: the one member the others follow.
+EnhancementRecruitHero
+{
+	Base EnhancementRarityBase
+	Name $$EnhancementRecruitHeroName$$
+	StatChangeVitality 10
+	StatChangeStrength 5
+}
+
+// What a covenant member puts its days into; a member carries one at a time.
+StatusEffectNpcFocusBase
+{
+	Type StatusEffect
+	Base StatusEffectBase
+	BaseOnly 1
+	Forever 1
+	Public 0
+	EffectType OnlyOneExact
+}
+
+StatusEffectNpcFocusNormal
+{
+	Base StatusEffectNpcFocusBase
+	Name $$StatusEffectNpcFocusNormalName$$
+}
+
+StatusEffectNpcFocusWork
+{
+	Base StatusEffectNpcFocusBase
+	Name $$StatusEffectNpcFocusWorkName$$
+}
+
+StatusEffectNpcFocusGuard
+{
+	Base StatusEffectNpcFocusBase
+	Name $$StatusEffectNpcFocusGuardName$$
+}
+
+StatusEffectNpcFocusPlay
+{
+	Base StatusEffectNpcFocusBase
+	Name $$StatusEffectNpcFocusPlayName$$
+}
+
+StatusEffectNpcFocusConstruction
+{
+	Base StatusEffectNpcFocusBase
+	Name $$StatusEffectNpcFocusConstructionName$$
+}
+
 // ---- Monster enhancements: minor, normal and major (on the base of enhancements.gdb) ----
 
 EnhancementTough

@@ -19,6 +19,7 @@ void CovenantRulesConstants::Read(const GameSystemReader& reader)
     CovenantBehindBonusMoney = reader.Float("CovenantBehindBonusMoney");
     ActorCovenantQuestWeightMult = reader.Float("ActorCovenantQuestWeightMult");
     MaxRecruits = reader.Count("MaxRecruits", GameSystemReader::kMaxCount);
+    PersonWorthPerLevel = reader.Float("PersonWorthPerLevel");
     MinStartingRecruits = reader.Int("MinStartingRecruits");
     MinAiCovenants = reader.Int("MinAiCovenants");
     MaxAiCovenants = reader.Count("MaxAiCovenants", GameSystemReader::kMaxCount);

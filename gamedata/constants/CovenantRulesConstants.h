@@ -22,6 +22,7 @@ struct CovenantRulesConstants
     float CovenantBehindBonusMoney = 0.0f;
     float ActorCovenantQuestWeightMult = 0.0f;
     int MaxRecruits = 0;
+    float PersonWorthPerLevel = 0.0f; // a covenant member's worth per level, before its gear
     int MinStartingRecruits = 0;
     int MinAiCovenants = 0;
     int MaxAiCovenants = 0;

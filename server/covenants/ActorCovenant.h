@@ -66,8 +66,8 @@ public:
         (void)b;
         return false;
     }
-    // The lifestone's health over its maximum; 0 when the maximum is below 1.
-    float GetLifestoneRatio() const;
+    // The item in that group and slot of the covenant's own inventory.
+    ItemBase* GetSlotItem(int group, int slot) const override;
 
     // The relation toward another covenant of the game: none in a fake game (war), else a draw around
     // the definition's starting relation.
@@ -80,9 +80,9 @@ public:
     // How much the covenant wants the actor as a recruit; 0 or less: not at all. The recruit system
     // refines it; until then any free actor with recruit data scores 1.
     float RateActor(const Entity* actor, int flag, const Entity* firstRecruit) const;
+    using Covenant::RateActor;
     // A unit of the kind at the entity; none until the covenant's units exist.
     Entity* SpawnGuard(Entity* at, int unitKind, bool payCost);
-    void RecalculateStats() {}
 
     // The world-file record.
     void Save(MessageBuffer& buffer) const;

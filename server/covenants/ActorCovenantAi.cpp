@@ -7,6 +7,7 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
@@ -101,8 +102,7 @@ float PowerOf(float base, int count)
 
 float LifestoneRatio(const Covenant* c)
 {
-    const int maximum = c->GetMaxHealth();
-    return maximum < 1 ? 0.0f : float(c->GetHealth()) / float(maximum);
+    return c->GetLifestoneRatio();
 }
 } // namespace
 
@@ -118,9 +118,9 @@ ActorCovenant::ActorCovenant()
 {
 }
 
-float ActorCovenant::GetLifestoneRatio() const
+ItemBase* ActorCovenant::GetSlotItem(int group, int slot) const
 {
-    return LifestoneRatio(this);
+    return inventory ? inventory->GetItem(group, slot) : nullptr;
 }
 
 void ActorCovenant::DeriveTimerRanges()

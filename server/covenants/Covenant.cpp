@@ -6,6 +6,7 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/RecruitBase.h"
+#include "server/covenants/Recruit.h"
 #include "net/CovenantRecord.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
@@ -14,6 +15,7 @@
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,7 +43,8 @@ Covenant::~Covenant()
                 !dynamic_cast<const Player*>(entity))
                 g_game->DeleteEntity(entity, true);
         }
-    for (RecruitBase* recruit : recruitSlots)
+    // The records go with the covenant, and with them the members they still hold in play.
+    for (Recruit* recruit : recruitSlots)
         delete recruit;
     recruitSlots.clear();
 }
@@ -91,7 +94,16 @@ int Covenant::GetInfluence() const
 
 float Covenant::GetMultiplier(int kind) const
 {
-    return kind >= 0 && kind < int(multipliers.size()) ? multipliers[std::size_t(kind)] : 1.0f;
+    float value = kind >= 0 && kind < int(multipliers.size()) ? multipliers[std::size_t(kind)] : 1.0f;
+    // Diplomats sway diplomacy by how many of them the covenant has; past the list the last entry holds.
+    const std::vector<float>* byDiplomats = nullptr;
+    if (g_gameData && kind == CovenantMultiplier::DiplomacyPositive)
+        byDiplomats = &g_gameData->DiplomatPositiveDiplomacyMult;
+    else if (g_gameData && kind == CovenantMultiplier::DiplomacyNegative)
+        byDiplomats = &g_gameData->DiplomatNegativeDiplomacyMult;
+    if (byDiplomats && !byDiplomats->empty())
+        value *= (*byDiplomats)[std::size_t(std::min(CountDiplomatSkills(), int(byDiplomats->size()) - 1))];
+    return value;
 }
 
 void Covenant::OnTreatyEnded(Covenant* with, int kind)
@@ -185,14 +197,8 @@ void Covenant::FillRecord(CovenantRecord& r, int slots) const
         for (std::size_t q = 0; q < g_game->worldQuests.size(); ++q)
             if (const Quest* quest = g_game->worldQuests[q]; quest && quest->IsOpenTo(head))
                 r.offeredQuests.push_back(int(q));
-    r.recruitMembers = 0;
-    r.activeMembers = 0;
-    for (const SafePointer& cell : members)
-        if (const auto* member = cell.GetAs<Sentient>())
-        {
-            r.recruitMembers += member->HasRecruitData() ? 1 : 0;
-            r.activeMembers += member->health > 0 ? 1 : 0;
-        }
+    r.recruitMembers = CountRecruitMembers();
+    r.activeMembers = CountActiveMembers();
     r.agreements.clear(); // agreements about third covenants come with the AI's treaties
 }
 
@@ -216,38 +222,4 @@ void PlayerCovenant::TakePendingSettings(const PendingPlayerCovenantSettings& se
     firstList.insert(firstList.end(), settings.firstList.begin(), settings.firstList.end());
     secondList.insert(secondList.end(), settings.secondList.begin(), settings.secondList.end());
     lastValue = settings.lastValue;
-}
-
-WorldPos2 Covenant::GetHomePosition(const Entity* member) const
-{
-    (void)member;
-    return homePosition;
-}
-
-namespace
-{
-Entity* PickMember(const std::vector<SafePointer>& members, bool recruitsOnly, const Entity* excluded)
-{
-    std::vector<Entity*> found;
-    for (const SafePointer& cell : members)
-    {
-        Entity* member = cell.GetAs<Entity>();
-        const auto* sentient = dynamic_cast<const Sentient*>(member);
-        if (member && member != excluded && (!recruitsOnly || (sentient && sentient->HasRecruitData())))
-            found.push_back(member);
-    }
-    if (found.empty())
-        return nullptr;
-    return found[std::size_t(g_random ? g_random->Int(int(found.size()), 0) : 0)];
-}
-} // namespace
-
-Entity* Covenant::GetRandomRecruitMember(const Entity* excluded) const
-{
-    return PickMember(members, true, excluded);
-}
-
-Entity* Covenant::GetRandomMemberSlotEntity() const
-{
-    return PickMember(members, false, nullptr);
 }

@@ -14,9 +14,14 @@
 #include <string>
 #include <vector>
 
+class Actor;
 class Chest;
 class Entity;
+class ItemBase;
 class MessageBuffer;
+class MonsterType;
+class Recruit;
+class Sentient;
 struct CovenantRecord;
 struct PendingPlayerCovenantSettings;
 
@@ -55,6 +60,17 @@ public:
     static constexpr int kHouseGroup = 24;    // the inventory group of the home objects
     static constexpr int kResistances = 7;
     static constexpr float kHomeAttackedSeconds = 10.0f;
+    static constexpr int kDoorSlotFirst = kGuardSlots + kRelicSlots; // House slot of the north door
+    static constexpr int kHouseValueSlots = kDoorSlotFirst + kDoorSlots;
+    // Lifestone warnings: the ratios that warn, and the ones a rise must pass before they warn again.
+    static constexpr float kLifestoneDangerRatio = 0.25f;
+    static constexpr float kLifestoneThreatRatio = 0.5f;
+    static constexpr float kLifestoneDangerRearm = 0.3f;
+    static constexpr float kLifestoneThreatRearm = 0.55f;
+    static constexpr float kTownPostSpacing = 0.5f; // two members never share a town post this close
+    static constexpr int kHomeSearchRings = 4;
+    static constexpr int kResurrectSearchRings = 5;
+    static constexpr int kFreeCellMask = 23; // the collision classes a placed member must not overlap
 
     Covenant();
     ~Covenant() override;
@@ -132,22 +148,123 @@ public:
     bool IsBeingRaided() const;
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
-    // The covenant's tick and its upkeep of guards and trade routes; they come with the covenant system.
-    virtual void Update(float dt) { (void)dt; }
+    // The tick every covenant shares: lifestone, influence stat, fallen guards and broken doors.
+    virtual void Update(float dt);
+    // The upkeep of guards and trade routes comes with the covenant's economy.
     virtual void PayUpkeep() {}
     // Ends the adventure its members share with a player's group; it comes with the covenant system.
     virtual void StopSharedAdventure() {}
     // Told when this covenant first meets another; diplomacy comes with the covenant system.
     virtual void OnFirstContact(Covenant* other) { (void)other; }
-    // Where a member lives: the covenant's home (level -1 while it has none).
+    // Where a member belongs at home: its guard post there, else a free town post, else a valid spot
+    // near the home position.
     virtual WorldPos2 GetHomePosition(const Entity* member) const;
 
     // The leader (a Player for a player covenant); none while it has none.
     Entity* GetLeader() const { return leader.GetAs<Entity>(); }
+
+    // Hooks the derived covenants answer (server/covenants/CovenantMembers.cpp for the defaults).
+    virtual Recruit* GetRecruitRecord(int slot) const;
+    // An item of the covenant's own inventory (the player's House group for a clan); none here.
+    virtual ItemBase* GetSlotItem(int group, int slot) const;
+    virtual Sentient* GetHero() const { return nullptr; }
+    virtual void ApplyTraitEffects(Entity* entity) { (void)entity; }
+    virtual bool IsRaidingMember(const Entity* entity) const
+    {
+        (void)entity;
+        return false;
+    }
+    virtual int GetRecruitCount() const { return GetMemberSlotCount(); }
+    virtual bool HasSighting(const Entity* entity) const
+    {
+        (void)entity;
+        return false;
+    }
+    // A member's activity moved to a level; the player's clan ignores it.
+    virtual void OnMemberActivity(int level, Actor* actor)
+    {
+        (void)level;
+        (void)actor;
+    }
+    // Whether a member may move its activities between the two levels.
+    virtual bool MayMoveMemberActivity(int fromLevel, int toLevel, const Actor* actor) const
+    {
+        (void)fromLevel;
+        (void)toLevel;
+        (void)actor;
+        return true;
+    }
+
+    // Recruit slots and members (server/covenants/CovenantMembers.cpp). Slot numbers from clients and
+    // files are checked: a slot outside the list names nothing.
+    int FindFreeRecruitSlot() const; // -1 when every slot is taken
+    bool CanRecruitMore() const;
+    int FindMemberSlot(const Entity* actor) const; // -1 when it has none
+    Recruit* GetMemberSlotRecord(const Entity* actor) const;
+    // None for an empty or invalid slot and for a member who is away.
+    Actor* GetMemberSlotEntity(int slot) const;
+    int GetMemberSlotCount() const;
+    int CountSlotMembersAtHome() const;
+    Actor* GetNearestSlotMember(const WorldPos2& position) const;
+    Actor* GetRandomMemberSlotEntity() const;
+    // Hires the actor into the first free slot; nothing when the slots are full.
+    void AddRecruit(Actor* actor);
+    void ClearRecruitSlot(int slot);  // the record goes, its actor is not told
+    void RemoveRecruitSlot(int slot); // the record lets go of its actor first
+    void AddMember(Entity* actor);    // into the first free entry
+    void RemoveMember(const Entity* actor);
+    Actor* GetFirstRecruitMember() const;
     // A random member that carries recruit data (none excluded); none when there is none.
-    Entity* GetRandomRecruitMember(const Entity* excluded) const;
-    // A random occupant of the member slots; none when they are empty.
-    Entity* GetRandomMemberSlotEntity() const;
+    Actor* GetRandomRecruitMember(const Entity* excluded) const;
+    // The nearest member with recruit data on the position's level.
+    Actor* GetNearestMember(const WorldPos2& position) const;
+    void CollectRecruitMembers(std::vector<Actor*>& out) const;
+    int CountRecruitMembers() const;
+    int CountActiveMembers() const;
+    int CountStarbaseMembers() const;
+    int CountMembersOnTasks() const;     // tasks 5 to 9: out travelling
+    int CountPresentNonRecruits() const; // neither hired nor travelling
+    bool IsMemberBusy(const Actor* actor) const;
+    WorldPos2 PickFreeTownPost() const; // level -1 when every post is taken
+    int CountTownNpcPositions() const;
+    bool IsTownPostFree(const WorldPos2& position) const;
+    // A town index outside 0 .. CountTownNpcPositions() - 1 is ignored.
+    void MoveMemberToTownPost(int entityId, int townIndex);
+    WorldPos2 GetResurrectPosition(const Entity* entity) const;
+    WorldPos2 GetRaidGatePosition(bool insideWalls) const;
+    int GetRationLimit() const;
+    bool IsRationing() const;
+    MonsterType* PickRecruitType() const;
+    // Kinds 11 to 15 credit an activity to a qualified member of the clan.
+    void AssignRandomMemberTask(int kind, const ItemBase* item, int craftingType);
+    void GiveXpToSlotMembers(int amount, float factor);
+
+    // The shared tick (server/covenants/CovenantTick.cpp).
+    virtual bool IsRefreshDue() { return true; }
+    int GetLifestoneHealth() const { return GetHealth(); }
+    int GetLifestoneMaxHealth() const { return GetMaxHealth(); }
+    // 0 when the maximum is below 1 (no lifestone too).
+    float GetLifestoneRatio() const;
+    void SetLifestoneGlow(float ratio);
+
+    // Stats and multipliers (server/covenants/CovenantStats.cpp).
+    void RecalculateStats();
+    virtual void Refresh();
+    virtual void RecalculatePeople();
+    virtual void RecalculateItems();
+    void RecalculateLifestoneStat();
+    virtual void RecalculateLifestoneValue() {}
+    void RecalculateHouseStat();
+    int SumHouseValue(bool guardItemsOnly) const;
+    void RecalculateGuardCosts();
+    void RecalculateMemberStats(const Entity* except);
+    // The relics' part of a member's stat pass.
+    void ApplyRelicStatBonuses(int stat, int& value, int pass, const Sentient* sentient) const;
+    float SumRelicValue(int stat, const Sentient* sentient) const;
+    void ApplyRelicValues(int kind, int mode, const Sentient* sentient, float* total) const;
+    int GetLifestoneStat(int index, const Entity* entity) const;
+    float RateActor(const Entity* entity, const Covenant* covenant, bool useRecruitValue, const Entity* reference,
+                    bool countRivals) const;
 
     bool destroyed = false;
     std::vector<SafePointer> members;
@@ -155,7 +272,7 @@ public:
     WorldPos2 homePosition{-1, 0.0f, 0.0f};
 
     std::array<int, kInfluencePools> influencePools{};
-    std::vector<RecruitBase*> recruitSlots; // owned; a free slot is null
+    std::vector<Recruit*> recruitSlots; // owned; a free slot is null
     SafePointer lifestone;
     SafePointer bulletinBoard;
     std::array<Entity*, kRelicSlots> pedestals{}; // not owned, not safe: the home objects outlive them
@@ -185,6 +302,10 @@ class PlayerCovenant : public Covenant
 {
 public:
     bool IsPlayerCovenant() const override { return true; }
+    Recruit* GetRecruitRecord(int slot) const override;
+    ItemBase* GetSlotItem(int group, int slot) const override;
+    Sentient* GetHero() const override;
+    int GetRecruitCount() const override { return Covenant::GetRecruitCount() + 1; }
     // The values chosen before the covenant existed.
     void TakePendingSettings(const PendingPlayerCovenantSettings& settings);
 

@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/Hull.h"
 #include "gamedata/InventoryBase.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/SkillList.h"
@@ -387,11 +388,13 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     if (!IsStatModifiable(stat, pass))
         return;
     int v = stats.Get(stat);
+    const Covenant* relicHolder = GetCovenant(); // its relics act on every member
     if (pass == 2)
     {
         const float factor = SignedFactor(SumEffectPercent(stat) +
                                           Inventory::SumStatBonusFloat(GetServerInventory(), stat, this) +
-                                          skills->GetStatPercent(this, stat));
+                                          skills->GetStatPercent(this, stat) +
+                                          (relicHolder ? relicHolder->SumRelicValue(stat, this) : 0.0f));
         if (factor != 1.0f)
             v = int(std::ceil(float(v) * factor));
     }
@@ -399,6 +402,8 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     {
         StatModifierHook(stat, v, pass);
         Inventory::AddStatBonuses(GetServerInventory(), stat, v, pass, this);
+        if (relicHolder)
+            relicHolder->ApplyRelicStatBonuses(stat, v, pass, this);
         skills->ApplyStatModifiers(this, stat, pass, v);
         for (const StatusEffect* effect : statusEffects)
             v += effect->GetStatAdd(stat, pass);

@@ -232,7 +232,7 @@ bool TestLoss(const Game& game, LossTest test)
         const auto* covenant = dynamic_cast<const PlayerCovenant*>(player ? player->GetCovenant() : nullptr);
         return d.LoseConditionNoRecruits && covenant && covenant->GetLeader() &&
                std::none_of(covenant->recruitSlots.begin(), covenant->recruitSlots.end(),
-                            [](const RecruitBase* r) { return r != nullptr; });
+                            [](const Recruit* r) { return r != nullptr; });
     }
     case LossTest::CovenantEliminated:
     {

@@ -48,7 +48,7 @@ bool Player::RecruitNpc(Actor* npc, bool joinParty)
         SendMsg("$$AlreadyHaveMaxPartySize$$", kRefusal);
         return false;
     }
-    covenant->members.emplace_back(npc);
+    covenant->AddMember(npc);
     npc->covenantIndex = covenant->index;
     // A recruit that does not travel with the player stays where it stands until the covenant's
     // household sends its members home.

@@ -4,6 +4,7 @@
 #include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/RecruitBase.h"
+#include "server/covenants/Recruit.h"
 #include "net/CovenantRecord.h"
 #include "server/ServerTestSupport.h"
 #include "server/covenants/ActorCovenant.h"
@@ -144,7 +145,7 @@ TEST(CovenantTest, DestroyingACovenantTakesItsPeopleAtHomeAndItsRecruitRecords)
     auto* covenant = new ActorCovenant;
     game.AddCovenant(covenant);
     covenant->homePosition = WorldPos2(1, 5.0f, 5.0f);
-    covenant->recruitSlots = {new RecruitBase, nullptr};
+    covenant->recruitSlots = {new Recruit, nullptr};
     auto add = [&](int level, int covenantIndex)
     {
         auto* e = new Entity;

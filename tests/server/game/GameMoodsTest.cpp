@@ -296,6 +296,7 @@ TEST(GameMoodsBanishmentTest, LeavingTownTellsTheLeaderAndLeavesTheCovenant)
     auto* other = town.folk.Npc("Cy", kSquare);
     other->chatLines.push_back(&gossip);
     other->covenantIndex = covenant->index;
+    other->hasRecruitData = true; // a hired member: the covenant's speaker
     covenant->members = {SafePointer(other)};
     game.NpcLeavesTown(other, true);
     EXPECT_EQ(town.folk.Lines().size(), 1u);

@@ -1,5 +1,6 @@
 #include "content/DatabaseEntry.h"
 #include "gamedata/RecruitBase.h"
+#include "server/covenants/Recruit.h"
 #include "server/PersistentWorld.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/creatures/Actor.h"
@@ -429,7 +430,7 @@ TEST(GameRewardsTest, AFoodVictoryRecruitsAnNpcBesideThePlayer)
         d.RationLimitPerPerson = 1;
         d.FoodMultNeededForWin = 1.0f;
         d.MaxRecruits = maxRecruits;
-        w.own->recruitSlots.push_back(new RecruitBase);
+        w.own->recruitSlots.push_back(new Recruit);
         w.own->stats.Set(CovenantStat::Food, 100);
         w.game.GiveVictoryRewards();
         if (maxRecruits == 0)

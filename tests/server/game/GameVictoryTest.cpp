@@ -22,11 +22,12 @@ struct Ending : VictoryWorld
         g_gameData->FearPointsNeededForWin = 10.0f;
     }
     void HoldVictory(bool on) { game.fearPoints = on ? 10.0f : 0.0f; }
-    // Power by people alone.
-    void SetPower(Covenant* c, int people)
+    // Power by the lifestone stat alone: the covenants here have no lifestone, so the tick's refresh
+    // of their members' values leaves it standing.
+    void SetPower(Covenant* c, int power)
     {
-        g_gameData->CovenantPowerMult[CovenantPower::People] = 1.0f;
-        c->stats.Set(CovenantStat::People, people);
+        g_gameData->CovenantPowerMult[CovenantPower::Lifestone] = 1.0f;
+        c->stats.Set(CovenantStat::LifeStone, power);
     }
 };
 

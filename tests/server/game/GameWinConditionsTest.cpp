@@ -2,6 +2,7 @@
 
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/RecruitBase.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/game/VictoryWorld.h"
 #include "server/quests/Quest.h"
@@ -32,7 +33,7 @@ struct Conditions : VictoryWorld
         game.worldQuests.push_back(quest);
         return quest;
     }
-    void AddRecruit() { own->recruitSlots.push_back(new RecruitBase); }
+    void AddRecruit() { own->recruitSlots.push_back(new Recruit); }
 };
 
 Actor* TownNpc(Game& game, int slot, bool alive)

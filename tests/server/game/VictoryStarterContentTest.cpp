@@ -6,6 +6,7 @@
 #include "gamedata/NpcChat.h"
 #include "gamedata/GameData.h"
 #include "gamedata/RecruitBase.h"
+#include "server/covenants/Recruit.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -143,7 +144,7 @@ TEST_F(VictoryStarterContentTest, StarterVictoriesGiveTheCovenantsCrownAndATowns
             d.WinConditionFood = true;
             d.RationLimitPerPerson = 1;
             d.FoodMultNeededForWin = 1.0f;
-            own->recruitSlots.push_back(new RecruitBase);
+            own->recruitSlots.push_back(new Recruit);
             own->stats.Set(CovenantStat::Food, 100);
         }
         game.GiveVictoryRewards();

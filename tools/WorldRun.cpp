@@ -1,0 +1,257 @@
+// lifestone-world-run: the server world without a window, a client or a clock of its own. It starts
+// the world "World" of the packed starter content from a seed, puts one recording player on the start
+// level and runs a number of 50 ms ticks as fast as they go. Every line the server sends the player
+// is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
+// money, members, lifestone and each relation's value and state. One seed gives the same output in
+// every run, so the running world can be checked from outside.
+//
+//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR]
+#include "content/Database.h"
+#include "content/DefaultContentServices.h"
+#include "content/FileSystem.h"
+#include "content/NameGenerator.h"
+#include "content/ResourceManager.h"
+#include "core/ClassRegistry.h"
+#include "core/ColorTable.h"
+#include "core/EventSystem.h"
+#include "core/Random.h"
+#include "core/UserVarSystem.h"
+#include "core/math/Grid.h"
+#include "gamedata/GameData.h"
+#include "world/level/LevelGeometry.h"
+#include "platform/SdlFileSystem.h"
+#include "server/Game.h"
+#include "server/ServerClasses.h"
+#include "server/ServerClient.h"
+#include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/player/Player.h"
+#include "world/World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace
+{
+constexpr float kTickSeconds = 0.05f;
+constexpr int kDefaultTicks = 1200; // one minute of play
+constexpr int kMaxTicks = 10000000; // a typo must not run for days
+constexpr int kRecordingPlayerKey = 1; // the level-activity key of the recording player
+
+struct Options
+{
+    uint32_t seed = 1;
+    int ticks = kDefaultTicks;
+    std::string assets;
+};
+
+bool ReadNumber(const char* text, long long low, long long high, long long& out)
+{
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (!text[0] || *end || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "lifestone-world-run: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        const char* value = argv[++i];
+        long long number = 0;
+        if (arg == "--seed" && ReadNumber(value, 0, 0xffffffffLL, number))
+            options.seed = uint32_t(number);
+        else if (arg == "--ticks" && ReadNumber(value, 0, kMaxTicks, number))
+            options.ticks = int(number);
+        else if (arg == "--assets")
+            options.assets = value;
+        else
+        {
+            std::fprintf(stderr, "lifestone-world-run: bad option %s %s\n", arg.c_str(), value);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Text fields go out on one line: line breaks become spaces.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// The lines queued for the recording client since the last call; they count as delivered.
+void PrintSent(ServerClient& recorder)
+{
+    for (const std::string& line : recorder.QueuedLines())
+        std::printf("SENT %s\n", OneLine(line).c_str());
+    recorder.AckCommands(recorder.sequence);
+}
+
+void PrintCovenants(const Game& game)
+{
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const Covenant* c = game.GetCovenantAt(i);
+        if (!c)
+            continue;
+        std::string line = "COVENANT " + std::to_string(i) + " \"" + OneLine(c->GetName()) + "\"";
+        line += " money " + std::to_string(c->stats.Get(CovenantStat::Money));
+        line += " members " + std::to_string(c->CountRecruitMembers()) + "/" + std::to_string(c->CountActiveMembers()) +
+                "/" + std::to_string(c->GetMemberSlotCount());
+        line += " lifestone " + std::to_string(c->GetLifestoneHealth()) + "/" + std::to_string(c->GetLifestoneMaxHealth());
+        line += " relations";
+        for (int k = 0; k < game.GetCovenantCount(); ++k)
+        {
+            char entry[64];
+            std::snprintf(entry, sizeof entry, " %d:%.3f:%d", k, double(c->GetRelation(k)), c->GetRelationState(k));
+            line += entry;
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR]\n");
+        return 2;
+    }
+    // The packed starter content beside the build, unless told otherwise; saved files go to a folder of
+    // this run's own.
+    const std::string base = !options.assets.empty() ? options.assets : std::string(LIFESTONE_BINARY_DIR);
+    const std::string user =
+        (std::filesystem::temp_directory_path() / ("lifestone-world-run-" + std::to_string(options.seed))).string();
+
+    Random random;
+    for (int s = 0; s < kRandomStreamCount; ++s)
+        random.Seed(s, options.seed + uint32_t(s) * 7919u);
+    g_random = &random;
+    ColorTable colors;
+    g_colorTable = &colors;
+    FileSystem::Install(new SdlFileSystem(base, user), "Assets");
+    g_fileSystem->MountArchives();
+    InstallContentServices();
+    auto database = std::make_unique<Database>();
+    g_database = database.get();
+    g_database->Load();
+    GameData::Create();
+    if (!g_gameData)
+    {
+        std::fprintf(stderr, "lifestone-world-run: no game data under %s\n", base.c_str());
+        return 1;
+    }
+    NameGenerator names;
+    g_nameGenerator = &names;
+    UserVarSystem vars;
+    vars.SetReady(true);
+    g_userVarSystem = &vars;
+    vars.FindOrCreate("WorldSize", "0")->SetInt(1);
+    // The host's settings as a fresh configuration has them, set so that reading them is quiet.
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"ServerName", ""}, {"ServerPassword", ""},
+                                      {"ServerMaxPlayers", "4"}, {"paused", "0"}, {"pausedAuto", "0"},
+                                      {"n_serverMaxDataRate", "10000"}})
+        vars.FindOrCreate(name, value)->SetString(value);
+    ClassRegistry registry;
+    g_classRegistry = &registry;
+    EventSystem events;
+    g_eventSystem = &events;
+    events.FillPool();
+    RegisterServerClasses();
+    registry.RunInit();
+    registry.RunPostInit();
+    g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
+    g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
+    g_worldGrid.offsetX = g_gameData->GridOffset;
+    g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
+    g_gameData->UseCollision = true;
+    ResourceManager resources;
+    g_resourceManager = &resources;
+    World world;
+    g_world = &world;
+    world.RegisterAreaResourceType();
+    SpawnSystem spawns;
+    g_spawnSystem = &spawns;
+    spawns.Load();
+
+    int status = 0;
+    {
+        ServerHost host;
+        host.Init();
+        g_serverHost = &host;
+        // The recording client listens from the start: the world's own news comes before its player.
+        ServerClient listener;
+        listener.state = kServerClientPlaying;
+        host.clients.push_back(std::move(listener));
+        auto game = std::make_unique<Game>();
+        g_game = game.get();
+        Game::NewWorldSettings settings;
+        settings.monsterLevel = 1;
+        settings.covenantStartingLevel = 1;
+        settings.covenantCount = 3;
+        settings.worldName = "World";
+        const bool started = game->StartWorld(false, false, settings, "Hero", "World");
+        PrintSent(host.clients.front());
+        if (!started)
+        {
+            std::fprintf(stderr, "lifestone-world-run: the world \"World\" did not start\n");
+            status = 1;
+        }
+        else
+        {
+            auto* player = new Player;
+            player->SetPosition(world.playerGatePosition);
+            game->AddEntity(player, 0, false);
+            world.SetActorLevel(kRecordingPlayerKey, world.playerGatePosition.cell);
+            ServerClient& record = host.clients.front();
+            record.hasPlayer = true;
+            record.playerId = player->entityId;
+            for (int tick = 0; tick < options.ticks; ++tick)
+            {
+                world.UpdateLevels();
+                game->Update(kTickSeconds);
+                PrintSent(host.clients.front());
+            }
+            PrintCovenants(*game);
+            host.clients.clear();
+        }
+        game.reset();
+        g_game = nullptr;
+        g_serverHost = nullptr;
+    }
+    resources.Stop();
+    g_spawnSystem = nullptr;
+    g_world = nullptr;
+    g_resourceManager = nullptr;
+    g_eventSystem = nullptr;
+    g_classRegistry = nullptr;
+    g_userVarSystem = nullptr;
+    g_nameGenerator = nullptr;
+    delete g_gameData;
+    g_gameData = nullptr;
+    g_database = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(user, ignored);
+    std::fflush(stdout);
+    return status;
+}
