@@ -130,6 +130,8 @@ public:
     bool IsHomeAttacked() const;
     // Another covenant raids this one.
     bool IsBeingRaided() const;
+    // This covenant's relation toward its raid target stands at raid.
+    bool IsRaiding() const;
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
     // The covenant's tick and its upkeep of guards and trade routes; they come with the covenant system.
