@@ -214,9 +214,15 @@ void StatusEffect::DetachEffectModels()
         target->RemoveAttachmentsAt(EffectModelName[i], EffectTagName[i]);
 }
 
+bool StatusEffect::Fades() const
+{
+    // An absent "Alpha" reads as 0: only a definition that names it fades its carrier.
+    return Alpha < 1.0f && DatabaseEntry::FindField(GetEntry(), "Alpha");
+}
+
 void StatusEffect::RearmTickTimer()
 {
-    const float tick = RandomVary(TickTime, RandomizeTickTime);
+    const float tick = RandomizeTickTime != 0.0f && g_random ? RandomVary(TickTime, RandomizeTickTime) : TickTime;
     TickTimer.min = TickTimer.max = tick;
     TickTimer.duration = TickTimer.remaining = tick;
     TickTimer.armed = true;
@@ -230,7 +236,7 @@ void StatusEffect::Start()
         Removed = true;
         return;
     }
-    if (Alpha < 1.0f)
+    if (Fades())
         target->FadeTo(Alpha, kFadeSeconds);
     RearmTickTimer();
     StartDuration();
@@ -936,7 +942,7 @@ void StatusEffect::End()
     Sentient* target = GetTarget();
     if (!target)
         return;
-    if (Alpha < 1.0f)
+    if (Fades())
         target->FadeTo(1.0f, kFadeSeconds);
     if (succeeded && SuccessEndEffect)
         target->AddStatusEffectFromEntry(SuccessEndEffect, target, Level, 0);

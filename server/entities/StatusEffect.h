@@ -114,6 +114,7 @@ public:
 
 private:
     void RearmTickTimer();
+    bool Fades() const;
     // True when the tick ended the effect (a pet broke free).
     bool RunTick(Sentient& sentient);
     void DamageItem(Sentient& sentient);

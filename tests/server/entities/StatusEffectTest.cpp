@@ -1,5 +1,6 @@
 #include "server/entities/StatusEffect.h"
 
+#include "gamedata/DamageList.h"
 #include "server/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,26 @@ End12 { Type StatusEffect Forever 1 MustHaveAtLeastXEnemies 1 AuraDistance 100 }
 End13 { Type StatusEffect Forever 1 MustBeInEscapePod 1 }
 )";
 
+// Reactions, stat shares, damage and the visible parts.
+const char* const kReactions = R"(
+BreakOnMove { Type StatusEffect Forever 1 RemoveOnEvent Move }
+BreakFocus { Type StatusEffect Forever 1 MustFocus 1 }
+BreakPartialFocus { Type StatusEffect Forever 1 MustPartiallyFocus 1 }
+BreakSkillUse { Type StatusEffect Forever 1 SkillUseBreaks 1 }
+BreakDamage { Type StatusEffect Forever 1 DamageBreaks 1 }
+BreakAttacked { Type StatusEffect Forever 1 AttackedBreaks 1 }
+TestMovingPoison { Type StatusEffect TickTime 1 TotalTime 100 HealthChange -4 DamageType Magic OnlyDamageWhenMoving 1 }
+TestThorns { Type StatusEffect Forever 1 DamageOnHit 6 DamageType Magic }
+TestStats { Type StatusEffect Forever 1 StatChangeStrength 5 StatChangeArmor 7 CantMove 1 }
+TestRaidStats { Type StatusEffect Forever 1 StatChangeStrength 5 OnlyWhenRaiding 1 }
+TestLifeSteal { Type StatusEffect Forever 1 LifeSteal 0.5 }
+TestFireShare { Type StatusEffect Forever 1 ExtraMinDamagePercentFire 50 ExtraMaxDamagePercentFire 50 }
+TestElemental { Type StatusEffect Forever 1 ExtraMinDamagePercentElemental 100 ExtraMaxDamagePercentElemental 100 }
+TestBurnAround { Type StatusEffect TickTime 1 TotalTime 10 HealthChange -3 DamageType Magic DamageOthersRange 50 }
+TestLeash { Type StatusEffect Forever 1 TickTime 1 BreakHoldChance 1 }
+TestLook { Type StatusEffect TotalTime 1 ModelChange Effects/disguise.mdl ShowSurface 3 }
+)";
+
 // Health that the recalculation after an added effect keeps, a target to aim at, a busy flag, and the
 // tick steps that leave no trace of their own written down in order.
 struct Recorder : combattest::Living
@@ -180,7 +201,8 @@ namespace
 // SentientServer with this file's entries and the combat system, as CombatWorld sets it up.
 struct Fixture : sentienttest::SentientServer
 {
-    Fixture() : SentientServer(servertest::ServerFixture("combat.gdb") + kEffects + kEndConditions), levels(1)
+    Fixture() : SentientServer(servertest::ServerFixture("combat.gdb") + kEffects + kEndConditions + kReactions),
+          levels(1)
     {
         g_gameData->DirectDamagePercent.fill(1.0f);
         g_gameData->DamageOverTimePercent.fill(0.0f);
@@ -222,28 +244,28 @@ struct Fixture : sentienttest::SentientServer
 TEST(StatusEffectTest, EachEndConditionEndsTheEffect)
 {
     Fixture w;
+    using Make = std::function<void(Recorder&, StatusEffect&)>;
+    const Make nothing = [](Recorder&, StatusEffect&) {};
+    // make: what the test does to meet the condition; nothing where the plain carrier meets it
+    // (full health, no leader, no set, level 0, no enemy, not a player).
     const struct
     {
         const char* entry;
-        std::function<void(Recorder&, StatusEffect&)> make;
+        Make make;
     } cases[] = {
         {"End1", [](Recorder& r, StatusEffect&) { r.health = 0; }},
-        {"End2",
-         [&w](Recorder& r, StatusEffect&) {
-             Recorder* watcher = w.Being(1000, 40.0f);
-             r.AddHatedBy(watcher);
-         }},
+        {"End2", [&w](Recorder& r, StatusEffect&) { r.AddHatedBy(w.Being(1000, 40.0f)); }},
         {"End3", [](Recorder& r, StatusEffect&) { r.SetStat(CharacterStat::Power, 0); }},
-        {"End4", [](Recorder&, StatusEffect&) {}}, // full health is above half
+        {"End4", nothing},
         {"End5", [&w](Recorder& r, StatusEffect&) { r.aim = w.Being(); }},
-        {"End6", [](Recorder&, StatusEffect&) {}}, // no leader
+        {"End6", nothing},
         {"End7", [](Recorder& r, StatusEffect&) { r.busy = true; }},
         {"End8", [](Recorder&, StatusEffect& e) { e.inflicter = nullptr; }},
-        {"End9", [](Recorder&, StatusEffect&) {}},  // no item set worn
-        {"End10", [](Recorder&, StatusEffect&) {}}, // level 0 is no sub-level
-        {"End11", [](Recorder&, StatusEffect&) {}}, // full health is not below half
-        {"End12", [](Recorder&, StatusEffect&) {}}, // no enemy at all
-        {"End13", [](Recorder&, StatusEffect&) {}}, // not a player, so not in a pod
+        {"End9", nothing},
+        {"End10", nothing},
+        {"End11", nothing},
+        {"End12", nothing},
+        {"End13", nothing},
     };
     for (const auto& c : cases)
     {
@@ -252,13 +274,13 @@ TEST(StatusEffectTest, EachEndConditionEndsTheEffect)
         StatusEffect* effect = Fixture::Add(r, c.entry, inflicter);
         ASSERT_NE(effect, nullptr) << c.entry;
         r->SetStat(CharacterStat::Power, r->GetStat(CharacterStat::MaxPower));
-        const bool endsAtOnce = effect->ShouldEnd(*r);
+        const bool before = effect->ShouldEnd(*r);
         c.make(*r, *effect);
         EXPECT_TRUE(effect->ShouldEnd(*r)) << c.entry;
-        // Those whose trigger the test sets hold before it.
-        if (std::string(c.entry) == "End1" || std::string(c.entry) == "End2" || std::string(c.entry) == "End3" ||
-            std::string(c.entry) == "End5" || std::string(c.entry) == "End7" || std::string(c.entry) == "End8")
-            EXPECT_FALSE(endsAtOnce) << c.entry;
+        if (c.make.target_type() != nothing.target_type())
+        {
+            EXPECT_FALSE(before) << c.entry << ": the condition the test sets was not met before";
+        }
     }
     Recorder* r = w.Being();
     EXPECT_FALSE(Fixture::Add(r, "TestPlain")->ShouldEnd(*r));
@@ -418,4 +440,145 @@ TEST(StatusEffectTest, NoAttachedSkillFiresWithoutASkillChance)
         EXPECT_FALSE(e->RollSkillChance());
     e->SkillChance = 1.0f;
     EXPECT_TRUE(e->RollSkillChance());
+}
+
+TEST(StatusEffectTest, BehaviourEventsBreakTheEffectsThatAskForIt)
+{
+    const struct
+    {
+        const char* entry;
+        int kind;
+        bool removed;
+    } cases[] = {
+        {"BreakOnMove", SimpleEvent::Move, true},          {"BreakOnMove", SimpleEvent::UseSkill, false},
+        {"BreakFocus", SimpleEvent::Move, true},           {"BreakFocus", SimpleEvent::UseSkill, true},
+        {"BreakPartialFocus", SimpleEvent::Move, false},   {"BreakPartialFocus", SimpleEvent::UseSkill, true},
+        {"BreakSkillUse", SimpleEvent::SkillFinished, true}, {"BreakSkillUse", SimpleEvent::UseSkill, false},
+        {"BreakDamage", SimpleEvent::Hit, true},           {"BreakDamage", SimpleEvent::DamageOverTime, true},
+        {"BreakDamage", SimpleEvent::Attacked, false},     {"BreakAttacked", SimpleEvent::Attacked, true},
+    };
+    for (const auto& c : cases)
+    {
+        Fixture w;
+        Recorder* r = w.Being();
+        StatusEffect* e = Fixture::Add(r, c.entry);
+        r->SendBehaviorEvent(c.kind, -1);
+        EXPECT_EQ(e->Removed, c.removed) << c.entry << " " << c.kind;
+    }
+}
+
+TEST(StatusEffectTest, AMovingDamageHurtsOnMovesAtMostOnceASecondAndNeverOnTicks)
+{
+    Fixture w;
+    Recorder* r = w.Being(1000);
+    Fixture::Add(r, "TestMovingPoison");
+    r->UpdateStatusEffects(1.0f);
+    EXPECT_EQ(r->health, 1000) << "a tick deals nothing";
+    w.server.game->elapsed = GameTime::AddSeconds(w.server.game->elapsed, 5.0f);
+    r->SendBehaviorEvent(SimpleEvent::Move, 0);
+    EXPECT_EQ(r->health, 996);
+    r->SendBehaviorEvent(SimpleEvent::Move, 0);
+    EXPECT_EQ(r->health, 996) << "the same moment again";
+    w.server.game->elapsed = GameTime::AddSeconds(w.server.game->elapsed, 1.0f);
+    r->SendBehaviorEvent(SimpleEvent::Move, 0);
+    EXPECT_EQ(r->health, 992);
+}
+
+TEST(StatusEffectTest, ThornsHurtTheHitterAndAnAreaEffectSparesItsCarrier)
+{
+    Fixture w;
+    Recorder* r = w.Being(1000);
+    Recorder* hitter = w.Being(1000, 30.0f);
+    Fixture::Add(r, "TestThorns");
+    r->SendBehaviorEvent(SimpleEvent::Hit, hitter->entityId);
+    EXPECT_EQ(hitter->health, 994);
+    EXPECT_EQ(r->health, 1000);
+
+    Recorder* burner = w.Being(1000, 300.0f);
+    Recorder* close = w.Being(1000, 340.0f);
+    Recorder* away = w.Being(1000, 500.0f);
+    Fixture::Add(burner, "TestBurnAround");
+    burner->UpdateStatusEffects(1.0f);
+    EXPECT_EQ(burner->health, 1000);
+    EXPECT_EQ(close->health, 997);
+    EXPECT_EQ(away->health, 1000);
+}
+
+TEST(StatusEffectTest, StatChangesCountOnceInTheirPassAndOnlyWhileActive)
+{
+    Fixture w;
+    Recorder* r = w.Being();
+    r->RecalculateStats(false);
+    const int strength = r->GetStat(CharacterStat::Strength);
+    const int armor = r->GetStat(CharacterStat::Armor);
+    StatusEffect* e = Fixture::Add(r, "TestStats");
+    EXPECT_EQ(r->GetStat(CharacterStat::Strength), strength + 5);
+    EXPECT_EQ(r->GetStat(CharacterStat::Armor) - armor >= 7, true);
+    EXPECT_EQ(r->GetStat(CharacterStat::Movement), 0);
+    int value = 10;
+    for (int pass : {2, 3})
+    {
+        e->ApplyStatModifier(CharacterStat::Armor, value, pass);
+        EXPECT_EQ(value, 10) << pass;
+    }
+    r->RemoveStatusEffectsByName("TestStats");
+    EXPECT_EQ(r->GetStat(CharacterStat::Strength), strength);
+
+    Fixture::Add(r, "TestRaidStats"); // no covenant raids: the change waits
+    EXPECT_EQ(r->GetStat(CharacterStat::Strength), strength);
+}
+
+TEST(StatusEffectTest, ALandedBlowStealsLifeAndShareEffectsAddTheirRanges)
+{
+    Fixture w;
+    Recorder* r = w.Being(500);
+    Recorder* victim = w.Being(1000, 30.0f);
+    Fixture::Add(r, "TestLifeSteal");
+    r->OnDealHit(20, victim, true, false, false, false, false, false);
+    EXPECT_EQ(r->health, 510);
+
+    Recorder* s = w.Being();
+    Fixture::Add(s, "TestFireShare");
+    DamageList own;
+    s->GetBaseDamageList(own);
+    int low = 0;
+    int high = 0;
+    own.GetTotals(low, high);
+    DamageList list;
+    s->BuildDamageList(nullptr, nullptr, list);
+    const DamageRange* fire = list.FindOrAdd(DamageType::Fire, false);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->min, low / 2);
+    EXPECT_EQ(fire->max, high / 2);
+
+    Recorder* e = w.Being();
+    StatusEffect* elemental = Fixture::Add(e, "TestElemental");
+    DamageList rolled;
+    e->BuildDamageList(nullptr, nullptr, rolled);
+    EXPECT_GE(elemental->explosionElement, 1);
+    EXPECT_LE(elemental->explosionElement, 4);
+    EXPECT_NE(rolled.FindOrAdd(elemental->explosionElement, false), nullptr);
+}
+
+TEST(StatusEffectTest, APetBreaksFreeAndALookComesBackWhenItsEffectEnds)
+{
+    Fixture w;
+    Recorder* leader = w.Being();
+    Recorder* pet = w.Being();
+    ASSERT_TRUE(pet->SetLeader(leader));
+    Fixture::Add(pet, "TestLeash");
+    pet->UpdateStatusEffects(1.0f);
+    EXPECT_EQ(pet->GetLeader(), nullptr);
+    EXPECT_FALSE(pet->HasStatusEffect("TestLeash"));
+    EXPECT_EQ(pet->GetCovenantIndex(), -1);
+
+    Recorder* r = w.Being();
+    r->SetModel("Characters/hero.mdl");
+    const std::string own = r->modelName;
+    Fixture::Add(r, "TestLook");
+    EXPECT_NE(r->modelName, own);
+    EXPECT_TRUE(r->stateBits[3]);
+    r->UpdateStatusEffects(1.0f);
+    EXPECT_EQ(r->modelName, own);
+    EXPECT_FALSE(r->stateBits[3]);
 }
