@@ -1,5 +1,5 @@
 // Status effects on the starter content. "tick_fraction": the effect lists of 1,000 sentients with four
-// running effects each (regeneration, a poison, a stat bonus and an aura), ticked once, as a fraction
+// running effects each (regeneration, a poison, a stat change and a shield), ticked once, as a fraction
 // of the 50 ms tick; the goal is at most 1/50 (0.02).
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
@@ -20,7 +20,7 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kSentients = 1000;
 const char* const kEffects[] = {"StatusEffectBasicRegen", "StatusEffectStarterPoison", "StatusEffectHungry",
-                                "StatusEffectAuraOfHealing"};
+                                "StatusEffectStarterShield"};
 
 struct Being : Sentient
 {

@@ -143,6 +143,7 @@ void StatusEffect::Init(DatabaseEntry* entry, int level, Entity* inflicterEntity
         }
     }
     absorbPoints = StatusEffectBase::AbsorbDamage;
+    CacheDefinitionFlags();
     const std::string* names[kAttachedSkills] = {&OnHitSkill, &OnKillSkill, &WhenHitSkill, &WhenMissedSkill,
                                                  &WhenKilledSkill};
     for (int i = 0; i < kAttachedSkills; ++i)
@@ -212,6 +213,23 @@ void StatusEffect::DetachEffectModels()
     const std::size_t n = std::min(EffectModelName.size(), EffectTagName.size());
     for (std::size_t i = 0; i < n; ++i)
         target->RemoveAttachmentsAt(EffectModelName[i], EffectTagName[i]);
+}
+
+void StatusEffect::CacheDefinitionFlags()
+{
+    m_hasEndConditions = RemoveOnDeath || MustRemainUnknown || MustHavePower || MustHaveStamina ||
+                         MaxHealthPercent > 0.0f || MustHaveNoEnemy || MustHaveLeader || MustFocus ||
+                         MustPartiallyFocus || MustHaveInflicter || ItemSetEffect || MustBeOutside ||
+                         MustBeUnderground || MustBeDay || MustBeNight || MustBeBelowHealth > 0.0f ||
+                         MustBeAboveHealth > 0.0f || MustHaveAtLeastXEnemies > 0 || MustHaveAtMostXEnemies > 0 ||
+                         MustBeInEscapePod || MustBeInEscapePodRecently;
+    m_hasTickWork = HealthChange != 0.0f || HealthChangePercent != 0.0f || PowerChange != 0.0f ||
+                    PowerChangePercent != 0.0f || ShieldsChangePercent != 0.0f || ArmorPlatingChangePercent != 0.0f ||
+                    StaminaChange != 0.0f || BasicRegen || Aura || CheckSuccess || ItemDamageChance > 0.0f ||
+                    ItemHealChance > 0.0f || ZombieInfectionEscalationChance > 0.0f ||
+                    ZombieInfectionSpawnParasiteChance > 0.0f || CurseItemChance > 0.0f ||
+                    AvatarGoodSpawnChance > 0.0f || ShareHealthWithAllies || InsanityChange != 0.0f ||
+                    HappinessChange != 0.0f || MoraleChange != 0.0f || BreakHoldChance > 0.0f;
 }
 
 bool StatusEffect::Fades() const
@@ -329,6 +347,8 @@ bool StatusEffect::WearsItemSet() const
 
 bool StatusEffect::ShouldEnd(Sentient& sentient)
 {
+    if (!m_hasEndConditions)
+        return false;
     Sentient* target = GetTarget();
     if (RemoveOnDeath && sentient.maxHealth > 0 && sentient.health <= 0)
         return true;
@@ -382,8 +402,10 @@ bool StatusEffect::ShouldEnd(Sentient& sentient)
 
 bool StatusEffect::Update(Sentient& sentient, float dt)
 {
-    TickTimer.Tick(dt);
-    DurationTimer.Tick(dt);
+    // RandomTimer::Tick in place: every effect of every sentient passes here each server tick.
+    for (RandomTimer* timer : {&TickTimer, &DurationTimer})
+        if (timer->armed)
+            timer->remaining = std::max(timer->remaining - dt, 0.0f);
     if (Removed || ShouldEnd(sentient))
         return true;
     if (IsDeadNow(sentient))
@@ -398,6 +420,11 @@ bool StatusEffect::Update(Sentient& sentient, float dt)
 
 bool StatusEffect::RunTick(Sentient& sentient)
 {
+    if (!m_hasTickWork)
+    {
+        RearmTickTimer();
+        return false;
+    }
     if (HealthChange != 0.0f || HealthChangePercent != 0.0f)
     {
         if (DamageOthersRange > 0.0f)
@@ -973,6 +1000,7 @@ void StatusEffect::Combine(StatusEffect& added)
     if (!CombinedStatusEffect.empty())
     {
         SetEntryByName(CombinedStatusEffect);
+        CacheDefinitionFlags();
         return;
     }
     if (HealthChange == 0.0f)
@@ -986,6 +1014,7 @@ void StatusEffect::Combine(StatusEffect& added)
         Level = std::max(RoundToInt(h / HealthChange * float(Level)), 1);
         HealthChange = h;
     }
+    CacheDefinitionFlags();
     Start();
 }
 

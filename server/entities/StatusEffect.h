@@ -115,6 +115,9 @@ public:
 private:
     void RearmTickTimer();
     bool Fades() const;
+    // Whether the definition sets any end condition and any tick step: most effects set neither, and
+    // every server tick asks both.
+    void CacheDefinitionFlags();
     // True when the tick ended the effect (a pet broke free).
     bool RunTick(Sentient& sentient);
     void DamageItem(Sentient& sentient);
@@ -124,4 +127,6 @@ private:
 
     std::array<std::unique_ptr<Skill>, kAttachedSkills> m_skills;
     std::vector<int> m_shownSurfaces; // the surface bits Start set
+    bool m_hasEndConditions = true;
+    bool m_hasTickWork = true;
 };
