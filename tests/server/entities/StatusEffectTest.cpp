@@ -155,6 +155,7 @@ TestFireShare { Type StatusEffect Forever 1 ExtraMinDamagePercentFire 50 ExtraMa
 TestElemental { Type StatusEffect Forever 1 ExtraMinDamagePercentElemental 100 ExtraMaxDamagePercentElemental 100 }
 TestBurnAround { Type StatusEffect TickTime 1 TotalTime 10 HealthChange -3 DamageType Magic DamageOthersRange 50 }
 TestLeash { Type StatusEffect Forever 1 TickTime 1 BreakHoldChance 1 }
+TestEmpowered { Type StatusEffect Forever 1 DynamicStatChangeGeneralPower 1 }
 TestLook { Type StatusEffect TotalTime 1 ModelChange Effects/disguise.mdl ShowSurface 3 }
 )";
 
@@ -581,4 +582,19 @@ TEST(StatusEffectTest, APetBreaksFreeAndALookComesBackWhenItsEffectEnds)
     r->UpdateStatusEffects(1.0f);
     EXPECT_EQ(r->modelName, own);
     EXPECT_FALSE(r->stateBits[3]);
+}
+
+TEST(StatusEffectTest, AnEmpoweredInflicterScalesTheEffectItGives)
+{
+    Fixture w;
+    Recorder* caster = w.Being();
+    Recorder* r = w.Being();
+    Fixture::Add(caster, "TestEmpowered"); // general power 1 + 1: everything doubles
+    StatusEffect* shield = Fixture::Add(r, "TestShield", caster);
+    EXPECT_EQ(shield->absorbPoints, 20);
+    StatusEffect* poison = Fixture::Add(r, "TestPoison", caster);
+    EXPECT_FLOAT_EQ(poison->HealthChange, -10.0f);
+    StatusEffect* stats = Fixture::Add(r, "TestStats", caster);
+    EXPECT_EQ(stats->StatChanges.Get(CharacterStat::Strength), 10);
+    EXPECT_EQ(Fixture::Add(r, "TestShield", r)->absorbPoints, 10) << "its own carrier has no such power";
 }
