@@ -259,10 +259,7 @@ void StatusEffect::Start()
     RearmTickTimer();
     StartDuration();
     if (!FactionChange.empty() && g_factionSystem)
-    {
         target->factionIndex = g_factionSystem->GetOrAddFactionIndex(FactionChange);
-        target->OnFactionChanged(FactionChange);
-    }
     if (!ModelChange.empty())
     {
         if (target->ownModelName.empty())

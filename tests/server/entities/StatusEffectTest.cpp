@@ -2,6 +2,7 @@
 
 #include "gamedata/DamageList.h"
 #include "server/CombatTestSupport.h"
+#include "server/FactionSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,7 @@ TestFireShare { Type StatusEffect Forever 1 ExtraMinDamagePercentFire 50 ExtraMa
 TestElemental { Type StatusEffect Forever 1 ExtraMinDamagePercentElemental 100 ExtraMaxDamagePercentElemental 100 }
 TestBurnAround { Type StatusEffect TickTime 1 TotalTime 10 HealthChange -3 DamageType Magic DamageOthersRange 50 }
 TestLeash { Type StatusEffect Forever 1 TickTime 1 BreakHoldChance 1 }
+TestDisguise { Type StatusEffect TotalTime 1 FactionChange Disguised }
 TestEmpowered { Type StatusEffect Forever 1 DynamicStatChangeGeneralPower 1 }
 TestLook { Type StatusEffect TotalTime 1 ModelChange Effects/disguise.mdl ShowSurface 3 }
 )";
@@ -597,4 +599,19 @@ TEST(StatusEffectTest, AnEmpoweredInflicterScalesTheEffectItGives)
     StatusEffect* stats = Fixture::Add(r, "TestStats", caster);
     EXPECT_EQ(stats->StatChanges.Get(CharacterStat::Strength), 10);
     EXPECT_EQ(Fixture::Add(r, "TestShield", r)->absorbPoints, 10) << "its own carrier has no such power";
+}
+
+TEST(StatusEffectTest, ADisguiseTakesAFactionForAsLongAsItLasts)
+{
+    Fixture w;
+    FactionSystem factions;
+    FactionSystem* saved = g_factionSystem;
+    g_factionSystem = &factions;
+    Recorder* r = w.Being();
+    Fixture::Add(r, "TestDisguise");
+    EXPECT_EQ(r->factionIndex, factions.FindFactionIndex("Disguised"));
+    EXPECT_GE(r->factionIndex, 0);
+    r->UpdateStatusEffects(1.0f);
+    EXPECT_EQ(r->factionIndex, -1) << "back to the side it stood on";
+    g_factionSystem = saved;
 }
