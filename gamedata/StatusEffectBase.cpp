@@ -437,7 +437,7 @@ bool StatusEffectBase::HasDeepWoundsChance() const
     return DynamicStatMult[DynamicCharacterStat::DeepWounds] > 0.0f;
 }
 
-float StatusEffectBase::GetStrengthTimeFactor(float strengthTime, int enemyLevel) const
+float StatusEffectBase::StrengthTimeFactor(float strengthTime, int enemyLevel) const
 {
     const float n = float(enemyLevel);
     if (n < strengthTime)

@@ -61,7 +61,7 @@ public:
     bool HasCriticalChance() const;
     bool HasCrushingBlowChance() const;
     bool HasDeepWoundsChance() const;
-    float GetStrengthTimeFactor(float strengthTime, int enemyLevel) const;
+    float StrengthTimeFactor(float strengthTime, int enemyLevel) const;
     // The money worth of the effect.
     float GetValue() const;
     // Damage per second of damage over time (a negative "HealthChange" each "TickTime"); 0 otherwise.

@@ -88,7 +88,7 @@ void StatusEffectBase::GetDescription(std::string& out, const StatusEffectBase* 
     if (duration > 0.0f && !IsForever())
     {
         if (StrengthTime > 0.0f)
-            duration *= GetStrengthTimeFactor(LIFESTONE_SCALED(StrengthTime), enemyLevel);
+            duration *= StrengthTimeFactor(LIFESTONE_SCALED(StrengthTime), enemyLevel);
         out += "$$Duration$$: " + Seconds(duration);
         if (StrengthTime > 0.0f)
             out += " (" + LIFESTONE_TEXT_KEY("LevelXEnemy", "%d", enemyLevel) + ")";

@@ -735,6 +735,8 @@ public:
     // Happenings handed to every set-up world quest.
     void NotifyQuestsOfRecruit(Covenant* covenant, Entity* entity);
     void NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry);
+    // An item or entity of the character changed (an item broke): every set-up world quest hears it.
+    void NotifyQuests(SafeClass* subject, Sentient* character);
     // When a quest claims the sold item, it leaves the vendor's "Loot" group.
     void NotifyQuestsOfVendorSale(Entity* vendor, int slot);
     void NotifyQuestsOfVendorStock(Entity* vendor, int value);

@@ -274,6 +274,16 @@ SkillStrike
 	HateChange 10
 }
 
+// The outlaws' strike: the blade is poisoned, and half the blows that land leave the poison behind.
+SkillPoisonStrike
+{
+	Base SkillStrike
+	Name $$SkillPoisonStrikeName$$
+	Desc $$SkillPoisonStrikeDesc$$
+	StatusEffect StatusEffectStarterPoison
+	StatusEffectChance 0.5
+}
+
 SkillCleavePerLevel
 {
 	Type Skill

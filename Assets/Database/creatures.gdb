@@ -16,7 +16,7 @@ ArchetypeOutlaw
 	LootExtraMoney 10
 	StartingItem ItemSword
 	PickupItemType ItemSword
-	Skill SkillStrike
+	Skill SkillPoisonStrike
 	BaseResistancePhysical 5
 	DamagePercentPhysical 100
 	Formation FormationWedge

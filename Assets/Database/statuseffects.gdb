@@ -370,3 +370,42 @@ StatusEffectNpcFight
 	AllowsPlayerToAttack 1
 	EffectType OnlyOneExact
 }
+
+// The outlaws' blade poison: a few points a second for a while; a second dose merges into the first.
+StatusEffectStarterPoisonPerLevel
+{
+	Type Info
+	HealthChange -0.5
+}
+
+StatusEffectStarterPoison
+{
+	Base StatusEffectBase
+	Name $$StarterPoisonName$$
+	PerLevel StatusEffectStarterPoisonPerLevel
+	TickTime 1
+	TotalTime 6
+	HealthChange -2
+	DamageType Poison
+	EffectType Combine
+	GroupName StarterPoison
+	RemoveOnDeath 1
+}
+
+// A ward that takes the next blows until its points are spent.
+StatusEffectStarterShieldPerLevel
+{
+	Type Info
+	AbsorbDamage 5
+}
+
+StatusEffectStarterShield
+{
+	Base StatusEffectBase
+	Name $$StarterShieldName$$
+	PerLevel StatusEffectStarterShieldPerLevel
+	TotalTime 30
+	AbsorbDamage 20
+	EffectType OnlyOneKeepOldResetTime
+	GroupName StarterShield
+}

@@ -129,6 +129,12 @@ bool Covenant::IsHomeAttacked() const
     return g_game && g_game->elapsed < homeAttackedUntil;
 }
 
+bool Covenant::IsRaiding() const
+{
+    constexpr int kRaidState = 4;
+    return raidTarget >= 0 && GetRelationState(raidTarget) == kRaidState;
+}
+
 bool Covenant::IsBeingRaided() const
 {
     if (!g_game)

@@ -146,6 +146,8 @@ public:
     bool IsHomeAttacked() const;
     // Another covenant raids this one.
     bool IsBeingRaided() const;
+    // This covenant's relation toward its raid target stands at raid.
+    bool IsRaiding() const;
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
     // The tick every covenant shares: lifestone, influence stat, fallen guards and broken doors.

@@ -109,6 +109,11 @@ public:
     static void LoseDurabilityWhenHit(EntityBase* holder, Item* item, EntityBase* owner, const Entity* attacker,
                                       bool special1, bool special2, bool special3);
     static void RepairFully(Item* item, EntityBase* holder);
+    // Durability back to its maximum unless the item is kept from repair; the holder's stats follow when
+    // the item was broken or its durability changed.
+    static void UpdateMaxDurability(Item* item, EntityBase* holder);
+    // Durability 0: the crew's loss, the holder's stats, sound, notice and screen shake.
+    static void Break(Item* item, EntityBase* holder);
     static float ChangeCrewHappiness(Item* item, float change, EntityBase* holder);
     static void PayCrew(Item* item, EntityBase* holder);
     static void OnRaceRelationChange(const DatabaseEntry* covenant, EntityBase* holder, Item* item, float change);
@@ -155,7 +160,6 @@ private:
     // Returns true when the think timer ran out this step.
     bool StepThinkTimer(float dt);
     void Think(EntityBase* holder, bool active);
-    static void Break(Item* item, EntityBase* holder);
     // Moves the item from its slot into the target group; false leaves it where it was.
     bool MoveFromSlot(InventoryBase& inventory, int target);
 };

@@ -155,6 +155,17 @@ void Item::RepairFully(Item* item, EntityBase* holder)
         Recalculate(holder);
 }
 
+void Item::UpdateMaxDurability(Item* item, EntityBase* holder)
+{
+    if (!item || !item->IsRepairable())
+        return;
+    const bool wasBroken = item->IsBroken();
+    const int before = item->Durability;
+    item->Durability = item->GetMaxDurability();
+    if (wasBroken || before != item->Durability)
+        Recalculate(holder);
+}
+
 float Item::ChangeCrewHappiness(Item* item, float change, EntityBase* holder)
 {
     const GameData* d = g_gameData;

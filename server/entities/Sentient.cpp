@@ -406,7 +406,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
             relicHolder->ApplyRelicStatBonuses(stat, v, pass, this);
         skills->ApplyStatModifiers(this, stat, pass, v);
         for (const StatusEffect* effect : statusEffects)
-            v += effect->GetStatAdd(stat, pass);
+            effect->ApplyStatModifier(stat, v, pass);
     }
     stats.Set(stat, v);
 }

@@ -122,6 +122,11 @@ public:
     void ApplyStatusEffect(StatusEffect* effect, Entity* inflicter, int tag);
     void AddStatusEffect(DatabaseEntry* entry, Entity* inflicter, int level, int tag) override;
     void AddStatusEffectByName(const std::string& name, Entity* inflicter, int level, int tag) override;
+    // The form auras and follow-up effects use: nothing for a null entry.
+    void AddStatusEffectFromEntry(DatabaseEntry* entry, Entity* inflicter, int level, int tag)
+    {
+        AddStatusEffect(entry, inflicter, level, tag);
+    }
     virtual bool CanReceiveEffect(const StatusEffect* effect, Entity* inflicter) const;
     bool CanReceiveEffect(DatabaseEntry* entry, Entity* inflicter) const override;
     bool WouldAcceptStatusEffect(const std::string& name, Entity* inflicter) const;
@@ -137,6 +142,16 @@ public:
     void ReduceDamageOverTimeByType(int damageType, float amount);
     int AdjustByEffects(Entity* source, int amount, int unused) override;
     void SendBehaviorEvent(int kind, int argument) override;
+    // Behaviour event kinds whose argument names an entity (the hitter or attacker).
+    static bool EventNamesEntity(int kind);
+    // A status effect's disguise ends: a faction taken from that effect gives way to the usual one.
+    void RevertFactionChange(const std::string& factionName);
+    // A status effect's model change ends: the sentient's own model comes back.
+    void RevertModelChange();
+    // One of the equipped items takes a cursed modifier.
+    void CurseRandomItem();
+    // Busy with something that breaks focus (a player's client reports it); never for others.
+    virtual bool IsBusy() const { return false; }
 
     bool HasStatusEffect(const std::string& name) const;
     bool HasStatusEffectOfDefinition(const DatabaseEntry* definition) const;
@@ -285,6 +300,8 @@ public:
     // comes through BuildSkillDamageList.
     void BuildDamageList(StatusEffectBase* effect, Entity* target, DamageList& out) override;
     void BuildSkillDamageList(const Skill* skill, Entity* target, DamageList& out);
+    // The sentient's own damage ranges, before what effects, items and skills add.
+    void GetBaseDamageList(DamageList& out);
     void ApplyDamageContributions(int pass, const Skill* skill, Entity* target, DamageList& list);
     void GetHitSoundName(int impactKind, std::string& out) const override;
     // The entity attacks aim at; behaviours and the player's input set it.
@@ -514,6 +531,7 @@ public:
     bool risesAsZombie = false; // killed by an infecting hit: the body rises as a zombie
     std::unique_ptr<SkillList> skills; // the server skills; never none
     int deathState = 0; // 0 alive or just died, 1 dying, 2 corpse, 3 fading out, 4 to be deleted
+    std::string ownModelName; // the model a status effect's model change replaced; empty when none did
 
 private:
     // Probabilistic rounding on random stream 0 (to nearest without a random system).

@@ -138,10 +138,15 @@ void Sentient::BuildDamageList(StatusEffectBase* effect, Entity* target, DamageL
     BuildSkillDamageList(nullptr, target, out);
 }
 
-void Sentient::BuildSkillDamageList(const Skill* skill, Entity* target, DamageList& out)
+void Sentient::GetBaseDamageList(DamageList& out)
 {
     AddBaseDamage(out);
     ModifyDamageList(out);
+}
+
+void Sentient::BuildSkillDamageList(const Skill* skill, Entity* target, DamageList& out)
+{
+    GetBaseDamageList(out);
     const SkillDefinition* definition = skill ? skill->Definition() : nullptr;
     if (definition && g_gameData && g_gameData->UseDpsForSkills && UsesSkillDps())
     {
@@ -182,7 +187,14 @@ void Sentient::ApplyDamageContributions(int pass, const Skill* skill, Entity* ta
     if (pass != 2)
     {
         if (pass == 3)
+        {
             Inventory::AddEquipmentDamage(list, GetServerInventory(), 1);
+            // The effects' weapon damage (kind 1), then their shares of the own damage (kind 3).
+            for (std::size_t i = 0; i < statusEffects.size(); ++i)
+                statusEffects[i]->AddExtraDamage(1, list);
+            for (std::size_t i = 0; i < statusEffects.size(); ++i)
+                statusEffects[i]->AddExtraDamage(3, list);
+        }
         return;
     }
     const auto* weapon = dynamic_cast<const Item*>(GetItem(kEquipmentGroup, kWeaponSlot));

@@ -7,7 +7,10 @@
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "gamedata/CharacterClass.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
+#include "server/entities/Item.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 
@@ -60,7 +63,7 @@ void Sentient::AddStatusEffect(DatabaseEntry* entry, Entity* inflicter, int leve
     if (!entry)
         return;
     auto* effect = new StatusEffect();
-    effect->Init(entry, level, this, inflicter);
+    effect->Init(entry, level, inflicter);
     ApplyStatusEffect(effect, inflicter, tag);
 }
 
@@ -95,7 +98,7 @@ bool Sentient::CanReceiveEffect(DatabaseEntry* entry, Entity* inflicter) const
     if (!entry)
         return false;
     StatusEffect probe;
-    probe.Init(entry, 1, const_cast<Sentient*>(this), inflicter);
+    probe.Init(entry, 1, inflicter);
     return CanReceiveEffect(&probe, inflicter);
 }
 
@@ -155,7 +158,7 @@ void Sentient::ApplyStatusEffect(StatusEffect* effect, Entity* inflicter, int ta
         if (same)
         {
             keep = recalc = false;
-            same->ResetTime();
+            same->StartDuration();
         }
         break;
     case StatusEffectType::Cancel:
@@ -181,10 +184,11 @@ void Sentient::ApplyStatusEffect(StatusEffect* effect, Entity* inflicter, int ta
     if (effect->ResetOldTimes)
         for (StatusEffect* present : statusEffects)
             if (present->IsSameEffect(effect))
-                present->ResetTime();
+                present->StartDuration();
     if (keep)
     {
-        effect->Start(*this);
+        effect->SetTarget(this);
+        effect->Start();
         effect->tag = tag;
         statusEffects.push_back(effect);
     }
@@ -212,7 +216,7 @@ void Sentient::UpdateStatusEffects(float dt)
             ++i;
             continue;
         }
-        effect->End(*this);
+        effect->End();
         statusEffects.erase(statusEffects.begin() + std::ptrdiff_t(i));
         delete effect;
         changed = true;
@@ -302,54 +306,47 @@ int Sentient::AdjustByEffects(Entity* source, int amount, int unused)
 {
     (void)unused;
     for (StatusEffect* effect : statusEffects)
-    {
-        if (effect->AbsorbTrapDamageOnly && !(source && source->IsTrap()))
-            continue;
-        if (effect->AbsorbAllDamage)
-        {
-            amount = 0;
-            continue;
-        }
-        if (effect->AbsorbDamagePercent > 0.0f)
-        {
-            const float share = effect->AbsorbDamagePercent * float(amount);
-            amount -= g_random ? g_random->RoundProbabilistic(share) : int(std::lround(share));
-            if (amount < 0)
-            {
-                amount = 0;
-                continue;
-            }
-        }
-        if (effect->AbsorbDamageAwayFromPlayer > 0.0f && g_game)
-        {
-            const Entity* carrier = effect->origin.GetAs<Entity>();
-            const WorldPos2& at = carrier ? carrier->position : position;
-            if (g_game->GetDistanceToClosestPlayer(at) > effect->AbsorbDamageAwayFromPlayer)
-                amount /= 10;
-        }
-        if (effect->absorbPoints >= 1 && amount >= 1)
-        {
-            if (amount >= effect->absorbPoints)
-            {
-                amount -= effect->absorbPoints;
-                effect->absorbPoints = 0;
-                effect->Removed = true;
-            }
-            else
-            {
-                effect->absorbPoints -= amount;
-                amount = 0;
-            }
-        }
-    }
+        effect->AbsorbDamage(source, amount);
     return amount;
+}
+
+bool Sentient::EventNamesEntity(int kind)
+{
+    return kind == SimpleEvent::Hit || kind == SimpleEvent::DamageOverTime || kind == SimpleEvent::Attacked;
 }
 
 void Sentient::SendBehaviorEvent(int kind, int argument)
 {
     Entity::SendBehaviorEvent(kind, argument);
-    for (StatusEffect* effect : statusEffects)
-        effect->OnBehaviorEvent(kind);
+    Entity* other = EventNamesEntity(kind) && g_game ? g_game->GetEntity(argument) : nullptr;
+    // Index walk: a reaction (thorns) may add effects to the list.
+    for (std::size_t i = 0; i < statusEffects.size(); ++i)
+        statusEffects[i]->OnSimpleEvent(kind, other);
+}
+
+void Sentient::RevertFactionChange(const std::string& factionName)
+{
+    if (g_factionSystem && factionIndex >= 0 && factionIndex == g_factionSystem->FindFactionIndex(factionName))
+        factionIndex = -1; // the covenant's, the player side's or the monster type's faction again
+}
+
+void Sentient::RevertModelChange()
+{
+    if (!ownModelName.empty())
+        SetModel(ownModelName);
+    else if (characterClass)
+        SetModel(characterClass->ModelName);
+    ownModelName.clear();
+}
+
+void Sentient::CurseRandomItem()
+{
+    std::vector<Item*> candidates;
+    for (const Item* item : EquippedItems())
+        candidates.push_back(const_cast<Item*>(item));
+    if (candidates.empty() || !g_random)
+        return;
+    Item::AddCursedEnchantment(candidates[std::size_t(g_random->Int(int(candidates.size())))], this);
 }
 
 // ---------------------------------------------------------------------------------------------------

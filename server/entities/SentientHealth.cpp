@@ -137,7 +137,10 @@ void Sentient::BroadcastEvent(Event* event, bool queueAfterwards)
 {
     if (!event)
         return;
-    // Effects, equipped items and skills take their part of broadcasts once those systems land.
+    // Each effect reads the event from its start; an effect may add effects, hence the index walk.
+    for (std::size_t i = 0; i < statusEffects.size(); ++i)
+        statusEffects[i]->HandleEvent(event);
+    // Equipped items and skills take their part of broadcasts once those systems land.
     if (queueAfterwards && g_game)
         g_game->PostEvent(event, this, 0.0f);
     else if (g_eventSystem)

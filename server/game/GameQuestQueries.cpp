@@ -170,6 +170,13 @@ void Game::NotifyQuestsOfEntry(Entity* object, const DatabaseEntry* entry)
             quest->OnEntry(object, entry);
 }
 
+void Game::NotifyQuests(SafeClass* subject, Sentient* character)
+{
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid())
+            quest->OnNotify(subject, character);
+}
+
 void Game::NotifyQuestsOfVendorSale(Entity* vendor, int slot)
 {
     bool claimed = false;

@@ -144,6 +144,8 @@ public:
     bool IsFamily() const { return HasPlayerFlag(kFlagFamily); }
     bool IsInEscapePod() const override { return HasPlayerFlag(kFlagInEscapePod); }
     bool IsInteractionKind2() const { return interactionKind == InteractionKind::Kind2; }
+    // Focus breaks while the client reports the second interaction kind.
+    bool IsBusy() const override { return IsInteractionKind2(); }
 
     // Lifetime statistics; outside the table a read is 0 and a write does nothing.
     int GetFunStat(int stat) const;

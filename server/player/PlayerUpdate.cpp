@@ -214,8 +214,9 @@ void Player::SetPosition(const WorldPos2& p)
             currentLevel = level;
     }
     // Effects that end when their bearer moves end now.
-    for (StatusEffect* effect : statusEffects)
-        effect->OnBehaviorEvent(SimpleEvent::Move);
+    // Index walk: moving damage may add effects (the low-health one) to the list.
+    for (std::size_t i = 0; i < statusEffects.size(); ++i)
+        statusEffects[i]->OnSimpleEvent(SimpleEvent::Move, nullptr);
     autoTarget = nullptr;
     // Lighting the torches passed and warning the projectiles near join with torches and projectiles.
     PickUpMoneyNearby();

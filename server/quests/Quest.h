@@ -15,6 +15,7 @@ class Entity;
 class ItemBase;
 class Player;
 class QuestDefinition;
+class Sentient;
 
 class Quest : public QuestBase
 {
@@ -130,6 +131,13 @@ public:
     {
         (void)object;
         (void)entry;
+    }
+    // Something happened to an item or entity of a character (an item broke); the quest kinds that
+    // wait for it answer.
+    virtual void OnNotify(SafeClass* subject, Sentient* character)
+    {
+        (void)subject;
+        (void)character;
     }
     // True when the quest takes the item a vendor sold from the slot.
     virtual bool ClaimsVendorSale(Entity* vendor, int slot)

@@ -211,7 +211,7 @@ TEST_F(StatusEffectBaseTest, StrengthTimeValueAndEnhancements)
         {2.0f, 4, 0.32f}, // (1 - 1 x 0.5) x 0.8^2
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(valuable->GetStrengthTimeFactor(c.strengthTime, c.enemyLevel), c.factor)
+        EXPECT_FLOAT_EQ(valuable->StrengthTimeFactor(c.strengthTime, c.enemyLevel), c.factor)
             << c.strengthTime << " " << c.enemyLevel;
 
     EXPECT_EQ(valuable->EnhancementType, 3);

@@ -64,7 +64,8 @@ TEST(SentientEffectsTest, StackingEdgesOfInflictersTimesAndCounts)
     s->AddStatusEffectByName("EffectCombine", s, 1, 0);
     s->AddStatusEffectByName("EffectCombine", other, 1, 0);
     EXPECT_EQ(s->CountStatusEffectsOfEntry(SentientServer::Entry("EffectCombine")), 1);
-    EXPECT_EQ(s->AdjustByEffects(nullptr, 10, 0), 0); // 5 + 5 merged absorption points
+    // A combined effect without a periodic change only keeps the first one's 5 absorption points.
+    EXPECT_EQ(s->AdjustByEffects(nullptr, 10, 0), 5);
 }
 
 TEST(SentientEffectsTest, ADeadSentientTakesOnlyEffectsMadeForTheDead)
