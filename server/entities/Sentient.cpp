@@ -389,8 +389,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     int v = stats.Get(stat);
     if (pass == 2)
     {
-        const float factor = SignedFactor(SumEffectPercent(stat) +
-                                          Inventory::SumStatBonusFloat(GetServerInventory(), stat, this) +
+        const float factor = SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(StatItems(), stat, this) +
                                           skills->GetStatPercent(this, stat));
         if (factor != 1.0f)
             v = int(std::ceil(float(v) * factor));
@@ -398,7 +397,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     else
     {
         StatModifierHook(stat, v, pass);
-        Inventory::AddStatBonuses(GetServerInventory(), stat, v, pass, this);
+        Inventory::AddStatBonuses(StatItems(), stat, v, pass, this);
         skills->ApplyStatModifiers(this, stat, pass, v);
         for (const StatusEffect* effect : statusEffects)
             v += effect->GetStatAdd(stat, pass);
@@ -593,12 +592,32 @@ void Sentient::StatModifierHook(int stat, int& value, int pass)
 
 Inventory* Sentient::GetServerInventory() const { return dynamic_cast<Inventory*>(inventory); }
 
+const Inventory::StatItems& Sentient::StatItems()
+{
+    if (!m_statItems)
+        m_statItems = std::make_unique<Inventory::StatItems>();
+    if (m_statItems->holderInventory != inventory || !inventory)
+    {
+        m_statItems->holderInventory = inventory;
+        m_statItems->inventory = GetServerInventory();
+    }
+    Inventory::UpdateStatItems(m_statItems->inventory, *m_statItems);
+    return *m_statItems;
+}
+
 Sentient::EquippedItemList Sentient::EquippedItems() const
 {
+    const InventoryBase* held = inventory;
+    const InventoryGroup* group = held ? held->GetGroup(InventoryGroupIndex::Equipment) : nullptr;
+    if (!group)
+        return {};
+    if (m_equipped.group == group && m_equipped.version == group->GetVersion())
+        return m_equipped.list;
     EquippedItemList list;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
-        if (const auto* item = dynamic_cast<const Item*>(GetItem(InventoryGroupIndex::Equipment, slot)))
+        if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
             list.items[list.count++] = item;
+    m_equipped = {group, group->GetVersion(), list};
     return list;
 }
 
