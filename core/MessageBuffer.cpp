@@ -118,15 +118,27 @@ __attribute__((target("avx2"))) int ShiftUpAvx2(unsigned char* to, const unsigne
     const __m128i down = _mm_cvtsi32_si128(8 - shift);
     const __m256i keepUp = _mm256_set1_epi8(static_cast<char>(0xFFu << shift));
     const __m256i keepDown = _mm256_set1_epi8(static_cast<char>(0xFFu >> (8 - shift)));
+    // A lambda would lose the function's target: the step is a macro.
+#define LIFESTONE_SHIFT_UP_STEP(at)                                                                              \
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (at)),                                                   \
+                        _mm256_or_si256(_mm256_and_si256(_mm256_sll_epi16(_mm256_loadu_si256(                   \
+                                                             reinterpret_cast<const __m256i*>(from + (at))),     \
+                                                                          up),                                   \
+                                                         keepUp),                                                \
+                                        _mm256_and_si256(_mm256_srl_epi16(_mm256_loadu_si256(                    \
+                                                             reinterpret_cast<const __m256i*>(from + (at) - 1)), \
+                                                                          down),                                 \
+                                                         keepDown)))
     int j = first;
-    for (; j + 32 <= end; j += 32)
+    // Two steps a turn: the loads of the second need not wait for the first's store.
+    for (; j + 64 <= end; j += 64)
     {
-        const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + j));
-        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + j - 1));
-        const __m256i v = _mm256_or_si256(_mm256_and_si256(_mm256_sll_epi16(now, up), keepUp),
-                                          _mm256_and_si256(_mm256_srl_epi16(before, down), keepDown));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + j), v);
+        LIFESTONE_SHIFT_UP_STEP(j);
+        LIFESTONE_SHIFT_UP_STEP(j + 32);
     }
+    for (; j + 32 <= end; j += 32)
+        LIFESTONE_SHIFT_UP_STEP(j);
+#undef LIFESTONE_SHIFT_UP_STEP
     return j;
 }
 
@@ -137,15 +149,25 @@ __attribute__((target("avx2"))) int ShiftDownAvx2(unsigned char* out, const unsi
     const __m128i up = _mm_cvtsi32_si128(8 - shift);
     const __m256i keepDown = _mm256_set1_epi8(static_cast<char>(0xFFu >> shift));
     const __m256i keepUp = _mm256_set1_epi8(static_cast<char>(0xFFu << (8 - shift)));
+#define LIFESTONE_SHIFT_DOWN_STEP(at)                                                                            \
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (at)),                                                  \
+                        _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi16(_mm256_loadu_si256(                   \
+                                                             reinterpret_cast<const __m256i*>(from + (at))),     \
+                                                                          down),                                 \
+                                                         keepDown),                                              \
+                                        _mm256_and_si256(_mm256_sll_epi16(_mm256_loadu_si256(                    \
+                                                             reinterpret_cast<const __m256i*>(from + (at) + 1)), \
+                                                                          up),                                   \
+                                                         keepUp)))
     int i = first;
-    for (; i + 32 <= end; i += 32)
+    for (; i + 64 <= end; i += 64)
     {
-        const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 1));
-        const __m256i v = _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi16(now, down), keepDown),
-                                          _mm256_and_si256(_mm256_sll_epi16(next, up), keepUp));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+        LIFESTONE_SHIFT_DOWN_STEP(i);
+        LIFESTONE_SHIFT_DOWN_STEP(i + 32);
     }
+    for (; i + 32 <= end; i += 32)
+        LIFESTONE_SHIFT_DOWN_STEP(i);
+#undef LIFESTONE_SHIFT_DOWN_STEP
     return i;
 }
 
