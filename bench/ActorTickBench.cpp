@@ -33,11 +33,11 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr float kStride = 10.0f; // how far a walker goes before it turns back
 constexpr float kEdge = 4.0f;    // the lattices' distance from the level's edges
-// 1,000 sleepers span 900 units from their corner: the nearest stays 530 units from the player in the
-// middle of the 2,560-unit level, beyond its 400-unit idle distance.
+// 1,000 sleepers span 900 units from their corner of the 2,560-unit level: 1,600 units from the
+// player's corner, beyond its idle distances.
 constexpr float kSleeperSpacing = 28.0f;
-// 1,000 walkers span 1,280 units from the opposite corner, beyond every scan of the sleepers' and the
-// player's; about 110 stand within a walker's 240-unit sight scan.
+// 1,000 walkers span 1,280 units from the opposite corner, beyond every scan of the sleepers' and
+// 1,270 units from the player; about 110 stand within a walker's 240-unit sight scan.
 constexpr float kWalkerSpacing = 40.0f;
 constexpr int kWarmUpTicks = 40; // two seconds of game time before the timing starts
 
@@ -97,7 +97,9 @@ void ActorTick(benchmark::State& state)
     const float w = g_gameData->LevelWidth;
     auto* player = new Player;
     player->maxHealth = player->health = 100;
-    player->position = WorldPos2(0, w * 0.5f, w * 0.5f);
+    // In the corner beside the sleepers' and the walkers' ones: every actor is beyond its idle
+    // distances and beyond the 600 units within which path searches are never put off, at every count.
+    player->position = WorldPos2(0, w - kEdge, kEdge);
     bench.game->AddEntity(player, 0, false);
 
     const int actors = int(state.range(0));
