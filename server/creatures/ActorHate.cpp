@@ -370,7 +370,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     const Player* playerLeader = PlayerLeader(*this);
     if (playerLeader && playerLeader->petStance == kPetStancePassive)
         return false;
-    const auto* otherActor = other->IsActor() ? dynamic_cast<const Actor*>(other) : nullptr;
+    const auto* otherActor = other->IsActor() ? static_cast<const Actor*>(other) : nullptr;
     const bool otherIsPlayer = !otherActor && dynamic_cast<const Player*>(other);
     if (otherActor)
     {
