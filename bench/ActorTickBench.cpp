@@ -1,8 +1,10 @@
-// The actors' share of the server tick on the starter content: 1,000 actors on one open generated
-// level, half of them monsters asleep far from the player, half of them characters walking to and
-// fro in lanes over the level (each picks a new destination when it arrives or is stopped).
-// "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; it must stay
-// at or below 1/20. "walking": the walkers that moved in a tick, on average.
+// The actors' share of the server tick on the starter content: N actors (the argument) on one open
+// generated level, half of them monsters asleep far from the player, half of them characters walking
+// to and fro in lanes over the level (each picks a new destination when it arrives or is stopped).
+// The actors stand as densely at every count, so the cost of one actor should not grow with N.
+// "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; at 1,000
+// actors it must stay at or below 1/20. "us_per_actor": the tick's time over N, which must grow at
+// most 1.5x from 250 to 2,000 actors. "walking": the walkers that moved in a tick, on average.
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "core/math/Grid.h"
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +31,14 @@
 namespace
 {
 constexpr double kTickSeconds = 0.05;
-constexpr int kActors = 1000;
 constexpr float kStride = 10.0f; // how far a walker goes before it turns back
+constexpr float kEdge = 4.0f;    // the lattices' distance from the level's edges
+// 1,000 sleepers span 900 units from their corner of the 2,560-unit level: 1,600 units from the
+// player's corner, beyond its idle distances.
+constexpr float kSleeperSpacing = 28.0f;
+// 1,000 walkers span 1,280 units from the opposite corner, beyond every scan of the sleepers' and
+// 1,270 units from the player; about 110 stand within a walker's 240-unit sight scan.
+constexpr float kWalkerSpacing = 40.0f;
 constexpr int kWarmUpTicks = 40; // two seconds of game time before the timing starts
 
 struct ActorBenchWorld : BenchStarterScope, BenchServerClasses
@@ -88,19 +97,25 @@ void ActorTick(benchmark::State& state)
     const float w = g_gameData->LevelWidth;
     auto* player = new Player;
     player->maxHealth = player->health = 100;
-    player->position = WorldPos2(0, w * 0.5f, w * 0.5f);
+    // In the corner beside the sleepers' and the walkers' ones: every actor is beyond its idle
+    // distances and beyond the 600 units within which path searches are never put off, at every count.
+    player->position = WorldPos2(0, w - kEdge, kEdge);
     bench.game->AddEntity(player, 0, false);
 
+    const int actors = int(state.range(0));
     std::vector<Actor*> walkers;
     std::vector<WorldPos2> homes;
-    for (int i = 0; i < kActors / 2; ++i)
+    // Each half on a square lattice of its own, as many columns as rows and as dense at every count:
+    // the sleepers from the corner at the origin, the walkers from the opposite corner.
+    const int columns = int(std::ceil(std::sqrt(double(actors / 2))));
+    for (int i = 0; i < actors / 2; ++i)
     {
-        // Sleepers in the far corner, beyond every idle distance of the player.
-        bench.Spawn("MonsterWolf", 4.0f + float(i % 25) * 2.0f, 4.0f + float(i / 25) * 2.0f);
-        // Walkers in lanes over the rest of the level, each to and fro along its lane; they are
-        // kept awake wherever they stand.
-        const float x = 10.0f + float(i % 20) * (kStride + 2.0f);
-        const float y = 80.0f + float(i / 20) * 7.0f;
+        const float column = float(i % columns);
+        const float row = float(i / columns);
+        bench.Spawn("MonsterWolf", kEdge + column * kSleeperSpacing, kEdge + row * kSleeperSpacing);
+        // Walkers go to and fro along their lane; they are kept awake wherever they stand.
+        const float x = w - kEdge - kStride - column * kWalkerSpacing;
+        const float y = w - kEdge - row * kWalkerSpacing;
         Actor* walker = bench.Spawn("MonsterVillager", x, y);
         walker->idleDistance = 2.0f * w;
         walkers.push_back(walker);
@@ -134,7 +149,8 @@ void ActorTick(benchmark::State& state)
             moving += walker->movedThisTick ? 1 : 0;
     }
     state.counters["tick_fraction"] = seconds / double(state.iterations()) / kTickSeconds;
+    state.counters["us_per_actor"] = seconds / double(state.iterations()) / double(actors) * 1e6;
     state.counters["walking"] = double(moving) / double(state.iterations());
 }
-BENCHMARK(ActorTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ActorTick)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 } // namespace

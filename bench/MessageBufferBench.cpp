@@ -1,6 +1,6 @@
 // The message buffer against plain byte copies in the same run: byte runs against memcpy, an entity
-// record of 38 fields against a field-by-field byte append of the same values, and delta encoding of a
-// tick's worth of records against the 50 ms tick.
+// record of 38 fields against a field-by-field memcpy append of the same values ("ref_ns", the
+// reference's own time), and delta encoding of a tick's worth of records against the 50 ms tick.
 #include "BenchRatio.h"
 
 #include "core/DeltaRecord.h"
@@ -59,13 +59,16 @@ struct EntityRecord
         r.Ints(effects);
     }
 
-    // The reference: the same values appended field by field as plain bytes into a reserved buffer.
-    void Append(std::vector<unsigned char>& out) const
+    // The reference: the same values appended field by field as plain bytes, 41 memcpy appends at a
+    // cursor into a fixed buffer. No container's growth checks take part, so the reference stays
+    // what it is whatever the compiler makes of a vector insert, and the ratio measures the writer.
+    size_t Append(unsigned char* out) const
     {
-        auto put = [&out](const void* p, size_t n)
+        size_t at = 0;
+        auto put = [out, &at](const void* p, size_t n)
         {
-            const unsigned char* bytes = static_cast<const unsigned char*>(p);
-            out.insert(out.end(), bytes, bytes + n);
+            std::memcpy(out + at, p, n);
+            at += n;
         };
         for (int v : ints)
             put(&v, 4);
@@ -80,15 +83,17 @@ struct EntityRecord
         put(&count, 4);
         for (int v : effects)
             put(&v, 4);
+        return at;
     }
 
-    void Take(const std::vector<unsigned char>& in)
+    // The reader's reference: the same fields taken back with memcpy from the cursor.
+    void Take(const unsigned char* in, size_t size)
     {
         size_t at = 0;
         auto get = [&](void* p, size_t n)
         {
-            if (at + n <= in.size())
-                std::memcpy(p, in.data() + at, n);
+            if (at + n <= size)
+                std::memcpy(p, in + at, n);
             at += n;
         };
         for (int& v : ints)
@@ -99,9 +104,9 @@ struct EntityRecord
             get(&v, 4);
         for (bool& v : bools)
             get(&v, 1);
-        const void* zero = at < in.size() ? std::memchr(in.data() + at, 0, in.size() - at) : nullptr;
-        size_t length = zero ? size_t(static_cast<const unsigned char*>(zero) - (in.data() + at)) : 0;
-        name.assign(reinterpret_cast<const char*>(in.data() + at), length);
+        const void* zero = at < size ? std::memchr(in + at, 0, size - at) : nullptr;
+        size_t length = zero ? size_t(static_cast<const unsigned char*>(zero) - (in + at)) : 0;
+        name.assign(reinterpret_cast<const char*>(in + at), length);
         at += length + 1;
         int count = 0;
         get(&count, 4);
@@ -133,12 +138,14 @@ DeltaRecord* Baseline(const EntityRecord& record)
 
 constexpr int kBatch = 64;
 
+// Room for the reference's plain bytes (149 of them) and then some.
+constexpr size_t kPlainBytes = 512;
+
 void BM_EntityRecordWrite(benchmark::State& state)
 {
-    const EntityRecord record;
+    EntityRecord record; // not const: each append reads the fields as the writer does
     MessageBuffer b;
-    std::vector<unsigned char> plain;
-    plain.reserve(512);
+    std::vector<unsigned char> plain(kPlainBytes);
     bench::RatioLoop(
         state, kBatch,
         [&]
@@ -150,9 +157,9 @@ void BM_EntityRecordWrite(benchmark::State& state)
         },
         [&]
         {
-            plain.clear();
-            record.Append(plain);
-            benchmark::DoNotOptimize(plain.data());
+            benchmark::ClobberMemory(); // the fields may have changed: no folding into constants
+            benchmark::DoNotOptimize(record.Append(plain.data()));
+            benchmark::ClobberMemory();
         });
 }
 BENCHMARK(BM_EntityRecordWrite);
@@ -162,8 +169,8 @@ void BM_EntityRecordRead(benchmark::State& state)
     MessageBuffer b;
     b.bitPacked = true;
     EntityRecord().Write(b);
-    std::vector<unsigned char> plain;
-    EntityRecord().Append(plain);
+    std::vector<unsigned char> plain(kPlainBytes);
+    const size_t plainSize = EntityRecord().Append(plain.data());
     EntityRecord out;
     bench::RatioLoop(
         state, kBatch,
@@ -176,7 +183,7 @@ void BM_EntityRecordRead(benchmark::State& state)
         },
         [&]
         {
-            out.Take(plain);
+            out.Take(plain.data(), plainSize);
             benchmark::DoNotOptimize(out);
         });
 }

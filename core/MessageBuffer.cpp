@@ -5,9 +5,14 @@
 #include "core/Random.h"
 #include "core/TextWord.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -43,67 +48,163 @@ int AppendTextWord(uint64_t bits, std::string& text)
     return length;
 }
 
-uint64_t Load64(const unsigned char* p)
+// The shifted copies run 16 bytes a step with SSE2 (every x86-64 has it) and 32 with AVX2 where the
+// processor has it, picked once at the first call. The compilers do not vectorise the plain word
+// loops by themselves (the 64-bit shifts across words defeat them), so the steps are written out.
+// A byte shift is a 16-bit lane shift with the bits that crossed into the neighbouring byte masked off.
+#if defined(__x86_64__)
+#define LIFESTONE_SIMD_SHIFTS 1
+#endif
+
+// Byte j of the result for j in [first, end): (from[j] << shift) | (from[j - 1] >> (8 - shift)),
+// plain, for the tail and for other processors.
+void ShiftUpTail(unsigned char* to, const unsigned char* from, int first, int end, int shift)
 {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
+    const int back = 8 - shift;
+    for (int j = first; j < end; ++j)
+        to[j] = static_cast<unsigned char>((from[j] << shift) | (from[j - 1] >> back));
 }
 
-void Store64(unsigned char* p, uint64_t v)
+// Byte i for i in [first, end): (from[i] >> shift) | (from[i + 1] << (8 - shift)).
+void ShiftDownTail(unsigned char* out, const unsigned char* from, int first, int end, int shift)
 {
-    std::memcpy(p, &v, 8);
+    const int back = 8 - shift;
+    for (int i = first; i < end; ++i)
+        out[i] = static_cast<unsigned char>((from[i] >> shift) | (from[i + 1] << back));
 }
 
-// The word loops below vectorise; a second build of each for AVX2 is picked at load time where the
-// processor has it. Not under the sanitizers: their runtimes are not up yet when the pick is made.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define LIFESTONE_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define LIFESTONE_WIDE_LOOP
+#if LIFESTONE_SIMD_SHIFTS
+// Returns the first byte not done.
+int ShiftUpSse2(unsigned char* to, const unsigned char* from, int first, int end, int shift)
+{
+    const __m128i up = _mm_cvtsi32_si128(shift);
+    const __m128i down = _mm_cvtsi32_si128(8 - shift);
+    const __m128i keepUp = _mm_set1_epi8(static_cast<char>(0xFFu << shift));
+    const __m128i keepDown = _mm_set1_epi8(static_cast<char>(0xFFu >> (8 - shift)));
+    int j = first;
+    for (; j + 16 <= end; j += 16)
+    {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j - 1));
+        const __m128i v = _mm_or_si128(_mm_and_si128(_mm_sll_epi16(now, up), keepUp),
+                                       _mm_and_si128(_mm_srl_epi16(before, down), keepDown));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), v);
+    }
+    return j;
+}
+
+int ShiftDownSse2(unsigned char* out, const unsigned char* from, int first, int end, int shift)
+{
+    const __m128i down = _mm_cvtsi32_si128(shift);
+    const __m128i up = _mm_cvtsi32_si128(8 - shift);
+    const __m128i keepDown = _mm_set1_epi8(static_cast<char>(0xFFu >> shift));
+    const __m128i keepUp = _mm_set1_epi8(static_cast<char>(0xFFu << (8 - shift)));
+    int i = first;
+    for (; i + 16 <= end; i += 16)
+    {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 1));
+        const __m128i v = _mm_or_si128(_mm_and_si128(_mm_srl_epi16(now, down), keepDown),
+                                       _mm_and_si128(_mm_sll_epi16(next, up), keepUp));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int ShiftUpAvx2(unsigned char* to, const unsigned char* from, int first,
+                                                int end, int shift)
+{
+    const __m128i up = _mm_cvtsi32_si128(shift);
+    const __m128i down = _mm_cvtsi32_si128(8 - shift);
+    const __m256i keepUp = _mm256_set1_epi8(static_cast<char>(0xFFu << shift));
+    const __m256i keepDown = _mm256_set1_epi8(static_cast<char>(0xFFu >> (8 - shift)));
+    // A lambda would lose the function's target: the step is a macro.
+#define LIFESTONE_SHIFT_UP_STEP(at)                                                                              \
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + (at)),                                                   \
+                        _mm256_or_si256(_mm256_and_si256(_mm256_sll_epi16(_mm256_loadu_si256(                   \
+                                                             reinterpret_cast<const __m256i*>(from + (at))),     \
+                                                                          up),                                   \
+                                                         keepUp),                                                \
+                                        _mm256_and_si256(_mm256_srl_epi16(_mm256_loadu_si256(                    \
+                                                             reinterpret_cast<const __m256i*>(from + (at) - 1)), \
+                                                                          down),                                 \
+                                                         keepDown)))
+    int j = first;
+    // Two steps a turn: the loads of the second need not wait for the first's store.
+    for (; j + 64 <= end; j += 64)
+    {
+        LIFESTONE_SHIFT_UP_STEP(j);
+        LIFESTONE_SHIFT_UP_STEP(j + 32);
+    }
+    for (; j + 32 <= end; j += 32)
+        LIFESTONE_SHIFT_UP_STEP(j);
+#undef LIFESTONE_SHIFT_UP_STEP
+    return j;
+}
+
+__attribute__((target("avx2"))) int ShiftDownAvx2(unsigned char* out, const unsigned char* from, int first,
+                                                  int end, int shift)
+{
+    const __m128i down = _mm_cvtsi32_si128(shift);
+    const __m128i up = _mm_cvtsi32_si128(8 - shift);
+    const __m256i keepDown = _mm256_set1_epi8(static_cast<char>(0xFFu >> shift));
+    const __m256i keepUp = _mm256_set1_epi8(static_cast<char>(0xFFu << (8 - shift)));
+#define LIFESTONE_SHIFT_DOWN_STEP(at)                                                                            \
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (at)),                                                  \
+                        _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi16(_mm256_loadu_si256(                   \
+                                                             reinterpret_cast<const __m256i*>(from + (at))),     \
+                                                                          down),                                 \
+                                                         keepDown),                                              \
+                                        _mm256_and_si256(_mm256_sll_epi16(_mm256_loadu_si256(                    \
+                                                             reinterpret_cast<const __m256i*>(from + (at) + 1)), \
+                                                                          up),                                   \
+                                                         keepUp)))
+    int i = first;
+    for (; i + 64 <= end; i += 64)
+    {
+        LIFESTONE_SHIFT_DOWN_STEP(i);
+        LIFESTONE_SHIFT_DOWN_STEP(i + 32);
+    }
+    for (; i + 32 <= end; i += 32)
+        LIFESTONE_SHIFT_DOWN_STEP(i);
+#undef LIFESTONE_SHIFT_DOWN_STEP
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 #endif
 
 // count bytes of from written shift bits up at to (count + 1 bytes, zero past the first, whose low
-// shift bits are kept): target byte j is byte j shifted up plus the top of byte j-1, so each 64-bit
-// word depends on the source alone and needs no carry from the word before.
-LIFESTONE_WIDE_LOOP void ShiftBytesUp(unsigned char* to, const unsigned char* from, int count, int shift)
+// shift bits are kept): target byte j is byte j shifted up plus the top of byte j-1.
+void ShiftBytesUp(unsigned char* to, const unsigned char* from, int count, int shift)
 {
     const int back = 8 - shift;
-    int j = 0;
-    if (count >= 8)
-    {
-        Store64(to, (Load64(from) << shift) | to[0]);
-        for (j = 8; j + 8 <= count; j += 8)
-        {
-            Store64(to + j, (Load64(from + j) << shift) | (Load64(from + j - 8) >> (64 - shift)));
-        }
-    }
-    else
-    {
-        to[0] |= static_cast<unsigned char>(from[0] << shift);
-        j = 1;
-    }
-    for (; j < count; ++j)
-    {
-        to[j] = static_cast<unsigned char>((from[j] << shift) | (from[j - 1] >> back));
-    }
+    to[0] = static_cast<unsigned char>(to[0] | (from[0] << shift));
+    int j = 1;
+#if LIFESTONE_SIMD_SHIFTS
+    if (HasAvx2())
+        j = ShiftUpAvx2(to, from, j, count, shift);
+    j = ShiftUpSse2(to, from, j, count, shift);
+#endif
+    ShiftUpTail(to, from, j, count, shift);
     to[count] = static_cast<unsigned char>(from[count - 1] >> back);
 }
 
 // count bytes read shift bits down from from (count + 1 bytes there): byte i is the high bits of
 // source byte i and the low bits of the next.
-LIFESTONE_WIDE_LOOP void ShiftBytesDown(unsigned char* out, const unsigned char* from, int count, int shift)
+void ShiftBytesDown(unsigned char* out, const unsigned char* from, int count, int shift)
 {
-    const int back = 8 - shift;
     int i = 0;
-    for (; i + 16 <= count + 1; i += 8)
-    {
-        Store64(out + i, (Load64(from + i) >> shift) | (Load64(from + i + 8) << (64 - shift)));
-    }
-    for (; i < count; ++i)
-    {
-        out[i] = static_cast<unsigned char>((from[i] >> shift) | (from[i + 1] << back));
-    }
+#if LIFESTONE_SIMD_SHIFTS
+    if (HasAvx2())
+        i = ShiftDownAvx2(out, from, i, count, shift);
+    i = ShiftDownSse2(out, from, i, count, shift);
+#endif
+    ShiftDownTail(out, from, i, count, shift);
 }
 } // namespace
 
@@ -486,10 +587,29 @@ void MessageBuffer::WriteBytes(const void* bytes, int count)
         position = 0;
     }
     const bool fresh = static_cast<size_t>(position) + (bitPosition != 0 ? 1u : 0u) >= data.size();
+    const int shift = bitPosition;
+    if (fresh)
+    {
+        // Past the end every byte the run covers is written whole, so the new bytes are not zeroed
+        // first (that fill cost as much as the copy): only those the run leaves out are.
+        const size_t oldSize = data.size();
+        const size_t start = static_cast<size_t>(position);
+        const size_t written = start + static_cast<size_t>(count) + (shift != 0 ? 1u : 0u);
+        data.EnsureRoom(written - std::min(oldSize, written));
+        unsigned char* base = data.data();
+        if (start >= oldSize)
+            std::memset(base + oldSize, 0, start + 1 - oldSize); // a new first byte is ORed into
+        if (shift == 0)
+            std::memcpy(base + start, from, static_cast<size_t>(count));
+        else
+            ShiftBytesUp(base + start, from, count, shift);
+        data.SetSizeWritten(std::max(oldSize, written));
+        bitCount += 8 * count;
+        position += count;
+        return;
+    }
     ReserveBits(8 * count);
     unsigned char* to = data.data() + position;
-    const int shift = bitPosition;
-    if (!fresh)
     {
         // A cursor moved back by hand: OR over what the target holds, as byte writes do.
         for (int i = 0; i < count; ++i)
@@ -501,14 +621,6 @@ void MessageBuffer::WriteBytes(const void* bytes, int count)
                 to[i + 1] |= static_cast<unsigned char>(v >> 8);
             }
         }
-    }
-    else if (shift == 0)
-    {
-        std::memcpy(to, from, static_cast<size_t>(count)); // fresh zero bytes: OR and copy agree
-    }
-    else
-    {
-        ShiftBytesUp(to, from, count, shift);
     }
     position += count;
 }

@@ -12,6 +12,7 @@
 #include "gamedata/ItemDefinitionRules.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -66,6 +67,15 @@ void MergeCounts(ItemBase* target, ItemBase* source, int maxStack)
 
 // ---- InventoryGroup ----
 
+unsigned long long InventoryGroup::NextVersion()
+{
+    // Shared by the server's and the client's inventories, which may live on different threads.
+    static std::atomic<unsigned long long> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void InventoryGroup::Changed() { m_version = NextVersion(); }
+
 ItemBase* InventoryGroup::GetItem(int slot) const
 {
     return slot >= 0 && slot < GetSlotCount() ? m_slots[std::size_t(slot)] : nullptr;
@@ -96,6 +106,7 @@ void InventoryGroup::DeleteItem(int slot)
         return;
     delete m_slots[std::size_t(slot)];
     m_slots[std::size_t(slot)] = nullptr;
+    Changed();
 }
 
 void InventoryGroup::SetSlot(int slot, ItemBase* item, bool startInstall, bool quiet)
@@ -107,6 +118,7 @@ void InventoryGroup::SetSlot(int slot, ItemBase* item, bool startInstall, bool q
     if (!quiet && owner)
         owner->OnItemRemoved(m_number, slot, old);
     m_slots[std::size_t(slot)] = item;
+    Changed();
     if (!quiet && owner)
         owner->OnItemAdded(m_number, slot, item, startInstall);
     if (!quiet && item)
@@ -180,6 +192,7 @@ void InventoryBase::DeleteItemsOf(InventoryGroup& group)
         delete item;
         item = nullptr;
     }
+    group.Changed();
 }
 
 InventoryGroup* InventoryBase::GetGroup(int group)
@@ -224,6 +237,7 @@ void InventoryBase::ResizeGroup(InventoryGroup& group, int count)
             if (group.m_slots[slot])
                 m_overflow.push_back(group.m_slots[slot]);
     group.m_slots.resize(std::size_t(count), nullptr);
+    group.Changed();
 }
 
 void InventoryBase::SetGroupSize(int group, int count)

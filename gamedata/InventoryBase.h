@@ -38,6 +38,9 @@ public:
     // True when the item's whole stack went into stacks here (the item itself is not destroyed).
     bool MergeIntoStacks(ItemBase* item);
     bool HasFreeSlot() const;
+    // Changes whenever a slot of the group is set, emptied or the group resized; never repeats, in any
+    // group, so a holder can keep what it worked out from the slots until this moves on.
+    unsigned long long GetVersion() const { return m_version; }
 
     // The group's items belong to another holder: never deleted here, skipped by the reader and the
     // copier when told to.
@@ -45,7 +48,11 @@ public:
 
 private:
     friend class InventoryBase;
+    static unsigned long long NextVersion();
+    void Changed();
+
     std::vector<ItemBase*> m_slots;
+    unsigned long long m_version = NextVersion();
     int m_number = 0;
     InventoryBase* m_inventory = nullptr;
 };

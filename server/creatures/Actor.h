@@ -121,6 +121,10 @@ public:
     void SenseEnemies();
     void GatherFollowers();
     float GetAggressionRange(const Entity* enemy) const;
+    // The same with the actor's own aggression multiplier (its value modifiers of that kind) given:
+    // the sight scan works it out once for all the enemies it weighs.
+    float GetAggressionRange(const Entity* enemy, float ownMultiplier) const;
+    float GetOwnAggressionMultiplier() const;
     float GetBaseAggressionRange() const;
     void UpdateOpacity();
     void SetPosition(const WorldPos2& p) override;

@@ -80,12 +80,14 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
         const auto* sentient = dynamic_cast<const Sentient*>(entity);
         if (!sentient || sentient == this || (GetCovenant() && sentient->GetCovenant() == GetCovenant()))
             return false;
-        const auto* actor = dynamic_cast<const Actor*>(sentient);
-        const Sentient* leader = sentient->GetTopLeader();
-        const bool playerSide = dynamic_cast<const Player*>(sentient) || dynamic_cast<const Player*>(leader);
+        // The casts are asked only where the answer depends on them: an actor is never a player.
+        const auto* actor = sentient->IsActor() ? static_cast<const Actor*>(sentient) : nullptr;
+        const bool npc = actor && actor->IsNpc();
+        auto playerSide = [&]
+        { return (!actor && dynamic_cast<const Player*>(sentient)) || dynamic_cast<const Player*>(sentient->GetTopLeader()); };
         if (!IsNpc())
-            return playerSide || (actor && actor->IsNpc());
-        return actor && !actor->IsNpc() && !playerSide;
+            return npc || playerSide();
+        return actor && !npc && !playerSide();
     }
     const int relation = g_factionSystem->GetRelation(entity, GetReputationOwner());
     return relation == 0 || relation == 1;
@@ -368,7 +370,7 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
     const Player* playerLeader = PlayerLeader(*this);
     if (playerLeader && playerLeader->petStance == kPetStancePassive)
         return false;
-    const auto* otherActor = other->IsActor() ? dynamic_cast<const Actor*>(other) : nullptr;
+    const auto* otherActor = other->IsActor() ? static_cast<const Actor*>(other) : nullptr;
     const bool otherIsPlayer = !otherActor && dynamic_cast<const Player*>(other);
     if (otherActor)
     {

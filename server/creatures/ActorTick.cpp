@@ -226,6 +226,9 @@ void Actor::SenseEnemies()
         return;
     ScratchVector<Entity*> around;
     g_game->QueryEntitiesInRadius(position, 2.0f * GetBaseAggressionRange(), false, false, around.Items());
+    // The actor's own share of every range, once for the scan; taking an enemy into the hate list may
+    // change it (its reactions can add effects), so it is worked out again after each.
+    float ownMultiplier = GetOwnAggressionMultiplier();
     for (Entity* e : around)
     {
         if (e == this || e->GetMaxHealth() <= 0 || e->GetHealth() <= 0 || (e->flags & kFlagDead) ||
@@ -239,7 +242,7 @@ void Actor::SenseEnemies()
             continue;
         if (!IsOfHatedFaction(leader ? leader : e))
             continue;
-        const float range = GetAggressionRange(e);
+        const float range = GetAggressionRange(e, ownMultiplier);
         const float dist = WorldPos2::Distance(position, e->position);
         if (range < dist)
             continue;
@@ -254,10 +257,23 @@ void Actor::SenseEnemies()
         if (!CanSee(e))
             continue;
         AddToHateList(e);
+        ownMultiplier = GetOwnAggressionMultiplier();
     }
 }
 
+float Actor::GetOwnAggressionMultiplier() const
+{
+    float m = 1.0f;
+    ApplyValueModifiers(DynamicCharacterStat::AggressionMult, nullptr, nullptr, m);
+    return m;
+}
+
 float Actor::GetAggressionRange(const Entity* enemy) const
+{
+    return enemy && archetype ? GetAggressionRange(enemy, GetOwnAggressionMultiplier()) : 0.0f;
+}
+
+float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
 {
     if (!enemy || !archetype)
         return 0.0f;
@@ -281,9 +297,7 @@ float Actor::GetAggressionRange(const Entity* enemy) const
         f = 1.25f;
     if (IsZombie() && f < 1.0f)
         f = 1.0f;
-    float m = 1.0f;
-    ApplyValueModifiers(DynamicCharacterStat::AggressionMult, nullptr, nullptr, m);
-    float r = m * f;
+    float r = ownMultiplier * f;
     if (!hidden)
     {
         if (enemy->flags & kFlagStealthed)

@@ -70,6 +70,43 @@ float Inventory::SumStatBonusFloat(Inventory* inventory, int stat, const EntityB
     return sum;
 }
 
+void Inventory::UpdateStatItems(Inventory* inventory, StatItems& items)
+{
+    for (std::size_t i = 0; i < items.groups.size(); ++i)
+    {
+        const InventoryGroup* group = inventory ? inventory->GetBag(kStatGroups[i]) : nullptr;
+        if (group == items.groups[i] && (!group || group->GetVersion() == items.versions[i]))
+            continue;
+        items.groups[i] = group;
+        items.versions[i] = group ? group->GetVersion() : 0;
+        items.items[i].clear();
+        if (group)
+            for (int slot = 0; slot < group->GetSlotCount(); ++slot)
+                if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
+                    items.items[i].push_back(item);
+    }
+}
+
+void Inventory::AddStatBonuses(const StatItems& items, int stat, int& accumulator, int mode, const EntityBase* holder)
+{
+    for (const std::vector<const Item*>& group : items.items)
+        for (const Item* item : group)
+            Item::AddStatBonus(item, stat, accumulator, mode, holder);
+}
+
+float Inventory::SumStatBonusFloat(const StatItems& items, int stat, const EntityBase* holder)
+{
+    float sum = 0.0f;
+    for (const std::vector<const Item*>& group : items.items)
+    {
+        float groupSum = 0.0f; // summed apart, then added, as the slot walk does
+        for (const Item* item : group)
+            groupSum += Item::GetStatBonusFloat(stat, item, holder);
+        sum += groupSum;
+    }
+    return sum;
+}
+
 void Inventory::AddEquipmentDamage(DamageList& list, Inventory* inventory, int mode)
 {
     if (!inventory)

@@ -5,8 +5,12 @@
 
 #include "gamedata/InventoryBase.h"
 
+#include <array>
+#include <vector>
+
 class DamageList;
 class Entity;
+class Item;
 class Sentient;
 
 class Inventory : public InventoryBase
@@ -31,6 +35,23 @@ public:
     static float SumStatBonusFloat(Inventory* inventory, int stat, const EntityBase* holder);
     static float SumGroupStatBonusFloat(InventoryGroup* group, int stat, const EntityBase* holder);
     static void AddEquipmentDamage(DamageList& list, Inventory* inventory, int mode);
+
+    // The items of the stat groups, group by group in slot order, as the stat sums visit them, with
+    // the groups and versions they were taken from: a holder keeps them until a slot changes, and
+    // its stat sums then walk no slots. Whether an item counts is still asked at each sum.
+    struct StatItems
+    {
+        const InventoryBase* holderInventory = nullptr; // the holder's inventory, and as a server one
+        Inventory* inventory = nullptr;
+        std::array<const InventoryGroup*, 2> groups{};
+        std::array<unsigned long long, 2> versions{};
+        std::array<std::vector<const Item*>, 2> items;
+    };
+    // Takes the items anew unless the groups are still those of items and unchanged.
+    static void UpdateStatItems(Inventory* inventory, StatItems& items);
+    // AddStatBonuses and SumStatBonusFloat over taken items: the same sums, in the same order.
+    static void AddStatBonuses(const StatItems& items, int stat, int& accumulator, int mode, const EntityBase* holder);
+    static float SumStatBonusFloat(const StatItems& items, int stat, const EntityBase* holder);
 
 private:
     Sentient* m_owner = nullptr; // not owned

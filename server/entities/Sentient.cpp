@@ -391,8 +391,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     const Covenant* relicHolder = GetCovenant(); // its relics act on every member
     if (pass == 2)
     {
-        const float factor = SignedFactor(SumEffectPercent(stat) +
-                                          Inventory::SumStatBonusFloat(GetServerInventory(), stat, this) +
+        const float factor = SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(StatItems(), stat, this) +
                                           skills->GetStatPercent(this, stat) +
                                           (relicHolder ? relicHolder->SumRelicValue(stat, this) : 0.0f));
         if (factor != 1.0f)
@@ -401,7 +400,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     else
     {
         StatModifierHook(stat, v, pass);
-        Inventory::AddStatBonuses(GetServerInventory(), stat, v, pass, this);
+        Inventory::AddStatBonuses(StatItems(), stat, v, pass, this);
         if (relicHolder)
             relicHolder->ApplyRelicStatBonuses(stat, v, pass, this);
         skills->ApplyStatModifiers(this, stat, pass, v);
@@ -598,12 +597,32 @@ void Sentient::StatModifierHook(int stat, int& value, int pass)
 
 Inventory* Sentient::GetServerInventory() const { return dynamic_cast<Inventory*>(inventory); }
 
+const Inventory::StatItems& Sentient::StatItems()
+{
+    if (!m_statItems)
+        m_statItems = std::make_unique<Inventory::StatItems>();
+    if (m_statItems->holderInventory != inventory || !inventory)
+    {
+        m_statItems->holderInventory = inventory;
+        m_statItems->inventory = GetServerInventory();
+    }
+    Inventory::UpdateStatItems(m_statItems->inventory, *m_statItems);
+    return *m_statItems;
+}
+
 Sentient::EquippedItemList Sentient::EquippedItems() const
 {
+    const InventoryBase* held = inventory;
+    const InventoryGroup* group = held ? held->GetGroup(InventoryGroupIndex::Equipment) : nullptr;
+    if (!group)
+        return {};
+    if (m_equipped.group == group && m_equipped.version == group->GetVersion())
+        return m_equipped.list;
     EquippedItemList list;
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
-        if (const auto* item = dynamic_cast<const Item*>(GetItem(InventoryGroupIndex::Equipment, slot)))
+        if (const auto* item = dynamic_cast<const Item*>(group->GetItem(slot)))
             list.items[list.count++] = item;
+    m_equipped = {group, group->GetVersion(), list};
     return list;
 }
 

@@ -13,6 +13,7 @@
 #include "gamedata/RandomTimer.h"
 #include "gamedata/StatArray.h"
 #include "server/covenants/RelationshipRecord.h"
+#include "server/entities/Inventory.h"
 #include "server/game/Entity.h"
 
 #include <array>
@@ -446,6 +447,8 @@ public:
     // A crew item of this holder left its post (the player tells its client).
     virtual void OnCrewLeft(ItemBase* item);
     Inventory* GetServerInventory() const;
+    // The stat groups' items as the stat passes sum them, taken again only once a slot changes.
+    const Inventory::StatItems& StatItems();
     // The server items of the 22 equipment slots, in slot order. Held in place, not on the heap: the
     // stat queries ask for them on every frame's own-player record.
     struct EquippedItemList
@@ -547,4 +550,16 @@ private:
     // The hint flag for the players that can see this sentient.
     void SetPlayerFlagNear(int flag) const;
     void SendStageMessage(const char* key, const Player* to) const;
+
+    // The equipped list as last worked out, with the equipment group and its version it came from:
+    // the value queries ask for it per pair of actors, the slots change rarely.
+    struct EquippedCache
+    {
+        const InventoryGroup* group = nullptr;
+        unsigned long long version = 0;
+        EquippedItemList list;
+    };
+    mutable EquippedCache m_equipped;
+    // The items of the stat groups for the stat passes, kept the same way.
+    std::unique_ptr<Inventory::StatItems> m_statItems;
 };

@@ -4,6 +4,19 @@
 #include "gamedata/SkillDefinition.h"
 #include "server/entities/Skill.h"
 
+#include <typeinfo>
+
+namespace
+{
+// The list's own skills are all made by CreateSkill, and nothing derives from Skill, so the exact
+// type answers what a dynamic_cast would, at the cost of one comparison: the stat sums ask it of
+// every skill for every stat.
+template <class S> S* AsSkill(SkillBase* base)
+{
+    return base && typeid(*base) == typeid(Skill) ? static_cast<S*>(base) : nullptr;
+}
+} // namespace
+
 SkillBase* SkillList::CreateSkill()
 {
     return new Skill();
@@ -25,7 +38,7 @@ void SkillList::UpdateSkills(Entity* owner)
     bestSkill = nullptr;
     for (const std::unique_ptr<SkillBase>& base : skills)
     {
-        auto* skill = dynamic_cast<Skill*>(base.get());
+        auto* skill = AsSkill<Skill>(base.get());
         if (!skill)
             continue;
         skill->ComputePriority(owner);
@@ -51,7 +64,7 @@ template <typename Visit> void SkillList::ForUsable(const EntityBase* owner, boo
 {
     for (const std::unique_ptr<SkillBase>& base : skills)
     {
-        const auto* skill = dynamic_cast<const Skill*>(base.get());
+        const auto* skill = AsSkill<const Skill>(base.get());
         if (!skill || !skill->definition || (passiveOnly && !skill->definition->Passive))
             continue;
         if (!skill->IsLearned(owner) || !skill->CanUseWithEquipment(owner))

@@ -72,7 +72,7 @@ void Skill::ComputePriority(Entity* owner)
     if (d.SaveForToughEnemies && !IsTough(target))
         return;
     // An absent "MaxUserRarity" limits nobody; only a named one below the top rarity does.
-    if (const auto* actor = owner->IsActor() ? dynamic_cast<const Actor*>(owner) : nullptr;
+    if (const auto* actor = owner->IsActor() ? static_cast<const Actor*>(owner) : nullptr;
         actor && actor->rarity > d.MaxUserRarity && d.MaxUserRarity < MonsterRarity::Unique11 &&
         !DatabaseEntry::GetString(d.GetEntry(), "MaxUserRarity").empty())
         return;

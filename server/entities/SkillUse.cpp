@@ -83,11 +83,12 @@ bool IsBehind(const Entity* owner, const Entity* target)
     return cosine >= std::cos(kBehindDegrees * 3.14159265f / 180.0f);
 }
 
-// The timed combat states the owner is in, as bits of EntityState.
-uint32_t EntityStateMask(const Entity* owner)
+// The timed combat states the owner is in, as bits of EntityState; sentient is the owner as a
+// sentient (none for any other owner), which the caller already has.
+uint32_t EntityStateMask(const Entity* owner, const Sentient* sentient)
 {
     uint32_t mask = 0;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
+    if (sentient)
         for (const Sentient::EntityStateRecord& record : sentient->GetEntityStates())
             if (record.state >= 0 && record.state < 32 && record.timeLeft > 0.0f)
                 mask |= 1u << unsigned(record.state);
@@ -184,7 +185,7 @@ int Skill::CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, cons
         return UseCheckResult::Busy;
     if (d.OnlyFromBehind && !IsBehind(owner, target))
         return UseCheckResult::Busy;
-    return SkillBase::CheckUse(owner, owner->GetStats(), target, EntityStateMask(owner), stage, item);
+    return SkillBase::CheckUse(owner, owner->GetStats(), target, EntityStateMask(owner, sentient), stage, item);
 }
 
 bool Skill::Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* item)

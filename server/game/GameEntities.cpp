@@ -18,13 +18,27 @@ int Game::FindFreeSlot() const
 {
     int oldest = -1;
     GameTime oldestAge;
+    // Slots freed together (a level emptied, the never used ones) share their stamp: the age of a run
+    // of equal stamps is worked out once.
+    GameTime lastFreed;
+    GameTime age;
+    bool ripe = false;
+    bool known = false;
     for (int i = 0; i < kEntitySlots; ++i)
     {
         const EntitySlot& slot = entities[std::size_t(i)];
         if (slot.entity)
             continue;
-        const GameTime age = GameTime::Subtract(slot.freedAt, elapsed); // elapsed minus freed
-        if (age.ToSeconds() >= kSlotReuseSeconds)
+        const GameTime& freed = slot.freedAt;
+        if (!known || freed.days != lastFreed.days || freed.hours != lastFreed.hours ||
+            freed.minutes != lastFreed.minutes || !(freed.seconds == lastFreed.seconds))
+        {
+            lastFreed = freed;
+            age = GameTime::Subtract(freed, elapsed); // elapsed minus freed
+            ripe = age.ToSeconds() >= kSlotReuseSeconds;
+            known = true;
+        }
+        if (ripe)
             return i;
         if (oldest < 0 || oldestAge < age)
         {

@@ -194,15 +194,21 @@ bool Game::IsLineBlocked(const WorldPos2& from, const WorldPos2& to, int mask, c
     }
     if (!entity)
         return false;
-    std::vector<Entity*>& near = BorrowQueryScratch().candidates;
-    near.clear();
-    GetEntitiesInRange(entity, d.Length(), RangeFilter::All, entity->position, true, false, near);
+    // The entities within the line's length of the entity, edge distances (the range query with every
+    // kind taken), in the query's order; the cheap tests of each candidate's own flags go first, so
+    // the crowd of actors that block nothing costs no distances.
+    const float radius = d.Length() + entity->radius;
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    QueryLevelIndex(entity->position, radius, true, ids, true);
     bool blocked = false;
-    for (Entity* other : near)
+    for (int id : ids)
     {
-        if (other == entity || other == ignored || !other->solid || !InMask(mask, other->solidType))
+        Entity* other = GetEntity(id);
+        if (!other || other == entity || other == ignored || !other->solid || !InMask(mask, other->solidType))
             continue;
         if (sight && !BlocksSight(other))
+            continue;
+        if (radius < WorldPos2::Distance(entity->position, other->position) - other->radius)
             continue;
         if (WorldPos2::SegmentDistance(from, to, other->position) < other->radius)
         {

@@ -546,7 +546,7 @@ TEST(MessageBuffer, BulkBytesMatchByteByByte)
         source[i] = static_cast<unsigned char>(i * 37 + 11);
     for (bool bitPacked : {false, true})
         for (int lead : {0, 1, 3, 7, 8, 13})
-            for (int count : {1, 7, 8, 9, 16, 17, 300})
+            for (int count : {1, 7, 8, 9, 16, 17, 31, 32, 33, 48, 49, 300})
                 for (bool movedBack : {false, true})
                 {
                     SCOPED_TRACE(testing::Message() << bitPacked << " lead " << lead << " count " << count

@@ -4,6 +4,9 @@
 #include "content/ResourceManager.h"
 #include "gamedata/MonsterType.h"
 #include "server/SpawnSystem.h"
+#include "server/creatures/BehaviorBase.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/creatures/Actor.h"
 #include "server/game/StarterWorldGame.h"
 #include "server/player/Player.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +141,63 @@ TEST_F(LevelPopulationTest, OneSeedFillsTheFirstWildLevelAlikeInTwoProcesses)
     const std::string here = populate();
     EXPECT_NE(here.find("Monster"), std::string::npos) << here;
     EXPECT_EQ(child, here);
+}
+
+// What one seed makes of the first wild level: its population, then two seconds of the actors'
+// decisions with a player standing among them (where each stands, its behaviour, its target and
+// how many it hates), then the loot each monster drops. The figures are those the
+// game gave before the actors kept their equipment, stat items and aggression shares between
+// reads: the kept values must decide nothing differently.
+std::string RecordedRun()
+{
+    PopulatedWorld w(42);
+    if (!w.started)
+        return "not started";
+    w.Enter(1);
+    for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+        w.spawns.PopulateLevel(1, block, false, false);
+    std::string text = Digest(w, 1);
+    std::vector<Actor*> monsters = w.Monsters(1);
+    if (!monsters.empty())
+        w.player->SetPosition(monsters.front()->position);
+    for (int tick = 0; tick < 40; ++tick)
+        w.server.game->Update(0.05f);
+    for (const Actor* a : w.Monsters(1))
+    {
+        const Entity* target = a->GetTarget();
+        text += std::to_string(a->entityId) + " " + std::to_string(int(std::floor(a->position.x))) + " " +
+                std::to_string(int(std::floor(a->position.y))) + " b" +
+                std::to_string(a->currentBehavior ? a->currentBehavior->GetType() : -1) + " t" +
+                std::to_string(target ? target->entityId : -1) + " h" + std::to_string(a->hateList.size()) +
+                " a" + std::to_string(int(a->active)) + "\n";
+    }
+    // Every monster's loot to the ground, with a killer whose bonuses make items likely.
+    for (Actor* a : w.Monsters(1))
+        if (a->IsAlive() && !a->IsNpc())
+            w.spawns.DropLoot(a, 1.0f, 100, 1000, 100, 0, w.player);
+    for (const EntitySlot& slot : w.server.game->entities)
+        if (const auto* ground = dynamic_cast<const ItemGround*>(slot.entity); ground && ground->item)
+            text += "drop " + (ground->item->GetEntry() ? ground->item->GetEntry()->Name() : "-") + " " +
+                    std::to_string(ground->item->StackCount) + "\n";
+    return text;
+}
+
+// The run's digest as the game gave it before the kept values.
+constexpr std::uint64_t kRecordedRun = 9773244746987006683ull;
+
+std::uint64_t Fnv(const std::string& text)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(LevelPopulationTest, OneSeedGivesTheRecordedPopulationDecisionsAndDrops)
+{
+    const std::string run = RecordedRun();
+    EXPECT_NE(run.find("drop "), std::string::npos) << run;
+    EXPECT_EQ(Fnv(run), kRecordedRun) << run;
 }
 
 TEST_F(LevelPopulationTest, BlocksOutsideTheRulesGiveWhatTheyShould)

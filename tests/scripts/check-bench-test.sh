@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The benchmark gate on a planted benchmark program and targets file: every verdict (met, over within
+# 1.5x, failed, an open miss, a missing benchmark or counter, a quotient, a lower bound) and the
+# exit codes.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+check=$root/scripts/check-bench
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# A stand-in for lifestone_bench: writes its results where --benchmark_out says, and the filter it got.
+mkdir -p "$scratch/build/bench"
+cat >"$scratch/build/bench/lifestone_bench" <<'FAKE'
+#!/usr/bin/env bash
+for arg in "$@"; do
+  case $arg in
+    --benchmark_out=*) out=${arg#--benchmark_out=} ;;
+    --benchmark_filter=*) echo "${arg#--benchmark_filter=}" >"$(dirname "$0")/filter" ;;
+  esac
+done
+cat >"$out" <<'JSON'
+{"benchmarks": [
+  {"name": "Tick/250", "run_name": "Tick/250", "per_actor": 2.0, "share": 0.04},
+  {"name": "Tick/2000", "run_name": "Tick/2000", "per_actor": 2.8},
+  {"name": "Bytes/1400/3", "run_name": "Bytes/1400/3", "ratio": 3.5},
+  {"name": "Delta", "run_name": "Delta", "tick_share": 0.05},
+  {"name": "Search", "run_name": "Search", "bfs_ratio": 8.0},
+  {"name": "Skipped", "run_name": "Skipped", "error_occurred": true, "error_message": "no content"}
+]}
+JSON
+FAKE
+chmod +x "$scratch/build/bench/lifestone_bench"
+
+cat >"$scratch/targets" <<'TARGETS'
+# comments and blank lines are skipped
+
+Tick/250 share max 0.05
+Tick/2000 per_actor / Tick/250 per_actor max 1.5
+Bytes/1400/3 ratio max 3            # over, within 1.5x
+Delta tick_share max 0.0125 open
+Search bfs_ratio min 10             # 8 is within 10 / 1.5
+TARGETS
+out=$("$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 0 ] || fail "met, over and open lines gave $rc, not 0: $out"
+for expected in "Tick/250 share .* met" "Tick/2000 per_actor / Tick/250 per_actor +1.4 .* met" \
+  "Bytes/1400/3 ratio +3.5 .* over, within 1.5x" "Delta tick_share +0.05 .* open miss" \
+  "Search bfs_ratio +8 +min +10 +over, within 1.5x" "5 targets, 2 met, 2 over their bound within 1.5x, 1 open misses, 0 failed"; do
+  grep -qE "$expected" <<<"$out" || fail "missing: $expected (got: $out)"
+done
+grep -qxF '^(Bytes/1400/3|Delta|Search|Tick/2000|Tick/250)$' "$scratch/build/bench/filter" ||
+  fail "the filter named other benchmarks: $(cat "$scratch/build/bench/filter")"
+
+# Worse than 1.5x the bound, a missing benchmark, a missing counter and a skipped one each fail.
+cat >"$scratch/targets" <<'TARGETS'
+Delta tick_share max 0.0125
+Gone ratio max 1
+Search astar_nodes max 30
+Skipped ratio max 1
+Search bfs_ratio min 20
+TARGETS
+out=$("$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -eq 1 ] || fail "failed targets gave $rc, not 1: $out"
+for expected in "Delta tick_share .* FAIL \(worse than 1.5x the bound\)" "Gone ratio .* FAIL \(did not run\)" \
+  "Search astar_nodes .* FAIL \(no counter astar_nodes\)" "Skipped ratio .* FAIL \(skipped: no content\)" \
+  "Search bfs_ratio +8 +min +20 +FAIL" "5 targets, 0 met, 0 over their bound within 1.5x, 0 open misses, 5 failed"; do
+  grep -qE "$expected" <<<"$out" || fail "missing: $expected (got: $out)"
+done
+
+# A malformed line names its file and line; a build without benchmarks says so.
+printf 'Delta tick_share below 1\n' >"$scratch/targets"
+out=$("$check" "$scratch/build" --targets "$scratch/targets" 2>&1); rc=$?
+[ "$rc" -ne 0 ] && grep -qF "$scratch/targets:1: the sense is \"max\" or \"min\"" <<<"$out" ||
+  fail "a malformed line gave $rc: $out"
+out=$("$check" "$scratch/nothing" 2>&1); rc=$?
+[ "$rc" -eq 2 ] && grep -qF "no benchmarks at $scratch/nothing/bench/lifestone_bench" <<<"$out" ||
+  fail "a build without benchmarks gave $rc: $out"
+
+[ "$failed" -eq 0 ] && echo "check-bench: all cases pass"
+exit $failed
