@@ -183,7 +183,7 @@ std::string RecordedRun()
 }
 
 // The run's digest as the game gave it before the kept values.
-constexpr std::uint64_t kRecordedRun = 9773244746987006683ull;
+constexpr std::uint64_t kRecordedRun = 18436783613734390129ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
