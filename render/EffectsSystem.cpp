@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/WeatherClient.h"
 #include "content/FileSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
@@ -522,33 +523,34 @@ float EffectsSystem::EffectsDetail() const
 
 float EffectsSystem::WeatherLevelIntensity() const
 {
-    return g_gameClient && g_gameClient->GetLocalPlayer() ? g_gameClient->GetWeatherIntensity() : 0.0f;
+    return WeatherClient::GetLevelIntensity();
 }
 
 float EffectsSystem::WeatherIntensity() const
 {
-    return WeatherLevelIntensity();
+    return WeatherClient::GetIntensity();
 }
 
 bool EffectsSystem::IsWeatherFreezing() const
 {
-    return false; // the client keeps no climate value yet: every weather is rain
+    return WeatherClient::IsFreezing();
 }
 
 Vec2 EffectsSystem::WindVector() const
 {
-    return g_gameClient ? Vec2(g_gameClient->m_state.windX, g_gameClient->m_state.windY) : Vec2();
+    return WeatherClient::GetWind();
 }
 
 float EffectsSystem::FogFactor() const
 {
-    if (!g_graphicsSystem || !g_graphicsSystem->fogEnabled)
-        return 0.0f;
-    const float factor = 1.0f - g_graphicsSystem->fogEnd / kFogFactorDistance;
-    return factor >= 0.0f ? factor : 0.0f;
+    return WeatherClient::GetFogFactor();
 }
 
 Vec3 EffectsSystem::FogColour() const
 {
-    return g_graphicsSystem ? g_graphicsSystem->fogColour : Vec3();
+    bool on = false;
+    Vec3 colour;
+    float end = 0.0f;
+    WeatherClient::GetFog(on, colour, end);
+    return colour;
 }

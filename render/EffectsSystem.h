@@ -65,8 +65,6 @@ public:
     static constexpr int kFirstClientEntity = 4000;
     // Flares are looked for on the server's entities only.
     static constexpr int kFlareEntities = 4000;
-    // Fog farther than this gives no fog factor.
-    static constexpr float kFogFactorDistance = 5000.0f;
 
     EffectsSystem() = default;
     virtual ~EffectsSystem();
