@@ -201,3 +201,31 @@ TEST_F(ParticleSystemTest, UnsafeEffectNamesNeverReachTheResources)
         EXPECT_EQ(resources.GetName(i).find(".."), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ParticleSystemTest, AnimationEventsStartStopAndBurstEffects)
+{
+    Define("burst.tef", "spawnCount 4\nmaxAge 1\nsize 2\n");
+    Define("smoke.tef", "spawnRate 5\nmaxAge 1\n");
+    entity->RunEffectEvent("spawnEffect", {"burst.tef", "", "2"});
+    ASSERT_EQ(effects.ParticleSystems().size(), 1u);
+    ParticleSystem* burst = effects.ParticleSystems()[0];
+    EXPECT_EQ(burst->particles.size(), 4u);
+    EXPECT_FLOAT_EQ(burst->scale, 2.0f);
+    EXPECT_FLOAT_EQ(burst->particles[0]->size, 2.0f); // "scale" 1 times the instance's 2
+    EXPECT_FALSE(burst->spawning);
+    entity->RunEffectEvent("STARTEFFECT", {"smoke.tef"});
+    ASSERT_EQ(effects.ParticleSystems().size(), 2u);
+    EXPECT_TRUE(effects.ParticleSystems()[1]->spawning);
+    EXPECT_FLOAT_EQ(effects.ParticleSystems()[1]->scale, 1.0f);
+    entity->RunEffectEvent("stopEffect", {"smoke.tef"});
+    EXPECT_FALSE(effects.ParticleSystems()[1]->spawning);
+    entity->RunEffectEvent("startBeam", {"ray.tbm"});
+    EXPECT_EQ(effects.Beams().size(), 1u);
+    entity->RunEffectEvent("startSwipe", {"blade.tsw", "a", "b"});
+    EXPECT_EQ(effects.Swipes().size(), 1u);
+    entity->RunEffectEvent("sound", {"swing.wav"}); // not an effect: nothing
+    EXPECT_EQ(effects.ParticleSystems().size(), 2u);
+}
+} // namespace
