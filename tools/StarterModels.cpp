@@ -372,12 +372,13 @@ struct AnimationSpec
     const char* clientEvents = ""; // lines of the client block
 };
 
-// A swing trails the sword held in the primary hand from guard to tip, and the blade gleams.
-constexpr const char* kSwingEffects =
-    "entry startClientModelSwipe swordTrail.swp HandPrimary bladeBase bladeTop\n\t\t\t"
-    "exit stopClientModelSwipe swordTrail.swp HandPrimary bladeBase bladeTop\n\t\t\t"
-    "entry startBeam swordGleam.bem HandPrimary\n\t\t\t"
-    "exit stopBeam swordGleam.bem HandPrimary";
+// A swing trails the sword held in the primary hand from guard to tip, the blade gleams, and sparks
+// fly from the weapon hand on the frame the blow lands.
+#define LIFESTONE_SWING_EFFECTS(strikeFrame)                                                                     \
+    "entry startClientModelSwipe swordTrail.swp HandPrimary bladeBase bladeTop\n\t\t\t"                       \
+    "exit stopClientModelSwipe swordTrail.swp HandPrimary bladeBase bladeTop\n\t\t\t"                         \
+    "entry startBeam swordGleam.bem HandPrimary\n\t\t\t"                                                     \
+    "exit stopBeam swordGleam.bem HandPrimary\n\t\t\t" strikeFrame " spawnEffect hit.eff HandPrimary"
 
 std::vector<AnimationSpec> HumanoidAnimations()
 {
@@ -386,13 +387,14 @@ std::vector<AnimationSpec> HumanoidAnimations()
         {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
         // The blow lands on both markers: a plain attack waits for "attackMarker", a skill that uses
         // the animation for "skillMarker".
-        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker", kSwingEffects},
+        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker",
+         LIFESTONE_SWING_EFFECTS("6")},
         {"attackOneHand", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker",
-         kSwingEffects},
+         LIFESTONE_SWING_EFFECTS("6")},
         {"attackTwoHand", 14, TwoHandPose, 0.0f, " matchAttackSpeed", "8 attackMarker\n\t\t\t8 skillMarker",
-         kSwingEffects},
+         LIFESTONE_SWING_EFFECTS("8")},
         {"attackOneHandWithShield", 12, ShieldAttackPose, 0.0f, " matchAttackSpeed",
-         "6 attackMarker\n\t\t\t6 skillMarker", kSwingEffects},
+         "6 attackMarker\n\t\t\t6 skillMarker", LIFESTONE_SWING_EFFECTS("6")},
         {"attackBow", 14, BowPose, 0.0f, " matchAttackSpeed", "9 attackMarker\n\t\t\t9 skillMarker"},
         {"throwItem", 12, ThrowPose, 0.0f, " matchSkillSpeed", "7 attackMarker\n\t\t\t7 skillMarker"},
         {"jump", 16, JumpPose, 0.0f, "", "4 startMarker\n\t\t\t12 endMarker"},
@@ -848,34 +850,6 @@ void AddHitEffects(std::vector<StarterFile>& files)
     }
 }
 
-// A normal hit's sparks: a model with nothing to see whose idle animation bursts the particle effect
-// hit.eff when it starts, so the blow shows wherever the server places the hit attachment.
-void AddHitSparks(std::vector<StarterFile>& files)
-{
-    const std::string folder = "Models/Effects/";
-    const std::vector<ModelWriterBone> bones = {{"Root", -1}};
-    ModelWriterMesh mesh;
-    mesh.surfaces.resize(1);
-    AddBox(mesh.surfaces[0], 0, Vec3(-0.01f, -0.01f, -0.01f), Vec3(0.01f, 0.01f, 0.01f));
-    ModelWriterAnimation idle;
-    idle.boneCount = 1;
-    idle.frames.push_back({ModelWriterPose()});
-    ModelWriter::ComputeBounds(bones, mesh, idle);
-    files.push_back({folder + "hitSparks.mdl",
-                     Text("// The normal hit's sparks, made by tools/StarterModels.cpp (make_starter_models): "
-                          "regenerate\n// rather than edit.\n"
-                          "dir Models/Effects\ntype 3d\nskeleton hitSparks.mds\nmesh hitSparks.mdm\n"
-                          "skin hitSparks.skn\n"
-                          "animations\n{\n\tidle hitSparks.mda\n\t{\n\t\tclient\n\t\t{\n"
-                          "\t\t\tentry spawnEffect hit.eff\n\t\t}\n\t}\n}\n")});
-    files.push_back({folder + "hitSparks.mds", ModelWriter::WriteSkeleton(bones)});
-    files.push_back({folder + "hitSparks.mdm", ModelWriter::WriteMesh(mesh)});
-    files.push_back({folder + "hitSparks.mda", ModelWriter::WriteAnimation(idle)});
-    files.push_back({folder + "hitSparks.skn", Text("dir Models/Effects\nsurface 0 hitSparks.tga\n")});
-    files.push_back({folder + "hitSparks.tga",
-                     Tga(4, 4, [](int, int) { return Rgba{255, 255, 255, 0}; })});
-}
-
 // Doors and gates: one direction, the five animations of an opening object. "closed" and "open"
 // are still frames; "opening", "closing" and "breaking" play once.
 struct ObjectAnimation
@@ -1086,7 +1060,6 @@ std::vector<StarterFile> MakeStarterModels()
     AddWisp(files);
     AddLevelUp(files);
     AddHitEffects(files);
-    AddHitSparks(files);
     AddLoot(files);
     AddOpeningObject(files, "Door", "door", "The starter door", DoorTexel);
     AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);

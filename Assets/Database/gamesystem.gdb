@@ -586,7 +586,7 @@ GameSystem
 	CombatEffectCriticalHit Effects/hitCritical.mdl
 	CombatEffectCrushingBlow Effects/hitCrushing.mdl
 	CombatEffectDeepWounds Effects/hitDeepWounds.mdl
-	CombatEffectNormalHit Effects/hitSparks.mdl
+	CombatEffectNormalHit Effects/hitNormal.mdl
 	CombatEffectBlock Effects/block.mdl
 	CombatEffectParry Effects/parry.mdl
 	CombatEffectNormalMiss Effects/miss.mdl
