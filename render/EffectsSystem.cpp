@@ -349,9 +349,9 @@ SwipeEffect* EffectsSystem::FindParticleSwipe(EntityClient* entity, const std::s
 
 void EffectsSystem::EndParticleSwipe(SwipeEffect& swipe)
 {
+    // Off, the swipe only compares its particle and never reads it again: the fading trail still draws.
     swipe.on = false;
     swipe.entity = nullptr;
-    swipe.particle = nullptr; // the particle goes back to its pool: the trail keeps its samples only
 }
 
 // --- visibility ---

@@ -89,7 +89,7 @@ public:
                            const std::string& secondTag, const std::string& attachPoint);
     void StartParticleSwipe(EntityClient* entity, const std::string& effect, Particle* particle);
     SwipeEffect* FindParticleSwipe(EntityClient* entity, const std::string& effect, const Particle* particle) const;
-    // A particle swipe whose particle died: off, without its entity and its particle.
+    // A particle swipe whose particle died: off and without its entity; its samples fade out.
     void EndParticleSwipe(SwipeEffect& swipe);
 
     bool ShouldShowEntityEffects(const EntityClient* entity, bool parentVisibility, bool distance) const;

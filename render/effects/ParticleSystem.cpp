@@ -586,6 +586,12 @@ void ParticleSystem::AddRenderSurfaces()
 
 void ParticleSystem::Reset()
 {
+    // The trails of the particles end with them, before the records go back to the pool.
+    const EffectDefinition* def = Definition();
+    if (def && !def->swipe.empty() && g_effectsSystem)
+        for (Particle* p : particles)
+            if (SwipeEffect* swipe = g_effectsSystem->FindParticleSwipe(Entity(), def->swipe, p))
+                g_effectsSystem->EndParticleSwipe(*swipe);
     entity = nullptr;
     spawnTime = spawnTimeBefore = 0.0f;
     tagIndex = lineTagIndex = -1;

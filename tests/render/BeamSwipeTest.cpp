@@ -2,6 +2,7 @@
 // the animation position put back.
 #include "render/effects/BeamEffect.h"
 #include "render/effects/SwipeEffect.h"
+#include "render/effects/ParticleSystem.h"
 
 #include "support/EffectsTestSupport.h"
 
@@ -116,5 +117,32 @@ TEST_F(BeamSwipeTest, AZeroUpdateTimeSamplesAtTheFallbackAndTheAnimationTimeIsPu
     effects.Update(0.1f);
     EXPECT_EQ(swipe->samples.size(), 2u); // at 0.05 s
     EXPECT_FLOAT_EQ(entity->animationTime, 3.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BeamSwipeTest, AParticleTrailFollowsItsParticleAndFadesOutAfterIt)
+{
+    Define("trail.tsw", "updateTime 0.05\nmaxAge 0.2\n");
+    Define("comet.tef", "swipe trail.tsw\nmaxAge 0.3\nsize 4\n");
+    ParticleSystem* comets = effects.AttachEffect(entity, "comet.tef", "");
+    Particle* p = comets->SpawnParticle(1.0f);
+    ASSERT_EQ(effects.Swipes().size(), 1u);
+    SwipeEffect* trail = effects.Swipes()[0];
+    EXPECT_EQ(trail->particle, p);
+    effects.Update(0.1f);
+    effects.Update(0.1f);
+    ASSERT_FALSE(trail->samples.empty());
+    // The ends lie either side of the particle by its width.
+    const SwipePoint& newest = *trail->samples.front();
+    EXPECT_NEAR(newest.second.x - newest.first.x, 2.0f * p->width, 1e-4f);
+    effects.Update(0.25f); // the particle dies: the trail goes off and keeps fading
+    EXPECT_TRUE(comets->particles.empty());
+    EXPECT_FALSE(trail->on);
+    EXPECT_EQ(trail->Entity(), nullptr);
+    for (int i = 0; i < 4; ++i)
+        effects.Update(0.1f);
+    EXPECT_TRUE(effects.Swipes().empty());
 }
 } // namespace
