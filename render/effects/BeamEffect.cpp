@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
 #include "core/Random.h"
 #include "core/Tokenizer.h"
 #include "render/EffectsSystem.h"
@@ -144,11 +145,13 @@ void BeamEffect::Update(float dt)
         }
         else if (def->endPointsFromEntity)
         {
-            const EntityClient* player = g_client ? g_client->GetPlayerEntity() : nullptr;
+            // The local player's number names its own object, which moves ahead of its mirror.
+            const EntityClient* mirror = g_client ? g_client->GetPlayerEntity() : nullptr;
+            EntityClient* own = g_gameClient ? dynamic_cast<EntityClient*>(g_gameClient->GetLocalPlayer()) : nullptr;
             auto find = [&](int number) -> EntityClient*
             {
-                if (player && number == player->entityId)
-                    return const_cast<EntityClient*>(player);
+                if (mirror && own && number == mirror->entityId)
+                    return own;
                 return g_gameClient && number >= 0 ? g_gameClient->GetEntity(number) : nullptr;
             };
             EntityClient* source = find(e->beamSource);
