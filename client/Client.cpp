@@ -14,6 +14,7 @@
 #include "client/ClientSoundHost.h"
 #include "client/GameClient.h"
 #include "client/GlobalStats.h"
+#include "client/WeatherClient.h"
 #include "client/player/PlayerClient.h"
 #include "content/KeyBindings.h"
 #include "content/Localization.h"
@@ -683,6 +684,7 @@ void Client::Update(float dt)
             g_gameClient->Update(step, dt);
         if (m_localPlayer)
             m_localPlayer->Update(step);
+        WeatherClient::UpdateEffects(m_localPlayer);
         if (g_effectsSystem)
             g_effectsSystem->Update(step);
     }

@@ -299,6 +299,7 @@ void EntityClient::ReadEntryFlags()
     canAttack = arch ? archKey("CanBeAttacked") && archKey("CanPlayerAttack") : key("CanAttack");
     noDirectAttack = key("NoDirectAttack");
     isTorch = entry && CompareNoCase(DatabaseEntry::GetString(entry, "ObjectType"), "Torch") == 0;
+    SetLensFlare(entry ? DatabaseEntry::GetString(entry, "Lensflare") : std::string());
     isVendor = key("Vendor");
     isGambler = key("Gambler");
     isPetFlag = key("Pet");

@@ -179,6 +179,9 @@ public:
     bool IsHidden() const;
     virtual float GetTargetRoll() const { return 0.0f; }
     bool IsLocalPlayer() const;
+    // The effect events of the model's client event lists (EntityClientEffects.cpp).
+    void OnAnimationEvent(int animation, int kind, int frame) override;
+    void RunEffectEvent(const std::string& name, const std::vector<std::string>& parameters);
 
     // --- texts over the entity (EntityClientTexts.cpp) ---
     // A floating text the server sent ("dmg"), kept in arrival order with its kind.
@@ -254,6 +257,10 @@ public:
     float iconHeight = 0.0f;
     float turnSpeed = 0.0f, pitchSpeed = 0.0f, rollSpeed = 0.0f;
     ResourceHandle skinHandle;
+    ResourceHandle lensFlare; // the entry's "Lensflare", drawn by the flare pass while the entity is lit
+    // A beam entity's ends: the source's tag, the target's tag, and where to end without a target.
+    int beamSource = -1, beamSourceTag = -1, beamTarget = -1, beamTargetTag = -1;
+    WorldPos2 beamFallback;
     ResourceHandle showThroughWallsShader;
 
     // Skin and attachments.
@@ -294,5 +301,7 @@ private:
     void ReadEntryFlags();
     // The model the entry names (an empty name drops a model an earlier entry gave).
     void SetEntryModel(const std::string& name);
+    // The entry's flare file under "Effects" (none for an empty or unsafe name).
+    void SetLensFlare(const std::string& name);
     bool IsParentHidden() const;
 };

@@ -165,6 +165,28 @@ void GameClient::SetEntity(int index, EntityClient* entity)
         m_entities[std::size_t(index)] = entity;
 }
 
+EntityClient* GameClient::AllocateFakeEntity()
+{
+    for (int index = kServerEntitySlots; index < kEntitySlots; ++index)
+    {
+        if (m_entities[std::size_t(index)])
+            continue;
+        auto* entity = new EntityClient;
+        entity->entityId = index;
+        m_entities[std::size_t(index)] = entity;
+        return entity;
+    }
+    return nullptr;
+}
+
+void GameClient::FreeFakeEntity(int index)
+{
+    if (index < kServerEntitySlots || index >= kEntitySlots)
+        return;
+    delete m_entities[std::size_t(index)];
+    m_entities[std::size_t(index)] = nullptr;
+}
+
 EntityClient* GameClient::FindAttachedEntity(const EntityClient* parent, int slot) const
 {
     if (!parent || slot == -1)

@@ -100,6 +100,10 @@ public:
     EntityClient* GetEntity(int index) const;
     void SetEntity(int index, EntityClient* entity);
     EntityClient* FindAttachedEntity(const EntityClient* parent, int slot) const;
+    // A new client-side entity in the first empty slot from kServerEntitySlots up; none when all are taken.
+    EntityClient* AllocateFakeEntity();
+    // Deletes a client-side entity and empties its slot; nothing for the server's numbers.
+    void FreeFakeEntity(int index);
     // The mirrors of the game's covenant list and of the world-quest list; none outside the lists.
     CovenantClient* GetCovenantClient(int index) const;
     QuestClient* GetQuest(int index) const;

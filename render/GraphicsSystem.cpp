@@ -10,6 +10,7 @@
 #include "core/TimerSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
+#include "render/EffectsSystem.h"
 #include "render/FontResource.h"
 #include "render/LightingSystem.h"
 #include "render/Shader.h"
@@ -520,6 +521,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
             RenderQueuedMeshes(true);
             m_stateCache->DisableFog();
             fogEnabled = false;
+            if (g_effectsSystem)
+                g_effectsSystem->DrawLensFlares();
         }
         Begin2D();
         if (g_uiSystem)

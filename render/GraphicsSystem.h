@@ -275,6 +275,7 @@ public:
     int CameraCell() const { return m_cameraTarget.cell; }
     Vec3 CameraTargetLocal() const { return Vec3(m_cameraTarget.x, m_cameraTarget.y, m_cameraTarget.z); }
     const WorldPos3& CameraEye() const { return m_cameraEye; }
+    const WorldPos3& CameraTarget() const { return m_cameraTarget; }
     // The zoom factor the camera was last placed with (what picking must project with).
     float CameraZoom() const { return m_cameraZoom; }
     Vec3 CameraEyeLocal() const { return Vec3(m_cameraEye.x, m_cameraEye.y, m_cameraEye.z); }

@@ -369,7 +369,16 @@ struct AnimationSpec
     float step;               // forward motion of each frame
     const char* modifiers;    // words after the file name in the definition
     const char* serverEvents; // lines of the server block
+    const char* clientEvents = ""; // lines of the client block
 };
+
+// A swing trails the sword held in the primary hand from guard to tip, the blade gleams, and sparks
+// fly from the weapon hand on the frame the blow lands.
+#define LIFESTONE_SWING_EFFECTS(strikeFrame)                                                                     \
+    "entry startClientModelSwipe swordTrail.swp HandPrimary bladeBase bladeTop\n\t\t\t"                       \
+    "exit stopClientModelSwipe swordTrail.swp HandPrimary bladeBase bladeTop\n\t\t\t"                         \
+    "entry startBeam swordGleam.bem HandPrimary\n\t\t\t"                                                     \
+    "exit stopBeam swordGleam.bem HandPrimary\n\t\t\t" strikeFrame " spawnEffect hit.eff HandPrimary"
 
 std::vector<AnimationSpec> HumanoidAnimations()
 {
@@ -378,11 +387,14 @@ std::vector<AnimationSpec> HumanoidAnimations()
         {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
         // The blow lands on both markers: a plain attack waits for "attackMarker", a skill that uses
         // the animation for "skillMarker".
-        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker"},
-        {"attackOneHand", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker"},
-        {"attackTwoHand", 14, TwoHandPose, 0.0f, " matchAttackSpeed", "8 attackMarker\n\t\t\t8 skillMarker"},
+        {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker",
+         LIFESTONE_SWING_EFFECTS("6")},
+        {"attackOneHand", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker",
+         LIFESTONE_SWING_EFFECTS("6")},
+        {"attackTwoHand", 14, TwoHandPose, 0.0f, " matchAttackSpeed", "8 attackMarker\n\t\t\t8 skillMarker",
+         LIFESTONE_SWING_EFFECTS("8")},
         {"attackOneHandWithShield", 12, ShieldAttackPose, 0.0f, " matchAttackSpeed",
-         "6 attackMarker\n\t\t\t6 skillMarker"},
+         "6 attackMarker\n\t\t\t6 skillMarker", LIFESTONE_SWING_EFFECTS("6")},
         {"attackBow", 14, BowPose, 0.0f, " matchAttackSpeed", "9 attackMarker\n\t\t\t9 skillMarker"},
         {"throwItem", 12, ThrowPose, 0.0f, " matchSkillSpeed", "7 attackMarker\n\t\t\t7 skillMarker"},
         {"jump", 16, JumpPose, 0.0f, "", "4 startMarker\n\t\t\t12 endMarker"},
@@ -412,6 +424,8 @@ std::string HumanoidDefinition(const std::vector<AnimationSpec>& animations)
         text += std::string("\t") + a.name + " " + a.name + ".mda" + a.modifiers + "\n\t{\n";
         if (*a.serverEvents)
             text += std::string("\t\tserver\n\t\t{\n\t\t\t") + a.serverEvents + "\n\t\t}\n";
+        if (a.clientEvents && *a.clientEvents)
+            text += std::string("\t\tclient\n\t\t{\n\t\t\t") + a.clientEvents + "\n\t\t}\n";
         text += "\t}\n";
     }
     return text + "}\n";
@@ -494,12 +508,18 @@ void AddSword(std::vector<StarterFile>& files)
     files.push_back({folder + "sword.mdl",
                      Text("// The starter sword, made by tools/StarterModels.cpp (make_starter_models): regenerate\n"
                           "// rather than edit.\n"
-                          "dir Models/Weapons\ntype 3d\nskeleton sword.mds\nmesh sword.mdm\nskin sword.skn\n"
+                          "dir Models/Weapons\ntype 3d\nskeleton sword.mds\nmesh sword.mdm\ntags sword.tag\n"
+                          "skin sword.skn\n"
                           "animations\n{\n\tidle idle.mda\n\t{\n\t}\n}\n")});
     files.push_back({folder + "sword.mds", ModelWriter::WriteSkeleton(bones)});
     files.push_back({folder + "sword.mdm", ModelWriter::WriteMesh(mesh)});
     files.push_back({folder + "idle.mda", ModelWriter::WriteAnimation(idle)});
     files.push_back({folder + "sword.skn", Text("dir Models/Weapons\nsurface 0 sword.tga\n")});
+    // The blade's two ends, for the swing's trail and the weapon-length effects.
+    files.push_back({folder + "sword.tag", Text("bladeBase Grip 3.000000 0.000000 0.000000 1.000000 0.000000 "
+                                                "0.000000 0.000000\n"
+                                                "bladeTop Grip 24.000000 0.000000 0.000000 1.000000 0.000000 "
+                                                "0.000000 0.000000\n")});
     files.push_back({folder + "sword.tga", Tga(kTextureSize, kTextureSize,
                                                [](int x, int y)
                                                {

@@ -291,6 +291,7 @@ ObjectTorchRed
 	Type Object
 	ObjectType Torch
 	ModelName Wisp/wisp.mdl
+	Lensflare torch.flr
 	LightColor Red
 	LightFalloff 80
 	LightHeight 20

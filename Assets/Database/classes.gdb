@@ -759,10 +759,14 @@ HullFrigate
 AttachmentTorch
 {
 	Type Attachment
-	// A light carried in the off hand.
+	// A light carried in the off hand; it throws a lens flare across the view.
 	ModelName Wisp/wisp.mdl
 	TagName HandSecondary
 	Scale 0.25
+	LightColor Orange
+	LightFalloff 40
+	LightHeight 20
+	Lensflare torch.flr
 }
 
 AttachmentOverheadLight

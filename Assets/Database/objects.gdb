@@ -56,6 +56,7 @@ ObjectGateBase
 	LightColor LightBlue
 	LightFalloff 50
 	LightHeight 20
+	Lensflare gate.flr
 	CantPurge 1
 }
 

@@ -89,7 +89,9 @@ TEST(EffectsSystemTest, EffectsFarFromThePlayerAreCulledButNotOnClientEntities)
     near->opacity = 0.0f;
     EXPECT_FALSE(effects.ShouldShowEntityEffects(far, true, true));
     EXPECT_FALSE(effects.IsEntityVisibleForEffects(far));
-    EXPECT_EQ(effects.AttachEffect(near, "rain.eff", "Head"), nullptr);
+    // Attaching needs no visibility: the callers check it.
+    ParticleSystem* rain = effects.AttachEffect(near, "rain.eff", "Head");
+    EXPECT_NE(rain, nullptr);
     g_gameData = nullptr;
 }
 } // namespace
