@@ -87,23 +87,30 @@ void NetworkSystem::Stop()
     m_ready = false;
 }
 
-void NetworkSystem::OpenSocket(NetSocket& socket, const NetAddress& local)
+bool NetworkSystem::OpenSocket(NetSocket& socket, const NetAddress& local, std::string* failure)
 {
     socket.local = local;
     if (!m_localOnly)
     {
+        m_lastSocketError.clear();
         if (!OpenPlatformSocket(socket, local))
         {
             socket.handle = -1;
             socket.open = false;
+            if (failure)
+            {
+                *failure = m_lastSocketError.empty() ? std::string("the socket could not be made") : m_lastSocketError;
+                return false;
+            }
             if (g_platformSystem)
                 g_platformSystem->FatalError("Failed to setup networking socket!");
             PrintError("Failed to setup networking socket!\n");
-            return;
+            return false;
         }
     }
     socket.open = true;
     DiscardLoopback(socket);
+    return true;
 }
 
 // ---- user vars ----

@@ -98,8 +98,11 @@ public:
     void Stop();
 
     // Makes and binds the endpoint's UDP socket (outside local-only mode), then discards what waits on the
-    // loopback queue for its port. A socket that cannot be made is fatal.
-    void OpenSocket(NetSocket& socket, const NetAddress& local);
+    // loopback queue for its port. A socket that cannot be made is fatal, unless the caller takes the
+    // failure (its reason in failure): then false, and the caller tells the player.
+    bool OpenSocket(NetSocket& socket, const NetAddress& local, std::string* failure = nullptr);
+    // Why the last platform socket could not be made ("Address already in use"); set by the platform.
+    std::string m_lastSocketError;
 
     // Sends now (delay 0) or queues for delay ms later. True when sent, queued or dropped by the loss
     // switch; false for an empty message or a send error.
