@@ -443,11 +443,13 @@ TEST(ServerHostDataTest, ThePiecesOfALargeServerDataAreSpacedByTheClientsRate)
         link.server.host.SendServerData(link.Record());
         ASSERT_EQ(link.net.sent.size(), before + 1) << "the first piece goes at once";
         EXPECT_EQ(link.net.sent.back().bytes[0], kMsgFragment);
-        const std::vector<DelayedMessage> later(link.net.m_delayed.begin(), link.net.m_delayed.end());
+        std::vector<GameTime> later;
+        for (const DelayedMessage& piece : link.net.m_delayed)
+            later.push_back(piece.due);
         ASSERT_GE(later.size(), 9u) << c.dataRate;
         const GameTime now = link.timer.Uptime();
         for (size_t i = 0; i < later.size(); ++i)
-            EXPECT_NEAR(GameTime::Subtract(now, later[i].due).ToSeconds(), float(i + 1) * c.spacing, 0.0015f)
+            EXPECT_NEAR(GameTime::Subtract(now, later[i]).ToSeconds(), float(i + 1) * c.spacing, 0.0015f)
                 << c.dataRate << " piece " << i + 1;
         // On the stepped clock each piece leaves when its time has come, not before.
         const size_t sentBefore = link.net.sent.size();
