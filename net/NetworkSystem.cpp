@@ -179,7 +179,7 @@ bool NetworkSystem::Send(int delayMs, const NetAddress& destination, const NetSo
 }
 
 bool NetworkSystem::SendChecked(const NetAddress& destination, const NetSocket& socket, const MessageBuffer* message,
-                                const unsigned char* bytes, int size)
+                                const unsigned char* bytes, int size, const GameTime* now)
 {
     if (!m_simulatePacketLoss.IsEmpty() && m_simulatePacketLoss.GetFloat() > 0.0f && g_random &&
         g_random->Float(0) < m_simulatePacketLoss.GetFloat())
@@ -215,12 +215,12 @@ bool NetworkSystem::SendChecked(const NetAddress& destination, const NetSocket& 
         if (format)
             LogPrint(FormatString(format, size, AddressToText(destination).c_str()));
     }
-    CountTraffic(port, size);
+    CountTraffic(port, size, now);
     return true;
 }
 
 bool NetworkSystem::SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store,
-                              int start, int length, int id)
+                              int start, int length, int id, const GameTime& now)
 {
     // The piece's header goes over the 8 bytes before its payload (the end of the piece before, or the
     // store's headroom) while it is sent, so that the datagram is sent from the store as it is.
@@ -228,7 +228,7 @@ bool NetworkSystem::SendPiece(const NetSocket& socket, const NetAddress& destina
     unsigned char kept[kFragmentHeaderBytes];
     std::memcpy(kept, at, kFragmentHeaderBytes);
     WriteFragmentHeader(at, id, start, length);
-    const bool ok = SendChecked(destination, socket, nullptr, at, kFragmentHeaderBytes + length);
+    const bool ok = SendChecked(destination, socket, nullptr, at, kFragmentHeaderBytes + length, &now);
     std::memcpy(at, kept, kFragmentHeaderBytes);
     return ok;
 }
@@ -248,9 +248,9 @@ bool NetworkSystem::SendNow(const NetAddress& destination, const NetSocket& sock
     return SendDatagram(socket, destination, message.Data(), message.Size());
 }
 
-void NetworkSystem::CountTraffic(int port, int bytes)
+void NetworkSystem::CountTraffic(int port, int bytes, const GameTime* at)
 {
-    const GameTime now = Now();
+    const GameTime now = at ? *at : Now();
     // Every datagram passes here (a large message's pieces among them): the rates are worked out only
     // once the second after the clock, kept beside it, is over.
     const float elapsed =
@@ -282,7 +282,7 @@ void NetworkSystem::SendDueDelayed(const NetSocket& socket)
             // Sent from its node, which is then kept with its storage for the next pieces.
             if (it->pieces)
             {
-                SendPiece(socket, it->destination, *it->pieces, it->pieceStart, it->pieceLength, it->pieceId);
+                SendPiece(socket, it->destination, *it->pieces, it->pieceStart, it->pieceLength, it->pieceId, now);
                 it->pieces.reset();
             }
             else
@@ -441,7 +441,7 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
                 LogPrint(FormatString("Send frag %d start %d\n", id, start));
             if (delay == 0)
             {
-                if (!SendPiece(socket, destination, store, start, length, id))
+                if (!SendPiece(socket, destination, store, start, length, id, now))
                     ok = false;
             }
             else

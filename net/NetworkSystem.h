@@ -196,12 +196,13 @@ private:
     // The loss and duplicate switches, the send (the message's own path when given, else the bytes as
     // a datagram), the length line and the traffic count.
     bool SendChecked(const NetAddress& destination, const NetSocket& socket, const MessageBuffer* message,
-                     const unsigned char* bytes, int size);
+                     const unsigned char* bytes, int size, const GameTime* now = nullptr);
     // One piece of a message cut in its store: the store holds 8 bytes of headroom, then the message.
     bool SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store, int start, int length,
-                   int id);
+                   int id, const GameTime& now);
     std::shared_ptr<MessageBytes> m_pieceStore; // the last datagram message cut, with its headroom
-    void CountTraffic(int port, int bytes);
+    // now: the caller's clock reading, when it has one (a queue of pieces sends many at one time).
+    void CountTraffic(int port, int bytes, const GameTime* now = nullptr);
     static GameTime Now();
     void AppendFragment(FragmentBuffer& buffer, const unsigned char* payload, int id, int start, int length);
     int PortOf(const UserVarRef& var, int fallback) const;
