@@ -20,7 +20,6 @@
 namespace
 {
 constexpr const char* kWaitingMenu = "WaitingForServer";
-constexpr const char* kInternetMenu = "MultInternet";
 constexpr const char* kMessageMenu = "MultUserMessage";
 constexpr float kJoinTimeoutSeconds = 90.0f; // a join from the menus that gets no answer gives up
 
