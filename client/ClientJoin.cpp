@@ -307,6 +307,17 @@ void Client::RegisterJoinCommands()
         g_client->JoinServer(g_client->m_serverAddress, true);
         g_client->m_connection.m_timeOut = kJoinTimeoutSeconds;
     });
+    // The menus' list of the servers found, in list order (an item's index is its entry's), and their
+    // check of a typed address before "joinServerByIP".
+    g_commandSystem->AddListProvider("getAvailableServers", [](std::vector<std::string>& list) {
+        if (g_client)
+            for (const ServerEntry& entry : g_client->m_serverList)
+                list.push_back(entry.text);
+    });
+    g_commandSystem->AddCheck("verifyIpAddress", [] {
+        NetAddress address;
+        return ParseServerAddress(Var("ServerIPAddress"), address);
+    });
     add("cancelWaitingForServer", "Cancels waiting for the server to respond", [] {
         if (g_client)
             g_client->CancelWaitingForServer();

@@ -84,6 +84,15 @@ TEST(ClientJoinTest, ServersAreListedOncePerTextAndAddressWithTheLevelDifference
     env.vars.SetString("ServerIPAddress", "192.0.2.1:27010");
     env.commands.Execute("setServerAddressFromIPAddress", CommandSource::Interface);
     EXPECT_EQ(client.m_serverAddress, "192.0.2.1:27010");
+    // The menus' check of the typed address and their list of the servers found.
+    const CheckFunction* verify = env.commands.FindCheck("verifyIpAddress");
+    ASSERT_NE(verify, nullptr);
+    EXPECT_TRUE((*verify)());
+    env.vars.SetString("ServerIPAddress", "my.server");
+    EXPECT_FALSE((*verify)());
+    std::vector<std::string> shown;
+    env.commands.GetList(shown, "getAvailableServers");
+    EXPECT_EQ(shown, texts);
     g_client = nullptr;
 }
 
