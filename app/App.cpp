@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "core/TextKeys.h"
+
 #include "client/ClientUIGameView.h"
 #include "client/GameClient.h"
 #include "client/GlobalStats.h"
@@ -268,6 +270,11 @@ void App_StartSystems()
     g_client->RegisterCommands();
     Step("ServerHost::Init");
     g_serverHost->Init();
+    // A port another game holds is told to the player, who stays in the menus.
+    g_serverHost->onSocketFailure = [](int port, const std::string& reason) {
+        if (g_client)
+            g_client->ShowNetworkMessage(LIFESTONE_TEXT_KEY("NetworkMessagePortUnavailable", "%d %s", port, reason.c_str()));
+    };
     Step("MasterServerClient::Init");
     g_masterServerClient->Init();
     Step("GlobalStats::Load");

@@ -77,7 +77,7 @@ void StartFakeGame()
     GameServices& s = Services();
     if (s.BackgroundGameRunning() || !s.GetVarBool("showFakeGame"))
         return;
-    s.SetVarString("PlayerName", "");
+    // "PlayerName" stays: it is the name the player joins and hosts other games under.
     if (!s.ClientLoadLocalPlayer(false))
         return;
     if (!WorldDefinitionExists(kFakeGameWorld))
@@ -219,6 +219,15 @@ void CmdStart(const std::string& startWhat, const std::string& loadedCharacter,
             }
         }
 
+        // A hosted game whose port another program holds did not start (the player was told): the
+        // menus stay, with the game behind them.
+        if (started && networked && !s.ServerHostNetworked())
+        {
+            s.ClientResetSession();
+            s.ServerHostReset();
+            StartFakeGame();
+            return;
+        }
         const bool remote = s.ClientIsRemote();
         networked = remote ? true : s.ServerHostNetworked();
         s.ClientConnect(networked, remote, false);

@@ -22,6 +22,7 @@
 #include "core/DebugSystem.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
@@ -64,23 +65,23 @@ void SendToServer(const std::string& line)
         g_client->SendCommand(line);
 }
 
-// "a.b.c.d:port" (port optional): the server's address; a server in this process is on the loopback queue.
+// "a.b.c.d:port": the server's address; a server in this process is on the loopback queue. A remote
+// address is parsed strictly (no name is looked up); one that does not parse gives address 0.
 NetAddress ServerAddressFromText(const std::string& text, bool remote)
 {
+    NetAddress address;
+    if (remote)
+    {
+        if (!Client::ParseServerAddress(text, address))
+            address = NetAddress();
+        return address;
+    }
     const size_t colon = text.rfind(':');
-    int port = kServerPort;
+    int port = g_networkSystem ? g_networkSystem->ServerPort() : kServerPort;
     if (colon != std::string::npos && IsNumber(text.substr(colon + 1)))
         port = StringToInt(text.substr(colon + 1));
-    std::string host = colon == std::string::npos ? text : text.substr(0, colon);
-    if (g_networkSystem && remote)
-    {
-        const std::string resolved = g_networkSystem->ResolveHostName(host);
-        if (!resolved.empty())
-            host = resolved;
-    }
-    NetAddress address = NetworkSystem::AddressFromText(host, port);
-    if (!remote)
-        address.family = kNetFamilyLoopback;
+    address = NetworkSystem::AddressFromText(colon == std::string::npos ? text : text.substr(0, colon), port);
+    address.family = kNetFamilyLoopback;
     return address;
 }
 } // namespace
@@ -151,7 +152,20 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
     InstallClientSoundHost(true);
     m_connection.m_records = m_records.get();
     m_connection.onServerCommand = [this](const std::string& line) { ExecuteServerCommand(line); };
-    m_connection.onWorld = [](const WorldDescription&) { if (g_gameClient) g_gameClient->RemoveAllEntities(); };
+    m_connection.onWorld = [this](const WorldDescription& world) { OnReadyToConnectResponse(world); };
+    m_connection.onNewWorld = [this](const WorldDescription& world) { OnNewWorld(world); };
+    m_connection.onConnectResponse = [this](const ConnectResponse& response) { OnConnectResponse(response); };
+    m_connection.onJoinAccepted = [] {
+        if (g_uiSystem)
+        {
+            g_uiSystem->PopMenuByName("WaitingForServer");
+            g_uiSystem->PopMenuByName("MultInternet");
+        }
+    };
+    m_connection.onFindServerResponse = [this](const NetAddress& sender, const FindServerResponse& response) {
+        AddServerToList(sender, sender, response.serverName, response.clientCount, response.maxPlayers,
+                        response.hasPassword, -1, response.hostedLevel);
+    };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
     m_connection.onServerData = [this](const ServerData& data) {
         if (g_gameClient && g_gameClient->HasNetSchemas() && !readGameState)
@@ -237,13 +251,6 @@ void Client::PlaySoundEvents(const std::vector<SoundEvent>& events)
     }
 }
 
-void Client::ShowNetworkMessage(const std::string& text)
-{
-    // The menu "MultUserMessage" shows the setting once the menu stack can push menus by name.
-    SetVar("NetworkMessage", text);
-    LogPrint(text + "\n");
-}
-
 void Client::UpdateSendRate()
 {
     int rate = m_sendFrameRate.IsValid(false) ? m_sendFrameRate.GetInt() : 20;
@@ -274,6 +281,7 @@ void Client::RegisterCommands()
     RegisterInterfaceCommands();
     RegisterClientVars();
     RegisterNetworkCommands();
+    RegisterJoinCommands();
     if (g_userVarSystem)
     {
         m_maxThreshold = UserVarRef(g_userVarSystem->FindOrCreate("m_maxThreshold", "512"));
@@ -426,8 +434,9 @@ void Client::ApplyMemoryThreshold()
     g_resourceManager->SetMemoryBudget(megabytes <= 0 ? 0 : megabytes * 1048576);
 }
 
-void Client::SetupSocket(bool networked)
+bool Client::SetupSocket(bool networked)
 {
+    bool opened = true;
     if (g_networkSystem)
     {
         if (m_connection.m_socket.open && m_connection.m_socket.handle >= 0)
@@ -438,19 +447,39 @@ void Client::SetupSocket(bool networked)
             g_networkSystem->m_localOnly = false;
             g_networkSystem->Start();
         }
-        g_networkSystem->OpenSocket(m_connection.m_socket,
-                                    g_networkSystem->MakeAddress(g_networkSystem->ClientPort(), false, true));
+        std::string failure;
+        opened = g_networkSystem->OpenSocket(
+            m_connection.m_socket, g_networkSystem->MakeAddress(g_networkSystem->ClientPort(), false, true), &failure);
+        if (!opened)
+        {
+            // The player is told, and the menus and the game behind them go on.
+            PrintError(FormatString("The client's UDP port %d could not be opened: %s\n",
+                                    g_networkSystem->ClientPort(), failure.c_str()));
+            ShowNetworkMessage(LIFESTONE_TEXT_KEY("NetworkMessagePortUnavailable", "%d %s", g_networkSystem->ClientPort(),
+                                                  failure.c_str()));
+            m_socketOpen = false;
+            m_socketNetworked = false;
+            return false;
+        }
     }
     m_socketOpen = true;
     m_socketNetworked = networked;
+    return true;
 }
 
 void Client::JoinServer(const std::string& serverAddress, bool remote)
 {
+    NetAddress address = ServerAddressFromText(serverAddress, remote);
+    if (remote && address.address == 0)
+    {
+        PrintError(FormatString("The server address %s is not a dotted IPv4 address\n", serverAddress.c_str()));
+        ShowNetworkMessage("$$ErrorBadIpAddress$$");
+        return;
+    }
     m_serverAddress = serverAddress;
     m_remoteClient = remote;
-    if (!m_socketOpen)
-        SetupSocket(remote);
+    if (!m_socketOpen && !SetupSocket(remote))
+        return;
     JoinRequest join;
     join.playerName = GetVar("PlayerName");
     if (g_userVarSystem)
@@ -463,8 +492,11 @@ void Client::JoinServer(const std::string& serverAddress, bool remote)
     join.password = GetVar("ClientPassword");
     m_deferredCommands.clear();
     m_connection.m_serverPlayers = ServerPlayerList();
-    m_connection.Join(ServerAddressFromText(serverAddress, remote), join);
+    m_connection.Join(address, join);
+    m_multiplayerMenu = remote;
     UpdateSendRate();
+    if (remote && g_uiSystem)
+        g_uiSystem->PushMenu("WaitingForServer");
 }
 
 void Client::SendReadyToConnect()
@@ -472,12 +504,19 @@ void Client::SendReadyToConnect()
     m_connection.SendReadyToConnect();
 }
 
-void Client::Disconnect(bool sendMessage, bool force)
+void Client::Disconnect(bool sendMessage, bool show)
 {
-    (void)force;
+    const bool fromMenus = m_multiplayerMenu;
+    const bool wasConnected = ConnectionState() != kClientIdle;
     m_connection.Disconnect(sendMessage);
     m_deferredCommands.clear();
     m_enterGameRequested = false;
+    if (show && fromMenus && wasConnected)
+    {
+        ShowNetworkMessage("$$NetworkMessageServerDisconnect$$");
+        m_connection.m_userMessage.clear();
+    }
+    m_multiplayerMenu = false;
 }
 
 void Client::LeaveGame(bool sendMessage)
@@ -659,6 +698,12 @@ void Client::Update(float dt)
         g_uiSystem->ShowGameMenus();
     }
     m_gameMenusShown = inGame;
+    LogServerPlayers();
+    if (!m_connection.m_joinRefusal.empty())
+    {
+        m_connection.m_userMessage.clear();
+        OnJoinRefused(std::exchange(m_connection.m_joinRefusal, std::string()));
+    }
     if (!m_connection.m_userMessage.empty())
     {
         ShowNetworkMessage(m_connection.m_userMessage);
@@ -695,6 +740,24 @@ void Client::Update(float dt)
         g_graphicsSystem->AdvanceShaderClock(dt);
     if (g_gameClient)
         g_gameClient->UpdateMusic();
+}
+
+void Client::LogServerPlayers()
+{
+    if (!IsMultiplayerConnection())
+    {
+        m_loggedPlayers.clear();
+        return;
+    }
+    std::string names;
+    for (const ServerPlayerList::Slot& slot : ServerPlayers().slots)
+        if (slot.entityId != -1)
+            names += (names.empty() ? "" : ", ") + slot.name;
+    if (names == m_loggedPlayers)
+        return;
+    m_loggedPlayers = names;
+    if (!names.empty())
+        LogPrint("Players in the game: " + names + "\n");
 }
 
 void Client::SendClientData(float dt)

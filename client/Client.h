@@ -43,10 +43,44 @@ public:
     // Registers the client's commands and user vars.
     void RegisterCommands();
 
-    void SetupSocket(bool networked);
+    // False when the UDP socket could not be opened (the player was told why); the menus go on.
+    bool SetupSocket(bool networked);
+    // remote: started from the multiplayer menus, to a server of another process; the menus then show
+    // the waiting and the network messages. An address that does not parse is refused and told.
     void JoinServer(const std::string& serverAddress, bool remote);
     void SendReadyToConnect();
-    void Disconnect(bool sendMessage, bool force);
+    // Saves, ends the connection (telling the server when asked), brings the start menus back and,
+    // for a game joined from the multiplayer menus that the server or the time-out ended (or when
+    // asked to show it), tells the player.
+    void Disconnect(bool sendMessage, bool show);
+    // The server's answers in the handshake: the world generated again when it differs, the local
+    // player put on the server's level.
+    void OnReadyToConnectResponse(const WorldDescription& world);
+    void OnConnectResponse(const ConnectResponse& response);
+    void OnNewWorld(const WorldDescription& world);
+    // The server refused the join: back to the start menus and the game behind them, then the reason.
+    void OnJoinRefused(const std::string& text);
+    // "cancelWaitingForServer".
+    void CancelWaitingForServer();
+    // Servers found on the local network (and, later, the master server's list).
+    struct ServerEntry
+    {
+        NetAddress firstAddress;
+        NetAddress secondAddress;
+        std::string text;
+        int serverId = -1;
+    };
+    std::vector<ServerEntry> m_serverList;
+    // The entry's text ("%s - %d / %d", the level difference, the password mark); an entry whose text
+    // and second address are listed already is not added again.
+    void AddServerToList(const NetAddress& first, const NetAddress& second, const std::string& name, int players,
+                         int maxPlayers, bool password, int serverId, int level);
+    void SendFindServer();
+    // "a.b.c.d" or "a.b.c.d:port", dotted IPv4 only (no name is looked up), not 0.0.0.0 nor
+    // 255.255.255.255; the port defaults to "PortServer". False: "LastError" := "$$ErrorBadIpAddress$$".
+    static bool ParseServerAddress(const std::string& text, NetAddress& address);
+    int m_currentLevel = -1;
+    bool m_multiplayerMenu = false; // the join was started from the multiplayer menus
     void LeaveGame(bool sendMessage);
     void ResetSession();
     // The server ended the connection (a refused connect says why): the error is logged, the session
@@ -189,6 +223,14 @@ public:
     ClientInputRecord m_input;
 
 private:
+    // The server-address, join and skill-tree commands (ClientJoin.cpp).
+    static void RegisterJoinCommands();
+    // The world of the server's description, generated here when this process does not run that
+    // server and it differs from ours; with the secret-level seed when the message carries it.
+    void GenerateServerWorld(const WorldDescription& world, bool withSecretSeed);
+    // A line of log.txt whenever the players of a multiplayer game change.
+    void LogServerPlayers();
+    std::string m_loggedPlayers;
     // "keyPress", "buttonPress", "joystickButtonPress", "mouseScrollUp" and "mouseScrollDown": the
     // input system's lines, routed to the console, the menus and the key bindings.
     static void RegisterInputCommands();

@@ -9,6 +9,7 @@
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/QuestClient.h"
+#include "client/player/PlayerClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
 #include "content/Database.h"
@@ -18,10 +19,12 @@
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Strings.h"
+#include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "net/GameProtocol.h"
 
+#include <iterator>
 #include <memory>
 
 GameClient* g_gameClient = nullptr;
@@ -128,6 +131,7 @@ void GameClient::LoadGameSystem()
 
 void GameClient::Reset()
 {
+    m_playSeconds = 0.0f;
     m_gameRunning = false;
     m_updateReceived = false;
     m_firstUpdatePending = false;
@@ -655,22 +659,82 @@ std::string GameClient::GetUserName() const
     return m_userProfile ? m_userProfile->m_name : "";
 }
 
+namespace
+{
+// The specific kinds' names in the text-importance settings, in kind order.
+const char* const kMessageKindNames[] = {"Normal",    "Attack",       "Resource",       "Rumor",
+                                         "Colonized", "TreatyChange", "MonsterUpgrade", "AlwaysImportant"};
+constexpr int kCovenantFilters = 32;          // "ui_textImportantRace%d" and "ui_textIgnoreRace%d"
+constexpr float kFirstAlertGameSeconds = 5.0f; // no alert while the game's first messages arrive
+constexpr float kFloatingTextSeconds = 1.0f;
+constexpr int kFloatingKind = 8;
+constexpr int kSecondFloatingKind = 7;
+
+std::string LowerCopy(std::string text)
+{
+    ToLower(text);
+    return text;
+}
+
+bool Setting(const std::string& name)
+{
+    return g_userVarSystem && g_userVarSystem->GetBool(name);
+}
+
+bool CovenantSetting(const char* prefix, int covenant)
+{
+    return covenant >= 0 && covenant < kCovenantFilters && Setting(FormatString("%s%d", prefix, covenant));
+}
+
+bool KindSetting(const char* prefix, int kind)
+{
+    return kind >= 0 && kind < int(std::size(kMessageKindNames)) && Setting(std::string(prefix) + kMessageKindNames[kind]);
+}
+} // namespace
+
 void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind,
                             int covenant1, int covenant2)
 {
-    (void)specificKind;
-    (void)covenant1;
-    (void)covenant2;
     if (m_backgroundGame)
         return;
+    // Hints: the help topic that explains what the message is about.
+    if (m_localPlayer)
+    {
+        if (CompareNoCase(text, "$$DoorLocked$$") == 0 || CompareNoCase(text, "$$DoorStuck$$") == 0 ||
+            CompareNoCase(text, "$$ChestLocked$$") == 0)
+            m_localPlayer->ShowHelpTopic("Locks");
+        else if (LowerCopy(text).find("fightstarted") != std::string::npos)
+            m_localPlayer->ShowHelpTopic("NpcRelations");
+    }
     if (kind == 5 || kind == 6)
     {
         ShowNotice(text, quiet || kind == 6);
         return;
     }
+    if (kind == 2 || kind == 3 || kind == 7)
+    {
+        if (g_graphicsSystem)
+            g_graphicsSystem->AddTextEvent(text, GraphicsSystem::kVirtualWidth / 2.0f, kind == 7 ? 300.0f : 180.0f,
+                                           kFloatingTextSeconds, kind == 7 ? kSecondFloatingKind : kFloatingKind, 1,
+                                           0);
+        return;
+    }
+    const std::string shown = kind == 8 ? "^c002" + text : text;
     if (log && m_localPlayer)
-        m_localPlayer->AddLogLine(text);
-    LogPrint(text + "\n");
+        m_localPlayer->AddLogLine(shown);
+    const int own = m_localPlayer ? m_localPlayer->GetOwnCovenantIndex() : -1;
+    const bool important = (own >= 0 && (covenant1 == own || covenant2 == own)) ||
+                           CovenantSetting("ui_textImportantRace", covenant1) ||
+                           CovenantSetting("ui_textImportantRace", covenant2) ||
+                           KindSetting("ui_textImportant", specificKind);
+    if (!important && (CovenantSetting("ui_textIgnoreRace", covenant1) ||
+                       CovenantSetting("ui_textIgnoreRace", covenant2) || KindSetting("ui_textIgnore", specificKind)))
+        return;
+    LogPrint(shown + "\n");
+    if (!quiet && m_playSeconds >= kFirstAlertGameSeconds)
+        PlaySoundAtPlayer(GetGameSound(kind == 8 ? kChatAlertSound : kMessageAlertSound));
+    if (g_graphicsSystem)
+        g_graphicsSystem->AddTextEvent(shown, 0.0f, 0.0f, g_graphicsSystem->GetTextEventsTime(), 4, 0, 1);
 }
 
 void GameClient::ShowNotice(const std::string& text, bool noSound)
@@ -678,4 +742,7 @@ void GameClient::ShowNotice(const std::string& text, bool noSound)
     if (!noSound)
         PlaySoundAtPlayer(GetGameSound(kInvalidActionSound));
     m_lastNotice = text;
+    // The notice line: a boxed text at the screen's centre for a moment.
+    if (g_graphicsSystem)
+        g_graphicsSystem->AddTextEventDefault(text);
 }

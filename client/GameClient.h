@@ -47,6 +47,8 @@ public:
     static constexpr int kClientInputKind = 17;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
+    static constexpr int kMessageAlertSound = 4;       // "SoundNameMessageAlert"
+    static constexpr int kChatAlertSound = 5;          // "SoundNameChatAlert"
     static constexpr int kInvalidActionSound = 6;      // "SoundNameInvalidAction", the notice's
     static constexpr int kPurchaseSound = 8;           // "SoundNameBuyItem"
     static constexpr int kTownAttackSound = 15;        // "SoundNameTownAttackWarning"
@@ -219,6 +221,7 @@ public:
     GameStateRecord m_state;
     int m_covenantCount = 0;
     float m_gameTimeStep = 1.0f;
+    float m_playSeconds = 0.0f; // game seconds played since the game client was reset
     bool m_gameRunning = false;
     bool m_updateReceived = false;
     bool m_firstUpdatePending = false; // the game state of the first update was read; its handling waits

@@ -19,6 +19,7 @@
 
 void GameClient::Update(float step, float frameTime)
 {
+    m_playSeconds += step * m_gameTimeStep;
     m_leaderTimer.Tick(step);
     m_townAttackTimer.Tick(step);
     UpdateSunLight(frameTime);

@@ -32,4 +32,8 @@ public:
     virtual bool IsCovenantUnderAttack() const = 0;
     // A line for the character's log, stamped with the game clock; a player without a log ignores it.
     virtual void AddLogLine(const std::string& text) { (void)text; }
+    // Opens the help topic of that name unless it was read; a player without help topics ignores it.
+    virtual void ShowHelpTopic(const std::string& name) { (void)name; }
+    // The player's covenant index; -1 without one.
+    virtual int GetOwnCovenantIndex() const { return -1; }
 };

@@ -79,6 +79,7 @@ void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
     m_userMessage.clear();
     m_endedByServer = false;
     m_refusal.clear();
+    m_joinRefusal.clear();
     m_fragments.Reset();
     EnterState(kClientJoining);
     SendState();
@@ -150,6 +151,8 @@ void ClientConnection::Update(float seconds)
     {
         Disconnect(true);
         m_userMessage = "$$NetworkMessageServerDisconnect$$";
+        // The engine client ends its session as at a server's Disconnect.
+        m_endedByServer = true;
     }
 }
 
@@ -265,6 +268,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
                                                 "$$NetworkMessageIncorrectPassword$$", "$$NetworkMessageServerFull$$"};
             m_userMessage = response.result > 0 && response.result < 4 ? texts[response.result]
                                                                         : "$$NetworkMessageServerDisconnect$$";
+            m_joinRefusal = m_userMessage;
             m_state = kClientIdle;
             break;
         }
@@ -276,6 +280,8 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
             m_userMessage = "$$NetworkMessageJoinedServer$$";
             m_timeOut = kLongTimeOutSeconds;
         }
+        if (onJoinAccepted)
+            onJoinAccepted();
         if (m_autoContinue)
             SendReadyToConnect();
         break;
@@ -320,7 +326,9 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         if (!reader.ok())
             break;
         m_baselines.Clear();
-        if (onWorld)
+        if (onNewWorld)
+            onNewWorld(world);
+        else if (onWorld)
             onWorld(world);
         break;
     }

@@ -79,6 +79,9 @@ public:
     // (empty for any other end). The engine client takes both and ends its session.
     bool m_endedByServer = false;
     std::string m_refusal;
+    // The server refused the join: the localisation key of why, for the engine client to show once it
+    // is back in the start menus.
+    std::string m_joinRefusal;
     JoinRequest m_join; // as sent: its password field empty or the challenge's answer
     std::string m_password;
     FragmentBuffer m_fragments;
@@ -96,7 +99,9 @@ public:
 
     // What the engine client does with the game's messages; unset ones do nothing.
     std::function<void(const ConnectResponse&)> onConnectResponse;
-    std::function<void(const WorldDescription&)> onWorld; // ReadyToConnectResponse and NewWorld
+    std::function<void()> onJoinAccepted; // before ReadyToConnect goes
+    std::function<void(const WorldDescription&)> onWorld;    // ReadyToConnectResponse (and NewWorld when unset)
+    std::function<void(const WorldDescription&)> onNewWorld; // NewWorld, after the baselines went
     // A new line from the server (ConnectResponse or ServerData), to run or defer; "CR - %s" is logged
     // at "n_printMessageNames" 2.
     std::function<void(const std::string&)> onServerCommand;

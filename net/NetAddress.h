@@ -15,7 +15,10 @@ struct NetAddress
     uint16_t port = 0;    // network byte order
     uint32_t address = 0; // network byte order
 
-    uint16_t HostPort() const;
+    // Inline, as a byte swap: every datagram sent or received asks it (the ports are kept in network
+    // order on little-endian machines, the only ones this game runs on).
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "HostPort swaps the network order's bytes");
+    uint16_t HostPort() const { return uint16_t((port >> 8) | (port << 8)); }
     void SetHostPort(uint16_t hostPort);
     bool IsLoopbackFamily() const { return family == kNetFamilyLoopback; }
     // Same family, port and address.

@@ -87,23 +87,30 @@ void NetworkSystem::Stop()
     m_ready = false;
 }
 
-void NetworkSystem::OpenSocket(NetSocket& socket, const NetAddress& local)
+bool NetworkSystem::OpenSocket(NetSocket& socket, const NetAddress& local, std::string* failure)
 {
     socket.local = local;
     if (!m_localOnly)
     {
+        m_lastSocketError.clear();
         if (!OpenPlatformSocket(socket, local))
         {
             socket.handle = -1;
             socket.open = false;
+            if (failure)
+            {
+                *failure = m_lastSocketError.empty() ? std::string("the socket could not be made") : m_lastSocketError;
+                return false;
+            }
             if (g_platformSystem)
                 g_platformSystem->FatalError("Failed to setup networking socket!");
             PrintError("Failed to setup networking socket!\n");
-            return;
+            return false;
         }
     }
     socket.open = true;
     DiscardLoopback(socket);
+    return true;
 }
 
 // ---- user vars ----
@@ -168,6 +175,12 @@ bool NetworkSystem::Send(int delayMs, const NetAddress& destination, const NetSo
         m_delayed.push_back(std::move(delayed));
         return true;
     }
+    return SendChecked(destination, socket, &message, message.Data(), message.Size());
+}
+
+bool NetworkSystem::SendChecked(const NetAddress& destination, const NetSocket& socket, const MessageBuffer* message,
+                                const unsigned char* bytes, int size, const GameTime* now)
+{
     if (!m_simulatePacketLoss.IsEmpty() && m_simulatePacketLoss.GetFloat() > 0.0f && g_random &&
         g_random->Float(0) < m_simulatePacketLoss.GetFloat())
     {
@@ -175,12 +188,13 @@ bool NetworkSystem::Send(int delayMs, const NetAddress& destination, const NetSo
             LogPrint("Packet dropped (sending/testing)\n");
         return true;
     }
-    if (message.Size() == 0)
+    if (size == 0)
         return false;
     const int copies = VarSet(m_simulateDuplicateMessages) ? 2 : 1;
     for (int i = 0; i < copies; ++i)
     {
-        if (!SendNow(destination, socket, message))
+        const bool sent = message ? SendNow(destination, socket, *message) : SendDatagram(socket, destination, bytes, size);
+        if (!sent)
         {
             LogPrint("Failed to send network message\n");
             return false;
@@ -199,10 +213,24 @@ bool NetworkSystem::Send(int delayMs, const NetAddress& destination, const NetSo
         default: break;
         }
         if (format)
-            LogPrint(FormatString(format, message.Size(), AddressToText(destination).c_str()));
+            LogPrint(FormatString(format, size, AddressToText(destination).c_str()));
     }
-    CountTraffic(port, message.Size());
+    CountTraffic(port, size, now);
     return true;
+}
+
+bool NetworkSystem::SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store,
+                              int start, int length, int id, const GameTime& now)
+{
+    // The piece's header goes over the 8 bytes before its payload (the end of the piece before, or the
+    // store's headroom) while it is sent, so that the datagram is sent from the store as it is.
+    unsigned char* at = store.data() + start;
+    unsigned char kept[kFragmentHeaderBytes];
+    std::memcpy(kept, at, kFragmentHeaderBytes);
+    WriteFragmentHeader(at, id, start, length);
+    const bool ok = SendChecked(destination, socket, nullptr, at, kFragmentHeaderBytes + length, &now);
+    std::memcpy(at, kept, kFragmentHeaderBytes);
+    return ok;
 }
 
 bool NetworkSystem::SendNow(const NetAddress& destination, const NetSocket& socket, const MessageBuffer& message)
@@ -220,10 +248,13 @@ bool NetworkSystem::SendNow(const NetAddress& destination, const NetSocket& sock
     return SendDatagram(socket, destination, message.Data(), message.Size());
 }
 
-void NetworkSystem::CountTraffic(int port, int bytes)
+void NetworkSystem::CountTraffic(int port, int bytes, const GameTime* at)
 {
-    const GameTime now = Now();
-    const float elapsed = GameTime::Subtract(m_trafficClock, now).ToSeconds();
+    const GameTime now = at ? *at : Now();
+    // Every datagram passes here (a large message's pieces among them): the rates are worked out only
+    // once the second after the clock, kept beside it, is over.
+    const float elapsed =
+        now <= m_trafficSecondEnd ? 0.0f : GameTime::Subtract(m_trafficClock, now).ToSeconds();
     if (elapsed > 1.0f)
     {
         m_clientToServerRate = float(m_clientToServerBytes) / elapsed;
@@ -232,6 +263,8 @@ void NetworkSystem::CountTraffic(int port, int bytes)
         m_serverToClientBytes = 0;
         m_trafficClock = now;
     }
+    if (!(now <= m_trafficSecondEnd))
+        m_trafficSecondEnd = GameTime::AddSeconds(m_trafficClock, 1.0f);
     if (port == kServerPort)
         m_clientToServerBytes += uint32_t(bytes);
     else if (port == kClientPort)
@@ -247,7 +280,13 @@ void NetworkSystem::SendDueDelayed(const NetSocket& socket)
         if (it->port == port && it->due <= now)
         {
             // Sent from its node, which is then kept with its storage for the next pieces.
-            Send(0, it->destination, socket, it->message);
+            if (it->pieces)
+            {
+                SendPiece(socket, it->destination, *it->pieces, it->pieceStart, it->pieceLength, it->pieceId, now);
+                it->pieces.reset();
+            }
+            else
+                Send(0, it->destination, socket, it->message);
             if (int(m_spareDelayed.size()) < kMaxSparePieces)
             {
                 it->message.data.clear();
@@ -385,6 +424,45 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
     int delay = 0;
     const GameTime now = Now();
     const bool logPieces = VarSet(m_printFragments);
+    if (!IsLocal(destination))
+    {
+        // Datagrams: the message is copied once, behind room for the first header, and every piece
+        // is sent from that copy (a store still held by pieces of an earlier message stays theirs).
+        if (!m_pieceStore || m_pieceStore.use_count() > 1)
+            m_pieceStore = std::make_shared<MessageBytes>();
+        MessageBytes& store = *m_pieceStore;
+        store.clear();
+        store.resize(kFragmentHeaderBytes);
+        store.insert(store.data() + store.size(), message.Data(), message.Data() + message.Size());
+        for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
+        {
+            const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
+            if (logPieces)
+                LogPrint(FormatString("Send frag %d start %d\n", id, start));
+            if (delay == 0)
+            {
+                if (!SendPiece(socket, destination, store, start, length, id, now))
+                    ok = false;
+            }
+            else
+            {
+                if (m_spareDelayed.empty())
+                    m_spareDelayed.emplace_back();
+                DelayedMessage& delayed = m_spareDelayed.front();
+                delayed.message.Reset();
+                delayed.pieces = m_pieceStore;
+                delayed.pieceStart = start;
+                delayed.pieceLength = length;
+                delayed.pieceId = id;
+                delayed.port = socket.local.HostPort();
+                delayed.destination = destination;
+                delayed.due = GameTime::AddSeconds(now, float(delay) / 1000.0f);
+                m_delayed.splice(m_delayed.end(), m_spareDelayed, m_spareDelayed.begin());
+            }
+            delay += delayMs;
+        }
+        return ok;
+    }
     for (int start = 0; start < message.Size(); start += kFragmentPayloadBytes)
     {
         const int length = std::min(kFragmentPayloadBytes, message.Size() - start);
@@ -398,11 +476,8 @@ bool NetworkSystem::SendFragments(const NetSocket& socket, const NetAddress& des
         piece.bitPacked = true;
         // The 64-bit header (8-bit type, 16-bit id, 24-bit start, 16-bit length, low bits first), as the
         // bit writer would put it.
-        const uint64_t header = uint64_t(kMsgFragment) | uint64_t(uint16_t(id)) << 8 |
-                                uint64_t(uint32_t(start) & 0xFFFFFFu) << 24 | uint64_t(uint16_t(length)) << 48;
         unsigned char headerBytes[kFragmentHeaderBytes];
-        for (int k = 0; k < kFragmentHeaderBytes; ++k)
-            headerBytes[k] = static_cast<unsigned char>(header >> (8 * k));
+        WriteFragmentHeader(headerBytes, id, start, length);
         piece.data.reserve(size_t(kFragmentHeaderBytes + kFragmentPayloadBytes));
         piece.data.insert(piece.data.end(), headerBytes, headerBytes + kFragmentHeaderBytes);
         piece.data.insert(piece.data.end(), message.Data() + start, message.Data() + start + length);
@@ -465,6 +540,16 @@ void NetworkSystem::AppendFragment(FragmentBuffer& buffer, const unsigned char* 
 int NetworkSystem::HandleFragment(FragmentBuffer& buffer, MessageBuffer& piece)
 {
     return HandleFragment(buffer, piece.Data(), piece.Size());
+}
+
+void WriteFragmentHeader(unsigned char* to, int id, int start, int length)
+{
+    // The 64-bit header (8-bit type, 16-bit id, 24-bit start, 16-bit length, low bits first), as the
+    // bit writer would put it.
+    const uint64_t header = uint64_t(kMsgFragment) | uint64_t(uint16_t(id)) << 8 |
+                            uint64_t(uint32_t(start) & 0xFFFFFFu) << 24 | uint64_t(uint16_t(length)) << 48;
+    for (int k = 0; k < kFragmentHeaderBytes; ++k)
+        to[k] = static_cast<unsigned char>(header >> (8 * k));
 }
 
 bool ReadFragmentHeader(const unsigned char* datagram, int size, FragmentHeader& header)

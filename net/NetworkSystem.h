@@ -15,6 +15,7 @@
 #include <vector>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 
 class FragmentBuffer;
@@ -38,6 +39,8 @@ struct FragmentHeader
     int start = 0; // 24 bits, sign-extended
     int length = 0;
 };
+// The 8 header bytes of a piece.
+void WriteFragmentHeader(unsigned char* to, int id, int start, int length);
 // False when the datagram is shorter than the header.
 bool ReadFragmentHeader(const unsigned char* datagram, int size, FragmentHeader& header);
 // The largest message reassembled from pieces: far above any real message (a world description, a
@@ -59,7 +62,11 @@ struct LoopbackMessage
 
 struct DelayedMessage
 {
-    MessageBuffer message;
+    MessageBuffer message; // empty for a piece of a datagram message, which is sent from its store
+    std::shared_ptr<MessageBytes> pieces;
+    int pieceStart = 0;
+    int pieceLength = 0;
+    int pieceId = 0;
     int port = 0; // the sending socket's port (host byte order)
     NetAddress destination;
     GameTime due;
@@ -98,8 +105,11 @@ public:
     void Stop();
 
     // Makes and binds the endpoint's UDP socket (outside local-only mode), then discards what waits on the
-    // loopback queue for its port. A socket that cannot be made is fatal.
-    void OpenSocket(NetSocket& socket, const NetAddress& local);
+    // loopback queue for its port. A socket that cannot be made is fatal, unless the caller takes the
+    // failure (its reason in failure): then false, and the caller tells the player.
+    bool OpenSocket(NetSocket& socket, const NetAddress& local, std::string* failure = nullptr);
+    // Why the last platform socket could not be made ("Address already in use"); set by the platform.
+    std::string m_lastSocketError;
 
     // Sends now (delay 0) or queues for delay ms later. True when sent, queued or dropped by the loss
     // switch; false for an empty message or a send error.
@@ -165,6 +175,7 @@ public:
     std::vector<LoopbackMessage> m_loopback; // in sending order; a vector keeps its storage
     std::list<DelayedMessage> m_delayed;
     GameTime m_trafficClock;
+    GameTime m_trafficSecondEnd; // a second after the traffic clock (or earlier): before it, only counts
     float m_clientToServerRate = 0.0f; // bytes per second
     uint32_t m_clientToServerBytes = 0;
     float m_serverToClientRate = 0.0f;
@@ -182,7 +193,16 @@ public:
 
 private:
     bool SendNow(const NetAddress& destination, const NetSocket& socket, const MessageBuffer& message);
-    void CountTraffic(int port, int bytes);
+    // The loss and duplicate switches, the send (the message's own path when given, else the bytes as
+    // a datagram), the length line and the traffic count.
+    bool SendChecked(const NetAddress& destination, const NetSocket& socket, const MessageBuffer* message,
+                     const unsigned char* bytes, int size, const GameTime* now = nullptr);
+    // One piece of a message cut in its store: the store holds 8 bytes of headroom, then the message.
+    bool SendPiece(const NetSocket& socket, const NetAddress& destination, MessageBytes& store, int start, int length,
+                   int id, const GameTime& now);
+    std::shared_ptr<MessageBytes> m_pieceStore; // the last datagram message cut, with its headroom
+    // now: the caller's clock reading, when it has one (a queue of pieces sends many at one time).
+    void CountTraffic(int port, int bytes, const GameTime* now = nullptr);
     static GameTime Now();
     void AppendFragment(FragmentBuffer& buffer, const unsigned char* payload, int id, int start, int length);
     int PortOf(const UserVarRef& var, int fallback) const;

@@ -55,7 +55,10 @@ bool SdlNetworkSystem::OpenPlatformSocket(NetSocket& socket, const NetAddress& l
     const protoent* udp = getprotobyname("udp");
     const int handle = ::socket(AF_INET, SOCK_DGRAM, udp ? udp->p_proto : IPPROTO_UDP);
     if (handle < 0)
+    {
+        m_lastSocketError = std::strerror(errno);
         return false;
+    }
     const int on = 1;
     const int flags = fcntl(handle, F_GETFL, 0);
     sockaddr_in bindAddress = ToSockaddr(local);
@@ -63,6 +66,7 @@ bool SdlNetworkSystem::OpenPlatformSocket(NetSocket& socket, const NetAddress& l
         setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
         bind(handle, reinterpret_cast<const sockaddr*>(&bindAddress), sizeof bindAddress) != 0)
     {
+        m_lastSocketError = std::strerror(errno);
         close(handle);
         return false;
     }

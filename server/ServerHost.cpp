@@ -18,6 +18,7 @@
 #include "server/player/Player.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -146,10 +147,10 @@ void ServerHost::CmdKick(const CommandArguments& arguments, ServerClient* sender
     RemoveClient(*target);
 }
 
-void ServerHost::OpenSocket(bool networked)
+bool ServerHost::OpenSocket(bool networked)
 {
     if (m_socketOpen && m_networked == networked)
-        return;
+        return true;
     if (m_socketOpen)
         Stop();
     m_networked = networked;
@@ -159,18 +160,30 @@ void ServerHost::OpenSocket(bool networked)
         g_networkSystem->Start();
         // Bound already (a test's chosen address): the discard of waiting loopback lines still applies.
         if (!m_socket.open)
-            g_networkSystem->OpenSocket(m_socket,
-                                        g_networkSystem->MakeAddress(g_networkSystem->ServerPort(), false, true));
+        {
+            std::string failure;
+            const int port = g_networkSystem->ServerPort();
+            if (!g_networkSystem->OpenSocket(m_socket, g_networkSystem->MakeAddress(port, false, true), &failure))
+            {
+                // Another game may hold the port: the player is told, and the process goes on.
+                PrintError(FormatString("The server's UDP port %d could not be opened: %s\n", port, failure.c_str()));
+                m_networked = false;
+                if (onSocketFailure)
+                    onSocketFailure(port, failure);
+                return false;
+            }
+        }
         else
             g_networkSystem->DiscardLoopback(m_socket);
     }
     m_socketOpen = true;
+    return true;
 }
 
 void ServerHost::StartGame(const ServerGameSettings& settings)
 {
-    if (!m_socketOpen || m_networked != settings.networked)
-        OpenSocket(settings.networked);
+    if ((!m_socketOpen || m_networked != settings.networked) && !OpenSocket(settings.networked))
+        return;
     if (g_game)
     {
         g_game->m_isBackgroundGame = settings.backgroundGame;
@@ -579,11 +592,20 @@ WorldDescription ServerHost::World() const
     return worldDescription ? worldDescription() : WorldDescription{};
 }
 
+int ServerHost::FragmentDelayMs(int dataRate)
+{
+    if (dataRate <= 0)
+        return kDefaultFragmentDelayMs;
+    return int(double(kFragmentPayloadBytes) * 1000.0 / double(dataRate));
+}
+
 bool ServerHost::SendToClient(ServerClient& client, MessageBuffer& message, int fragmentDelayMs)
 {
     if (!g_networkSystem || message.Size() == 0)
         return false;
     client.keepAliveTimer = kKeepAliveSeconds;
+    if (fragmentDelayMs <= 0)
+        fragmentDelayMs = FragmentDelayMs(client.dataRate);
     return g_networkSystem->SendToPeer(m_socket, client.address, client.connectionId, message, fragmentDelayMs);
 }
 
@@ -602,7 +624,7 @@ void ServerHost::SendSaved(ServerClient& client, const char* name)
     if (!IsLocal(client.address) && copy.Size() > kFragmentPayloadBytes)
     {
         g_networkSystem->ForceFragmentId(client.savedFragmentId);
-        g_networkSystem->SendFragments(m_socket, client.address, copy, 0);
+        g_networkSystem->SendFragments(m_socket, client.address, copy, FragmentDelayMs(client.dataRate));
         return;
     }
     g_networkSystem->Send(0, client.address, m_socket, copy);
@@ -707,6 +729,46 @@ void ServerHost::UpdateClients(float seconds)
         refusal.repeatWait -= seconds;
     }
     std::erase_if(m_refusals, [](const RecentRefusal& r) { return r.secondsLeft <= 0.0f; });
+    for (WrongAnswers& wrong : m_wrongAnswers)
+    {
+        wrong.windowLeft -= seconds;
+        wrong.waitLeft -= seconds;
+    }
+    std::erase_if(m_wrongAnswers, [](const WrongAnswers& w) { return w.windowLeft <= 0.0f && w.waitLeft <= 0.0f; });
+}
+
+bool ServerHost::JoinsPaused(const NetAddress& sender) const
+{
+    for (const WrongAnswers& wrong : m_wrongAnswers)
+        if (wrong.address == sender.address && wrong.waitLeft > 0.0f)
+            return true;
+    return false;
+}
+
+void ServerHost::CountWrongAnswer(const NetAddress& sender)
+{
+    auto it = std::find_if(m_wrongAnswers.begin(), m_wrongAnswers.end(),
+                           [&](const WrongAnswers& w) { return w.address == sender.address; });
+    if (it == m_wrongAnswers.end())
+    {
+        if (m_wrongAnswers.size() >= kMaxWrongAnswerAddresses)
+            m_wrongAnswers.pop_front();
+        m_wrongAnswers.push_back({sender.address, 0, 0.0f, 0.0f});
+        it = std::prev(m_wrongAnswers.end());
+    }
+    if (it->windowLeft <= 0.0f)
+    {
+        it->count = 0;
+        it->windowLeft = kWrongAnswerWindowSeconds;
+    }
+    if (++it->count < kMaxWrongAnswers)
+        return;
+    it->count = 0;
+    it->windowLeft = 0.0f;
+    it->waitLeft = kWrongAnswerWaitSeconds;
+    PrintWarning(FormatString("Joins from %s wait %.0f s: %d wrong passwords within %.0f s\n",
+                              NetworkSystem::AddressToText(sender).c_str(), kWrongAnswerWaitSeconds, kMaxWrongAnswers,
+                              kWrongAnswerWindowSeconds));
 }
 
 bool ServerHost::AcceptMessage(int type, const NetAddress& sender, const ServerClient* client) const
@@ -871,6 +933,9 @@ bool ServerHost::PassesPassword(const NetAddress& sender, const JoinRequest& joi
 {
     if (!HasPassword() || IsLocal(sender))
         return true;
+    // An address that guessed wrong too often gets no challenge (and no answer) for a while.
+    if (JoinsPaused(sender))
+        return false;
     auto pending = std::find_if(m_challenges.begin(), m_challenges.end(),
                                 [&](const PendingChallenge& p) { return p.address.SameEndpoint(sender); });
     if (pending == m_challenges.end() || join.password.empty())
@@ -894,6 +959,7 @@ bool ServerHost::PassesPassword(const NetAddress& sender, const JoinRequest& joi
     JoinResponse response;
     response.result = kJoinWrongPassword;
     SendJoinRefusal(sender, response, "SS - JoinResponseError");
+    CountWrongAnswer(sender);
     return false;
 }
 

@@ -29,6 +29,8 @@ constexpr int kNewConnectionAcknowledgements = 5;
 // Unacknowledged ServerData messages that halve and quarter a client's rate (its link is backing up).
 constexpr int kHalveRateBacklog = 20;
 constexpr int kQuarterRateBacklog = 40;
+// Pieces of a message to a client without a data rate follow each other this closely.
+constexpr int kDefaultFragmentDelayMs = 10;
 constexpr int kDatagramOverheadBytes = 28;        // IP and UDP headers of each datagram
 constexpr float kMinServerDataInterval = 0.05f;   // at most 20 ServerData a second to any client
 // Datagrams taken per frame: far above what the clients send, so a flood waits in the socket and
@@ -48,6 +50,13 @@ constexpr size_t kMaxRecentRefusals = 64;
 // At most one repeat a second per refusal (the client resends every 4 s), so that forged tiny Connects
 // cannot draw a stream of longer Disconnects towards the refused address.
 constexpr float kRefusalRepeatSeconds = 1.0f;
+// Wrong answers to the password challenge from one address: this many within the window make the
+// address wait (its joins get no answer), so that the password cannot be guessed at the link's pace.
+constexpr int kMaxWrongAnswers = 5;
+constexpr float kWrongAnswerWindowSeconds = 10.0f;
+constexpr float kWrongAnswerWaitSeconds = 10.0f;
+// Addresses whose wrong answers are counted at once; the oldest goes first.
+constexpr size_t kMaxWrongAnswerAddresses = 256;
 // A remote client's unknown or refused command lines: one is logged, the rest of the second only
 // counted. Any client may send thousands a second, and each would otherwise be a line of log.txt.
 constexpr float kClientLineLogSeconds = 1.0f;
@@ -84,7 +93,8 @@ public:
 
     // Registers the server host's commands and user vars.
     void Init();
-    void OpenSocket(bool networked);
+    // False when the UDP port could not be opened (onSocketFailure was told): no game starts on it.
+    bool OpenSocket(bool networked);
     void StartGame(const ServerGameSettings& settings);
     void Reset();
     void Stop();
@@ -95,6 +105,9 @@ public:
     void Update(float dt);
     // The record's send timer from the bytes just sent and its allowed rate.
     void UpdateDataRate(ServerClient& client, int bytes);
+    // Milliseconds between the pieces of a message to a client asking for this many bytes a second:
+    // one piece's worth of its rate each (its own rate, not the clamped one), whole milliseconds.
+    static int FragmentDelayMs(int dataRate);
     // The rate the record may be sent at now (bytes per second).
     int AllowedDataRate(const ServerClient& client);
     // Runs the client's new lines (those of ClientData newer than its last processed one) as server
@@ -195,6 +208,8 @@ public:
     std::function<bool(const Entity*)> expendableForLowBandwidth;
     // "newWorld": the game builds the world of the settings; unset: the host starts its game with them.
     std::function<void(const ServerGameSettings&)> onNewWorld;
+    // The server's socket could not be opened on the port (the reason from the system).
+    std::function<void(int port, const std::string& reason)> onSocketFailure;
 
     bool m_gameRunning = false;
     bool m_socketOpen = false;
@@ -281,6 +296,17 @@ private:
         float repeatWait = 0.0f; // until the next repeat may go
     };
     std::deque<RecentRefusal> m_refusals; // oldest first
+    struct WrongAnswers
+    {
+        uint32_t address = 0; // IPv4, network byte order: any port of the address counts
+        int count = 0;
+        float windowLeft = 0.0f;
+        float waitLeft = 0.0f;
+    };
+    std::deque<WrongAnswers> m_wrongAnswers;
+    bool JoinsPaused(const NetAddress& sender) const;
+    // Counts a wrong answer; the fifth within the window makes the address wait, logged once.
+    void CountWrongAnswer(const NetAddress& sender);
     int m_handling = 0; // depth of message and line handling: records are only marked removed
 };
 

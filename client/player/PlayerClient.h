@@ -115,7 +115,9 @@ public:
     bool HasAcceptedCurrentOffer() const { return acceptedOfferNumber == tradeOfferNumber; }
     // Offers a help topic: the first unread one down its chain gets its button; open now shows the
     // topic's window too, when the asked topic itself is unread.
-    void ShowHelpTopic(const std::string& name, bool openNow = false);
+    void ShowHelpTopic(const std::string& name, bool openNow);
+    void ShowHelpTopic(const std::string& name) override { ShowHelpTopic(name, false); }
+    int GetOwnCovenantIndex() const override { return GetCovenantIndex(); }
     bool IsHelpTopicRead(int index) const;
     // Marks the topic read and offers the one that follows it.
     void ReadHelpTopic(int index);

@@ -3,6 +3,7 @@
 // with the receiving player's own record.
 #include "server/Game.h"
 
+#include "content/Database.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/GameData.h"
@@ -139,6 +140,22 @@ void RemoveConnectedPlayer(ServerHost& host, ServerClient& client)
 
 void Game::InstallHostHooks(ServerHost& host)
 {
+    // What a joining client generates its own copy of the world from.
+    host.worldDescription = [] {
+        WorldDescription description;
+        if (!g_world || !g_world->generated)
+            return description;
+        const World& world = *g_world;
+        description.worldSizeEntryId = world.requestedWorldSizeId;
+        description.worldSeed = uint32_t(world.worldSeed);
+        description.secondSeed = uint32_t(world.secondSeed);
+        description.worldName = world.entry ? world.entry->Name() : world.name;
+        description.extraDifficultyLevels = world.extraDifficultyLevels;
+        description.secretLevelSeed = uint32_t(world.secretSeed);
+        description.worldDifficultyLevel = world.difficulty;
+        description.generationOption = g_game ? g_game->generationOption : 0;
+        return description;
+    };
     host.onConnect = [&host](ServerClient& client, NetReader& reader, std::string& refusal) {
         return ConnectPlayer(host, client, reader, refusal);
     };

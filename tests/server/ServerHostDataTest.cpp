@@ -423,3 +423,41 @@ TEST(ServerHostDataTest, KickAndNewWorldRunOnlyFromTheHostsOwnRecord)
     ASSERT_FALSE(env.net.sent.empty()); // Bob was told
     EXPECT_TRUE(env.net.sent.back().to.SameHost(NetworkSystem::AddressFromText("10.0.0.7", kClientPort)));
 }
+
+// A ServerData past one piece leaves in pieces spaced by the client's own rate: 1300 bytes at 4,000 B/s
+// is a piece every 325 ms; a client without a rate gets them 10 ms apart.
+TEST(ServerHostDataTest, ThePiecesOfALargeServerDataAreSpacedByTheClientsRate)
+{
+    struct Case
+    {
+        int dataRate;
+        float spacing; // seconds
+    };
+    for (const Case c : {Case{4000, 0.325f}, Case{6000, 0.216f}, Case{0, 0.010f}})
+    {
+        DataLink link;
+        link.Record().dataRate = c.dataRate;
+        link.server.host.BroadcastCommand("msg 8 \"" + std::string(12000, 'x') + "\" 0 0 -1 -1");
+        const size_t before = link.net.sent.size();
+        link.Record().sendTimer = 0.0f;
+        link.server.host.SendServerData(link.Record());
+        ASSERT_EQ(link.net.sent.size(), before + 1) << "the first piece goes at once";
+        EXPECT_EQ(link.net.sent.back().bytes[0], kMsgFragment);
+        std::vector<GameTime> later;
+        for (const DelayedMessage& piece : link.net.m_delayed)
+            later.push_back(piece.due);
+        ASSERT_GE(later.size(), 9u) << c.dataRate;
+        const GameTime now = link.timer.Uptime();
+        for (size_t i = 0; i < later.size(); ++i)
+            EXPECT_NEAR(GameTime::Subtract(now, later[i]).ToSeconds(), float(i + 1) * c.spacing, 0.0015f)
+                << c.dataRate << " piece " << i + 1;
+        // On the stepped clock each piece leaves when its time has come, not before.
+        const size_t sentBefore = link.net.sent.size();
+        link.timer.Advance(c.spacing * 0.5f);
+        link.net.SendDueDelayed(link.server.host.m_socket);
+        EXPECT_EQ(link.net.sent.size(), sentBefore);
+        link.timer.Advance(c.spacing * 0.6f);
+        link.net.SendDueDelayed(link.server.host.m_socket);
+        EXPECT_EQ(link.net.sent.size(), sentBefore + 1);
+    }
+}

@@ -793,6 +793,74 @@ TEST(ServerHostTest, APasswordIsAskedOfRemoteJoinsThroughAChallenge)
     EXPECT_EQ(local.client.m_state, kClientReadyToPlaySent);
 }
 
+// Guessing is slowed per address: the fifth wrong answer within 10 s makes every port of that address
+// wait 10 s without any answer (logged once); other addresses and, after the wait, that one are asked
+// again.
+TEST(ServerHostTest, FiveWrongPasswordsFromOneAddressMakeItWait)
+{
+    HostAndClient link(true);
+    g_userVarSystem->SetString("ServerPassword", "right-one");
+    auto join = [&](ScriptedClient& peer, const std::string& answer) {
+        MessageBuffer m;
+        JoinRequest request;
+        request.playerName = "p";
+        request.password = answer;
+        WriteJoin(m, request);
+        peer.Send(m);
+        link.host.ReceiveMessages();
+        return peer.JoinAnswer();
+    };
+    auto guess = [&](ScriptedClient& peer) {
+        const JoinResponse asked = join(peer, "");
+        if (asked.result != kJoinChallenge)
+            return asked.result;
+        return join(peer, JoinChallenge::Answer("guess", asked.challenge)).result;
+    };
+    auto waits = [&] {
+        int count = 0;
+        for (const std::string& line : link.Logged())
+            count += line.find("wrong passwords within") != std::string::npos;
+        return count;
+    };
+    ScriptedClient first(link, 32100);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(guess(first), kJoinWrongPassword) << i;
+    // The window has room for four: 9 s on, the fifth still counts with them.
+    link.host.UpdateClients(9.0f);
+    EXPECT_EQ(guess(first), kJoinWrongPassword);
+    EXPECT_EQ(waits(), 1);
+    ScriptedClient otherPort(link, 32101);
+    EXPECT_EQ(join(otherPort, "").result, -1) << "the address waits: no challenge, no answer";
+    EXPECT_EQ(join(first, "").result, -1);
+    EXPECT_EQ(waits(), 1) << "logged once";
+    link.host.UpdateClients(10.5f);
+    EXPECT_EQ(join(otherPort, "").result, kJoinChallenge);
+
+    // Four wrong answers spread over more than 10 s never make it wait.
+    HostAndClient slow(true);
+    g_userVarSystem->SetString("ServerPassword", "right-one");
+    ScriptedClient patient(slow, 32200);
+    auto slowGuess = [&] {
+        MessageBuffer m;
+        JoinRequest request;
+        WriteJoin(m, request);
+        patient.Send(m);
+        slow.host.ReceiveMessages();
+        const JoinResponse asked = patient.JoinAnswer();
+        request.password = JoinChallenge::Answer("guess", asked.challenge);
+        MessageBuffer answer;
+        WriteJoin(answer, request);
+        patient.Send(answer);
+        slow.host.ReceiveMessages();
+        return patient.JoinAnswer().result;
+    };
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(slowGuess(), kJoinWrongPassword) << i;
+        slow.host.UpdateClients(3.0f);
+    }
+}
+
 TEST(ServerHostTest, LinesQueuedAtConnectRunOnceAndServerDataRunsItsLinesBeforeItsRecords)
 {
     HostAndClient link(true);

@@ -2,6 +2,7 @@
 // This program links the server and the libraries below it only (no client, render, ui, sound or
 // platform code), which shows that the host runs without the client side.
 #include "core/ConsoleTestEnvironment.h"
+#include "core/Strings.h"
 #include "net/ClientConnection.h"
 #include "net/GameProtocol.h"
 #include "server/ServerHost.h"
@@ -393,4 +394,108 @@ TEST(ServerHostUdpTest, AFloodOfJunkNeitherStopsTheTicksNorDropsAPlayer)
     EXPECT_LT(ticked, seconds * 1.1);
     EXPECT_TRUE(link.client.InGame());
     EXPECT_EQ(link.host.CountClients(), 1);
+}
+
+namespace
+{
+// A host with its own client on the loopback link and two joiners on UDP ports of their own, all in
+// this process on one stepped clock.
+struct HostWithTwoJoiners : ConsoleEnvironment
+{
+    HostWithTwoJoiners()
+    {
+        g_networkSystem = &net;
+        net.Init();
+        net.m_localOnly = false;
+        net.Start();
+        net.OpenSocket(host.m_socket, NetworkSystem::AddressFromText("127.0.0.1", 0));
+        host.Init();
+        host.OpenSocket(true);
+        host.m_gameRunning = true;
+        host.onConnect = [](ServerClient& record, NetReader& reader, std::string&) {
+            ProtocolRecords none;
+            ReadConnect(reader, none, false);
+            record.hasPlayer = true;
+            return true;
+        };
+        for (size_t i = 0; i < kClients; ++i)
+        {
+            net.OpenSocket(clients[i].m_socket, NetworkSystem::AddressFromText("127.0.0.1", 0));
+            clients[i].onServerCommand = [this, i](const std::string& line) { ran[i].push_back(line); };
+        }
+    }
+    ~HostWithTwoJoiners()
+    {
+        host.Stop();
+        for (ClientConnection& client : clients)
+            net.CloseSocket(client.m_socket);
+        g_networkSystem = nullptr;
+    }
+    void Round()
+    {
+        timer.Advance(kFrameSeconds);
+        for (ClientConnection& client : clients)
+        {
+            client.ReceiveMessages();
+            client.Update(kFrameSeconds);
+            if (client.InGame())
+                client.SendClientData(ClientInputRecord{});
+        }
+        host.AccumulateTime(uint32_t(kFrameSeconds * 1000.0f), false);
+        host.Update(kFrameSeconds);
+    }
+    bool AllInGame() const
+    {
+        return std::all_of(std::begin(clients), std::end(clients), [](const ClientConnection& c) { return c.InGame(); });
+    }
+
+    static constexpr size_t kClients = 3; // [0] is the host's own
+    UdpTestNetworkSystem net;
+    SteppedTimer timer;
+    ServerHost host;
+    ClientConnection clients[kClients];
+    std::vector<std::string> ran[kClients];
+};
+} // namespace
+
+// Two joiners beside the host's own loopback client: all three play, and a line the host sends to every
+// player reaches each of them once, however the three links interleave.
+TEST(ServerHostUdpTest, TwoJoinersBesideTheHostsOwnClientAllPlayAndEachTakesEachLineOnce)
+{
+    HostWithTwoJoiners game;
+    NetAddress own = game.host.m_socket.local;
+    own.family = kNetFamilyLoopback;
+    const char* const names[] = {"Host", "Ann", "Bob"};
+    for (size_t i = 0; i < HostWithTwoJoiners::kClients; ++i)
+    {
+        JoinRequest join;
+        join.playerName = names[i];
+        join.dataRate = 6000;
+        game.clients[i].Join(i == 0 ? own : game.host.m_socket.local, join);
+    }
+    for (int i = 0; i < 200 && !game.AllInGame(); ++i)
+        game.Round();
+    ASSERT_TRUE(game.AllInGame());
+    EXPECT_EQ(game.host.CountClients(), 3);
+    EXPECT_TRUE(game.clients[0].IsLocal());
+    EXPECT_FALSE(game.clients[1].IsLocal());
+    EXPECT_NE(game.clients[1].m_socket.local.port, game.clients[2].m_socket.local.port);
+
+    std::vector<std::string> sent;
+    for (int n = 0; n < 12; ++n)
+    {
+        sent.push_back(FormatString("msg 8 \"line %d\" 0 0 -1 -1", n));
+        game.host.BroadcastCommand(sent.back());
+        game.Round();
+    }
+    for (int i = 0; i < 40; ++i)
+        game.Round();
+    for (size_t i = 0; i < HostWithTwoJoiners::kClients; ++i)
+    {
+        std::vector<std::string> msgs;
+        for (const std::string& line : game.ran[i])
+            if (line.rfind("msg ", 0) == 0)
+                msgs.push_back(line);
+        EXPECT_EQ(msgs, sent) << names[i];
+    }
 }

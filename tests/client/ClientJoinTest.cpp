@@ -1,0 +1,161 @@
+// The engine client's joins by address: the strict address reader, the server list's texts, a refused
+// join and a socket that cannot be opened.
+#include "client/Client.h"
+
+#include "core/UserVarSystem.h"
+#include "net/JoinChallenge.h"
+#include "server/ServerHost.h"
+#include "support/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(ClientJoinTest, ATypedAddressIsDottedIPv4WithAnOptionalPort)
+{
+    NetEnvironment env;
+    env.vars.SetString("PortServer", "27000");
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int port;
+    };
+    const Case cases[] = {{"127.0.0.1", true, 27000},     {"10.1.2.3:26600", true, 26600}, {"1.2.3.4:1", true, 1},
+                          {"localhost", false, 0},        {"example.com:26504", false, 0}, {"1.2.3", false, 0},
+                          {"1.2.3.4.5", false, 0},        {"256.1.1.1", false, 0},         {"1.2.3.4:", false, 0},
+                          {"1.2.3.4:70000", false, 0},    {"1.2.3.4:0", false, 0},         {"1.2.3.4:12a", false, 0},
+                          {" 1.2.3.4", false, 0},         {"1.2.3.4 ", false, 0},          {"0.0.0.0", false, 0},
+                          {"255.255.255.255", false, 0},  {"1.2.3.-4", false, 0},          {"", false, 0},
+                          {"0001.2.3.4", false, 0}};
+    for (const Case& c : cases)
+    {
+        env.vars.SetString("LastError", "");
+        NetAddress address;
+        EXPECT_EQ(Client::ParseServerAddress(c.text, address), c.ok) << c.text;
+        if (c.ok)
+        {
+            EXPECT_EQ(address.HostPort(), c.port) << c.text;
+            EXPECT_EQ(address.family, kNetFamilyInternet);
+        }
+        else
+            EXPECT_EQ(env.vars.GetString("LastError"), "$$ErrorBadIpAddress$$") << c.text;
+    }
+    // A join to a name is refused before anything is sent: no name is looked up.
+    Client client;
+    g_client = &client;
+    client.RegisterCommands();
+    env.net.m_localOnly = false;
+    client.JoinServer("localhost:26504", true);
+    EXPECT_EQ(client.ConnectionState(), kClientIdle);
+    EXPECT_TRUE(env.net.sent.empty());
+    EXPECT_EQ(env.vars.GetString("NetworkMessage"), "$$ErrorBadIpAddress$$");
+    g_client = nullptr;
+}
+
+TEST(ClientJoinTest, ServersAreListedOncePerTextAndAddressWithTheLevelDifference)
+{
+    NetEnvironment env;
+    env.vars.SetString("ParsedCharacterLevel", "10");
+    Client client;
+    const NetAddress a = NetworkSystem::AddressFromText("10.0.0.5", 26504);
+    const NetAddress b = NetworkSystem::AddressFromText("10.0.0.6", 26504);
+    client.AddServerToList(a, a, "Keep", 1, 4, false, -1, 12);
+    client.AddServerToList(a, a, "Keep", 1, 4, false, -1, 12); // the same answer again
+    client.AddServerToList(b, b, "Keep", 1, 4, false, -1, 12); // another server of that text
+    client.AddServerToList(a, a, "Keep", 2, 4, false, -1, 12); // a player joined: a new text
+    client.AddServerToList(b, b, "Dark", 0, 8, true, 7, -1);
+    std::vector<std::string> texts;
+    for (const Client::ServerEntry& entry : client.m_serverList)
+        texts.push_back(entry.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Keep - 1 / 4 (+2) $$NoPasswordRequiredShort$$",
+                                               "Keep - 1 / 4 (+2) $$NoPasswordRequiredShort$$",
+                                               "Keep - 2 / 4 (+2) $$NoPasswordRequiredShort$$",
+                                               "Dark - 0 / 8 (?) $$PasswordRequiredShort$$"}));
+    EXPECT_EQ(client.m_serverList.back().serverId, 7);
+
+    // The list's entry becomes the server address to join.
+    g_client = &client;
+    client.RegisterCommands();
+    env.vars.SetString("ServerSelectedIndex", "1");
+    ASSERT_TRUE(env.commands.Execute("setServerAddressFromList", CommandSource::Interface));
+    EXPECT_EQ(client.m_serverAddress, "10.0.0.6:26504");
+    env.vars.SetString("ServerSelectedIndex", "9");
+    env.commands.Execute("setServerAddressFromList", CommandSource::Interface);
+    EXPECT_EQ(client.m_serverAddress, "10.0.0.6:26504") << "an index off the list changes nothing";
+    env.vars.SetString("ServerIPAddress", "192.0.2.1:27010");
+    env.commands.Execute("setServerAddressFromIPAddress", CommandSource::Interface);
+    EXPECT_EQ(client.m_serverAddress, "192.0.2.1:27010");
+    // The menus' check of the typed address and their list of the servers found.
+    const CheckFunction* verify = env.commands.FindCheck("verifyIpAddress");
+    ASSERT_NE(verify, nullptr);
+    EXPECT_TRUE((*verify)());
+    env.vars.SetString("ServerIPAddress", "my.server");
+    EXPECT_FALSE((*verify)());
+    std::vector<std::string> shown;
+    env.commands.GetList(shown, "getAvailableServers");
+    EXPECT_EQ(shown, texts);
+    g_client = nullptr;
+}
+
+// The wrong password from the multiplayer menus: the client is back at idle with the reason for the
+// player, and the user's password never went on the wire.
+TEST(ClientJoinTest, ARefusedJoinTellsThePlayerWhy)
+{
+    NetEnvironment env;
+    env.net.m_localOnly = false;
+    env.net.Start();
+    ServerHost host;
+    host.Init();
+    env.net.OpenSocket(host.m_socket, NetworkSystem::AddressFromText("127.0.0.1", kServerPort));
+    host.OpenSocket(true);
+    host.m_gameRunning = true;
+    env.vars.SetString("ServerPassword", "the-right-one");
+    env.vars.SetString("ClientPassword", "not-the-one");
+    Client client;
+    g_client = &client;
+    client.RegisterCommands();
+    client.JoinServer("127.0.0.1:" + std::to_string(kServerPort), true);
+    EXPECT_TRUE(client.m_multiplayerMenu);
+    for (int i = 0; i < 10; ++i)
+    {
+        env.timer.Advance(0.05f);
+        host.AccumulateTime(50, false);
+        client.ReceiveMessages();
+        client.Update(0.05f);
+        host.Update(0.05f);
+    }
+    EXPECT_EQ(client.ConnectionState(), kClientIdle);
+    EXPECT_FALSE(client.m_multiplayerMenu);
+    EXPECT_EQ(env.vars.GetString("NetworkMessage"), "$$NetworkMessageIncorrectPassword$$");
+    EXPECT_EQ(host.CountClients(), 0);
+    for (const WireDatagram& datagram : env.net.sent)
+        EXPECT_EQ(std::string(datagram.bytes.begin(), datagram.bytes.end()).find("not-the-one"), std::string::npos);
+    g_client = nullptr;
+}
+
+// A UDP port that cannot be had (another game holds it) is told to the player; nothing is fatal and
+// the host starts no game on it.
+TEST(ClientJoinTest, APortThatCannotBeOpenedIsToldAndTheProcessGoesOn)
+{
+    NetEnvironment env;
+    env.net.refuseSockets = true;
+    Client client;
+    g_client = &client;
+    client.RegisterCommands();
+    EXPECT_FALSE(client.SetupSocket(true));
+    EXPECT_FALSE(client.m_socketOpen);
+    EXPECT_NE(env.vars.GetString("NetworkMessage").find("$$NetworkMessagePortUnavailable~<"), std::string::npos);
+
+    ServerHost host;
+    host.Init();
+    std::string told;
+    host.onSocketFailure = [&](int port, const std::string& reason) { told = std::to_string(port) + " " + reason; };
+    env.vars.SetString("PortServer", "27003");
+    ServerGameSettings settings;
+    settings.networked = true;
+    host.StartGame(settings);
+    EXPECT_FALSE(host.m_gameRunning);
+    EXPECT_FALSE(host.m_socketOpen);
+    EXPECT_FALSE(host.m_networked);
+    EXPECT_EQ(told, "27003 the socket could not be made");
+    g_client = nullptr;
+}
