@@ -2,6 +2,7 @@
 // client, no graphics or lighting system, no world. The globals stay null, so none of the operations
 // below is ever reached; they only satisfy the link.
 #include "client/Client.h"
+#include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/commands/ClientCommandTable.h"
 #include "render/GraphicsSystem.h"
@@ -28,6 +29,9 @@ void GameClient::SetAlliedVictoryOffered(bool) {}
 void GameClient::SetConfirmWinShown(bool) {}
 // Nothing plays without a sound system.
 void GameClient::PlaySoundAtPlayer(const ResourceHandle&) const {}
+// Effects, flares and animation events belong to the effects system, which is not there either.
+void EntityClient::SetLensFlare(const std::string&) {}
+void EntityClient::OnAnimationEvent(int, int, int) {}
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }
 void GraphicsSystem::AddParticleSurface(const WorldPos3&, float, float, float, const Vec3&, float, float, int,
@@ -44,4 +48,6 @@ const ResourceHandle* GraphicsSystem::GetShowThroughWallsShader(int) const { ret
 const ResourceHandle* GraphicsSystem::GetItemGlowShader(unsigned) const { return nullptr; }
 int GraphicsSystem::GetShadowMode() const { return 0; }
 bool GraphicsSystem::HasProjectedShadows() const { return false; }
+void GraphicsSystem::AddTextEventDefault(const std::string&) {}
+float GraphicsSystem::GetTextEventsTime() const { return 0.0f; }
 WorldPos3 LightingSystem::GetStarLightPosition() const { return WorldPos3(); }
