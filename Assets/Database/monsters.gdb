@@ -113,8 +113,8 @@ ArchetypeUndead
 	BaseResistanceCold 25
 	BaseResistancePoison 50
 	BaseResistanceFire -25
-	DamagePercentPhysical 80
-	DamagePercentCold 20
+	DamagePercentPhysical 0.8
+	DamagePercentCold 0.2
 	MoraleChangeWhenDamagedFire -5
 	MinSkillWaitFullHealth 6
 	MaxSkillWaitFullHealth 10
@@ -153,7 +153,7 @@ ArchetypeBeast
 	MoraleSourceRange 60
 	MoraleChangeWhenDamagedFire -8
 	BaseResistanceCold 10
-	DamagePercentPhysical 100
+	DamagePercentPhysical 1
 }
 
 ArchetypeTownsfolk
@@ -232,7 +232,7 @@ ArchetypeArcher
 	Skill SkillStrike
 	RandomItems 1
 	RandomItemsMagicChance 10
-	DamagePercentPhysical 100
+	DamagePercentPhysical 1
 	MinSkillWaitFullHealth 4
 	MaxSkillWaitFullHealth 8
 	MinSkillWaitLowHealth 1
@@ -261,8 +261,8 @@ ArchetypeCaster
 	MaxSkills 3
 	UseSkillPoints 1
 	StartingSkillPoints 2
-	DamagePercentMagic 60
-	DamagePercentFire 40
+	DamagePercentMagic 0.6
+	DamagePercentFire 0.4
 	BaseResistanceMagic 30
 	MinSkillWaitFullHealth 3
 	MaxSkillWaitFullHealth 6
@@ -300,8 +300,8 @@ Zombie
 	MoraleChangeWhenHurt 0
 	BaseResistancePoison 75
 	BaseResistanceZombie 100
-	DamagePercentPhysical 70
-	DamagePercentZombie 30
+	DamagePercentPhysical 0.7
+	DamagePercentZombie 0.3
 	AlwaysWander 1
 	VictimRaiseDeadTime 10
 	VictimRaiseDeadStatusEffect StatusEffectZombieInfectedPoison
@@ -332,8 +332,8 @@ ZombieParasite
 	Scale 0.6
 	Radius 3
 	BaseResistanceZombie 100
-	DamagePercentPhysical 50
-	DamagePercentZombie 50
+	DamagePercentPhysical 0.5
+	DamagePercentZombie 0.5
 	AlwaysWander 1
 }
 
@@ -368,6 +368,8 @@ ArchetypeBoss
 	StoreInWorldMap 1
 	Skill SkillCleave
 	MaxFollowers 4
+	// Its band walks in a wedge behind it.
+	Formation FormationWedge
 	Follower MonsterOutlaw
 	Follower MonsterArcher
 	FollowerRange 80

@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/RecruitBase.h"
 #include "net/CovenantRecord.h"
 #include "server/Game.h"
@@ -127,6 +128,21 @@ bool Covenant::IsBeingRaided() const
         if (other && other != this && !other->eliminated && other->raidTarget == index)
             return true;
     }
+    return false;
+}
+
+bool Covenant::IsRaiding() const
+{
+    return raidTarget >= 0 && GetRelationState(raidTarget) == CovenantTreaty::Raid;
+}
+
+bool Covenant::IsRaidMember(const Entity* entity) const
+{
+    if (!entity || !IsRaiding())
+        return false;
+    for (const SafePointer& member : members)
+        if (member.Get() == entity)
+            return true;
     return false;
 }
 

@@ -1,11 +1,22 @@
 // The actor's small answers: what its archetype lets it do, how fast it walks, whether it may sleep.
 #include "server/creatures/Actor.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Event.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
+#include "server/ServerHost.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/player/Player.h"
+#include "world/World.h"
+
+#include <cmath>
 
 bool Actor::CanMove() const
 {
@@ -102,4 +113,129 @@ void Actor::HaltForAction()
     if (moving)
         SendBehaviorEvent(SimpleEvent::PathFindingFailed, 0);
     StopMoving(true);
+}
+
+bool Actor::DefendsCovenant() const
+{
+    if (IsGuard())
+        return true;
+    return GetCovenant() && IsNpc() && !GetLeader();
+}
+
+bool Actor::CanAdventure(int unused) const
+{
+    (void)unused;
+    const bool mobile = CanMove();
+    if (g_game && g_game->fakeGame && !GetCovenant() && !HasRecruitData() && !IsStar() && mobile)
+        return true;
+    if (freeToRoam || (archetype && archetype->AlwaysWander))
+        return true;
+    return mobile && !GetCovenant() && g_world && g_world->IsTownLevel(position.cell);
+}
+
+Player* Actor::FindTalkingPlayer() const
+{
+    Player* player = g_game ? g_game->GetClosestPlayer(position, false) : nullptr;
+    if (!player || player->interactionTarget.Get() != this || !CanTurn() || !archetype)
+        return nullptr;
+    return EntityBase::DistanceTo(player, this, false) < archetype->MaxLookAtDistance ? player : nullptr;
+}
+
+bool Actor::IsIdleOrAsleep() const
+{
+    return currentBehavior &&
+           (currentBehavior->GetType() == ActorBehavior::Sleep || currentBehavior->GetType() == ActorBehavior::Idle);
+}
+
+bool Actor::IsUsingBehavior(const Entity* object) const
+{
+    return currentBehavior && currentBehavior->IsUsing(object);
+}
+
+void Actor::NoticeObject(Event* event)
+{
+    if (!event)
+        return;
+    for (BehaviorBase* behavior : behaviors)
+    {
+        event->parameters.position = 0;
+        event->parameters.bitPosition = 0;
+        behavior->OnNotice(event);
+    }
+    event->parameters.position = 0;
+    event->parameters.bitPosition = 0;
+}
+
+void Actor::BroadcastEvent(Event* event, bool queueAfterwards)
+{
+    NoticeObject(event);
+    Sentient::BroadcastEvent(event, queueAfterwards);
+}
+
+void Actor::PlayOnSightSound() const
+{
+    if (archetype && !archetype->OnSightSound.empty() && g_serverHost)
+        g_serverHost->QueueSoundEvent(archetype->OnSightSound, entityId, position, kOnSightSoundRange, 0.0f, false);
+}
+
+float Actor::GetXpMult() const
+{
+    const float byRarity = g_gameData && rarity >= 0 && rarity < MonsterRarityConstants::kRarities
+                               ? g_gameData->XpMultMonster[std::size_t(rarity)]
+                               : 1.0f;
+    return byRarity * (archetype ? archetype->XpMult : 1.0f);
+}
+
+int Actor::GetKillScore() const
+{
+    if (lootDropped)
+        return 0;
+    const float byRarity = g_gameData && rarity >= 0 && rarity < MonsterRarityConstants::kRarities
+                               ? g_gameData->ScoreMultMonster[std::size_t(rarity)]
+                               : 1.0f;
+    return int(std::floor(byRarity * float(archetype ? archetype->ScoreForKill : 0) + 0.5f));
+}
+
+void Actor::OnTriggered(Entity* entity, const std::string& triggerName)
+{
+    if (monsterType && !monsterType->TriggerName.empty() && CompareNoCase(monsterType->TriggerName, triggerName) == 0)
+        AddHate(entity, 1.0f, 0);
+}
+
+void Actor::ResetFaction(const std::string& factionName)
+{
+    if (!g_factionSystem)
+        return;
+    const Covenant* covenant = GetCovenant();
+    const int side = covenant ? covenant->factionIndex : factionIndex;
+    if (side != g_factionSystem->GetOrAddFactionIndex(factionName))
+        return;
+    std::string own = monsterType ? monsterType->FactionName : std::string();
+    if (own.empty() && archetype)
+        own = archetype->FactionName;
+    factionIndex = g_factionSystem->GetOrAddFactionIndex(own);
+}
+
+void Actor::ReadImmunities(DatabaseEntry* entry)
+{
+    if (!entry || !g_database)
+        return;
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, "Immunity", names);
+    const int effectType = g_database->TypeIndex("MonsterEnhancement"); // the enhancements
+    for (const std::string& name : names)
+        if (const DatabaseEntry* effect = g_database->FindEntry(name); effect && DatabaseEntry::GetTypeId(effect) == effectType)
+            immunities.push_back(name);
+}
+
+void Actor::HandleEnemyKilled(Listener* listener, Event* event)
+{
+    auto* actor = static_cast<Actor*>(listener);
+    actor->OnEnemyKilled(dynamic_cast<Entity*>(event->ReadObjectRef()));
+}
+
+void Actor::OnEnemyKilled(Entity* dead)
+{
+    if (dead)
+        RemoveFromHateList(dead);
 }

@@ -60,6 +60,14 @@ Sentient* Sentient::GetTopLeader() const
     return const_cast<Sentient*>(top);
 }
 
+bool Sentient::IsOnHomeGround() const
+{
+    if (position.cell == 0)
+        return true;
+    const Covenant* covenant = GetCovenant();
+    return covenant && covenant->home.cell >= 0 && covenant->home.cell == position.cell;
+}
+
 bool Sentient::CanFollow(Sentient* follower, Sentient* leader, int maxFollowers, bool petsOnly)
 {
     if (!follower || !leader || follower == leader || follower == leader->GetLeader() || follower->GetLeader())
