@@ -76,7 +76,7 @@ bool Actor::HasGuardingFollower() const
             continue;
         if (f->covenantTask == 3 || f->covenantTask == 4)
             return true;
-        if (f->IsStarbase() && EntityBase::DistanceTo(f, this, false) <= kStarbaseGuardFactor * orbit)
+        if (f->IsStarbase() && EntityBase::DistanceTo(f, this, false) < kStarbaseGuardFactor * orbit)
             return true;
     }
     return false;

@@ -59,6 +59,18 @@ ArchetypeCaptain
 	Base ArchetypeMover
 	Formation FormationPair
 }
+ArchetypeStarbase
+{
+	Type MonsterArchetype
+	Base ArchetypeMover
+	Starbase 1
+}
+MonsterStarbase
+{
+	Type MonsterType
+	Name Starbase
+	Archetype ArchetypeStarbase
+}
 MonsterMover
 {
 	Type MonsterType
@@ -515,4 +527,23 @@ TEST(BehaviorMovesTest, DamagePercentsAddTheirTypesFromThePhysicalRange)
             EXPECT_EQ(hi, 20);
         }
     }
+}
+
+TEST(BehaviorMovesTest, AStarbaseGuardsItsPlanetFromWithinOneAndAHalfOrbits)
+{
+    Movers m;
+    g_gameData->StarbaseDistanceFromPlanet = 20.0f;
+    Actor* planet = m.Add("MonsterMover", 50.0f, 50.0f);
+    Actor* starbase = m.Add("MonsterStarbase", 50.0f, 50.0f);
+    ASSERT_TRUE(Sentient::AttachFollower(starbase, planet, -1, false));
+    EXPECT_EQ(planet->FindStarbaseFollower(), starbase);
+    for (const auto& [orbits, guards] : std::vector<std::pair<float, bool>>{{1.4f, true}, {1.5f, false}})
+    {
+        starbase->position.x = 50.0f + orbits * 20.0f;
+        EXPECT_EQ(planet->HasGuardingFollower(), guards) << orbits;
+    }
+    starbase->covenantTask = Actor::kGuardTask; // a guard on duty guards from anywhere
+    EXPECT_TRUE(planet->HasGuardingFollower());
+    starbase->health = 0; // the dead guard nothing
+    EXPECT_FALSE(planet->HasGuardingFollower());
 }
