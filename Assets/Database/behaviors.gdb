@@ -122,14 +122,15 @@ BehaviorDataRetreatOutlaw
 	Sprint 1
 }
 
-// An outlaw closes in on a target beyond 160 units until within 48, sprinting; one that keeps running
-// for 6 s is given up with a beep.
+// An outlaw closes in on a target beyond 120 units (12 cells; nearer, its melee chase runs) until
+// within 40, sprinting; one that keeps running for 4 s is given up with a beep, before it gets out of
+// the reach of a path search.
 BehaviorDataApproachOutlaw
 {
 	Type BehaviorData
-	MaxRange 160
-	MaxOptimalRange 48
-	MaxChaseTime 6
+	MaxRange 120
+	MaxOptimalRange 40
+	MaxChaseTime 4
 	ChaseGiveUpSound Sounds/debugBeep.ogg
 	Sprint 1
 }

@@ -313,6 +313,11 @@ public:
     void PlayOnSightSound() const;
     float GetXpMult() const;
     int GetKillScore() const;
+    // Recruits weaker than their covenant's owner learn faster.
+    float GetXpBonusFactor() const;
+    float GetXpValue() const override { return GetXpMult(); }
+    int GetScoreValue() const override { return GetKillScore(); }
+    float GetXpMultiplier() const override { return GetXpBonusFactor(); }
     // The trigger its type names makes it hate whoever set it off.
     void OnTriggered(Entity* entity, const std::string& triggerName);
     // Takes its own faction again when its side is the named faction.
@@ -328,6 +333,33 @@ public:
     void WriteLearnedSkills(MessageBuffer& buffer) const;
     bool ReadLearnedSkills(int version, MessageBuffer& buffer);
     static constexpr int kLearnedSkillsVersion = 159;
+    // Its covenant's level for a recruit, else its own.
+    int GetEffectiveLevel() const override;
+    bool IsCovenantMember() const;
+    float GetHealthToShieldsMult() const;
+    float GetHealthToArmorPlatingMult() const;
+    static constexpr float kDeletedEffectSeconds = 5.0f;
+    void ShowDeletedEffect() const;
+    bool CanBeHurt() const override;
+    // An idle or sleeping actor turns to face who comes to it.
+    void TurnToVisitor(Entity* other);
+    bool HasRightHandWeapon() const;
+    // Its target uses a live object of its enemies, and the roll says it goes for the object.
+    bool ShouldAttackObjectUser(const Entity* user) const;
+    // The title of its first active naming effects: a prefix for rarities 1 to 4, a suffix above 2
+    // (above 0 without a prefix).
+    void GetTitleParts(std::string& prefix, std::string& suffix) const;
+    // Where it looks: its target's position, else its own; the target, or none.
+    Entity* GetAttentionPosition(WorldPos2& out) const;
+    void GetCombatEffect(int combatEvent, std::string& out) const;
+    // Its leader under "UseLeaderFaction", else itself.
+    const Sentient* GetFactionSource() const;
+    static constexpr int kReputationModifierKind = 24; // the world modifiers of kill reputation
+    int GetReputationChangeForKill() const;
+    bool IsHittable() const;
+    bool IsNpcOrMember() const;
+    bool IsSimpleDefenseOnly() const;
+    bool NeedsLevelObject() const;
     // The record quests keep of the NPCs they rely on.
     void WriteQuestRecord(MessageBuffer& buffer) const;
 

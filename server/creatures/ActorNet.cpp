@@ -84,9 +84,12 @@ void Actor::OnAttackedBy(Entity* attacker)
 
 void Actor::OnAttackWitnessed(Entity* attacker, Entity* victim)
 {
-    (void)victim; // forcing the target for a fellow recruit comes with the recruits
     if ((IsPassive() && deaf) || !attacker || attacker == this)
         return;
+    // A fellow recruit attacked: the attacker becomes the target at once.
+    if (const auto* fellow = dynamic_cast<const Sentient*>(victim);
+        fellow && fellow->HasRecruitData() && GetCovenant() && fellow->GetCovenantIndex() == GetCovenantIndex())
+        ForceTarget(attacker, 1);
     AddToHateList(attacker);
 }
 
@@ -98,8 +101,11 @@ void Actor::JoinAttackOn(Entity* entity)
     const bool counts = dynamic_cast<const Sentient*>(entity) ||
                         (followed && followed->GetTarget() == entity &&
                          (Game::IsInstanceOf(entity, "Door") || Game::IsInstanceOf(entity, "Chest")));
-    if (counts)
-        AddToHateList(entity);
+    if (!counts)
+        return;
+    if (followed && followed->HasRecruitData() && followed->GetCovenantIndex() == GetCovenantIndex())
+        ForceTarget(entity, 1);
+    AddToHateList(entity);
 }
 
 void Actor::OnGroupTargetChosen(Entity* chosen, Entity* attacker)

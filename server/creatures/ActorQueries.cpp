@@ -4,18 +4,23 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/Event.h"
+#include "core/Random.h"
 #include "core/Strings.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
+#include "server/entities/StatusEffect.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool Actor::CanMove() const
@@ -186,6 +191,19 @@ float Actor::GetXpMult() const
     return byRarity * (archetype ? archetype->XpMult : 1.0f);
 }
 
+float Actor::GetXpBonusFactor() const
+{
+    const Covenant* covenant = GetCovenant();
+    const auto* owner = covenant ? covenant->leader.GetAs<Sentient>() : nullptr;
+    if (!owner || owner == this || !g_gameData)
+        return 1.0f;
+    const int level = GetStat(CharacterStat::Level);
+    const int ownerLevel = owner->GetStat(CharacterStat::Level);
+    const bool weaker = level < ownerLevel ||
+                        (level == ownerLevel && GetStat(CharacterStat::Xp) < owner->GetStat(CharacterStat::Xp));
+    return weaker ? g_gameData->XpBonusWeakRecruits : 1.0f;
+}
+
 int Actor::GetKillScore() const
 {
     if (lootDropped)
@@ -238,4 +256,127 @@ void Actor::OnEnemyKilled(Entity* dead)
 {
     if (dead)
         RemoveFromHateList(dead);
+}
+
+int Actor::GetEffectiveLevel() const
+{
+    if (HasRecruitData())
+        if (const Covenant* covenant = GetCovenant())
+            return std::max(1, covenant->GetLevel());
+    return GetStat(CharacterStat::Level);
+}
+
+bool Actor::IsCovenantMember() const
+{
+    return GetCovenant() && !IsPet() && !IsGuard();
+}
+
+float Actor::GetHealthToShieldsMult() const
+{
+    return archetype ? archetype->HealthToShieldsMult : 0.0f;
+}
+
+float Actor::GetHealthToArmorPlatingMult() const
+{
+    return archetype ? archetype->HealthToArmorPlatingMult : 0.0f;
+}
+
+void Actor::ShowDeletedEffect() const
+{
+    if (archetype && !archetype->DeletedEffect.empty() && g_game)
+        g_game->SpawnEffect(archetype->DeletedEffect, position, kDeletedEffectSeconds, nullptr);
+}
+
+bool Actor::CanBeHurt() const
+{
+    return !archetype || archetype->CanBeHurt;
+}
+
+void Actor::TurnToVisitor(Entity* other)
+{
+    if (walking || (currentBehavior && !IsIdleOrAsleep()))
+        return;
+    if (other && other != this && g_gameData && g_gameData->CanEverChangeDirectionInstantly)
+        FaceTowards(other->position, false);
+}
+
+bool Actor::HasRightHandWeapon() const
+{
+    // The model's "tag_rightHand" joins once tags are asked by name on the server.
+    return GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary) != nullptr;
+}
+
+bool Actor::ShouldAttackObjectUser(const Entity* user) const
+{
+    const Entity* object = user ? user->GetInteractionTarget() : nullptr;
+    if (!object || object->maxHealth <= 0 || object->health <= 0 || !IsEnemyOf(object) || !archetype)
+        return false;
+    if (!g_random || !g_random->Chance(archetype->ChanceToAttackEnemyUseObjects, 0))
+        return false;
+    return object->GetEntry() && DatabaseEntry::GetInt(object->GetEntry(), "UsableObject") != 0;
+}
+
+void Actor::GetTitleParts(std::string& prefix, std::string& suffix) const
+{
+    prefix.clear();
+    suffix.clear();
+    auto first = [&](auto member) {
+        for (const StatusEffect* effect : statusEffects)
+            if (effect && !effect->Removed && !(effect->*member).empty())
+                return effect->*member;
+        return std::string();
+    };
+    if (rarity >= 1 && rarity <= 4)
+        prefix = first(&StatusEffectBase::EntityNamePrefix);
+    if (rarity > 2 || (rarity > 0 && prefix.empty()))
+        suffix = first(&StatusEffectBase::EntityNameSuffix);
+}
+
+Entity* Actor::GetAttentionPosition(WorldPos2& out) const
+{
+    Entity* current = GetTarget();
+    out = current ? current->position : position;
+    out.valid = true;
+    return current;
+}
+
+void Actor::GetCombatEffect(int combatEvent, std::string& out) const
+{
+    out.clear();
+    if (archetype && combatEvent >= 0 && combatEvent < int(archetype->CombatEffect.size()))
+        out = archetype->CombatEffect[std::size_t(combatEvent)];
+}
+
+const Sentient* Actor::GetFactionSource() const
+{
+    const Sentient* leader = GetLeader();
+    return archetype && archetype->UseLeaderFaction && leader ? leader : this;
+}
+
+int Actor::GetReputationChangeForKill() const
+{
+    const int base = archetype ? archetype->ReputationChangeForKill : 0;
+    if (!IsNpc() || !g_game)
+        return base;
+    return int(std::ceil(g_game->ApplyWorldModifiers(GetStat(CharacterStat::Level), float(base), kReputationModifierKind)));
+}
+
+bool Actor::IsHittable() const
+{
+    return !(archetype && (archetype->Trap || archetype->Inanimate));
+}
+
+bool Actor::IsNpcOrMember() const
+{
+    return IsNpc() || GetCovenant() != nullptr;
+}
+
+bool Actor::IsSimpleDefenseOnly() const
+{
+    return archetype && archetype->SimpleDefenseOnly;
+}
+
+bool Actor::NeedsLevelObject() const
+{
+    return HasRecruitData() || IsStar() || (archetype && archetype->RequiredLevelObject);
 }

@@ -2,7 +2,9 @@
 // running away.
 #include "server/creatures/Behaviors.h"
 
+#include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "core/math/Angles.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
@@ -84,6 +86,9 @@ void BehaviorApproach::Stop()
 {
     if (gaveUp)
     {
+        const Entity* given = target.GetAs<Entity>();
+        LogDeveloper(FormatString("Actor %d gives up its chase of %d, sound \"%s\"\n", owner->entityId,
+                                  given ? given->entityId : -1, chaseGiveUpSound.c_str()));
         if (!chaseGiveUpSound.empty())
             owner->PlaySound(chaseGiveUpSound, kGiveUpSoundRange, 0.0f);
         // Only the target given up leaves the list; another may be chosen at once.
