@@ -1,12 +1,15 @@
 // The walking behaviours: approach, retreat, return home, follow and avoid the leader, avoid danger.
 #include "server/creatures/Behaviors.h"
 
+#include "content/Database.h"
+#include "core/MessageBuffer.h"
 #include "gamedata/DamageList.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/entities/SkillList.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/Projectile.h"
 #include "server/player/Player.h"
@@ -83,6 +86,39 @@ MonsterCaptain
 	Type MonsterType
 	Name Captain
 	Archetype ArchetypeCaptain
+}
+CovenantRecruiters
+{
+	Type Covenant
+	Name Recruiters
+	CanRecruitMonsters 1
+}
+MonsterMoverKing
+{
+	Base MonsterMover
+	Name "Mover King"
+}
+EffectBrave
+{
+	Type MonsterEnhancement
+	EntityNamePrefix Brave
+	EntityNameSuffix "the Bold"
+}
+ArchetypeImmune
+{
+	Type MonsterArchetype
+	Base ArchetypeMover
+	Immunity EffectBrave
+	Immunity NoSuchEffect
+	Immunity MonsterMover
+	XpMult 2
+	ScoreForKill 10
+}
+MonsterImmune
+{
+	Type MonsterType
+	Name Immune
+	Archetype ArchetypeImmune
 }
 DataApproach
 {
@@ -546,4 +582,110 @@ TEST(BehaviorMovesTest, AStarbaseGuardsItsPlanetFromWithinOneAndAHalfOrbits)
     EXPECT_TRUE(planet->HasGuardingFollower());
     starbase->health = 0; // the dead guard nothing
     EXPECT_FALSE(planet->HasGuardingFollower());
+}
+
+TEST(ActorAnswersTest, OnlyARecruiterWithoutFollowersRecruitsAndNeverAUniqueMonster)
+{
+    Movers m;
+    g_gameData->LoadCovenantDefinitions();
+    auto* covenant = new ActorCovenant;
+    m.c.server.game->AddCovenant(covenant);
+    covenant->SetDefinitionIndex(g_gameData->FindCovenantDefinitionIndex("CovenantRecruiters"));
+    Actor* recruiter = m.Add("MonsterMover", 50.0f, 50.0f);
+    Actor* unique = m.Add("MonsterMoverKing", 52.0f, 50.0f);
+    Actor* plain = m.Add("MonsterMover", 54.0f, 50.0f);
+    unique->rarity = MonsterRarity::Unique; // as the spawn system gives it
+    EXPECT_FALSE(recruiter->TryRecruitMonster(plain)); // no covenant, no recruit data yet
+    recruiter->SetCovenantIndex(covenant->index);
+    recruiter->hasRecruitData = true;
+    ASSERT_TRUE(recruiter->CanRecruitMonsters());
+    EXPECT_FALSE(recruiter->TryRecruitMonster(unique));
+    EXPECT_EQ(unique->GetLeader(), nullptr);
+    EXPECT_TRUE(recruiter->TryRecruitMonster(plain));
+    EXPECT_EQ(plain->GetLeader(), recruiter);
+    EXPECT_EQ(plain->GetCovenantIndex(), covenant->index);
+    Actor* another = m.Add("MonsterMover", 56.0f, 50.0f);
+    EXPECT_FALSE(recruiter->TryRecruitMonster(another)); // one follower at most
+}
+
+TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
+{
+    Movers m;
+    Actor* a = m.Add("MonsterMover", 50.0f, 50.0f);
+    a->immunities.clear();
+    a->ReadImmunities(g_gameData->FindMonsterArchetype("ArchetypeImmune")->Entry);
+    // Only the named enhancements count: a missing name and an entry of another kind are skipped.
+    EXPECT_EQ(a->immunities, std::vector<std::string>{"EffectBrave"});
+
+    ASSERT_TRUE(a->ApplyEffectAtOwnLevel(g_database->FindEntry("EffectBrave")));
+    struct Case
+    {
+        int rarity;
+        const char* prefix;
+        const char* suffix;
+    };
+    for (const Case& c : {Case{0, "", ""}, Case{1, "Brave", ""}, Case{3, "Brave", "the Bold"}, Case{5, "", "the Bold"}})
+    {
+        a->rarity = c.rarity;
+        std::string prefix;
+        std::string suffix;
+        a->GetTitleParts(prefix, suffix);
+        EXPECT_EQ(prefix, c.prefix) << c.rarity;
+        EXPECT_EQ(suffix, c.suffix) << c.rarity;
+    }
+
+    // The quest record names as many enhancements as it counts.
+    MessageBuffer record;
+    a->WriteQuestRecord(record);
+    record.position = 0;
+    EXPECT_EQ(record.ReadString(), "MonsterMover");
+    record.ReadInt();
+    record.ReadInt();
+    ASSERT_EQ(record.ReadInt(), 1);
+    EXPECT_EQ(record.ReadString(), "EffectBrave");
+
+    // A trigger of another name leaves it calm; its own makes it hate the one who set it off.
+    Player* p = m.AddPlayer(60.0f, 50.0f);
+    a->monsterType->TriggerName = "Ambush";
+    a->OnTriggered(p, "Other");
+    EXPECT_EQ(a->FindHateEntry(p), nullptr);
+    a->OnTriggered(p, "ambush");
+    ASSERT_NE(a->FindHateEntry(p), nullptr);
+    a->OnEnemyKilled(p);
+    EXPECT_EQ(a->FindHateEntry(p), nullptr);
+}
+
+TEST(ActorAnswersTest, TheLearnedSkillsBlockIsReadFromVersion159On)
+{
+    Movers m;
+    Actor* a = m.Add("MonsterMover", 50.0f, 50.0f);
+    const int before = a->skills->Count();
+    for (const int version : {158, 159})
+    {
+        MessageBuffer block;
+        block.WriteInt(1);
+        block.WriteString("SkillFive");
+        block.position = 0;
+        EXPECT_TRUE(a->ReadLearnedSkills(version, block));
+        EXPECT_EQ(block.position, version < 159 ? 0 : block.Size()) << version;
+    }
+    EXPECT_NE(a->skills->FindSkillByName("SkillFive"), nullptr);
+    EXPECT_GE(a->skills->Count(), before);
+    MessageBuffer damaged;
+    damaged.WriteInt(-3);
+    damaged.position = 0;
+    EXPECT_FALSE(a->ReadLearnedSkills(200, damaged));
+}
+
+TEST(ActorAnswersTest, AKillIsWorthTheRarityTimesTheArchetypeAndNothingOnceLooted)
+{
+    Movers m;
+    Actor* a = m.Add("MonsterImmune", 50.0f, 50.0f);
+    g_gameData->XpMultMonster[0] = 1.5f;
+    g_gameData->ScoreMultMonster[0] = 0.25f;
+    EXPECT_FLOAT_EQ(a->GetXpValue(), 3.0f);
+    EXPECT_EQ(a->GetScoreValue(), 3); // 2.5 rounds up
+    a->lootDropped = true;
+    EXPECT_EQ(a->GetScoreValue(), 0);
+    EXPECT_FLOAT_EQ(a->GetXpMultiplier(), 1.0f); // no covenant: no recruit bonus
 }
