@@ -382,8 +382,8 @@ void Actor::SetUpResources(bool keepStored)
     }
 
     immunities.clear();
-    DatabaseEntry::GetStrings(type.Entry, "Immunity", immunities);
-    DatabaseEntry::GetStrings(a.Entry, "Immunity", immunities, false);
+    ReadImmunities(type.Entry);
+    ReadImmunities(a.Entry);
     planetType = type.PlanetTypeDefinition;
     if (g_gameData)
         insanity = Uniform(g_gameData->MinStartingInsanity, g_gameData->MaxStartingInsanity);
@@ -443,8 +443,16 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
         if (!file.empty())
             g_nameGenerator->Generate(name, file, int(nameSeed));
     }
+    std::string prefix;
+    std::string suffix;
+    if (withTitle)
+        GetTitleParts(prefix, suffix);
+    if (!prefix.empty())
+        shown += prefix + " ";
     shown += !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
-    // The title: the type's own title for named characters; titles from effects come with them.
+    if (!suffix.empty())
+        shown += " " + suffix;
+    // The type's own title for named characters.
     if (withTitle && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
         shown += " " + monsterType->NpcTitle;
     if (framed)

@@ -324,6 +324,7 @@ public:
     void ResetFaction(const std::string& factionName);
     // Appends the status effects of the entry's "Immunity" list.
     void ReadImmunities(DatabaseEntry* entry);
+    bool IsImmuneToEffect(const DatabaseEntry* definition) const override;
     // "EnemyKilled": the dead enemy leaves the hate list.
     static void HandleEnemyKilled(Listener* listener, Event* event);
     void OnEnemyKilled(Entity* dead);

@@ -246,6 +246,16 @@ void Actor::ReadImmunities(DatabaseEntry* entry)
             immunities.push_back(name);
 }
 
+bool Actor::IsImmuneToEffect(const DatabaseEntry* definition) const
+{
+    if (!definition)
+        return false;
+    for (const std::string& name : immunities)
+        if (name == definition->Name())
+            return true;
+    return false;
+}
+
 void Actor::HandleEnemyKilled(Listener* listener, Event* event)
 {
     auto* actor = static_cast<Actor*>(listener);

@@ -169,9 +169,8 @@ WorldPos2 BehaviorApproach::ComputeDestination()
         offset.x = 2.0f * kOffsetSpread * g_random->Float(0) - kOffsetSpread;
         offset.y = 2.0f * kOffsetSpread * g_random->Float(0) - kOffsetSpread;
     }
-    const Entity* current = target.GetAs<Entity>();
-    if (!current)
-        current = owner->GetTarget();
+    // The actor's own target: the one remembered may be a previous run's when a run starts.
+    const Entity* current = owner->GetTarget();
     if (!current)
         return owner->position;
     if (!strafe)

@@ -9,6 +9,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/SkillList.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/Projectile.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -113,6 +115,19 @@ ArchetypeImmune
 	Immunity MonsterMover
 	XpMult 2
 	ScoreForKill 10
+}
+ArchetypeVillager
+{
+	Type MonsterArchetype
+	Base ArchetypeMover
+	Npc 1
+	Male 1
+}
+MonsterVillager
+{
+	Type MonsterType
+	Name Villager
+	Archetype ArchetypeVillager
 }
 MonsterImmune
 {
@@ -616,6 +631,8 @@ TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
     a->ReadImmunities(g_gameData->FindMonsterArchetype("ArchetypeImmune")->Entry);
     // Only the named enhancements count: a missing name and an entry of another kind are skipped.
     EXPECT_EQ(a->immunities, std::vector<std::string>{"EffectBrave"});
+    EXPECT_TRUE(a->IsImmuneToEffect(g_database->FindEntry("EffectBrave")));
+    a->immunities.clear(); // the title below needs the effect on it
 
     ASSERT_TRUE(a->ApplyEffectAtOwnLevel(g_database->FindEntry("EffectBrave")));
     struct Case
@@ -633,6 +650,9 @@ TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
         EXPECT_EQ(prefix, c.prefix) << c.rarity;
         EXPECT_EQ(suffix, c.suffix) << c.rarity;
     }
+    a->rarity = 3;
+    EXPECT_EQ(a->GetDisplayName(false, true), "Brave Mover the Bold");
+    EXPECT_EQ(a->GetDisplayName(false, false), "Mover");
 
     // The quest record names as many enhancements as it counts.
     MessageBuffer record;
@@ -688,4 +708,32 @@ TEST(ActorAnswersTest, AKillIsWorthTheRarityTimesTheArchetypeAndNothingOnceLoote
     a->lootDropped = true;
     EXPECT_EQ(a->GetScoreValue(), 0);
     EXPECT_FLOAT_EQ(a->GetXpMultiplier(), 1.0f); // no covenant: no recruit bonus
+}
+
+TEST(BehaviorMovesTest, AMemberRunningInFearIsToldToItsPlayerUnderASafeName)
+{
+    Movers m;
+    auto* covenant = new PlayerCovenant;
+    m.c.server.game->AddCovenant(covenant);
+    Player* player = m.AddPlayer(80.0f, 50.0f);
+    player->covenantIndex = covenant->index;
+    covenant->leader = player;
+    m.c.server.host.clients.emplace_back();
+    m.c.server.host.clients.back().playerId = player->entityId;
+    Actor* npc = m.Add("MonsterVillager", 50.0f, 50.0f);
+    npc->SetCovenantIndex(covenant->index);
+    npc->name = "Bo \"the\" $$Key$$";
+    Target(npc, player);
+    auto* retreat = Movers::Get<BehaviorRetreat>(npc);
+    retreat->useMorale = true;
+    npc->morale = -5.0f;
+    ASSERT_TRUE(retreat->CanStart());
+    retreat->Start();
+    std::string ran;
+    for (const std::string& line : m.c.server.host.clients.front().QueuedLines())
+        if (line.find("NpcRanAway") != std::string::npos)
+            ran = line;
+    ASSERT_FALSE(ran.empty());
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), '"'), 2) << ran; // no quote of the name ends the field
+    EXPECT_NE(ran.find("Bo 'the'"), std::string::npos) << ran;
 }
