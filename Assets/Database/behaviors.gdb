@@ -25,7 +25,7 @@ StackOutlaw
 	Behavior Melee
 	Behavior FollowLeader
 	Behavior AvoidDanger
-	Behavior ReturnHome
+	Behavior ReturnHome+BehaviorDataReturnHomeOutlaw
 	Behavior Idle
 	Behavior Sleep
 }
@@ -157,4 +157,12 @@ BehaviorDataReturnHomeTown
 	Type BehaviorData
 	StartDistance 200
 	EndDistance 24
+}
+
+// An outlaw that gave up a chase more than 120 units from its post walks back, and fights again there.
+BehaviorDataReturnHomeOutlaw
+{
+	Type BehaviorData
+	StartDistance 120
+	EndDistance 32
 }

@@ -58,8 +58,8 @@ ArchetypeFighterBase
 	// A corpse lies for DeathFadeTime seconds, then fades out over RemoveFadeTime.
 	DeathFadeTime 2
 	RemoveFadeTime 1
-	// A chase is given up after ChaseTime seconds; nothing in the stack brings the fighter home, so
-	// one that gave up stays out of fights: the time is long.
+	// A chase is given up after ChaseTime seconds; the fighter then stays out of fights until it has
+	// walked back to its post (led away less than its return distance, it stays out): the time is long.
 	ChaseTime 60
 	ChaseGiveUpSound Sounds/debugBeep.ogg
 	SprintChance 0.25
