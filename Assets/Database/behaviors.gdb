@@ -122,14 +122,14 @@ BehaviorDataRetreatOutlaw
 	Sprint 1
 }
 
-// An outlaw closes in on a target beyond 120 units (12 cells; nearer, its melee chase runs) until
-// within 40, sprinting; one that keeps running for 4 s is given up with a beep, before it gets out of
-// the reach of a path search.
+// An outlaw closes in on a target that got beyond 60 units (6 cells; nearer, its melee chase runs)
+// until within 24, sprinting; one that keeps running for 4 s is given up with a beep, before it gets
+// out of the reach of a path search.
 BehaviorDataApproachOutlaw
 {
 	Type BehaviorData
-	MaxRange 120
-	MaxOptimalRange 40
+	MaxRange 60
+	MaxOptimalRange 24
 	MaxChaseTime 4
 	ChaseGiveUpSound Sounds/debugBeep.ogg
 	Sprint 1

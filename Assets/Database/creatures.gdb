@@ -20,8 +20,6 @@ ArchetypeOutlaw
 	BaseResistancePhysical 5
 	DamagePercentPhysical 1
 	Formation FormationWedge
-	// An outlaw gives up a melee chase after 8 s and walks back to its post, where it fights again.
-	ChaseTime 8
 	InitChance 1
 	InitChanceAboveGroundMult 1
 	SpawnChance 1

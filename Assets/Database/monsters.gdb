@@ -60,6 +60,7 @@ ArchetypeFighterBase
 	RemoveFadeTime 1
 	// A chase is given up after ChaseTime seconds; the fighter then stays out of fights until it has
 	// walked back to its post (led away less than its return distance, it stays out): the time is long.
+	// Outlaws give up sooner through their approach, which leaves them free to fight.
 	ChaseTime 60
 	ChaseGiveUpSound Sounds/debugBeep.ogg
 	SprintChance 0.25

@@ -443,16 +443,8 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
         if (!file.empty())
             g_nameGenerator->Generate(name, file, int(nameSeed));
     }
-    std::string prefix;
-    std::string suffix;
-    if (withTitle)
-        GetTitleParts(prefix, suffix);
-    if (!prefix.empty())
-        shown += prefix + " ";
     shown += !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
-    if (!suffix.empty())
-        shown += " " + suffix;
-    // The type's own title for named characters.
+    // The title: the type's own title for named characters; titles from effects come with them.
     if (withTitle && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
         shown += " " + monsterType->NpcTitle;
     if (framed)

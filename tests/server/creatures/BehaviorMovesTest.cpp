@@ -650,9 +650,6 @@ TEST(ActorAnswersTest, ImmunitiesTitlesKillValuesAndTriggers)
         EXPECT_EQ(prefix, c.prefix) << c.rarity;
         EXPECT_EQ(suffix, c.suffix) << c.rarity;
     }
-    a->rarity = 3;
-    EXPECT_EQ(a->GetDisplayName(false, true), "Brave Mover the Bold");
-    EXPECT_EQ(a->GetDisplayName(false, false), "Mover");
 
     // The quest record names as many enhancements as it counts.
     MessageBuffer record;
