@@ -3,11 +3,29 @@
 // gives a behaviour the tuning of a data entry of its own; without one it takes the archetype's
 // "<Name>Data" entry, else "BehaviorDataDefault<Name>".
 
-// Fighters strike what they hate, stand about while players are near and sleep otherwise.
+// Fighters strike what they hate, keep up with their leader, walk back to their post once led far
+// from it, stand about while players are near and sleep otherwise.
 StackFighter
 {
 	Type BehaviorStack
 	Behavior Melee
+	Behavior FollowLeader
+	Behavior ReturnHome
+	Behavior Idle
+	Behavior Sleep
+}
+
+// Outlaws run when badly hurt, close in on a far target (and give up one that keeps running), strike
+// what is near, and otherwise live as fighters do.
+StackOutlaw
+{
+	Type BehaviorStack
+	Behavior Retreat+BehaviorDataRetreatOutlaw
+	Behavior Approach+BehaviorDataApproachOutlaw
+	Behavior Melee
+	Behavior FollowLeader
+	Behavior AvoidDanger
+	Behavior ReturnHome+BehaviorDataReturnHomeOutlaw
 	Behavior Idle
 	Behavior Sleep
 }
@@ -36,6 +54,7 @@ StackTownsfolk
 {
 	Type BehaviorStack
 	Behavior Melee
+	Behavior ReturnHome+BehaviorDataReturnHomeTown
 	Behavior Idle+BehaviorDataIdleTown
 	Behavior Sleep
 }
@@ -91,4 +110,59 @@ BehaviorDataIdleTown
 	IdleDistance 600
 	DontRunWhenTargeted 1
 	PatrolRange 120
+}
+
+// An outlaw at a quarter of its health runs 120 units from its foe, and not again for 8 to 8.8 s.
+BehaviorDataRetreatOutlaw
+{
+	Type BehaviorData
+	LowHealth 0.25
+	RetreatDistance 120
+	RetreatTime 8
+	Sprint 1
+}
+
+// An outlaw closes in on a target that got beyond 60 units (6 cells; nearer, its melee chase runs)
+// until within 24, sprinting; one that keeps running for 4 s is given up with a beep, before it gets
+// out of the reach of a path search.
+BehaviorDataApproachOutlaw
+{
+	Type BehaviorData
+	MaxRange 60
+	MaxOptimalRange 24
+	MaxChaseTime 4
+	ChaseGiveUpSound Sounds/debugBeep.ogg
+	Sprint 1
+}
+
+// A follower falls in again beyond 60 units of its leader and keeps up until within 24.
+BehaviorDataDefaultFollowLeader
+{
+	Type BehaviorData
+	MaxRange 60
+	MaxOptimalRange 24
+}
+
+// Led more than 400 units from its post, a fighter walks back until within 32.
+BehaviorDataDefaultReturnHome
+{
+	Type BehaviorData
+	StartDistance 400
+	EndDistance 32
+}
+
+// Town guards and folk keep closer to their place.
+BehaviorDataReturnHomeTown
+{
+	Type BehaviorData
+	StartDistance 200
+	EndDistance 24
+}
+
+// An outlaw that gave up a chase more than 120 units from its post walks back, and fights again there.
+BehaviorDataReturnHomeOutlaw
+{
+	Type BehaviorData
+	StartDistance 120
+	EndDistance 32
 }

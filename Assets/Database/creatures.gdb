@@ -3,7 +3,7 @@
 
 ArchetypeOutlaw
 {
-	BehaviorStack StackFighter
+	BehaviorStack StackOutlaw
 	Base ArchetypeFighterBase
 	ArchetypeName Outlaw
 	FactionName Outlaws
@@ -18,7 +18,7 @@ ArchetypeOutlaw
 	PickupItemType ItemSword
 	Skill SkillPoisonStrike
 	BaseResistancePhysical 5
-	DamagePercentPhysical 100
+	DamagePercentPhysical 1
 	Formation FormationWedge
 	InitChance 1
 	InitChanceAboveGroundMult 1
@@ -45,8 +45,8 @@ ArchetypeDrake
 	AttackTime 1.8
 	BaseResistanceFire 75
 	BaseResistanceCold -25
-	DamagePercentPhysical 50
-	DamagePercentFire 50
+	DamagePercentPhysical 0.5
+	DamagePercentFire 0.5
 	LightIntensity 0.75
 	LightColor Orange
 	LightType Normal

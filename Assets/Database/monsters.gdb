@@ -58,8 +58,9 @@ ArchetypeFighterBase
 	// A corpse lies for DeathFadeTime seconds, then fades out over RemoveFadeTime.
 	DeathFadeTime 2
 	RemoveFadeTime 1
-	// A chase is given up after ChaseTime seconds; nothing in the stack brings the fighter home, so
-	// one that gave up stays out of fights: the time is long.
+	// A chase is given up after ChaseTime seconds; the fighter then stays out of fights until it has
+	// walked back to its post (led away less than its return distance, it stays out): the time is long.
+	// Outlaws give up sooner through their approach, which leaves them free to fight.
 	ChaseTime 60
 	ChaseGiveUpSound Sounds/debugBeep.ogg
 	SprintChance 0.25
@@ -113,8 +114,8 @@ ArchetypeUndead
 	BaseResistanceCold 25
 	BaseResistancePoison 50
 	BaseResistanceFire -25
-	DamagePercentPhysical 80
-	DamagePercentCold 20
+	DamagePercentPhysical 0.8
+	DamagePercentCold 0.2
 	MoraleChangeWhenDamagedFire -5
 	MinSkillWaitFullHealth 6
 	MaxSkillWaitFullHealth 10
@@ -153,7 +154,7 @@ ArchetypeBeast
 	MoraleSourceRange 60
 	MoraleChangeWhenDamagedFire -8
 	BaseResistanceCold 10
-	DamagePercentPhysical 100
+	DamagePercentPhysical 1
 }
 
 ArchetypeTownsfolk
@@ -232,7 +233,7 @@ ArchetypeArcher
 	Skill SkillStrike
 	RandomItems 1
 	RandomItemsMagicChance 10
-	DamagePercentPhysical 100
+	DamagePercentPhysical 1
 	MinSkillWaitFullHealth 4
 	MaxSkillWaitFullHealth 8
 	MinSkillWaitLowHealth 1
@@ -261,8 +262,8 @@ ArchetypeCaster
 	MaxSkills 3
 	UseSkillPoints 1
 	StartingSkillPoints 2
-	DamagePercentMagic 60
-	DamagePercentFire 40
+	DamagePercentMagic 0.6
+	DamagePercentFire 0.4
 	BaseResistanceMagic 30
 	MinSkillWaitFullHealth 3
 	MaxSkillWaitFullHealth 6
@@ -300,8 +301,8 @@ Zombie
 	MoraleChangeWhenHurt 0
 	BaseResistancePoison 75
 	BaseResistanceZombie 100
-	DamagePercentPhysical 70
-	DamagePercentZombie 30
+	DamagePercentPhysical 0.7
+	DamagePercentZombie 0.3
 	AlwaysWander 1
 	VictimRaiseDeadTime 10
 	VictimRaiseDeadStatusEffect StatusEffectZombieInfectedPoison
@@ -332,8 +333,8 @@ ZombieParasite
 	Scale 0.6
 	Radius 3
 	BaseResistanceZombie 100
-	DamagePercentPhysical 50
-	DamagePercentZombie 50
+	DamagePercentPhysical 0.5
+	DamagePercentZombie 0.5
 	AlwaysWander 1
 }
 
@@ -368,6 +369,8 @@ ArchetypeBoss
 	StoreInWorldMap 1
 	Skill SkillCleave
 	MaxFollowers 4
+	// Its band walks in a wedge behind it.
+	Formation FormationWedge
 	Follower MonsterOutlaw
 	Follower MonsterArcher
 	FollowerRange 80

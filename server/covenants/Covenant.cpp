@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/RecruitBase.h"
 #include "server/covenants/Recruit.h"
 #include "net/CovenantRecord.h"
@@ -129,12 +130,6 @@ bool Covenant::IsHomeAttacked() const
     return g_game && g_game->elapsed < homeAttackedUntil;
 }
 
-bool Covenant::IsRaiding() const
-{
-    constexpr int kRaidState = 4;
-    return raidTarget >= 0 && GetRelationState(raidTarget) == kRaidState;
-}
-
 bool Covenant::IsBeingRaided() const
 {
     if (!g_game)
@@ -145,6 +140,21 @@ bool Covenant::IsBeingRaided() const
         if (other && other != this && !other->eliminated && other->raidTarget == index)
             return true;
     }
+    return false;
+}
+
+bool Covenant::IsRaiding() const
+{
+    return raidTarget >= 0 && GetRelationState(raidTarget) == CovenantTreaty::Raid;
+}
+
+bool Covenant::IsRaidMember(const Entity* entity) const
+{
+    if (!entity || !IsRaiding())
+        return false;
+    for (const SafePointer& member : members)
+        if (member.Get() == entity)
+            return true;
     return false;
 }
 

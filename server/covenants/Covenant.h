@@ -146,8 +146,11 @@ public:
     bool IsHomeAttacked() const;
     // Another covenant raids this one.
     bool IsBeingRaided() const;
-    // This covenant's relation toward its raid target stands at raid.
+    // Its relation toward its raid target is a raid.
     bool IsRaiding() const;
+    // The entity takes part in this covenant's raid: while raid parties are not kept apart, every
+    // member of a raiding covenant does.
+    virtual bool IsRaidMember(const Entity* entity) const;
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
     // The tick every covenant shares: lifestone, influence stat, fallen guards and broken doors.

@@ -382,8 +382,8 @@ void Actor::SetUpResources(bool keepStored)
     }
 
     immunities.clear();
-    DatabaseEntry::GetStrings(type.Entry, "Immunity", immunities);
-    DatabaseEntry::GetStrings(a.Entry, "Immunity", immunities, false);
+    ReadImmunities(type.Entry);
+    ReadImmunities(a.Entry);
     planetType = type.PlanetTypeDefinition;
     if (g_gameData)
         insanity = Uniform(g_gameData->MinStartingInsanity, g_gameData->MaxStartingInsanity);

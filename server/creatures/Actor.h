@@ -18,6 +18,8 @@
 #include <vector>
 
 class BehaviorBase;
+class DamageList;
+class Formation;
 class Listener;
 class MonsterArchetype;
 class MonsterAttributes;
@@ -293,6 +295,94 @@ public:
     void HaltForAction();
     void OnActionStarted() override { HaltForAction(); }
     void ClearRelationships();
+    // A guard, or a covenant's NPC that follows nobody.
+    bool DefendsCovenant() const;
+    // May roam the world on its own (the argument is not used).
+    bool CanAdventure(int unused) const;
+    // The nearest player when it is talking to this actor near enough to be looked at; else none.
+    Player* FindTalkingPlayer() const;
+    // A projectile of its own hit: it steps off its spot (cleared by the next walk step).
+    void RaiseAlarm() override { alarmed = true; }
+    // A move to another level leaves the hate list behind; unless keepMoving, a walk under way fails.
+    void Relocate(const WorldPos2& p, bool keepMoving) override;
+    void ModifyDamageList(DamageList& list) override { ApplyDamagePercents(list); }
+    bool IsIdleOrAsleep() const;
+    bool IsOnErrandTask() const { return covenantTask >= 5 && covenantTask <= 9; }
+    bool IsUsingBehavior(const Entity* object) const;
+    // Its current behaviour and the others hear a world event, each with the event rewound.
+    void NoticeObject(Event* event);
+    // The behaviours notice the event first (a hit they landed, a call), then the sentient's own.
+    void BroadcastEvent(Event* event, bool queueAfterwards) override;
+    static constexpr float kOnSightSoundRange = 500.0f;
+    void PlayOnSightSound() const;
+    float GetXpMult() const;
+    int GetKillScore() const;
+    // Recruits weaker than their covenant's owner learn faster.
+    float GetXpBonusFactor() const;
+    float GetXpValue() const override { return GetXpMult(); }
+    int GetScoreValue() const override { return GetKillScore(); }
+    float GetXpMultiplier() const override { return GetXpBonusFactor(); }
+    // The trigger its type names makes it hate whoever set it off.
+    void OnTriggered(Entity* entity, const std::string& triggerName);
+    // Takes its own faction again when its side is the named faction.
+    void ResetFaction(const std::string& factionName);
+    // Appends the status effects of the entry's "Immunity" list.
+    void ReadImmunities(DatabaseEntry* entry);
+    bool IsImmuneToEffect(const DatabaseEntry* definition) const override;
+    // "EnemyKilled": the dead enemy leaves the hate list.
+    static void HandleEnemyKilled(Listener* listener, Event* event);
+    void OnEnemyKilled(Entity* dead);
+    // The archetype's and the monster type's damage percentages on the physical range.
+    void ApplyDamagePercents(DamageList& list) const;
+    // The learned-skills block of the save: the skill definitions, by name (read from version 159).
+    void WriteLearnedSkills(MessageBuffer& buffer) const;
+    bool ReadLearnedSkills(int version, MessageBuffer& buffer);
+    static constexpr int kLearnedSkillsVersion = 159;
+    // Its covenant's level for a recruit, else its own.
+    int GetEffectiveLevel() const override;
+    bool IsCovenantMember() const;
+    float GetHealthToShieldsMult() const;
+    float GetHealthToArmorPlatingMult() const;
+    static constexpr float kDeletedEffectSeconds = 5.0f;
+    void ShowDeletedEffect() const;
+    bool CanBeHurt() const override;
+    // An idle or sleeping actor turns to face who comes to it.
+    void TurnToVisitor(Entity* other);
+    bool HasRightHandWeapon() const;
+    // Its target uses a live object of its enemies, and the roll says it goes for the object.
+    bool ShouldAttackObjectUser(const Entity* user) const;
+    // The title of its first active naming effects: a prefix for rarities 1 to 4, a suffix above 2
+    // (above 0 without a prefix).
+    void GetTitleParts(std::string& prefix, std::string& suffix) const;
+    // Where it looks: its target's position, else its own; the target, or none.
+    Entity* GetAttentionPosition(WorldPos2& out) const;
+    void GetCombatEffect(int combatEvent, std::string& out) const;
+    // Its leader under "UseLeaderFaction", else itself.
+    const Sentient* GetFactionSource() const;
+    static constexpr int kReputationModifierKind = 24; // the world modifiers of kill reputation
+    int GetReputationChangeForKill() const;
+    bool IsHittable() const;
+    bool IsNpcOrMember() const;
+    bool IsSimpleDefenseOnly() const;
+    bool NeedsLevelObject() const;
+    // The record quests keep of the NPCs they rely on.
+    void WriteQuestRecord(MessageBuffer& buffer) const;
+
+    // Followers (server/creatures/ActorFollowers.cpp).
+    // The "Formation" of the top of its chain of leaders; none when that has none.
+    const Formation* GetLeaderFormation() const;
+    // Its slot of the leader's formation, or its own position without one.
+    WorldPos2 GetFormationPosition() const;
+    bool IsOutOfFormation() const;
+    bool FollowsRecruitChain() const;
+    bool HasGuardingFollower() const;
+    Actor* FindStarbaseFollower() const;
+    bool HasFollowerWithEntry(const DatabaseEntry* entry, bool builtOnly) const;
+    bool FindCovenantFollower() const;
+    bool IsStarbase() const;
+    bool CanRecruitMonsters() const;
+    bool TryRecruitMonster(Actor* monster);
+    void RecruitNearbyMonster();
 
     // Fields, in declaration order.
     MonsterType* monsterType = nullptr;             // not owned
@@ -377,6 +467,7 @@ public:
     bool equipmentLocked = false;      // "NpcEquipmentLock": its gear is not swapped for gifts
     bool hasRecruitData = false;       // a character that can be recruited
     bool spawnedByInfection = false;   // a zombie parasite
+    bool alarmed = false;              // a projectile of its own hit (RaiseAlarm)
 
 private:
     using DifficultyTable = std::array<float, DifficultyConstants::kWorldLevels>;

@@ -242,8 +242,9 @@ bool Actor::IsNewUndead() const
 
 bool Actor::HasFancyDeath() const
 {
-    // Special adventurers that never idle die fancy too, once actors know whether they adventure.
-    return rarity >= MonsterRarity::Unique || (archetype && archetype->UseFancyExplosion);
+    // Special adventurers that never idle die fancy too.
+    return rarity >= MonsterRarity::Unique || (archetype && archetype->UseFancyExplosion) ||
+           (IsSpecial() && !MayGoIdle() && CanAdventure(0));
 }
 
 void Actor::PrepareRise()

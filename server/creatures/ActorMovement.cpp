@@ -280,9 +280,10 @@ void Actor::UpdateWalkAnimation(bool braking)
     static const std::string kWalkSlow = "walkSlow";
     if (movedThisTick && !braking)
     {
-        // The same animation only has its priority raised and keeps looping. The alarm flag joins
-        // with alarms.
+        // The same animation only has its priority raised and keeps looping. A step taken answers an
+        // alarm.
         PlayAnimation(WalksSlowly() ? kWalkSlow : kWalk, kWalkPriority, kLoopRepeat, false);
+        alarmed = false;
         return;
     }
     for (const std::string* name : {&kWalk, &kWalkSlow})

@@ -2,11 +2,40 @@
 // makes it sprint, and its reactions to attacks on itself and on others.
 #include "server/creatures/Actor.h"
 
+#include "content/DatabaseEntry.h"
+#include "content/Database.h"
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
+#include "core/Strings.h"
+#include "gamedata/DamageList.h"
+#include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "net/EntityRecord.h"
 #include "server/Game.h"
+#include "server/entities/SkillList.h"
+#include "server/entities/StatusEffect.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr int kInventoryGroups = 37; // every group of an inventory, named or not
+// The learned-skills block names at most one skill per entity slot; more is a damaged save.
+constexpr int kMaxLearnedSkills = 4000;
+
+const std::string& DefinitionName(const SkillBase* skill, std::string& scratch)
+{
+    scratch = skill && skill->definition ? skill->definition->GetEntryName() : std::string();
+    return scratch;
+}
+} // namespace
 
 bool Actor::IsInCombatForNet() const
 {
@@ -55,9 +84,12 @@ void Actor::OnAttackedBy(Entity* attacker)
 
 void Actor::OnAttackWitnessed(Entity* attacker, Entity* victim)
 {
-    (void)victim; // forcing the target for a fellow recruit comes with the recruits
     if ((IsPassive() && deaf) || !attacker || attacker == this)
         return;
+    // A fellow recruit attacked: the attacker becomes the target at once.
+    if (const auto* fellow = dynamic_cast<const Sentient*>(victim);
+        fellow && fellow->HasRecruitData() && GetCovenant() && fellow->GetCovenantIndex() == GetCovenantIndex())
+        ForceTarget(attacker, 1);
     AddToHateList(attacker);
 }
 
@@ -69,12 +101,110 @@ void Actor::JoinAttackOn(Entity* entity)
     const bool counts = dynamic_cast<const Sentient*>(entity) ||
                         (followed && followed->GetTarget() == entity &&
                          (Game::IsInstanceOf(entity, "Door") || Game::IsInstanceOf(entity, "Chest")));
-    if (counts)
-        AddToHateList(entity);
+    if (!counts)
+        return;
+    if (followed && followed->HasRecruitData() && followed->GetCovenantIndex() == GetCovenantIndex())
+        ForceTarget(entity, 1);
+    AddToHateList(entity);
 }
 
 void Actor::OnGroupTargetChosen(Entity* chosen, Entity* attacker)
 {
     (void)attacker;
     JoinAttackOn(chosen);
+}
+
+void Actor::Relocate(const WorldPos2& p, bool keepMoving)
+{
+    if (p.cell != position.cell)
+        ClearHateList();
+    Sentient::Relocate(p, keepMoving);
+    if (!keepMoving && moving)
+        SendBehaviorEvent(SimpleEvent::PathFindingFailed, 0);
+    StopMoving(true);
+    currentSpeed = 0.0f;
+}
+
+void Actor::ApplyDamagePercents(DamageList& list) const
+{
+    int a = 0;
+    int b = 0;
+    list.GetPhysicalRange(a, b);
+    if (a > b)
+        std::swap(a, b);
+    if (!archetype)
+        return;
+    const float archetypePhysical = archetype->DamagePercent[DamageType::Physical];
+    const float typePhysical = monsterType ? monsterType->DamagePercent[DamageType::Physical] : 1.0f;
+    // A percentage left out reads 0: it leaves the range alone rather than taking all of it away.
+    if (archetypePhysical > 0.0f && archetypePhysical != 1.0f)
+        list.ScaleType(archetypePhysical, DamageType::Physical);
+    if (typePhysical > 0.0f && typePhysical != 1.0f)
+        list.ScaleType(typePhysical, DamageType::Physical);
+    for (int t = 1; t < kDamageTypes; ++t)
+    {
+        const float e = archetype->DamagePercent[std::size_t(t)] +
+                        (monsterType ? monsterType->DamagePercent[std::size_t(t)] : 0.0f);
+        if (e > 0.0f)
+            list.AddRange(t, int(std::trunc(e * float(a))), int(std::trunc(e * float(b))));
+    }
+}
+
+void Actor::WriteQuestRecord(MessageBuffer& buffer) const
+{
+    buffer.WriteString(monsterType && monsterType->Entry ? monsterType->Entry->Name() : std::string());
+    buffer.WriteInt(GetStat(CharacterStat::Level));
+    buffer.WriteInt(rarity);
+    // One filter picks the enhancements, so the count always matches the names that follow it.
+    const int enhancementType = g_database ? g_database->TypeIndex("MonsterEnhancement") : -1;
+    std::vector<std::string> enhancements;
+    for (const StatusEffect* effect : statusEffects)
+        if (effect && effect->GetEntry() && DatabaseEntry::GetTypeId(effect->GetEntry()) == enhancementType)
+            enhancements.push_back(effect->GetEntryName());
+    buffer.WriteInt(int(enhancements.size()));
+    for (const std::string& name : enhancements)
+        buffer.WriteString(name);
+    buffer.WriteUInt(nameSeed);
+    buffer.WriteInt(kInventoryGroups);
+    for (int group = 0; group < kInventoryGroups; ++group)
+        if (inventory)
+            inventory->WriteGroup(buffer, group, true);
+        else
+            buffer.WriteInt(0);
+    buffer.WriteInt(skills->Count());
+    std::string scratch;
+    for (const auto& skill : skills->skills)
+        buffer.WriteString(DefinitionName(skill.get(), scratch));
+}
+
+void Actor::WriteLearnedSkills(MessageBuffer& buffer) const
+{
+    const bool learns = archetype && archetype->UseSkillPoints;
+    buffer.WriteInt(learns ? skills->Count() : 0);
+    if (!learns)
+        return;
+    std::string scratch;
+    for (const auto& skill : skills->skills)
+        buffer.WriteString(DefinitionName(skill.get(), scratch));
+}
+
+bool Actor::ReadLearnedSkills(int version, MessageBuffer& buffer)
+{
+    if (version < kLearnedSkillsVersion)
+        return true;
+    const int n = buffer.ReadInt();
+    if (n < 0 || n > kMaxLearnedSkills)
+    {
+        PrintError(FormatString("Learned skills of %s: a count of %d is out of bounds\n", GetEntryName().c_str(), n));
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const std::string name = buffer.ReadString();
+        skills->changed = true;
+        const int index = g_gameData ? g_gameData->FindSkillIndex(name) : -1;
+        if (index >= 0)
+            skills->AddSkill(g_gameData->FindSkill(name), this, 0, 0, false, 0);
+    }
+    return true;
 }

@@ -1,11 +1,27 @@
 // The actor's small answers: what its archetype lets it do, how fast it walks, whether it may sleep.
 #include "server/creatures/Actor.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Event.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
+#include "server/ServerHost.h"
+#include "server/covenants/Covenant.h"
+#include "server/entities/StatusEffect.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/player/Player.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
 
 bool Actor::CanMove() const
 {
@@ -102,4 +118,275 @@ void Actor::HaltForAction()
     if (moving)
         SendBehaviorEvent(SimpleEvent::PathFindingFailed, 0);
     StopMoving(true);
+}
+
+bool Actor::DefendsCovenant() const
+{
+    if (IsGuard())
+        return true;
+    return GetCovenant() && IsNpc() && !GetLeader();
+}
+
+bool Actor::CanAdventure(int unused) const
+{
+    (void)unused;
+    const bool mobile = CanMove();
+    if (g_game && g_game->fakeGame && !GetCovenant() && !HasRecruitData() && !IsStar() && mobile)
+        return true;
+    if (freeToRoam || (archetype && archetype->AlwaysWander))
+        return true;
+    return mobile && !GetCovenant() && g_world && g_world->IsTownLevel(position.cell);
+}
+
+Player* Actor::FindTalkingPlayer() const
+{
+    Player* player = g_game ? g_game->GetClosestPlayer(position, false) : nullptr;
+    if (!player || player->interactionTarget.Get() != this || !CanTurn() || !archetype)
+        return nullptr;
+    return EntityBase::DistanceTo(player, this, false) < archetype->MaxLookAtDistance ? player : nullptr;
+}
+
+bool Actor::IsIdleOrAsleep() const
+{
+    return currentBehavior &&
+           (currentBehavior->GetType() == ActorBehavior::Sleep || currentBehavior->GetType() == ActorBehavior::Idle);
+}
+
+bool Actor::IsUsingBehavior(const Entity* object) const
+{
+    return currentBehavior && currentBehavior->IsUsing(object);
+}
+
+void Actor::NoticeObject(Event* event)
+{
+    if (!event)
+        return;
+    for (BehaviorBase* behavior : behaviors)
+    {
+        event->parameters.position = 0;
+        event->parameters.bitPosition = 0;
+        behavior->OnNotice(event);
+    }
+    event->parameters.position = 0;
+    event->parameters.bitPosition = 0;
+}
+
+void Actor::BroadcastEvent(Event* event, bool queueAfterwards)
+{
+    NoticeObject(event);
+    Sentient::BroadcastEvent(event, queueAfterwards);
+}
+
+void Actor::PlayOnSightSound() const
+{
+    if (archetype && !archetype->OnSightSound.empty() && g_serverHost)
+        g_serverHost->QueueSoundEvent(archetype->OnSightSound, entityId, position, kOnSightSoundRange, 0.0f, false);
+}
+
+float Actor::GetXpMult() const
+{
+    const float byRarity = g_gameData && rarity >= 0 && rarity < MonsterRarityConstants::kRarities
+                               ? g_gameData->XpMultMonster[std::size_t(rarity)]
+                               : 1.0f;
+    return byRarity * (archetype ? archetype->XpMult : 1.0f);
+}
+
+float Actor::GetXpBonusFactor() const
+{
+    const Covenant* covenant = GetCovenant();
+    const auto* owner = covenant ? covenant->leader.GetAs<Sentient>() : nullptr;
+    if (!owner || owner == this || !g_gameData)
+        return 1.0f;
+    const int level = GetStat(CharacterStat::Level);
+    const int ownerLevel = owner->GetStat(CharacterStat::Level);
+    const bool weaker = level < ownerLevel ||
+                        (level == ownerLevel && GetStat(CharacterStat::Xp) < owner->GetStat(CharacterStat::Xp));
+    return weaker ? g_gameData->XpBonusWeakRecruits : 1.0f;
+}
+
+int Actor::GetKillScore() const
+{
+    if (lootDropped)
+        return 0;
+    const float byRarity = g_gameData && rarity >= 0 && rarity < MonsterRarityConstants::kRarities
+                               ? g_gameData->ScoreMultMonster[std::size_t(rarity)]
+                               : 1.0f;
+    return int(std::floor(byRarity * float(archetype ? archetype->ScoreForKill : 0) + 0.5f));
+}
+
+void Actor::OnTriggered(Entity* entity, const std::string& triggerName)
+{
+    if (monsterType && !monsterType->TriggerName.empty() && CompareNoCase(monsterType->TriggerName, triggerName) == 0)
+        AddHate(entity, 1.0f, 0);
+}
+
+void Actor::ResetFaction(const std::string& factionName)
+{
+    if (!g_factionSystem)
+        return;
+    const Covenant* covenant = GetCovenant();
+    const int side = covenant ? covenant->factionIndex : factionIndex;
+    if (side != g_factionSystem->GetOrAddFactionIndex(factionName))
+        return;
+    std::string own = monsterType ? monsterType->FactionName : std::string();
+    if (own.empty() && archetype)
+        own = archetype->FactionName;
+    factionIndex = g_factionSystem->GetOrAddFactionIndex(own);
+}
+
+void Actor::ReadImmunities(DatabaseEntry* entry)
+{
+    if (!entry || !g_database)
+        return;
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(entry, "Immunity", names);
+    const int effectType = g_database->TypeIndex("MonsterEnhancement"); // the enhancements
+    for (const std::string& name : names)
+        if (const DatabaseEntry* effect = g_database->FindEntry(name); effect && DatabaseEntry::GetTypeId(effect) == effectType)
+            immunities.push_back(name);
+}
+
+bool Actor::IsImmuneToEffect(const DatabaseEntry* definition) const
+{
+    if (!definition)
+        return false;
+    for (const std::string& name : immunities)
+        if (name == definition->Name())
+            return true;
+    return false;
+}
+
+void Actor::HandleEnemyKilled(Listener* listener, Event* event)
+{
+    auto* actor = static_cast<Actor*>(listener);
+    actor->OnEnemyKilled(dynamic_cast<Entity*>(event->ReadObjectRef()));
+}
+
+void Actor::OnEnemyKilled(Entity* dead)
+{
+    if (dead)
+        RemoveFromHateList(dead);
+}
+
+int Actor::GetEffectiveLevel() const
+{
+    if (HasRecruitData())
+        if (const Covenant* covenant = GetCovenant())
+            return std::max(1, covenant->GetLevel());
+    return GetStat(CharacterStat::Level);
+}
+
+bool Actor::IsCovenantMember() const
+{
+    return GetCovenant() && !IsPet() && !IsGuard();
+}
+
+float Actor::GetHealthToShieldsMult() const
+{
+    return archetype ? archetype->HealthToShieldsMult : 0.0f;
+}
+
+float Actor::GetHealthToArmorPlatingMult() const
+{
+    return archetype ? archetype->HealthToArmorPlatingMult : 0.0f;
+}
+
+void Actor::ShowDeletedEffect() const
+{
+    if (archetype && !archetype->DeletedEffect.empty() && g_game)
+        g_game->SpawnEffect(archetype->DeletedEffect, position, kDeletedEffectSeconds, nullptr);
+}
+
+bool Actor::CanBeHurt() const
+{
+    return !archetype || archetype->CanBeHurt;
+}
+
+void Actor::TurnToVisitor(Entity* other)
+{
+    if (walking || (currentBehavior && !IsIdleOrAsleep()))
+        return;
+    if (other && other != this && g_gameData && g_gameData->CanEverChangeDirectionInstantly)
+        FaceTowards(other->position, false);
+}
+
+bool Actor::HasRightHandWeapon() const
+{
+    // The model's "tag_rightHand" joins once tags are asked by name on the server.
+    return GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary) != nullptr;
+}
+
+bool Actor::ShouldAttackObjectUser(const Entity* user) const
+{
+    const Entity* object = user ? user->GetInteractionTarget() : nullptr;
+    if (!object || object->maxHealth <= 0 || object->health <= 0 || !IsEnemyOf(object) || !archetype)
+        return false;
+    if (!g_random || !g_random->Chance(archetype->ChanceToAttackEnemyUseObjects, 0))
+        return false;
+    return object->GetEntry() && DatabaseEntry::GetInt(object->GetEntry(), "UsableObject") != 0;
+}
+
+void Actor::GetTitleParts(std::string& prefix, std::string& suffix) const
+{
+    prefix.clear();
+    suffix.clear();
+    auto first = [&](auto member) {
+        for (const StatusEffect* effect : statusEffects)
+            if (effect && !effect->Removed && !(effect->*member).empty())
+                return effect->*member;
+        return std::string();
+    };
+    if (rarity >= 1 && rarity <= 4)
+        prefix = first(&StatusEffectBase::EntityNamePrefix);
+    if (rarity > 2 || (rarity > 0 && prefix.empty()))
+        suffix = first(&StatusEffectBase::EntityNameSuffix);
+}
+
+Entity* Actor::GetAttentionPosition(WorldPos2& out) const
+{
+    Entity* current = GetTarget();
+    out = current ? current->position : position;
+    out.valid = true;
+    return current;
+}
+
+void Actor::GetCombatEffect(int combatEvent, std::string& out) const
+{
+    out.clear();
+    if (archetype && combatEvent >= 0 && combatEvent < int(archetype->CombatEffect.size()))
+        out = archetype->CombatEffect[std::size_t(combatEvent)];
+}
+
+const Sentient* Actor::GetFactionSource() const
+{
+    const Sentient* leader = GetLeader();
+    return archetype && archetype->UseLeaderFaction && leader ? leader : this;
+}
+
+int Actor::GetReputationChangeForKill() const
+{
+    const int base = archetype ? archetype->ReputationChangeForKill : 0;
+    if (!IsNpc() || !g_game)
+        return base;
+    return int(std::ceil(g_game->ApplyWorldModifiers(GetStat(CharacterStat::Level), float(base), kReputationModifierKind)));
+}
+
+bool Actor::IsHittable() const
+{
+    return !(archetype && (archetype->Trap || archetype->Inanimate));
+}
+
+bool Actor::IsNpcOrMember() const
+{
+    return IsNpc() || GetCovenant() != nullptr;
+}
+
+bool Actor::IsSimpleDefenseOnly() const
+{
+    return archetype && archetype->SimpleDefenseOnly;
+}
+
+bool Actor::NeedsLevelObject() const
+{
+    return HasRecruitData() || IsStar() || (archetype && archetype->RequiredLevelObject);
 }

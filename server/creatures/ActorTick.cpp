@@ -82,7 +82,8 @@ void Actor::BindEventHandlers()
                                                              {"EnemyBuffed", OnEnemyBuffed},
                                                              {"PassToBehavior", OnPassToBehavior},
                                                              {"HeardSound", OnHeardSound},
-                                                             {"SuccessfulKill", HandleSuccessfulKill}};
+                                                             {"SuccessfulKill", HandleSuccessfulKill},
+                                                             {"EnemyKilled", HandleEnemyKilled}};
     for (const auto& [eventName, handler] : handlers)
         if (const Event* type = g_eventSystem->FindEvent(eventName))
             record->AddEventHandler(type, handler);

@@ -69,6 +69,9 @@ void BehaviorMelee::Stop()
         return;
     if (gaveUp)
     {
+        const Entity* given = target.GetAs<Entity>();
+        LogDeveloper(FormatString("Actor %d gives up its chase of %d, sound \"%s\"\n", owner->entityId,
+                                  given ? given->entityId : -1, chaseGiveUpSound.c_str()));
         owner->PlaySound(chaseGiveUpSound, kGiveUpSoundRange, 0.0f);
         owner->ClearHateList();
         owner->passive = true;

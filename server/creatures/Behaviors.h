@@ -1,7 +1,7 @@
 // The thirty behaviour kinds. Every kind keeps the tuning keys it reads (one table gives, per kind,
 // the keys of its behaviour data entry and of its archetype's own entry), and copies them when it is
-// cloned. Sleep, Idle, Melee, Ranged, Pray and LifestoneRegen act; the other kinds never start until
-// their own steps are built.
+// cloned. Sleep, Idle, Melee, Ranged, Approach, Retreat, ReturnHome, FollowLeader, AvoidLeader,
+// AvoidDanger, Pray and LifestoneRegen act; the other kinds never start until their own steps are built.
 #pragma once
 
 #include "core/GameTime.h"
@@ -261,18 +261,213 @@ protected:
     void ApplyTuning() override { maxDistance = tuning.Number("MaxDistance"); }
 };
 
+// Closes in on the owner's target from beyond "MaxRange" until inside "MaxOptimalRange", straight at
+// it or, strafing, toward the side point that needs the smaller turn; a target that keeps fleeing
+// longer than "MaxChaseTime" is given up and leaves the hate list (server/creatures/BehaviorApproach.cpp).
+class BehaviorApproach : public TunedBehavior
+{
+public:
+    static constexpr float kFleeStepMin = 1.0f;      // a target must move this far in a tick to flee
+    static constexpr float kChaseLinger = 2.0f;      // seconds a chase outlasts the last flight
+    static constexpr float kOffsetSpread = 10.0f;    // the destination's random offset, each axis
+    static constexpr float kGiveUpSoundRange = 400.0f;
+    static constexpr float kTurnTieDegrees = 0.001f;  // turns closer than this are equal
+
+    BehaviorApproach() : TunedBehavior(ActorBehavior::Approach) {}
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+
+    void SyncTarget();
+    bool IsTargetFleeing() const;
+    void UpdateChase();
+    WorldPos2 ComputeDestination();
+
+    float maxOptimalRange = 0.0f;
+    float maxRange = 0.0f;
+    SafePointer target; // cleared by the target's destruction
+    WorldPos2 lastTargetPosition;
+    bool chasing = false;
+    float chaseTimer = 0.0f;
+    GameTime lastFleeTime;
+    float maxChaseTime = 0.0f;
+    bool gaveUp = false;
+    std::string chaseGiveUpSound;
+    bool sprint = false;
+    bool strafe = false;
+    Vec2 offset;
+    bool onlyIfRangedNpc = false;
+
+protected:
+    void ApplyTuning() override;
+};
+
+// Runs from the target when too close, badly hurt, demoralised, hidden or after landing a hit, then
+// waits out "RetreatTime" before it may run again (server/creatures/BehaviorRetreat.cpp).
+class BehaviorRetreat : public TunedBehavior
+{
+public:
+    static constexpr float kRetreatTimeSpread = 1.1f; // the cooldown is drawn up to this times RetreatTime
+    static constexpr float kEffectSeconds = 5.0f;
+    static constexpr float kHelpSoundRange = 500.0f;
+    static constexpr float kReputationSpreadRange = 1000.0f;
+    // Free-cell rings searched around a retreat point: two cells past an actor's own reach keeps the
+    // leg near where it was aimed.
+    static constexpr int kFreeCellRings = 5;
+    static constexpr int kSolidMask = 0x17;
+
+    BehaviorRetreat();
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+    void OnEvent(int code, int argument) override;
+    void OnNotice(Event* event) override;
+
+    WorldPos2 PickRetreatPosition() const;
+    // Health over maximum health; 1 for an owner whose maximum is 0 or less.
+    float HealthRatio() const;
+
+    float minRange = 0.0f;
+    RandomTimer retreatTimer;
+    bool landedHit = false;
+    bool onHit = false;
+    bool whenHidden = false;
+    bool dontRunWhenTargeted = false;
+    bool dontRunWhenHateEnemy = false;
+    bool useMorale = false;
+    bool keepRetreating = false;
+    bool sprint = false;
+    bool onlyIfRangedNpc = false;
+    float retreatDistance = 0.0f;
+    float lowHealth = 0.0f;
+    std::string effect;
+
+protected:
+    void ApplyTuning() override;
+
+private:
+    // The morale consequences of running: the cry for help, insanity, the news and the reputation.
+    void RanAway();
+};
+
+// Walks the owner back to its guard post in legs of at most 250 units once it strayed beyond
+// "StartDistance"; puts it there at once on Stop when no player is near and the return failed.
+class BehaviorReturnHome : public TunedBehavior
+{
+public:
+    static constexpr float kLegLength = 250.0f;
+    static constexpr int kLegFreeCellRings = 8;
+    static constexpr int kTeleportSearchRings = 4;
+    static constexpr float kStopTolerance = 0.5f;        // a failed return waits until moved this far
+    static constexpr float kNoTeleportPlayerRange = 1000.0f;
+
+    BehaviorReturnHome() : TunedBehavior(ActorBehavior::ReturnHome) {}
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+    void OnEvent(int code, int argument) override;
+
+    void MoveTowardHome();
+    bool ShouldTeleportHome() const;
+
+    float startDistance = 0.0f;
+    float endDistance = 0.0f;
+    WorldPos2 home;
+    WorldPos2 lastStopPosition;
+    bool teleportOnStop = false;
+    bool replan = false;
+
+protected:
+    void ApplyTuning() override;
+};
+
+// Keeps a follower near its leader: after the leader itself, or to its place in the leader's
+// formation, sprinting while it does.
+class BehaviorFollowLeader : public TunedBehavior
+{
+public:
+    BehaviorFollowLeader() : TunedBehavior(ActorBehavior::FollowLeader) {}
+    bool CanStart() override { return Wants(true); }
+    bool ShouldContinue() override { return Wants(false); }
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+
+    float maxOptimalRange = 0.0f;
+    float maxRange = 0.0f;
+
+protected:
+    void ApplyTuning() override;
+
+private:
+    bool Wants(bool starting) const;
+    void Follow();
+};
+
+// Steps out of the way of the nearest hostile projectile or ground trap, or off its own spot once a
+// shot of its own hit (server/creatures/BehaviorAvoid.cpp).
+class BehaviorAvoidDanger : public TunedBehavior
+{
+public:
+    static constexpr float kFirstDelay = 1.0f;    // seconds before the first search, plus up to a tenth
+    static constexpr float kSearchRadius = 125.0f;
+    static constexpr float kEscapeDistance = 150.0f;
+    static constexpr int kEscapeSearchRings = 2;
+
+    BehaviorAvoidDanger();
+    bool CanStart() override;
+    bool ShouldContinue() override { return !done && danger.Get() != nullptr; }
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override { (void)dt; }
+    void OnEvent(int code, int argument) override;
+
+    Entity* FindDanger() const;
+    bool PickEscapePoint(WorldPos2& out) const;
+
+    RandomTimer startTimer;
+    SafePointer danger;
+};
+
+// Keeps a follower from crowding its leader: nearer than "MinRange" (twice that for a raider) it
+// steps aside.
+class BehaviorAvoidLeader : public TunedBehavior
+{
+public:
+    static constexpr int kJumpCells = 3;         // the fallback step when no neighbouring cell is free
+    static constexpr int kJumpSearchRings = 2;
+    static constexpr float kAvoidRangeFactor = 1.25f;
+
+    BehaviorAvoidLeader() : TunedBehavior(ActorBehavior::AvoidLeader) {}
+    bool CanStart() override;
+    bool ShouldContinue() override { return !done && CanStart(); }
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override { (void)dt; }
+    void OnEvent(int code, int argument) override;
+
+    float EffectiveMinRange() const;
+    bool PickAvoidPoint(WorldPos2& out) const;
+
+    float minRange = 0.0f;
+
+protected:
+    void ApplyTuning() override { minRange = tuning.Number("MinRange"); }
+};
+
 // The kinds still to come, by their class names.
-using BehaviorReturnHome = PendingBehavior<ActorBehavior::ReturnHome>;
-using BehaviorApproach = PendingBehavior<ActorBehavior::Approach>;
-using BehaviorRetreat = PendingBehavior<ActorBehavior::Retreat>;
 using BehaviorSuicide = PendingBehavior<ActorBehavior::Suicide>;
 using BehaviorTeleport = PendingBehavior<ActorBehavior::Teleport>;
 using BehaviorSpawner = PendingBehavior<ActorBehavior::Spawner>;
 using BehaviorRaiseDead = PendingBehavior<ActorBehavior::RaiseDead>;
 using BehaviorDestroyCorpse = PendingBehavior<ActorBehavior::DestroyCorpse>;
 using BehaviorEatCorpse = PendingBehavior<ActorBehavior::EatCorpse>;
-using BehaviorFollowLeader = PendingBehavior<ActorBehavior::FollowLeader>;
-using BehaviorAvoidLeader = PendingBehavior<ActorBehavior::AvoidLeader>;
 using BehaviorTeleportToLeader = PendingBehavior<ActorBehavior::TeleportToLeader>;
 using BehaviorTeleportRaid = PendingBehavior<ActorBehavior::TeleportRaid>;
 using BehaviorUseSkill = PendingBehavior<ActorBehavior::UseSkill>;
@@ -285,4 +480,3 @@ using BehaviorColonize = PendingBehavior<ActorBehavior::Colonize>;
 using BehaviorAttackPlanet = PendingBehavior<ActorBehavior::AttackPlanet>;
 using BehaviorDeliver = PendingBehavior<ActorBehavior::Deliver>;
 using BehaviorTransfer = PendingBehavior<ActorBehavior::Transfer>;
-using BehaviorAvoidDanger = PendingBehavior<ActorBehavior::AvoidDanger>;

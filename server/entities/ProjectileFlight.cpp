@@ -371,6 +371,9 @@ void Projectile::HitVictim(Entity* victim)
         return;
     if (pierce && victim && WasStruck(victim))
         return;
+    // The shooter hears of the hit: a monster steps off the spot it shot from.
+    if (victim && shooter)
+        shooter->RaiseAlarm();
     const bool ring = type == ProjectileType::Ring || type == ProjectileType::MovingRing;
     if (victim && !noDamage &&
         (!shooter || shooter->IsEnemyOf(victim) || IsTorch(victim) || alwaysHit || hitsEverything))

@@ -251,6 +251,10 @@ public:
     bool SetLeader(Sentient* newLeader);
     Sentient* GetLeader() const { return leader.GetAs<Sentient>(); }
     Sentient* GetTopLeader() const;
+    // On level 0, or on its covenant's home level.
+    bool IsOnHomeGround() const;
+    // May fight another NPC to the death: without a covenant, or as its covenant's rules allow.
+    bool AllowsFightsToDeath() const;
     static bool CanFollow(Sentient* follower, Sentient* leader, int maxFollowers, bool petsOnly);
     static bool HasFollowerRoom(const Sentient* leader, int maxFollowers, bool petsOnly);
     static bool AttachFollower(Sentient* follower, Sentient* leader, int maxFollowers, bool petsOnly);

@@ -4,6 +4,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
@@ -58,6 +59,23 @@ Sentient* Sentient::GetTopLeader() const
     while (const Sentient* next = top->GetLeader())
         top = next;
     return const_cast<Sentient*>(top);
+}
+
+bool Sentient::IsOnHomeGround() const
+{
+    if (position.cell == 0)
+        return true;
+    const Covenant* covenant = GetCovenant();
+    return covenant && covenant->home.cell >= 0 && covenant->home.cell == position.cell;
+}
+
+bool Sentient::AllowsFightsToDeath() const
+{
+    const Covenant* covenant = GetCovenant();
+    if (!covenant)
+        return true;
+    const CovenantDefinition* definition = covenant->GetDefinition();
+    return definition && definition->CanNpcFightOtherNpcToDeath;
 }
 
 bool Sentient::CanFollow(Sentient* follower, Sentient* leader, int maxFollowers, bool petsOnly)

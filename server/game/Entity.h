@@ -189,6 +189,8 @@ public:
     virtual void RecordHighestDamage(int amount);
     virtual void OnNoticed(Sentient* by, int extra);
     virtual void Relocate(const WorldPos2& p, bool flag);
+    // A projectile of this entity's hit something (actors step off their spot).
+    virtual void RaiseAlarm() {}
     virtual int GetMusicIndex() const;
     virtual void PickLock(Entity* user);
     virtual bool IsZombie() const;

@@ -220,6 +220,10 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawThatChasesTooLongGivesUpWithItsSou
     BehaviorMelee* melee = s.Melee();
     ASSERT_NE(melee, nullptr);
     melee->chaseTime = 3.0f;
+    // The outlaw's approach would take over the chase of a far foe: here the melee chase runs out.
+    for (BehaviorBase* b : s.outlaw->behaviors)
+        if (auto* approach = dynamic_cast<BehaviorApproach*>(b))
+            approach->maxRange = 1.0e9f;
     std::size_t soundsBefore = 0;
     int gaveUpAt = -1;
     int strikeEndsAt = 0;

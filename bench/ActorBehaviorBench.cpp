@@ -1,0 +1,194 @@
+// The walking behaviours' share of the server tick on the starter content: 1,000 outlaws on one open
+// generated level around a player. A third close in on the player from a ring around it (Approach,
+// then Melee beside it; one that has come close is put back on its place on the ring), a third
+// are badly hurt and run from it (Retreat), and a third walk in the wedge of leaders that stroll to
+// and fro (FollowLeader).
+// "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; it must stay
+// at or below 1/20. "approach", "retreat", "follow": the actors running each behaviour in a tick, on
+// average.
+#include "BenchServerClasses.h"
+#include "BenchStarterContent.h"
+#include "core/math/Grid.h"
+#include "gamedata/MonsterType.h"
+#include "server/Game.h"
+#include "server/creatures/Actor.h"
+#include "server/creatures/BehaviorBase.h"
+#include "server/player/Player.h"
+#include "tests/support/OpenLevelLayout.h"
+#include "world/PathFinder.h"
+#include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
+#include "world/level/LevelGeometry.h"
+#include "world/level/LevelLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double kTickSeconds = 0.05;
+constexpr int kActors = 1000;
+constexpr int kGroup = kActors / 3;
+constexpr int kFollowersPerLeader = 4; // a wedge has five places
+constexpr float kLeaderStride = 200.0f;
+constexpr int kWarmUpTicks = 40;
+constexpr float kBackToRing = 60.0f; // an approacher this near the player starts over
+
+struct BehaviorBenchWorld : BenchStarterScope, BenchServerClasses
+{
+    BehaviorBenchWorld()
+    {
+        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
+        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
+        g_worldGrid.offsetX = g_gameData->GridOffset;
+        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
+        g_worldLevelSize.width = g_gameData->LevelWidth;
+        g_worldLevelSize.height = g_gameData->LevelHeight;
+        Level* level = world.NewLevel();
+        auto* area = new AreaDefinition;
+        world.levelAreas.push_back(area);
+        level->area = area;
+        servertest::GiveOpenLayout(level);
+        world.AppendLevel(level);
+        g_world = &world;
+        g_pathFinder = &finder;
+        game = std::make_unique<Game>();
+        g_game = game.get();
+        game->CreateLevelStates(1);
+        game->worldStarted = true;
+    }
+    ~BehaviorBenchWorld()
+    {
+        game.reset();
+        g_game = nullptr;
+    }
+
+    Actor* Spawn(float x, float y)
+    {
+        auto* actor = new Actor;
+        actor->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 5);
+        actor->position = WorldPos2(0, x, y);
+        actor->SetGridPosition(actor->position);
+        actor->SetGuardPosition(actor->position);
+        actor->idleDistance = 2.0f * g_gameData->LevelWidth; // awake wherever it stands
+        game->AddEntity(actor, 0, false);
+        return actor;
+    }
+
+    World world;
+    PathFinder finder;
+    std::unique_ptr<Game> game;
+};
+
+int CountRunning(const std::vector<Actor*>& actors, int code)
+{
+    int n = 0;
+    for (const Actor* a : actors)
+        n += a->currentBehavior && a->currentBehavior->GetType() == code ? 1 : 0;
+    return n;
+}
+
+void ActorBehaviors(benchmark::State& state)
+{
+    BehaviorBenchWorld bench;
+    if (const std::string missing = bench.Lacks({"MonsterOutlaw"}); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
+    const float w = g_gameData->LevelWidth;
+    const float h = g_gameData->LevelHeight;
+    auto* player = new Player;
+    player->maxHealth = player->health = 1000000000;
+    player->position = WorldPos2(0, w * 0.5f, h * 0.5f);
+    bench.game->AddEntity(player, 0, false);
+
+    std::vector<Actor*> all;
+    std::vector<Actor*> approachers;
+    std::vector<WorldPos2> ring;
+    std::vector<Actor*> hurt;
+    std::vector<Actor*> leaders;
+    std::vector<WorldPos2> posts;
+    for (int i = 0; i < kGroup; ++i)
+    {
+        // Approachers on a ring around the player, beyond the outlaws' approach range and within the
+        // reach of a path search.
+        const float angle = float(i) * 360.0f / float(kGroup);
+        const float radius = 180.0f + float(i % 4) * 15.0f;
+        const Vec2 at = Vec2::FromAngle(angle) * radius;
+        Actor* a = bench.Spawn(w * 0.5f + at.x, h * 0.5f + at.y);
+        a->AddToHateList(player);
+        all.push_back(a);
+        approachers.push_back(a);
+        ring.push_back(a->position);
+        // The hurt near the player.
+        Actor* r = bench.Spawn(w * 0.5f - 150.0f + float(i % 30) * 10.0f, h * 0.5f - 100.0f + float(i / 30) * 10.0f);
+        r->AddToHateList(player);
+        hurt.push_back(r);
+        all.push_back(r);
+    }
+    for (int i = 0; (int)all.size() < kActors; ++i)
+    {
+        const float x = 60.0f + float(i % 12) * 180.0f;
+        const float y = 200.0f + float(i / 12) * 60.0f;
+        Actor* leader = bench.Spawn(x, y);
+        leaders.push_back(leader);
+        posts.emplace_back(0, x, y);
+        all.push_back(leader);
+        for (int f = 0; f < kFollowersPerLeader && (int)all.size() < kActors; ++f)
+        {
+            Actor* follower = bench.Spawn(x - 20.0f * float(f + 1), y - 20.0f);
+            Sentient::AttachFollower(follower, leader, -1, false);
+            all.push_back(follower);
+        }
+    }
+    auto steer = [&]
+    {
+        for (Actor* r : hurt)
+            r->health = r->maxHealth / 5;
+        for (std::size_t i = 0; i < approachers.size(); ++i)
+            if (WorldPos2::Distance(approachers[i]->position, player->position) < kBackToRing)
+            {
+                approachers[i]->StopMoving(true);
+                approachers[i]->position = ring[i];
+                approachers[i]->SetGridPosition(ring[i]);
+            }
+        for (std::size_t i = 0; i < leaders.size(); ++i)
+            if (!leaders[i]->moving)
+            {
+                const bool home = WorldPos2::Distance(leaders[i]->position, posts[i]) < 5.0f;
+                leaders[i]->SetMoveDestination(home ? WorldPos2(0, posts[i].x + kLeaderStride, posts[i].y) : posts[i]);
+            }
+    };
+    for (int tick = 0; tick < kWarmUpTicks; ++tick)
+    {
+        steer();
+        bench.game->Update(float(kTickSeconds));
+    }
+    double seconds = 0.0;
+    double approach = 0.0;
+    double retreat = 0.0;
+    double follow = 0.0;
+    for (auto _ : state)
+    {
+        steer();
+        const auto start = std::chrono::steady_clock::now();
+        bench.game->Update(float(kTickSeconds));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        approach += CountRunning(all, ActorBehavior::Approach);
+        retreat += CountRunning(all, ActorBehavior::Retreat);
+        follow += CountRunning(all, ActorBehavior::FollowLeader);
+    }
+    const double n = double(state.iterations());
+    state.counters["tick_fraction"] = seconds / n / kTickSeconds;
+    state.counters["approach"] = approach / n;
+    state.counters["retreat"] = retreat / n;
+    state.counters["follow"] = follow / n;
+}
+BENCHMARK(ActorBehaviors)->Unit(benchmark::kMicrosecond);
+} // namespace
