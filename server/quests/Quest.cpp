@@ -490,7 +490,8 @@ void Quest::Save(MessageBuffer& buffer) const
 
 bool Quest::Load(MessageBuffer& buffer, int version)
 {
-    if (!Read(buffer, false, true, version) || readFailed)
+    Read(buffer, false, true, version);
+    if (readFailed)
         return false;
     CheckedReader in(buffer);
     if (questType == QuestType::Recruit && !ended && in.Bool())

@@ -121,7 +121,7 @@ public:
     // End, reason, copies and removal: the way every hook finishes a quest.
     void Finish(bool obsoleteEnd, bool quiet, int reason);
     // A quest notice: type 4 to every player, by the giver covenant's visibility.
-    void SendNotice(const std::string& text) const;
+    virtual void SendNotice(const std::string& text) const;
     // The quest's world events; true when they ended or replaced the quest. The event kinds come
     // with the quest events.
     virtual bool StartEvents(float dt)
