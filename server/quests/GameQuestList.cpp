@@ -32,8 +32,7 @@ void Game::RemoveQuest(int id)
     Quest* quest = GetQuest(id);
     if (!quest)
         return;
-    quest->RemoveQuestNpcs(false);
-    quest->RemoveQuestMonsters();
+    quest->Cleanup();
     for (Quest* other : worldQuests)
         if (other && other != quest && other->hasParent && other->linkedQuestId == id)
             other->linkedQuestId = quest->linkedQuestId;

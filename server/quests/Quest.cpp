@@ -174,10 +174,11 @@ void Quest::Decline()
             g_game->RemoveQuest(index);
         return;
     }
-    if (definition && definition->FailIfDeclined && !ended)
+    // A copy's own end would be cleared at once below, so only a world quest looks at its definition.
+    if (!isPlayerCopy && definition && definition->FailIfDeclined && !ended)
     {
         End(false, false);
-        if (!isPlayerCopy && g_game)
+        if (g_game)
         {
             const int id = index;
             g_game->PropagateQuestEnd(id);
@@ -263,6 +264,48 @@ void Quest::RemoveQuestMonsters()
         slot = nullptr;
     }
     spawnedCount = 0;
+}
+
+void Quest::Cleanup()
+{
+    RemoveQuestNpcs(false);
+    if (!definition)
+        return;
+    const QuestDefinition& d = *definition;
+    switch (questType)
+    {
+    case QuestType::Plague:
+        for (QuestVictim& victim : victims)
+            if (auto* sentient = victim.sentient.GetAs<Sentient>(); sentient && d.StatusEffect)
+                sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
+        break;
+    case QuestType::Trigger:
+        if (d.TriggerObject)
+        {
+            RemoveQuestMonsters();
+            if (auto* object = triggerObject.GetAs<Entity>(); object && g_game)
+                g_game->PostDelete(object, 0.0f);
+            triggerObject = nullptr;
+        }
+        break;
+    case QuestType::Evidence:
+        if (auto* object = questObject.GetAs<Entity>())
+            object->ScheduleDelete(1.0f);
+        questObject = nullptr;
+        break;
+    case QuestType::NeededItem:
+        if (auto* sentient = giver.GetAs<Sentient>(); sentient && giverEffectApplied && d.StatusEffect)
+            sentient->RemoveStatusEffectsByEntry(d.StatusEffect, true);
+        giverEffectApplied = false;
+        break;
+    default:
+        break;
+    }
+}
+
+bool Quest::IsNemesis() const
+{
+    return g_game && index != -1 && index == g_game->GetArchNemesisQuestIndex();
 }
 
 int Quest::IndexOfSpawned(const Entity* entity) const

@@ -84,6 +84,9 @@ public:
     Sentient* TakeTarget();
     void RemoveQuestNpcs(bool force);
     void RemoveQuestMonsters();
+    // What the quest placed in the world goes, before the game deletes it.
+    void Cleanup();
+    bool IsNemesis() const;
     int IndexOfSpawned(const Entity* entity) const;
     bool RemoveSpawned(const Entity* entity);
     int CountSpawned();
