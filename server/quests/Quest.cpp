@@ -9,6 +9,7 @@
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestBaseDraws.h"
 #include "gamedata/QuestDefinition.h"
@@ -904,7 +905,12 @@ void Quest::Tick(float dt, Player* player)
         return;
     if (d.FailIfNoVictims && !victimsNeedRelink && CountLivingVictims() == 0)
         return Finish(false, false, failReason);
-    if (IsTimedOut())
+    if (!IsTimedOut())
+    {
+        if ((d.OnlyDuringWar && !IsGiverHostileToTarget()) || (d.NotDuringWarWithPlayer && IsGiverAtWarWithPlayer()))
+            Finish(true, false, failReason);
+        return;
+    }
     {
         if (d.CompleteOnTimeOut)
         {
@@ -1269,6 +1275,14 @@ void Quest::Setup(bool restoring, Quest* parent)
             giverCovenant = own->index;
         if (Entity* npc = GetGiver())
             SyncNpcName1(npc);
+        if (d.PickRandomRecruit && GetGiver())
+            if (QuestVictim first = PickVictim(nullptr); first.sentient.Get())
+                AddVictim(first);
+        if ((d.OnlyCovenantLeader || d.NotCovenantLeader) && !PassesLeaderRule(GetGiver()))
+        {
+            setupFailed = true;
+            return;
+        }
         if (d.Hidden)
             hidden = true;
         if (!MeetsRequirements())
@@ -1277,10 +1291,148 @@ void Quest::Setup(bool restoring, Quest* parent)
             return;
         }
     }
+    const Covenant* from = CovenantOfEntity(GetGiver());
+    const Covenant* to = CovenantOfEntity(GetTarget());
+    if ((d.MinRelation > 0.0f || d.MaxRelation < 100.0f) && from && to)
+        if (const float relation = from->GetRelation(to->index); relation < d.MinRelation || relation > d.MaxRelation)
+        {
+            setupFailed = true;
+            return;
+        }
+    if ((d.OnlyDuringWar && !IsGiverHostileToTarget()) || (d.NotDuringWarWithPlayer && IsGiverAtWarWithPlayer()))
+    {
+        setupFailed = true;
+        return;
+    }
     if (!restoring)
     {
         success += d.StartSuccess;
         if (parent && d.SuccessForParent != 0)
             parent->AddSuccess(d.SuccessForParent);
     }
+}
+
+// --- Covenants of the giver and target ---
+
+int Quest::GetGiverCovenantIndex() const
+{
+    const Covenant* own = CovenantOfEntity(GetGiver());
+    return own ? own->index : giverCovenant;
+}
+
+bool Quest::IsGiverHostileToTarget() const
+{
+    const Covenant* from = CovenantOfEntity(GetGiver());
+    const Covenant* to = CovenantOfEntity(GetTarget());
+    return from && to && to->IsHostileTo(from->index, false);
+}
+
+bool Quest::IsGiverAtWarWithPlayer() const
+{
+    const Covenant* own = CovenantOfEntity(GetGiver());
+    const Covenant* players = g_game ? g_game->GetPlayerCovenant() : nullptr;
+    if (!own || !players || own == players || own->eliminated)
+        return false;
+    const int state = own->GetRelationState(players->index);
+    return state == CovenantTreaty::War || state == CovenantTreaty::Raid;
+}
+
+bool Quest::PassesLeaderRule(const Entity* candidate) const
+{
+    if (!definition || !g_game)
+        return true;
+    const Covenant* own = CovenantOfEntity(candidate);
+    const bool leading = own && own == g_game->GetLeadingCovenant(true);
+    return !(definition->OnlyCovenantLeader && !leading) && !(definition->NotCovenantLeader && leading);
+}
+
+QuestVictim Quest::PickVictim(const Sentient* wanted)
+{
+    std::vector<QuestVictim> candidates;
+    const auto eligible = [this](const Sentient* s) {
+        return s && !(s->GetMaxHealth() > 0 && s->GetHealth() <= 0) && !IsVictim(s);
+    };
+    const auto take = [&](Sentient* s, int covenantIndex, int id) {
+        QuestVictim victim;
+        victim.sentient = s;
+        victim.covenantIndex = covenantIndex;
+        victim.id = id;
+        candidates.push_back(victim);
+    };
+    Entity* giverEntity = GetGiver();
+    if (definition && definition->UseNpcAsVictim && giverEntity)
+    {
+        auto* s = dynamic_cast<Sentient*>(giverEntity);
+        QuestVictim none;
+        if (!eligible(s))
+            return none;
+        take(s, -1, s->entityId);
+        return candidates.front();
+    }
+    const auto wants = [wanted](const Sentient* s) { return !wanted || s == wanted; };
+    if (g_game)
+    {
+        constexpr int kQuestHeldFlag = 1; // a town NPC another quest has taken
+        for (const SafePointer& npc : g_game->townNpcs)
+            if (auto* s = npc.GetAs<Sentient>(); s && !s->HasFlag(kQuestHeldFlag) && wants(s) && eligible(s))
+                take(s, -1, s->entityId);
+        const Covenant* own = CovenantOfEntity(giverEntity);
+        const int maxRecruits = g_gameData ? g_gameData->MaxRecruits : 0;
+        for (Covenant* covenant : g_game->covenants)
+        {
+            if (!covenant || !(covenant == own || (own && own->IsPlayerCovenant() && covenant->IsPlayerCovenant())))
+                continue;
+            for (int slot = 0; slot < maxRecruits; ++slot)
+                if (Sentient* s = covenant->GetMemberSlotEntity(slot); wants(s) && eligible(s))
+                    take(s, covenant->index, slot);
+        }
+        if (!(definition && definition->CantUsePlayerAsVictim) && own && own->IsPlayerCovenant())
+            for (Player* player : g_game->players)
+                if (const Covenant* pc = player ? player->GetCovenant() : nullptr; player && wants(player) &&
+                                                                                  eligible(player))
+                    take(player, pc ? pc->index : -1, -1);
+    }
+    if (candidates.empty() || !g_random)
+        return QuestVictim();
+    const int count = int(candidates.size());
+    const int i = std::min(int(g_random->Float(0) * float(count)), count - 1);
+    return candidates[std::size_t(i)];
+}
+
+bool Quest::RollForTargetLevel(int wanted)
+{
+    if (wanted < 0)
+        return !(definition && definition->HasWorldLevel);
+    if (GetTargetLevel() == wanted)
+        return true;
+    if (!definition || definition->MaxSyncTries <= 0 || !g_world || !g_random)
+        return false;
+    level = g_world->GetLevelMonsterLevel(wanted);
+    for (int attempt = 0; attempt < definition->MaxSyncTries; ++attempt)
+    {
+        seed = g_random->Next(0);
+        RollFromSeed();
+        if (GetTargetLevel() == wanted)
+            return true;
+    }
+    return false;
+}
+
+Quest* Quest::FindStrongestUniqueMonsterQuest()
+{
+    Quest* best = nullptr;
+    if (!g_game)
+        return nullptr;
+    for (Quest* quest : g_game->worldQuests)
+    {
+        if (!quest || !quest->IsValid() || quest->questType != QuestType::UniqueMonsterSpotted || quest->ended ||
+            quest->solved || quest->goals.empty())
+            continue;
+        const MonsterType* monster = quest->goals[0].monsterType;
+        if (!monster || !monster->Archetype || !monster->Archetype->CanBeBoss)
+            continue;
+        if (!best || quest->success > best->success)
+            best = quest;
+    }
+    return best;
 }

@@ -109,6 +109,17 @@ public:
     // Adds success to the quest and its ancestors, each once.
     void AddSuccess(int amount);
 
+    int GetGiverCovenantIndex() const;
+    bool IsGiverHostileToTarget() const;
+    bool IsGiverAtWarWithPlayer() const;
+    // The definition's rule on whether the candidate's covenant must (or must not) be the leading one.
+    bool PassesLeaderRule(const Entity* candidate) const;
+    // A sentient the quest may afflict (the wanted one only, when given); an empty record for none.
+    QuestVictim PickVictim(const Sentient* wanted);
+    // Re-rolls the seed until the target level is the wanted one, as often as the definition allows.
+    bool RollForTargetLevel(int wanted);
+    static Quest* FindStrongestUniqueMonsterQuest();
+
     // Follow-ups, and the ends that propagate.
     static bool StartFollowUpQuests(const std::vector<std::string>& names, Quest* quest,
                                     const std::vector<float>& chances, bool onlyOne, bool alwaysOne);
