@@ -334,3 +334,37 @@ TEST(QuestQueriesTest, PlagueQuestsAreNeverDuplicatesByType)
     Quest* b = w.Add("TestPlague");
     EXPECT_FALSE(Quest::IsDuplicateOf(a, b, {}));
 }
+
+TEST(QuestUpdateTest, LoadedVictimsRelinkBySavedIdAndThePlagueIsSolvedOnlyAfterward)
+{
+    QuestWorld w;
+    Game& game = *w.server.game;
+    Player host, victim;
+    game.AddEntity(&host, 0, false);
+    game.AddEntity(&victim, 0, false);
+    victim.uniqueId = victim.entityId + 100; // the id it was saved with, not its slot now
+    NoticeQuest* quest = w.Add("TestPlague");
+    QuestVictim byId;
+    byId.id = victim.uniqueId;
+    QuestVictim bySlot;
+    bySlot.id = victim.entityId; // names no saved entity
+    quest->victims = {byId, bySlot};
+    quest->victimsNeedRelink = true;
+
+    quest->Update(0.05f, nullptr); // no host player yet: the relink waits, and nothing is solved
+    EXPECT_TRUE(quest->victimsNeedRelink);
+    EXPECT_FALSE(quest->solved);
+    w.server.host.localPlayerId = host.entityId;
+    quest->Update(0.05f, nullptr);
+    EXPECT_FALSE(quest->victimsNeedRelink);
+    EXPECT_EQ(quest->victims[0].sentient.Get(), &victim);
+    EXPECT_EQ(quest->victims[1].sentient.Get(), nullptr);
+    quest->Update(0.05f, nullptr);
+    EXPECT_FALSE(quest->solved); // one victim lives
+    quest->victims.resize(1);
+    quest->victims[0].sentient = nullptr;
+    quest->Update(0.05f, nullptr);
+    EXPECT_TRUE(quest->solved);
+    game.RemoveEntity(&victim);
+    game.RemoveEntity(&host);
+}
