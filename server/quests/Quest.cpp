@@ -969,6 +969,31 @@ bool Quest::TickType(float dt, Player* player)
         return false;
     case QuestType::TownAttack:
         return TickInvasion(dt);
+    case QuestType::KillCovenantMember:
+        if (isPlayerCopy)
+            return true;
+        if (IsGiverHostileToTarget() || (solved && !ended))
+            return false;
+        Finish(true, false, failReason);
+        return true;
+    case QuestType::MostPowerfulCovenant:
+    case QuestType::NotMostPowerfulCovenant:
+        if (isPlayerCopy)
+            return true;
+        if (!(solved && !ended) && g_game)
+            if (const Covenant* leading = g_game->GetLeadingCovenant(true))
+                if ((leading->index == targetCovenant) == (questType == QuestType::MostPowerfulCovenant))
+                    g_game->SolveQuest(index);
+        return true;
+    case QuestType::LocateAnySystem:
+        if (player && g_game)
+            if (const Covenant* own = g_game->GetPlayerCovenant();
+                own && player->position.cell != g_game->GetCovenantHomePosition(own).cell)
+            {
+                g_game->SolveQuest(index);
+                return true;
+            }
+        return false;
     case QuestType::Debt:
         if (const Entity* npc = GetGiver(); npc && npc->GetStat(CharacterStat::Money) >= 0)
         {
