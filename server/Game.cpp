@@ -137,11 +137,13 @@ void Game::Reset()
     secondLevelBits.clear();
     ClearEvents();
     DeleteDeferredEntities();
+    // The quests go before the players: a player leaving declines its quests, which must not end or
+    // start world quests of a world that is going away.
+    DeleteAllPointers(worldQuests);
     DeleteEntities();
     ClearEvents(); // entity destructors may have posted some
     players.clear();
     DeleteAllPointers(covenants);
-    DeleteAllPointers(worldQuests);
     ClearWorldModifiers();
     npcChats.clear();
     closestTownPoint = WorldPos2(-1, 0.0f, 0.0f);

@@ -740,6 +740,29 @@ public:
     // When a quest claims the sold item, it leaves the vendor's "Loot" group.
     void NotifyQuestsOfVendorSale(Entity* vendor, int slot);
     void NotifyQuestsOfVendorStock(Entity* vendor, int value);
+    // The world quest of an id; none for a free or unknown id.
+    Quest* GetQuest(int id) const;
+    // Cleans the world quest up and frees its place; quests that named it as parent take its own.
+    void RemoveQuest(int id);
+    // Removes an ended world quest unless some player still holds it; true when it was removed.
+    bool RemoveWorldQuest(int id);
+    // Counts the ending and ends every player's copy of the world quest alike.
+    void PropagateQuestEnd(int id);
+    bool IsQuestTakenByAnyPlayer(int id) const;
+    bool IsQuestSolvedInAnySlot(int id) const;
+    // Solves the world quest and its players' copies.
+    void SolveQuest(int id);
+    // Solves the world quest for the player (or the first player) and hands out its end at once.
+    void CompleteWorldQuest(int id, Player* player);
+    // Makes a world quest of the entry, with the parent quest or none. A hook: quest creation installs it.
+    Quest* TryCreateQuest(const DatabaseEntry* entry, Quest* parent);
+    std::function<Quest*(const DatabaseEntry* entry, Quest* parent)> createQuest;
+    // Tells every other world quest that the quest's NPC is gone.
+    void NotifyNpcGone(Entity* npc, Quest* except);
+    // Some open world quest makes the candidate a duplicate.
+    bool HasDuplicateQuest(const Quest* candidate) const;
+    // No open world quest blocks the gate of the level.
+    bool IsGateFree(int level) const;
     // Needed-item quests: whether the actor is asked for the entry at the level, is the target of a
     // quest wanting the item, or whether some quest seeks an offered item.
     bool IsItemSearchedFor(const Entity* actor, const DatabaseEntry* itemEntry, int level) const;

@@ -321,6 +321,29 @@ QuestRescueNpc
 	Text "$$QuestRescueNpcText$$"
 }
 
+// See a traveller safely to another level; the traveller follows the player through the gates.
+QuestEscort
+{
+	Base QuestGiverBase
+	QuestType Escort
+	RandomQuestChance 0.5
+	MinLevel 2
+	Count 1
+	XpMinRewardPerMonster 40
+	XpMaxRewardPerMonster 70
+	NeedRandomNpcName 1
+	NeedRandomNpcGender 1
+	HasDestWorldLevel 1
+	RemoveNpc2 1
+	AddNpcToCovenantChance 0.1
+	MalePronoun "$$PronounHim$$"
+	FemalePronoun "$$PronounHer$$"
+	MinTime 900
+	MaxTime 1800
+	TitleText "$$QuestEscortTitle$$"
+	Text "$$QuestEscortText$$"
+}
+
 QuestClearLevel
 {
 	Base QuestGiverBase

@@ -137,10 +137,14 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
         buffer.WriteInt(entity ? entity->entityId : -1);
     }
     SaveRelationships(buffer, version);
-    // World quests keep no record of their own yet: each is written as absent.
+    // A free place of the quest list is written as absent.
     buffer.WriteUInt(uint32_t(worldQuests.size()));
-    for (std::size_t i = 0; i < worldQuests.size(); ++i)
-        buffer.WriteBool(false);
+    for (const Quest* quest : worldQuests)
+    {
+        buffer.WriteBool(quest && quest->IsValid());
+        if (quest && quest->IsValid())
+            quest->Save(buffer);
+    }
     buffer.WriteUInt(uint32_t(savedRecords.size()));
     for (const SavedRecord& record : savedRecords)
     {
@@ -376,8 +380,17 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     DeleteAllPointers(worldQuests);
     worldQuests.assign(questCount, nullptr);
     for (uint32_t i = 0; i < questCount; ++i)
-        if (in.Bool())
-            return refuse("a world quest record, which this game cannot read");
+    {
+        if (!in.Bool())
+            continue;
+        auto* quest = new Quest;
+        quest->index = int(i);
+        worldQuests[i] = quest;
+        if (!quest->Load(buffer, version))
+            return refuse("a damaged world quest record");
+    }
+    if (!in.ok)
+        return refuse("bad world quest list");
     const uint32_t recordCount = in.UInt();
     constexpr int kRecordBytes = 12;
     if (!in.ok || recordCount > uint32_t(kEntitySlots) || !in.Has(int(recordCount) * kRecordBytes))

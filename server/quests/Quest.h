@@ -5,22 +5,146 @@
 #pragma once
 
 #include "core/SafeClass.h"
+#include "core/WorldPos.h"
 #include "gamedata/QuestBase.h"
+#include "gamedata/RandomTimer.h"
 
 #include <string>
+#include <vector>
 
 class Covenant;
 class DatabaseEntry;
+class MessageBuffer;
 class Entity;
 class ItemBase;
 class Player;
 class QuestDefinition;
 class Sentient;
 
+// One sentient a quest afflicts: resolved by covenant and member slot, or by entity id without a
+// covenant, or the host's player (member slot -1).
+struct QuestVictim
+{
+    SafePointer sentient; // null until resolved
+    int covenantIndex = -1;
+    int id = -1;
+};
+
 class Quest : public QuestBase
 {
 public:
-    ~Quest() override = default;
+    // Why a quest ended (endReason); the hooks pass the rest through.
+    static constexpr int kEndPoisonedGiverDied = 2;
+    static constexpr int kEndLate = 3;
+    static constexpr int kEndForced = 8;
+    static constexpr int kEndObjectArrived = 11;
+    static constexpr int kEndWrongPlanetType = 12;
+    static constexpr int kEndGiverCovenantGone = 15;
+    static constexpr int kLeadershipLoss = 43; // the loss reason of a failed leadership quest
+    // Saved-file versions that change the quest record.
+    static constexpr int kGiverCovenantVersion = 154;
+    static constexpr int kTargetCovenantVersion = 178;
+    static constexpr int kParentIndexFirstVersion = 180; // 180 and 181 carry the parent index twice
+    static constexpr int kParentIndexLastVersion = 181;
+    static constexpr int kRecruitVictimsVersion = 183;
+    static constexpr int kMaxSpawnedRead = 4096; // far above what a quest spawns; bounds a damaged count
+
+    Quest();
+    ~Quest() override;
+
+    // The instance fields back to their start (the shared state stays).
+    void Reset();
+    // Fits a quest made from a definition, level and seed to the world; restoring only re-creates
+    // what a loaded quest needs. Failure sets setupFailed.
+    virtual void Setup(bool restoring, Quest* parent);
+    // The tick of a world quest (player null) or of a player's slot copy.
+    void Tick(float dt, Player* player);
+    // Goals reached: solved, and the world effects of success.
+    virtual void Solve();
+    // Ends the quest once: obsolete when it lost its point; quiet skips the OnFail list.
+    virtual void End(bool obsoleteEnd, bool quiet);
+    void End(bool obsoleteEnd) override { End(obsoleteEnd, false); }
+    bool CanProgress() const override;
+
+    void AddSpawned(Entity* entity);
+    float GetGiverHealthFraction() const;
+    void Save(MessageBuffer& buffer) const;
+    // False for a damaged or cut record.
+    bool Load(MessageBuffer& buffer, int version);
+    bool IsSolvedBitSet(const Player* player) const;
+    // The quest's solved bit in the player's flag set; -1 for none.
+    int GetSolvedBit() const;
+    bool SkipIfSolved(Player* player);
+    void RewardSolvingCovenant(Covenant* solver);
+
+    // NPCs and bookkeeping.
+    Entity* GetGiver() const;
+    Sentient* GetTarget() const;
+    Entity* TakeGiver();
+    Sentient* TakeTarget();
+    void RemoveQuestNpcs(bool force);
+    void RemoveQuestMonsters();
+    // What the quest placed in the world goes, before the game deletes it.
+    void Cleanup();
+    bool IsNemesis() const;
+    int IndexOfSpawned(const Entity* entity) const;
+    bool RemoveSpawned(const Entity* entity);
+    int CountSpawned();
+    bool IsVictim(const Sentient* sentient) const;
+    void AddVictim(const QuestVictim& victim);
+    int CountLivingVictims() const;
+    void RelinkVictims();
+    QuestVictim GetFirstVictim() const;
+    bool CopySeedFromParent(const Quest* other);
+    void SyncNpcName1(const Entity* npc);
+    void SyncNpcName2(const Entity* npc);
+    void SyncNpcName3(const Entity* npc);
+    void SyncGiverName() { SyncNpcName1(GetGiver()); }
+    bool CanTurnInTo(const Entity* sentient, const Player* player) const;
+    bool IsTurnInNpc(int npcType, const Entity* sentient, const Player* player) const;
+    // Whether candidate c must not be made because this open quest e exists.
+    static bool IsDuplicateOf(const Quest* e, const Quest* c, const std::vector<const DatabaseEntry*>& entries);
+    bool MeetsRequirements() const;
+    bool IsTimedOut() const;
+    // Adds success to the quest and its ancestors, each once.
+    void AddSuccess(int amount);
+
+    int GetGiverCovenantIndex() const;
+    bool IsGiverHostileToTarget() const;
+    bool IsGiverAtWarWithPlayer() const;
+    // The definition's rule on whether the candidate's covenant must (or must not) be the leading one.
+    bool PassesLeaderRule(const Entity* candidate) const;
+    // A sentient the quest may afflict (the wanted one only, when given); an empty record for none.
+    QuestVictim PickVictim(const Sentient* wanted);
+    // Re-rolls the seed until the target level is the wanted one, as often as the definition allows.
+    bool RollForTargetLevel(int wanted);
+    static Quest* FindStrongestUniqueMonsterQuest();
+
+    // Follow-ups, and the ends that propagate.
+    static bool StartFollowUpQuests(const std::vector<std::string>& names, Quest* quest,
+                                    const std::vector<float>& chances, bool onlyOne, bool alwaysOne);
+    static bool TryStartChild(Quest* quest, const DatabaseEntry* entry, float chance);
+    static Quest* StartNextQuest(Quest* quest);
+    static void StopQuestsNamed(Quest* quest, const std::vector<std::string>& names);
+    static void ShowDialog(Quest* quest, const std::string& dialogKey);
+    static bool ForceFail(Quest* quest);
+    static void OnNpcLost(Entity* npc, Quest* quest, int reason);
+    static void OnNpcGone(Entity* npc, Quest* quest, int reason);
+    bool TickType(float dt, Player* player);
+    bool TickInvasion(float dt);
+    // End, reason, copies and removal: the way every hook finishes a quest.
+    void Finish(bool obsoleteEnd, bool quiet, int reason);
+    // A quest notice: type 4 to every player, by the giver covenant's visibility.
+    virtual void SendNotice(const std::string& text) const;
+    // The quest's world events; true when they ended or replaced the quest. The event kinds come
+    // with the quest events.
+    virtual bool StartEvents(float dt)
+    {
+        (void)dt;
+        return false;
+    }
+    // The next invasion wave; the waves come with the invasion quests.
+    virtual void StartInvasionWave() {}
 
     // The server's game and its town characters (the slots the texts name).
     GameBase* GetGame() const override;
@@ -52,20 +176,12 @@ public:
         takenByPlayer = false;
         chest = nullptr;
         index = -1;
+        Reset();
     }
-    // The holder gives the quest up: a slot copy becomes empty; what a world quest does then comes
-    // with the quest system.
-    virtual void Decline()
-    {
-        if (isPlayerCopy)
-            Init();
-    }
-    // A slot copy's tick for its player; the quest system gives the kinds that act.
-    virtual void Update(float dt, Player* player)
-    {
-        (void)dt;
-        (void)player;
-    }
+    // The holder gives the quest up.
+    virtual void Decline();
+    // A slot copy's tick for its player, a world quest's with none.
+    virtual void Update(float dt, Player* player) { Tick(dt, player); }
 
     // What the game asks of a quest; the quest system answers each for its kinds of quest.
     // Whether the quest is about these two characters.
@@ -75,12 +191,8 @@ public:
         (void)b;
         return false;
     }
-    // Whether the character may hand it in.
-    virtual bool IsOpenTo(const Entity* character) const
-    {
-        (void)character;
-        return false;
-    }
+    // Whether the covenant (its head) may take the quest.
+    virtual bool IsOpenTo(const Entity* character) const;
     virtual bool WantsItem(const ItemBase* item) const
     {
         (void)item;
@@ -189,11 +301,7 @@ public:
         return false;
     }
     // Fails the quest at once; only a quest some player holds and has not solved.
-    virtual void ForceFail()
-    {
-        if (takenByPlayer && !solved)
-            failed = true;
-    }
+    virtual void ForceFail() { ForceFail(this); }
     // The level the quest's target stands on, worked out when not yet known.
     virtual int WorkOutTargetLevel() { return targetLevel; }
 
@@ -205,4 +313,38 @@ public:
     SafePointer chest;                      // the chest the quest keeps its reward in
     int index = -1;                         // the quest's id in the game's world quest list; -1 for none
     bool isPlayerCopy = false;              // held in a player's slot for the player's whole life
+
+    SafePointer thirdNpc;      // the separate giver of third-party quests
+    SafePointer questObject;   // an object the quest placed
+    SafePointer triggerObject; // a trigger quest's object
+    RandomTimer eventTimer;
+    int success = 0;
+    float supplyMult = 1.0f;
+    std::vector<QuestVictim> victims;
+    bool victimsNeedRelink = false;
+    WorldPos2 attackPosition;
+    float savedHealthFraction = 1.0f;
+    std::vector<SafePointer> spawned; // null slots are reused
+    int spawnedCount = 0;
+    bool monstersAway = false;
+    bool monstersPending = false;
+    int keptCell = -1;
+    bool hasParent = false;
+    const DatabaseEntry* stealthEffect = nullptr;
+    bool meetingDisturbed = false;
+    bool questionPending = false;
+    int answer = 0;
+    bool hidden = false;
+    bool closed = false;
+    int wavesLeft = 0;
+    float waveTimer = 0.0f;
+    int fallenHeroIndex = -1;
+    bool replacingNpc = false;
+    bool killedByPlayer = false;
+    bool giverEffectApplied = false;
+    bool giverIsPlayerLeader = false;
+    bool announced = false;
+    bool ambushUsed = false;
+    bool waveMonstersGone = false;
+    int lastReputationChange = 0; // the reputation the last end gave, before each player's own scaling
 };

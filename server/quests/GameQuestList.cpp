@@ -1,0 +1,145 @@
+// The game's side of its world quests: look-ups by id, solving, ending and removal, and the copies
+// the players hold in their quest slots.
+#include "server/Game.h"
+
+#include "content/Database.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+
+#include <algorithm>
+
+namespace
+{
+template <typename F>
+void ForEachCopy(const Game& game, int id, F&& f)
+{
+    for (Player* player : game.players)
+        if (player)
+            for (int slot = 0; slot < Player::kQuestSlots; ++slot)
+                if (Quest* copy = player->GetQuestSlot(slot); copy && copy->IsValid() && copy->index == id)
+                    f(*copy);
+}
+} // namespace
+
+Quest* Game::GetQuest(int id) const
+{
+    return id >= 0 && id < int(worldQuests.size()) ? worldQuests[std::size_t(id)] : nullptr;
+}
+
+void Game::RemoveQuest(int id)
+{
+    Quest* quest = GetQuest(id);
+    if (!quest)
+        return;
+    quest->Cleanup();
+    for (Quest* other : worldQuests)
+        if (other && other != quest && other->hasParent && other->linkedQuestId == id)
+            other->linkedQuestId = quest->linkedQuestId;
+    worldQuests[std::size_t(id)] = nullptr;
+    delete quest;
+}
+
+bool Game::RemoveWorldQuest(int id)
+{
+    Quest* quest = GetQuest(id);
+    if (!quest || IsQuestTakenByAnyPlayer(id))
+        return false;
+    RemoveQuest(id);
+    return true;
+}
+
+void Game::PropagateQuestEnd(int id)
+{
+    const Quest* quest = GetQuest(id);
+    if (!quest || !quest->ended)
+        return;
+    if (quest->endedObsolete)
+        ++questsEndedOther;
+    else
+        ++questsEnded;
+    const bool obsolete = quest->endedObsolete;
+    const int reason = quest->failReason;
+    ForEachCopy(*this, id, [&](Quest& copy) {
+        copy.End(obsolete, false);
+        copy.failReason = reason;
+    });
+}
+
+bool Game::IsQuestTakenByAnyPlayer(int id) const
+{
+    bool taken = false;
+    ForEachCopy(*this, id, [&](Quest&) { taken = true; });
+    return taken;
+}
+
+bool Game::IsQuestSolvedInAnySlot(int id) const
+{
+    bool solvedCopy = false;
+    ForEachCopy(*this, id, [&](Quest& copy) { solvedCopy = solvedCopy || copy.solved; });
+    return solvedCopy;
+}
+
+void Game::SolveQuest(int id)
+{
+    Quest* quest = GetQuest(id);
+    if (!quest || quest->ended)
+        return;
+    quest->Solve();
+    ForEachCopy(*this, id, [](Quest& copy) { copy.Solve(); });
+}
+
+void Game::CompleteWorldQuest(int id, Player* player)
+{
+    (void)player; // the rewards of a turn-in come with the quest rewards
+    Quest* quest = GetQuest(id);
+    if (!quest)
+        return;
+    if (!quest->solved)
+        SolveQuest(id);
+    ++questsSolved;
+    quest->closed = true;
+    quest->QuestBase::End(false);
+    ForEachCopy(*this, id, [](Quest& copy) { copy.QuestBase::End(false); });
+    RemoveWorldQuest(id);
+}
+
+Quest* Game::TryCreateQuest(const DatabaseEntry* entry, Quest* parent)
+{
+    return entry && createQuest ? createQuest(entry, parent) : nullptr;
+}
+
+void Game::NotifyNpcGone(Entity* npc, Quest* except)
+{
+    if (except)
+        except->replacingNpc = true;
+    // A copy of the list: a quest that ends may be removed on the way.
+    const std::vector<Quest*> quests = worldQuests;
+    for (Quest* quest : quests)
+        if (quest && quest != except && !quest->replacingNpc &&
+            std::find(worldQuests.begin(), worldQuests.end(), quest) != worldQuests.end())
+            Quest::OnNpcGone(npc, quest, 0);
+    if (except)
+        except->replacingNpc = false;
+}
+
+bool Game::HasDuplicateQuest(const Quest* candidate) const
+{
+    if (!candidate || !candidate->definition)
+        return false;
+    std::vector<const DatabaseEntry*> entries;
+    if (g_database)
+        for (const std::string& name : candidate->definition->DuplicateQuest)
+            if (const DatabaseEntry* entry = g_database->FindEntry(name))
+                entries.push_back(entry);
+    return std::any_of(worldQuests.begin(), worldQuests.end(), [&](const Quest* open) {
+        return open && open != candidate && open->IsValid() && Quest::IsDuplicateOf(open, candidate, entries);
+    });
+}
+
+bool Game::IsGateFree(int level) const
+{
+    return std::none_of(worldQuests.begin(), worldQuests.end(), [level](const Quest* q) {
+        return q && q->definition && q->definition->BlocksGate && !q->ended && !q->solved && q->targetLevel == level;
+    });
+}

@@ -1,0 +1,370 @@
+#include "server/ServerTestSupport.h"
+
+#include "core/EnumNames.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+const char* kQuests = R"(
+TestPlague
+{
+	Type Quest
+	QuestType Plague
+}
+TestDelivery
+{
+	Type Quest
+	QuestType Delivery
+}
+TestLevelled
+{
+	Type Quest
+	QuestType KillMonsters
+	DefaultLevel 5
+	NeedRandomNpcName 1
+	DuplicatesAllowed 1
+}
+TestLate
+{
+	Type Quest
+	QuestType KillMonsters
+	MaxTime 10
+	CompleteOnTimeOut 1
+}
+TestInvasion
+{
+	Type Quest
+	QuestType TownAttack
+	AnnounceWave 1
+}
+TestFailing
+{
+	Type Quest
+	QuestType KillMonsters
+	ReputationChangeFail -10
+	TitleText "Lost"
+}
+TestChildA
+{
+	Type Quest
+	QuestType Boss
+}
+TestChildB
+{
+	Type Quest
+	QuestType Boss
+}
+TestChildC
+{
+	Type Quest
+	QuestType Boss
+}
+TestParent
+{
+	Type Quest
+	QuestType KillMonsters
+	OnCompleteQuestName TestChildA
+	OnCompleteQuestName TestChildB
+	OnCompleteQuestName TestChildC
+	OnCompleteQuestChance 1
+	OnCompleteQuestChance 1
+	OnCompleteQuestChance 1
+	OnCompleteQuestOnlyOne 1
+}
+)";
+
+// A quest that keeps the notices it sends.
+class NoticeQuest : public Quest
+{
+public:
+    void SendNotice(const std::string& text) const override { notices.push_back(text); }
+    mutable std::vector<std::string> notices;
+};
+
+struct QuestWorld
+{
+    QuestWorld() : server(kQuests) {}
+
+    ScopedRandom random{12345u};
+    // A world quest of the definition, in the game's list.
+    NoticeQuest* Add(const char* name, int level = 3, uint32_t seed = 7)
+    {
+        auto* quest = new NoticeQuest;
+        quest->InitNew(level, seed, g_database->FindEntry(name), server.game->elapsed);
+        quest->index = int(server.game->worldQuests.size());
+        server.game->worldQuests.push_back(quest);
+        return quest;
+    }
+
+    ScopedServer server;
+};
+} // namespace
+
+TEST(QuestInstanceTest, APlagueWritesOnlyItsLivingVictimsAndEveryCutIsRefused)
+{
+    QuestWorld w;
+    Quest* quest = w.Add("TestPlague");
+    ASSERT_EQ(quest->questType, QuestType::Plague);
+    auto dead = std::make_unique<Player>();
+    Player a, b;
+    for (const auto& [who, id] : std::vector<std::pair<Player*, int>>{{&a, 11}, {dead.get(), 12}, {&b, 13}})
+    {
+        QuestVictim victim;
+        victim.sentient = who;
+        victim.id = id;
+        quest->victims.push_back(victim);
+    }
+    dead.reset(); // its pointer is nulled
+    quest->success = 4;
+    MessageBuffer saved;
+    quest->Save(saved);
+
+    Quest loaded;
+    MessageBuffer in;
+    in.WriteBytes(saved.Data(), saved.Size());
+    ASSERT_TRUE(loaded.Load(in, kSavedFileVersion));
+    EXPECT_EQ(loaded.success, 4);
+    ASSERT_EQ(loaded.victims.size(), 2u);
+    EXPECT_EQ(loaded.victims[0].id, 11);
+    EXPECT_EQ(loaded.victims[1].id, 13);
+    EXPECT_EQ(loaded.victims[0].sentient.Get(), nullptr);
+    EXPECT_TRUE(loaded.victimsNeedRelink);
+
+    testing::internal::CaptureStderr(); // damaged shared records are logged
+    for (int cut = 0; cut < saved.Size(); ++cut)
+    {
+        MessageBuffer part;
+        part.WriteBytes(saved.Data(), cut);
+        Quest got;
+        EXPECT_FALSE(got.Load(part, kSavedFileVersion)) << cut;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(QuestInstanceTest, ResetLeavesHiddenAndVictimsAndSpawnsFillFreedSlotsFirst)
+{
+    QuestWorld w;
+    Quest* quest = w.Add("TestPlague");
+    quest->hidden = true;
+    quest->victims.resize(1);
+    quest->success = 3;
+    quest->Reset();
+    EXPECT_TRUE(quest->hidden);
+    EXPECT_EQ(quest->victims.size(), 1u);
+    EXPECT_EQ(quest->success, 0);
+    EXPECT_EQ(quest->keptCell, -1);
+
+    auto first = std::make_unique<Player>();
+    Player second, third;
+    quest->AddSpawned(first.get());
+    quest->AddSpawned(&second);
+    first.reset();
+    quest->AddSpawned(&third);
+    ASSERT_EQ(quest->spawned.size(), 2u);
+    EXPECT_EQ(quest->spawned[0].Get(), &third);
+    EXPECT_EQ(quest->CountSpawned(), 2);
+    quest->AddSpawned(nullptr);
+    EXPECT_EQ(quest->CountSpawned(), 2);
+}
+
+TEST(QuestInstanceTest, TheSolvedBitFollowsTheDifficultyAndIgnoresBitsOutsideTheFlagSet)
+{
+    QuestWorld w;
+    servertest::ScopedLevelTable levels(1);
+    levels.world.difficulty = 2;
+    Quest* quest = w.Add("TestPlague");
+    QuestDefinition definition = *quest->definition;
+    quest->definition = &definition;
+    Player player;
+    const struct
+    {
+        int exact, bit, expected;
+    } cases[] = {{-1, 5, 7}, {9, 5, 9}, {-1, -1, -1}, {200, -1, -1}, {-1, 106, -1}, {-5, -1, -1}};
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases)
+    {
+        definition.QuestSolvedBitExact = c.exact;
+        definition.QuestSolvedBit = c.bit;
+        EXPECT_EQ(quest->GetSolvedBit(), c.expected) << c.exact << " " << c.bit;
+        EXPECT_FALSE(quest->IsSolvedBitSet(&player));
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("solved bit 200"), std::string::npos) << log;
+    definition.QuestSolvedBitExact = 9;
+    player.SetPlayerFlag(9, true);
+    EXPECT_TRUE(quest->IsSolvedBitSet(&player));
+    EXPECT_FALSE(quest->IsSolvedBitSet(nullptr));
+}
+
+TEST(QuestSetupTest, DefaultLevelFollowsTheWorldMinimumAndOneSeedNamesAlike)
+{
+    QuestWorld w;
+    servertest::ScopedLevelTable levels(1);
+    for (const auto& [minimum, expected] : std::vector<std::pair<int, int>>{{1, 5}, {3, 8}})
+    {
+        levels.world.minMonsterLevel = minimum;
+        Quest* quest = w.Add("TestLevelled");
+        quest->RollFromSeed();
+        quest->Setup(false, nullptr);
+        EXPECT_FALSE(quest->setupFailed);
+        EXPECT_EQ(quest->level, expected) << minimum;
+    }
+    Quest* one = w.Add("TestLevelled", 3, 42);
+    Quest* two = w.Add("TestLevelled", 3, 42);
+    for (Quest* quest : {one, two})
+    {
+        quest->RollFromSeed();
+        quest->Setup(false, nullptr);
+    }
+    EXPECT_EQ(one->npcNameSeeds[0], two->npcNameSeeds[0]);
+}
+
+TEST(QuestUpdateTest, ALateCompleteOnTimeOutQuestIsSolved)
+{
+    QuestWorld w;
+    Quest* quest = w.Add("TestLate");
+    quest->goals.clear();
+    quest->needed = 5;
+    quest->endTime = w.server.game->elapsed;
+    w.server.game->elapsed = GameTime::AddSeconds(w.server.game->elapsed, 60.0f);
+    quest->Update(0.05f, nullptr);
+    EXPECT_TRUE(quest->solved);
+    EXPECT_FALSE(quest->ended);
+}
+
+TEST(QuestUpdateTest, AnInvasionAnnouncesEachWholeMinuteOnce)
+{
+    QuestWorld w;
+    NoticeQuest* quest = w.Add("TestInvasion");
+    Player attacker;
+    quest->target = &attacker; // keeps the invasion open
+    quest->wavesLeft = 1;
+    quest->waveTimer = 150.0f;
+    for (int tick = 0; tick < 2900; ++tick) // 145 s of 50 ms ticks
+        quest->Update(0.05f, nullptr);
+    ASSERT_EQ(quest->notices.size(), 2u); // at 120 s and at 60 s
+    EXPECT_NE(quest->notices[0].find("QuestInvasionWaveTime"), std::string::npos);
+    EXPECT_NE(quest->notices[0].find("2"), std::string::npos);
+    EXPECT_FALSE(quest->ended);
+
+    QuestDefinition quiet = *quest->definition;
+    quiet.AnnounceWave = false;
+    quest->definition = &quiet;
+    quest->notices.clear();
+    quest->waveTimer = 61.0f;
+    for (int tick = 0; tick < 40; ++tick)
+        quest->Update(0.05f, nullptr);
+    EXPECT_TRUE(quest->notices.empty());
+}
+
+TEST(QuestEndTest, ReputationScalesForObsoleteEndsAndOnlyFailuresSendTheNotice)
+{
+    QuestWorld w;
+    g_gameData->ObsoleteReputationPercent = 0.5f;
+    NoticeQuest* obsolete = w.Add("TestFailing");
+    obsolete->End(true, false);
+    EXPECT_EQ(obsolete->lastReputationChange, -5);
+    EXPECT_TRUE(obsolete->notices.empty());
+    NoticeQuest* failed = w.Add("TestFailing");
+    failed->End(false, false);
+    EXPECT_EQ(failed->lastReputationChange, -10);
+    ASSERT_EQ(failed->notices.size(), 1u);
+    EXPECT_NE(failed->notices[0].find("QuestXFailed"), std::string::npos);
+    failed->lastReputationChange = 0;
+    failed->End(false, false); // a second end does nothing
+    EXPECT_EQ(failed->lastReputationChange, 0);
+}
+
+TEST(QuestEndTest, OnlyOneStartsTheFirstOfThreeCertainFollowUps)
+{
+    QuestWorld w;
+    std::vector<std::string> created;
+    w.server.game->createQuest = [&](const DatabaseEntry* entry, Quest*) -> Quest* {
+        created.push_back(entry->Name());
+        return w.server.game->worldQuests.front();
+    };
+    Quest* quest = w.Add("TestParent");
+    const QuestDefinition& d = *quest->definition;
+    EXPECT_TRUE(Quest::StartFollowUpQuests(d.OnCompleteQuestName, quest, d.OnCompleteQuestChance, true, false));
+    EXPECT_EQ(created, std::vector<std::string>{"TestChildA"});
+    created.clear();
+    EXPECT_TRUE(Quest::StartFollowUpQuests(d.OnCompleteQuestName, quest, d.OnCompleteQuestChance, false, false));
+    EXPECT_EQ(created, (std::vector<std::string>{"TestChildA", "TestChildB", "TestChildC"}));
+    created.clear();
+    // Lists of different lengths start nothing.
+    EXPECT_FALSE(Quest::StartFollowUpQuests(d.OnCompleteQuestName, quest, {1.0f}, true, true));
+    EXPECT_TRUE(created.empty());
+}
+
+TEST(QuestQueriesTest, DeliveriesOfOneGiverAreDuplicatesOnlyForTheSameTarget)
+{
+    QuestWorld w;
+    Player giver, targetA, targetB;
+    Quest* open = w.Add("TestDelivery");
+    Quest* candidate = w.Add("TestDelivery");
+    open->giver = candidate->giver = &giver;
+    open->target = &targetA;
+    candidate->target = &targetB;
+    EXPECT_FALSE(Quest::IsDuplicateOf(open, candidate, {}));
+    EXPECT_FALSE(w.server.game->HasDuplicateQuest(candidate));
+    candidate->target = &targetA;
+    EXPECT_TRUE(Quest::IsDuplicateOf(open, candidate, {}));
+    EXPECT_TRUE(w.server.game->HasDuplicateQuest(candidate));
+    open->solved = true;
+    EXPECT_FALSE(Quest::IsDuplicateOf(open, candidate, {}));
+}
+
+TEST(QuestQueriesTest, PlagueQuestsAreNeverDuplicatesByType)
+{
+    QuestWorld w;
+    Quest* a = w.Add("TestPlague");
+    Quest* b = w.Add("TestPlague");
+    EXPECT_FALSE(Quest::IsDuplicateOf(a, b, {}));
+}
+
+TEST(QuestUpdateTest, LoadedVictimsRelinkBySavedIdAndThePlagueIsSolvedOnlyAfterward)
+{
+    QuestWorld w;
+    Game& game = *w.server.game;
+    Player host, victim;
+    game.AddEntity(&host, 0, false);
+    game.AddEntity(&victim, 0, false);
+    victim.uniqueId = victim.entityId + 100; // the id it was saved with, not its slot now
+    NoticeQuest* quest = w.Add("TestPlague");
+    QuestVictim byId;
+    byId.id = victim.uniqueId;
+    QuestVictim bySlot;
+    bySlot.id = victim.entityId; // names no saved entity
+    quest->victims = {byId, bySlot};
+    quest->victimsNeedRelink = true;
+
+    quest->Update(0.05f, nullptr); // no host player yet: the relink waits, and nothing is solved
+    EXPECT_TRUE(quest->victimsNeedRelink);
+    EXPECT_FALSE(quest->solved);
+    w.server.host.localPlayerId = host.entityId;
+    quest->Update(0.05f, nullptr);
+    EXPECT_FALSE(quest->victimsNeedRelink);
+    EXPECT_EQ(quest->victims[0].sentient.Get(), &victim);
+    EXPECT_EQ(quest->victims[1].sentient.Get(), nullptr);
+    quest->Update(0.05f, nullptr);
+    EXPECT_FALSE(quest->solved); // one victim lives
+    quest->victims.resize(1);
+    quest->victims[0].sentient = nullptr;
+    quest->Update(0.05f, nullptr);
+    EXPECT_TRUE(quest->solved);
+    game.RemoveEntity(&victim);
+    game.RemoveEntity(&host);
+}
