@@ -15,6 +15,7 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
 #include "server/entities/Secret.h"
+#include "server/entities/TrapGround.h"
 #include "server/entities/Torch.h"
 #include "server/game/Entity.h"
 
@@ -354,6 +355,8 @@ Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
         return new Chest;
     if (DatabaseEntry::GetBool(entry, "Gate") || (entry && DatabaseEntry::FindField(entry, "GateType")))
         return new Gate;
+    if (CompareNoCase(objectType, "Trap") == 0)
+        return new TrapGround;
     if (CompareNoCase(objectType, "Secret") == 0)
         return new Secret;
     if (CompareNoCase(objectType, "Torch") == 0)
@@ -381,5 +384,10 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
         chest->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
     if (chest || dynamic_cast<Door*>(entity) || dynamic_cast<Secret*>(entity))
         entity->SetupForLevel(position.cell);
+    if (auto* trap = dynamic_cast<TrapGround*>(entity))
+    {
+        trap->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
+        trap->CreateTrap();
+    }
     return entity;
 }

@@ -11,6 +11,8 @@
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
+#include "server/entities/TrapGround.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
@@ -45,6 +47,16 @@ Entity* DropIfNoRespawn(Entity* entity, bool repopulating)
     g_game->RemoveEntity(entity);
     delete entity;
     return nullptr;
+}
+
+// A chest of a covenant kind ("Covenant") while no live covenant of that kind is in the game.
+bool IsCovenantChestWithoutCovenant(const Entity* chest)
+{
+    const std::string kind = DatabaseEntry::GetString(chest->GetEntry(), "Covenant");
+    if (kind.empty() || !g_database || !g_game)
+        return false;
+    const DatabaseEntry* definition = g_database->FindEntry(kind);
+    return !definition || !g_game->FindCovenantByEntry(definition);
 }
 
 void LogUnfinishedOnce(bool& logged, const char* what)
@@ -125,11 +137,20 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
         }
         SpawnAdditional(DropIfNoRespawn(spawned, repopulating));
     }
-    if (chests > 0 || traps > 0)
+    for (int i = 0; i < chests; ++i)
     {
-        static bool chestsLogged = false;
-        LogUnfinishedOnce(chestsLogged, "block chests and traps");
+        Entity* spawned = SpawnChest(RandomPositionInBlock(corner, false));
+        // A covenant's chest waits for a live covenant of its kind.
+        if (spawned && IsCovenantChestWithoutCovenant(spawned))
+        {
+            g_game->RemoveEntity(spawned);
+            delete spawned;
+            spawned = nullptr;
+        }
+        SpawnAdditional(DropIfNoRespawn(spawned, repopulating));
     }
+    for (int i = 0; i < traps; ++i)
+        SpawnAdditional(DropIfNoRespawn(SpawnTrap(RandomPositionInBlock(corner, false), -1), repopulating));
     for (int i = 0; i < objects; ++i)
     {
         const WorldPos2 p = RandomPositionInBlock(corner, false);
@@ -258,7 +279,6 @@ void SpawnSystem::SpawnExtraSetItems(const Item* item, const WorldPos2& position
 
 Entity* SpawnSystem::CreateEntityByName(const std::string& name, const WorldPos2& position, int argument)
 {
-    (void)argument;
     DatabaseEntry* entry = g_database && !name.empty() ? g_database->FindEntry(name) : nullptr;
     if (!entry)
         return nullptr;
@@ -273,5 +293,15 @@ Entity* SpawnSystem::CreateEntityByName(const std::string& name, const WorldPos2
         return DropItemFromEntry(entry, 0, position);
     if (type == "Money")
         return DropMoneyForLevel(position, g_game ? g_game->GetLevelMonsterLevel(position.cell) : 1, 0);
+    if (DatabaseEntry::FindField(entry, "ObjectType"))
+    {
+        std::vector<std::string> models;
+        DatabaseEntry::GetStrings(entry, "RandomModelName", models);
+        const std::string model = models.empty() ? DatabaseEntry::GetString(entry, "ModelName")
+                                                 : models[std::size_t(g_random ? g_random->Int(int(models.size()), 0) : 0)];
+        if (model.empty())
+            return nullptr;
+        return CreateLevelObjectFromEntry(name, position, model, RandomFacing(), false, argument != 0);
+    }
     return CreateEntity(position, 0.0f, entry);
 }
