@@ -222,6 +222,11 @@ public:
     virtual void DropLoot(Actor* actor, float groundChance, int moneyBonus, int itemsChance, int magicFind,
                           int amountBonus, Entity* killer);
     void SpawnProjectileLoot(Entity* projectile, float chance);
+    // A chest's contents on the ground at it; a break chance may break some or all of them. The number
+    // of items made.
+    int FillChest(Chest* chest, int moneyBonus, int itemsChance, int magicFind, float breakChance, Entity* opener);
+    // A chest of the entry's contents at the position, without the chest staying.
+    void SpawnPlanetChest(DatabaseEntry* entry, int level, const WorldPos2& position, Entity* opener);
 
     // A monster of the spawn kind at the position, added to the game; none when it cannot be made.
     virtual Entity* SpawnMonsterOfKind(const WorldPos2& position, int spawnKind);
