@@ -31,11 +31,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
 constexpr float kChestItemRadius = 300.0f;  // an item object this near a chest may go into it
-constexpr int kChestFilter = 0x800;         // GetClosestEntityInRange: chests
 constexpr float kProjectileReach = 1000.0f; // a projectile object flies off this far
 constexpr int kDirections = 8;
 
@@ -59,6 +59,28 @@ WorldPos2 FindPlace(const WorldPos2& position, const Entity* entity, int rings)
         if (g_game->FindFreeCellNear(found, start, ring, entity, false, false, 0))
             return found;
     return start;
+}
+
+// The chest nearest the position within reach of an item object.
+Chest* ClosestChest(const WorldPos2& position)
+{
+    if (!g_game)
+        return nullptr;
+    std::vector<Entity*> near;
+    g_game->GetEntitiesInRange(nullptr, kChestItemRadius, RangeFilter::All, position, false, false, near);
+    Chest* best = nullptr;
+    float bestDistance = 0.0f;
+    for (Entity* entity : near)
+        if (auto* chest = dynamic_cast<Chest*>(entity))
+        {
+            const float d = WorldPos2::Distance(position, chest->position);
+            if (!best || d < bestDistance)
+            {
+                best = chest;
+                bestDistance = d;
+            }
+        }
+    return best;
 }
 
 int LevelRings()
@@ -150,9 +172,7 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
     }
     case ObjectType::Item:
     {
-        auto* chest = g_game ? dynamic_cast<Chest*>(g_game->GetClosestEntityInRange(kChestFilter, nullptr, position,
-                                                                                    kChestItemRadius))
-                             : nullptr;
+        Chest* chest = ClosestChest(position);
         auto* item = new Item;
         item->SetEntry(entry);
         AddRarityModifiers(item, item->Rarity, item->ItemLevel);

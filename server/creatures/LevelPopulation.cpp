@@ -4,6 +4,8 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/ModelResource.h"
+#include "content/ResourceManager.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Tokenizer.h"
@@ -58,14 +60,6 @@ bool IsCovenantChestWithoutCovenant(const Entity* chest)
     const DatabaseEntry* definition = g_database->FindEntry(kind);
     return !definition || !g_game->FindCovenantByEntry(definition);
 }
-
-void LogUnfinishedOnce(bool& logged, const char* what)
-{
-    if (logged)
-        return;
-    logged = true;
-    LogDeveloper(FormatString("SpawnSystem: %s are not spawned yet\n", what));
-}
 } // namespace
 
 bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool repopulating)
@@ -96,9 +90,19 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
     centre.y += blockHeight * 0.5f;
     centre.Normalize();
 
-    // Objects the layout places on its tiles come with the level objects.
-    static bool tileObjectsLogged = false;
-    LogUnfinishedOnce(tileObjectsLogged, "layout tile objects");
+    // Objects the layout places on its tiles, each of its model's own object name.
+    for (int tileColumn = column * data.BlockTileWidth; tileColumn < (column + 1) * data.BlockTileWidth; ++tileColumn)
+        for (int tileRow = row * data.BlockTileHeight; tileRow < (row + 1) * data.BlockTileHeight; ++tileRow)
+        {
+            ResourceHandle model;
+            int direction = 0;
+            g_world->GetLevelTileObject(level, tileColumn, tileRow, model, direction);
+            auto* resource = model.IsValid() ? dynamic_cast<ModelResource*>(model.Get()) : nullptr;
+            if (!resource || resource->m_objectType.empty())
+                continue;
+            const float angle = direction >= 0 && direction < 8 ? Entity::DirectionFacing(direction) : 0.0f;
+            DropIfNoRespawn(CreateLevelObjectAtTile("", resource, tileColumn, tileRow, level, angle), repopulating);
+        }
 
     if (!g_world->IsBlockCellFilled(level, column, row))
         return true;

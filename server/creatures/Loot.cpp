@@ -237,11 +237,20 @@ int SpawnSystem::FillChest(Chest* chest, int moneyBonus, int itemsChance, int ma
             return g && g->item && g->item->Rarity >= wanted;
         }))
         for (int i = 0; i < kGuaranteedRarityTries; ++i)
-            if (SpawnLootItem(chest->level, chest->position, nullptr, moneyBonus, magic, 0, chest, wanted, nullptr))
+        {
+            ItemGround* ground =
+                SpawnLootItem(chest->level, chest->position, nullptr, moneyBonus, magic, 0, chest, wanted, nullptr);
+            if (!ground)
+                continue;
+            // Items that take no rarity (potions, elixirs) come out plain: they do not keep the promise.
+            if (ground->item && ground->item->Rarity < wanted && g_game)
             {
-                ++count;
-                break;
+                g_game->DeleteEntity(ground, true);
+                continue;
             }
+            ++count;
+            break;
+        }
     return count;
 }
 
