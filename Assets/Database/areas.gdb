@@ -724,6 +724,7 @@ SkillTrapSpikes
 	Base SkillBase
 	Name "Spikes"
 	PerLevel SkillTrapSpikesPerLevel
+	NeedsEnemy 1
 	AlwaysWorks 1
 	MinDamage 3
 	MaxDamage 6
