@@ -27,13 +27,6 @@ float Draw()
     return g_random ? g_random->Float(0) : 0.0f;
 }
 
-// What a source lets drop: a chest answers by its keys, every other source lets everything drop.
-bool SourceAllows(const Entity* source, const char* chestKey)
-{
-    const auto* chest = dynamic_cast<const Chest*>(source);
-    return !chest || !DatabaseEntry::GetBool(chest->GetEntry(), chestKey);
-}
-
 float LootSkewChance(const Entity* source)
 {
     const auto* actor = dynamic_cast<const Actor*>(source);
@@ -84,9 +77,10 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
                                        int magicFind, int amountBonus, Entity* source, int minRarity,
                                        Sentient* skewTarget)
 {
-    const bool money = SourceAllows(source, "NoGold");
-    const bool technology = SourceAllows(source, "NoTech");
-    const bool crew = SourceAllows(source, "NoCrew");
+    // What the source lets drop: a chest answers by its "NoGold", "NoTech" and "NoCrew".
+    const bool money = !source || source->CanHoldGold();
+    const bool technology = !source || source->CanHoldTech();
+    const bool crew = !source || source->CanHoldCrew();
     Item* item = nullptr;
     const auto roll = [&] {
         delete item;

@@ -20,7 +20,6 @@ public:
     static constexpr float kOwnerSoundRange = 200.0f;  // trigger and disarm sounds at the owner
     static constexpr float kEventSoundRange = 500.0f;  // alarm and trap sounds heard by the clients
     static constexpr float kEffectSeconds = 5.0f;      // life of the go-off effect
-    static constexpr uint32_t kDeadFlag = 0x10;        // Entity flag Dead
     static constexpr int kNearbyLivingFilter = 0x41;   // GetEntitiesInRange: living, of any kind
     static constexpr int kHostileQuery = 4;            // GetEntitiesAroundEntity: hostile to the owner
 

@@ -333,7 +333,9 @@ TEST(LevelObjectTest, TheObjectTypeChoosesTheClass)
         ASSERT_NE(made, nullptr) << c.entry;
         EXPECT_TRUE(c.is(made)) << c.entry;
         if (!dynamic_cast<Chest*>(made)) // a new chest keeps its own facing
+        {
             EXPECT_FLOAT_EQ(made->facing, 45.0f) << c.entry;
+        }
     }
     EXPECT_EQ(ObjectTypeFromName("NoSuchKind"), ObjectType::Normal);
     EXPECT_EQ(ObjectTypeFromName("Projectile"), ObjectType::Projectile);
