@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
@@ -348,19 +349,23 @@ void SpawnSystem::InstallGameHooks(Game& game)
 Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
 {
     const std::string type = g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
-    const std::string objectType = DatabaseEntry::GetString(entry, "ObjectType");
+    switch (ObjectTypeFromName(DatabaseEntry::GetString(entry, "ObjectType")))
+    {
+    case ObjectType::Door: return new Door;
+    case ObjectType::Torch: return new Torch;
+    case ObjectType::Secret: return new Secret;
+    case ObjectType::Chest: return new Chest;
+    case ObjectType::Trap: return new TrapGround;
+    case ObjectType::Gate: return new Gate;
+    default: break;
+    }
+    // Entries without an object type go by their entry type and gate keys.
     if (type == "Door")
         return new Door;
     if (type == "Chest")
         return new Chest;
     if (DatabaseEntry::GetBool(entry, "Gate") || (entry && DatabaseEntry::FindField(entry, "GateType")))
         return new Gate;
-    if (CompareNoCase(objectType, "Trap") == 0)
-        return new TrapGround;
-    if (CompareNoCase(objectType, "Secret") == 0)
-        return new Secret;
-    if (CompareNoCase(objectType, "Torch") == 0)
-        return new Torch;
     return new Entity;
 }
 

@@ -158,10 +158,9 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
     case ObjectType::Secret:
     case ObjectType::SimpleAnimating:
     {
-        Entity* entity = kind == ObjectType::Door     ? new Door
-                         : kind == ObjectType::Torch  ? static_cast<Entity*>(new Torch)
-                         : kind == ObjectType::Secret ? static_cast<Entity*>(new Secret)
-                                                      : new Entity;
+        // Doors, torches and secrets are their own; plain and animating objects are plain entities.
+        Entity* entity = kind == ObjectType::Normal || kind == ObjectType::SimpleAnimating ? new Entity
+                                                                                           : NewEntityForEntry(entry);
         entity->SetEntry(entry);
         if (!modelName.empty())
             entity->SetModel(modelName);
@@ -216,7 +215,7 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
     }
     case ObjectType::Chest:
     {
-        auto* chest = new Chest;
+        auto* chest = static_cast<Chest*>(NewEntityForEntry(entry));
         chest->SetEntry(entry);
         if (!modelName.empty())
             chest->SetModel(modelName);
@@ -230,7 +229,7 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
     }
     case ObjectType::Trap:
     {
-        auto* trap = new TrapGround;
+        auto* trap = static_cast<TrapGround*>(NewEntityForEntry(entry));
         trap->SetEntry(entry);
         if (!modelName.empty())
             trap->SetModel(modelName);
@@ -242,7 +241,7 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
     }
     case ObjectType::Gate:
     {
-        auto* gate = new Gate;
+        auto* gate = static_cast<Gate*>(NewEntityForEntry(entry));
         gate->SetEntry(entry);
         Place(gate, position, place);
         gate->facing = NormalizeAngle180(angle);
