@@ -413,6 +413,11 @@ public:
     // A short-lived model entity at a position, turned toward face (may be none); none far from every
     // player or when the table refuses it.
     Entity* SpawnEffect(const std::string& modelName, const WorldPos2& position, float lifetime, const Entity* face);
+    // Traps (server/game/GameTraps.cpp). The monster-spawning ground traps in range go off in the
+    // victim's name; true when there was one.
+    bool SetOffSpawnTrapsInRange(const Entity* centre, Entity* victim, float range);
+    // The victim is caught unawares by the source, and the living around hear of it.
+    void RaiseAlarm(Entity* source, Entity* victim, float range);
 
     // The monster level of a world level; 1 without a world or outside it.
     int GetLevelMonsterLevel(int level) const;

@@ -7,6 +7,7 @@
 #include "server/entities/Door.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Sentient.h"
+#include "server/entities/Trap.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
 
@@ -39,7 +40,7 @@ void InitSentient()
 
 void InitActor() { RegisterEvents({"EnemyHealed", "EnemyBuffed", "PassToBehavior", "HeardSound"}); }
 void InitPlayer() { RegisterEvents({"ThrowItem", "EscapePodRescue"}); }
-void InitTrap() { RegisterEvents({"Trigger", "Activate"}); }
+void InitTrap() { Trap::RegisterEventNames(); }
 void InitDoor() { RegisterEvents({"CloseDoor"}); }
 } // namespace
 
@@ -55,9 +56,10 @@ void RegisterServerClasses()
     g_classRegistry->Register("Sentient", "Entity", InitSentient, Sentient::BindEventHandlers);
     g_classRegistry->Register("Actor", "Sentient", InitActor, Actor::BindEventHandlers);
     g_classRegistry->Register("Player", "Sentient", InitPlayer, Player::BindEventHandlers);
-    g_classRegistry->Register("Trap", "Listener", InitTrap, Nothing);
+    g_classRegistry->Register("Trap", "Listener", InitTrap, Trap::RegisterEventHandlers);
     g_classRegistry->Register("Door", "Sentient", InitDoor, Door::BindEventHandlers);
     g_classRegistry->Register("Chest", "Entity", Nothing, Nothing);
     g_classRegistry->Register("Secret", "Entity", Nothing, Nothing);
     g_classRegistry->Register("Torch", "Entity", Nothing, Nothing);
+    g_classRegistry->Register("TrapGround", "Entity", Nothing, Nothing);
 }

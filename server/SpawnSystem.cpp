@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
@@ -15,6 +16,7 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
 #include "server/entities/Secret.h"
+#include "server/entities/TrapGround.h"
 #include "server/entities/Torch.h"
 #include "server/game/Entity.h"
 
@@ -347,17 +349,23 @@ void SpawnSystem::InstallGameHooks(Game& game)
 Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
 {
     const std::string type = g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
-    const std::string objectType = DatabaseEntry::GetString(entry, "ObjectType");
+    switch (ObjectTypeFromName(DatabaseEntry::GetString(entry, "ObjectType")))
+    {
+    case ObjectType::Door: return new Door;
+    case ObjectType::Torch: return new Torch;
+    case ObjectType::Secret: return new Secret;
+    case ObjectType::Chest: return new Chest;
+    case ObjectType::Trap: return new TrapGround;
+    case ObjectType::Gate: return new Gate;
+    default: break;
+    }
+    // Entries without an object type go by their entry type and gate keys.
     if (type == "Door")
         return new Door;
     if (type == "Chest")
         return new Chest;
     if (DatabaseEntry::GetBool(entry, "Gate") || (entry && DatabaseEntry::FindField(entry, "GateType")))
         return new Gate;
-    if (CompareNoCase(objectType, "Secret") == 0)
-        return new Secret;
-    if (CompareNoCase(objectType, "Torch") == 0)
-        return new Torch;
     return new Entity;
 }
 
@@ -381,5 +389,10 @@ Entity* SpawnSystem::CreateEntity(const WorldPos2& position, float facing, Datab
         chest->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
     if (chest || dynamic_cast<Door*>(entity) || dynamic_cast<Secret*>(entity))
         entity->SetupForLevel(position.cell);
+    if (auto* trap = dynamic_cast<TrapGround*>(entity))
+    {
+        trap->SetLevel(g_game->GetLevelMonsterLevel(position.cell));
+        trap->CreateTrap();
+    }
     return entity;
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 class Actor;
+class Chest;
+class ModelResource;
+class TrapGround;
 class DatabaseEntry;
 class Entity;
 class Game;
@@ -56,6 +59,7 @@ public:
     static constexpr int kEnhancementTriesPerWanted = 4;
     static constexpr int kSpawnPositionTries = 10;
     static constexpr float kUniqueSoundRange = 150.0f;
+    static constexpr float kSmallChestStepChance = 0.75f; // each better small chest is a quarter as likely
 
     // The 17 fixed tables, in their order.
     enum Table
@@ -186,6 +190,27 @@ public:
     // The object of a named entry at the position, added to the game; none when there is no such entry.
     Entity* CreateEntityByName(const std::string& name, const WorldPos2& position, int argument);
 
+    // Level objects (server/creatures/LevelObjects.cpp). Each returns the entity in the game, or none;
+    // a restored entity is handed back even when the game refused it.
+    // The entry's "ObjectType" (gamedata's ObjectType) picks the class. An empty name takes the model's own object name.
+    Entity* CreateLevelObject(const std::string& name, const WorldPos2& position, ModelResource* model, float angle,
+                              bool restoring, bool place);
+    Entity* CreateLevelObjectFromEntry(const std::string& name, const WorldPos2& position,
+                                       const std::string& modelName, float angle, bool restoring, bool place);
+    Entity* CreateLevelObjectFromModel(const std::string& name, const WorldPos2& position,
+                                       const std::string& modelName, float angle, bool restoring, bool place);
+    Entity* CreateLevelObjectAtTile(const std::string& name, ModelResource* model, int column, int row, int level,
+                                    float angle);
+    // One of the eight compass facings, each as likely.
+    static float RandomFacing();
+    // The chests and ground traps of a block: made (not placed) and placed near the position.
+    Chest* CreateChest(int level, DatabaseEntry* entry, int chestLevel);
+    Chest* SpawnChest(const WorldPos2& position);
+    TrapGround* CreateGroundTrap(int level, int trapLevel);
+    // Level -1: the monster level of the position's level.
+    TrapGround* SpawnTrap(const WorldPos2& position, int trapLevel);
+    static const char* PickSmallChestName();
+
     // Loot (server/creatures/Loot.cpp).
     void SpawnLoot(float chance, int minCount, int maxCount, int level, int moneyBonus, int itemsChance,
                    int magicFind, int amountBonus, float groundChance, const WorldPos2& position, Sentient* receiver,
@@ -197,6 +222,11 @@ public:
     virtual void DropLoot(Actor* actor, float groundChance, int moneyBonus, int itemsChance, int magicFind,
                           int amountBonus, Entity* killer);
     void SpawnProjectileLoot(Entity* projectile, float chance);
+    // A chest's contents on the ground at it; a break chance may break some or all of them. The number
+    // of items made.
+    int FillChest(Chest* chest, int moneyBonus, int itemsChance, int magicFind, float breakChance, Entity* opener);
+    // A chest of the entry's contents at the position, without the chest staying.
+    void SpawnPlanetChest(DatabaseEntry* entry, int level, const WorldPos2& position, Entity* opener);
 
     // A monster of the spawn kind at the position, added to the game; none when it cannot be made.
     virtual Entity* SpawnMonsterOfKind(const WorldPos2& position, int spawnKind);

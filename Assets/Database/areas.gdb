@@ -668,26 +668,66 @@ StarBlue
 
 // ---- What the areas' spawn tables name.
 
+// The chests blocks roll: treasure chests of the level's list.
 ChestWooden
 {
-	Type Chest
+	Base ChestTreasure
 	Name "Wooden Chest"
 	SpawnChance 1
 }
 
 ChestIron
 {
-	Type Chest
+	Base ChestTreasure
 	Name "Iron Chest"
 	SpawnChance 0.3
 	MinLevel 8
 }
 
+// Spikes hidden in the floor: a player who steps near sets them off, and they strike after a short
+// wait unless the player disarms them first. One use; they are gone once sprung.
 TrapSpikes
 {
 	Type Trap
+	ObjectType Trap
 	Name "Spike Trap"
 	SpawnChance 1
+	ModelName Wisp/wisp.mdl
+	Scale 0.4
+	Alpha 0.5
+	ThinkTime 0.25
+	TriggerDistance 24
+	MaxTouchTime 0.2
+	TriggerChance 1
+	ShortDelayMin 0.1
+	ShortDelayMax 0.3
+	LongDelayMin 1
+	LongDelayMax 2
+	LongDelayChance 0.1
+	GroundTrapDelayMult 1
+	DudChance 0.05
+	CanBeDisarmed 1
+	JostleMult 0.5
+	Skill SkillTrapSpikes
+}
+
+// The spikes' strike: plain damage to the one who set them off, growing with the trap's level.
+SkillTrapSpikesPerLevel
+{
+	Type Skill
+	MinDamage 1
+	MaxDamage 2
+}
+
+SkillTrapSpikes
+{
+	Base SkillBase
+	Name "Spikes"
+	PerLevel SkillTrapSpikesPerLevel
+	NeedsEnemy 1
+	AlwaysWorks 1
+	MinDamage 3
+	MaxDamage 6
 }
 
 // Puddles the rain leaves: ice in winter, water otherwise. Only the weather places them.

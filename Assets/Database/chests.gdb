@@ -298,3 +298,43 @@ ObjectTorchRed
 	RainThreshold 0.5
 	HoldPosition 1
 }
+
+// Small chests of chest blocks: a common one mostly, now and then a bronze, silver or gold one that
+// holds more and better things.
+ChestSmallCommon
+{
+	Base ChestTreasure
+	MinItems 1
+	MaxItems 2
+	TrapChance 0.1
+}
+
+ChestSmallBronze
+{
+	Base ChestTreasure
+	MinItems 1
+	MaxItems 3
+	IncreasedMagicChance 10
+	TrapChance 0.15
+}
+
+ChestSmallSilver
+{
+	Base ChestTreasure
+	MinItems 2
+	MaxItems 3
+	IncreasedMagicChance 25
+	AtLeastOneOrAboveRarity Uncommon
+	TrapChance 0.2
+}
+
+ChestSmallGold
+{
+	Base ChestTreasure
+	MinItems 2
+	MaxItems 4
+	IncreasedMagicChance 50
+	AtLeastOneOrAboveRarity Rare
+	TrapChance 0.25
+	NoLootIfTrap 0
+}

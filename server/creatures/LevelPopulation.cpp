@@ -4,6 +4,8 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/ModelResource.h"
+#include "content/ResourceManager.h"
 #include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Tokenizer.h"
@@ -11,6 +13,8 @@
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
+#include "server/entities/TrapGround.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
@@ -47,12 +51,14 @@ Entity* DropIfNoRespawn(Entity* entity, bool repopulating)
     return nullptr;
 }
 
-void LogUnfinishedOnce(bool& logged, const char* what)
+// A chest of a covenant kind ("Covenant") while no live covenant of that kind is in the game.
+bool IsCovenantChestWithoutCovenant(const Entity* chest)
 {
-    if (logged)
-        return;
-    logged = true;
-    LogDeveloper(FormatString("SpawnSystem: %s are not spawned yet\n", what));
+    const std::string kind = DatabaseEntry::GetString(chest->GetEntry(), "Covenant");
+    if (kind.empty() || !g_database || !g_game)
+        return false;
+    const DatabaseEntry* definition = g_database->FindEntry(kind);
+    return !definition || !g_game->FindCovenantByEntry(definition);
 }
 } // namespace
 
@@ -84,9 +90,19 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
     centre.y += blockHeight * 0.5f;
     centre.Normalize();
 
-    // Objects the layout places on its tiles come with the level objects.
-    static bool tileObjectsLogged = false;
-    LogUnfinishedOnce(tileObjectsLogged, "layout tile objects");
+    // Objects the layout places on its tiles, each of its model's own object name.
+    for (int tileColumn = column * data.BlockTileWidth; tileColumn < (column + 1) * data.BlockTileWidth; ++tileColumn)
+        for (int tileRow = row * data.BlockTileHeight; tileRow < (row + 1) * data.BlockTileHeight; ++tileRow)
+        {
+            ResourceHandle model;
+            int direction = 0;
+            g_world->GetLevelTileObject(level, tileColumn, tileRow, model, direction);
+            auto* resource = model.IsValid() ? dynamic_cast<ModelResource*>(model.Get()) : nullptr;
+            if (!resource || resource->m_objectType.empty())
+                continue;
+            const float angle = direction >= 0 && direction < 8 ? Entity::DirectionFacing(direction) : 0.0f;
+            DropIfNoRespawn(CreateLevelObjectAtTile("", resource, tileColumn, tileRow, level, angle), repopulating);
+        }
 
     if (!g_world->IsBlockCellFilled(level, column, row))
         return true;
@@ -125,11 +141,20 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
         }
         SpawnAdditional(DropIfNoRespawn(spawned, repopulating));
     }
-    if (chests > 0 || traps > 0)
+    for (int i = 0; i < chests; ++i)
     {
-        static bool chestsLogged = false;
-        LogUnfinishedOnce(chestsLogged, "block chests and traps");
+        Entity* spawned = SpawnChest(RandomPositionInBlock(corner, false));
+        // A covenant's chest waits for a live covenant of its kind.
+        if (spawned && IsCovenantChestWithoutCovenant(spawned))
+        {
+            g_game->RemoveEntity(spawned);
+            delete spawned;
+            spawned = nullptr;
+        }
+        SpawnAdditional(DropIfNoRespawn(spawned, repopulating));
     }
+    for (int i = 0; i < traps; ++i)
+        SpawnAdditional(DropIfNoRespawn(SpawnTrap(RandomPositionInBlock(corner, false), -1), repopulating));
     for (int i = 0; i < objects; ++i)
     {
         const WorldPos2 p = RandomPositionInBlock(corner, false);
@@ -258,7 +283,6 @@ void SpawnSystem::SpawnExtraSetItems(const Item* item, const WorldPos2& position
 
 Entity* SpawnSystem::CreateEntityByName(const std::string& name, const WorldPos2& position, int argument)
 {
-    (void)argument;
     DatabaseEntry* entry = g_database && !name.empty() ? g_database->FindEntry(name) : nullptr;
     if (!entry)
         return nullptr;
@@ -273,5 +297,15 @@ Entity* SpawnSystem::CreateEntityByName(const std::string& name, const WorldPos2
         return DropItemFromEntry(entry, 0, position);
     if (type == "Money")
         return DropMoneyForLevel(position, g_game ? g_game->GetLevelMonsterLevel(position.cell) : 1, 0);
+    if (DatabaseEntry::FindField(entry, "ObjectType"))
+    {
+        std::vector<std::string> models;
+        DatabaseEntry::GetStrings(entry, "RandomModelName", models);
+        const std::string model = models.empty() ? DatabaseEntry::GetString(entry, "ModelName")
+                                                 : models[std::size_t(g_random ? g_random->Int(int(models.size()), 0) : 0)];
+        if (model.empty())
+            return nullptr;
+        return CreateLevelObjectFromEntry(name, position, model, RandomFacing(), false, argument != 0);
+    }
     return CreateEntity(position, 0.0f, entry);
 }

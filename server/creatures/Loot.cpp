@@ -11,6 +11,7 @@
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
+#include "gamedata/GameData.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
@@ -24,13 +25,6 @@ constexpr float kCrewMessageRange = 500.0f; // players this near hear of strande
 float Draw()
 {
     return g_random ? g_random->Float(0) : 0.0f;
-}
-
-// What a source lets drop: a chest answers by its keys, every other source lets everything drop.
-bool SourceAllows(const Entity* source, const char* chestKey)
-{
-    const auto* chest = dynamic_cast<const Chest*>(source);
-    return !chest || !DatabaseEntry::GetBool(chest->GetEntry(), chestKey);
 }
 
 float LootSkewChance(const Entity* source)
@@ -83,9 +77,10 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
                                        int magicFind, int amountBonus, Entity* source, int minRarity,
                                        Sentient* skewTarget)
 {
-    const bool money = SourceAllows(source, "NoGold");
-    const bool technology = SourceAllows(source, "NoTech");
-    const bool crew = SourceAllows(source, "NoCrew");
+    // What the source lets drop: a chest answers by its "NoGold", "NoTech" and "NoCrew".
+    const bool money = !source || source->CanHoldGold();
+    const bool technology = !source || source->CanHoldTech();
+    const bool crew = !source || source->CanHoldCrew();
     Item* item = nullptr;
     const auto roll = [&] {
         delete item;
@@ -192,4 +187,75 @@ void SpawnSystem::SpawnProjectileLoot(Entity* projectile, float chance)
         return;
     const int level = g_game ? g_game->GetLevelMonsterLevel(projectile->position.cell) : 1;
     SpawnLoot(chance, 1, 1, level, 0, 100, 0, 0, 1.0f, projectile->position, nullptr, projectile, nullptr, nullptr);
+}
+
+namespace
+{
+constexpr int kGuaranteedRarityTries = 10; // tries at a chest's guaranteed rarity
+
+void TellChestBroke(const Chest& chest, const char* key)
+{
+    if (!g_game || !g_gameData || g_gameData->SendOnlyChatMessages || !g_game->IsNearAnyPlayer(chest.position))
+        return;
+    g_game->SendToAllPlayers(FormatString("msg %d \"%s\" %d %d %d %d", 4, key, 0, 0, -1, -1));
+}
+} // namespace
+
+int SpawnSystem::FillChest(Chest* chest, int moneyBonus, int itemsChance, int magicFind, float breakChance,
+                           Entity* opener)
+{
+    if (!chest)
+        return 0;
+    const float chance = chest->noLootIfTrap && chest->trap ? 0.0f : chest->itemChance;
+    int minimum = chest->minItems;
+    int maximum = chest->maxItems;
+    if (breakChance > 0.0f && Draw() < breakChance)
+    {
+        if (breakChance >= 1.0f)
+        {
+            TellChestBroke(*chest, "$$AllItemsInChestBroken$$");
+            return 0;
+        }
+        TellChestBroke(*chest, "$$ItemInChestBroken$$");
+        --minimum;
+        --maximum;
+    }
+    const int magic = magicFind + chest->increasedMagicChance;
+    auto* skew = dynamic_cast<Sentient*>(opener);
+    std::vector<ItemGround*> made;
+    SpawnLoot(chance, minimum, maximum, chest->level, moneyBonus, itemsChance, magic, 0, 1.0f, chest->position, nullptr,
+              chest, skew, &made);
+    int count = int(made.size());
+    const int wanted = chest->atLeastOneOrAboveRarity;
+    if (wanted != 0 && std::none_of(made.begin(), made.end(), [wanted](const ItemGround* g) {
+            return g && g->item && g->item->Rarity >= wanted;
+        }))
+        for (int i = 0; i < kGuaranteedRarityTries; ++i)
+        {
+            ItemGround* ground =
+                SpawnLootItem(chest->level, chest->position, nullptr, moneyBonus, magic, 0, chest, wanted, nullptr);
+            if (!ground)
+                continue;
+            // Items that take no rarity (potions, elixirs) come out plain: they do not keep the promise.
+            if (ground->item && ground->item->Rarity < wanted && g_game)
+            {
+                g_game->DeleteEntity(ground, true);
+                continue;
+            }
+            ++count;
+            break;
+        }
+    return count;
+}
+
+void SpawnSystem::SpawnPlanetChest(DatabaseEntry* entry, int level, const WorldPos2& position, Entity* opener)
+{
+    Chest* chest = CreateChest(position.cell, entry, level);
+    if (!chest)
+        return;
+    chest->SetPosition(position);
+    const auto stat = [opener](int which) { return opener ? opener->GetStat(which) : 0; };
+    FillChest(chest, stat(CharacterStat::ExtraMoney), stat(CharacterStat::ItemsChance),
+              stat(CharacterStat::MagicChance), 0.0f, nullptr);
+    delete chest;
 }

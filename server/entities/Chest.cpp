@@ -367,7 +367,7 @@ void Chest::FillChestRecord(EntityRecordFields& f, const Player* viewer) const
         f.trapEntry = -1;
     else
     {
-        const int difficulty = trap ? trap->difficulty : shownTrap ? shownTrap->difficulty : 0;
+        const int difficulty = trap ? trap->GetLevel() : shownTrap ? shownTrap->GetLevel() : 0;
         const Trap* shown = float(perception) * perceptionMult >= float(difficulty) ? trap : shownTrap;
         f.trapEntry = shown ? shown->EntryId() : -1;
     }

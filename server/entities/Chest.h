@@ -136,6 +136,8 @@ public:
     static Chest* CreatePersonalGift(Actor* npc, const WorldPos2& position, bool announce, Player* recipient);
     static bool TryCollectItem(Chest* chest, Item* item, const WorldPos2& position);
     static void CollectGroundItems(Chest* chest);
+    // An item at a position within the collect distance goes into the chest; true when it did.
+    bool TryAbsorbItem(Item* item, const WorldPos2& at);
 
     bool closed = true;
     float itemChance = 1.0f;

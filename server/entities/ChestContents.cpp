@@ -8,6 +8,7 @@
 #include "core/EnumNames.h"
 #include "core/Random.h"
 #include "server/Game.h"
+#include "server/SpawnSystem.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
@@ -92,6 +93,13 @@ int SpawnCount(int minimum, int maximum, int itemsChance)
 
 int Fill(Chest& chest, Entity* opener, float breakChance)
 {
+    // Once the spawn tables are read, they make the contents.
+    if (g_spawnSystem && g_spawnSystem->m_loaded)
+    {
+        const auto stat = [opener](int which) { return opener ? opener->GetStat(which) : 0; };
+        return g_spawnSystem->FillChest(&chest, stat(CharacterStat::ExtraMoney), stat(CharacterStat::ItemsChance),
+                                        stat(CharacterStat::MagicChance), breakChance, opener);
+    }
     const int itemsChance = opener ? opener->GetStat(CharacterStat::ItemsChance) : 0;
     const int n = SpawnCount(chest.minItems, chest.maxItems, itemsChance);
     int made = 0;

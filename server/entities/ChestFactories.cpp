@@ -193,3 +193,11 @@ void Chest::CollectGroundItems(Chest* chest)
         delete ground;
     }
 }
+
+bool Chest::TryAbsorbItem(Item* item, const WorldPos2& at)
+{
+    if (!item || collectDist <= 0.0f || WorldPos2::Distance(position, at) > collectDist)
+        return false;
+    AddStoredItem(item);
+    return true;
+}

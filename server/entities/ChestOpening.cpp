@@ -192,7 +192,7 @@ void Chest::PickLock(Entity* picker)
             if (picker)
                 picker->AddXp(lockLevel, kLockPickXpSource, 1.0f);
             if (trap && picker)
-                trap->TryDisarm(picker->GetStat(CharacterStat::DisarmTrap));
+                trap->TryDisarm(picker);
         }
         Use(picker);
         return;

@@ -1114,6 +1114,11 @@ bool Entity::BelongsToCovenant() const
 
 void Entity::OnShotMissed() {}
 
+void Entity::OnTrapDisarmed(Trap* trap)
+{
+    (void)trap;
+}
+
 bool Entity::IsFading() const
 {
     const Event* type = g_eventSystem ? g_eventSystem->FindEvent("fadeTo") : nullptr;

@@ -28,6 +28,7 @@ class Player;
 class Sentient;
 class ServerClient;
 class Skill;
+class Trap;
 class StatusEffectBase;
 struct EntityRecordFields;
 
@@ -254,6 +255,8 @@ public:
     virtual void BeforeDelete();
     virtual bool BelongsToCovenant() const;
     virtual void OnShotMissed();
+    // The entity disarmed the trap; players keep score of it.
+    virtual void OnTrapDisarmed(Trap* trap);
 
     // The common part of the entity's network record, as WriteNet sends it before the kind's own
     // fields. The receiving player's own position and facing are blanked (its client predicts them);

@@ -97,6 +97,8 @@ public:
     bool CanPurge() const override { return false; }
     bool ShouldSave() const override { return false; }
     int GetReplicatedKind() const override;
+    // The best trap level disarmed is kept, and the disarm earns its experience.
+    void OnTrapDisarmed(Trap* trap) override;
     bool IsInanimate() const override { return false; }
     bool CanMove() const override { return true; }
     bool HasCovenantDuty() const override { return true; }

@@ -19,6 +19,7 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
+#include "server/entities/Trap.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
@@ -382,4 +383,14 @@ void Player::CloseGatePair(bool raid)
         *gate = nullptr;
     }
     (raid ? raidGatePosition : playerGatePosition) = WorldPos2(-1, 0.0f, 0.0f);
+}
+
+void Player::OnTrapDisarmed(Trap* trap)
+{
+    if (!trap)
+        return;
+    const int level = trap->GetLevel();
+    int& best = funStats[std::size_t(CharacterFunStat::BestTrapDisarmed)];
+    best = std::max(best, level);
+    AddXp(level, XpSource::TrapDisarmed, 1.0f);
 }

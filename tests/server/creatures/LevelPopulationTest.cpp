@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -236,4 +237,30 @@ TEST_F(LevelRepopulationTest, EntitiesThatMayNotRespawnAreGoneAfterARepopulation
     for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
         w.spawns.PopulateLevel(w.start.cell, block, true, false);
     EXPECT_FALSE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+}
+
+TEST_F(LevelPopulationTest, OneSeedPutsChestsAndGroundTrapsOnTheStarterLevelsAlikeInTwoProcesses)
+{
+    static constexpr int kLevels = 6; // the start and the levels around it
+    const auto populate = [] {
+        PopulatedWorld w(42);
+        if (!w.started)
+            return std::string("not started");
+        std::string text;
+        for (int level = 0; level < std::min(kLevels, g_world->LevelCount()); ++level)
+        {
+            w.Enter(level);
+            if (!g_world->IsLevelGenerated(level))
+                continue;
+            for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
+                w.spawns.PopulateLevel(level, block, false, false);
+            text += Digest(w, level);
+        }
+        return text;
+    };
+    const std::string child = RunInChildProcess(populate);
+    const std::string here = populate();
+    EXPECT_NE(here.find("TrapSpikes"), std::string::npos) << here;
+    EXPECT_NE(here.find("Chest"), std::string::npos) << here;
+    EXPECT_EQ(child, here);
 }

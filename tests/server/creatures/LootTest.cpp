@@ -3,9 +3,12 @@
 #include "core/EnumNames.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterType.h"
+#include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
+#include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +108,69 @@ TEST_F(LootTest, WithoutAGroundChanceTheLootGoesToTheDyingMonster)
     game->fakeGame = true;
     spawns->SpawnProjectileLoot(&arrow, 1.0f);
     EXPECT_EQ(TakeGroundItems(*game), 0);
+}
+
+// Chests filled by the loot rolls, with a player beside them who hears of broken contents.
+class ChestLootTest : public LootTest
+{
+protected:
+    void SetUp() override
+    {
+        LootTest::SetUp();
+        m_savedHost = g_serverHost;
+        g_serverHost = &host;
+        hero = new Player;
+        hero->position = WorldPos2(0, 60.0f, 40.0f);
+        game->AddEntity(hero, 0, false);
+        host.clients.emplace_back();
+        host.clients.back().playerId = hero->entityId;
+        host.clients.back().hasPlayer = true;
+        chest.reset(spawns->CreateChest(0, g_database->FindEntry("ChestSmallGold"), 5));
+        ASSERT_NE(chest, nullptr);
+        chest->SetPosition(WorldPos2(0, 40.0f, 40.0f));
+    }
+    void TearDown() override
+    {
+        chest.reset();
+        g_serverHost = m_savedHost;
+        LootTest::TearDown();
+    }
+    bool Said(const std::string& part)
+    {
+        for (const std::string& line : host.clients.back().QueuedLines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    ServerHost host;
+    Player* hero = nullptr;
+    std::unique_ptr<Chest> chest;
+
+private:
+    ServerHost* m_savedHost = nullptr;
+};
+
+TEST_F(ChestLootTest, ABreakChanceOfOneBreaksEverythingAndSaysSo)
+{
+    chest->itemChance = 1.0f;
+    EXPECT_EQ(spawns->FillChest(chest.get(), 0, 0, 0, 1.0f, hero), 0);
+    EXPECT_EQ(TakeGroundItems(*game), 0);
+    EXPECT_TRUE(Said("$$AllItemsInChestBroken$$"));
+}
+
+TEST_F(ChestLootTest, AGuaranteedRarityHoldsEvenWhenTheRollGaveNothing)
+{
+    ASSERT_EQ(chest->atLeastOneOrAboveRarity, ItemRarity::Rare);
+    chest->itemChance = 0.0f;
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(spawns->FillChest(chest.get(), 0, 0, 0, 0.0f, hero), 1);
+        int rare = 0;
+        for (const EntitySlot& slot : game->entities)
+            if (auto* ground = dynamic_cast<ItemGround*>(slot.entity); ground && ground->item)
+                rare += ground->item->Rarity >= ItemRarity::Rare ? 1 : 0;
+        EXPECT_EQ(rare, 1);
+        TakeGroundItems(*game);
+    }
 }
