@@ -61,7 +61,7 @@ protected:
         // The title reaches the server with the window's events: pump while asking, and give up after
         // a bounded time instead of waiting for ever on a busy machine.
         char id[64] = {};
-        for (int attempt = 0; attempt < 100 && id[0] == 0; ++attempt)
+        for (int attempt = 0; attempt < 400 && id[0] == 0; ++attempt) // up to about 20 s on a loaded machine
         {
             PumpUntil([] { return false; }, 50);
             FILE* search = popen("xdotool search --name '^ProbeWindow$' 2>/dev/null | head -n 1", "r");
