@@ -68,6 +68,7 @@ public:
     }
     // The item in that group and slot of the covenant's own inventory.
     ItemBase* GetSlotItem(int group, int slot) const override;
+    void DeleteSlotItem(int group, int slot) override;
 
     // The relation toward another covenant of the game: none in a fake game (war), else a draw around
     // the definition's starting relation.
