@@ -96,20 +96,21 @@ public:
     bool CanAffordTradeRoute(const Covenant* partner, int size) const;
     // Influence pools: their sum never passes "MaxInfluence"; an add over it lowers the amount, even below 0.
     static void AddToCappedResourcePool(std::array<int, kInfluencePools>& pools, int index, int amount);
-    static void AddInfluenceScaled(std::array<int, kInfluencePools>& pools, int index, int amount, float factor);
-    static int AddInfluenceFromDestroyedCovenant(const Covenant* destroyed, std::array<int, kInfluencePools>& pools,
-                                                 float share);
+    static void AddInfluenceScaled(std::array<int, kInfluencePools>& pools, int index, int amount,
+                                   float factor);
+    static int AddInfluenceFromDestroyedCovenant(const Covenant* destroyed,
+                                                 std::array<int, kInfluencePools>& pools, float share);
     static void AddExperienceInfluence(Covenant* covenant, int level, int kind, int xp);
 
     // Home objects (server/covenants/CovenantHome.cpp). Slot numbers are House slots: guards 0-7,
     // relics 8-11, doors 12-15; any other slot names nothing.
     Entity* GetGuard(int slot) const;
-    void RemoveGuard(int slot);            // its delete is posted, the entry cleared
-    void KillGuard(int slot);              // dies in place; the covenant is told
-    void ScheduleGuardDeletion(int slot);  // goes in a few seconds, the entry cleared now
-    void RemoveAllGuards();                // items and creatures both
-    void DetachGuard(int slot);            // leaves the covenant; its item breaks for good
-    int ChooseGuardSlot() const;           // where a bought guard goes
+    void RemoveGuard(int slot);           // its delete is posted, the entry cleared
+    void KillGuard(int slot);             // dies in place; the covenant is told
+    void ScheduleGuardDeletion(int slot); // goes in a few seconds, the entry cleared now
+    void RemoveAllGuards();               // items and creatures both
+    void DetachGuard(int slot);           // leaves the covenant; its item breaks for good
+    int ChooseGuardSlot() const;          // where a bought guard goes
     WorldPos2 GetGuardPost(int slot) const;
     void RemoveRelic(int slot);
     int ChooseRelicSlot() const;
@@ -123,6 +124,15 @@ public:
     static void PayResurrectionCost(const Sentient* sentient, Covenant* covenant);
     // No member with recruit data and no recruit slot with a living entity.
     virtual bool IsDefeated() const;
+    // The covenant falls for good: the game is told (credit: its most hated enemy takes the victory),
+    // its home objects go, its members die (killMembers) or leave quietly.
+    void Destroy(Entity* at, bool killMembers, bool credit);
+    bool DestroyIfDefeated(Entity* at);
+    void KillMember(int slot);
+    // The enemy that hurt it most; none for a covenant that keeps no such count.
+    virtual Covenant* GetMostHated() const { return nullptr; }
+    virtual void RemoveAllMembers() {}
+    virtual void ScheduleMembersDeletion() {}
 
     // Deletes the item in the covenant's own inventory; nothing without one.
     virtual void DeleteSlotItem(int group, int slot);

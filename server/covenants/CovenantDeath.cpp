@@ -2,8 +2,10 @@
 // covenant has nobody left to stand for it.
 #include "server/covenants/Covenant.h"
 
+#include "content/DatabaseEntry.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "server/Game.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
@@ -62,5 +64,94 @@ bool Covenant::IsDefeated() const
     for (const Recruit* record : recruitSlots)
         if (record && IsStanding(record->GetActor()))
             return false;
+    return true;
+}
+
+void Covenant::KillMember(int slot)
+{
+    const Recruit* record =
+        slot >= 0 && slot < int(recruitSlots.size()) ? recruitSlots[std::size_t(slot)] : nullptr;
+    Actor* actor = record ? record->GetActor() : nullptr;
+    if (!actor)
+        return;
+    actor->health = 0;
+    if (Covenant* owner = g_game ? g_game->GetCovenantAt(actor->covenantIndex) : nullptr)
+        owner->OnMemberDied(actor, nullptr);
+}
+
+void Covenant::Destroy(Entity* at, bool killMembers, bool credit)
+{
+    if (eliminated)
+        return;
+    destroyerEntryId = -1;
+    Covenant* destroyer = nullptr;
+    WorldPos2 place;
+    place.valid = false;
+    if (credit)
+    {
+        destroyer = GetMostHated();
+        if (at)
+            place = at->position;
+        if (const DatabaseEntry* entry = destroyer ? destroyer->GetDefinitionEntry() : nullptr)
+            destroyerEntryId = entry->Id();
+    }
+    if (g_game)
+        g_game->OnCovenantDestroyed(this, destroyer, place);
+
+    eliminated = true;
+    for (int stat : {CovenantStat::House, CovenantStat::AbsoluteInfluence, CovenantStat::People,
+                     CovenantStat::Items, CovenantStat::LifeStone})
+        stats.Set(stat, 0);
+    influencePools.fill(0);
+    if (g_game)
+    {
+        g_game->ResetRelationsOfDestroyedCovenant(index);
+        g_game->ClearTradeRoutesOfDestroyedCovenant(index);
+    }
+
+    if (killMembers)
+    {
+        RemoveAllMembers();
+        RemoveAllGuards();
+        for (const SafePointer& p : members)
+            if (Entity* e = p.GetAs<Entity>())
+            {
+                e->health = 0;
+                if (Covenant* owner = g_game ? g_game->GetCovenantAt(e->covenantIndex) : nullptr)
+                    owner->OnMemberDied(e, nullptr);
+            }
+    }
+    else
+        ScheduleMembersDeletion();
+
+    SetLifestoneGlow(0.0f);
+    stats.Set(CovenantStat::Money, 0);
+    if (g_game)
+        g_game->UpdateLevelCovenantPresence(homePosition.cell);
+    for (SafePointer* p : {&lifestone, &bulletinBoard})
+    {
+        if (Entity* e = p->GetAs<Entity>(); e && g_game)
+            g_game->PostDelete(e, 0.0f);
+        *p = SafePointer();
+    }
+    for (int i = 0; i < kRelicSlots; ++i)
+    {
+        RemoveRelic(kGuardSlots + i);
+        if (pedestals[std::size_t(i)] && g_game)
+            g_game->PostDelete(pedestals[std::size_t(i)], 0.0f);
+        pedestals[std::size_t(i)] = nullptr;
+    }
+    for (int j = 0; j < kDoorSlots; ++j)
+        RemoveDoor(kDoorSlotFirst + j);
+    for (int k = 0; k < kGuardSlots; ++k)
+        RemoveGuard(k);
+    RecalculateStats();
+}
+
+bool Covenant::DestroyIfDefeated(Entity* at)
+{
+    if (eliminated || !IsDefeated())
+        return false;
+    Destroy(at, true, true);
     return true;
 }

@@ -18,7 +18,8 @@ namespace
 {
 constexpr int kHouse = 24;
 constexpr const char* kEntries = "CovenantHome\n{\n\tType Covenant\n\tMinRezTime 10\n\tMaxRezTime 60\n"
-                                 "\tHeroRezTimeMult 0.5\n}\n";
+                                 "\tHeroRezTimeMult 0.5\n\tStartMoneyDropsBase 2\n\tStartingLevelBoost 1\n}\n"
+                                 "ObjectCovenantLifestone\n{\n\tType Object\n}\n";
 
 struct HomeWorld
 {
@@ -170,4 +171,34 @@ TEST(CovenantHomeTest, ACovenantIsDefeatedWhenNoMemberStands)
     EXPECT_FALSE(w.covenant->IsDefeated());
     PlayerCovenant clan;
     EXPECT_FALSE(clan.IsDefeated());
+}
+
+TEST(CovenantHomeTest, ANewHomeHasItsLifestoneAndMoneyAndAHomeOnNoLevelFallsAtOnce)
+{
+    HomeWorld w;
+    g_gameData->UseCrystalsAsGold = true;
+    g_gameData->MaxMoney = 1000000;
+    g_gameData->MoneyChance = 1.0f;
+    g_gameData->MinMoneyBase = g_gameData->MaxMoneyBase = 10.0f; // 10 a drop, two drops
+    w.covenant->CreateHomeBase(3, 0, WorldPos2(0, 2000.0f, 2000.0f), 0, 1);
+    EXPECT_EQ(w.covenant->level, 4); // the definition's boost of 1
+    const Entity* stone = w.covenant->lifestone.GetAs<Entity>();
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->covenantIndex, w.covenant->index);
+    EXPECT_FLOAT_EQ(stone->position.x, 2000.0f - 512.0f);
+    EXPECT_EQ(w.covenant->stats.Get(CovenantStat::Money), 20);
+    EXPECT_FALSE(w.covenant->eliminated);
+
+    auto* homeless = new ActorCovenant;
+    w.server.game->AddCovenant(homeless);
+    homeless->SetDefinitionByName("CovenantHome");
+    homeless->influencePools = {5, 5, 5, 5};
+    homeless->CreateHomeBase(3, 0, WorldPos2(-1, 0.0f, 0.0f), 0, 1);
+    EXPECT_TRUE(homeless->eliminated);
+    EXPECT_EQ(homeless->lifestone.GetAs<Entity>(), nullptr);
+    EXPECT_EQ(homeless->GetInfluence(), 0);
+    EXPECT_EQ(homeless->stats.Get(CovenantStat::Money), 0);
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(homeless, stone), -1.0f);
+    homeless->Destroy(nullptr, true, true); // once fallen, always fallen: nothing more happens
+    EXPECT_TRUE(homeless->eliminated);
 }
