@@ -171,12 +171,14 @@ public:
         (void)kind;
     }
     virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
-    // A sentient died (a member of this covenant or not); the covenant's reaction comes with its AI.
-    virtual void OnMemberDied(Entity* victim, Entity* killer)
-    {
-        (void)victim;
-        (void)killer;
-    }
+    // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
+    // told and its recruit slot freed.
+    virtual void OnMemberDied(Entity* victim, Entity* killer);
+    // A member or the lifestone was hurt: the others take up the fight, and a fallen lifestone or a
+    // covenant with nobody left standing falls. flag: the damage does not count as an attack on the home.
+    virtual void OnMemberDamaged(Entity* victim, Entity* attacker, float amount, bool flag);
+    void AlertMembers(Entity* attacker);
+    void DefendLifestone(Entity* attacker, float amount);
     // This covenant destroyed the other.
     virtual void OnCovenantConquered(Covenant* destroyed) { (void)destroyed; }
     // An AI conqueror takes the contents of the fallen covenant's house chest; the caller deletes it.

@@ -7,11 +7,18 @@
 #include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/covenants/Recruit.h"
+#include "core/GameTime.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
+#include "server/player/Player.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace
 {
@@ -154,4 +161,121 @@ bool Covenant::DestroyIfDefeated(Entity* at)
         return false;
     Destroy(at, true, true);
     return true;
+}
+
+namespace
+{
+constexpr float kAlertAfterStateSeconds = 10.0f; // a relation state this fresh alerts nobody yet
+constexpr int kHateFromDamage = 1;
+constexpr int kNotableRarity = 5; // killers this rare are named in their colour
+constexpr int kPlainTextColour = 145;
+constexpr int kNewsType = 4;
+
+template <class F>
+void ForEachDefender(const Covenant& c, F&& f)
+{
+    for (const Recruit* record : c.recruitSlots)
+        if (Actor* actor = record ? record->GetActor() : nullptr)
+            f(*actor);
+    for (int slot = 0; slot < Covenant::kGuardSlots; ++slot)
+        if (auto* guard = dynamic_cast<Actor*>(c.GetGuard(slot)))
+            f(*guard);
+}
+
+std::string DisplayName(const Entity* e)
+{
+    const auto* s = dynamic_cast<const Sentient*>(e);
+    return s && g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(s, false, false, false)) : std::string();
+}
+} // namespace
+
+void Covenant::AlertMembers(Entity* attacker)
+{
+    ForEachDefender(*this, [&](Actor& a) { a.AddToHateList(attacker); });
+}
+
+void Covenant::DefendLifestone(Entity* attacker, float amount)
+{
+    ForEachDefender(*this, [&](Actor& a) { a.AddHate(attacker, amount, kHateFromDamage); });
+}
+
+void Covenant::OnMemberDamaged(Entity* victim, Entity* attacker, float amount, bool flag)
+{
+    if (!victim)
+        return;
+    if (victim->maxHealth > 0 && victim->health <= 0 && IsDefeated())
+    {
+        DestroyIfDefeated(attacker);
+        if (eliminated)
+            return;
+    }
+    if (!attacker || attacker == victim)
+        return;
+    const Covenant* other = g_game ? g_game->GetCovenantAt(attacker->covenantIndex) : nullptr;
+    if (other && other != this && !IsPlayerCovenant())
+    {
+        const int state = GetRelationState(other->index);
+        const float since = GameTime::Subtract(GetRelationStateTime(other->index), g_game->elapsed).ToSeconds();
+        if (state != CovenantTreaty::War && state != CovenantTreaty::Raid && since > kAlertAfterStateSeconds)
+            AlertMembers(attacker);
+    }
+    if (!flag && victim->position.cell == homePosition.cell && other != this)
+        MarkHomeAttacked();
+    if (victim == lifestone.GetAs<Entity>())
+    {
+        if (victim->IsDead())
+            Destroy(attacker, true, true);
+        else
+            DefendLifestone(attacker, amount);
+    }
+}
+
+void Covenant::OnMemberDied(Entity* member, Entity* killer)
+{
+    if (!member || member->covenantIndex != index)
+        return;
+    if (auto* d = dynamic_cast<Actor*>(member))
+    {
+        if (d->isGuard)
+            RecalculateStats();
+        if (g_game && g_gameData)
+        {
+            const GameData& g = *g_gameData;
+            g_game->SpreadHappinessChange(d, g.NpcKilledHappinessChangeFamily, g.NpcKilledHappinessChangeFriendsMult,
+                                          g.NpcKilledHappinessChangeInView);
+            g_game->SpreadMoraleChange(d, g.NpcKilledMoraleChangeFamily, g.NpcKilledMoraleChangeFriendsMult,
+                                       g.NpcKilledMoraleChangeInView);
+            g_game->SpreadInsanityChange(d, g.InsanityChangeNpcKilledFamily, g.InsanityChangeNpcKilledFriendsMult,
+                                         g.InsanityChangeNpcKilledInView);
+        }
+    }
+    const int slot = FindMemberSlot(member);
+    if (slot < 0)
+        return;
+
+    const std::string name = DisplayName(member);
+    const auto* k = dynamic_cast<const Actor*>(killer);
+    std::string text;
+    if (!k || k == member)
+        text = LIFESTONE_TEXT_KEY("RecruitDied", "%s", name.c_str());
+    else if (k->IsNpc())
+        text = LIFESTONE_TEXT_KEY("RecruitWasKilledByY", "%s %s", name.c_str(), DisplayName(k).c_str());
+    else if (k->rarity < kNotableRarity)
+    {
+        const std::string kind =
+            Game::SanitizePlayerText(k->archetype ? k->archetype->ArchetypeName : std::string());
+        text = LIFESTONE_TEXT_KEY("RecruitWaskilledByAY", "%s %s", name.c_str(), kind.c_str());
+    }
+    else
+    {
+        char plain[8];
+        std::snprintf(plain, sizeof plain, "%c%c%03d", '^', 'c', kPlainTextColour);
+        const std::string colour = g_gameData ? g_gameData->GetRarityColorCode(k->rarity) : std::string();
+        text = LIFESTONE_TEXT_KEY("RecruitWasKilledByY", "%s %s%s%s", name.c_str(), colour.c_str(),
+                                  Game::SanitizePlayerText(k->GetDisplayName(false, false)).c_str(), plain);
+    }
+    if (auto* head = dynamic_cast<Player*>(GetLeader());
+        head && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
+        g_game->SendMsgToPlayer(text, kNewsType, head, true);
+    RemoveRecruitSlot(slot);
 }

@@ -9,8 +9,12 @@
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Item.h"
+#include "server/player/Player.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using servertest::ScopedServer;
 
@@ -201,4 +205,65 @@ TEST(CovenantHomeTest, ANewHomeHasItsLifestoneAndMoneyAndAHomeOnNoLevelFallsAtOn
     EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(homeless, stone), -1.0f);
     homeless->Destroy(nullptr, true, true); // once fallen, always fallen: nothing more happens
     EXPECT_TRUE(homeless->eliminated);
+}
+
+TEST(CovenantDeathTest, AFallenMemberIsToldToTheLeaderAndFreesItsSlot)
+{
+    HomeWorld w;
+    auto* clan = new PlayerCovenant;
+    w.server.game->AddCovenant(clan);
+    auto* player = new Player;
+    w.server.game->AddEntity(player, 0, true);
+    clan->leader = player;
+    w.server.host.clients.resize(1);
+    w.server.host.clients[0].playerId = player->entityId;
+    clan->recruitSlots.assign(2, nullptr);
+    auto* member = new Actor;
+    member->maxHealth = 10;
+    member->covenantIndex = clan->index;
+    w.server.game->AddEntity(member, 0, true);
+    auto* record = new Recruit;
+    record->AttachActor(member, true);
+    clan->recruitSlots[1] = record;
+    auto* wolf = new Actor;
+    wolf->archetype = &w.archetype;
+    w.server.game->AddEntity(wolf, 0, true);
+
+    w.covenant->OnMemberDied(member, wolf); // not its member: nothing
+    EXPECT_NE(clan->recruitSlots[1], nullptr);
+    clan->OnMemberDied(member, wolf);
+    EXPECT_EQ(clan->recruitSlots[1], nullptr);
+    const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("RecruitWaskilledByAY"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Granite Sentinel"), std::string::npos) << lines[0];
+    wolf->archetype = nullptr;
+}
+
+TEST(CovenantDeathTest, TheLifestoneFallingDestroysTheCovenantAndItsGuardsFightForIt)
+{
+    HomeWorld w;
+    w.covenant->CreateHomeBase(1, 0, WorldPos2(0, 2000.0f, 2000.0f), 0, 1);
+    Entity* stone = w.covenant->lifestone.GetAs<Entity>();
+    ASSERT_NE(stone, nullptr);
+    stone->maxHealth = 100;
+    stone->health = 60;
+    auto* guard = new Actor;
+    w.server.game->AddEntity(guard, 0, true);
+    w.covenant->guards[0] = guard;
+    auto* raider = new Actor;
+    w.server.game->AddEntity(raider, 0, true);
+
+    w.covenant->OnMemberDamaged(stone, raider, 30.0f, false);
+    EXPECT_FALSE(w.covenant->eliminated);
+    EXPECT_TRUE(w.covenant->IsHomeAttacked());
+    ASSERT_EQ(guard->hateList.size(), 1u);
+    EXPECT_EQ(guard->hateList.front().GetEntity(), raider);
+    EXPECT_GT(guard->hateList.front().hate, 0.0f);
+
+    stone->health = 0;
+    w.covenant->OnMemberDamaged(stone, raider, 30.0f, false);
+    EXPECT_TRUE(w.covenant->eliminated);
+    EXPECT_EQ(w.covenant->lifestone.GetAs<Entity>(), nullptr);
+    EXPECT_EQ(w.covenant->GetGuard(0), nullptr);
 }
