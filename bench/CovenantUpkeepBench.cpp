@@ -8,6 +8,7 @@
 #include "gamedata/InventoryBase.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Item.h"
 
 #include <benchmark/benchmark.h>

@@ -65,6 +65,7 @@ TEST_F(CovenantStarterContentTest, TheMembersFindTheirEffectsAndLimits)
     for (const char* key : {"GuardDied", "GuardDiedInanimate", "DoorDestroyed", "DirectionNorth",
                             "CovenantsLifestoneInDanger", "CovenantsLifestoneIsThreatened", "RunningLowOnCrystals",
                             "RanOutOfCrystalsHadToSellXGuard", "RanOutOfCrystalsHadToSellGuardFromIinv",
-                            "RanOutOfCrystalsHadToCancelTradeRoute"})
+                            "RanOutOfCrystalsHadToCancelTradeRoute", "RecruitDied", "RecruitWasKilledByY",
+                            "RecruitWaskilledByAY"})
         EXPECT_TRUE(g_localization->HasText(key)) << key;
 }
