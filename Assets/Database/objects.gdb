@@ -131,7 +131,8 @@ ObjectBaseTorch
 // ---- A covenant's home.
 
 // The heart of a covenant's home: its members return to it, and when it falls the covenant falls.
-// Its health comes from the covenant's members; it never moves.
+// Its health comes from the covenant's members; it never moves, and the covenant's own record
+// rebuilds it when a world is loaded, so it is not saved as an object.
 ObjectCovenantLifestone
 {
 	Type Object
@@ -147,4 +148,5 @@ ObjectCovenantLifestone
 	HoldPosition 1
 	BlocksSight 0
 	CantPurge 1
+	DontSave 1
 }
