@@ -109,7 +109,7 @@ TEST(CovenantMoneyTest, APlayerIsWarnedWhenTheMoneyLastsThreePeriodsOrLess)
     }
 }
 
-TEST(CovenantMoneyTest, ShortMoneySellsTheDearestStandingGuardThenTheLeadersThenGoesIntoDebt)
+TEST(CovenantMoneyTest, ShortMoneySellsTheDearestStandingGuardElseOneFromTheLeadersBags)
 {
     {
         MoneyWorld w;
