@@ -2,8 +2,8 @@
 // the world "World" of the packed starter content from a seed, puts one recording player on the start
 // level and runs a number of 50 ms ticks as fast as they go. Every line the server sends the player
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
-// money, members, lifestone and each relation's value and state. One seed gives the same output in
-// every run, so the running world can be checked from outside.
+// money, income per tax period, members, lifestone and each relation's value and state. One seed
+// gives the same output in every run, so the running world can be checked from outside.
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR]
 #include "content/Database.h"
@@ -114,6 +114,7 @@ void PrintCovenants(const Game& game)
             continue;
         std::string line = "COVENANT " + std::to_string(i) + " \"" + OneLine(c->GetName()) + "\"";
         line += " money " + std::to_string(c->stats.Get(CovenantStat::Money));
+        line += " income " + std::to_string(c->GetIncome());
         line += " members " + std::to_string(c->CountRecruitMembers()) + "/" + std::to_string(c->CountActiveMembers()) +
                 "/" + std::to_string(c->GetMemberSlotCount());
         line += " lifestone " + std::to_string(c->GetLifestoneHealth()) + "/" + std::to_string(c->GetLifestoneMaxHealth());

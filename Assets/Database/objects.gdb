@@ -128,3 +128,26 @@ ObjectBaseTorch
 	ModelName Wisp/wisp.mdl
 	LightFalloff 60
 }
+
+// ---- A covenant's home.
+
+// The heart of a covenant's home: its members return to it, and when it falls the covenant falls.
+// Its health comes from the covenant's members; it never moves, and the covenant's own record
+// rebuilds it when a world is loaded, so it is not saved as an object.
+ObjectCovenantLifestone
+{
+	Type Object
+	ModelName Wisp/wisp.mdl
+	Scale 2.5
+	Radius 24
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	LightColor White
+	LightFalloff 60
+	LightHeight 30
+	HoldPosition 1
+	BlocksSight 0
+	CantPurge 1
+	DontSave 1
+}

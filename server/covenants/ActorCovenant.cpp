@@ -1,5 +1,6 @@
 #include "server/covenants/ActorCovenant.h"
 
+#include "content/Database.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
@@ -7,7 +8,9 @@
 #include "gamedata/CovenantDefinition.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Sentient.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -17,6 +20,9 @@ namespace
 {
 constexpr int kTreatyWar = 3;
 constexpr int kTreatyUnknown = 0;
+constexpr int kStartingMoneyModifier = 28;   // the world-modifier kind of a covenant's starting money
+constexpr float kLifestoneOffset = -512.0f;  // the lifestone stands off the home's corner
+constexpr float kMemberDeletionDelay = 5.0f; // time for the fade
 
 // A value from a file held to its range; one that is no number at all reads as the low end.
 float Finite(float value, float low, float high)
@@ -46,18 +52,107 @@ void ActorCovenant::InitRelation(int otherIndex)
     SetRelationState(otherIndex, kTreatyUnknown);
 }
 
-void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int unused,
+void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldPos2& start, int restoring,
                                    int announce)
 {
-    (void)unused;
+    const CovenantDefinition* d = GetDefinition();
     homeLevel = start.cell;
-    level = std::max(1, homeLevel_);
+    level = std::max(1, homeLevel_) + (d ? d->StartingLevelBoost : 0);
     difficulty = difficulty_;
+    if (d)
+        difficultyModifier =
+            d->MinDifficultyModifier +
+            (d->MaxDifficultyModifier - d->MinDifficultyModifier) * (g_random ? g_random->Float(0) : 0.5f);
     home = start;
     homePosition = start;
+    CreateLifestone(-1, -1);
+    if (!restoring)
+    {
+        AddStartingMoney();
+        if (Entity* stone = lifestone.GetAs<Entity>())
+        {
+            RecalculateStats();
+            stone->health = stone->maxHealth;
+        }
+    }
     DeriveTimerRanges();
-    if (homeLevel >= 0 && g_persistentWorld)
+    if (homeLevel < 0)
+    {
+        // Nowhere to live: the covenant falls before it has begun.
+        Destroy(nullptr, true, false);
+        return;
+    }
+    if (g_persistentWorld)
         g_persistentWorld->OnCovenantAppeared(this, announce != 0);
+}
+
+void ActorCovenant::AddStartingMoney()
+{
+    const CovenantDefinition* d = GetDefinition();
+    if (!d)
+        return;
+    float m = float(d->GetStartMoneyDrops(level)) * GetMultiplier(CovenantMultiplier::StartingMoney);
+    if (g_game)
+        m = g_game->ApplyWorldModifiers(homeLevel, m, kStartingMoneyModifier);
+    if (const auto* head = dynamic_cast<const Sentient*>(GetLeader()))
+        m += std::floor(m * float(head->GetStat(CharacterStat::ExtraMoney)) * 0.01f);
+    AddMoney(nullptr, this, int(std::floor(m)));
+}
+
+void ActorCovenant::CreateLifestone(int health, int maximum)
+{
+    DatabaseEntry* entry = g_database ? g_database->FindEntry("ObjectCovenantLifestone") : nullptr;
+    if (eliminated || !entry || !g_game)
+        return;
+    WorldPos2 place(homePosition.cell, homePosition.x + kLifestoneOffset, homePosition.y + kLifestoneOffset);
+    if (g_world && g_world->IsLevelGenerated(place.cell))
+    {
+        place.Normalize();
+        WorldPos2 found;
+        for (int ring = 0; ring <= kResurrectSearchRings; ++ring)
+            if (g_game->FindFreeCellNear(found, place, ring, nullptr, false, false, kFreeCellMask))
+            {
+                place = found;
+                break;
+            }
+    }
+    auto* stone = new Entity;
+    stone->SetEntry(entry);
+    stone->SetPosition(place);
+    stone->maxHealth = maximum;
+    stone->health = std::min(health, maximum);
+    stone->covenantIndex = index;
+    if (g_game->AddEntity(stone, 0, false) < 0)
+    {
+        delete stone;
+        return;
+    }
+    SetLifestone(stone);
+}
+
+void ActorCovenant::RemoveAllMembers()
+{
+    for (int slot = 0; slot < int(recruitSlots.size()); ++slot)
+        KillMember(slot);
+    for (const SafePointer& p : doors)
+        if (Entity* door = p.GetAs<Entity>())
+        {
+            door->health = 0;
+            if (Covenant* owner = g_game ? g_game->GetCovenantAt(door->covenantIndex) : nullptr)
+                owner->OnMemberDied(door, nullptr);
+        }
+}
+
+void ActorCovenant::ScheduleMembersDeletion()
+{
+    for (const Recruit* record : recruitSlots)
+        if (Actor* actor = record ? record->GetActor() : nullptr)
+            actor->ScheduleDelete(kMemberDeletionDelay);
+    for (int slot = 0; slot < kGuardSlots; ++slot)
+    {
+        DeleteSlotItem(kHouseGroup, slot);
+        ScheduleGuardDeletion(slot);
+    }
 }
 
 void ActorCovenant::ClaimHomeArea()

@@ -68,13 +68,23 @@ public:
     }
     // The item in that group and slot of the covenant's own inventory.
     ItemBase* GetSlotItem(int group, int slot) const override;
+    void DeleteSlotItem(int group, int slot) override;
 
     // The relation toward another covenant of the game: none in a fake game (war), else a draw around
     // the definition's starting relation.
     void InitRelation(int otherIndex);
     // The home objects at the start position; the covenant lives there from now on.
     // announce: a founding rather than a release (the persistent world counts them apart).
-    void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int unused, int announce);
+    // restoring: the world is being loaded, its members and items come from the file.
+    // A start position on no level destroys the covenant at once.
+    void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int restoring, int announce);
+    // The definition's starting money for its level, through the starting-money multiplier and the world.
+    void AddStartingMoney();
+    // The lifestone off the home's corner, on a free cell near it; none without its entry.
+    void CreateLifestone(int health, int maximum);
+    // Tear-down: every member dies (doors too), or goes quietly after a fade with the guards.
+    void RemoveAllMembers() override;
+    void ScheduleMembersDeletion() override;
     // The home level and its neighbours in directions 1, 7, 3 and 5.
     void ClaimHomeArea();
     // How much the covenant wants the actor as a recruit; 0 or less: not at all. The recruit system

@@ -458,3 +458,9 @@ void ActorCovenant::Update(float dt)
     }
     monsterDamage = std::max(0.0f, monsterDamage - forget);
 }
+
+void ActorCovenant::DeleteSlotItem(int group, int slot)
+{
+    if (InventoryGroup* g = inventory ? inventory->GetGroup(group) : nullptr)
+        g->DeleteItem(slot);
+}

@@ -84,6 +84,59 @@ public:
     int GetInfluence() const override;
     RecruitBase* GetRecruit(int recruitIndex) const override;
 
+    // Money (server/covenants/CovenantMoney.cpp). The money is covenant stat "Money" when the game uses
+    // crystals as gold, else the leader's gold; a payer given pays or is paid in its own gold instead.
+    using CovenantBase::AddMoney;
+    static void AddMoney(Sentient* payer, Covenant* covenant, int amount);
+    static void RemoveMoney(Sentient* payer, Covenant* covenant, int amount, int floor);
+    static int GetMoney(const Covenant* covenant);
+    static int GetTaxBase(int influence);
+    virtual int GetIncome() const;
+    int GetTradeRouteIncome(int taxBase, int other, int size, const GameTime& since) const override;
+    bool CanAffordTradeRoute(const Covenant* partner, int size) const;
+    // Influence pools: their sum never passes "MaxInfluence"; an add over it lowers the amount, even below 0.
+    static void AddToCappedResourcePool(std::array<int, kInfluencePools>& pools, int index, int amount);
+    static void AddInfluenceScaled(std::array<int, kInfluencePools>& pools, int index, int amount,
+                                   float factor);
+    static int AddInfluenceFromDestroyedCovenant(const Covenant* destroyed,
+                                                 std::array<int, kInfluencePools>& pools, float share);
+    static void AddExperienceInfluence(Covenant* covenant, int level, int kind, int xp);
+
+    // Home objects (server/covenants/CovenantHome.cpp). Slot numbers are House slots: guards 0-7,
+    // relics 8-11, doors 12-15; any other slot names nothing.
+    Entity* GetGuard(int slot) const;
+    void RemoveGuard(int slot);           // its delete is posted, the entry cleared
+    void KillGuard(int slot);             // dies in place; the covenant is told
+    void ScheduleGuardDeletion(int slot); // goes in a few seconds, the entry cleared now
+    void RemoveAllGuards();               // items and creatures both
+    void DetachGuard(int slot);           // leaves the covenant; its item breaks for good
+    int ChooseGuardSlot() const;          // where a bought guard goes
+    WorldPos2 GetGuardPost(int slot) const;
+    void RemoveRelic(int slot);
+    int ChooseRelicSlot() const;
+    void RemoveDoor(int slot);
+    int ChooseDoorSlot() const;
+    WorldPos2 GetDoorPosition(int index) const;
+    void SetLifestone(Entity* entity);
+    // Death and return (server/covenants/CovenantDeath.cpp). The wait in seconds: -1 for a fallen
+    // covenant, 0 for a guard; the longer the weaker the lifestone.
+    static float GetResurrectTime(const Covenant* covenant, const Entity* actor);
+    static void PayResurrectionCost(const Sentient* sentient, Covenant* covenant);
+    // No member with recruit data and no recruit slot with a living entity.
+    virtual bool IsDefeated() const;
+    // The covenant falls for good: the game is told (credit: its most hated enemy takes the victory),
+    // its home objects go, its members die (killMembers) or leave quietly.
+    void Destroy(Entity* at, bool killMembers, bool credit);
+    bool DestroyIfDefeated(Entity* at);
+    void KillMember(int slot);
+    // The enemy that hurt it most; none for a covenant that keeps no such count.
+    virtual Covenant* GetMostHated() const { return nullptr; }
+    virtual void RemoveAllMembers() {}
+    virtual void ScheduleMembersDeletion() {}
+
+    // Deletes the item in the covenant's own inventory; nothing without one.
+    virtual void DeleteSlotItem(int group, int slot);
+
     // The replicated record: what the game state carries of the covenant, in the client's order, with a
     // relation entry for each of the first slots covenant slots (-1: every slot of the game).
     void FillRecord(CovenantRecord& record, int slots = -1) const;
@@ -118,12 +171,14 @@ public:
         (void)kind;
     }
     virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
-    // A sentient died (a member of this covenant or not); the covenant's reaction comes with its AI.
-    virtual void OnMemberDied(Entity* victim, Entity* killer)
-    {
-        (void)victim;
-        (void)killer;
-    }
+    // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
+    // told and its recruit slot freed.
+    virtual void OnMemberDied(Entity* victim, Entity* killer);
+    // A member or the lifestone was hurt: the others take up the fight, and a fallen lifestone or a
+    // covenant with nobody left standing falls. flag: the damage does not count as an attack on the home.
+    virtual void OnMemberDamaged(Entity* victim, Entity* attacker, float amount, bool flag);
+    void AlertMembers(Entity* attacker);
+    void DefendLifestone(Entity* attacker, float amount);
     // This covenant destroyed the other.
     virtual void OnCovenantConquered(Covenant* destroyed) { (void)destroyed; }
     // An AI conqueror takes the contents of the fallen covenant's house chest; the caller deletes it.
@@ -155,8 +210,9 @@ public:
     virtual int GetEntityStat(int stat, const Entity* entity) const;
     // The tick every covenant shares: lifestone, influence stat, fallen guards and broken doors.
     virtual void Update(float dt);
-    // The upkeep of guards and trade routes comes with the covenant's economy.
-    virtual void PayUpkeep() {}
+    // Pays the income of one tax period; when it runs short, guards are sold (House first, then the
+    // leader's bags) and then trade routes cancelled until it can pay or nothing is left to give up.
+    virtual void PayUpkeep();
     // Ends the adventure its members share with a player's group; it comes with the covenant system.
     virtual void StopSharedAdventure() {}
     // Told when this covenant first meets another; diplomacy comes with the covenant system.
@@ -307,8 +363,10 @@ class PlayerCovenant : public Covenant
 {
 public:
     bool IsPlayerCovenant() const override { return true; }
+    bool IsDefeated() const override { return false; }
     Recruit* GetRecruitRecord(int slot) const override;
     ItemBase* GetSlotItem(int group, int slot) const override;
+    void DeleteSlotItem(int group, int slot) override;
     Sentient* GetHero() const override;
     int GetRecruitCount() const override { return Covenant::GetRecruitCount() + 1; }
     // The values chosen before the covenant existed.

@@ -482,3 +482,11 @@ Sentient* PlayerCovenant::GetHero() const
 {
     return dynamic_cast<Player*>(GetLeader());
 }
+
+void PlayerCovenant::DeleteSlotItem(int group, int slot)
+{
+    Entity* head = GetLeader();
+    InventoryBase* items = head ? head->GetInventory() : nullptr;
+    if (InventoryGroup* g = items ? items->GetGroup(group) : nullptr)
+        g->DeleteItem(slot);
+}

@@ -60,9 +60,12 @@ TEST_F(CovenantStarterContentTest, TheMembersFindTheirEffectsAndLimits)
     EXPECT_GT(g_gameData->PersonWorthPerLevel, 0.0f);
     for (const char* name : {"EnhancementRecruitBasic", "EnhancementRecruitHero", "StatusEffectNpcFocusNormal",
                              "StatusEffectNpcFocusWork", "StatusEffectNpcFocusGuard", "StatusEffectNpcFocusPlay",
-                             "StatusEffectNpcFocusConstruction", "ItemRelicHeartstone"})
+                             "StatusEffectNpcFocusConstruction", "ItemRelicHeartstone", "ObjectCovenantLifestone"})
         EXPECT_NE(g_database->FindEntry(name), nullptr) << name;
     for (const char* key : {"GuardDied", "GuardDiedInanimate", "DoorDestroyed", "DirectionNorth",
-                            "CovenantsLifestoneInDanger", "CovenantsLifestoneIsThreatened"})
+                            "CovenantsLifestoneInDanger", "CovenantsLifestoneIsThreatened", "RunningLowOnCrystals",
+                            "RanOutOfCrystalsHadToSellXGuard", "RanOutOfCrystalsHadToSellGuardFromIinv",
+                            "RanOutOfCrystalsHadToCancelTradeRoute", "RecruitDied", "RecruitWasKilledByY",
+                            "RecruitWaskilledByAY"})
         EXPECT_TRUE(g_localization->HasText(key)) << key;
 }

@@ -1,0 +1,269 @@
+#include "server/covenants/Covenant.h"
+
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterArchetype.h"
+#include "server/ServerTestSupport.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Recruit.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Item.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+constexpr int kHouse = 24;
+constexpr const char* kEntries = "CovenantHome\n{\n\tType Covenant\n\tMinRezTime 10\n\tMaxRezTime 60\n"
+                                 "\tHeroRezTimeMult 0.5\n\tStartMoneyDropsBase 2\n\tStartingLevelBoost 1\n}\n"
+                                 "ObjectCovenantLifestone\n{\n\tType Object\n}\n";
+
+struct HomeWorld
+{
+    HomeWorld()
+    {
+        g_gameData->LoadCovenantDefinitions();
+        server.game->AddCovenant(covenant);
+        covenant->SetDefinitionByName("CovenantHome");
+        covenant->inventory->SetGroupSize(kHouse, Covenant::kHouseValueSlots);
+        archetype.ArchetypeName = "Granite Sentinel";
+    }
+    ~HomeWorld() { covenant->lifestone = SafePointer(); }
+
+    Item* Put(int slot, int value, bool guard = false)
+    {
+        auto* item = new Item;
+        item->CachedValue = value;
+        if (guard)
+        {
+            item->BoundEntry = g_database->FindEntry("GameSystem");
+            item->BoundArchetype = &archetype;
+        }
+        covenant->inventory->SetItem(kHouse, slot, item, false, true);
+        return item;
+    }
+
+    ScopedServer server{kEntries};
+    MonsterArchetype archetype;
+    ActorCovenant* covenant = new ActorCovenant;
+};
+} // namespace
+
+TEST(CovenantHomeTest, PurchasesGoToTheFirstFreeOrBrokenSlotElseTheCheapest)
+{
+    HomeWorld w;
+    EXPECT_EQ(w.covenant->ChooseGuardSlot(), 0);
+    w.Put(0, 10, true);
+    w.Put(1, 500, true);
+    w.Put(2, 500, true);
+    w.Put(3, 500, true)->Destroyed = true;
+    for (int slot = 4; slot < Covenant::kGuardSlots; ++slot)
+        w.Put(slot, 400, true);
+    EXPECT_EQ(w.covenant->ChooseGuardSlot(), 3); // broken beats the cheap slot 0
+    w.covenant->DeleteSlotItem(kHouse, 3);
+    w.Put(3, 500); // an item that names no guard
+    EXPECT_EQ(w.covenant->ChooseGuardSlot(), 3);
+    w.covenant->DeleteSlotItem(kHouse, 3);
+    w.Put(3, 5, true);
+    EXPECT_EQ(w.covenant->ChooseGuardSlot(), 3); // all working: the cheapest
+
+    const int relics[] = {50, 20, 20, 80};
+    for (int i = 0; i < Covenant::kRelicSlots; ++i)
+    {
+        EXPECT_EQ(w.covenant->ChooseRelicSlot(), Covenant::kGuardSlots + i);
+        w.Put(Covenant::kGuardSlots + i, relics[i]);
+    }
+    EXPECT_EQ(w.covenant->ChooseRelicSlot(), 9); // the first of the two cheapest
+    EXPECT_EQ(w.covenant->ChooseDoorSlot(), Covenant::kDoorSlotFirst);
+}
+
+TEST(CovenantHomeTest, GuardsLeaveTheirEntriesAndADetachedGuardBreaksItsItem)
+{
+    HomeWorld w;
+    w.covenant->homePosition = WorldPos2(3, 100.0f, 100.0f);
+    const WorldPos2 post = w.covenant->GetGuardPost(3);
+    EXPECT_EQ(post.cell, 3);
+    EXPECT_FLOAT_EQ(post.x, 558.0f);
+    EXPECT_FLOAT_EQ(post.y, 1097.0f);
+    EXPECT_FLOAT_EQ(w.covenant->GetGuardPost(8).x, 100.0f);
+    EXPECT_FLOAT_EQ(w.covenant->GetDoorPosition(2).x, 3854.0f);
+
+    Item* item = w.Put(1, 100, true);
+    auto* guard = new Actor;
+    guard->isGuard = true;
+    guard->covenantIndex = w.covenant->index;
+    w.server.game->AddEntity(guard, 0, true);
+    w.covenant->guards[1] = guard;
+    EXPECT_EQ(w.covenant->GetGuard(1), guard);
+    EXPECT_EQ(w.covenant->GetGuard(-1), nullptr);
+    EXPECT_EQ(w.covenant->GetGuard(8), nullptr);
+    w.covenant->DetachGuard(1);
+    EXPECT_EQ(w.covenant->GetGuard(1), nullptr);
+    EXPECT_EQ(guard->covenantIndex, -1);
+    EXPECT_FALSE(guard->isGuard);
+    EXPECT_TRUE(item->IsBroken());
+    EXPECT_EQ(item->GetValue(true), 0); // beyond repair: worth nothing
+    w.covenant->RemoveGuard(1);         // nothing left there
+    w.covenant->RemoveAllGuards();
+    EXPECT_EQ(w.covenant->GetSlotItem(kHouse, 1), nullptr);
+}
+
+TEST(CovenantHomeTest, TheWaitFollowsTheLifestoneAndAReturnStopsAtAQuarter)
+{
+    HomeWorld w;
+    Entity stone;
+    stone.maxHealth = 100;
+    stone.health = 40;
+    w.covenant->SetLifestone(&stone);
+    EXPECT_EQ(stone.covenantIndex, w.covenant->index);
+    Actor member;
+    member.maxHealth = 90;
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(w.covenant, &member), 40.0f);
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(w.covenant, nullptr), 0.0f);
+    Actor guard;
+    guard.isGuard = true;
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(w.covenant, &guard), 0.0f);
+    w.covenant->leader = &member;
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(w.covenant, &member), 5.0f);
+    w.covenant->leader = SafePointer();
+
+    struct Case
+    {
+        bool useHealth;
+        int health, expected;
+    };
+    for (const Case c : {Case{true, 100, 25}, Case{true, 20, 20}, Case{true, 30, 25}, Case{false, 100, 100}})
+    {
+        g_gameData->LifestonesUseHealthToResurrect = c.useHealth;
+        stone.health = c.health;
+        Covenant::PayResurrectionCost(&member, w.covenant);
+        EXPECT_EQ(stone.health, c.expected) << c.health;
+    }
+    g_gameData->LifestonesUseHealthToResurrect = true;
+    stone.health = 100;
+    Covenant::PayResurrectionCost(&guard, w.covenant); // guards return for free
+    EXPECT_EQ(stone.health, 100);
+
+    w.covenant->eliminated = true;
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(w.covenant, &member), -1.0f);
+}
+
+TEST(CovenantHomeTest, ACovenantIsDefeatedWhenNoMemberStands)
+{
+    HomeWorld w;
+    w.covenant->recruitSlots.assign(2, nullptr);
+    EXPECT_TRUE(w.covenant->IsDefeated());
+    auto* actor = new Actor;
+    actor->maxHealth = 10;
+    actor->health = 10;
+    w.server.game->AddEntity(actor, 0, true);
+    auto* record = new Recruit;
+    record->AttachActor(actor, true);
+    w.covenant->recruitSlots[1] = record;
+    EXPECT_FALSE(w.covenant->IsDefeated());
+    actor->health = 0;
+    EXPECT_TRUE(w.covenant->IsDefeated());
+    actor->hasRecruitData = true;
+    w.covenant->AddMember(actor); // a member with recruit data counts even while down
+    EXPECT_FALSE(w.covenant->IsDefeated());
+    PlayerCovenant clan;
+    EXPECT_FALSE(clan.IsDefeated());
+}
+
+TEST(CovenantHomeTest, ANewHomeHasItsLifestoneAndMoneyAndAHomeOnNoLevelFallsAtOnce)
+{
+    HomeWorld w;
+    g_gameData->UseCrystalsAsGold = true;
+    g_gameData->MaxMoney = 1000000;
+    g_gameData->MoneyChance = 1.0f;
+    g_gameData->MinMoneyBase = g_gameData->MaxMoneyBase = 10.0f; // 10 a drop, two drops
+    w.covenant->CreateHomeBase(3, 0, WorldPos2(0, 2000.0f, 2000.0f), 0, 1);
+    EXPECT_EQ(w.covenant->level, 4); // the definition's boost of 1
+    const Entity* stone = w.covenant->lifestone.GetAs<Entity>();
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->covenantIndex, w.covenant->index);
+    EXPECT_FLOAT_EQ(stone->position.x, 2000.0f - 512.0f);
+    EXPECT_EQ(w.covenant->stats.Get(CovenantStat::Money), 20);
+    EXPECT_FALSE(w.covenant->eliminated);
+
+    auto* homeless = new ActorCovenant;
+    w.server.game->AddCovenant(homeless);
+    homeless->SetDefinitionByName("CovenantHome");
+    homeless->influencePools = {5, 5, 5, 5};
+    homeless->CreateHomeBase(3, 0, WorldPos2(-1, 0.0f, 0.0f), 0, 1);
+    EXPECT_TRUE(homeless->eliminated);
+    EXPECT_EQ(homeless->lifestone.GetAs<Entity>(), nullptr);
+    EXPECT_EQ(homeless->GetInfluence(), 0);
+    EXPECT_EQ(homeless->stats.Get(CovenantStat::Money), 0);
+    EXPECT_FLOAT_EQ(Covenant::GetResurrectTime(homeless, stone), -1.0f);
+    homeless->Destroy(nullptr, true, true); // once fallen, always fallen: nothing more happens
+    EXPECT_TRUE(homeless->eliminated);
+}
+
+TEST(CovenantDeathTest, AFallenMemberIsToldToTheLeaderAndFreesItsSlot)
+{
+    HomeWorld w;
+    auto* clan = new PlayerCovenant;
+    w.server.game->AddCovenant(clan);
+    auto* player = new Player;
+    w.server.game->AddEntity(player, 0, true);
+    clan->leader = player;
+    w.server.host.clients.resize(1);
+    w.server.host.clients[0].playerId = player->entityId;
+    clan->recruitSlots.assign(2, nullptr);
+    auto* member = new Actor;
+    member->maxHealth = 10;
+    member->covenantIndex = clan->index;
+    w.server.game->AddEntity(member, 0, true);
+    auto* record = new Recruit;
+    record->AttachActor(member, true);
+    clan->recruitSlots[1] = record;
+    auto* wolf = new Actor;
+    wolf->archetype = &w.archetype;
+    w.server.game->AddEntity(wolf, 0, true);
+
+    w.covenant->OnMemberDied(member, wolf); // not its member: nothing
+    EXPECT_NE(clan->recruitSlots[1], nullptr);
+    clan->OnMemberDied(member, wolf);
+    EXPECT_EQ(clan->recruitSlots[1], nullptr);
+    const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("RecruitWaskilledByAY"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Granite Sentinel"), std::string::npos) << lines[0];
+    wolf->archetype = nullptr;
+}
+
+TEST(CovenantDeathTest, TheLifestoneFallingDestroysTheCovenantAndItsGuardsFightForIt)
+{
+    HomeWorld w;
+    w.covenant->CreateHomeBase(1, 0, WorldPos2(0, 2000.0f, 2000.0f), 0, 1);
+    Entity* stone = w.covenant->lifestone.GetAs<Entity>();
+    ASSERT_NE(stone, nullptr);
+    stone->maxHealth = 100;
+    stone->health = 60;
+    auto* guard = new Actor;
+    w.server.game->AddEntity(guard, 0, true);
+    w.covenant->guards[0] = guard;
+    auto* raider = new Actor;
+    w.server.game->AddEntity(raider, 0, true);
+
+    w.covenant->OnMemberDamaged(stone, raider, 30.0f, false);
+    EXPECT_FALSE(w.covenant->eliminated);
+    EXPECT_TRUE(w.covenant->IsHomeAttacked());
+    ASSERT_EQ(guard->hateList.size(), 1u);
+    EXPECT_EQ(guard->hateList.front().GetEntity(), raider);
+    EXPECT_GT(guard->hateList.front().hate, 0.0f);
+
+    stone->health = 0;
+    w.covenant->OnMemberDamaged(stone, raider, 30.0f, false);
+    EXPECT_TRUE(w.covenant->eliminated);
+    EXPECT_EQ(w.covenant->lifestone.GetAs<Entity>(), nullptr);
+    EXPECT_EQ(w.covenant->GetGuard(0), nullptr);
+}
