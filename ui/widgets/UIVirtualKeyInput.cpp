@@ -67,6 +67,18 @@ void UIVirtualKeyInput::Close()
         showUserVar.SetString("0");
 }
 
+void UIVirtualKeyInput::Update(float dt)
+{
+    UIWidget::Update(dt);
+    if (!g_uiSystem)
+        return;
+    bool open = IsVisible(true);
+    if (open && g_uiSystem->focusedWidget != this)
+        g_uiSystem->focusedWidget = this;
+    else if (!open && g_uiSystem->focusedWidget == this)
+        g_uiSystem->focusedWidget = nullptr;
+}
+
 bool UIVirtualKeyInput::OnMouseButton(int button, bool down, int x, int y)
 {
     (void)x, (void)y;

@@ -20,6 +20,8 @@ public:
     ~UIVirtualKeyInput() override;
     UIWidget* Clone() const override { return new UIVirtualKeyInput(*this); }
 
+    // Holds the keyboard focus while it is open, so the next key reaches it, and lets it go after.
+    void Update(float dt) override;
     bool OnMouseButton(int button, bool down, int x, int y) override;
     bool OnJoystickButton(int button, bool down, bool repeat) override;
     bool OnFocusedKey(int key, bool down) override;
