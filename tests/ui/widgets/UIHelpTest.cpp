@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 using uitest::UIEnvironment;
@@ -259,5 +262,44 @@ TEST_F(VirtualKeyInputTest, JoystickModeTakesButtonsAndDeleteClears)
     EXPECT_TRUE(field->OnFocusedKey(211, true));
     EXPECT_EQ(Map().joystickButton, -1);
     EXPECT_EQ(Shown(), "0");
+}
+} // namespace
+
+namespace
+{
+std::string ReadStarterMenu(const std::string& name)
+{
+    std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/UI/") + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(VirtualKeyInputTest, TheStarterKeyMenuOpensTheFieldAndEscapeClosesItUnbound)
+{
+    size_t mark = env.Mark();
+    UIMenu* keys = env.Load("Keys", ReadStarterMenu("Keys.mnu"));
+    UIMenu* duplicate = env.Load("KeyDuplicate", ReadStarterMenu("KeyDuplicate.mnu"));
+    UIMenu* top = env.Load("HelpTop", ReadStarterMenu("HelpTop.mnu"));
+    ASSERT_TRUE(keys && duplicate && top);
+    for (const std::string& line : env.console.LinesSince(mark))
+        EXPECT_TRUE(line.find("hot key") != std::string::npos || line.find("Unknown") == std::string::npos) << line;
+    EXPECT_NE(dynamic_cast<UIHelp*>(top->FindWidget("Tooltips")), nullptr);
+    auto* capture = dynamic_cast<UIVirtualKeyInput*>(keys->FindWidget("Capture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->duplicateMenuName, "KeyDuplicate");
+    env.ui.PushMenu("Keys");
+    keys->Update(0.0f);
+    EXPECT_FALSE(capture->IsVisible(true));
+    keys->FindWidget("BindPause")->RunCommandList(keys->FindWidget("BindPause")->commands);
+    EXPECT_EQ(env.console.vars.GetString("ui_bindKey"), "VirtualPause");
+    keys->Update(0.0f);
+    EXPECT_TRUE(capture->IsVisible(true));
+    EXPECT_EQ(env.ui.focusedWidget, capture);
+    EXPECT_FALSE(keys->FindWidget("Back")->IsVisible(true)); // Escape is the field's
+    EXPECT_TRUE(env.ui.OnKey(1, true, false));
+    EXPECT_EQ(env.console.vars.GetString("ui_bindShown"), "0");
+    EXPECT_TRUE(env.ui.IsMenuVisible("Keys"));
+    keys->Update(0.0f);
+    EXPECT_FALSE(capture->IsVisible(true));
+    EXPECT_EQ(env.ui.focusedWidget, nullptr);
 }
 } // namespace
