@@ -303,3 +303,26 @@ TEST_F(VirtualKeyInputTest, TheStarterKeyMenuOpensTheFieldAndEscapeClosesItUnbou
     EXPECT_EQ(env.ui.focusedWidget, nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST(UIHelpTest, TheShowItemsToggleIsTheHelpWindows)
+{
+    UIEnvironment env;
+    EXPECT_FALSE(env.ui.AreItemsShown()); // no help window
+    env.ui.helpTopMenu = env.Load("HelpTop", ReadStarterMenu("HelpTop.mnu"));
+    ASSERT_NE(env.ui.helpTopMenu, nullptr);
+    env.console.vars.FindOrCreate("ui_useShowItemsToggle", "")->SetString("1");
+    EXPECT_TRUE(env.ui.AreItemsShown());
+    env.ui.ToggleShowItems();
+    EXPECT_FALSE(env.ui.AreItemsShown());
+    env.ui.ToggleShowItems();
+    UIMenu* cover = env.Load("Cover", "name Cover\nfullScreen 1\n");
+    cover->SetVisible(true, true);
+    EXPECT_FALSE(env.ui.AreItemsShown()); // hidden under a full-screen menu
+    // Without the toggle the labels show only while a show-items key is held: no client, no key.
+    env.console.vars.FindOrCreate("ui_useShowItemsToggle", "")->SetString("0");
+    EXPECT_FALSE(env.ui.AreItemsShown());
+    env.ui.helpTopMenu = nullptr;
+}
+} // namespace
