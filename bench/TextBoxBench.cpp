@@ -27,8 +27,12 @@ void WrapAndDrawTextBox(benchmark::State& state)
         shaders.Init();
         GraphicsSystem graphics;
         graphics.Init();
+        g_graphicsSystem = &graphics;
         UIText box;
         resources.Request("Fonts/default.fnt", box.font);
+        while (resources.LoadNext())
+        {
+        }
         box.size = Vec2(300, 400);
 
         // Words of 2 to 11 letters, a paragraph break now and then.
@@ -56,6 +60,7 @@ void WrapAndDrawTextBox(benchmark::State& state)
         state.counters["visibleLines"] = double(box.visibleLines);
         box.font.Release();
     }
+    g_graphicsSystem = nullptr;
     g_shaderSystem = nullptr;
     g_resourceManager = nullptr;
 }
