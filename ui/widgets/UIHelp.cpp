@@ -301,6 +301,9 @@ void UIHelp::DrawBox(const std::string& value, const std::string& extraText, con
         SetupText(value, maxWidth);
         textSize = MeasureWrapped();
     }
+    // A text of colour codes alone shows nothing: no empty frame for it.
+    if (textSize.x <= 0.0f || textSize.y <= 0.0f)
+        return;
     PlaceBox(anchorPosition, anchorSize, textSize, avoidOverlap, clamp);
     const std::u16string mainText = wideText;
     Vec2 mainPosition = position;

@@ -90,6 +90,9 @@ void UIText::Setup()
     bar->Setup();
     scrollBar = bar;
     rangeChanged = true;
+    // A "text" key's text was wrapped before the bar took its part of the width.
+    if (!laidOutText.empty())
+        LayoutText(std::u16string(laidOutText));
 }
 
 float UIText::MeasureWidth(const std::u16string& value) const
@@ -150,6 +153,7 @@ void UIText::LayoutText(const std::u16string& value)
                                   name.c_str(), int(kMaxTextLength)));
         source = source.substr(0, kMaxTextLength);
     }
+    laidOutText.assign(source);
     Vec2 box = GetSize();
     float width = box.x;
     if (scrollBar)

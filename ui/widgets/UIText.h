@@ -58,4 +58,6 @@ public:
 
 private:
     void TranslateAndLayout(std::u16string value);
+    // The text last laid out, so Setup can wrap a "text" key's text again beside the new bar.
+    std::u16string laidOutText;
 };

@@ -118,6 +118,15 @@ TEST(UITextTest, WrapsBesideItsScrollBarAndWorksWithoutAMenu)
     TextMenu m(Vec2(116, 100)); // 116 less the bar's 16 and 2: 98, twelve characters
     m.box->LayoutText(u"aaaa bbbb cccc dddd");
     EXPECT_EQ(Lines(*m.box), (std::vector<std::string>{"aaaa bbbb ", "cccc dddd"}));
+    // A text set before the bar exists is wrapped again beside it.
+    auto* early = new FixedText;
+    early->size = Vec2(116, 100);
+    early->SetText("aaaa bbbb cccc dddd");
+    EXPECT_EQ(Lines(*early), (std::vector<std::string>{"aaaa bbbb cccc ", "dddd"}));
+    m.menu->AddWidget(early);
+    early->menu = m.menu;
+    early->Setup();
+    EXPECT_EQ(Lines(*early), (std::vector<std::string>{"aaaa bbbb ", "cccc dddd"}));
     FixedText loose; // no menu, no bar: the whole width
     loose.size = Vec2(116, 40);
     loose.SetText("aaaa bbbb cccc dddd");
