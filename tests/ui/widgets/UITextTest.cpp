@@ -1,5 +1,6 @@
 #include "ui/widgets/UIText.h"
 
+#include "content/FileSystemTestSupport.h"
 #include "ui/UIEnums.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UITestSupport.h"
@@ -180,5 +181,48 @@ TEST(UITextTest, MenuKeysReachTheBox)
     EXPECT_EQ(box->scrollBar->size, Vec2(16, 200));
     EXPECT_TRUE(box->scrollBar->resetOnShow);
     EXPECT_EQ(box->scrollBar->parentWidget, box);
+}
+} // namespace
+
+namespace
+{
+class UITextFiles : public filestest::GameFolders
+{
+};
+
+TEST_F(UITextFiles, TextFilesReadAsUtf16OrEightBitAndLongOnesAreCut)
+{
+    std::string odd = uitest::Utf16("ab", false) + std::string(1, 'c'); // an odd byte at the end
+    filestest::WriteZip(assets + "/assets001.zip",
+                        {{"Texts/story.txt", uitest::Utf16("one two\\nthree", false)},
+                         {"Texts/odd.txt", odd},
+                         {"Texts/plain.txt", "caf\xE9 au lait"},
+                         {"Texts/big.txt", std::string(UIText::kMaxTextLength + 10, 'x')}});
+    Install();
+    FileSystem* files = g_fileSystem;
+    UIEnvironment env;
+    g_fileSystem = files;
+    FixedText box;
+    box.size = Vec2(400, 100);
+    box.LoadTextFile("Texts/story.txt");
+    EXPECT_EQ(box.textFileName, "Texts/story.txt");
+    EXPECT_EQ(Lines(box), (std::vector<std::string>{"one two", "three"}));
+    box.LoadTextFile("Texts/odd.txt");
+    EXPECT_EQ(Lines(box), std::vector<std::string>{"ab"});
+    box.LoadTextFile("Texts/plain.txt");
+    ASSERT_EQ(box.lines.size(), 1u);
+    EXPECT_EQ(box.lines[0], u"caf\u00E9 au lait");
+    size_t mark = env.Mark();
+    box.LoadTextFile("Texts/big.txt");
+    size_t total = 0;
+    for (const std::u16string& line : box.lines)
+        total += line.size();
+    EXPECT_EQ(total, UIText::kMaxTextLength);
+    EXPECT_EQ(env.CountLines(mark, "longer than"), 1);
+    // A file that is not there empties the box with an error; an empty name changes nothing.
+    box.LoadTextFile("Texts/missing.txt");
+    EXPECT_TRUE(box.lines.empty());
+    box.LoadTextFile("");
+    EXPECT_EQ(box.textFileName, "Texts/missing.txt");
 }
 } // namespace
