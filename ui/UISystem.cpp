@@ -20,14 +20,19 @@
 #include "ui/UIMenu.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UIWidget.h"
+#include "ui/widgets/UIArrow.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIDropDown.h"
+#include "ui/widgets/UIHelp.h"
 #include "ui/widgets/UIItemSlot.h"
 #include "ui/widgets/UIList.h"
+#include "ui/widgets/UIOutline.h"
 #include "ui/widgets/UISlider.h"
 #include "ui/widgets/UIStatBar.h"
 #include "ui/widgets/UIStatValue.h"
+#include "ui/widgets/UIText.h"
 #include "ui/widgets/UITextInput.h"
+#include "ui/widgets/UIVirtualKeyInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -454,6 +459,16 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
                 return new UISlider;
             if (CompareNoCase(typeName, "TextInput") == 0)
                 return new UITextInput;
+            if (CompareNoCase(typeName, "Text") == 0)
+                return new UIText;
+            if (CompareNoCase(typeName, "Arrow") == 0)
+                return new UIArrow;
+            if (CompareNoCase(typeName, "Outline") == 0)
+                return new UIOutline;
+            if (CompareNoCase(typeName, "Help") == 0)
+                return new UIHelp;
+            if (CompareNoCase(typeName, "VirtualKeyInput") == 0)
+                return new UIVirtualKeyInput;
             UIWidget* widget = new UIWidget;
             if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
                 widget->canClick = true;

@@ -9,6 +9,7 @@
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
 #include "ui/UIWidget.h"
+#include "ui/widgets/UIHelp.h"
 
 namespace
 {
@@ -275,13 +276,31 @@ void UISystem::DrawHelpTop(float seconds)
     DrawHelpMenu(*this, helpTopMenu, seconds);
 }
 
+namespace
+{
+// The help window of the help strips, which keeps the show-items toggle; null when none has one.
+UIHelp* FindHelpWindow(UIMenu* top, UIMenu* bottom)
+{
+    for (UIMenu* menu : {top, bottom})
+        if (menu)
+            for (UIWidget* widget : menu->widgets)
+                if (auto* help = dynamic_cast<UIHelp*>(widget))
+                    return help;
+    return nullptr;
+}
+} // namespace
+
 bool UISystem::AreItemsShown() const
 {
-    // Only the help-window class keeps the show-items toggle; none exists yet.
-    return false;
+    UIHelp* help = FindHelpWindow(helpTopMenu, helpBottomMenu);
+    return help && help->ShowsItemLabels();
 }
 
-void UISystem::ToggleShowItems() {}
+void UISystem::ToggleShowItems()
+{
+    if (UIHelp* help = FindHelpWindow(helpTopMenu, helpBottomMenu))
+        help->showItemsToggled = !help->showItemsToggled;
+}
 
 UIWidget* UISystem::FindEquipmentSlotWidget(int location) const
 {

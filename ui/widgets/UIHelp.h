@@ -1,0 +1,74 @@
+// The help window ("Help"): draws the pop-up text box for whatever lies under the mouse after the
+// tool-tip delay, with a second box beside it that compares an item with the worn one. It places
+// each box beside what it describes and on the 640 x 480 screen, wraps the text through an owned
+// UIText and frames every box with an owned UIOutline.
+#pragma once
+
+#include "ui/UIWidget.h"
+
+#include <memory>
+#include <vector>
+
+class UIOutline;
+class UIText;
+
+class UIHelp : public UIWidget
+{
+public:
+    // Boxes kept this far inside the screen's left and right edges.
+    static constexpr float kScreenMargin = 5.0f;
+    // Longer highlight texts make way for a short notice while the player fights.
+    static constexpr size_t kLongMessageLength = 200;
+    // A box without a width limit wraps at this width (no real text is that wide).
+    static constexpr float kUnlimitedWidth = 2000.0f;
+
+    UIHelp();
+    UIHelp(const UIHelp& other);
+    UIHelp& operator=(const UIHelp&) = delete;
+    ~UIHelp() override;
+    UIWidget* Clone() const override { return new UIHelp(*this); }
+
+    void Draw() override;
+    void Update(float dt) override;
+    bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;
+
+    // Whether the entity labels show now: the "show items" toggle, or while its key is held.
+    bool ShowsItemLabels();
+
+    // The text wrapped to the width (none for 0 or less) into the window's wide text.
+    void SetupText(const std::string& value, float maxWidth);
+    // The wrapped wide text's size in the window's font.
+    virtual Vec2 MeasureWrapped() const;
+    // The window's position (text origin) and size for a box beside an anchor: above it, else below,
+    // else to its side or centred; with clamp on the screen.
+    void PlaceBox(const Vec2& anchorPosition, const Vec2& anchorSize, const Vec2& textSize, bool avoidOverlap,
+                  bool clamp);
+    // The comparison box beside the main box's text.
+    void PlaceBesideBox(const Vec2& textSize, const Vec2& mainPosition, const Vec2& mainSize);
+    // The y nearest the wanted one at which a box overlaps no label placed earlier this frame.
+    float FindFreeSpot(float x, float wantedY, float boxWidth, float boxHeight) const;
+    void DrawBox(const std::string& value, const std::string& extraText, const Vec2& anchorPosition,
+                 const Vec2& anchorSize, float boxAlpha, float maxWidth, bool avoidOverlap, bool dimUnderMouse,
+                 bool clamp, const ResourceHandle& extraImage, const ResourceHandle& image, float scale);
+    void DrawFrame(const Color& background, const Vec2& framePosition, const Vec2& frameSize, float frameAlpha,
+                   const Color& frameColour, float scale);
+
+    Vec2 basePosition;
+    Vec2 baseSize;
+    Vec2 border{5.0f, 5.0f};
+    float gapX = 20.0f;
+    float gapY = 24.0f;
+    ResourceHandle borderImages[8];
+    std::vector<Vec2> placedTopLeft;
+    std::vector<Vec2> placedBottomRight;
+    bool showItemsToggled = true;
+    bool showPopupHelp = true;
+    bool showItemsHelp = true;
+    std::string lastText;
+    float popupDelay = 0.0f;
+    std::unique_ptr<UIText> textLayout;
+    std::unique_ptr<UIOutline> outline;
+
+private:
+    void DrawImageBeside(const ResourceHandle& image);
+};
