@@ -290,9 +290,11 @@ void CommandSystem::RunDeferredLines(std::vector<std::string>& deferredQueue, bo
 
 void CommandSystem::RunServerLineNow(const std::string& line, bool remote)
 {
-    std::string name;
-    CommandArguments arguments;
-    Tokenize(line, name, arguments, false);
+    // Only the command's name is needed to vet the line: taken without splitting the arguments, so
+    // the steady stream of server lines allocates nothing here (short names stay in the string).
+    Tokenizer tokenizer;
+    tokenizer.SetText8Bit(line.data(), int(line.size()));
+    const std::string name = tokenizer.ReadString(false);
     const ConsoleCommand* command = Find(name);
     if (command && ((remote && !(command->flags & kCommandServerNotification)) ||
                     (command->flags & kCommandLocalOnly)))

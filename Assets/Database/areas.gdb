@@ -668,22 +668,6 @@ StarBlue
 
 // ---- What the areas' spawn tables name.
 
-// The chests blocks roll: treasure chests of the level's list.
-ChestWooden
-{
-	Base ChestTreasure
-	Name "Wooden Chest"
-	SpawnChance 1
-}
-
-ChestIron
-{
-	Base ChestTreasure
-	Name "Iron Chest"
-	SpawnChance 0.3
-	MinLevel 8
-}
-
 // Spikes hidden in the floor: a player who steps near sets them off, and they strike after a short
 // wait unless the player disarms them first. One use; they are gone once sprung.
 TrapSpikes

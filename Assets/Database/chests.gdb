@@ -37,6 +37,22 @@ ChestTreasure
 	RandomNameSuffixFile chestSuffix
 }
 
+// The chests blocks roll: treasure chests of the areas' lists (after their base, which they need read first).
+ChestWooden
+{
+	Base ChestTreasure
+	Name "Wooden Chest"
+	SpawnChance 1
+}
+
+ChestIron
+{
+	Base ChestTreasure
+	Name "Iron Chest"
+	SpawnChance 0.3
+	MinLevel 8
+}
+
 // The bonus chest of a level, one per world and level: richer the deeper the level lies.
 ChestBonusNormal
 {
