@@ -14,8 +14,10 @@
 #include "world/PathFinder.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 
 namespace
 {
@@ -39,6 +41,7 @@ void Game::AddToFreedRun(int id, const GameTime& freedAt) const
         if (SameTime(run->freedAt, freedAt))
         {
             run->slots.push_back(id);
+            std::push_heap(run->slots.begin(), run->slots.end(), std::greater<int>());
             return;
         }
     FreedRun& run = m_freedRuns.emplace_back();
@@ -48,7 +51,7 @@ void Game::AddToFreedRun(int id, const GameTime& freedAt) const
         run.slots = std::move(m_spareRunSlots.back());
         m_spareRunSlots.pop_back();
     }
-    run.slots.push_back(id);
+    run.slots.push_back(id); // one slot is a heap
 }
 
 void Game::RebuildFreeSlots() const
@@ -103,19 +106,26 @@ int Game::FindFreeSlot() const
         if (const uint64_t bits = m_ripeSlots[std::size_t(word)])
             return word * 64 + std::countr_zero(bits);
 
-    // None is old enough: the oldest, the first of equal age.
+    // None is old enough: the oldest, the first of equal age. A run's lowest slot tops its heap once
+    // the taken ones above it are dropped.
     int oldest = -1;
     GameTime oldestAge;
-    for (const FreedRun& run : m_freedRuns)
+    for (FreedRun& run : m_freedRuns)
     {
+        while (!run.slots.empty() && !stillFree(run.slots.front(), run.freedAt))
+        {
+            std::pop_heap(run.slots.begin(), run.slots.end(), std::greater<int>());
+            run.slots.pop_back();
+        }
+        if (run.slots.empty())
+            continue;
+        const int id = run.slots.front();
         const GameTime age = GameTime::Subtract(run.freedAt, elapsed);
-        for (const int id : run.slots)
-            if (stillFree(id, run.freedAt) &&
-                (oldest < 0 || oldestAge < age || (!(age < oldestAge) && id < oldest)))
-            {
-                oldest = id;
-                oldestAge = age;
-            }
+        if (oldest < 0 || oldestAge < age || (!(age < oldestAge) && id < oldest))
+        {
+            oldest = id;
+            oldestAge = age;
+        }
     }
     return oldest;
 }
