@@ -237,10 +237,16 @@ void Database::ParseEntry(Tokenizer& tokenizer, const std::string& entryName, co
                                   ParseLocation()));
     if (!overridesTarget.empty())
         if (DatabaseEntry* target = FindEntryExcept(overridesTarget, entry))
+        {
             target->m_overriding.push_back(entry);
+            DatabaseEntry::NoteChange();
+        }
     if (!addsToTarget.empty())
         if (DatabaseEntry* target = FindEntryExcept(addsToTarget, entry))
+        {
             target->m_adding.push_back(entry);
+            DatabaseEntry::NoteChange();
+        }
 }
 
 SubDatabase* Database::AddSubDatabase(const std::string& fileName, int type, int index, int linkedIndex,
@@ -290,6 +296,7 @@ bool Database::NumberEntry(DatabaseEntry* entry, SubDatabase* subDatabase)
     subDatabase->positions.push_back(position);
     m_entries.push_back(entry);
     IndexName(position);
+    DatabaseEntry::NoteChange(); // lookups by name now find it
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -90,7 +91,20 @@ DatabaseEntry::DatabaseEntry(const std::string& name, bool createdAtRunTime, Dat
     : m_name(name), m_nameHash(StringHashNoCase(name)), m_createdAtRunTime(createdAtRunTime), m_database(database)
 {
     InstallContentServices();
+    NoteChange();
 }
+
+// A deleted entry's address may be reused by the next one made.
+DatabaseEntry::~DatabaseEntry() { NoteChange(); }
+
+namespace
+{
+std::atomic<uint64_t> g_entryChangeStamp{0};
+} // namespace
+
+uint64_t DatabaseEntry::ChangeStamp() { return g_entryChangeStamp.load(std::memory_order_relaxed); }
+
+void DatabaseEntry::NoteChange() { g_entryChangeStamp.fetch_add(1, std::memory_order_relaxed); }
 
 Database* DatabaseEntry::Owner() const { return m_database ? m_database : g_database; }
 
@@ -98,6 +112,7 @@ void DatabaseEntry::AddField(DatabaseEntry* entry, const std::string& key, const
 {
     if (!entry)
         return;
+    NoteChange();
     Database* database = entry->Owner();
     if (key == "Base")
     {

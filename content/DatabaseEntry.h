@@ -3,6 +3,7 @@
 // argument and accept none (giving the default), so a missing definition never crashes a reader.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ class DatabaseEntry
 public:
     // database is the one that looks up names for it; none means g_database.
     explicit DatabaseEntry(const std::string& name, bool createdAtRunTime = false, Database* database = nullptr);
+    ~DatabaseEntry();
+
+    // Moves on whenever any entry is made, changed, linked, numbered or deleted: a reader that keeps
+    // what it read of entries drops it when this differs from the value it read under.
+    static uint64_t ChangeStamp();
 
     const std::string& Name() const { return m_name; }
     int Id() const { return m_id; }
@@ -90,6 +96,7 @@ private:
     static void CollectList(const DatabaseEntry* entry, std::string_view key, std::vector<T>& out, bool clear,
                             bool stopAtFirstLevel, bool textRule, Convert convert);
     Database* Owner() const;
+    static void NoteChange();
 
     std::string m_name;
     int m_nameHash = 0;

@@ -26,6 +26,7 @@ public:
     void AddClamped(int i, int delta, int cap);
     // value - delta, but not below floor; saturates at the 32-bit range.
     void SubtractClamped(int i, int delta, int floor);
+    bool operator==(const StatArray&) const = default;
     void Clear();
     // The first count values of other; values past the length of other keep what they held.
     void CopyFrom(const StatArray& other);

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -22,6 +24,64 @@ std::vector<const DatabaseEntry*>& AurasBeingRead()
 {
     static std::vector<const DatabaseEntry*> entries;
     return entries;
+}
+
+// The reads of bound entries, by entry and level, valid while the database stays as it was. Each
+// thread keeps its own, so that no read waits for another.
+struct KeptRead
+{
+    StatusEffectFields fields;
+    std::shared_ptr<const StatusEffectBase> aura;
+    std::shared_ptr<const StatusEffectBase> auraPerLevel;
+};
+
+struct EntryAndLevel
+{
+    const DatabaseEntry* entry;
+    int level;
+    bool operator==(const EntryAndLevel&) const = default;
+};
+
+struct EntryAndLevelHash
+{
+    size_t operator()(const EntryAndLevel& key) const
+    {
+        return std::hash<const void*>()(key.entry) ^ (size_t(unsigned(key.level)) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+struct KeptReads
+{
+    // A few hundred effect entries at the levels items and monsters roll come to a few thousand
+    // reads of about 3 KB each; past this many the set starts over rather than grow without end.
+    static constexpr size_t kMaxReads = 4096;
+
+    uint64_t stamp = 0;
+    const Database* database = nullptr;
+    std::unordered_map<EntryAndLevel, KeptRead, EntryAndLevelHash> reads;
+
+    // Drops every read once any entry changed or another database is the current one.
+    void Refresh()
+    {
+        const uint64_t now = DatabaseEntry::ChangeStamp();
+        if (now == stamp && database == g_database)
+            return;
+        reads.clear();
+        stamp = now;
+        database = g_database;
+    }
+};
+
+KeptReads& Kept()
+{
+    thread_local KeptReads kept;
+    return kept;
+}
+
+// Every level up to 1 reads the entry's own values, so they share one kept read.
+int ReadLevel(int level)
+{
+    return level > 1 ? level : 1;
 }
 
 // An enumeration value by name; an absent (empty) name gives the default without a log line.
@@ -42,7 +102,7 @@ int EnhancementTypeFromName(const std::string& name)
     return 0;
 }
 
-StatusEffectBase::StatusEffectBase() : StatChanges(kStats), StatMultipliers(kStats) {}
+StatusEffectBase::StatusEffectBase() = default;
 
 StatusEffectBase::~StatusEffectBase() = default;
 
@@ -80,6 +140,33 @@ float StatusEffectBase::GetTimeLeft() const
 }
 
 void StatusEffectBase::ReadDatabase(DatabaseEntry* entry)
+{
+    // An aura's objects are read inside another effect's read, and what they find depends on the
+    // effects being read around them; a read of some other entry than the bound one mixes the two.
+    if (!entry || entry != GetEntry() || !AurasBeingRead().empty())
+    {
+        ReadFields(entry);
+        return;
+    }
+    KeptReads& kept = Kept();
+    kept.Refresh();
+    const EntryAndLevel key{entry, ReadLevel(Level)};
+    if (auto found = kept.reads.find(key); found != kept.reads.end())
+    {
+        static_cast<StatusEffectFields&>(*this) = found->second.fields;
+        m_auraEffect = found->second.aura;
+        m_auraPerLevelEffect = found->second.auraPerLevel;
+        return;
+    }
+    ReadFields(entry);
+    if (DatabaseEntry::ChangeStamp() != kept.stamp)
+        return; // the database changed during the read
+    if (kept.reads.size() >= KeptReads::kMaxReads)
+        kept.reads.clear();
+    kept.reads.emplace(key, KeptRead{*this, m_auraEffect, m_auraPerLevelEffect});
+}
+
+void StatusEffectBase::ReadFields(DatabaseEntry* entry)
 {
     auto text = [entry](const char* key) { return DatabaseEntry::GetString(entry, key); };
     auto flag = [this](const char* key) { return GetBool(key); };
@@ -360,13 +447,15 @@ void StatusEffectBase::ReadAura(DatabaseEntry* entry)
         return;
     }
     chain.push_back(entry);
-    m_auraEffect = std::make_unique<StatusEffectBase>();
-    m_auraEffect->SetEntryAndLevel(AuraEntry, 1, 0);
-    if (m_auraEffect->PerLevelEntry)
+    auto aura = std::make_shared<StatusEffectBase>();
+    aura->SetEntryAndLevel(AuraEntry, 1, 0);
+    if (aura->PerLevelEntry)
     {
-        m_auraPerLevelEffect = std::make_unique<StatusEffectBase>();
-        m_auraPerLevelEffect->SetEntryAndLevel(m_auraEffect->PerLevelEntry, 1, 0);
+        auto perLevel = std::make_shared<StatusEffectBase>();
+        perLevel->SetEntryAndLevel(aura->PerLevelEntry, 1, 0);
+        m_auraPerLevelEffect = std::move(perLevel);
     }
+    m_auraEffect = std::move(aura);
     chain.pop_back();
 }
 

@@ -19,72 +19,23 @@
 #include <vector>
 
 class CharacterClass;
+class DatabaseEntry;
 class EntityBase;
 class ItemBase;
 
-class StatusEffectBase : public SimpleData
+// Everything an effect reads from its entry at a level, apart from the aura objects. It is its own
+// part so that one read of an entry can be kept and copied into every later effect of that entry.
+struct StatusEffectFields
 {
-public:
     static constexpr int kStats = 207; // the CharacterStat values "BaseStrength" to "TempPetDamage"
     static constexpr int kDynamicStats = kDynamicCharacterStatCount;
     static constexpr int kDamageTypes = kDamageTypeCount;
     static constexpr int kEntityStates = kEntityStateCount;
 
-    StatusEffectBase();
-    ~StatusEffectBase() override;
-    StatusEffectBase(const StatusEffectBase&) = delete;
-    StatusEffectBase& operator=(const StatusEffectBase&) = delete;
-
-    // Level-scaled values of the bound entry (GetBool is the plain one).
-    int GetInt(const std::string& key) const override;
-    float GetFloat(const std::string& key) const override;
-    void OnEntryChanged(DatabaseEntry* entry) override { ReadDatabase(entry); }
-    // Stores the level; binds the entry (and reads it) when it differs from the bound one.
-    virtual void SetEntryAndLevel(DatabaseEntry* entry, int level, int unused);
-    // The duration timer's remaining time while it is armed, else 0.
-    virtual float GetTimeLeft() const;
-    virtual bool IsForever() const { return Forever; }
-
-    // Reads every key of the entry at the current level (absent keys give 0, false or empty).
-    void ReadDatabase(DatabaseEntry* entry);
-
-    // Same stacking identity: the same "EffectType" and, for OnlyOneExact, the same entry, else the
-    // same "GroupName" (case-sensitive). Removed effects are never the same.
-    bool IsSameEffect(const StatusEffectBase* other) const;
-    bool CanAffect(const EntityBase* sentient) const;
-    // x in proportion to the current strength against "Strength".
-    float ScaleByStrength(float x) const;
-    // Damage over time (a negative "HealthChange") reduced by amount: the level follows the remaining
-    // damage, and an effect whose damage is used up is marked removed.
-    void ReduceDamageOverTime(float amount);
-    void ReduceDamageOverTimeOfType(int damageType, float amount);
-    bool HasCriticalChance() const;
-    bool HasCrushingBlowChance() const;
-    bool HasDeepWoundsChance() const;
-    float StrengthTimeFactor(float strengthTime, int enemyLevel) const;
-    // The money worth of the effect.
-    float GetValue() const;
-    // Damage per second of damage over time (a negative "HealthChange" each "TickTime"); 0 otherwise.
-    float GetDamageRate() const;
-    const std::string& GetUpgradeEnhancement(int enhancementType) const;
-
-    // The display text of the effect at a level, in localisation form (text keys), one line after
-    // another. perLevelEffect (may be none) is an object bound to the "PerLevel" entry; classForPower
-    // names the power resource; item marks stats; entity gives an aura its level.
-    void GetDescription(std::string& out, const StatusEffectBase* perLevelEffect, int level, int enemyLevel,
-                        const CharacterClass* classForPower, const ItemBase* item,
-                        const EntityBase* entity) const;
-
-    const StatusEffectBase* GetAuraEffect() const { return m_auraEffect.get(); }
-    const StatusEffectBase* GetAuraPerLevelEffect() const { return m_auraPerLevelEffect.get(); }
-
-    // Instance state.
-    int Level = 0;
     DatabaseEntry* PerLevelEntry = nullptr; // not owned
-    RandomTimer DurationTimer;
-    RandomTimer TickTimer;
-    bool Removed = false;
-    int CurrentStrength = 0;
+    int CurrentStrength = 0; // instance state, though a read starts it at "Strength"
+
+    bool operator==(const StatusEffectFields&) const = default;
 
     // Identity and timing.
     std::string Name;
@@ -151,8 +102,8 @@ public:
 
     // Stats.
     float StatInflation = 0.0f;
-    StatArray StatChanges;     // by CharacterStat
-    StatArray StatMultipliers; // by CharacterStat, in thousandths
+    StatArray StatChanges = StatArray(kStats);     // by CharacterStat
+    StatArray StatMultipliers = StatArray(kStats); // by CharacterStat, in thousandths
     std::array<float, kDynamicStats> DynamicStatChange{};
     std::array<float, kDynamicStats> DynamicStatMult{};
     std::array<float, kDynamicStats> DefendingDynamicStatChange{};
@@ -286,13 +237,77 @@ public:
     float BreakHoldChance = 0.0f;
     bool Illusion = false;
     bool OnlyDamageWhenMoving = false;
+};
+
+class StatusEffectBase : public SimpleData, public StatusEffectFields
+{
+public:
+
+    StatusEffectBase();
+    ~StatusEffectBase() override;
+    StatusEffectBase(const StatusEffectBase&) = delete;
+    StatusEffectBase& operator=(const StatusEffectBase&) = delete;
+
+    // Level-scaled values of the bound entry (GetBool is the plain one).
+    int GetInt(const std::string& key) const override;
+    float GetFloat(const std::string& key) const override;
+    void OnEntryChanged(DatabaseEntry* entry) override { ReadDatabase(entry); }
+    // Stores the level; binds the entry (and reads it) when it differs from the bound one.
+    virtual void SetEntryAndLevel(DatabaseEntry* entry, int level, int unused);
+    // The duration timer's remaining time while it is armed, else 0.
+    virtual float GetTimeLeft() const;
+    virtual bool IsForever() const { return Forever; }
+
+    // Reads every key of the entry at the current level (absent keys give 0, false or empty). The
+    // bound entry's read is kept per entry and level until the database changes: items and spawns
+    // make an effect object of the same few entries again and again.
+    void ReadDatabase(DatabaseEntry* entry);
+
+    // Same stacking identity: the same "EffectType" and, for OnlyOneExact, the same entry, else the
+    // same "GroupName" (case-sensitive). Removed effects are never the same.
+    bool IsSameEffect(const StatusEffectBase* other) const;
+    bool CanAffect(const EntityBase* sentient) const;
+    // x in proportion to the current strength against "Strength".
+    float ScaleByStrength(float x) const;
+    // Damage over time (a negative "HealthChange") reduced by amount: the level follows the remaining
+    // damage, and an effect whose damage is used up is marked removed.
+    void ReduceDamageOverTime(float amount);
+    void ReduceDamageOverTimeOfType(int damageType, float amount);
+    bool HasCriticalChance() const;
+    bool HasCrushingBlowChance() const;
+    bool HasDeepWoundsChance() const;
+    float StrengthTimeFactor(float strengthTime, int enemyLevel) const;
+    // The money worth of the effect.
+    float GetValue() const;
+    // Damage per second of damage over time (a negative "HealthChange" each "TickTime"); 0 otherwise.
+    float GetDamageRate() const;
+    const std::string& GetUpgradeEnhancement(int enhancementType) const;
+
+    // The display text of the effect at a level, in localisation form (text keys), one line after
+    // another. perLevelEffect (may be none) is an object bound to the "PerLevel" entry; classForPower
+    // names the power resource; item marks stats; entity gives an aura its level.
+    void GetDescription(std::string& out, const StatusEffectBase* perLevelEffect, int level, int enemyLevel,
+                        const CharacterClass* classForPower, const ItemBase* item,
+                        const EntityBase* entity) const;
+
+    const StatusEffectBase* GetAuraEffect() const { return m_auraEffect.get(); }
+    const StatusEffectBase* GetAuraPerLevelEffect() const { return m_auraPerLevelEffect.get(); }
+
+    // Instance state.
+    int Level = 0;
+    RandomTimer DurationTimer;
+    RandomTimer TickTimer;
+    bool Removed = false;
 
 private:
+    // The uncached read.
+    void ReadFields(DatabaseEntry* entry);
     void ReadAura(DatabaseEntry* entry);
 
     // The aura effect at level 1 and an object for its PerLevel entry, kept to describe the aura.
-    std::unique_ptr<StatusEffectBase> m_auraEffect;
-    std::unique_ptr<StatusEffectBase> m_auraPerLevelEffect;
+    // Shared with the kept read of the entry, which copies them to later effects.
+    std::shared_ptr<const StatusEffectBase> m_auraEffect;
+    std::shared_ptr<const StatusEffectBase> m_auraPerLevelEffect;
 };
 
 // "Minor" 1, "Normal" 2, "Major" 3 (without case); anything else 0.

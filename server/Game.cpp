@@ -203,6 +203,7 @@ void Game::DeleteEntities()
     }
     for (EntitySlot& slot : entities)
         slot.freedAt = GameTime{}; // children freed by their parents were stamped
+    m_freeSlotsKnown = false;
 }
 
 void Game::Stop()

@@ -1102,6 +1102,22 @@ private:
 
     // The slot AddEntity takes: the first at least kSlotReuseSeconds old, else the oldest; -1 when full.
     int FindFreeSlot() const;
+    // The free slots FindFreeSlot chooses from without walking the table: those old enough, by bit,
+    // and the recently freed in runs of one stamp, which ripen together. They are worked out afresh
+    // from the table after DeleteEntities and when the clock went back.
+    struct FreedRun
+    {
+        GameTime freedAt;
+        std::vector<int> slots; // may hold slots taken since; the table decides
+    };
+    void RebuildFreeSlots() const;
+    void AddToFreedRun(int id, const GameTime& freedAt) const;
+    bool IsRipe(const GameTime& freedAt) const;
+    mutable std::vector<uint64_t> m_ripeSlots;
+    mutable std::vector<FreedRun> m_freedRuns;
+    mutable std::vector<std::vector<int>> m_spareRunSlots; // emptied lists, kept for their capacity
+    mutable GameTime m_slotsCheckedAt;
+    mutable bool m_freeSlotsKnown = false;
     void DeleteEntities();
     void ReadCovenantPositions(const std::vector<std::string>& texts);
     void AddModifier(const std::string& name, int level);

@@ -14,35 +14,116 @@
 #include "world/PathFinder.h"
 #include "world/World.h"
 
-int Game::FindFreeSlot() const
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+
+namespace
 {
-    int oldest = -1;
-    GameTime oldestAge;
-    // Slots freed together (a level emptied, the never used ones) share their stamp: the age of a run
-    // of equal stamps is worked out once.
-    GameTime lastFreed;
-    GameTime age;
-    bool ripe = false;
-    bool known = false;
+constexpr int kSlotWords = (Game::kEntitySlots + 63) / 64;
+
+bool SameTime(const GameTime& a, const GameTime& b)
+{
+    return a.days == b.days && a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds;
+}
+} // namespace
+
+bool Game::IsRipe(const GameTime& freedAt) const
+{
+    return GameTime::Subtract(freedAt, elapsed).ToSeconds() >= kSlotReuseSeconds; // elapsed minus freedAt
+}
+
+void Game::AddToFreedRun(int id, const GameTime& freedAt) const
+{
+    // Slots are freed at the current time, so the run is nearly always the last one.
+    for (auto run = m_freedRuns.rbegin(); run != m_freedRuns.rend(); ++run)
+        if (SameTime(run->freedAt, freedAt))
+        {
+            run->slots.push_back(id);
+            std::push_heap(run->slots.begin(), run->slots.end(), std::greater<int>());
+            return;
+        }
+    FreedRun& run = m_freedRuns.emplace_back();
+    run.freedAt = freedAt;
+    if (!m_spareRunSlots.empty())
+    {
+        run.slots = std::move(m_spareRunSlots.back());
+        m_spareRunSlots.pop_back();
+    }
+    run.slots.push_back(id); // one slot is a heap
+}
+
+void Game::RebuildFreeSlots() const
+{
+    m_ripeSlots.assign(std::size_t(kSlotWords), 0);
+    for (FreedRun& run : m_freedRuns)
+    {
+        run.slots.clear();
+        m_spareRunSlots.push_back(std::move(run.slots));
+    }
+    m_freedRuns.clear();
     for (int i = 0; i < kEntitySlots; ++i)
     {
         const EntitySlot& slot = entities[std::size_t(i)];
         if (slot.entity)
             continue;
-        const GameTime& freed = slot.freedAt;
-        if (!known || freed.days != lastFreed.days || freed.hours != lastFreed.hours ||
-            freed.minutes != lastFreed.minutes || !(freed.seconds == lastFreed.seconds))
+        if (IsRipe(slot.freedAt))
+            m_ripeSlots[std::size_t(i / 64)] |= uint64_t(1) << (i % 64);
+        else
+            AddToFreedRun(i, slot.freedAt);
+    }
+    m_freeSlotsKnown = true;
+}
+
+int Game::FindFreeSlot() const
+{
+    if (!m_freeSlotsKnown || elapsed < m_slotsCheckedAt)
+        RebuildFreeSlots();
+    m_slotsCheckedAt = elapsed;
+
+    auto stillFree = [this](int id, const GameTime& freedAt)
+    {
+        const EntitySlot& slot = entities[std::size_t(id)];
+        return !slot.entity && SameTime(slot.freedAt, freedAt);
+    };
+    for (std::size_t r = 0; r < m_freedRuns.size();)
+    {
+        FreedRun& run = m_freedRuns[r];
+        if (!IsRipe(run.freedAt))
         {
-            lastFreed = freed;
-            age = GameTime::Subtract(freed, elapsed); // elapsed minus freed
-            ripe = age.ToSeconds() >= kSlotReuseSeconds;
-            known = true;
+            ++r;
+            continue;
         }
-        if (ripe)
-            return i;
-        if (oldest < 0 || oldestAge < age)
+        for (const int id : run.slots)
+            if (stillFree(id, run.freedAt))
+                m_ripeSlots[std::size_t(id / 64)] |= uint64_t(1) << (id % 64);
+        run.slots.clear();
+        m_spareRunSlots.push_back(std::move(run.slots));
+        m_freedRuns.erase(m_freedRuns.begin() + std::ptrdiff_t(r));
+    }
+    for (int word = 0; word < kSlotWords; ++word)
+        if (const uint64_t bits = m_ripeSlots[std::size_t(word)])
+            return word * 64 + std::countr_zero(bits);
+
+    // None is old enough: the oldest, the first of equal age. A run's lowest slot tops its heap once
+    // the taken ones above it are dropped.
+    int oldest = -1;
+    GameTime oldestAge;
+    for (FreedRun& run : m_freedRuns)
+    {
+        while (!run.slots.empty() && !stillFree(run.slots.front(), run.freedAt))
         {
-            oldest = i;
+            std::pop_heap(run.slots.begin(), run.slots.end(), std::greater<int>());
+            run.slots.pop_back();
+        }
+        if (run.slots.empty())
+            continue;
+        const int id = run.slots.front();
+        const GameTime age = GameTime::Subtract(run.freedAt, elapsed);
+        if (oldest < 0 || oldestAge < age || (!(age < oldestAge) && id < oldest))
+        {
+            oldest = id;
             oldestAge = age;
         }
     }
@@ -66,6 +147,8 @@ int Game::AddEntity(Entity* entity, int argument, bool force)
         return -1;
     }
     entities[std::size_t(id)].entity = entity;
+    if (m_freeSlotsKnown)
+        m_ripeSlots[std::size_t(id / 64)] &= ~(uint64_t(1) << (id % 64));
     if (Player* player = dynamic_cast<Player*>(entity))
     {
         const int free = FindNullEntry(players);
@@ -93,6 +176,8 @@ void Game::RemoveEntity(Entity* entity)
     {
         entities[std::size_t(id)].entity = nullptr;
         entities[std::size_t(id)].freedAt = elapsed;
+        if (m_freeSlotsKnown)
+            AddToFreedRun(id, elapsed);
     }
     CancelEventsFor(entity);
     RemoveEntityFromLevelIndex(entity);

@@ -253,3 +253,44 @@ TEST_F(StatusEffectBaseTest, AurasKeepTheirEffectToDescribe)
     EXPECT_EQ(loop->GetAuraEffect()->GetAuraEffect(), nullptr);
     EXPECT_NE(log.find("AuraLoopB: aura AuraLoopA leads back"), std::string::npos) << log;
 }
+
+// Later effects of an entry copy the first one's read: they must equal a read made afresh, also for
+// auras and their ring, and an entry changed after the read (its own or the per-level one) is read
+// again.
+TEST_F(StatusEffectBaseTest, AKeptReadEqualsAFreshOneUntilAnEntryChanges)
+{
+    struct Case
+    {
+        const char* name;
+        int level;
+    };
+    const Case cases[] = {{"Poison", 0}, {"Poison", 1}, {"Poison", 3}, {"Poison", 6}, {"Tainted", 1},
+                          {"Bleed", 4},  {"AuraRegen", 2}, {"AuraLoopA", 1}, {"AuraLoopB", 1}};
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases)
+    {
+        const auto first = Effect(c.name, c.level);
+        const auto kept = Effect(c.name, c.level);
+        { DatabaseEntry made("Scratch", true, &db.database); } // any entry made drops the kept reads
+        const auto fresh = Effect(c.name, c.level);
+        const StatusEffectFields& expected = *fresh;
+        EXPECT_TRUE(static_cast<const StatusEffectFields&>(*first) == expected) << c.name << " " << c.level;
+        EXPECT_TRUE(static_cast<const StatusEffectFields&>(*kept) == expected) << c.name << " " << c.level;
+        ASSERT_EQ(kept->GetAuraEffect() != nullptr, fresh->GetAuraEffect() != nullptr) << c.name;
+        if (fresh->GetAuraEffect())
+        {
+            EXPECT_TRUE(static_cast<const StatusEffectFields&>(*kept->GetAuraEffect()) == *fresh->GetAuraEffect());
+            EXPECT_EQ(kept->GetAuraEffect()->GetAuraEffect() != nullptr,
+                      fresh->GetAuraEffect()->GetAuraEffect() != nullptr)
+                << c.name;
+        }
+    }
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(Effect("Poison", 1)->StatChanges.Get(CharacterStat::Armor), 0);
+    DatabaseEntry::AddField(db.database.FindEntry("Poison"), "StatChangeArmor", "7");
+    EXPECT_EQ(Effect("Poison", 1)->StatChanges.Get(CharacterStat::Armor), 7);
+    EXPECT_FLOAT_EQ(Effect("Poison", 3)->TickTime, 2.0f);
+    DatabaseEntry::AddField(db.database.FindEntry("PoisonPerLevel"), "TickTime", "1");
+    EXPECT_FLOAT_EQ(Effect("Poison", 3)->TickTime, 4.0f);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,29 @@ void FillTable(Game& game)
         entity->position = WorldPos2(0, 1.0f, 1.0f);
         ASSERT_EQ(game.AddEntity(entity, 0, false), i);
     }
+}
+
+// The choice read off the table itself: the first free slot at least kSlotReuseSeconds old, else the
+// oldest free one, the first of equal age.
+int SlotByWalk(const Game& game)
+{
+    int oldest = -1;
+    GameTime oldestAge;
+    for (int i = 0; i < Game::kEntitySlots; ++i)
+    {
+        const EntitySlot& slot = game.entities[std::size_t(i)];
+        if (slot.entity)
+            continue;
+        const GameTime age = GameTime::Subtract(slot.freedAt, game.elapsed);
+        if (age.ToSeconds() >= Game::kSlotReuseSeconds)
+            return i;
+        if (oldest < 0 || oldestAge < age)
+        {
+            oldest = i;
+            oldestAge = age;
+        }
+    }
+    return oldest;
 }
 
 void FreeSlotAt(Game& game, int id, float seconds)
@@ -57,6 +82,53 @@ TEST(GameEntitiesTest, ASlotWaitsASecondBeforeReuseElseTheOldestIsTaken)
     EXPECT_EQ(game.AddEntity(new Entity, 0, false), 7);
     EXPECT_EQ(game.AddEntity(new Entity, 0, false), 3);
     EXPECT_EQ(game.CountEntities(), Game::kEntitySlots);
+}
+
+// Adds and removals in random order while the clock runs (now and then backwards, as a loaded game's
+// does) and the world is reset: every add takes the slot a walk of the table chooses.
+TEST(GameEntitiesTest, EveryAddTakesTheSlotAWalkOfTheTableChooses)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    std::mt19937 random(79);
+    std::vector<int> taken;
+    float now = 0.0f;
+    for (int step = 0; step < 12000; ++step)
+    {
+        const unsigned roll = unsigned(random() % 1000);
+        if (roll < 40)
+            now += 0.05f * float(random() % 30); // mostly less than the reuse delay
+        else if (roll < 42)
+            now = std::max(0.0f, now - 2.0f);
+        else if (roll == 42)
+        {
+            game.Reset();
+            taken.clear();
+            now = 0.0f;
+        }
+        game.elapsed = At(now);
+        if (taken.empty() || roll % 2 == 0 || (roll % 7 == 0 && taken.size() < 3900))
+        {
+            const int expected = SlotByWalk(game);
+            Entity* entity = new Entity;
+            entity->position = WorldPos2(0, 1.0f, 1.0f);
+            const int id = game.AddEntity(entity, 0, false);
+            ASSERT_EQ(id, expected) << "step " << step;
+            if (id < 0)
+                delete entity;
+            else
+                taken.push_back(id);
+        }
+        else
+        {
+            const std::size_t pick = std::size_t(random()) % taken.size();
+            Entity* entity = game.GetEntity(taken[pick]);
+            taken[pick] = taken.back();
+            taken.pop_back();
+            game.RemoveEntity(entity);
+            delete entity;
+        }
+    }
 }
 
 TEST(GameEntitiesTest, AFullTableRefusesAndAForcedAddPurgesOnceSparingTheEntitysLevel)
