@@ -349,7 +349,10 @@ void SpawnSystem::InstallGameHooks(Game& game)
 Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
 {
     const std::string type = g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : std::string();
-    switch (ObjectTypeFromName(DatabaseEntry::GetString(entry, "ObjectType")))
+    // An entry without an object type logs nothing: it goes by its entry type below.
+    switch (entry && DatabaseEntry::FindField(entry, "ObjectType")
+                ? ObjectTypeFromName(DatabaseEntry::GetString(entry, "ObjectType"))
+                : int(ObjectType::Normal))
     {
     case ObjectType::Door: return new Door;
     case ObjectType::Torch: return new Torch;

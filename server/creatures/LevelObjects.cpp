@@ -145,7 +145,10 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
         LogPrint(FormatString("Can't spawn level object with database name %s!\n", name.c_str()));
         return nullptr;
     }
-    const int kind = ObjectTypeFromName(DatabaseEntry::GetString(entry, "ObjectType"));
+    // Most entries name no object type: they are plain objects, and no error is logged for them.
+    const int kind = DatabaseEntry::FindField(entry, "ObjectType")
+                         ? ObjectTypeFromName(DatabaseEntry::GetString(entry, "ObjectType"))
+                         : int(ObjectType::Normal);
     const int level = position.cell;
     switch (kind)
     {
