@@ -1,7 +1,7 @@
 // The covenant stats recalculated for 16 covenants of 30 hired members each, every house holding four
 // relics and a lifestone. "tick_fraction": the time of one pass over all 16 as a fraction of the
 // 50 ms tick (the goal is at most 0.01).
-#include "BenchServerClasses.h"
+#include "BenchCovenantGame.h"
 #include "BenchStarterContent.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
@@ -22,7 +22,7 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kCovenants = 16;
 constexpr int kMembers = 30;
-constexpr int kHouse = 24;
+constexpr int kHouse = BenchCovenantGame::kHouse;
 
 void CovenantRecalculateStats(benchmark::State& state)
 {
@@ -32,18 +32,13 @@ void CovenantRecalculateStats(benchmark::State& state)
         state.SkipWithError(missing.c_str());
         return;
     }
-    BenchServerClasses classes;
-    auto game = std::make_unique<Game>();
-    g_game = game.get();
-    std::vector<ActorCovenant*> all;
-    std::vector<std::unique_ptr<Entity>> stones;
-    for (int i = 0; i < kCovenants; ++i)
+    std::vector<std::unique_ptr<Entity>> stones; // outlive the game, as its covenants point at them
+    BenchCovenantGame world(kCovenants);
+    Game* game = world.game.get();
+    std::vector<ActorCovenant*>& all = world.all;
+    for (ActorCovenant* c : all)
     {
-        auto* c = new ActorCovenant;
-        game->AddCovenant(c);
-        c->SetDefinitionByName("CovenantBandits");
         c->recruitSlots.assign(kMembers, nullptr);
-        c->inventory->SetGroupSize(kHouse, Covenant::kHouseValueSlots);
         for (int r = 0; r < Covenant::kRelicSlots; ++r)
         {
             auto* relic = new Item;
@@ -64,7 +59,6 @@ void CovenantRecalculateStats(benchmark::State& state)
         stones.push_back(std::make_unique<Entity>());
         stones.back()->maxHealth = stones.back()->health = 100;
         c->lifestone = SafePointer(stones.back().get());
-        all.push_back(c);
     }
     double seconds = 0.0;
     for (auto _ : state)
@@ -79,8 +73,6 @@ void CovenantRecalculateStats(benchmark::State& state)
         state.iterations() > 0 ? seconds / double(state.iterations()) / kTickSeconds : 0.0;
     for (ActorCovenant* c : all)
         c->lifestone = SafePointer();
-    game.reset();
-    g_game = nullptr;
 }
 BENCHMARK(CovenantRecalculateStats)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,7 +1,7 @@
 // The upkeep and income of 16 covenants, each with eight guards in its house and trade routes to four
 // others. "tick_fraction": the time of one pass over all 16 (GetIncome and PayUpkeep each) as a
 // fraction of the 50 ms tick (the goal is at most 0.01).
-#include "BenchServerClasses.h"
+#include "BenchCovenantGame.h"
 #include "BenchStarterContent.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -22,7 +22,7 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kCovenants = 16;
 constexpr int kRoutes = 4;
-constexpr int kHouse = 24;
+constexpr int kHouse = BenchCovenantGame::kHouse;
 constexpr int kPlentyOfMoney = 1000000000; // reset each pass, so upkeep never has to sell
 
 void CovenantUpkeepAndIncome(benchmark::State& state)
@@ -33,16 +33,12 @@ void CovenantUpkeepAndIncome(benchmark::State& state)
         state.SkipWithError(missing.c_str());
         return;
     }
-    BenchServerClasses classes;
-    auto game = std::make_unique<Game>();
-    g_game = game.get();
-    std::vector<ActorCovenant*> all;
+    BenchCovenantGame world(kCovenants);
+    Game* game = world.game.get();
+    std::vector<ActorCovenant*>& all = world.all;
     for (int i = 0; i < kCovenants; ++i)
     {
-        auto* c = new ActorCovenant;
-        game->AddCovenant(c);
-        c->SetDefinitionByName("CovenantBandits");
-        c->inventory->SetGroupSize(kHouse, Covenant::kHouseValueSlots);
+        ActorCovenant* c = all[std::size_t(i)];
         for (int slot = 0; slot < Covenant::kGuardSlots; ++slot)
         {
             auto* guard = new Item;
@@ -51,7 +47,6 @@ void CovenantUpkeepAndIncome(benchmark::State& state)
             c->inventory->SetItem(kHouse, slot, guard, false, true);
         }
         c->influencePools[0] = 2000 + 100 * i;
-        all.push_back(c);
     }
     for (int i = 0; i < kCovenants; ++i)
         for (int r = 1; r <= kRoutes; ++r)
@@ -78,8 +73,6 @@ void CovenantUpkeepAndIncome(benchmark::State& state)
     }
     state.counters["tick_fraction"] =
         state.iterations() > 0 ? seconds / double(state.iterations()) / kTickSeconds : 0.0;
-    game.reset();
-    g_game = nullptr;
 }
 BENCHMARK(CovenantUpkeepAndIncome)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -418,44 +418,33 @@ void EffectsSystem::Update(float dt)
     g_effectsSystem = previous;
 }
 
-void EffectsSystem::Recycle()
+namespace
+{
+// Moves each instance that is done to its pool, keeping the rest in order.
+template <typename T, typename Done> void RecycleDone(std::vector<T*>& live, RecordPool<T>& pool, Done done)
 {
     size_t kept = 0;
-    for (ParticleSystem* system : m_particleSystems)
+    for (T* instance : live)
     {
-        if (!system->spawning && !system->Entity() && system->particles.empty())
+        if (done(*instance))
         {
-            system->Reset();
-            m_freeParticleSystems.Put(system);
+            instance->Reset();
+            pool.Put(instance);
         }
         else
-            m_particleSystems[kept++] = system;
+            live[kept++] = instance;
     }
-    m_particleSystems.resize(kept);
-    kept = 0;
-    for (BeamEffect* beam : m_beams)
-    {
-        if (!beam->on && beam->fade <= 0.0f)
-        {
-            beam->Reset();
-            m_freeBeams.Put(beam);
-        }
-        else
-            m_beams[kept++] = beam;
-    }
-    m_beams.resize(kept);
-    kept = 0;
-    for (SwipeEffect* swipe : m_swipes)
-    {
-        if (!swipe->on && swipe->samples.empty())
-        {
-            swipe->Reset();
-            m_freeSwipes.Put(swipe);
-        }
-        else
-            m_swipes[kept++] = swipe;
-    }
-    m_swipes.resize(kept);
+    live.resize(kept);
+}
+} // namespace
+
+void EffectsSystem::Recycle()
+{
+    RecycleDone(m_particleSystems, m_freeParticleSystems, [](const ParticleSystem& system) {
+        return !system.spawning && !system.Entity() && system.particles.empty();
+    });
+    RecycleDone(m_beams, m_freeBeams, [](const BeamEffect& beam) { return !beam.on && beam.fade <= 0.0f; });
+    RecycleDone(m_swipes, m_freeSwipes, [](const SwipeEffect& swipe) { return !swipe.on && swipe.samples.empty(); });
 }
 
 void EffectsSystem::AddRenderSurfaces()

@@ -28,19 +28,12 @@ const char* const BeamDefinition::kDefaultText = "additive\n"
 Resource* BeamDefinition::Create(const std::string& name, char* data, int size, int userValue)
 {
     (void)userValue;
-    auto* definition = new BeamDefinition;
-    Tokenizer t(data, size);
-    definition->Read(name, t);
-    return definition;
+    return effectfile::CreateDefinition<BeamDefinition>(name, data, size);
 }
 
 Resource* BeamDefinition::CreateDefault(const std::string& name)
 {
-    auto* definition = new BeamDefinition;
-    const std::string text = kDefaultText;
-    Tokenizer t(text.data(), int(text.size()));
-    definition->Read(name, t);
-    return definition;
+    return effectfile::CreateDefaultDefinition<BeamDefinition>(name);
 }
 
 void BeamDefinition::Read(const std::string& name, Tokenizer& t)

@@ -41,19 +41,12 @@ EffectDefinition::~EffectDefinition() = default; // the handles release themselv
 Resource* EffectDefinition::Create(const std::string& name, char* data, int size, int userValue)
 {
     (void)userValue;
-    auto* definition = new EffectDefinition;
-    Tokenizer t(data, size);
-    definition->Read(name, t);
-    return definition;
+    return effectfile::CreateDefinition<EffectDefinition>(name, data, size);
 }
 
 Resource* EffectDefinition::CreateDefault(const std::string& name)
 {
-    auto* definition = new EffectDefinition;
-    const std::string text = kDefaultText;
-    Tokenizer t(text.data(), int(text.size()));
-    definition->Read(name, t);
-    return definition;
+    return effectfile::CreateDefaultDefinition<EffectDefinition>(name);
 }
 
 void EffectDefinition::Read(const std::string& name, Tokenizer& t)

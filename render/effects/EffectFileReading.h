@@ -1,13 +1,14 @@
 // What the four effect file readers share: the value kinds of one line, and the unknown-key report.
 #pragma once
 
+#include "core/Tokenizer.h"
 #include "core/math/Vec3.h"
 #include "render/effects/RandomValue.h"
 
 #include <string>
 
+class Resource;
 class ResourceHandle;
-class Tokenizer;
 
 namespace effectfile
 {
@@ -28,4 +29,20 @@ void ReportUnknown(const char* what, const std::string& key, const std::string& 
 void SetTextureShader(const std::string& texture, bool additive, ResourceHandle& shader);
 // An effect, model or texture name a record or file gives: relative, and with no "..".
 bool IsSafeAssetName(const std::string& name);
+
+// A new definition of kind D read from a file's text (the resource manager's "Create").
+template <class D> Resource* CreateDefinition(const std::string& name, char* data, int size)
+{
+    auto* definition = new D;
+    Tokenizer t(data, size);
+    definition->Read(name, t);
+    return definition;
+}
+
+// A new definition of kind D read from the kind's own default text.
+template <class D> Resource* CreateDefaultDefinition(const std::string& name)
+{
+    std::string text = D::kDefaultText;
+    return CreateDefinition<D>(name, text.data(), int(text.size()));
+}
 } // namespace effectfile

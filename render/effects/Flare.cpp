@@ -11,19 +11,12 @@ const char* const Flare::kDefaultText = "flare Textures/white.tga 0.50 128.0 0.8
 Resource* Flare::Create(const std::string& name, char* data, int size, int userValue)
 {
     (void)userValue;
-    auto* flare = new Flare;
-    Tokenizer t(data, size);
-    flare->Read(name, t);
-    return flare;
+    return effectfile::CreateDefinition<Flare>(name, data, size);
 }
 
 Resource* Flare::CreateDefault(const std::string& name)
 {
-    auto* flare = new Flare;
-    const std::string text = kDefaultText;
-    Tokenizer t(text.data(), int(text.size()));
-    flare->Read(name, t);
-    return flare;
+    return effectfile::CreateDefaultDefinition<Flare>(name);
 }
 
 void Flare::Read(const std::string& name, Tokenizer& t)

@@ -20,19 +20,12 @@ const char* const SwipeDefinition::kDefaultText = "texture Textures/white.tga\n"
 Resource* SwipeDefinition::Create(const std::string& name, char* data, int size, int userValue)
 {
     (void)userValue;
-    auto* definition = new SwipeDefinition;
-    Tokenizer t(data, size);
-    definition->Read(name, t);
-    return definition;
+    return effectfile::CreateDefinition<SwipeDefinition>(name, data, size);
 }
 
 Resource* SwipeDefinition::CreateDefault(const std::string& name)
 {
-    auto* definition = new SwipeDefinition;
-    const std::string text = kDefaultText;
-    Tokenizer t(text.data(), int(text.size()));
-    definition->Read(name, t);
-    return definition;
+    return effectfile::CreateDefaultDefinition<SwipeDefinition>(name);
 }
 
 void SwipeDefinition::Read(const std::string& name, Tokenizer& t)

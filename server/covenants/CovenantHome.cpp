@@ -108,25 +108,6 @@ void Covenant::DetachGuard(int slot)
     ClearEntry(guards, slot);
 }
 
-int Covenant::ChooseGuardSlot() const
-{
-    int cheapest = -1;
-    int cheapestValue = 0;
-    for (int slot = 0; slot < kGuardSlots; ++slot)
-    {
-        const ItemBase* item = GetSlotItem(kHouseGroup, slot);
-        if (!item || !item->IsGuardItem() || item->IsBroken())
-            return slot;
-        const int value = item->GetValue(true);
-        if (cheapest < 0 || value < cheapestValue)
-        {
-            cheapest = slot;
-            cheapestValue = value;
-        }
-    }
-    return cheapest;
-}
-
 WorldPos2 Covenant::GetGuardPost(int slot) const
 {
     if (slot < 0 || slot >= kGuardSlots)
@@ -141,15 +122,21 @@ void Covenant::RemoveRelic(int slot)
 
 namespace
 {
-// The first empty slot of the range, else the least valuable one (the first on ties).
-int ChooseFilledSlot(const Covenant& c, int first, int count)
+bool NoItem(const ItemBase&)
+{
+    return false;
+}
+
+// The first empty slot of the range (or one whose item `isFree` calls free), else the least
+// valuable one (the first on ties).
+int ChooseFilledSlot(const Covenant& c, int first, int count, bool (*isFree)(const ItemBase&) = NoItem)
 {
     int cheapest = -1;
     int cheapestValue = 0;
     for (int slot = first; slot < first + count; ++slot)
     {
         const ItemBase* item = c.GetSlotItem(Covenant::kHouseGroup, slot);
-        if (!item)
+        if (!item || isFree(*item))
             return slot;
         const int value = item->GetValue(true);
         if (cheapest < 0 || value < cheapestValue)
@@ -161,6 +148,13 @@ int ChooseFilledSlot(const Covenant& c, int first, int count)
     return cheapest;
 }
 } // namespace
+
+int Covenant::ChooseGuardSlot() const
+{
+    // A broken guard or an item that is no guard leaves its post open.
+    return ChooseFilledSlot(*this, 0, kGuardSlots,
+                            [](const ItemBase& item) { return !item.IsGuardItem() || item.IsBroken(); });
+}
 
 int Covenant::ChooseRelicSlot() const
 {

@@ -119,13 +119,8 @@ void BehaviorApproach::Update(float dt)
 
 void BehaviorApproach::SyncTarget()
 {
-    Entity* now = owner->GetTarget();
-    if (now == target.Get())
-        return;
-    target = now;
-    if (now)
-        lastTargetPosition = now->position;
-    chasing = false;
+    if (TakeTarget(owner->GetTarget()))
+        chasing = false;
 }
 
 bool BehaviorApproach::IsTargetFleeing() const

@@ -30,9 +30,22 @@ float GridSize()
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
+// The chase Melee and Approach share.
+
+bool ChaseBehavior::TakeTarget(Entity* now)
+{
+    if (now == target.Get())
+        return false;
+    target = now;
+    if (now)
+        lastTargetPosition = now->position;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Melee.
 
-BehaviorMelee::BehaviorMelee() : TunedBehavior(ActorBehavior::Melee)
+BehaviorMelee::BehaviorMelee() : ChaseBehavior(ActorBehavior::Melee)
 {
     timers.push_back(&attackTimer);
 }
@@ -116,13 +129,8 @@ void BehaviorMelee::EndChase()
 
 void BehaviorMelee::UpdateTarget()
 {
-    Entity* now = owner->GetTarget();
-    if (now == target.Get())
-        return;
-    target = now;
-    if (now)
-        lastTargetPosition = now->position;
-    EndChase();
+    if (TakeTarget(owner->GetTarget()))
+        EndChase();
 }
 
 bool BehaviorMelee::IsTargetFleeing() const

@@ -64,6 +64,30 @@ private:
     int m_code;
 };
 
+// The chase both fighting approaches keep: the target followed, where it stood a tick ago, and
+// whether a flight from the owner is being chased and for how long.
+class ChaseBehavior : public TunedBehavior
+{
+public:
+    static constexpr float kFleeStepMin = 1.0f;       // a target must move this far in a tick to flee
+    static constexpr float kChaseLinger = 2.0f;       // seconds a chase outlasts the last flight
+    static constexpr float kGiveUpSoundRange = 400.0f;
+
+    using TunedBehavior::TunedBehavior;
+
+    SafePointer target; // cleared by the target's destruction
+    WorldPos2 lastTargetPosition;
+    bool chasing = false;
+    float chaseTimer = 0.0f;
+    GameTime lastFleeTime;
+    bool gaveUp = false;
+    std::string chaseGiveUpSound;
+
+protected:
+    // Follows the owner's current target; true when it changed, so the chase starts over.
+    bool TakeTarget(Entity* now);
+};
+
 // A kind whose steps are not built yet: it reads and copies its tuning but never starts.
 template <int Code> class PendingBehavior : public TunedBehavior
 {
@@ -148,13 +172,10 @@ private:
 
 // Chases the owner's target, strikes it at the owner's attack spacing when close enough, may sprint
 // after a fleeing target and gives up a chase that lasts too long (server/creatures/BehaviorMelee.cpp).
-class BehaviorMelee : public TunedBehavior
+class BehaviorMelee : public ChaseBehavior
 {
 public:
-    static constexpr float kFleeStepMin = 1.0f;       // a target must move this far in a tick to flee
-    static constexpr float kChaseLinger = 2.0f;       // seconds a chase outlasts the last flight
     static constexpr float kAttackSlack = 0.05f;      // added to the attack spacing
-    static constexpr float kGiveUpSoundRange = 400.0f;
     static constexpr float kReachInGridCells = 2.0f;  // strikes when the edges are nearer than this
     static constexpr int kAttackPriority = 9;         // the animation level of a strike
 
@@ -173,14 +194,7 @@ public:
     void SetChasing(bool on);
     void TryAttack();
 
-    SafePointer target; // cleared by the target's destruction
-    WorldPos2 lastTargetPosition;
-    bool chasing = false;
-    float chaseTimer = 0.0f;
-    GameTime lastFleeTime;
     float chaseTime = 0.0f;
-    bool gaveUp = false;
-    std::string chaseGiveUpSound;
     float sprintChance = 0.0f;
     RandomTimer attackTimer;
     bool waitingOnAnimation = false;
@@ -264,16 +278,13 @@ protected:
 // Closes in on the owner's target from beyond "MaxRange" until inside "MaxOptimalRange", straight at
 // it or, strafing, toward the side point that needs the smaller turn; a target that keeps fleeing
 // longer than "MaxChaseTime" is given up and leaves the hate list (server/creatures/BehaviorApproach.cpp).
-class BehaviorApproach : public TunedBehavior
+class BehaviorApproach : public ChaseBehavior
 {
 public:
-    static constexpr float kFleeStepMin = 1.0f;      // a target must move this far in a tick to flee
-    static constexpr float kChaseLinger = 2.0f;      // seconds a chase outlasts the last flight
     static constexpr float kOffsetSpread = 10.0f;    // the destination's random offset, each axis
-    static constexpr float kGiveUpSoundRange = 400.0f;
     static constexpr float kTurnTieDegrees = 0.001f;  // turns closer than this are equal
 
-    BehaviorApproach() : TunedBehavior(ActorBehavior::Approach) {}
+    BehaviorApproach() : ChaseBehavior(ActorBehavior::Approach) {}
     bool CanStart() override;
     bool ShouldContinue() override;
     void Start() override;
@@ -287,14 +298,7 @@ public:
 
     float maxOptimalRange = 0.0f;
     float maxRange = 0.0f;
-    SafePointer target; // cleared by the target's destruction
-    WorldPos2 lastTargetPosition;
-    bool chasing = false;
-    float chaseTimer = 0.0f;
-    GameTime lastFleeTime;
     float maxChaseTime = 0.0f;
-    bool gaveUp = false;
-    std::string chaseGiveUpSound;
     bool sprint = false;
     bool strafe = false;
     Vec2 offset;

@@ -25,6 +25,7 @@
 #include "server/entities/Torch.h"
 #include "server/entities/TrapGround.h"
 #include "server/game/Entity.h"
+#include "server/game/FreePlace.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -42,23 +43,6 @@ constexpr int kDirections = 8;
 float Draw()
 {
     return g_random ? g_random->Float(0) : 0.0f;
-}
-
-// The snapped cell of the position, then the first free cell in rings 0 to rings around it.
-WorldPos2 FindPlace(const WorldPos2& position, const Entity* entity, int rings)
-{
-    if (!g_world || !g_world->IsLevelGenerated(position.cell) || !g_game)
-        return position;
-    WorldPos2 start = position;
-    const Vec2 snapped = WorldToCell(Vec2(start.x, start.y), true, false);
-    start.x = snapped.x;
-    start.y = snapped.y;
-    start.Normalize();
-    WorldPos2 found;
-    for (int ring = 0; ring <= rings; ++ring)
-        if (g_game->FindFreeCellNear(found, start, ring, entity, false, false, 0))
-            return found;
-    return start;
 }
 
 // The chest nearest the position within reach of an item object.
@@ -100,7 +84,7 @@ int MonsterLevelAt(int level)
 
 void Place(Entity* entity, const WorldPos2& position, bool search)
 {
-    const WorldPos2 at = search ? FindPlace(position, entity, LevelRings()) : position;
+    const WorldPos2 at = search ? FindFreePlace(position, entity, LevelRings()) : position;
     entity->SetPosition(at);
     entity->SetDestination(at);
 }
@@ -354,7 +338,7 @@ Chest* SpawnSystem::SpawnChest(const WorldPos2& position)
     Chest* chest = CreateChest(position.cell, entry, 0);
     if (!chest)
         return nullptr;
-    const WorldPos2 at = FindPlace(position, chest, BlockRings());
+    const WorldPos2 at = FindFreePlace(position, chest, BlockRings());
     chest->SetPosition(at);
     chest->SetDestination(at);
     if (!g_game || g_game->AddEntity(chest, 0, true) < 0)
@@ -390,7 +374,7 @@ TrapGround* SpawnSystem::SpawnTrap(const WorldPos2& position, int trapLevel)
     TrapGround* trap = CreateGroundTrap(position.cell, trapLevel);
     if (!trap)
         return nullptr;
-    const WorldPos2 at = FindPlace(position, trap, BlockRings());
+    const WorldPos2 at = FindFreePlace(position, trap, BlockRings());
     trap->SetPosition(at);
     trap->SetDestination(at);
     if (!g_game || g_game->AddEntity(trap, 0, true) < 0)

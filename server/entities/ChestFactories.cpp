@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
+#include "server/game/FreePlace.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
@@ -35,19 +36,7 @@ struct ChestPlacement
 // The near free cell of the level's layout, else the position as converted.
 WorldPos2 SearchPlace(Chest* chest, const WorldPos2& position)
 {
-    if (!g_world || !g_world->IsLevelGenerated(position.cell) || !g_game)
-        return position;
-    WorldPos2 start = position;
-    const Vec2 snapped = WorldToCell(Vec2(start.x, start.y), true, false);
-    start.x = snapped.x;
-    start.y = snapped.y;
-    start.Normalize();
-    const int rings = g_gameData ? g_gameData->GridCellsPerLevelX : 0;
-    WorldPos2 found;
-    for (int ring = 0; ring <= rings; ++ring)
-        if (g_game->FindFreeCellNear(found, start, ring, chest, false, false, 0))
-            return found;
-    return start;
+    return FindFreePlace(position, chest, g_gameData ? g_gameData->GridCellsPerLevelX : 0);
 }
 
 // The factories' common steps: entry, level and set-up, place, animation, facing, name, table.

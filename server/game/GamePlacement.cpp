@@ -8,6 +8,7 @@
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "server/game/Entity.h"
+#include "server/game/FreePlace.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -220,4 +221,21 @@ bool Game::IsLineBlocked(const WorldPos2& from, const WorldPos2& to, int mask, c
     }
     ReturnQueryScratch();
     return blocked;
+}
+
+WorldPos2 FindFreePlace(const WorldPos2& position, const Entity* entity, int rings)
+{
+    if (!g_world || !g_world->IsLevelGenerated(position.cell) || !g_game)
+        return position;
+    // A copy, not Snapped(): the position's own validity carries through.
+    WorldPos2 start = position;
+    const Vec2 snapped = WorldToCell(Vec2(start.x, start.y), true, false);
+    start.x = snapped.x;
+    start.y = snapped.y;
+    start.Normalize();
+    WorldPos2 found;
+    for (int ring = 0; ring <= rings; ++ring)
+        if (g_game->FindFreeCellNear(found, start, ring, entity, false, false, 0))
+            return found;
+    return start;
 }

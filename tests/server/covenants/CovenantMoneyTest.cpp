@@ -6,6 +6,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/ServerTestSupport.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/CovenantNews.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+using covenanttest::Mentions;
 using servertest::ScopedServer;
 
 namespace
@@ -49,9 +51,7 @@ struct MoneyWorld
 
     std::vector<std::string> Lines()
     {
-        std::vector<std::string> lines = server.host.clients[0].QueuedLines();
-        server.host.clients[0].AckCommands(server.host.clients[0].sequence);
-        return lines;
+        return covenanttest::TakeLines(server.host.clients[0]);
     }
 
     Item* GuardItem(int group, int slot, int value)
@@ -81,13 +81,6 @@ struct MoneyWorld
     Player* player = nullptr;
 };
 
-bool Mentions(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 } // namespace
 
 TEST(CovenantMoneyTest, APlayerIsWarnedWhenTheMoneyLastsThreePeriodsOrLess)

@@ -3,6 +3,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/ServerTestSupport.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/CovenantNews.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Inventory.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+using covenanttest::Mentions;
 using servertest::ScopedServer;
 
 namespace
@@ -45,9 +47,7 @@ struct TickWorld
         if (health >= 0)
             stone.health = health;
         covenant->Update(kTick);
-        std::vector<std::string> lines = server.host.clients[0].QueuedLines();
-        server.host.clients[0].AckCommands(server.host.clients[0].sequence);
-        return lines;
+        return covenanttest::TakeLines(server.host.clients[0]);
     }
 
     ScopedServer server;
@@ -57,13 +57,6 @@ struct TickWorld
     Player* player = nullptr;
 };
 
-bool Mentions(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 } // namespace
 
 TEST(CovenantTickTest, ALifestoneWarnsOnceAsItFallsPastEachThreshold)
