@@ -183,8 +183,9 @@ std::string RecordedRun()
     return text;
 }
 
-// The run's digest as the game gave it before the kept values.
-constexpr std::uint64_t kRecordedRun = 18436783613734390129ull;
+// The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
+// and traps came, which change what a seed populates): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 969223902480982806ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
