@@ -6,8 +6,7 @@
 // "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; it must stay
 // at or below 1/20. "approach", "retreat", "follow": the actors running each behaviour in a tick, on
 // average.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchActorWorld.h"
 #include "core/math/Grid.h"
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
@@ -39,50 +38,17 @@ constexpr float kLeaderStride = 200.0f;
 constexpr int kWarmUpTicks = 40;
 constexpr float kBackToRing = 60.0f; // an approacher this near the player starts over
 
-struct BehaviorBenchWorld : BenchStarterScope, BenchServerClasses
+// The outlaws of the run: awake wherever they stand, holding their post.
+struct BehaviorBenchWorld : BenchActorWorld
 {
-    BehaviorBenchWorld()
-    {
-        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
-        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
-        g_worldGrid.offsetX = g_gameData->GridOffset;
-        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
-        g_worldLevelSize.width = g_gameData->LevelWidth;
-        g_worldLevelSize.height = g_gameData->LevelHeight;
-        Level* level = world.NewLevel();
-        auto* area = new AreaDefinition;
-        world.levelAreas.push_back(area);
-        level->area = area;
-        servertest::GiveOpenLayout(level);
-        world.AppendLevel(level);
-        g_world = &world;
-        g_pathFinder = &finder;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        game->CreateLevelStates(1);
-        game->worldStarted = true;
-    }
-    ~BehaviorBenchWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-    }
-
     Actor* Spawn(float x, float y)
     {
-        auto* actor = new Actor;
-        actor->SetArchetype(g_gameData->FindMonsterType("MonsterOutlaw"), 5);
-        actor->position = WorldPos2(0, x, y);
-        actor->SetGridPosition(actor->position);
+        Actor* actor = NewActor("MonsterOutlaw", x, y);
         actor->SetGuardPosition(actor->position);
         actor->idleDistance = 2.0f * g_gameData->LevelWidth; // awake wherever it stands
         game->AddEntity(actor, 0, false);
         return actor;
     }
-
-    World world;
-    PathFinder finder;
-    std::unique_ptr<Game> game;
 };
 
 int CountRunning(const std::vector<Actor*>& actors, int code)

@@ -5,8 +5,7 @@
 // "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; at 1,000
 // actors it must stay at or below 1/20. "us_per_actor": the tick's time over N, which must grow at
 // most 1.5x from 250 to 2,000 actors. "walking": the walkers that moved in a tick, on average.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchActorWorld.h"
 #include "core/math/Grid.h"
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
@@ -41,54 +40,9 @@ constexpr float kSleeperSpacing = 28.0f;
 constexpr float kWalkerSpacing = 40.0f;
 constexpr int kWarmUpTicks = 40; // two seconds of game time before the timing starts
 
-struct ActorBenchWorld : BenchStarterScope, BenchServerClasses
-{
-    ActorBenchWorld()
-    {
-        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
-        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
-        g_worldGrid.offsetX = g_gameData->GridOffset;
-        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
-        g_worldLevelSize.width = g_gameData->LevelWidth;
-        g_worldLevelSize.height = g_gameData->LevelHeight;
-        // One level whose layout is open ground everywhere.
-        Level* level = world.NewLevel();
-        auto* area = new AreaDefinition;
-        world.levelAreas.push_back(area);
-        level->area = area;
-        servertest::GiveOpenLayout(level);
-        world.AppendLevel(level);
-        g_world = &world;
-        g_pathFinder = &finder;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        game->CreateLevelStates(1);
-        game->worldStarted = true;
-    }
-    ~ActorBenchWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-    }
-
-    Actor* Spawn(const char* typeName, float x, float y)
-    {
-        auto* actor = new Actor;
-        actor->SetArchetype(g_gameData->FindMonsterType(typeName), 5);
-        actor->position = WorldPos2(0, x, y);
-        actor->SetGridPosition(actor->position);
-        game->AddEntity(actor, 0, false);
-        return actor;
-    }
-
-    World world;
-    PathFinder finder;
-    std::unique_ptr<Game> game;
-};
-
 void ActorTick(benchmark::State& state)
 {
-    ActorBenchWorld bench;
+    BenchActorWorld bench;
     if (const std::string missing = bench.Lacks({"MonsterWolf", "MonsterVillager"}); !missing.empty())
     {
         state.SkipWithError(missing.c_str());
