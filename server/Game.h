@@ -801,6 +801,8 @@ public:
     void TransferGuardFollowers(Sentient* from, Sentient* to);
     // The finder discovers the level's gate; with "ShouldShareGates" every other player does too.
     void DiscoverGateForPlayers(int level, Player* finder);
+    // The same, each player told "%s $$GateActivated$$" with the level's name and the discovery sound.
+    void ActivateGateForPlayers(int level, Player* finder);
     // World news for all players when player 0's covenant knows one of the three; true when it does.
     bool SendMsgToInvolvedPlayers(const Covenant* a, const Covenant* b, const Covenant* c, const std::string& text,
                                   int value);

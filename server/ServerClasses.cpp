@@ -62,4 +62,5 @@ void RegisterServerClasses()
     g_classRegistry->Register("Secret", "Entity", Nothing, Nothing);
     g_classRegistry->Register("Torch", "Entity", Nothing, Nothing);
     g_classRegistry->Register("TrapGround", "Entity", Nothing, Nothing);
+    g_classRegistry->Register("Trigger", "Entity", Nothing, Nothing);
 }

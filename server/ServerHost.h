@@ -98,6 +98,8 @@ public:
     void StartGame(const ServerGameSettings& settings);
     void Reset();
     void Stop();
+    // The host is open for network play (not a single-player game).
+    bool IsNetworked() const { return m_networked; }
     // Adds the frame's milliseconds unless paused and takes whole ticks of it (at most 250 ms a frame);
     // receives the waiting messages.
     void AccumulateTime(uint32_t frameMilliseconds, bool paused);

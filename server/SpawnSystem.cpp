@@ -18,6 +18,7 @@
 #include "server/entities/Secret.h"
 #include "server/entities/TrapGround.h"
 #include "server/entities/Torch.h"
+#include "server/entities/Trigger.h"
 #include "server/game/Entity.h"
 
 #include <cmath>
@@ -360,6 +361,7 @@ Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
     case ObjectType::Chest: return new Chest;
     case ObjectType::Trap: return new TrapGround;
     case ObjectType::Gate: return new Gate;
+    case ObjectType::Trigger: return new Trigger;
     default: break;
     }
     // Entries without an object type go by their entry type and gate keys.

@@ -278,6 +278,8 @@ public:
     // Small answers (server/creatures/ActorQueries.cpp).
     bool CanMove() const override;
     bool CanTurn() const override;
+    // Not a building still going up through its monster type's "BuildingModelName" stages.
+    bool IsBuildingFinished() const;
     float GetAttackTime() const override;
     float GetMoveSpeed() const override;
     // The archetype's sound for the impact kind; without one, the weapon's or the game's default.
@@ -324,6 +326,7 @@ public:
     float GetXpMultiplier() const override { return GetXpBonusFactor(); }
     // The trigger its type names makes it hate whoever set it off.
     void OnTriggered(Entity* entity, const std::string& triggerName);
+    void OnTrigger(Entity* activator, const std::string& triggerName) override { OnTriggered(activator, triggerName); }
     // Takes its own faction again when its side is the named faction.
     void ResetFaction(const std::string& factionName);
     // Appends the status effects of the entry's "Immunity" list.

@@ -214,6 +214,11 @@ int Actor::GetKillScore() const
     return int(std::floor(byRarity * float(archetype ? archetype->ScoreForKill : 0) + 0.5f));
 }
 
+bool Actor::IsBuildingFinished() const
+{
+    return buildStage < 0 || !monsterType || monsterType->BuildingModelName.empty();
+}
+
 void Actor::OnTriggered(Entity* entity, const std::string& triggerName)
 {
     if (monsterType && !monsterType->TriggerName.empty() && CompareNoCase(monsterType->TriggerName, triggerName) == 0)

@@ -1,7 +1,7 @@
 // The thirty behaviour kinds. Every kind keeps the tuning keys it reads (one table gives, per kind,
 // the keys of its behaviour data entry and of its archetype's own entry), and copies them when it is
 // cloned. Sleep, Idle, Melee, Ranged, Approach, Retreat, ReturnHome, FollowLeader, AvoidLeader,
-// AvoidDanger, Pray and LifestoneRegen act; the other kinds never start until their own steps are built.
+// AvoidDanger, Pray, LifestoneRegen, UseObject and UseSkill act; the other kinds never start until their own steps are built.
 #pragma once
 
 #include "core/GameTime.h"
@@ -465,6 +465,88 @@ protected:
     void ApplyTuning() override { minRange = tuning.Number("MinRange"); }
 };
 
+// Every few seconds looks for a world object of the kinds its data names (money or items on the
+// ground, lit torches, triggers, objects of one entry, things that burn, hazards of a damage type),
+// walks to the nearest, plays its animation there and uses it (server/creatures/BehaviorUse.cpp).
+class BehaviorUseObject : public TunedBehavior
+{
+public:
+    static constexpr int kNoSourceType = 7; // "SourceType" empty: no hazard is sought
+    static constexpr float kSenseSpread = 0.1f; // searches vary by 10 % either way
+    static constexpr int kUseAnimationPriority = 9;
+    static constexpr float kEffectSeconds = 5.0f;
+    static constexpr float kUseSoundRange = 400.0f;
+    enum Stage { Walking = 0, Arrived = 1, Using = 2, Finished = 3 };
+
+    BehaviorUseObject();
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override;
+    void OnEvent(int code, int argument) override;
+    bool IsUsing(const Entity* candidate) const override;
+
+    // The nearest object in range that qualifies for the first kind the data sets; none when the
+    // owner wants nothing now.
+    Entity* FindObject() const;
+    // The candidate is of the first kind set (the search's test).
+    bool Qualifies(Entity* candidate) const;
+    // The object is of useObjectEntry, and with "OnlyIfNewEffect" its use would give a new effect.
+    bool IsOfUseEntry(Entity* candidate) const;
+
+    std::string animName;
+    RandomTimer senseTimer;
+    float maxRange = 0.0f;
+    SafePointer object; // cleared when the object goes: the behaviour ends
+    int stage = Walking;
+    std::string objectEffect;
+    std::string useEffect;
+    std::string useSoundName;
+    int sourceType = kNoSourceType;
+    std::string sourceUseEffect;
+    bool pickupGold = false;
+    bool pickupItems = false;
+    bool turnTorchesOff = false;
+    bool useTriggers = false;
+    DatabaseEntry* useObjectEntry = nullptr; // not owned
+    bool startFire = false;
+    bool onlyWhenHurt = false;
+    bool onlyIfNewEffect = false;
+    bool onlyClanObject = false;
+    bool onlyWhenShieldsHurt = false;
+    bool holdUse = false;
+    bool using_ = false; // a held use is under way
+
+protected:
+    void ApplyTuning() override;
+
+private:
+    bool OwnerTargetedByTarget() const;
+    void UseObjectNow(Entity* target);
+};
+
+// Uses the skill the owner's skill list prefers as soon as it may, stays current while the skill's
+// action and animations run, then pauses by the owner's health (server/creatures/BehaviorUse.cpp).
+class BehaviorUseSkill : public TunedBehavior
+{
+public:
+    static constexpr int kIdlePriority = 1;
+
+    BehaviorUseSkill();
+    bool CanStart() override;
+    bool ShouldContinue() override;
+    bool IsUninterruptible() override { return ShouldContinue(); }
+    void Start() override;
+    void Stop() override;
+    void Update(float dt) override { (void)dt; }
+    void OnEvent(int code, int argument) override;
+
+    RandomTimer waitTimer; // armed directly with the pause after each use
+    int castAnimIndex = -1;
+    int skillAnimIndex = -1;
+};
+
 // The kinds still to come, by their class names.
 using BehaviorSuicide = PendingBehavior<ActorBehavior::Suicide>;
 using BehaviorTeleport = PendingBehavior<ActorBehavior::Teleport>;
@@ -474,10 +556,8 @@ using BehaviorDestroyCorpse = PendingBehavior<ActorBehavior::DestroyCorpse>;
 using BehaviorEatCorpse = PendingBehavior<ActorBehavior::EatCorpse>;
 using BehaviorTeleportToLeader = PendingBehavior<ActorBehavior::TeleportToLeader>;
 using BehaviorTeleportRaid = PendingBehavior<ActorBehavior::TeleportRaid>;
-using BehaviorUseSkill = PendingBehavior<ActorBehavior::UseSkill>;
 using BehaviorAdventure = PendingBehavior<ActorBehavior::Adventure>;
 using BehaviorJump = PendingBehavior<ActorBehavior::Jump>;
-using BehaviorUseObject = PendingBehavior<ActorBehavior::UseObject>;
 using BehaviorActivity = PendingBehavior<ActorBehavior::Activity>;
 using BehaviorScout = PendingBehavior<ActorBehavior::Scout>;
 using BehaviorColonize = PendingBehavior<ActorBehavior::Colonize>;

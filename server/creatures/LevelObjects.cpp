@@ -256,8 +256,18 @@ Entity* SpawnSystem::CreateLevelObjectFromEntry(const std::string& name, const W
             projectile->SetPosition(position);
         return projectile;
     }
+    case ObjectType::Trigger:
+    {
+        Entity* trigger = NewEntityForEntry(entry);
+        trigger->SetEntry(entry);
+        if (!modelName.empty())
+            trigger->SetModel(modelName);
+        trigger->SetupForLevel(level);
+        Place(trigger, position, place);
+        trigger->facing = NormalizeAngle180(angle);
+        return AddOrDrop(trigger, restoring);
+    }
     default:
-        // Triggers come with the trigger objects.
         return nullptr;
     }
 }

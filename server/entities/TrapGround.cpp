@@ -85,6 +85,12 @@ void TrapGround::OnTriggered(Entity* entity, const std::string& name)
         fired = true;
 }
 
+void TrapGround::OnTrigger(Entity* activator, const std::string& name)
+{
+    if (!name.empty())
+        OnTriggered(activator, name);
+}
+
 void TrapGround::TouchPlayer(Entity* player)
 {
     if (trap)

@@ -24,7 +24,10 @@ public:
     void Update(float elapsed) override;
     int GetStat(int stat) const override;
     virtual void SetLevel(int value) { level = value; }
-    virtual void SetTriggerName(const std::string& name) { triggerName = name; }
+    bool AcceptsTriggerName() const override { return true; }
+    void SetTriggerName(const std::string& name) override { triggerName = name; }
+    // The world's broadcast of a fired trigger; a broadcast without a name sets off no trap.
+    void OnTrigger(Entity* activator, const std::string& name) override;
     // A trigger or behaviour of that name sets the trap off in the entity's name.
     virtual void OnTriggered(Entity* entity, const std::string& name);
     bool ShouldSave() const override;

@@ -204,6 +204,16 @@ public:
     virtual bool TakesKey() const;
     virtual void SetKey(const std::string& key);
     virtual void OnTrigger(Entity* activator, const std::string& triggerName);
+    // A trigger may give this entity its name to answer to: ground traps, and chests and doors that take
+    // a key (the name is their key).
+    virtual bool AcceptsTriggerName() const { return TakesKey(); }
+    virtual void SetTriggerName(const std::string& name)
+    {
+        if (TakesKey())
+            SetKey(name);
+    }
+    // An unlock earned in this world; only players keep it.
+    virtual void AddWorldUnlock(const std::string& name) { (void)name; }
     virtual bool IsKillable() const;
     virtual bool CanBeCriticallyHit() const;
     virtual bool CanGetDeepWounds() const;
@@ -318,6 +328,9 @@ public:
     float GetHazardValue() const { return GetHazardValueOfKind(0); }
     float GetHazardValueOfKind(int kind) const;
     bool AnyHazardActive() const;
+    // The rounded strength of the first hazard of that damage type whose rounded strength is positive.
+    int GetHazardSourceStrength(int damageType) const;
+    bool IsFlammable() const;
 
     // Placement near a position: the first free cell around it (the position itself when none is).
     void TeleportNear(const WorldPos2& target);

@@ -302,6 +302,20 @@ float Entity::GetHazardValueOfKind(int kind) const
     return 0.0f;
 }
 
+int Entity::GetHazardSourceStrength(int damageType) const
+{
+    for (const Hazard* hazard : hazards)
+        if (hazard && hazard->GetSourceType() == damageType)
+            if (const long strength = std::lround(hazard->GetSourceStrength()); strength > 0)
+                return int(strength);
+    return 0;
+}
+
+bool Entity::IsFlammable() const
+{
+    return std::any_of(hazards.begin(), hazards.end(), [](const Hazard* h) { return h && h->flammable; });
+}
+
 bool Entity::AnyHazardActive() const
 {
     return std::any_of(hazards.begin(), hazards.end(), [](const Hazard* h) { return h && h->IsActive(); });

@@ -5,6 +5,7 @@
 
 #include "core/CommandSystem.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -24,6 +25,8 @@ constexpr int kMaxHolderBit = 30;            // bit 31 of a presence mask is nev
 constexpr float kHomeOffsetFromJumpGate = -200.0f; // the home lies this far along y from the town's jump gate
 constexpr float kTeleportEffectTime = 5.0f;
 constexpr float kTeleportSoundRange = 300.0f;
+constexpr float kGateSoundRange = 100.0f; // the finder's own sound
+constexpr const char* kGateActivatedSound = "Sounds/Player/discoveredGate.snd";
 
 uint32_t PresenceMask(const Game& game, int level)
 {
@@ -266,3 +269,23 @@ void Game::BindToJumpGate(Player* player)
     AnnounceJumpGateBinding(level, player);
 }
 
+
+void Game::ActivateGateForPlayers(int level, Player* finder)
+{
+    if (!IsValidLevel(level))
+        return;
+    const auto activate = [&](Player* player) {
+        player->DiscoverGate(level);
+        SendMsgToPlayer(FormatString("%s $$GateActivated$$", LevelName(level, *this).c_str()), 2, player, true);
+        if (g_serverHost)
+            g_serverHost->QueueSoundEvent(kGateActivatedSound, player->entityId, player->position, kGateSoundRange,
+                                          1.0f, true);
+    };
+    if (finder)
+        activate(finder);
+    if (!g_gameData || !g_gameData->ShouldShareGates)
+        return;
+    for (Player* player : players)
+        if (player && player != finder)
+            activate(player);
+}

@@ -208,6 +208,8 @@ public:
     bool CanReach(const Entity* entity) const;
     // Money lying within reach is picked up as the player walks over it (not while others play too).
     void PickUpMoneyNearby();
+    // Torches in reach that went out by themselves burn again as the player passes.
+    void RelightNearbyTorches();
 
     // Hostility and targeting (PlayerHostility.cpp).
     bool IsEnemyOf(const EntityBase* other) const override;
@@ -259,6 +261,8 @@ public:
     // counts "GamesWon" (or "GamesPartiallyWon") and its win kind and sends the unlocks; a lost one
     // counts "GamesLost".
     void OnWorldWon(bool fullWin, int winKind);
+    // The unlock is sent to every player when this world is won; each name once.
+    void AddWorldUnlock(const std::string& name) override;
     void OnWorldLost();
 
     // Character intake (PlayerCharacter.cpp). The connect message's character block, an existing

@@ -17,6 +17,7 @@
 #include "server/creatures/Actor.h"
 #include "server/entities/Stash.h"
 #include "server/entities/StatusEffect.h"
+#include "server/entities/Torch.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
@@ -218,8 +219,20 @@ void Player::SetPosition(const WorldPos2& p)
     for (std::size_t i = 0; i < statusEffects.size(); ++i)
         statusEffects[i]->OnSimpleEvent(SimpleEvent::Move, nullptr);
     autoTarget = nullptr;
-    // Lighting the torches passed and warning the projectiles near join with torches and projectiles.
+    // Warning the projectiles near joins with the projectiles.
     PickUpMoneyNearby();
+    RelightNearbyTorches();
+}
+
+void Player::RelightNearbyTorches()
+{
+    if (!g_game || !g_gameData)
+        return;
+    g_game->VisitEntitiesInRadius(position, g_gameData->NextToDistanceForItems + radius, [this](Entity* entity) {
+        auto* torch = dynamic_cast<Torch*>(entity);
+        if (torch && torch->ShouldRelightFor())
+            torch->Use(this);
+    });
 }
 
 void Player::StopUsingTarget()

@@ -21,6 +21,16 @@ void Player::OnWorldWon(bool fullWin, int winKind)
             g_game->SendToPlayer(this, FormatString("unlock %s", name.c_str()));
 }
 
+void Player::AddWorldUnlock(const std::string& name)
+{
+    if (!g_world || name.empty())
+        return;
+    for (const std::string& held : g_world->unlockOnWin)
+        if (CompareNoCase(held, name) == 0)
+            return;
+    g_world->unlockOnWin.push_back(name);
+}
+
 void Player::OnWorldLost()
 {
     ++funStats[CharacterFunStat::GamesLost];
