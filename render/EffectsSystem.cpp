@@ -474,7 +474,9 @@ void EffectsSystem::DrawLensFlares()
         const Flare* flare = dynamic_cast<const Flare*>(g_resourceManager->Get(e->lensFlare));
         if (!flare)
             continue;
-        const WorldPos3 light = WorldPos3::FromWorldPos2(e->position);
+        // A flickering light shifts about its entity; the flare follows it.
+        const WorldPos3 light = WorldPos3::FromWorldPos2(
+            WorldPos2::Offset(e->position, Vec2(e->lightOffset[0], e->lightOffset[1])));
         if (!(e->lightFalloff > 0.0f))
             continue;
         if (graphics->IsSphereCulled(graphics->ToRenderSpace(light), 1.0f))

@@ -714,6 +714,19 @@ SkillTrapSpikes
 	MaxDamage 6
 }
 
+// The spikes by the start: only the plate beside them sets them off, and they never fizzle.
+TrapStartPlate
+{
+	Base TrapSpikes
+	Name "Plate Spikes"
+	SpawnChance 0
+	TriggerDistance 0
+	TriggerName StartPlate
+	DudChance 0
+	LongDelayChance 0
+	CanBeDisarmed 0
+}
+
 // Puddles the rain leaves: ice in winter, water otherwise. Only the weather places them.
 TrapIce
 {

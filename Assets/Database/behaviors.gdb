@@ -59,6 +59,48 @@ StackTownsfolk
 	Behavior Sleep
 }
 
+// A magpie goes for coins on the ground and puts out torches; it defends itself.
+StackMagpie
+{
+	Type BehaviorStack
+	Behavior Melee
+	Behavior UseObject+BehaviorDataUseObjectGold
+	Behavior UseObject+BehaviorDataUseObjectTorches
+	Behavior ReturnHome+BehaviorDataReturnHomeTown
+	Behavior Idle+BehaviorDataIdleTown
+	Behavior Sleep
+}
+
+// A caster uses its preferred skill whenever it may, between its blows.
+StackCaster
+{
+	Type BehaviorStack
+	Behavior UseSkill
+	Behavior Melee
+	Behavior ReturnHome+BehaviorDataReturnHomeTown
+	Behavior Idle+BehaviorDataIdleTown
+	Behavior Sleep
+}
+
+BehaviorDataUseObjectGold
+{
+	Type BehaviorData
+	MaxRange 400
+	SenseTime 2
+	PickupGold 1
+	AnimName attack
+	UseSoundName Sounds/Items/money.snd
+}
+
+BehaviorDataUseObjectTorches
+{
+	Type BehaviorData
+	MaxRange 300
+	SenseTime 20
+	TurnTorchesOff 1
+	AnimName attack
+}
+
 // The weather's creatures hunt nobody: the storm carries them.
 StackWeather
 {

@@ -311,7 +311,8 @@ ObjectTorchRed
 	LightColor Red
 	LightFalloff 80
 	LightHeight 20
-	RainThreshold 0.5
+	MaxRain 0.5
+	WeatherTime 2
 	HoldPosition 1
 }
 

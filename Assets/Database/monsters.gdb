@@ -462,6 +462,59 @@ MonsterVillager
 	SavedRelationMult 1
 }
 
+// The start's townsfolk: a magpie that takes the coins lying about, and a hedge witch who heals.
+ArchetypeMagpie
+{
+	Base ArchetypeTownsfolk
+	BehaviorStack StackMagpie
+	ArchetypeName Magpie
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+	GivesQuests 0
+}
+
+MonsterMagpie
+{
+	Type MonsterType
+	Name "Old Pell"
+	Archetype ArchetypeMagpie
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleVillager$$"
+}
+
+ArchetypeHedgeWitch
+{
+	Base ArchetypeTownsfolk
+	BehaviorStack StackCaster
+	ArchetypeName HedgeWitch
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+	GivesQuests 0
+	Skill SkillHeal
+	MinSkillWaitFullHealth 6
+	MaxSkillWaitFullHealth 10
+	MinSkillWaitLowHealth 1
+	MaxSkillWaitLowHealth 3
+	LowHealthPercent 0.4
+	Male 0
+	RandomNameFile npcsFemale
+}
+
+MonsterHedgeWitch
+{
+	Type MonsterType
+	Name "Hedge Witch"
+	Archetype ArchetypeHedgeWitch
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleVillager$$"
+}
+
 MonsterArcher
 {
 	Type MonsterType

@@ -80,6 +80,19 @@ ObjectGateMain
 	Base ObjectGateBase
 	GateType World
 	Scale 1.25
+	// Set down with a new world beside the player's start.
+	AdditionalSpawn ObjectTorchFlicker
+	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectTriggerStartPlate
+	AdditionalSpawnOffset "-110 -80"
+	AdditionalSpawn TrapStartPlate
+	AdditionalSpawnOffset "-150 -80"
+	AdditionalSpawn Money
+	AdditionalSpawnOffset "160 120"
+	AdditionalSpawn MonsterMagpie
+	AdditionalSpawnOffset "220 160"
+	AdditionalSpawn MonsterHedgeWitch
+	AdditionalSpawnOffset "-220 160"
 }
 
 // The hidden way into a secret level, and the way back out.
@@ -127,6 +140,72 @@ ObjectBaseTorch
 	BaseOnly 1
 	ModelName Wisp/wisp.mdl
 	LightFalloff 60
+}
+
+// The torch by the start: it flickers, a good rain or a gale puts it out, fire lights it and frost
+// puts it out, anyone may switch it, and a blow smashes it into a small chest.
+ObjectTorchFlicker
+{
+	Type Object
+	ObjectType Torch
+	ModelName Wisp/wisp.mdl
+	Lensflare torch.flr
+	LightColor Orange
+	LightFalloff 90
+	LightHeight 20
+	FlickerTime 0.15
+	FlickerIntensity 0.35
+	FlickerMaxDistance 10
+	MaxRain 1.2
+	MaxWind 8
+	WeatherTime 2
+	EffectedByFire 1
+	EffectedByIce 1
+	Breakable 1
+	BreakLikeChest ChestSmallCommon
+	ToggleUsableObject 1
+	HoldPosition 1
+}
+
+// A pressure plate by the start: stepping on it springs the spikes that answer to its name.
+ObjectTriggerStartPlate
+{
+	Type Object
+	ObjectType Trigger
+	ModelName Wisp/wisp.mdl
+	Scale 0.3
+	Alpha 0.6
+	TriggerName StartPlate
+	TriggerDistance 20
+	HoldPosition 1
+}
+
+// A lever that anyone, monsters too, may pull; it opens the gates of the two levels ahead.
+ObjectTriggerLever
+{
+	Type Object
+	ObjectType Trigger
+	ModelName Wisp/wisp.mdl
+	Scale 0.5
+	CanMonsterUse 1
+	UnlockGateMinOffset 1
+	UnlockGateMaxOffset 2
+	FadeTime 2
+	HoldPosition 1
+}
+
+// A plate that finds its own trap: the first player near gives it a name, and a trap or chest near
+// it (else new spikes) answers to it.
+ObjectTriggerHiddenPlate
+{
+	Type Object
+	ObjectType Trigger
+	ModelName Wisp/wisp.mdl
+	Scale 0.3
+	Alpha 0.3
+	RandomTriggerDistance 150
+	TriggerDistance 16
+	HoldPosition 1
 }
 
 // ---- A covenant's home.

@@ -11,6 +11,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/PersistentWorld.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
@@ -113,6 +114,9 @@ void Game::PlaceWorldGates(bool skipSecretGates)
         mainGate = PlaceGate(*this, FindEntry("ObjectGateMain"), world->playerGatePosition);
     if (skipSecretGates)
         return;
+    // What a new world sets down beside the start; a loaded world has it among its saved objects.
+    if (Entity* gate = mainGate.GetAs<Entity>(); gate && g_spawnSystem)
+        g_spawnSystem->SpawnAdditional(gate);
     DatabaseEntry* secretGate = FindEntry("ObjectSecretGate");
     DatabaseEntry* secretReturn = FindEntry("ObjectSecretGateReturn");
     if (!secretGate || !secretReturn)
