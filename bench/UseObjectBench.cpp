@@ -1,13 +1,13 @@
 // The use-object behaviour's share of the server tick on the starter content: 1,000 flickering torches
-// on one open level and 100 magpies among them that look for a lit torch to put out on every tick (their
-// search pause set to nothing), walk to it and put it out; torches put out burn again at once, so every
-// search has a thousand candidates to weigh.
+// on one open level and 100 magpies among them that look for coins and lit torches at their own search
+// pauses (the starter "SenseTime"s), walk to a torch and put it out; torches put out burn again at
+// once, so a search always has hundreds of candidates to weigh.
 // "tick_fraction": one tick of the game, as a fraction of the 50 ms the tick stands for; it must stay
 // at or below 1/50. "using": the magpies running UseObject in a tick, on average.
 #include "BenchActorWorld.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
-#include "server/creatures/Behaviors.h"
+#include "server/creatures/BehaviorBase.h"
 #include "server/entities/Torch.h"
 #include "server/player/Player.h"
 
@@ -23,7 +23,7 @@ constexpr int kTorches = 1000;
 constexpr int kTorchesPerRow = 50;
 constexpr int kUsers = 100;
 constexpr int kUsersPerRow = 10;
-constexpr int kWarmUpTicks = 20;
+constexpr int kWarmUpTicks = 100; // past the first searches of every magpie
 
 void UseObjectTorches(benchmark::State& state)
 {
@@ -60,9 +60,6 @@ void UseObjectTorches(benchmark::State& state)
         a->SetGuardPosition(a->position);
         a->idleDistance = 2.0f * w; // awake wherever it stands
         bench.game->AddEntity(a, 0, false);
-        for (BehaviorBase* b : a->behaviors)
-            if (auto* use = dynamic_cast<BehaviorUseObject*>(b))
-                use->senseTimer.min = use->senseTimer.max = 0.0f;
         users.push_back(a);
     }
     auto relight = [&] {

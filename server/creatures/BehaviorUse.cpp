@@ -25,8 +25,12 @@ namespace
 constexpr int kSearchFilter = 0x11; // GetEntitiesInRange: every kind, not the owner
 constexpr int kFireDamage = 1;
 
+// The replicated kind sorts candidates first: a search weighs every entity in range, and a failing
+// dynamic_cast costs far more than a virtual call.
 bool IsMoney(const Entity* entity)
 {
+    if (!entity || entity->GetReplicatedKind() != ReplicatedKind::GroundItem)
+        return false;
     const auto* ground = dynamic_cast<const ItemGround*>(entity);
     const DatabaseEntry* entry = ground && ground->item ? ground->item->GetEntry() : nullptr;
     return entry && g_database && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex("Money");
@@ -34,12 +38,16 @@ bool IsMoney(const Entity* entity)
 
 Torch* AsLitSwitchableTorch(Entity* entity)
 {
+    if (!entity || entity->GetReplicatedKind() != ReplicatedKind::Torch)
+        return nullptr;
     auto* torch = dynamic_cast<Torch*>(entity);
     return torch && torch->lit && torch->toggleUsable ? torch : nullptr;
 }
 
 Trigger* AsMonsterTrigger(Entity* entity)
 {
+    if (!entity || entity->GetReplicatedKind() != ReplicatedKind::OtherEntity)
+        return nullptr;
     auto* trigger = dynamic_cast<Trigger*>(entity);
     return trigger && !trigger->triggered && trigger->canMonsterUse ? trigger : nullptr;
 }
@@ -152,19 +160,20 @@ Entity* BehaviorUseObject::FindObject() const
     const Covenant* own = owner->GetCovenant();
     Entity* best = nullptr;
     float bestDistance = 0.0f;
-    std::vector<Entity*> near;
+    // One list for every search: steady play allocates nothing.
+    static std::vector<Entity*> near;
+    near.clear();
     g_game->GetEntitiesInRange(owner, maxRange, kSearchFilter, owner->position, false, false, near);
     for (Entity* candidate : near)
     {
-        if (!candidate || candidate == owner)
-            continue;
-        if ((candidate->health <= 0 && candidate->maxHealth > 0) || candidate->IsDeletePending())
+        if (!candidate || candidate == owner || (candidate->health <= 0 && candidate->maxHealth > 0))
             continue;
         const Covenant* covenant = candidate->GetCovenant();
         if ((covenant && covenant != own) || (onlyClanObject && !covenant) || !Qualifies(candidate))
             continue;
         const float d = EntityBase::DistanceTo(owner, candidate, false);
-        if (!best || d < bestDistance)
+        // The pending-delete lookup searches the event queue: asked only of a new nearest.
+        if ((!best || d < bestDistance) && !candidate->IsDeletePending())
         {
             best = candidate;
             bestDistance = d;
