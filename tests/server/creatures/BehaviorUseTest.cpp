@@ -2,12 +2,14 @@
 
 #include "content/Database.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "server/creatures/Behaviors.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/entities/Torch.h"
 #include "server/entities/TrapGround.h"
 #include "server/entities/Trigger.h"
+#include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
 #include "server/entities/Trap.h"
 
@@ -105,6 +107,43 @@ DataNothing
 {
 	Type BehaviorData
 	MaxRange 200
+}
+DataBurn
+{
+	Type BehaviorData
+	MaxRange 200
+	StartFire 1
+}
+DataHoldPlates
+{
+	Type BehaviorData
+	MaxRange 200
+	UseObject TrapPlate
+	HoldUse 1
+}
+ArchetypeWaits
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	MinSkillWaitLowHealth 2
+	MaxSkillWaitLowHealth 4
+	MinSkillWaitFullHealth 10
+	MaxSkillWaitFullHealth 20
+	LowHealthPercent 0.25
+	Skill SkillSelf
+}
+SkillSelf
+{
+	Type Skill
+	Self 1
+}
+MonsterWaits
+{
+	Type MonsterType
+	Name Waits
+	Archetype ArchetypeWaits
+	MinLevel 1
+	MaxLevel 30
 }
 )";
 
@@ -328,4 +367,59 @@ TEST(BehaviorUseSkillTest, WithoutAPreferredSkillOrDuringThePauseItNeverStarts)
     EXPECT_FALSE(waiting.CanStart());
     waiting.OnEvent(SimpleEvent::SkillFinished, 0);
     EXPECT_TRUE(waiting.done);
+}
+
+// Counts the uses and toggles a held use gives.
+class Lever : public Entity
+{
+public:
+    void TryUse(Entity* user) override
+    {
+        (void)user;
+        ++tries;
+    }
+    void Toggle(Entity* user) override
+    {
+        (void)user;
+        ++toggles;
+    }
+    int tries = 0;
+    int toggles = 0;
+};
+
+TEST(BehaviorUseObjectTest, AHeldUseStartsOnceStaysInItsStageAndEndsWithAToggleOnStop)
+{
+    UseWorld w;
+    auto* lever = w.Add<Lever>("TrapPlate", 30.0f, 20.0f);
+    auto hold = w.Behavior("DataHoldPlates");
+    w.Run(*hold);
+    hold->Update(0.05f);
+    hold->Update(0.05f);
+    EXPECT_EQ(lever->tries, 1);
+    EXPECT_TRUE(hold->using_);
+    EXPECT_EQ(hold->stage, BehaviorUseObject::Using);
+    EXPECT_TRUE(hold->ShouldContinue());
+    hold->Stop();
+    EXPECT_EQ(lever->toggles, 1);
+    EXPECT_FALSE(hold->using_);
+}
+
+TEST(BehaviorUseSkillTest, AUseArmsThePauseByHealthAndTheBehaviourWaitsItOut)
+{
+    UseWorld w;
+    Actor* caster = w.c.Make("MonsterWaits", 1);
+    caster->position = caster->gridPosition = WorldPos2(0, 60.0f, 20.0f);
+    ASSERT_GE(w.c.server.game->AddEntity(caster, 0, false), 0);
+    caster->health = caster->maxHealth * 5 / 8; // 0.625: halfway between the ranges
+    BehaviorUseSkill b;
+    b.owner = caster;
+    caster->skills->bestSkill = dynamic_cast<Skill*>(caster->skills->FindSkillByName("SkillSelf"));
+    ASSERT_NE(caster->skills->bestSkill, nullptr);
+    ASSERT_TRUE(b.CanStart());
+    b.Start();
+    EXPECT_FALSE(b.done);
+    ASSERT_TRUE(b.waitTimer.armed);
+    EXPECT_GE(b.waitTimer.remaining, 6.0f);
+    EXPECT_LT(b.waitTimer.remaining, 12.0f);
+    EXPECT_FALSE(b.CanStart()) << "the pause holds it back";
 }
