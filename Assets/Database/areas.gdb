@@ -286,6 +286,10 @@ AreaDungeonBase
 	ChestSpawn ChestWooden
 	ChestSpawn ChestIron
 	TrapSpawn TrapSpikes
+	// Torches along the halls, plates that find their own traps, and levers that open the way ahead.
+	ObjectSpawn ObjectTorchFlicker
+	ObjectSpawn ObjectTriggerHiddenPlate
+	ObjectSpawn ObjectTriggerLever
 	DaySunColor Grey
 	DaySunIntensity 0.4
 	NightSunColor Grey

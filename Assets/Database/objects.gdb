@@ -165,6 +165,7 @@ ObjectTorchFlicker
 	BreakLikeChest ChestSmallCommon
 	ToggleUsableObject 1
 	HoldPosition 1
+	SpawnChance 1
 }
 
 // A pressure plate by the start: stepping on it springs the spikes that answer to its name.
@@ -192,6 +193,7 @@ ObjectTriggerLever
 	UnlockGateMaxOffset 2
 	FadeTime 2
 	HoldPosition 1
+	SpawnChance 0.3
 }
 
 // A plate that finds its own trap: the first player near gives it a name, and a trap or chest near
@@ -206,6 +208,7 @@ ObjectTriggerHiddenPlate
 	RandomTriggerDistance 150
 	TriggerDistance 16
 	HoldPosition 1
+	SpawnChance 0.5
 }
 
 // ---- A covenant's home.
