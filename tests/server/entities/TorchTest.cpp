@@ -242,6 +242,17 @@ TEST(TorchTest, TheFlickerVariesTheLightWithinItsShareAndShiftsItWithinItsDistan
     EXPECT_GT(highest, 250.0f);
     EXPECT_TRUE(shifted);
     EXPECT_TRUE(torch->IsLit());
+
+    // In a network game every client sees one steady light where it last stood.
+    w.server.host.m_networked = true;
+    const float x = torch->lightOffset[0];
+    for (int i = 0; i < 20; ++i)
+    {
+        torch->Update(kTick);
+        EXPECT_FLOAT_EQ(torch->lightFalloff, 200.0f);
+        EXPECT_FLOAT_EQ(torch->lightOffset[0], x);
+    }
+    w.server.host.m_networked = false;
 }
 
 TEST(TorchTest, APlayerPutsATorchOutForGoodUntilTheWorldIsLoadedAgain)
