@@ -465,18 +465,11 @@ protected:
     void ApplyTuning() override { minRange = tuning.Number("MinRange"); }
 };
 
+#include "server/creatures/BehaviorsSpecial.h"
+
 // The kinds still to come, by their class names.
-using BehaviorSuicide = PendingBehavior<ActorBehavior::Suicide>;
-using BehaviorTeleport = PendingBehavior<ActorBehavior::Teleport>;
-using BehaviorSpawner = PendingBehavior<ActorBehavior::Spawner>;
-using BehaviorRaiseDead = PendingBehavior<ActorBehavior::RaiseDead>;
-using BehaviorDestroyCorpse = PendingBehavior<ActorBehavior::DestroyCorpse>;
-using BehaviorEatCorpse = PendingBehavior<ActorBehavior::EatCorpse>;
-using BehaviorTeleportToLeader = PendingBehavior<ActorBehavior::TeleportToLeader>;
-using BehaviorTeleportRaid = PendingBehavior<ActorBehavior::TeleportRaid>;
 using BehaviorUseSkill = PendingBehavior<ActorBehavior::UseSkill>;
 using BehaviorAdventure = PendingBehavior<ActorBehavior::Adventure>;
-using BehaviorJump = PendingBehavior<ActorBehavior::Jump>;
 using BehaviorUseObject = PendingBehavior<ActorBehavior::UseObject>;
 using BehaviorActivity = PendingBehavior<ActorBehavior::Activity>;
 using BehaviorScout = PendingBehavior<ActorBehavior::Scout>;
