@@ -114,6 +114,8 @@ void BehaviorSpawner::Start()
             spawned->respawns = false;
             if (g_game->AddEntity(spawned, 0, true) < 0)
                 delete spawned;
+            else
+                LogDeveloper(FormatString("Actor %d spawns %d\n", owner->entityId, spawned->entityId));
         }
         else
             delete spawned;

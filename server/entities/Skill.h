@@ -153,6 +153,8 @@ public:
     void SpawnObject(Entity* target, Entity* owner);
     void AlertFaction(Entity* owner);
     void ChangeMorale(Entity* owner);
+    // Re-rolls the filled powerup slots (at least the first): the rarest usable of count candidates each.
+    void ReplacePowerups(int count, Entity* owner);
 
     // AI (server/entities/SkillPriority.cpp).
     void ComputePriority(Entity* owner);

@@ -449,6 +449,10 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
             g_game->SendToAllPlayers(FormatString("msg %d \"%s\" %d %d %d %d", kUseTextMessageKind,
                                                   ("$$" + d.UseText + "$$").c_str(), 1, 0, -1, -1));
     }
+    if (succeeded)
+        if (const int tries = d.ChangePowerupTries + (d.PerLevel && GetLevel() > 1 ? (GetLevel() - 1) * d.PerLevel->ChangePowerupTries : 0);
+            tries != 0)
+            ReplacePowerups(tries, owner);
     if (d.DestroysBody && d.NeedsDeadBody && target && target->IsDead() && g_game)
         g_game->PostDelete(target, 0.0f);
     if (succeeded && d.DestroysPlanet && target && target->IsPlanet() && target->IsDead() && g_game)

@@ -9,6 +9,7 @@
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/DamageList.h"
+#include "gamedata/InventoryBase.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -40,6 +41,9 @@ constexpr int kRaiseMessageKind = 2;
 constexpr int kAlertFilter = RangeFilter::All | RangeFilter::ExcludeSelf;
 constexpr int kDeadBodyFilter = RangeFilter::Dead | RangeFilter::CreaturesOnly;
 constexpr const char* kNewUndeadEffect = "EnhancementNewUndead";
+constexpr int kPowerupGroup = 0;     // the powerups are the first slots of the first group
+constexpr int kPowerupSlots = 3;
+constexpr int kMaxPowerupRarity = 8; // every rarity may come up
 
 // A key at the skill's level: its own value plus (level - 1) steps of its "PerLevel" entry.
 float AtLevel(const SkillDefinition& d, float SkillDefinition::*member, int level)
@@ -393,6 +397,7 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
             return false;
         }
         SetUpSummon(monster, owner);
+        LogDeveloper(FormatString("Entity %d summons %d\n", owner->entityId, monster->entityId));
         if (target && dynamic_cast<Sentient*>(target))
             monster->AddHate(target, 1.0f, 0);
         if (auto* ownerActor = dynamic_cast<Actor*>(owner))
@@ -620,4 +625,45 @@ void Skill::ChangeMorale(Entity* owner)
     const int change = int(AtLevel(d, &SkillDefinition::MoraleChange, level));
     for (Actor* a : recipients)
         a->ChangeMorale(change);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Powerups.
+
+void Skill::ReplacePowerups(int count, Entity* owner)
+{
+    InventoryBase* inventory = owner ? owner->GetInventory() : nullptr;
+    if (!inventory || !g_spawnSystem || count <= 0)
+        return;
+    int filled = 0;
+    for (int slot = 0; slot < kPowerupSlots; ++slot)
+        filled += inventory->GetItem(kPowerupGroup, slot) ? 1 : 0;
+    const int slots = std::max(filled, 1);
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        // Of count usable candidates the rarest (lowest "SpawnChance", the earlier on ties) stays.
+        Item* winner = nullptr;
+        for (int i = 0; i < count; ++i)
+        {
+            Item* candidate = g_spawnSystem->GenerateItem(1, false, 0, 0, 0, -1, -1, -1.0f, -1, nullptr, 0,
+                                                          kMaxPowerupRarity, true, false, -1);
+            if (!candidate)
+                continue;
+            if (!candidate->CanBeUsed || candidate->UseOnPickup || (winner && candidate->SpawnChance >= winner->SpawnChance))
+            {
+                delete candidate;
+                continue;
+            }
+            delete winner;
+            winner = candidate;
+        }
+        if (!winner)
+            continue;
+        if (ItemBase* old = inventory->GetItem(kPowerupGroup, slot))
+        {
+            inventory->ClearSlot(slot, kPowerupGroup);
+            delete old;
+        }
+        inventory->SetItem(kPowerupGroup, slot, winner, true, false);
+    }
 }
