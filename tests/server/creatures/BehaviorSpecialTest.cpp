@@ -4,6 +4,7 @@
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
+#include "server/CombatSystem.h"
 #include "server/FactionSystem.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/creatures/CreatureTestSupport.h"
@@ -28,7 +29,7 @@ StackSpecial
 	Behavior Teleport
 	Behavior Spawner
 	Behavior RaiseDead
-	Behavior DestroyCorpse
+	Behavior DestroyCorpse+DataDestroy
 	Behavior EatCorpse
 	Behavior TeleportToLeader
 	Behavior Jump
@@ -112,6 +113,12 @@ DataEat
 	StatusEffect EffectFedTest
 	ShowSurface 2
 	ShowSurface 3
+}
+DataDestroy
+{
+	Type BehaviorData
+	MaxRange 100
+	DestroyTime 2
 }
 DataToLeader
 {
@@ -458,4 +465,34 @@ TEST(BehaviorSpecialTest, AJumpCutShortLandsWhereStopPutsIt)
     EXPECT_FALSE(jump->jumping);
     EXPECT_FLOAT_EQ(a->position.x, 150.0f);
     EXPECT_FALSE(jump->CanStart());
+}
+
+TEST(BehaviorSpecialTest, DestroyCorpseStrikesTheNearestCorpseOncePerPeriodAndRemovesIt)
+{
+    Special s;
+    CombatSystem::Create();
+    struct Destroy
+    {
+        ~Destroy() { CombatSystem::Destroy(); }
+    } destroy;
+    Actor* a = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    Actor* far = s.Corpse("MonsterSpecial", 150.0f, 100.0f);
+    Actor* near = s.Corpse("MonsterSpecial", 120.0f, 100.0f);
+    Actor* outside = s.Corpse("MonsterSpecial", 230.0f, 100.0f);
+    auto* breaker = Special::Get<BehaviorDestroyCorpse>(a);
+    ASSERT_NE(breaker, nullptr);
+    EXPECT_EQ(breaker->FindCorpse(), near);
+    // The first question starts the period: nothing happens until it has run out.
+    EXPECT_FALSE(breaker->CanStart());
+    EXPECT_GE(breaker->destroyTimer.remaining, 2.0f);
+    EXPECT_LE(breaker->destroyTimer.remaining, 2.2f);
+    breaker->destroyTimer.remaining = 0.0f;
+    ASSERT_TRUE(breaker->CanStart());
+    breaker->Start();
+    EXPECT_EQ(near->deathState, 4);
+    EXPECT_EQ(far->deathState, 2);
+    EXPECT_GT(breaker->destroyTimer.remaining, 0.0f);
+    EXPECT_FALSE(breaker->ShouldContinue());
+    EXPECT_FALSE(breaker->CanStart());
+    (void)outside;
 }

@@ -2,6 +2,7 @@
 #include "gamedata/StarterGameData.h"
 
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/ServerTestSupport.h"
