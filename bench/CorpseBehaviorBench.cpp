@@ -34,9 +34,11 @@ struct CorpseBenchWorld : BenchActorWorld
     }
     Actor* Corpse(float x, float y)
     {
-        Actor* actor = Awake("MonsterOutlaw", x, y);
+        Actor* actor = Awake("MonsterLeaper", x, y); // edible, and raisable by its friends
         actor->health = 0;
-        actor->deathState = 2; // lying as a corpse; the fade never starts
+        actor->deathState = 2; // lying as a corpse, for longer than the run
+        actor->deathTimer.armed = true;
+        actor->deathTimer.duration = actor->deathTimer.remaining = 1.0e6f;
         return actor;
     }
 };
@@ -44,7 +46,7 @@ struct CorpseBenchWorld : BenchActorWorld
 void CorpseBehaviors(benchmark::State& state)
 {
     CorpseBenchWorld bench;
-    const char* types[] = {"MonsterSummoner", "MonsterNecromancer", "MonsterGhoul", "MonsterOutlaw", "MonsterImp"};
+    const char* types[] = {"MonsterSummoner", "MonsterNecromancer", "MonsterGhoul", "MonsterLeaper", "MonsterImp"};
     if (const std::string missing = bench.Lacks(types); !missing.empty())
     {
         state.SkipWithError(missing.c_str());

@@ -380,7 +380,9 @@ void BehaviorEatCorpse::Update(float dt)
     switch (phase)
     {
     case 0:
-        owner->MoveToEntity(meal);
+        // Kept heading for the corpse every tick; a walk already under way toward it is not planned again.
+        if (!owner->moving || owner->followTarget.Get() != meal)
+            owner->MoveToEntity(meal);
         break;
     case 1:
         if (canMove)
