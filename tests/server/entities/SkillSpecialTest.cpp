@@ -60,6 +60,14 @@ EffectRaised
 	Type StatusEffect
 	Forever 1
 }
+SkillRally
+{
+	Type Skill
+	MoraleEveryone 1
+	MoraleSelf 1
+	MaxRange 50
+	MoraleChange -10
+}
 ArchetypeRaisable
 {
 	Type MonsterArchetype
@@ -232,4 +240,19 @@ TEST(SkillSpecialTest, ARaiseAtTheMaximumReplacesTheWeakestRaisedFollower)
     raise->RaiseBody(unique, owner);
     EXPECT_TRUE(unique->IsDead());
     EXPECT_EQ(unique->deathState, 2);
+}
+
+TEST(SkillSpecialTest, AMoraleChangeReachesEveryActorInRangeAndTheUserItself)
+{
+    SkillWorld w;
+    Actor* owner = w.Add("MonsterGrunt", 100.0f);
+    Actor* near = w.Add("MonsterGrunt", 130.0f);
+    Actor* far = w.Add("MonsterGrunt", 200.0f);
+    for (Actor* a : {owner, near, far})
+        a->morale = 50.0f;
+    auto rally = SkillWorld::Make("SkillRally");
+    rally->ChangeMorale(owner);
+    EXPECT_FLOAT_EQ(owner->morale, 40.0f);
+    EXPECT_FLOAT_EQ(near->morale, 40.0f);
+    EXPECT_FLOAT_EQ(far->morale, 50.0f);
 }
