@@ -208,3 +208,94 @@ BehaviorDataReturnHomeOutlaw
 	StartDistance 120
 	EndDistance 32
 }
+
+// Summoners call up imps beside themselves while their foe is near, then fight as fighters do.
+StackSummoner
+{
+	Type BehaviorStack
+	Behavior Spawner+BehaviorDataSpawnerImps
+	Behavior Melee
+	Behavior FollowLeader
+	Behavior ReturnHome
+	Behavior Idle
+	Behavior Sleep
+}
+
+// Necromancers raise the friendly dead around them before they join a fight.
+StackNecromancer
+{
+	Type BehaviorStack
+	Behavior RaiseDead+BehaviorDataRaiseDeadNecromancer
+	Behavior Melee
+	Behavior ReturnHome
+	Behavior Idle
+	Behavior Sleep
+}
+
+// Leapers jump at a foe some way off, blink out of reach of one that closes in, and bite.
+StackLeaper
+{
+	Type BehaviorStack
+	Behavior Teleport
+	Behavior Jump+BehaviorDataJumpLeaper
+	Behavior Melee
+	Behavior ReturnHome
+	Behavior Idle
+	Behavior Sleep
+}
+
+// Ghouls eat the dead nobody is fighting over, three in a life, and fight when fought.
+StackGhoul
+{
+	Type BehaviorStack
+	Behavior Melee
+	Behavior EatCorpse+BehaviorDataEatCorpseGhoul
+	Behavior ReturnHome
+	Behavior Idle
+	Behavior Sleep
+}
+
+// An imp every 6 to 6.6 s while the foe is within 300 units.
+BehaviorDataSpawnerImps
+{
+	Type BehaviorData
+	MaxRange 300
+	SpawnTime 6
+	SpawnEntity MonsterImp
+}
+
+BehaviorDataRaiseDeadNecromancer
+{
+	Type BehaviorData
+	MaxRange 250
+	RaiseTime 8
+	RaiseAnyFriendly 1
+	AnimName attack
+	EffectName Effects/hitMagic.mdl
+	EffectTime 2
+	StatusEffect StatusEffectRaisedDead
+}
+
+// A leap at a foe 80 to 240 units away, tried every 4 s, taken half the time.
+BehaviorDataJumpLeaper
+{
+	Type BehaviorData
+	MinRange 80
+	MaxRange 240
+	AttemptTime 4
+	AttemptChance 0.5
+}
+
+BehaviorDataEatCorpseGhoul
+{
+	Type BehaviorData
+	MaxRange 300
+	SenseTime 3
+	MaxCorpsesToEat 3
+	CanMove 1
+	AnimName attack
+	StatusEffect StatusEffectGhoulFed
+	HealthRegen 0.25
+	FoodSpecificBonus 1
+	DoneSoundName Sounds/debugBeep.ogg
+}

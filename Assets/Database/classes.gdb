@@ -602,6 +602,41 @@ SkillMonsterMend
 	Animation cast
 }
 
+// A summoner's call: one imp at a time beside it, four at most, each for a minute.
+SkillMonsterCallImps
+{
+	Base SkillBase
+	Name $$SkillMonsterCallImpsName$$
+	Spell 1
+	SkillType Summon
+	BasePriority 1
+	MonsterType MonsterImp
+	MonstersToSpawn 1
+	MonsterMaxCount 4
+	MonsterStartDistance 30
+	MonsterAddAsFollower 1
+	MonsterTimeLimit 60
+	MonsterNoSave 1
+	ReuseTime 12
+	Animation cast
+}
+
+// A blink: the user vanishes and steps out 80 to 160 units off in any direction.
+SkillMonsterBlink
+{
+	Base SkillBase
+	Name $$SkillMonsterBlinkName$$
+	Self 1
+	Spell 1
+	SkillType Situational
+	Blink 1
+	BlinkMinDist 80
+	BlinkMaxDist 160
+	ReuseTime 15
+	TargetEffect Effects/hitMagic.mdl
+	EffectTime 1
+}
+
 SkillMonsterQuakePerLevel
 {
 	Type Skill

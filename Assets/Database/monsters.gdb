@@ -1028,3 +1028,128 @@ ChatMonsterTaunt
 	ChatText "$$ChatMonsterTaunt1$$"
 	ChatText "$$ChatMonsterTaunt2$$"
 }
+
+// Summoners, necromancers, leapers and ghouls: creatures that bring others into a fight, move at once
+// or live off the dead. No area lists them among its spawns on its own.
+ArchetypeSummoner
+{
+	BehaviorStack StackSummoner
+	Base ArchetypeCaster
+	ArchetypeName Summoner
+	FactionName Cult
+	SpawnChance 0.5
+	// Calls its imps with a skill too, up to four at once.
+	Skill SkillMonsterCallImps
+	Skill SkillMonsterBlink
+}
+
+// The summoner's imps: small, quick and never spawned with a level.
+ArchetypeImp
+{
+	BehaviorStack StackFighter
+	Base ArchetypeFighterBase
+	ArchetypeName Imp
+	FactionName Cult
+	SpawnChance 0
+	CanBeSpawned 0
+	CanBeRaised 0
+	HealthMult 0.5
+	BaseSpeed 50
+	Scale 0.7
+	Radius 4
+	NoLoot 1
+}
+
+ArchetypeNecromancer
+{
+	BehaviorStack StackNecromancer
+	Base ArchetypeCaster
+	ArchetypeName Necromancer
+	FactionName Undead
+	SpawnChance 0.5
+	CanBeRaised 0
+}
+
+ArchetypeLeaper
+{
+	BehaviorStack StackLeaper
+	Base ArchetypeBeast
+	ArchetypeName Leaper
+	// Blinks 200 units away from a foe nearer than 20, then not again for 10 to 11 s.
+	MinRange 20
+	TeleportTime 10
+	CanBeEaten 1
+	EatenBonus StatusEffectEatenLeaper
+}
+
+ArchetypeGhoul
+{
+	BehaviorStack StackGhoul
+	Base ArchetypeUndead
+	ArchetypeName Ghoul
+	BaseSpeed 45
+	CanBeEaten 0
+}
+
+MonsterSummoner
+{
+	Type MonsterType
+	Name Summoner
+	Archetype ArchetypeSummoner
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 40
+	SpawnChance 0.5
+	CountAsKill 1
+}
+
+MonsterImp
+{
+	Type MonsterType
+	Name Imp
+	Archetype ArchetypeImp
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+	CountAsKill 1
+	Skill SkillMonsterBite
+}
+
+MonsterNecromancer
+{
+	Type MonsterType
+	Name Necromancer
+	Archetype ArchetypeNecromancer
+	Rarity Uncommon
+	MinLevel 4
+	MaxLevel 45
+	SpawnChance 0.5
+	CountAsKill 1
+}
+
+MonsterLeaper
+{
+	Type MonsterType
+	Name Leaper
+	Archetype ArchetypeLeaper
+	Rarity Normal
+	MinLevel 2
+	MaxLevel 30
+	SpawnChance 0.75
+	CountAsKill 1
+	Skill SkillMonsterBite
+}
+
+MonsterGhoul
+{
+	Type MonsterType
+	Name Ghoul
+	Archetype ArchetypeGhoul
+	Rarity Normal
+	MinLevel 3
+	MaxLevel 40
+	SpawnChance 0.75
+	CountAsKill 1
+	Skill SkillMonsterBite
+}

@@ -409,3 +409,43 @@ StatusEffectStarterShield
 	EffectType OnlyOneKeepOldResetTime
 	GroupName StarterShield
 }
+
+// The dead a necromancer raised: they fight for it until they fall again.
+StatusEffectRaisedDead
+{
+	Base StatusEffectBase
+	Name $$RaisedDeadName$$
+	Forever 1
+	RemoveOnDeath 1
+	StatChangeStrength 3
+	EffectType OnlyOneExact
+}
+
+// A ghoul's meal: stronger with every corpse (the level counts them).
+StatusEffectGhoulFedPerLevel
+{
+	Type StatusEffect
+	StatChangeStrength 2
+}
+
+StatusEffectGhoulFed
+{
+	Base StatusEffectBase
+	Name $$GhoulFedName$$
+	PerLevel StatusEffectGhoulFedPerLevel
+	Forever 1
+	StatChangeStrength 2
+	EffectType OnlyOne
+	GroupName GhoulFed
+}
+
+// What a ghoul gains from eating one of the leapers.
+StatusEffectEatenLeaper
+{
+	Base StatusEffectBase
+	Name $$EatenLeaperName$$
+	TotalTime 60
+	StatChangeMovement 10
+	EffectType OnlyOneKeepOldResetTime
+	GroupName EatenLeaper
+}

@@ -158,6 +158,14 @@ bool Covenant::IsRaidMember(const Entity* entity) const
     return false;
 }
 
+void Covenant::CountRaidParty(int& living, int& fallen) const
+{
+    living = fallen = 0;
+    for (const SafePointer& member : members)
+        if (const auto* e = member.GetAs<Entity>(); e && IsRaidMember(e))
+            ++(e->IsDead() ? fallen : living);
+}
+
 void Covenant::FillRecord(CovenantRecord& r, int slots) const
 {
     r.definitionIndex = definitionIndex;

@@ -206,6 +206,10 @@ public:
     // The entity takes part in this covenant's raid: while raid parties are not kept apart, every
     // member of a raiding covenant does.
     virtual bool IsRaidMember(const Entity* entity) const;
+    // An AI covenant's raid sets off as soon as it raids.
+    virtual bool IsRaidLaunched() const { return true; }
+    // The members taking part in its raid, standing and fallen.
+    void CountRaidParty(int& living, int& fallen) const;
     // A covenant-held value for some stats of its leader entity; 0 otherwise.
     virtual int GetEntityStat(int stat, const Entity* entity) const;
     // The tick every covenant shares: lifestone, influence stat, fallen guards and broken doors.

@@ -547,17 +547,10 @@ public:
     int skillAnimIndex = -1;
 };
 
+#include "server/creatures/BehaviorsSpecial.h"
+
 // The kinds still to come, by their class names.
-using BehaviorSuicide = PendingBehavior<ActorBehavior::Suicide>;
-using BehaviorTeleport = PendingBehavior<ActorBehavior::Teleport>;
-using BehaviorSpawner = PendingBehavior<ActorBehavior::Spawner>;
-using BehaviorRaiseDead = PendingBehavior<ActorBehavior::RaiseDead>;
-using BehaviorDestroyCorpse = PendingBehavior<ActorBehavior::DestroyCorpse>;
-using BehaviorEatCorpse = PendingBehavior<ActorBehavior::EatCorpse>;
-using BehaviorTeleportToLeader = PendingBehavior<ActorBehavior::TeleportToLeader>;
-using BehaviorTeleportRaid = PendingBehavior<ActorBehavior::TeleportRaid>;
 using BehaviorAdventure = PendingBehavior<ActorBehavior::Adventure>;
-using BehaviorJump = PendingBehavior<ActorBehavior::Jump>;
 using BehaviorActivity = PendingBehavior<ActorBehavior::Activity>;
 using BehaviorScout = PendingBehavior<ActorBehavior::Scout>;
 using BehaviorColonize = PendingBehavior<ActorBehavior::Colonize>;

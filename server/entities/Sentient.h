@@ -294,6 +294,13 @@ public:
     bool IsPathClear(const WorldPos2& target) const;
     bool IsInCovenantHome() const;
     bool IsOnSurfaceOrHome() const;
+    // From the grid position to the point nothing blocks the way: no blocked cell, no door or solid
+    // entity of the collision mask on the segment.
+    bool IsStraightLineClear(const WorldPos2& point) const;
+    // A raider of its covenant standing on the raided covenant's home level.
+    bool IsRaidingInTargetHome() const;
+    // Appends the effects others may see: not removed, active, "Public" (or "PublicIfOnPlayer" on a player).
+    void GetPublicEffects(std::vector<StatusEffect*>& out) const;
 
     // Entity operations a sentient answers.
     bool IsKillable() const override { return true; }

@@ -636,6 +636,14 @@ void Sentient::CollectReplicatedEffects(std::vector<StatusEffectBase*>& out) con
             out.push_back(effect);
 }
 
+void Sentient::GetPublicEffects(std::vector<StatusEffect*>& out) const
+{
+    const bool onPlayer = dynamic_cast<const Player*>(this) != nullptr;
+    for (StatusEffect* effect : statusEffects)
+        if (!effect->Removed && effect->IsActive() && (effect->Public || (onPlayer && effect->PublicIfOnPlayer)))
+            out.push_back(effect);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Saving.
 

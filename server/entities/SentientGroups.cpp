@@ -519,3 +519,17 @@ bool Sentient::IsOnSurfaceOrHome() const
     const Covenant* covenant = GetCovenant();
     return covenant && covenant->home.cell == position.cell;
 }
+
+bool Sentient::IsStraightLineClear(const WorldPos2& point) const
+{
+    return !g_game || !g_game->IsLineBlocked(gridPosition, point, collisionMask, this, nullptr);
+}
+
+bool Sentient::IsRaidingInTargetHome() const
+{
+    const Covenant* covenant = GetCovenant();
+    if (!covenant || covenant->raidTarget == -1 || !g_game)
+        return false;
+    const auto* raided = dynamic_cast<const Covenant*>(g_game->GetCovenant(covenant->raidTarget));
+    return raided && covenant->IsRaidMember(this) && position.cell == raided->home.cell;
+}

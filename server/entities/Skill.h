@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+class Actor;
 class DamageList;
+class DatabaseEntry;
 class Entity;
 class Item;
 class ItemBase;
@@ -133,6 +135,27 @@ public:
     // The "StatusEffectStandStill" strength of a use at stage 0 (before the early release).
     int GetStandStillStrength(const Entity* owner) const;
 
+    // Special effects (server/entities/SkillSpecial.cpp). mover is the victim or recipient, other the owner.
+    bool Teleport(Entity* mover, Entity* other);
+    // Any of the teleport keys is set.
+    static bool Teleports(const SkillDefinition& d);
+    bool SpawnMonsters(Entity* owner, Entity* body, Entity* target);
+    void DespawnMonsterTypes(Entity* owner);
+    // Deletes the summon of the type with the lowest health; false when there is none.
+    bool RemoveWeakestSummon(Entity* owner, const DatabaseEntry* type);
+    int CountSummons(Entity* owner, const DatabaseEntry* type) const;
+    int GetMaxSummons(int level, Entity* owner) const;
+    bool UseDeadBody(Entity* owner, Entity* body);
+    void RaiseBody(Entity* body, Entity* raiser);
+    void SetUpSummon(Actor* monster, Entity* summoner);
+    void SpawnItemFromBody(Entity* body, int level);
+    bool UseAllDeadBodies(Entity* owner);
+    void SpawnObject(Entity* target, Entity* owner);
+    void AlertFaction(Entity* owner);
+    void ChangeMorale(Entity* owner);
+    // Re-rolls the filled powerup slots (at least the first): the rarest usable of count candidates each.
+    void ReplacePowerups(int count, Entity* owner);
+
     // AI (server/entities/SkillPriority.cpp).
     void ComputePriority(Entity* owner);
     Entity* PickAiTarget(Entity* owner) const;
@@ -162,4 +185,6 @@ private:
     // One roll of a fraction on random stream 0 (always false without a random system).
     static bool Roll(float chance);
     void RefreshPassiveEffect(Sentient* owner, const std::string& effectName);
+    // A new monster for a summon, not yet in the world; none when no monster could be made.
+    Actor* MakeSummon(Entity* owner, int monsterLevel, const WorldPos2& place) const;
 };

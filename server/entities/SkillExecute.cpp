@@ -291,8 +291,7 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
         if (!d.TargetEffect.empty())
             g_game->SpawnEffect(d.TargetEffect, aim->position, d.EffectTime, nullptr);
         const WorldPos2 from = owner->position;
-        owner->TeleportNear(aim->position);
-        if (WorldPos2::Distance(owner->position, from) > 0.0f || owner->position.cell != from.cell)
+        if (Teleport(aim, owner))
         {
             owner->FaceTowards(aim->position, false);
             SendWarpDirection(owner);
@@ -366,8 +365,18 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
                 return SkillExecuteResult::Failed;
             hit = true;
         }
-        if (d.NeedsDeadBody && !(target && target->IsDeadBody()) && !d.AlwaysWorks)
+        if (d.NeedsDeadBody && !UseDeadBody(owner, target) && !d.AlwaysWorks)
             return SkillExecuteResult::Failed;
+        if (d.AllDeadBodies)
+            UseAllDeadBodies(owner);
+        if (!d.AlertFaction.empty())
+            AlertFaction(owner);
+        if (d.MoraleChange != 0.0f)
+            ChangeMorale(owner);
+        if ((d.MonstersToSpawn > 0 || d.MaxMonstersToSpawn > 0) &&
+            SpawnMonsters(owner, d.NeedsDeadBody ? target : nullptr, aim))
+            hit = true;
+        SpawnObject(aim, owner);
         if (d.NeedsLockAbleObject && target)
             target->PickLock(owner);
 
@@ -440,6 +449,10 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
             g_game->SendToAllPlayers(FormatString("msg %d \"%s\" %d %d %d %d", kUseTextMessageKind,
                                                   ("$$" + d.UseText + "$$").c_str(), 1, 0, -1, -1));
     }
+    if (succeeded)
+        if (const int tries = d.ChangePowerupTries + (d.PerLevel && GetLevel() > 1 ? (GetLevel() - 1) * d.PerLevel->ChangePowerupTries : 0);
+            tries != 0)
+            ReplacePowerups(tries, owner);
     if (d.DestroysBody && d.NeedsDeadBody && target && target->IsDead() && g_game)
         g_game->PostDelete(target, 0.0f);
     if (succeeded && d.DestroysPlanet && target && target->IsPlanet() && target->IsDead() && g_game)

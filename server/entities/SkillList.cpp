@@ -3,6 +3,7 @@
 #include "gamedata/EntityBase.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/entities/Skill.h"
+#include "server/game/Entity.h"
 
 #include <typeinfo>
 
@@ -73,6 +74,20 @@ template <typename Visit> void SkillList::ForUsable(const EntityBase* owner, boo
         if (level > 0)
             visit(*skill, level);
     }
+}
+
+void SkillList::ApplySummonEnhancements(Entity* owner, Entity* summon, const Skill* summoningSkill) const
+{
+    if (!summon || !summoningSkill || !summoningSkill->definition)
+        return;
+    const SkillDefinition* used = summoningSkill->definition;
+    ForUsable(owner, true,
+              [&](const Skill& skill, int level)
+              {
+                  const SkillDefinition& d = *skill.definition;
+                  if (&skill != summoningSkill && !d.MonsterStatusEffect.empty() && d.AppliesTo(used, nullptr, true))
+                      summon->AddStatusEffectByName(d.MonsterStatusEffect, owner, level, 0);
+              });
 }
 
 void SkillList::ApplyStatModifiers(const EntityBase* owner, int stat, int pass, int& value) const

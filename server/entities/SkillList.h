@@ -38,6 +38,9 @@ public:
     // Every learned skill hears the owner's combat event.
     void OnOwnerEvent(const EntityBase* owner, const std::string& event, Entity* other, bool flag,
                       const Skill* eventSkill) const;
+    // Each usable passive skill that enhances the summoning skill gives the summon its
+    // "MonsterStatusEffect" from the owner at its level.
+    void ApplySummonEnhancements(Entity* owner, Entity* summon, const Skill* summoningSkill) const;
     // Marks the list changed for the owner's client.
     void MarkChanged() { changed = true; }
 

@@ -308,7 +308,13 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
             if (auto* victim = dynamic_cast<Sentient*>(v))
                 if (ownerSentient->StealMoneyFrom(victim, RandomVaryInt(d.Steal, 0.1f)))
                     hitFlag = true;
-        // Teleports and boarding on the victim answer their least: nothing moves, nobody boards.
+        if (Teleports(d) && !d.TeleportBeforeAnim && Teleport(v, owner))
+        {
+            v->AddStatusEffectByName("StatusEffectTeleportSurprise", owner, 1, 0);
+            if (!d.TargetEffect.empty() && !d.HideSecondTeleportEffect && g_game)
+                g_game->SpawnEffect(d.TargetEffect, v->position, d.EffectTime, nullptr);
+        }
+        // Boarding has no ship to board yet: nobody boards.
         total += struck;
     }
     if (owner && total > 0)
@@ -384,6 +390,8 @@ bool Skill::ApplyToFriends(Entity* target, Entity* owner)
             sentient->IdentifyAll(false);
         if (sentient && d.RepairAll)
             sentient->RepairAll(false);
+        if (Teleports(d) && Teleport(r, owner) && !d.TargetEffect.empty() && g_game)
+            g_game->SpawnEffect(d.TargetEffect, r->position, d.EffectTime, nullptr);
         if (d.ClearEnemies)
             if (auto* actor = dynamic_cast<Actor*>(r))
                 actor->ClearHateList();

@@ -114,6 +114,8 @@ public:
     WeatherSample SampleAt(const WorldPos2& position) const;
     float GetSoundCarryMult(const WorldPos2& position) const;
     float GetSightDistanceMult(const WorldPos2& position) const;
+    // How far a call carries in the open here: the sight distance factor of the storm and fog.
+    float GetExposureFactor(const WorldPos2& position) const { return GetSightDistanceMult(position); }
     // The Monsters quantity shrinks under heavy rain at the level's centre; other kinds pass unchanged.
     float ModifyMonsterCount(int kind, int level, float value) const;
     // Intensity, wind x, wind y and fog at the entity (level 0 at (0, 0) without one).

@@ -1,0 +1,498 @@
+// The behaviours that move an actor at once or end it, spawn minions, raise and eat the dead.
+#include "server/creatures/Behaviors.h"
+
+#include "core/math/Grid.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "server/CombatSystem.h"
+#include "server/FactionSystem.h"
+#include "server/ScopedSpawnSystem.h"
+#include "server/creatures/CreatureTestSupport.h"
+#include "server/entities/StatusEffect.h"
+#include "server/player/Player.h"
+#include "support/OpenLevelLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using creaturetest::CreatureServer;
+
+namespace
+{
+const char* kSpecial = R"(
+StackSpecial
+{
+	Type BehaviorStack
+	Behavior Suicide
+	Behavior Teleport
+	Behavior Spawner
+	Behavior RaiseDead
+	Behavior DestroyCorpse+DataDestroy
+	Behavior EatCorpse
+	Behavior TeleportToLeader
+	Behavior Jump
+	Behavior Sleep
+}
+ArchetypeSpecial
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	BehaviorStack StackSpecial
+	MinRange 50
+	TeleportTime 0
+	MaxSuicideRange 30
+	SpawnerData DataSpawner
+	RaiseDeadData DataRaise
+	EatCorpseData DataEat
+	TeleportToLeaderData DataToLeader
+	JumpData DataJump
+	CanBeRaised 1
+	CanBeEaten 1
+	HealthMult 1
+}
+MonsterSpecial
+{
+	Type MonsterType
+	Name Special
+	Archetype ArchetypeSpecial
+}
+MonsterMinion
+{
+	Type MonsterType
+	Name Minion
+	Archetype ArchetypeTest
+}
+ArchetypeFriendly
+{
+	Type MonsterArchetype
+	Base ArchetypeSpecial
+	FactionName Friends
+}
+MonsterFriendly
+{
+	Type MonsterType
+	Name Friendly
+	Archetype ArchetypeFriendly
+}
+ArchetypeWary
+{
+	Type MonsterArchetype
+	Base ArchetypeSpecial
+	FactionName Wary
+}
+MonsterWary
+{
+	Type MonsterType
+	Name Wary
+	Archetype ArchetypeWary
+}
+DataSpawner
+{
+	Type BehaviorData
+	MaxRange 500
+	SpawnTime 0
+	SpawnEntity MonsterMinion
+}
+DataRaise
+{
+	Type BehaviorData
+	MaxRange 300
+	RaiseTime 0
+	RaiseAnyFriendly 1
+	StatusEffect EffectRaisedTest
+}
+DataEat
+{
+	Type BehaviorData
+	MaxRange 300
+	SenseTime 0
+	MaxCorpsesToEat 3
+	HealthRegen 0.5
+	StatusEffect EffectFedTest
+	ShowSurface 2
+	ShowSurface 3
+}
+DataDestroy
+{
+	Type BehaviorData
+	MaxRange 100
+	DestroyTime 2
+}
+DataToLeader
+{
+	Type BehaviorData
+	MaxOptimalRange 0
+	MaxRange 100
+}
+DataJump
+{
+	Type BehaviorData
+	MinRange 10
+	MaxRange 400
+	AttemptTime 5
+	AttemptChance 1
+}
+EffectRaisedTest
+{
+	Type StatusEffect
+	Forever 1
+}
+EffectFedTest
+{
+	Type StatusEffect
+	Forever 1
+}
+)";
+
+struct Special
+{
+    Special() : c(kSpecial), levels(2)
+    {
+        for (int i = 0; i < 2; ++i)
+            servertest::GiveOpenLayout(levels.world.GetLevel(i));
+        c.server.game->CreateLevelStates(2);
+        c.server.game->lastStep = 0.05f;
+    }
+    Actor* Add(const char* type, float x, float y)
+    {
+        Actor* a = c.Make(type, 1);
+        a->position = a->gridPosition = WorldPos2(0, x, y);
+        EXPECT_GE(c.server.game->AddEntity(a, 0, false), 0);
+        return a;
+    }
+    Actor* Corpse(const char* type, float x, float y)
+    {
+        Actor* a = Add(type, x, y);
+        a->health = 0;
+        a->deathState = 2;
+        return a;
+    }
+    Player* AddPlayer(float x, float y)
+    {
+        auto* p = new Player;
+        p->position = WorldPos2(0, x, y);
+        p->maxHealth = p->health = 100;
+        EXPECT_GE(c.server.game->AddEntity(p, 0, false), 0);
+        return p;
+    }
+    template <typename T> static T* Get(Actor* a)
+    {
+        for (BehaviorBase* b : a->behaviors)
+            if (auto* found = dynamic_cast<T*>(b))
+                return found;
+        return nullptr;
+    }
+    int CountOfType(const char* name) const
+    {
+        int n = 0;
+        for (const EntitySlot& slot : c.server.game->entities)
+            if (auto* a = dynamic_cast<Actor*>(slot.entity); a && a->monsterType && a->monsterType->Name == name)
+                ++n;
+        return n;
+    }
+
+    CreatureServer c;
+    servertest::ScopedLevelTable levels;
+};
+
+void Target(Actor* a, Entity* e)
+{
+    a->AddToHateList(e);
+    a->SetTarget(e);
+}
+} // namespace
+
+TEST(BehaviorSpecialTest, TeleportBlinksAwayFromANearTargetAndMayGoAgainAtOnceWithNoCooldown)
+{
+    Special s;
+    Actor* a = s.Add("MonsterSpecial", 230.0f, 100.0f);
+    auto* teleport = Special::Get<BehaviorTeleport>(a);
+    ASSERT_NE(teleport, nullptr);
+    EXPECT_FLOAT_EQ(teleport->minRange, 50.0f);
+    EXPECT_FALSE(teleport->CanStart()); // no target
+    Player* p = s.AddPlayer(250.0f, 100.0f);
+    Target(a, p);
+    EXPECT_TRUE(teleport->CanStart());
+    EXPECT_FALSE(teleport->ShouldContinue());
+    teleport->Start();
+    EXPECT_NEAR(a->position.x, 30.0f, 0.01f);
+    EXPECT_NEAR(a->position.y, 100.0f, 0.01f);
+    teleport->Stop();
+    // "TeleportTime" 0: the cooldown is over as soon as it starts.
+    p->position.x = 45.0f;
+    EXPECT_TRUE(teleport->CanStart());
+    p->position.x = 100.0f;
+    EXPECT_FALSE(teleport->CanStart());
+}
+
+TEST(BehaviorSpecialTest, SuicideKillsTheOwnerOnceItsTargetIsNear)
+{
+    Special s;
+    Actor* a = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    Player* p = s.AddPlayer(140.0f, 100.0f);
+    Target(a, p);
+    auto* suicide = Special::Get<BehaviorSuicide>(a);
+    ASSERT_NE(suicide, nullptr);
+    EXPECT_FALSE(suicide->CanStart());
+    p->position.x = 120.0f;
+    ASSERT_TRUE(suicide->CanStart());
+    suicide->Start();
+    EXPECT_EQ(a->health, 0);
+    EXPECT_FALSE(suicide->ShouldContinue());
+}
+
+TEST(BehaviorSpecialTest, ASpawnerMakesAMinionOfItsTypeEachStartAndNoneWhenBoxedIn)
+{
+    Special s;
+    servertest::ScopedSpawnSystem spawns;
+    servertest::ScopedCollisionGrid grid;
+    ASSERT_GT(g_gameData->GridSize, 0.0f);
+    Actor* a = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    Player* p = s.AddPlayer(150.0f, 100.0f);
+    Target(a, p);
+    auto* spawner = Special::Get<BehaviorSpawner>(a);
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(spawner->spawnEntity, nullptr);
+    // "SpawnTime" 0: one minion every time the behaviour is started again.
+    for (int i = 1; i <= 2; ++i)
+    {
+        ASSERT_TRUE(spawner->CanStart());
+        spawner->Start();
+        EXPECT_FALSE(spawner->ShouldContinue());
+        spawner->Stop();
+        EXPECT_EQ(s.CountOfType("Minion"), i);
+    }
+    // A minion is a proper monster of its type and queues no respawn.
+    for (const EntitySlot& slot : s.c.server.game->entities)
+        if (auto* m = dynamic_cast<Actor*>(slot.entity); m && m->monsterType && m->monsterType->Name == "Minion")
+        {
+            EXPECT_NE(m->archetype, nullptr);
+            EXPECT_FALSE(m->respawns);
+            EXPECT_LT(WorldPos2::Distance(m->position, a->position), 2.0f * g_gameData->GridSize);
+        }
+
+    // Boxed in on every side: nothing is made, nothing is left behind.
+    Actor* boxed = s.Add("MonsterSpecial", 200.0f, 200.0f);
+    Target(boxed, p);
+    for (int direction = 0; direction < 8; ++direction)
+    {
+        WorldPos2 at = WorldPos2::Offset(boxed->position, DirectionToCellOffset(direction));
+        s.Add("MonsterSpecial", at.x, at.y);
+    }
+    const int before = s.CountOfType("Minion");
+    auto* boxedSpawner = Special::Get<BehaviorSpawner>(boxed);
+    p->position = WorldPos2(0, 200.0f, 230.0f);
+    ASSERT_TRUE(boxedSpawner->CanStart());
+    boxedSpawner->Start();
+    EXPECT_EQ(s.CountOfType("Minion"), before);
+}
+
+TEST(BehaviorSpecialTest, RaiseAnyFriendlyRaisesAtRelationTwoAndSkipsOne)
+{
+    for (const auto& [relation, raised] : std::vector<std::pair<int, bool>>{{2, true}, {1, false}})
+    {
+        Special s;
+        Actor* raiser = s.Add("MonsterFriendly", 100.0f, 100.0f);
+        Actor* body = s.Corpse("MonsterWary", 160.0f, 100.0f);
+        // The corpse's faction stands toward the raiser's at the relation under test.
+        FactionSystem factions;
+        factions.MaxHateReputation = 20.0f;
+        factions.MaxDislikeReputation = 40.0f;
+        factions.MinLikeReputation = 60.0f;
+        factions.MinLoveReputation = 80.0f;
+        struct Restore
+        {
+            FactionSystem* saved = g_factionSystem;
+            ~Restore() { g_factionSystem = saved; }
+        } restore;
+        g_factionSystem = &factions;
+        const int wary = factions.GetOrAddFactionIndex("Wary");
+        const int friends = factions.GetOrAddFactionIndex("Friends");
+        body->factionIndex = wary;
+        raiser->factionIndex = friends;
+        for (float reputation = 0.0f; reputation <= 100.0f; reputation += 1.0f)
+        {
+            factions.SetReputation(wary, friends, reputation);
+            if (factions.GetRelation(body, raiser) == relation)
+                break;
+        }
+        ASSERT_EQ(factions.GetRelation(body, raiser), relation);
+        auto* raise = Special::Get<BehaviorRaiseDead>(raiser);
+        ASSERT_NE(raise, nullptr);
+        // "RaiseTime" 0: the cooldown the first question starts is over at once.
+        EXPECT_EQ(raise->CanStart(), raised) << relation;
+        if (raised)
+        {
+            raise->Start();
+            ASSERT_TRUE(raise->ShouldContinue());
+            raise->Update(0.05f); // no "AnimName": raised at the first update
+            EXPECT_FALSE(body->IsDead());
+            EXPECT_TRUE(body->HasStatusEffect("EffectRaisedTest"));
+            EXPECT_TRUE(raise->done);
+        }
+    }
+}
+
+TEST(BehaviorSpecialTest, ARaiseWhoseCorpseVanishedRevivesNothing)
+{
+    Special s;
+    Actor* raiser = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    auto* raise = Special::Get<BehaviorRaiseDead>(raiser);
+    raise->corpse = nullptr;
+    EXPECT_FALSE(raise->ShouldContinue());
+    raise->Update(0.05f);
+    EXPECT_TRUE(raise->done);
+}
+
+TEST(BehaviorSpecialTest, AnEaterHealsItsShareEatsAtMostThreeAndGrowsWithEachMeal)
+{
+    Special s;
+    Actor* eater = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    eater->health = 1;
+    if (eater->stateBits.size() < 4)
+        eater->stateBits.resize(4);
+    auto* eat = Special::Get<BehaviorEatCorpse>(eater);
+    ASSERT_NE(eat, nullptr);
+    EXPECT_EQ(eat->maxCorpsesToEat, 3);
+    std::vector<Actor*> corpses;
+    for (int i = 0; i < 4; ++i)
+        corpses.push_back(s.Corpse("MonsterSpecial", 110.0f + 10.0f * float(i), 100.0f));
+
+    for (int meal = 1; meal <= 3; ++meal)
+    {
+        // "SenseTime" 0: the first question searches at once, and after a meal the next one too.
+        ASSERT_TRUE(eat->CanStart()) << meal;
+        eat->Start();
+        // The nearest corpse not yet eaten; "CanMove" is off and there is no animation: eaten at once.
+        EXPECT_EQ(eat->corpse.Get(), corpses[std::size_t(meal - 1)]);
+        EXPECT_EQ(eat->phase, 2);
+        // "HealthRegen" 0.5 of a maximum of 101 heals 50. The first meal goes without the fed effect,
+        // whose stat update would put the fixture's maximum back.
+        DatabaseEntry* fed = eat->statusEffect;
+        if (meal == 1)
+        {
+            eat->statusEffect = nullptr;
+            eater->maxHealth = 101;
+        }
+        const int before = eater->health;
+        eat->Update(0.05f);
+        eat->statusEffect = fed;
+        if (meal == 1)
+            EXPECT_EQ(eater->health - before, 50);
+        EXPECT_EQ(corpses[std::size_t(meal - 1)]->deathState, 4);
+        EXPECT_EQ(eat->eatenCount, meal);
+        EXPECT_FALSE(eat->ShouldContinue());
+        eat->Stop();
+        eat->done = false;
+        eater->health = 1;
+        // The corpse leaves at the next death step; here it is taken away at once.
+        s.c.server.game->RemoveEntity(corpses[std::size_t(meal - 1)]);
+        delete corpses[std::size_t(meal - 1)];
+    }
+    EXPECT_TRUE(eater->stateBits[2]);
+    EXPECT_TRUE(eater->stateBits[3]);
+    // The fed effect counts the meals in its level.
+    int fedLevel = 0;
+    for (const StatusEffect* e : eater->GetStatusEffects())
+        if (!e->Removed && e->GetEntry() && e->GetEntry()->Name() == "EffectFedTest")
+            fedLevel = std::max(fedLevel, e->Level);
+    EXPECT_EQ(fedLevel, 3);
+    // The fourth corpse is never eaten.
+    EXPECT_FALSE(eat->CanStart());
+    EXPECT_FALSE(eat->CanStart());
+    EXPECT_EQ(corpses[3]->deathState, 2);
+}
+
+TEST(BehaviorSpecialTest, ACorpseOfACovenantOrAGargoyleIsNotEatenAndTheNextNearestIs)
+{
+    Special s;
+    Actor* eater = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    Actor* gargoyle = s.Corpse("MonsterSpecial", 110.0f, 100.0f);
+    gargoyle->gargoyle = true;
+    Actor* plain = s.Corpse("MonsterMinion", 115.0f, 100.0f); // its archetype lacks "CanBeEaten"
+    Actor* meal = s.Corpse("MonsterSpecial", 140.0f, 100.0f);
+    auto* eat = Special::Get<BehaviorEatCorpse>(eater);
+    EXPECT_EQ(eat->FindCorpse(), meal);
+    (void)plain;
+}
+
+TEST(BehaviorSpecialTest, TeleportToLeaderWithNoOptimalRangeTriesTheLeadersOwnSpot)
+{
+    Special s;
+    Player* leader = s.AddPlayer(200.0f, 100.0f);
+    Actor* a = s.Add("MonsterSpecial", 50.0f, 100.0f);
+    ASSERT_TRUE(Sentient::AttachFollower(a, leader, -1, false));
+    auto* toLeader = Special::Get<BehaviorTeleportToLeader>(a);
+    ASSERT_NE(toLeader, nullptr);
+    ASSERT_TRUE(toLeader->CanStart());
+    toLeader->Start();
+    // The leader stands on its own spot, so there is no room for the follower: it stays.
+    const bool free = s.c.server.game->IsPositionFree(leader->position, a, 0, false, nullptr);
+    EXPECT_EQ(WorldPos2::Distance(a->position, leader->position) < 1.0f, free);
+    if (free)
+        return;
+    EXPECT_FLOAT_EQ(a->position.x, 50.0f);
+    leader->position.x = 120.0f; // near enough: no teleport wanted
+    EXPECT_FALSE(toLeader->CanStart());
+}
+
+TEST(BehaviorSpecialTest, AJumpCutShortLandsWhereStopPutsIt)
+{
+    Special s;
+    Actor* a = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    auto* jump = Special::Get<BehaviorJump>(a);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_FLOAT_EQ(jump->attemptChance, 1.0f);
+    // A flight under way, its animation replaced half-way: Stop puts the owner on the landing.
+    jump->landing = WorldPos2(0, 150.0f, 100.0f);
+    jump->jumping = true;
+    jump->jumpAnimation = 5;
+    a->currentAnimation = 7;
+    jump->Update(0.05f);
+    EXPECT_TRUE(jump->done);
+    jump->Stop();
+    EXPECT_FLOAT_EQ(a->position.x, 150.0f);
+    // A jump without a landing spot or animation ends at once; the attempt still waits "AttemptTime".
+    Player* p = s.AddPlayer(200.0f, 100.0f);
+    Target(a, p);
+    jump->done = false;
+    ASSERT_TRUE(jump->CanStart()); // "AttemptChance" 1
+    EXPECT_FLOAT_EQ(jump->attemptTimer.remaining, 5.0f);
+    jump->Start();
+    EXPECT_TRUE(jump->done);
+    EXPECT_FALSE(jump->jumping);
+    EXPECT_FLOAT_EQ(a->position.x, 150.0f);
+    EXPECT_FALSE(jump->CanStart());
+}
+
+TEST(BehaviorSpecialTest, DestroyCorpseStrikesTheNearestCorpseOncePerPeriodAndRemovesIt)
+{
+    Special s;
+    CombatSystem::Create();
+    struct Destroy
+    {
+        ~Destroy() { CombatSystem::Destroy(); }
+    } destroy;
+    Actor* a = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    Actor* far = s.Corpse("MonsterSpecial", 150.0f, 100.0f);
+    Actor* near = s.Corpse("MonsterSpecial", 120.0f, 100.0f);
+    Actor* outside = s.Corpse("MonsterSpecial", 230.0f, 100.0f);
+    auto* breaker = Special::Get<BehaviorDestroyCorpse>(a);
+    ASSERT_NE(breaker, nullptr);
+    EXPECT_EQ(breaker->FindCorpse(), near);
+    // The first question starts the period: nothing happens until it has run out.
+    EXPECT_FALSE(breaker->CanStart());
+    EXPECT_GE(breaker->destroyTimer.remaining, 2.0f);
+    EXPECT_LE(breaker->destroyTimer.remaining, 2.2f);
+    breaker->destroyTimer.remaining = 0.0f;
+    ASSERT_TRUE(breaker->CanStart());
+    breaker->Start();
+    EXPECT_EQ(near->deathState, 4);
+    EXPECT_EQ(far->deathState, 2);
+    EXPECT_GT(breaker->destroyTimer.remaining, 0.0f);
+    EXPECT_FALSE(breaker->ShouldContinue());
+    EXPECT_FALSE(breaker->CanStart());
+    (void)outside;
+}

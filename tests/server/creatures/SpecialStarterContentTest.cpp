@@ -1,0 +1,109 @@
+// The starter summoner, necromancer, leaper and ghoul with their behaviour data, and the blink.
+#include "gamedata/StarterGameData.h"
+
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/SkillDefinition.h"
+#include "server/ServerTestSupport.h"
+#include "server/creatures/Actor.h"
+#include "server/creatures/Behaviors.h"
+#include "server/entities/Skill.h"
+#include "support/OpenLevelLayout.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class SpecialStarterContentTest : public StarterGameDataTest
+{
+};
+
+namespace
+{
+template <typename T> T* Behavior(Actor& actor)
+{
+    for (BehaviorBase* b : actor.behaviors)
+        if (auto* found = dynamic_cast<T*>(b))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(SpecialStarterContentTest, TheNewCreaturesCarryTheirBehavioursTuned)
+{
+    servertest::ScopedServerClasses classes;
+    Game game;
+    g_game = &game;
+    auto make = [](const char* type, Actor& actor) {
+        MonsterType* t = g_gameData->FindMonsterType(type);
+        ASSERT_NE(t, nullptr) << type;
+        actor.SetArchetype(t, 5);
+    };
+    Actor summoner;
+    make("MonsterSummoner", summoner);
+    auto* spawner = Behavior<BehaviorSpawner>(summoner);
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(spawner->spawnEntity, nullptr);
+    EXPECT_EQ(spawner->spawnEntity->Name(), "MonsterImp");
+    EXPECT_GT(spawner->maxRange, 0.0f);
+    EXPECT_GT(spawner->spawnTimer.min, 0.0f);
+
+    Actor necromancer;
+    make("MonsterNecromancer", necromancer);
+    auto* raise = Behavior<BehaviorRaiseDead>(necromancer);
+    ASSERT_NE(raise, nullptr);
+    EXPECT_TRUE(raise->raiseAnyFriendly);
+    EXPECT_FALSE(raise->statusEffect.empty());
+    EXPECT_NE(g_database->FindEntry(raise->statusEffect), nullptr);
+
+    Actor leaper;
+    make("MonsterLeaper", leaper);
+    auto* jump = Behavior<BehaviorJump>(leaper);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_LT(jump->minRange, jump->maxRange);
+    EXPECT_GT(jump->attemptChance, 0.0f);
+    auto* teleport = Behavior<BehaviorTeleport>(leaper);
+    ASSERT_NE(teleport, nullptr);
+    EXPECT_GT(teleport->minRange, 0.0f);
+    EXPECT_GT(teleport->teleportTimer.min, 0.0f);
+
+    Actor ghoul;
+    make("MonsterGhoul", ghoul);
+    auto* eat = Behavior<BehaviorEatCorpse>(ghoul);
+    ASSERT_NE(eat, nullptr);
+    EXPECT_EQ(eat->maxCorpsesToEat, 3);
+    EXPECT_NE(eat->statusEffect, nullptr);
+    EXPECT_TRUE(eat->canMove);
+    // A leaper is food; a ghoul is not.
+    EXPECT_TRUE(leaper.archetype->CanBeEaten);
+    EXPECT_FALSE(ghoul.archetype->CanBeEaten);
+    g_game = nullptr;
+}
+
+TEST_F(SpecialStarterContentTest, TheBlinkStepsItsUserOutWithinItsDistances)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(11);
+    servertest::ScopedLevelTable levels(1);
+    servertest::GiveOpenLayout(levels.world.GetLevel(0));
+    Game game;
+    g_game = &game;
+    game.CreateLevelStates(1);
+    const float w = g_gameData->LevelWidth;
+    auto* user = new Actor;
+    user->SetArchetype(g_gameData->FindMonsterType("MonsterSummoner"), 5);
+    user->position = user->gridPosition = WorldPos2(0, w * 0.5f, w * 0.5f);
+    ASSERT_GE(game.AddEntity(user, 0, false), 0);
+    auto blink = std::make_unique<Skill>(g_gameData->FindSkill("SkillMonsterBlink"));
+    ASSERT_NE(blink->definition, nullptr);
+    blink->Init();
+    const WorldPos2 from = user->position;
+    ASSERT_TRUE(blink->Teleport(user, user));
+    const float moved = WorldPos2::Distance(from, user->position);
+    // The landing snaps to a free cell: within a cell of the blink's distances.
+    EXPECT_GE(moved, blink->definition->BlinkMinDist - 2.0f * g_gameData->GridSize);
+    EXPECT_LE(moved, blink->definition->BlinkMaxDist + 2.0f * g_gameData->GridSize);
+    g_game = nullptr;
+}
