@@ -4,6 +4,7 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/player/PlayerClient.h"
 #include "core/EnumNames.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
@@ -98,6 +99,24 @@ void ClientUIGameView::ShowNotice(const std::string& text)
 {
     if (g_gameClient)
         g_gameClient->ShowNotice(text, false);
+}
+
+void ClientUIGameView::AddUseHint(UIWidget* slot)
+{
+    if (g_client && g_client->m_localPlayer)
+        g_client->m_localPlayer->AddUseHint(slot);
+}
+
+void ClientUIGameView::ForgetUseHint(const UIWidget* slot)
+{
+    if (g_client && g_client->m_localPlayer)
+        g_client->m_localPlayer->ForgetUseHintWidget(slot);
+}
+
+void ClientUIGameView::ClearUseHints()
+{
+    if (g_client && g_client->m_localPlayer)
+        g_client->m_localPlayer->ClearUseHints();
 }
 
 void InstallClientUIGameView()
