@@ -23,6 +23,15 @@ class BenchPlayer : public LocalPlayerAccess
 {
 public:
     EntityClient* GetPlayerEntity() const override { return entity; }
+    int GetStat(int) const override { return 0; }
+    float GetItemTimer(int) const override { return 0.0f; }
+    void ShowNotEnoughPower() override {}
+    EntityClient* GetTarget(bool, bool) const override { return nullptr; }
+    void SetSelectedTarget(EntityClient*) override {}
+    void SetInstalling(bool) override {}
+    void KeepInstallLoop() override {}
+    void OnInstallFinished(bool) override {}
+    bool IsCovenantUnderAttack() const override { return false; }
     EntityClient* entity = nullptr;
 };
 

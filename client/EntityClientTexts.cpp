@@ -307,7 +307,7 @@ void EntityClient::DrawBars()
     if (health)
         bars[count++] = {fraction(float(GetHealth()), float(GetMaxHealth())), healthColour};
     if (power)
-        bars[count++] = {fraction(float(GetPower(false)), float(record.maxPower)), kBlue};
+        bars[count++] = {fraction(float(record.power), float(record.maxPower)), kBlue}; // as replicated
     if (timer)
         bars[count++] = {fraction(tempStateElapsed, tempStateDuration), kWhite};
     const Vec2 anchor = GetOverlayAnchor();
