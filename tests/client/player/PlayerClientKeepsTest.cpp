@@ -8,12 +8,14 @@
 #include "client/ItemClient.h"
 #include "core/EnumNames.h"
 #include "gamedata/InventoryBase.h"
+#include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace
@@ -235,6 +237,36 @@ TEST_F(PlayerUseHintsTest, AFourthHintFindsNoPlaceAndAGoneWidgetTakesItsHint)
     p.env.vars.SetString("ui_showUseHints", "0");
     p.player.AddUseHint(&slots[0]);
     EXPECT_EQ(Busy(), 0);
+}
+
+// Keeps the rectangles asked for.
+class RectScreen : public GraphicsSystem
+{
+public:
+    using GraphicsSystem::DrawTextureRect;
+    void DrawTextureRect(const ResourceHandle&, float left, float top, float right, float bottom, float alpha,
+                         uint32_t, float, float, float, float) override
+    {
+        rects.push_back({left, top, right, bottom, alpha});
+    }
+    std::vector<std::array<float, 5>> rects;
+};
+
+TEST_F(PlayerUseHintsTest, HintsAreDrawnAtTheirOffsetsOverThePlayer)
+{
+    RectScreen screen;
+    g_graphicsSystem = &screen;
+    g_gameData->UseHintSize = 16.0f;
+    p.player.AddUseHint(&slots[0]);
+    p.player.AddUseHint(&slots[1]);
+    p.player.UpdateUseHints(0.125f); // half faded in
+    p.player.DrawUseHints();
+    g_graphicsSystem = nullptr;
+    ASSERT_EQ(screen.rects.size(), 2u);
+    const std::array<float, 5> first{320.0f, 216.0f, 336.0f, 232.0f, 0.5f};
+    const std::array<float, 5> second{340.0f, 216.0f, 356.0f, 232.0f, 0.5f};
+    EXPECT_EQ(screen.rects[0], first); // the player stands at the view's centre
+    EXPECT_EQ(screen.rects[1], second);
 }
 
 class ComparisonItem : public ItemClient
