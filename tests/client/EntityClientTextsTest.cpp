@@ -219,3 +219,16 @@ TEST_F(EntityClientTextsTest, NameLabelsShowForVendorsAndNotForTheDead)
     EXPECT_EQ(screen.texts.size(), 1u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(EntityClientTextsTest, TheClientDrawsEachMirrorsOverlayOnce)
+{
+    monster->health = 5;
+    p.body->AddDamageEvent("4"); // over the player's own body
+    p.client.DrawEntityOverlays();
+    EXPECT_EQ(screen.rects.size(), 2u); // the monster's health; the player's bar is off by default
+    ASSERT_EQ(screen.texts.size(), 1u);
+    EXPECT_EQ(screen.texts[0].text, "4");
+}
+} // namespace
