@@ -69,7 +69,8 @@ struct OverlayScene
             e->entityId = i;
             e->fading = false;
             e->canAttack = true;
-            e->position.SetValid(WorldPos2(0, float(i % 10) * 20.0f - 100.0f, float(i / 10) * 20.0f - 100.0f));
+            e->position.SetValid(
+                WorldPos2(0, float(i % 10) * 20.0f - 100.0f, float(i / 10) * 20.0f - 100.0f));
             e->maxHealth = 100;
             e->health = 40 + i % 50;
             e->record.maxShields = 50;

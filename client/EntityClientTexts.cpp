@@ -120,8 +120,8 @@ int EntityClient::ClassifyDamageEventText(const std::string& text)
             return Other;
     if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
         return Damage;
-    for (const char* hit : {"CritHitPrint", "CrushHitPrint", "StunHitPrint", "DeepHitPrint", "Miss", "Block", "Parry",
-                            "Deflection", "Dodge"})
+    for (const char* hit : {"CritHitPrint", "CrushHitPrint", "StunHitPrint", "DeepHitPrint", "Miss", "Block",
+                            "Parry", "Deflection", "Dodge"})
         if (Has(text, hit))
             return Damage;
     return Other;
@@ -172,7 +172,8 @@ Vec2 EntityClient::GetOverlayAnchor() const
     const float angle = std::atan2(v.y, v.x) - 45.0f * kDegreesToRadians;
     const float z = OverlayZoom();
     float x = length * std::cos(angle) / z, y = length * std::sin(angle) / z;
-    const float aspect = g && g->ScreenHeight() > 0 ? float(g->ScreenWidth()) / float(g->ScreenHeight()) : kFourThirds;
+    const float aspect =
+        g && g->ScreenHeight() > 0 ? float(g->ScreenWidth()) / float(g->ScreenHeight()) : kFourThirds;
     if (aspect > kWideAspectLimit)
         x /= aspect / kFourThirds;
     if (g_uiSystem && g_uiSystem->IsWidescreenCentered())
@@ -209,7 +210,8 @@ void EntityClient::DrawDamageEvents()
     {
         const DamageEvent& event = *it;
         using namespace DamageEventKind;
-        if ((event.kind == Xp && !xpNumbers) || ((event.kind == Damage || event.kind == Heal) && !damageNumbers) ||
+        if ((event.kind == Xp && !xpNumbers) ||
+            ((event.kind == Damage || event.kind == Heal) && !damageNumbers) ||
             (IsRelation(event.kind) && !relationNumbers))
             continue;
         float y = start - speed * event.age;
@@ -225,8 +227,8 @@ void EntityClient::DrawDamageEvents()
         if (limit < y)
             y = limit;
         const TextSize size = g->MeasureText(event.text, font);
-        g->DrawText(event.text, font, anchor.x - size.width / 2.0f, y, Packed(GetDamageEventColor(event.kind)), 1.0f,
-                    alpha);
+        g->DrawText(event.text, font, anchor.x - size.width / 2.0f, y,
+                    Packed(GetDamageEventColor(event.kind)), 1.0f, alpha);
         limit = y - size.height + 2.0f;
     }
 }
@@ -251,14 +253,15 @@ bool EntityClient::ShowsHealthBar() const
 {
     if (IsLocalPlayer())
         return true;
-    const std::string type = g_database && GetEntry() ? g_database->TypeName(DatabaseEntry::GetTypeId(GetEntry())) : "";
+    const std::string type =
+        g_database && GetEntry() ? g_database->TypeName(DatabaseEntry::GetTypeId(GetEntry())) : "";
     if (type == "Door" && (!solid || parentEntity >= 0))
         return false;
     if (GetOpacity() < kMinBarOpacity || (flags & kFlagHidden) || (flags & kFlagTakeNoDamage))
         return false;
-    const bool lost = GetMaxHealth() != 0 && (GetHealth() < GetMaxHealth() ||
-                                              record.armorPlating < record.maxArmorPlating ||
-                                              record.shields < record.maxShields);
+    const bool lost = GetMaxHealth() != 0 &&
+                      (GetHealth() < GetMaxHealth() || record.armorPlating < record.maxArmorPlating ||
+                       record.shields < record.maxShields);
     return (InteractionEntity() == this && IsAlive()) || (lost && !IsDead()) || IsOtherPlayerCharacter();
 }
 
@@ -268,18 +271,20 @@ void EntityClient::DrawBars()
     if (!g || !UiOn(&UISystem::ui_inGameHealthBars, true))
         return;
     const bool player = IsLocalPlayer() || IsOtherPlayerCharacter();
-    const bool lost = GetMaxHealth() != 0 && (GetHealth() < GetMaxHealth() ||
-                                              record.armorPlating < record.maxArmorPlating ||
-                                              record.shields < record.maxShields);
+    const bool lost = GetMaxHealth() != 0 &&
+                      (GetHealth() < GetMaxHealth() || record.armorPlating < record.maxArmorPlating ||
+                       record.shields < record.maxShields);
     struct Bar
     {
         float fraction;
         int colour;
     };
-    auto fraction = [](float value, float max) { return std::clamp(value / std::max(max, 1.0f), 0.0f, 1.0f); };
+    auto fraction = [](float value, float max)
+    { return std::clamp(value / std::max(max, 1.0f), 0.0f, 1.0f); };
     const bool health = ShowsHealthBar();
     const bool power = player;
-    const bool timer = tempStateElapsed > 0.0f && tempStateDuration > 0.0f && tempStateElapsed < tempStateDuration;
+    const bool timer =
+        tempStateElapsed > 0.0f && tempStateDuration > 0.0f && tempStateElapsed < tempStateDuration;
     const bool plating = record.maxArmorPlating >= 1 && (lost || player);
     const bool shields = record.maxShields > 0 && (lost || player);
     if (!(health || power || timer || plating || shields))
@@ -298,7 +303,8 @@ void EntityClient::DrawBars()
     float top = 0.0f;
     // Top to bottom: shields, plating, health, power, timer; the health bar sits at the anchor.
     if (shields)
-        bars[count++] = {fraction(float(record.shields), float(record.maxShields)), friendly ? kBlue : healthColour},
+        bars[count++] = {fraction(float(record.shields), float(record.maxShields)),
+                         friendly ? kBlue : healthColour},
         top -= step;
     if (plating)
         bars[count++] = {fraction(float(record.armorPlating), float(record.maxArmorPlating)),
@@ -338,7 +344,8 @@ void EntityClient::DrawNameLabel()
     shown = shown || (isNpc && IsOwnCovenantMember() && g_gameData && g_gameData->ShowRecruitNames);
     if (!shown || IsDead() || type == "BulletinBoard")
         return;
-    std::string text = !displayName.empty() ? displayName : (entry ? DatabaseEntry::GetString(entry, "Name") : "");
+    std::string text =
+        !displayName.empty() ? displayName : (entry ? DatabaseEntry::GetString(entry, "Name") : "");
     if (isNpc && !IsPlanet() && record.level > 0)
         text += " (" + std::to_string(record.level) + ")";
     if (text.empty())

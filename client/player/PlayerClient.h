@@ -315,8 +315,9 @@ public:
     // --- item comparison and equipment checks (PlayerClientComparison.cpp) ---
     // The equipment location an item would replace; 21 (None) when there is nothing to compare.
     int FindComparisonSlot(const EntityBase* sentient, const ItemBase* item) const;
-    void BuildItemComparison(const ItemBase* item, bool option1, bool option2, bool option3, std::string& text);
-    void BuildHouseSlotComparison(const ItemBase* item, bool option1, bool option2, bool option3,
+    // The part of an item's tooltip that shows what it would replace; the tooltip options pass on.
+    void BuildItemComparison(const ItemBase* item, bool forSale, bool gamble, bool repurchase, std::string& text);
+    void BuildHouseSlotComparison(const ItemBase* item, bool forSale, bool gamble, bool repurchase,
                                   std::string& text);
     void StepComparisonTarget(int step);
     void SwitchItemSet();

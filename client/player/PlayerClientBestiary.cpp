@@ -102,7 +102,8 @@ void PlayerClient::AddDeath(int monsterType)
 
 void PlayerClient::AddToBestiary(int covenantIndex)
 {
-    if (covenantIndex < 0 || !g_gameClient || covenantIndex >= g_gameClient->GetCovenantCount() || !g_gameData)
+    if (covenantIndex < 0 || !g_gameClient || covenantIndex >= g_gameClient->GetCovenantCount() ||
+        !g_gameData)
         return;
     const CovenantBase* covenant = g_gameClient->GetCovenant(covenantIndex);
     const CovenantDefinition* definition =

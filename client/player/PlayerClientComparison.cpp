@@ -81,20 +81,28 @@ int ItemTypeToSlotType(int equipSlot, int category)
     switch (equipSlot)
     {
     case EquipedLocation::Ring1:
-    case EquipedLocation::Ring2: return ItemSlotType::Ring;
+    case EquipedLocation::Ring2:
+        return ItemSlotType::Ring;
     case EquipedLocation::Jewelry1:
-    case EquipedLocation::Jewelry2: return ItemSlotType::Jewelry;
-    case EquipedLocation::HandPrimary: return ItemSlotType::HandPrimary;
-    case EquipedLocation::HandSecondary: return ItemSlotType::HandSecondary;
-    case EquipedLocation::Ranged: return ItemSlotType::Ranged;
+    case EquipedLocation::Jewelry2:
+        return ItemSlotType::Jewelry;
+    case EquipedLocation::HandPrimary:
+        return ItemSlotType::HandPrimary;
+    case EquipedLocation::HandSecondary:
+        return ItemSlotType::HandSecondary;
+    case EquipedLocation::Ranged:
+        return ItemSlotType::Ranged;
     case EquipedLocation::Bag1:
     case EquipedLocation::Bag2:
     case EquipedLocation::Bag3:
-    case EquipedLocation::Bag4: return ItemSlotType::Bag;
-    default: break;
+    case EquipedLocation::Bag4:
+        return ItemSlotType::Bag;
+    default:
+        break;
     }
     // Head to Feet share their numbers with the slot types.
-    return equipSlot >= EquipedLocation::Head && equipSlot <= EquipedLocation::Feet ? equipSlot : ItemSlotType::None;
+    return equipSlot >= EquipedLocation::Head && equipSlot <= EquipedLocation::Feet ? equipSlot
+                                                                                    : ItemSlotType::None;
 }
 
 bool ItemIsUpgrade(const ItemBase* item, const EntityBase* sentient, bool comparePrice)
@@ -136,15 +144,22 @@ bool IsBagMenuOpen(int containerGroup, int slot)
     int bagGroup = -1;
     switch (containerGroup)
     {
-    case InventoryGroupIndex::Main: bagGroup = 2 + slot; break;
+    case InventoryGroupIndex::Main:
+        bagGroup = 2 + slot;
+        break;
     case InventoryGroupIndex::Loot:
         bagGroup = 16 + slot;
         if (bagGroup > 23)
             return false;
         break;
-    case InventoryGroupIndex::Stash: bagGroup = 7 + slot; break;
-    case 28: bagGroup = 29 + slot; break;
-    default: return false;
+    case InventoryGroupIndex::Stash:
+        bagGroup = 7 + slot;
+        break;
+    case 28:
+        bagGroup = 29 + slot;
+        break;
+    default:
+        return false;
     }
     std::string menu;
     if (bagGroup >= 2 && bagGroup <= 5)
@@ -177,7 +192,8 @@ int PlayerClient::FindComparisonSlot(const EntityBase* sentient, const ItemBase*
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
     {
         const ItemBase* worn = sentient->GetItem(InventoryGroupIndex::Equipment, slot);
-        if (!worn || !worn->IsComparableTo(item) || !sentient->CanUseEquipSlot(InventoryGroupIndex::Equipment, slot, item))
+        if (!worn || !worn->IsComparableTo(item) ||
+            !sentient->CanUseEquipSlot(InventoryGroupIndex::Equipment, slot, item))
             continue;
         // The weakest of the qualifying items is the one the new item would replace.
         if (!pickItem || pickItem->IsBetterThan(sentient, worn, comparePrice))
@@ -186,7 +202,7 @@ int PlayerClient::FindComparisonSlot(const EntityBase* sentient, const ItemBase*
     return pick;
 }
 
-void PlayerClient::BuildItemComparison(const ItemBase* item, bool option1, bool option2, bool option3,
+void PlayerClient::BuildItemComparison(const ItemBase* item, bool forSale, bool gamble, bool repurchase,
                                        std::string& text)
 {
     if (!item)
@@ -194,7 +210,7 @@ void PlayerClient::BuildItemComparison(const ItemBase* item, bool option1, bool 
     lastComparedItemType = item->ItemType;
     if (IsHouseItem(item))
     {
-        BuildHouseSlotComparison(item, option1, option2, option3, text);
+        BuildHouseSlotComparison(item, forSale, gamble, repurchase, text);
         return;
     }
     const int slot = FindComparisonSlot(this, item);
@@ -212,16 +228,17 @@ void PlayerClient::BuildItemComparison(const ItemBase* item, bool option1, bool 
         const bool durability = g_gameClient && g_gameClient->m_increaseItemDurabilityMode;
         const bool customOrder = g_gameClient && g_gameClient->m_customOrderMode;
         const bool enhance = g_gameClient && g_gameClient->m_enhanceItemMode;
-        ItemBase::GetTooltip(shown, this, nullptr, option1, option2, option3, false, false, false, false, false, true,
-                             false, false, reduce, durability, customOrder, enhance, craftingType, craftSkills, text);
+        ItemBase::GetTooltip(shown, this, nullptr, forSale, gamble, repurchase, false, false, false, false,
+                             false, true, false, false, reduce, durability, customOrder, enhance,
+                             craftingType, craftSkills, text);
     };
-    text = "$$CurrentlyEquipped$$\n\n" + ColourCode(kInstructionsColour) + "$$EquippedComparisonInstructions$$" +
-           ColourCode(kPopColour);
+    text = "$$CurrentlyEquipped$$\n\n" + ColourCode(kInstructionsColour) +
+           "$$EquippedComparisonInstructions$$" + ColourCode(kPopColour);
     ItemBase* equipped = worn ? worn->GetItem(InventoryGroupIndex::Equipment, slot) : nullptr;
     bool shown = false;
     if (equipped)
         appendTooltip(equipped), shown = true;
-    const int second = slot == EquipedLocation::Ring1       ? EquipedLocation::Ring2
+    const int second = slot == EquipedLocation::Ring1      ? EquipedLocation::Ring2
                        : slot == EquipedLocation::Jewelry1 ? EquipedLocation::Jewelry2
                                                            : kNoLocation;
     if (second != kNoLocation)
@@ -238,7 +255,7 @@ void PlayerClient::BuildItemComparison(const ItemBase* item, bool option1, bool 
         text += "  $$NoComparisonItem$$";
 }
 
-void PlayerClient::BuildHouseSlotComparison(const ItemBase* item, bool option1, bool option2, bool option3,
+void PlayerClient::BuildHouseSlotComparison(const ItemBase* item, bool forSale, bool gamble, bool repurchase,
                                             std::string& text)
 {
     if (GetCovenantIndex() < 0)
@@ -247,8 +264,8 @@ void PlayerClient::BuildHouseSlotComparison(const ItemBase* item, bool option1, 
     const char* key = "InGuardSlotX";
     const char* scroll = "$$GuardSlotCompareScroll$$";
     if (item->ItemType == ItemType::Door)
-        houseSlot = doorComparisonSlot + kFirstDoorSlot, shownNumber = doorComparisonSlot + 1, key = "InDoorSlotX",
-        scroll = "$$DoorSlotCompareScroll$$";
+        houseSlot = doorComparisonSlot + kFirstDoorSlot, shownNumber = doorComparisonSlot + 1,
+        key = "InDoorSlotX", scroll = "$$DoorSlotCompareScroll$$";
     else if (item->ItemType == ItemType::Relic)
         houseSlot = relicComparisonSlot + kFirstRelicSlot, shownNumber = relicComparisonSlot + 1,
         key = "InRelicSlotX", scroll = "$$RelicSlotCompareScroll$$";
@@ -263,11 +280,11 @@ void PlayerClient::BuildHouseSlotComparison(const ItemBase* item, bool option1, 
     }
     const int craftingType = g_gameClient ? g_gameClient->GetCraftingType() : 9;
     const int craftSkills = g_gameClient ? g_gameClient->CountCraftSkillsForItem(there) : 0;
-    ItemBase::GetTooltip(there, this, nullptr, option1, option2, option3, false, false, false, false, false, true, false,
-                         false, g_gameClient && g_gameClient->m_reduceItemPowerLoadMode,
+    ItemBase::GetTooltip(there, this, nullptr, forSale, gamble, repurchase, false, false, false, false, false,
+                         true, false, false, g_gameClient && g_gameClient->m_reduceItemPowerLoadMode,
                          g_gameClient && g_gameClient->m_increaseItemDurabilityMode,
-                         g_gameClient && g_gameClient->m_customOrderMode, g_gameClient && g_gameClient->m_enhanceItemMode,
-                         craftingType, craftSkills, text);
+                         g_gameClient && g_gameClient->m_customOrderMode,
+                         g_gameClient && g_gameClient->m_enhanceItemMode, craftingType, craftSkills, text);
 }
 
 void PlayerClient::StepComparisonTarget(int step)
@@ -276,10 +293,17 @@ void PlayerClient::StepComparisonTarget(int step)
         return;
     switch (lastComparedItemType)
     {
-    case ItemType::Guard: guardComparisonSlot = Wrap(guardComparisonSlot + step, kGuardSlots); return;
-    case ItemType::Door: doorComparisonSlot = Wrap(doorComparisonSlot + step, kDoorSlots); return;
-    case ItemType::Relic: relicComparisonSlot = Wrap(relicComparisonSlot + step, kRelicSlots); return;
-    default: break;
+    case ItemType::Guard:
+        guardComparisonSlot = Wrap(guardComparisonSlot + step, kGuardSlots);
+        return;
+    case ItemType::Door:
+        doorComparisonSlot = Wrap(doorComparisonSlot + step, kDoorSlots);
+        return;
+    case ItemType::Relic:
+        relicComparisonSlot = Wrap(relicComparisonSlot + step, kRelicSlots);
+        return;
+    default:
+        break;
     }
     // -1 (the player) and the recruit slots in a ring; empty recruit slots are stepped over, and no
     // recruit is mirrored yet, so every one of them is.

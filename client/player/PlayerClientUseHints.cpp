@@ -81,7 +81,8 @@ Vec2 PlayerClient::OverheadScreenPoint(const WorldPos2& viewCentre, const WorldP
     if (zoom <= 0.0f)
         zoom = 1.0f;
     float x = length * std::cos(angle) / zoom, y = length * std::sin(angle) / zoom;
-    const float aspect = g && g->ScreenHeight() > 0 ? float(g->ScreenWidth()) / float(g->ScreenHeight()) : kFourThirds;
+    const float aspect =
+        g && g->ScreenHeight() > 0 ? float(g->ScreenWidth()) / float(g->ScreenHeight()) : kFourThirds;
     if (aspect > kWideAspectLimit)
         x /= aspect / kFourThirds;
     if (g_uiSystem && g_uiSystem->IsWidescreenCentered())

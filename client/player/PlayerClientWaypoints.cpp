@@ -32,7 +32,8 @@ WorldPos2 PlayerClient::GetSlotEntryPosition(int index) const
 
 std::string PlayerClient::GetSlotEntryName(int index) const
 {
-    return index >= 0 && index < int(slotEntries.size()) ? slotEntries[std::size_t(index)].name : std::string();
+    return index >= 0 && index < int(slotEntries.size()) ? slotEntries[std::size_t(index)].name
+                                                         : std::string();
 }
 
 void PlayerClient::SetSlotEntryName(int index, const std::string& name)

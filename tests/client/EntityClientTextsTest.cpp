@@ -111,8 +111,8 @@ TEST(DamageEventKindTest, EachRuleGivesItsKind)
 TEST_F(EntityClientTextsTest, ColoursFollowWhoseTextItIs)
 {
     using namespace DamageEventKind;
-    EXPECT_EQ(p.body->GetDamageEventColor(Damage), 1); // the player: red
-    EXPECT_EQ(p.body->GetDamageEventColor(Heal), 2);   // and green
+    EXPECT_EQ(p.body->GetDamageEventColor(Damage), 1);  // the player: red
+    EXPECT_EQ(p.body->GetDamageEventColor(Heal), 2);    // and green
     EXPECT_EQ(monster->GetDamageEventColor(Damage), 0); // a stranger: white
     EXPECT_EQ(monster->GetDamageEventColor(Xp), 5);     // and yellow
     p.body->covenantIndex = monster->covenantIndex = 3; // a member of the player's covenant

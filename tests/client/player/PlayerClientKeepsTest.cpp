@@ -76,7 +76,8 @@ protected:
     int Announcements() const
     {
         return int(std::count_if(p.player.pendingLogLines.begin(), p.player.pendingLogLines.end(),
-                                 [](const std::string& line) { return line.find("XAddedToBestiary") != line.npos; }));
+                                 [](const std::string& line)
+                                 { return line.find("XAddedToBestiary") != line.npos; }));
     }
 
     ConnectedPlayer p;
@@ -309,7 +310,8 @@ TEST_F(PlayerComparisonTest, ARingIsComparedWithBothRingSlots)
     std::string text;
     p.player.BuildItemComparison(&ring, false, false, false, text);
     EXPECT_NE(text.find("$$CurrentlyEquipped$$"), std::string::npos);
-    EXPECT_EQ(text.size() - text.rfind("  $$NoComparisonItem$$"), std::string("  $$NoComparisonItem$$").size());
+    EXPECT_EQ(text.size() - text.rfind("  $$NoComparisonItem$$"),
+              std::string("  $$NoComparisonItem$$").size());
 
     Wear(EquipedLocation::Ring1, 10);
     Wear(EquipedLocation::Ring2, 20);
