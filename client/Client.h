@@ -163,6 +163,8 @@ public:
     std::function<bool()> hasDeadBodySkill;
     // The renderer's questions about the player, the screen and the scene; removed with the client.
     void InstallSceneHooks(GraphicsSystem& graphics);
+    // The 2-D overlays of the player and of every other mirror; none behind a full-screen menu.
+    void DrawEntityOverlays();
     void RemoveSceneHooks();
 
     // Input routing.

@@ -17,6 +17,7 @@
 #include "render/CameraMath.h"
 #include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
+#include "ui/UISystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,6 +384,7 @@ void Client::RemoveSceneHooks()
     m_hookedGraphics->playerPositionSource = nullptr;
     m_hookedGraphics->worldToScreen = nullptr;
     m_hookedGraphics->addSceneSurfaces = nullptr;
+    m_hookedGraphics->drawEntityOverlays = nullptr;
     if (m_hookedViewTarget)
         m_hookedGraphics->viewTargetSource = nullptr;
     m_hookedGraphics = nullptr;
@@ -416,6 +418,7 @@ void Client::InstallSceneHooks(GraphicsSystem& graphics)
                 target.position.cell = -1;
             return target;
         };
+    graphics.drawEntityOverlays = [this]() { DrawEntityOverlays(); };
     graphics.addSceneSurfaces = []()
     {
         if (g_gameClient)
@@ -425,4 +428,18 @@ void Client::InstallSceneHooks(GraphicsSystem& graphics)
         if (g_effectsSystem)
             g_effectsSystem->AddRenderSurfaces();
     };
+}
+
+void Client::DrawEntityOverlays()
+{
+    if (!g_gameClient || (g_uiSystem && g_uiSystem->IsFullScreenMenuVisible()))
+        return;
+    const EntityClient* own = GetPlayerEntity();
+    if (m_localPlayer)
+        m_localPlayer->DrawOverlay();
+    // The slots past these hold no entity that draws over itself.
+    constexpr int kOverlaySlots = 4000;
+    for (int index = 0; index < kOverlaySlots; ++index)
+        if (EntityClient* e = g_gameClient->GetEntity(index); e && e != own)
+            e->DrawOverlay();
 }

@@ -4,6 +4,9 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/player/ItemComparison.h"
+#include "client/player/PlayerClient.h"
+#include "core/UserVarSystem.h"
 #include "core/EnumNames.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
@@ -98,6 +101,35 @@ void ClientUIGameView::ShowNotice(const std::string& text)
 {
     if (g_gameClient)
         g_gameClient->ShowNotice(text, false);
+}
+
+bool ClientUIGameView::IsBagOpen(int group, int index) const
+{
+    return IsBagMenuOpen(group, index);
+}
+
+bool ClientUIGameView::IsBetterThanEquipped(const ItemBase* item) const
+{
+    const bool comparePrice = g_userVarSystem && g_userVarSystem->GetInt("ui_compareItemPriceForBetterThan") != 0;
+    return g_client && g_client->m_localPlayer && ItemIsUpgrade(item, g_client->m_localPlayer, comparePrice);
+}
+
+void ClientUIGameView::AddUseHint(UIWidget* slot)
+{
+    if (g_client && g_client->m_localPlayer)
+        g_client->m_localPlayer->AddUseHint(slot);
+}
+
+void ClientUIGameView::ForgetUseHint(const UIWidget* slot)
+{
+    if (g_client && g_client->m_localPlayer)
+        g_client->m_localPlayer->ForgetUseHintWidget(slot);
+}
+
+void ClientUIGameView::ClearUseHints()
+{
+    if (g_client && g_client->m_localPlayer)
+        g_client->m_localPlayer->ClearUseHints();
 }
 
 void InstallClientUIGameView()

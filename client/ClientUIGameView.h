@@ -20,6 +20,11 @@ public:
     int GetInventoryGroupSize(int group) const override;
     void SendRequest(const std::string& line) override;
     void ShowNotice(const std::string& text) override;
+    bool IsBagOpen(int group, int index) const override;
+    bool IsBetterThanEquipped(const ItemBase* item) const override;
+    void AddUseHint(UIWidget* slot) override;
+    void ForgetUseHint(const UIWidget* slot) override;
+    void ClearUseHints() override;
 };
 
 // Installs the client's view as the interface's (once; the object lives as long as the program).

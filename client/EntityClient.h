@@ -185,8 +185,23 @@ public:
 
     // --- texts over the entity (EntityClientTexts.cpp) ---
     // A floating text the server sent ("dmg"), kept in arrival order with its kind.
-    void AddDamageText(const std::string& text);
+    void AddDamageEvent(const std::string& text);
     static int ClassifyDamageEventText(const std::string& text);
+    // A colour-table index for a text of that kind over this entity.
+    int GetDamageEventColor(int kind) const;
+    // The 2-D pass after the world: texts, bars and the name label, while the player may see it.
+    virtual void DrawOverlay();
+    void DrawDamageEvents();
+    void DrawBars();
+    void DrawNameLabel();
+    // Where the overlay of a point over this entity lands on the 640 x 480 screen.
+    Vec2 GetOverlayAnchor() const;
+    // The top of the model above its feet (a default height before the model loads).
+    float GetOverlayHeight() const;
+    bool IsOtherPlayerCharacter() const;
+    // The colour of the health bar (and of the shields and plating of strangers).
+    int GetHealthBarColor() const;
+    bool ShowsHealthBar() const;
 
     // --- drawing ---
     void DrawSurfaces();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CovenantClient;
+class ItemBase;
 class DeltaRecord;
 class EntityClient;
 class LocalPlayerAccess;
@@ -187,6 +188,8 @@ public:
     void SetCraftMode(bool on, int craftingType);
     // The craft mode's type, 9 (none) while it is off.
     int GetCraftingType() const;
+    // The player covenant's crafting skills that apply to the item in the current craft type.
+    int CountCraftSkillsForItem(const ItemBase* item) const;
     void Shake(float strength, float seconds);
     void SetWonGameText(const std::string& text);
 

@@ -287,6 +287,8 @@ public:
     bool IsBetterThan(const EntityBase* character, const ItemBase* other, bool preferValue) const;
     bool IsBetterThanEquipped(const EntityBase* character) const;
     bool SameCompareGroup(const ItemBase* other) const;
+    // The comparison's name for it: both share a "CompareBase", or related entries share a tight group.
+    bool IsComparableTo(const ItemBase* other) const { return SameCompareGroup(other); }
     float GetTimeOnGround(int level) const;
     int RollDropAmount() const;
     int GetModifierLevelOfType(const DatabaseEntry* typeEntry) const;

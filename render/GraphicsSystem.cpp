@@ -525,6 +525,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
                 g_effectsSystem->DrawLensFlares();
         }
         Begin2D();
+        if (GetViewTarget().inGame && drawEntityOverlays)
+            drawEntityOverlays();
         if (g_uiSystem)
             g_uiSystem->DrawHelpBottom(frameTime);
         DrawTextEvents(true);

@@ -406,6 +406,8 @@ public:
     std::function<Vec2(const WorldPos3&)> worldToScreen;
     // The client's entities and effects add their surfaces after the tile pass.
     std::function<void()> addSceneSurfaces;
+    // The client's entities draw their 2-D overlays (texts, bars, labels) first in the 2-D layer.
+    std::function<void()> drawEntityOverlays;
     bool modelEditorActive = false; // the model editor draws without shadows
 
     // --- the draw batch ---

@@ -146,6 +146,9 @@ public:
     virtual void ShowNotice(const std::string& text) { (void)text; }
     // A quick-use item became ready again: the player's use hint for it.
     virtual void AddUseHint(UIWidget* slot) { (void)slot; }
+    // A widget going away takes its hint with it; a menu reload drops them all.
+    virtual void ForgetUseHint(const UIWidget* slot) { (void)slot; }
+    virtual void ClearUseHints() {}
     virtual bool IsBetterThanEquipped(const ItemBase* item) const
     {
         (void)item;

@@ -273,6 +273,7 @@ void UISystem::LoadMenus(bool reload)
     std::vector<std::string> rememberedStack; // top first
     if (reload)
     {
+        GetUIGameView().ClearUseHints();
         bagMenus.clear();
         helpButtonMenus.clear();
         while (!menuStack.empty())
@@ -545,6 +546,7 @@ void UISystem::ForgetWidget(const UIWidget* widget)
                             &pressedWidget, &captureWidget})
         if (*held == widget)
             *held = nullptr;
+    GetUIGameView().ForgetUseHint(widget);
 }
 
 void UISystem::RemoveMenu(UIMenu* menu)

@@ -1029,7 +1029,7 @@ GameSystem
 	OverHeadIconAlpha 0.8
 	UseHintFadeInSpeed 4
 	UseHintFadeOutSpeed 2
-	UseHintSize 1
+	UseHintSize 24
 	LowHealthSoundWarningLevel 0.25
 	MinSelectionSize 1
 	OnScreenDistance 600

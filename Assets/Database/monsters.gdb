@@ -6,6 +6,8 @@ ArchetypeFighterBase
 	BehaviorStack StackFighter
 	Type MonsterArchetype
 	BaseOnly 1
+	// Each fighting kind joins the bestiary the first time it is met.
+	AddToBestiary 1
 	Class ClassMonsterGeneric
 	ModelName Humanoid/humanoid.mdl
 	BaseAggressionRange 120

@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
+#include "gamedata/CovenantBase.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
 
@@ -61,6 +62,14 @@ void GameClient::SetCraftMode(bool on, int craftingType)
 int GameClient::GetCraftingType() const
 {
     return m_craftMode ? m_craftingType : kNoCraftingType;
+}
+
+int GameClient::CountCraftSkillsForItem(const ItemBase* item) const
+{
+    const LocalPlayerAccess* player = m_localPlayer;
+    const int index = player ? player->GetOwnCovenantIndex() : -1;
+    const CovenantBase* covenant = index >= 0 ? GetCovenant(index) : nullptr;
+    return covenant ? covenant->CountCraftSkills(item, GetCraftingType()) : 0;
 }
 
 void GameClient::Shake(float strength, float seconds)

@@ -143,7 +143,7 @@ void AddNotificationHandlers(ClientCommandHandlers& handlers)
     handlers["dmg"] = [](const CommandArguments& a) {
         EntityClient* entity = g_gameClient ? g_gameClient->GetEntity(CommandInt(a, 0)) : nullptr;
         if (entity && a.size() > 1)
-            entity->AddDamageText(a[1]);
+            entity->AddDamageEvent(a[1]);
     };
     handlers["kill"] = [](const CommandArguments& a) {
         if (PlayerClient* player = LocalPlayer())

@@ -59,6 +59,13 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             p.SelectFirstRecruit(false);
     });
     handlers["selectPlayer"] = WithPlayer([](PlayerClient& p) { p.SetSelectedTarget(&p, true); });
+    handlers["NextItemComparision"] = WithPlayer([](PlayerClient& p) { p.StepComparisonTarget(1); });
+    handlers["PrevItemComparision"] = WithPlayer([](PlayerClient& p) { p.StepComparisonTarget(-1); });
+    handlers["switchItemSetClient"] = WithPlayer([](PlayerClient& p) {
+        p.SwitchItemSet();
+        if (g_client)
+            g_client->SendCommand("switchItemSet");
+    });
     handlers["selectPartyMember"] = [](const CommandArguments& a) {
         PlayerClient* player = LocalPlayer();
         if (EntityClient* member = player ? g_client->GetPartyMemberEntity(CommandInt(a, 0)) : nullptr)

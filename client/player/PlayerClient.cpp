@@ -81,6 +81,7 @@ PlayerClient::PlayerClient(bool template_)
         timers.push_back(&timer);
     }
     characterSeed = g_random ? g_random->NextNonZero(0, true) : 1u;
+    InitUseHints();
     Reset();
 }
 
@@ -130,8 +131,8 @@ void PlayerClient::Reset()
     knownGates->Clear();
     speed = 0.0f;
     roll = 0.0f;
-    itemComparison[0] = -1;
-    itemComparison[1] = itemComparison[2] = itemComparison[3] = 0;
+    comparisonRecruit = -1;
+    guardComparisonSlot = relicComparisonSlot = doorComparisonSlot = 0;
     pendingSkill[0] = pendingSkill[1] = -1;
     relations = false;
     stayStill = false;
@@ -323,7 +324,9 @@ void PlayerClient::DrawOverlay()
 {
     if (g_gameClient && g_gameClient->m_backgroundGame)
         return;
-    // The own entity's overlay and the player's own come with the entity drawing.
+    if (EntityClient* own = GetOwnEntity())
+        own->DrawOverlay();
+    DrawUseHints();
 }
 
 void PlayerClient::SetPartyMembers(const std::vector<int>& members)

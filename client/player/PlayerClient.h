@@ -27,6 +27,7 @@ class InventoryBase;
 class ItemClient;
 class MessageBuffer;
 class SkillBase;
+class UIWidget;
 struct ClientInputRecord;
 
 // One entry of the quick-use bar: an inventory slot or a learned skill.
@@ -99,7 +100,7 @@ public:
     void SyncFromEntityMirror();
     bool CanPlaceAt(const WorldPos2& p, int collisionMask) const;
     // The 2-D overlay: nothing in the game behind the menus.
-    void DrawOverlay();
+    void DrawOverlay() override;
 
     // Use slots.
     void SetUseSlot(int index, int type, int first, int second, int third, bool valid);
@@ -259,11 +260,69 @@ public:
     void SetFacingNow(float degrees);
     // An item timer (1 to 7) starts; other indices change nothing.
     void StartItemTimer(int index, float seconds);
-    // The bestiary's counts of kills and of deaths by a monster kind (the index the server sends).
+
+    // --- the bestiary (PlayerClientBestiary.cpp) ---
+    // Index of the kind's record, -1 when absent.
+    int FindKillRecord(int kindId) const;
+    int FindDeathRecord(int kindId) const;
+    // A kill of, or a death by, a monster of that type index (the server's "kill" and "death").
     void AddKill(int monsterType);
     void AddDeath(int monsterType);
-    int GetKillCount(int monsterType) const;
-    int GetDeathCount(int monsterType) const;
+    // The covenant's kind joins the kill list (count 0) when its definition asks for it.
+    void AddToBestiary(int covenantIndex);
+    // By entry name: 0 or false for a name the database lacks.
+    int GetKillCount(const std::string& name) const;
+    int GetDeathCount(const std::string& name) const;
+    bool HasBestiaryEntry(const std::string& name) const;
+    // By kind id (a database entry id, or the type index of a monster without an entry).
+    int GetKillCount(int kindId) const;
+    int GetDeathCount(int kindId) const;
+    // A record read back from a saved character by entry name; an unknown name is dropped (logged)
+    // and false, so a reader still reads its count and goes on.
+    bool RestoreBestiaryRecord(bool deaths, const std::string& name, int count);
+    // The kind a monster type counts under (deaths: every NPC counts as "ArchetypeHuman").
+    static int GetBestiaryKind(int monsterType, bool death);
+
+    // --- map waypoints (PlayerClientWaypoints.cpp) ---
+    WorldPos2 GetSlotEntryPosition(int index) const;
+    std::string GetSlotEntryName(int index) const;
+    void SetSlotEntryName(int index, const std::string& name);
+    int GetSlotEntryColor(int index) const;
+    // The record a new waypoint in the level takes, -1 when the level has every colour in use.
+    int FindSlotEntry(int level);
+    void SetSlotEntry(const WorldPos2& p, const std::string& name, int questId);
+    void ClearSlotEntry(int index);
+    void RemoveSlotEntryAt(const WorldPos2& p);
+    // Frees the waypoints of quests the player no longer holds, that ended or whose goals are met.
+    void RemoveFinishedQuestSlotEntries();
+    // The player's quest of that id, none when it holds no such quest.
+    const QuestClient* FindQuest(int questId) const;
+    int ChooseSlotEntryColor(int level) const;
+    // The palette of "WayPointColor" (its size; a colour-table index per slot, 0 outside it).
+    static int GetWayPointColorCount();
+    static int GetWayPointColorIndex(int colourSlot);
+
+    // --- use hints (PlayerClientUseHints.cpp) ---
+    void InitUseHints();
+    void AddUseHint(UIWidget* widget);
+    void UpdateUseHints(float dt);
+    void DrawUseHints();
+    void ClearUseHints();
+    void ForgetUseHintWidget(const UIWidget* widget);
+    // The 640 x 480 screen point of a world position as the overhead view places it.
+    static Vec2 OverheadScreenPoint(const WorldPos2& viewCentre, const WorldPos2& p);
+
+    // --- item comparison and equipment checks (PlayerClientComparison.cpp) ---
+    // The equipment location an item would replace; 21 (None) when there is nothing to compare.
+    int FindComparisonSlot(const EntityBase* sentient, const ItemBase* item) const;
+    // The part of an item's tooltip that shows what it would replace; the tooltip options pass on.
+    void BuildItemComparison(const ItemBase* item, bool forSale, bool gamble, bool repurchase, std::string& text);
+    void BuildHouseSlotComparison(const ItemBase* item, bool forSale, bool gamble, bool repurchase,
+                                  std::string& text);
+    void StepComparisonTarget(int step);
+    void SwitchItemSet();
+    bool CanUseEquipSlot(int group, int slot, const ItemBase* item) const override;
+    bool CanEquipInSlot(int group, int slot, const ItemBase* item) const { return CanUseEquipSlot(group, slot, item); }
 
     // --- the per-frame update and walking (PlayerClientUpdate.cpp, PlayerClientMovement.cpp) ---
     void Update(float dt) override;
@@ -394,7 +453,6 @@ public:
     std::unique_ptr<KnownGateList> savedKnownGates;
     std::vector<bool> exploredLevels;
     bool relations = false;
-    int itemComparison[4] = {-1, 0, 0, 0};
     int pendingSkill[2] = {-1, -1};
     // The last request when it was an attack (a "CanAutoAttack" skill), and the seconds left of the
     // walk up to a foe that a refused one starts: until the bodies touch (or the time is up) the
@@ -402,7 +460,6 @@ public:
     int sentAttack[2] = {-1, -1};
     float closeInLeft = 0.0f;
     static constexpr float kCloseInSeconds = 3.0f; // a walk that gets nowhere gives the attack back
-    int activeItemSet = 0;
     std::vector<bool> playerFlags = std::vector<bool>(kPlayerFlagCount, false);
     bool keyboardMovement = false;
     bool isTemplate = false;
@@ -436,6 +493,30 @@ public:
     };
     std::vector<BestiaryRecord> bestiaryKills;
     std::vector<BestiaryRecord> bestiaryDeaths;
+
+    struct SlotEntry
+    {
+        WorldPos2 position{-1, 0.0f, 0.0f};
+        std::string name;
+        int colourSlot = -1;
+        int questId = -1;
+    };
+    std::vector<SlotEntry> slotEntries;
+
+    struct UseHint
+    {
+        UIWidget* widget = nullptr; // not owned
+        float alpha = 0.0f;
+        bool fadingIn = false;
+        float offsetX = 0.0f, offsetY = 0.0f;
+    };
+    std::vector<UseHint> useHints;
+
+    // Comparison state: the recruit compared with (-1: the player) and the house slots.
+    int comparisonRecruit = -1;
+    int guardComparisonSlot = 0, relicComparisonSlot = 0, doorComparisonSlot = 0;
+    int lastComparedItemType = -1;
+    bool itemSet = false;
 
 private:
     // Selects the first entity past the selection (in descending order with prev) that passes.

@@ -1,5 +1,5 @@
 // The player's action keys (use slots and target stepping) and what the server's notifications change
-// in the player: warps, facing, item timers and the bestiary's counts.
+// in the player: warps, facing and item timers.
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
@@ -17,25 +17,6 @@ constexpr int kUseSlotKeys = 10; // "UseSlot1" to "UseSlot10": use slots 0 to 9
 const char* const kTargetCommands[] = {"nextEnemy",         "nextEnemyInSight",  "prevEnemyInSight",
                                        "nextAlly",          "selectPrevRecruit", "selectNextRecruit",
                                        "selectFirstRecruit", "selectPlayer"};
-
-void Count(std::vector<PlayerClient::BestiaryRecord>& list, int kind)
-{
-    for (PlayerClient::BestiaryRecord& record : list)
-        if (record.kind == kind)
-        {
-            ++record.count;
-            return;
-        }
-    list.push_back({kind, 1});
-}
-
-int CountOf(const std::vector<PlayerClient::BestiaryRecord>& list, int kind)
-{
-    for (const PlayerClient::BestiaryRecord& record : list)
-        if (record.kind == kind)
-            return record.count;
-    return 0;
-}
 } // namespace
 
 bool PlayerClient::IsKeyBoundTo(const char* virtualKey, int key) const
@@ -104,24 +85,4 @@ void PlayerClient::StartItemTimer(int index, float seconds)
     timer.armed = true;
     timer.duration = seconds;
     timer.remaining = seconds;
-}
-
-void PlayerClient::AddKill(int monsterType)
-{
-    Count(bestiaryKills, monsterType);
-}
-
-void PlayerClient::AddDeath(int monsterType)
-{
-    Count(bestiaryDeaths, monsterType);
-}
-
-int PlayerClient::GetKillCount(int monsterType) const
-{
-    return CountOf(bestiaryKills, monsterType);
-}
-
-int PlayerClient::GetDeathCount(int monsterType) const
-{
-    return CountOf(bestiaryDeaths, monsterType);
 }

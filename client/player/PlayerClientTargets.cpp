@@ -46,7 +46,8 @@ void PlayerClient::SetSelectedTarget(EntityClient* target, bool closeMenu)
     pendingSkill[0] = pendingSkill[1] = -1;
     closeInLeft = 0.0f;
     interactionEntity = target;
-    // The bestiary records the covenant kind of a selected monster once it is mirrored.
+    if (target)
+        AddToBestiary(target->GetCovenantIndex());
 }
 
 EntityClient* PlayerClient::GetTarget(bool allowServerTarget, bool allowHover) const

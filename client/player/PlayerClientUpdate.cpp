@@ -71,6 +71,8 @@ void PlayerClient::Update(float dt)
     GetMousePosition(mx, my);
     hoverEntity = PickEntityAt(mx, my, nullptr, false);
     EntityClient::Update(dt);
+    UpdateUseHints(dt);
+    RemoveFinishedQuestSlotEntries();
 
     if (mouseButtons[kLeftHeld])
     {
