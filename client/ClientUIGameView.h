@@ -20,6 +20,33 @@ public:
     int GetInventoryGroupSize(int group) const override;
     void SendRequest(const std::string& line) override;
     void ShowNotice(const std::string& text) override;
+
+    // Item slots: the modes, the trading partner and the item mirrors' requests.
+    UIItemModes GetItemModes() const override;
+    bool HasInteractionEntity() const override;
+    bool InteractionIsVendor() const override;
+    bool InteractionIsGambler() const override;
+    bool InteractionIsStash() const override;
+    bool InteractionIsNpc() const override;
+    bool InteractionIsOwnCovenant() const override;
+    EntityBase* GetInteractionEntity() const override;
+    bool RequestItem(UIItemRequest request, ItemBase* item, int group, int index, bool repeat) override;
+    void EndPayCrewMode() override;
+    EntityBase* GetEntityUnderMouse() const override;
+    bool IsFriendlyToPlayer(const EntityBase* entity) const override;
+    void PlayGameSound(UIGameSound sound) override;
+    void PlayItemDropSound(const ItemBase* item) override;
+
+    // Skills and the quick-use table of the local player.
+    const StatArray* GetPlayerStats() const override;
+    const CharacterClass* GetPlayerClass() const override;
+    void ShowHelpTopic(const std::string& name) override;
+    SkillBase* FindPlayerSkill(int tree, int index) const override;
+    UISkillState GetSkillState(const SkillBase* skill) const override;
+    bool GetBasicAttackSkill(int& tree, int& index) const override;
+    bool RequestUseSkill(int tree, int index, bool canAutoAttack, bool repeat) override;
+    UIUseSlotEntry GetUseSlot(int index) const override;
+    void SetUseSlot(int index, const UIUseSlotEntry& entry) override;
 };
 
 // Installs the client's view as the interface's (once; the object lives as long as the program).

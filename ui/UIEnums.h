@@ -43,6 +43,7 @@ enum Value : int
     PlayerServer = 0,
     PlayerClient = 1,
     SelectedRecruit = 3,
+    PartyMember = 4,
     Client = 10,
 };
 }
