@@ -5,6 +5,8 @@
 #include "client/GameClient.h"
 #include "client/ItemClient.h"
 #include "client/player/PlayerClient.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "core/InputSystem.h"
 #include "gamedata/SkillDefinition.h"
 #include "ui/UISystem.h"
@@ -21,6 +23,7 @@ LocalPlayerAccess* Player()
     return g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
 }
 
+constexpr int kHideStatusIconsFlagBit = 11; // the entity shows no status-effect icons
 constexpr float kAutoAttackReach = 200.0f; // world units from the mouse to the nearest enemy
 
 PlayerClient* LocalPlayer()
@@ -321,6 +324,49 @@ bool ClientUIGameView::RequestUseSkill(int tree, int index, bool canAutoAttack, 
     }
     player->RequestUseSkill(tree, index, target);
     return true;
+}
+
+EntityBase* ClientUIGameView::GetWidgetEntity(int entityType, int entityIndex) const
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player)
+        return nullptr;
+    switch (entityType)
+    {
+    case UIEntity::PlayerClient:
+        return player->GetOwnEntity();
+    case UIEntity::Selected:
+        return player->GetTarget(false, false);
+    case UIEntity::PartyMember:
+        return g_gameClient ? g_gameClient->GetEntity(player->GetPartyMember(entityIndex)) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool ClientUIGameView::GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const
+{
+    auto* entity = dynamic_cast<EntityClient*>(GetWidgetEntity(entityType, entityIndex));
+    if (!entity || entity->HasFlag(kHideStatusIconsFlagBit) || !g_database)
+        return false;
+    const bool onPlayer = entityType == UIEntity::PlayerClient;
+    for (const ReplicatedStatusEffect& e : entity->record.statusEffects)
+    {
+        UIStatusEffect effect;
+        effect.entry = g_database->GetEntryById(e.entryId);
+        if (!effect.entry)
+            continue;
+        effect.level = e.level;
+        effect.timeLeft = float(e.secondsLeft);
+        effect.onPlayer = onPlayer;
+        out.push_back(effect);
+    }
+    return true;
+}
+
+void ClientUIGameView::DescribeStatusEffect(int, int, const UIStatusEffect& effect, std::string& text) const
+{
+    text += DatabaseEntry::GetString(effect.entry, "Desc");
 }
 
 UIUseSlotEntry ClientUIGameView::GetUseSlot(int index) const

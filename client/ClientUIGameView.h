@@ -45,6 +45,10 @@ public:
     UISkillState GetSkillState(const SkillBase* skill) const override;
     bool GetBasicAttackSkill(int& tree, int& index) const override;
     bool RequestUseSkill(int tree, int index, bool canAutoAttack, bool repeat) override;
+    EntityBase* GetWidgetEntity(int entityType, int entityIndex) const override;
+    bool GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const override;
+    void DescribeStatusEffect(int entityType, int entityIndex, const UIStatusEffect& effect,
+                              std::string& text) const override;
     UIUseSlotEntry GetUseSlot(int index) const override;
     void SetUseSlot(int index, const UIUseSlotEntry& entry) override;
 };

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CharacterClass;
+class DatabaseEntry;
 class EntityBase;
 class ItemBase;
 class SkillBase;
@@ -65,6 +67,15 @@ struct UISkillState
     bool hasDeadBody = false;
     bool hasLockableObject = false;
     bool outOfRange = false;
+};
+
+// One status effect active on an entity, as the icon row reads it.
+struct UIStatusEffect
+{
+    DatabaseEntry* entry = nullptr; // the "StatusEffect" entry
+    int level = 0;
+    float timeLeft = 0.0f;
+    bool onPlayer = false; // "NotForeverOnPlayer" makes it timed there
 };
 
 // One entry of the player's quick-use table (kind a SlotKind value: 0 item, 1 skill, 2 empty).
@@ -281,6 +292,27 @@ public:
     {
         (void)stats, (void)characterClass;
         return false;
+    }
+
+    // --- status effects and covenant traits ---
+    // The effects not marked removed of a widget's entity, in the entity's order; false without the
+    // entity or while it hides its icons (entity flag bit 11).
+    virtual bool GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const
+    {
+        (void)entityType, (void)entityIndex, (void)out;
+        return false;
+    }
+    // The effect's description for the entity (its class and itself), appended to text.
+    virtual void DescribeStatusEffect(int entityType, int entityIndex, const UIStatusEffect& effect,
+                                      std::string& text) const
+    {
+        (void)entityType, (void)entityIndex, (void)effect, (void)text;
+    }
+    // Among the traits of the widget's covenant that have a "TextureName", the one at position.
+    virtual DatabaseEntry* GetCovenantTraitWithIcon(int entityType, int entityIndex, int position) const
+    {
+        (void)entityType, (void)entityIndex, (void)position;
+        return nullptr;
     }
 
     // --- the quick-use table of the local player ---

@@ -27,6 +27,7 @@
 #include "ui/widgets/UIItemSlot.h"
 #include "ui/widgets/UISkillPoints.h"
 #include "ui/widgets/UISkillSlot.h"
+#include "ui/widgets/UIStatusEffectIcons.h"
 #include "ui/widgets/UIUseSlot.h"
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UIOutline.h"
@@ -459,6 +460,8 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
         {
             if (CompareNoCase(typeName, "ItemSlot") == 0)
                 return new UIItemSlot;
+            if (CompareNoCase(typeName, "StatusEffectIcons") == 0)
+                return new UIStatusEffectIcons;
             if (CompareNoCase(typeName, "UseSlot") == 0)
                 return new UIUseSlot;
             if (CompareNoCase(typeName, "SkillSlot") == 0)

@@ -124,6 +124,16 @@ public:
     {
         fakeIncreases.push_back(std::to_string(tree) + " " + std::to_string(index));
     }
+    bool GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const override
+    {
+        (void)entityType, (void)entityIndex;
+        out = effects;
+        return hasEffectEntity;
+    }
+    void DescribeStatusEffect(int, int, const UIStatusEffect& effect, std::string& text) const override
+    {
+        text += "about " + std::to_string(effect.level);
+    }
     UIUseSlotEntry GetUseSlot(int index) const override
     {
         auto it = useSlots.find(index);
@@ -182,6 +192,8 @@ public:
     std::pair<int, int> basicAttack{-1, -1};
     bool creatingCharacter = false;
     std::vector<std::string> fakeIncreases;
+    bool hasEffectEntity = true;
+    std::vector<UIStatusEffect> effects;
     std::map<int, UIUseSlotEntry> useSlots;
     int useSlotWrites = 0;
     std::function<void()> notifyUseSlots; // set by a test to the UI's notification
