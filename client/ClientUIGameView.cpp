@@ -8,6 +8,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/InputSystem.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/SkillDefinition.h"
 #include "ui/UISystem.h"
 #include "client/LocalPlayerAccess.h"
@@ -263,6 +264,44 @@ void ClientUIGameView::ShowHelpTopic(const std::string& name)
 {
     if (PlayerClient* player = LocalPlayer())
         player->ShowHelpTopic(name, false);
+}
+
+bool ClientUIGameView::PlayerHasClass() const
+{
+    return GetPlayerClass() != nullptr;
+}
+
+float ClientUIGameView::GetClassFloat(const std::string& key) const
+{
+    const CharacterClass* characterClass = GetPlayerClass();
+    return characterClass ? characterClass->GetFloat(key) : 0.0f;
+}
+
+std::string ClientUIGameView::GetPowerName() const
+{
+    const CharacterClass* characterClass = GetPlayerClass();
+    return characterClass ? characterClass->PowerName : std::string();
+}
+
+float ClientUIGameView::GetStatChangePerAttribute(int stat, int attribute) const
+{
+    PlayerClient* player = LocalPlayer();
+    return player && player->skills ? player->skills->SumStatChangePerAttribute(player, stat, attribute) : 0.0f;
+}
+
+bool ClientUIGameView::FindNextAttributeSkill(int baseAttribute, std::string& baseName, int& level,
+                                              int& missing) const
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player || !player->skills)
+        return false;
+    const SkillBase* skill = player->skills->FindSkillNearestNextLevel(player->GetStats(), baseAttribute);
+    if (!skill || !skill->definition)
+        return false;
+    baseName = skill->definition->BaseName;
+    level = skill->GetLevel();
+    missing = skill->definition->GetPointsToNextLevel(level, player->GetStats());
+    return true;
 }
 
 SkillBase* ClientUIGameView::FindPlayerSkill(int tree, int index) const

@@ -37,6 +37,13 @@ public:
     void PlayGameSound(UIGameSound sound) override;
     void PlayItemDropSound(const ItemBase* item) override;
 
+    // The player's class and skills as the stat explanations read them.
+    bool PlayerHasClass() const override;
+    float GetClassFloat(const std::string& key) const override;
+    std::string GetPowerName() const override;
+    float GetStatChangePerAttribute(int stat, int attribute) const override;
+    bool FindNextAttributeSkill(int baseAttribute, std::string& baseName, int& level, int& missing) const override;
+
     // Skills and the quick-use table of the local player.
     const StatArray* GetPlayerStats() const override;
     const CharacterClass* GetPlayerClass() const override;

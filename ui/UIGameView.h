@@ -160,6 +160,19 @@ public:
         return 0;
     }
     virtual float GetPlayerMovementSpeed() const { return 100.0f; }
+    // The per-point change of a stat for one point of an attribute that the player's skills add.
+    virtual float GetStatChangePerAttribute(int stat, int attribute) const
+    {
+        (void)stat, (void)attribute;
+        return 0.0f;
+    }
+    // The player's skill whose "StatReq" is the base attribute and that needs the fewest more points
+    // (more than 0): its "BaseName", its level and the points missing; false without one.
+    virtual bool FindNextAttributeSkill(int baseAttribute, std::string& baseName, int& level, int& missing) const
+    {
+        (void)baseAttribute, (void)baseName, (void)level, (void)missing;
+        return false;
+    }
     virtual std::string GetSavedMonsterText(int type, int info, int seed, int prefix, int suffix,
                                             bool atPlayerLevel) const
     {
