@@ -419,8 +419,7 @@ UIUseSlotEntry ClientUIGameView::GetUseSlot(int index) const
     entry.first = slot.first;
     entry.second = slot.second;
     entry.third = slot.third;
-    entry.value = slot.valid ? 1 : 0;
-    return entry;
+    return entry; // the table keeps no use-slot byte
 }
 
 void ClientUIGameView::SetUseSlot(int index, const UIUseSlotEntry& entry)
@@ -429,7 +428,7 @@ void ClientUIGameView::SetUseSlot(int index, const UIUseSlotEntry& entry)
     if (!player)
         return;
     const UseSlot before = player->GetUseSlot(index);
-    player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third, entry.value != 0);
+    player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third, entry.kind != UseSlot::kEmpty);
     if (!(player->GetUseSlot(index) == before) && g_uiSystem)
         g_uiSystem->NotifyUseSlotsChanged();
 }

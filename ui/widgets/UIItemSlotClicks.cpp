@@ -51,7 +51,8 @@ bool MustStay(const ItemBase* item, int destinationGroup)
 
 std::string OnlyHoldText(int slotType)
 {
-    return FormatString("$$SlotCanOnlyHold$$ $$%sOnlyHold$$!", EnumToName(slotType, kItemSlotTypeNames).c_str());
+    return FormatString("$$SlotCanOnlyHold$$ $$%sOnlyHold$$!",
+                        EnumToName(slotType, kItemSlotTypeNames).c_str());
 }
 
 // The bag group a place of group 0 or 15 opens, whatever its slot type; -1 for other groups.
@@ -204,8 +205,9 @@ void UIItemSlot::LeftPress()
     auto* carried = dynamic_cast<UIItemSlot*>(g_uiSystem->heldWidget);
     if (!MayTake() && !BagAccepts(carried))
     {
-        if (group == InventoryGroupIndex::Loot && view.HasInteractionEntity() && !view.InteractionIsVendor() &&
-            !view.InteractionIsGuardVendor() && !view.InteractionIsStash() && !view.InteractionIsOwnCovenant())
+        if (group == InventoryGroupIndex::Loot && view.HasInteractionEntity() &&
+            !view.InteractionIsVendor() && !view.InteractionIsGuardVendor() && !view.InteractionIsStash() &&
+            !view.InteractionIsOwnCovenant())
             view.ShowNotice("$$CantTouchOtherCovenantItems$$");
         else if (carried && carried->GetItem())
             view.ShowNotice("$$BagIsFull$$");
@@ -253,7 +255,8 @@ void UIItemSlot::PutCarriedHere(UIItemSlot& carried)
         else if ((item && MustStay(item, carried.group)) || (carriedItem && MustStay(carriedItem, group)))
             view.ShowNotice("$$ItemMustStayInInventory$$");
         else
-            view.SendRequest(FormatString("moveItem %d %d %d %d", carried.group, carried.index, group, index));
+            view.SendRequest(
+                FormatString("moveItem %d %d %d %d", carried.group, carried.index, group, index));
         return;
     }
     if (item && carriedItem && carriedItem->FitsIntoSocket)
@@ -361,7 +364,8 @@ bool UIItemSlot::CanAfford(const UIItemSlot* slot)
     else
     {
         const int value = item->GetValue(false);
-        const double factor = slot->repurchaseSlot && g_gameData ? g_gameData->GetSellPercent(float(value)) : 1.0;
+        const double factor =
+            slot->repurchaseSlot && g_gameData ? g_gameData->GetSellPercent(float(value)) : 1.0;
         price = std::floor(double(value) * factor);
     }
     int amount = 0;
@@ -384,8 +388,9 @@ void UIItemSlot::BuyItem(UIItemSlot* slot, int toGroup, int toIndex)
     if (item && slot->IsGambleView() && !item->ModifiersAllowed)
         return;
     if (CanAfford(slot))
-        view.SendRequest(FormatString(view.GetItemModes().gambling ? "gambleItem %d %d %d %d" : "buyItem %d %d %d %d",
-                                      slot->group, slot->index, toGroup, toIndex));
+        view.SendRequest(
+            FormatString(view.GetItemModes().gambling ? "gambleItem %d %d %d %d" : "buyItem %d %d %d %d",
+                         slot->group, slot->index, toGroup, toIndex));
     else if (item)
         view.ShowNotice("$$CantAffordItem$$");
 }

@@ -68,8 +68,8 @@ bool UISkillSlotIncrease::GetHighlightText(int, int, std::string& text, std::str
     const SkillBase* skill = ParentSkill(*this);
     MakeTextKey(text, "LeftClickToIncreaseXByY", "%s %d", skill->definition->Name.c_str(), 1);
     text += "\n";
-    skill->definition->GetIncreaseCostText(skill->GetSkillStatIndex(), GetUIGameView().GetPlayerStats(), false,
-                                           text);
+    skill->definition->GetIncreaseCostText(skill->GetSkillStatIndex(), GetUIGameView().GetPlayerStats(),
+                                           false, text);
     return true;
 }
 
@@ -110,7 +110,8 @@ bool UISkillSlotDecrease::GetHighlightText(int, int, std::string& text, std::str
     const SkillBase* skill = ParentSkill(*this);
     MakeTextKey(text, "SkillDecreaseClick", "%s", skill->definition->Name.c_str());
     text += "\n";
-    skill->definition->GetDecreaseCostText(skill->GetSkillStatIndex(), GetUIGameView().GetPlayerStats(), text);
+    skill->definition->GetDecreaseCostText(skill->GetSkillStatIndex(), GetUIGameView().GetPlayerStats(),
+                                           text);
     return true;
 }
 
@@ -184,6 +185,7 @@ bool UISkillSlotRecruit::GetHighlightText(int, int, std::string& text, std::stri
     const CharacterClass* characterClass = nullptr;
     if (!skill || !GetUIGameView().GetSelectedPartyMember(stats, characterClass))
         return false;
-    skill->GetTooltip(stats, characterClass, kFirstSkillLevelStat + skillIndex, false, -1, false, nullptr, text);
+    skill->GetTooltip(stats, characterClass, kFirstSkillLevelStat + skillIndex, false, -1, false, nullptr,
+                      text);
     return true;
 }

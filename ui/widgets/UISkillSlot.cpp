@@ -96,7 +96,8 @@ bool UISkillSlot::ReadParameter(const std::string& key, Tokenizer& t)
 
 bool UISkillSlot::HasPoints() const
 {
-    return GetUIGameView().HasLocalPlayer() && tree != -1 && skillIndex != -1 && skill && skill->GetLevel() > 0;
+    return GetUIGameView().HasLocalPlayer() && tree != -1 && skillIndex != -1 && skill &&
+           skill->GetLevel() > 0;
 }
 
 bool UISkillSlot::IsVisible(bool checkMenu) const
@@ -137,7 +138,8 @@ void UISkillSlot::Update(float dt)
     {
         const Vec2 menuSize = menu->GetSize();
         const Vec2 size = GetSize();
-        position = Vec2(state.layoutX * menuSize.x - size.x / 2.0f, state.layoutY * menuSize.y - size.y / 2.0f);
+        position =
+            Vec2(state.layoutX * menuSize.x - size.x / 2.0f, state.layoutY * menuSize.y - size.y / 2.0f);
     }
     if (!definition)
     {
@@ -147,7 +149,7 @@ void UISkillSlot::Update(float dt)
     SetTexture(definition->TextureName);
     if (!compact)
         color = UIColor(manaHint && state.powerCost > PlayerStat(kCurrentPowerStat) ? ColorType::LightRed
-                                                                                     : ColorType::White);
+                                                                                    : ColorType::White);
     else
         color = UIColor(HasPoints() && state.useRefusal == 0 ? ColorType::White : ColorType::LightRed);
 
@@ -155,7 +157,8 @@ void UISkillSlot::Update(float dt)
     {
         if (state.statesAllow)
         {
-            const bool ready = skill->GetRemainingTime() <= 0.0f && PlayerStat(kCurrentPowerStat) >= state.powerCost;
+            const bool ready =
+                skill->GetRemainingTime() <= 0.0f && PlayerStat(kCurrentPowerStat) >= state.powerCost;
             if (ready && !readyLatch)
                 view.AddUseHint(this);
             readyLatch = ready;
@@ -183,7 +186,8 @@ void UISkillSlot::Draw()
         return;
     const SkillDefinition& definition = *skill->definition;
     const int level = skill->GetLevel();
-    if ((minPointsToShow != -1 && level < minPointsToShow) || (maxPointsToShow != -1 && level > maxPointsToShow))
+    if ((minPointsToShow != -1 && level < minPointsToShow) ||
+        (maxPointsToShow != -1 && level > maxPointsToShow))
         return;
     UISlotBase::Draw();
     if (iconOnly || !g_graphicsSystem)
@@ -235,8 +239,8 @@ void UISkillSlot::Draw()
         const Vec2& low = a.x <= b.x ? a : b;
         const Vec2& high = a.x <= b.x ? b : a;
         graphics.DrawRectOutline2D(low.x + menuPos.x - kLinkMargin, low.y + menuPos.y - kLinkMargin,
-                                   high.x + w + kLinkMargin + menuPos.x, high.y + h + kLinkMargin + menuPos.y, 1.0f,
-                                   white);
+                                   high.x + w + kLinkMargin + menuPos.x, high.y + h + kLinkMargin + menuPos.y,
+                                   1.0f, white);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/TextKeys.h"
 #include "core/Tokenizer.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ModifierFormulas.h"
 #include "gamedata/Money.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
@@ -539,7 +540,47 @@ bool UIStatValue::NormalStatText(std::string& out) const
         out += NextBonusSkillText(statIndex);
         return true;
     }
-    if (statIndex == CharacterStat::MinDamage)
+    // Odds against a monster at the player's level.
+    const int level = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Level);
+    auto levelLine = [&](const char* key, const char* format, double share)
+    {
+        std::string line;
+        MakeTextKey(line, key, format, share * 100.0, level);
+        out = "$$" + statName + "$$\n\n" + current + line;
+    };
+    const GameData* data = g_gameData;
+    if (statIndex == CharacterStat::Armor && data)
+    {
+        assignNamed();
+        std::string line;
+        MakeTextKey(line, "AbsorbXDamageFromLevelYMonster", "%.0f%% %d",
+                    double(data->GetArmorPercent(v, level)) * 100.0, level);
+        out += line;
+    }
+    else if (InRange(statIndex, CharacterStat::ResistancePhysical, CharacterStat::ResistanceZombie) && data)
+    {
+        std::string line;
+        const std::string type = EnumToName(StatToDamageType(statIndex), kDamageTypeNames);
+        MakeTextKey(line, "AbsorbXYDamageFromLevelZMonster", "%.1f%% $$%s$$ %d",
+                    double(data->GetResistancePercent(v, level)) * 100.0, type.c_str(), level);
+        out = "$$" + statName + "$$\n\n" + current + line;
+    }
+    else if (statIndex == CharacterStat::Perception && data)
+        levelLine("PerceptionTrapText", "%.0f%% %d", data->GetPerceptionChance(level, v, true));
+    else if (statIndex == CharacterStat::DisarmTrap)
+        levelLine("DisarmTrapText", "%.0f%% %d", v == 0 ? 0.0 : double(LevelDifferenceFactor(v, level)));
+    else if (statIndex == CharacterStat::LockPicking && data)
+        levelLine("LockPickingText", "%.0f%% %d", data->GetLevelGapChance(level, v));
+    else if (statIndex == CharacterStat::Radar && data)
+    {
+        out = "$$" + statName + "$$\n$$" + statName + "Desc$$\n\n" + current;
+        const double range =
+            data->MaxRadarRange > 0.0f ? double(data->GetRadarRange(level, v)) / data->MaxRadarRange : 1.0;
+        std::string line;
+        MakeTextKey(line, "XMaxRadarWithLevelYMonster", "%.0f%% %d", range * 100.0, level);
+        out += line + "\n";
+    }
+    else if (statIndex == CharacterStat::MinDamage)
         out = FormatString("$$Damage$$\n\n%d %s %d $$DamagePerSuccessfulHit$$", v, divider.c_str(),
                            GetSecondStatValue());
     else if (statIndex == CharacterStat::Money)

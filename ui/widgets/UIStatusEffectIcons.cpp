@@ -144,7 +144,8 @@ bool UIStatusEffectIcons::Blinks(int i) const
     const DatabaseEntry* entry = place.effect.entry;
     if (Flag(entry, "AlwaysBlink"))
         return true;
-    const bool forever = Flag(entry, "Forever") && !(place.effect.onPlayer && Flag(entry, "NotForeverOnPlayer"));
+    const bool forever =
+        Flag(entry, "Forever") && !(place.effect.onPlayer && Flag(entry, "NotForeverOnPlayer"));
     return !forever && DatabaseEntry::GetFloat(entry, "TotalTime", 0.0f) >= kBlinkFromTotal &&
            place.effect.timeLeft <= kBlinkWithin;
 }
@@ -194,7 +195,8 @@ bool UIStatusEffectIcons::GetHighlightText(int x, int y, std::string& text, std:
         view.DescribeStatusEffect(entityType, entityIndex, effect, text);
         if (Flag(effect.entry, "ShowHunger") && view.HasLocalPlayer())
         {
-            const int hunger = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Hunger);
+            const int hunger =
+                view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Hunger);
             const int maxHunger = g_gameData ? g_gameData->MaxHunger : 0;
             std::string line;
             MakeTextKey(line, "HungerPrint", "%d", hunger - maxHunger);

@@ -28,9 +28,7 @@ UIUseSlot::UIUseSlot()
         SetFont(g_gameData->GetFontName(kSlotFontType));
 }
 
-UIUseSlot::UIUseSlot(const UIUseSlot& other) : UIWidget(other), index(other.index)
-{
-}
+UIUseSlot::UIUseSlot(const UIUseSlot& other) : UIWidget(other), index(other.index) {}
 
 UIUseSlot::~UIUseSlot()
 {
@@ -57,7 +55,8 @@ bool UIUseSlot::HasRunOut() const
     return kind == SlotKind::Item && second == -1;
 }
 
-void UIUseSlot::SetContent(int kind, UIUseSlot* slot, int first, int second, int entryId, bool assigned, int value)
+void UIUseSlot::SetContent(int kind, UIUseSlot* slot, int first, int second, int entryId, bool assigned,
+                           int value)
 {
     if (!slot)
         return;
@@ -256,8 +255,8 @@ void UIUseSlot::Draw()
     if (!content)
     {
         if (g_graphicsSystem)
-            DrawImage(g_graphicsSystem->GetDefaultTextureSlot(kDefaultSlotUIBlack), p.x, p.y, p.x + s.x, p.y + s.y,
-                      UIColor(ColorType::White), 1.0f);
+            DrawImage(g_graphicsSystem->GetDefaultTextureSlot(kDefaultSlotUIBlack), p.x, p.y, p.x + s.x,
+                      p.y + s.y, UIColor(ColorType::White), 1.0f);
         DrawHotKeyLabel();
         return;
     }

@@ -41,7 +41,8 @@ public:
     virtual bool UseContent(bool repeat);
 
     // kind a SlotKind value; assigned: the player has just put the thing here.
-    static void SetContent(int kind, UIUseSlot* slot, int first, int second, int entryId, bool assigned, int value);
+    static void SetContent(int kind, UIUseSlot* slot, int first, int second, int entryId, bool assigned,
+                           int value);
     static void ClearContent(UIUseSlot* slot);
     static void StoreToPlayer(UIUseSlot* slot);
     // Emptied, stored and the "SoundNameUseSlot" sound played ("clearSlot").

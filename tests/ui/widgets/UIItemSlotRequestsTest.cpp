@@ -4,8 +4,8 @@
 
 #include "core/EnumNames.h"
 #include "support/TestItem.h"
-#include "support/TestViewer.h"
 #include "support/TestUIGameView.h"
+#include "support/TestViewer.h"
 #include "ui/UIEnums.h"
 #include "ui/UITestSupport.h"
 #include "ui/WidgetInputSupport.h"
@@ -145,7 +145,8 @@ TEST(UIItemSlotRequestsTest, BuyingGamblingAndSellingSendTheirLines)
          [](Inventory& inv, UIEnvironment&)
          {
              inv.Put(15, 2);
-             Carry(inv.Place(15, 2, ItemSlotType::General, true), inv.Place(15, 5, ItemSlotType::General, true));
+             Carry(inv.Place(15, 2, ItemSlotType::General, true),
+                   inv.Place(15, 5, ItemSlotType::General, true));
          },
          {"moveItem 15 2 15 5"},
          {}},

@@ -48,8 +48,9 @@ UISkillSlot& PlacedSlot(UISkillSlot& slot)
 TEST(UISkillSlotTest, MenuKeysAndTheSlotProtocol)
 {
     UIEnvironment env;
-    UIMenu* menu = env.Load("skills", "name Skills\nSkillSlot\n{\nskillIndex 1 7\ncanPickup 0\nminPointsToShow 1\n"
-                                      "maxPointsToShow 5\niconOnly 1\nhideNumbers 1\nmanaHint 1\nfullDisplay 0\n}\n");
+    UIMenu* menu =
+        env.Load("skills", "name Skills\nSkillSlot\n{\nskillIndex 1 7\ncanPickup 0\nminPointsToShow 1\n"
+                           "maxPointsToShow 5\niconOnly 1\nhideNumbers 1\nmanaHint 1\nfullDisplay 0\n}\n");
     ASSERT_TRUE(menu && !menu->widgets.empty());
     auto* slot = dynamic_cast<UISkillSlot*>(menu->widgets.front());
     ASSERT_NE(slot, nullptr);
@@ -126,8 +127,8 @@ TEST(UISkillSlotTest, UseRepeatsUnlessTheSkillAlwaysWorks)
     learned.definition.Self = false;
     view.skillUsesSucceed = false;
     EXPECT_FALSE(slot.Use(false));
-    EXPECT_EQ(view.skillUses, (std::vector<std::string>{"0 4 auto", "0 4 auto repeat", "0 4 repeat", "0 4",
-                                                        "0 4"}));
+    EXPECT_EQ(view.skillUses,
+              (std::vector<std::string>{"0 4 auto", "0 4 auto repeat", "0 4 repeat", "0 4", "0 4"}));
     slot.OnClicked(1, true, 0, 0); // the right button uses
     EXPECT_EQ(view.skillUses.size(), 6u);
 }

@@ -94,7 +94,8 @@ TEST(UIStatusEffectIconsTest, HiddenIconsTakeNoPlaceAndTheTextIsTheIconsUnderThe
     UIStatusEffectIcons row;
     row.size = Vec2(200.0f, 32.0f);
     row.Setup();
-    view.effects = {effects.Make("Hidden"), effects.Make("Selected", 100.0f, 2), effects.Make("Plain", 100.0f, 3)};
+    view.effects = {effects.Make("Hidden"), effects.Make("Selected", 100.0f, 2),
+                    effects.Make("Plain", 100.0f, 3)};
     EXPECT_EQ(TextAt(row, 0), "$$Plain$$\nabout 3");
     EXPECT_EQ(TextAt(row, 1), "(none)");
     row.showForPlayer = true;
@@ -118,7 +119,7 @@ TEST(UIStatusEffectIconsTest, LongEffectsBlinkInTheirLastSeconds)
         bool blinks;
     };
     const Case cases[] = {
-        {"Plain", 5.0f, false, true},      {"Plain", 5.5f, false, false},  {"Short", 2.0f, false, false},
+        {"Plain", 5.0f, false, true},      {"Plain", 5.5f, false, false}, {"Short", 2.0f, false, false},
         {"Forever", 2.0f, false, false},   {"Forever", 2.0f, true, true}, // timed on a player
         {"Blinking", 100.0f, false, true},
     };

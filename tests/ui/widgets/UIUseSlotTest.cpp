@@ -25,8 +25,9 @@ struct Potions
     Potions()
     {
         g_database = &database;
-        database.LoadText(0, "items.gdb", 0, -1, "Potion\n{\nMaxStack 20\nTextureName Textures/white.tga\n}\n"
-                                                 "Sword\n{\n}\n");
+        database.LoadText(0, "items.gdb", 0, -1,
+                          "Potion\n{\nMaxStack 20\nTextureName Textures/white.tga\n}\n"
+                          "Sword\n{\n}\n");
         potion = database.FindEntry("Potion");
         sword = database.FindEntry("Sword");
     }
@@ -45,8 +46,9 @@ struct Potions
 
 UIMenu* LoadBar(UIEnvironment& env)
 {
-    UIMenu* menu = env.Load("bar", "name Bar\nUseSlot\n{\nname Slot0\nindex 0\n}\nUseSlot\n{\nname Slot3\nindex 3\n}\n"
-                                   "UseSlot\n{\nname Slot4\nindex 4\n}\n");
+    UIMenu* menu =
+        env.Load("bar", "name Bar\nUseSlot\n{\nname Slot0\nindex 0\n}\nUseSlot\n{\nname Slot3\nindex 3\n}\n"
+                        "UseSlot\n{\nname Slot4\nindex 4\n}\n");
     if (menu)
         menu->SetVisible(true, true);
     return menu;
@@ -137,10 +139,12 @@ TEST(UIUseSlotTest, AStackRunsOutAndIsFoundAgain)
     UIUseSlot* three = Bar(menu, 3);
     UIUseSlot* four = Bar(menu, 4);
     ASSERT_TRUE(zero && three && four);
-    for (auto [slot, entry, index] : {std::tuple{three, potions.potion, 2}, std::tuple{zero, potions.potion, 2},
-                                      std::tuple{four, potions.sword, 1}})
+    for (auto [slot, entry, index] :
+         {std::tuple{three, potions.potion, 2}, std::tuple{zero, potions.potion, 2},
+          std::tuple{four, potions.sword, 1}})
     {
-        UIUseSlot::SetContent(int(SlotKind::Item), slot, InventoryGroupIndex::Main, index, entry->Id(), false, 0);
+        UIUseSlot::SetContent(int(SlotKind::Item), slot, InventoryGroupIndex::Main, index, entry->Id(), false,
+                              0);
         UIUseSlot::StoreToPlayer(slot);
     }
 
