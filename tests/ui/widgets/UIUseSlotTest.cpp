@@ -101,6 +101,11 @@ TEST(UIUseSlotTest, ItemsArePutMovedAndClearedByReference)
     EXPECT_EQ(stored.third, potions.potion->Id());
     EXPECT_EQ(view.sounds, (std::vector<int>{int(UIGameSound::ItemPickup), int(UIGameSound::UseSlot)}));
 
+    three->OnClicked(0, true, 0, 0); // picked up and put back: nothing lost
+    three->OnClicked(0, true, 0, 0);
+    EXPECT_EQ(env.ui.heldWidget, nullptr);
+    ASSERT_NE(three->content, nullptr);
+    EXPECT_EQ(view.GetUseSlot(3).second, 5);
     three->OnClicked(0, true, 0, 0); // picked up from the bar
     EXPECT_EQ(env.ui.heldWidget, three);
     four->OnClicked(0, true, 0, 0);
