@@ -3,20 +3,41 @@
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/ItemClient.h"
 #include "client/LocalPlayerAccess.h"
 #include "client/player/ItemComparison.h"
 #include "client/player/PlayerClient.h"
-#include "core/UserVarSystem.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/InputSystem.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "ui/UIEnums.h"
+#include "ui/UISystem.h"
 
 namespace
 {
 LocalPlayerAccess* Player()
 {
     return g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+}
+
+constexpr int kHideStatusIconsFlagBit = 11; // the entity shows no status-effect icons
+constexpr float kAutoAttackReach = 200.0f; // world units from the mouse to the nearest enemy
+
+PlayerClient* LocalPlayer()
+{
+    return dynamic_cast<PlayerClient*>(Player());
+}
+
+EntityClient* Interaction()
+{
+    PlayerClient* player = LocalPlayer();
+    return player ? player->GetInteractionEntity() : nullptr;
 }
 
 InventoryBase* OwnInventory()
@@ -130,6 +151,317 @@ void ClientUIGameView::ClearUseHints()
 {
     if (g_client && g_client->m_localPlayer)
         g_client->m_localPlayer->ClearUseHints();
+}
+
+UIItemModes ClientUIGameView::GetItemModes() const
+{
+    UIItemModes m;
+    if (!g_gameClient)
+        return m;
+    const GameClient& c = *g_gameClient;
+    m.repair = c.m_repairItemMode;
+    m.salvage = c.m_salvageMode;
+    m.craft = c.m_craftMode;
+    m.payCrew = c.m_payCrewMode;
+    m.gambling = c.m_gamblingMode;
+    m.reducePowerLoad = c.m_reduceItemPowerLoadMode;
+    m.enhance = c.m_enhanceItemMode;
+    m.increaseDurability = c.m_increaseItemDurabilityMode;
+    m.customOrder = c.m_customOrderMode;
+    m.otherService = m.reducePowerLoad || m.enhance || m.increaseDurability || m.customOrder;
+    return m;
+}
+
+bool ClientUIGameView::HasInteractionEntity() const
+{
+    return Interaction() != nullptr;
+}
+
+bool ClientUIGameView::InteractionIsVendor() const
+{
+    const EntityClient* e = Interaction();
+    return e && e->isVendor;
+}
+
+bool ClientUIGameView::InteractionIsGambler() const
+{
+    const EntityClient* e = Interaction();
+    return e && e->isGambler;
+}
+
+bool ClientUIGameView::InteractionIsStash() const
+{
+    const EntityClient* e = Interaction();
+    return e && e->isStash;
+}
+
+bool ClientUIGameView::InteractionIsNpc() const
+{
+    const EntityClient* e = Interaction();
+    return e && e->isNpc;
+}
+
+bool ClientUIGameView::InteractionIsOwnCovenant() const
+{
+    const EntityClient* e = Interaction();
+    const PlayerClient* player = LocalPlayer();
+    return e && player && e->GetCovenantIndex() >= 0 && e->GetCovenantIndex() == player->GetCovenantIndex();
+}
+
+EntityBase* ClientUIGameView::GetInteractionEntity() const
+{
+    return Interaction();
+}
+
+bool ClientUIGameView::RequestItem(UIItemRequest request, ItemBase* item, int group, int index, bool repeat)
+{
+    auto* mirror = dynamic_cast<ItemClient*>(item);
+    if (!mirror)
+        return false;
+    switch (request)
+    {
+    case UIItemRequest::Use:
+        return mirror->RequestUse(group, index, repeat);
+    case UIItemRequest::Repair:
+        mirror->RequestRepair(group, index);
+        break;
+    case UIItemRequest::Salvage:
+        mirror->RequestSalvage(group, index);
+        break;
+    case UIItemRequest::Craft:
+        mirror->RequestCraft(group, index);
+        break;
+    case UIItemRequest::PayCrew:
+        mirror->RequestPayCrew(group, index);
+        break;
+    case UIItemRequest::ReducePowerLoad:
+        mirror->RequestReducePowerLoad(group, index);
+        break;
+    case UIItemRequest::Enhance:
+        mirror->RequestEnhance(group, index);
+        break;
+    case UIItemRequest::IncreaseDurability:
+        mirror->RequestIncreaseDurability(group, index);
+        break;
+    case UIItemRequest::CustomOrder:
+        mirror->RequestCustomOrder(group, index);
+        break;
+    }
+    return true;
+}
+
+void ClientUIGameView::EndPayCrewMode()
+{
+    if (g_gameClient)
+        g_gameClient->m_payCrewMode = false;
+}
+
+EntityBase* ClientUIGameView::GetEntityUnderMouse() const
+{
+    return g_client ? g_client->GetHoverEntity() : nullptr;
+}
+
+bool ClientUIGameView::IsFriendlyToPlayer(const EntityBase* entity) const
+{
+    auto* e = dynamic_cast<const EntityClient*>(entity);
+    return e && e->IsFriendly();
+}
+
+void ClientUIGameView::PlayGameSound(UIGameSound sound)
+{
+    if (g_gameClient)
+        g_gameClient->PlaySoundAtPlayer(g_gameClient->GetGameSound(int(sound)));
+}
+
+void ClientUIGameView::PlayItemDropSound(const ItemBase* item)
+{
+    if (auto* mirror = dynamic_cast<const ItemClient*>(item))
+        mirror->PlaySound();
+}
+
+const StatArray* ClientUIGameView::GetPlayerStats() const
+{
+    PlayerClient* player = LocalPlayer();
+    return player ? player->GetStats() : nullptr;
+}
+
+const CharacterClass* ClientUIGameView::GetPlayerClass() const
+{
+    PlayerClient* player = LocalPlayer();
+    return player ? player->GetCharacterClass() : nullptr;
+}
+
+void ClientUIGameView::ShowHelpTopic(const std::string& name)
+{
+    if (PlayerClient* player = LocalPlayer())
+        player->ShowHelpTopic(name, false);
+}
+
+bool ClientUIGameView::PlayerHasClass() const
+{
+    return GetPlayerClass() != nullptr;
+}
+
+float ClientUIGameView::GetClassFloat(const std::string& key) const
+{
+    const CharacterClass* characterClass = GetPlayerClass();
+    return characterClass ? characterClass->GetFloat(key) : 0.0f;
+}
+
+std::string ClientUIGameView::GetPowerName() const
+{
+    const CharacterClass* characterClass = GetPlayerClass();
+    return characterClass ? characterClass->PowerName : std::string();
+}
+
+float ClientUIGameView::GetStatChangePerAttribute(int stat, int attribute) const
+{
+    PlayerClient* player = LocalPlayer();
+    return player && player->skills ? player->skills->SumStatChangePerAttribute(player, stat, attribute) : 0.0f;
+}
+
+bool ClientUIGameView::FindNextAttributeSkill(int baseAttribute, std::string& baseName, int& level,
+                                              int& missing) const
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player || !player->skills)
+        return false;
+    const SkillBase* skill = player->skills->FindSkillNearestNextLevel(player->GetStats(), baseAttribute);
+    if (!skill || !skill->definition)
+        return false;
+    baseName = skill->definition->BaseName;
+    level = skill->GetLevel();
+    missing = skill->definition->GetPointsToNextLevel(level, player->GetStats());
+    return true;
+}
+
+SkillBase* ClientUIGameView::FindPlayerSkill(int tree, int index) const
+{
+    PlayerClient* player = LocalPlayer();
+    return player && tree >= 0 && index >= 0 ? player->FindSkillAt(tree, index) : nullptr;
+}
+
+UISkillState ClientUIGameView::GetSkillState(const SkillBase* skill) const
+{
+    UISkillState state;
+    auto* s = dynamic_cast<const SkillClient*>(skill);
+    PlayerClient* player = LocalPlayer();
+    if (!s || !player)
+        return state;
+    EntityClient* target = player->GetTarget(false, true);
+    state.powerCost = s->GetPowerCost();
+    state.useRefusal = s->CheckUseForSlot(target, player->stateFlags);
+    state.statesAllow = !s->definition || s->definition->IsEntityStateMet(player->stateFlags);
+    state.layoutX = s->layoutX;
+    state.layoutY = s->layoutY;
+    state.hasEnemyTarget = player->HasHostileTarget();
+    EntityClient* interaction = player->GetInteractionEntity();
+    state.hasDeadBody = interaction && interaction->IsDeadBody();
+    state.hasLockableObject = interaction && !interaction->IsDead() && interaction->IsLockable();
+    if (interaction && s->definition)
+        state.outOfRange = !s->definition->IsTargetInReach(player->GetOwnEntity(), s->grantingItem, interaction, 0);
+    return state;
+}
+
+bool ClientUIGameView::GetBasicAttackSkill(int& tree, int& index) const
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player)
+        return false;
+    player->GetDefaultAttackSkill(tree, index);
+    return tree >= 0 && index >= 0;
+}
+
+bool ClientUIGameView::RequestUseSkill(int tree, int index, bool canAutoAttack, bool repeat)
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player || !g_client)
+        return false;
+    const float mx = g_inputSystem ? float(g_inputSystem->MouseX()) : 0.0f;
+    const float my = g_inputSystem ? float(g_inputSystem->MouseY()) : 0.0f;
+    EntityClient* target = g_client->PickEntityAt(mx, my, player->CheckInteractionEntity(), false);
+    if (!target)
+        target = player->GetTarget(false, false);
+    if (!target && canAutoAttack && !repeat)
+        if (EntityClient* near = g_client->PickEntityNear(mx, my, true))
+            if (near->GetInteractionCursor(true, false) == ItemClient::kAttackCursor &&
+                WorldPos2::Distance(near->position, g_client->ScreenToWorld(mx, my, false)) <= kAutoAttackReach)
+                target = near;
+    if (!player->HasPowerForSkill(tree, index))
+    {
+        player->ShowNotEnoughPower();
+        return false;
+    }
+    player->RequestUseSkill(tree, index, target);
+    return true;
+}
+
+EntityBase* ClientUIGameView::GetWidgetEntity(int entityType, int entityIndex) const
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player)
+        return nullptr;
+    switch (entityType)
+    {
+    case UIEntity::PlayerClient:
+        return player->GetOwnEntity();
+    case UIEntity::Selected:
+        return player->GetTarget(false, false);
+    case UIEntity::PartyMember:
+        return g_gameClient ? g_gameClient->GetEntity(player->GetPartyMember(entityIndex)) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool ClientUIGameView::GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const
+{
+    auto* entity = dynamic_cast<EntityClient*>(GetWidgetEntity(entityType, entityIndex));
+    if (!entity || entity->HasFlag(kHideStatusIconsFlagBit) || !g_database)
+        return false;
+    const bool onPlayer = entityType == UIEntity::PlayerClient;
+    for (const ReplicatedStatusEffect& e : entity->record.statusEffects)
+    {
+        UIStatusEffect effect;
+        effect.entry = g_database->GetEntryById(e.entryId);
+        if (!effect.entry)
+            continue;
+        effect.level = e.level;
+        effect.timeLeft = float(e.secondsLeft);
+        effect.onPlayer = onPlayer;
+        out.push_back(effect);
+    }
+    return true;
+}
+
+void ClientUIGameView::DescribeStatusEffect(int, int, const UIStatusEffect& effect, std::string& text) const
+{
+    text += DatabaseEntry::GetString(effect.entry, "Desc");
+}
+
+UIUseSlotEntry ClientUIGameView::GetUseSlot(int index) const
+{
+    UIUseSlotEntry entry;
+    PlayerClient* player = LocalPlayer();
+    if (!player)
+        return entry;
+    const UseSlot slot = player->GetUseSlot(index);
+    entry.kind = slot.type;
+    entry.first = slot.first;
+    entry.second = slot.second;
+    entry.third = slot.third;
+    return entry; // the table keeps no use-slot byte
+}
+
+void ClientUIGameView::SetUseSlot(int index, const UIUseSlotEntry& entry)
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player)
+        return;
+    const UseSlot before = player->GetUseSlot(index);
+    player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third, entry.kind != UseSlot::kEmpty);
+    if (!(player->GetUseSlot(index) == before) && g_uiSystem)
+        g_uiSystem->NotifyUseSlotsChanged();
 }
 
 void InstallClientUIGameView()

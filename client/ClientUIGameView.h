@@ -25,6 +25,44 @@ public:
     void AddUseHint(UIWidget* slot) override;
     void ForgetUseHint(const UIWidget* slot) override;
     void ClearUseHints() override;
+
+    // Item slots: the modes, the trading partner and the item mirrors' requests.
+    UIItemModes GetItemModes() const override;
+    bool HasInteractionEntity() const override;
+    bool InteractionIsVendor() const override;
+    bool InteractionIsGambler() const override;
+    bool InteractionIsStash() const override;
+    bool InteractionIsNpc() const override;
+    bool InteractionIsOwnCovenant() const override;
+    EntityBase* GetInteractionEntity() const override;
+    bool RequestItem(UIItemRequest request, ItemBase* item, int group, int index, bool repeat) override;
+    void EndPayCrewMode() override;
+    EntityBase* GetEntityUnderMouse() const override;
+    bool IsFriendlyToPlayer(const EntityBase* entity) const override;
+    void PlayGameSound(UIGameSound sound) override;
+    void PlayItemDropSound(const ItemBase* item) override;
+
+    // The player's class and skills as the stat explanations read them.
+    bool PlayerHasClass() const override;
+    float GetClassFloat(const std::string& key) const override;
+    std::string GetPowerName() const override;
+    float GetStatChangePerAttribute(int stat, int attribute) const override;
+    bool FindNextAttributeSkill(int baseAttribute, std::string& baseName, int& level, int& missing) const override;
+
+    // Skills and the quick-use table of the local player.
+    const StatArray* GetPlayerStats() const override;
+    const CharacterClass* GetPlayerClass() const override;
+    void ShowHelpTopic(const std::string& name) override;
+    SkillBase* FindPlayerSkill(int tree, int index) const override;
+    UISkillState GetSkillState(const SkillBase* skill) const override;
+    bool GetBasicAttackSkill(int& tree, int& index) const override;
+    bool RequestUseSkill(int tree, int index, bool canAutoAttack, bool repeat) override;
+    EntityBase* GetWidgetEntity(int entityType, int entityIndex) const override;
+    bool GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const override;
+    void DescribeStatusEffect(int entityType, int entityIndex, const UIStatusEffect& effect,
+                              std::string& text) const override;
+    UIUseSlotEntry GetUseSlot(int index) const override;
+    void SetUseSlot(int index, const UIUseSlotEntry& entry) override;
 };
 
 // Installs the client's view as the interface's (once; the object lives as long as the program).

@@ -378,6 +378,13 @@ bool ItemBase::IsUsable() const
     return CanBeUsed || (MightBeAbleToUse && GetSkill() != nullptr);
 }
 
+bool ItemBase::CanBeActivated(float timerRemaining) const
+{
+    if (timerRemaining > 0.0f)
+        return false;
+    return IsInContainerGroup() || IsMagic() || EquipsWhenUsed() || IsUsable();
+}
+
 bool ItemBase::IsInContainerGroup() const
 {
     return !UseOnPickup && (Group == InventoryGroupIndex::Stash || Group == InventoryGroupIndex::Loot ||

@@ -184,6 +184,8 @@ public:
 
     // Predicates (no side effects).
     bool IsUsable() const;
+    // Usable now: never while the owner's item timer for it runs (timerRemaining above 0).
+    bool CanBeActivated(float timerRemaining) const;
     bool IsInContainerGroup() const;
     bool IsEquippableType() const;
     bool IsInBagGroup() const;

@@ -56,6 +56,8 @@ public:
     bool CanCriticalHit() const;
     bool CanCrushingBlow() const;
     bool CanDeepWound() const;
+    // Any of the three: the odds the combat help topic explains.
+    bool HasCombatPercents() const { return CanCriticalHit() || CanCrushingBlow() || CanDeepWound(); }
     bool IsTeleport() const;
     bool NeedsTarget(const EntityBase* forOwner) const;
 

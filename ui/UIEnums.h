@@ -42,7 +42,9 @@ enum Value : int
 {
     PlayerServer = 0,
     PlayerClient = 1,
+    Selected = 2,
     SelectedRecruit = 3,
+    PartyMember = 4,
     Client = 10,
 };
 }

@@ -25,6 +25,10 @@
 #include "ui/widgets/UIDropDown.h"
 #include "ui/widgets/UIHelp.h"
 #include "ui/widgets/UIItemSlot.h"
+#include "ui/widgets/UISkillPoints.h"
+#include "ui/widgets/UISkillSlot.h"
+#include "ui/widgets/UIStatusEffectIcons.h"
+#include "ui/widgets/UIUseSlot.h"
 #include "ui/widgets/UIList.h"
 #include "ui/widgets/UIOutline.h"
 #include "ui/widgets/UISlider.h"
@@ -260,6 +264,27 @@ void UISystem::RegisterCommands()
             entries.push_back(std::move(entry));
         }
     });
+    // The item place under the mouse: dropped, or sold (a vendor's own goods bought instead).
+    g_commandSystem->AddCommand(
+        [](const CommandArguments&)
+        {
+            UIWidget* widget = g_uiSystem->GetWidgetUnderMouse(false);
+            if (auto* useSlot = dynamic_cast<UIUseSlot*>(widget))
+                UIUseSlot::ClearAndStore(useSlot);
+            else if (auto* slot = dynamic_cast<UIItemSlot*>(widget))
+                UIItemSlot::DropItem(slot);
+        },
+        "", "clearSlot", "", "Empties the quick-use slot or drops the item under the mouse", true);
+    g_commandSystem->AddCommand(
+        [](const CommandArguments&)
+        {
+            if (auto* slot = dynamic_cast<UIItemSlot*>(g_uiSystem->GetWidgetUnderMouse(false)))
+            {
+                UIItemSlot::SellItem(slot, 15, -1);
+                UIItemSlot::BuyItem(slot, 37, -1);
+            }
+        },
+        "", "sellHighlightedItem", "", "Sells the item under the mouse", true);
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->SetBusyCursor(); }, "", "uiBusy",
                                 "", "Shows the busy cursor", true);
     g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "",
@@ -436,6 +461,18 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
         {
             if (CompareNoCase(typeName, "ItemSlot") == 0)
                 return new UIItemSlot;
+            if (CompareNoCase(typeName, "StatusEffectIcons") == 0)
+                return new UIStatusEffectIcons;
+            if (CompareNoCase(typeName, "UseSlot") == 0)
+                return new UIUseSlot;
+            if (CompareNoCase(typeName, "SkillSlot") == 0)
+                return new UISkillSlot;
+            if (CompareNoCase(typeName, "SkillSlotIncrease") == 0)
+                return new UISkillSlotIncrease;
+            if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
+                return new UISkillSlotDecrease;
+            if (CompareNoCase(typeName, "SkillSlotRecruit") == 0)
+                return new UISkillSlotRecruit;
             if (CompareNoCase(typeName, "StatValue") == 0)
                 return new UIStatValue;
             if (CompareNoCase(typeName, "StatBar") == 0)
@@ -975,7 +1012,7 @@ bool UISystem::DispatchMouseButton(int button, bool down, int x, int y)
     }
     if (!passedFullScreen && heldWidget && down)
     {
-        heldWidget->DropHeld();
+        heldWidget->OnDropOutside();
         return true;
     }
     return false;
@@ -1028,10 +1065,27 @@ void UISystem::NotifySkillListChanged(void* skillList)
         menu->NotifyWidgets(skillList);
 }
 
+void UISystem::NotifyUseSlotsChanged()
+{
+    for (UIMenu* menu : menus)
+        for (UIWidget* widget : menu->widgets)
+            if (auto* slot = dynamic_cast<UIUseSlot*>(widget))
+                slot->OnUseSlotsChanged();
+}
+
 void UISystem::ExecuteCommand(const std::string& line)
 {
     if (g_commandSystem)
         g_commandSystem->Execute(line, CommandSource::Interface);
+}
+
+void UISystem::ShowHistory(const std::string& name, const std::string& menuName)
+{
+    if (name.empty())
+        return;
+    historyName = name;
+    if (!menuName.empty())
+        ExecuteCommand("pushMenu " + menuName);
 }
 
 void UISystem::RunCommandList(const std::vector<std::string>& list)

@@ -189,6 +189,10 @@ public:
     static Vec2 CursorImageCorner(int kind, Vec2 mouse);
     void ExecuteCommand(const std::string& line);
     void RunCommandList(const std::vector<std::string>& list);
+    // The local player's quick-use table changed: every quick-use slot loads its entry again.
+    void NotifyUseSlotsChanged();
+    // Keeps a story text's name for the history menu and opens that menu.
+    void ShowHistory(const std::string& name, const std::string& menuName);
 
     // --- accessors ---
     bool IsWidescreenCentered() const;
@@ -223,6 +227,7 @@ public:
     std::vector<UIMenu*> scratchVisible;
     GameTime doubleClickTime;
     int uiMode = 0;
+    std::string historyName; // the text the history menu shows
     std::string storyTextFile;
 #define LIFESTONE_UI_USER_VAR_MEMBER(name, defaultText) UserVarRef name;
     LIFESTONE_UI_USER_VARS(LIFESTONE_UI_USER_VAR_MEMBER)

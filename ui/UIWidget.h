@@ -73,7 +73,7 @@ public:
     virtual void OnPlayerChanged(bool quiet) { (void)quiet; }
     virtual bool IsVisible(bool checkMenu) const;
     virtual void Setup() {}
-    virtual void DropHeld() {}
+    virtual void OnDropOutside() {}
     // Reads one menu-file key with its values; true only for "}", which closes the block.
     virtual bool ReadParameter(const std::string& key, Tokenizer& tokenizer);
     virtual bool CanIncrease() const { return false; }

@@ -215,6 +215,7 @@ SkillBase
 	Type Skill
 	BaseOnly 1
 	ReuseTime 1
+	TextureName Textures/Items/scroll.tga
 }
 
 // A melee skill: needs a living enemy in reach and in front of the user. The reach is a monster's
@@ -223,6 +224,7 @@ SkillMeleeBase
 {
 	Base SkillBase
 	BaseOnly 1
+	TextureName Textures/Items/sword.tga
 	Attack 1
 	NeedsEnemy 1
 	CanMiss 1

@@ -1054,7 +1054,7 @@ GameSystem
 	ShowSkillDetails 1
 	ShowStatusEffectDetails 1
 	ShowItemDetails 1
-	EitherButtonToUseItem 1
+	EitherButtonToUseItem 0
 	RightClickSelects 0
 	RightClickUsesSkill 1
 	UseDpsForSkills 1

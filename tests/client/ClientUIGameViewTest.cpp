@@ -3,6 +3,8 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/InventoryClient.h"
+#include "client/player/PlayerClient.h"
+#include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
 #include "support/FakeLocalPlayer.h"
 #include "support/ScopedGameClient.h"
@@ -84,4 +86,34 @@ TEST(ClientUIGameViewTest, TheItemSlotsReadThePlayersInventoryMirror)
     EXPECT_EQ(view.CountInventoryItems(InventoryGroupIndex::Bag2), 0);
     game.SetLocalPlayer(nullptr);
     g_gameClient = nullptr;
+}
+
+// The quick-use bar's table is the player's: an entry written through the view is valid while it
+// names something, and the item modes the slots test are the game client's.
+TEST(ClientUIGameViewTest, QuickUseEntriesAndItemModesComeFromTheClient)
+{
+    ClientUIGameView view;
+    EXPECT_EQ(view.GetUseSlot(3).kind, 2); // no player: an empty entry
+    playertest::PlayerEnvironment env; // installs its game client
+    GameClient& game = *g_gameClient;
+    PlayerClient player;
+    game.SetLocalPlayer(&player);
+    UIUseSlotEntry potion;
+    potion.kind = UseSlot::kItem;
+    potion.first = 2;
+    potion.second = 0;
+    potion.third = 17;
+    view.SetUseSlot(3, potion);
+    EXPECT_EQ(player.GetUseSlot(3), (UseSlot{UseSlot::kItem, 2, 0, 17, true}));
+    EXPECT_EQ(view.GetUseSlot(3).third, 17);
+    view.SetUseSlot(3, UIUseSlotEntry());
+    EXPECT_FALSE(player.GetUseSlot(3).valid);
+
+    game.m_repairItemMode = true;
+    game.m_customOrderMode = true;
+    game.m_gamblingMode = true;
+    const UIItemModes modes = view.GetItemModes();
+    EXPECT_TRUE(modes.repair && modes.customOrder && modes.otherService && modes.gambling);
+    EXPECT_FALSE(modes.salvage || modes.payCrew);
+    game.SetLocalPlayer(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "ui/UIGameView.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -64,6 +65,90 @@ public:
     int GetInteractionRelationState() const override { return relation; }
     void SendRequest(const std::string& line) override { requests.push_back(line); }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
+    UIItemModes GetItemModes() const override { return modes; }
+    bool InteractionIsStash() const override { return interactionStash; }
+    bool InteractionIsNpc() const override { return interactionNpc; }
+    bool InteractionIsGuardVendor() const override { return guardVendor; }
+    bool InteractionIsOwnCovenant() const override { return ownCovenant; }
+    bool GetPlayerCovenantStat(int index, int& value) const override
+    {
+        auto it = covenantStats.find(index);
+        if (!hasCovenant)
+            return false;
+        value = it == covenantStats.end() ? 0 : it->second;
+        return true;
+    }
+    // Mirror requests are recorded as "<request> <group> <index> <repeat>".
+    bool RequestItem(UIItemRequest request, ItemBase* item, int group, int index, bool repeat) override
+    {
+        (void)item;
+        mirrorRequests.push_back(std::to_string(int(request)) + " " + std::to_string(group) + " " +
+                                 std::to_string(index) + " " + (repeat ? "1" : "0"));
+        return itemRequestsHandled;
+    }
+    void EndPayCrewMode() override { modes.payCrew = false; }
+    void StartThrowMode(int group, int index) override { thrown = {group, index}; }
+    EntityBase* GetEntityUnderMouse() const override { return entityUnderMouse; }
+    EntityBase* GetWidgetEntity(int entityType, int entityIndex) const override
+    {
+        (void)entityIndex;
+        return entityType == 4 ? partyMember : nullptr;
+    }
+    bool IsFriendlyToPlayer(const EntityBase* entity) const override { return entity && entity == friendly; }
+    void PlayGameSound(UIGameSound sound) override { sounds.push_back(int(sound)); }
+    void PlayItemDropSound(const ItemBase* item) override { dropSounds += item ? 1 : 0; }
+    SkillBase* FindPlayerSkill(int tree, int index) const override
+    {
+        auto it = skills.find({tree, index});
+        return it == skills.end() ? nullptr : it->second;
+    }
+    UISkillState GetSkillState(const SkillBase* skill) const override
+    {
+        (void)skill;
+        return skillState;
+    }
+    bool RequestUseSkill(int tree, int index, bool canAutoAttack, bool repeat) override
+    {
+        skillUses.push_back(std::to_string(tree) + " " + std::to_string(index) + (canAutoAttack ? " auto" : "") +
+                            (repeat ? " repeat" : ""));
+        return skillUsesSucceed;
+    }
+    bool GetBasicAttackSkill(int& tree, int& index) const override
+    {
+        tree = basicAttack.first;
+        index = basicAttack.second;
+        return tree >= 0;
+    }
+    bool IsCreatingCharacter() const override { return creatingCharacter; }
+    void IncreaseFakePlayerSkill(int tree, int index) override
+    {
+        fakeIncreases.push_back(std::to_string(tree) + " " + std::to_string(index));
+    }
+    bool GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const override
+    {
+        (void)entityType, (void)entityIndex;
+        out = effects;
+        return hasEffectEntity;
+    }
+    void DescribeStatusEffect(int, int, const UIStatusEffect& effect, std::string& text) const override
+    {
+        text += "about " + std::to_string(effect.level);
+    }
+    UIUseSlotEntry GetUseSlot(int index) const override
+    {
+        auto it = useSlots.find(index);
+        return it == useSlots.end() ? UIUseSlotEntry() : it->second;
+    }
+    // As the player's table does: a change tells every quick-use slot.
+    void SetUseSlot(int index, const UIUseSlotEntry& entry) override
+    {
+        UIUseSlotEntry before = GetUseSlot(index);
+        useSlots[index] = entry;
+        ++useSlotWrites;
+        if (notifyUseSlots && (before.kind != entry.kind || before.first != entry.first ||
+                               before.second != entry.second || before.third != entry.third))
+            notifyUseSlots();
+    }
 
     // Sets a stat of the player client's table.
     void Set(int entityType, int statType, int index, int value) { stats[{entityType, statType, index}] = value; }
@@ -85,4 +170,31 @@ public:
     int relation = -1;
     std::vector<std::string> requests; // what was sent to the server, in order
     std::vector<std::string> notices;
+    UIItemModes modes;
+    bool interactionStash = false;
+    bool interactionNpc = false;
+    bool guardVendor = false;
+    bool ownCovenant = false;
+    bool hasCovenant = false;
+    std::map<int, int> covenantStats;
+    bool itemRequestsHandled = true;
+    std::vector<std::string> mirrorRequests;
+    std::pair<int, int> thrown{-1, -1};
+    EntityBase* entityUnderMouse = nullptr;
+    EntityBase* partyMember = nullptr;
+    EntityBase* friendly = nullptr;
+    std::vector<int> sounds; // UIGameSound values played
+    int dropSounds = 0;
+    std::map<std::pair<int, int>, SkillBase*> skills; // (tree, index)
+    UISkillState skillState;
+    bool skillUsesSucceed = true;
+    std::vector<std::string> skillUses;
+    std::pair<int, int> basicAttack{-1, -1};
+    bool creatingCharacter = false;
+    std::vector<std::string> fakeIncreases;
+    bool hasEffectEntity = true;
+    std::vector<UIStatusEffect> effects;
+    std::map<int, UIUseSlotEntry> useSlots;
+    int useSlotWrites = 0;
+    std::function<void()> notifyUseSlots; // set by a test to the UI's notification
 };

@@ -623,13 +623,6 @@ bool UIItemSlot::RelocateContent(bool searchInventory)
     return false;
 }
 
-bool UIItemSlot::Use(bool repeat)
-{
-    // Using an item is a request to the server: it comes with the slot's clicks and carrying.
-    (void)repeat;
-    return false;
-}
-
 bool UIItemSlot::RepeatsWhileHeld() const
 {
     ItemBase* item = GetItem();

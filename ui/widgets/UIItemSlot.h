@@ -26,10 +26,13 @@ public:
     bool GetHighlightText(int x, int y, std::string& text, std::string& extra) override;
     bool GetCompareItems(int x, int y, void*& first, void*& second) override;
     void Setup() override;
-    // A left press picks the item up (the slot becomes the held widget) or puts the carried one here.
+    // A right press (or a left one with "EitherButtonToUseItem") uses, buys or opens the bag; a left
+    // press picks the item up (the slot becomes the held widget) or puts the carried one here.
     void OnClicked(int button, bool down, int x, int y) override;
-    // Released over no menu: the item goes to the ground.
-    void DropHeld() override;
+    // Released over no menu: given to the friendly entity under the mouse, else dropped to the ground.
+    void OnDropOutside() override;
+    // Released over a party member's widget: given to that member.
+    bool DropOnto(UIWidget* target) override;
     bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;
     std::string GetDisplayName() const override;
     bool IsAtLocation(int slotGroup, int slotIndex) const override
@@ -44,6 +47,7 @@ public:
     int GetContentEntryId() const override;
     void SetContentEntryById(int entryId) override;
     bool RelocateContent(bool searchInventory) override;
+    bool ForceUseOn(EntityBase* entity) override;
     bool Use(bool repeat) override;
     bool RepeatsWhileHeld() const override;
     bool IsStackable() const override;
@@ -56,8 +60,14 @@ public:
     std::string GetItemTextureName(ItemBase* item) const;
     // Whether the carried item could be put here (outlines and drop highlights).
     bool CouldTakeHeldItem() const;
-    // Sends "dropItem" for the slot's place.
-    void DropItem();
+    // Sends "dropItem" for the slot's place, unchecked.
+    static void DropItem(UIItemSlot* slot);
+    // A vendor place's item to (toGroup, toIndex): "buyItem", or "gambleItem" in gambling mode.
+    static void BuyItem(UIItemSlot* slot, int toGroup, int toIndex);
+    // An own item to a vendor place, after the local refusals.
+    static void SellItem(UIItemSlot* slot, int toGroup, int toIndex);
+    // The player's money (or the covenant's crystals) covers the item's price.
+    static bool CanAfford(const UIItemSlot* slot);
     // The history name: the item's text file.
     std::string GetHistoryName() const;
 
@@ -102,7 +112,11 @@ private:
     // The bag group a bag place opens (the inventory's bag table), else -1.
     int BagGroup() const;
     bool MayTake() const;
+    bool BagAccepts(const UIItemSlot* carried) const;
+    bool HasItemsInBag() const;
     bool MayPlace(const ItemBase* item) const;
+    void UseFromClick();
+    void LeftPress();
     void PutCarriedHere(UIItemSlot& carried);
     void DrawImage(const ResourceHandle& image, float x0, float y0, float x1, float y1, const Color& colour,
                    float alpha) const;

@@ -8,7 +8,7 @@ UISlotBase::UISlotBase()
     clickButton = kNoMouseButton;
 }
 
-void UISlotBase::DropHeld()
+void UISlotBase::OnDropOutside()
 {
     // Released over no menu: another entity may be made to use the content, then the hold ends.
     ForceUseOn(nullptr);

@@ -28,7 +28,7 @@ public:
     ~UISlotBase() override = default;
 
     // --- widget operations ---
-    void DropHeld() override;
+    void OnDropOutside() override;
     int GetHotKeyLabelLimit() const override { return kHotKeyLabelLimit; }
 
     // --- own operations, in slot order ---

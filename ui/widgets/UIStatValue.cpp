@@ -6,14 +6,18 @@
 #include "core/EnumNames.h"
 #include "core/GameTime.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "core/Tokenizer.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ModifierFormulas.h"
 #include "gamedata/Money.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
 #include "ui/UISystem.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -380,16 +384,283 @@ void UIStatValue::Draw()
     UIWidget::Draw();
 }
 
+namespace
+{
+// The per-point lines of an attribute for a value n.
+std::string AttributeLines(int attribute, double n, const std::string& powerName)
+{
+    const UIGameView& view = GetUIGameView();
+    auto c = [&view](const char* key) { return double(view.GetClassFloat(key)); };
+    auto sk = [&view](int stat, int a) { return double(view.GetStatChangePerAttribute(stat, a)); };
+    std::string out;
+    switch (attribute)
+    {
+    case CharacterStat::Strength:
+    {
+        out += FormatString("  +%.1f%% $$Damage$$\n",
+                            n * (c("DamageMultPerStr") + sk(CharacterStat::MaxDamage, attribute)) * 100.0);
+        if (const double crush = n * c("CrushingBlowPerStr"); crush > 0.0)
+            out += FormatString("  +%.1f%% $$CrushingBlowChance$$\n", crush);
+        break;
+    }
+    case CharacterStat::Dexterity:
+    {
+        if (const int defense = int(std::floor(n * (c("DefensePerDex") + sk(CharacterStat::Defense, attribute)))))
+            out += FormatString("  +%d $$Defense$$\n", defense);
+        if (const int attack = int(std::floor(n * (c("AttackPerDex") + sk(CharacterStat::Attack, attribute)))))
+            out += FormatString("  +%d $$Attack$$\n", attack);
+        if (const double deep = n * c("DeepWoundsPerDex"); deep > 0.0)
+            out += FormatString("  +%.1f%% $$DeepWoundsChance$$\n", deep);
+        if (const double crush = n * c("MagicCrushingBlowPerDex"); crush > 0.0)
+            out += FormatString("  +%.1f%% $$MagicCrushingBlowChance$$\n", crush);
+        break;
+    }
+    case CharacterStat::Vitality:
+    {
+        out += FormatString("  +%d $$Health$$\n",
+                            int(std::floor(n * (c("HealthPerVit") + sk(CharacterStat::MaxHealth, attribute)))));
+        if (const double regen = n * c("HealthRegenPerVit"); regen > 0.0)
+            out += FormatString("  +%.3f $$HealthRegen$$\n", regen / 100.0);
+        if (const double stamina = n * c("StaminaPerVit"); stamina > 0.0)
+            out += FormatString("  +%.1f $$Stamina$$\n", stamina);
+        break;
+    }
+    case CharacterStat::Intelligence:
+    {
+        const int power = int(std::floor(n * (c("PowerPerInt") + sk(CharacterStat::MaxPower, attribute))));
+        if (power >= 1)
+            out += FormatString("  +%d %s\n", power, powerName.c_str());
+        if (const double regen = n * (c("PowerRegenPerInt") + sk(CharacterStat::PowerRegen, attribute)); regen > 0.0)
+            out += FormatString("  +%.2f %s $$RegenEverySecond$$\n", regen, powerName.c_str());
+        if (const double critical = n * c("CriticalPerInt"); critical > 0.0)
+            out += FormatString("  +%.1f%% $$CriticalHitSpellChance$$\n", critical);
+        if (const double perception = n * c("PerceptionPerInt"); perception > 0.0)
+            out += FormatString("  +%.1f $$Perception$$\n", perception);
+        break;
+    }
+    case CharacterStat::Spirit:
+    {
+        if (const double regen = n * (c("PowerRegenPerSpr") + sk(CharacterStat::PowerRegen, attribute)); regen > 0.0)
+            out += FormatString("  +%.2f %s $$RegenEverySecond$$\n", regen, powerName.c_str());
+        double resistance = 0.0;
+        bool first = true;
+        for (int r : {int(CharacterStat::ResistanceFire), int(CharacterStat::ResistanceCold),
+                      int(CharacterStat::ResistancePoison), int(CharacterStat::ResistanceLightning)})
+        {
+            const double each = n * (c("ResistancePerSpr") + sk(r, attribute));
+            resistance = first ? each : std::min(resistance, each);
+            first = false;
+        }
+        if (resistance > 0.0)
+            out += FormatString("  +%.2f $$ToElementalResistances$$\n", resistance);
+        if (const int power = int(std::floor(n * (c("PowerPerSpr") + sk(CharacterStat::MaxPower, attribute)))))
+            out += FormatString("  +%d %s\n", power, powerName.c_str());
+        if (const int attack = int(std::floor(n * c("AttackPerSpr"))))
+            out += FormatString("  +%d $$Attack$$\n", attack);
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+// The localisation key of a Temp*Regen stat's line.
+const char* RegenKey(int stat)
+{
+    switch (stat)
+    {
+    case CharacterStat::TempHealthRegen:
+        return "RegeneratesXHealthPerSecond";
+    case CharacterStat::TempPowerRegen:
+        return "RegeneratesPowerPerSecond";
+    case CharacterStat::TempArmorPlatingRegen:
+        return "RegeneratesArmorPlatingPerSecond";
+    case CharacterStat::TempShieldsRegen:
+        return "RegeneratesShieldsPerSecond";
+    default:
+        return nullptr;
+    }
+}
+
+bool InRange(int stat, int first, int last)
+{
+    return stat >= first && stat <= last;
+}
+} // namespace
+
+std::string UIStatValue::NextBonusSkillText(int attribute) const
+{
+    std::string baseName;
+    int level = 0, missing = 0;
+    if (!GetUIGameView().FindNextAttributeSkill(attribute - kBaseOffset, baseName, level, missing))
+        return std::string();
+    std::string line;
+    MakeTextKey(line, "SkillLevelXAtYAttribute", "%s %d %d $$%s$$", baseName.c_str(), level + 1,
+                missing + GetBaseAttribute(), statName.c_str());
+    return "\n$$NextBonusSkill$$:\n" + line + "\n";
+}
+
+bool UIStatValue::NormalStatText(std::string& out) const
+{
+    const UIGameView& view = GetUIGameView();
+    if (!view.PlayerHasClass())
+        return false;
+    const int v = GetStatValue(0);
+    const std::string current = "$$CurrentAmount$$: " + BuildValueText(true, true) + "\n";
+    const std::string powerName = view.GetPowerName();
+    auto assignNamed = [this, &out, &current]
+    {
+        out = "$$" + statName + "$$\n\n" + current;
+    };
+    if (statIndex == CharacterStat::Power)
+    {
+        out = powerName + "\n" + BuildValueText(false, true);
+        return true;
+    }
+    if (IsAttribute())
+    {
+        out = !highlightText.empty() ? highlightText + "\n\n"
+                                     : "$$" + statName + "$$\n$$" + statName + "Desc$$\n\n";
+        const bool maxed = maxedColor != 0 && IsBaseAttributeMaxed();
+        std::string base = maxed ? ColourCode(maxedColor) : std::string();
+        base += FormatString("%d", GetBaseAttribute());
+        if (maxed)
+            base += " (maxed)" + ColourCode(kPopColour);
+        out += "$$BaseAmount$$: " + base + "\n";
+        out += "$$CurrentAmount$$: " + BuildValueText(true, false) + "\n";
+        if (statIndex == CharacterStat::Captain)
+            out += "$$NoNextHull$$\n"; // the hull's lines come with the hull mirror
+        else
+        {
+            out += AttributeLines(statIndex, double(v), powerName);
+            out += "\n" + FormatString("$$StatAt$$ %d $$%s$$:\n", v + 1, statName.c_str());
+            out += AttributeLines(statIndex, double(v) + 1.0, powerName);
+        }
+        out += NextBonusSkillText(statIndex);
+        return true;
+    }
+    // Odds against a monster at the player's level.
+    const int level = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Level);
+    auto levelLine = [&](const char* key, const char* format, double share)
+    {
+        std::string line;
+        MakeTextKey(line, key, format, share * 100.0, level);
+        out = "$$" + statName + "$$\n\n" + current + line;
+    };
+    const GameData* data = g_gameData;
+    if (statIndex == CharacterStat::Armor && data)
+    {
+        assignNamed();
+        std::string line;
+        MakeTextKey(line, "AbsorbXDamageFromLevelYMonster", "%.0f%% %d",
+                    double(data->GetArmorPercent(v, level)) * 100.0, level);
+        out += line;
+    }
+    else if (InRange(statIndex, CharacterStat::ResistancePhysical, CharacterStat::ResistanceZombie) && data)
+    {
+        std::string line;
+        const std::string type = EnumToName(StatToDamageType(statIndex), kDamageTypeNames);
+        MakeTextKey(line, "AbsorbXYDamageFromLevelZMonster", "%.1f%% $$%s$$ %d",
+                    double(data->GetResistancePercent(v, level)) * 100.0, type.c_str(), level);
+        out = "$$" + statName + "$$\n\n" + current + line;
+    }
+    else if (statIndex == CharacterStat::Perception && data)
+        levelLine("PerceptionTrapText", "%.0f%% %d", data->GetPerceptionChance(level, v, true));
+    else if (statIndex == CharacterStat::DisarmTrap)
+        levelLine("DisarmTrapText", "%.0f%% %d", v == 0 ? 0.0 : double(LevelDifferenceFactor(v, level)));
+    else if (statIndex == CharacterStat::LockPicking && data)
+        levelLine("LockPickingText", "%.0f%% %d", data->GetLevelGapChance(level, v));
+    else if (statIndex == CharacterStat::Radar && data)
+    {
+        out = "$$" + statName + "$$\n$$" + statName + "Desc$$\n\n" + current;
+        const double range =
+            data->MaxRadarRange > 0.0f ? double(data->GetRadarRange(level, v)) / data->MaxRadarRange : 1.0;
+        std::string line;
+        MakeTextKey(line, "XMaxRadarWithLevelYMonster", "%.0f%% %d", range * 100.0, level);
+        out += line + "\n";
+    }
+    else if (statIndex == CharacterStat::MinDamage)
+        out = FormatString("$$Damage$$\n\n%d %s %d $$DamagePerSuccessfulHit$$", v, divider.c_str(),
+                           GetSecondStatValue());
+    else if (statIndex == CharacterStat::Money)
+        out = "$$Money$$\n\n" + FormatMoney(v, true);
+    else if (const char* regen = RegenKey(statIndex))
+    {
+        std::string line;
+        MakeTextKey(line, regen, "%s", BuildValueText(true, true).c_str());
+        out = "$$" + statName + "$$\n\n" + line;
+    }
+    else if (statIndex == CharacterStat::TempCriticalHit || statIndex == CharacterStat::TempCrushingBlow)
+        out = "$$" + statName + "$$" +
+              (statIndex == CharacterStat::TempCriticalHit ? "\n$$CriticalHitDesc$$" : "\n$$CrushingBlowDesc$$") +
+              "\n\n" + current;
+    else if (statIndex == CharacterStat::MagicChance || statIndex == CharacterStat::FoodSense)
+        out = "$$" + statName + "$$" +
+              (statIndex == CharacterStat::MagicChance ? "\n$$MagicChanceDesc$$" : "\n$$FoodSenseDesc$$") +
+              "\n\n" + current;
+    else if (statIndex == CharacterStat::TempEscapeNotice)
+        out = "$$" + statName + "$$\n\n" + current + "\n$$TempEscapeNoticeDesc$$";
+    else if (statIndex == CharacterStat::ECM || statIndex == CharacterStat::ECCM)
+        out = "$$" + statName + "$$\n$$" + statName + "Desc$$\n\n" + current;
+    else if (statIndex == CharacterStat::ItemDps)
+        out = "$$" + statName + "$$\n\n" + BuildValueText(true, true) + " $$DamagePerSecond$$";
+    else if (statIndex == CharacterStat::LightIntensity || statIndex == CharacterStat::ExtraMoney ||
+             statIndex == CharacterStat::ItemsChance || InRange(statIndex, 147, 153) || InRange(statIndex, 190, 206))
+        assignNamed();
+    return true;
+}
+
 bool UIStatValue::GetHighlightText(int x, int y, std::string& out, std::string& extra)
 {
     if (!highlightRedirect.empty() && g_uiSystem)
         if (UIWidget* target = g_uiSystem->FindWidget(highlightRedirect);
             target && target != this && target->GetHighlightText(x, y, out, extra))
             return true;
-    if (!GetUIGameView().HasLocalPlayer())
+    const UIGameView& view = GetUIGameView();
+    if (!view.HasLocalPlayer())
         return false;
-    // The stat's name and its value; what each point of it gives comes with the character classes.
     out = "$$" + statName + "$$\n" + BuildValueText(false, true);
+    if (statType == StatType::Normal && !NormalStatText(out))
+        return false;
+    if (statType == StatType::Covenant && statIndex == CovenantStat::Money)
+        out = FormatString("$$Money$$\n\n%d $$Crystals$$", GetStatValue(0));
+    if (statType == StatType::Other && statIndex == StatOtherIndex::ArmorPlating)
+        out += "\n\n$$ArmorPlatingDamageTypeDesc$$";
+    if (statType == StatType::Other && statIndex == StatOtherIndex::Shields)
+        out += "\n\n$$ShieldsDamageTypeDesc$$";
+
+    // Closing: the widget's own text and sources, the increase hint, the regeneration rates.
+    if (!highlightText.empty())
+        out += highlightText;
+    if (!highlightTextSource.empty() && highlightTextSource.front().source != UITextSource::None)
+        out += BuildSourceText(highlightTextSource);
+    if (g_localization && g_localization->HasText(statName + "IncreaseHint"))
+        out += "$$" + statName + "IncreaseHint$$";
+    struct Regen
+    {
+        int entity, type, index;
+        const char* key;
+        int stat;
+    };
+    const Regen regens[] = {
+        {UIEntity::PlayerServer, StatType::Other, StatOtherIndex::Shields, "RegeneratesShieldsPerSecond",
+         CharacterStat::TempShieldsRegen},
+        {UIEntity::PlayerServer, StatType::Other, StatOtherIndex::ArmorPlating, "RegeneratesArmorPlatingPerSecond",
+         CharacterStat::TempArmorPlatingRegen},
+        {UIEntity::PlayerClient, StatType::Other, StatOtherIndex::Health, "RegeneratesXHealthPerSecond",
+         CharacterStat::TempHealthRegen},
+        {UIEntity::PlayerClient, StatType::Normal, CharacterStat::Power, "RegeneratesPowerPerSecond",
+         CharacterStat::TempPowerRegen},
+    };
+    for (const Regen& r : regens)
+        if (entityType == r.entity && statType == r.type && statIndex == r.index)
+        {
+            const int rate = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, r.stat);
+            std::string line;
+            MakeTextKey(line, r.key, "%.2f", double(rate) / 100.0);
+            out += "\n\n" + line;
+        }
     return true;
 }
 

@@ -61,4 +61,7 @@ protected:
     bool IsBaseAttributeMaxed() const;
     bool IsRaised() const;
     bool IsLowered() const;
+    // The explanation of a character stat (false without a class); assigns or appends to out.
+    bool NormalStatText(std::string& out) const;
+    std::string NextBonusSkillText(int attribute) const;
 };

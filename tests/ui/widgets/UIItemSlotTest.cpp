@@ -246,8 +246,8 @@ TEST(UIItemSlotTest, APressCarriesTheItemAndTheNextPutsItDownOrDropsIt)
     empty->OnClicked(0, true, 0, 0);
     EXPECT_EQ(env.ui.heldWidget, nullptr);
     weapon->OnClicked(0, true, 0, 0);
-    empty->DropHeld(); // only the carried place drops
-    weapon->DropHeld();
+    empty->OnDropOutside(); // only the carried place drops
+    weapon->OnDropOutside();
     EXPECT_EQ(env.ui.heldWidget, nullptr);
     EXPECT_EQ(view.requests, (std::vector<std::string>{"moveItem 1 14 2 1", "dropItem 1 14"}));
     view.requests.clear();
@@ -258,7 +258,7 @@ TEST(UIItemSlotTest, APressCarriesTheItemAndTheNextPutsItDownOrDropsIt)
     shield->NoDrop = true;
     bag->onlyDrop = false;
     bag->OnClicked(0, true, 0, 0);
-    bag->DropHeld();
+    bag->OnDropOutside();
     EXPECT_EQ(env.ui.heldWidget, nullptr);
     EXPECT_TRUE(view.requests.empty());
     EXPECT_EQ(view.notices, std::vector<std::string>{"$$CantDropItem$$"});

@@ -174,3 +174,54 @@ TEST(UIStatValueTest, TheBuyBackCostIsGreenWhenAffordable)
               "$$CostToDecrease$$:^c002\n  $$Money$$: " + FormatMoney(0, true) + "^c145");
     EXPECT_EQ(strength.GetSourceText(UITextSource::None, 0, ""), "");
 }
+
+// The explanation of an attribute: what the current value gives and what the next point would, the
+// widget's own text instead of the name, and nothing for a character without a class.
+TEST(UIStatValueTest, AttributesExplainTheirValueAndTheNextPoint)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UIStatValue strength;
+    strength.entityType = UIEntity::PlayerClient;
+    strength.SetStat("Normal", "Strength", "");
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Strength, 10);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::BaseStrength, 10);
+    std::string text, extra;
+    EXPECT_FALSE(strength.GetHighlightText(0, 0, text, extra)); // no class
+    view.hasClass = true;
+    view.classFloats["DamageMultPerStr"] = 0.01f;
+    ASSERT_TRUE(strength.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, "$$Strength$$\n$$StrengthDesc$$\n\n$$BaseAmount$$: 10\n$$CurrentAmount$$: 10\n"
+                    "  +10.0% $$Damage$$\n\n$$StatAt$$ 11 $$Strength$$:\n  +11.0% $$Damage$$\n");
+
+    // Vitality shows its health line even when a point gives nothing; the own text opens and closes.
+    UIStatValue vitality;
+    vitality.entityType = UIEntity::PlayerClient;
+    vitality.SetStat("Normal", "Vitality", "");
+    vitality.highlightText = "$$Hardy$$";
+    text.clear();
+    ASSERT_TRUE(vitality.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, "$$Hardy$$\n\n$$BaseAmount$$: 0\n$$CurrentAmount$$: 0\n  +0 $$Health$$\n\n"
+                    "$$StatAt$$ 1 $$Vitality$$:\n  +0 $$Health$$\n$$Hardy$$");
+}
+
+TEST(UIStatValueTest, RatesAndCovenantMoneyExplainThemselves)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    view.hasClass = true;
+    UIStatValue power;
+    power.entityType = UIEntity::PlayerClient;
+    power.SetStat("Normal", "Power", "");
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Power, 40);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::TempPowerRegen, 250);
+    std::string text, extra;
+    ASSERT_TRUE(power.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, "\n40\n\n$$RegeneratesPowerPerSecond~<2.50@@>~$$");
+
+    UIStatValue crystals;
+    crystals.SetStat("Covenant", "Money", "");
+    text.clear();
+    ASSERT_TRUE(crystals.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, "$$Money$$\n\n0 $$Crystals$$");
+}
