@@ -62,4 +62,7 @@ void RegisterServerClasses()
     g_classRegistry->Register("Secret", "Entity", Nothing, Nothing);
     g_classRegistry->Register("Torch", "Entity", Nothing, Nothing);
     g_classRegistry->Register("TrapGround", "Entity", Nothing, Nothing);
+    // Later classes go after these: their ids follow registration order.
+    g_classRegistry->Register("Vendor", "Actor", Nothing, Nothing);
+    g_classRegistry->Register("Stash", "Entity", Nothing, Nothing);
 }
