@@ -184,8 +184,9 @@ std::string RecordedRun()
 }
 
 // The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
-// and traps came, which change what a seed populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 969223902480982806ull;
+// and traps came, and when the town got its merchant, gambler, guard seller and stashes, which change
+// what a seed populates): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 1622865239221368318ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
