@@ -319,7 +319,7 @@ AreaTownBase
 	NpcPosition "1360 1500"
 	NpcPosition "1500 1280"
 	// The merchant stands in the square; the weaponsmith, armorer and tutor have no place yet.
-	NpcPosition "1280 1420"
+	NpcPosition "1280 1360"
 	NpcPosition "-1 -1"
 	NpcPosition "-1 -1"
 	NpcPosition "-1 -1"
