@@ -113,11 +113,11 @@ MonsterTownMerchant
 	MaxItemGenerationTries 10
 	MagicChance 10
 	MinSpread 0
-	MaxSpread 1
-	AboveLevelChance 0.1
+	MaxSpread 0
+	AboveLevelChance 0
 	AboveLevelSpread 2
 	ClassSkewChance 0.5
-	// Potions and supplies: every first-level character can afford the first slot.
+	// Potions and supplies at the customer's own level: a new character can afford the first slot.
 	AllowPotions 1
 	KeepPotionChance 1
 	MaxPotionStack 5

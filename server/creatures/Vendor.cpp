@@ -392,12 +392,14 @@ void Vendor::GenerateStock(int slot, bool restock, bool forced, bool goods)
     if (!potentialItems.empty())
     {
         DatabaseEntry* entry = FindEntry(potentialItems[std::size_t(IntBelow(int(potentialItems.size())))]);
-        // Every listed entry missing: the slot keeps what it has rather than being emptied.
-        if (!entry)
+        // Every listed entry missing: the slot keeps what it has rather than being emptied for good.
+        if (!entry && std::none_of(potentialItems.begin(), potentialItems.end(),
+                                   [](const std::string& name) { return FindEntry(name) != nullptr; }))
             return;
-        result = g_spawnSystem->GenerateItem(vendorLevel, false, 0, GetMagicChance(), 0, MinSpread, MaxSpread,
-                                             AboveLevelChance, AboveLevelSpread, entry, 0, kMaxRarity, false, false,
-                                             position.cell);
+        if (entry)
+            result = g_spawnSystem->GenerateItem(vendorLevel, false, 0, GetMagicChance(), 0, MinSpread, MaxSpread,
+                                                 AboveLevelChance, AboveLevelSpread, entry, 0, kMaxRarity, false,
+                                                 false, position.cell);
     }
     else
     {

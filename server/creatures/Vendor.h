@@ -78,6 +78,7 @@ public:
     void OrderNewItem();
     void OrderNewGoodsItem();
     bool AddItemFromEntry(DatabaseEntry* entry, int level, bool keepLevel);
+    bool AddStockItem(DatabaseEntry* item, int level, bool flag) override { return AddItemFromEntry(item, level, flag); }
     bool HasRandomStock();
     int StealRandomStock(int count, int& totalValue);
     bool HasItemOfEntry(const DatabaseEntry* entry, int minimumLevel) const;

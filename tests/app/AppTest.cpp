@@ -819,7 +819,11 @@ TEST_F(AppTest, ABuyFromTheTownMerchantMovesTheItemIntoTheBagAndTakesItsPrice)
         if (auto* vendor = dynamic_cast<Vendor*>(slot.entity);
             vendor && vendor->monsterType && vendor->GetEntryName() == "MonsterTownMerchant")
             merchant = vendor;
-    ASSERT_NE(merchant, nullptr) << "the start town has its merchant";
+    std::string actors;
+    for (const EntitySlot& slot : g_game->entities)
+        if (auto* actor = dynamic_cast<Actor*>(slot.entity))
+            actors += actor->GetEntryName() + (dynamic_cast<Vendor*>(actor) ? "(vendor) " : " ");
+    ASSERT_NE(merchant, nullptr) << "the start town has its merchant; actors: " << actors;
 
     // The client opens the merchant: its input record names the trade, and the server stocks it.
     PlayerClient& walker = *g_client->m_localPlayer;
