@@ -10,6 +10,7 @@
 #include "gamedata/MonsterType.h"
 #include "server/ServerHost.h"
 #include "server/commands/ServerCommandHandlers.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
@@ -489,4 +490,43 @@ TEST_F(VendorTest, SavedStockComesBackWithItsLevelAndMarketMoney)
     EXPECT_EQ(copy->marketMoney, 321);
     EXPECT_EQ(Filled(copy), filled);
     EXPECT_TRUE(copy->restockTimer.armed);
+}
+
+TEST_F(VendorTest, TheMarketSlotPaysTheSellerNothingAndItsOldItemBecomesMarketMoney)
+{
+    Vendor* merchant = Make("MonsterTownMerchant");
+    ASSERT_NE(merchant, nullptr);
+    auto* covenant = new Covenant;
+    game->AddCovenant(covenant);
+    Actor* leader = Make("MonsterTownSteward");
+    ASSERT_NE(leader, nullptr);
+    covenant->leader = leader;
+    merchant->covenantIndex = covenant->index;
+    ASSERT_EQ(merchant->GetCovenant(), covenant);
+    merchant->PrepareForCustomer(hero);
+
+    Item* first = NewItem("ItemSword");
+    hero->inventory->SetItem(G::Bag1, 0, first, false, false);
+    const int money = Money();
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 24);
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(merchant->GetStockItem(24), first);
+    EXPECT_EQ(merchant->marketMoney, 0);
+
+    // The next item dropped there sells the first one to the market.
+    const float value = float(first->GetValue(false));
+    const int owed = int(std::floor(g_gameData->GetSellPercent(value) * value * g_gameData->VendorMarketValueMult));
+    hero->inventory->SetItem(G::Bag1, 0, NewItem("ItemDagger"), false, false);
+    Vendor::CustomerSells(merchant, hero, G::Bag1, 0, 24);
+    EXPECT_EQ(merchant->marketMoney, owed);
+    ASSERT_NE(merchant->GetStockItem(24), nullptr);
+    EXPECT_EQ(merchant->GetStockItem(24)->GetEntryName(), "ItemDagger");
+
+    // The restock pays the covenant's leader its share.
+    ASSERT_GT(owed, 0);
+    const int leaderMoney = leader->GetStat(CharacterStat::Money);
+    merchant->PayMarketMoney();
+    const int paid = int(std::ceil(owed * g_gameData->VendorMarketSellPercent));
+    EXPECT_EQ(leader->GetStat(CharacterStat::Money), leaderMoney + paid);
+    EXPECT_EQ(merchant->marketMoney, owed - paid);
 }
