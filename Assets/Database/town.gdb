@@ -32,6 +32,9 @@ ArchetypeTownApothecary
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownApothecary
@@ -94,6 +97,9 @@ ArchetypeTownMerchant
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownMerchant
@@ -135,6 +141,9 @@ ArchetypeTownWeaponsmith
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownWeaponsmith
@@ -171,6 +180,9 @@ ArchetypeTownArmorer
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownArmorer
@@ -208,6 +220,9 @@ ArchetypeTownGuard
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownGuard
@@ -238,6 +253,9 @@ ArchetypeTownGambler
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownGambler

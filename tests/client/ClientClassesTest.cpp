@@ -18,7 +18,7 @@ TEST(ClientClassesTest, ClientClassesFollowTheServerClasses)
     RegisterClientClasses();
     registry.RunInit();
 
-    ASSERT_EQ(registry.Classes().size(), 12u); // the server's eleven, then the client's
+    ASSERT_EQ(registry.Classes().size(), 14u); // the server's thirteen, then the client's
     const ClassInfo& last = *registry.Classes().back();
     EXPECT_EQ(last.Name(), "EntityClient");
     ASSERT_NE(last.Parent(), nullptr);

@@ -498,8 +498,10 @@ TEST_F(VendorTest, TheMarketSlotPaysTheSellerNothingAndItsOldItemBecomesMarketMo
     ASSERT_NE(merchant, nullptr);
     auto* covenant = new Covenant;
     game->AddCovenant(covenant);
-    Actor* leader = Make("MonsterTownSteward");
+    Actor* leader = spawns->CreateMonster(g_gameData->FindMonsterType("MonsterTownSteward"), 0, 5, 0, false, false,
+                                          0, nullptr);
     ASSERT_NE(leader, nullptr);
+    game->AddEntity(leader, 0, false);
     covenant->leader = leader;
     merchant->covenantIndex = covenant->index;
     ASSERT_EQ(merchant->GetCovenant(), covenant);
