@@ -80,7 +80,7 @@ ClassPlayer
 	CombatEffectCrushingBlow effectCrush
 	// What a new character starts with (money for a potion or two): the pouch first, so the potion and
 	// the weapon have room.
-	StartingMoney 60
+	StartingMoney 100
 	StartingItem ItemPouch
 	StartingItem ItemHealthPotion
 	StartingWeapon 1

@@ -123,11 +123,10 @@ MonsterTownMerchant
 	AboveLevelChance 0
 	AboveLevelSpread 2
 	ClassSkewChance 0.5
-	// Potions and supplies at the customer's own level: a new character can afford the first slot.
+	// Potions at the customer's own level: a new character can afford the first slot.
 	AllowPotions 1
 	KeepPotionChance 1
 	MaxPotionStack 5
-	PotentialItem ItemHealthPotion
 	PotentialItem ItemHealthPotion
 	PotentialItem ItemManaPotion
 }

@@ -841,7 +841,8 @@ TEST_F(AppTest, ABuyFromTheTownMerchantMovesTheItemIntoTheBagAndTakesItsPrice)
     const std::string entry = first->GetEntryName();
     const int price = first->GetValue(false);
     const int money = player->GetStat(CharacterStat::Money);
-    ASSERT_LE(price, money) << "a new character can afford the first slot";
+    ASSERT_LE(price, money) << "a new character can afford the first slot: " << entry << " of level "
+                            << first->ItemLevel << " at the vendor level " << merchant->vendorLevel;
     auto carried = [&] {
         int count = 0;
         for (int group = InventoryGroupIndex::Bag1; group <= InventoryGroupIndex::Bag4; ++group)
