@@ -18,6 +18,7 @@
 #include "server/ServerClasses.h"
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
+#include "server/StatSystem.h"
 #include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -478,6 +479,7 @@ void StartServerGame()
         return;
     g_game = new Game;
     CombatSystem::Create();
+    StatSystem::Create();
     if (!g_factionSystem)
         g_factionSystem = new FactionSystem;
     RegisterServerClasses();
@@ -495,6 +497,7 @@ void StopServerGame()
     if (g_game)
         g_game->Stop();
     CombatSystem::Destroy();
+    StatSystem::Destroy();
     delete g_factionSystem;
     g_factionSystem = nullptr;
     delete g_game;

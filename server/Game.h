@@ -745,6 +745,15 @@ public:
     // When a quest claims the sold item, it leaves the vendor's "Loot" group.
     void NotifyQuestsOfVendorSale(Entity* vendor, int slot);
     void NotifyQuestsOfVendorStock(Entity* vendor, int value);
+    // Vendors (server/game/GameVendors.cpp).
+    bool IsVendorInUse(const Entity* vendor) const { return IsVendorInUseByPlayer(vendor); }
+    void OnVendorStocked(Entity* vendor, int slot) { NotifyQuestsOfVendorStock(vendor, slot); }
+    void OnVendorItemSold(Entity* vendor, int slot) { NotifyQuestsOfVendorSale(vendor, slot); }
+    // An active quest about this actor wants the item.
+    bool IsQuestItemForActor(const Entity* actor, const ItemBase* item) const;
+    // An active buy-an-item quest names the item's entry and the item reaches the quest's level.
+    bool IsQuestItemReserved(const ItemBase* item) const;
+    static constexpr int kBuyItemQuestType = 62;
     // The world quest of an id; none for a free or unknown id.
     Quest* GetQuest(int id) const;
     // Cleans the world quest up and frees its place; quests that named it as parent take its own.

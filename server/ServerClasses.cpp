@@ -63,4 +63,7 @@ void RegisterServerClasses()
     g_classRegistry->Register("Torch", "Entity", Nothing, Nothing);
     g_classRegistry->Register("TrapGround", "Entity", Nothing, Nothing);
     g_classRegistry->Register("Trigger", "Entity", Nothing, Nothing);
+    // Later classes go after these: their ids follow registration order.
+    g_classRegistry->Register("Vendor", "Actor", Nothing, Nothing);
+    g_classRegistry->Register("Stash", "Entity", Nothing, Nothing);
 }

@@ -322,6 +322,13 @@ AreaTownBase
 	NpcPosition "1200 1500"
 	NpcPosition "1360 1500"
 	NpcPosition "1500 1280"
+	// The merchant stands in the square; the weaponsmith, armorer and tutor have no place yet.
+	NpcPosition "1280 1360"
+	NpcPosition "-1 -1"
+	NpcPosition "-1 -1"
+	NpcPosition "-1 -1"
+	NpcPosition "1060 1280"
+	NpcPosition "1500 1120"
 	FaceNpcsTowardsTownCenter 1
 	HuntingMult 0
 	ForagingMult 0.5

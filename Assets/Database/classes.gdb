@@ -78,8 +78,9 @@ ClassPlayer
 	ItemRequirement Cape
 	CombatEffectCriticalHit effectCritical
 	CombatEffectCrushingBlow effectCrush
-	// What a new character starts with: the pouch first, so the potion and the weapon have room.
-	StartingMoney 25
+	// What a new character starts with (money for a potion or two): the pouch first, so the potion and
+	// the weapon have room.
+	StartingMoney 100
 	StartingItem ItemPouch
 	StartingItem ItemHealthPotion
 	StartingWeapon 1

@@ -92,6 +92,7 @@ MonsterTornado
 MonsterOutlaw
 {
 	Type MonsterType
+	CountAsKill 1
 	Name Outlaw
 	Archetype ArchetypeOutlaw
 	Rarity Normal
@@ -102,6 +103,7 @@ MonsterOutlaw
 MonsterOutlawCaptain
 {
 	Type MonsterType
+	CountAsKill 1
 	Name "Outlaw Captain"
 	Archetype ArchetypeOutlaw
 	Rarity Rare
@@ -113,6 +115,7 @@ MonsterOutlawCaptain
 MonsterWhelp
 {
 	Type MonsterType
+	CountAsKill 1
 	Name Whelp
 	Archetype ArchetypeDrake
 	Rarity Uncommon
@@ -125,6 +128,7 @@ MonsterWhelp
 MonsterDrake
 {
 	Type MonsterType
+	CountAsKill 1
 	Name Drake
 	Archetype ArchetypeDrake
 	Rarity VeryRare

@@ -1740,7 +1740,7 @@ GameSystem
 	InventoryKeysStart 36
 	InventoryNumKeys 3
 	InventoryTempSlot 39
-	UsePersonalStashes 1
+	UsePersonalStashes 0
 	// Loot: chances, money and crafting items by level, magic chances.
 	MoneyChance 0.3
 	CraftingItemChance 0.1
@@ -1904,6 +1904,8 @@ GameSystem
 	NpcType VendorWeapon
 	NpcType VendorArmor
 	NpcType Tutor
+	NpcType Gambler
+	NpcType VendorGuard
 	NpcChance 1
 	NpcChance 1
 	NpcChance 1
@@ -1911,12 +1913,16 @@ GameSystem
 	NpcChance 0.8
 	NpcChance 0.8
 	NpcChance 0.5
+	NpcChance 1
+	NpcChance 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 0
+	NpcNeedsHouse 0
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
-	NpcNeedsHouse 1
+	NpcNeedsHouse 0
+	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	// Exploration around players, in blocks, and the distance of one step (a block is 320 units).
 	SpawnSteps 3

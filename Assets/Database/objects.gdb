@@ -126,11 +126,13 @@ ObjectStashBase
 ObjectPlayerStash
 {
 	Base ObjectStashBase
+	PlayerStash 1
 }
 
 ObjectSharedStash
 {
 	Base ObjectStashBase
+	SharedStash 1
 }
 
 // The sample torch of the network baselines.

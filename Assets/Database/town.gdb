@@ -32,6 +32,9 @@ ArchetypeTownApothecary
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownApothecary
@@ -44,6 +47,23 @@ MonsterTownApothecary
 	MaxLevel 100
 	NpcTitle "$$NpcTitleApothecary$$"
 	Vendor 1
+	// Stock: 20 generated slots that restock one at a time, two held, two bought back, one market.
+	ItemChangeTime 60
+	CanRestock 1
+	SkipEmptySlotChance 0.5
+	MaxItemGenerationTries 10
+	MagicChance 10
+	MinSpread 0
+	MaxSpread 1
+	AboveLevelChance 0.1
+	AboveLevelSpread 2
+	ClassSkewChance 0.5
+	AllowPotions 1
+	KeepPotionChance 1
+	MaxPotionStack 10
+	PotentialItem ItemHealthPotion
+	PotentialItem ItemManaPotion
+	PotentialItem ItemElixirOfStrength
 }
 
 ArchetypeTownSteward
@@ -77,6 +97,9 @@ ArchetypeTownMerchant
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownMerchant
@@ -89,6 +112,23 @@ MonsterTownMerchant
 	MaxLevel 100
 	NpcTitle "$$NpcTitleMerchant$$"
 	Vendor 1
+	// Stock: 20 generated slots that restock one at a time, two held, two bought back, one market.
+	ItemChangeTime 60
+	CanRestock 1
+	SkipEmptySlotChance 0.5
+	MaxItemGenerationTries 10
+	MagicChance 10
+	MinSpread 0
+	MaxSpread 0
+	AboveLevelChance 0
+	AboveLevelSpread 2
+	ClassSkewChance 0.5
+	// Potions at the customer's own level: a new character can afford the first slot.
+	AllowPotions 1
+	KeepPotionChance 1
+	MaxPotionStack 5
+	PotentialItem ItemHealthPotion
+	PotentialItem ItemManaPotion
 }
 
 ArchetypeTownWeaponsmith
@@ -100,6 +140,9 @@ ArchetypeTownWeaponsmith
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownWeaponsmith
@@ -112,6 +155,19 @@ MonsterTownWeaponsmith
 	MaxLevel 100
 	NpcTitle "$$NpcTitleWeaponsmith$$"
 	Vendor 1
+	// Stock: 20 generated slots that restock one at a time, two held, two bought back, one market.
+	ItemChangeTime 60
+	CanRestock 1
+	SkipEmptySlotChance 0.5
+	MaxItemGenerationTries 10
+	MagicChance 10
+	MinSpread 0
+	MaxSpread 1
+	AboveLevelChance 0.1
+	AboveLevelSpread 2
+	ClassSkewChance 0.5
+	AllowWeapons 1
+	AllowItemRequirement Shield
 }
 
 ArchetypeTownArmorer
@@ -123,6 +179,9 @@ ArchetypeTownArmorer
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownArmorer
@@ -135,6 +194,20 @@ MonsterTownArmorer
 	MaxLevel 100
 	NpcTitle "$$NpcTitleArmorer$$"
 	Vendor 1
+	// Stock: 20 generated slots that restock one at a time, two held, two bought back, one market.
+	ItemChangeTime 60
+	CanRestock 1
+	SkipEmptySlotChance 0.5
+	MaxItemGenerationTries 10
+	MagicChance 10
+	MinSpread 0
+	MaxSpread 1
+	AboveLevelChance 0.1
+	AboveLevelSpread 2
+	ClassSkewChance 0.5
+	AllowArmor 1
+	AllowItemType Jewelry
+	AllowItemType Ring
 }
 
 ArchetypeTownGuard
@@ -146,6 +219,9 @@ ArchetypeTownGuard
 	CanBeRecruited 0
 	CanBeRescued 0
 	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownGuard
@@ -158,6 +234,55 @@ MonsterTownGuard
 	MaxLevel 100
 	NpcTitle "$$NpcTitleGuard$$"
 	Vendor 1
+	// Guard contracts in slots 0-20, restocked like any stock; guard contracts are bought back.
+	GuardVendor 1
+	CanBuyGuardItems 1
+	ItemChangeTime 90
+	CanRestock 1
+	SkipEmptySlotChance 0.5
+	MagicChance 5
+}
+
+ArchetypeTownGambler
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	ArchetypeName Gambler
+	NpcType Gambler
+	CanBeRecruited 0
+	CanBeRescued 0
+	CanBeEscorted 0
+	// A click on a vendor opens its wares, never a delivery.
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
+}
+
+MonsterTownGambler
+{
+	Type MonsterType
+	Name "Sly Perrin"
+	Archetype ArchetypeTownGambler
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleGambler$$"
+	Vendor 1
+	// Unidentified goods: a purchase is a gamble for a better piece of the same kind.
+	Gambler 1
+	MinGambleSucessChance 0.25
+	MaxGambleSucessChance 0.5
+	ItemChangeTime 60
+	CanRestock 1
+	SkipEmptySlotChance 0.5
+	MaxItemGenerationTries 10
+	MagicChance 20
+	MinSpread 0
+	MaxSpread 2
+	AllowWeapons 1
+	AllowArmor 1
+	AllowItemType Jewelry
+	AllowItemType Ring
+	ReputationChange 1
 }
 
 ArchetypeTownTutor

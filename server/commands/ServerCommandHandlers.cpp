@@ -10,6 +10,8 @@
 #include "server/commands/ServerCommands.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
+#include "server/entities/Item.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
@@ -30,6 +32,26 @@ WorldPos2 RequestPosition(const CommandArguments& arguments, std::size_t first)
 Actor* InteractionActor(const Player* player)
 {
     return player ? player->interactionActor.GetAs<Actor>() : nullptr;
+}
+
+// The vendor the player trades with, unless the player counts it as an enemy.
+Vendor* TradingVendor(const Player* player)
+{
+    auto* vendor = dynamic_cast<Vendor*>(player ? player->GetInteractionTarget() : nullptr);
+    return vendor && !player->IsEnemyOf(vendor) ? vendor : nullptr;
+}
+
+// A place in the player's own inventory as a client names it: a real group and slot, or 37 and -1
+// for anywhere. Anything else is refused.
+bool IsOwnPlace(Player* player, int group, int slot)
+{
+    if (group == InventoryBase::kNoGroup)
+        return slot == -1;
+    InventoryBase* inventory = player->GetInventory();
+    const InventoryGroup* bag = inventory && group >= 0 && group < InventoryBase::kGroupCount
+                                    ? inventory->InventoryBase::GetGroup(group)
+                                    : nullptr;
+    return bag && slot >= -1 && slot < bag->GetSlotCount();
 }
 } // namespace
 
@@ -331,5 +353,56 @@ void AlliedVictoryReject(const CommandArguments&, ServerClient*, Player* player)
 {
     if (g_game)
         g_game->OnAlliedVictoryReject(player);
+}
+
+void SellItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Vendor* vendor = TradingVendor(player);
+    const int group = RequestInt(a, 0), slot = RequestInt(a, 1), vendorSlot = RequestInt(a, 3);
+    if (!vendor || !vendor->IsValidSlot(vendorSlot) || group == InventoryGroupIndex::Loot ||
+        !IsOwnPlace(player, group, slot) || slot < 0)
+        return;
+    Vendor::CustomerSells(vendor, player, group, slot, vendorSlot);
+}
+
+void BuyItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Vendor* vendor = TradingVendor(player);
+    const int slot = RequestInt(a, 1), toGroup = RequestInt(a, 2), toSlot = RequestInt(a, 3);
+    if (!vendor || !vendor->IsValidSlot(slot) || toGroup == InventoryGroupIndex::Loot || !IsOwnPlace(player, toGroup, toSlot))
+        return;
+    Vendor::CustomerBuys(vendor, player, slot, toGroup, toSlot);
+    player->RecalculateStats(false);
+}
+
+void GambleItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Vendor* vendor = TradingVendor(player);
+    const int slot = RequestInt(a, 1), toGroup = RequestInt(a, 2), toSlot = RequestInt(a, 3);
+    if (!vendor || !vendor->IsValidSlot(slot) || toGroup == InventoryGroupIndex::Loot || !IsOwnPlace(player, toGroup, toSlot))
+        return;
+    Vendor::CustomerGambles(slot, vendor, player, toGroup, toSlot);
+    player->RecalculateStats(false);
+}
+
+void CustomOrder(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Vendor* vendor = TradingVendor(player);
+    const int group = RequestInt(a, 0), slot = RequestInt(a, 1);
+    if (!vendor || player->IsDead() || !g_gameData || !IsOwnPlace(player, group, slot) || slot < 0)
+        return;
+    const auto* templateItem = dynamic_cast<const Item*>(player->GetInventory()->GetItem(group, slot));
+    const Covenant* covenant = vendor->GetCovenant();
+    if (!templateItem || !covenant || !covenant->CanCustomOrder())
+        return;
+    const int cost = g_gameData->GetCustomOrderCost(player->GetEffectiveLevel(), vendor->GetEffectiveLevel());
+    if (cost <= 0 || cost > player->GetStat(CharacterStat::Money))
+        return;
+    // Charged only once the vendor has taken the order.
+    if (!Vendor::CustomOrder(templateItem, vendor, player))
+        return;
+    player->AddMoney(-cost);
+    vendor->GiveMoneyCapped(cost);
+    player->RecalculateStats(false);
 }
 } // namespace requests

@@ -133,6 +133,12 @@ public:
     virtual Covenant* GetMostHated() const { return nullptr; }
     virtual void RemoveAllMembers() {}
     virtual void ScheduleMembersDeletion() {}
+    // A trade with one of its vendors (kind 0 a purchase or sale, 1 a market sale; a negative amount is
+    // a refund). AI covenants weigh it in their relation toward the trader; others do nothing.
+    virtual void OnTrade(int amount, int kind, Entity* trader)
+    {
+        (void)amount, (void)kind, (void)trader;
+    }
 
     // Deletes the item in the covenant's own inventory; nothing without one.
     virtual void DeleteSlotItem(int group, int slot);

@@ -256,7 +256,7 @@ public:
     void RemoveCorpse();
     void Kill();
     float GetCovenantReviveTime() const;
-    bool IsVendor() const { return false; }
+    virtual bool IsVendor() const { return false; }
     bool IsSpecial() const;
     // Uses one of the actor's own skills; false when it has none or the use was refused.
     bool UseOwnSkill(SkillBase* skill, Entity* skillTarget);
@@ -300,7 +300,7 @@ public:
     // A guard, or a covenant's NPC that follows nobody.
     bool DefendsCovenant() const;
     // May roam the world on its own (the argument is not used).
-    bool CanAdventure(int unused) const;
+    virtual bool CanAdventure(int unused) const;
     // The nearest player when it is talking to this actor near enough to be looked at; else none.
     Player* FindTalkingPlayer() const;
     // A projectile of its own hit: it steps off its spot (cleared by the next walk step).
@@ -370,6 +370,9 @@ public:
     bool NeedsLevelObject() const;
     // The record quests keep of the NPCs they rely on.
     void WriteQuestRecord(MessageBuffer& buffer) const;
+    // A non-player character's own block of the world file (a vendor adds its stock).
+    virtual void SaveRecruitState(MessageBuffer& buffer) { (void)buffer; }
+    virtual void LoadRecruitState(MessageBuffer& buffer, int version) { (void)buffer, (void)version; }
 
     // Followers (server/creatures/ActorFollowers.cpp).
     // The "Formation" of the top of its chain of leaders; none when that has none.

@@ -17,6 +17,7 @@
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/StatusEffect.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -108,7 +109,7 @@ Actor* SpawnSystem::CreateMonster(MonsterType* type, int rarity, int level, int 
         else
             rarity = MonsterRarity::VeryRare;
     }
-    auto* actor = new Actor;
+    Actor* actor = IsVendorType(type) ? new Vendor : new Actor;
     if (flagByte != 0)
         actor->flags = (actor->flags & ~0xffu) | uint32_t(flagByte & 0xff);
     actor->SetArchetype(type, level, setUp);

@@ -11,6 +11,7 @@
 #include "gamedata/MonsterType.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/game/GameLists.h"
 #include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
@@ -155,7 +156,7 @@ Actor* Game::SpawnTownNpc(int npcType, int slot, const MonsterType* type)
         }
     }
 
-    auto* actor = new Actor;
+    Actor* actor = type->Vendor ? new Vendor : new Actor;
     actor->SetArchetype(const_cast<MonsterType*>(type), 1);
     WorldPos2 place = g_world ? g_world->GetTownNpcPosition(slot) : WorldPos2(-1, 0.0f, 0.0f);
     if (g_world && g_world->IsLevelGenerated(place.cell))

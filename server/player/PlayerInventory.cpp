@@ -11,6 +11,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
+#include "server/entities/Stash.h"
 #include "server/entities/ItemGround.h"
 
 #include <algorithm>
@@ -55,6 +56,9 @@ bool IsVendor(const Entity* entity)
 
 InventoryGroup* Player::GetInventoryBag(int group)
 {
+    // An open stash shows the storage it stands for in the loot groups.
+    if (auto* stash = interactionStash.GetAs<Stash>(); stash && (group == G::Loot || IsLootBag(group)))
+        return Stash::GetStorageGroup(this, group, stash);
     if (group == G::Loot)
     {
         auto* sentient = interactionSentient.GetAs<Sentient>();

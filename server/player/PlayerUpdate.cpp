@@ -15,6 +15,7 @@
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Stash.h"
 #include "server/entities/StatusEffect.h"
 #include "server/entities/Torch.h"
@@ -257,6 +258,8 @@ void Player::SetInteraction(int kind, int id)
     interactionKind = kind;
     SetInteractionTarget(kind == kCovenantKind ? -1 : id);
     interactionCovenant = covenant;
+    if (auto* vendor = dynamic_cast<Vendor*>(target); vendor && InteractionKind::IsVendorTrade(kind))
+        vendor->PrepareForCustomer(this);
     if (IsContainerKind(kind) && target && IsUsingSkill(nullptr))
     {
         // Opening a container breaks off a skill being readied.

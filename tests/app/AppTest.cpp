@@ -34,6 +34,11 @@
 #include "server/ServerHost.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
+#include "server/Game.h"
+#include "server/creatures/Vendor.h"
+#include "server/entities/Item.h"
+#include "gamedata/InteractionKind.h"
+#include "gamedata/InventoryBase.h"
 #include "platform/SdlInputSystem.h"
 #include "platform/SdlPlatformSystem.h"
 #include "render/EffectsSystem.h"
@@ -787,3 +792,71 @@ TEST_F(AppTest, TheWholeGameMarksExactlyTheNotificationsARemoteServerMayRun)
     App_Shutdown(false);
 }
 } // namespace
+
+// A real client over the loopback queue buys from the start town's merchant: the item goes into the
+// bag and its price comes off the player's money.
+TEST_F(AppTest, ABuyFromTheTownMerchantMovesTheItemIntoTheBagAndTakesItsPrice)
+{
+    WriteSmallWindowSettings();
+    App_Init(nullptr, 1);
+    ASSERT_TRUE(g_appRunning);
+    g_appStepHook = nullptr;
+    g_systemInfo->m_windowActive = true;
+    g_systemInfo->m_windowMinimized = false;
+    auto frame = [] {
+        ScriptedTimer::now += 50;
+        App_Frame();
+    };
+    frame();
+    g_commandSystem->Execute("start both 0 0", CommandSource::Console);
+    for (int i = 0; i < 400 && !(g_client->ConnectionState() == kClientInGame && g_client->GetPlayerEntity()); ++i)
+        frame();
+    ASSERT_EQ(g_client->ConnectionState(), kClientInGame);
+    Player* player = g_serverHost->PlayerOf(g_serverHost->clients.front());
+    ASSERT_NE(player, nullptr);
+    Vendor* merchant = nullptr;
+    for (const EntitySlot& slot : g_game->entities)
+        if (auto* vendor = dynamic_cast<Vendor*>(slot.entity);
+            vendor && vendor->monsterType && vendor->GetEntryName() == "MonsterTownMerchant")
+            merchant = vendor;
+    std::string actors;
+    for (const EntitySlot& slot : g_game->entities)
+        if (auto* actor = dynamic_cast<Actor*>(slot.entity))
+            actors += actor->GetEntryName() + (dynamic_cast<Vendor*>(actor) ? "(vendor) " : " ");
+    ASSERT_NE(merchant, nullptr) << "the start town has its merchant; actors: " << actors;
+
+    // The client opens the merchant: its input record names the trade, and the server stocks it.
+    PlayerClient& walker = *g_client->m_localPlayer;
+    for (int i = 0; i < 40 && !g_gameClient->GetEntity(merchant->entityId); ++i)
+        frame();
+    ASSERT_NE(g_gameClient->GetEntity(merchant->entityId), nullptr);
+    walker.interactionEntity = g_gameClient->GetEntity(merchant->entityId);
+    walker.actionMode = InteractionKind::VendorTrade;
+    for (int i = 0; i < 40 && player->GetInteractionTarget() != merchant; ++i)
+        frame();
+    ASSERT_EQ(player->GetInteractionTarget(), merchant);
+    ASSERT_NE(merchant->vendorLevel, -1);
+    const Item* first = merchant->GetStockItem(0);
+    ASSERT_NE(first, nullptr);
+    const std::string entry = first->GetEntryName();
+    const int price = first->GetValue(false);
+    const int money = player->GetStat(CharacterStat::Money);
+    ASSERT_LE(price, money) << "a new character can afford the first slot: " << entry << " of level "
+                            << first->ItemLevel << " at the vendor level " << merchant->vendorLevel;
+    auto carried = [&] {
+        int count = 0;
+        for (int group = InventoryGroupIndex::Bag1; group <= InventoryGroupIndex::Bag4; ++group)
+            for (int slot = 0; slot < player->GetInventory()->GetGroupSize(group); ++slot)
+                if (const ItemBase* item = player->GetInventory()->GetItem(group, slot); item && item->GetEntryName() == entry)
+                    count += item->StackCount;
+        return count;
+    };
+    const int before = carried();
+
+    g_client->SendCommand("buyItem 15 0 37 -1");
+    for (int i = 0; i < 20 && player->GetStat(CharacterStat::Money) == money; ++i)
+        frame();
+    EXPECT_EQ(player->GetStat(CharacterStat::Money), money - price);
+    EXPECT_EQ(carried(), before + 1);
+    App_Shutdown(false);
+}

@@ -18,7 +18,7 @@ TEST(ClientClassesTest, ClientClassesFollowTheServerClasses)
     RegisterClientClasses();
     registry.RunInit();
 
-    ASSERT_EQ(registry.Classes().size(), 13u); // the server's twelve, then the client's
+    ASSERT_EQ(registry.Classes().size(), 15u); // the server's fourteen, then the client's
     const ClassInfo& last = *registry.Classes().back();
     EXPECT_EQ(last.Name(), "EntityClient");
     ASSERT_NE(last.Parent(), nullptr);

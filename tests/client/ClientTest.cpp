@@ -430,7 +430,7 @@ TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecord
         EXPECT_EQ(player->position.cell, 0) << "the start level";
         ASSERT_NE(player->GetCharacterClass(), nullptr);
         EXPECT_EQ(player->GetCharacterClass()->GetEntry()->Name(), "ClassWarrior");
-        EXPECT_EQ(player->GetStat(CharacterStat::Money), 25);
+        EXPECT_EQ(player->GetStat(CharacterStat::Money), 100);
         EXPECT_TRUE(player->HasItemNamed("ItemPouch"));
         EXPECT_TRUE(player->HasItemNamed("ItemHealthPotion"));
         EXPECT_TRUE(player->HasItemNamed("Axe1-Flimsy")) << "a warrior's first weapon is the axe";
@@ -438,7 +438,7 @@ TEST_F(ClientGameStreamTest, AJoinedClientsCharacterBecomesAPlayerWhoseOwnRecord
         PlayerClient& mirror = *link.client.m_localPlayer;
         EXPECT_EQ(mirror.ownEntityId, player->entityId);
         EXPECT_EQ(mirror.label, "Ann");
-        EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 25);
+        EXPECT_EQ(mirror.GetStat(CharacterStat::Money), 100);
         EXPECT_EQ(mirror.GetStat(CharacterStat::Class), player->GetStat(CharacterStat::Class));
         EXPECT_NE(mirror.GetItem(InventoryGroupIndex::Main, 0), nullptr) << "the pouch";
         player->SetStat(CharacterStat::Money, 31);

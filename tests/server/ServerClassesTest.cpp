@@ -22,7 +22,8 @@ TEST(ServerClassesTest, ClassesAndEventTypesComeInTheirFixedOrder)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Listener", ""},       {"Entity", "Listener"}, {"Sentient", "Entity"}, {"Actor", "Sentient"},
         {"Player", "Sentient"}, {"Trap", "Listener"},   {"Door", "Sentient"}, {"Chest", "Entity"},
-        {"Secret", "Entity"},   {"Torch", "Entity"},    {"TrapGround", "Entity"}, {"Trigger", "Entity"}};
+        {"Secret", "Entity"},   {"Torch", "Entity"},    {"TrapGround", "Entity"}, {"Trigger", "Entity"},
+        {"Vendor", "Actor"},    {"Stash", "Entity"}};
     ASSERT_EQ(registry.Classes().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {

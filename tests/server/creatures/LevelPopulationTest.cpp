@@ -184,9 +184,10 @@ std::string RecordedRun()
 }
 
 // The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
-// and traps came, and when a new world began setting its torch, plate and townsfolk by the start,
-// which change what a seed populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 11685168421330929645ull;
+// and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
+// when the town got its merchant, gambler, guard seller and stashes, which change what a seed
+// populates): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 0ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

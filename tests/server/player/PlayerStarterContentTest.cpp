@@ -138,7 +138,7 @@ TEST_F(PlayerStarterContentTest, ANewCharacterHoldsItsStartingWeaponAndGetsEachS
         for (int group = 0; group < InventoryBase::kGroupCount; ++group)
             carried += player->GetInventory()->CountItems(group);
         EXPECT_EQ(carried, c.chest ? 4 : 3);
-        EXPECT_EQ(player->GetStat(CharacterStat::Money), 25);
+        EXPECT_EQ(player->GetStat(CharacterStat::Money), 100);
         // The weapon in hand is what the player strikes with.
         const ItemBase* weapon = player->GetItem(InventoryGroupIndex::Equipment, weaponSlot);
         ASSERT_NE(weapon, nullptr);
