@@ -131,6 +131,11 @@ public:
     // The covenant's place in the ranking (0 first), -1 when it is not ranked.
     int GetInfluenceRank(int covenantIndex) const;
     int GetPowerRank(int covenantIndex) const;
+    // The covenant at that place of the power ranking; none outside it.
+    CovenantBase* GetRankedCovenant(int rank) const;
+    // Of the two nemesis quests of the game state; none when unset.
+    QuestClient* GetNemesisQuest() const { return GetQuest(m_state.nemesisQuest); }
+    QuestClient* GetArchNemesisQuest() const { return GetQuest(m_state.archNemesisQuest); }
     // The rankings by influence and by power score, highest first (among equal values the higher index).
     void RebuildRankings();
 

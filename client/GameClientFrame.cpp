@@ -82,6 +82,13 @@ int GameClient::GetPowerRank(int covenantIndex) const
     return RankOf(m_powerRanking, covenantIndex);
 }
 
+CovenantBase* GameClient::GetRankedCovenant(int rank) const
+{
+    if (rank < 0 || rank >= int(m_powerRanking.size()))
+        return nullptr;
+    return GetCovenant(m_powerRanking[std::size_t(rank)].first);
+}
+
 void GameClient::UpdateTownAttackWarning()
 {
     if (!m_localPlayer || !m_localPlayer->IsCovenantUnderAttack())

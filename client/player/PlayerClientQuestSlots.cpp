@@ -1,0 +1,65 @@
+// The player's ten quest slots as the quest screens and texts read them.
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
+#include "core/EnumNames.h"
+
+namespace
+{
+GameTime GameClock()
+{
+    GameTime now;
+    if (g_gameClient)
+    {
+        now.days = g_gameClient->m_state.days;
+        now.hours = g_gameClient->m_state.hours;
+        now.minutes = g_gameClient->m_state.minutes;
+        now.seconds = g_gameClient->m_state.seconds;
+    }
+    return now;
+}
+QuestClient* SlotQuest(const std::array<std::unique_ptr<QuestClient>, PlayerClient::kQuestSlots>& quests,
+                              int slot)
+{
+    if (slot < 0 || slot >= PlayerClient::kQuestSlots)
+        return nullptr;
+    QuestClient* quest = quests[std::size_t(slot)].get();
+    return quest && quest->IsActive() ? quest : nullptr;
+}
+} // namespace
+
+int PlayerClient::CountActiveQuests() const
+{
+    int count = 0;
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+        if (SlotQuest(quests, slot))
+            ++count;
+    return count;
+}
+
+std::string PlayerClient::GetQuestSlotText(int slot)
+{
+    QuestClient* quest = SlotQuest(quests, slot);
+    return quest ? quest->GetDescription(GetStat(CharacterStat::Level), GameClock(), this) : std::string();
+}
+
+std::string PlayerClient::GetQuestSlotTitle(int slot) const
+{
+    QuestClient* quest = SlotQuest(quests, slot);
+    return quest ? quest->GetTitle(false, position.cell, true, false, false, false) : std::string();
+}
+
+QuestClient* PlayerClient::FindShortestTimeQuest(const GameTime& now) const
+{
+    QuestClient* best = nullptr;
+    float bestLeft = 0.0f;
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+    {
+        QuestClient* quest = SlotQuest(quests, slot);
+        if (!quest || quest->ended || quest->IsComplete(false))
+            continue;
+        const float left = quest->GetTimeLeft(now);
+        if (left > 0.0f && (!best || left < bestLeft))
+            best = quest, bestLeft = left;
+    }
+    return best;
+}
