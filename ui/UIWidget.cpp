@@ -494,6 +494,10 @@ void UIWidget::UpdateSourceText()
 {
     if (textSource.empty() || textSource.front().source == UITextSource::None)
         return;
+    // "ui_textSources 0" keeps every widget's menu-file text (to see a menu as it was written).
+    if (g_uiSystem && !g_uiSystem->ui_textSources.IsEmpty() && g_userVarSystem && g_userVarSystem->IsReady() &&
+        !g_uiSystem->ui_textSources.GetBool())
+        return;
     text = WithLineBreaks(BuildSourceText(textSource));
 }
 
