@@ -306,6 +306,41 @@ TEST_F(UITextSourcesTest, ZombieThreatAndBookshelfWithoutQuestsOrPlayer)
     game.client.m_localPlayer = &game.player;
 }
 
+// Every condition and source, for every entity kind, with and without a player and a selection:
+// none may read past a list or through a missing object.
+TEST_F(UITextSourcesTest, EverySourceAndConditionCopesWithMissingObjects)
+{
+    for (int withPlayer = 0; withPlayer < 2; ++withPlayer)
+    {
+        if (!withPlayer)
+        {
+            game.client.m_localPlayer = nullptr;
+            g_gameClient->SetLocalPlayer(nullptr);
+        }
+        else
+            Select(7);
+        for (int kind = 0; kind < kUIEntityCount; ++kind)
+            for (int index : {-1, 0, 40})
+            {
+                widget.entityType = kind;
+                widget.entityIndex = index;
+                for (int source = 0; source < kUITextSourceCount; ++source)
+                    for (int number : {-1, 0, 12})
+                        (void)Source(source, number, "Level");
+                for (int condition = 0; condition < kUIConditionCount; ++condition)
+                    (void)widget.EvaluateCondition(condition);
+                EXPECT_EQ(widget.GetCovenant(true), nullptr);
+                EXPECT_EQ(widget.GetEntityLevel(), withPlayer && (kind == UIEntity::Selected ||
+                                                                  kind == UIEntity::SelectedRecruit)
+                                                       ? 7
+                                                       : withPlayer && kind == UIEntity::PlayerClient ? 10 : 0)
+                    << kind;
+            }
+        g_gameClient->SetLocalPlayer(&game.player);
+        game.client.m_localPlayer = &game.player;
+    }
+}
+
 TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
 {
     const std::string text = Source(UITextSource::ClockTime);
