@@ -190,6 +190,13 @@ const char* GeneralTimeKey(float h)
     return "$$GeneralTimeMidnight$$";
 }
 
+float QuestZombieThreatPerHour(float minEventTime, float maxEventTime, float threat)
+{
+    const float meanEventTime = (minEventTime + maxEventTime) / 2.0f;
+    // A quest without a positive event time raises no threat (and must not divide by zero).
+    return meanEventTime > 0.0f ? kSecondsPerHour / meanEventTime * threat : 0.0f;
+}
+
 float ZombieThreatRate()
 {
     float sum = 0.0f;
@@ -201,11 +208,8 @@ float ZombieThreatRate()
         if (!quest || !quest->definition || !QuestCountsForGame(*quest) ||
             !g_client->IsInServerPlayerSet(quest->giverCovenant))
             continue;
-        const float meanEventTime = (quest->definition->MinEventTime + quest->definition->MaxEventTime) / 2.0f;
-        // A quest without a positive event time raises no threat (and must not divide by zero).
-        if (meanEventTime <= 0.0f)
-            continue;
-        sum += kSecondsPerHour / meanEventTime * quest->GetZombieThreat();
+        sum += QuestZombieThreatPerHour(quest->definition->MinEventTime, quest->definition->MaxEventTime,
+                                        quest->GetZombieThreat());
     }
     return sum;
 }

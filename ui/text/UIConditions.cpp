@@ -11,7 +11,9 @@
 #include "content/Database.h"
 #include "content/FileSystem.h"
 #include "content/DatabaseEntry.h"
+#include "core/CommandSystem.h"
 #include "core/EnumNames.h"
+#include "core/GameTime.h"
 #include "core/PlatformSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
@@ -23,6 +25,8 @@
 #include "gamedata/ItemBase.h"
 #include "net/EntityRecord.h"
 #include "render/GraphicsSystem.h"
+#include "server/ServerHost.h"
+#include "world/World.h"
 #include "ui/MiniMap.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
@@ -146,14 +150,13 @@ bool ReadyChallenge()
     return h >= 6 * k + 6;
 }
 
-// Difficulty minimum levels: the game system's "WorldDifficultyMinLevel" list, by difficulty.
+// The lowest monster level of a world difficulty: the level a character needs for it.
 int DifficultyMinLevel(int difficulty)
 {
     if (!g_gameData)
         return 0;
-    std::vector<int> levels;
-    DatabaseEntry::GetInts(g_gameData->GameSystemEntry, "WorldDifficultyMinLevel", levels);
-    return difficulty >= 0 && difficulty < int(levels.size()) ? levels[std::size_t(difficulty)] : 0;
+    const auto& starts = g_gameData->DifficultyMonsterLevelStart;
+    return difficulty >= 0 && difficulty < int(starts.size()) ? starts[std::size_t(difficulty)] : 0;
 }
 
 bool CanPlayDifficulty(int difficulty, const char* beatVar)
@@ -220,6 +223,24 @@ bool ScoreTrophy(const char* minKey)
     if (!world || !DatabaseEntry::FindField(world, "AwardTrophy") ? false : !DatabaseEntry::GetBool(world, "AwardTrophy"))
         return false;
     return world && PlayerStat(CharacterStat::Score) >= DatabaseEntry::GetInt(world, minKey);
+}
+
+// The quest an NPC offers the player: the first one its record names.
+QuestClient* EntityQuest(const EntityClient* entity)
+{
+    if (!entity || entity->record.quests.empty() || !g_gameClient)
+        return nullptr;
+    return g_gameClient->GetQuest(entity->record.quests.front());
+}
+
+bool BestLevelAtLeast(int level)
+{
+    if (!g_globalStats)
+        return false;
+    std::vector<StatRankingRecord> ranking;
+    int highest = 0;
+    g_globalStats->BuildRanking(5, CharacterStat::Level, 0, 0, ranking, highest);
+    return highest >= level;
 }
 
 bool EntityCanFight(const EntityClient* entity)
@@ -727,7 +748,58 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
                 return true;
         return false;
 
+    case TimedQuest:
+    {
+        ::GameTime now;
+        if (g_gameClient)
+            now.days = g_gameClient->m_state.days, now.hours = g_gameClient->m_state.hours,
+            now.minutes = g_gameClient->m_state.minutes, now.seconds = g_gameClient->m_state.seconds;
+        return player && player->FindShortestTimeQuest(now) != nullptr;
+    }
+    case HasQuestAnswer0: case HasQuestAnswer1: case HasQuestAnswer2: case HasQuestAnswer3:
+    {
+        QuestClient* quest = EntityQuest(InteractionEntity());
+        return quest && !quest->GetAnswerText(condition - HasQuestAnswer0).empty();
+    }
+    case ValidDatabaseEntry:
+    {
+        const std::string name = widget.GetUserVarText();
+        return !name.empty() && g_database && g_database->FindEntry(name);
+    }
+    case AdventureTimed:
+    {
+        ::GameTime now;
+        if (g_gameClient)
+            now.days = g_gameClient->m_state.days, now.hours = g_gameClient->m_state.hours,
+            now.minutes = g_gameClient->m_state.minutes, now.seconds = g_gameClient->m_state.seconds;
+        return g_world && g_world->GetTimeScoreMult(now) > 1.0f;
+    }
+    case CanPlayHardcore:
+    case CanPlayCursed:
+    case CanPlayLonerChallenge:
+        return BestLevelAtLeast(25);
+    case FoodSupplyLow:
+        return g_gameClient && g_gameClient->m_state.foodPrice > 1.0f;
+    case DrinkSupplyLow:
+        return g_gameClient && g_gameClient->m_state.drinkPrice > 1.0f;
+    case ItemSupplyLow:
+        return g_gameClient && g_gameClient->m_state.itemPrice > 1.0f;
+    case MultiLanguageSupport:
+    {
+        const ListProvider* languages = g_commandSystem ? g_commandSystem->FindListProvider("getSupportedLanguages") : nullptr;
+        std::vector<std::string> list;
+        if (languages && *languages)
+            (*languages)(list);
+        return list.size() >= 2;
+    }
+    case IsServer:
+        return g_serverHost && g_serverHost->m_gameRunning;
+    case IsMultiplayerServer:
+        return g_serverHost && g_serverHost->m_gameRunning && g_serverHost->m_networked;
+
     // Items.
+    case ItemAlmostBroken:
+        return AnyEquipped([](const ItemBase& item) { return item.IsDurabilityLow(); });
     case ItemBroken:
         return AnyEquipped([](const ItemBase& item) { return item.IsBroken(); });
 
@@ -781,6 +853,8 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case IsLinux:
         return g_platformSystem && g_platformSystem->IsLinux();
     case IsMultiplayer:
+        return (g_client && g_client->IsMultiplayerConnection()) ||
+               (g_serverHost && g_serverHost->m_gameRunning && g_serverHost->m_networked);
     case IsMultiplayerClient:
         return g_client && g_client->IsMultiplayerConnection();
     case IsMultiplayerClientOnly:

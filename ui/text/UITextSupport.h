@@ -55,6 +55,8 @@ float EffectiveLevel(int level, int rank, bool renegade, float xpMult, bool inCo
 std::string EffectiveLevelText(float effectiveLevel, int playerLevel);
 // The general time of day of an hour (0 to 24), as a key.
 const char* GeneralTimeKey(float hour);
+// One quest's zombie threat per hour: its threat once per mean event time; 0 for a mean of 0 or less.
+float QuestZombieThreatPerHour(float minEventTime, float maxEventTime, float threat);
 // The zombie threat per hour of the quests the server's players run.
 float ZombieThreatRate();
 

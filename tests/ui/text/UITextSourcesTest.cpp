@@ -157,6 +157,30 @@ TEST_F(UITextSourcesTest, QuestConditionsCheckTheirIndicesBothWays)
     EXPECT_TRUE(widget.EvaluateCondition(UICondition::NoQuestSelected));
 }
 
+TEST_F(UITextSourcesTest, DifficultyRangesOfACharacterLevel)
+{
+    g_gameData->DifficultyMonsterLevelStart = {1, 16, 31, 46, 61, 71, 81, 91};
+    struct Case
+    {
+        const char* difficulty;
+        const char* level; // the widget's text
+        bool below, outOfRange;
+    };
+    const Case cases[] = {{"Champion", "20", false, false}, {"Champion", "31", false, false},
+                          {"Champion", "32", false, true},  {"Champion", "15", true, true},
+                          {"Champion", "0", true, true},    {"Normal", "0", false, false},
+                          {"Ultimate4", "500", false, false}, {"Ultimate4", "90", true, true}};
+    for (const Case& c : cases)
+    {
+        SetVar("WorldDifficultyLevel", c.difficulty);
+        widget.text = c.level;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::BelowDifficultyMinLevel), c.below) << c.difficulty << c.level;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::OutOfDifficultyRange), c.outOfRange) << c.difficulty << c.level;
+    }
+    SetVar("WorldDifficultyLevel", "Ultimate");
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::UltimateDifficulty));
+}
+
 TEST_F(UITextSourcesTest, ShowConditionParameterIsSharedByEveryCondition)
 {
     selected = Select(3);
@@ -287,6 +311,9 @@ TEST_F(UITextSourcesTest, ZombieThreatAndBookshelfWithoutQuestsOrPlayer)
     MakeTextKey(zero, "ZombieThreatRate", "%.1f", 0.0);
     EXPECT_EQ(Source(UITextSource::ZombieThreatRate), zero);
     EXPECT_FLOAT_EQ(uitext::ZombieThreatRate(), 0.0f);
+    EXPECT_FLOAT_EQ(uitext::QuestZombieThreatPerHour(1800.0f, 5400.0f, 2.0f), 2.0f);
+    EXPECT_FLOAT_EQ(uitext::QuestZombieThreatPerHour(0.0f, 0.0f, 2.0f), 0.0f);
+    EXPECT_FLOAT_EQ(uitext::QuestZombieThreatPerHour(-100.0f, 50.0f, 2.0f), 0.0f);
 
     // No threat maximum: never a high threat, whatever the threat.
     g_gameClient->m_state.zombieThreat = 100.0f;
