@@ -6,10 +6,12 @@
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "core/ColorTable.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
 #include "core/WorldPos.h"
+#include "gamedata/CovenantBase.h"
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -80,6 +82,31 @@ int GameClient::GetInfluenceRank(int covenantIndex) const
 int GameClient::GetPowerRank(int covenantIndex) const
 {
     return RankOf(m_powerRanking, covenantIndex);
+}
+
+namespace
+{
+std::string ColoredName(const GameClient& game, int index, bool shortName)
+{
+    const CovenantBase* covenant = game.GetCovenant(index);
+    if (!covenant)
+        return std::string();
+    const std::string name = shortName ? covenant->GetShortName() : covenant->GetName();
+    const std::vector<int>& colours = game.m_state.covenantColors;
+    if (index >= int(colours.size()))
+        return name;
+    return ColorCodeForIndex(colours[std::size_t(index)]) + name + ColorCodeForIndex(ColorTable::kPop);
+}
+} // namespace
+
+std::string GameClient::GetCovenantColoredName(int index) const
+{
+    return ColoredName(*this, index, false);
+}
+
+std::string GameClient::GetCovenantColoredShortName(int index) const
+{
+    return ColoredName(*this, index, true);
 }
 
 CovenantBase* GameClient::GetRankedCovenant(int rank) const

@@ -50,14 +50,9 @@ std::string ClassBonus(const CharacterClass* characterClass)
 
 std::string ColoredCovenantName(int index, bool shortName)
 {
-    const CovenantBase* covenant = g_gameClient ? g_gameClient->GetCovenant(index) : nullptr;
-    if (!covenant)
+    if (!g_gameClient)
         return std::string();
-    const std::vector<int>& colours = g_gameClient->m_state.covenantColors;
-    const std::string name = shortName ? covenant->GetShortName() : covenant->GetName();
-    if (index < 0 || index >= int(colours.size()))
-        return name;
-    return ColorWrap(colours[std::size_t(index)], name);
+    return shortName ? g_gameClient->GetCovenantColoredShortName(index) : g_gameClient->GetCovenantColoredName(index);
 }
 
 std::string ServerPlayerName(int index)

@@ -96,16 +96,16 @@ std::string WorldModifierTexts(const char* key, const char* separator, bool skip
         return "$$NoKnownWorldModifiers$$";
     const int shownLevel = g_worldMap ? g_worldMap->GetShownLevel() : -1;
     std::string out;
-    for (const WorldModifierSlot& slot : g_gameClient->m_state.worldModifiers)
+    for (int slot = 0; slot < g_gameClient->GetWorldModifierCount(); ++slot)
     {
-        const DatabaseEntry* entry = g_database->GetEntryById(slot.entryId);
-        // The slot's tag is the level the modifier holds in, -1 for the whole world.
-        if (!entry || (slot.tag != -1 && slot.tag != shownLevel))
+        const DatabaseEntry* entry = g_database->GetEntryById(g_gameClient->GetWorldModifierEntry(slot));
+        const int level = g_gameClient->GetWorldModifierLevel(slot);
+        if (!entry || entry->Type() != g_database->TypeIndex("WorldModifier") || (level != -1 && level != shownLevel))
             continue;
         std::string text = DatabaseEntry::GetString(entry, key);
         if (skipEmpty && text.empty())
             continue;
-        if (slot.tag != -1)
+        if (level != -1)
             text += " ($$ThisSystemOnly$$)";
         if (!out.empty())
             out += separator;
