@@ -136,6 +136,9 @@ public:
     // The covenant's name (or short name) in its colour of the game state; "" for no covenant.
     std::string GetCovenantColoredName(int index) const;
     std::string GetCovenantColoredShortName(int index) const;
+    // A running quest of the game takes place in the level, or below it only.
+    bool HasQuestInLevel(int level) const;
+    bool HasQuestBelowLevel(int level) const;
     // The world modifier of a slot: its entry id and the level it holds in (-1: the whole world).
     int GetWorldModifierEntry(int slot) const { return GetWorldModifierEntryId(slot); }
     int GetWorldModifierLevel(int slot) const override

@@ -6,6 +6,7 @@
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/QuestClient.h"
 #include "core/ColorTable.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
@@ -107,6 +108,23 @@ std::string GameClient::GetCovenantColoredName(int index) const
 std::string GameClient::GetCovenantColoredShortName(int index) const
 {
     return ColoredName(*this, index, true);
+}
+
+bool GameClient::HasQuestInLevel(int level) const
+{
+    for (const std::unique_ptr<QuestClient>& quest : m_quests)
+        if (quest && quest->IsActive() && !quest->ended && quest->TargetsLevel(level))
+            return true;
+    return false;
+}
+
+bool GameClient::HasQuestBelowLevel(int level) const
+{
+    for (const std::unique_ptr<QuestClient>& quest : m_quests)
+        if (quest && quest->IsActive() && !quest->ended && !quest->TargetsLevel(level) &&
+            quest->TargetsLevelOrSubLevel(level))
+            return true;
+    return false;
 }
 
 CovenantBase* GameClient::GetRankedCovenant(int rank) const

@@ -314,6 +314,12 @@ public:
     std::string GetQuestSlotTitle(int slot) const;
     // The slot quest with the least time left at now (only quests that end); none without one.
     QuestClient* FindShortestTimeQuest(const GameTime& now) const;
+    // A slot quest (skipSolved: one not yet complete) takes place in the level, or below it only.
+    bool HasQuestInLevel(int level, bool skipSolved) const;
+    bool HasQuestBelowLevel(int level) const;
+    // The markers the level's name carries for this player: the bound jump gate, then whether the
+    // player's quests (else the game's) lie in it or below it.
+    void AppendLevelMarkers(int level, std::string& text) const;
 
     // --- remaining queries (PlayerClientQueries.cpp) ---
     int GetPower(bool lifeCounts) const override;

@@ -63,3 +63,37 @@ QuestClient* PlayerClient::FindShortestTimeQuest(const GameTime& now) const
     }
     return best;
 }
+
+bool PlayerClient::HasQuestInLevel(int level, bool skipSolved) const
+{
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+        if (QuestClient* quest = SlotQuest(quests, slot);
+            quest && !quest->ended && !(skipSolved && quest->IsComplete(false)) && quest->TargetsLevel(level))
+            return true;
+    return false;
+}
+
+bool PlayerClient::HasQuestBelowLevel(int level) const
+{
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+        if (QuestClient* quest = SlotQuest(quests, slot);
+            quest && !quest->ended && !quest->TargetsLevel(level) && quest->TargetsLevelOrSubLevel(level))
+            return true;
+    return false;
+}
+
+void PlayerClient::AppendLevelMarkers(int level, std::string& text) const
+{
+    if (level < 0)
+        return;
+    if (boundJumpGateLevel == level)
+        text += "$$BoundToJumpGateInLevel$$";
+    if (HasQuestInLevel(level, false))
+        text += "$$QuestTitlePlayerInQuestLevel$$";
+    else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
+        text += "$$QuestTitlePlayerInQuestLevelDontHave$$";
+    if (HasQuestBelowLevel(level))
+        text += "$$QuestTitlePlayerBelowQuestLevel$$";
+    else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
+        text += "$$QuestTitlePlayerBelowQuestLevelDontHave$$";
+}

@@ -224,14 +224,18 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
     // Places.
     case AreaName:
     case AreaNameNoKey:
-        if (player)
-            out = LevelName(player->position.cell);
-        return true;
     case WorldMapAreaName:
     case WorldMapAreaNameNoKey:
-        if (player && g_worldMap)
-            out = LevelName(g_worldMap->GetShownLevel());
+    {
+        if (!player)
+            return true;
+        const bool mapLevel = source == WorldMapAreaName || source == WorldMapAreaNameNoKey;
+        const int level = mapLevel ? (g_worldMap ? g_worldMap->GetShownLevel() : -1) : player->position.cell;
+        if (source == AreaName || source == WorldMapAreaName)
+            player->AppendLevelMarkers(level, out);
+        out += LevelName(level);
         return true;
+    }
     case WorldName:
         if (g_world && g_world->entry)
             out = DatabaseEntry::GetString(g_world->entry, "Name");

@@ -277,6 +277,13 @@ TEST_F(UITextSourcesTest, PlayerTextsAndTheSharedRules)
     EXPECT_EQ(widget.BuildSourceText(list), "Hero the brave");
 
     EXPECT_EQ(Source(UITextSource::ShelfName, 2), "$$Shelf$$ 3");
+    // The level markers come before the level's name (no world here: no name) and only with the key.
+    game.player.position.cell = 3;
+    game.player.boundJumpGateLevel = 3;
+    EXPECT_EQ(Source(UITextSource::AreaName), "$$BoundToJumpGateInLevel$$");
+    EXPECT_EQ(Source(UITextSource::AreaNameNoKey), "");
+    game.player.boundJumpGateLevel = 4;
+    EXPECT_EQ(Source(UITextSource::AreaName), "");
     EXPECT_EQ(Source(UITextSource::GameBlurb), "$$GameBlurb$$");
     EXPECT_EQ(Source(UITextSource::None), "");
     EXPECT_EQ(Source(-1), "");
