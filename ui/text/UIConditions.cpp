@@ -211,18 +211,20 @@ bool ProfileHasNewUnlock(const std::function<bool(const std::string&)>& test)
     return false;
 }
 
+// The database entry of the world being played; none outside a game.
 const DatabaseEntry* CurrentWorldEntry()
 {
-    const std::string name = UserVarString("WorldName");
-    return name.empty() || !g_database ? nullptr : g_database->FindEntry(name);
+    return g_world ? g_world->entry : nullptr;
 }
 
 bool ScoreTrophy(const char* minKey)
 {
     const DatabaseEntry* world = CurrentWorldEntry();
-    if (!world || !DatabaseEntry::FindField(world, "AwardTrophy") ? false : !DatabaseEntry::GetBool(world, "AwardTrophy"))
+    if (!world)
         return false;
-    return world && PlayerStat(CharacterStat::Score) >= DatabaseEntry::GetInt(world, minKey);
+    // A world awards trophies unless it says otherwise.
+    const bool awards = !DatabaseEntry::FindField(world, "AwardTrophy") || DatabaseEntry::GetBool(world, "AwardTrophy");
+    return awards && PlayerStat(CharacterStat::Score) >= DatabaseEntry::GetInt(world, minKey);
 }
 
 // The quest an NPC offers the player: the first one its record names.
@@ -233,6 +235,7 @@ QuestClient* EntityQuest(const EntityClient* entity)
     return g_gameClient->GetQuest(entity->record.quests.front());
 }
 
+// The best character level of the global statistics reaches the level.
 bool BestLevelAtLeast(int level)
 {
     if (!g_globalStats)
