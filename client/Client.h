@@ -129,6 +129,14 @@ public:
     bool RemoveBaseline(int kind, int index);
     void DropBaselines() { m_connection.m_baselines.Clear(); }
     const ServerPlayerList& ServerPlayers() const { return m_connection.m_serverPlayers; }
+    // The server player in slot index of the list: its entity id (-1 for an empty slot or an index
+    // outside the list), name, character level and position; whether a player of the server leads the
+    // covenant.
+    int GetServerPlayerId(int index) const;
+    std::string GetServerPlayerName(int index) const;
+    int GetServerPlayerLevel(int index) const;
+    WorldPos2 GetServerPlayerPosition(int index) const;
+    bool IsInServerPlayerSet(int covenantIndex) const;
     // Plays the positional sounds of a ServerData through the shared-handle table.
     void PlaySoundEvents(const std::vector<SoundEvent>& events);
     // Sets "NetworkMessage" and shows the menu "MultUserMessage".

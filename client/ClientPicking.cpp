@@ -170,6 +170,50 @@ EntityClient* Client::GetPartyMemberEntity(int index) const
     return id >= 0 && g_gameClient ? g_gameClient->GetEntity(id) : nullptr;
 }
 
+namespace
+{
+const ServerPlayerList::Slot* ServerPlayerSlot(const ServerPlayerList& list, int index)
+{
+    if (index < 0 || index >= int(list.slots.size()) || list.slots[std::size_t(index)].entityId < 0)
+        return nullptr;
+    return &list.slots[std::size_t(index)];
+}
+} // namespace
+
+int Client::GetServerPlayerId(int index) const
+{
+    const ServerPlayerList::Slot* slot = ServerPlayerSlot(ServerPlayers(), index);
+    return slot ? slot->entityId : -1;
+}
+
+std::string Client::GetServerPlayerName(int index) const
+{
+    const ServerPlayerList::Slot* slot = ServerPlayerSlot(ServerPlayers(), index);
+    return slot ? slot->name : std::string();
+}
+
+int Client::GetServerPlayerLevel(int index) const
+{
+    const ServerPlayerList::Slot* slot = ServerPlayerSlot(ServerPlayers(), index);
+    return slot ? slot->characterLevel : 0;
+}
+
+WorldPos2 Client::GetServerPlayerPosition(int index) const
+{
+    const ServerPlayerList::Slot* slot = ServerPlayerSlot(ServerPlayers(), index);
+    return slot ? WorldPos2(slot->level, slot->x, slot->y) : WorldPos2(-1, 0.0f, 0.0f);
+}
+
+bool Client::IsInServerPlayerSet(int covenantIndex) const
+{
+    if (covenantIndex < 0)
+        return false;
+    for (const ServerPlayerList::Slot& slot : ServerPlayers().slots)
+        if (slot.entityId >= 0 && slot.covenant == covenantIndex)
+            return true;
+    return false;
+}
+
 EntityClient* Client::GetHoverEntity() const
 {
     return m_hoverEntity.GetAs<EntityClient>();

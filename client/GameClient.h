@@ -132,6 +132,23 @@ public:
     // The covenant's place in the ranking (0 first), -1 when it is not ranked.
     int GetInfluenceRank(int covenantIndex) const;
     int GetPowerRank(int covenantIndex) const;
+    // The covenant at that place of the power ranking; none outside it.
+    CovenantBase* GetRankedCovenant(int rank) const;
+    // The covenant's name (or short name) in its colour of the game state; "" for no covenant.
+    std::string GetCovenantColoredName(int index) const;
+    std::string GetCovenantColoredShortName(int index) const;
+    // A running quest of the game takes place in the level, or below it only.
+    bool HasQuestInLevel(int level) const;
+    bool HasQuestBelowLevel(int level) const;
+    // The world modifier of a slot: its entry id and the level it holds in (-1: the whole world).
+    int GetWorldModifierEntry(int slot) const { return GetWorldModifierEntryId(slot); }
+    int GetWorldModifierLevel(int slot) const override
+    {
+        return slot >= 0 && slot < GetWorldModifierCount() ? m_state.worldModifiers[std::size_t(slot)].tag : -1;
+    }
+    // Of the two nemesis quests of the game state; none when unset.
+    QuestClient* GetNemesisQuest() const { return GetQuest(m_state.nemesisQuest); }
+    QuestClient* GetArchNemesisQuest() const { return GetQuest(m_state.archNemesisQuest); }
     // The rankings by influence and by power score, highest first (among equal values the higher index).
     void RebuildRankings();
 

@@ -6,10 +6,13 @@
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "client/QuestClient.h"
+#include "core/ColorTable.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
 #include "core/WorldPos.h"
+#include "gamedata/CovenantBase.h"
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -80,6 +83,55 @@ int GameClient::GetInfluenceRank(int covenantIndex) const
 int GameClient::GetPowerRank(int covenantIndex) const
 {
     return RankOf(m_powerRanking, covenantIndex);
+}
+
+namespace
+{
+std::string ColoredName(const GameClient& game, int index, bool shortName)
+{
+    const CovenantBase* covenant = game.GetCovenant(index);
+    if (!covenant)
+        return std::string();
+    const std::string name = shortName ? covenant->GetShortName() : covenant->GetName();
+    const std::vector<int>& colours = game.m_state.covenantColors;
+    if (index >= int(colours.size()))
+        return name;
+    return ColorCodeForIndex(colours[std::size_t(index)]) + name + ColorCodeForIndex(ColorTable::kPop);
+}
+} // namespace
+
+std::string GameClient::GetCovenantColoredName(int index) const
+{
+    return ColoredName(*this, index, false);
+}
+
+std::string GameClient::GetCovenantColoredShortName(int index) const
+{
+    return ColoredName(*this, index, true);
+}
+
+bool GameClient::HasQuestInLevel(int level) const
+{
+    for (const std::unique_ptr<QuestClient>& quest : m_quests)
+        if (quest && quest->IsActive() && !quest->ended && quest->TargetsLevel(level))
+            return true;
+    return false;
+}
+
+bool GameClient::HasQuestBelowLevel(int level) const
+{
+    for (const std::unique_ptr<QuestClient>& quest : m_quests)
+        if (quest && quest->IsActive() && !quest->ended && !quest->TargetsLevel(level) &&
+            quest->TargetsLevelOrSubLevel(level))
+            return true;
+    return false;
+}
+
+CovenantBase* GameClient::GetRankedCovenant(int rank) const
+{
+    if (rank < 0 || rank >= int(m_powerRanking.size()))
+        return nullptr;
+    return GetCovenant(m_powerRanking[std::size_t(rank)].first);
 }
 
 void GameClient::UpdateTownAttackWarning()

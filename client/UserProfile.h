@@ -15,6 +15,22 @@ public:
     void AddUnlock(const std::string& name);
     void RemoveUnlock(const std::string& name);
     bool IsUnlocked(const std::string& name) const;
+    // The position of the unlock in the list, -1 when it is not held.
+    int FindUnlockIndex(const std::string& name) const
+    {
+        for (std::size_t i = 0; i < m_unlocks.size(); ++i)
+            if (m_unlocks[i] == name)
+                return int(i);
+        return -1;
+    }
+    // The unlocks gained since the last look, one a line.
+    std::string GetNewUnlocksText() const
+    {
+        std::string text;
+        for (const std::string& unlock : m_newUnlocks)
+            text += unlock + "\n";
+        return text;
+    }
 
     std::string m_name;
     int m_worldDifficulty = 0;

@@ -188,6 +188,7 @@ void UISystem::CreateUserVars()
     varName = g_userVarSystem->FindOrCreate(#varName, defaultText);
     LIFESTONE_UI_USER_VARS(LIFESTONE_UI_CREATE_USER_VAR)
 #undef LIFESTONE_UI_CREATE_USER_VAR
+    ui_textSources = g_userVarSystem->FindOrCreate("ui_textSources", "1");
 }
 
 void UISystem::ReadSettings()

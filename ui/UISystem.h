@@ -232,6 +232,9 @@ public:
 #define LIFESTONE_UI_USER_VAR_MEMBER(name, defaultText) UserVarRef name;
     LIFESTONE_UI_USER_VARS(LIFESTONE_UI_USER_VAR_MEMBER)
 #undef LIFESTONE_UI_USER_VAR_MEMBER
+    // A developer switch beside the interface's own vars: 0 stops widgets refreshing their texts from
+    // text sources, so a menu first shown with it keeps its menu-file texts.
+    UserVarRef ui_textSources;
     UIWidget* widgetUnderMouse = nullptr;
     std::vector<UIMenu*> helpButtonMenus;
     ResourceHandle newHelpTopicSound;

@@ -21,6 +21,11 @@
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
+#include "ui/text/UITextSupport.h"
+#include "gamedata/CovenantBase.h"
+#include "client/Client.h"
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -448,7 +453,6 @@ std::string UIWidget::BuildSourceText(const std::vector<TextSourceEntry>& list)
 
 std::string UIWidget::GetSourceText(int source, int number, const std::string& argument)
 {
-    (void)number;
     switch (source)
     {
     case UITextSource::UserVar:
@@ -458,9 +462,14 @@ std::string UIWidget::GetSourceText(int source, int number, const std::string& a
     case UITextSource::Text:
         return argument;
     default:
-        // The game-state sources come with the client's mirrors.
-        return std::string();
+        break;
     }
+    std::string out;
+    if (uitext::CharacterTextSource(*this, source, number, argument, out) ||
+        uitext::PlaceTextSource(*this, source, number, argument, out))
+        return out;
+    // None, the text files (the text widget loads them) and the groups not built here give nothing.
+    return std::string();
 }
 
 std::string UIWidget::GetUserVarText() const
@@ -485,6 +494,10 @@ void UIWidget::UpdateSourceText()
 {
     if (textSource.empty() || textSource.front().source == UITextSource::None)
         return;
+    // "ui_textSources 0" keeps every widget's menu-file text (to see a menu as it was written).
+    if (g_uiSystem && !g_uiSystem->ui_textSources.IsEmpty() && g_userVarSystem && g_userVarSystem->IsReady() &&
+        !g_uiSystem->ui_textSources.GetBool())
+        return;
     text = WithLineBreaks(BuildSourceText(textSource));
 }
 
@@ -508,8 +521,7 @@ void UIWidget::SetUserVarValue(const std::string& value)
 void UIWidget::SetShowCondition(int condition, const std::string& parameterText)
 {
     showCondition = condition;
-    static const int kNonZeroStat = UIConditionFromName("NonZeroStat");
-    if (condition == kNonZeroStat)
+    if (condition == UICondition::NonZeroStat)
         showConditionParam = CharacterStatFromName(parameterText);
     else if (StartsLikeNumber(parameterText))
         showConditionParam = StringToInt(parameterText);
@@ -544,10 +556,97 @@ bool UIWidget::EvaluateCondition(int condition) const
         return varReady && CompareNoCase(userVar.GetString(), "delete") == 0;
     case UICondition::UserVarMatchesDefault:
         return varReady && userVar.GetString() == userVarDefault;
+    case UICondition::StatMaxed:
+        return CanIncrease();
+    case UICondition::BaseStatAtMin:
+        return CanDecrease();
+    case UICondition::AlwaysTrue:
+        return true;
     default:
-        // The game-state conditions read the client's mirrors, which are not built yet: false.
-        return false;
+        return condition > UICondition::None && condition < UICondition::Count &&
+               uitext::EvaluateGameCondition(*this, condition);
     }
+}
+
+EntityClient* UIWidget::GetEntity() const
+{
+    switch (entityType)
+    {
+    case UIEntity::PlayerServer:
+        return g_client ? g_client->GetPlayerEntity() : nullptr;
+    case UIEntity::PlayerClient:
+        return uitext::LocalPlayer();
+    case UIEntity::Selected:
+    case UIEntity::SelectedRecruit:
+        return uitext::InteractionEntity();
+    case UIEntity::PartyMember:
+        return g_client ? g_client->GetPartyMemberEntity(entityIndex) : nullptr;
+    default:
+        // Hunt parties are not mirrored on the client; the covenant kinds name no entity.
+        return nullptr;
+    }
+}
+
+CovenantBase* UIWidget::GetCovenant(bool allowEntity) const
+{
+    if (!g_gameClient)
+        return nullptr;
+    switch (entityType)
+    {
+    case UIEntity::PlayerCovenant:
+    case UIEntity::PlayerCovenantServer:
+        return uitext::PlayerCovenant();
+    case UIEntity::EnemyCovenant:
+        return g_gameClient->GetCovenant(entityIndex);
+    case UIEntity::SortedCovenantByPower:
+    {
+        CovenantBase* ranked = g_gameClient->GetRankedCovenant(entityIndex);
+        const CovenantBase* own = uitext::PlayerCovenant();
+        // Only covenants the player's covenant has met show in the ranking.
+        return ranked && own && ranked != own && own->IsKnownCovenant(ranked->index) ? ranked : nullptr;
+    }
+    case UIEntity::SelectedCovenant:
+        return g_gameClient->GetCovenant(g_gameClient->m_selectedCovenant);
+    default:
+    {
+        const EntityClient* entity = allowEntity ? GetEntity() : nullptr;
+        return entity ? g_gameClient->GetCovenant(entity->GetCovenantIndex()) : nullptr;
+    }
+    }
+}
+
+int UIWidget::GetCovenantIndex() const
+{
+    switch (entityType)
+    {
+    case UIEntity::PlayerCovenant:
+    case UIEntity::PlayerCovenantServer:
+        return uitext::PlayerCovenantIndex();
+    case UIEntity::EnemyCovenant:
+        return entityIndex;
+    case UIEntity::SortedCovenantByPower:
+    {
+        const CovenantBase* ranked = g_gameClient ? g_gameClient->GetRankedCovenant(entityIndex) : nullptr;
+        return ranked ? ranked->index : -1;
+    }
+    default:
+        return -1;
+    }
+}
+
+int UIWidget::GetEntityLevel() const
+{
+    const EntityClient* entity = GetEntity();
+    if (!entity)
+        return 0;
+    if (const auto* player = dynamic_cast<const PlayerClient*>(entity))
+        return player->GetStat(CharacterStat::Level);
+    return entity->record.level;
+}
+
+int UIWidget::GetEntityLevelDifference() const
+{
+    return GetEntityLevel() - uitext::PlayerStat(CharacterStat::Level);
 }
 
 void UIWidget::SetDrawOrder(float value)

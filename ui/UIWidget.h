@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class CovenantBase;
+class EntityClient;
 class Tokenizer;
 class UIMenu;
 
@@ -134,6 +136,14 @@ public:
     void SetShowCondition(int condition, const std::string& parameterText);
     void AddHideCondition(int condition);
     bool EvaluateCondition(int condition) const;
+    // What the widget is about, by entityType (a UIEntity): an entity for the kinds 0 to 5, a covenant
+    // for every kind (allowEntity: the entity's own covenant for the entity kinds and Client).
+    EntityClient* GetEntity() const;
+    CovenantBase* GetCovenant(bool allowEntity) const;
+    int GetCovenantIndex() const;
+    // The entity's level (0 without one), and that minus the local player's level (0 without a player).
+    int GetEntityLevel() const;
+    int GetEntityLevelDifference() const;
     void SetDrawOrder(float value);
     void RunCommandList(const CommandList& list);
     bool PassesVerifyProcs() const;

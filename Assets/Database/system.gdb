@@ -90,6 +90,7 @@ UISystem
 
 	// Menus shown when a game starts (the help strips are drawn every frame on their own).
 	GameMenu Hud
+	GameMenu CharacterKeys
 
 	// A held mouse button repeats after the first time, then every other time (seconds).
 	MouseFirstRepeatTime 0.5

@@ -114,6 +114,12 @@ public:
     void SetTradeRequester(int id) { tradeRequester = id; }
     void SetTradePartner(int id) { tradePartner = id; }
     bool HasAcceptedCurrentOffer() const { return acceptedOfferNumber == tradeOfferNumber; }
+    // Each side of a running trade has accepted the offer as it stands.
+    bool IsTradeFinalized() const { return tradePartner >= 0 && tradeOfferNumber >= 0 && HasAcceptedCurrentOffer(); }
+    bool IsTradePartnerFinalized() const
+    {
+        return tradePartner >= 0 && tradeOfferNumber >= 0 && partnerAcceptedOfferNumber == tradeOfferNumber;
+    }
     // Offers a help topic: the first unread one down its chain gets its button; open now shows the
     // topic's window too, when the asked topic itself is unread.
     void ShowHelpTopic(const std::string& name, bool openNow);
@@ -358,6 +364,21 @@ public:
     bool IsHardcoreMode() const override { return IsHardcore(); }
     // Appends "$$CharacterOptions$$" and the modes set (full: a line each), nothing without one.
     void BuildChallengeModesText(std::string& text, bool full) const;
+
+    // --- the quest slots (PlayerClientQuestSlots.cpp); a slot outside 0 to 9 holds nothing ---
+    int CountActiveQuests() const;
+    // The quest's text, marking the slot read.
+    std::string GetQuestSlotText(int slot);
+    // The slot quest's title at the player's position.
+    std::string GetQuestSlotTitle(int slot) const;
+    // The slot quest with the least time left at now (only quests that end); none without one.
+    QuestClient* FindShortestTimeQuest(const GameTime& now) const;
+    // A slot quest (skipSolved: one not yet complete) takes place in the level, or below it only.
+    bool HasQuestInLevel(int level, bool skipSolved) const;
+    bool HasQuestBelowLevel(int level) const;
+    // The markers the level's name carries for this player: the bound jump gate, then whether the
+    // player's quests (else the game's) lie in it or below it.
+    void AppendLevelMarkers(int level, std::string& text) const;
 
     // --- remaining queries (PlayerClientQueries.cpp) ---
     int GetPower(bool lifeCounts) const override;

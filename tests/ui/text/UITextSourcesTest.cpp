@@ -1,0 +1,384 @@
+// The UI conditions and the character, place, time and quest text sources against a local player
+// mirror, its game client and a selected entity.
+#include "client/player/PlayerTestSupport.h"
+#include "content/Localization.h"
+#include "core/ColorTable.h"
+#include "core/EnumNames.h"
+#include "core/TextKeys.h"
+#include "ui/UIEnums.h"
+#include "ui/UIWidget.h"
+#include "ui/text/UITextSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using playertest::ConnectedPlayer;
+
+class UITextSourcesTest : public ::testing::Test
+{
+protected:
+    UITextSourcesTest()
+    {
+        game.client.interactionEntity = [this] { return selected; };
+        game.player.label = "Hero";
+        game.player.stats.Set(CharacterStat::Level, 10);
+    }
+
+    std::string Source(int source, int number = -1, const std::string& argument = std::string())
+    {
+        return widget.GetSourceText(source, number, argument);
+    }
+    EntityClient* Select(int level)
+    {
+        if (!selected)
+            selected = game.env.AddEntity(50, 10.0f, 0.0f, 1.0f);
+        selected->record.level = level;
+        return selected;
+    }
+    void SetVar(const char* name, const std::string& value)
+    {
+        game.env.vars.FindOrCreate(name, "")->SetString(value);
+    }
+
+    ConnectedPlayer game;
+    EntityClient* selected = nullptr;
+    UIWidget widget;
+};
+
+TEST(UIEnumsTest, EveryConditionAndSourceNameRoundTripsAtItsNumber)
+{
+    for (int value = 0; value < kUIConditionCount; ++value)
+    {
+        if (value == 132)
+            continue;
+        EXPECT_EQ(UIConditionFromName(kUIConditionNames[value]), value) << kUIConditionNames[value];
+    }
+    EXPECT_STREQ(kUIConditionNames[132], "");
+    for (int value = 0; value < kUITextSourceCount; ++value)
+        EXPECT_EQ(UITextSourceFromName(kUITextSourceNames[value]), value) << kUITextSourceNames[value];
+    // The enumerations come from the same lists as the names.
+    EXPECT_EQ(UICondition::NearLevelUp, 78);
+    EXPECT_EQ(UICondition::SelectedEntityInParty, 131);
+    EXPECT_EQ(UICondition::PlayerWarrior, 133);
+    EXPECT_EQ(UICondition::NoQuestSelected, 274);
+    EXPECT_EQ(UITextSource::EntityLevel, 18);
+    EXPECT_EQ(UITextSource::ClockTime, 183);
+    EXPECT_EQ(UITextSource::ZombieThreatRate, 237);
+    EXPECT_STREQ(kUITextSourceNames[UITextSource::ShelfName], "ShelfName");
+}
+
+TEST_F(UITextSourcesTest, OutOfRangeConditionsAreFalse)
+{
+    for (int condition : {-1, 0, 132, kUIConditionCount, 100000})
+        EXPECT_FALSE(widget.EvaluateCondition(condition)) << condition;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::AlwaysTrue));
+}
+
+TEST_F(UITextSourcesTest, NearLevelUpAfterNinetyPercentOfTheNeededXp)
+{
+    game.player.stats.Set(CharacterStat::XpNeeded, 1000);
+    struct Case
+    {
+        int xp;
+        bool near;
+    };
+    for (const Case& c : {Case{0, false}, Case{900, false}, Case{901, true}, Case{1000, true}})
+    {
+        game.player.stats.Set(CharacterStat::Xp, c.xp);
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::NearLevelUp), c.near) << c.xp;
+    }
+}
+
+TEST_F(UITextSourcesTest, ReadyChallengeByTheHighestChallengeFlag)
+{
+    struct Case
+    {
+        int flag; // 0: none set
+        int startingLevel;
+        bool ready;
+    };
+    const Case cases[] = {{0, 5, false}, {0, 6, true},    {3, 23, false},  {3, 24, true},
+                          {1, 12, true}, {17, 99, false}, {17, 100, true}, {18, 1000, false}};
+    for (const Case& c : cases)
+    {
+        game.player.playerFlags.assign(PlayerClient::kPlayerFlagCount, false);
+        if (c.flag > 0)
+        {
+            game.player.playerFlags[std::size_t(c.flag)] = true;
+            game.player.playerFlags[1] = true; // a lower flag never counts over the highest
+        }
+        SetVar("MonsterStartingLevel", std::to_string(c.startingLevel));
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::ReadyChallenge), c.ready) << c.flag << " " << c.startingLevel;
+    }
+}
+
+TEST_F(UITextSourcesTest, PlayerFlagConditionsReadOnlyTheFlagsThereAre)
+{
+    game.player.playerFlags[0] = true;
+    game.player.playerFlags[107] = true;
+    struct Case
+    {
+        int condition;
+        const char* flag;
+        bool set;
+    };
+    const Case cases[] = {{UICondition::PlayerFlagSet, "0", true},          {UICondition::PlayerFlagSet, "107", true},
+                          {UICondition::PlayerFlagSet, "108", false},       {UICondition::PlayerFlagSet, "-1", false},
+                          {UICondition::PlayerFlagSet, "", false},          {UICondition::PreviousPlayerFlagSet, "0", false},
+                          {UICondition::PreviousPlayerFlagSet, "1", true},  {UICondition::PreviousPlayerFlagSet, "108", true}};
+    for (const Case& c : cases)
+    {
+        widget.userVarDefault = c.flag;
+        EXPECT_EQ(widget.EvaluateCondition(c.condition), c.set) << c.condition << " " << c.flag;
+    }
+}
+
+TEST_F(UITextSourcesTest, QuestConditionsCheckTheirIndicesBothWays)
+{
+    for (int parameter : {-1, 0, 1, 2, 12})
+    {
+        widget.showConditionParam = parameter;
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::QuestNemesis)) << parameter;
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::QuestArchNemesis)) << parameter;
+    }
+    widget.showConditionParam = 0;
+    for (const char* slot : {"-1", "12", "9", ""})
+    {
+        SetVar("SelectedActiveQuest", slot);
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::QuestNemesis)) << slot;
+    }
+    // Empty slots: every ValidQuest is false, every InvalidQuest true, also without a player.
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::ValidQuest0));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::InvalidQuest9));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::QuestNotice));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::NoQuestSelected));
+}
+
+TEST_F(UITextSourcesTest, DifficultyRangesOfACharacterLevel)
+{
+    g_gameData->DifficultyMonsterLevelStart = {1, 16, 31, 46, 61, 71, 81, 91};
+    struct Case
+    {
+        const char* difficulty;
+        const char* level; // the widget's text
+        bool below, outOfRange;
+    };
+    const Case cases[] = {{"Champion", "20", false, false}, {"Champion", "31", false, false},
+                          {"Champion", "32", false, true},  {"Champion", "15", true, true},
+                          {"Champion", "0", true, true},    {"Normal", "0", false, false},
+                          {"Ultimate4", "500", false, false}, {"Ultimate4", "90", true, true}};
+    for (const Case& c : cases)
+    {
+        SetVar("WorldDifficultyLevel", c.difficulty);
+        widget.text = c.level;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::BelowDifficultyMinLevel), c.below) << c.difficulty << c.level;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::OutOfDifficultyRange), c.outOfRange) << c.difficulty << c.level;
+    }
+    SetVar("WorldDifficultyLevel", "Ultimate");
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::UltimateDifficulty));
+}
+
+TEST_F(UITextSourcesTest, ShowConditionParameterIsSharedByEveryCondition)
+{
+    selected = Select(3);
+    selected->record.rarity = 3;
+    widget.SetShowCondition(UICondition::MonsterRarity, "3");
+    widget.AddHideCondition(UICondition::NonZeroStat);
+    EXPECT_EQ(widget.showConditionParam, 3);
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::MonsterRarity));
+    // NonZeroStat reads the same parameter: stat 3 of the player, 0 here.
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::NonZeroStat));
+    game.player.stats.Set(3, 4);
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::NonZeroStat));
+    EXPECT_FALSE(widget.IsVisible(false));
+
+    widget.SetShowCondition(UICondition::NonZeroStat, "Level");
+    EXPECT_EQ(widget.showConditionParam, int(CharacterStat::Level));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::NonZeroStat));
+    // The last two names are no stats of the array.
+    widget.SetShowCondition(UICondition::NonZeroStat, "Num");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::NonZeroStat));
+}
+
+TEST_F(UITextSourcesTest, EntityLevelIsColouredByTheDifferenceToThePlayer)
+{
+    widget.entityType = UIEntity::Selected;
+    EXPECT_EQ(Source(UITextSource::EntityLevel), "");
+    struct Case
+    {
+        int level;
+        int colour;
+    };
+    const Case cases[] = {{1, 4}, {5, 4}, {6, 2}, {8, 2}, {9, 5}, {12, 5}, {13, 6}, {14, 6}, {15, 1}, {16, 7}, {40, 7}};
+    for (const Case& c : cases)
+    {
+        Select(c.level);
+        EXPECT_EQ(Source(UITextSource::EntityLevel), ColorCodeForIndex(c.colour) + std::to_string(c.level)) << c.level;
+    }
+    Select(15);
+    EXPECT_EQ(Source(UITextSource::EntityLevel), "^c00115");
+    Select(16);
+    EXPECT_EQ(Source(UITextSource::EntityLevel), "^c00716");
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::EntityValid));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::EntityHasLevel));
+    EXPECT_EQ(widget.GetEntityLevelDifference(), 6);
+}
+
+TEST_F(UITextSourcesTest, EffectiveLevelSteps)
+{
+    // A level-1 entity with an XpMult of 0.25: 1 + 4 x (-0.5) = -1, raised to 0.5.
+    EXPECT_FLOAT_EQ(uitext::EffectiveLevel(1, 0, false, 0.25f, false), 0.5f);
+    EXPECT_FLOAT_EQ(uitext::EffectiveLevel(10, 2, true, 3.0f, true), 10.0f + 1.0f + 2.0f + 4.0f + 2.0f);
+    EXPECT_EQ(uitext::EffectiveLevelText(0.5f, 10), "^c004^f0020.5");
+    EXPECT_EQ(uitext::EffectiveLevelText(10.0f, 10), "^c000^f00110.0");
+    // Single precision: 10.1 - 10 lies just above 0.1.
+    EXPECT_EQ(uitext::EffectiveLevelText(10.1f, 10), "^c005^f00110.1");
+    EXPECT_EQ(uitext::EffectiveLevelText(15.5f, 10), "^c001^f00415.5");
+    EXPECT_EQ(uitext::EffectiveLevelText(16.0f, 10), "^c007^f00416.0");
+
+    widget.entityType = UIEntity::Selected;
+    Select(12);
+    EXPECT_EQ(Source(UITextSource::EntityEffectiveLevel), "^c005^f00112.0");
+}
+
+TEST_F(UITextSourcesTest, WorldTimeGeneralByTheHourOfDay)
+{
+    struct Case
+    {
+        float hour;
+        const char* key;
+    };
+    const Case cases[] = {{0.0f, "Midnight"},   {0.5f, "LateNight"}, {4.9f, "LateNight"},  {5.0f, "Dawn"},
+                          {5.5f, "Morning"},    {11.5f, "Noon"},     {12.5f, "Afternoon"}, {17.0f, "Evening"},
+                          {21.0f, "Dusk"},      {21.5f, "EarlyNight"}, {23.49f, "EarlyNight"}, {23.5f, "Midnight"}};
+    for (const Case& c : cases)
+    {
+        g_gameClient->m_state.timeOfDay = c.hour;
+        EXPECT_EQ(Source(UITextSource::WorldTimeGeneral), std::string("$$GeneralTime") + c.key + "$$") << c.hour;
+    }
+}
+
+TEST_F(UITextSourcesTest, PlayerTextsAndTheSharedRules)
+{
+    EXPECT_EQ(Source(UITextSource::PlayerName), "Hero");
+    EXPECT_EQ(Source(UITextSource::PlayerLevel), "10");
+    game.player.stats.Set(CharacterStat::Money, 1234567);
+    EXPECT_EQ(Source(UITextSource::PlayerStat, -1, "Money"), FormatThousands(1234567));
+    // Stats past the array (207 and 208 have names) and unknown names give nothing.
+    EXPECT_EQ(Source(UITextSource::PlayerStat, -1, "Num"), "");
+    EXPECT_EQ(Source(UITextSource::PlayerStat, -1, "NoSuchStat"), "");
+
+    // Entries follow each other with nothing between them.
+    std::vector<TextSourceEntry> list = {{UITextSource::PlayerName, -1, ""}, {UITextSource::Text, -1, ""},
+                                         {UITextSource::Text, -1, " the brave"}};
+    EXPECT_EQ(widget.BuildSourceText(list), "Hero the brave");
+
+    EXPECT_EQ(Source(UITextSource::ShelfName, 2), "$$Shelf$$ 3");
+    // The level markers come before the level's name (no world here: no name) and only with the key.
+    game.player.position.cell = 3;
+    game.player.boundJumpGateLevel = 3;
+    EXPECT_EQ(Source(UITextSource::AreaName), "$$BoundToJumpGateInLevel$$");
+    EXPECT_EQ(Source(UITextSource::AreaNameNoKey), "");
+    game.player.boundJumpGateLevel = 4;
+    EXPECT_EQ(Source(UITextSource::AreaName), "");
+    EXPECT_EQ(Source(UITextSource::GameBlurb), "$$GameBlurb$$");
+    EXPECT_EQ(Source(UITextSource::None), "");
+    EXPECT_EQ(Source(-1), "");
+    EXPECT_EQ(Source(kUITextSourceCount), "");
+
+    EXPECT_EQ(uitext::AffordablePrice(100, "100"), "100");
+    EXPECT_EQ(uitext::AffordablePrice(2000000, "2,000,000"), "^c0012,000,000^c145");
+    EXPECT_EQ(uitext::ProgressText(10, 10, "10", "10"), "^c00210 / 10^c145");
+    EXPECT_EQ(uitext::ProgressText(9, 10, "9", "10"), "^c0059 / 10^c145");
+    EXPECT_EQ(uitext::ProgressText(8, 10, "8", "10"), "^c0018 / 10^c145");
+}
+
+TEST_F(UITextSourcesTest, QuestSlotTextsCheckTheirSlots)
+{
+    for (int slot : {-1, 0, 9, 10, 12})
+    {
+        EXPECT_EQ(Source(UITextSource::QuestTitle, slot), "") << slot;
+        EXPECT_EQ(Source(UITextSource::SearchForItemInfo, slot), "") << slot;
+        EXPECT_EQ(Source(UITextSource::SearchForEnemyInfo, slot), "") << slot;
+    }
+    EXPECT_EQ(Source(UITextSource::QuestText), "$$NoActiveQuests$$");
+    EXPECT_EQ(Source(UITextSource::PotentialQuestText), "$$NoNewQuestsAvailable$$");
+    EXPECT_EQ(Source(UITextSource::SolvedQuestText), "$$NoCompletedQuests$$");
+    EXPECT_EQ(Source(UITextSource::NemesisName), "$$NemesisNone$$");
+    EXPECT_EQ(Source(UITextSource::ShortestTimeQuestTitle), "");
+    EXPECT_EQ(Source(UITextSource::WorldModifierNames), "$$NoKnownWorldModifiers$$");
+}
+
+TEST_F(UITextSourcesTest, ZombieThreatAndBookshelfWithoutQuestsOrPlayer)
+{
+    std::string zero;
+    MakeTextKey(zero, "ZombieThreatRate", "%.1f", 0.0);
+    EXPECT_EQ(Source(UITextSource::ZombieThreatRate), zero);
+    EXPECT_FLOAT_EQ(uitext::ZombieThreatRate(), 0.0f);
+    EXPECT_FLOAT_EQ(uitext::QuestZombieThreatPerHour(1800.0f, 5400.0f, 2.0f), 2.0f);
+    EXPECT_FLOAT_EQ(uitext::QuestZombieThreatPerHour(0.0f, 0.0f, 2.0f), 0.0f);
+    EXPECT_FLOAT_EQ(uitext::QuestZombieThreatPerHour(-100.0f, 50.0f, 2.0f), 0.0f);
+
+    // No threat maximum: never a high threat, whatever the threat.
+    g_gameClient->m_state.zombieThreat = 100.0f;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HighZombieThreat));
+
+    game.client.m_localPlayer = nullptr;
+    g_gameClient->SetLocalPlayer(nullptr);
+    std::string tomes;
+    MakeTextKey(tomes, "TomesXOfY", "%d %d", 0, 0);
+    EXPECT_EQ(Source(UITextSource::TomesOnBookshelf), tomes);
+    EXPECT_EQ(Source(UITextSource::PlayerName), "");
+    EXPECT_EQ(Source(UITextSource::TownName), "");
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::CanSave));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::InvalidQuest0));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::NearLevelUp));
+    g_gameClient->SetLocalPlayer(&game.player);
+    game.client.m_localPlayer = &game.player;
+}
+
+// Every condition and source, for every entity kind, with and without a player and a selection:
+// none may read past a list or through a missing object.
+TEST_F(UITextSourcesTest, EverySourceAndConditionCopesWithMissingObjects)
+{
+    for (int withPlayer = 0; withPlayer < 2; ++withPlayer)
+    {
+        if (!withPlayer)
+        {
+            game.client.m_localPlayer = nullptr;
+            g_gameClient->SetLocalPlayer(nullptr);
+        }
+        else
+            Select(7);
+        for (int kind = 0; kind < kUIEntityCount; ++kind)
+            for (int index : {-1, 0, 40})
+            {
+                widget.entityType = kind;
+                widget.entityIndex = index;
+                for (int source = 0; source < kUITextSourceCount; ++source)
+                    for (int number : {-1, 0, 12})
+                        (void)Source(source, number, "Level");
+                for (int condition = 0; condition < kUIConditionCount; ++condition)
+                    (void)widget.EvaluateCondition(condition);
+                EXPECT_EQ(widget.GetCovenant(true), nullptr);
+                EXPECT_EQ(widget.GetEntityLevel(), withPlayer && (kind == UIEntity::Selected ||
+                                                                  kind == UIEntity::SelectedRecruit)
+                                                       ? 7
+                                                       : withPlayer && kind == UIEntity::PlayerClient ? 10 : 0)
+                    << kind;
+            }
+        g_gameClient->SetLocalPlayer(&game.player);
+        game.client.m_localPlayer = &game.player;
+    }
+}
+
+TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
+{
+    const std::string text = Source(UITextSource::ClockTime);
+    ASSERT_EQ(text.size(), 5u);
+    EXPECT_EQ(text[2], ':');
+}
+} // namespace

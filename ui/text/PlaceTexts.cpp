@@ -1,0 +1,402 @@
+// The place, time, world and quest texts: where the player is, the game clock, the quests of its
+// slots and of the game, the help topic, world modifiers and the zombie threat.
+#include "ui/text/UITextSupport.h"
+
+#include "client/Client.h"
+#include "client/GameClient.h"
+#include "client/QuestClient.h"
+#include "client/player/PlayerClient.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "content/Localization.h"
+#include "core/ColorTable.h"
+#include "core/EnumNames.h"
+#include "core/GameTime.h"
+#include "core/PlatformSystem.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/CovenantBase.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/Money.h"
+#include "gamedata/QuestDefinition.h"
+#include "ui/UIEnums.h"
+#include "ui/UIWidget.h"
+#include "ui/WorldMap.h"
+#include "world/World.h"
+
+#include <cmath>
+
+namespace uitext
+{
+namespace
+{
+constexpr float kTimeTolerance = 0.05f; // whole numbers are judged within it
+constexpr float kSecondsPerHour = 3600.0f;
+
+std::string LevelName(int level)
+{
+    return g_world && level >= 0 && level < g_world->LevelCount() ? g_world->GetLevelName(level, g_gameClient)
+                                                                   : std::string();
+}
+
+GameTime CurrentGameTime()
+{
+    GameTime time;
+    if (g_gameClient)
+    {
+        time.days = g_gameClient->m_state.days;
+        time.hours = g_gameClient->m_state.hours;
+        time.minutes = g_gameClient->m_state.minutes;
+        time.seconds = g_gameClient->m_state.seconds;
+    }
+    return time;
+}
+
+std::string FormatDuration(float seconds)
+{
+    return FormatSeconds(seconds, true, kTimeTolerance, 0.0f);
+}
+
+// The name of the quest's target: its target's name for the named kinds, else its monster text.
+std::string QuestTargetText(QuestBase& quest, bool namedKinds)
+{
+    if (quest.questType == QuestType::Renegade && !namedKinds)
+        return quest.GetTargetName(1);
+    if (namedKinds && (quest.questType == QuestType::RescueNpc || quest.questType == QuestType::Delivery ||
+                       quest.questType == QuestType::Escort))
+        return quest.GetTargetName(1);
+    if (namedKinds && quest.questType == QuestType::Trigger)
+        return DatabaseEntry::GetString(quest.GetDefinitionEntry(), "TargetName");
+    return quest.GetMonsterTargetText(0, false, false, false, 0);
+}
+
+std::string NemesisName(QuestClient* quest)
+{
+    return quest ? QuestTargetText(*quest, false) : std::string("$$NemesisNone$$");
+}
+
+int BookshelfCount(int size)
+{
+    const PlayerClient* player = LocalPlayer();
+    if (!player || !player->GetInventory())
+        return 0;
+    int count = 0;
+    for (int slot = 0; slot < size; ++slot)
+        if (player->GetItem(InventoryGroupIndex::Bookshelf, slot))
+            ++count;
+    return count;
+}
+
+std::string WorldModifierTexts(const char* key, const char* separator, bool skipEmpty)
+{
+    if (!g_gameClient || !g_database || g_gameClient->m_state.worldModifiers.empty())
+        return "$$NoKnownWorldModifiers$$";
+    const int shownLevel = g_worldMap ? g_worldMap->GetShownLevel() : -1;
+    std::string out;
+    for (int slot = 0; slot < g_gameClient->GetWorldModifierCount(); ++slot)
+    {
+        const DatabaseEntry* entry = g_database->GetEntryById(g_gameClient->GetWorldModifierEntry(slot));
+        const int level = g_gameClient->GetWorldModifierLevel(slot);
+        if (!entry || entry->Type() != g_database->TypeIndex("WorldModifier") || (level != -1 && level != shownLevel))
+            continue;
+        std::string text = DatabaseEntry::GetString(entry, key);
+        if (skipEmpty && text.empty())
+            continue;
+        if (level != -1)
+            text += " ($$ThisSystemOnly$$)";
+        if (!out.empty())
+            out += separator;
+        out += text;
+    }
+    return out;
+}
+
+std::string SearchInfo(int slot, bool enemy)
+{
+    QuestClient* quest = PlayerQuestSlot(slot);
+    if (!quest || !g_gameData)
+        return std::string();
+    // The price is rounded up after every multiplication (the formula rounds its own).
+    const int price = enemy ? g_gameData->GetSearchForEnemyPrice(quest->level)
+                            : g_gameData->GetSearchForItemPrice(quest->level);
+    std::string out;
+    if (enemy)
+    {
+        const std::string priceText = AffordablePrice(price, FormatMoney(price, false));
+        MakeTextKey(out, "SearchForEnemyXForY", "%s %s", QuestTargetText(*quest, true).c_str(), priceText.c_str());
+    }
+    else
+    {
+        const std::string priceText = AffordablePrice(price, FormatThousands(price));
+        const std::string item = DatabaseEntry::GetString(quest->questItemEntry, "Name");
+        MakeTextKey(out, "SearchForItemXForY", "%d %s %s", quest->level, item.c_str(), priceText.c_str());
+    }
+    return out;
+}
+
+bool QuestCountsForGame(const QuestClient& quest)
+{
+    return quest.IsActive() && !quest.IsComplete(false) && !quest.ended;
+}
+
+bool IsAttackQuest(int type)
+{
+    return type == QuestType::Assassin || type == QuestType::RenegadeAttack || type == QuestType::TownAttack ||
+           type == QuestType::Siege || type == QuestType::MonsterScout;
+}
+
+std::string AttackerTitles(bool friends)
+{
+    const CovenantBase* own = PlayerCovenant();
+    std::string out;
+    if (!own || !g_gameClient)
+        return out;
+    for (int i = 0; i < int(g_gameClient->m_state.questsPresent.size()); ++i)
+    {
+        QuestClient* quest = g_gameClient->GetQuest(i);
+        if (!quest || !QuestCountsForGame(*quest) || !IsAttackQuest(quest->questType) || quest->giverCovenant == -1)
+            continue;
+        const bool matches = friends ? own->IsGoodFriendOf(quest->giverCovenant) : quest->giverCovenant == own->index;
+        if (matches)
+            out += quest->GetTitle(false, -1, true, false, false, false) + "\n";
+    }
+    return out;
+}
+} // namespace
+
+const char* GeneralTimeKey(float h)
+{
+    if (h < 0.5f)
+        return "$$GeneralTimeMidnight$$";
+    if (h < 5.0f)
+        return "$$GeneralTimeLateNight$$";
+    if (h < 5.5f)
+        return "$$GeneralTimeDawn$$";
+    if (h < 11.5f)
+        return "$$GeneralTimeMorning$$";
+    if (h < 12.5f)
+        return "$$GeneralTimeNoon$$";
+    if (h < 17.0f)
+        return "$$GeneralTimeAfternoon$$";
+    if (h < 21.0f)
+        return "$$GeneralTimeEvening$$";
+    if (h < 21.5f)
+        return "$$GeneralTimeDusk$$";
+    if (h < 23.5f)
+        return "$$GeneralTimeEarlyNight$$";
+    return "$$GeneralTimeMidnight$$";
+}
+
+float QuestZombieThreatPerHour(float minEventTime, float maxEventTime, float threat)
+{
+    const float meanEventTime = (minEventTime + maxEventTime) / 2.0f;
+    // A quest without a positive event time raises no threat (and must not divide by zero).
+    return meanEventTime > 0.0f ? kSecondsPerHour / meanEventTime * threat : 0.0f;
+}
+
+float ZombieThreatRate()
+{
+    float sum = 0.0f;
+    if (!g_gameClient || !g_client)
+        return sum;
+    for (int i = 0; i < int(g_gameClient->m_state.questsPresent.size()); ++i)
+    {
+        const QuestClient* quest = g_gameClient->GetQuest(i);
+        if (!quest || !quest->definition || !QuestCountsForGame(*quest) ||
+            !g_client->IsInServerPlayerSet(quest->giverCovenant))
+            continue;
+        sum += QuestZombieThreatPerHour(quest->definition->MinEventTime, quest->definition->MaxEventTime,
+                                        quest->GetZombieThreat());
+    }
+    return sum;
+}
+
+bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out)
+{
+    (void)argument;
+    using namespace UITextSource;
+    PlayerClient* player = LocalPlayer();
+    switch (source)
+    {
+    // Places.
+    case AreaName:
+    case AreaNameNoKey:
+    case WorldMapAreaName:
+    case WorldMapAreaNameNoKey:
+    {
+        if (!player)
+            return true;
+        const bool mapLevel = source == WorldMapAreaName || source == WorldMapAreaNameNoKey;
+        const int level = mapLevel ? (g_worldMap ? g_worldMap->GetShownLevel() : -1) : player->position.cell;
+        if (source == AreaName || source == WorldMapAreaName)
+            player->AppendLevelMarkers(level, out);
+        out += LevelName(level);
+        return true;
+    }
+    case WorldName:
+        if (g_world && g_world->entry)
+            out = DatabaseEntry::GetString(g_world->entry, "Name");
+        return true;
+    case TownName:
+    {
+        // Without the player's covenant the town is level 0.
+        const CovenantBase* own = PlayerCovenant();
+        out = LevelName(own ? own->home.cell : 0);
+        return true;
+    }
+    case UITextSource::NemesisName:
+        if (g_gameClient)
+            out = uitext::NemesisName(g_gameClient->GetNemesisQuest());
+        return true;
+    case ArchNemesisName:
+        if (g_gameClient)
+            out = uitext::NemesisName(g_gameClient->GetArchNemesisQuest());
+        return true;
+    case PersistentWorldName:
+        if (g_gameClient)
+            out = g_gameClient->m_state.persistentWorldName;
+        return true;
+    case ShelfName:
+        out = FormatString("$$Shelf$$ %d", number + 1);
+        return true;
+
+    // Time.
+    case UITextSource::GameTime:
+        if (g_gameClient)
+            out = CurrentGameTime().Format(true, kTimeTolerance, 0.0f);
+        return true;
+    case WorldTimeGeneral:
+        if (g_gameClient)
+            out = GeneralTimeKey(g_gameClient->m_state.timeOfDay);
+        return true;
+    case LoseTime:
+        if (g_gameClient)
+            out = FormatDuration(g_gameClient->m_state.defeatCountdown);
+        return true;
+    case ColoredGameTime:
+        if (g_gameClient)
+        {
+            const ::GameTime now = CurrentGameTime();
+            const int colour = !g_world || g_world->IsUnderGreatTime(now) ? kColorGreen
+                               : g_world->IsUnderGoodTime(now)           ? kColorYellow
+                                                                         : kColorOrange;
+            out = ColorCodeForIndex(colour) + now.Format(true, kTimeTolerance, 0.0f);
+        }
+        return true;
+    case ClockTime:
+        out = TimeOfDayText();
+        return true;
+    case HuntTime:
+    case ForagingTime:
+    case ExpeditionAdventureTime:
+    case HuntWaitTime:
+        // The covenant's activity times are not mirrored on the client yet.
+        return true;
+
+    // The player's quest slots.
+    case QuestText:
+    {
+        if (!player)
+            return true;
+        if (player->CountActiveQuests() == 0)
+        {
+            out = "$$NoActiveQuests$$";
+            return true;
+        }
+        const std::string slot = widget.GetUserVarText();
+        if (StartsLikeNumber(slot))
+            out = player->GetQuestSlotText(StringToInt(slot));
+        return true;
+    }
+    case QuestTitle:
+        if (player)
+            out = player->GetQuestSlotTitle(number);
+        return true;
+    case ShortestTimeQuestTitle:
+    case ShortestTimeQuestTime:
+        if (QuestClient* quest = player ? player->FindShortestTimeQuest(CurrentGameTime()) : nullptr)
+            out = source == ShortestTimeQuestTitle
+                      ? quest->GetTitle(true, player->position.cell, false, false, false, false)
+                      : FormatDuration(quest->GetTimeLeft(CurrentGameTime()));
+        return true;
+    case SearchForItemInfo:
+    case SearchForEnemyInfo:
+        if (player)
+            out = SearchInfo(number, source == SearchForEnemyInfo);
+        return true;
+
+    // Quests offered and completed.
+    case PotentialQuestText:
+    case PotentialLeadershipQuestText:
+    {
+        QuestClient* quest = QuestNamedByUserVar("SelectedQuest");
+        if (!quest)
+        {
+            out = "$$NoNewQuestsAvailable$$";
+            return true;
+        }
+        if (!player)
+            return true;
+        const EntityClient* entity = widget.GetEntity();
+        if (source == PotentialQuestText && entity && entity->HasNewQuestForPlayer())
+            out = quest->GetDescription(player->GetStat(CharacterStat::Level), CurrentGameTime(), player);
+        else
+            out = "$$NoNewQuestsAvailable$$";
+        return true;
+    }
+    case SolvedQuestText:
+        if (!QuestNamedByUserVar("SelectedQuest"))
+            out = "$$NoCompletedQuests$$";
+        return true;
+    case QuestQuestion:
+    case QuestAnswer:
+    {
+        const EntityClient* entity = InteractionEntity();
+        QuestClient* quest =
+            entity && !entity->record.quests.empty() && g_gameClient ? g_gameClient->GetQuest(entity->record.quests[0])
+                                                                     : nullptr;
+        if (quest)
+            out = source == QuestQuestion ? quest->GetQuestionText() : quest->GetAnswerText(number);
+        return true;
+    }
+
+    // Help and world.
+    case HelpTopic:
+    case HelpTopicTitle:
+    {
+        const std::string topic = g_userVarSystem ? g_userVarSystem->GetString("HelpTopic") : std::string();
+        out = FormatString(source == HelpTopic ? "$$HelpText%s$$" : "$$HelpTitle%s$$", topic.c_str());
+        return true;
+    }
+    case TomesOnBookshelf:
+    {
+        // Also in the front end: the count is 0 without a player.
+        const int size = g_gameData ? DatabaseEntry::GetInt(g_gameData->GameSystemEntry, "BookshelfSize") : 0;
+        MakeTextKey(out, "TomesXOfY", "%d %d", BookshelfCount(size), size);
+        return true;
+    }
+    case WorldModifierNames:
+        out = WorldModifierTexts("Name", "\n", false);
+        return true;
+    case WorldModifierDescs:
+        out = WorldModifierTexts("Desc", "\n\n", true);
+        return true;
+
+    // Threats to the player's covenant.
+    case FriendCovenantAttackers:
+        out = AttackerTitles(true);
+        return true;
+    case CovenantAttackers:
+        out = AttackerTitles(false);
+        return true;
+    case UITextSource::ZombieThreatRate:
+        MakeTextKey(out, "ZombieThreatRate", "%.1f", double(uitext::ZombieThreatRate()));
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace uitext
