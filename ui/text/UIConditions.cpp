@@ -523,9 +523,9 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         return g_gameClient && max > 0.0f && g_gameClient->m_state.zombieThreat / max > 0.75f;
     }
     case ItemSet1:
-        return player && player->activeItemSet == 0;
+        return player && !player->itemSet;
     case ItemSet2:
-        return player && player->activeItemSet == 1;
+        return player && player->itemSet;
     case NothingEquipped:
         return player && !AnyEquipped([](const ItemBase&) { return true; });
     case PlayerWarrior:
