@@ -285,6 +285,9 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
         ReadCollisionMask(a.CollisionMask, collisionMask);
     SetStat(CharacterStat::Skill1, std::max(level, 1));
     RecalculateStats(true);
+    // A saved zombie carries its mutations among its saved effects.
+    if (!restoringFromSave)
+        ApplyZombieMutations();
 
     SetUpResources(keepStored);
 }
