@@ -307,6 +307,7 @@ public:
     float GetZombieInfectionChance() const override;
     // 5 and one for each enhancement it carries, at most 15.
     int GetUndeadRarity() const;
+    static int UndeadRarityFor(int enhancements);
     // The form's chance for this character: renegades, unhappiness and the world modifiers.
     float GetUndeadChance(float chance, float unhappinessMult) const;
     // The risen monster stands in its place, facing its way, out of hiding, and the effect shows.

@@ -103,12 +103,17 @@ void QueueForPlayer(Player* player, const std::string& line)
 }
 } // namespace
 
+int Actor::UndeadRarityFor(int enhancements)
+{
+    return std::min(kUndeadBaseRarity + std::max(enhancements, 0), kUndeadMaxRarity);
+}
+
 int Actor::GetUndeadRarity() const
 {
     int enhancements = 0;
     for (const StatusEffect* effect : GetStatusEffects())
         enhancements += effect && !effect->Removed && effect->EnhancementType != 0 ? 1 : 0;
-    return std::min(kUndeadBaseRarity + enhancements, kUndeadMaxRarity);
+    return UndeadRarityFor(enhancements);
 }
 
 float Actor::GetUndeadChance(float chance, float unhappinessMult) const
