@@ -471,8 +471,10 @@ void Actor::DumpDebugInfo() const
         LogPrint("Current behavior: None\n");
     if (focus != 0)
         LogPrint(FormatString("Focus: %d\n", focus));
-    static const char* const kResists[] = {"Physical", "Fire", "Cold", "Poison", "Lightning", "Magic"};
+    // One line a damage type, in the order of the resistance stats.
+    static const char* const kResistLines[] = {"Physical resist: %d\n", "Fire resist: %d\n",
+                                               "Cold resist: %d\n",     "Poison resist: %d\n",
+                                               "Lightning resist: %d\n", "Magic resist: %d\n"};
     for (int i = 0; i < 6; ++i)
-        LogPrint(
-            FormatString("%s resist: %d\n", kResists[i], GetStat(CharacterStat::ResistancePhysical + i)));
+        LogPrint(FormatString(kResistLines[i], GetStat(CharacterStat::ResistancePhysical + i)));
 }
