@@ -95,7 +95,6 @@ EnhancementGargoyle
 	Public 0
 	Save 1
 	EffectType OnlyOneExact
-	StatMultMovement -1
 }
 
 EnhancementGargoyleStatueTemp
