@@ -24,6 +24,7 @@
 #include "server/game/CheckedReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -154,6 +155,13 @@ bool Actor::LoadRecruitState(MessageBuffer& buffer, int version)
     RestoreItemSkills();
     donationChance = in.Float();
     insanity = in.Float();
+    if (in.ok && (!std::isfinite(donationChance) || !std::isfinite(insanity)))
+    {
+        PrintError(FormatString("%s: the recruit state of %s holds a value that is not a number\n", kRecordName,
+                                GetEntryName().c_str()));
+        donationChance = insanity = 0.0f;
+        return false;
+    }
     if (!in.ok)
         PrintError(FormatString("%s: the recruit state of %s is cut short\n", kRecordName, GetEntryName().c_str()));
     return in.ok;
@@ -226,11 +234,13 @@ void Actor::Load(int version, MessageBuffer& buffer)
     const int maxLevel = g_gameData ? std::max(1, g_gameData->MaxLevel) : GameData::kLevelLimit;
     const bool npc = type->Archetype->Npc;
     const bool ownLevel = npc || version >= kVersionOwnLevel;
-    const int level = ownLevel ? in.Int() : 0;
+    const int savedLevel = ownLevel ? in.Int() : 0;
     if (!in.ok)
         return refuse("it is cut short");
-    if (ownLevel && (level < 1 || level > maxLevel))
-        return refuse(FormatString("level %d is outside 1 to %d", level, maxLevel));
+    if (ownLevel && savedLevel < 1)
+        return refuse(FormatString("level %d is below 1", savedLevel));
+    // A level past the game's last is replayed up to the last one only.
+    const int level = std::min(savedLevel, maxLevel);
     if (!monsterType)
     {
         // Set up from its type first: a character at its first level, to climb as it did; a monster
@@ -251,6 +261,8 @@ void Actor::Load(int version, MessageBuffer& buffer)
     const uint32_t seed = in.UInt();
     if (!in.ok)
         return refuse("it is cut short");
+    if (!std::isfinite(savedMorale))
+        return refuse("its morale is not a number");
     if (IsNpc())
         LevelUpTo(level);
     else if (ownLevel)
@@ -322,6 +334,8 @@ void Actor::Load(int version, MessageBuffer& buffer)
     buildStage = in.Int();
     if (!in.ok)
         return refuse("it is cut short");
+    if (!std::isfinite(post.x) || !std::isfinite(post.y))
+        return refuse("its guard post is not a place");
     SetGuardPosition(post);
     flags = savedFlags;
     if (!hullName.empty())

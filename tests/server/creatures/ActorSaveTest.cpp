@@ -176,8 +176,12 @@ TEST_F(ActorSaveTest, DamagedRecordsAreRefused)
         return copy;
     };
     std::string log;
-    EXPECT_TRUE(Load(*villager, patched(8, g_gameData->MaxLevel + 1), kSavedFileVersion, &log)->loadFailed);
-    EXPECT_NE(log.find("level"), std::string::npos) << log;
+    EXPECT_TRUE(Load(*villager, patched(8, 0), kSavedFileVersion, &log)->loadFailed);
+    EXPECT_NE(log.find("level 0"), std::string::npos) << log;
+    // A level past the last is replayed only up to the last.
+    const auto capped = Load(*villager, patched(8, 1000000), kSavedFileVersion, &log);
+    ASSERT_FALSE(capped->loadFailed) << log;
+    EXPECT_EQ(capped->GetStat(CharacterStat::Level), g_gameData->MaxLevel);
     EXPECT_TRUE(Load(*villager, patched(8 + 4 * 10, 36), kSavedFileVersion, &log)->loadFailed);
     EXPECT_NE(log.find("inventory groups"), std::string::npos) << log;
 
