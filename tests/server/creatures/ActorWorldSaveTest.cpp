@@ -88,6 +88,15 @@ std::string ActorDigest(const Game& game)
     return text;
 }
 
+// The lines of the digest that are the town's characters.
+int CountTownsfolk(const std::string& digest)
+{
+    int n = 0;
+    for (std::size_t at = digest.find("MonsterTown"); at != std::string::npos; at = digest.find("MonsterTown", at + 1))
+        n += at == 0 || digest[at - 1] == '\n' ? 1 : 0;
+    return n;
+}
+
 std::string TempPath()
 {
     return ::testing::TempDir() + "actor-world-" + std::to_string(getpid()) + ".wld";
@@ -141,4 +150,9 @@ TEST_F(ActorWorldSaveTest, AWorldOfATownAndALevelOfMonstersComesBackAlikeInAnoth
     ASSERT_TRUE(read) << log;
     EXPECT_EQ(log.find("World file"), std::string::npos) << log;
     EXPECT_EQ(ActorDigest(*w.server.game), saved);
+    // The town's characters are found again in their slots.
+    int townsfolk = 0;
+    for (const SafePointer& npc : w.server.game->townNpcs)
+        townsfolk += npc.GetAs<Actor>() ? 1 : 0;
+    EXPECT_EQ(townsfolk, CountTownsfolk(saved));
 }
