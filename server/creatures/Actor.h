@@ -127,6 +127,10 @@ public:
     // The tick (server/creatures/ActorTick.cpp).
     void Update(float dt) override;
     void UpdateBehaviors(float dt);
+    // Hooks of the tick for the covenant jobs and the member economy.
+    virtual void UpdateBuildStages(float dt);
+    virtual void UpdateResources();
+    virtual void UpdateDailyHappiness();
     void ChooseBehavior();
     void TickBehaviorTimers(float dt);
     // The sentient's handling, then every behaviour: the current one's OnEvent, the others' OnEventInactive.
