@@ -225,6 +225,7 @@ void ServerHost::EndSession(bool tellClients)
 
 void ServerHost::Reset()
 {
+    localPlayerId = -1;
     m_gameTimeMilliseconds = 0;
     m_gameTimeSeconds = 0.0f;
     m_accumulatedMilliseconds = 0;

@@ -364,7 +364,10 @@ Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
     case ObjectType::Trigger: return new Trigger;
     default: break;
     }
-    // Entries without an object type go by their entry type and gate keys.
+    // Entries without an object type go by their entry type and gate keys; a monster type's saved
+    // actor sets itself up from its type as it reads its record.
+    if (type == "MonsterType")
+        return new Actor;
     if (type == "Door")
         return new Door;
     if (type == "Chest")

@@ -828,6 +828,12 @@ const std::vector<BurstSpec>& Bursts()
         {"lightningDest", 1.0f, 1.0f, 1.0f, BurstShape::Sparks, 1.2f},
         {"lightningBoltExplosionWeather", 0.85f, 0.85f, 1.0f, BurstShape::Ring, 1.6f},
         {"teleport", 0.5f, 0.8f, 1.0f, BurstShape::Ring, 1.4f},
+        // A character rising as an undead, or turning into a zombie.
+        {"turnedToGhost", 0.75f, 0.85f, 1.0f, BurstShape::Puff, 1.6f},
+        {"turnedToDeathKnight", 0.5f, 0.1f, 0.15f, BurstShape::Ring, 1.6f},
+        {"turnedToLich", 0.35f, 0.9f, 0.6f, BurstShape::Ring, 1.6f},
+        {"turnedToDemon", 1.0f, 0.3f, 0.05f, BurstShape::Sparks, 1.6f},
+        {"turnedToZombie", 0.45f, 0.6f, 0.25f, BurstShape::Puff, 1.6f},
     };
     return bursts;
 }

@@ -9,6 +9,8 @@ EnhancementBase
 	BaseOnly 1
 	Forever 1
 	Public 1
+	// A saved monster keeps what made it stronger.
+	Save 1
 	EffectType OnlyOneExact
 }
 

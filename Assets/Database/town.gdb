@@ -364,6 +364,7 @@ EnhancementTownNpc
 	Name $$EnhancementTownNpcName$$
 	Forever 1
 	Public 0
+	Save 1
 	StatChangeVitality 20
 	EffectType OnlyOneExact
 }

@@ -177,6 +177,15 @@ public:
         (void)kind;
     }
     virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
+    // A member's duties the covenant takes over in its tick, each test with its action: a lost ship
+    // recycled, a member of a destroyed covenant destroyed, a starbase cut off removed. Only an AI
+    // covenant answers true.
+    virtual bool IsLostShip(const Actor* member) const { return (void)member, false; }
+    virtual void RecycleLostShip(Actor* member) { (void)member; }
+    virtual bool IsOrphanedMember(const Actor* member) const { return (void)member, false; }
+    virtual void DestroyOrphanedMember(Actor* member) { (void)member; }
+    virtual bool IsCutOffStarbase(const Actor* member) const { return (void)member, false; }
+    virtual void RemoveCutOffStarbase(Actor* member) { (void)member; }
     // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
     // told and its recruit slot freed.
     virtual void OnMemberDied(Entity* victim, Entity* killer);

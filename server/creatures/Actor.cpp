@@ -33,6 +33,7 @@ constexpr int kLootGroupSlots = 8;                                   // the loot
 // Way points of a walk most paths fit in: the storage is taken as the actor is made, so its first
 // walks, which can come at any time of a steady game, take nothing from the heap.
 constexpr size_t kReservedPathPoints = 64;
+constexpr int kGargoyleModifier = 6; // the world modifiers of the gargoyle chance
 
 // floor(x + 0.5): the rounding of the monster formulas.
 int Round(float x)
@@ -285,8 +286,20 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
         ReadCollisionMask(a.CollisionMask, collisionMask);
     SetStat(CharacterStat::Skill1, std::max(level, 1));
     RecalculateStats(true);
+    // A saved zombie carries its mutations among its saved effects.
+    if (!restoringFromSave)
+        ApplyZombieMutations();
 
     SetUpResources(keepStored);
+
+    // A monster may wait as stone; a saved one keeps the form its effects give it.
+    if (!keepStored && !restoringFromSave && !IsNpc() && !IsHidden() && a.GargoyleChance > 0.0f)
+    {
+        const float chance = g_game ? g_game->ApplyWorldModifiers(position.cell, a.GargoyleChance, kGargoyleModifier)
+                                    : a.GargoyleChance;
+        if (chance > 0.0f && g_random && g_random->Float(0) < chance)
+            BecomeGargoyle();
+    }
 }
 
 void Actor::SetUpLook(bool keepStored)

@@ -71,9 +71,22 @@ public:
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
     bool HasRecruitData() const override { return hasRecruitData; }
-    // Actors join the world file with their own record; until then none is written, so that the
-    // file stays readable.
-    bool ShouldSave() const override { return false; }
+    // Persistence (server/creatures/ActorSave.cpp). Saved as every entity is (Entity::ShouldSave).
+    void Save(MessageBuffer& buffer) override;
+    // Refuses the record (loadFailed, the error logged) when its monster type is unknown or a value
+    // does not fit: the rest of the file would be out of step.
+    void Load(int version, MessageBuffer& buffer) override;
+    // The record as a file of that version holds it (Save writes the current one).
+    void WriteRecord(MessageBuffer& buffer, int version);
+    // Happiness, hunger, the whole inventory, the donation chance and insanity of a character.
+    virtual void SaveRecruitState(MessageBuffer& buffer);
+    virtual bool LoadRecruitState(MessageBuffer& buffer, int version);
+    // The skills of the equipped items, back in the skill list.
+    void RestoreItemSkills();
+    // Characters only: capped at "MaxHappiness", no lower bound.
+    void SetHappiness(int value);
+    // Refused for none, a full list (maximum above 0), one it has or one incompatible with its own.
+    bool AddPersonality(const Personality* personality, bool allowAdditional, int maximum);
     // The game's entities within the length of the half-extents around the actor.
     void CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask) override;
 
@@ -114,6 +127,10 @@ public:
     // The tick (server/creatures/ActorTick.cpp).
     void Update(float dt) override;
     void UpdateBehaviors(float dt);
+    // Hooks of the tick for the covenant jobs and the member economy.
+    virtual void UpdateBuildStages(float dt);
+    virtual void UpdateResources();
+    virtual void UpdateDailyHappiness();
     void ChooseBehavior();
     void TickBehaviorTimers(float dt);
     // The sentient's handling, then every behaviour: the current one's OnEvent, the others' OnEventInactive.
@@ -260,6 +277,45 @@ public:
     bool IsSpecial() const;
     // Uses one of the actor's own skills; false when it has none or the use was refused.
     bool UseOwnSkill(SkillBase* skill, Entity* skillTarget);
+
+    // Hiding and gargoyle forms (server/creatures/ActorHiding.cpp).
+    // "idleHiding" while hidden, else "idle"; a gentle pick never raises a priority.
+    void PickIdleAnimation(bool gentle);
+    // A stone form: a permanent statue with "GargoyleStatueChance", else a temporary one.
+    void BecomeGargoyle();
+    bool IsGargoyle() const;
+    // False, changing nothing, without "EnhancementGargoyle".
+    bool RemoveGargoyleForms();
+    void LeaveGargoyleForm();
+    // Ends hiding and the gargoyle forms; a solid mover without collision mask may roam.
+    void Reveal(bool value);
+    bool CanLifeBeStolen() const;
+    float GetHitDurabilityMult() const override;
+
+    // Undead and zombie transformations (server/creatures/ActorUndead.cpp).
+    // A character rises as a new monster of the form's archetype where it fell; true when it did.
+    bool TryTurnIntoGhost();
+    bool TryTurnIntoDeathKnight();
+    bool TryTurnIntoLich();
+    bool TryTurnIntoDemon();
+    // The four forms in their order, up to the first that rises.
+    bool TryRiseAsUndead();
+    // Leaves the world for its archetype's "ZombieVersion"; the zombie threat grows, once.
+    void TurnIntoZombie() override;
+    // A blow of a third of its health that leaves it below a third may make it the raiser's follower.
+    void TryConvertToFollower(Entity* attacker, int damage);
+    void AnnounceToOwner(const std::string& key);
+    void ApplyZombieMutations();
+    bool CanBeInfected() const override;
+    bool CanTurnIntoZombie() const override { return CanBeInfected(); }
+    float GetZombieInfectionChance() const override;
+    // 5 and one for each enhancement it carries, at most 15.
+    int GetUndeadRarity() const;
+    static int UndeadRarityFor(int enhancements);
+    // The form's chance for this character: renegades, unhappiness and the world modifiers.
+    float GetUndeadChance(float chance, float unhappinessMult) const;
+    // The risen monster stands in its place, facing its way, out of hiding, and the effect shows.
+    void SetUpRisen(Actor* risen, const std::string& effectModel) const;
 
     // Replication and reactions (server/creatures/ActorNet.cpp).
     static constexpr float kInCombatRange = 300.0f; // an enemy this near that hates it: in combat
@@ -474,8 +530,13 @@ public:
     bool hasRecruitData = false;       // a character that can be recruited
     bool spawnedByInfection = false;   // a zombie parasite
     bool alarmed = false;              // a projectile of its own hit (RaiseAlarm)
+    bool raisedBody = false;           // its body was raised from the dead once
+    bool turnedToZombie = false;       // it left the world for its zombie
+    bool restoringFromSave = false;    // set up again from its type while its record is read
 
 private:
+    // A loaded actor without health: a corpse, its timer armed as its death would have armed it.
+    void LieAsCorpse();
     using DifficultyTable = std::array<float, DifficultyConstants::kWorldLevels>;
     // value x the archetype's multiplier x the difficulty's (1 for NPCs proper), rounded.
     int ScaleByArchetype(int value, float archetypeMult, const DifficultyTable& table) const;

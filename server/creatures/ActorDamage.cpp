@@ -72,9 +72,12 @@ int Actor::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int e
             divisor = 1.0f;
         amount = int(std::ceil(float(amount) / divisor));
     }
-    // The undead rising from the blow and the member population follow with their systems.
-    return Sentient::TakeDamage(amount, attacker, kind, hitKind, extra1, extra2, extra3, extra4, damageEquipment,
-                                ignoreShields);
+    // The member population follows with its system.
+    const int dealt = Sentient::TakeDamage(amount, attacker, kind, hitKind, extra1, extra2, extra3, extra4,
+                                           damageEquipment, ignoreShields);
+    if (dealt > 0)
+        TryConvertToFollower(attacker, dealt);
+    return dealt;
 }
 
 void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,

@@ -91,7 +91,9 @@ void Actor::UpdateDeath()
             Revive();
             break;
         }
-        // Ghosts, death knights, liches and demons rise with the undead transformations.
+        // A character may rise as an undead of its own; its body stays and fades all the same.
+        if (!raisedBody)
+            TryRiseAsUndead();
         deathState = kFadingState;
         {
             const float fade = archetype ? archetype->RemoveFadeTime : 0.0f;
@@ -237,7 +239,8 @@ bool Actor::WillRise() const
 
 bool Actor::IsNewUndead() const
 {
-    return HasStatusEffect(kNewUndead);
+    const Covenant* covenant = GetCovenant();
+    return HasStatusEffect(kNewUndead) || (covenant && covenant->HasUndeadInfection());
 }
 
 bool Actor::HasFancyDeath() const

@@ -192,8 +192,10 @@ bool Actor::ReadLearnedSkills(int version, MessageBuffer& buffer)
 {
     if (version < kLearnedSkillsVersion)
         return true;
-    const int n = buffer.ReadInt();
-    if (n < 0 || n > kMaxLearnedSkills)
+    // Each name holds at least its terminator.
+    const int64_t left = buffer.RemainingBits() / 8;
+    const int n = left >= 4 ? buffer.ReadInt() : -1;
+    if (n < 0 || n > kMaxLearnedSkills || n > left - 4)
     {
         PrintError(FormatString("Learned skills of %s: a count of %d is out of bounds\n", GetEntryName().c_str(), n));
         return false;

@@ -2,6 +2,8 @@
 // choice and step of the current behaviour, movement and visibility; the events the actor handles.
 #include "server/creatures/Actor.h"
 
+#include "server/covenants/Covenant.h"
+
 #include "core/ClassRegistry.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
@@ -104,7 +106,22 @@ void Actor::Update(float dt)
         UpdateDeath();
         return;
     }
-    // Covenant duties, resources and expeditions come with the covenant system.
+    UpdateBuildStages(dt);
+    if (Covenant* covenant = GetCovenant())
+    {
+        UpdateResources();
+        if (activationTimer.armed && activationTimer.remaining <= 0.0f)
+        {
+            // The first duty that holds for this member is the whole of its tick.
+            if (covenant->IsLostShip(this))
+                return covenant->RecycleLostShip(this);
+            if (covenant->IsOrphanedMember(this))
+                return covenant->DestroyOrphanedMember(this);
+            if (covenant->IsCutOffStarbase(this))
+                return covenant->RemoveCutOffStarbase(this);
+            UpdateDailyHappiness();
+        }
+    }
     UpdateActivation();
     if (!active)
         return;
@@ -128,6 +145,17 @@ void Actor::Update(float dt)
     }
     UpdateOpacity();
 }
+
+// The member economy, build stages, daily happiness and knowledge: hooks of the covenant jobs and
+// town life, which fill them in.
+void Actor::UpdateBuildStages(float dt)
+{
+    (void)dt;
+}
+
+void Actor::UpdateResources() {}
+
+void Actor::UpdateDailyHappiness() {}
 
 float Actor::DistanceToClosestPlayer() const
 {
@@ -471,8 +499,10 @@ void Actor::DumpDebugInfo() const
         LogPrint("Current behavior: None\n");
     if (focus != 0)
         LogPrint(FormatString("Focus: %d\n", focus));
-    static const char* const kResists[] = {"Physical", "Fire", "Cold", "Poison", "Lightning", "Magic"};
+    // One line a damage type, in the order of the resistance stats.
+    static const char* const kResistLines[] = {"Physical resist: %d\n", "Fire resist: %d\n",
+                                               "Cold resist: %d\n",     "Poison resist: %d\n",
+                                               "Lightning resist: %d\n", "Magic resist: %d\n"};
     for (int i = 0; i < 6; ++i)
-        LogPrint(
-            FormatString("%s resist: %d\n", kResists[i], GetStat(CharacterStat::ResistancePhysical + i)));
+        LogPrint(FormatString(kResistLines[i], GetStat(CharacterStat::ResistancePhysical + i)));
 }

@@ -97,7 +97,9 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, st
     }
     if (game->m_isBackgroundGame)
         player->flags |= kBackgroundPlayerFlags;
-    (void)host;
+    // The in-process client's player is the host's own: the world is saved under its name.
+    if (host.IsHostRecord(client))
+        host.localPlayerId = id;
     return true;
 }
 

@@ -1,0 +1,224 @@
+#include "server/creatures/SpawnTestSupport.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/EnumNames.h"
+#include "core/MessageBuffer.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/Personality.h"
+#include "server/creatures/Actor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ActorSaveTest : public SpawnStarterTest
+{
+protected:
+    std::unique_ptr<Actor> Make(const char* type, int rarity, int level)
+    {
+        return std::unique_ptr<Actor>(spawns->CreateMonster(g_gameData->FindMonsterType(type), rarity, level, 0, false,
+                                                            false, -1, nullptr));
+    }
+
+    static std::vector<unsigned char> Record(Actor& actor, int version = kSavedFileVersion)
+    {
+        MessageBuffer buffer;
+        actor.WriteRecord(buffer, version);
+        return std::vector<unsigned char>(buffer.data.begin(), buffer.data.end());
+    }
+
+    // A new actor of the saved one's entry and model reads the record, as the world loader has it.
+    static std::unique_ptr<Actor> Load(const Actor& saved, const std::vector<unsigned char>& bytes,
+                                       int version = kSavedFileVersion, std::string* log = nullptr)
+    {
+        auto actor = std::make_unique<Actor>();
+        actor->SetEntry(saved.GetEntry());
+        actor->SetModel(saved.modelName);
+        MessageBuffer buffer;
+        buffer.data = bytes;
+        testing::internal::CaptureStderr();
+        actor->Load(version, buffer);
+        const std::string text = testing::internal::GetCapturedStderr();
+        if (log)
+            *log = text;
+        return actor;
+    }
+};
+} // namespace
+
+TEST_F(ActorSaveTest, AMonsterAndACharacterComeBackAsTheyWere)
+{
+    auto outlaw = Make("MonsterOutlaw", MonsterRarity::Rare, 12);
+    outlaw->flags |= Actor::kFlagHidden | 0x4000u;
+    outlaw->morale = 3.5f;
+    outlaw->SetNameSeed(991);
+    outlaw->SetStat(CharacterStat::Money, 77);
+    outlaw->SetGuardPosition(WorldPos2(0, 120.0f, 240.0f));
+    outlaw->respawns = false;
+    outlaw->covenantTask = Actor::kGuardTask;
+    outlaw->memberDeaths = 2;
+    outlaw->raisedBody = true;
+
+    std::string log;
+    const auto loaded = Load(*outlaw, Record(*outlaw), kSavedFileVersion, &log);
+    ASSERT_FALSE(loaded->loadFailed) << log;
+    EXPECT_EQ(loaded->monsterType, outlaw->monsterType);
+    EXPECT_EQ(loaded->GetStat(CharacterStat::Level), 12);
+    EXPECT_EQ(loaded->rarity, int(MonsterRarity::Rare));
+    EXPECT_EQ(loaded->GetHealth(), outlaw->GetHealth());
+    EXPECT_EQ(loaded->GetMaxHealth(), outlaw->GetMaxHealth());
+    EXPECT_TRUE(loaded->IsHidden());
+    EXPECT_EQ(loaded->flags & 0x4000u, 0x4000u);
+    EXPECT_FLOAT_EQ(loaded->morale, 3.5f);
+    EXPECT_EQ(loaded->nameSeed, 991u);
+    EXPECT_EQ(loaded->nameListIndex, outlaw->nameListIndex);
+    EXPECT_EQ(loaded->GetStat(CharacterStat::Money), 77);
+    EXPECT_EQ(loaded->guardPosition.cell, 0);
+    EXPECT_FLOAT_EQ(loaded->guardPosition.y, 240.0f);
+    EXPECT_TRUE(loaded->hasGuardPost);
+    EXPECT_FALSE(loaded->respawns);
+    EXPECT_EQ(loaded->covenantTask, Actor::kGuardTask);
+    EXPECT_EQ(loaded->memberDeaths, 2);
+    EXPECT_TRUE(loaded->raisedBody);
+    EXPECT_EQ(loaded->modelName, outlaw->modelName);
+    // The record of the loaded actor is the record it was loaded from, but for what the set-up rolls.
+    EXPECT_EQ(Record(*loaded).size(), Record(*outlaw).size());
+
+    auto villager = Make("MonsterVillager", MonsterRarity::Normal, 7);
+    ASSERT_TRUE(villager->IsNpc());
+    villager->personalities.clear();
+    villager->AddPersonality(g_gameData->FindPersonality("PersonalityBrave"), false, 0);
+    villager->SetHappiness(12);
+    villager->SetStat(CharacterStat::Hunger, 4);
+    villager->insanity = 0.25f;
+    const auto back = Load(*villager, Record(*villager), kSavedFileVersion, &log);
+    ASSERT_FALSE(back->loadFailed) << log;
+    EXPECT_EQ(back->GetStat(CharacterStat::Level), 7);
+    ASSERT_EQ(back->personalities.size(), 1u);
+    EXPECT_EQ(back->personalities[0], g_gameData->FindPersonality("PersonalityBrave"));
+    EXPECT_EQ(back->GetStat(CharacterStat::Happiness), 12);
+    EXPECT_EQ(back->GetStat(CharacterStat::Hunger), 4);
+    EXPECT_FLOAT_EQ(back->insanity, 0.25f);
+}
+
+TEST_F(ActorSaveTest, OlderVersionsReadOnlyWhatTheyHeld)
+{
+    // A monster at level 30: from 181 the level is its own; before, the set-up's level stands.
+    auto outlaw = Make("MonsterOutlaw", MonsterRarity::Normal, 30);
+    const int setUpLevel = g_gameData->FindMonsterType("MonsterOutlaw")->GetMinLevel(false);
+    ASSERT_NE(setUpLevel, 30);
+    EXPECT_EQ(Load(*outlaw, Record(*outlaw, 180), 180)->GetStat(CharacterStat::Level), setUpLevel);
+    EXPECT_EQ(Load(*outlaw, Record(*outlaw, 181), 181)->GetStat(CharacterStat::Level), 30);
+    // A character always climbs to its level.
+    auto villager = Make("MonsterVillager", MonsterRarity::Normal, 30);
+    EXPECT_EQ(Load(*villager, Record(*villager, 180), 180)->GetStat(CharacterStat::Level), 30);
+
+    // Version 151: no four flags, no raised-body byte, no learned skills; the bits are the flag word's.
+    outlaw->flags |= 0x2000u;
+    outlaw->raisedBody = true;
+    const std::vector<unsigned char> old = Record(*outlaw, 151);
+    EXPECT_LT(old.size(), Record(*outlaw, 194).size());
+    std::string log;
+    const auto loaded = Load(*outlaw, old, 151, &log);
+    ASSERT_FALSE(loaded->loadFailed) << log;
+    EXPECT_EQ(loaded->flags & 0x2000u, 0x2000u);
+    EXPECT_FALSE(loaded->raisedBody);
+}
+
+TEST_F(ActorSaveTest, HealthAndTheCorpseSurviveTheLoad)
+{
+    // The rarity's effect raises the maximum as the record is read: the health read stays.
+    auto outlaw = Make("MonsterOutlaw", MonsterRarity::VeryRare, 10);
+    ASSERT_GT(outlaw->GetMaxHealth(), 40);
+    outlaw->SetHealth(40);
+    const auto loaded = Load(*outlaw, Record(*outlaw));
+    EXPECT_EQ(loaded->GetHealth(), 40);
+    EXPECT_EQ(loaded->GetMaxHealth(), outlaw->GetMaxHealth());
+
+    // A dead monster without a covenant lies as a corpse for its archetype's fade time.
+    outlaw->SetHealth(0);
+    outlaw->health = 0;
+    const auto corpse = Load(*outlaw, Record(*outlaw));
+    EXPECT_EQ(corpse->deathState, 2);
+    EXPECT_FALSE(corpse->solid);
+    EXPECT_TRUE(corpse->deathTimer.armed);
+    EXPECT_FLOAT_EQ(corpse->deathTimer.remaining, outlaw->archetype->DeathFadeTime);
+}
+
+TEST_F(ActorSaveTest, DamagedRecordsAreRefused)
+{
+    auto villager = Make("MonsterVillager", MonsterRarity::Normal, 5);
+    villager->personalities.clear();
+    villager->AddPersonality(g_gameData->FindPersonality("PersonalityBrave"), false, 0);
+    const std::vector<unsigned char> bytes = Record(*villager);
+    ASSERT_FALSE(Load(*villager, bytes)->loadFailed);
+    // Every cut of the record is refused.
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        const std::vector<unsigned char> part(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
+        EXPECT_TRUE(Load(*villager, part)->loadFailed) << "cut at " << cut << " of " << bytes.size();
+    }
+
+    // Values a record of this game never holds: the first int after the sentient part (8 bytes) is
+    // the level, the recruit state's inventory group count follows its level, health, three stats,
+    // morale, hidden flag, seed, happiness and hunger.
+    auto patched = [&](std::size_t at, int value) {
+        std::vector<unsigned char> copy = bytes;
+        for (int i = 0; i < 4; ++i)
+            copy[at + std::size_t(i)] = static_cast<unsigned char>(uint32_t(value) >> (8 * i));
+        return copy;
+    };
+    std::string log;
+    EXPECT_TRUE(Load(*villager, patched(8, 0), kSavedFileVersion, &log)->loadFailed);
+    EXPECT_NE(log.find("level 0"), std::string::npos) << log;
+    // A level past the last is replayed only up to the last.
+    const auto capped = Load(*villager, patched(8, 1000000), kSavedFileVersion, &log);
+    ASSERT_FALSE(capped->loadFailed) << log;
+    EXPECT_EQ(capped->GetStat(CharacterStat::Level), g_gameData->MaxLevel);
+    EXPECT_TRUE(Load(*villager, patched(8 + 4 * 10, 36), kSavedFileVersion, &log)->loadFailed);
+    EXPECT_NE(log.find("inventory groups"), std::string::npos) << log;
+
+    // An entity of an entry that is no monster type never gets set up.
+    auto stranger = std::make_unique<Actor>();
+    stranger->SetEntry(g_database->FindEntry("PersonalityBrave"));
+    MessageBuffer buffer;
+    buffer.data = bytes;
+    testing::internal::CaptureStderr();
+    stranger->Load(kSavedFileVersion, buffer);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(stranger->loadFailed);
+    EXPECT_EQ(stranger->monsterType, nullptr);
+    EXPECT_NE(log.find("monster type is unknown"), std::string::npos) << log;
+}
+
+TEST_F(ActorSaveTest, PersonalitiesKeepTheirRules)
+{
+    auto villager = Make("MonsterVillager", MonsterRarity::Normal, 5);
+    villager->personalities.clear();
+    const Personality* brave = g_gameData->FindPersonality("PersonalityBrave");
+    const Personality* coward = g_gameData->FindPersonality("PersonalityCoward");
+    const Personality* cautious = g_gameData->FindPersonality("PersonalityCautious");
+    ASSERT_NE(brave, nullptr);
+    EXPECT_FALSE(villager->AddPersonality(nullptr, false, 0));
+    EXPECT_TRUE(villager->AddPersonality(brave, false, 0));
+    EXPECT_FALSE(villager->AddPersonality(brave, false, 0));
+    if (coward)
+        EXPECT_FALSE(villager->AddPersonality(coward, false, 0));
+    if (cautious)
+        EXPECT_FALSE(villager->AddPersonality(cautious, false, 1));
+    EXPECT_EQ(villager->personalities.size(), 1u);
+    // Happiness is capped for characters and means nothing to monsters.
+    villager->SetHappiness(g_gameData->MaxHappiness + 50);
+    EXPECT_EQ(villager->GetStat(CharacterStat::Happiness), g_gameData->MaxHappiness);
+    auto outlaw = Make("MonsterOutlaw", MonsterRarity::Normal, 5);
+    const int before = outlaw->GetStat(CharacterStat::Happiness);
+    outlaw->SetHappiness(before + 10);
+    EXPECT_EQ(outlaw->GetStat(CharacterStat::Happiness), before);
+}
