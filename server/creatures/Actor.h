@@ -78,7 +78,8 @@ public:
     void Load(int version, MessageBuffer& buffer) override;
     // The record as a file of that version holds it (Save writes the current one).
     void WriteRecord(MessageBuffer& buffer, int version);
-    // Happiness, hunger, the whole inventory, the donation chance and insanity of a character.
+    // Happiness, hunger, the whole inventory, the donation chance and insanity of a character (a
+    // vendor adds its stock); a load that does not fit refuses the record.
     virtual void SaveRecruitState(MessageBuffer& buffer);
     virtual bool LoadRecruitState(MessageBuffer& buffer, int version);
     // The skills of the equipped items, back in the skill list.
@@ -426,9 +427,6 @@ public:
     bool NeedsLevelObject() const;
     // The record quests keep of the NPCs they rely on.
     void WriteQuestRecord(MessageBuffer& buffer) const;
-    // A non-player character's own block of the world file (a vendor adds its stock).
-    virtual void SaveRecruitState(MessageBuffer& buffer) { (void)buffer; }
-    virtual void LoadRecruitState(MessageBuffer& buffer, int version) { (void)buffer, (void)version; }
 
     // Followers (server/creatures/ActorFollowers.cpp).
     // The "Formation" of the top of its chain of leaders; none when that has none.

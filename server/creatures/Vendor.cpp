@@ -1,5 +1,7 @@
 #include "server/creatures/Vendor.h"
 
+#include "server/game/CheckedReader.h"
+
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ClassRegistry.h"
@@ -16,6 +18,7 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Item.h"
+#include "server/game/CheckedReader.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -607,12 +610,19 @@ void Vendor::SaveRecruitState(MessageBuffer& buffer)
     buffer.WriteInt(marketMoney);
 }
 
-void Vendor::LoadRecruitState(MessageBuffer& buffer, int version)
+bool Vendor::LoadRecruitState(MessageBuffer& buffer, int version)
 {
-    Actor::LoadRecruitState(buffer, version);
-    vendorLevel = buffer.ReadInt();
-    if (inventory)
-        inventory->ReadGroup(buffer, false, true, version, G::Loot);
-    marketMoney = buffer.ReadInt();
+    if (!Actor::LoadRecruitState(buffer, version))
+        return false;
+    CheckedReader in(buffer);
+    const int level = in.Int();
+    if (!in.ok || !inventory || !inventory->ReadGroup(buffer, false, true, version, G::Loot))
+        return false;
+    const int money = in.Int();
+    if (!in.ok)
+        return false;
+    vendorLevel = level;
+    marketMoney = money;
     restockTimer.Start();
+    return true;
 }

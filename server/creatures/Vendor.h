@@ -88,7 +88,7 @@ public:
     bool CanAdventure(int flag) const override;
     int FindBaseConsumableStock() const;
     void SaveRecruitState(MessageBuffer& buffer) override;
-    void LoadRecruitState(MessageBuffer& buffer, int version) override;
+    bool LoadRecruitState(MessageBuffer& buffer, int version) override;
     Item* GetStockItem(int slot) const;
     int GetSlotKind(int slot) const;
     bool IsValidSlot(int slot) const { return slot >= 0 && slot < slotCount; }
