@@ -1,6 +1,5 @@
 #include "server/creatures/Vendor.h"
 
-#include "server/game/CheckedReader.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
