@@ -1,6 +1,5 @@
 #include "server/creatures/Vendor.h"
 
-
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ClassRegistry.h"
