@@ -291,7 +291,7 @@ struct Clip
         const size_t end = std::min(samples.size(), size_t((start + length) * kRate));
         for (size_t i = size_t(start * kRate); i < end; ++i)
         {
-            const double u = (double(i) / kRate - start) / length;
+            const double u = std::fmax(0.0, (double(i) / kRate - start) / length); // the first sample may fall before start
             phase += 2.0 * kPi * (f0 + (f1 - f0) * u + vibrato * std::sin(2.0 * kPi * 5.5 * u * length)) / kRate;
             const double envelope = std::sin(kPi * std::sqrt(u)); // a quick onset, a longer fall
             const double x = std::sin(phase) + bright * std::sin(2.0 * phase) + bright * 0.5 * std::sin(3.0 * phase);
