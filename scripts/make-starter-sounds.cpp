@@ -1,13 +1,16 @@
 // Writes the starter sounds from code, the same bytes on every run: a hit, a sword swing, the UI select,
 // the refusal of an action and the clink of picked-up coins as 16-bit mono WAV, the chime of a level
 // gained as mono Ogg Vorbis, a short looping theme as stereo Ogg Vorbis, and the levels' ambience: a
-// wind loop as mono Ogg Vorbis, a drip and a far-off howl as WAV.
+// wind loop as mono Ogg Vorbis, a drip and a far-off howl as WAV; then the game's event sounds (locks,
+// pacts, gambles, voices, gates) under the names the game plays them by, mono at the effects rate.
 // Usage: make-starter-sounds <Sounds folder>
 #include "ogg-vorbis-writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,6 +261,235 @@ std::vector<float> Howl()
     return out;
 }
 
+// The building blocks of the game's event sounds, each added into a clip at a start time.
+struct Clip
+{
+    std::vector<float> samples;
+    explicit Clip(double seconds) : samples(size_t(kRate * seconds)) {}
+
+    // A struck bell: a few partials ringing out, the higher ones sooner.
+    Clip& Bell(double start, double f, double loud, double decay = 5.0)
+    {
+        const double partials[3][2] = {{1.0, 1.0}, {2.0, 0.35}, {3.01, 0.15}}; // ratio, loudness
+        for (size_t i = size_t(start * kRate); i < samples.size(); ++i)
+        {
+            const double u = double(i) / kRate - start;
+            double x = 0.0;
+            for (int p = 0; p < 3; ++p)
+                x += partials[p][1] * std::exp(-u * decay * (1.0 + p)) * std::sin(2.0 * kPi * f * partials[p][0] * u);
+            samples[i] += float(loud * std::fmin(1.0, u / 0.003) * x);
+        }
+        return *this;
+    }
+
+    // A voice or horn gliding from f0 to f1, swelling in and out; `bright` adds the upper harmonics
+    // and `vibrato` a wobble in Hz.
+    Clip& Glide(double start, double length, double f0, double f1, double loud, double bright = 0.3,
+                double vibrato = 0.0)
+    {
+        double phase = 0.0;
+        const size_t end = std::min(samples.size(), size_t((start + length) * kRate));
+        for (size_t i = size_t(start * kRate); i < end; ++i)
+        {
+            const double u = std::fmax(0.0, (double(i) / kRate - start) / length); // the first sample may fall before start
+            phase += 2.0 * kPi * (f0 + (f1 - f0) * u + vibrato * std::sin(2.0 * kPi * 5.5 * u * length)) / kRate;
+            const double envelope = std::sin(kPi * std::sqrt(u)); // a quick onset, a longer fall
+            const double x = std::sin(phase) + bright * std::sin(2.0 * phase) + bright * 0.5 * std::sin(3.0 * phase);
+            samples[i] += float(loud * envelope * x);
+        }
+        return *this;
+    }
+
+    // Filtered noise: small `smooth` is a dull thump or rumble, large a hiss; `swell` makes it rise and
+    // fall as a whoosh, else it strikes and dies away at `decay`.
+    Clip& Noise(double start, double length, double smooth, double loud, double decay, bool swell = false,
+                uint32_t seed = 12345)
+    {
+        ::Noise noise{seed};
+        double band = 0.0;
+        const size_t end = std::min(samples.size(), size_t((start + length) * kRate));
+        for (size_t i = size_t(start * kRate); i < end; ++i)
+        {
+            const double u = double(i) / kRate - start;
+            band += smooth * (noise.Next() - band);
+            const double envelope = swell ? std::sin(kPi * u / length) : std::exp(-u * decay);
+            samples[i] += float(loud * envelope * band);
+        }
+        return *this;
+    }
+
+    // A dull body knocked: a low tone dropping in pitch under a thud.
+    Clip& Thump(double start, double f, double loud)
+    {
+        Noise(start, 0.15, 0.15, loud * 0.8, 35.0, false, uint32_t(f * 7));
+        double phase = 0.0;
+        for (size_t i = size_t(start * kRate); i < samples.size(); ++i)
+        {
+            const double u = double(i) / kRate - start;
+            phase += 2.0 * kPi * f * (1.0 + std::exp(-u * 30.0)) / kRate;
+            samples[i] += float(loud * std::exp(-u * 14.0) * std::sin(phase));
+        }
+        return *this;
+    }
+
+    // Metal on metal: a tick of hiss and a high ping.
+    Clip& Click(double start, double f, double loud)
+    {
+        Noise(start, 0.03, 0.9, loud * 0.6, 150.0, false, uint32_t(f));
+        return Bell(start, f, loud * 0.5, 40.0);
+    }
+
+    // No click at either end.
+    std::vector<float> Done()
+    {
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            const double edge = std::fmin(1.0, std::fmin(double(i), double(samples.size() - 1 - i)) / (0.01 * kRate));
+            samples[i] = float(std::fmax(-1.0, std::fmin(1.0, samples[i] * edge)));
+        }
+        return samples;
+    }
+};
+
+// The sounds of the game's events: the name the game plays them by and how each is made.
+struct EventSound
+{
+    const char* path;
+    std::vector<float> (*make)();
+};
+
+const EventSound kEventSounds[] = {
+    // A crew member lost with the item they rode: a voice sinking away.
+    {"Items/crewDeath.ogg", [] { return Clip(0.8).Glide(0.0, 0.8, 420.0, 200.0, 0.35, 0.4, 4.0).Done(); }},
+    // An item worn through: a crack and a few falling shards.
+    {"Items/itemBroke.ogg",
+     [] {
+         Clip c(0.45);
+         c.Noise(0.0, 0.1, 0.7, 0.6, 40.0);
+         for (int n = 0; n < 4; ++n)
+             c.Bell(0.03 + 0.07 * n, 1900.0 - 230.0 * n, 0.18, 22.0);
+         return c.Done();
+     }},
+    // A unique item come into the world: a high shimmer of bells.
+    {"Items/uniqueSpawn.ogg",
+     [] {
+         Clip c(1.0);
+         const double notes[5] = {1046.5, 1318.5, 1568.0, 2093.0, 2637.0};
+         for (int n = 0; n < 5; ++n)
+             c.Bell(0.06 * n, notes[n], 0.13, 4.0);
+         return c.Done();
+     }},
+    // A recruit won over: a voice calling out, rising twice.
+    {"NPC/joinedClan.ogg",
+     [] { return Clip(0.6).Glide(0.0, 0.25, 260.0, 330.0, 0.3).Glide(0.25, 0.35, 330.0, 440.0, 0.3).Done(); }},
+    // One of ours turned to the dead: a low groan under a dark tolling bell.
+    {"NPC/NPC_turns.ogg",
+     [] { return Clip(1.0).Bell(0.0, 110.0, 0.4, 3.0).Glide(0.1, 0.9, 140.0, 95.0, 0.25, 0.8, 7.0).Done(); }},
+    // A locked door or chest tried: the latch rattling in its catch.
+    {"Objects/doorLocked.ogg", [] { return Clip(0.35).Thump(0.0, 180.0, 0.5).Thump(0.09, 170.0, 0.4).Click(0.18, 2400.0, 0.3).Done(); }},
+    // A lock picked open: two ticks of the pick and the bolt springing back.
+    {"Objects/lockPicked.ogg",
+     [] { return Clip(0.4).Click(0.0, 3200.0, 0.4).Click(0.1, 3500.0, 0.4).Thump(0.22, 220.0, 0.5).Done(); }},
+    // Back from death: a rising whoosh into a bright chord.
+    {"Player/resurrect.ogg",
+     [] {
+         Clip c(1.2);
+         c.Noise(0.0, 0.6, 0.3, 0.5, 0.0, true);
+         c.Glide(0.0, 0.6, 220.0, 440.0, 0.15, 0.1);
+         for (double f : {523.25, 659.25, 783.99})
+             c.Bell(0.5, f, 0.15, 3.0);
+         return c.Done();
+     }},
+    // The player bitten and infected: a wet, low growl.
+    {"Player/zombieInfected.ogg",
+     [] { return Clip(0.8).Glide(0.0, 0.8, 120.0, 80.0, 0.3, 1.0, 9.0).Noise(0.0, 0.8, 0.08, 0.4, 0.0, true).Done(); }},
+    // A stranded crew found with an item: a call for help, falling a third, twice.
+    {"Ship/strandedCrew.ogg",
+     [] { return Clip(0.9).Glide(0.0, 0.35, 392.0, 330.0, 0.3).Glide(0.45, 0.45, 392.0, 330.0, 0.25).Done(); }},
+    // A covenant allied: a fanfare of three rising bells, the last held.
+    {"allianceSigned.ogg",
+     [] { return Clip(1.1).Bell(0.0, 392.0, 0.22).Bell(0.15, 493.88, 0.22).Bell(0.3, 587.33, 0.22, 2.5).Done(); }},
+    // A gamble lost: two dull tones going down.
+    {"gamblingFailure.ogg",
+     [] { return Clip(0.55).Glide(0.0, 0.22, 330.0, 320.0, 0.3, 0.6).Glide(0.22, 0.33, 262.0, 240.0, 0.3, 0.6).Done(); }},
+    // A gamble won: coins clinking into a rising chime.
+    {"gamblingSuccess.ogg",
+     [] {
+         Clip c(0.8);
+         c.Click(0.0, 2637.0, 0.3).Click(0.06, 3951.0, 0.25);
+         c.Bell(0.12, 783.99, 0.2).Bell(0.22, 1046.5, 0.2, 3.5);
+         return c.Done();
+     }},
+    // A pact of mutual protection: two bells a fifth apart.
+    {"mutualProtectionPactSigned.ogg", [] { return Clip(1.0).Bell(0.0, 440.0, 0.25).Bell(0.2, 659.25, 0.25, 3.0).Done(); }},
+    // A pact not to attack: one soft, low bell.
+    {"non-aggressionAgreementSigned.ogg", [] { return Clip(0.9).Bell(0.0, 330.0, 0.35, 3.5).Done(); }},
+    // A secret found: a quick sparkle going up.
+    {"secretFound.ogg",
+     [] {
+         Clip c(0.9);
+         const double notes[6] = {880.0, 1108.7, 1318.5, 1760.0, 2217.5, 2637.0};
+         for (int n = 0; n < 6; ++n)
+             c.Bell(0.045 * n, notes[n], 0.12, 6.0);
+         return c.Done();
+     }},
+    // A raid begun: three beats of a war drum.
+    {"startedRaid.ogg",
+     [] { return Clip(0.9).Thump(0.0, 70.0, 0.6).Thump(0.25, 70.0, 0.6).Thump(0.5, 60.0, 0.8).Done(); }},
+    // An item cleansed with oil: rising bubbles and a soft shimmer.
+    {"Items/oilOfPurification.wav",
+     [] {
+         Clip c(0.5);
+         for (int n = 0; n < 4; ++n)
+             c.Glide(0.08 * n, 0.08, 500.0 + 150.0 * n, 900.0 + 200.0 * n, 0.4, 0.0);
+         return c.Bell(0.3, 1568.0, 0.2, 8.0).Done();
+     }},
+    // Life drawn from the target: a tone sucked downwards through a hiss.
+    {"Magic/lifesteal.wav",
+     [] { return Clip(0.5).Glide(0.0, 0.5, 900.0, 300.0, 0.25, 0.2, 12.0).Noise(0.0, 0.5, 0.5, 0.25, 0.0, true).Done(); }},
+    // The dead rising or spotting the living: a long, wavering moan.
+    {"Monsters/Zombie/onsight.wav", [] { return Clip(0.7).Glide(0.0, 0.7, 150.0, 110.0, 0.35, 0.9, 6.0).Done(); }},
+    // Stepping through a gate: a whoosh rising with a sweeping tone.
+    {"Objects/teleport.wav",
+     [] { return Clip(0.55).Noise(0.0, 0.55, 0.35, 0.45, 0.0, true).Glide(0.0, 0.55, 300.0, 1200.0, 0.15, 0.1).Done(); }},
+    // An evil avatar come into the world: a dark, wavering low chord.
+    {"avatarSpawnedEvil.wav",
+     [] { return Clip(0.8).Glide(0.0, 0.8, 98.0, 92.0, 0.2, 0.8, 3.0).Glide(0.0, 0.8, 138.6, 130.0, 0.15, 0.8, 3.0).Done(); }},
+    // A good avatar come into the world: a bright chord of bells.
+    {"avatarSpawnedGood.wav",
+     [] { return Clip(0.8).Bell(0.0, 523.25, 0.22, 4.0).Bell(0.03, 659.25, 0.22, 4.0).Bell(0.06, 783.99, 0.22, 4.0).Done(); }},
+    // The members of the banks below.
+    // A door locked with a key: the key turning and the bolt going home.
+    {"Objects/lockDoor.ogg", [] { return Clip(0.3).Click(0.0, 2800.0, 0.35).Thump(0.1, 200.0, 0.5).Done(); }},
+    // A fleeing man calling for help: a voice rising and falling.
+    {"Quests/helpMale.ogg", [] { return Clip(0.45).Glide(0.0, 0.45, 190.0, 150.0, 0.35, 0.5, 5.0).Done(); }},
+    {"Quests/helpFemale.ogg", [] { return Clip(0.45).Glide(0.0, 0.45, 350.0, 280.0, 0.35, 0.4, 6.0).Done(); }},
+    // War declared: a horn blast over a drum beat.
+    {"declaredWar.ogg", [] { return Clip(0.8).Thump(0.0, 65.0, 0.5).Glide(0.02, 0.75, 147.0, 140.0, 0.22, 1.0, 2.0).Done(); }},
+    // A gate found and woken: a low hum rising into a chime.
+    {"Player/discoveredGate.ogg",
+     [] { return Clip(0.8).Glide(0.0, 0.5, 220.0, 330.0, 0.15, 0.2).Bell(0.3, 659.25, 0.2, 4.0).Bell(0.38, 987.77, 0.15, 4.0).Done(); }},
+};
+
+bool WriteEventSounds(const std::string& folder)
+{
+    for (const EventSound& sound : kEventSounds)
+    {
+        const std::string path = folder + "/" + sound.path;
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        const bool ogg = path.compare(path.size() - 4, 4, ".ogg") == 0;
+        const bool ok = ogg ? WriteOggVorbis(path.c_str(), kRate, 0.1f, sound.path, 5, {sound.make()})
+                            : WriteWav(path, sound.make());
+        if (!ok)
+        {
+            fprintf(stderr, "writing %s failed\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -272,7 +504,8 @@ int main(int argc, char** argv)
                     WriteWav(folder + "/Items/money.wav", Coins()) && WriteTheme(folder + "/theme.ogg") &&
                     WriteOggVorbis((folder + "/levelUp.ogg").c_str(), kRate, 0.4f, "levelUp", 3, {LevelUp()}) &&
                     WriteWav(folder + "/Ambience/drip.wav", Drip()) && WriteWav(folder + "/Ambience/howl.wav", Howl()) &&
-                    WriteOggVorbis((folder + "/Ambience/wind.ogg").c_str(), kRate, 0.2f, "wind", 4, {Wind()});
+                    WriteOggVorbis((folder + "/Ambience/wind.ogg").c_str(), kRate, 0.2f, "wind", 4, {Wind()}) &&
+                    WriteEventSounds(folder);
     if (!ok)
     {
         fprintf(stderr, "writing the sounds in %s failed\n", folder.c_str());
