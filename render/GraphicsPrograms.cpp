@@ -286,7 +286,8 @@ void GraphicsSystem::DrawLightingPasses(const ShaderStageInstance& stage, Render
     const float exponent = textures.exponent;
     m_gl.glActiveTextureARB(GL_TEXTURE0_ARB);
 
-    std::vector<int32_t> lights;
+    // Kept between batches (drawing is on one thread): a steady frame allocates nothing here.
+    thread_local std::vector<int32_t> lights;
     const int lightCount = g_lightingSystem ? g_lightingSystem->Count() : 0;
     auto allOrQuery = [&](const Vec3& centre, float radius) {
         lights.clear();

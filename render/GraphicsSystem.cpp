@@ -721,7 +721,7 @@ void GraphicsSystem::QueueBufferDelete(unsigned int bufferName)
     if (bufferName == 0)
         return;
     CriticalSectionLock lock(&m_deleteQueueLock);
-    m_buffersToDelete.push_back(bufferName);
+    m_pendingBufferDeletes.push_back(bufferName);
 }
 
 void GraphicsSystem::FlushBufferDeletes()
@@ -729,7 +729,7 @@ void GraphicsSystem::FlushBufferDeletes()
     std::vector<unsigned int> names;
     {
         CriticalSectionLock lock(&m_deleteQueueLock);
-        names.swap(m_buffersToDelete);
+        names.swap(m_pendingBufferDeletes);
     }
     if (names.empty())
         return;

@@ -864,7 +864,7 @@ private:
     std::atomic<bool> m_contextOwned{false};
     int m_contextNesting = 0;
     CriticalSection m_deleteQueueLock;
-    std::vector<unsigned int> m_buffersToDelete;
+    std::vector<unsigned int> m_pendingBufferDeletes;
     std::vector<int> m_pendingTextureDeletes;
 };
 
