@@ -28,6 +28,11 @@ public:
     void DisableFog();
     void SetPolygonOffset(bool enabled, float factor, float units);
     void SetFragmentProgram(bool enabled, GLuint program);
+    void SetVertexProgram(bool enabled, GLuint program);
+    // Attribute arrays 4, 5 and 6 of the programs.
+    void SetAttributeArray(int attribute, bool enabled);
+    void BindArrayBuffer(GLuint name);
+    void BindIndexBuffer(GLuint name);
     void SetVertexAttribPointer(int attribute, int components, const void* pointer, int source);
     void SetProgramEnvParameter(GLenum target, int index, const float values[4]);
 
