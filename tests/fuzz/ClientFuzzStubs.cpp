@@ -32,6 +32,7 @@ void GameClient::PlaySoundAtPlayer(const ResourceHandle&) const {}
 // Effects, flares and animation events belong to the effects system, which is not there either.
 void EntityClient::SetLensFlare(const std::string&) {}
 void EntityClient::OnAnimationEvent(int, int, int) {}
+void EntityClient::DrawOverlay() {}
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }
 void GraphicsSystem::AddParticleSurface(const WorldPos3&, float, float, float, const Vec3&, float, float, int,
