@@ -760,6 +760,12 @@ public:
     void RemoveQuest(int id);
     // Removes an ended world quest unless some player still holds it; true when it was removed.
     bool RemoveWorldQuest(int id);
+    // The living town character of the type with that name seed and gender; none when there is none.
+    Actor* FindTownNpcBySeed(int npcType, uint32_t nameSeed, bool male) const;
+    // Open world quests of the type whose giver belongs to the covenant.
+    int CountOpenQuestsOfType(int questType, const Covenant* covenant) const;
+    // Another quest promises the same town-defence reward, or an entity of that reward exists already.
+    bool HasDuplicateReward(const Quest* quest) const;
     // Counts the ending and ends every player's copy of the world quest alike.
     void PropagateQuestEnd(int id);
     bool IsQuestTakenByAnyPlayer(int id) const;

@@ -311,6 +311,12 @@ public:
     // A town index outside 0 .. CountTownNpcPositions() - 1 is ignored.
     void MoveMemberToTownPost(int entityId, int townIndex);
     WorldPos2 GetResurrectPosition(const Entity* entity) const;
+    // A relation change toward another covenant with no one causing it (reason 9).
+    void ChangeRelationWith(int covenantIndex, float amount)
+    {
+        if (amount != 0.0f)
+            ChangeRelationFor(covenantIndex, amount, amount > 0.0f, nullptr, 9);
+    }
     WorldPos2 GetRaidGatePosition(bool insideWalls) const;
     int GetRationLimit() const;
     bool IsRationing() const;

@@ -4,6 +4,7 @@
 
 #include "content/Database.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
@@ -38,6 +39,36 @@ void Game::RemoveQuest(int id)
             other->linkedQuestId = quest->linkedQuestId;
     worldQuests[std::size_t(id)] = nullptr;
     delete quest;
+}
+
+Actor* Game::FindTownNpcBySeed(int npcType, uint32_t nameSeed, bool male) const
+{
+    for (const SafePointer& pointer : townNpcs)
+        if (auto* actor = pointer.GetAs<Actor>(); actor && actor->GetHealth() > 0 && actor->GetNpcType() == npcType &&
+                                                  actor->nameSeed == nameSeed && actor->IsMale() == male)
+            return actor;
+    return nullptr;
+}
+
+int Game::CountOpenQuestsOfType(int questType, const Covenant* covenant) const
+{
+    return int(std::count_if(worldQuests.begin(), worldQuests.end(), [&](const Quest* quest) {
+        const Entity* npc = quest ? quest->GetGiver() : nullptr;
+        return covenant && quest && quest->IsActive() && quest->questType == questType && npc &&
+               npc->GetCovenant() == covenant;
+    }));
+}
+
+bool Game::HasDuplicateReward(const Quest* quest) const
+{
+    const QuestDefinition* d = quest ? quest->definition : nullptr;
+    if (!d || d->TownDefenseReward.empty())
+        return false;
+    for (const Quest* other : worldQuests)
+        if (other && other != quest && other->definition && other->definition->TownDefenseReward == d->TownDefenseReward)
+            return true;
+    const DatabaseEntry* entry = g_database ? g_database->FindEntry(d->TownDefenseReward) : nullptr;
+    return entry && FindEntityByEntry(entry, -1);
 }
 
 bool Game::RemoveWorldQuest(int id)

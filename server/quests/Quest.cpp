@@ -617,6 +617,8 @@ bool Quest::Load(MessageBuffer& buffer, int version)
     RollFromSeed();
     Setup(true, nullptr);
     RollCounts();
+    if (questType == QuestType::Recruit)
+        PlaceRecruitCandidate();
     constexpr int kTimerBytes = 20;
     if (!in.Has(kTimerBytes))
         return false;
@@ -720,6 +722,133 @@ void Quest::Finish(bool obsoleteEnd, bool quiet, int reason)
     const int id = index;
     g_game->PropagateQuestEnd(id);
     g_game->RemoveWorldQuest(id);
+}
+
+void Quest::PlaceRecruitCandidate()
+{
+    auto* candidate = giver.GetAs<Actor>();
+    if (!candidate || !g_game)
+        return;
+    constexpr int kFreeCellRings = 4; // as far as a town character steps off its place
+    constexpr float kRadiansToDegrees = 57.29577951308232f;
+    const int slot = g_game->FindTownNpcTypeIndex(NpcType::Recruit);
+    WorldPos2 place = g_world && slot != -1 ? g_world->GetTownNpcPosition(slot) : candidate->position;
+    if (g_world && g_world->IsLevelGenerated(place.cell))
+        for (int ring = 0; ring <= kFreeCellRings; ++ring)
+            if (WorldPos2 found; g_game->FindFreeCellNear(found, place, ring, candidate, false, false, 0))
+            {
+                place = found;
+                break;
+            }
+    candidate->position = place;
+    candidate->SetDestination(place);
+    if (g_world && g_world->townCenterPosition.cell != -1)
+    {
+        const Vec2 d = WorldPos2::Difference(place, g_world->townCenterPosition);
+        float degrees = std::atan2(d.y, d.x) * kRadiansToDegrees;
+        if (degrees <= -180.0f)
+            degrees += 360.0f;
+        candidate->facing = degrees;
+    }
+    candidate->SetNameSeed(npcNameSeeds[0]);
+    candidate->flags &= ~EntityBase::kFlagHidden; // a candidate waits in plain sight
+    candidate->AddStatusEffectByName("EnhancementRecruitBasic", candidate, 1, 0);
+    if (g_game->AddEntity(candidate, 0, false) < 0)
+    {
+        PrintWarning("Quest " + std::to_string(index) + ": the game is full; its recruit candidate is dropped");
+        giver = nullptr;
+        delete candidate;
+    }
+}
+
+// --- Covenants solving quests ---
+
+void Quest::RewardSolvingCovenant(Covenant* solver)
+{
+    const Entity* npc = GetGiver();
+    Covenant* own = npc ? npc->GetCovenant() : nullptr;
+    if (!solver || !own || own == solver || !g_gameData || !definition)
+        return;
+    const GameData& g = *g_gameData;
+    if (const int money = GetMoneyReward(nullptr); money != 0 && g.VendorsUseRealMoney)
+    {
+        Covenant::AddMoney(nullptr, solver, money);
+        if (g.CovenantsPayForQuests)
+            Covenant::RemoveMoney(nullptr, own, money, -g.MaxMoney);
+    }
+    own->ChangeRelationWith(solver->index, definition->RelationReward);
+    // The reward is worth xpReward to a member of the quest's own level.
+    const float equal = g.GetLevelDifferenceMult(1, 1, false) * 100.0f;
+    if (equal > 0.0f)
+        solver->GiveXpToSlotMembers(level, float(xpReward) / equal);
+}
+
+std::string Quest::GetCovenantSolvedText(const Covenant* solver)
+{
+    const std::string name = solver ? solver->GetName() : std::string();
+    const std::string monsters = GetMonsterTargetText(needed, true, needed != 1, false, 0);
+    switch (questType)
+    {
+    case QuestType::Renegade:
+    case QuestType::RenegadeAttack:
+        return LIFESTONE_TEXT_KEY("QuestCovKillRenegade", "%s %s %s", name.c_str(), GetTargetName(1).c_str(),
+                                  definition ? definition->NpcTypeName.c_str() : "");
+    case QuestType::Thief:
+        return LIFESTONE_TEXT_KEY("QuestCovKillThief", "%s", name.c_str());
+    case QuestType::MonsterScout:
+        return LIFESTONE_TEXT_KEY("QuestCovKillMonsterScout", "%s %s", name.c_str(), GetTargetName(0).c_str());
+    case QuestType::MonsterHunter:
+    {
+        const Entity* npc = GetGiver();
+        const Covenant* own = npc ? npc->GetCovenant() : nullptr;
+        const std::string key =
+            definition && !definition->KilledText.empty() ? definition->KilledText : "QuestCovKillMonsterHunter";
+        return LIFESTONE_TEXT_KEY(key, "%s %s %s", name.c_str(), GetTargetName(0).c_str(),
+                                  own ? own->GetName().c_str() : "");
+    }
+    case QuestType::NeededItem:
+        return LIFESTONE_TEXT_KEY("QuestCovLocatedNeededItem", "%s %s", GetTargetName(0).c_str(),
+                                  GetDefaultItemName().c_str());
+    case QuestType::TownAttack:
+        return LIFESTONE_TEXT_KEY("QuestCovRepelledAttack", "%s %s", name.c_str(), monsters.c_str());
+    case QuestType::Siege:
+        return LIFESTONE_TEXT_KEY("QuestCovRepelledSiege", "%s", name.c_str());
+    default:
+        return LIFESTONE_TEXT_KEY("QuestCovKillMonster", "%s %s", name.c_str(), monsters.c_str());
+    }
+}
+
+bool Quest::SolveByCovenant(Sentient* sentient, Quest* quest, const std::vector<Covenant*>* covenants,
+                            Covenant* covenant)
+{
+    if (!quest || !quest->definition || quest->definition->Leadership)
+        return false;
+    bool mayGo = covenant && !covenant->IsPlayerCovenant();
+    if (!mayGo && sentient && covenants)
+    {
+        const Covenant* own = sentient->GetCovenant();
+        mayGo = !(own && own->IsPlayerCovenant()) &&
+                std::none_of(covenants->begin(), covenants->end(),
+                             [](const Covenant* c) { return c && c->IsPlayerCovenant(); });
+    }
+    if (!mayGo)
+        return false;
+    if (covenant)
+    {
+        // A covenant out on a shared adventure solves nothing of its own.
+        if (covenant->adventurePartner != -1)
+            return false;
+        if (quest->takenByPlayer)
+            quest->SendNotice(quest->GetCovenantSolvedText(covenant));
+        quest->RewardSolvingCovenant(covenant);
+    }
+    quest->Finish(false, true, covenant ? kEndSolvedByCovenant : kEndSolvedByCovenantKill);
+    return true;
+}
+
+bool Quest::SolveByCovenantOf(Sentient* sentient, Quest* quest, const std::vector<Covenant*>* covenants)
+{
+    return sentient && SolveByCovenant(sentient, quest, covenants, sentient->GetCovenant());
 }
 
 bool Quest::TryStartChild(Quest* quest, const DatabaseEntry* entry, float chance)
@@ -1257,7 +1386,8 @@ void Quest::Setup(bool restoring, Quest* parent)
         }
         if (d.AlwaysMaxLevel && g_world)
             level = g_world->maxMonsterLevel;
-        if (!d.DuplicatesAllowed && g_game && g_game->HasDuplicateQuest(this))
+        if ((!d.DuplicatesAllowed && g_game && g_game->HasDuplicateQuest(this)) ||
+            (d.NoDuplicateRewards && g_game && g_game->HasDuplicateReward(this)))
         {
             setupFailed = true;
             return;
@@ -1290,9 +1420,22 @@ void Quest::Setup(bool restoring, Quest* parent)
                 SyncNpcName2(parent->GetTarget());
             if (d.SyncNpc)
                 giver = parent->GetGiver();
-            if (d.UseNpcFromPreviousQuest)
-                giver = parent->giver.Get();
         }
+        if (d.PickRandomNpc && g_game)
+        {
+            // A follow-up goes back to the same townsman when the town still has one of that name.
+            if (const auto* before = parent ? dynamic_cast<const Actor*>(parent->GetGiver()) : nullptr)
+                giver = g_game->FindTownNpcBySeed(NpcType::Normal, before->nameSeed, before->IsMale());
+            if (!GetGiver())
+                giver = g_game->GetRandomTownNpcOfType(NpcType::Normal);
+            if (!GetGiver())
+            {
+                setupFailed = true;
+                return;
+            }
+        }
+        if (parent && d.UseNpcFromPreviousQuest)
+            giver = parent->giver.Get();
         if (parent && linkedQuestId == parent->index &&
             CovenantOfEntity(GetGiver()) != CovenantOfEntity(parent->GetGiver()))
             linkedQuestId = -1;
@@ -1303,7 +1446,18 @@ void Quest::Setup(bool restoring, Quest* parent)
         if (d.PickRandomRecruit && GetGiver())
             if (QuestVictim first = PickVictim(nullptr); first.sentient.Get())
                 AddVictim(first);
-        if ((d.OnlyCovenantLeader || d.NotCovenantLeader) && !PassesLeaderRule(GetGiver()))
+        ClampLevelToCovenant(nullptr);
+        const Covenant* own = CovenantOfEntity(GetGiver());
+        const DatabaseEntry* ownKind = own && own->GetDefinition() ? own->GetDefinition()->GetEntry() : nullptr;
+        const bool rejected =
+            (d.MaxTypePerCovenant > 0 && g_game &&
+             g_game->CountOpenQuestsOfType(questType, own) >= d.MaxTypePerCovenant) ||
+            (d.CantCrossCovenant && parent && CovenantOfEntity(parent->GetGiver()) != own) ||
+            (d.SpecificCovenant && ownKind != d.SpecificCovenant) ||
+            (ownKind && std::find(d.ExcludeCovenant.begin(), d.ExcludeCovenant.end(), ownKind) !=
+                            d.ExcludeCovenant.end()) ||
+            ((d.OnlyCovenantLeader || d.NotCovenantLeader) && !PassesLeaderRule(GetGiver()));
+        if (rejected)
         {
             setupFailed = true;
             return;
@@ -1338,6 +1492,35 @@ void Quest::Setup(bool restoring, Quest* parent)
 }
 
 // --- Covenants of the giver and target ---
+
+bool Quest::RollCrossRace(const Quest* parent) const
+{
+    if (!definition || definition->CantCrossCovenant || !g_random)
+        return false;
+    if (definition->CrossRaceChance > 0.0f && g_random->Float(0) < definition->CrossRaceChance)
+        return true;
+    return parent && parent->definition && g_random->Float(0) < parent->definition->StartedQuestsCrossRaceChance;
+}
+
+void Quest::ClampLevelToCovenant(const Sentient* sentient)
+{
+    const Covenant* own = CovenantOfEntity(GetGiver());
+    if (own && definition && g_world)
+    {
+        const int lowest = g_world->minMonsterLevel;
+        const int highest = std::max(lowest, g_world->maxMonsterLevel);
+        if (definition->InTown)
+            level = std::min(level, std::max(lowest, own->GetLevel()) + definition->LevelCapFromCovenantLevel);
+        if (!own->IsPlayerCovenant())
+        {
+            const int floor = own->GetLevel() - 2 >= lowest ? std::min(own->GetLevel() - 2, highest) : lowest;
+            if (level < floor)
+                level = floor + (g_random ? g_random->Int(highest - floor + 1, 0) : 0);
+        }
+    }
+    if (sentient && !LeadsCovenant(sentient))
+        level = sentient->GetEffectiveLevel();
+}
 
 int Quest::GetGiverCovenantIndex() const
 {

@@ -40,6 +40,8 @@ public:
     static constexpr int kEndObjectArrived = 11;
     static constexpr int kEndWrongPlanetType = 12;
     static constexpr int kEndGiverCovenantGone = 15;
+    static constexpr int kEndSolvedByCovenant = 6;
+    static constexpr int kEndSolvedByCovenantKill = 7;
     static constexpr int kLeadershipLoss = 43; // the loss reason of a failed leadership quest
     // Saved-file versions that change the quest record.
     static constexpr int kGiverCovenantVersion = 154;
@@ -76,6 +78,15 @@ public:
     int GetSolvedBit() const;
     bool SkipIfSolved(Player* player);
     void RewardSolvingCovenant(Covenant* solver);
+    // A loaded Recruit quest's candidate back on the recruit's town place; dropped when the game is full.
+    void PlaceRecruitCandidate();
+    // An AI covenant (or the sentient's, when every covenant of the kill is an AI's) solves and ends
+    // the quest; the list of the kill's covenants may be null. False when it may not.
+    static bool SolveByCovenant(Sentient* sentient, Quest* quest, const std::vector<Covenant*>* covenants,
+                                Covenant* covenant);
+    static bool SolveByCovenantOf(Sentient* sentient, Quest* quest, const std::vector<Covenant*>* covenants);
+    // The covenant's notice of solving the quest.
+    std::string GetCovenantSolvedText(const Covenant* solver);
 
     // NPCs and bookkeeping.
     Entity* GetGiver() const;
@@ -114,6 +125,10 @@ public:
     bool IsGiverAtWarWithPlayer() const;
     // The definition's rule on whether the candidate's covenant must (or must not) be the leading one.
     bool PassesLeaderRule(const Entity* candidate) const;
+    // The level within reach of the giver's covenant; a sentient that does not lead it lends its own.
+    void ClampLevelToCovenant(const Sentient* sentient);
+    // Whether a follow-up may go to another covenant than its parent's giver's.
+    bool RollCrossRace(const Quest* parent) const;
     // A sentient the quest may afflict (the wanted one only, when given); an empty record for none.
     QuestVictim PickVictim(const Sentient* wanted);
     // Re-rolls the seed until the target level is the wanted one, as often as the definition allows.

@@ -4,6 +4,9 @@
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/GameData.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
@@ -83,6 +86,43 @@ TestParent
 	OnCompleteQuestChance 1
 	OnCompleteQuestChance 1
 	OnCompleteQuestOnlyOne 1
+}
+TestCovenantHunt
+{
+	Type Quest
+	QuestType KillMonsters
+	RelationReward 10
+}
+TestLeadership
+{
+	Type Quest
+	QuestType KillMonsters
+	Leadership 1
+}
+TestTownGiven
+{
+	Type Quest
+	QuestType KillMonsters
+	PickRandomNpc 1
+	DuplicatesAllowed 1
+}
+TestWall
+{
+	Type Quest
+	QuestType KillMonsters
+	TownDefenseReward EnhancementRecruitBasic
+	NoDuplicateRewards 1
+	DuplicatesAllowed 1
+}
+TestRecruit
+{
+	Type Quest
+	QuestType Recruit
+}
+EnhancementRecruitBasic
+{
+	Type StatusEffect
+	TotalTime 100
 }
 )";
 
@@ -367,4 +407,164 @@ TEST(QuestUpdateTest, LoadedVictimsRelinkBySavedIdAndThePlagueIsSolvedOnlyAfterw
     EXPECT_TRUE(quest->solved);
     game.RemoveEntity(&victim);
     game.RemoveEntity(&host);
+}
+
+// A quest whose notices outlive it: a finished quest leaves the game's list and is deleted.
+class SinkQuest : public Quest
+{
+public:
+    explicit SinkQuest(std::vector<std::string>& sink) : m_sink(sink) {}
+    void SendNotice(const std::string& text) const override { m_sink.push_back(text); }
+
+private:
+    std::vector<std::string>& m_sink;
+};
+
+TEST(QuestCovenantTest, AnAiCovenantSolvesTheQuestAndIsPaidByTheGiversCovenant)
+{
+    QuestWorld w;
+    GameData& g = *g_gameData;
+    g.VendorsUseRealMoney = true;
+    g.CovenantsPayForQuests = true;
+    g.UseCrystalsAsGold = true;
+    g.MaxMoney = 1000000;
+    g.QuestRewardMoneyMult = 1.0f;
+    auto* giverCovenant = new ActorCovenant;
+    auto* solver = new ActorCovenant;
+    auto* players = new PlayerCovenant;
+    w.server.game->AddCovenant(giverCovenant);
+    w.server.game->AddCovenant(solver);
+    w.server.game->AddCovenant(players);
+    auto* giver = new Actor;
+    w.server.game->AddEntity(giver, 0, true);
+    giver->covenantIndex = giverCovenant->index;
+
+    std::vector<std::string> sent;
+    const auto add = [&](const char* name) {
+        auto* quest = new SinkQuest(sent);
+        quest->InitNew(3, 7, g_database->FindEntry(name), w.server.game->elapsed);
+        quest->index = int(w.server.game->worldQuests.size());
+        quest->giver = giver;
+        w.server.game->worldQuests.push_back(quest);
+        return quest;
+    };
+
+    // Neither a player's covenant, nor a covenant on a shared adventure, nor a leadership quest.
+    Quest* leadership = add("TestLeadership");
+    EXPECT_FALSE(Quest::SolveByCovenant(nullptr, leadership, nullptr, solver));
+    Quest* quest = add("TestCovenantHunt");
+    const int id = quest->index;
+    quest->takenByPlayer = true;
+    quest->moneyReward = 40;
+    EXPECT_FALSE(Quest::SolveByCovenant(nullptr, quest, nullptr, players));
+    EXPECT_FALSE(Quest::SolveByCovenant(nullptr, quest, nullptr, nullptr));
+    solver->adventurePartner = players->index;
+    EXPECT_FALSE(Quest::SolveByCovenant(nullptr, quest, nullptr, solver));
+    solver->adventurePartner = -1;
+    EXPECT_FALSE(quest->ended);
+
+    const int money = quest->GetMoneyReward(nullptr);
+    ASSERT_GT(money, 0);
+    const float relation = giverCovenant->GetRelation(solver->index);
+    ASSERT_TRUE(Quest::SolveByCovenant(nullptr, quest, nullptr, solver));
+    EXPECT_EQ(w.server.game->GetQuest(id), nullptr); // ended, and no player holds it
+    EXPECT_EQ(solver->stats.Get(CovenantStat::Money), money);
+    EXPECT_EQ(giverCovenant->stats.Get(CovenantStat::Money), -money);
+    EXPECT_GT(giverCovenant->GetRelation(solver->index), relation);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("QuestCovKillMonster"), std::string::npos) << sent[0];
+
+    // A kill of AI covenants alone solves it for the killer's own covenant too; a player among them stops it.
+    Quest* second = add("TestCovenantHunt");
+    auto* killer = new Actor;
+    w.server.game->AddEntity(killer, 0, true);
+    const std::vector<Covenant*> withPlayers{solver, players};
+    EXPECT_FALSE(Quest::SolveByCovenant(killer, second, &withPlayers, nullptr));
+    const std::vector<Covenant*> aiOnly{solver};
+    const int secondId = second->index;
+    EXPECT_TRUE(Quest::SolveByCovenant(killer, second, &aiOnly, nullptr));
+    EXPECT_EQ(w.server.game->GetQuest(secondId), nullptr);
+    EXPECT_EQ(sent.size(), 1u); // no covenant to name: no notice
+    EXPECT_FALSE(Quest::SolveByCovenantOf(nullptr, leadership, nullptr));
+}
+
+TEST(QuestInstanceTest, ALoadedRecruitCandidateReturnsToTownUnhiddenWithItsNameSeed)
+{
+    QuestWorld w;
+    NoticeQuest* quest = w.Add("TestRecruit");
+    auto* candidate = new Actor;
+    candidate->flags |= EntityBase::kFlagHidden;
+    quest->giver = candidate;
+    quest->SetNpcNameSeed(0, 4242u);
+    quest->PlaceRecruitCandidate();
+    ASSERT_EQ(quest->giver.Get(), candidate);
+    EXPECT_GE(candidate->entityId, 0);
+    EXPECT_EQ(candidate->nameSeed, 4242u);
+    EXPECT_FALSE(candidate->IsHidden());
+    EXPECT_TRUE(candidate->HasStatusEffect("EnhancementRecruitBasic"));
+}
+
+TEST(QuestSetupTest, ATownQuestTakesALivingTownsmanAndAFollowUpGoesBackToTheSameOne)
+{
+    QuestWorld w;
+    Quest* none = w.Add("TestTownGiven");
+    none->Setup(false, nullptr);
+    EXPECT_TRUE(none->setupFailed); // no townsman to give it
+
+    std::vector<Actor*> townsmen;
+    for (uint32_t seed : {11u, 22u, 33u})
+    {
+        auto* actor = new Actor;
+        actor->npcType = NpcType::Normal;
+        actor->maxHealth = actor->health = 10;
+        actor->SetNameSeed(seed);
+        w.server.game->AddEntity(actor, 0, true);
+        w.server.game->townNpcs.emplace_back(actor);
+        townsmen.push_back(actor);
+    }
+    townsmen[0]->health = 0; // the dead give nothing
+    Quest* parent = w.Add("TestTownGiven");
+    parent->Setup(false, nullptr);
+    ASSERT_FALSE(parent->setupFailed);
+    ASSERT_NE(parent->GetGiver(), nullptr);
+    EXPECT_NE(parent->GetGiver(), townsmen[0]);
+    for (int i = 0; i < 4; ++i)
+    {
+        Quest* child = w.Add("TestTownGiven");
+        child->Setup(false, parent);
+        EXPECT_EQ(child->GetGiver(), parent->GetGiver());
+    }
+}
+
+TEST(QuestSetupTest, OneTownDefenceRewardAtATimeAndCrossingFollowsTheChances)
+{
+    QuestWorld w;
+    Quest* first = w.Add("TestWall");
+    first->Setup(false, nullptr);
+    EXPECT_FALSE(first->setupFailed);
+    Quest* second = w.Add("TestWall");
+    second->Setup(false, nullptr);
+    EXPECT_TRUE(second->setupFailed);
+
+    Quest* quest = w.Add("TestPlague");
+    Quest* parent = w.Add("TestDelivery");
+    QuestDefinition own = *quest->definition;
+    QuestDefinition parents = *parent->definition;
+    quest->definition = &own;
+    parent->definition = &parents;
+    const struct
+    {
+        bool cantCross;
+        float chance, parentChance;
+        bool withParent, expected;
+    } cases[] = {{true, 1.0f, 1.0f, true, false}, {false, 1.0f, 0.0f, false, true}, {false, 0.0f, 1.0f, true, true},
+                 {false, 0.0f, 1.0f, false, false}, {false, 0.0f, 0.0f, true, false}};
+    for (const auto& c : cases)
+    {
+        own.CantCrossCovenant = c.cantCross;
+        own.CrossRaceChance = c.chance;
+        parents.StartedQuestsCrossRaceChance = c.parentChance;
+        EXPECT_EQ(quest->RollCrossRace(c.withParent ? parent : nullptr), c.expected)
+            << c.cantCross << " " << c.chance << " " << c.parentChance << " " << c.withParent;
+    }
 }
