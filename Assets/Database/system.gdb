@@ -147,7 +147,9 @@ HelpTopics
 	StartHelpTopic Welcome
 	HelpTopic Welcome
 	HelpTopic Menus
+	HelpTopic Money
 	NextHelpTopicWelcome Menus
+	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"
 	QuickTip "$$QuickTipConsole$$"
 }
