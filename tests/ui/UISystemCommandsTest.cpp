@@ -1,6 +1,7 @@
 #include "ui/UISystem.h"
 
 #include "core/CommandSystem.h"
+#include "core/InputSystem.h"
 #include "core/UserVarSystem.h"
 #include "ui/UIMenu.h"
 #include "ui/UITestSupport.h"
@@ -18,6 +19,27 @@ class RecordingWidget : public UIWidget
 public:
     void ExecuteCommand(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
+};
+
+// A window on the desktop that notes where the pointer is put.
+class WindowAt : public InputSystem
+{
+public:
+    WindowGeometry GetWindowGeometry() override
+    {
+        WindowGeometry window;
+        window.clientX = 10;
+        window.clientY = 20;
+        window.width = 1280;
+        window.height = 960;
+        window.fullscreen = fullscreen;
+        return window;
+    }
+    bool Init(void*) override { return true; }
+    char16_t KeyToChar(int) override { return 0; }
+    void SetCursorPos(int x, int y) override { warps.push_back(std::to_string(x) + "," + std::to_string(y)); }
+    bool fullscreen = false;
+    std::vector<std::string> warps;
 };
 
 struct Registration
@@ -250,5 +272,20 @@ TEST_F(UISystemCommandsTest, QuickTipsAndStories)
     EXPECT_EQ(env.ui.storyTextFile, "Text/Tale.txt");
     env.ui.ToggleStory("Text/World.txt");
     EXPECT_EQ(env.ui.storyTextFile, "Text/World.txt");
+}
+TEST_F(UISystemCommandsTest, ShowHelpOpensTheHelpMenuWithThePointerOnTheWidget)
+{
+    WindowAt input;
+    g_inputSystem = &input;
+    menu->name = "HelpSystem";
+    widget->position = Vec2(100.0f, 200.0f);
+    widget->size = Vec2(40.0f, 20.0f);
+    Run("showHelp w");
+    Run("showHelp nothing");
+    input.fullscreen = true;
+    Run("showHelp w");
+    g_inputSystem = nullptr;
+    EXPECT_EQ(input.warps, (std::vector<std::string>{"250,440", "240,420"}));
+    EXPECT_TRUE(env.ui.IsMenuVisible("HelpSystem"));
 }
 } // namespace
