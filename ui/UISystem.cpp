@@ -1,12 +1,15 @@
 #include "ui/UISystem.h"
 
 #include "client/Client.h"
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/FileSystem.h"
 #include "core/CommandSystem.h"
 #include "core/InputSystem.h"
 #include "core/LogSystem.h"
+#include "core/Random.h"
 #include "core/ScratchVector.h"
 #include "core/Strings.h"
 #include "core/TimerSystem.h"
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 UISystem* g_uiSystem = nullptr;
 
@@ -211,25 +215,85 @@ void UISystem::ReadSettings()
         wayPointColors.push_back(ColorTypeFromName(colourName));
 }
 
+namespace
+{
+std::string Argument(const CommandArguments& a, size_t i)
+{
+    return i < a.size() ? a[i] : std::string();
+}
+
+// The arguments from the first one on, each after one blank.
+std::string JoinFrom(const CommandArguments& a, size_t first)
+{
+    std::string line;
+    for (size_t i = first; i < a.size(); ++i)
+        line += (line.empty() ? "" : " ") + a[i];
+    return line;
+}
+
+// A name that becomes part of a path: no separators, no parent steps, no control characters.
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+PlayerClient* LocalPlayer()
+{
+    return g_client ? g_client->m_localPlayer : nullptr;
+}
+
+// The level the level-driven layouts use: the parsed character's while no own player plays.
+int CharacterLevel(bool modified)
+{
+    const PlayerClient* player = LocalPlayer();
+    int level = 0;
+    if (!player || (g_gameClient && g_gameClient->m_backgroundGame))
+        level = g_userVarSystem ? g_userVarSystem->GetInt("ParsedCharacterLevel") : 0;
+    else
+        level = player->GetStat(CharacterStat::Level);
+    if (modified && g_gameData)
+        level += g_gameData->ParsedCharacterLevelShift;
+    return level;
+}
+
+// The widget under the mouse as an item slot, or null.
+UIItemSlot* ItemSlotUnderMouse()
+{
+    return dynamic_cast<UIItemSlot*>(g_uiSystem->GetWidgetUnderMouse(false));
+}
+
+void HideHelpButtonMenu(UIMenu* menu)
+{
+    if (!menu || !menu->shown)
+        return;
+    menu->OnHide();
+    menu->shown = false;
+    g_uiSystem->RecomputeWidgetUnderMouse();
+}
+} // namespace
+
 void UISystem::RegisterCommands()
 {
     if (!g_commandSystem)
         return;
-    auto argument = [](const CommandArguments& a, size_t i) { return i < a.size() ? a[i] : std::string(); };
-    g_commandSystem->AddCommand([argument](const CommandArguments& a)
-                                { g_uiSystem->ShowMenu(argument(a, 0), true); },
-                                "s", "showMenu", "menuName", "Shows a menu", true);
-    g_commandSystem->AddCommand(
-        [argument](const CommandArguments& a)
+    CommandSystem& c = *g_commandSystem;
+    c.AddCommand([](const CommandArguments& a) { g_uiSystem->ShowMenu(Argument(a, 0), true); }, "s", "showMenu",
+                 "menuName", "Shows a menu", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
         {
-            if (UIMenu* menu = g_uiSystem->FindMenu(argument(a, 0)))
+            if (UIMenu* menu = g_uiSystem->FindMenu(Argument(a, 0)))
                 menu->Hide();
         },
         "s", "hideMenu", "menuName", "Hides a menu", true);
-    g_commandSystem->AddCommand([argument](const CommandArguments& a)
-                                { g_uiSystem->PushMenu(argument(a, 0)); },
-                                "s", "pushMenu", "menuName", "Pushes the menu on to the menu stack", true);
-    g_commandSystem->AddCommand(
+    c.AddCommand([](const CommandArguments& a) { g_uiSystem->PushMenu(Argument(a, 0)); }, "s", "pushMenu",
+                 "menuName", "Pushes the menu on to the menu stack", true);
+    c.AddCommand(
         [](const CommandArguments& a)
         {
             if (a.empty() || a[0].empty())
@@ -238,35 +302,91 @@ void UISystem::RegisterCommands()
                 g_uiSystem->PopMenuByName(a[0]);
         },
         "S", "popMenu", "menuName", "Pops off the top menu on to the menu stack", true);
-    g_commandSystem->AddCommand(
-        [argument](const CommandArguments& a) { g_uiSystem->PushPopMenu(argument(a, 0)); }, "s",
-        "pushPopMenu", "menuName", "toggles a menus visibility using push/pop", true);
-    g_commandSystem->AddCommand(
+    c.AddCommand([](const CommandArguments& a) { g_uiSystem->ToggleMenu(Argument(a, 0)); }, "s", "toggleMenu",
+                 "menuName", "toggles a menus visibility", true);
+    c.AddCommand([](const CommandArguments& a) { g_uiSystem->PushPopMenu(Argument(a, 0)); }, "s", "pushPopMenu",
+                 "menuName", "toggles a menus visibility using push/pop", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0)))
+                widget->Refresh();
+        },
+        "s", "refreshWidget", "widgetName", "Refreshes a widget", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0)))
+                widget->selected = std::strtol(Argument(a, 1).c_str(), nullptr, 10) != 0;
+        },
+        "sb", "selectWidget", "widgetName selected", "Selects or widget (or deselects)", true);
+    c.AddCommand(
+        [](const CommandArguments&)
+        {
+            if (!g_userVarSystem)
+                return;
+            const std::string name = g_userVarSystem->GetString("CovenantName");
+            if (!IsPlainFileName(name))
+            {
+                PrintError("Covenant name \"" + name + "\" cannot name a folder\n");
+                return;
+            }
+            g_userVarSystem->FindOrCreate("CovenantDir", "");
+            g_userVarSystem->SetString("CovenantDir", "chars/" + name);
+        },
+        "", "setCovenantDir", "", "Sets up the covenant directory", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0)))
+                widget->ExecuteCommand("widgetCommand " + JoinFrom(a, 1));
+        },
+        "ssSSSSSS", "widgetCommand", "widgetName widgetCommand parm1 parm2 parm3 parm4 parm5 parm6",
+        "Sends a command to a widget", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (UIMenu* menu = g_uiSystem->FindMenu(Argument(a, 0)))
+                menu->HandleCommand(JoinFrom(a, 1));
+        },
+        "sSSSSSS", "sendCommandToMenu", "menuName command parm1 parm2 parm3 parm4 parm5 parm6",
+        "Sends a command to a menu", true);
+    c.AddCommand(
         [](const CommandArguments&)
         {
             g_uiSystem->captureWidget = nullptr;
             g_uiSystem->LoadMenus(true);
         },
         "", "reloadMenus", "", "Reloads all of the menus");
-    g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->PrintVisibleMenus(); }, "",
-                                "printVisibleMenus", "", "Prints names of visible menus");
-    g_commandSystem->AddCommand([argument](const CommandArguments& a)
-                                { g_uiSystem->ToggleMenu(argument(a, 0)); },
-                                "s", "toggleMenu", "menuName", "Toggles a menu's visibility", true);
-    // The choices of "ui_mouseWheelAction", in the order of its values, for the options menu.
-    g_commandSystem->AddEntryListProvider("getMouseWheelActions", [](std::vector<ListProviderEntry>& entries) {
-        const char* const keys[] = {"MouseWheelZoom", "MouseWheelEnemyInRange", "MouseWheelUseSlots",
-                                    "MouseWheelEnemyInSight"};
-        for (int value = 0; value < int(std::size(keys)); ++value)
+    c.AddCommand([](const CommandArguments& a) { g_uiSystem->uiMode = UIModeFromName(Argument(a, 0)); }, "s",
+                 "setUIMode", "modeName", "Sets the UI mode", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->ShowHistory(); }, "", "showHistory", "",
+                 "Shows the history of the highlighted item", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->ToggleWorldHistory(); }, "", "toggleWorldHistory", "",
+                 "Shows/hides the history for the world", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->ShowCharHistory(); }, "", "showCharHistory", "",
+                 "Shows the history of the current char", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->ShowRescueText(); }, "", "showRescueText", "",
+                 "Shows the rescue text from the current selected entity", true);
+    c.AddCommand(
+        [](const CommandArguments&)
         {
-            ListProviderEntry entry;
-            entry.text = std::string("$$") + keys[value] + "$$";
-            entry.value = std::to_string(value);
-            entries.push_back(std::move(entry));
-        }
-    });
-    // The item place under the mouse: dropped, or sold (a vendor's own goods bought instead).
-    g_commandSystem->AddCommand(
+            // Sold from the player's places, bought from a vendor's: each request only where it applies.
+            if (UIItemSlot* slot = ItemSlotUnderMouse())
+            {
+                UIItemSlot::SellItem(slot, 15, -1);
+                UIItemSlot::BuyItem(slot, 37, -1);
+            }
+        },
+        "", "sellHighlightedItem", "", "Sells the highlighted item", true);
+    c.AddCommand(
+        [](const CommandArguments&)
+        {
+            if (UIItemSlot* slot = ItemSlotUnderMouse(); slot && g_client)
+                g_client->SendCommand(FormatString("moveItem %d %d %d %d", slot->group, slot->index, 15, 16));
+        },
+        "", "distributeHighlightedItem", "", "Distributes the highlighted item to town/covenant", true);
+    c.AddCommand(
         [](const CommandArguments&)
         {
             UIWidget* widget = g_uiSystem->GetWidgetUnderMouse(false);
@@ -275,21 +395,144 @@ void UISystem::RegisterCommands()
             else if (auto* slot = dynamic_cast<UIItemSlot*>(widget))
                 UIItemSlot::DropItem(slot);
         },
-        "", "clearSlot", "", "Empties the quick-use slot or drops the item under the mouse", true);
-    g_commandSystem->AddCommand(
+        "", "clearSlot", "", "Clears the highlighted slot", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0)))
+                g_uiSystem->focusedWidget = widget;
+        },
+        "s", "setFocus", "widgetName", "Sets the focus to the specified widget", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0));
+            if (!widget)
+                return;
+            const std::string method = Argument(a, 3);
+            float fraction = 0.0f;
+            if (EqualsNoCase(method, "ParsedCharacterLevel") || EqualsNoCase(method, "ParsedCharacterLevelModified"))
+                fraction = float(std::max(0, CharacterLevel(EqualsNoCase(method, "ParsedCharacterLevelModified")))) /
+                           100.0f;
+            const float start = float(std::atoi(Argument(a, 1).c_str()));
+            const float end = float(std::atoi(Argument(a, 2).c_str()));
+            widget->position.y = start + (end - start) * fraction;
+        },
+        "sdds", "moveWidgetY", "widgetName startX endX MethodName",
+        "Moves the widget to a different position based on the parameters", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            const std::string name = Argument(a, 0);
+            const std::string method = Argument(a, 1);
+            const bool newMin = EqualsNoCase(method, "ParsedCharacterLevelNewMin");
+            const bool modified = EqualsNoCase(method, "ParsedCharacterLevelModified");
+            if (!g_userVarSystem || !(newMin || modified || EqualsNoCase(method, "ParsedCharacterLevel")))
+                return;
+            const int level = CharacterLevel(modified);
+            const int value = 2 * int(std::floor(float(level) / 2.0f));
+            if (newMin && g_userVarSystem->GetInt(name) >= value)
+                return;
+            g_userVarSystem->SetInt(name, value);
+        },
+        "ss", "calculateUserVar", "userVarName MethodName", "Sets the user var based on the method", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (PlayerClient* player = LocalPlayer())
+                player->ShowHelpTopic(Argument(a, 0), false);
+        },
+        "s", "addHelpTopic", "helpTopicName", "Adds a help topic so the player can read it", true);
+    c.AddCommand(
         [](const CommandArguments&)
         {
-            if (auto* slot = dynamic_cast<UIItemSlot*>(g_uiSystem->GetWidgetUnderMouse(false)))
-            {
-                UIItemSlot::SellItem(slot, 15, -1);
-                UIItemSlot::BuyItem(slot, 37, -1);
-            }
+            PlayerClient* player = LocalPlayer();
+            if (player && g_userVarSystem)
+                player->ReadHelpTopic(g_uiSystem->FindHelpTopic(g_userVarSystem->GetString("HelpTopic")));
         },
-        "", "sellHighlightedItem", "", "Sells the item under the mouse", true);
-    g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->SetBusyCursor(); }, "", "uiBusy",
-                                "", "Shows the busy cursor", true);
-    g_commandSystem->AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "",
-                                "toggleShowItems", "", "Toggles showing the names of items on the ground");
+        "", "readHelpTopic", "", "Marks that the player has read the current help topic", true);
+    c.AddCommand(
+        [](const CommandArguments&)
+        {
+            if (!g_userVarSystem)
+                return;
+            const std::string name = g_userVarSystem->GetString("HelpTopic") + "Button";
+            for (UIMenu* menu : g_uiSystem->helpButtonMenus)
+                if (menu->name == name)
+                    HideHelpButtonMenu(menu);
+        },
+        "", "hideHelpTopicButton", "", "Hides the help topic button for the current help topic", true);
+    c.AddCommand(
+        [](const CommandArguments&)
+        {
+            if (PlayerClient* player = LocalPlayer())
+                player->ReadAllHelpTopics();
+            const std::vector<UIMenu*> buttons = g_uiSystem->helpButtonMenus;
+            for (UIMenu* menu : buttons)
+                if (g_uiSystem->HasMenu(menu))
+                    HideHelpButtonMenu(menu);
+        },
+        "", "readAllHelpTopics", "", "Marks that the player has read all of the help topics");
+    c.AddCommand(
+        [](const CommandArguments&)
+        {
+            if (PlayerClient* player = LocalPlayer())
+                player->ResetHelpTopics();
+        },
+        "", "resetAllHelpTopics", "", "Marks that the player has not read any of the help topics");
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->LayoutHelpButtons(); }, "", "repositionHelpTopics", "",
+                 "Reposition all of the help topics", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->SetBusyCursor(); }, "", "uiBusy", "",
+                 "Tells the ui that the system is busy", true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0));
+            if (!widget)
+                return;
+            const int value = g_userVarSystem ? g_userVarSystem->GetInt(Argument(a, 1)) : 0;
+            widget->SetShown(value >= std::atoi(Argument(a, 2).c_str()) && value <= std::atoi(Argument(a, 3).c_str()));
+        },
+        "ssdd", "conditionalShowWidget", "widgetName userVarName min max", "Conditional shows or hides a widget",
+        true);
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            if (a.empty())
+                return;
+            const int count = int(a.size());
+            int pick = g_random ? int(g_random->Float(0) * float(count)) : 0;
+            pick = std::clamp(pick, 0, count - 1);
+            const std::string name = a[std::size_t(pick)];
+            if (UIWidget* widget = g_uiSystem->FindWidget(name))
+                widget->ClickAtCentre(0, true);
+            // The press may have run commands that rebuilt the menus: find the widget again.
+            if (UIWidget* widget = g_uiSystem->FindWidget(name))
+                widget->ClickAtCentre(0, false);
+        },
+        "ssSSSSSSSSSSSSSSSSSS", "clickRandomWidget",
+        "widget1 widget2 widget3 widget4 widget5 widget6 widget7 widget8 widget9 widget10 widget11 widget12 widget13 "
+        "widget14 widget15 widget16 widget17 widget18 widget19 widget20",
+        "Clicks one of the specified widgets randomly", true);
+    c.AddCommand([](const CommandArguments& a) { g_uiSystem->ShowHelp(Argument(a, 0)); }, "s", "showHelp",
+                 "helpWidgetText", "Shows the specified help topic", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->ToggleShowItems(); }, "", "toggleShowItems", "",
+                 "Toggles show items", true);
+    c.AddCommand([](const CommandArguments&) { g_uiSystem->PrintVisibleMenus(); }, "", "printVisibleMenus", "",
+                 "Prints names of visible menus");
+    c.AddEntryListProvider("getMouseWheelActions",
+                           [](std::vector<ListProviderEntry>& entries)
+                           {
+                               const char* const choices[][2] = {{"$$MouseWheelActionZoom$$", "0"},
+                                                                 {"$$MouseWheelActionScrollSkills$$", "2"}};
+                               for (const auto& choice : choices)
+                               {
+                                   ListProviderEntry entry;
+                                   entry.text = choice[0];
+                                   entry.value = choice[1];
+                                   entries.push_back(std::move(entry));
+                               }
+                           });
 }
 
 // --- menu loading and the widget factory ---
@@ -301,7 +544,8 @@ void UISystem::LoadMenus(bool reload)
     {
         GetUIGameView().ClearUseHints();
         bagMenus.clear();
-        helpButtonMenus.clear();
+        // The help buttons are made at run time and outlive a reload: clearing their list would
+        // give a topic a second button.
         while (!menuStack.empty())
         {
             rememberedStack.push_back(menuStack.back()->name);

@@ -107,6 +107,19 @@ public:
     void AddHelpButtonMenu(UIMenu* menu);
     // The visible buttons in a row centred on "HelpTopicBasePosition".
     void LayoutHelpButtons();
+    // A tip drawn at random, and the tips in turn (empty without tips).
+    std::string GetRandomQuickTip() const;
+    std::string GetNextQuickTip();
+    // The text the story menus show; a menu name pushes that menu. An empty file changes nothing.
+    void ShowStory(const std::string& textFile, const std::string& menuName);
+    void ToggleStory(const std::string& textFile);
+    // The history commands: the highlighted item's, the world's, the own character's, the rescue text.
+    void ShowHistory();
+    void ToggleWorldHistory();
+    void ShowCharHistory();
+    void ShowRescueText();
+    // Opens "HelpSystem" and puts the mouse on the named widget of it.
+    void ShowHelp(const std::string& widgetName);
     static UIMenu* CreateMenu(const std::string& typeName);
     static UIWidget* CreateWidget(const std::string& typeName);
     static UIWidget* CloneWidget(const UIWidget* widget);

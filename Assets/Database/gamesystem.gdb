@@ -569,6 +569,7 @@ GameSystem
 	// The menus' own: a button, check box or drop-down choice taken, and the mouse come over a button.
 	SoundNameUISelect Sounds/uiSelect.snd
 	SoundNameUIHover Sounds/uiHover.snd
+	SoundNameNewHelpTopic Sounds/uiSelect.snd
 
 	// Sounds and effects of the kinds of hit: a weapon or archetype without its own sound uses these.
 	AttackSoundDeadlyHit Sounds/hit.snd

@@ -153,7 +153,9 @@ HelpTopics
 	StartHelpTopic Welcome
 	HelpTopic Welcome
 	HelpTopic Menus
+	HelpTopic Money
 	NextHelpTopicWelcome Menus
+	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"
 	QuickTip "$$QuickTipConsole$$"
 }

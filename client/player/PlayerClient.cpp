@@ -380,6 +380,78 @@ void PlayerClient::ReadHelpTopic(int index)
     ShowHelpTopic(g_uiSystem->GetNextHelpTopic(index), false);
 }
 
+void PlayerClient::ReadAllHelpTopics()
+{
+    if (g_uiSystem)
+        seenHelpTopics.assign(g_uiSystem->helpTopics.size(), true);
+}
+
+void PlayerClient::ResetHelpTopics()
+{
+    seenHelpTopics.assign(g_uiSystem ? g_uiSystem->helpTopics.size() : 0, false);
+    if (g_uiSystem)
+        ShowHelpTopic(g_uiSystem->startHelpTopic, true);
+}
+
+namespace
+{
+// Entry types and item types that raise their own topics.
+constexpr int kEntryItem = 1;
+constexpr int kEntryMonsterType = 5;
+constexpr int kEntryMoney = 19;
+constexpr int kEntryQuestItem = 22;
+constexpr int kEntryTrap = 25;
+constexpr int kEntryDoor = 33;
+constexpr int kGateTypeJump = 10;
+
+const char* ItemTypeTopic(int itemType)
+{
+    switch (itemType)
+    {
+    case 17: return "Bags";
+    case 19: case 20: case 30: return "HouseLayout";
+    case 22: case 23: return "Food";
+    case 29: return "Crafting";
+    default: return nullptr;
+    }
+}
+} // namespace
+
+void PlayerClient::ShowEntityHelpTopics(const EntityClient* entity)
+{
+    const DatabaseEntry* entry = entity ? entity->GetEntry() : nullptr;
+    if (!entry || entry->Type() < 0)
+        return;
+    const int type = entry->Type();
+    if (entity->GetCovenantIndex() != -1 && entity->GetCovenantIndex() != GetCovenantIndex())
+        ShowHelpTopic("Relations");
+    if (type == kEntryItem || type == kEntryMoney || type == kEntryQuestItem)
+    {
+        ShowHelpTopic("Alt");
+        const int itemType = DatabaseEntry::GetInt(entry, "ItemType");
+        if (type == kEntryMoney)
+            ShowHelpTopic("Money");
+        else if (DatabaseEntry::GetInt(entry, "Rarity") != 0)
+            ShowHelpTopic("ItemRarity");
+        else if (const char* topic = ItemTypeTopic(itemType))
+            ShowHelpTopic(topic);
+        if (type != kEntryMoney && itemType >= 25 && itemType <= 27)
+            ShowHelpTopic("SlotTypes");
+    }
+    else if (type == kEntryMonsterType && EqualsNoCase(entry->Name(), "MonsterCaveIn"))
+        ShowHelpTopic("CaveIns");
+    else if (type == kEntryTrap && entry->Name() == "TrapAcid")
+        ShowHelpTopic("Acid");
+    else if (type == kEntryDoor && entity->isSecret)
+        ShowHelpTopic("SecretDoors");
+    else if (entity->IsGate() && DatabaseEntry::GetInt(entry, "GateType") == kGateTypeJump)
+        ShowHelpTopic("JumpGate");
+    if (position.cell == 0)
+        return;
+    if (entity->isUsable || entity->isToggleUsable || (type != kEntryMonsterType && entity->IsHostile(false)))
+        ShowHelpTopic("ObjectInteraction");
+}
+
 int PlayerClient::GetInventoryGroupValue(int group) const
 {
     const InventoryGroup* g = inventory->GetGroup(group);

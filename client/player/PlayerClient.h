@@ -128,6 +128,11 @@ public:
     bool IsHelpTopicRead(int index) const;
     // Marks the topic read and offers the one that follows it.
     void ReadHelpTopic(int index);
+    // Every topic read (the UI hides the buttons); every topic unread, and the start topic opened.
+    void ReadAllHelpTopics();
+    void ResetHelpTopics();
+    // The topics a newly known entity raises: another covenant, items and money, hazards, gates.
+    void ShowEntityHelpTopics(const EntityClient* entity);
     int GetInventoryGroupValue(int group) const;
     int GetTotalInventoryValue() const;
     SkillClient* FindSkillAt(int tree, int slot) const;

@@ -90,7 +90,7 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     // interface its controls' sounds (ui/), in programs this one does not link.
     std::set<std::string> read = *s_gameSystemKeysRead;
     for (const char* key : {"thememusicname", "musicfadetime", "soundnameitempickup", "soundnameinvalidaction",
-                            "soundnameuiselect", "soundnameuihover"})
+                            "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic"})
         read.insert(key);
     EXPECT_EQ(UnreadKeys(*entry, read), std::vector<std::string>{});
 

@@ -225,4 +225,42 @@ TEST_F(PlayerClientHelpTest, AReadTopicOffersItsUnreadFollowUpWithoutOpeningIt)
     player.ShowHelpTopic("Menus", true);
     EXPECT_TRUE(Buttons().empty());
 }
+
+TEST_F(PlayerClientHelpTest, AResetOpensTheStartTopicAgainAndReadingAllOffersNothing)
+{
+    ui.startHelpTopic = "Welcome";
+    player.ReadAllHelpTopics();
+    for (int index : {0, 1, 2})
+        EXPECT_TRUE(player.IsHelpTopicRead(index)) << index;
+    player.ShowHelpTopic("Welcome", true);
+    EXPECT_TRUE(Buttons().empty()) << "a cycle of read topics ends";
+
+    player.ResetHelpTopics();
+    for (int index : {0, 1, 2})
+        EXPECT_FALSE(player.IsHelpTopicRead(index)) << index;
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"WelcomeButton"});
+    EXPECT_TRUE(ui.FindMenu("helpTopic")->shown) << "the start topic opens at once";
+}
+
+TEST_F(PlayerClientHelpTest, EntitiesRaiseTheTopicsOfWhatTheyAre)
+{
+    ui.helpTopics = {"Alt", "Money", "ItemRarity", "CaveIns", "Acid", "ObjectInteraction"};
+    ui.nextHelpTopics.assign(ui.helpTopics.size(), "");
+    player.position = WorldPos2(1, 0.0f, 0.0f);
+    player.ShowEntityHelpTopics(nullptr);
+    player.ShowEntityHelpTopics(env.AddTyped(1, "Coins", 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"AltButton", "MoneyButton"})) << "no rarity or item type";
+    player.ShowEntityHelpTopics(env.AddTyped(2, "MonsterCaveIn", 0.0f, 0.0f, 1.0f));
+    player.ShowEntityHelpTopics(env.AddTyped(3, "TrapAcid", 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Buttons().size(), 4u);
+    EXPECT_EQ(Buttons().back(), "AcidButton");
+    EntityClient* lever = env.AddTyped(4, "Apple", 0.0f, 0.0f, 1.0f);
+    lever->isUsable = true;
+    player.position = WorldPos2(0, 0.0f, 0.0f);
+    player.ShowEntityHelpTopics(lever);
+    EXPECT_EQ(Buttons().size(), 4u) << "in level 0 no object topic";
+    player.position = WorldPos2(1, 0.0f, 0.0f);
+    player.ShowEntityHelpTopics(lever);
+    EXPECT_EQ(Buttons().back(), "ObjectInteractionButton");
+}
 } // namespace

@@ -54,6 +54,18 @@ Apple
 {
 	Type Item
 }
+Coins
+{
+	Type Money
+}
+MonsterCaveIn
+{
+	Type MonsterType
+}
+TrapAcid
+{
+	Type Trap
+}
 Goblin
 {
 	Type MonsterType
