@@ -9,12 +9,15 @@
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/entities/Secret.h"
 #include "server/entities/TrapGround.h"
 #include "server/entities/Torch.h"
@@ -367,7 +370,14 @@ Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
     // Entries without an object type go by their entry type and gate keys; a monster type's saved
     // actor sets itself up from its type as it reads its record.
     if (type == "MonsterType")
-        return new Actor;
+    {
+        // A vendor's record carries its stock: it must come back as a vendor to read it.
+        const MonsterType* monster = g_gameData && entry ? g_gameData->FindMonsterType(entry->Name()) : nullptr;
+        return monster && monster->Vendor ? new Vendor : new Actor;
+    }
+    // An item on the ground saves its item under the item's entry.
+    if (type == "Item" || type == "Money" || type == "QuestItem")
+        return new ItemGround;
     if (type == "Door")
         return new Door;
     if (type == "Chest")

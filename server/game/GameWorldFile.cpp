@@ -329,7 +329,9 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         const SaveHeader header = ReadSaveHeader(in);
         DatabaseEntry* entry = g_database && !header.entryName.empty() ? g_database->FindEntry(header.entryName) : nullptr;
         if (!in.ok || !entry)
-            return refuse("an entity of an unknown entry, whose record cannot be skipped");
+            return refuse(FormatString("an entity of an unknown entry (\"%s\"), whose record cannot be skipped",
+                                       header.entryName.c_str())
+                              .c_str());
         Entity* entity = SpawnSystem::NewEntityForEntry(entry);
         entity->SetEntry(entry);
         if (!header.modelName.empty())

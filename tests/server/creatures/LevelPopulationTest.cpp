@@ -187,7 +187,7 @@ std::string RecordedRun()
 // and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
 // when the town got its merchant, gambler, guard seller and stashes, which change what a seed
 // populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 0ull;
+constexpr std::uint64_t kRecordedRun = 9647251542418095627ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

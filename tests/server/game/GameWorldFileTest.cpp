@@ -6,6 +6,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Gate.h"
+#include "server/entities/ItemGround.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -293,4 +295,38 @@ TEST_F(WorldFileTest, ASavedChestComesBackAsAChestAndADamagedOneRefusesTheFile)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("chars/Hero.wld"), std::string::npos) << log;
     EXPECT_NE(log.find("damaged entity record"), std::string::npos) << log;
+}
+
+TEST_F(WorldFileTest, CoinsAndItemsOnTheGroundComeBackAsTheyLay)
+{
+    std::vector<unsigned char> bytes;
+    {
+        StarterWorldGame server(5);
+        CreateWorld(server);
+        // Coins are of their own entry type: the file must still bring them back as ground items.
+        for (const auto& [name, stack] : {std::pair<const char*, int>{"Money", 37}, {"ItemHealthPotion", 2}})
+        {
+            auto* item = new Item;
+            item->SetEntry(g_database->FindEntry(name));
+            ASSERT_NE(item->GetEntry(), nullptr) << name;
+            item->StackCount = stack;
+            auto* ground = new ItemGround;
+            ItemGround::AttachItem(ground, item);
+            ground->SetEntry(item->GetEntry());
+            ground->SetPosition(WorldPos2(0, 120.0f, 120.0f));
+            ASSERT_GE(server.game->AddEntity(ground, 0, true), 0);
+        }
+        bytes = Bytes(*server.game);
+    }
+    StarterWorldGame server(9);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Read(*server.game, bytes, true));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Unknown item"), std::string::npos) << log;
+    std::map<std::string, int> found;
+    for (const EntitySlot& slot : server.game->entities)
+        if (const auto* ground = dynamic_cast<const ItemGround*>(slot.entity); ground && ground->item)
+            found[ground->item->GetEntry()->Name()] = ground->item->StackCount;
+    EXPECT_EQ(found["Money"], 37);
+    EXPECT_EQ(found["ItemHealthPotion"], 2);
 }
