@@ -7,6 +7,7 @@
 #include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
+#include "server/player/Player.h"
 #include "tests/support/OpenLevelLayout.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
@@ -61,6 +62,16 @@ struct BenchActorWorld : BenchStarterScope, BenchServerClasses
         Actor* actor = NewActor(typeName, x, y);
         game->AddEntity(actor, 0, false);
         return actor;
+    }
+
+    // A player that never dies, in the middle of the level: the one the monsters see and fight.
+    Player* AddSturdyPlayer()
+    {
+        auto* player = new Player;
+        player->maxHealth = player->health = 1000000000;
+        player->position = WorldPos2(0, g_gameData->LevelWidth * 0.5f, g_gameData->LevelHeight * 0.5f);
+        game->AddEntity(player, 0, false);
+        return player;
     }
 
     World world;

@@ -54,10 +54,7 @@ void CorpseBehaviors(benchmark::State& state)
     }
     const float w = g_gameData->LevelWidth;
     const float h = g_gameData->LevelHeight;
-    auto* player = new Player;
-    player->maxHealth = player->health = 1000000000;
-    player->position = WorldPos2(0, w * 0.5f, h * 0.5f);
-    bench.game->AddEntity(player, 0, false);
+    Player* player = bench.AddSturdyPlayer();
 
     std::vector<SafePointer> corpses;
     for (int i = 0; i < kCorpses; ++i)

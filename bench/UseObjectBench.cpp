@@ -35,10 +35,7 @@ void UseObjectTorches(benchmark::State& state)
     }
     const float w = g_gameData->LevelWidth;
     const float h = g_gameData->LevelHeight;
-    auto* player = new Player;
-    player->maxHealth = player->health = 1000000000;
-    player->position = WorldPos2(0, w * 0.5f, h * 0.5f);
-    bench.game->AddEntity(player, 0, false);
+    bench.AddSturdyPlayer();
 
     DatabaseEntry* torchEntry = g_database->FindEntry("ObjectTorchFlicker");
     std::vector<Torch*> torches;

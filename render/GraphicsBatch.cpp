@@ -72,16 +72,6 @@ int ProgramColorGen(int colorGen)
     }
 }
 
-void ClientState(GLenum array, bool& field, bool enabled)
-{
-    if (field == enabled)
-        return;
-    if (enabled)
-        glEnableClientState(array);
-    else
-        glDisableClientState(array);
-    field = enabled;
-}
 } // namespace
 
 void GraphicsSystem::BeginBatch(Shader* shader)
@@ -227,7 +217,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         cache.SetStencilFunc(shader->stencilEnabled, shader->stencilFunc, shader->stencilRef, false);
         cache.SetStencilOp(shader->stencilFail, shader->stencilDepthFail, shader->stencilPass, false);
     }
-    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
+    RenderStateCache::SetClientArray(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
     const size_t vertexCount = useBuffer ? size_t(b.vertexCount) : b.positions.size();
     // Offsets of the buffer's blocks (positions, texture coordinates, normals, tangents, colours).
     auto block = [vertexCount](size_t bytesPerVertexBefore) {
@@ -287,7 +277,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
             cache.SetFragmentProgram(true, kBumpFragmentProgram);
             for (int attribute = 4; attribute <= 6; ++attribute)
                 cache.SetAttributeArray(attribute, true);
-            ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
+            RenderStateCache::SetClientArray(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
             cache.SetVertexAttribPointer(4, 2, uv, -1);
         }
         else
@@ -319,7 +309,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
                            mode, stage, i);
         if (useBuffer && mode == 1 && !(programPath && blendedTile))
         {
-            ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
+            RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, block(48));
         }
         else
@@ -366,7 +356,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     if (useBuffer)
     {
         // Client-array drawing elsewhere reads its pointers as addresses again.
-        ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+        RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
         cache.BindArrayBuffer(0);
         cache.BindIndexBuffer(0);
     }
@@ -404,11 +394,11 @@ void GraphicsSystem::ApplyStageColorSource(int mode, bool programPath, bool blen
     DrawBatch& b = m_batch;
     if ((programPath && blendedTile) || mode == 0 || mode == 1)
     {
-        ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
+        RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
         glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, b.colors.data());
         return;
     }
-    ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+    RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
     if (mode == 2)
         glColor4f(b.color[0], b.color[1], b.color[2], 1.0f);
     else
@@ -856,8 +846,8 @@ void GraphicsSystem::DrawBatchWireframe()
     if (showTris.IsValid(false) && showTris.GetInt() == 2)
         cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, false);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
-    ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
+    RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+    RenderStateCache::SetClientArray(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
     glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
     if (m_gl.glLockArraysEXT)
         m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));

@@ -58,16 +58,6 @@ Vec3 ToBatchSpace(const DrawBatch& b, const Vec3& world)
                 d.x * t[6] + d.y * t[7] + d.z * t[8]);
 }
 
-void SetClientState(GLenum array, bool& field, bool enabled)
-{
-    if (field == enabled)
-        return;
-    if (enabled)
-        glEnableClientState(array);
-    else
-        glDisableClientState(array);
-    field = enabled;
-}
 } // namespace
 
 bool HasNormalMapSuffix(const std::string& textureName)
@@ -369,5 +359,5 @@ void RestoreFixedPipeline(RenderStateCache& cache)
     cache.SetFragmentProgram(false, 0);
     for (int attribute = 4; attribute <= 6; ++attribute)
         cache.SetAttributeArray(attribute, false);
-    SetClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, true);
+    RenderStateCache::SetClientArray(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, true);
 }

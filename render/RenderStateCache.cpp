@@ -332,6 +332,17 @@ void RenderStateCache::SetProgramEnvParameter(GLenum target, int index, const fl
     std::memcpy(cached, values, sizeof(float) * 4);
 }
 
+void RenderStateCache::SetClientArray(GLenum array, bool& field, bool enabled)
+{
+    if (field == enabled)
+        return;
+    if (enabled)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+    field = enabled;
+}
+
 void RenderStateCache::SetCapability(GLenum capability, bool& field, bool enabled)
 {
     if (field == enabled)

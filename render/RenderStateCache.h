@@ -38,6 +38,8 @@ public:
 
     // The simple flags, compared and set by their users (SetCapability does both).
     void SetCapability(GLenum capability, bool& field, bool enabled);
+    // The same for a client-side vertex array (GL_VERTEX_ARRAY, GL_COLOR_ARRAY …).
+    static void SetClientArray(GLenum array, bool& field, bool enabled);
     void SetBlend(bool enabled, GLenum source, GLenum destination);
     void SetDepthMask(bool enabled);
     void SetDepthFunc(GLenum function);

@@ -80,29 +80,15 @@ int ItemTypeToSlotType(int equipSlot, int category)
         return ItemSlotType::None;
     switch (equipSlot)
     {
-    case EquipedLocation::Ring1:
-    case EquipedLocation::Ring2:
-        return ItemSlotType::Ring;
-    case EquipedLocation::Jewelry1:
-    case EquipedLocation::Jewelry2:
-        return ItemSlotType::Jewelry;
-    case EquipedLocation::HandPrimary:
-        return ItemSlotType::HandPrimary;
-    case EquipedLocation::HandSecondary:
-        return ItemSlotType::HandSecondary;
-    case EquipedLocation::Ranged:
-        return ItemSlotType::Ranged;
     case EquipedLocation::Bag1:
     case EquipedLocation::Bag2:
     case EquipedLocation::Bag3:
     case EquipedLocation::Bag4:
         return ItemSlotType::Bag;
     default:
-        break;
+        // Every other equipment place has the slot type the item record gives it.
+        return ItemBase::SlotTypeOfGroupSlot(equipSlot, InventoryGroupIndex::Equipment);
     }
-    // Head to Feet share their numbers with the slot types.
-    return equipSlot >= EquipedLocation::Head && equipSlot <= EquipedLocation::Feet ? equipSlot
-                                                                                    : ItemSlotType::None;
 }
 
 bool ItemIsUpgrade(const ItemBase* item, const EntityBase* sentient, bool comparePrice)

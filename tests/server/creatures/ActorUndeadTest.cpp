@@ -7,6 +7,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "server/ScopedResourceManager.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/StatusEffect.h"
 #include "server/game/StarterWorldGame.h"
@@ -45,18 +46,6 @@ protected:
     }
 };
 
-struct ScopedResources
-{
-    ScopedResources() : saved(g_resourceManager) { g_resourceManager = &manager; }
-    ~ScopedResources()
-    {
-        manager.Stop();
-        g_resourceManager = saved;
-    }
-    ResourceManager manager;
-    ResourceManager* saved;
-};
-
 // A started starter world with its town, a loaded spawn system and a player at the gate.
 class TownWorld
 {
@@ -86,7 +75,7 @@ public:
         return out;
     }
 
-    ScopedResources resources;
+    servertest::ScopedResourceManager resources;
     servertest::ScopedCollisionGrid grid;
     servertest::StarterWorldGame server;
     SpawnSystem spawns;

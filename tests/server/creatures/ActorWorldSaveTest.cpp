@@ -4,6 +4,7 @@
 #include "content/ResourceManager.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/MonsterType.h"
+#include "server/ScopedResourceManager.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/game/StarterWorldGame.h"
@@ -20,18 +21,6 @@
 
 namespace
 {
-struct ScopedResources
-{
-    ScopedResources() : saved(g_resourceManager) { g_resourceManager = &manager; }
-    ~ScopedResources()
-    {
-        manager.Stop();
-        g_resourceManager = saved;
-    }
-    ResourceManager manager;
-    ResourceManager* saved;
-};
-
 // A starter game with its spawn system loaded; Start begins a world with a player at its gate.
 class SpawnedGame
 {
@@ -57,7 +46,7 @@ public:
         return server.game->AddEntity(player, 0, false) >= 0;
     }
 
-    ScopedResources resources;
+    servertest::ScopedResourceManager resources;
     servertest::ScopedCollisionGrid grid;
     servertest::StarterWorldGame server;
     SpawnSystem spawns;

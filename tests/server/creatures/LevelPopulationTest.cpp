@@ -3,6 +3,7 @@
 #include "content/DatabaseEntry.h"
 #include "content/ResourceManager.h"
 #include "gamedata/MonsterType.h"
+#include "server/ScopedResourceManager.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/entities/Item.h"
@@ -23,19 +24,6 @@
 
 namespace
 {
-// The resource manager that reads the area layout files, for a scope.
-struct ScopedResources
-{
-    ScopedResources() : saved(g_resourceManager) { g_resourceManager = &manager; }
-    ~ScopedResources()
-    {
-        manager.Stop();
-        g_resourceManager = saved;
-    }
-    ResourceManager manager;
-    ResourceManager* saved;
-};
-
 // A started starter world without covenants, a loaded spawn system, and a player at the start.
 class PopulatedWorld
 {
@@ -76,7 +64,7 @@ public:
         return out;
     }
 
-    ScopedResources resources;
+    servertest::ScopedResourceManager resources;
     servertest::ScopedCollisionGrid grid;
     servertest::StarterWorldGame server;
     SpawnSystem spawns;
