@@ -121,22 +121,9 @@ TEST_F(ActorCombatStarterContentTest, AnOutlawBesideAPlayerStrikesAtItsAttackSpa
             EXPECT_NE(s.outlaw->GetAnimationByName(animation), nullptr) << animation;
 
         s.hero->SetStat(CharacterStat::Defense, 0);
-        // Only the blows are timed: the poison an outlaw's blade may leave ticks on its own clock, so
-        // the blade's effect is kept off this outlaw.
-        const DatabaseEntry* blade = g_database->FindEntry("StatusEffectStarterPoisonBlade");
-        const DatabaseEntry* poison = g_database->FindEntry("StatusEffectStarterPoison");
-        ASSERT_NE(blade, nullptr);
-        ASSERT_NE(poison, nullptr);
         std::vector<int> blows;
         for (int tick = 0; tick < 240; ++tick)
         {
-            if (s.outlaw->HasStatusEffectOfDefinition(blade))
-                s.outlaw->RemoveStatusEffectsFrom(blade);
-            if (s.hero->HasStatusEffectOfDefinition(poison))
-            {
-                s.hero->RemoveStatusEffectsFrom(poison);
-                s.hero->SetStat(CharacterStat::Defense, 0); // the removal works the stats out again
-            }
             s.Refill();
             s.Tick();
             if (s.hero->health < 1000000)
