@@ -287,28 +287,6 @@ SkillPoisonStrike
 	StatusEffectChance 0.5
 }
 
-// The outlaws' blade in plain blows: half the blows that land leave the poison behind.
-SkillPoisonBlade
-{
-	Base SkillBase
-	Name $$SkillPoisonStrikeName$$
-	Desc $$SkillPoisonStrikeDesc$$
-	Passive 1
-	SkillType Buff
-	StatusEffect StatusEffectStarterPoisonBlade
-	ReuseTime 0
-}
-
-// What a poisoned blade's blow does to the one it strikes.
-SkillPoisonBladeHit
-{
-	Base SkillBase
-	StatusEffect StatusEffectStarterPoison
-	NeedsEnemy 1
-	BasicSkill 1
-	ReuseTime 0
-}
-
 SkillCleavePerLevel
 {
 	Type Skill

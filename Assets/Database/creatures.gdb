@@ -17,7 +17,6 @@ ArchetypeOutlaw
 	StartingItem ItemSword
 	PickupItemType ItemSword
 	Skill SkillPoisonStrike
-	Skill SkillPoisonBlade
 	BaseResistancePhysical 5
 	DamagePercentPhysical 1
 	Formation FormationWedge

@@ -392,18 +392,6 @@ StatusEffectStarterPoison
 	RemoveOnDeath 1
 }
 
-// The poison on an outlaw's blade: a blow that lands may leave the blade poison in the one struck.
-StatusEffectStarterPoisonBlade
-{
-	Base StatusEffectBase
-	Name $$StarterPoisonName$$
-	Forever 1
-	Public 0
-	OnHitSkill SkillPoisonBladeHit
-	SkillChance 0.5
-	EffectType OnlyOneExact
-}
-
 // A ward that takes the next blows until its points are spent.
 StatusEffectStarterShieldPerLevel
 {

@@ -254,9 +254,6 @@ void StatusEffect::Start()
         Removed = true;
         return;
     }
-    // Which effect took hold on whom, and its pace: what a modder (or the play check) follows ticks by.
-    LogDeveloper(FormatString("Status effect %s starts on %d, a tick every %g s\n",
-                              GetEntry() ? GetEntry()->Name().c_str() : "?", target->entityId, double(TickTime)));
     if (Fades())
         target->FadeTo(Alpha, kFadeSeconds);
     RearmTickTimer();
