@@ -112,7 +112,8 @@ bool ItemBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, D
 {
     std::string reference;
     entry = ReadEntryRef(buffer, byName, reference);
-    if (!IsOfType(entry, "Item"))
+    // Money and quest items are items too (ground piles and bags carry them).
+    if (!IsOfType(entry, "Item") && !IsOfType(entry, "Money") && !IsOfType(entry, "QuestItem"))
     {
         // The fields are read all the same, so that a stream of several records stays in step.
         if (byName)

@@ -15,6 +15,7 @@
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/entities/Secret.h"
 #include "server/entities/TrapGround.h"
 #include "server/entities/Torch.h"
@@ -368,6 +369,9 @@ Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
     // actor sets itself up from its type as it reads its record.
     if (type == "MonsterType")
         return new Actor;
+    // Items lying on the ground, money among them, are saved as the item they carry.
+    if (type == "Item" || type == "Money" || type == "QuestItem")
+        return new ItemGround;
     if (type == "Door")
         return new Door;
     if (type == "Chest")

@@ -12,12 +12,16 @@
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/creatures/BehaviorStack.h"
+#include "core/MessageBuffer.h"
 #include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 class ActorStarterContentTest : public StarterGameDataTest
@@ -219,4 +223,25 @@ TEST_F(ActorStarterContentTest, AMonsterKillerLeavesLootOnlyWithinSightOfAPlayer
         EXPECT_EQ(killer->GetLootFactor(), factor) << distance;
     }
     g_game = nullptr;
+}
+
+TEST_F(ActorStarterContentTest, AMoneyPileOnTheGroundComesBackFromTheWorldFileWithItsAmount)
+{
+    servertest::ScopedServerClasses classes;
+    DatabaseEntry* entry = g_database->FindEntry("Money");
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<Entity> made(SpawnSystem::NewEntityForEntry(entry));
+    EXPECT_NE(dynamic_cast<ItemGround*>(made.get()), nullptr);
+
+    Item pile;
+    pile.SetEntry(entry);
+    pile.RollInstanceValues();
+    pile.SetStackCount(37);
+    MessageBuffer buffer;
+    pile.Write(buffer, true);
+    Item back;
+    buffer.position = 0;
+    ASSERT_TRUE(back.Read(buffer, true, Game::kWorldFileVersion, false));
+    EXPECT_EQ(back.GetEntry(), entry);
+    EXPECT_EQ(back.StackCount, 37);
 }
