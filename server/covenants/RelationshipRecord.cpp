@@ -138,6 +138,7 @@ void Marry(Actor* a, Actor* b, bool freshOpinions)
         record->kind = RelationshipKind::Married;
         if (freshOpinions && g_gameData)
             record->opinion = g_gameData->RollSpouseReputation();
+        holder->name.clear(); // named again, with the family name
     }
 }
 
@@ -150,6 +151,8 @@ void Divorce(Sentient* a, Sentient* b)
         RelationshipRecord* record = GetRelationshipRecord(holder, other, true);
         if (record->kind == RelationshipKind::Married)
             record->kind = RelationshipKind::None;
+        if (auto* actor = dynamic_cast<Actor*>(holder))
+            actor->name.clear(); // the family name goes
     }
 }
 

@@ -18,6 +18,8 @@
 #include "gamedata/SkillDefinition.h"
 #include "server/Game.h"
 #include "server/creatures/BehaviorBase.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/CreatureHelpers.h"
 #include "server/entities/SkillList.h"
 #include "world/World.h"
@@ -34,6 +36,9 @@ constexpr int kLootGroupSlots = 8;                                   // the loot
 // walks, which can come at any time of a steady game, take nothing from the heap.
 constexpr size_t kReservedPathPoints = 64;
 constexpr int kGargoyleModifier = 6; // the world modifiers of the gargoyle chance
+const char* const kFamilyNameFile = "npcsLast";
+constexpr float kPartnerLootFactor = 0.5f; // a covenant on a shared adventure keeps half the loot
+constexpr float kLootWitnessRange = 1000.0f; // kills farther from every player leave nothing behind
 
 // floor(x + 0.5): the rounding of the monster formulas.
 int Round(float x)
@@ -452,9 +457,12 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
         const std::string file = monsterType && !monsterType->RandomNameFile.empty()
                                      ? monsterType->RandomNameFile
                                      : (archetype ? archetype->RandomNameFile : std::string());
-        // The family name joins with spouses.
         if (!file.empty())
             g_nameGenerator->Generate(name, file, int(nameSeed));
+        std::string family;
+        GetFamilyName(family);
+        if (!family.empty())
+            name += " " + family;
     }
     shown += !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
     // The title: the type's own title for named characters; titles from effects come with them.
@@ -463,6 +471,29 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
     if (framed)
         shown += FormatString("%c%c%03d", '^', 'c', 145);
     return shown;
+}
+
+void Actor::GetFamilyName(std::string& out) const
+{
+    out.clear();
+    const Sentient* spouse = GetSpouse(this);
+    if (!spouse || !g_nameGenerator)
+        return;
+    // The sum of both seeds, so that both spouses draw the same name.
+    const auto* partner = dynamic_cast<const Actor*>(spouse);
+    const uint32_t seed = nameSeed + (partner ? partner->nameSeed : 0u);
+    g_nameGenerator->Generate(out, kFamilyNameFile, int(seed));
+}
+
+float Actor::GetLootFactor() const
+{
+    if (const auto* covenant = dynamic_cast<const ActorCovenant*>(GetCovenant()))
+        return covenant->adventurePartner == -1 ? 0.0f : kPartnerLootFactor;
+    if (Game::IsPlayerControlled(this))
+        return 1.0f;
+    if (!g_game)
+        return 0.0f;
+    return g_game->GetDistanceToClosestPlayer(position) <= kLootWitnessRange ? 1.0f : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -158,8 +158,9 @@ void Actor::DropLoot(bool useKillerBonus, bool force, int extraItemsChance)
     if ((lootDropped && !force) || !archetype || archetype->NoLoot)
         return;
     Entity* credit = killer.GetAs<Entity>();
-    // The killer's loot factor comes with member planets: every killer counts 1.
-    const float factor = credit && useKillerBonus ? 1.0f : 0.0f;
+    // A killer that is no actor (a player, a trap) earns all of it.
+    const auto* actorKiller = dynamic_cast<const Actor*>(credit);
+    const float factor = credit && useKillerBonus ? (actorKiller ? actorKiller->GetLootFactor() : 1.0f) : 0.0f;
     if ((!credit || !useKillerBonus || factor < 1.0f) && HasRecruitData())
         return;
     int money = archetype->LootExtraMoney;

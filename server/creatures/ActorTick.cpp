@@ -14,9 +14,11 @@
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/entities/SkillList.h"
+#include "server/game/Weather.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -29,6 +31,8 @@ namespace
 constexpr uint32_t kFlagDead = 0x10u;
 constexpr uint32_t kFlagQuestHeld = 0x200u;
 constexpr uint32_t kFlagStealthed = 0x1000u;
+constexpr float kBusyExposureShare = 0.5f; // half the weather exposure on top, while using an object
+constexpr float kHatedRelationMult = 1.25f; // a hated faction is watched for farther
 
 void OnEnemyHealed(Listener* listener, Event* event)
 {
@@ -315,7 +319,7 @@ float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
     float f = 1.0f;
     if (GetCovenantIndex() == -1 || enemy->GetCovenantIndex() == -1)
     {
-        if (GetCovenantIndex() == -1 && !hidden && !IsPet() && GetOpacity() >= 1.0f)
+        if (GetCovenantIndex() == -1 && !hidden && !IsPet() && !IsSpecial() && GetOpacity() >= 1.0f)
         {
             const int diff = GetStat(CharacterStat::Level) - enemy->GetStat(CharacterStat::Level);
             if (diff != 0)
@@ -338,8 +342,17 @@ float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
             r *= escape;
         }
     }
-    // The weather's sight and exposure factors join with the weather.
-    return r * base;
+    r *= base;
+    const Weather* weather = g_game ? g_game->weather : nullptr;
+    // Busy using an object, the enemy stands out the more the open weather exposes it.
+    if (const Event* use = g_eventSystem ? g_eventSystem->FindEvent("UseEntity") : nullptr;
+        use && g_game && g_game->FindPendingEvent(use, enemy))
+        r *= 1.0f + kBusyExposureShare * (weather ? weather->GetExposureFactor(enemy->position) : 1.0f);
+    if (g_factionSystem && g_factionSystem->GetRelation(this, enemy) == 0)
+        r *= kHatedRelationMult;
+    if (weather)
+        r *= weather->GetSightDistanceMult(position) * weather->GetSightDistanceMult(enemy->position);
+    return r;
 }
 
 void Actor::GatherFollowers()

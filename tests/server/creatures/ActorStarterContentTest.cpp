@@ -1,5 +1,6 @@
 #include "gamedata/StarterGameData.h"
 
+#include "content/NameGenerator.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
@@ -7,15 +8,20 @@
 #include "gamedata/MonsterType.h"
 #include "server/ServerTestSupport.h"
 #include "server/SpawnSystem.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/creatures/BehaviorStack.h"
+#include "core/MessageBuffer.h"
 #include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 class ActorStarterContentTest : public StarterGameDataTest
@@ -160,4 +166,82 @@ TEST_F(ActorStarterContentTest, EveryStarterMonsterWearsItsArchetypesStartingIte
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(sword->GetEntry()->Name(), "ItemSword");
     g_game = nullptr;
+}
+
+TEST_F(ActorStarterContentTest, SpousesShareAFamilyNameThatGoesWithTheMarriage)
+{
+    servertest::ScopedServerClasses classes;
+    NameGenerator names;
+    NameGenerator* saved = g_nameGenerator;
+    g_nameGenerator = &names;
+    Game game;
+    g_game = &game;
+    MonsterType* type = g_gameData->FindMonsterType("MonsterVillager");
+    Actor a, b;
+    a.SetArchetype(type, 3);
+    b.SetArchetype(type, 3);
+    a.SetNameSeed(11);
+    b.SetNameSeed(22);
+    const std::string first = a.GetDisplayName(false, false);
+    std::string family;
+    a.GetFamilyName(family);
+    EXPECT_TRUE(family.empty()); // unmarried
+    ASSERT_FALSE(first.empty());
+
+    Marry(&a, &b, false);
+    a.GetFamilyName(family);
+    std::string expected;
+    names.Generate(expected, "npcsLast", 33);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(family, expected);
+    EXPECT_EQ(a.GetDisplayName(false, false), first + " " + expected);
+    const std::string other = b.GetDisplayName(false, false);
+    EXPECT_EQ(other.substr(other.size() - expected.size() - 1), " " + expected);
+
+    Divorce(&a, &b);
+    EXPECT_EQ(a.GetDisplayName(false, false), first);
+    g_game = nullptr;
+    g_nameGenerator = saved;
+}
+
+TEST_F(ActorStarterContentTest, AMonsterKillerLeavesLootOnlyWithinSightOfAPlayer)
+{
+    servertest::ScopedServerClasses classes;
+    Game game;
+    g_game = &game;
+    game.CreateLevelStates(1);
+    auto* killer = new Actor;
+    killer->SetArchetype(g_gameData->FindMonsterType("MonsterVillager"), 3);
+    killer->position = WorldPos2(0, 100.0f, 100.0f);
+    ASSERT_GE(game.AddEntity(killer, 0, false), 0);
+    EXPECT_EQ(killer->GetLootFactor(), 0.0f); // no player at all
+    auto* player = new Player;
+    ASSERT_GE(game.AddEntity(player, 0, false), 0);
+    for (const auto& [distance, factor] : {std::pair{999.0f, 1.0f}, {1000.0f, 1.0f}, {1001.0f, 0.0f}})
+    {
+        player->position = WorldPos2(0, 100.0f + distance, 100.0f);
+        EXPECT_EQ(killer->GetLootFactor(), factor) << distance;
+    }
+    g_game = nullptr;
+}
+
+TEST_F(ActorStarterContentTest, AMoneyPileOnTheGroundComesBackFromTheWorldFileWithItsAmount)
+{
+    servertest::ScopedServerClasses classes;
+    DatabaseEntry* entry = g_database->FindEntry("Money");
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<Entity> made(SpawnSystem::NewEntityForEntry(entry));
+    EXPECT_NE(dynamic_cast<ItemGround*>(made.get()), nullptr);
+
+    Item pile;
+    pile.SetEntry(entry);
+    pile.RollInstanceValues();
+    pile.SetStackCount(37);
+    MessageBuffer buffer;
+    pile.Write(buffer, true);
+    Item back;
+    buffer.position = 0;
+    ASSERT_TRUE(back.Read(buffer, true, Game::kWorldFileVersion, false));
+    EXPECT_EQ(back.GetEntry(), entry);
+    EXPECT_EQ(back.StackCount, 37);
 }

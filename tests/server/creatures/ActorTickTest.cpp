@@ -2,6 +2,8 @@
 
 #include "core/LogSystem.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/FactionSystem.h"
+#include "server/game/Weather.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +145,56 @@ TEST(ActorTickTest, AWokenMonsterSensesAHostilePlayerAndChasesIt)
     ASSERT_NE(actor->currentBehavior, nullptr);
     EXPECT_EQ(actor->currentBehavior->GetType(), ActorBehavior::Melee);
     EXPECT_TRUE(actor->moving);
+}
+
+TEST(ActorTickTest, AHatedFactionIsNoticedFartherAndStormsShortenTheSightAtBothEnds)
+{
+    CreatureServer c;
+    c.server.game->CreateLevelStates(1);
+    auto* player = new Player;
+    player->position = WorldPos2(0, 100.0f, 10.0f);
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    Actor* actor = c.Make("MonsterGrunt", 1);
+    actor->position = WorldPos2(0, 10.0f, 10.0f);
+    ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+    player->SetStat(CharacterStat::Level, actor->GetStat(CharacterStat::Level)); // no level factor
+    FactionSystem factions;
+    FactionSystem* savedFactions = g_factionSystem;
+    g_factionSystem = &factions;
+    const float plain = actor->GetAggressionRange(player);
+    EXPECT_FLOAT_EQ(plain, actor->GetBaseAggressionRange());
+
+    // The neutral standing made the hate level: a quarter more.
+    factions.MaxHateReputation = FactionSystem::kNeutralReputation + 1.0f;
+    EXPECT_FLOAT_EQ(actor->GetAggressionRange(player), plain * 1.25f);
+    factions.MaxHateReputation = 0.0f;
+
+    // Busy opening something in clear weather: half again as noticeable.
+    player->StartTimedEvent("UseEntity", 9, 5.0f);
+    EXPECT_FLOAT_EQ(actor->GetAggressionRange(player), plain * 1.5f);
+    c.server.game->CancelEventsFor(player);
+
+    // A full storm over the actor only, then over both: its sight factor counts at each end.
+    Weather& weather = *c.server.game->weather;
+    weather.settings.WorstSightDistanceMultIntensity = 0.5f;
+    weather.settings.MaxTotalIntensity = 1.0f;
+    weather.settings.MaxFrontIntensity = 1.0f;
+    weather.fronts.assign(1, nullptr);
+    auto* front = new WeatherFront(&weather);
+    front->centre = actor->position;
+    front->intensity = 1.0f;
+    front->innerRadius = 20.0f;
+    front->outerRadius = 21.0f;
+    front->fullTime = 1000.0f;
+    front->fullStrength.armed = true;
+    front->fullStrength.duration = front->fullStrength.remaining = 1000.0f;
+    weather.fronts[0] = front;
+    ++weather.activeFronts;
+    ASSERT_FLOAT_EQ(weather.GetSightDistanceMult(actor->position), 0.5f);
+    ASSERT_FLOAT_EQ(weather.GetSightDistanceMult(player->position), 1.0f);
+    EXPECT_FLOAT_EQ(actor->GetAggressionRange(player), plain * 0.5f);
+    front->innerRadius = 200.0f;
+    front->outerRadius = 201.0f;
+    EXPECT_FLOAT_EQ(actor->GetAggressionRange(player), plain * 0.25f);
+    g_factionSystem = savedFactions;
 }
