@@ -61,6 +61,11 @@ bool IsOfType(const DatabaseEntry* entry, const char* typeName)
 {
     return entry && g_database && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex(typeName);
 }
+// Money and quest items are items too: a dropped purse or a carried quest item saves its record.
+bool IsItemEntry(const DatabaseEntry* entry)
+{
+    return IsOfType(entry, "Item") || IsOfType(entry, "Money") || IsOfType(entry, "QuestItem");
+}
 } // namespace
 
 int ItemBase::CountRecordModifiers() const
@@ -112,7 +117,7 @@ bool ItemBase::ReadRecord(MessageBuffer& buffer, bool byName, int fileVersion, D
 {
     std::string reference;
     entry = ReadEntryRef(buffer, byName, reference);
-    if (!IsOfType(entry, "Item"))
+    if (!IsItemEntry(entry))
     {
         // The fields are read all the same, so that a stream of several records stays in step.
         if (byName)

@@ -9,8 +9,10 @@
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/MonsterType.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
@@ -367,7 +369,11 @@ Entity* SpawnSystem::NewEntityForEntry(const DatabaseEntry* entry)
     // Entries without an object type go by their entry type and gate keys; a monster type's saved
     // actor sets itself up from its type as it reads its record.
     if (type == "MonsterType")
-        return new Actor;
+    {
+        // A merchant's record holds its stock: it must come back as the vendor it was.
+        const MonsterType* monsterType = g_gameData && entry ? g_gameData->FindMonsterTypeByEntryId(entry->Id()) : nullptr;
+        return monsterType && monsterType->Vendor ? new Vendor : new Actor;
+    }
     if (type == "Door")
         return new Door;
     if (type == "Chest")

@@ -17,6 +17,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/entities/Gate.h"
+#include "server/entities/ItemGround.h"
 #include "server/game/CheckedReader.h"
 #include "server/game/Entity.h"
 #include "server/game/EntitySaveHeader.h"
@@ -46,6 +47,15 @@ constexpr int kMinLevelStateBytes = 36;
 std::string EntryNameOf(const DatabaseEntry* entry)
 {
     return entry ? entry->Name() : std::string();
+}
+
+bool IsGroundItemEntry(const DatabaseEntry* entry)
+{
+    if (!g_database || !entry)
+        return false;
+    const int type = DatabaseEntry::GetTypeId(entry);
+    return type == g_database->TypeIndex("Item") || type == g_database->TypeIndex("Money") ||
+           type == g_database->TypeIndex("QuestItem");
 }
 
 } // namespace
@@ -330,7 +340,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         DatabaseEntry* entry = g_database && !header.entryName.empty() ? g_database->FindEntry(header.entryName) : nullptr;
         if (!in.ok || !entry)
             return refuse("an entity of an unknown entry, whose record cannot be skipped");
-        Entity* entity = SpawnSystem::NewEntityForEntry(entry);
+        // A ground item's record is its item's: it must come back as a ground item to read it.
+        Entity* entity = IsGroundItemEntry(entry) ? new ItemGround : SpawnSystem::NewEntityForEntry(entry);
         entity->SetEntry(entry);
         if (!header.modelName.empty())
             entity->SetModel(header.modelName);
