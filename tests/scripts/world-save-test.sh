@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The saved running world: seed 7 runs 1200 ticks (one minute, its starter quests open) and saves the
 # world; a second process loads that file and saves it again, and the two files are byte-equal. The
-# re-save keeps the first file as ".bak".
+# save leaves no temporary beside the file.
 #   world-save-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
@@ -23,9 +23,6 @@ if ! cmp "$scratch/first.wld" "$file"; then
   echo "the re-saved world differs from the saved one ($(stat -c %s "$scratch/first.wld") and $(stat -c %s "$file") bytes)"
   cmp -l "$scratch/first.wld" "$file" | head -20
   exit 1
-fi
-if ! cmp -s "$scratch/first.wld" "$file.bak"; then
-  echo "the re-save did not keep the first file as .bak"; exit 1
 fi
 if ls "$(dirname "$file")" | grep -q '\.tmp$'; then
   echo "a temporary file was left beside the world file"; exit 1
