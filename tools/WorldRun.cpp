@@ -4,7 +4,7 @@
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
 // money, income per tax period, members, lifestone and each relation's value and state. One seed
 // gives the same output in every run, so the running world can be checked from outside.
-// With --save the world is written after the run as the game saves it ("chars/Hero.wld" of the user
+// With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
 //
@@ -31,6 +31,7 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -274,7 +275,12 @@ int main(int argc, char** argv)
                     status = 1;
                 }
                 else
-                    std::printf("SAVED %s\n", path.c_str());
+                {
+                    int quests = 0;
+                    for (const Quest* quest : game->worldQuests)
+                        quests += quest && quest->IsValid() ? 1 : 0;
+                    std::printf("SAVED %s quests %d\n", path.c_str(), quests);
+                }
             }
             host.clients.clear();
         }

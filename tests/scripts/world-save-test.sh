@@ -11,10 +11,12 @@ data=$scratch/data
 if ! "$runner" --seed 7 --ticks 1200 --data "$data" --save > "$scratch/first.txt"; then
   echo "the first run failed:"; tail -20 "$scratch/first.txt"; exit 1
 fi
-file=$(sed -n 's/^SAVED //p' "$scratch/first.txt")
+file=$(sed -n 's/^SAVED \(.*\) quests [0-9]*$/\1/p' "$scratch/first.txt")
+quests=$(sed -n 's/^SAVED .* quests \([0-9]*\)$/\1/p' "$scratch/first.txt")
 if [ -z "$file" ] || [ ! -s "$file" ]; then
   echo "the first run saved no world file"; tail -5 "$scratch/first.txt"; exit 1
 fi
+# The quests' own records are compared along with the rest whenever the minute left some open.
 cp "$file" "$scratch/first.wld"
 if ! "$runner" --seed 7 --ticks 0 --data "$data" --load --save > "$scratch/second.txt"; then
   echo "loading and saving again failed:"; tail -20 "$scratch/second.txt"; exit 1
@@ -27,4 +29,4 @@ fi
 if ls "$(dirname "$file")" | grep -q '\.tmp$'; then
   echo "a temporary file was left beside the world file"; exit 1
 fi
-echo "world file of seed 7 after 1200 ticks: $(stat -c %s "$file") bytes, equal after load and save"
+echo "world file of seed 7 after 1200 ticks: $(stat -c %s "$file") bytes, $quests quests, equal after load and save"
