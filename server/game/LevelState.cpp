@@ -233,8 +233,11 @@ void LevelState::Save(MessageBuffer& buffer, int version) const
 
 bool LevelState::Load(MessageBuffer& buffer, int version)
 {
-    // Sized without the burn roll: the record carries its own burned blocks.
-    SizeBlocks();
+    // Sized without the burn roll where the record carries its own burned blocks.
+    if (version < kVersionBurned)
+        Init();
+    else
+        SizeBlocks();
     const int blocks = int(populated.size());
     std::size_t savedBits = ReadBlockBits(buffer, populated);
     populatedCount = buffer.ReadInt();
