@@ -259,7 +259,8 @@ public:
     static std::string GetRecordName(const DatabaseEntry* record);
 
     // Entity table. Ids are slots 0 to 3999, -1 for none.
-    int AddEntity(Entity* entity, int argument, bool force);
+    // A free preferred slot is taken as it is (a loaded entity keeps the id its file gives it).
+    int AddEntity(Entity* entity, int argument, bool force, int preferredSlot = -1);
     void RemoveEntity(Entity* entity);
     void DeleteEntity(Entity* entity, bool now);
     Entity* GetEntity(int id) const;

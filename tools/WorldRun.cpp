@@ -4,8 +4,11 @@
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
 // money, income per tax period, members, lifestone and each relation's value and state. One seed
 // gives the same output in every run, so the running world can be checked from outside.
+// With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
+// folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
+// place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
 //
-//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR]
+//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -14,6 +17,7 @@
 #include "core/ClassRegistry.h"
 #include "core/ColorTable.h"
 #include "core/EventSystem.h"
+#include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "core/UserVarSystem.h"
 #include "core/math/Grid.h"
@@ -27,8 +31,10 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -43,12 +50,16 @@ constexpr float kTickSeconds = 0.05f;
 constexpr int kDefaultTicks = 1200; // one minute of play
 constexpr int kMaxTicks = 10000000; // a typo must not run for days
 constexpr int kRecordingPlayerKey = 1; // the level-activity key of the recording player
+constexpr const char* kOwnerName = "Hero"; // whose world file --save and --load use
 
 struct Options
 {
     uint32_t seed = 1;
     int ticks = kDefaultTicks;
     std::string assets;
+    std::string data; // kept after the run; a temporary folder of the run's own when empty
+    bool save = false;
+    bool load = false;
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -66,6 +77,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
+        if (arg == "--save" || arg == "--load")
+        {
+            (arg == "--save" ? options.save : options.load) = true;
+            continue;
+        }
         if (i + 1 >= argc)
         {
             std::fprintf(stderr, "lifestone-world-run: %s needs a value\n", arg.c_str());
@@ -79,6 +95,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.ticks = int(number);
         else if (arg == "--assets")
             options.assets = value;
+        else if (arg == "--data" && value[0])
+            options.data = value;
         else
         {
             std::fprintf(stderr, "lifestone-world-run: bad option %s %s\n", arg.c_str(), value);
@@ -133,16 +151,20 @@ void PrintCovenants(const Game& game)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!ParseOptions(argc, argv, options))
+    if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
-        std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR]\n");
+        std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
+                             "[--save] [--load]\n       (--save and --load need --data)\n");
         return 2;
     }
     // The packed starter content beside the build, unless told otherwise; saved files go to a folder of
     // this run's own.
     const std::string base = !options.assets.empty() ? options.assets : std::string(LIFESTONE_BINARY_DIR);
+    const bool keepUser = !options.data.empty();
     const std::string user =
-        (std::filesystem::temp_directory_path() / ("lifestone-world-run-" + std::to_string(options.seed))).string();
+        keepUser ? options.data
+                 : (std::filesystem::temp_directory_path() / ("lifestone-world-run-" + std::to_string(options.seed)))
+                       .string();
 
     Random random;
     for (int s = 0; s < kRandomStreamCount; ++s)
@@ -211,11 +233,12 @@ int main(int argc, char** argv)
         settings.covenantStartingLevel = 1;
         settings.covenantCount = 3;
         settings.worldName = "World";
-        const bool started = game->StartWorld(false, false, settings, "Hero", "World");
+        const bool started = game->StartWorld(false, options.load, settings, kOwnerName, "World");
         PrintSent(host.clients.front());
         if (!started)
         {
-            std::fprintf(stderr, "lifestone-world-run: the world \"World\" did not start\n");
+            std::fprintf(stderr, "lifestone-world-run: the world %s did not start\n",
+                         options.load ? Game::WorldFileName(kOwnerName).c_str() : "\"World\"");
             status = 1;
         }
         else
@@ -227,6 +250,7 @@ int main(int argc, char** argv)
             ServerClient& record = host.clients.front();
             record.hasPlayer = true;
             record.playerId = player->entityId;
+            host.localPlayerId = player->entityId; // the world is saved for the local player
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
@@ -234,6 +258,30 @@ int main(int argc, char** argv)
                 PrintSent(host.clients.front());
             }
             PrintCovenants(*game);
+            if (options.save)
+            {
+                const std::string fileName = Game::WorldFileName(kOwnerName);
+                const std::string path = g_fileSystem->MakeFullPath(fileName, kWritableUserDir);
+                game->SaveWorld(kOwnerName);
+                // The save logs its own failure; a file that does not hold the world's bytes fails the run.
+                MessageBuffer expected;
+                game->WriteWorld(expected, Game::kWorldFileVersion);
+                std::vector<char> bytes;
+                g_fileSystem->ReadWholeFile(fileName, kWritableUserDir, bytes);
+                if (bytes.size() != std::size_t(expected.Size()) ||
+                    !std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const char*>(expected.Data())))
+                {
+                    std::fprintf(stderr, "lifestone-world-run: the world file %s was not written\n", path.c_str());
+                    status = 1;
+                }
+                else
+                {
+                    int quests = 0;
+                    for (const Quest* quest : game->worldQuests)
+                        quests += quest && quest->IsValid() ? 1 : 0;
+                    std::printf("SAVED %s quests %d\n", path.c_str(), quests);
+                }
+            }
             host.clients.clear();
         }
         game.reset();
@@ -252,7 +300,8 @@ int main(int argc, char** argv)
     g_gameData = nullptr;
     g_database = nullptr;
     std::error_code ignored;
-    std::filesystem::remove_all(user, ignored);
+    if (!keepUser)
+        std::filesystem::remove_all(user, ignored);
     std::fflush(stdout);
     return status;
 }

@@ -130,11 +130,13 @@ int Game::FindFreeSlot() const
     return oldest;
 }
 
-int Game::AddEntity(Entity* entity, int argument, bool force)
+int Game::AddEntity(Entity* entity, int argument, bool force, int preferredSlot)
 {
     if (!entity)
         return -1;
-    int id = FindFreeSlot();
+    int id = preferredSlot >= 0 && preferredSlot < kEntitySlots && !entities[std::size_t(preferredSlot)].entity
+                 ? preferredSlot
+                 : FindFreeSlot();
     if (id < 0 && force)
     {
         PurgeEntities(true, entity->position.cell, 0);

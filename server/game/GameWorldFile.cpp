@@ -17,6 +17,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/entities/Gate.h"
+#include "server/entities/ItemGround.h"
 #include "server/game/CheckedReader.h"
 #include "server/game/Entity.h"
 #include "server/game/EntitySaveHeader.h"
@@ -341,7 +342,8 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         entity->SetPosition(position);
         entity->SetDestination(position);
         entity->facing = header.facing;
-        const bool added = AddEntity(entity, 0, true) >= 0;
+        // Back in its saved slot where that is free, so that the file's ids and references stay as they were.
+        const bool added = AddEntity(entity, 0, true, header.id) >= 0;
         // A refused entity still reads its record, so the rest of the file stays in step.
         entity->Load(version, buffer);
         if (entity->loadFailed)

@@ -31,6 +31,16 @@ GameTime Now()
 {
     return g_game ? g_game->elapsed : GameTime{};
 }
+// Reads a saved block vector over the sized one (bits past the level's blocks are dropped); the
+// saved length is returned.
+std::size_t ReadBlockBits(MessageBuffer& buffer, std::vector<bool>& bits)
+{
+    std::vector<bool> saved;
+    buffer.ReadBoolVector(saved, true);
+    for (std::size_t i = 0; i < saved.size() && i < bits.size(); ++i)
+        bits[i] = saved[i];
+    return saved.size();
+}
 } // namespace
 
 LevelState::LevelState() : quadTree(0.0f, 0.0f, LevelWidth(), LevelHeight()) {}
@@ -59,7 +69,7 @@ float LevelState::FireChance(float base) const
     return base * areaMult;
 }
 
-void LevelState::Init()
+void LevelState::SizeBlocks()
 {
     const std::size_t count = std::size_t(std::max(GetBlockCount(), 0));
     populated.assign(count, false);
@@ -67,6 +77,12 @@ void LevelState::Init()
     visited.assign(count, false);
     burned.assign(count, false);
     blockEntries.assign(count, nullptr);
+}
+
+void LevelState::Init()
+{
+    SizeBlocks();
+    const std::size_t count = populated.size();
     initialised = true;
     const float burnChance = FireChance(g_gameData ? g_gameData->BurnedBlockChance : 0.0f);
     const float neighbourChance = FireChance(g_gameData ? g_gameData->BurnedNeighborBlockChance : 0.0f);
@@ -217,11 +233,16 @@ void LevelState::Save(MessageBuffer& buffer, int version) const
 
 bool LevelState::Load(MessageBuffer& buffer, int version)
 {
-    Init();
+    // Sized without the burn roll where the record carries its own burned blocks.
+    if (version < kVersionBurned)
+        Init();
+    else
+        SizeBlocks();
     const int blocks = int(populated.size());
-    buffer.ReadBoolVector(populated, false);
+    std::size_t savedBits = ReadBlockBits(buffer, populated);
     populatedCount = buffer.ReadInt();
     savedFlag = buffer.ReadBool();
+    int savedEntries = 0;
     if (version < kVersionBlockEntries)
     {
         std::vector<bool> unused;
@@ -230,6 +251,7 @@ bool LevelState::Load(MessageBuffer& buffer, int version)
     else
     {
         const int count = buffer.ReadInt();
+        savedEntries = count;
         // Each name takes at least its zero byte.
         if (count < 0 || count > blocks || int64_t(count) * 8 > buffer.RemainingBits())
         {
@@ -243,11 +265,21 @@ bool LevelState::Load(MessageBuffer& buffer, int version)
             blockEntries[std::size_t(i)] = name.empty() || !g_database ? nullptr : g_database->FindEntry(name);
         }
     }
-    buffer.ReadBoolVector(explored, false);
+    savedBits += ReadBlockBits(buffer, explored);
     if (version >= kVersionVisited)
-        buffer.ReadBoolVector(visited, false);
+        savedBits += ReadBlockBits(buffer, visited);
     if (version >= kVersionBurned)
-        buffer.ReadBoolVector(burned, false);
+        savedBits += ReadBlockBits(buffer, burned);
+    // A level nobody came near was saved before it was set up: it stays so, and rolls its burned
+    // blocks on first use as it would have, so that loading and saving again gives the same file.
+    const bool untouched = savedBits == 0 && savedEntries == 0 && populatedCount == 0 && !savedFlag;
+    initialised = !untouched;
+    if (untouched)
+    {
+        for (std::vector<bool>* bits : {&populated, &explored, &visited, &burned})
+            bits->clear();
+        blockEntries.clear();
+    }
     const int count = buffer.ReadInt();
     constexpr int kRespawnBytes = 16; // level, x, y and delay
     if (count < 0 || int64_t(count) * kRespawnBytes * 8 > buffer.RemainingBits())

@@ -38,6 +38,8 @@ public:
 
     // Sizes the block records and rolls burned blocks.
     void Init();
+    // Sizes the block records, all clear.
+    void SizeBlocks();
     int GetBlockCount() const;
     bool IsPopulated(int block);
     bool WasExplored(int block);

@@ -216,6 +216,24 @@ TEST(LevelStateTest, RecordsRoundTripAndOlderFormsLoad)
     }
 }
 
+TEST(LevelStateTest, ALevelSavedBeforeItsFirstUseLoadsUntouchedAndSavesTheSameBytes)
+{
+    ScopedServer server;
+    LevelState untouched;
+    MessageBuffer first;
+    untouched.Save(first);
+    LevelState loaded;
+    ASSERT_TRUE(loaded.Load(first, 194));
+    EXPECT_FALSE(loaded.initialised); // its burned blocks are rolled on first use, as they would have been
+    MessageBuffer second;
+    loaded.Save(second);
+    EXPECT_EQ(std::vector<unsigned char>(second.Data(), second.Data() + second.Size()),
+              std::vector<unsigned char>(first.Data(), first.Data() + first.Size()));
+    loaded.IsBurned(0);
+    EXPECT_TRUE(loaded.initialised); // set up by the first query
+    EXPECT_EQ(int(loaded.burned.size()), loaded.GetBlockCount());
+}
+
 TEST(LevelStateTest, ARecordClaimingMoreThanTheLevelOrTheDataIsRefused)
 {
     ScopedServer server;
