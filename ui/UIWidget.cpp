@@ -1127,6 +1127,9 @@ bool UIWidget::HandleKey(int key, bool down, bool repeat)
          (altHotKey != -1 && (key == altHotKey || (g_keyBindings && g_keyBindings->VirtualKeyMatches(
                                                                         altHotKey, key, kDeviceKeyboard))))))
     {
+        // A widget with nothing to do leaves the key to the game's own binding.
+        if (!AnswersHotKey())
+            return false;
         RunCommandList(commands);
         OnActivated();
         return true;

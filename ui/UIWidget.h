@@ -90,6 +90,8 @@ public:
     virtual std::string GetSourceText(int source, int number, const std::string& argument);
     virtual bool HasLiveEffects() const { return false; }
     virtual int GetHotKeyLabelLimit() const { return 0; }
+    // Whether a press of the hot key is this widget's to answer (else the key goes on to the game).
+    virtual bool AnswersHotKey() const { return true; }
     virtual bool IsAtLocation(int group, int slot) const
     {
         (void)group, (void)slot;

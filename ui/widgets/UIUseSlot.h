@@ -26,6 +26,8 @@ public:
     void Draw() override;
     void Update(float dt) override;
     void OnActivated() override { UseContent(false); }
+    // An empty quick slot leaves its key to the player's use-slot binding.
+    bool AnswersHotKey() const override { return content != nullptr; }
     void OnClicked(int button, bool down, int x, int y) override;
     bool GetHighlightText(int x, int y, std::string& text, std::string& extra) override;
     void OnPlayerChanged(bool quiet) override;
