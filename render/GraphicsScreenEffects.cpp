@@ -283,13 +283,8 @@ void GraphicsSystem::ApplyBloom()
         }
     }
     glViewport(GLint(vx), GLint(vy), w, h);
-    // Only the s x s corner was drawn over, so only it is put back: the rest of the frame is untouched
-    // and a full-window copy would cost as much as the glow itself.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, s, s);
     DrawBlendedQuad(GL_CLAMP_TO_EDGE, m_screenTexture, -1.0f, -1.0f, 1.0f, 1.0f, white, 1.0f, 0.0f, 0.0f, su, sv,
                     GL_ONE, GL_ZERO);
-    glDisable(GL_SCISSOR_TEST);
     DrawBlendedQuad(GL_CLAMP_TO_EDGE, m_bloomTexture, -1.0f, -1.0f, 1.0f, 1.0f, white, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f,
                     GL_ONE, GL_ONE);
     if (ChecksGlErrors())

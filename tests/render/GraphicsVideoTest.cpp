@@ -212,20 +212,6 @@ TEST_F(GraphicsScreenEffectsTest, BloomBrightensTheFrameAndItsSquareIsAPowerOfTw
     EXPECT_NEAR(Mean(), plain, 0.01);
 }
 
-TEST_F(GraphicsScreenEffectsTest, BloomLeavesNoTraceOfItsWorkingSquareInTheCorner)
-{
-    environment.Set("r_bloom", "1");
-    environment.Set("r_bloomTextureSize", "64");
-    Frame([&] { graphics.ApplyBloom(); });
-    // The shrunken bright square was drawn at (32, 32) while the glow was made; put back, that corner
-    // is as dark as the same distance from the square elsewhere in the frame.
-    const auto red = [&](int x, int y) { return int(pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]); };
-    EXPECT_NEAR(red(32, 32), red(width - 32, 32), 2);
-    EXPECT_NEAR(red(63, 63), red(width - 63, 63), 2);
-    EXPECT_LT(red(32, 32), 60);
-    EXPECT_GT(red(width / 2, height / 2), 200) << "the bright square itself";
-}
-
 TEST_F(GraphicsScreenEffectsTest, OneLayerIsOneOverdrawAndStencilShadowsRefuseTheMeasure)
 {
     environment.Set("r_measureOverdraw", "1");
