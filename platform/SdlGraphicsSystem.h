@@ -56,13 +56,6 @@ public:
     void* GetWindow() override { return m_window; }
 
     bool HasWindow() const { return m_window != nullptr; }
-    std::vector<int> AntiAliasingSampleCounts() const override
-    {
-        std::vector<int> counts;
-        for (const MultisampleFormat& format : m_multisampleFormats)
-            counts.push_back(format.samples);
-        return counts;
-    }
     bool HasCursor(int kind) const override;
     void GetCursorTexture(ResourceHandle& out, int kind) override;
     void HideSystemCursor();

@@ -118,14 +118,6 @@ bool SdlPlatformSystem::PumpMessages()
             }
             case SDL_WINDOWEVENT_MINIMIZED:
                 g_systemInfo->m_windowMinimized = true;
-                // SDL reports no position for a minimised window: the saved one must stay.
-                if (g_graphicsSystem)
-                    g_graphicsSystem->OnWindowMoved(0, 0, -32000, -32000);
-                break;
-            case SDL_WINDOWEVENT_MOVED:
-                if (g_graphicsSystem && !g_systemInfo->m_windowMinimized)
-                    g_graphicsSystem->OnWindowMoved(event.window.data1, event.window.data2, event.window.data1,
-                                                    event.window.data2);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:

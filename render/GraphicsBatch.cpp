@@ -50,28 +50,16 @@ Vec3 Multiply(const Vec3& a, const Vec3& b)
     return Vec3(a.x * b.x, a.y * b.y, a.z * b.z);
 }
 
-// The program path lights per pixel: the per-vertex light generators give way to white.
-int ProgramColorGen(int colorGen)
+void ClientState(GLenum array, bool& field, bool enabled)
 {
-    switch (colorGen)
-    {
-    case ColorGen::Vertex:
-    case ColorGen::Origin:
-    case ColorGen::Sphere:
-    case ColorGen::VertexAndNormal:
-        return ColorGen::Identity;
-    case ColorGen::VertexAndConstant:
-    case ColorGen::OriginAndConstant:
-    case ColorGen::SavedAndConstant:
-    case ColorGen::SphereAndConstant:
-        return ColorGen::Constant;
-    case ColorGen::SphereAndEntityLight:
-        return ColorGen::EntityLight;
-    default:
-        return colorGen;
-    }
+    if (field == enabled)
+        return;
+    if (enabled)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+    field = enabled;
 }
-
 } // namespace
 
 void GraphicsSystem::BeginBatch(Shader* shader)
@@ -131,10 +119,6 @@ void GraphicsSystem::RenderQueuedMeshes(bool sort)
             BeginBatch(&shader);
             surface->PrepareDraw(*this);
             needsNormals = !shader.deforms.empty() || debugNormals;
-            // The lighting passes read a normal and a tangent per vertex.
-            if (!needsNormals && IsNormalMappingActive() && !surface->unlit)
-                for (const auto& stage : shader.stages)
-                    needsNormals = needsNormals || stage->normalTexture.IsValid();
             if (!needsNormals && IsBetterLighting())
                 for (const auto& stage : shader.stages)
                     needsNormals = needsNormals || IsSphereGen(stage->colorGen);
@@ -172,9 +156,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
             surface->FinishDraw(*this);
         return;
     }
-    const bool useBuffer = b.vertexBuffer != 0;
-    // A buffer batch the context cannot draw still finishes its surface.
-    if (useBuffer && (!SettingOn(r_drawVbos) || !m_gl.glBindBufferARB || !HasContext() || !shader))
+    if (b.vertexBuffer != 0 && !SettingOn(r_drawVbos))
     {
         if (surface)
             surface->FinishDraw(*this);
@@ -217,103 +199,41 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         cache.SetStencilFunc(shader->stencilEnabled, shader->stencilFunc, shader->stencilRef, false);
         cache.SetStencilOp(shader->stencilFail, shader->stencilDepthFail, shader->stencilPass, false);
     }
-    RenderStateCache::SetClientArray(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
-    const size_t vertexCount = useBuffer ? size_t(b.vertexCount) : b.positions.size();
-    // Offsets of the buffer's blocks (positions, texture coordinates, normals, tangents, colours).
-    auto block = [vertexCount](size_t bytesPerVertexBefore) {
-        return reinterpret_cast<const void*>(vertexCount * bytesPerVertexBefore);
-    };
-    if (useBuffer)
-    {
-        cache.BindArrayBuffer(b.vertexBuffer);
-        cache.BindIndexBuffer(b.indexBuffer);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    }
-    else
-    {
-        cache.BindArrayBuffer(0);
-        cache.BindIndexBuffer(0);
-        glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
-        if (m_gl.glLockArraysEXT)
-            m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
-    }
-    // The program path needs a normal and a tangent per vertex; a batch without them is drawn fixed.
-    const bool hasFrames = useBuffer || (b.normals.size() >= b.positions.size() &&
-                                         b.tangents.size() >= b.positions.size());
-    bool litPassDone = false;
-    bool usedPrograms = false;
+    ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
+    glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
+    if (m_gl.glLockArraysEXT)
+        m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
 
     const size_t stageCount = pass == 1 ? std::min<size_t>(1, shader->stages.size()) : shader->stages.size();
     for (size_t i = 0; i < stageCount && i < kMaxShaderStages; ++i)
     {
         const ShaderStageInstance& stage = *shader->stages[i];
         const bool isShadow = shader->IsShadow();
-        const bool shadowProgram = isShadow && useBuffer && b.scale != 1.0f && shader->stencilRef == 4;
-        const bool programPath =
-            hasFrames && programsLoaded &&
-            (shadowProgram || (SettingOn(r_normalMapping) && stage.normalTexture.IsValid() && !whiteLight));
         if (!SettingOn(r_emissive) && stage.colorGen == ColorGen::Identity && stage.blendEnabled &&
             stage.srcBlend == GL_SRC_ALPHA && stage.dstBlend == GL_ONE_MINUS_SRC_ALPHA && shader->writeColor &&
             !isShadow)
             continue;
-        if (litPassDone && (stage.normalTexture.IsValid() || stage.alphaGen == AlphaGen::Specular))
-            continue;
-        if (stage.alphaGen == AlphaGen::Specular && (!SettingOn(r_specular) || useBuffer))
+        if (stage.alphaGen == AlphaGen::Specular && (!SettingOn(r_specular) || b.vertexBuffer != 0))
             continue;
 
-        const void* uv = useBuffer ? block(12) : b.texCoords.data();
-        if (!useBuffer && !stage.uvMods.empty())
+        ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, true);
+        if (!stage.uvMods.empty())
         {
             GenerateStageTexCoords(stage);
-            uv = b.stageTexCoords.data();
-        }
-        if (programPath)
-        {
-            usedPrograms = true;
-            const GLuint vertexProgram = blendedTile        ? kBumpVertexBlendedProgram
-                                         : b.scale != 1.0f ? kBumpVertexScaleProgram
-                                                           : kBumpVertexProgram;
-            cache.SetVertexProgram(true, vertexProgram);
-            cache.SetFragmentProgram(true, kBumpFragmentProgram);
-            for (int attribute = 4; attribute <= 6; ++attribute)
-                cache.SetAttributeArray(attribute, true);
-            RenderStateCache::SetClientArray(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
-            cache.SetVertexAttribPointer(4, 2, uv, -1);
+            glTexCoordPointer(2, GL_FLOAT, 0, b.stageTexCoords.data());
         }
         else
-        {
-            RestoreFixedPipeline(cache);
-            glTexCoordPointer(2, GL_FLOAT, 0, uv);
-        }
+            glTexCoordPointer(2, GL_FLOAT, 0, b.texCoords.data());
 
         if (surface && surface->alpha != 1.0f)
             cache.SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         else
             cache.SetBlend(stage.blendEnabled, stage.srcBlend, stage.dstBlend);
 
-        int mode = 0;
-        int colorGen = stage.colorGen;
-        if (programPath && !isShadow)
-        {
-            mode = 1;
-            colorGen = ProgramColorGen(colorGen);
-        }
-        else if (useBuffer && whiteLight)
-            mode = 1;
-        else
-            mode = GetStageColorMode(stage);
-        if (useBuffer && mode == 0)
-            mode = 1;
-        GenerateStageColors(surface, mode, colorGen, stage, whiteLight);
-        GenerateStageAlpha(programPath && blendedTile ? int(AlphaGen::StageGenerated) : stage.alphaGen, surface,
-                           mode, stage, i);
-        if (useBuffer && mode == 1 && !(programPath && blendedTile))
-        {
-            RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, block(48));
-        }
-        else
-            ApplyStageColorSource(mode, programPath, blendedTile);
+        const int mode = GetStageColorMode(stage);
+        GenerateStageColors(surface, mode, stage.colorGen, stage, whiteLight);
+        GenerateStageAlpha(stage.alphaGen, surface, mode, stage, i);
+        ApplyStageColorSource(mode, false, blendedTile);
 
         if (pass == 3)
             cache.SetAlphaTest(true, GL_GREATER, 0.1f, false);
@@ -322,15 +242,6 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
 
         ResourceHandle textureHandle = *ShaderStageInstance::GetAnimatedTexture(stage, shader->useShaderTime,
                                                                                   b.shaderTime);
-        LightingTextures lit;
-        if (programPath)
-            lit = ResolveLightingTextures(stage);
-        if (programPath && (!SettingOn(r_drawDiffuse) || shadowProgram))
-        {
-            Shader* white = GetBuiltInShader("TextureNameWhite");
-            if (white && !white->stages.empty())
-                textureHandle = white->stages[0]->texture;
-        }
         TextureResource* texture = GetTextureResource(textureHandle);
         BindTexture(texture ? texture->glName : 0);
         const bool combine = pass == 2 && stage.alphaGen == AlphaGen::Identity && !stage.blendEnabled && texture &&
@@ -341,26 +252,9 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
             cache.SetTextureWrap(texture, stage.clampU, stage.clampV);
             ApplyShaderFiltering(*shader, texture);
         }
-        if (programPath)
-        {
-            DrawLightingPasses(stage, surface, blendedTile, useBuffer, lit);
-            litPassDone = litPassDone || !blendedTile;
-        }
-        else if (useBuffer)
-            DrawBufferTriangles();
-        else
-            DrawBatchTriangles();
+        DrawBatchTriangles();
     }
-    if (usedPrograms)
-        RestoreFixedPipeline(cache);
-    if (useBuffer)
-    {
-        // Client-array drawing elsewhere reads its pointers as addresses again.
-        RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
-        cache.BindArrayBuffer(0);
-        cache.BindIndexBuffer(0);
-    }
-    else if (m_gl.glUnlockArraysEXT)
+    if (m_gl.glUnlockArraysEXT)
         m_gl.glUnlockArraysEXT();
     if (SettingOn(showNormals))
         DrawBatchNormals();
@@ -394,11 +288,11 @@ void GraphicsSystem::ApplyStageColorSource(int mode, bool programPath, bool blen
     DrawBatch& b = m_batch;
     if ((programPath && blendedTile) || mode == 0 || mode == 1)
     {
-        RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
+        ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
         glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, b.colors.data());
         return;
     }
-    RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+    ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
     if (mode == 2)
         glColor4f(b.color[0], b.color[1], b.color[2], 1.0f);
     else
@@ -846,8 +740,8 @@ void GraphicsSystem::DrawBatchWireframe()
     if (showTris.IsValid(false) && showTris.GetInt() == 2)
         cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, false);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    RenderStateCache::SetClientArray(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
-    RenderStateCache::SetClientArray(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
+    ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);
+    ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
     glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
     if (m_gl.glLockArraysEXT)
         m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));

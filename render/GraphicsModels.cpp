@@ -14,14 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
-// A skinned vertex in its buffer: position 12, texture coordinates 8, normal 12, tangent 16, colour 4.
-constexpr size_t kSkinVertexBytes = 52;
-static_assert(sizeof(Vec3) == 12 && sizeof(Vec2) == 8 && sizeof(Vec4) == 16, "the buffer blocks copy the arrays");
-
 std::string WithoutFolders(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
@@ -309,74 +304,6 @@ void GraphicsSystem::StoreSkinCache(EntityClient* entity, ModelResource& model, 
         cache->time = time;
 }
 
-void GraphicsSystem::UploadSkinBuffers(EntityClient* entity, ModelResource& model, int mesh, size_t firstVertex,
-                                       size_t firstIndex, float time)
-{
-    bool isEntity = false;
-    ModelRenderCache* cache = SkinCacheFor(entity, model, mesh, isEntity);
-    const GraphicsExtensions& gl = m_gl;
-    if (!cache || !HasContext() || !gl.glGenBuffersARB || !gl.glBufferDataARB || !gl.glMapBufferARB ||
-        !gl.glUnmapBufferARB)
-        return;
-    const DrawBatch& b = m_batch;
-    const size_t n = b.positions.size() - firstVertex;
-    const size_t k = b.indices.size() - firstIndex;
-    cache->bufferStamp = m_frameCounter;
-    bool fresh = false;
-    if (!cache->vertexBuffer)
-        gl.glGenBuffersARB(1, &cache->vertexBuffer);
-    if (!cache->indexBuffer)
-    {
-        gl.glGenBuffersARB(1, &cache->indexBuffer);
-        fresh = true;
-    }
-    if (!isEntity)
-        cache->time = time;
-    const GLenum usage = isEntity || model.m_shareModelCache ? GL_DYNAMIC_DRAW_ARB : GL_STATIC_DRAW_ARB;
-    RenderStateCache& state = *m_stateCache;
-    if (fresh || cache->indexCount != int(k))
-    {
-        std::vector<uint32_t> rebased(k);
-        for (size_t i = 0; i < k; ++i)
-            rebased[i] = b.indices[firstIndex + i] - uint32_t(firstVertex);
-        state.BindIndexBuffer(cache->indexBuffer);
-        gl.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(k * sizeof(uint32_t)), rebased.data(),
-                           GL_STATIC_DRAW_ARB);
-    }
-    cache->vertexCount = int(n);
-    cache->indexCount = int(k);
-    state.BindArrayBuffer(cache->vertexBuffer);
-    gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(n * kSkinVertexBytes), nullptr, usage);
-    auto* bytes = static_cast<unsigned char*>(gl.glMapBufferARB(GL_ARRAY_BUFFER_ARB, GL_WRITE_ONLY_ARB));
-    if (!bytes)
-    {
-        // No mapping: this draw keeps the arrays, and the buffers are made again next time.
-        state.BindArrayBuffer(0);
-        state.BindIndexBuffer(0);
-        QueueBufferDelete(cache->vertexBuffer);
-        QueueBufferDelete(cache->indexBuffer);
-        cache->vertexBuffer = cache->indexBuffer = 0;
-        cache->vertexCount = cache->indexCount = 0;
-        return;
-    }
-    const bool withNormals = b.normals.size() >= firstVertex + n;
-    const bool withTangents = b.tangents.size() >= firstVertex + n;
-    std::memcpy(bytes, b.positions.begin() + firstVertex, n * sizeof(Vec3));
-    std::memcpy(bytes + n * 12, b.texCoords.begin() + firstVertex, n * sizeof(Vec2));
-    if (withNormals)
-        std::memcpy(bytes + n * 20, b.normals.begin() + firstVertex, n * sizeof(Vec3));
-    else
-        std::memset(bytes + n * 20, 0, n * 12);
-    if (withTangents)
-        std::memcpy(bytes + n * 32, b.tangents.begin() + firstVertex, n * sizeof(Vec4));
-    else
-        std::memset(bytes + n * 32, 0, n * 16);
-    std::memset(bytes + n * 48, 0xFF, n * 4); // opaque white
-    gl.glUnmapBufferARB(GL_ARRAY_BUFFER_ARB);
-    state.BindArrayBuffer(0);
-    state.BindIndexBuffer(0);
-}
-
 void GraphicsSystem::ScalePositions(size_t firstVertex, float scale)
 {
     if (scale == 1.0f)
@@ -491,36 +418,9 @@ void GraphicsSystem::DrawModelMesh(EntityClient* entity, ModelResource* model, i
         const bool withTangents = withNormals && (!entity || normalMapping);
         SkinMesh(*mesh, *surface, bones, skeleton->GetBoneCount(), withNormals, withTangents, m_batch);
         m_batch.entity = entity;
-        bool isEntity = false;
-        SkinCacheFor(entity, *model, meshIndex, isEntity);
-        if (upload)
-        {
-            if (isEntity)
-                ScalePositions(firstVertex, scale);
-            UploadSkinBuffers(entity, *model, meshIndex, firstVertex, firstIndex, time);
-            ModelRenderCache* cache = SkinCacheFor(entity, *model, meshIndex, isEntity);
-            if (cache && cache->vertexBuffer && cache->indexBuffer)
-            {
-                // Drawn from the buffers: the arrays just skinned leave the batch.
-                m_batch.positions.resize(firstVertex);
-                m_batch.texCoords.resize(firstVertex);
-                m_batch.codeColors.resize(firstVertex);
-                m_batch.indices.resize(firstIndex);
-                if (m_batch.normals.size() > firstVertex)
-                    m_batch.normals.resize(firstVertex);
-                if (m_batch.tangents.size() > firstVertex)
-                    m_batch.tangents.resize(firstVertex);
-                UseCachedBuffers(entity, *model, meshIndex, scale);
-            }
-            else
-                ScalePositions(firstVertex, isEntity ? 1.0f : scale);
-        }
-        else
-        {
-            if (store)
-                StoreSkinCache(entity, *model, meshIndex, firstVertex, firstIndex, time);
-            ScalePositions(firstVertex, scale);
-        }
+        if (store)
+            StoreSkinCache(entity, *model, meshIndex, firstVertex, firstIndex, time);
+        ScalePositions(firstVertex, scale);
     }
 
     if (SettingOn(showSkel))

@@ -41,10 +41,14 @@ const PendingCommand kPendingCommands[] = {
     {"generateTextures", "Generates a bunch of general textures"},
     {"generateRandomFallAnim", "Generates a random fall anim"},
     {"generateCompressionSingleColorTables", "Generates some tables the texture compressor uses"},
+    {"vidRestart", "Restarts the graphics system"},
     {"buildRtxs", "Builds all of the rtx files"},
     {"buildCtxs", "Builds all of the ctx files"},
     {"buildTgas", "Builds all of the tga files"},
     {"reloadTextures", "Reloads the texture files"},
+    {"reloadPrograms", "Reloads the program files"},
+    {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available"},
+    {"setHighestResolution", "Sets the highest resolution available"},
 };
 
 const char* const kListProviders[] = {"getShadowTypes",        "getFilteringQualityTypes",
@@ -179,10 +183,6 @@ void GraphicsSystem::Init()
                                         "ctx", kResourceMemoryGraphics, true, "tga", true);
         g_resourceManager->RegisterType(&FontResource::Create, &FontResource::CreateDefault, "fnt",
                                         kResourceMemoryGraphics, true, "", true);
-        // The program files are text resources; a manager not started yet has no text type.
-        if (!g_resourceManager->FindType("Programs/bumpVertex.txt"))
-            g_resourceManager->RegisterType(TextResource::Create, TextResource::CreateEmpty, "txt",
-                                            kResourceMemoryGeneral, true, "", true);
     }
     if (g_commandSystem)
     {
@@ -216,13 +216,7 @@ void GraphicsSystem::Init()
             {"resetTextEvent", "Resets the text events", &GraphicsSystem::ResetTextEvent},
             {"hideTextEvents", "Hides all of text events", &GraphicsSystem::HideTextEvents},
             {"prevTextEvent", "Goes to the prev text event", &GraphicsSystem::PrevTextEvent},
-            {"vidRestart", "Restarts the graphics system", &GraphicsSystem::ResetContext},
-            {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available",
-             &GraphicsSystem::SetHighestAntiAliasingMode},
-            {"setHighestResolution", "Sets the highest resolution available", &GraphicsSystem::SetHighestResolution},
         };
-        g_commandSystem->AddCommand([this](const CommandArguments&) { ReloadPrograms(); }, "", "reloadPrograms", "",
-                                    "Reloads the program files");
         for (const LogCommand& command : logCommands)
         {
             auto run = command.run;
@@ -235,8 +229,12 @@ void GraphicsSystem::Init()
         for (const char* name : kListProviders)
         {
             std::string list = name;
-            g_commandSystem->AddEntryListProvider(
-                list, [this, list](std::vector<ListProviderEntry>& out) { GetOptionList(list, out); });
+            g_commandSystem->AddListProvider(list, [this, list](std::vector<std::string>& out) {
+                // The option lists of the display belong to the video restart; the modes are known here.
+                if (list == "getAvailableDisplayModes")
+                    for (const DisplayMode& mode : m_displayModes)
+                        out.push_back(FormatString("%dx%d", mode.width, mode.height));
+            });
         }
     }
 }
@@ -286,10 +284,6 @@ void GraphicsSystem::InitGL(int state)
         ApplySwapInterval();
         SetDefaultGLState();
         SetUpAnisotropy();
-        vertexBuffersSupported = m_glExtensions.find("GL_ARB_vertex_buffer_object") != std::string::npos &&
-                                 m_gl.glGenBuffersARB && m_gl.glBindBufferARB && m_gl.glBufferDataARB &&
-                                 m_gl.glMapBufferARB && m_gl.glUnmapBufferARB && m_gl.glDeleteBuffersARB;
-        LoadPrograms();
         SaveGammaRamp();
         SetGamma(r_gamma.IsValid(false) ? r_gamma.GetFloat() : 1.0f);
         ReleaseContext(); // the hold OpenDisplay took
@@ -395,9 +389,6 @@ void GraphicsSystem::RequestBuiltInResources()
         if (ui)
         {
             m_textLineSpacing = DatabaseEntry::GetFloat(ui, "SpaceBetweenTextLines", 0.0f);
-            m_loadingScreenScale = DatabaseEntry::GetFloat(ui, "LoadingScreenScale", 1.0f);
-            m_loadingTips.clear();
-            DatabaseEntry::GetStrings(ui, "LoadingTip", m_loadingTips);
             std::string outline = DatabaseEntry::GetString(ui, "OutlineDefaultColor");
             if (!outline.empty())
                 FindColor(m_outlineDefaultColor, outline);
@@ -509,12 +500,11 @@ void GraphicsSystem::RenderFrame(float frameTime)
     AcquireContext();
     ApplyChangedSettings();
     FlushTextureDeletes();
-    FlushBufferDeletes();
+    DeleteQueuedBuffers();
     ResetRenderSurfaces();
-    StartOverdrawMeasure();
     if (HasContext())
     {
-        SetViewport(0.0f, 0.0f, float(m_width), float(m_height), true);
+        glViewport(0, 0, m_width, m_height);
         glDrawBuffer(GL_BACK);
         glEnable(GL_TEXTURE_2D);
         glClearColor(kPlainBackground.r, kPlainBackground.g, kPlainBackground.b, 1.0f);
@@ -523,8 +513,6 @@ void GraphicsSystem::RenderFrame(float frameTime)
         RenderScene(zoomFactor, true, false);
         if (GetViewTarget().inGame)
         {
-            DrawBackgroundElements();
-            DrawScreenLayers(false);
             if (IsTilePassOn())
                 AddTileSurfaces(frameTime);
             if (addSceneSurfaces)
@@ -535,8 +523,6 @@ void GraphicsSystem::RenderFrame(float frameTime)
             fogEnabled = false;
             if (g_effectsSystem)
                 g_effectsSystem->DrawLensFlares();
-            DrawScreenLayers(true);
-            ApplyBloom();
         }
         Begin2D();
         if (GetViewTarget().inGame && drawEntityOverlays)
@@ -553,7 +539,6 @@ void GraphicsSystem::RenderFrame(float frameTime)
     if (g_uiSystem && HasContext())
         g_uiSystem->DrawHelpTop(frameTime);
     DrawStatistics();
-    DrawOverdrawMeasure();
     if (g_uiSystem)
     {
         g_uiSystem->UpdateCursor(); // SDL sends no cursor message: the kind is picked every frame
@@ -635,18 +620,13 @@ int ComputeFrameLimiterDelay(int maxFps, uint32_t frameMilliseconds, int previou
     return int(target - float(elapsed));
 }
 
-int GraphicsSystem::GetFrameSleepTime()
+int GraphicsSystem::FrameLimiterDelay()
 {
-    // Off: nothing slept, and the last sleep kept for when the limit comes back.
-    if (!maxFps.IsValid(false) || maxFps.GetInt() <= 0)
-        return 0;
-    m_lastFrameSleep = ComputeFrameLimiterDelay(maxFps.GetInt(), g_frameMilliseconds, m_lastFrameSleep);
-    return m_lastFrameSleep;
-}
-
-bool GraphicsSystem::UseVertexBuffers() const
-{
-    return vertexBuffersSupported && SettingOn(r_useVbos) && !SettingOn(showTris) && !suppressVertexBuffers;
+    int delay = maxFps.IsValid(false) ? ComputeFrameLimiterDelay(maxFps.GetInt(), g_frameMilliseconds,
+                                                                 m_lastLimiterDelay)
+                                      : 0;
+    m_lastLimiterDelay = delay;
+    return delay;
 }
 
 bool GraphicsSystem::IsTilePassOn() const
@@ -723,15 +703,15 @@ void GraphicsSystem::QueueBufferDelete(unsigned int bufferName)
     if (bufferName == 0)
         return;
     CriticalSectionLock lock(&m_deleteQueueLock);
-    m_pendingBufferDeletes.push_back(bufferName);
+    m_buffersToDelete.push_back(bufferName);
 }
 
-void GraphicsSystem::FlushBufferDeletes()
+void GraphicsSystem::DeleteQueuedBuffers()
 {
     std::vector<unsigned int> names;
     {
         CriticalSectionLock lock(&m_deleteQueueLock);
-        names.swap(m_pendingBufferDeletes);
+        names.swap(m_buffersToDelete);
     }
     if (names.empty())
         return;

@@ -35,8 +35,6 @@
 #include <vector>
 
 class AnimationResource;
-struct ListProviderEntry;
-struct LightParameters;
 class FontResource;
 class MeshResource;
 class MessageBuffer;
@@ -218,56 +216,11 @@ public:
     void Begin2D();
     void DrawStatistics();
     // The milliseconds the frame loop sleeps to honour "maxFps"; remembered for the next frame.
-    int GetFrameSleepTime();
-    // Whether skinned meshes may be kept in GL vertex buffers.
-    bool UseVertexBuffers() const;
+    int FrameLimiterDelay();
+    // Geometry stays in client arrays: the buffer path of the skinned meshes is not built yet.
+    bool UseVertexBuffers() const { return false; }
     bool IsTilePassOn() const;
     float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
-
-    // --- video restart, display modes and the option lists ---
-    // Rebuilds the window, the context and every GL object; texture handles stay valid.
-    virtual void ResetContext();
-    void ToggleFullScreen();
-    virtual int GetWidth() const;
-    virtual int GetHeight() const;
-    bool IsFirstRunDefaultMode() const;
-    // The nearest mode of 24 bits or more (then the nearest frequency of that size when one is asked).
-    bool FindClosestDisplayMode(int& width, int& height, int& frequency) const;
-    bool FindWidescreenMode(int aspectWidth, int aspectHeight, int& width, int& height) const;
-    // Window coordinates of -32000 are a minimised window's.
-    void OnWindowMoved(int clientX, int clientY, int windowX, int windowY);
-    void SetHighestResolution();
-    void SetHighestAntiAliasingMode();
-    // The entries of one of the graphics option lists ("getShadowTypes" and the rest).
-    void GetOptionList(const std::string& list, std::vector<ListProviderEntry>& out) const;
-    // The sample counts of the anti-aliasing formats found, in their order.
-    virtual std::vector<int> AntiAliasingSampleCounts() const { return {}; }
-    // Installed by the client: GL objects made outside the resource manager are made again here.
-    std::function<void()> onContextRestored;
-    void SetDisplayModesForTest(const std::vector<DisplayMode>& modes) { m_displayModes = modes; }
-    void SetWindowStateForTest(bool fullscreen, int width, int height)
-    {
-        m_fullscreenActive = fullscreen;
-        m_width = width;
-        m_height = height;
-    }
-
-    // --- level background, screen layers, the loading screen, bloom and the overdraw measure ---
-    void DrawBackgroundElements();
-    void DrawScreenLayers(bool foreground);
-    void DrawLoadingTip();
-    void ApplyBloom();
-    void StartOverdrawMeasure();
-    void DrawOverdrawMeasure();
-    // The overdraw measure's last figure (pixels drawn per pixel).
-    float LastOverdraw() const { return m_lastOverdraw; }
-    int ScreenTexture() const { return m_screenTexture; }
-    const std::string& LoadingTip() const { return m_loadingTip; }
-    const ScreenRect& LoadingScreenRect() const { return m_loadingScreenRect; }
-    int BloomTexture() const { return m_bloomTexture; }
-    // Background placement: h of an element at a distance (0 for none), and t at a zoom.
-    static float ParallaxShift(float distance);
-    static float ParallaxScale(float zoom, float distance, float distanceScale);
 
     // --- text events ---
     // Adds, or for a non-stacked kind other than 0 replaces, an event; 1 for centred events and log
@@ -478,38 +431,7 @@ public:
     bool fogEnabled = false;
     Vec3 fogColour;
     float fogEnd = 0.0f;
-    // --- the normal-mapping programs ---
-    static constexpr GLuint kBumpVertexProgram = 1;
-    static constexpr GLuint kBumpVertexScaleProgram = 2;   // batches drawn at a scale other than 1
-    static constexpr GLuint kBumpVertexBlendedProgram = 3; // blended tiles
-    static constexpr GLuint kBumpFragmentProgram = 4;
-    // All four compiled within the native limits.
-    bool programsLoaded = false;
-    void LoadPrograms();
-    bool LoadVertexProgram(const std::string& file, GLuint id);
-    // Reloads the text resources and compiles the programs again.
-    void ReloadPrograms();
-    bool IsNormalMappingActive() const;
-    void SetProgramFrameParameters(float specularExponent);
-    void SetProgramLightParameters(const Vec3& position, const Vec3& colour, const LightParameters& radii, float f,
-                                   float passWeight);
-    // The normal and specular maps of a lit stage and its exponent. Fetched before the diffuse map is
-    // bound: a first fetch uploads, and an upload binds on the active unit.
-    struct LightingTextures
-    {
-        TextureResource* normal = nullptr;
-        TextureResource* specular = nullptr;
-        float exponent = 1.0f;
-    };
-    LightingTextures ResolveLightingTextures(const ShaderStageInstance& stage);
-    // The lit stage of the program path: one pass per light of the batch.
-    void DrawLightingPasses(const ShaderStageInstance& stage, RenderSurface* surface, bool blendedTile,
-                            bool useBuffer, const LightingTextures& textures);
-    // Uploads the batch's skinned vertices and indices into the cache's buffers (52 bytes a vertex).
-    void UploadSkinBuffers(EntityClient* entity, ModelResource& model, int mesh, size_t firstVertex,
-                           size_t firstIndex, float time);
-    // Draws passes of the open batch with the lighting passes counted (tests read it).
-    int LightPassesThisFrame() const { return m_lightPassesThisFrame; }
+    bool programsLoaded = false; // the normal-mapping programs; their files are not read in this build
 
     // --- the geometry batcher (appends to the open batch) ---
     void AddQuad(const Vec3& v0, const Vec3& v3, const Vec3& v1, const Vec3& v2, const Color& colour, float alpha,
@@ -527,7 +449,7 @@ public:
     void DrawParticle(const ParticleRenderSurface& particle, bool normals);
     void DrawBeam(const BeamRenderSurface& beam, bool normals);
     void DrawSwipe(const SwipeRenderSurface& swipe, bool normals);
-    virtual void DrawLoadingScreen();
+    virtual void DrawLoadingScreen() {}
 
     // The built-in resource of that index; the UI-black shader for an index not in the table.
     const ResourceHandle& GetDefaultTextureSlot(int index) const;
@@ -647,11 +569,7 @@ public:
     // Queues a GL buffer for deletion on the thread that owns the context; 0 is ignored.
     void QueueBufferDelete(unsigned int bufferName) override;
     // Deletes the queued buffers; the context is taken for the deletion only.
-    void FlushBufferDeletes();
-    // Set by the platform when it finds the buffer extension and its entry points.
-    bool vertexBuffersSupported = false;
-    // Set while the texture and model list draws models into its grid.
-    bool suppressVertexBuffers = false;
+    void DeleteQueuedBuffers();
 
     virtual void SetCursor(int cursor) { m_cursorKind = cursor; }
     // Whether an operating-system cursor of the kind was made.
@@ -734,23 +652,7 @@ protected:
     std::vector<DisplayMode> m_displayModes;
     int m_cursorKind = 0;
     bool m_loadingScreenShown = false;
-    int m_lastFrameSleep = 0;
-    int m_screenTexture = -1;
-    int m_screenTextureWidth = 0;
-    int m_screenTextureHeight = 0;
-    int m_screenSourceWidth = 0; // the viewport size the screen texture was made for
-    int m_screenSourceHeight = 0;
-    int m_bloomTexture = -1;
-    int m_bloomTextureSize = 0;
-    float m_lastOverdraw = 0.0f;
-    bool m_overdrawStencilOn = false;
-    // The window frame the measured area leaves out; an SDL drawable has none inside it.
-    static constexpr int kWindowFrameCrop = 0;
-    float m_loadingScreenScale = 1.0f; // "LoadingScreenScale" of the "UISystem" entry
-    std::vector<std::string> m_loadingTips; // its "LoadingTip" lines
-    std::string m_loadingTip;               // the tip shown last
-    ScreenRect m_loadingScreenRect;         // where the picture was drawn last
-    int m_lightPassesThisFrame = 0;
+    int m_lastLimiterDelay = 0;
 
 private:
     template <class T> struct SurfacePool
@@ -773,8 +675,6 @@ private:
     // Fills the base fields of a tile or effect surface and queues it with its key.
     void QueueWorldSurface(RenderSurface& surface, Shader& shader, bool unlit);
     void DrawBatchTriangles();
-    // The open batch's triangles from its index buffer.
-    void DrawBufferTriangles();
     void ApplyShaderFiltering(const Shader& shader, TextureResource* texture);
     Vec3 BatchVertexWorld(size_t vertex) const;
     Vec3 LightLookup(const Vec3& local) const;
@@ -866,7 +766,7 @@ private:
     std::atomic<bool> m_contextOwned{false};
     int m_contextNesting = 0;
     CriticalSection m_deleteQueueLock;
-    std::vector<unsigned int> m_pendingBufferDeletes;
+    std::vector<unsigned int> m_buffersToDelete;
     std::vector<int> m_pendingTextureDeletes;
 };
 
@@ -880,12 +780,6 @@ inline bool SettingOn(const UserVarRef& var)
 {
     return var.IsValid(false) && var.GetInt() != 0;
 }
-
-// Texture names marking normal maps ("_n") and specular maps ("_s"), cut at the first dot of the file name.
-bool HasNormalMapSuffix(const std::string& textureName);
-bool HasSpecularMapSuffix(const std::string& textureName);
-// Leaves the normal-mapping programs: fixed pipeline, texture coordinates from the client array.
-void RestoreFixedPipeline(RenderStateCache& cache);
 
 // The frame limiter's rule: the wait for a frame of frameMilliseconds at maxFps, given the wait
 // taken last frame. 0 when maxFps is 0 or below.

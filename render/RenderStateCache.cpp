@@ -256,57 +256,6 @@ void RenderStateCache::SetFragmentProgram(bool enabled, GLuint program)
     fragmentProgram = program;
 }
 
-void RenderStateCache::SetVertexProgram(bool enabled, GLuint program)
-{
-    if (enabled == vertexProgramEnabled && program == vertexProgram)
-        return;
-    const GraphicsExtensions* gl = g_graphicsSystem ? &g_graphicsSystem->Extensions() : nullptr;
-    if (gl && gl->glBindProgramARB)
-        gl->glBindProgramARB(GL_VERTEX_PROGRAM_ARB, program);
-    if (enabled)
-        glEnable(GL_VERTEX_PROGRAM_ARB);
-    else
-        glDisable(GL_VERTEX_PROGRAM_ARB);
-    vertexProgramEnabled = enabled;
-    vertexProgram = program;
-}
-
-void RenderStateCache::SetAttributeArray(int attribute, bool enabled)
-{
-    if (attribute < 4 || attribute > 6 || attributeArrayEnabled[attribute - 4] == enabled)
-        return;
-    const GraphicsExtensions* gl = g_graphicsSystem ? &g_graphicsSystem->Extensions() : nullptr;
-    if (enabled && gl && gl->glEnableVertexAttribArrayARB)
-        gl->glEnableVertexAttribArrayARB(GLuint(attribute));
-    else if (!enabled && gl && gl->glDisableVertexAttribArrayARB)
-        gl->glDisableVertexAttribArrayARB(GLuint(attribute));
-    attributeArrayEnabled[attribute - 4] = enabled;
-}
-
-void RenderStateCache::BindArrayBuffer(GLuint name)
-{
-    if (name == boundVertexBuffer)
-        return;
-    const GraphicsExtensions* gl = g_graphicsSystem ? &g_graphicsSystem->Extensions() : nullptr;
-    if (gl && gl->glBindBufferARB)
-        gl->glBindBufferARB(GL_ARRAY_BUFFER_ARB, name);
-    boundVertexBuffer = name;
-    // Pointers set before name a different memory now.
-    texCoordPointerSource = colorPointerSource = vertexPointerSource = -1;
-    for (int& source : attributePointerSources)
-        source = -1;
-}
-
-void RenderStateCache::BindIndexBuffer(GLuint name)
-{
-    if (name == boundIndexBuffer)
-        return;
-    const GraphicsExtensions* gl = g_graphicsSystem ? &g_graphicsSystem->Extensions() : nullptr;
-    if (gl && gl->glBindBufferARB)
-        gl->glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, name);
-    boundIndexBuffer = name;
-}
-
 void RenderStateCache::SetVertexAttribPointer(int attribute, int components, const void* pointer, int source)
 {
     if (attribute < 0 || attribute >= kVertexAttributes)
@@ -330,17 +279,6 @@ void RenderStateCache::SetProgramEnvParameter(GLenum target, int index, const fl
     if (gl && gl->glProgramEnvParameter4fvARB)
         gl->glProgramEnvParameter4fvARB(target, GLuint(index), values);
     std::memcpy(cached, values, sizeof(float) * 4);
-}
-
-void RenderStateCache::SetClientArray(GLenum array, bool& field, bool enabled)
-{
-    if (field == enabled)
-        return;
-    if (enabled)
-        glEnableClientState(array);
-    else
-        glDisableClientState(array);
-    field = enabled;
 }
 
 void RenderStateCache::SetCapability(GLenum capability, bool& field, bool enabled)

@@ -28,18 +28,11 @@ public:
     void DisableFog();
     void SetPolygonOffset(bool enabled, float factor, float units);
     void SetFragmentProgram(bool enabled, GLuint program);
-    void SetVertexProgram(bool enabled, GLuint program);
-    // Attribute arrays 4, 5 and 6 of the programs.
-    void SetAttributeArray(int attribute, bool enabled);
-    void BindArrayBuffer(GLuint name);
-    void BindIndexBuffer(GLuint name);
     void SetVertexAttribPointer(int attribute, int components, const void* pointer, int source);
     void SetProgramEnvParameter(GLenum target, int index, const float values[4]);
 
     // The simple flags, compared and set by their users (SetCapability does both).
     void SetCapability(GLenum capability, bool& field, bool enabled);
-    // The same for a client-side vertex array (GL_VERTEX_ARRAY, GL_COLOR_ARRAY …).
-    static void SetClientArray(GLenum array, bool& field, bool enabled);
     void SetBlend(bool enabled, GLenum source, GLenum destination);
     void SetDepthMask(bool enabled);
     void SetDepthFunc(GLenum function);

@@ -426,16 +426,6 @@ AreaHills
 	MinMonsterLevelOffset 0
 	MaxMonsterLevelOffset 3
 	DungeonChance 0.4
-	// Far shapes behind the hills and clouds drifting over them, scrolled with the player.
-	Background BackgroundStars
-	Background BackgroundNebula
-	MinBackgroundElements 6
-	MaxBackgroundElements 12
-	ScreenLayerTexture Textures/Backgrounds/clouds
-	ScreenLayerForeground 1
-	ScreenLayerSize 512
-	ScreenLayerAlpha 0.25
-	ScreenLayerScrollSpeed 900
 }
 
 AreaMarsh

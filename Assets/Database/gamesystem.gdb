@@ -659,8 +659,6 @@ GameSystem
 	TextureNameHeavySlot Textures/UI/ItemSlots/heavySlot.tga
 	TextureNameMediumSlot Textures/UI/ItemSlots/mediumSlot.tga
 	TextureNameLightSlot Textures/UI/ItemSlots/lightSlot.tga
-	// Shown while a world loads, with a tip of the "UISystem" entry under it.
-	TextureNameLoadingScreen Textures/UI/loading.tga
 
 	// Trade routes by size: valid, starting share, largest share and growth per hour.
 	TradeRouteNoneValid 0

@@ -118,12 +118,7 @@ UISystem
 	// Command lines run when a game starts.
 	StartGameCommand "hideMenu Main"
 
-	// The loading picture is drawn twice its size, filling the screen; one tip is shown under it.
-	LoadingScreenScale 2
-	LoadingTip "Rest in town to heal before the next dungeon."
-	LoadingTip "Better gear shows its rarity in the colour of its name."
-	LoadingTip "Open the options to change the screen size, shadows and bloom."
-	LoadingTip "Explored levels stay on the map."
+	LoadingScreenScale 1
 	SelectedTargetTextureSize 32
 	HealthBarWidth 32
 	HealthBarHeight 4

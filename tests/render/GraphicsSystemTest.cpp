@@ -87,8 +87,8 @@ TEST(GraphicsSystemTest, QueuedBuffersAreDeletedOnceAndNameZeroIsIgnored)
     graphics.QueueBufferDelete(0);
     graphics.QueueBufferDelete(7);
     std::thread([&] { graphics.QueueBufferDelete(9); }).join();
-    graphics.FlushBufferDeletes();
-    graphics.FlushBufferDeletes();
+    graphics.DeleteQueuedBuffers();
+    graphics.DeleteQueuedBuffers();
     EXPECT_EQ(graphics.deleted, (std::vector<unsigned>{7, 9}));
 }
 
