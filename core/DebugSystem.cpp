@@ -691,16 +691,27 @@ void DebugSystem::SetScrollPosition(int position)
     }
 }
 
+// In the log file only, for developers: the console's own lines stay what was printed.
+void DebugSystem::LogConsoleToggle(const char* line)
+{
+    if (m_developer.IsValid(false) && m_developer.GetInt() != 0)
+        WriteLogFile(line);
+}
+
 void DebugSystem::OpenConsole()
 {
     m_consoleOpen = true;
     SetConsoleKeyHook(true);
+    // Scripts that type into the console wait for this: keys sent earlier reach the game.
+    LogConsoleToggle("Console opened\n");
 }
 
 void DebugSystem::CloseConsole()
 {
     m_consoleOpen = false;
     SetConsoleKeyHook(false);
+    // Scripts that drive the console wait for this before they look at the screen again.
+    LogConsoleToggle("Console closed\n");
 }
 
 void DebugSystem::Update(float dt)

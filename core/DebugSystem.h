@@ -94,6 +94,7 @@ private:
     void AcceptCompletion();
     void InsertText(const std::string& text);
     void AddOneLine(std::string line);
+    void LogConsoleToggle(const char* line);
     bool LogFileOn() const;
     // Translates a line and puts it into the log file (with toFile) and the console (with toConsole).
     // Under the lock.

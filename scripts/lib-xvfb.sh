@@ -173,26 +173,67 @@ click_new_game() { # [x y]
 
 # A line typed at the console: the grave key opens it, Return runs the line, the grave key closes it.
 # The game reads a frame's keys together, so letters typed before the frame that opens the console
-# reach the game instead (a "0" uses a slot): the line is typed once the console shows on the screen's
-# top quarter. Should letters still be lost (the log then echoes the rest of the line), it is typed
-# again.
+# reach the game instead (a "0" uses a slot): the line is typed once the console is open (with
+# "developer 1" the game logs its opening and closing; else once it shows on the screen's top quarter).
+# Should letters still be lost (the log then echoes the rest of the line, or, logged, nothing), it is
+# typed again.
+# 0 while the screenshot NAME shows the console: its scroll bar's track, dark blue, down the right edge.
+console_shown() { # name
+  local box
+  box=$(awk -v W=$width -v H=$height 'BEGIN {w = int(W * 8 / 1280); if (w < 3) w = 3
+    printf "%dx%d+%d+%d\n", w, H * 200 / 720, W * 1258 / 1280, H * 60 / 720}')
+  convert "$out/$1.png" -crop "$box" +repage -format '%[fx:mean < 0.3 && mean.b > mean.r ? 1 : 0]' info: |
+    grep -qx 1
+}
 console() {
-  local attempt mark echoed band="${width}x$((height / 4))+0+0"
+  local attempt mark closing echoed opened band="${width}x$((height / 4))+0+0" logged=0
+  grep -q '^developer [1-9]' "$user/user.cfg" 2>/dev/null && logged=1
   for attempt in 1 2 3; do
     mark=$(wc -l <"$log" 2>/dev/null || echo 0)
     shot console-closed
     xdotool key grave
+    opened=0
     for _ in $(seq 1 50); do
-      sleep 0.2; shot console-open
-      at_least "$(differs console-closed console-open "$band")" 0.05 && break
+      sleep 0.2
+      if [ "$logged" = 1 ]; then
+        tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -qxF "Console opened" && { opened=1; break; }
+      else
+        shot console-open
+        at_least "$(differs console-closed console-open "$band")" 0.05 && { opened=1; break; }
+      fi
       game_gone && return 1
     done
+    [ "$opened" = 1 ] || continue
     sleep 0.2
     xdotool type --delay 40 -- "$1"; sleep 0.2
-    xdotool key Return; sleep 0.5
-    xdotool key grave; sleep 0.5
+    xdotool key Return
+    # A loaded game can take seconds to run the line: wait for its echo, then for the console to
+    # close, so that what follows is played with the command in force.
+    for _ in $(seq 1 40); do
+      sleep 0.2
+      tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -qxF -- "$1" && break
+      game_gone && return 1
+    done
+    closing=$(wc -l <"$log" 2>/dev/null || echo 0)
+    xdotool key grave
+    if [ "$logged" = 1 ]; then
+      for _ in $(seq 1 25); do
+        sleep 0.2
+        tail -n +$((closing + 1)) "$log" 2>/dev/null | grep -qxF "Console closed" && break
+        game_gone && return 1
+      done
+      # A slow display still shows frames drawn before it closed.
+      for _ in $(seq 1 40); do
+        shot console-closing
+        console_shown console-closing || break
+        sleep 0.2
+      done
+    else
+      sleep 0.5
+    fi
     echoed=$(tail -n +$((mark + 1)) "$log" 2>/dev/null)
     grep -qxF -- "$1" <<<"$echoed" && return 0
+    [ "$logged" = 1 ] && continue
     awk -v line="$1" 'length($0) >= 3 && length($0) < length(line) && substr(line, length(line) - length($0) + 1) == $0 {cut = 1}
       END {exit !cut}' <<<"$echoed" || return 0
     game_gone && return 1
