@@ -168,47 +168,11 @@ DataAvoidLeader
 }
 )";
 
-struct Movers
+struct Movers : creaturetest::BehaviorArena
 {
-    Movers() : c(kMovers), levels(2)
-    {
-        c.server.game->CreateLevelStates(2);
-        c.server.game->lastStep = 0.05f;
-        c.server.game->elapsed = GameTime::AddSeconds(GameTime(), 10.0f);
-    }
-    Actor* Add(const char* type, float x, float y, int cell = 0)
-    {
-        Actor* a = c.Make(type, 1);
-        a->position = WorldPos2(cell, x, y);
-        EXPECT_GE(c.server.game->AddEntity(a, 0, false), 0);
-        return a;
-    }
-    Player* AddPlayer(float x, float y)
-    {
-        auto* p = new Player;
-        p->position = WorldPos2(0, x, y);
-        p->maxHealth = p->health = 100;
-        EXPECT_GE(c.server.game->AddEntity(p, 0, false), 0);
-        return p;
-    }
-    template <typename T> static T* Get(Actor* a)
-    {
-        for (BehaviorBase* b : a->behaviors)
-            if (auto* found = dynamic_cast<T*>(b))
-                return found;
-        return nullptr;
-    }
-    void Advance(float seconds) { c.server.game->elapsed = GameTime::AddSeconds(c.server.game->elapsed, seconds); }
-
-    CreatureServer c;
-    servertest::ScopedLevelTable levels;
+    Movers() : BehaviorArena(kMovers) { c.server.game->elapsed = GameTime::AddSeconds(GameTime(), 10.0f); }
 };
-
-void Target(Actor* a, Entity* e)
-{
-    a->AddToHateList(e);
-    a->SetTarget(e);
-}
+using creaturetest::Target;
 } // namespace
 
 TEST(BehaviorMovesTest, ApproachStartsBeyondMaxRangeAndRunsUntilInsideTheOptimalRange)

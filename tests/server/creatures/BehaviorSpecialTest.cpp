@@ -146,43 +146,15 @@ EffectFedTest
 }
 )";
 
-struct Special
+struct Special : creaturetest::BehaviorArena
 {
-    Special() : c(kSpecial), levels(2)
-    {
-        for (int i = 0; i < 2; ++i)
-            servertest::GiveOpenLayout(levels.world.GetLevel(i));
-        c.server.game->CreateLevelStates(2);
-        c.server.game->lastStep = 0.05f;
-    }
-    Actor* Add(const char* type, float x, float y)
-    {
-        Actor* a = c.Make(type, 1);
-        a->position = a->gridPosition = WorldPos2(0, x, y);
-        EXPECT_GE(c.server.game->AddEntity(a, 0, false), 0);
-        return a;
-    }
+    Special() : BehaviorArena(kSpecial, true) {}
     Actor* Corpse(const char* type, float x, float y)
     {
         Actor* a = Add(type, x, y);
         a->health = 0;
         a->deathState = 2;
         return a;
-    }
-    Player* AddPlayer(float x, float y)
-    {
-        auto* p = new Player;
-        p->position = WorldPos2(0, x, y);
-        p->maxHealth = p->health = 100;
-        EXPECT_GE(c.server.game->AddEntity(p, 0, false), 0);
-        return p;
-    }
-    template <typename T> static T* Get(Actor* a)
-    {
-        for (BehaviorBase* b : a->behaviors)
-            if (auto* found = dynamic_cast<T*>(b))
-                return found;
-        return nullptr;
     }
     int CountOfType(const char* name) const
     {
@@ -192,16 +164,8 @@ struct Special
                 ++n;
         return n;
     }
-
-    CreatureServer c;
-    servertest::ScopedLevelTable levels;
 };
-
-void Target(Actor* a, Entity* e)
-{
-    a->AddToHateList(e);
-    a->SetTarget(e);
-}
+using creaturetest::Target;
 } // namespace
 
 TEST(BehaviorSpecialTest, TeleportBlinksAwayFromANearTargetAndMayGoAgainAtOnceWithNoCooldown)

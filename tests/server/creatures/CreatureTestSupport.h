@@ -7,6 +7,8 @@
 #include "server/ServerTestSupport.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorBase.h"
+#include "server/player/Player.h"
+#include "support/OpenLevelLayout.h"
 #include "support/ScopedRandom.h"
 
 #include <string>
@@ -144,6 +146,54 @@ public:
     servertest::ScopedServer server;
     ScopedRandom random;
 };
+
+// Behaviour tests' ground: two levels (open floors when asked, for placement and sight), the
+// fixture's actors and players on level 0, a 50 ms step and a clock to move on.
+class BehaviorArena
+{
+public:
+    explicit BehaviorArena(const std::string& extra, bool openLayout = false) : c(extra), levels(2)
+    {
+        if (openLayout)
+            for (int i = 0; i < 2; ++i)
+                servertest::GiveOpenLayout(levels.world.GetLevel(i));
+        c.server.game->CreateLevelStates(2);
+        c.server.game->lastStep = 0.05f;
+    }
+    Actor* Add(const char* type, float x, float y, int cell = 0)
+    {
+        Actor* a = c.Make(type, 1);
+        a->position = a->gridPosition = WorldPos2(cell, x, y);
+        EXPECT_GE(c.server.game->AddEntity(a, 0, false), 0);
+        return a;
+    }
+    Player* AddPlayer(float x, float y)
+    {
+        auto* p = new Player;
+        p->position = WorldPos2(0, x, y);
+        p->maxHealth = p->health = 100;
+        EXPECT_GE(c.server.game->AddEntity(p, 0, false), 0);
+        return p;
+    }
+    template <typename T> static T* Get(Actor* a)
+    {
+        for (BehaviorBase* b : a->behaviors)
+            if (auto* found = dynamic_cast<T*>(b))
+                return found;
+        return nullptr;
+    }
+    void Advance(float seconds) { c.server.game->elapsed = GameTime::AddSeconds(c.server.game->elapsed, seconds); }
+
+    CreatureServer c;
+    servertest::ScopedLevelTable levels;
+};
+
+// The actor hates the entity and goes for it.
+inline void Target(Actor* a, Entity* e)
+{
+    a->AddToHateList(e);
+    a->SetTarget(e);
+}
 
 // A behaviour whose answers a test sets; it writes what it is asked into a shared log.
 class RecordingBehavior : public BehaviorBase
