@@ -362,7 +362,7 @@ void ActorCovenant::Update(float dt)
                                   nullptr, kReasonNone);
         }
         if (IsWarLike(state) && GetRelation(i) < d->MaxWarRelation &&
-            GameTime::Subtract(g_game->elapsed, GetRelationStateTime(i)).ToSeconds() >
+            GameTime::Subtract(GetRelationStateTime(i), g_game->elapsed).ToSeconds() >
                 d->MaxWarTime.ToSeconds())
             ChangeRelationFor(i, Draw(d->RelationChangeMinLongWar, d->RelationChangeMaxLongWar), true,
                               nullptr, kReasonWorld);

@@ -211,3 +211,28 @@ TEST_F(ActorCovenantAiTest, TheRecordReadsBackAndBadCountsAreRefused)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Covenant record"), std::string::npos);
     g_game = nullptr;
 }
+
+TEST_F(ActorCovenantAiTest, AWarOlderThanItsLongestTimeWearsTheHatredDown)
+{
+    // Bitter enemies at war, either for two days or since a minute ago; an hour of diplomacy.
+    auto relationAfterAnHour = [](int warMinutesAgo)
+    {
+        ScopedRandom random(5);
+        CovenantPair world;
+        world.Meet();
+        world.game.diplomacyStarted = true;
+        world.game.elapsed = GameTime::FromMinutes(3 * kDay, 0.0f);
+        const GameTime since = GameTime::FromMinutes(3 * kDay - warMinutesAgo, 0.0f);
+        for (int side = 0; side < 2; ++side)
+        {
+            const int other = world.pair[1 - side]->index;
+            world.pair[side]->SetRelationStateAt(other, CovenantTreaty::War, since, true);
+            world.pair[side]->SetRelation(other, 5.0f);
+        }
+        world.Run(0, 60);
+        return world.pair[0]->GetRelation(world.pair[1]->index);
+    };
+    const float old = relationAfterAnHour(2 * kDay);
+    const float fresh = relationAfterAnHour(1);
+    EXPECT_GT(old, fresh + 8.0f) << "old war " << old << ", fresh war " << fresh;
+}
