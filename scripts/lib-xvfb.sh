@@ -177,13 +177,24 @@ click_new_game() { # [x y]
 # "developer 1" the game logs its opening and closing; else once it shows on the screen's top quarter).
 # Should letters still be lost (the log then echoes the rest of the line, or, logged, nothing), it is
 # typed again.
-# 0 while the screenshot NAME shows the console: its scroll bar's track, dark blue, down the right edge.
+# A slow display still shows frames drawn before the console closed: a check that looks at the view
+# right after a console line waits for this to end (console_gone).
+# 0 while the screenshot NAME shows the console: the white arrow of its scroll bar's lower button, at
+# the right edge half way down (the pointer, parked at the top right corner, is far from it).
 console_shown() { # name
   local box
-  box=$(awk -v W=$width -v H=$height 'BEGIN {w = int(W * 8 / 1280); if (w < 3) w = 3
-    printf "%dx%d+%d+%d\n", w, H * 200 / 720, W * 1258 / 1280, H * 60 / 720}')
-  convert "$out/$1.png" -crop "$box" +repage -format '%[fx:mean < 0.3 && mean.b > mean.r ? 1 : 0]' info: |
-    grep -qx 1
+  box=$(awk -v W=$width -v H=$height 'BEGIN {printf "%dx%d+%d+%d\n", W * 24 / 1280, H * 20 / 720, W * 1252 / 1280, H * 330 / 720}')
+  convert "$out/$1.png" -crop "$box" +repage -fx '(r > 0.8 && g > 0.8 && b > 0.8) ? 1 : 0' \
+    -format '%[fx:mean >= 0.04 ? 1 : 0]' info: | grep -qx 1
+}
+console_gone() {
+  for _ in $(seq 1 40); do
+    shot console-closing
+    console_shown console-closing || return 0
+    game_gone && return 1
+    sleep 0.2
+  done
+  return 1
 }
 console() {
   local attempt mark closing echoed opened band="${width}x$((height / 4))+0+0" logged=0
@@ -222,12 +233,7 @@ console() {
         tail -n +$((closing + 1)) "$log" 2>/dev/null | grep -qxF "Console closed" && break
         game_gone && return 1
       done
-      # A slow display still shows frames drawn before it closed.
-      for _ in $(seq 1 40); do
-        shot console-closing
-        console_shown console-closing || break
-        sleep 0.2
-      done
+      sleep 0.5
     else
       sleep 0.5
     fi
