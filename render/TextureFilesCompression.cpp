@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -60,32 +66,89 @@ float DistanceSquared(const float* p, const float* t)
     return dr * dr + dg * dg + db * db;
 }
 
-// The texels of a block that lie inside the level.
+// The texels of a block that lie inside the level, and their colours laid out by channel (padded to
+// whole groups of four with weight 0) for the error sums.
 struct Block
 {
+    static constexpr int kGroup = 4;
     int count = 0;
     int position[16] = {};  // 4 * row + column
     float colour[16][3] = {}; // the 8-bit colours
     Rgb bytes[16];
     uint16_t packed[16] = {};
     int alpha[16] = {};
+    float red[16] = {}, green[16] = {}, blue[16] = {}, weight[16] = {};
+    int groups = 0;
+
+    void Lay()
+    {
+        groups = (count + kGroup - 1) / kGroup;
+        for (int i = 0; i < 16; ++i)
+        {
+            int from = i < count ? i : 0;
+            red[i] = colour[from][0];
+            green[i] = colour[from][1];
+            blue[i] = colour[from][2];
+            weight[i] = i < count ? 1.0f : 0.0f;
+        }
+    }
 };
 
 // Sum of the smallest distances; stops early once it passes limit (the pair cannot win then).
 float BlockError(const Block& block, uint16_t c0, uint16_t c1, float limit)
 {
     Palette p = MakePalette(c0, c1);
-    float sum = 0.0f;
-    for (int i = 0; i < block.count; ++i)
+#if defined(__SSE2__)
+    // Four texels at a time: the search tries every pair of texels, so this is the compressor's time.
+    __m128 pr[4], pg[4], pb[4];
+    for (int e = 0; e < 4; ++e)
     {
-        float best = DistanceSquared(p.c[0], block.colour[i]);
-        for (int k = 1; k < 4; ++k)
-            best = std::min(best, DistanceSquared(p.c[k], block.colour[i]));
-        sum += best;
+        pr[e] = _mm_set1_ps(p.c[e][0]);
+        pg[e] = _mm_set1_ps(p.c[e][1]);
+        pb[e] = _mm_set1_ps(p.c[e][2]);
+    }
+    float sum = 0.0f;
+    for (int g = 0; g < block.groups; ++g)
+    {
+        const int i = g * Block::kGroup;
+        __m128 r = _mm_loadu_ps(block.red + i), gr = _mm_loadu_ps(block.green + i), b = _mm_loadu_ps(block.blue + i);
+        __m128 best = _mm_set1_ps(3.0e38f);
+        for (int e = 0; e < 4; ++e)
+        {
+            __m128 dr = _mm_sub_ps(r, pr[e]), dg = _mm_sub_ps(gr, pg[e]), db = _mm_sub_ps(b, pb[e]);
+            __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
+            best = _mm_min_ps(best, d);
+        }
+        best = _mm_mul_ps(best, _mm_loadu_ps(block.weight + i));
+        float part[4];
+        _mm_storeu_ps(part, best);
+        sum += (part[0] + part[1]) + (part[2] + part[3]);
         if (sum > limit)
             return sum;
     }
     return sum;
+#else
+    float sum = 0.0f;
+    for (int g = 0; g < block.groups; ++g)
+    {
+        float part[Block::kGroup];
+        for (int k = 0; k < Block::kGroup; ++k)
+        {
+            int i = g * Block::kGroup + k;
+            float best = 3.0e38f;
+            for (int e = 0; e < 4; ++e)
+            {
+                float dr = block.red[i] - p.c[e][0], dg = block.green[i] - p.c[e][1], db = block.blue[i] - p.c[e][2];
+                best = std::min(best, dr * dr + dg * dg + db * db);
+            }
+            part[k] = best * block.weight[i];
+        }
+        sum += (part[0] + part[1]) + (part[2] + part[3]);
+        if (sum > limit)
+            return sum;
+    }
+    return sum;
+#endif
 }
 
 uint32_t IndexWord(const Block& block, uint16_t c0, uint16_t c1)
@@ -130,30 +193,63 @@ void Refine(const Block& block, uint16_t& moving, uint16_t fixed, bool movingIsF
     moving = best;
 }
 
+// The first pair of texels whose quantised colours lie farthest apart.
+std::pair<uint16_t, uint16_t> FarthestPair(const Block& block)
+{
+    std::pair<uint16_t, uint16_t> pair(block.packed[0], block.packed[0]);
+    Rgb expanded[16];
+    for (int i = 0; i < block.count; ++i)
+        expanded[i] = Expand565(block.packed[i]);
+    int best = -1;
+    for (int i = 0; i < block.count; ++i)
+        for (int j = i + 1; j < block.count; ++j)
+        {
+            int d = Squared(expanded[i], expanded[j]);
+            if (d > best)
+            {
+                best = d;
+                pair = {block.packed[i], block.packed[j]};
+            }
+        }
+    return pair;
+}
+
 void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1)
 {
     c0 = c1 = block.packed[0];
     if (quality <= 0)
     {
-        int best = -1;
-        for (int i = 0; i < block.count; ++i)
-            for (int j = i + 1; j < block.count; ++j)
-            {
-                int d = Squared(Expand565(block.packed[i]), Expand565(block.packed[j]));
-                if (d > best)
-                {
-                    best = d;
-                    c0 = block.packed[i];
-                    c1 = block.packed[j];
-                }
-            }
+        std::tie(c0, c1) = FarthestPair(block);
         return;
+    }
+    // The farthest pair bounds the search: a pair worse than it cannot be the best, so its sum stops
+    // as soon as it passes the bound (the best, found in pair order, is the same).
+    const std::pair<uint16_t, uint16_t> farthest = FarthestPair(block);
+    float bound = BlockError(block, farthest.first, farthest.second, 3.0e38f);
+    // Texels of one quantised colour give the same pairs: only the first pair of each two colours is
+    // tried (the first is also the one kept on a tie).
+    int first[16], earlier[16];
+    for (int i = 0; i < block.count; ++i)
+    {
+        first[i] = i;
+        earlier[i] = 0;
+        for (int k = 0; k < i; ++k)
+            if (block.packed[k] == block.packed[i])
+            {
+                if (earlier[i]++ == 0)
+                    first[i] = k;
+            }
     }
     float bestError = 3.0e38f;
     for (int i = 0; i < block.count && bestError > 0.0f; ++i)
+    {
+        if (first[i] != i)
+            continue;
         for (int j = i + 1; j < block.count; ++j)
         {
-            float error = BlockError(block, block.packed[i], block.packed[j], bestError);
+            if (earlier[j] >= 2 || (earlier[j] == 1 && first[j] != i))
+                continue;
+            float error = BlockError(block, block.packed[i], block.packed[j], std::min(bestError, bound));
             if (error < bestError)
             {
                 bestError = error;
@@ -163,6 +259,7 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
                     break; // nothing is strictly better
             }
         }
+    }
     if (block.count == 1)
         return;
     if (quality >= 2)
@@ -366,6 +463,7 @@ void CompressDxtLevel(const unsigned char* pixels, int width, int height, int by
                     block.packed[i] = PackRGB565(p[0], p[1], p[2]);
                     block.alpha[i] = bytesPerPixel == 4 ? p[3] : 255;
                 }
+            block.Lay();
             if (!dxt1)
                 CompressAlphaBlock(block, out);
             CompressColourBlock(block, dxt1, quality, out);
