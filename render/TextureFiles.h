@@ -85,6 +85,9 @@ const SingleColorEntry* SingleColorTable(int levels);
 // Computes a table by the rule the compressor's tables were made by.
 void ComputeSingleColorTable(int levels, SingleColorEntry (&out)[256]);
 
+// "compressionQualityLevel", 0 while it cannot be read.
+int CompressionQualitySetting();
+
 // The compressor's quantiser: 8-bit channels to 5:6:5, rounding as the compressor does.
 uint16_t PackRGB565(int r, int g, int b);
 // Compresses one level of w x h pixels (3 bytes a pixel: DXT1, 4: DXT5) and appends its blocks.

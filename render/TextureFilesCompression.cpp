@@ -4,7 +4,6 @@
 #include "content/FileSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
-#include "core/UserVarSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,10 +343,7 @@ bool IsPowerOfTwo(int v)
 
 int QualityLevel(int requested)
 {
-    if (requested >= 0)
-        return requested;
-    UserVarRef var(g_userVarSystem ? g_userVarSystem->Find("compressionQualityLevel") : nullptr);
-    return var.IsValid(false) ? var.GetInt() : 0;
+    return requested >= 0 ? requested : CompressionQualitySetting();
 }
 
 uint32_t Read32(const unsigned char* p)

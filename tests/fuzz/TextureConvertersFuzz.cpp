@@ -1,6 +1,5 @@
 // libFuzzer target: any bytes as the builders' Targa source and as a ".ctx" to decode; a Targa that
 // reads is built into a chain, compressed at the quality of its first byte and decoded back.
-#include "core/UserVarSystem.h"
 #include "render/TextureFiles.h"
 
 #include <cstddef>
@@ -8,10 +7,7 @@
 #include <vector>
 
 // No settings here: the quality is given.
-UserVarSystem* g_userVarSystem = nullptr;
-UserVar* UserVarSystem::Find(const char*) const { return nullptr; }
-bool UserVarRef::IsValid(bool) const { return false; }
-int UserVarRef::GetInt() const { return 0; }
+int CompressionQualitySetting() { return 0; }
 
 namespace
 {
