@@ -93,8 +93,9 @@ struct Block
     }
 };
 
-// Sum of the smallest distances; stops early once it passes limit (the pair cannot win then).
-float BlockError(const Block& block, uint16_t c0, uint16_t c1, float limit)
+// Adds the smallest distances of the texel groups from to end to sum; stops early once the sum passes
+// limit (the pair cannot win then).
+float BlockErrorPart(const Block& block, uint16_t c0, uint16_t c1, int from, int end, float sum, float limit)
 {
     Palette p = MakePalette(c0, c1);
 #if defined(__SSE2__)
@@ -106,8 +107,7 @@ float BlockError(const Block& block, uint16_t c0, uint16_t c1, float limit)
         pg[e] = _mm_set1_ps(p.c[e][1]);
         pb[e] = _mm_set1_ps(p.c[e][2]);
     }
-    float sum = 0.0f;
-    for (int g = 0; g < block.groups; ++g)
+    for (int g = from; g < end; ++g)
     {
         const int i = g * Block::kGroup;
         __m128 r = _mm_loadu_ps(block.red + i), gr = _mm_loadu_ps(block.green + i), b = _mm_loadu_ps(block.blue + i);
@@ -127,8 +127,7 @@ float BlockError(const Block& block, uint16_t c0, uint16_t c1, float limit)
     }
     return sum;
 #else
-    float sum = 0.0f;
-    for (int g = 0; g < block.groups; ++g)
+    for (int g = from; g < end; ++g)
     {
         float part[Block::kGroup];
         for (int k = 0; k < Block::kGroup; ++k)
@@ -148,6 +147,11 @@ float BlockError(const Block& block, uint16_t c0, uint16_t c1, float limit)
     }
     return sum;
 #endif
+}
+
+float BlockError(const Block& block, uint16_t c0, uint16_t c1, float limit)
+{
+    return BlockErrorPart(block, c0, c1, 0, block.groups, 0.0f, limit);
 }
 
 uint32_t IndexWord(const Block& block, uint16_t c0, uint16_t c1)
@@ -221,10 +225,6 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
         std::tie(c0, c1) = FarthestPair(block);
         return;
     }
-    // The farthest pair bounds the search: a pair worse than it cannot be the best, so its sum stops
-    // as soon as it passes the bound (the best, found in pair order, is the same).
-    const std::pair<uint16_t, uint16_t> farthest = FarthestPair(block);
-    float bound = BlockError(block, farthest.first, farthest.second, 3.0e38f);
     // Texels of one quantised colour give the same pairs: only the first pair of each two colours is
     // tried (the first is also the one kept on a tie).
     int first[16], earlier[16];
@@ -239,24 +239,39 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
                     first[i] = k;
             }
     }
-    float bestError = 3.0e38f;
-    for (int i = 0; i < block.count && bestError > 0.0f; ++i)
+    // The pairs to try, each with the error of its first four texels: these sums are independent of
+    // each other and run side by side; a pair already past the best so far is not looked at again (it
+    // cannot win; the best, found in pair order, is the same).
+    struct Candidate
+    {
+        uint16_t c0, c1;
+        float partial;
+    };
+    Candidate candidates[120];
+    int candidateCount = 0;
+    for (int i = 0; i < block.count; ++i)
     {
         if (first[i] != i)
             continue;
         for (int j = i + 1; j < block.count; ++j)
+            if (earlier[j] == 0 || (earlier[j] == 1 && first[j] == i))
+                candidates[candidateCount++] = {block.packed[i], block.packed[j], 0.0f};
+    }
+    for (int k = 0; k < candidateCount; ++k)
+        candidates[k].partial = BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+    float bestError = 3.0e38f;
+    for (int k = 0; k < candidateCount && bestError > 0.0f; ++k)
+    {
+        const Candidate& candidate = candidates[k];
+        const float limit = bestError;
+        if (candidate.partial > limit)
+            continue;
+        float error = BlockErrorPart(block, candidate.c0, candidate.c1, 1, block.groups, candidate.partial, limit);
+        if (error < bestError)
         {
-            if (earlier[j] >= 2 || (earlier[j] == 1 && first[j] != i))
-                continue;
-            float error = BlockError(block, block.packed[i], block.packed[j], std::min(bestError, bound));
-            if (error < bestError)
-            {
-                bestError = error;
-                c0 = block.packed[i];
-                c1 = block.packed[j];
-                if (bestError == 0.0f)
-                    break; // nothing is strictly better
-            }
+            bestError = error;
+            c0 = candidate.c0;
+            c1 = candidate.c1;
         }
     }
     if (block.count == 1)
