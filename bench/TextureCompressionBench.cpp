@@ -40,12 +40,14 @@ void BM_CompressTextureQuality1(benchmark::State& state)
     std::vector<unsigned char> scratch;
     bench::RatioLoop(
         state, 1,
-        [&] {
+        [&]
+        {
             scratch.clear();
             CompressDxtLevel(pixels.data(), kSide, kSide, 3, 1, scratch);
             benchmark::DoNotOptimize(scratch.data());
         },
-        [&] {
+        [&]
+        {
             DecodeDxtLevel(blocks.data(), kSide, kSide, kDxt1, 3, decoded.data());
             benchmark::DoNotOptimize(decoded.data());
         });

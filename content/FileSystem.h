@@ -108,7 +108,7 @@ public:
     std::string MakeFullPath(const std::string& relativePath, DirectorySelector selector) const;
 
     // Opens a file; none when it is found nowhere (nothing is logged). Asset reads (mode read,
-    // selector 0) come from the archives only, except movies ("ogv") and generated textures ("rtx", "ctx"),
+    // selector 0) come from the archives only, except movies ("ogv"), built textures ("rtx", "ctx")
     // and tags ("tag"), which the writable asset folders answer before the archives.
     // A caller that keeps an archive file open while it opens others asks for a private reader.
     FileHandle* OpenFile(const std::string& path, int mode, bool text, DirectorySelector selector,

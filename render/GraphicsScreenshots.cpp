@@ -34,11 +34,16 @@ ScreenshotFormat FormatForType(int type)
 {
     switch (type)
     {
-    case 0: return {"jpg", 0, 75};
-    case 1: return {"png", 1, 0};
-    case 2: return {"tga", 2, 0};
-    case 3: return {"jpg", 0, 25};
-    default: return {"jpg", 0, 100};
+    case 0:
+        return {"jpg", 0, 75};
+    case 1:
+        return {"png", 1, 0};
+    case 2:
+        return {"tga", 2, 0};
+    case 3:
+        return {"jpg", 0, 25};
+    default:
+        return {"jpg", 0, 100};
     }
 }
 
@@ -78,18 +83,21 @@ void GraphicsSystem::RegisterFileCommands()
         {"generateCompressionSingleColorTables", "Generates some tables the texture compressor uses",
          [] { PrintSingleColorTables(); }},
         {"buildRtxs", "Builds all of the rtx files",
-         [] {
+         []
+         {
              BuildRtxs(kAssetDir);
              BuildRtxs(kExpansionAssetDir);
          }},
         {"buildCtxs", "Builds all of the ctx files",
-         [] {
+         []
+         {
              BuildCtxs(kAssetDir);
              BuildCtxs(kExpansionAssetDir);
          }},
         {"buildTgas", "Builds all of the tga files", [] { BuildTgas(); }},
         {"reloadTextures", "Reloads the texture files",
-         [] {
+         []
+         {
              BuildCtxs(kAssetDir);
              BuildCtxs(kExpansionAssetDir);
              if (g_resourceManager)
@@ -99,7 +107,8 @@ void GraphicsSystem::RegisterFileCommands()
     for (const FileCommand& command : commands)
     {
         auto run = command.run;
-        g_commandSystem->AddCommand([run](const CommandArguments&) { run(); }, "", command.name, "", command.help);
+        g_commandSystem->AddCommand([run](const CommandArguments&) { run(); }, "", command.name, "",
+                                    command.help);
     }
 }
 
@@ -153,8 +162,9 @@ bool GraphicsSystem::SaveScreenshot(const std::vector<unsigned char>& pixels, in
     if (g_fileSystem->FileExists(kWritableUserDir, name))
     {
         // All 10,000 names are taken: nothing is overwritten.
-        std::string text = FormatString("No free screenshot name left in %s",
-                                        (g_fileSystem->GetDirectory(kWritableUserDir) + "/Screenshots").c_str());
+        std::string text =
+            FormatString("No free screenshot name left in %s",
+                         (g_fileSystem->GetDirectory(kWritableUserDir) + "/Screenshots").c_str());
         PrintError(text + "\n");
         AddTextEventDefault(text);
         return false;
@@ -192,11 +202,15 @@ void GraphicsSystem::GenerateTextures()
     WriteGreyTexture("whiteSwipe.tga", 64,
                      [](int r, int c) { return std::max(0.0f, 0.5f * float(r + c) / 63.0f - 0.3f); });
     WriteGreyTexture("swipeSquare.tga", 64, [](int r, int) { return float(r) / 63.0f; });
-    WriteGreyTexture("whiteStar.tga", 16, [](int r, int c) {
-        float a = 1.0f - float(std::abs(r - 8)) * 0.1f, b = 1.0f - float(std::abs(c - 8)) * 0.1f;
-        return std::max(a, b) * a * b;
-    });
-    WriteGreyTexture("noise.tga", 64, [](int, int) { return 0.5f + 0.5f * (g_random ? g_random->Float(0) : 0.0f); });
+    WriteGreyTexture("whiteStar.tga", 16,
+                     [](int r, int c)
+                     {
+                         float a = 1.0f - float(std::abs(r - 8)) * 0.1f,
+                               b = 1.0f - float(std::abs(c - 8)) * 0.1f;
+                         return std::max(a, b) * a * b;
+                     });
+    WriteGreyTexture("noise.tga", 64,
+                     [](int, int) { return 0.5f + 0.5f * (g_random ? g_random->Float(0) : 0.0f); });
     std::vector<unsigned char> flat(64 * 64 * 3);
     for (size_t i = 0; i < flat.size(); i += 3)
     {
@@ -221,8 +235,9 @@ void GraphicsSystem::GenerateRandomFallAnim()
     Quaternion q1 = Quaternion::FromMatrix3(Matrix3::FromDirection(direction));
     Quaternion q0 = Quaternion::FromMatrix3(Matrix3::FromDirection(Vec3(1.0f, 0.0f, 0.0f)));
 
-    std::string text = "ExportedSkelAnim Ver 1\n\nNumSurfaces 0\n\nNumBones 1\nBone 0 -1 tag_main\n\nNumVerts 0\n\n"
-                       "NumTris 0\n\n";
+    std::string text =
+        "ExportedSkelAnim Ver 1\n\nNumSurfaces 0\n\nNumBones 1\nBone 0 -1 tag_main\n\nNumVerts 0\n\n"
+        "NumTris 0\n\n";
     text += FormatString("NumFrames %d\n\n", frames);
     float h = startHeight, s = startSpeed;
     for (int j = 0; j < frames; ++j)
@@ -242,6 +257,7 @@ void GraphicsSystem::GenerateRandomFallAnim()
         text += FormatString("Y %f %f %f\n", double(m.m[1][0]), double(m.m[1][1]), double(m.m[1][2]));
         text += FormatString("Z %f %f %f\n", double(m.m[2][0]), double(m.m[2][1]), double(m.m[2][2]));
     }
-    if (!g_fileSystem || !WriteFileThroughTemporary("fall.skl", kWritableUserDir, text.data(), text.size(), "skl"))
+    if (!g_fileSystem ||
+        !WriteFileThroughTemporary("fall.skl", kWritableUserDir, text.data(), text.size(), "skl"))
         PrintError("Couldn't write fall.skl\n");
 }

@@ -543,7 +543,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
     // The screenshot is read before the swap: the back buffer's content is undefined after it.
     std::vector<unsigned char> screenshot;
     int screenshotWidth = 0, screenshotHeight = 0;
-    bool shot = HasContext() && IsScreenshotKeyDown() && ReadScreenshotPixels(screenshot, screenshotWidth, screenshotHeight);
+    bool shot = HasContext() && IsScreenshotKeyDown() &&
+                ReadScreenshotPixels(screenshot, screenshotWidth, screenshotHeight);
     if (HasContext())
     {
         BindTexture(0);

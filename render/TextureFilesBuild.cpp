@@ -73,7 +73,8 @@ bool ParseTgaBytes(const std::string& path, TgaImage& image, bool quiet)
     h.height = Get16(bytes + 14);
     h.pixelDepth = bytes[16];
     h.imageDescriptor = bytes[17];
-    auto refuse = [&](const char* format, int value) {
+    auto refuse = [&](const char* format, int value)
+    {
         if (!quiet)
             LogPrint(FormatString(format, path.c_str(), value));
         return false;
@@ -87,9 +88,11 @@ bool ParseTgaBytes(const std::string& path, TgaImage& image, bool quiet)
     // The sizes are unsigned 16-bit numbers in the file; the pixels they announce must be there.
     image.width = int(uint16_t(h.width));
     image.height = int(uint16_t(h.height));
-    int64_t needed = int64_t(kTgaHeaderSize) + h.idLength + int64_t(image.width) * image.height * (h.pixelDepth / 8);
+    int64_t needed =
+        int64_t(kTgaHeaderSize) + h.idLength + int64_t(image.width) * image.height * (h.pixelDepth / 8);
     if (image.width == 0 || image.height == 0 || int64_t(image.fileBuffer.size()) < needed)
-        return refuse("Couldn't load tga %s, not enough pixel data for its size (%d bytes)\n", image.fileSize);
+        return refuse("Couldn't load tga %s, not enough pixel data for its size (%d bytes)\n",
+                      image.fileSize);
     image.pixels = reinterpret_cast<unsigned char*>(image.fileBuffer.data()) + kTgaHeaderSize + h.idLength;
     return true;
 }
@@ -128,7 +131,8 @@ bool ReadTga(const std::string& path, TgaImage& image, TextureDirectory director
     return LoadTga(path, image, directory, false);
 }
 
-TgaToRtxConverter::TgaToRtxConverter(const std::string& sourcePath, TextureDirectory source, TextureDirectory target)
+TgaToRtxConverter::TgaToRtxConverter(const std::string& sourcePath, TextureDirectory source,
+                                     TextureDirectory target)
     : path(sourcePath), m_source(source), m_target(target)
 {
 }
@@ -216,7 +220,8 @@ void BuildCtxs(TextureDirectory directory)
         else if (!rtx.ReadFile(name, directory))
             continue;
         std::string shown = FullPath(target, output);
-        if (ctx.WriteFile(rtx.Chain(), rtx.width, rtx.height, rtx.bytesPerPixel, rtx.levelCount, target, output))
+        if (ctx.WriteFile(rtx.Chain(), rtx.width, rtx.height, rtx.bytesPerPixel, rtx.levelCount, target,
+                          output))
             LogPrint(FormatString("Created compressed texture %s\n", shown.c_str()));
         else
             PrintError(FormatString("Failed to compress/save texture %s\n", shown.c_str()));
@@ -237,7 +242,8 @@ void BuildTgas()
             continue;
         if (!ctx.ReadFile(name) || (ctx.bytesPerPixel != 3 && ctx.bytesPerPixel != 4))
             continue;
-        if (WriteTga(ctx.height, ctx.bytesPerPixel, ctx.decodedPixels.data(), ctx.width, target, kAssetUserWritableDir))
+        if (WriteTga(ctx.height, ctx.bytesPerPixel, ctx.decodedPixels.data(), ctx.width, target,
+                     kAssetUserWritableDir))
             LogPrint(FormatString("Created tga texture %s\n", target.c_str()));
     }
 }

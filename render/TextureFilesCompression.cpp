@@ -71,7 +71,7 @@ struct Block
 {
     static constexpr int kGroup = 4;
     int count = 0;
-    int position[16] = {};  // 4 * row + column
+    int position[16] = {};    // 4 * row + column
     float colour[16][3] = {}; // the 8-bit colours
     Rgb bytes[16];
     uint16_t packed[16] = {};
@@ -110,7 +110,8 @@ float BlockErrorPart(const Block& block, uint16_t c0, uint16_t c1, int from, int
     for (int g = from; g < end; ++g)
     {
         const int i = g * Block::kGroup;
-        __m128 r = _mm_loadu_ps(block.red + i), gr = _mm_loadu_ps(block.green + i), b = _mm_loadu_ps(block.blue + i);
+        __m128 r = _mm_loadu_ps(block.red + i), gr = _mm_loadu_ps(block.green + i),
+               b = _mm_loadu_ps(block.blue + i);
         __m128 best = _mm_set1_ps(3.0e38f);
         for (int e = 0; e < 4; ++e)
         {
@@ -136,7 +137,8 @@ float BlockErrorPart(const Block& block, uint16_t c0, uint16_t c1, int from, int
             float best = 3.0e38f;
             for (int e = 0; e < 4; ++e)
             {
-                float dr = block.red[i] - p.c[e][0], dg = block.green[i] - p.c[e][1], db = block.blue[i] - p.c[e][2];
+                float dr = block.red[i] - p.c[e][0], dg = block.green[i] - p.c[e][1],
+                      db = block.blue[i] - p.c[e][2];
                 best = std::min(best, dr * dr + dg * dg + db * db);
             }
             part[k] = best * block.weight[i];
@@ -176,7 +178,8 @@ uint32_t IndexWord(const Block& block, uint16_t c0, uint16_t c1)
     return word;
 }
 
-void Refine(const Block& block, uint16_t& moving, uint16_t fixed, bool movingIsFirst, int step, float& bestError)
+void Refine(const Block& block, uint16_t& moving, uint16_t fixed, bool movingIsFirst, int step,
+            float& bestError)
 {
     Rgb base = Expand565(moving);
     uint16_t best = moving;
@@ -258,7 +261,8 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
                 candidates[candidateCount++] = {block.packed[i], block.packed[j], 0.0f};
     }
     for (int k = 0; k < candidateCount; ++k)
-        candidates[k].partial = BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+        candidates[k].partial =
+            BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
     float bestError = 3.0e38f;
     for (int k = 0; k < candidateCount && bestError > 0.0f; ++k)
     {
@@ -266,7 +270,8 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
         const float limit = bestError;
         if (candidate.partial > limit)
             continue;
-        float error = BlockErrorPart(block, candidate.c0, candidate.c1, 1, block.groups, candidate.partial, limit);
+        float error =
+            BlockErrorPart(block, candidate.c0, candidate.c1, 1, block.groups, candidate.partial, limit);
         if (error < bestError)
         {
             bestError = error;
@@ -330,8 +335,14 @@ void CompressAlphaBlock(const Block& block, std::vector<unsigned char>& out)
     }
     if (block.count == 0)
         a0 = a1 = 0;
-    const int palette[8] = {a0, a1, (4 * a0 + a1 + 2) / 5, (3 * a0 + 2 * a1 + 2) / 5, (2 * a0 + 3 * a1 + 2) / 5,
-                            (a0 + 4 * a1 + 2) / 5, 0, 255};
+    const int palette[8] = {a0,
+                            a1,
+                            (4 * a0 + a1 + 2) / 5,
+                            (3 * a0 + 2 * a1 + 2) / 5,
+                            (2 * a0 + 3 * a1 + 2) / 5,
+                            (a0 + 4 * a1 + 2) / 5,
+                            0,
+                            255};
     uint64_t bits = 0;
     for (int i = 0; i < block.count; ++i)
     {
@@ -396,8 +407,8 @@ bool WriteThroughTemporary(const std::string& name, TextureDirectory directory, 
 }
 } // namespace
 
-bool WriteFileThroughTemporary(const std::string& name, TextureDirectory directory, const void* data, size_t size,
-                               const char* extension)
+bool WriteFileThroughTemporary(const std::string& name, TextureDirectory directory, const void* data,
+                               size_t size, const char* extension)
 {
     return WriteThroughTemporary(name, directory, data, size, extension);
 }
@@ -463,8 +474,8 @@ void CompressDxtLevel(const unsigned char* pixels, int width, int height, int by
             for (int row = 0; row < 4 && y + row < height; ++row)
                 for (int column = 0; column < 4 && x + column < width; ++column)
                 {
-                    const unsigned char* p =
-                        pixels + (size_t(y + row) * size_t(width) + size_t(x + column)) * size_t(bytesPerPixel);
+                    const unsigned char* p = pixels + (size_t(y + row) * size_t(width) + size_t(x + column)) *
+                                                          size_t(bytesPerPixel);
                     int i = block.count++;
                     block.position[i] = 4 * row + column;
                     block.bytes[i] = {p[0], p[1], p[2]};
@@ -559,7 +570,8 @@ bool BuildCtxBytes(const unsigned char* chain, int width, int height, int bytesP
 {
     out.clear();
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > kMaxCtxSide || height > kMaxCtxSide ||
-        (bytesPerPixel != 3 && bytesPerPixel != 4) || levelCount < 1 || levelCount > FullChainLevels(width, height))
+        (bytesPerPixel != 3 && bytesPerPixel != 4) || levelCount < 1 ||
+        levelCount > FullChainLevels(width, height))
         return false;
     quality = QualityLevel(quality);
     const int dxtType = bytesPerPixel == 3 ? kDxt1 : kDxt5;
@@ -572,7 +584,8 @@ bool BuildCtxBytes(const unsigned char* chain, int width, int height, int bytesP
     const unsigned char* level = chain;
     // The levels' starts, for the tail of the last three.
     std::vector<const unsigned char*> starts;
-    for (int k = 0, w = width, h = height; k < levelCount; ++k, w = std::max(1, w / 2), h = std::max(1, h / 2))
+    for (int k = 0, w = width, h = height; k < levelCount;
+         ++k, w = std::max(1, w / 2), h = std::max(1, h / 2))
     {
         starts.push_back(level);
         CompressDxtLevel(level, w, h, bytesPerPixel, quality, out);
@@ -586,7 +599,8 @@ bool BuildCtxBytes(const unsigned char* chain, int width, int height, int bytesP
         for (int k = levelCount - tailLevels; k < levelCount; ++k)
         {
             int side = std::max(1, width >> k);
-            out.insert(out.end(), starts[size_t(k)], starts[size_t(k)] + size_t(side) * size_t(side) * size_t(bytesPerPixel));
+            out.insert(out.end(), starts[size_t(k)],
+                       starts[size_t(k)] + size_t(side) * size_t(side) * size_t(bytesPerPixel));
         }
     }
     return true;
@@ -600,8 +614,8 @@ void TextureCtx::Free()
     fileBytes.shrink_to_fit();
 }
 
-bool TextureCtx::WriteFile(const unsigned char* pixels, int w, int h, int bpp, int levels, const std::string& name,
-                           TextureDirectory directory)
+bool TextureCtx::WriteFile(const unsigned char* pixels, int w, int h, int bpp, int levels,
+                           const std::string& name, TextureDirectory directory)
 {
     Free();
     std::vector<unsigned char> bytes;

@@ -57,7 +57,8 @@ void PngError(png_structp png, png_const_charp message)
 
 void PngWarning(png_structp, png_const_charp) {}
 
-bool EncodeJpeg(int width, const unsigned char* pixels, int height, int quality, std::vector<unsigned char>& out)
+bool EncodeJpeg(int width, const unsigned char* pixels, int height, int quality,
+                std::vector<unsigned char>& out)
 {
     jpeg_compress_struct info;
     JpegError error;
@@ -113,8 +114,8 @@ bool EncodePng(const unsigned char* pixels, int width, int height, std::vector<u
         return false;
     }
     png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color_8 bits;
     bits.red = bits.green = bits.blue = 8;
     bits.gray = bits.alpha = 0;
@@ -172,7 +173,8 @@ bool ReadJpeg(const std::string& name, int& height, std::vector<unsigned char>& 
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()),
+                 static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB; // the callers take 3 bytes a pixel
     jpeg_start_decompress(&info);

@@ -30,7 +30,8 @@ unsigned char ToNormalByte(float n)
 
 // One level of the chain from the one above: the 4x4 taps weighted 1, 2, 2, 1 each way, the taps
 // outside the level left out with their weights.
-void Downsample(const unsigned char* source, int w, int h, unsigned char* out, int w2, int h2, int bytesPerPixel)
+void Downsample(const unsigned char* source, int w, int h, unsigned char* out, int w2, int h2,
+                int bytesPerPixel)
 {
     static constexpr int kWeights[4] = {1, 2, 2, 1};
     for (int y = 0; y < h2; ++y)
@@ -49,7 +50,9 @@ void Downsample(const unsigned char* source, int w, int h, unsigned char* out, i
                         if (sx < 0 || sx >= w)
                             continue;
                         int weight = kWeights[i] * kWeights[j];
-                        sum += weight * source[(size_t(sy) * size_t(w) + size_t(sx)) * size_t(bytesPerPixel) + size_t(c)];
+                        sum +=
+                            weight *
+                            source[(size_t(sy) * size_t(w) + size_t(sx)) * size_t(bytesPerPixel) + size_t(c)];
                         weights += weight;
                     }
                 }
@@ -115,8 +118,8 @@ bool TextureRtx::ReadFile(const std::string& fileName, TextureDirectory director
     int w = Get32(fileBuffer.data()) & 0xFFFF, h = Get32(fileBuffer.data() + 4) & 0xFFFF;
     int bpp = Get32(fileBuffer.data() + 8), levels = Get32(fileBuffer.data() + 12);
     // Nothing past the data is read: the size must be the full chain's.
-    if ((bpp != 3 && bpp != 4) || w == 0 || h == 0 || w > 32767 || h > 32767 || levels < 1 || levels > FullChainLevels(w, h) ||
-        RtxExpectedSize(w, h, bpp) != int64_t(fileBuffer.size()))
+    if ((bpp != 3 && bpp != 4) || w == 0 || h == 0 || w > 32767 || h > 32767 || levels < 1 ||
+        levels > FullChainLevels(w, h) || RtxExpectedSize(w, h, bpp) != int64_t(fileBuffer.size()))
     {
         PrintError(FormatString("Bad rtx file - %s\n", path.c_str()));
         fileBuffer.clear();
@@ -178,7 +181,8 @@ void TextureRtx::BuildMipChain()
         return;
     levelCount = FullChainLevels(width, height);
     int64_t total = 0;
-    for (int k = 0, w = width, h = height; k < levelCount; ++k, w = std::max(1, w / 2), h = std::max(1, h / 2))
+    for (int k = 0, w = width, h = height; k < levelCount;
+         ++k, w = std::max(1, w / 2), h = std::max(1, h / 2))
         total += int64_t(w) * h * bytesPerPixel;
     chainSize = int(total);
     std::vector<unsigned char> built(static_cast<size_t>(total));

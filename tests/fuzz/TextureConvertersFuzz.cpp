@@ -7,7 +7,10 @@
 #include <vector>
 
 // No settings here: the quality is given.
-int CompressionQualitySetting() { return 0; }
+int CompressionQualitySetting()
+{
+    return 0;
+}
 
 namespace
 {

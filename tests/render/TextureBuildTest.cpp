@@ -3,6 +3,7 @@
 #include "render/TextureFiles.h"
 
 #include "content/FileSystemTestSupport.h"
+#include "core/Strings.h"
 #include "support/HeadlessGraphics.h"
 #include "support/ScopedRandom.h"
 
@@ -68,10 +69,13 @@ TEST_F(TextureBuildTest, CtxPassBuildsNewerSourcesIntoTheOverlayOnce)
     Install();
 
     std::string first = Logged([] { AutoBuildTextures(true); });
-    EXPECT_NE(first.find("Created compressed texture " + overlay + "/Textures/grass.ctx"), std::string::npos) << first;
-    EXPECT_NE(first.find("Failed to compress/save texture " + overlay + "/Textures/odd.ctx"), std::string::npos)
+    EXPECT_NE(first.find("Created compressed texture " + overlay + "/Textures/grass.ctx"), std::string::npos)
         << first;
-    EXPECT_NE(first.find("Couldn't load tga Textures/rle.tga, incorrect image type 10"), std::string::npos) << first;
+    EXPECT_NE(first.find("Failed to compress/save texture " + overlay + "/Textures/odd.ctx"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("Couldn't load tga Textures/rle.tga, incorrect image type 10"), std::string::npos)
+        << first;
     EXPECT_FALSE(Exists(overlay + "/Textures/odd.ctx"));
     EXPECT_FALSE(Exists(overlay + "/Textures/odd.tmp"));
 
@@ -81,7 +85,8 @@ TEST_F(TextureBuildTest, CtxPassBuildsNewerSourcesIntoTheOverlayOnce)
         int bytesPerPixel;
         int dxtType;
     };
-    const Case cases[] = {{"Textures/grass", 3, kDxt1}, {"Textures/glow", 4, kDxt5}, {"Textures/rock_n", 4, kDxt5}};
+    const Case cases[] = {
+        {"Textures/grass", 3, kDxt1}, {"Textures/glow", 4, kDxt5}, {"Textures/rock_n", 4, kDxt5}};
     for (const Case& c : cases)
     {
         TextureCtx ctx;
@@ -99,9 +104,11 @@ TEST_F(TextureBuildTest, CtxPassBuildsNewerSourcesIntoTheOverlayOnce)
 
     // A target older than its source is built again.
     std::filesystem::last_write_time(overlay + "/Textures/grass.ctx",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(24 * 365 * 10));
     std::string third = Logged([] { BuildCtxs(kAssetDir); });
-    EXPECT_NE(third.find("Created compressed texture " + overlay + "/Textures/grass.ctx"), std::string::npos) << third;
+    EXPECT_NE(third.find("Created compressed texture " + overlay + "/Textures/grass.ctx"), std::string::npos)
+        << third;
     EXPECT_EQ(third.find("glow.ctx"), std::string::npos) << third;
 }
 
@@ -231,9 +238,20 @@ TEST_F(TextureBuildTest, ScreenshotsTakeTheNextFreeNameOfTheirFormat)
         testing::internal::CaptureStderr();
         EXPECT_TRUE(headless.graphics.SaveScreenshot(pixels, 4, 4)) << c.type;
         std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("Screenshot saved at " + user + "/Screenshots/" + c.written), std::string::npos) << log;
+        EXPECT_NE(log.find("Screenshot saved at " + user + "/Screenshots/" + c.written), std::string::npos)
+            << log;
         EXPECT_TRUE(Exists(user + "/Screenshots/" + c.written)) << c.written;
     }
+    // Every name of a format taken: nothing is overwritten and the player is told.
+    for (int i = 0; i < 10000; ++i)
+        std::ofstream(user + "/Screenshots/" + FormatString("ss%04d.tga", i));
+    headless.Set("r_screenshotType", "2");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(headless.graphics.SaveScreenshot(pixels, 4, 4));
+    std::string full = testing::internal::GetCapturedStderr();
+    EXPECT_NE(full.find("No free screenshot name left"), std::string::npos) << full;
+    EXPECT_EQ(std::filesystem::file_size(user + "/Screenshots/ss9999.tga"), 0u);
+
     // Without a window there are no pixels to take.
     std::vector<unsigned char> none;
     int width = 0, height = 0;

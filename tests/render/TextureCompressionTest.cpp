@@ -91,7 +91,8 @@ TEST(TextureCompressionTest, SingleColourTablesAndTheQuantiser)
     {
         int levels, value, lo, hi;
     };
-    const Case cases[] = {{32, 37, 4, 6}, {32, 255, 31, 31}, {64, 37, 9, 10}, {64, 111, 17, 49}, {32, 0, 0, 0}};
+    const Case cases[] = {
+        {32, 37, 4, 6}, {32, 255, 31, 31}, {64, 37, 9, 10}, {64, 111, 17, 49}, {32, 0, 0, 0}};
     for (const Case& c : cases)
     {
         const SingleColorEntry& entry = SingleColorTable(c.levels)[c.value];
@@ -99,7 +100,8 @@ TEST(TextureCompressionTest, SingleColourTablesAndTheQuantiser)
         EXPECT_EQ(entry.hi, c.hi) << c.levels << " levels, " << c.value;
     }
     for (int v = 0; v < 256; v += 5)
-        EXPECT_EQ(PackRGB565(v, 255 - v, v / 2), Color(float(v), float(255 - v), float(v / 2)).ToRGB565()) << v;
+        EXPECT_EQ(PackRGB565(v, 255 - v, v / 2), Color(float(v), float(255 - v), float(v / 2)).ToRGB565())
+            << v;
 }
 
 TEST(TextureCompressionTest, BlockChoices)
@@ -137,7 +139,7 @@ TEST(TextureCompressionTest, BlockChoices)
         unsigned char back[16] = {};
         DecodeDxtLevel(blocks.data(), 2, 2, kDxt5, 4, back);
         EXPECT_NEAR(back[8 + 3], 160, 8) << quality; // texel (0, 1): the nearest of the palette
-        EXPECT_EQ(back[12 + 3], 250) << quality; // texel (1, 1): an endpoint
+        EXPECT_EQ(back[12 + 3], 250) << quality;     // texel (1, 1): an endpoint
         blocks.clear();
         CompressDxtLevel(small + 4, 1, 1, 4, quality, blocks);
         const uint16_t e0 = uint16_t(blocks[8] | blocks[9] << 8), e1 = uint16_t(blocks[10] | blocks[11] << 8);
@@ -159,7 +161,8 @@ TEST(TextureCompressionTest, HigherQualityNeverLosesOnAGradient)
 TEST(TextureCompressionTest, DecoderModes)
 {
     // DXT1 with colour0 <= colour1: three colours, index 2 the mean, index 3 transparent black.
-    const unsigned char dxt1[8] = {0x00, 0x00, 0xFF, 0xFF, 0b11100100, 0, 0, 0}; // texels 0..3: indices 0, 1, 2, 3
+    const unsigned char dxt1[8] = {0x00,       0x00, 0xFF, 0xFF,
+                                   0b11100100, 0,    0,    0}; // texels 0..3: indices 0, 1, 2, 3
     unsigned char out[16 * 4] = {};
     DecodeDxtLevel(dxt1, 4, 4, kDxt1, 4, out);
     EXPECT_EQ(out[0 * 4 + 0], 0);
@@ -176,10 +179,12 @@ TEST(TextureCompressionTest, DecoderModes)
     EXPECT_EQ(out[1 * 4 + 3], 5 * 17);
 
     // DXT5: eight values when alpha1 < alpha0, six and 0 / 255 otherwise.
-    unsigned char dxt5[16] = {200, 60, 0b00010010, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}; // indices 2, 2
+    unsigned char dxt5[16] = {200,  60,   0b00010010, 0, 0, 0, 0, 0,
+                              0xFF, 0xFF, 0,          0, 0, 0, 0, 0}; // indices 2, 2
     DecodeDxtLevel(dxt5, 4, 4, kDxt5, 4, out);
     EXPECT_EQ(out[3], (6 * 200 + 1 * 60 + 3) / 7);
-    unsigned char six[16] = {60, 200, 0b00110110, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}; // indices 6, 6
+    unsigned char six[16] = {60,   200,  0b00110110, 0, 0, 0, 0, 0,
+                             0xFF, 0xFF, 0,          0, 0, 0, 0, 0}; // indices 6, 6
     DecodeDxtLevel(six, 4, 4, kDxt5, 4, out);
     EXPECT_EQ(out[3], 0);
     EXPECT_EQ(out[7], 0);
@@ -209,8 +214,8 @@ TEST(TextureCompressionTest, MipChainAndNormalMaps)
     EXPECT_EQ(map.Chain()[2], 255);
     EXPECT_EQ(map.Chain()[3], 128);
 
-    const std::pair<const char*, bool> names[] = {{"rock_n.tga", true}, {"_n", true}, {"rock_N.tga", false},
-                                                  {"n.tga", false},     {"rock_n_s.tga", false}};
+    const std::pair<const char*, bool> names[] = {
+        {"rock_n.tga", true}, {"_n", true}, {"rock_N.tga", false}, {"n.tga", false}, {"rock_n_s.tga", false}};
     for (const auto& [name, expected] : names)
         EXPECT_EQ(TextureRtx::IsNormalMapName(name), expected) << name;
 }
