@@ -199,6 +199,65 @@ void Refine(const Block& block, uint16_t& moving, uint16_t fixed, bool movingIsF
     moving = best;
 }
 
+struct Candidate
+{
+    uint16_t c0, c1;
+    float partial; // the error over the first group of texels
+};
+
+// BlockErrorPart over the first group for every candidate; with SSE four candidates at a time, one in
+// each lane, with the same operations in the same order (the sums are the same to the bit).
+void FirstGroupErrors(const Block& block, Candidate* candidates, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 third = _mm_set1_ps(kThird), two = _mm_set1_ps(2.0f);
+    for (; k + 4 <= count; k += 4)
+    {
+        alignas(16) float e[2][3][4];
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            Rgb a = Expand565(candidates[k + lane].c0), b = Expand565(candidates[k + lane].c1);
+            e[0][0][lane] = float(a.r);
+            e[0][1][lane] = float(a.g);
+            e[0][2][lane] = float(a.b);
+            e[1][0][lane] = float(b.r);
+            e[1][1][lane] = float(b.g);
+            e[1][2][lane] = float(b.b);
+        }
+        __m128 palette[4][3];
+        for (int c = 0; c < 3; ++c)
+        {
+            __m128 a = _mm_load_ps(e[0][c]), b = _mm_load_ps(e[1][c]);
+            palette[0][c] = a;
+            palette[1][c] = b;
+            palette[2][c] = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(two, a), b), third);
+            palette[3][c] = _mm_mul_ps(_mm_add_ps(a, _mm_mul_ps(two, b)), third);
+        }
+        __m128 part[Block::kGroup];
+        for (int t = 0; t < Block::kGroup; ++t)
+        {
+            __m128 r = _mm_set1_ps(block.red[t]), g = _mm_set1_ps(block.green[t]), b = _mm_set1_ps(block.blue[t]);
+            __m128 best = _mm_set1_ps(3.0e38f);
+            for (int entry = 0; entry < 4; ++entry)
+            {
+                __m128 dr = _mm_sub_ps(r, palette[entry][0]), dg = _mm_sub_ps(g, palette[entry][1]),
+                       db = _mm_sub_ps(b, palette[entry][2]);
+                __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
+                best = _mm_min_ps(best, d);
+            }
+            part[t] = _mm_mul_ps(best, _mm_set1_ps(block.weight[t]));
+        }
+        alignas(16) float sums[4];
+        _mm_store_ps(sums, _mm_add_ps(_mm_add_ps(part[0], part[1]), _mm_add_ps(part[2], part[3])));
+        for (int lane = 0; lane < 4; ++lane)
+            candidates[k + lane].partial = 0.0f + sums[lane];
+    }
+#endif
+    for (; k < count; ++k)
+        candidates[k].partial = BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+}
+
 // The first pair of texels whose quantised colours lie farthest apart.
 std::pair<uint16_t, uint16_t> FarthestPair(const Block& block)
 {
@@ -245,11 +304,6 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
     // The pairs to try, each with the error of its first four texels: these sums are independent of
     // each other and run side by side; a pair already past the best so far is not looked at again (it
     // cannot win; the best, found in pair order, is the same).
-    struct Candidate
-    {
-        uint16_t c0, c1;
-        float partial;
-    };
     Candidate candidates[120];
     int candidateCount = 0;
     for (int i = 0; i < block.count; ++i)
@@ -260,9 +314,7 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
             if (earlier[j] == 0 || (earlier[j] == 1 && first[j] == i))
                 candidates[candidateCount++] = {block.packed[i], block.packed[j], 0.0f};
     }
-    for (int k = 0; k < candidateCount; ++k)
-        candidates[k].partial =
-            BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+    FirstGroupErrors(block, candidates, candidateCount);
     float bestError = 3.0e38f;
     for (int k = 0; k < candidateCount && bestError > 0.0f; ++k)
     {
