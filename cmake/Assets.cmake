@@ -9,5 +9,15 @@ add_custom_command(
   DEPENDS ${LIFESTONE_ASSET_FILES} ${CMAKE_SOURCE_DIR}/scripts/pack-assets
   COMMENT "Packing Assets into assets001.zip"
   VERBATIM)
-add_custom_target(assets ALL DEPENDS ${LIFESTONE_ASSET_STAMP})
+# The compressed textures a first start would otherwise build, beside the archive; only sources newer
+# than their ".ctx" are compressed again.
+set(LIFESTONE_TEXTURE_STAMP ${CMAKE_BINARY_DIR}/textures.stamp)
+add_custom_command(
+  OUTPUT ${LIFESTONE_TEXTURE_STAMP}
+  COMMAND build_textures ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${LIFESTONE_TEXTURE_STAMP}
+  DEPENDS ${LIFESTONE_ASSET_STAMP} build_textures
+  COMMENT "Compressing the packed textures"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${LIFESTONE_ASSET_STAMP} ${LIFESTONE_TEXTURE_STAMP})
 add_dependencies(lifestone assets)

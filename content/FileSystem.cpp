@@ -401,7 +401,7 @@ FileHandle* FileSystem::OpenFile(const std::string& path, int mode, bool text, D
     modeText += text ? "t" : "b";
 
     bool assetRead = mode == kFileRead && selector == kAssetDir;
-    bool looseKind = HasExtension(relative, "ogv") || HasExtension(relative, "rtx");
+    bool looseKind = HasExtension(relative, "ogv") || HasExtension(relative, "rtx") || HasExtension(relative, "ctx");
     // Tags are edited in the game and saved to the user-writable asset folder: a saved file must
     // read back over the packed one.
     bool editedKind = HasExtension(relative, "tag");
@@ -852,8 +852,8 @@ namespace
 {
 bool MayChange(const FileSystem& fileSystem, DirectorySelector selector, bool allowAssetDir)
 {
-    if (selector == kAssetWritableDir)
-        return !fileSystem.GetOwnDirectory(kAssetWritableDir).empty();
+    if (selector == kAssetWritableDir || selector == kAssetUserWritableDir)
+        return !fileSystem.GetOwnDirectory(selector).empty();
     if (selector == kAssetDir)
         return allowAssetDir && !fileSystem.GetOwnDirectory(kAssetDir).empty();
     bool writableUser = selector < kAssetDir || selector > kExpansionAssetDir || selector == kWritableUserDir;
@@ -916,6 +916,19 @@ bool FileSystem::IsFileNewer(const std::string& pathA, const std::string& pathB,
     if (!FileExists(selector, pathB))
         return true;
     return FileTimeEarlier(GetFileTime(pathB, selector), GetFileTime(pathA, selector));
+}
+
+bool FileSystem::IsSourceNewer(const std::string& source, const std::string& target, DirectorySelector selector)
+{
+    // Times alone: an all-zero time is a file found nowhere. A target is only ever put in place whole
+    // (through a temporary), so one that exists is as new as its time says.
+    FileTime sourceTime = GetFileTime(source, selector);
+    if (!FileTimeEarlier(FileTime(), sourceTime))
+        return false;
+    FileTime targetTime = GetFileTime(target, selector);
+    if (!FileTimeEarlier(FileTime(), targetTime))
+        return true;
+    return FileTimeEarlier(targetTime, sourceTime);
 }
 
 std::string FileSystem::NumberedName(const std::string& base, const std::string& extension)

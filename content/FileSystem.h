@@ -108,7 +108,7 @@ public:
     std::string MakeFullPath(const std::string& relativePath, DirectorySelector selector) const;
 
     // Opens a file; none when it is found nowhere (nothing is logged). Asset reads (mode read,
-    // selector 0) come from the archives only, except movies ("ogv") and generated textures ("rtx"),
+    // selector 0) come from the archives only, except movies ("ogv"), built textures ("rtx", "ctx")
     // and tags ("tag"), which the writable asset folders answer before the archives.
     // A caller that keeps an archive file open while it opens others asks for a private reader.
     FileHandle* OpenFile(const std::string& path, int mode, bool text, DirectorySelector selector,
@@ -144,7 +144,7 @@ public:
     bool SafeSave(const std::string& path, const std::vector<char>& bytes,
                   DirectorySelector selector = kWritableUserDir);
 
-    // Only selector 4, selector 1 (its own string) and selector 0 with allowAssetDir.
+    // Only selector 4, selectors 1 and 2 (their own strings) and selector 0 with allowAssetDir.
     bool RemoveFile(const std::string& path, DirectorySelector selector, bool allowAssetDir = false);
     bool RenameFile(const std::string& oldPath, DirectorySelector selector, const std::string& newPath,
                     bool allowAssetDir = false);
@@ -152,6 +152,9 @@ public:
     // All zero when unknown.
     FileTime GetFileTime(const std::string& path, DirectorySelector selector);
     bool IsFileNewer(const std::string& pathA, const std::string& pathB, DirectorySelector selector);
+    // Whether target must be built from source: source exists and target is missing or older (to the
+    // second). Under the asset directory the writable asset folders answer first.
+    bool IsSourceNewer(const std::string& source, const std::string& target, DirectorySelector selector);
     // base + four digits + "." + extension: the first that does not exist in selector 4.
     std::string NumberedName(const std::string& base, const std::string& extension);
 

@@ -15,6 +15,7 @@
 #include "render/LightingSystem.h"
 #include "render/Shader.h"
 #include "render/ShaderSystem.h"
+#include "render/TextureFiles.h"
 #include "render/TextureResource.h"
 #include "ui/UISystem.h"
 
@@ -38,14 +39,7 @@ struct PendingCommand
     const char* help;
 };
 const PendingCommand kPendingCommands[] = {
-    {"generateTextures", "Generates a bunch of general textures"},
-    {"generateRandomFallAnim", "Generates a random fall anim"},
-    {"generateCompressionSingleColorTables", "Generates some tables the texture compressor uses"},
     {"vidRestart", "Restarts the graphics system"},
-    {"buildRtxs", "Builds all of the rtx files"},
-    {"buildCtxs", "Builds all of the ctx files"},
-    {"buildTgas", "Builds all of the tga files"},
-    {"reloadTextures", "Reloads the texture files"},
     {"reloadPrograms", "Reloads the program files"},
     {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available"},
     {"setHighestResolution", "Sets the highest resolution available"},
@@ -196,6 +190,7 @@ void GraphicsSystem::Init()
                 "", command.name, "", command.help);
         }
     }
+    RegisterFileCommands();
     if (g_userVarSystem)
     {
 #define LIFESTONE_GRAPHICS_USER_VAR_CREATE(name, text) name = g_userVarSystem->FindOrCreate(#name, text);
@@ -288,8 +283,9 @@ void GraphicsSystem::InitGL(int state)
         SetGamma(r_gamma.IsValid(false) ? r_gamma.GetFloat() : 1.0f);
         ReleaseContext(); // the hold OpenDisplay took
     }
+    // Before any texture is requested, so that the loader finds what this builds.
     if (SettingOn(autoBuildTextures))
-        LogDeveloper("Texture building is not available in this build; textures load as they are\n");
+        AutoBuildTextures(SettingOn(compressedTextures) && m_gl.glCompressedTexImage2DARB);
     RequestBuiltInResources();
     if (g_lightingSystem)
         g_lightingSystem->SetMaxLights(r_maxLights.IsValid(false) ? r_maxLights.GetInt() : 16);
@@ -544,12 +540,19 @@ void GraphicsSystem::RenderFrame(float frameTime)
         g_uiSystem->UpdateCursor(); // SDL sends no cursor message: the kind is picked every frame
         g_uiSystem->DrawOverlay();
     }
+    // The screenshot is read before the swap: the back buffer's content is undefined after it.
+    std::vector<unsigned char> screenshot;
+    int screenshotWidth = 0, screenshotHeight = 0;
+    bool shot = HasContext() && IsScreenshotKeyDown() &&
+                ReadScreenshotPixels(screenshot, screenshotWidth, screenshotHeight);
     if (HasContext())
     {
         BindTexture(0);
         SwapBuffers();
     }
     ReleaseContext();
+    if (shot)
+        SaveScreenshot(screenshot, screenshotWidth, screenshotHeight);
     if (g_profiler)
         g_profiler->End(Profiler::kRender);
     PrintTextureUsage();

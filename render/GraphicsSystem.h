@@ -222,6 +222,19 @@ public:
     bool IsTilePassOn() const;
     float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
 
+    // --- screenshots and generated files ---
+    // Reads the frame's pixels now (the back buffer, before the swap) and writes them to the next free
+    // "Screenshots/ss####" name in the format of "r_screenshotType".
+    void TakeScreenshot();
+    // The two halves of it: the pixels of the remembered viewport (false without a context), and the file.
+    bool ReadScreenshotPixels(std::vector<unsigned char>& pixels, int& width, int& height);
+    bool SaveScreenshot(const std::vector<unsigned char>& pixels, int width, int height);
+    // The key bound to "VirtualTakeScreenshot" is down.
+    bool IsScreenshotKeyDown();
+    // "generateTextures" and "generateRandomFallAnim".
+    void GenerateTextures();
+    void GenerateRandomFallAnim();
+
     // --- text events ---
     // Adds, or for a non-stacked kind other than 0 replaces, an event; 1 for centred events and log
     // lines, else the orientation.
@@ -729,6 +742,8 @@ private:
     bool m_textureEnvCombine = false;
     UserVarRef m_centerWidescreenUI;
     float m_viewport[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int m_screenshotKey = -1; // the virtual key code of "VirtualTakeScreenshot"
+    void RegisterFileCommands();
 
     // Built-in resources.
     ResourceHandle m_fonts[kBuiltInFonts];

@@ -179,6 +179,11 @@ TEST_F(FileSystemTest, RemoveAndRenameOnlyWhereAllowed)
     EXPECT_FALSE(Exists(user + "/new.txt"));
     EXPECT_TRUE(files->RemoveFile("keep.txt", kAssetDir, true));
     EXPECT_FALSE(Exists(assets + "/keep.txt"));
+    // The user's own asset folder, where built textures go.
+    WriteFile(data + "/Lifestone/Assets/built.tmp", "x");
+    EXPECT_TRUE(files->RenameFile("built.tmp", kAssetUserWritableDir, "built.ctx"));
+    EXPECT_TRUE(files->RemoveFile("built.ctx", kAssetUserWritableDir));
+    EXPECT_FALSE(Exists(data + "/Lifestone/Assets/built.ctx"));
 }
 
 TEST_F(FileSystemTest, FileTimesAndNewer)
@@ -199,6 +204,12 @@ TEST_F(FileSystemTest, FileTimesAndNewer)
     EXPECT_TRUE(files->IsFileNewer("a.txt", "missing.txt", kWritableUserDir));
     EXPECT_FALSE(files->IsFileNewer("missing.txt", "a.txt", kWritableUserDir));
     EXPECT_FALSE(files->IsFileNewer("a.txt", "a.txt", kWritableUserDir));
+
+    // A packed source against a target built into the user's asset folder, which answers first.
+    EXPECT_TRUE(files->IsSourceNewer("Old/file.txt", "Old/file.ctx", kAssetDir));
+    WriteFile(data + "/Lifestone/Assets/Old/file.ctx", "x");
+    EXPECT_FALSE(files->IsSourceNewer("Old/file.txt", "Old/file.ctx", kAssetDir));
+    EXPECT_FALSE(files->IsSourceNewer("Old/missing.txt", "Old/file.ctx", kAssetDir));
 }
 
 TEST_F(FileSystemTest, CorruptArchiveEntriesAreFailedReads)
