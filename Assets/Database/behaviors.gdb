@@ -49,11 +49,13 @@ StackBeast
 	Behavior Sleep
 }
 
-// Town folk defend themselves, and otherwise go about the town.
+// Town folk defend themselves, now and then take up a town activity (a game, a chat, some work), and
+// otherwise go about the town.
 StackTownsfolk
 {
 	Type BehaviorStack
 	Behavior Melee
+	Behavior Activity
 	Behavior ReturnHome+BehaviorDataReturnHomeTown
 	Behavior Idle+BehaviorDataIdleTown
 	Behavior Sleep
@@ -298,4 +300,16 @@ BehaviorDataEatCorpseGhoul
 	HealthRegen 0.25
 	FoodSpecificBonus 1
 	DoneSoundName Sounds/debugBeep.ogg
+}
+
+// A character thinks of an activity every ActivityTime seconds (a tenth more at most); the happier
+// it is, the likelier it takes one up.
+BehaviorDataDefaultActivity
+{
+	Type BehaviorData
+	ActivityTime 12
+	MinHappyLevel 50
+	MinHappyLevel 0
+	HappyActivityChance 0.5
+	HappyActivityChance 0.35
 }

@@ -10,6 +10,8 @@
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 
+#include <algorithm>
+
 namespace activityrules
 {
 namespace
@@ -139,7 +141,9 @@ void GiveLevelScaledMoney(Sentient* sentient, float factor)
     if (!sentient || !g_gameData || factor == 0.0f)
         return;
     const float amount = g_gameData->GetExpectedMoney(sentient->GetStat(CharacterStat::Level)) * factor;
-    const int money = g_random ? g_random->RoundProbabilistic(amount) : int(amount);
+    int money = g_random ? g_random->RoundProbabilistic(amount) : int(amount);
+    // A loss takes at most what is carried: a purse never goes below nothing.
+    money = std::max(money, -std::max(0, sentient->GetStat(CharacterStat::Money)));
     if (money != 0)
         sentient->AddMoney(money);
 }
