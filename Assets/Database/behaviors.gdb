@@ -307,9 +307,9 @@ BehaviorDataEatCorpseGhoul
 BehaviorDataDefaultActivity
 {
 	Type BehaviorData
-	ActivityTime 12
+	ActivityTime 8
 	MinHappyLevel 50
 	MinHappyLevel 0
-	HappyActivityChance 0.5
-	HappyActivityChance 0.35
+	HappyActivityChance 0.6
+	HappyActivityChance 0.45
 }

@@ -892,7 +892,7 @@ ActivityChatWeather
 {
 	Type Activity
 	Base ActivityBase
-	UseWeight 1.5
+	UseWeight 3
 	ChanceToContinue 0.2
 	ContinueTime 10
 	PrintText "$$ActivityChatWeather$$"
@@ -904,7 +904,7 @@ ActivityChatGossip
 	Type Activity
 	Base ActivityBase
 	RandomTargetNpc 1
-	UseWeight 1.5
+	UseWeight 3
 	ChanceToContinue 0.2
 	ContinueTime 10
 	PrintText "$$ActivityChatGossip$$"

@@ -8,6 +8,7 @@
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 
 #include <algorithm>
@@ -33,6 +34,17 @@ bool IsOnHomeLevel(const Actor* actor)
 {
     const Covenant* covenant = actor ? actor->GetCovenant() : nullptr;
     return covenant && HomeLevelOf(covenant) == actor->position.cell;
+}
+
+bool IsOnGuardDuty(const Actor* actor)
+{
+    if (!actor || actor->focus != Actor::kGuardFocus)
+        return false;
+    if (actor->IsGuard() || actor->covenantTask == Actor::kGuardTask)
+        return true;
+    const Covenant* covenant = actor->GetCovenant();
+    const Recruit* record = covenant ? covenant->GetMemberSlotRecord(actor) : nullptr;
+    return record && record->activity == Actor::kGuardFocus;
 }
 
 bool IsTownNpc(const Actor* actor)
@@ -63,7 +75,7 @@ float GetActivityWeight(const Activity* activity, const Actor* actor)
     {
         if (actor->focus == kWorkFocus)
             w *= 2.0f;
-        else if (actor->focus == Actor::kGuardFocus || actor->focus == kPlayFocus)
+        else if (IsOnGuardDuty(actor) || actor->focus == kPlayFocus)
             w = 0.0f;
     }
     // At play a character likes what harms nobody.

@@ -19,6 +19,9 @@ inline float Curve(float x)
 int HomeLevelOf(const Covenant* covenant);
 // The actor has a covenant and stands on its home level.
 bool IsOnHomeLevel(const Actor* actor);
+// Standing guard: the guard focus as its covenant's guard, on a guard task or by its player's order.
+// (Every actor's first post gives it the guard focus; that alone is no duty.)
+bool IsOnGuardDuty(const Actor* actor);
 // The actor holds one of the game's town slots.
 bool IsTownNpc(const Actor* actor);
 bool IsLowOnFood(const Covenant* covenant);

@@ -169,7 +169,7 @@ bool BehaviorActivity::CanStart()
     if (!covenant && !activityrules::IsTownNpc(a))
         return false;
     if (!a->IsFreeOfQuestControl() || a->IsDeletePending() || a->FindTalkingPlayer() ||
-        a->focus == Actor::kGuardFocus)
+        activityrules::IsOnGuardDuty(a))
         return false;
     if (!checkTimer.armed)
         RestartCheckTimer();
@@ -211,7 +211,7 @@ void BehaviorActivity::Start()
         state = kPerforming;
     AssignSafePointer(target, PickTarget());
     // A partner on guard duty keeps to its post: nothing to do with it this time.
-    if (const auto* t = target.GetAs<Actor>(); t && t->focus == Actor::kGuardFocus)
+    if (const auto* t = target.GetAs<Actor>(); t && activityrules::IsOnGuardDuty(t))
     {
         done = true;
         return;

@@ -233,8 +233,17 @@ TEST(BehaviorActivityTest, StartEndsOnAThirdPartyThatIsTheTargetOrOnAGuardTarget
         }
     }
     EXPECT_TRUE(sawGossip);
-    // A target standing guard ends the start before any partner of the last run is kept.
-    other->focus = Actor::kGuardFocus;
+    // A first post gives the guard focus, which is no guard duty; a target standing guard ends the
+    // start before any partner of the last run is kept.
+    other->SetGuardPosition(other->position);
+    ASSERT_EQ(other->focus, Actor::kGuardFocus);
+    a->SetGuardPosition(a->position);
+    a->SetStat(CharacterStat::Happiness, 90);
+    bool started = false;
+    for (int i = 0; i < 50 && !started; ++i)
+        started = b->CanStart();
+    EXPECT_TRUE(started) << "an own post keeps no one from the town's life";
+    other->isGuard = true;
     for (int i = 0; i < 20; ++i)
     {
         b->done = false;
