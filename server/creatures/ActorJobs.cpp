@@ -198,9 +198,11 @@ void Actor::UpdateBuildStages(float dt)
         if (archetype && archetype->Starbase && entry && covenant && leader && g_game && g_world)
         {
             Level* level = g_world->GetLevel(position.cell);
+            // The leader's name is a player's own text.
+            const std::string leaderName =
+                Game::SanitizePlayerText(g_game->GetSentientDisplayName(leader, false, false, false));
             std::string text;
-            MakeTextKey(text, "XInYBuiltZStation", "%s %s %s",
-                        g_game->GetSentientDisplayName(leader, false, false, false).c_str(),
+            MakeTextKey(text, "XInYBuiltZStation", "%s %s %s", leaderName.c_str(),
                         level ? level->name.c_str() : "", DatabaseEntry::GetString(entry, "Name").c_str());
             g_game->SendMsgToInvolvedPlayers(covenant, nullptr, nullptr, text, 0);
             // The quests that wait for a station hear of it with the quest system.

@@ -344,3 +344,33 @@ TEST(BehaviorAdventureTest, AGoalNearerThanAStepIsHeadedForDirectly)
     EXPECT_NEAR(b->step.x, 120.0f, 0.01f);
     EXPECT_NEAR(b->step.y, 100.0f, 0.01f);
 }
+
+TEST(BehaviorAdventureTest, InTheBorderBandOfItsHomeLevelAMemberHeadsForThatSidesExit)
+{
+    Town t;
+    t.covenant->homePosition = WorldPos2(0, 100.0f, 100.0f);
+    const float m = 12.0f * g_gameData->TileSize;
+    const float w = g_gameData->LevelWidth;
+    const float h = g_gameData->LevelHeight;
+    ASSERT_GT(w, 2.0f * m);
+    ASSERT_GT(h, 2.0f * m);
+    // In the west band, far from the west exit (758, 1222): a point past the exit.
+    Actor* a = t.Add(m / 2.0f, h / 2.0f);
+    auto* b = Town::Get<BehaviorAdventure>(a);
+    b->owner = a;
+    b->ChooseGoal();
+    ASSERT_TRUE(b->hasGoal);
+    EXPECT_EQ(b->goal.cell, 0);
+    EXPECT_NEAR(b->goal.x, 758.0f - 125.0f, 0.01f);
+    EXPECT_NEAR(b->goal.y, 1222.0f, 0.01f);
+    // Inside the bands: anywhere on the level clear of them.
+    a->position = WorldPos2(0, w / 2.0f, h / 2.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        b->ChooseGoal();
+        EXPECT_GE(b->goal.x, m);
+        EXPECT_LE(b->goal.x, w - m);
+        EXPECT_GE(b->goal.y, m);
+        EXPECT_LE(b->goal.y, h - m);
+    }
+}
