@@ -313,3 +313,23 @@ BehaviorDataDefaultActivity
 	HappyActivityChance 0.6
 	HappyActivityChance 0.45
 }
+
+// Wanderers fight what they hate and otherwise roam their level: far goals, reached in steps with a
+// sideways stagger, a new goal after a few failed walks or a spell stuck on the spot.
+StackWanderer
+{
+	Type BehaviorStack
+	Behavior Melee
+	Behavior Adventure
+	Behavior Idle
+	Behavior Sleep
+}
+
+BehaviorDataDefaultAdventure
+{
+	Type BehaviorData
+	StepDistance 200
+	MaxRandomOffset 60
+	MaxFailuresToChangeFinalGoal 3
+	MaxFinalGoalDistance 1500
+}

@@ -313,7 +313,7 @@ Zombie
 // What crawls out of the infected: small, quick and weak, never spawned by the level itself.
 ZombieParasite
 {
-	BehaviorStack StackFighter
+	BehaviorStack StackWanderer
 	Base ArchetypeFighterBase
 	ArchetypeName ZombieParasite
 	FactionName Undead

@@ -5,6 +5,8 @@
 
 #include "gamedata/Activity.h"
 #include "gamedata/GameData.h"
+#include "content/DatabaseEntry.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/ServerTestSupport.h"
@@ -89,5 +91,29 @@ TEST_F(ActivityStarterContentTest, TheOutpostGoesUpInThreeStages)
         outpost.UpdateBuildStages(type->StageBuildTime);
     EXPECT_TRUE(outpost.IsBuildingFinished());
     EXPECT_EQ(outpost.health, outpost.GetMaxHealth());
+    g_game = nullptr;
+}
+
+TEST_F(ActivityStarterContentTest, ParasitesRoamTheirLevelInSteps)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(4);
+    Game game;
+    g_game = &game;
+    const MonsterType* type = nullptr;
+    for (const MonsterType* candidate : g_gameData->MonsterTypes)
+        if (candidate->Archetype && candidate->Archetype->Entry && candidate->Archetype->Entry->Name() == "ZombieParasite")
+            type = candidate;
+    ASSERT_NE(type, nullptr);
+    Actor parasite;
+    parasite.SetArchetype(const_cast<MonsterType*>(type), 1);
+    const BehaviorAdventure* adventure = nullptr;
+    for (const BehaviorBase* b : parasite.behaviors)
+        if (const auto* found = dynamic_cast<const BehaviorAdventure*>(b))
+            adventure = found;
+    ASSERT_NE(adventure, nullptr);
+    EXPECT_GT(adventure->stepDistance, 0.0f);
+    EXPECT_GT(adventure->maxFinalGoalDistance, adventure->stepDistance);
+    EXPECT_TRUE(parasite.CanAdventure(0));
     g_game = nullptr;
 }
