@@ -1234,7 +1234,8 @@ MonsterGhoul
 }
 
 // A covenant outpost goes up in three stages of "StageBuildTime" seconds each, with part of its
-// health until it stands.
+// health until it stands. (The starter content has no building models yet: its stages borrow the
+// creature models, which the client can show.)
 ArchetypeOutpost
 {
 	Type MonsterArchetype
@@ -1245,7 +1246,7 @@ ArchetypeOutpost
 	CanTurn 0
 	CanBeSpawned 0
 	NoLoot 1
-	ModelName Chest/anomaly.mdl
+	ModelName Humanoid/humanoid.mdl
 	BehaviorStack StackWeather
 }
 
@@ -1257,8 +1258,8 @@ MonsterOutpost
 	MinLevel 1
 	MaxLevel 100
 	SpawnChance 0
-	BuildingModelName Chest/crate.mdl
-	BuildingModelName Chest/urn.mdl
-	BuildingModelName Chest/chest.mdl
+	BuildingModelName Wisp/wisp.mdl
+	BuildingModelName Wisp/wisp.mdl
+	BuildingModelName Humanoid/humanoid.mdl
 	StageBuildTime 30
 }
