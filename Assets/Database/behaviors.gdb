@@ -49,11 +49,13 @@ StackBeast
 	Behavior Sleep
 }
 
-// Town folk defend themselves, and otherwise go about the town.
+// Town folk defend themselves, now and then take up a town activity (a game, a chat, some work), and
+// otherwise go about the town.
 StackTownsfolk
 {
 	Type BehaviorStack
 	Behavior Melee
+	Behavior Activity
 	Behavior ReturnHome+BehaviorDataReturnHomeTown
 	Behavior Idle+BehaviorDataIdleTown
 	Behavior Sleep
@@ -298,4 +300,36 @@ BehaviorDataEatCorpseGhoul
 	HealthRegen 0.25
 	FoodSpecificBonus 1
 	DoneSoundName Sounds/debugBeep.ogg
+}
+
+// A character thinks of an activity every ActivityTime seconds (a tenth more at most); the happier
+// it is, the likelier it takes one up.
+BehaviorDataDefaultActivity
+{
+	Type BehaviorData
+	ActivityTime 8
+	MinHappyLevel 50
+	MinHappyLevel 0
+	HappyActivityChance 0.6
+	HappyActivityChance 0.45
+}
+
+// Wanderers fight what they hate and otherwise roam their level: far goals, reached in steps with a
+// sideways stagger, a new goal after a few failed walks or a spell stuck on the spot.
+StackWanderer
+{
+	Type BehaviorStack
+	Behavior Melee
+	Behavior Adventure
+	Behavior Idle
+	Behavior Sleep
+}
+
+BehaviorDataDefaultAdventure
+{
+	Type BehaviorData
+	StepDistance 200
+	MaxRandomOffset 60
+	MaxFailuresToChangeFinalGoal 3
+	MaxFinalGoalDistance 1500
 }

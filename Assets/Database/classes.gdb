@@ -822,3 +822,80 @@ AttachmentRandomLight
 	RandomAttachment AttachmentTorch
 	RandomAttachment AttachmentOverheadLight
 }
+
+// Job skills of covenant members: each job step rolls "JobChance" (shared out among the active
+// members) for a result between "JobMinSuccess" and "JobMaxSuccess"; the food skills bring its whole
+// units of food, the carpenter rebuilds a burned house with the result as its chance, the therapist
+// soothes another member's mind by it. "JobBaseItem" names what the job may make for the player.
+SkillJobBase
+{
+	Type Skill
+	Base SkillBase
+	BaseOnly 1
+	Passive 1
+	MaxSkillLevel 1
+	TextureName Textures/Items/scroll.tga
+}
+
+SkillCarpenter
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillCarpenterName$$
+	JobChance 0.2
+	JobMinSuccess 0.3
+	JobMaxSuccess 0.9
+}
+
+SkillTherapist
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillTherapistName$$
+	JobChance 0.2
+	JobMinSuccess -3
+	JobMaxSuccess -1
+}
+
+SkillHunter
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillHunterName$$
+	JobChance 0.3
+	JobMinSuccess 0.5
+	JobMaxSuccess 3
+}
+
+SkillForager
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillForagerName$$
+	JobChance 0.4
+	JobMinSuccess 0.5
+	JobMaxSuccess 2
+	JobBaseItem ItemHealthPotion
+	CreatedItemText NpcCreatedItemX
+	CreatedItemTextGround NpcCreatedItemXGround
+}
+
+SkillFisher
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillFisherName$$
+	JobChance 0.3
+	JobMinSuccess 0.5
+	JobMaxSuccess 2.5
+}
+
+SkillTrapper
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillTrapperName$$
+	JobChance 0.25
+	JobMinSuccess 0.5
+	JobMaxSuccess 3
+}

@@ -313,7 +313,7 @@ Zombie
 // What crawls out of the infected: small, quick and weak, never spawned by the level itself.
 ZombieParasite
 {
-	BehaviorStack StackFighter
+	BehaviorStack StackWanderer
 	Base ArchetypeFighterBase
 	ArchetypeName ZombieParasite
 	FactionName Undead
@@ -459,6 +459,7 @@ MonsterVillager
 	MaxLevel 100
 	NpcTitle "$$NpcTitleVillager$$"
 	IntroText $$IntroVillager$$
+	Skill SkillForager
 	MinPersonalities 1
 	MaxPersonalities 3
 	SavedRelationMult 1
@@ -827,7 +828,8 @@ ActivityGamble
 	Gamble 1
 	RandomTargetNpc 1
 	WalkToTarget 1
-	UseWeight 0.5
+	UseWeight 1.5
+	ContinueTime 8
 	MinMoneyMult 0.5
 	NeedNpcType Gambler
 	GambleWinHappinessChange 5
@@ -883,6 +885,81 @@ ActivitySolveQuest
 	QuestNothingMult 0.2
 	QuestMinTimeNeeded 600
 	ContinueTime 300
+}
+
+// Talk over the town's news: a line over the speaker's head.
+ActivityChatWeather
+{
+	Type Activity
+	Base ActivityBase
+	UseWeight 3
+	ChanceToContinue 0.2
+	ContinueTime 10
+	PrintText "$$ActivityChatWeather$$"
+	HappinessChange 1
+}
+
+ActivityChatGossip
+{
+	Type Activity
+	Base ActivityBase
+	RandomTargetNpc 1
+	UseWeight 3
+	ChanceToContinue 0.2
+	ContinueTime 10
+	PrintText "$$ActivityChatGossip$$"
+	ReputationChange 1
+	ReputationChangeTarget 1
+}
+
+// Courting a character of the preferred gender makes friends of them, and rivals of their suitors.
+ActivityCourt
+{
+	Type Activity
+	Base ActivityBase
+	RandomTargetNpc 1
+	WalkToTarget 1
+	UseWeight 0.6
+	MinHappiness 20
+	ContinueTime 10
+	PrintText "$$ActivityCourt$$"
+	PickTargetOppositeGender 1
+	PickTargetMultAttractiveness 1
+	PickTargetMultGoodReputation 1
+	HappinessChange 2
+	TargetHappinessChange 2
+	ReputationChange 4
+	ReputationChangeTarget 4
+	ReputationChangeTargetSuitor -3
+	ReputationChangeTargetSpouse -6
+	RequiresNoHappyMarriage 1
+}
+
+// A proposal to the best-liked partner; a yes brings the couple under one roof.
+ActivityMarry
+{
+	Type Activity
+	Base ActivityBase
+	Marriage 1
+	WalkToTarget 1
+	UseWeight 0.3
+	MinHappiness 30
+	ChanceToContinue 0
+	ContinueTime 10
+	HappinessChange 10
+	TargetHappinessChange 10
+}
+
+// An unhappy marriage may end.
+ActivityDivorce
+{
+	Type Activity
+	Base ActivityBase
+	Divorce 1
+	UseWeight 0.2
+	MaxHappiness -20
+	ChanceToContinue 0
+	HappinessChange -5
 }
 
 ActivityLeaveTown
@@ -1154,4 +1231,35 @@ MonsterGhoul
 	SpawnChance 0.75
 	CountAsKill 1
 	Skill SkillMonsterBite
+}
+
+// A covenant outpost goes up in three stages of "StageBuildTime" seconds each, with part of its
+// health until it stands. (The starter content has no building models yet: its stages borrow the
+// creature models, which the client can show.)
+ArchetypeOutpost
+{
+	Type MonsterArchetype
+	Base ArchetypeFighterBase
+	ArchetypeName Outpost
+	Starbase 1
+	CanMove 0
+	CanTurn 0
+	CanBeSpawned 0
+	NoLoot 1
+	ModelName Humanoid/humanoid.mdl
+	BehaviorStack StackWeather
+}
+
+MonsterOutpost
+{
+	Type MonsterType
+	Name "$$MonsterOutpost$$"
+	Archetype ArchetypeOutpost
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+	BuildingModelName Wisp/wisp.mdl
+	BuildingModelName Wisp/wisp.mdl
+	BuildingModelName Humanoid/humanoid.mdl
+	StageBuildTime 30
 }

@@ -272,13 +272,24 @@ void NpcFight(const CommandArguments&, ServerClient*, Player* player)
         g_game->PlayerStartsNpcFight(player, InteractionActor(player));
 }
 
-// Only the player's own covenant members take the order.
-void NpcEquipmentLock(const CommandArguments& a, ServerClient*, Player* player)
+// Only the player's own covenant members within reach take the orders.
+Actor* OwnMemberInReach(const CommandArguments& a, Player* player)
 {
     auto* npc = g_game && player ? dynamic_cast<Actor*>(g_game->GetEntity(RequestInt(a, 0))) : nullptr;
     const Covenant* own = player ? player->GetCovenant() : nullptr;
-    if (npc && own && npc->GetCovenant() == own)
-        npc->equipmentLocked = RequestInt(a, 1) != 0;
+    return npc && own && npc->GetCovenant() == own && player->CanReach(npc) ? npc : nullptr;
+}
+
+void NpcEquipmentLock(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (Actor* npc = OwnMemberInReach(a, player))
+        npc->SetEquipmentLock(RequestInt(a, 1) != 0);
+}
+
+void NpcFocus(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (Actor* npc = OwnMemberInReach(a, player))
+        npc->SetFocus(RequestInt(a, 1), true);
 }
 
 void Craft(const CommandArguments&, ServerClient*, Player* player)

@@ -126,7 +126,7 @@ const std::vector<ClientRequest>& ClientRequestTable()
         {"StartAdventure", "iIIIIIIIIII", "levelIndex npc1 npc2 npc3 npc4 npc5 npc6 npc7 npc8 npc9 npc10", "Starts an Adventure Expedition in the specified level", 0, Later},
         {"StopAdventure", "", "", "Stops the current Adventure Expedition", 0, Later},
         {"SendNpcGift", "iiii", "itemGroup itemSlot npc1 npc2", "Sends a gift from 1 NPC to another", 0, Later},
-        {"NpcFocus", "ii", "entnum focus", "Sets the specified NPCs focus", 0, Later},
+        {"NpcFocus", "ii", "entnum focus", "Sets the specified NPCs focus", 0, NpcFocus},
         {"NpcEquipmentLock", "ii", "entnum onOrOff", "Sets the specified NPCs equipment lock", 0, NpcEquipmentLock},
         {"CovenantGamble", "", "", "Gamble with current covenant", 0, Later},
         {"BuyCovenantSpecialItem", "", "", "Buy covenant special item from current covenant", 0, Later},

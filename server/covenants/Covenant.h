@@ -397,7 +397,15 @@ public:
     // The values chosen before the covenant existed.
     void TakePendingSettings(const PendingPlayerCovenantSettings& settings);
 
+    // The expeditions under way; the members sent are marked in their slot records.
+    bool IsOnAdventureExpedition() const { return adventureExpedition; }
+    bool IsOnHuntingExpedition() const { return huntingExpedition; }
+    bool IsOnForagingExpedition() const { return foragingExpedition; }
+
     std::vector<int> startValues;
+    bool adventureExpedition = false;
+    bool huntingExpedition = false;
+    bool foragingExpedition = false;
     std::vector<std::string> firstList;
     std::vector<std::string> secondList;
     int lastValue = 0;

@@ -70,4 +70,5 @@ public:
     int successStreak = 0;
     int failureStreak = 0;
     bool hero = false;
+    bool onExpedition = false; // sent out on the covenant's expedition
 };

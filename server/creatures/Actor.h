@@ -29,6 +29,7 @@ class Personality;
 class PlanetType;
 class SkillBase;
 class SkillList;
+class SkillDefinition;
 
 class Actor : public Sentient
 {
@@ -431,6 +432,32 @@ public:
     bool NeedsLevelObject() const;
     // The record quests keep of the NPCs they rely on.
     void WriteQuestRecord(MessageBuffer& buffer) const;
+
+    // Covenant jobs, build stages and member duties (server/creatures/ActorJobs.cpp).
+    static constexpr float kConstructionRebuildChance = 0.075f; // a house a step under construction focus
+    static constexpr int kJobItemMinRarity = 2;
+    static constexpr int kConstructionFocus = 4;
+    // One job step over every skill with a job: food, items, houses and insanity care for the covenant.
+    void DoJob();
+    void CreateJobItem(const SkillDefinition* definition);
+    // Every further active member adds three quarters of the one before: the share of each.
+    float GetJobShareFactor() const;
+    void ApplyFinalModel();
+    float GetBuildProgress() const;
+    // A starbase goes up from its first stage.
+    void StartBuilding();
+    void SetFocus(int value, bool store);
+    void SetEquipmentLock(bool value);
+    bool IsOnExpedition() const;
+    // The expedition duties: what lies near the member is taken up for its covenant's player.
+    void DoExpeditionDuties();
+    void DoAdventureDuties();
+    void DoHuntingDuties();
+    void DoForagingDuties();
+    // A monster's choice of a better piece of equipment lying on the ground.
+    bool ShouldPickUpItem(Entity* ground) const;
+    void PickUpItem(Entity* ground);
+    float stageTimer = 0.0f; // seconds into the current build stage
 
     // Followers (server/creatures/ActorFollowers.cpp).
     // The "Formation" of the top of its chain of leaders; none when that has none.

@@ -124,6 +124,8 @@ void Actor::Update(float dt)
             if (covenant->IsCutOffStarbase(this))
                 return covenant->RemoveCutOffStarbase(this);
             UpdateDailyHappiness();
+            if (active)
+                DoExpeditionDuties();
         }
     }
     UpdateActivation();
@@ -150,13 +152,8 @@ void Actor::Update(float dt)
     UpdateOpacity();
 }
 
-// The member economy, build stages, daily happiness and knowledge: hooks of the covenant jobs and
-// town life, which fill them in.
-void Actor::UpdateBuildStages(float dt)
-{
-    (void)dt;
-}
-
+// The member economy, daily happiness and knowledge: hooks of town life, which fill them in. The
+// build stages are in server/creatures/ActorJobs.cpp.
 void Actor::UpdateResources() {}
 
 void Actor::UpdateDailyHappiness() {}

@@ -548,10 +548,9 @@ public:
 };
 
 #include "server/creatures/BehaviorsSpecial.h"
+#include "server/creatures/BehaviorsActivity.h"
 
 // The kinds still to come, by their class names.
-using BehaviorAdventure = PendingBehavior<ActorBehavior::Adventure>;
-using BehaviorActivity = PendingBehavior<ActorBehavior::Activity>;
 using BehaviorScout = PendingBehavior<ActorBehavior::Scout>;
 using BehaviorColonize = PendingBehavior<ActorBehavior::Colonize>;
 using BehaviorAttackPlanet = PendingBehavior<ActorBehavior::AttackPlanet>;

@@ -322,6 +322,9 @@ TEST(ServerCommandsTest, TheEquipmentLockIsSetOnlyForTheOwnCovenantsMembers)
         game.AddEntity(actor, 0, false);
     member->covenantIndex = own->index;
     stranger->covenantIndex = other->index;
+    // Both stand beside the player: only the covenant decides.
+    for (Actor* actor : {member, stranger})
+        actor->position = r.player->position;
     r.FromClient("NpcEquipmentLock " + std::to_string(member->entityId) + " 1");
     r.FromClient("NpcEquipmentLock " + std::to_string(stranger->entityId) + " 1");
     r.FromClient("NpcEquipmentLock -1 1");
@@ -329,4 +332,28 @@ TEST(ServerCommandsTest, TheEquipmentLockIsSetOnlyForTheOwnCovenantsMembers)
     EXPECT_FALSE(stranger->equipmentLocked);
     r.FromClient("NpcEquipmentLock " + std::to_string(member->entityId) + " 0");
     EXPECT_FALSE(member->equipmentLocked);
+}
+
+TEST(ServerCommandsTest, TheFocusIsSetOnlyForTheOwnCovenantsMembersWithinReach)
+{
+    Requests r;
+    Game& game = *r.server.game;
+    auto* own = new PlayerCovenant;
+    game.AddCovenant(own);
+    r.player->covenantIndex = own->index;
+    auto* near = new Actor;
+    auto* far = new Actor;
+    for (Actor* actor : {near, far})
+    {
+        game.AddEntity(actor, 0, false);
+        actor->covenantIndex = own->index;
+        actor->position = r.player->position;
+    }
+    far->position.x += 500.0f;
+    r.FromClient("NpcFocus " + std::to_string(near->entityId) + " 1");
+    r.FromClient("NpcFocus " + std::to_string(far->entityId) + " 1");
+    EXPECT_EQ(near->focus, 1);
+    EXPECT_EQ(far->focus, 0);
+    r.FromClient("NpcEquipmentLock " + std::to_string(far->entityId) + " 1");
+    EXPECT_FALSE(far->equipmentLocked);
 }

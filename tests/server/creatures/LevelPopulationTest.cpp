@@ -174,8 +174,9 @@ std::string RecordedRun()
 // The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
 // and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
 // when the town got its merchant, gambler, guard seller and stashes, which change what a seed
-// populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 9647251542418095627ull;
+// populates, and when the townsfolk took up activities, whose rolls share the stream): the kept
+// values must not move it.
+constexpr std::uint64_t kRecordedRun = 11170629800777743595ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -1,0 +1,182 @@
+// Covenant work: job shares, the job step's food and quests, build stages, focus and the equipment lock.
+#include "server/creatures/Actor.h"
+
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "server/covenants/Covenant.h"
+#include "server/covenants/Recruit.h"
+#include "server/creatures/CreatureTestSupport.h"
+#include "server/entities/SkillList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using creaturetest::CreatureServer;
+
+namespace
+{
+const char* kWork = R"(
+SkillHunter
+{
+	Type Skill
+	JobChance 1
+	JobMinSuccess 0.9
+	JobMaxSuccess 0.9
+}
+SkillFisher
+{
+	Type Skill
+	JobChance 1
+	JobMinSuccess 2
+	JobMaxSuccess 2
+	JobQuestChance 1
+	JobQuest QuestFishing
+}
+QuestFishing
+{
+	Type Quest
+}
+ArchetypeStation
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	Starbase 1
+	ModelName station.mdl
+}
+MonsterStation
+{
+	Type MonsterType
+	Name Station
+	Archetype ArchetypeStation
+	BuildingModelName stage1.mdl
+	BuildingModelName stage2.mdl
+	BuildingModelName stage3.mdl
+	StageBuildTime 2
+}
+)";
+
+struct Work
+{
+    Work() : c(kWork), levels(1)
+    {
+        covenant = new Covenant;
+        c.server.game->AddCovenant(covenant);
+        covenant->homePosition = WorldPos2(0, 50.0f, 50.0f);
+        c.server.game->createWorldQuest = [this](const std::string& name, Entity*) { quests.push_back(name); };
+    }
+    Actor* Member(const char* type = "MonsterGrunt")
+    {
+        Actor* a = c.Make(type, 1);
+        a->position = WorldPos2(0, 10.0f, 10.0f);
+        EXPECT_GE(c.server.game->AddEntity(a, 0, false), 0);
+        a->covenantIndex = covenant->index;
+        covenant->AddMember(a);
+        return a;
+    }
+
+    CreatureServer c;
+    servertest::ScopedLevelTable levels;
+    Covenant* covenant = nullptr;
+    std::vector<std::string> quests;
+};
+
+bool ShowsModel(const Actor* a, const std::string& name)
+{
+    const std::string& path = a->modelName;
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+} // namespace
+
+TEST(ActorJobsTest, EachFurtherActiveMemberAddsThreeQuartersOfTheOneBefore)
+{
+    Work w;
+    Actor* a = w.Member();
+    EXPECT_FLOAT_EQ(a->GetJobShareFactor(), 1.0f);
+    w.Member();
+    EXPECT_FLOAT_EQ(a->GetJobShareFactor(), 0.875f);
+    w.Member();
+    w.Member();
+    EXPECT_NEAR(a->GetJobShareFactor(), (1.0f + 0.75f + 0.5625f + 0.421875f) / 4.0f, 1e-5f);
+    Actor loner;
+    EXPECT_FLOAT_EQ(loner.GetJobShareFactor(), 1.0f);
+}
+
+TEST(ActorJobsTest, FoodComesInWholeUnitsAndAJobQuestOfASuccessfulRoll)
+{
+    Work w;
+    Actor* hunter = w.Member();
+    ASSERT_NE(hunter->AddSkillInSlot("SkillHunter"), nullptr);
+    const int food = w.covenant->stats.Get(CovenantStat::Food);
+    hunter->DoJob();
+    EXPECT_EQ(w.covenant->stats.Get(CovenantStat::Food), food) << "a result of 0.9 is no food";
+    EXPECT_TRUE(w.quests.empty());
+
+    Actor* fisher = w.Member();
+    ASSERT_NE(fisher->AddSkillInSlot("SkillFisher"), nullptr);
+    // Two members: chances of 0.875; a few steps bring the catch and the quest.
+    for (int i = 0; i < 20; ++i)
+        fisher->DoJob();
+    EXPECT_GT(w.covenant->stats.Get(CovenantStat::Food), food);
+    EXPECT_EQ((w.covenant->stats.Get(CovenantStat::Food) - food) % 2, 0);
+    ASSERT_FALSE(w.quests.empty());
+    EXPECT_EQ(w.quests.front(), "QuestFishing");
+
+    // Away from the covenant's home no work is done.
+    fisher->position.cell = -1;
+    const int before = w.covenant->stats.Get(CovenantStat::Food);
+    fisher->DoJob();
+    EXPECT_EQ(w.covenant->stats.Get(CovenantStat::Food), before);
+}
+
+TEST(ActorJobsTest, ABuildingPassesItsStagesAtTheStageTimeKeepingItsHealthShare)
+{
+    Work w;
+    Actor* station = w.Member("MonsterStation");
+    station->StartBuilding();
+    ASSERT_EQ(station->buildStage, 0);
+    EXPECT_TRUE(ShowsModel(station, "stage1.mdl"));
+    EXPECT_FALSE(station->IsBuildingFinished());
+    EXPECT_FLOAT_EQ(station->GetBuildProgress(), 0.25f);
+    station->RecalculateStats(false);
+    station->health = station->GetMaxHealth() / 2;
+    const float share = float(station->health) / float(station->GetMaxHealth());
+    const char* models[] = {"stage2.mdl", "stage3.mdl", "station.mdl"};
+    for (int stage = 1; stage <= 3; ++stage)
+    {
+        // Steps of a quarter of "StageBuildTime", summed without rounding.
+        for (int tick = 0; tick < 3; ++tick)
+            station->UpdateBuildStages(0.5f);
+        EXPECT_EQ(station->buildStage, stage - 1) << "a step before stage " << stage;
+        station->UpdateBuildStages(0.5f);
+        EXPECT_TRUE(ShowsModel(station, models[stage - 1])) << station->modelName;
+        // Rounded to whole points of the new maximum.
+        EXPECT_NEAR(float(station->health), share * float(station->GetMaxHealth()), 0.5f);
+    }
+    EXPECT_EQ(station->buildStage, -1);
+    EXPECT_TRUE(station->IsBuildingFinished());
+    EXPECT_FLOAT_EQ(station->GetBuildProgress(), 1.0f);
+}
+
+TEST(ActorJobsTest, FocusAndEquipmentLockAreKeptInTheMemberSlotRecordWhenAsked)
+{
+    Work w;
+    Actor* a = w.Member();
+    auto* record = new Recruit;
+    w.covenant->recruitSlots.push_back(record);
+    record->AttachActor(a, true);
+    ASSERT_EQ(w.covenant->GetMemberSlotRecord(a), record);
+    a->SetFocus(1, false);
+    EXPECT_EQ(a->focus, 1);
+    EXPECT_EQ(record->activity, 0);
+    a->SetFocus(4, true);
+    EXPECT_EQ(record->activity, 4);
+    a->SetEquipmentLock(true);
+    EXPECT_TRUE(a->equipmentLocked);
+    EXPECT_TRUE(record->equipmentLocked);
+    EXPECT_FALSE(a->IsOnExpedition());
+    record->onExpedition = true;
+    EXPECT_TRUE(a->IsOnExpedition());
+    ReleaseSafePointer(record->actor); // the game owns the actor
+}
