@@ -1,9 +1,14 @@
 #include "ui/widgets/UITextureList.h"
 
+#include "ui/widgets/UIFilePicker.h"
+#include "ui/widgets/UIModelWidget.h"
+
 #include "ui/UIScrollBar.h"
 #include "ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace
 {
@@ -68,5 +73,30 @@ TEST(UITextureListTest, ShowsTheRowsItsHeightHoldsAndFindsTheRowUnderAPoint)
     list->Update(0.0f);
     EXPECT_EQ(list->folder, "Textures");
     EXPECT_EQ(env.CountLines(mark, "is not a folder below"), 1);
+}
+} // namespace
+
+namespace
+{
+// The starter menus that hold the new widgets read without a key their widgets do not know.
+TEST(UITextureListTest, TheStarterPreviewMenusReadCleanly)
+{
+    uitest::UIEnvironment env;
+    for (const char* name : {"NewCharacter", "ModelPreview", "ModelFolders"})
+    {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR "/Assets/UI/") + name + ".mnu", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        const size_t mark = env.Mark();
+        UIMenu* menu = env.Load(name, text);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(env.CountLines(mark, " parm "), 0); // hot key names need the key table the game loads
+    }
+    EXPECT_NE(dynamic_cast<UITextureList*>(env.ui.FindWidget("ModelPreview::Models")), nullptr);
+    auto* preview = dynamic_cast<UIModelWidget*>(env.ui.FindWidget("NewCharacter::Preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->attachmentTags[0], "HandPrimary");
+    EXPECT_NE(dynamic_cast<UIFilePicker*>(env.ui.FindWidget("ModelFolders::Picker")), nullptr);
 }
 } // namespace
