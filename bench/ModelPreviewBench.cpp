@@ -63,7 +63,7 @@ void BM_ModelPreview(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    std::string keys = "modelUserVar benchPreviewModel Humanoid/humanoid.mdl\n zoom 0.3\n clearDepth 1\n"
+    std::string keys = "modelUserVar benchPreviewModel Humanoid/humanoid.mdl\n zoom 0.3\n"
                        " actionAnim 1 2 benchPreviewAction attackOneHand\n changeAnimTime 1 2\n changeAnim walk 1\n";
     for (int i = 0; i < UIModelWidget::kAttachments; ++i)
         keys += " attachmentUserVar " + std::to_string(i) + " benchPreviewWeapon" + std::to_string(i) +
