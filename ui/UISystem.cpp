@@ -345,7 +345,7 @@ void UISystem::RegisterCommands()
                 widget->ExecuteCommand("widgetCommand " + JoinFrom(a, 1));
         },
         "ssSSSSSS", "widgetCommand", "widgetName widgetCommand parm1 parm2 parm3 parm4 parm5 parm6",
-        "Sends a command to a widget", true);
+        "Sends a command to a widget", true, kCommandLocalOnly); // a server never drives a picker
     c.AddCommand(
         [](const CommandArguments& a)
         {

@@ -259,3 +259,18 @@ TEST(UIFilePickerTest, PickingAFolderWritesTheCurrentFolderAndCancelResets)
     EXPECT_EQ(m.picker->currentSubdirectory, "");
 }
 } // namespace
+
+namespace
+{
+TEST(UIFilePickerTest, AServerLineNeverDrivesThePicker)
+{
+    PickerMenu m(" baseDirectory Base\n addExtension chr\n");
+    ASSERT_NE(m.picker, nullptr);
+    m.picker->EnterDirectory("saves");
+    std::vector<std::string> deferred;
+    m.env.console.commands.RunServerLine("widgetCommand Files::Picker back", deferred);
+    EXPECT_EQ(m.picker->currentSubdirectory, "/saves");
+    m.env.console.commands.Execute("widgetCommand Files::Picker back", CommandSource::Interface);
+    EXPECT_EQ(m.picker->currentSubdirectory, "");
+}
+} // namespace
