@@ -1,6 +1,9 @@
 // Models drawn into cells of the 2-D screen: the model lists of the editors.
 #include "render/GraphicsSystem.h"
 
+#include "content/AnimationResource.h"
+#include "content/ModelAnimation.h"
+#include "content/ModelResource.h"
 #include "core/math/Matrix3.h"
 
 namespace
@@ -18,7 +21,11 @@ void GraphicsSystem::DrawModelAt(const Vec2& cellSize, const ResourceHandle& mod
     target.cell = -1;
     const WorldPos3 eye = WorldPos3::Add(target, kStandardCameraOffset);
     SetCamera(eye, target, 1.0f, true);
-    SetViewportCentre(corner.x + cellSize.x / 2.0f, corner.y + cellSize.y / 2.0f);
+    // The whole window's viewport moved so that its middle, where the camera looks, is the cell's.
+    const float ww = float(m_width), wh = float(m_height);
+    const float cx = (corner.x + cellSize.x / 2.0f) * ww / kVirtualWidth;
+    const float cy = (corner.y + cellSize.y / 2.0f) * wh / kVirtualHeight;
+    SetViewport(cx - ww / 2.0f, wh / 2.0f - cy, ww, wh, false);
     if (HasContext())
     {
         m_stateCache->SetDepthMask(true);
@@ -28,13 +35,19 @@ void GraphicsSystem::DrawModelAt(const Vec2& cellSize, const ResourceHandle& mod
     ModelInstanceRequest request;
     request.model = model;
     request.position = target;
+    // The middle of the first frame's box at the cell's middle, not the model's feet.
+    if (g_resourceManager && g_resourceManager->IsLoaded(model.Index()))
+        if (auto* resource = dynamic_cast<ModelResource*>(model.Get()))
+            if (ModelAnimation* first = resource->GetAnimationByIndex(0))
+                if (AnimationResource* frames = first->GetAnimationResource())
+                    request.position.z -= (frames->GetBoundsMin(0).z + frames->GetBoundsMax(0).z) * 0.5f * scale;
     request.rotation = Matrix3::FromEuler(yaw, 0.0f, 0.0f);
     request.facing = yaw;
     request.scale = scale;
     request.unlit = true;
     AddModelSurfaces(request);
     RenderQueuedMeshes(true);
-    SetViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3], false);
+    SetViewport(0.0f, 0.0f, ww, wh, false);
     Begin2D();
 }
 
