@@ -33,8 +33,8 @@ struct PreviewScene : BenchRenderContent
         lights.SetMaxLights(16);
         shaders.Init();
         RegisterModelResourceTypes();
-        for (const char* setting : {"r_width 640", "r_height 480", "compressedTextures 0", "autoBuildTextures 0",
-                                    "monitorSync 0", "r_shadows 0"})
+        for (const char* setting : {"r_width 640", "r_height 480", "compressedTextures 0",
+                                    "autoBuildTextures 0", "monitorSync 0", "r_shadows 0"})
         {
             const std::string line(setting);
             const size_t blank = line.find(' ');
@@ -63,8 +63,9 @@ void BM_ModelPreview(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    std::string keys = "modelUserVar benchPreviewModel Humanoid/humanoid.mdl\n zoom 0.3\n"
-                       " actionAnim 1 2 benchPreviewAction attackOneHand\n changeAnimTime 1 2\n changeAnim walk 1\n";
+    std::string keys =
+        "modelUserVar benchPreviewModel Humanoid/humanoid.mdl\n zoom 0.3\n"
+        " actionAnim 1 2 benchPreviewAction attackOneHand\n changeAnimTime 1 2\n changeAnim walk 1\n";
     for (int i = 0; i < UIModelWidget::kAttachments; ++i)
         keys += " attachmentUserVar " + std::to_string(i) + " benchPreviewWeapon" + std::to_string(i) +
                 " Weapons/sword.mdl\n attachmentTag " + std::to_string(i) + " " + kTags[i % 5] + "\n";

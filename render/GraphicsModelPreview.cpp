@@ -12,8 +12,8 @@ namespace
 const Vec3 kStandardCameraOffset(577.35f, -577.35f, 577.35f);
 } // namespace
 
-void GraphicsSystem::DrawModelAt(const Vec2& cellSize, const ResourceHandle& model, const Vec2& corner, float yaw,
-                                 float scale)
+void GraphicsSystem::DrawModelAt(const Vec2& cellSize, const ResourceHandle& model, const Vec2& corner,
+                                 float yaw, float scale)
 {
     if (!model.IsValid())
         return;
@@ -40,7 +40,8 @@ void GraphicsSystem::DrawModelAt(const Vec2& cellSize, const ResourceHandle& mod
         if (auto* resource = dynamic_cast<ModelResource*>(model.Get()))
             if (ModelAnimation* first = resource->GetAnimationByIndex(0))
                 if (AnimationResource* frames = first->GetAnimationResource())
-                    request.position.z -= (frames->GetBoundsMin(0).z + frames->GetBoundsMax(0).z) * 0.5f * scale;
+                    request.position.z -=
+                        (frames->GetBoundsMin(0).z + frames->GetBoundsMax(0).z) * 0.5f * scale;
     request.rotation = Matrix3::FromEuler(yaw, 0.0f, 0.0f);
     request.facing = yaw;
     request.scale = scale;
@@ -56,5 +57,6 @@ void GraphicsSystem::ClearBuffers(bool everything)
     if (!HasContext())
         return;
     m_stateCache->SetDepthMask(true);
-    glClear(everything ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    glClear(everything ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                       : GL_DEPTH_BUFFER_BIT);
 }

@@ -2,8 +2,8 @@
 
 #include "content/FileSystem.h"
 #include "core/CommandSystem.h"
-#include "core/LogSystem.h"
 #include "core/InputSystem.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/TimerSystem.h"
 #include "core/Tokenizer.h"
@@ -125,7 +125,8 @@ UIWidget* UIFilePicker::AdoptChild(const std::string& command) const
     return nullptr;
 }
 
-UIWidget* UIFilePicker::MakeCommandLabel(float x, float y, const std::string& label, const std::string& argument)
+UIWidget* UIFilePicker::MakeCommandLabel(float x, float y, const std::string& label,
+                                         const std::string& argument)
 {
     const std::string command =
         FormatString("widgetCommand %s::%s %s", menu->name.c_str(), internalName.c_str(), argument.c_str());
@@ -291,7 +292,8 @@ bool UIFilePicker::HasChoice() const
                     return true;
         }
     }
-    return selectedIndex >= 0 && selectedIndex < int(entries.size()) && !entries[size_t(selectedIndex)].isDirectory;
+    return selectedIndex >= 0 && selectedIndex < int(entries.size()) &&
+           !entries[size_t(selectedIndex)].isDirectory;
 }
 
 std::string UIFilePicker::SelectedPath() const
@@ -362,7 +364,8 @@ void UIFilePicker::Succeed()
 void UIFilePicker::Ok()
 {
     // A selected folder opens first: the label reads "Open" then, also while a file must be chosen.
-    if (selectedIndex >= 0 && selectedIndex < int(entries.size()) && entries[size_t(selectedIndex)].isDirectory)
+    if (selectedIndex >= 0 && selectedIndex < int(entries.size()) &&
+        entries[size_t(selectedIndex)].isDirectory)
     {
         EnterDirectory(entries[size_t(selectedIndex)].name);
         selectedIndex = -1;
@@ -475,7 +478,7 @@ void UIFilePicker::Draw()
             colour = kHoverColour;
         else if (row.isDirectory)
             colour = kFolderColour;
-        DrawText(Vec2(p.x, p.y + TopOffset() + kRowHeight * float(i - first)), row.name, UIColor(colour), false,
-                 0.0f);
+        DrawText(Vec2(p.x, p.y + TopOffset() + kRowHeight * float(i - first)), row.name, UIColor(colour),
+                 false, 0.0f);
     }
 }

@@ -167,10 +167,10 @@ UIModelWidget::UIModelWidget()
 UIModelWidget::UIModelWidget(const UIModelWidget& other)
     : UIWidget(other), modelUserVar(other.modelUserVar), skinUserVar(other.skinUserVar),
       scaleUserVar(other.scaleUserVar), angleUserVar(other.angleUserVar), yaw(other.yaw),
-      modelPosition(other.modelPosition), cameraTarget(other.cameraTarget), cameraPosition(other.cameraPosition),
-      zoom(other.zoom), clearBackground(other.clearBackground), clearDepth(other.clearDepth),
-      drawEffects(other.drawEffects), hasLights(other.hasLights), lights(other.lights),
-      actionAnimMin(other.actionAnimMin), actionAnimMax(other.actionAnimMax),
+      modelPosition(other.modelPosition), cameraTarget(other.cameraTarget),
+      cameraPosition(other.cameraPosition), zoom(other.zoom), clearBackground(other.clearBackground),
+      clearDepth(other.clearDepth), drawEffects(other.drawEffects), hasLights(other.hasLights),
+      lights(other.lights), actionAnimMin(other.actionAnimMin), actionAnimMax(other.actionAnimMax),
       actionAnimUserVar(other.actionAnimUserVar), changeAnimMin(other.changeAnimMin),
       changeAnimMax(other.changeAnimMax), changeAnimNames(other.changeAnimNames),
       changeAnimLoops(other.changeAnimLoops), entnum(other.entnum)
@@ -372,8 +372,8 @@ void UIModelWidget::Update(float dt)
             const float r = g_random ? g_random->Float(0) : 0.0f;
             int k = int(r * float(count));
             k = std::min(std::max(k, 0), count - 1);
-            modelEntity->PlayAnimation(changeAnimNames[size_t(k)], kIdlePriority, changeAnimLoops[size_t(k)] ? 1 : 0,
-                                       true);
+            modelEntity->PlayAnimation(changeAnimNames[size_t(k)], kIdlePriority,
+                                       changeAnimLoops[size_t(k)] ? 1 : 0, true);
         }
     }
 }
@@ -385,7 +385,8 @@ void UIModelWidget::AddLights()
     const bool cull = graphics && SettingOn(graphics->r_CullLights);
     for (const PreviewLight& light : lights)
     {
-        if (light.radius <= 0.0f || (light.color[0] == 0.0f && light.color[1] == 0.0f && light.color[2] == 0.0f))
+        if (light.radius <= 0.0f ||
+            (light.color[0] == 0.0f && light.color[1] == 0.0f && light.color[2] == 0.0f))
             continue;
         WorldPos3 at;
         at.cell = -1;

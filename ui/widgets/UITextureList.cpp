@@ -5,8 +5,8 @@
 #include "content/ModelAnimation.h"
 #include "content/ModelResource.h"
 #include "content/ShaderHandles.h"
-#include "core/LogSystem.h"
 #include "core/InputSystem.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
 #include "core/UserVarSystem.h"
@@ -339,9 +339,11 @@ void UITextureList::Draw()
             Vec2 corner(x, y);
             if (g_uiSystem && g_uiSystem->IsWidescreenCentered())
                 corner.x = (x - 320.0f) / graphics->GetAspectFactor() + 320.0f;
-            const float angle = modelDirection > kLastCompassDirection ? 0.0f : DirectionToAngle(modelDirection);
+            const float angle =
+                modelDirection > kLastCompassDirection ? 0.0f : DirectionToAngle(modelDirection);
             graphics->DrawModelAt(elementSize, entry.handle, corner, angle, ModelScale(entry));
-            DrawText(Vec2(x, y), entry.name, UIColor(row == hovered ? kHoverColour : kPlainColour), false, 0.0f);
+            DrawText(Vec2(x, y), entry.name, UIColor(row == hovered ? kHoverColour : kPlainColour), false,
+                     0.0f);
         }
         y += h + kCellGap;
     }

@@ -28,7 +28,8 @@ public:
     TreeFileSystem(const TreeFileSystem&) = delete;
     TreeFileSystem& operator=(const TreeFileSystem&) = delete;
 
-    void ListDirectories(const std::string& folder, std::vector<std::string>& out, DirectorySelector, bool) override
+    void ListDirectories(const std::string& folder, std::vector<std::string>& out, DirectorySelector,
+                         bool) override
     {
         if (auto it = tree.find(folder); it != tree.end())
             out.insert(out.end(), it->second.folders.begin(), it->second.folders.end());
@@ -50,10 +51,7 @@ public:
 
 struct PickerMenu
 {
-    explicit PickerMenu(const std::string& keys)
-    {
-        Load(keys);
-    }
+    explicit PickerMenu(const std::string& keys) { Load(keys); }
     void Load(const std::string& keys)
     {
         files.tree["Base"] = {{"saves", "maps"}, {"b.chr", "a.chr", "notes.txt"}};

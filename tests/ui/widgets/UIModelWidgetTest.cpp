@@ -79,7 +79,8 @@ TEST_F(UIModelWidgetTest, FollowsItsUserVarsAndHangsAttachmentsOnTheModelsTags)
 
 TEST_F(UIModelWidgetTest, AModelThatCannotLoadLeavesThePreviewEmpty)
 {
-    Make("modelUserVar previewModel Humanoid/humanoid.mdl\n attachmentUserVar 0 previewWeapon Weapons/sword.mdl\n"
+    Make("modelUserVar previewModel Humanoid/humanoid.mdl\n attachmentUserVar 0 previewWeapon "
+         "Weapons/sword.mdl\n"
          " attachmentTag 0 HandPrimary");
     Frame();
     ASSERT_GE(widget.attachmentIndexes[0], 0);
@@ -129,5 +130,52 @@ TEST_F(UIModelWidgetTest, LightsFollowTheOffsetWrittenBeforeThemAndHidingResetsT
     EXPECT_TRUE(Model().IsAnimationPlaying("idle"));
     widget.OnMenuShown(false);
     EXPECT_FLOAT_EQ(Model().opacity, 1.0f);
+}
+} // namespace
+
+#include "ui/widgets/UITextureList.h"
+
+namespace
+{
+// The lists over the starter content: the cursor shaders of Textures/Cursors, the humanoid of
+// Models/Humanoid, and the names a click writes.
+TEST_F(UIModelWidgetTest, TheListsReadTheStarterFoldersAndWriteTheResourceNames)
+{
+    UITextureList textures;
+    textures.BindUserVar("listFolder", "");
+    textures.textureUserVar = UserVarRef(environment.vars.FindOrCreate("listPicked", ""));
+    textures.elementSize = Vec2(32.0f, 32.0f);
+    textures.size = Vec2(40.0f, 400.0f);
+    Set("listFolder", "/Cursors");
+    textures.Update(0.0f);
+    EXPECT_EQ(textures.folder, "Textures/Cursors");
+    ASSERT_FALSE(textures.entries.empty());
+    for (size_t i = 1; i < textures.entries.size(); ++i)
+        EXPECT_LT(textures.entries[i - 1].name, textures.entries[i].name);
+    textures.OnClicked(0, true, 5, 40); // the second row
+    EXPECT_EQ(environment.vars.GetString("listPicked"), textures.entries[1].handle.GetName());
+    EXPECT_NE(environment.vars.GetString("listPicked").find("Textures/Cursors/"), std::string::npos);
+
+    UITextureList models;
+    models.useModels = true;
+    models.autoScaleModelSize = 20.0f;
+    models.BindUserVar("listModels", "");
+    models.textureUserVarAlt = UserVarRef(environment.vars.FindOrCreate("listModel", ""));
+    models.elementSize = Vec2(80.0f, 80.0f);
+    models.size = Vec2(80.0f, 400.0f);
+    Set("listModels", "/Humanoid/");
+    models.Update(0.0f);
+    EXPECT_EQ(models.folder, "Models/Humanoid");
+    ASSERT_EQ(models.entries.size(), 1u);
+    EXPECT_EQ(models.entries[0].name, "humanoid.mdl");
+    models.entries[0].handle.Get();
+    environment.resources.WaitForQueueEmpty();
+    EXPECT_LT(models.ModelScale(models.entries[0]), 1.0f); // a standing figure is wider than 20
+    models.OnClicked(1, true, 5, 5);
+    EXPECT_EQ(environment.vars.GetString("listModel"), "Models/Humanoid/humanoid.mdl");
+    // The preview takes the list's name as it stands.
+    Make("modelUserVar listModel \"\"");
+    Frame();
+    EXPECT_TRUE(Model().model.IsValid());
 }
 } // namespace

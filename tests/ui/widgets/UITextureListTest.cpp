@@ -31,7 +31,8 @@ TEST(UITextureListTest, ScalesLargeModelsDownToTheAutoSize)
     };
     for (const Case& c : {Case{20.0f, 40.0f, 0.5f}, Case{20.0f, 10.0f, 1.0f}, Case{0.0f, 40.0f, 1.0f},
                           Case{20.0f, 30.0f, 20.0f / 30.0f}})
-        EXPECT_FLOAT_EQ(UITextureList::ModelScale(c.autoSize, c.radius), c.scale) << c.autoSize << " " << c.radius;
+        EXPECT_FLOAT_EQ(UITextureList::ModelScale(c.autoSize, c.radius), c.scale)
+            << c.autoSize << " " << c.radius;
 }
 
 TEST(UITextureListTest, TheFolderVarNamesOnlyFoldersBelowTheTopOne)
@@ -45,9 +46,10 @@ TEST(UITextureListTest, TheFolderVarNamesOnlyFoldersBelowTheTopOne)
 TEST(UITextureListTest, ShowsTheRowsItsHeightHoldsAndFindsTheRowUnderAPoint)
 {
     uitest::UIEnvironment env;
-    UIMenu* menu = env.Load("Textures", "name Textures\nTextureList\n{\n internalName T\n position 100 50\n"
-                                        " size 80 200\n elementSize 60 60\n userVar textureFolder \"/Nowhere\"\n"
-                                        " textureUserVar picked\n drawOrder 3\n}\n");
+    UIMenu* menu =
+        env.Load("Textures", "name Textures\nTextureList\n{\n internalName T\n position 100 50\n"
+                             " size 80 200\n elementSize 60 60\n userVar textureFolder \"/Nowhere\"\n"
+                             " textureUserVar picked\n drawOrder 3\n}\n");
     ASSERT_NE(menu, nullptr);
     auto* list = dynamic_cast<UITextureList*>(menu->FindWidget("T"));
     ASSERT_NE(list, nullptr);
