@@ -304,6 +304,7 @@ public:
     // Drawing.
     bool superseded = false;
     bool uiModel = false;
+    bool drawUnlit = false; // the model preview without lights of its own
     bool meshCachesEnabled = true;
     bool allowsCachedBuffers = true;
     std::vector<std::unique_ptr<ModelRenderCache>> meshCaches;

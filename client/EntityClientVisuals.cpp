@@ -269,6 +269,7 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
     request.facing = facing;
     request.scale = GetScale();
     request.alpha = o;
+    request.unlit = drawUnlit;
     // The record's bit list carries the server's entity state bits (all clear on a plain entity), not
     // a mask of shown surfaces: taken as one, it would hide every surface of every mirror.
 
@@ -311,6 +312,7 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
             item.facing = facing;
             item.scale = IsItemEntity() ? GetScale() : GetScale() * slot.scale;
             item.alpha = o;
+            item.unlit = drawUnlit;
             graphics->AddModelSurfaces(item);
             AddExtraPasses(item, castsShadow && projected, lightAt, hovered, throughWalls,
                            rarity ? graphics->GetItemGlowShader(unsigned(slot.rarityKind)) : nullptr);

@@ -187,6 +187,8 @@ public:
     // "Models/" + name (kept when already there); nothing for an empty name or the model already set.
     void SetModel(const std::string& name);
     void ReleaseModelHandle();
+    // No model any more: the handle released and the model name cleared.
+    void ClearModel() { ReleaseModelHandle(); }
     // The model definition; waits for its load. None without a model or for another kind of resource.
     ModelResource* GetModelResource() const;
     int FindAttachPoint(const std::string& name) const;

@@ -362,6 +362,11 @@ public:
         const std::vector<bool>* meshMask = nullptr;
     };
     int AddModelSurfaces(const ModelInstanceRequest& request);
+    // A model alone in a cell of the 2-D screen (lists of models): centred in the cell at corner,
+    // turned by yaw and scaled, over whatever is drawn there; the 2-D state again afterwards.
+    void DrawModelAt(const Vec2& cellSize, const ResourceHandle& model, const Vec2& corner, float yaw, float scale);
+    // The whole screen's depth buffer cleared, with everything also the colour and stencil buffers.
+    void ClearBuffers(bool everything);
     void AddModelSurface(const ModelInstanceRequest& request, ModelResource& model, int mesh, int instance,
                          uint32_t pass);
     // A 2-D model's frame: the picture of the request's animation frame and facing, standing on the

@@ -37,7 +37,10 @@
 #include "ui/widgets/UISlider.h"
 #include "ui/widgets/UIStatBar.h"
 #include "ui/widgets/UIStatValue.h"
+#include "ui/widgets/UIFilePicker.h"
+#include "ui/widgets/UIModelWidget.h"
 #include "ui/widgets/UIText.h"
+#include "ui/widgets/UITextureList.h"
 #include "ui/widgets/UITextInput.h"
 #include "ui/widgets/UIVirtualKeyInput.h"
 
@@ -342,7 +345,7 @@ void UISystem::RegisterCommands()
                 widget->ExecuteCommand("widgetCommand " + JoinFrom(a, 1));
         },
         "ssSSSSSS", "widgetCommand", "widgetName widgetCommand parm1 parm2 parm3 parm4 parm5 parm6",
-        "Sends a command to a widget", true);
+        "Sends a command to a widget", true, kCommandLocalOnly); // a server never drives a picker
     c.AddCommand(
         [](const CommandArguments& a)
         {
@@ -752,6 +755,12 @@ UIWidget* UISystem::CreateWidget(const std::string& typeName)
                 return new UIHelp;
             if (CompareNoCase(typeName, "VirtualKeyInput") == 0)
                 return new UIVirtualKeyInput;
+            if (CompareNoCase(typeName, "FilePicker") == 0)
+                return new UIFilePicker;
+            if (CompareNoCase(typeName, "ModelWidget") == 0)
+                return new UIModelWidget;
+            if (CompareNoCase(typeName, "TextureList") == 0)
+                return new UITextureList;
             UIWidget* widget = new UIWidget;
             if (CompareNoCase(typeName, "SkillSlotDecrease") == 0)
                 widget->canClick = true;

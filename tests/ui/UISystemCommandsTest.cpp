@@ -48,6 +48,7 @@ struct Registration
     const char* types;
     const char* help;
     bool internal;
+    unsigned flags = 0;
 };
 
 // clang-format off
@@ -61,7 +62,7 @@ const Registration kRegistrations[] = {
     {"refreshWidget", "s", "Refreshes a widget", true},
     {"selectWidget", "sb", "Selects or widget (or deselects)", true},
     {"setCovenantDir", "", "Sets up the covenant directory", true},
-    {"widgetCommand", "ssSSSSSS", "Sends a command to a widget", true},
+    {"widgetCommand", "ssSSSSSS", "Sends a command to a widget", true, kCommandLocalOnly},
     {"sendCommandToMenu", "sSSSSSS", "Sends a command to a menu", true},
     {"reloadMenus", "", "Reloads all of the menus", false},
     {"setUIMode", "s", "Sets the UI mode", true},
@@ -121,7 +122,7 @@ TEST_F(UISystemCommandsTest, EveryCommandIsRegisteredWithItsTypesHelpAndFlag)
         EXPECT_EQ(command->argumentTypes, r.types) << r.name;
         EXPECT_EQ(command->help, r.help) << r.name;
         EXPECT_EQ(command->trustedOnly, r.internal) << r.name;
-        EXPECT_EQ(command->flags, 0u) << r.name;
+        EXPECT_EQ(command->flags, r.flags) << r.name;
     }
     std::vector<ListProviderEntry> entries;
     env.console.commands.GetList(entries, "getMouseWheelActions");
