@@ -804,6 +804,9 @@ public:
     // Counts the ending and ends every player's copy of the world quest alike.
     void PropagateQuestEnd(int id);
     bool IsQuestTakenByAnyPlayer(int id) const;
+    // A monster just placed: the first of a unique type (after a type that was not) makes the world
+    // quest "QuestUniqueMonsterSpottedAnyLevel" about it.
+    void OnMonsterPlaced(const MonsterType* previous, Actor* monster, bool flag);
     bool IsQuestSolvedInAnySlot(int id) const;
     // Solves the world quest and its players' copies.
     void SolveQuest(int id);

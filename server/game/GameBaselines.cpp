@@ -3,7 +3,7 @@
 // record of every object against its kind's baseline, and every client receives them all in its join
 // response, so both ends start each object from the same values.
 //
-// The player covenant's kind stays empty until that covenant has a record of its own.
+// The player covenant's and the recruit's kinds stay empty until the client has mirrors to read them.
 #include "server/Game.h"
 
 #include "content/Database.h"
@@ -23,7 +23,6 @@
 #include "server/entities/Gate.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
-#include "server/covenants/Recruit.h"
 #include "server/entities/Projectile.h"
 #include "server/entities/Torch.h"
 #include "server/entities/TrapGround.h"
@@ -126,10 +125,8 @@ void Game::BuildNetworkBaselines()
         quest.SetUp(QuestBase::kSetUpCreated, nullptr, 0, 0, 0);
         build(ReplicatedKind::Quest, [&](MessageBuffer& b) { quest.Write(b, false); });
     }
-    {
-        Recruit recruit;
-        build(ReplicatedKind::Recruit, [&](MessageBuffer& b) { recruit.Save(b); });
-    }
+    // The client has no recruit mirror to read a recruit template with: it stays empty until then.
+    build(ReplicatedKind::Recruit, [](MessageBuffer&) {});
     build(ReplicatedKind::GameState, [&](MessageBuffer& b) { WriteServerData(b, *this, nullptr); });
     {
         auto actor = std::make_unique<Actor>();
