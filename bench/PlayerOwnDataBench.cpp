@@ -15,7 +15,7 @@ int RecordBytes(Player& player, const DeltaRecord* baseline, DeltaRecord** kept)
     MessageBuffer buffer;
     buffer.bitPacked = true;
     buffer.BeginDeltaWrite(baseline);
-    player.WriteOwnData(buffer);
+    player.WriteOwnerRecord(buffer);
     DeltaRecord* record = buffer.EndDeltaWrite();
     if (kept)
         *kept = record;

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -92,8 +93,23 @@ void RangeQuery(benchmark::State& state)
     std::vector<Entity*> found;
     double querySeconds = 0.0;
     double scanSeconds = 0.0;
-    std::vector<std::size_t> counts(centres.size());
+    std::vector<std::vector<int>> ids(centres.size());
     int mismatches = 0;
+    auto sortedIds = [](const std::vector<Entity*>& entities, std::vector<int>& out) {
+        out.clear();
+        for (const Entity* e : entities)
+            out.push_back(e->entityId);
+        std::sort(out.begin(), out.end());
+    };
+    std::vector<int> scanned;
+    // The reference: every slot, the same distance test and the same filter.
+    auto scan = [&game](const WorldPos2& centre, std::vector<Entity*>& out) {
+        out.clear();
+        for (const EntitySlot& slot : game.entities)
+            if (slot.entity && WorldPos2::Distance(centre, slot.entity->position) <= kQueryRadius &&
+                Game::PassesRangeFilter(nullptr, slot.entity, RangeFilter::All))
+                out.push_back(slot.entity);
+    };
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
@@ -101,25 +117,33 @@ void RangeQuery(benchmark::State& state)
         {
             found.clear();
             game.GetEntitiesInRange(nullptr, kQueryRadius, RangeFilter::All, centres[i], false, false, found);
-            counts[i] = found.size();
+            benchmark::DoNotOptimize(found.data());
         }
         querySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-        // The reference: every slot, the same distance test.
-        start = std::chrono::steady_clock::now();
+        // Outside the timing: what the index found, to compare with the scan.
         for (std::size_t i = 0; i < centres.size(); ++i)
         {
             found.clear();
-            for (const EntitySlot& slot : game.entities)
-                if (slot.entity && WorldPos2::Distance(centres[i], slot.entity->position) <= kQueryRadius)
-                    found.push_back(slot.entity);
-            mismatches += found.size() == counts[i] ? 0 : 1;
+            game.GetEntitiesInRange(nullptr, kQueryRadius, RangeFilter::All, centres[i], false, false, found);
+            sortedIds(found, ids[i]);
+        }
+
+        start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < centres.size(); ++i)
+        {
+            scan(centres[i], found);
+            benchmark::DoNotOptimize(found.data());
         }
         scanSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (std::size_t i = 0; i < centres.size(); ++i)
+        {
+            scan(centres[i], found);
+            sortedIds(found, scanned);
+            mismatches += scanned == ids[i] ? 0 : 1; // the two must find the same entities
+        }
     }
     state.counters["query_ratio"] = scanSeconds > 0.0 ? querySeconds / scanSeconds : 0.0;
-    state.counters["mismatches"] = mismatches; // the two must find the same entities
-
+    state.counters["mismatches"] = mismatches;
 }
 BENCHMARK(RangeQuery)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,6 +1,7 @@
 // A new world of the largest starter size, created as the server does on "New Game" (generation,
 // level states, modifiers, gates, star systems, stashes and covenants), and the saving of its world
-// file. The counters are the times in 50 ms server ticks: "create_ticks" and "save_ticks".
+// file, then the loading of that file. The counters are the times in 50 ms server ticks:
+// "create_ticks", "save_ticks" and "load_ticks".
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 
@@ -34,7 +35,8 @@ void CreateAndSaveWorld(benchmark::State& state)
     settings.covenantStartingLevel = 1;
     settings.covenantCount = 3;
     settings.worldName = "World";
-    double createSeconds = 0.0, saveSeconds = 0.0;
+    double createSeconds = 0.0, saveSeconds = 0.0, loadSeconds = 0.0;
+    bool loaded = true;
     int levels = 0, size = 0;
     for (auto _ : state)
     {
@@ -46,8 +48,15 @@ void CreateAndSaveWorld(benchmark::State& state)
         game->WriteWorld(buffer, Game::kWorldFileVersion);
         benchmark::DoNotOptimize(buffer.Data());
         const auto saved = std::chrono::steady_clock::now();
+        game->Stop();
+        MessageBuffer file;
+        file.data = buffer.data;
+        const auto loadStart = std::chrono::steady_clock::now();
+        loaded = game->ReadWorld(file, "chars/Bench.wld", false) && loaded;
+        const auto loadEnd = std::chrono::steady_clock::now();
         createSeconds += std::chrono::duration<double>(created - start).count();
         saveSeconds += std::chrono::duration<double>(saved - created).count();
+        loadSeconds += std::chrono::duration<double>(loadEnd - loadStart).count();
         levels = world.LevelCount();
         size = buffer.Size();
     }
@@ -55,6 +64,9 @@ void CreateAndSaveWorld(benchmark::State& state)
     state.counters["file_bytes"] = size;
     state.counters["create_ticks"] = createSeconds / double(state.iterations()) / kTickSeconds;
     state.counters["save_ticks"] = saveSeconds / double(state.iterations()) / kTickSeconds;
+    state.counters["load_ticks"] = loadSeconds / double(state.iterations()) / kTickSeconds;
+    if (!loaded)
+        state.SkipWithError("the saved world did not load");
     game.reset();
     g_game = nullptr;
     g_world = nullptr;

@@ -38,6 +38,15 @@ public:
     // draw of stream 0.
     int RollPerceptionDifficulty(int difficulty) const;
     float GetLevelGapChance(int difficulty, int skill) const;
+    // The chances a lock or trap shows its viewer: picking a lock of the level with LockPicking,
+    // spotting a trap of the level with Perception (limited to 0..1 only with clamp), disarming it
+    // with DisarmTrap. Each is 0 without the skill.
+    float GetLockPickChance(int level, int lockPicking) const { return GetLevelGapChance(level, lockPicking); }
+    float GetTrapSpotChance(int trapLevel, int perception, bool clamp) const
+    {
+        return GetPerceptionChance(trapLevel, perception, clamp);
+    }
+    float GetDisarmChance(int disarmTrap, int trapLevel) const { return GetLevelGapChance(trapLevel, disarmTrap); }
     // An AttackSoundType. Layers 1, 2 and 4 are the shield, armour and component layers.
     int GetAttackSoundType(int layer, int missKind, bool hit, bool critical, bool crushing,
                            bool deepWound) const;

@@ -133,6 +133,14 @@ bool QuestBase::Assign(int newLevel, uint32_t newSeed, DatabaseEntry* definition
     return true;
 }
 
+bool QuestBase::BindToEntry(int value, DatabaseEntry* definitionEntry, const GameTime& time)
+{
+    if (!definitionEntry)
+        return false;
+    Assign(value, seed, definitionEntry, time, 0);
+    return definition != nullptr;
+}
+
 void QuestBase::InitNew(int newLevel, uint32_t newSeed, DatabaseEntry* definitionEntry, const GameTime& start,
                         int value1, int value2, int value3)
 {

@@ -90,6 +90,9 @@ public:
     // Returns whether the quest changed: the same inputs (and no recount pending) leave it alone.
     bool Assign(int newLevel, uint32_t newSeed, DatabaseEntry* definitionEntry, const GameTime& start,
                 int newProgress);
+    // Binds the quest to its definition entry at the value given as level, stamped with the game time;
+    // false when the entry or its definition is missing.
+    bool BindToEntry(int value, DatabaseEntry* definitionEntry, const GameTime& time);
     void InitNew(int newLevel, uint32_t newSeed, DatabaseEntry* definitionEntry, const GameTime& start,
                  int value1 = -1, int value2 = -1, int value3 = -1);
     void InitFromQuest(int newLevel, uint32_t newSeed, DatabaseEntry* definitionEntry, const GameTime& start,

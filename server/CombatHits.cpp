@@ -34,7 +34,7 @@ float OnScreen()
 
 constexpr int kInfectionChanceModifier = 35; // the world modifiers' index of the infection chance
 constexpr int kFilterEverything = RangeFilter::All | RangeFilter::AliveOnly;
-constexpr int kFilterHostiles = 0x8000 | RangeFilter::Hostiles | RangeFilter::AliveOnly;
+constexpr int kFilterHostiles = RangeFilter::Torches | RangeFilter::Hostiles | RangeFilter::AliveOnly;
 } // namespace
 
 int CombatSystem::AttackIndirect(Entity* attacker, Entity* target, const Skill* context, float damageMult,

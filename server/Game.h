@@ -125,21 +125,50 @@ enum Value : int
 // The flag bits of GetEntitiesInRange. A candidate passes every filter bit that is set, and then at
 // least one selection bit must select it: filter bits alone select nothing. The faction bits join
 // with the faction relation levels, the projectile, chest and torch bits with those classes.
+enum RangeFilterBit : int
+{
+    RangeAll = 0x1,               // select
+    RangeAllies = 0x2,            // select
+    RangeHostiles = 0x4,          // select
+    RangeLiked = 0x8,             // select: faction relation level 3 and up
+    RangeExcludeSelf = 0x10,      // filter
+    RangeDead = 0x20,             // select
+    RangeAliveOnly = 0x40,        // filter
+    RangeProjectiles = 0x80,      // select
+    RangeNoAllies = 0x100,        // filter
+    RangeNeutralOrBetter = 0x200, // select: faction relation level 2 and up
+    RangeNoCovenant = 0x400,      // filter
+    RangeChests = 0x800,          // select
+    RangeEnemiesOnly = 0x1000,    // filter
+    RangeCreaturesOnly = 0x2000,  // filter
+    RangeNotLiked = 0x4000,       // filter: faction relation level below 3
+    RangeTorches = 0x8000,        // select
+    RangeNonCreatures = 0x10000,  // select
+    RangeVisibleOnly = 0x20000,   // filter: the candidate can see the querier
+    RangePetsOnly = 0x40000,      // filter
+};
+// The short names the callers use.
 namespace RangeFilter
 {
-constexpr int All = 0x1;               // select
-constexpr int Allies = 0x2;            // select
-constexpr int Hostiles = 0x4;          // select
-constexpr int ExcludeSelf = 0x10;      // filter
-constexpr int Dead = 0x20;             // select
-constexpr int AliveOnly = 0x40;        // filter
-constexpr int NoAllies = 0x100;        // filter
-constexpr int NoCovenant = 0x400;      // filter
-constexpr int EnemiesOnly = 0x1000;    // filter
-constexpr int CreaturesOnly = 0x2000;  // filter
-constexpr int NonCreatures = 0x10000;  // select
-constexpr int VisibleOnly = 0x20000;   // filter: the candidate can see the querier
-constexpr int PetsOnly = 0x40000;      // filter
+constexpr int All = RangeAll;
+constexpr int Allies = RangeAllies;
+constexpr int Hostiles = RangeHostiles;
+constexpr int Liked = RangeLiked;
+constexpr int ExcludeSelf = RangeExcludeSelf;
+constexpr int Dead = RangeDead;
+constexpr int AliveOnly = RangeAliveOnly;
+constexpr int Projectiles = RangeProjectiles;
+constexpr int NoAllies = RangeNoAllies;
+constexpr int NeutralOrBetter = RangeNeutralOrBetter;
+constexpr int NoCovenant = RangeNoCovenant;
+constexpr int Chests = RangeChests;
+constexpr int EnemiesOnly = RangeEnemiesOnly;
+constexpr int CreaturesOnly = RangeCreaturesOnly;
+constexpr int NotLiked = RangeNotLiked;
+constexpr int Torches = RangeTorches;
+constexpr int NonCreatures = RangeNonCreatures;
+constexpr int VisibleOnly = RangeVisibleOnly;
+constexpr int PetsOnly = RangePetsOnly;
 } // namespace RangeFilter
 
 // The keys of "GameSystem" the game reads itself, each into the member named like the key.
@@ -285,6 +314,9 @@ public:
 
     // Level states: respawns, exploration around players.
     void UpdateLevelState(int level, LevelState* state, float dt);
+    // A due respawn may come: the closest player and its own gate far enough, no recruit near but by
+    // chance.
+    bool RespawnMayComeAt(const WorldPos2& position, float minimumDistance);
     void ExploreBlock(int level, int block, bool minimal);
     int ExploreAround(const WorldPos2& position, bool minimal);
     void ExploreAroundPlayers();
@@ -319,6 +351,8 @@ public:
         ReturnQueryScratch();
     }
     // The entities around a position passing the RangeFilter bits, appended to out.
+    // The RangeFilter test of one candidate: every filter bit set, then some selection bit.
+    static bool PassesRangeFilter(const Entity* querier, const Entity* candidate, int bits);
     void GetEntitiesInRange(const Entity* querier, float radius, int filter, const WorldPos2& position, bool edge,
                             bool destination, std::vector<Entity*>& out);
     void GetEntitiesAroundEntity(const Entity* entity, std::vector<Entity*>& out, float radius, int filter, bool edge);
@@ -770,6 +804,9 @@ public:
     // Counts the ending and ends every player's copy of the world quest alike.
     void PropagateQuestEnd(int id);
     bool IsQuestTakenByAnyPlayer(int id) const;
+    // A monster just placed: the first of a unique type (after a type that was not) makes the world
+    // quest "QuestUniqueMonsterSpottedAnyLevel" about it.
+    void OnMonsterPlaced(const MonsterType* previous, Actor* monster, bool flag);
     bool IsQuestSolvedInAnySlot(int id) const;
     // Solves the world quest and its players' copies.
     void SolveQuest(int id);
@@ -813,6 +850,11 @@ public:
     void CollectActorsInLevel(int level, bool onlyWithCovenant, std::vector<Actor*>& out);
     Actor* PickRandomActorInLevel(int level);
     Entity* GetCovenantPeer(const Sentient* sentient) const;
+    // A member of a covenant drawn as PickWeightedRandomCovenant draws, uniformly on stream 0; none
+    // when no covenant is drawn or it has no member standing.
+    Entity* PickRandomMemberOfWeightedCovenant(bool includePlayerCovenants, const Covenant* excluded) const;
+    // "PersonWorthPerLevel" times the Level stat, rounded down, plus the value of what it wears.
+    int GetSentientWorth(const Sentient* sentient) const;
     // The guards following one sentient follow the other and guard its place.
     void TransferGuardFollowers(Sentient* from, Sentient* to);
     // The finder discovers the level's gate; with "ShouldShareGates" every other player does too.
@@ -921,6 +963,13 @@ public:
     static void InstallHostHooks(ServerHost& host);
     void PlayerJoined(Player* player);
     void PlayerLeft(Player* player);
+    // "ObjectPlayerStash" and "ObjectSharedStash" for the player, beside the jump gate it is bound to.
+    void MakePersonalStashes(Player* player);
+    // Every other player standing in the level is moved to its return point.
+    void EvacuateLevel(int level, const Player* keep);
+    // Every two player covenants allied; an AI covenant that met a player covenant at peace with the
+    // player covenants it has not met.
+    void UpdatePlayerCovenantRelations();
     void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
     void ShareKeysWithPlayer(Player* player);
     void OnResurrected(Sentient* sentient);

@@ -242,6 +242,8 @@ public:
 
     // The leader (a Player for a player covenant); none while it has none.
     Entity* GetLeader() const { return leader.GetAs<Entity>(); }
+    // The covenant's place in the Game's covenant list.
+    void SetIndex(int value) { index = value; }
 
     // Hooks the derived covenants answer (server/covenants/CovenantMembers.cpp for the defaults).
     virtual Recruit* GetRecruitRecord(int slot) const;

@@ -264,7 +264,6 @@ int SpawnSystem::RarityForType(const MonsterType* type, int minimum, int worldLe
 
 bool SpawnSystem::PlaceMonster(const WorldPos2& position, Actor* monster, int argument, bool force, int announce)
 {
-    (void)announce;
     if (!monster || !g_game)
         return false;
     WorldPos2 place = position;
@@ -280,6 +279,7 @@ bool SpawnSystem::PlaceMonster(const WorldPos2& position, Actor* monster, int ar
     monster->SetGuardPosition(place);
     if (g_game->AddEntity(monster, argument, force) < 0)
         return false;
+    g_game->OnMonsterPlaced(nullptr, monster, announce != 0);
     const int rarity = monster->rarity;
     if (!monster->IsNpc() && rarity >= 0 && rarity < kMonsterRarities && !monsterEffectModel[std::size_t(rarity)].empty())
         Entity::SpawnAttachedEntity(monster, monsterEffectModel[std::size_t(rarity)], "origin", 1.0f, nullptr);

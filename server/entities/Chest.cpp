@@ -349,7 +349,7 @@ void Chest::FillChestRecord(EntityRecordFields& f, const Player* viewer) const
     f.locked = !requiresKey.empty();
     const int lockPicking = viewer ? viewer->GetStat(CharacterStat::LockPicking) : 0;
     f.lockPickChance = !f.locked ? 1.0f
-                                 : (g_gameData ? g_gameData->GetLevelGapChance(position.cell, lockPicking) : 0.0f);
+                                 : (g_gameData ? g_gameData->GetLockPickChance(position.cell, lockPicking) : 0.0f);
     const int perception = viewer ? viewer->GetStat(CharacterStat::Perception) : 0;
     const float perceptionMult = g_gameData ? g_gameData->PerceptionMult : 0.0f;
     const int trapLevel = TrapLevel(*this);
@@ -372,7 +372,7 @@ void Chest::FillChestRecord(EntityRecordFields& f, const Player* viewer) const
         f.trapEntry = shown ? shown->EntryId() : -1;
     }
     const int disarm = viewer ? viewer->GetStat(CharacterStat::DisarmTrap) : 0;
-    f.disarmChance = disarm > 0 && g_gameData ? g_gameData->GetLevelGapChance(trapLevel, disarm) : 0.0f;
+    f.disarmChance = disarm > 0 && g_gameData ? g_gameData->GetDisarmChance(disarm, trapLevel) : 0.0f;
 }
 
 void Chest::WriteNet(MessageBuffer& buffer, Player* receiver)
@@ -397,6 +397,7 @@ void Chest::Save(MessageBuffer& buffer)
         item->Write(buffer, true);
     buffer.WriteString(requiresKey);
     buffer.WriteString(displayName);
+    buffer.WriteInt(level);
 }
 
 void Chest::Load(int version, MessageBuffer& buffer)
@@ -433,4 +434,13 @@ void Chest::Load(int version, MessageBuffer& buffer)
     }
     requiresKey = buffer.ReadString();
     displayName = buffer.ReadString();
+    if (version < kVersionLevel)
+        return;
+    if (buffer.RemainingBits() < 32)
+    {
+        PrintError("world file: saved chest record is cut short before its level\n");
+        loadFailed = true;
+        return;
+    }
+    SetLevel(std::max(1, buffer.ReadInt()));
 }

@@ -41,6 +41,7 @@ class Chest : public Entity
 {
 public:
     static constexpr const char* kClassName = "Chest";
+    static constexpr int kVersionLevel = 195; // older records leave the level to the chest's default
     static constexpr const char* kBasicKey = "KeyBasic";
     static constexpr const char* kLockedSound = "Sounds/Objects/doorLocked.ogg";
     static constexpr const char* kPickedSound = "Sounds/Objects/lockPicked.ogg";

@@ -449,7 +449,7 @@ void Door::PickLock(Entity* user)
         return;
     }
     const int skill = user ? user->GetStat(CharacterStat::LockPicking) : 0;
-    const float chance = g_gameData ? g_gameData->GetLevelGapChance(position.cell, skill) : 0.0f;
+    const float chance = g_gameData ? g_gameData->GetLockPickChance(position.cell, skill) : 0.0f;
     std::string text;
     if (requiredKey.empty() || Roll(chance))
     {
@@ -495,7 +495,7 @@ void Door::WriteNet(MessageBuffer& buffer, Player* receiver)
     f.locked = !door->requiredKey.empty();
     const int skill = receiver ? receiver->GetStat(CharacterStat::LockPicking) : 0;
     f.lockPickChance =
-        f.locked ? (g_gameData ? g_gameData->GetLevelGapChance(door->position.cell, skill) : 0.0f) : 1.0f;
+        f.locked ? (g_gameData ? g_gameData->GetLockPickChance(door->position.cell, skill) : 0.0f) : 1.0f;
     // No trap on the door: nothing to spot or disarm.
     f.trapPerceptionChance = 1.0f;
     f.trapEntry = -1;

@@ -21,8 +21,8 @@ namespace
 // Range filters of the victim searches.
 constexpr int kLiveHostiles = RangeFilter::Hostiles | RangeFilter::AliveOnly;
 constexpr int kLiveAll = RangeFilter::All | RangeFilter::AliveOnly;
-constexpr int kTorchesToo = 0x8000;
-constexpr int kStackFilter = 0x80; // projectiles of the querier's kind
+constexpr int kTorchesToo = RangeFilter::Torches;
+constexpr int kStackFilter = RangeFilter::Projectiles; // projectiles of the querier's kind
 
 bool Gone(const Entity* e)
 {

@@ -3,9 +3,7 @@
 // record of every object against its kind's baseline, and every client receives them all in its join
 // response, so both ends start each object from the same values.
 //
-// Kinds whose classes are still to come write what the least of them holds (the player's own record
-// through the host's writer, nothing for the player covenant and the recruit); the chest, the torch
-// and the ground trap are plain entities bound to their entries, with the part their entry type gives.
+// The player covenant's and the recruit's kinds stay empty until the client has mirrors to read them.
 #include "server/Game.h"
 
 #include "content/Database.h"
@@ -26,6 +24,8 @@
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/entities/Projectile.h"
+#include "server/entities/Torch.h"
+#include "server/entities/TrapGround.h"
 #include "server/game/Entity.h"
 #include "server/game/GameReplication.h"
 #include "server/player/Player.h"
@@ -84,20 +84,6 @@ void WriteSampleEntity(Entity& sample, MessageBuffer& buffer)
     sample.WriteNet(buffer, nullptr);
 }
 
-// A plain entity standing in for a class still to come writes the part its entry type selects, as the
-// client reads it, with the part's default values.
-void WriteStandInEntity(Entity& sample, MessageBuffer& buffer)
-{
-    WriteSampleEntity(sample, buffer);
-    const DatabaseEntry* entry = sample.GetEntry();
-    if (!entry || !g_database)
-        return;
-    const EntityRecordPart part =
-        EntityRecordPartForType(g_database->TypeName(DatabaseEntry::GetTypeId(entry)), false);
-    EntityRecordFields fields;
-    sample.FillNetRecord(fields, true, nullptr);
-    WriteEntityRecordPart(buffer, fields, part);
-}
 } // namespace
 
 void Game::BuildNetworkBaselines()
@@ -122,10 +108,8 @@ void Game::BuildNetworkBaselines()
 
     // The player sample serves kinds 0 and 12, the item sample kinds 2 and 10.
     auto player = std::make_unique<Player>();
-    build(ReplicatedKind::OwnPlayer, [&](MessageBuffer& b) {
-        if (g_serverHost && g_serverHost->writeOwnPlayer)
-            g_serverHost->writeOwnPlayer(b, player.get());
-    });
+    build(ReplicatedKind::OwnPlayer, [&](MessageBuffer& b) { player->WriteOwnerRecord(b); });
+    // The player covenant's record comes with the covenant system.
     build(ReplicatedKind::PlayerCovenant, [](MessageBuffer&) {});
     auto item = std::make_unique<Item>();
     if (DatabaseEntry* entry = SampleEntry("BaseItem"))
@@ -136,12 +120,12 @@ void Game::BuildNetworkBaselines()
     build(ReplicatedKind::Item, [&](MessageBuffer& b) { item->Write(b, false); });
     {
         SampleQuest quest;
-        if (DatabaseEntry* entry = SampleEntry("BaseQuest", "Quest"))
-            quest.Assign(0, 0, entry, elapsed, 0);
+        quest.BindToEntry(0, SampleEntry("BaseQuest", "Quest"), elapsed);
         quest.RollFromSeed();
         quest.SetUp(QuestBase::kSetUpCreated, nullptr, 0, 0, 0);
         build(ReplicatedKind::Quest, [&](MessageBuffer& b) { quest.Write(b, false); });
     }
+    // The client has no recruit mirror to read a recruit template with: it stays empty until then.
     build(ReplicatedKind::Recruit, [](MessageBuffer&) {});
     build(ReplicatedKind::GameState, [&](MessageBuffer& b) { WriteServerData(b, *this, nullptr); });
     {
@@ -184,17 +168,20 @@ void Game::BuildNetworkBaselines()
         build(ReplicatedKind::Door, [&](MessageBuffer& b) { WriteSampleEntity(*door, b); });
     }
     {
-        auto torch = BoundSample<Entity>("ObjectBaseTorch");
-        build(ReplicatedKind::Torch, [&](MessageBuffer& b) { WriteStandInEntity(*torch, b); });
+        // The flicker would make every start's torch record differ.
+        auto torch = BoundSample<Torch>("ObjectBaseTorch");
+        torch->flickerIntensity = 0.0f;
+        torch->flickerDistance = 0.0f;
+        build(ReplicatedKind::Torch, [&](MessageBuffer& b) { WriteSampleEntity(*torch, b); });
     }
     {
-        auto trap = BoundSample<Entity>("TrapBase");
+        auto trap = BoundSample<TrapGround>("TrapBase");
         trap->solid = true;
-        build(ReplicatedKind::GroundTrap, [&](MessageBuffer& b) { WriteStandInEntity(*trap, b); });
+        build(ReplicatedKind::GroundTrap, [&](MessageBuffer& b) { WriteSampleEntity(*trap, b); });
     }
     {
         ActorCovenant covenant;
-        covenant.index = 0;
+        covenant.SetIndex(0);
         build(ReplicatedKind::AiCovenant, [&](MessageBuffer& b) { WriteCovenantNet(covenant, 0, b); });
     }
     // Kind 17 is the client's input: its buffer stays empty.

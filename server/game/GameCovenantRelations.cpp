@@ -17,6 +17,8 @@
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int kDiplomacyNews = 5; // messageSpecificType of diplomacy news
@@ -552,4 +554,34 @@ void Game::ClearTradeRoutesOfDestroyedCovenant(int index)
             x->SetTradeRouteAt(c->index, 0, GameTime{});
             c->SetTradeRouteAt(index, 0, GameTime{});
         }
+}
+
+void Game::UpdatePlayerCovenantRelations()
+{
+    std::vector<Covenant*> own;
+    for (Covenant* covenant : covenants)
+        if (covenant && IsPlayerCovenant(covenant))
+            own.push_back(covenant);
+    for (Covenant* a : own)
+        for (Covenant* b : own)
+            if (a != b && a->GetRelationState(b->index) != CovenantTreaty::Alliance)
+                a->SetRelationState(b->index, CovenantTreaty::Alliance);
+    // An AI covenant that knows one player covenant knows them all, at peace where they had not met.
+    for (Covenant* ai : covenants)
+    {
+        if (!ai || IsPlayerCovenant(ai))
+            continue;
+        const bool metOne = std::any_of(own.begin(), own.end(), [ai](const Covenant* p) {
+            return ai->GetRelationState(p->index) != CovenantTreaty::Unknown;
+        });
+        if (!metOne)
+            continue;
+        for (Covenant* p : own)
+        {
+            if (ai->GetRelationState(p->index) == CovenantTreaty::Unknown)
+                ai->SetRelationState(p->index, CovenantTreaty::Peace);
+            if (p->GetRelationState(ai->index) == CovenantTreaty::Unknown)
+                p->SetRelationState(ai->index, CovenantTreaty::Peace);
+        }
+    }
 }

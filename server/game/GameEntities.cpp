@@ -169,17 +169,25 @@ void Game::RemoveEntity(Entity* entity)
 {
     if (!entity)
         return;
+    const int id = entity->entityId;
+    // The level-user record is keyed by the id: dropped with the entity, so that the levels it held are
+    // freed and whoever gets the slot next starts without it.
     if (Player* player = dynamic_cast<Player*>(entity))
+    {
         for (Player*& entry : players)
             if (entry == player)
                 entry = nullptr;
-    const int id = entity->entityId;
+        if (g_world && id >= 0)
+            g_world->RemoveLevelUser(id);
+    }
     if (id >= 0 && id < kEntitySlots && entities[std::size_t(id)].entity == entity)
     {
         entities[std::size_t(id)].entity = nullptr;
         entities[std::size_t(id)].freedAt = elapsed;
         if (m_freeSlotsKnown)
             AddToFreedRun(id, elapsed);
+        if (g_world && !dynamic_cast<Player*>(entity))
+            g_world->RemoveLevelUser(id);
     }
     CancelEventsFor(entity);
     RemoveEntityFromLevelIndex(entity);
@@ -264,7 +272,8 @@ bool Game::AreAllMonstersDead() const
 
 void Game::PrintDebugCounters()
 {
-    if (aiNumActive.IsValid() && aiNumActive.GetBool())
+    // Asked every tick: a user-var system not ready yet turns the counters off, without a warning.
+    if (aiNumActive.IsValid(false) && aiNumActive.GetBool())
     {
         int active = 0;
         for (const EntitySlot& slot : entities)
@@ -272,13 +281,13 @@ void Game::PrintDebugCounters()
                 ++active;
         LogPrint(FormatString("Active actors = %d\n", active));
     }
-    if (printFindPaths.IsValid() && printFindPaths.GetBool())
+    if (printFindPaths.IsValid(false) && printFindPaths.GetBool())
     {
         LogPrint(FormatString("Num find paths = %d\n", g_pathFinder ? g_pathFinder->searchCount : 0));
         if (g_pathFinder)
             g_pathFinder->searchCount = 0;
     }
-    if (printGetEntitiesInRange.IsValid() && printGetEntitiesInRange.GetBool())
+    if (printGetEntitiesInRange.IsValid(false) && printGetEntitiesInRange.GetBool())
         LogPrint(FormatString("Num get entities in range = %d\n", rangeQueryCount));
     // Like the path counter, the count covers one tick.
     rangeQueryCount = 0;

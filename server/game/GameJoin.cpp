@@ -8,13 +8,18 @@
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/WorldLayout.h"
+#include "core/math/Angles.h"
+#include "world/World.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
+#include "server/covenants/Covenant.h"
+#include "server/entities/Gate.h"
 #include "server/entities/Item.h"
+#include "server/entities/Stash.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -24,6 +29,7 @@
 namespace
 {
 constexpr int kBroadcastMsgType = 8; // a "msg" line for every connection, playing or not
+constexpr int kStashDirection = 4;   // personal stashes face as the town's do
 
 // The connection name of the player, made safe for a quoted field of a line.
 std::string ConnectionName(const Player* player)
@@ -79,6 +85,7 @@ void Game::PlayerJoined(Player* player)
     // Quests every player gets are handed over with the player's quest slots (the player system).
     SyncSharedPlayerData(player);
     ShareKeysWithPlayer(player);
+    UpdatePlayerCovenantRelations();
     GetFirstQuestInChain(player);
     if (g_serverHost && g_serverHost->m_networked)
         SendMsg(kBroadcastMsgType, LIFESTONE_TEXT_KEY("PlayerJoinedGame", "%s", ConnectionName(player).c_str()),
@@ -91,14 +98,64 @@ void Game::PlayerJoined(Player* player)
     if (!records.empty() && records.front())
         if (KnownGateRecord* first = player->knownGates.Find(records.front()->level, difficulty))
             first->known = true;
+    // What the character record keeps of the player in this world: a teleport stone still unused and
+    // the jump gate it is bound to.
+    const SavedRecord& record = GetCharacterRecord(player);
+    player->SetPlayerFlag(Player::kFlagTeleportStoneReady, record.flag);
+    player->boundGateLevel = record.value;
+    if (g_gameData && g_gameData->UsePersonalStashes)
+        MakePersonalStashes(player);
+}
+
+void Game::MakePersonalStashes(Player* player)
+{
+    const std::pair<SafePointer*, const char*> stashes[] = {{&player->playerStash, "ObjectPlayerStash"},
+                                                            {&player->sharedStash, "ObjectSharedStash"}};
+    const Gate* bound = FindLevelWorldGate(player->boundGateLevel);
+    const WorldPos2 base = bound && bound->type == GateType::JumpGate ? bound->position : WorldPos2(-1, 0.0f, 0.0f);
+    const FloatPair offsets[] = {g_gameData->PlayerStashOffset, g_gameData->SharedStashOffset};
+    for (std::size_t i = 0; i < std::size(stashes); ++i)
+    {
+        auto* stash = new Stash;
+        stash->SetEntryByName(stashes[i].second);
+        stash->facing = DirectionToAngle(kStashDirection);
+        stash->SetPosition(WorldPos2::Offset(base, Vec2(offsets[i].x, offsets[i].y)));
+        *stashes[i].first = SafePointer();
+        if (AddEntity(stash, 0, true) < 0)
+        {
+            delete stash;
+            continue;
+        }
+        *stashes[i].first = stash;
+    }
+}
+
+void Game::EvacuateLevel(int level, const Player* keep)
+{
+    const WorldPos2 town = g_world ? g_world->playerGatePosition : WorldPos2(0, 0.0f, 0.0f);
+    for (Player* other : std::vector<Player*>(players))
+    {
+        if (!other || other == keep || other->position.cell != level)
+            continue;
+        other->InterruptPendingActions();
+        // The return point is the player's covenant home, unless that home is the level being cleared.
+        const Covenant* covenant = other->GetCovenant();
+        const bool home = covenant && covenant->homePosition.cell >= 0 && covenant->homePosition.cell != level;
+        other->TeleportNear(home ? covenant->GetHomePosition(other) : town);
+    }
 }
 
 void Game::PlayerLeft(Player* player)
 {
     if (!player)
         return;
-    // The personal stashes go and the covenant's home is cleared with the player system's stashes and
-    // the level evacuation; the leave is told to every connection.
+    if (g_gameData && g_gameData->UsePersonalStashes)
+        for (SafePointer* stash : {&player->playerStash, &player->sharedStash})
+            if (Entity* entity = stash->GetAs<Entity>())
+                PostDelete(entity, 0.0f);
+    // Nobody stays behind in the home of the leaver's covenant.
+    if (const Covenant* covenant = player->GetCovenant(); covenant && covenant->homePosition.cell >= 0)
+        EvacuateLevel(covenant->homePosition.cell, player);
     SendMsg(kBroadcastMsgType, LIFESTONE_TEXT_KEY("PlayerLeftGame", "%s", ConnectionName(player).c_str()), true, 0,
             -1, -1);
 }
@@ -128,7 +185,13 @@ void Game::ShareKeysWithPlayer(Player* player)
 
 void Game::OnResurrected(Sentient* sentient)
 {
-    // The status effects of "NewNpc" quests come with the quest system.
+    if (!sentient)
+        return;
+    // A character brought back by a "NewNpc" quest carries the quest's mark.
+    for (const Quest* quest : worldQuests)
+        if (quest && quest->IsActive() && quest->questType == QuestType::NewNpc && quest->definition &&
+            quest->definition->StatusEffect && quest->target.GetAs<Entity>() == sentient)
+            sentient->AddStatusEffect(quest->definition->StatusEffect, nullptr, quest->level, 0);
     if (!dynamic_cast<Player*>(sentient) || !g_gameData)
         return;
     const int level = sentient->GetStat(CharacterStat::Level);

@@ -172,11 +172,11 @@ void Game::InstallHostHooks(ServerHost& host)
     host.writeOwnPlayer = [](MessageBuffer& buffer, Player* player) {
         if (player)
         {
-            player->WriteOwnData(buffer);
+            player->WriteOwnerRecord(buffer);
             return;
         }
         // A connection whose player is gone still gets a whole record: its client reads one.
         Player stand;
-        stand.WriteOwnData(buffer);
+        stand.WriteOwnerRecord(buffer);
     };
 }

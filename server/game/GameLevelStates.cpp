@@ -5,11 +5,16 @@
 #include "gamedata/GameData.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Gate.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
+
+#include <algorithm>
+#include <vector>
 
 bool Game::IsQuestTargetLevel(int level) const
 {
@@ -27,6 +32,27 @@ bool Game::IsCovenantHomeTown(int level) const
         if (covenant && covenant->home.cell == level)
             return true;
     return false;
+}
+
+bool Game::RespawnMayComeAt(const WorldPos2& position, float minimumDistance)
+{
+    // Out of the closest player's sight, and of its own gate's.
+    const Player* closest = GetClosestPlayerAnyState(position);
+    if (!closest || WorldPos2::Distance(closest->position, position) < minimumDistance)
+        return false;
+    if (const Gate* gate = closest->playerGateOut;
+        gate && WorldPos2::Distance(gate->position, position) < minimumDistance)
+        return false;
+    // Near a recruit's home only by chance.
+    const float inhabited = g_gameData ? g_gameData->RespawnMinInhabitedPlanetDistance : 0.0f;
+    std::vector<Entity*> near;
+    if (inhabited > 0.0f)
+        GetEntitiesInRange(nullptr, inhabited, RangeAll, position, false, false, near);
+    const bool recruitNear = std::any_of(near.begin(), near.end(), [](const Entity* e) {
+        const auto* sentient = dynamic_cast<const Sentient*>(e);
+        return sentient && sentient->HasRecruitData();
+    });
+    return !recruitNear || (g_random && g_random->Chance(g_gameData->RespawnNearInhabitedPlanetChance));
 }
 
 void Game::UpdateLevelState(int level, LevelState* state, float dt)
@@ -64,14 +90,13 @@ void Game::UpdateLevelState(int level, LevelState* state, float dt)
             continue;
         }
         bool spawned = false;
-        if (allowed)
-        {
-            const Player* closest = GetClosestPlayerAnyState(it->position);
-            // Recruit data and player gates come with their systems: nothing stands in the way yet.
-            if (closest && WorldPos2::Distance(closest->position, it->position) >= minimumDistance)
-                spawned = g_spawnSystem &&
-                          g_spawnSystem->SpawnMonsterOfKind(it->position, SpawnSystem::kSpawnKindRespawn) != nullptr;
-        }
+        if (allowed && RespawnMayComeAt(it->position, minimumDistance) && g_spawnSystem)
+            if (Entity* monster = g_spawnSystem->SpawnMonsterOfKind(it->position, SpawnSystem::kSpawnKindRespawn))
+            {
+                spawned = true;
+                if (auto* actor = dynamic_cast<Actor*>(monster))
+                    actor->RemoveGargoyleForms();
+            }
         if (!spawned)
             state->AddRespawn(it->position, data.MonsterRespawnTime, false);
         it = state->respawns.erase(it);

@@ -6,6 +6,8 @@
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/MonsterType.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -285,6 +287,33 @@ Entity* Game::GetCovenantPeer(const Sentient* sentient) const
     return const_cast<Sentient*>(sentient);
 }
 
+Entity* Game::PickRandomMemberOfWeightedCovenant(bool includePlayerCovenants, const Covenant* excluded) const
+{
+    const Covenant* covenant = PickWeightedRandomCovenant(includePlayerCovenants, excluded);
+    if (!covenant)
+        return nullptr;
+    std::vector<Entity*> members;
+    for (const SafePointer& cell : covenant->members)
+        if (Entity* member = cell.GetAs<Entity>())
+            members.push_back(member);
+    if (members.empty())
+        return nullptr;
+    return members[std::size_t(g_random ? g_random->Int(int(members.size()), 0) : 0)];
+}
+
+int Game::GetSentientWorth(const Sentient* sentient) const
+{
+    if (!sentient)
+        return 0;
+    const float perLevel = g_gameData ? g_gameData->PersonWorthPerLevel : 0.0f;
+    int worth = int(std::floor(perLevel * float(sentient->GetStat(CharacterStat::Level))));
+    if (const InventoryBase* items = sentient->GetInventory())
+        for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
+            if (const ItemBase* item = items->GetItem(InventoryGroupIndex::Equipment, slot))
+                worth += item->GetValue(true);
+    return worth;
+}
+
 void Game::TransferGuardFollowers(Sentient* from, Sentient* to)
 {
     if (!from || !to)
@@ -343,7 +372,7 @@ void Game::MeetCovenants(Covenant* a, Covenant* b)
     }
     if (!playerMet)
         return;
-    // The player covenants' relations follow with the world-quest hooks.
+    UpdatePlayerCovenantRelations();
     constexpr int kMeetAnyRaceQuestType = QuestType::LocateAnyRace;
     for (Quest* quest : worldQuests)
         if (quest && quest->questType == kMeetAnyRaceQuestType)

@@ -1,5 +1,6 @@
 #include "server/Game.h"
 
+#include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
 #include "core/Random.h"
@@ -8,6 +9,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -16,6 +18,8 @@
 
 namespace
 {
+constexpr const char* kUniqueSpottedQuest = "QuestUniqueMonsterSpottedAnyLevel";
+
 // The quests of the list, those some player holds first, each group in list order.
 std::vector<Quest*> HeldFirst(std::vector<Quest*> quests)
 {
@@ -229,4 +233,21 @@ bool Game::IsSoughtItemOffered(const ItemBase* item) const
     return std::any_of(worldQuests.begin(), worldQuests.end(), [item](const Quest* q) {
         return IsOpenNeededItemQuest(q) && q->targetEntry == item->GetEntry() && item->ItemLevel >= q->level;
     });
+}
+
+void Game::OnMonsterPlaced(const MonsterType* previous, Actor* monster, bool flag)
+{
+    (void)flag; // passed on with quest making, which takes no such flag yet
+    if (!monster || !monster->monsterType)
+        return;
+    auto unique = [](const MonsterType* type) { return type && type->Rarity >= MonsterType::kFirstUniqueRarity; };
+    if (!unique(monster->monsterType) || unique(previous))
+        return;
+    // The covenants' notice of a new town character comes with the covenant system.
+    DatabaseEntry* entry = g_database ? g_database->FindEntry(kUniqueSpottedQuest) : nullptr;
+    if (Quest* quest = TryCreateQuest(entry, nullptr))
+    {
+        quest->target = monster;
+        quest->targetEntry = monster->monsterType->Entry;
+    }
 }

@@ -4,6 +4,9 @@
 
 #include "core/WorldLayout.h"
 #include "server/FactionSystem.h"
+#include "server/entities/Chest.h"
+#include "server/entities/Projectile.h"
+#include "server/entities/Torch.h"
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
@@ -21,6 +24,9 @@ bool IsAlive(const Entity* e)
     return e->maxHealth > 0 && e->health > 0;
 }
 
+constexpr int kLikedRelation = 3;   // relation levels run 0 (hate) to 4 (love)
+constexpr int kNeutralRelation = 2;
+
 // A sentient whose faction hates or dislikes the candidate (relation level 0 or 1).
 bool FactionHates(const Entity* querier, const Entity* candidate)
 {
@@ -28,8 +34,17 @@ bool FactionHates(const Entity* querier, const Entity* candidate)
            g_factionSystem->GetRelation(querier, candidate) <= 1;
 }
 
+// The faction relation level of the querier toward the candidate, both taken as sentients: a
+// non-sentient side counts as absent, which the faction system answers as neutral.
+int RelationLevel(const Entity* querier, const Entity* candidate)
+{
+    const Entity* holder = dynamic_cast<const Sentient*>(querier);
+    const Entity* target = dynamic_cast<const Sentient*>(candidate);
+    return g_factionSystem ? g_factionSystem->GetRelation(holder, target) : kNeutralRelation;
+}
+
 // The filter bits a candidate must pass, then whether some selection bit takes it.
-bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
+bool PassesFilterBits(const Entity* querier, const Entity* candidate, int bits)
 {
     if ((bits & RangeFilter::ExcludeSelf) && candidate == querier)
         return false;
@@ -45,6 +60,8 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
         return false;
     if ((bits & RangeFilter::CreaturesOnly) && !candidate->IsCreature())
         return false;
+    if ((bits & RangeFilter::NotLiked) && RelationLevel(querier, candidate) >= kLikedRelation)
+        return false;
     // Last of the filters: the line test runs range queries of its own.
     if ((bits & RangeFilter::VisibleOnly) && !(querier && Entity::CanSee(candidate, querier)))
         return false;
@@ -58,9 +75,24 @@ bool PassesFilter(const Entity* querier, const Entity* candidate, int bits)
         return true;
     if ((bits & RangeFilter::NonCreatures) && !candidate->IsCreature())
         return true;
+    if ((bits & RangeFilter::Projectiles) && dynamic_cast<const Projectile*>(candidate))
+        return true;
+    if ((bits & RangeFilter::Chests) && dynamic_cast<const Chest*>(candidate))
+        return true;
+    if ((bits & RangeFilter::Torches) && dynamic_cast<const Torch*>(candidate))
+        return true;
+    if ((bits & RangeFilter::Liked) && RelationLevel(querier, candidate) >= kLikedRelation)
+        return true;
+    if ((bits & RangeFilter::NeutralOrBetter) && RelationLevel(querier, candidate) >= kNeutralRelation)
+        return true;
     return false;
 }
 } // namespace
+
+bool Game::PassesRangeFilter(const Entity* querier, const Entity* candidate, int bits)
+{
+    return candidate && PassesFilterBits(querier, candidate, bits);
+}
 
 LevelState* Game::GetLevelState(int level) const
 {
@@ -180,7 +212,7 @@ void Game::GetEntitiesInRange(const Entity* querier, float radius, int filter, c
     candidates.clear();
     QueryEntitiesInRadius(position, radius, edge, destination, candidates);
     for (Entity* candidate : candidates)
-        if (PassesFilter(querier, candidate, filter))
+        if (PassesFilterBits(querier, candidate, filter))
             out.push_back(candidate);
     ReturnQueryScratch();
 }

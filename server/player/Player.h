@@ -285,7 +285,7 @@ public:
 
     // The player's own record for its client (PlayerOwnData.cpp). An Override animation priority
     // goes out once and is reset to None.
-    void WriteOwnData(MessageBuffer& buffer);
+    void WriteOwnerRecord(MessageBuffer& buffer);
 
     // Levels, resurrection, warps and gates (PlayerProgress.cpp). "Resurrect" resurrects the player
     // at a resurrection place, "CreateGate" opens its own gate pair where it stands.

@@ -74,7 +74,7 @@ void WritePosition(MessageBuffer& buffer, const WorldPos2& p)
 }
 } // namespace
 
-void Player::WriteOwnData(MessageBuffer& buffer)
+void Player::WriteOwnerRecord(MessageBuffer& buffer)
 {
     buffer.WriteInt(entityId);
     buffer.WriteString(modelName);

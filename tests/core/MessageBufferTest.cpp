@@ -452,7 +452,7 @@ TEST(MessageBuffer, SavedFileVersionRule)
 {
     MessageBuffer written;
     WriteSavedFileVersion(written);
-    EXPECT_EQ(Bytes(written), (std::vector<unsigned char>{194, 0, 0, 0}));
+    EXPECT_EQ(Bytes(written), (std::vector<unsigned char>{195, 0, 0, 0}));
 
     FatalPlatform platform;
     PlatformSystem* saved = g_platformSystem;
@@ -467,10 +467,11 @@ TEST(MessageBuffer, SavedFileVersionRule)
     const Case cases[] = {
         {194, SavedFileOrigin::ChosenByPlayer, true, false},
         {0, SavedFileOrigin::ChosenByPlayer, true, false},
-        {195, SavedFileOrigin::ChosenByPlayer, false, true},
+        {195, SavedFileOrigin::ChosenByPlayer, true, false},
+        {196, SavedFileOrigin::ChosenByPlayer, false, true},
         {-1, SavedFileOrigin::ChosenByPlayer, false, true},
         {193, SavedFileOrigin::ReadAtStartUp, true, false},
-        {195, SavedFileOrigin::ReadAtStartUp, false, false},
+        {196, SavedFileOrigin::ReadAtStartUp, false, false},
         {-7, SavedFileOrigin::ReadAtStartUp, false, false},
     };
     for (const Case& c : cases)

@@ -417,3 +417,30 @@ TEST(FactionSystemTest, TheRelationshipBlockKeepsRecordsAndReadsOldSaves)
     EXPECT_FALSE(LoadRelationships(bad, kSavedFileVersion));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Relationship block"), std::string::npos);
 }
+
+TEST(FactionSystemTest, TheRangeBitsOfLikingFollowTheRelationLevels)
+{
+    FactionWorld f;
+    f.w.server.game->CreateLevelStates(1);
+    auto* villager = f.Member("Villagers");
+    auto* hero = f.Member("Heroes");       // liked by the village (80: level 3)
+    auto* wolf = f.Member("Wolves");       // neutral to it (the default 50: level 2)
+    auto* neighbour = f.Member("Villagers"); // its own (level 4)
+    auto* stone = new Entity;                 // no sentient: neutral
+    stone->position = villager->position;
+    f.w.server.game->AddEntity(stone, 0, false);
+    auto range = [&f](const Entity* querier, int bits) {
+        std::vector<Entity*> out;
+        f.w.server.game->GetEntitiesInRange(querier, 5.0f, bits | RangeExcludeSelf, querier->position, false, false,
+                                            out);
+        return out;
+    };
+    using List = std::vector<Entity*>;
+    EXPECT_EQ(range(villager, RangeLiked), (List{hero, neighbour}));
+    EXPECT_EQ(range(villager, RangeNeutralOrBetter), (List{hero, wolf, neighbour, stone}));
+    EXPECT_EQ(range(villager, RangeAll | RangeNotLiked), (List{wolf, stone}));
+    // The wolves hate the heroes (5) and dislike the village (30): below neutral, never liked.
+    EXPECT_EQ(range(wolf, RangeNeutralOrBetter), (List{stone}));
+    EXPECT_EQ(range(wolf, RangeAll | RangeNotLiked), (List{villager, hero, neighbour, stone}));
+    EXPECT_TRUE(range(wolf, RangeLiked).empty());
+}

@@ -271,7 +271,7 @@ TEST_F(PersistentWorldTest, BadFilesAreRefusedAndChangeNothing)
 
     try
     {
-        Read(record, {195, 0, 0, 0}, SavedFileOrigin::ChosenByPlayer);
+        Read(record, {kSavedFileVersion + 1, 0, 0, 0}, SavedFileOrigin::ChosenByPlayer);
         ADD_FAILURE() << "no fatal error";
     }
     catch (const std::runtime_error& e)

@@ -181,10 +181,9 @@ TEST_F(GameBaselinesTest, TheJoinResponseCarriesEveryKindButTheClientInputBackTo
             continue;
         }
         ASSERT_NE(baseline, nullptr);
-        // The classes still to come (the player's own record, the player covenant, the recruit)
-        // write nothing yet; every other kind has its sample's fields.
-        const bool empty = kind == ReplicatedKind::OwnPlayer || kind == ReplicatedKind::PlayerCovenant ||
-                           kind == ReplicatedKind::Recruit;
+        // The player covenant's and the recruit's records wait for their client mirrors and write
+        // nothing yet; every other kind has its sample's fields.
+        const bool empty = kind == ReplicatedKind::PlayerCovenant || kind == ReplicatedKind::Recruit;
         EXPECT_EQ(baseline->EntryCount() == 0, empty);
         DeltaRecord::BeginFullStateRead(r);
         ReadInShape(r, *baseline);

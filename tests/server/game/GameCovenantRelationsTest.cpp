@@ -199,3 +199,38 @@ TEST(GameCovenantRelationsTest, TradeRoutesAndLifestoneWarnings)
     game.ResetRelationsOfDestroyedCovenant(a->index);
     EXPECT_EQ(b->GetRelationState(a->index), int(CovenantTreaty::Peace));
 }
+
+TEST(GameCovenantRelationsTest, PlayerCovenantsAllyAndWhoMetOneIsAtPeaceWithAll)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    Covenant* own[2] = {new Covenant, new Covenant};
+    for (Covenant* c : own)
+    {
+        game.AddCovenant(c);
+        auto* player = new Player;
+        player->covenantIndex = c->index;
+        game.AddEntity(player, 0, false);
+    }
+    auto* met = new Covenant;
+    auto* stranger = new Covenant;
+    game.AddCovenant(met);
+    game.AddCovenant(stranger);
+    for (Covenant* a : {own[0], own[1], met, stranger})
+        for (Covenant* b : {own[0], own[1], met, stranger})
+            if (a != b)
+                a->SetRelationState(b->index, CovenantTreaty::Unknown);
+
+    game.MeetCovenants(own[0], met);
+    EXPECT_EQ(own[0]->GetRelationState(own[1]->index), CovenantTreaty::Alliance);
+    EXPECT_EQ(own[1]->GetRelationState(own[0]->index), CovenantTreaty::Alliance);
+    EXPECT_EQ(met->GetRelationState(own[1]->index), CovenantTreaty::Peace);
+    EXPECT_EQ(own[1]->GetRelationState(met->index), CovenantTreaty::Peace);
+    // A covenant that met no player covenant stays unknown to them.
+    EXPECT_EQ(stranger->GetRelationState(own[0]->index), CovenantTreaty::Unknown);
+    EXPECT_EQ(own[1]->GetRelationState(stranger->index), CovenantTreaty::Unknown);
+    // A war already declared is not undone by a later update.
+    met->SetRelationState(own[1]->index, CovenantTreaty::War);
+    game.UpdatePlayerCovenantRelations();
+    EXPECT_EQ(met->GetRelationState(own[1]->index), CovenantTreaty::War);
+}

@@ -248,10 +248,10 @@ TEST(GameEntitiesTest, DebugCountersPrintWhenAskedAndTheRangeCountStartsAgainEac
     game.QueryEntitiesInRadius(WorldPos2(0, 0.0f, 0.0f), 10.0f, false, false, found);
     EXPECT_EQ(game.rangeQueryCount, 2);
 
-    // Without a ready user var system the counters cannot be read: the settings' warning is logged.
+    // Without a ready user var system the counters are off, and every tick asking says nothing.
     testing::internal::CaptureStderr();
     game.PrintDebugCounters();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Trying to reference a userVar before it has been set up!"), std::string::npos) << log;
+    EXPECT_EQ(log, "");
     EXPECT_EQ(game.rangeQueryCount, 0);
 }

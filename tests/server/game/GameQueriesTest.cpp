@@ -2,6 +2,7 @@
 
 #include "core/CommandSystem.h"
 #include "server/commands/ServerCommands.h"
+#include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
@@ -354,4 +355,32 @@ TEST(GameQueriesTest, OnlyGuardsMoveToTheNewLeaderAndGuardItsPlace)
     EXPECT_EQ(porter.GetLeader(), &oldLeader);
     EXPECT_EQ(oldLeader.followers.size(), 1u);
     EXPECT_EQ(newLeader.followers.size(), 1u);
+}
+
+TEST(GameQueriesTest, AUniqueMonsterPlacedAfterAnOrdinaryTypeIsSpottedByAWorldQuest)
+{
+    ScopedServer server("QuestUniqueMonsterSpottedAnyLevel\n{\n\tType Quest\n}\n");
+    Game& game = *server.game;
+    std::vector<const DatabaseEntry*> made;
+    Quest quest;
+    game.createQuest = [&](const DatabaseEntry* entry, Quest*) {
+        made.push_back(entry);
+        return &quest;
+    };
+    MonsterType ordinary, unique;
+    unique.Rarity = MonsterType::kFirstUniqueRarity;
+    Actor monster;
+    game.OnMonsterPlaced(nullptr, &monster, false); // no type: nothing
+    monster.monsterType = &ordinary;
+    game.OnMonsterPlaced(nullptr, &monster, false);
+    EXPECT_TRUE(made.empty());
+    monster.monsterType = &unique;
+    game.OnMonsterPlaced(&unique, &monster, false); // it was unique before
+    EXPECT_TRUE(made.empty());
+    game.OnMonsterPlaced(&ordinary, &monster, false);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Name(), "QuestUniqueMonsterSpottedAnyLevel");
+    EXPECT_EQ(quest.target.GetAs<Actor>(), &monster);
+    game.OnMonsterPlaced(nullptr, nullptr, false);
+    EXPECT_EQ(made.size(), 1u);
 }

@@ -2,6 +2,9 @@
 
 #include "core/FixtureWorld.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
+#include "server/entities/Projectile.h"
+#include "server/entities/Torch.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +150,25 @@ TEST(GameSpatialTest, ClosestPlayersAndTheDistanceWithoutOne)
     EXPECT_TRUE(game.IsAnyPlayerInLevel(0));
     EXPECT_FALSE(game.IsAnyPlayerInLevel(1));
     EXPECT_TRUE(game.IsPlayerInOrBesideLevel(1));
+}
+
+TEST(GameSpatialTest, TheClassBitsSelectTorchesProjectilesAndChests)
+{
+    TwoLevels levels;
+    const WorldPos2 at(0, 50.0f, 50.0f);
+    auto add = [&levels, &at](Entity* entity) {
+        entity->position = at;
+        EXPECT_GE(levels.server.game->AddEntity(entity, 0, false), 0);
+        return entity;
+    };
+    Entity* torch = add(new Torch);
+    Entity* projectile = add(new Projectile);
+    Entity* chest = add(new Chest);
+    levels.Add(at);
+    EXPECT_EQ(levels.Range(nullptr, 5.0f, RangeTorches, at), std::vector<Entity*>{torch});
+    EXPECT_EQ(levels.Range(nullptr, 5.0f, RangeProjectiles, at), std::vector<Entity*>{projectile});
+    EXPECT_EQ(levels.Range(nullptr, 5.0f, RangeChests, at), std::vector<Entity*>{chest});
+    EXPECT_EQ(levels.Range(nullptr, 5.0f, RangeTorches | RangeChests, at), (std::vector<Entity*>{torch, chest}));
+    // A torch lives: a projectile that may hit torches finds it among the living.
+    EXPECT_EQ(levels.Range(nullptr, 5.0f, RangeTorches | RangeAliveOnly, at), std::vector<Entity*>{torch});
 }

@@ -1,11 +1,14 @@
 #include "server/ServerTestSupport.h"
 
+#include "core/UserVarSystem.h"
+
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 using servertest::ScopedServer;
@@ -139,4 +142,32 @@ TEST(GameTickTest, TheServerHostRunsOneStepPerPendingTick)
     EXPECT_NEAR(game.elapsed.ToSeconds(), 3 * kTick, 1e-5);
     server.host.Update(0.0f); // the ticks were used up
     EXPECT_NEAR(game.elapsed.ToSeconds(), 3 * kTick, 1e-5);
+}
+
+TEST(GameTickTest, ATickBeforeTheUserVarsAreReadyLogsNothing)
+{
+    for (const bool ready : {false, true})
+    {
+        UserVarSystem vars;
+        vars.SetReady(ready);
+        UserVarSystem* saved = g_userVarSystem;
+        g_userVarSystem = &vars;
+        {
+            ScopedServer server;
+            AddPlayer(*server.game);
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            server.game->Update(kTick);
+            const std::string log = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+            EXPECT_EQ(log.find("userVar"), std::string::npos) << ready << log;
+            // Turned on, the counter speaks once the system is ready.
+            vars.FindOrCreate("printGetEntitiesInRange", "0")->SetInt(1);
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            server.game->Update(kTick);
+            const std::string on = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            EXPECT_EQ(on.find("Num get entities in range") != std::string::npos, ready) << on;
+        }
+        g_userVarSystem = saved;
+    }
 }

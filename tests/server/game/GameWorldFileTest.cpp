@@ -186,7 +186,7 @@ TEST_F(WorldFileTest, BadFilesAreRefusedAndLeaveNoWorld)
 TEST_F(WorldFileTest, ANewerVersionIsFatalForTheChosenFile)
 {
     StarterWorldGame server;
-    std::vector<unsigned char> bytes = {195, 0, 0, 0};
+    std::vector<unsigned char> bytes = {kSavedFileVersion + 1, 0, 0, 0};
     try
     {
         Read(*server.game, bytes, true);
@@ -258,6 +258,37 @@ TEST_F(WorldFileTest, TheWeatherFrontsComeBackWithTheWorld)
     }
 }
 
+TEST_F(WorldFileTest, AChestRecordOfAnOlderVersionHasNoLevelAndACutOneFails)
+{
+    StarterWorldGame server(5);
+    Chest chest;
+    chest.SetEntryByName("ChestTreasure");
+    chest.SetLevel(7);
+    MessageBuffer record;
+    chest.Save(record);
+    // The level is the record's last field: an older record ends before it.
+    std::vector<unsigned char> older(record.data.begin(), record.data.end() - 4);
+    struct Case
+    {
+        int version;
+        bool failed;
+        int level;
+    };
+    for (const Case& c : {Case{Chest::kVersionLevel - 1, false, 1}, Case{Chest::kVersionLevel, true, 1}})
+    {
+        SCOPED_TRACE(c.version);
+        MessageBuffer buffer;
+        buffer.data = older;
+        Chest loaded;
+        testing::internal::CaptureStderr();
+        loaded.Load(c.version, buffer);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded.loadFailed, c.failed) << log;
+        EXPECT_EQ(loaded.level, c.level);
+        EXPECT_EQ(log.find("cut short") != std::string::npos, c.failed) << log;
+    }
+}
+
 TEST_F(WorldFileTest, ASavedChestComesBackAsAChestAndADamagedOneRefusesTheFile)
 {
     std::vector<unsigned char> bytes;
@@ -269,6 +300,7 @@ TEST_F(WorldFileTest, ASavedChestComesBackAsAChestAndADamagedOneRefusesTheFile)
         chest->SetPosition(WorldPos2(0, 80.0f, 80.0f));
         chest->requiresKey = "KeyMarker";
         chest->displayName = "Hoard";
+        chest->SetLevel(7);
         ASSERT_GE(server.game->AddEntity(chest, 0, true), 0);
         bytes = Bytes(*server.game);
     }
@@ -282,6 +314,7 @@ TEST_F(WorldFileTest, ASavedChestComesBackAsAChestAndADamagedOneRefusesTheFile)
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->requiresKey, "KeyMarker");
         EXPECT_EQ(loaded->displayName, "Hoard");
+        EXPECT_EQ(loaded->level, 7);
     }
     // The stored-item count stands right before the key: one the record cannot hold refuses the file.
     const std::string marker = "KeyMarker";

@@ -98,7 +98,7 @@ protected:
     OwnRecord Write()
     {
         MessageBuffer buffer;
-        player->WriteOwnData(buffer);
+        player->WriteOwnerRecord(buffer);
         OwnRecord record;
         record.Read(buffer);
         EXPECT_EQ(buffer.RemainingBits(), 0) << "the reader ends where the record ends";
@@ -164,14 +164,14 @@ TEST_F(PlayerOwnDataTest, AnOverrideGoesOutOnceAndTheNextDeltaCarriesOneChange)
     MessageBuffer full;
     full.bitPacked = true;
     full.BeginDeltaWrite(nullptr);
-    player->WriteOwnData(full);
+    player->WriteOwnerRecord(full);
     DeltaRecord* baseline = full.EndDeltaWrite();
     ASSERT_NE(baseline, nullptr);
     player->SetStat(CharacterStat::Money, 5);
     MessageBuffer next;
     next.bitPacked = true;
     next.BeginDeltaWrite(baseline);
-    player->WriteOwnData(next);
+    player->WriteOwnerRecord(next);
     DeltaRecord* record = next.EndDeltaWrite();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->CountChanged(), 1);
