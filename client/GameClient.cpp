@@ -23,7 +23,6 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "net/GameProtocol.h"
-#include "world/World.h"
 
 #include <iterator>
 #include <memory>
@@ -692,16 +691,6 @@ bool KindSetting(const char* prefix, int kind)
     return kind >= 0 && kind < int(std::size(kMessageKindNames)) && Setting(std::string(prefix) + kMessageKindNames[kind]);
 }
 } // namespace
-
-bool GameClient::CanJumpTo(int level) const
-{
-    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
-    if (!player || !player->knownGates || !g_world || level < 0 || level >= g_world->LevelCount() ||
-        level == player->position.cell)
-        return false;
-    const KnownGateRecord* gate = player->knownGates->Find(level, g_world->difficulty);
-    return gate && gate->known;
-}
 
 void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind,
                             int covenant1, int covenant2)

@@ -5,6 +5,7 @@
 
 #include "content/ResourceManager.h"
 #include "core/UserVar.h"
+#include "core/WorldLayout.h"
 #include "core/WorldPos.h"
 #include "core/math/Vec2.h"
 #include "core/math/Vec3.h"
@@ -246,6 +247,10 @@ protected:
     // 0 (hidden) to 1 (in sight) from p to q.
     virtual float GetSightFactor(const WorldPos2& from, const WorldPos2& to, bool local) const;
     virtual int WrapTile(int level, int& x, int& y) const;
+    // The level's grid place (column and row 0, section 0 for none) and whether the world joins
+    // neighbouring levels, so that a section is shown as one mosaic.
+    virtual LevelGridPosition GetLevelGrid(int level) const;
+    virtual bool AreLevelsJoined() const;
     virtual int CreateTexture(const unsigned char* pixels) const;
     virtual void DeleteTexture(int texture) const;
 };

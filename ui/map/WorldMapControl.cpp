@@ -40,14 +40,6 @@ int PlayerLevel()
     return player->position.cell;
 }
 
-Vec2 PlayerLocal()
-{
-    const PlayerClient* player = LocalPlayer();
-    if (!player || !g_client || !g_client->IsConnected() || g_client->m_levelEditorActive)
-        return Vec2();
-    return Vec2(player->position.x, player->position.y);
-}
-
 void Notice(const std::string& text)
 {
     if (g_gameClient)
@@ -382,39 +374,23 @@ bool WorldMap::OnKey(int key, bool down)
 
 WorldPos2 WorldMap::ScreenToWorld(float x, float y) const
 {
-    Vec2 ground;
-    if (g_client && g_graphicsSystem)
-    {
-        GraphicsSystem& g = *g_graphicsSystem;
-        const float zoom = g.CameraZoom();
-        g.SetZoom(levelZoom, true);
-        ground = g_client->ScreenToWorldOffset(x - 2.0f, y + 4.0f, true);
-        g.SetZoom(zoom, false);
-    }
-    const Vec2 p = PlayerLocal();
+    // The inverse of the drawing's own mapping: a level's local space reaches the screen through
+    // the camera by an affine map, which three projected points of the shown level give.
     const int level = GetShownLevel();
-    WorldPos2 result(level, p.x, p.y);
-    int c = 0, r = 0;
-    if (!singleLevel && level >= 0 && g_world)
-    {
-        LevelGridPosition grid;
-        g_world->GetLevelGridPosition(level, grid);
-        c = grid.column - originCol;
-        r = grid.row - originRow;
-    }
+    WorldPos2 result(level, 0.0f, 0.0f);
+    if (!g_client)
+        return result;
+    const auto screen = [this, level](const Vec2& local) { return LevelToMap(level, local, false, true); };
     const float w = levelWidth > 0.0f ? levelWidth : 1.0f, h = levelHeight > 0.0f ? levelHeight : 1.0f;
-    const float u = float(c) * kLevelMapSize - 128.0f + p.x / w * kLevelMapSize;
-    const float v = float(r) * kLevelMapSize - 128.0f + p.y / h * kLevelMapSize;
-    const int j = int(std::floor((u * 0.25f + v * 0.25f) * 0.5f));
-    const int i = int(std::floor(float(j) - u * 0.25f));
-    const bool area = IsGalaxyView();
-    Vec2 o = IsoOffset(Vec2(), area ? areaOffsetH : levelOffsetH, area ? areaOffsetV : levelOffsetV);
-    result.x -= o.x * w / kLevelMapSize;
-    result.y -= o.y * h / kLevelMapSize;
-    o = IsoOffset(Vec2(), j, i);
-    result.x += o.x * w / kLevelMapSize;
-    result.y += o.y * h / kLevelMapSize;
-    result.x += ground.x / kLevelMapSize * w;
-    result.y += ground.y / kLevelMapSize * h;
+    const Vec2 s0 = screen(Vec2()), sx = screen(Vec2(w, 0.0f)), sy = screen(Vec2(0.0f, h));
+    const Vec2 ax(sx.x - s0.x, sx.y - s0.y), ay(sy.x - s0.x, sy.y - s0.y);
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    if (std::fabs(det) < 1e-6f)
+        return result;
+    const float dx = x - s0.x, dy = y - s0.y;
+    // Fractions of the level along its two sides.
+    const float u = (dx * ay.y - dy * ay.x) / det, v = (ax.x * dy - ax.y * dx) / det;
+    result.x = u * w;
+    result.y = v * h;
     return result;
 }

@@ -50,16 +50,6 @@ Vec2 PlayerLocal()
     return Vec2(player->position.x, player->position.y);
 }
 
-LevelGridPosition GridOf(int level)
-{
-    LevelGridPosition grid;
-    grid.column = grid.row = 0;
-    grid.sectionLevel = 0;
-    if (level >= 0 && g_world)
-        g_world->GetLevelGridPosition(level, grid);
-    return grid;
-}
-
 Color TableColour(int index)
 {
     Color c(1.0f, 1.0f, 1.0f);
@@ -81,6 +71,21 @@ bool FakeLevel(int level)
 }
 } // namespace
 
+LevelGridPosition WorldMap::GetLevelGrid(int level) const
+{
+    LevelGridPosition grid;
+    grid.column = grid.row = 0;
+    grid.sectionLevel = 0;
+    if (level >= 0 && g_world)
+        g_world->GetLevelGridPosition(level, grid);
+    return grid;
+}
+
+bool WorldMap::AreLevelsJoined() const
+{
+    return g_world && (g_world->connectNeighborLevels || g_world->partiallyConnectNeighborLevels);
+}
+
 Vec2 WorldMap::IsoOffset(const Vec2& point, int a, int b)
 {
     return Vec2(point.x + 4.0f * float(b - a), point.y - 4.0f * float(a + b));
@@ -100,7 +105,7 @@ bool WorldMap::IsLevelOnShownSection(int level) const
     const int shown = GetShownLevel();
     if (singleLevel)
         return level == shown;
-    const LevelGridPosition a = GridOf(level), b = GridOf(shown);
+    const LevelGridPosition a = GetLevelGrid(level), b = GetLevelGrid(shown);
     const int sectionA = level < 0 ? 0 : a.sectionLevel, sectionB = shown < 0 ? 0 : b.sectionLevel;
     return sectionA == sectionB && a.column >= 0 && a.row >= 0;
 }
@@ -110,7 +115,7 @@ Vec2 WorldMap::LevelToMap(int level, const Vec2& local, bool centred, bool proje
     int c = 0, r = 0;
     if (!singleLevel && level >= 0)
     {
-        const LevelGridPosition grid = GridOf(level);
+        const LevelGridPosition grid = GetLevelGrid(level);
         c = grid.column - originCol;
         r = grid.row - originRow;
     }
@@ -309,10 +314,12 @@ void WorldMap::Draw()
     // No texture size means no GL context (a test or a closed window): the maths still run.
     const bool context = g->MaxTextureSize() > 0;
     g->SetZoom(levelZoom, true);
+    // The camera's matrices, kept over the 2-D state that the render-state reset loads.
     g->RenderScene(levelZoom, false, false);
+    GLMatrix projection = g->LoadedProjection(), view = g->ModelViewMatrix();
     g->ResetRenderState();
-    g->LoadProjection(g->ProjectionMatrix());
-    g->LoadModelView(g->ModelViewMatrix());
+    g->LoadProjection(projection);
+    g->LoadModelView(view);
     if (context)
     {
         const float grey = (float(outOfLevelColour) + 0.5f) / 255.0f;
@@ -320,7 +327,7 @@ void WorldMap::Draw()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     }
-    const LevelGridPosition origin = GridOf(0);
+    const LevelGridPosition origin = GetLevelGrid(0);
     originCol = origin.column;
     originRow = origin.row;
     originSection = origin.sectionLevel;
@@ -333,16 +340,16 @@ void WorldMap::Draw()
         return;
     }
     const int shown = GetShownLevel();
-    const LevelGridPosition grid = GridOf(shown);
-    const bool joined = g_world && (g_world->connectNeighborLevels || g_world->partiallyConnectNeighborLevels);
-    singleLevel = grid.column < 0 || grid.row < 0 || IsNpcLocationMode() || !joined;
+    const LevelGridPosition grid = GetLevelGrid(shown);
+    singleLevel = grid.column < 0 || grid.row < 0 || IsNpcLocationMode() || !AreLevelsJoined();
 
-    if (!singleLevel && g_world)
+    if (!singleLevel)
     {
         int maxC = 0, maxR = 0;
-        for (int i = 0; i < g_world->LevelCount(); ++i)
+        const int levels = std::max(g_world ? g_world->LevelCount() : 0, LevelRecordCount());
+        for (int i = 0; i < levels; ++i)
         {
-            const LevelGridPosition at = GridOf(i);
+            const LevelGridPosition at = GetLevelGrid(i);
             if (at.sectionLevel != grid.sectionLevel || at.column < 0 || at.row < 0)
                 continue;
             if (!HasLevelRecord(i) && !player->HasQuestInLevel(i, false))
@@ -410,15 +417,15 @@ void WorldMap::Draw()
 
     g->Begin2D();
     const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);
-    if (showZoneNames.IsValid(false) && showZoneNames.GetBool() && g_world)
-        for (int i = 0; i < g_world->LevelCount(); ++i)
+    if (showZoneNames.IsValid(false) && showZoneNames.GetBool())
+        for (int i = 0; i < std::max(g_world ? g_world->LevelCount() : 0, LevelRecordCount()); ++i)
         {
             const bool quest = player->HasQuestInLevel(i, false);
             if (!(quest || i == player->position.cell + showOffset || (HasLevelRecord(i) && levelRecords[std::size_t(i)]->visited)))
                 continue;
             if (!IsLevelOnShownSection(i) || FakeLevel(i))
                 continue;
-            std::string text = g_world->GetLevelName(i, g_gameClient);
+            std::string text = g_world ? g_world->GetLevelName(i, g_gameClient) : std::string();
             if (quest)
                 text = "$$QuestTitlePlayerInQuestLevel$$" + text;
             else if (g_gameClient && g_gameClient->HasQuestInLevel(i))
@@ -430,7 +437,7 @@ void WorldMap::Draw()
             const TextSize size = g->MeasureText(text, font);
             Vec2 at = LevelToMap(i, Vec2(), true, true);
             at = Vec2(at.x - size.width * 0.5f, at.y - size.height * 0.5f);
-            at.y += singleLevel ? -70.0f : (GridOf(i).column % 2 == 0 ? 6.0f : -6.0f);
+            at.y += singleLevel ? -70.0f : (GetLevelGrid(i).column % 2 == 0 ? 6.0f : -6.0f);
             g->DrawText(text, font, at.x, at.y, kColorWhite);
         }
     if (showStoredNames.IsValid(false) && showStoredNames.GetBool())
@@ -455,9 +462,11 @@ void WorldMap::Draw()
     DrawKey();
 
     g->RenderScene(levelZoom, false, false);
+    projection = g->LoadedProjection();
+    view = g->ModelViewMatrix();
     g->ResetRenderState();
-    g->LoadProjection(g->ProjectionMatrix());
-    g->LoadModelView(g->ModelViewMatrix());
+    g->LoadProjection(projection);
+    g->LoadModelView(view);
     for (int pass = 0; pass < 2; ++pass)
         for (const MapMarker& m : markers)
             if (m.onTop == (pass == 1))
