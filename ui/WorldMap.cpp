@@ -1,6 +1,7 @@
 // The world map's model: the per-level records, the world's identity and the icons.
 #include "ui/WorldMap.h"
 
+#include "client/EntityClient.h"
 #include "content/ShaderHandles.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
@@ -51,6 +52,8 @@ WorldMap::WorldMap()
 
 WorldMap::~WorldMap()
 {
+    if (g_worldMap == this)
+        EntityClient::onGateRecord = nullptr;
     Reset();
 }
 
@@ -123,6 +126,11 @@ void WorldMap::Init()
         g_resourceManager->Request(g_uiSystem->WorldMapKeyFontName, keyFont);
     ReadSettings();
     RegisterCommands();
+    EntityClient::onGateRecord = [](EntityClient* entity, const WorldPos2& destination)
+    {
+        if (g_worldMap)
+            g_worldMap->OnGateEntityUpdate(entity, destination);
+    };
 }
 
 void WorldMap::Reset()
