@@ -31,6 +31,7 @@
 #include "render/LightingSystem.h"
 #include "sound/MoviePlayer.h"
 #include "ui/UISystem.h"
+#include "ui/WorldMap.h"
 
 Client* g_client = nullptr;
 
@@ -607,6 +608,9 @@ bool Client::LoadLocalPlayer(bool loadSavedCharacter)
     m_announcedClass = -1;
     if (g_gameData && (g_gameData->PersistentCharacters || loadSavedCharacter))
         LogPrint("The character " + playerName + " is not read: character files are not written yet\n");
+    // The explored map is the character's own file; the next world check drops it for another world.
+    if (g_worldMap)
+        g_worldMap->Load(playerName);
     // Not resumed (no character is read yet): a started game that is given up counts as abandoned.
     if (g_userVarSystem && g_userVarSystem->GetBool("WorldAvailableToLoad"))
         m_localPlayer->RecordAbandonedGame(g_gameData && !g_gameData->AbandonCostsXp);
@@ -619,6 +623,8 @@ void Client::SaveLocalCharacter(bool exportCharacter)
     if (!m_localPlayer || !g_gameClient || g_gameClient->m_backgroundGame)
         return;
     LogPrint("The character " + m_localPlayer->label + " is not saved: character files are not written yet\n");
+    if (g_worldMap)
+        g_worldMap->Save(m_localPlayer->label);
     if (g_gameData && g_gameData->SaveGlobalStats && g_globalStats)
         g_globalStats->Save();
     StoreResumeVars();
@@ -800,6 +806,8 @@ void Client::Render(float dt)
     }
     if (g_soundSystem)
         g_soundSystem->UpdateFrame();
+    if (g_worldMap)
+        g_worldMap->Update();
     if (g_graphicsSystem)
         g_graphicsSystem->RenderFrame(dt);
 }
@@ -842,6 +850,8 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
         return;
     if (g_uiSystem && g_uiSystem->OnKey(keyCode, down, repeat))
         return;
+    if (!repeat && g_worldMap && g_worldMap->OnKey(keyCode, down))
+        return;
     if (!repeat && down && g_keyBindings)
         g_keyBindings->ExecuteKeyCommand(keyCode, down);
     if (down && m_localPlayer && !m_localPlayer->OnThrusterKey(keyCode, repeat))
@@ -868,6 +878,8 @@ void Client::OnMouseButton(int button, bool down, int x, int y)
     if (g_uiSystem && g_uiSystem->OnMouseButton(button, down, x, y))
         return;
     if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
+        return;
+    if (g_worldMap && g_worldMap->OnMouseButton(button, down, x, y))
         return;
     // The minimap takes clicks once it is drawn.
     if (m_localPlayer)

@@ -2,6 +2,7 @@
 // the ground under a point and the screen point of a world position. Both views go through the
 // scene camera's own view matrix, so what is picked is what is drawn.
 #include "client/Client.h"
+#include "ui/WorldMap.h"
 
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
@@ -429,6 +430,7 @@ void Client::RemoveSceneHooks()
     m_hookedGraphics->worldToScreen = nullptr;
     m_hookedGraphics->addSceneSurfaces = nullptr;
     m_hookedGraphics->drawEntityOverlays = nullptr;
+    m_hookedGraphics->drawMapInstead = nullptr;
     if (m_hookedViewTarget)
         m_hookedGraphics->viewTargetSource = nullptr;
     m_hookedGraphics = nullptr;
@@ -463,6 +465,13 @@ void Client::InstallSceneHooks(GraphicsSystem& graphics)
             return target;
         };
     graphics.drawEntityOverlays = [this]() { DrawEntityOverlays(); };
+    graphics.drawMapInstead = []()
+    {
+        if (!g_worldMap || !g_worldMap->IsShown() || !g_gameClient || !g_gameClient->m_gameRunning)
+            return false;
+        g_worldMap->Draw();
+        return true;
+    };
     graphics.addSceneSurfaces = []()
     {
         if (g_gameClient)

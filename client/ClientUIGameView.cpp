@@ -1,4 +1,5 @@
 #include "client/ClientUIGameView.h"
+#include "ui/WorldMap.h"
 
 #include "client/Client.h"
 #include "client/EntityClient.h"
@@ -46,6 +47,11 @@ InventoryBase* OwnInventory()
     return player ? player->GetOwnInventory() : nullptr;
 }
 } // namespace
+
+bool ClientUIGameView::IsWorldMapDragged() const
+{
+    return g_worldMap && g_worldMap->IsDragging();
+}
 
 bool ClientUIGameView::HasLocalPlayer() const
 {

@@ -10,6 +10,7 @@ class ClientUIGameView : public UIGameView
 {
 public:
     bool HasLocalPlayer() const override;
+    bool IsWorldMapDragged() const override;
     EntityBase* GetPlayerEntity() const override;
     int GetInteractionKindUnderMouse() const override;
     int GetStatValue(int entityType, int entityIndex, int statType, int index) const override;

@@ -36,6 +36,8 @@ void ReadPos(MessageBuffer& buffer, int& cell, float& x, float& y)
 }
 } // namespace
 
+void (*EntityClient::onGateRecord)(EntityClient* entity, const WorldPos2& destination) = nullptr;
+
 EntityClient::EntityClient() = default;
 EntityClient::~EntityClient() = default;
 
@@ -208,6 +210,8 @@ bool EntityClient::ReadUpdate(MessageBuffer& buffer, int kind)
         ReadPos(buffer, f.gateCell, f.gateX, f.gateY);
         gateDestination.SetValid(WorldPos2(f.gateCell, f.gateX, f.gateY));
         gateDestinationValid = f.gateCell >= 0;
+        if (onGateRecord)
+            onGateRecord(this, gateDestination);
         break;
     case EntityRecordPart::None:
         break;

@@ -248,6 +248,8 @@ public:
     float netFacing = 0.0f;
     int animationCounter = 0;
     bool gateDestinationValid = false;
+    // Told of every gate record read (the world map remembers where gates were seen); none by default.
+    static void (*onGateRecord)(EntityClient* entity, const WorldPos2& destination);
     WorldPos2 gateDestination;
     uint32_t appearanceSeed = 0;
     int quantity = 0; // an item's stack, a money entity's amount

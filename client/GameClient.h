@@ -184,6 +184,8 @@ public:
     // message log (the floating texts and the importance filters come with the message log).
     void AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind, int covenant1,
                     int covenant2);
+    // A jump from the world map can reach the level: one of the world's, not the player's own.
+    bool CanJumpTo(int level) const;
 
     // --- game-state hooks (client/commands/ClientNotifications.cpp) ---
     // Each shows or hides its menu once per change of the server's flag; the allied victory also saves.

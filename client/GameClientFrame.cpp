@@ -2,6 +2,9 @@
 // town-attack warning, the screen shake and the sounds at the player. Apart from the reading of updates so that the readers build
 // without the renderer.
 #include "client/GameClient.h"
+#include "client/Client.h"
+#include "client/player/PlayerClient.h"
+#include "world/World.h"
 
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
@@ -197,4 +200,14 @@ void GameClient::UpdateSunLight(float frameTime)
     position.z = distance; // overhead: the light is directional
     g_lightingSystem->AddLightOfType(DynamicLight::Star, position, Vec3(m_sunColor[0], m_sunColor[1], m_sunColor[2]),
                                      distance, false, 0.0f); // not while paused
+}
+
+bool GameClient::CanJumpTo(int level) const
+{
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    if (!player || !player->knownGates || !g_world || level < 0 || level >= g_world->LevelCount() ||
+        level == player->position.cell)
+        return false;
+    const KnownGateRecord* gate = player->knownGates->Find(level, g_world->difficulty);
+    return gate && gate->known;
 }

@@ -506,8 +506,10 @@ void GraphicsSystem::RenderFrame(float frameTime)
         glClearColor(kPlainBackground.r, kPlainBackground.g, kPlainBackground.b, 1.0f);
         m_stateCache->SetDepthMask(true);
         const float zoomFactor = SettingOn(r_perspectiveView) ? 1.0f : m_zoom;
-        RenderScene(zoomFactor, true, false);
-        if (GetViewTarget().inGame)
+        const bool mapShown = drawMapInstead && drawMapInstead();
+        if (!mapShown)
+            RenderScene(zoomFactor, true, false);
+        if (GetViewTarget().inGame && !mapShown)
         {
             if (IsTilePassOn())
                 AddTileSurfaces(frameTime);
@@ -521,7 +523,7 @@ void GraphicsSystem::RenderFrame(float frameTime)
                 g_effectsSystem->DrawLensFlares();
         }
         Begin2D();
-        if (GetViewTarget().inGame && drawEntityOverlays)
+        if (GetViewTarget().inGame && drawEntityOverlays && !mapShown)
             drawEntityOverlays();
         if (g_uiSystem)
             g_uiSystem->DrawHelpBottom(frameTime);

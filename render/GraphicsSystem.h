@@ -426,6 +426,8 @@ public:
     std::function<void()> addSceneSurfaces;
     // The client's entities draw their 2-D overlays (texts, bars, labels) first in the 2-D layer.
     std::function<void()> drawEntityOverlays;
+    // Draws a full-screen map in place of the scene; false when none is shown (the scene is drawn).
+    std::function<bool()> drawMapInstead;
     bool modelEditorActive = false; // the model editor draws without shadows
 
     // --- the draw batch ---

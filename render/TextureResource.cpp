@@ -1,5 +1,9 @@
 #include "render/TextureResource.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "core/Memory.h"
 #include "render/GraphicsSystem.h"
 
@@ -31,6 +35,26 @@ TextureResource::~TextureResource()
     }
 }
 
+namespace
+{
+// The RGBA average of an uncompressed image: the 1 x 1 level of a file that has no reduced levels.
+std::vector<unsigned char> AverageLevel(const TextureImage& image)
+{
+    const int channels = image.glFormat == GL_RGBA ? 4 : 3;
+    const int64_t count = int64_t(std::max<int16_t>(image.header.width, 0)) * std::max<int16_t>(image.header.height, 0);
+    if (count <= 0)
+        return {};
+    uint64_t sum[4] = {0, 0, 0, 0};
+    for (int64_t i = 0; i < count; ++i)
+        for (int c = 0; c < channels; ++c)
+            sum[c] += image.pixels[i * channels + c];
+    std::vector<unsigned char> level(4, 255);
+    for (int c = 0; c < channels; ++c)
+        level[std::size_t(c)] = (unsigned char)((sum[c] + uint64_t(count) / 2) / uint64_t(count));
+    return level;
+}
+} // namespace
+
 Resource* TextureResource::Finish(TextureResource* texture, const TextureImage& image, char* data, int size,
                                   int kind)
 {
@@ -39,6 +63,9 @@ Resource* TextureResource::Finish(TextureResource* texture, const TextureImage& 
     texture->level4 = image.level4;
     texture->level2 = image.level2;
     texture->level1 = image.level1;
+    // The maps colour tiles by this level, so an image without one (a Targa file) gets its average.
+    if (texture->level1.empty() && image.pixels && (image.glFormat == GL_RGB || image.glFormat == GL_RGBA))
+        texture->level1 = AverageLevel(image);
     if (UploadsPostponed())
     {
         texture->pixels = image.pixels;

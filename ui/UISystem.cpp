@@ -1,4 +1,5 @@
 #include "ui/UISystem.h"
+#include "ui/WorldMap.h"
 
 #include "client/Client.h"
 #include "client/GameClient.h"
@@ -359,6 +360,9 @@ void UISystem::RegisterCommands()
         {
             g_uiSystem->captureWidget = nullptr;
             g_uiSystem->LoadMenus(true);
+            // The map keeps pointers into its menu.
+            if (g_worldMap)
+                g_worldMap->FindMenuAndScrollBars();
         },
         "", "reloadMenus", "", "Reloads all of the menus");
     c.AddCommand([](const CommandArguments& a) { g_uiSystem->uiMode = UIModeFromName(Argument(a, 0)); }, "s",

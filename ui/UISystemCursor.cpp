@@ -1,5 +1,6 @@
 // The cursor's kind and drawing, the carried item, the highlight text and the two help bars.
 #include "ui/UISystem.h"
+#include "ui/WorldMap.h"
 
 #include "client/Client.h"
 #include "core/InputSystem.h"
@@ -190,7 +191,15 @@ bool UISystem::GetHighlightText(std::string& text, std::string& extra, Vec2& zon
     extra.clear();
     // The world map answers for itself while it is open, unless a help menu covers it.
     if (VarSet("drawWorldMap") && !IsMenuVisible("HelpWorldMap") && !IsMenuVisible("HelpSystem"))
-        return false;
+    {
+        if (!g_worldMap || g_worldMap->tooltip.empty())
+            return false;
+        text = g_worldMap->tooltip;
+        zonePosition = Vec2(g_worldMap->hoverX, g_worldMap->hoverY);
+        zoneSize = Vec2(g_worldMap->hoverSizeX, g_worldMap->hoverSizeY);
+        backgroundAlpha = 1.0f;
+        return true;
+    }
     Vec2 mouse = MousePosition();
     RefreshVisibleMenus(false, scratchVisible);
     ScratchVector<UIMenu*> asking(scratchVisible);

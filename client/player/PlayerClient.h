@@ -304,6 +304,10 @@ public:
     void SetSlotEntry(const WorldPos2& p, const std::string& name, int questId);
     void ClearSlotEntry(int index);
     void RemoveSlotEntryAt(const WorldPos2& p);
+    // The world map's waypoints: a new one takes the level's next free colour (colourSlot -1).
+    void AddWaypoint(const WorldPos2& p, const std::string& name, int colourSlot);
+    void RemoveWaypointAt(const WorldPos2& p) { RemoveSlotEntryAt(p); }
+    void SetWaypointName(int index, const std::string& name) { SetSlotEntryName(index, name); }
     // Frees the waypoints of quests the player no longer holds, that ended or whose goals are met.
     void RemoveFinishedQuestSlotEntries();
     // The player's quest of that id, none when it holds no such quest.

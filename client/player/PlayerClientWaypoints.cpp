@@ -95,6 +95,19 @@ void PlayerClient::SetSlotEntry(const WorldPos2& p, const std::string& name, int
     entry.questId = questId;
 }
 
+void PlayerClient::AddWaypoint(const WorldPos2& p, const std::string& name, int colourSlot)
+{
+    const int index = FindSlotEntry(p.cell);
+    if (index < 0)
+        return;
+    SlotEntry& entry = slotEntries[std::size_t(index)];
+    entry.colourSlot = colourSlot >= 0 ? colourSlot : ChooseSlotEntryColor(p.cell);
+    entry.position = p;
+    entry.position.valid = true;
+    entry.name = name;
+    entry.questId = kNoQuest;
+}
+
 void PlayerClient::ClearSlotEntry(int index)
 {
     if (index < 0 || index >= int(slotEntries.size()))
