@@ -425,6 +425,9 @@ public:
 
     // World-quest hooks: each hands a world event to the open world quests that listen for it.
     void OnItemUsedOn(const ItemBase* item, Entity* sentient, Entity* other);
+    // A technology item used: the quests that wanted it are told, the world hears of it. True when
+    // the item was used up.
+    bool OnTechnologyItemUsed(Entity* user, ItemBase* item);
     bool CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const;
     void OnNpcDonation(Entity* npc, Player* player);
     void OnPropagandaDone(Entity* actor, Entity* target);

@@ -34,6 +34,17 @@ Item::~Item()
 
 GameBase* Item::GetGame() const { return g_game; }
 
+float Item::GetSupplyMult() const
+{
+    if (!g_game)
+        return 1.0f;
+    if (ItemType == ItemType::Food)
+        return g_game->foodSupplyMult;
+    if (ItemType == ItemType::Drink)
+        return g_game->drinkSupplyMult;
+    return g_game->otherSupplyMult;
+}
+
 void Item::Reset()
 {
     ItemBase::Reset();

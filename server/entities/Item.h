@@ -54,6 +54,9 @@ public:
     ~Item() override;
 
     GameBase* GetGame() const override;
+    // The world's supply factor for the item's type: food, drink or every other kind.
+    float GetSupplyMult() const;
+    float GetPriceRate() const override { return GetSupplyMult(); }
     void RollInstanceValues() override;
     SkillDefinition* GetSkill() const override;
     void StartInstall(EntityBase* sentient) override;
@@ -79,6 +82,8 @@ public:
     void TryEquipOrMove(Sentient* user, bool warn);
     void StartIdentify(Sentient* user);
     void FinishIdentify(Sentient* user);
+    // Summons the guard creature of a Guard item beside the user, as its follower.
+    void UseGuard(Sentient* user);
 
     // Broken, unhappy crew and installing items give nothing; with a holder an escape-pod item counts
     // only in an escape pod and the other way round.
