@@ -286,6 +286,8 @@ void Item::OnHolderEvent(const ItemHolderEvent& event, Item* item, Sentient* hol
         if (item->ArmorPlatingRepairPerKill != 0.0f)
             holder->RepairArmorPlating(g_random->RoundProbabilistic(item->ArmorPlatingRepairPerKill));
         StealMana(holder, item->ManaStealPerKill);
+        if (ShouldLevelUpWithUse(holder, item, event.source, event.other, event.flagA, event.kindValue))
+            LevelUpWithUse(item, holder);
         break;
     }
 }

@@ -28,13 +28,14 @@ struct ItemHolderEvent
         SuccessfulHit, // other = the target; flagA set and flagB clear fires the on-hit reactions
         WhenHit,       // other = the attacker; flagA set: nothing happens
         WhenMissed,    // other = the attacker; kindValue 1 is a block
-        SuccessfulKill,
+        SuccessfulKill, // other = the victim, source = the killer; flagA: a melee kill, kindValue: the skill
     };
     Kind kind = SuccessfulHit;
     Entity* other = nullptr;
     bool flagA = false;
     bool flagB = false;
     int kindValue = 0;
+    const Entity* source = nullptr;
 };
 
 // Item generation at a level and rarity (the spawn system's) installs itself here; uninstalled, a

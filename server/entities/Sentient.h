@@ -396,6 +396,8 @@ public:
     virtual void BroadcastEvent(Event* event, bool queueAfterwards);
     // The event to the status effects, the equipped items and the skills, each from its start.
     void OfferEvent(Event* event);
+    // The equipped weapons' damage per second, each through the holder's skill-damage modifiers.
+    float GetItemDps();
     // The combat events that equipped items and skills answer (hits, misses, kills).
     void OfferEventToItemsAndSkills(Event* event);
     static constexpr int kMaxEventChain = 4; // events raised by answers to events, at most this deep
@@ -507,6 +509,8 @@ public:
     // Uses the first item of that name in the carried groups (Main, Equipment, Bag1 to Bag4); true
     // only when one was used up (a stack lowered or the item gone), which is what a lock asks.
     bool UseItemNamed(const std::string& name);
+    // Uses the item at that place of the inventory on the target (none: the sentient itself).
+    virtual void UseItemInSlot(int group, int slot, Entity* target, const void* aim);
     // The carried group and slot of the first item of that name, (-1, -1) when none.
     std::pair<int, int> FindCarriedItemNamed(const std::string& name) const;
     bool AllowsItemRequirement(int requirement) const override;

@@ -4,6 +4,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/math/Grid.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "server/CombatSystem.h"
@@ -496,10 +497,20 @@ bool Sentient::IsPathClear(const WorldPos2& target) const
     {
         const Vec2 step(offset.x / s, offset.y / s);
         WorldPos2 p = position;
+        const bool snap = g_gameData->UseCollision && g_worldGrid.cellWidth > 0.0f;
         for (int i = 0; i < n - 1; ++i)
         {
             p.AddVector(step);
-            if (g_world->IsWalkBlocked(p))
+            p.Normalize();
+            // The tile test reads the cell the step lands in, not a point between cells.
+            WorldPos2 probe = p;
+            if (snap)
+            {
+                const Vec2 centre = WorldToCell(Vec2(p.x, p.y), true, false);
+                probe.x = centre.x;
+                probe.y = centre.y;
+            }
+            if (g_world->IsWalkBlocked(probe))
                 return false;
         }
     }

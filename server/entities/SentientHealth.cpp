@@ -202,8 +202,12 @@ void Sentient::OfferEventToItemsAndSkills(Event* event)
     {
         held.kind = ItemHolderEvent::SuccessfulKill;
         const Entity* killer = readEntity();
+        held.source = killer;
         held.other = readEntity();
         skillFlag = readBool();
+        held.flagA = skillFlag;
+        event->ReadObjectRef(); // the item
+        held.kindValue = p.RemainingBits() >= 32 ? p.ReadInt(32) : -1;
         // The whole group hears of a kill; only the killer's own skills answer it.
         toSkills = killer == this;
     }

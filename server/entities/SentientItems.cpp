@@ -316,9 +316,14 @@ bool Sentient::UseItemNamed(const std::string& name)
         return false;
     const ItemBase* item = inventory->GetItem(group, slot);
     const int stack = item->StackCount;
-    Inventory::UseItemAt(slot, GetServerInventory(), group, this, nullptr, nullptr);
+    UseItemInSlot(group, slot, nullptr, nullptr);
     const ItemBase* after = inventory->GetItem(group, slot);
     return after != item || after->StackCount < stack;
+}
+
+void Sentient::UseItemInSlot(int group, int slot, Entity* target, const void* aim)
+{
+    Inventory::UseItemAt(slot, GetServerInventory(), group, this, target, aim);
 }
 
 bool Sentient::AllowsItemRequirement(int requirement) const

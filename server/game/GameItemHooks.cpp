@@ -1,5 +1,8 @@
-// Technology items: using one tells the world quests and announces the discovery.
+// Technology items: using one tells the world quests and announces the discovery; kills reach the
+// game systems.
 #include "server/Game.h"
+
+#include "server/GameSystem.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -36,4 +39,9 @@ bool Game::OnTechnologyItemUsed(Entity* user, ItemBase* item)
         SendToAllPlayers(FormatString("msg %d \"%s\" %d %d %d %d", kNewsType, text.c_str(), 1, 0, -1, -1));
     }
     return true;
+}
+
+void Game::NotifyGameSystemsOfKill(Entity* killer, Entity* victim)
+{
+    GameSystem::NotifyKill(killer, victim, false);
 }
