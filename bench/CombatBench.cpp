@@ -1,5 +1,6 @@
 // Melee combat on the starter content. "tick_fraction": a hundred melee attacks, each through the hit
-// roll, the special-hit rolls and every damage step, as a fraction of the 50 ms tick they share.
+// roll, the special-hit rolls and every damage step, as a fraction of the 50 ms tick they share; the
+// goal is 0.02 at most (bench/targets), in the same run as ServerTick.
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "gamedata/CharacterClass.h"

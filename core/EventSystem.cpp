@@ -3,10 +3,35 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 
+#include <unordered_map>
+
 EventSystem* g_eventSystem = nullptr;
+
+namespace
+{
+// Each system's types by lower-case name, the first registered of a name kept: events are made by
+// name on every hit and every queued action, and a walk over every type with a case-blind compare
+// each time cost more than the events themselves.
+using NameIndex = std::unordered_map<std::string, Event*>;
+std::unordered_map<const EventSystem*, NameIndex>& Indexes()
+{
+    static std::unordered_map<const EventSystem*, NameIndex> indexes;
+    return indexes;
+}
+
+std::string Lower(const std::string& name)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+} // namespace
 
 EventSystem::~EventSystem()
 {
+    Indexes().erase(this);
     for (Event* event : m_pool)
         delete event;
     m_pool.clear();
@@ -19,14 +44,16 @@ Event* EventSystem::RegisterEvent(const std::string& name)
     type->name = name;
     type->isTypeRecord = true;
     m_types.push_back(std::move(type));
+    Indexes()[this].emplace(Lower(name), m_types.back().get());
     return m_types.back().get();
 }
 
 Event* EventSystem::FindEvent(const std::string& name) const
 {
-    for (const auto& type : m_types)
-        if (CompareNoCase(type->name, name) == 0)
-            return type.get();
+    const auto system = Indexes().find(this);
+    if (system != Indexes().end())
+        if (const auto found = system->second.find(Lower(name)); found != system->second.end())
+            return found->second;
     PrintError(FormatString("Couldn't find event %s\n", name.c_str()));
     return nullptr;
 }

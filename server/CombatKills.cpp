@@ -59,7 +59,10 @@ void CombatSystem::OnKilled(Entity* victim, Entity* attacker, bool melee, const 
                 event->parameters.WriteInt(ContextNumber(context), 32);
                 player->BroadcastEvent(event, false);
             }
-    GameSystem::NotifyKill(credited, victim, false);
+    if (g_game)
+        g_game->NotifyGameSystemsOfKill(credited, victim);
+    else
+        GameSystem::NotifyKill(credited, victim, false);
     if (victimSentient)
         victimSentient->OnDeath(credited);
     AnnounceDeath(victim, credited);

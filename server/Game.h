@@ -459,6 +459,11 @@ public:
 
     // World-quest hooks: each hands a world event to the open world quests that listen for it.
     void OnItemUsedOn(const ItemBase* item, Entity* sentient, Entity* other);
+    // A technology item used: the quests that wanted it are told, the world hears of it. True when
+    // the item was used up.
+    bool OnTechnologyItemUsed(Entity* user, ItemBase* item);
+    // Every registered game system (the faction system among them) hears of a kill with credit.
+    void NotifyGameSystemsOfKill(Entity* killer, Entity* victim);
     bool CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const;
     void OnNpcDonation(Entity* npc, Player* player);
     void OnPropagandaDone(Entity* actor, Entity* target);

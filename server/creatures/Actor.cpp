@@ -368,8 +368,10 @@ void Actor::SetUpResources(bool keepStored)
     {
         for (DatabaseEntry* item : a.StartingItems)
             GiveItemFromEntry(item, true, level, false, 0);
-        // Random base equipment ("RandomItems") comes with the item generation of the spawn system.
-        if (!a.StartingItems.empty())
+        // The generated outfit counts at once, like the starting items.
+        if (a.RandomItems)
+            GiveRandomEquipment(a.RandomItemsMagicChance);
+        if (a.RandomItems || !a.StartingItems.empty())
             RecalculateStats(false);
     }
 

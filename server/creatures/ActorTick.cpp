@@ -490,8 +490,7 @@ void Actor::UpdateOpacity()
     float to = a.Alpha;
     if (a.InvisibleDistance > 0.0f)
     {
-        // Staying invisible near enemies comes with the hate rules: until then it stays invisible.
-        if (!gargoyle)
+        if (!gargoyle && CanStayInvisible())
             to = 0.0f;
     }
     else if (a.AlphaWhenHidden < 1.0f && IsHidden())

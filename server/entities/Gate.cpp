@@ -66,6 +66,11 @@ void Gate::ReadDatabase(DatabaseEntry* entry)
     gateToSpecialRoom = DatabaseEntry::GetInt(entry, "GateToSpecialRoom", 0, true) != 0;
 }
 
+namespace
+{
+constexpr int kRefusalKind = 5;
+} // namespace
+
 void Gate::SendText(Sentient* traveller, const char* key, int kind, bool log) const
 {
     Player* player = dynamic_cast<Player*>(traveller);
@@ -189,8 +194,28 @@ void Gate::Teleport(const WorldPos2& destination, Gate* gate, Sentient* travelle
     if (!traveller)
         return;
     const WorldPos2 from = traveller->position;
-    // A quest that blocks gates answers here once the world quests can refuse a trip.
-    traveller->Relocate(destination, true);
+    WorldPos2 to = destination;
+    std::string reason;
+    if (gate && gate->type == GateType::World && g_game && !g_game->CanUseGate(reason, gate, traveller))
+    {
+        // Blocked on the way to the surface: the first level above the gate's that lets the traveller
+        // through takes it instead.
+        bool allowed = false;
+        for (int level = 1; to.cell == 0 && level < gate->position.cell && !allowed; ++level)
+        {
+            Gate* world = FindLevelWorldGate(level);
+            std::string why;
+            if (!g_game->CanUseGate(why, world, traveller))
+                continue;
+            allowed = true;
+            to = world ? world->position : (g_world ? g_world->GetRandomPositionInLevel(level) : to);
+        }
+        if (auto* player = dynamic_cast<Player*>(traveller); player && !reason.empty())
+            g_game->SendMsgToPlayer(reason, kRefusalKind, player, true);
+        if (!allowed)
+            return;
+    }
+    traveller->Relocate(to, true);
     if (!gate || !dynamic_cast<Player*>(traveller))
         return;
     PlayAt(gate->soundName, gate->entityId, from, kSoundRange);

@@ -34,6 +34,17 @@ Item::~Item()
 
 GameBase* Item::GetGame() const { return g_game; }
 
+float Item::GetSupplyMult() const
+{
+    if (!g_game)
+        return 1.0f;
+    if (ItemType == ItemType::Food)
+        return g_game->foodSupplyMult;
+    if (ItemType == ItemType::Drink)
+        return g_game->drinkSupplyMult;
+    return g_game->otherSupplyMult;
+}
+
 void Item::Reset()
 {
     ItemBase::Reset();
@@ -275,6 +286,8 @@ void Item::OnHolderEvent(const ItemHolderEvent& event, Item* item, Sentient* hol
         if (item->ArmorPlatingRepairPerKill != 0.0f)
             holder->RepairArmorPlating(g_random->RoundProbabilistic(item->ArmorPlatingRepairPerKill));
         StealMana(holder, item->ManaStealPerKill);
+        if (ShouldLevelUpWithUse(holder, item, event.source, event.other, event.flagA, event.kindValue))
+            LevelUpWithUse(item, holder);
         break;
     }
 }

@@ -28,13 +28,14 @@ struct ItemHolderEvent
         SuccessfulHit, // other = the target; flagA set and flagB clear fires the on-hit reactions
         WhenHit,       // other = the attacker; flagA set: nothing happens
         WhenMissed,    // other = the attacker; kindValue 1 is a block
-        SuccessfulKill,
+        SuccessfulKill, // other = the victim, source = the killer; flagA: a melee kill, kindValue: the skill
     };
     Kind kind = SuccessfulHit;
     Entity* other = nullptr;
     bool flagA = false;
     bool flagB = false;
     int kindValue = 0;
+    const Entity* source = nullptr;
 };
 
 // Item generation at a level and rarity (the spawn system's) installs itself here; uninstalled, a
@@ -54,6 +55,9 @@ public:
     ~Item() override;
 
     GameBase* GetGame() const override;
+    // The world's supply factor for the item's type: food, drink or every other kind.
+    float GetSupplyMult() const;
+    float GetPriceRate() const override { return GetSupplyMult(); }
     void RollInstanceValues() override;
     SkillDefinition* GetSkill() const override;
     void StartInstall(EntityBase* sentient) override;
@@ -79,6 +83,8 @@ public:
     void TryEquipOrMove(Sentient* user, bool warn);
     void StartIdentify(Sentient* user);
     void FinishIdentify(Sentient* user);
+    // Summons the guard creature of a Guard item beside the user, as its follower.
+    void UseGuard(Sentient* user);
 
     // Broken, unhappy crew and installing items give nothing; with a holder an escape-pod item counts
     // only in an escape pod and the other way round.

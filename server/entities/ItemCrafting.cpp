@@ -8,9 +8,12 @@
 #include "core/Random.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
+#include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -187,10 +190,15 @@ bool Item::ShouldLevelUpWithUse(Sentient* holder, Item* item, const Entity* sour
     const bool weapon = item->IsWeapon();
     if (!weapon && !item->Crew)
         return false;
-    // The skill slot itself is the skill system's; the holder must allow the weapon's requirement.
-    (void)skillIndex;
-    if (weapon && !ignoreSkill && !holder->AllowsItemRequirement(item->ItemRequirement))
-        return false;
+    // A kill by a skill counts for the weapon only when that skill is one the weapon serves.
+    if (weapon && !ignoreSkill)
+    {
+        const Skill* skill = holder->skills ? holder->skills->GetSkill(skillIndex) : nullptr;
+        const SkillDefinition* d = skill ? skill->Definition() : nullptr;
+        if (!d || (!d->WeaponTypes.empty() && std::find(d->WeaponTypes.begin(), d->WeaponTypes.end(),
+                                                        item->ItemRequirement) == d->WeaponTypes.end()))
+            return false;
+    }
     const int needed = holder->GetStat(CharacterStat::XpNeeded);
     if (needed < 1)
         return false;

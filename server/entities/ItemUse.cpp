@@ -9,10 +9,15 @@
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "server/Game.h"
+#include "server/SpawnSystem.h"
+#include "server/creatures/Actor.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -23,6 +28,33 @@ namespace
 constexpr int kRefusalType = 5;        // every refusal of the use path
 constexpr int kStatCap = 2000000000;   // stat changes by use stop here
 constexpr int kStashBagLast = 28;      // the last window group a use moves into the bags
+constexpr float kUseEffectSeconds = 5.0f; // a "UseEffectName" without its own time
+constexpr int kGuardRings = 4;            // a summoned guard stands this many cells from its caller at most
+constexpr int kGuardSolidType = 5;
+// Hints for the players near a use: cured by a health item (a strong one adds the second), cured by
+// anything else, poisoned by a mana item or by anything else; a potion that raised zombie resistance.
+constexpr int kFlagCuredByHealthItem = 85;
+constexpr int kFlagCuredByStrongHealthItem = 86;
+constexpr int kFlagCuredByOtherItem = 87;
+constexpr int kFlagPoisonedByManaItem = 88;
+constexpr int kFlagPoisonedByOtherItem = 89;
+constexpr int kFlagZombieResistancePotion = 100;
+constexpr int kStrongCureItemLevel = 2;
+constexpr int kTimerCreateGate = 7;
+constexpr int kInfectedStage = 1; // the state-flag kinds of the infection: 1 infected, 2 second stage
+
+void SetFlagNear(const Sentient& user, int flag)
+{
+    if (g_game)
+        g_game->SetPlayerFlagNear(&user, flag);
+}
+
+int InfectionStage(const Sentient& s)
+{
+    if (!s.HasStateFlag(kInfectedStage))
+        return 0;
+    return s.HasStateFlag(2) ? 2 : 1;
+}
 
 void Refuse(Sentient* user, const std::string& key)
 {
@@ -101,6 +133,9 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
         MoveToBagOrWarn(user);
         return false;
     }
+    // 4: technology is knowledge for the world, not a thing to hold.
+    if (ItemType == ItemType::Technology)
+        return g_game && g_game->OnTechnologyItemUsed(user, this);
     // 5: an unidentified item is identified first.
     if (NeedsIdentification())
     {
@@ -221,14 +256,45 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
         else
             g.full = true;
     }
+    if (ZombieInfectionHealChance > 0.0f && user->HasStateFlag(kInfectedStage))
+    {
+        user->HealInfection(ItemLevel, ZombieInfectionHealChance);
+        gain().applied = true;
+        if (!user->HasStateFlag(kInfectedStage))
+        {
+            const bool healthItem = ItemRequirement == ::ItemRequirement::Health;
+            SetFlagNear(*user, healthItem ? kFlagCuredByHealthItem : kFlagCuredByOtherItem);
+            if (healthItem && ItemLevel >= kStrongCureItemLevel)
+                SetFlagNear(*user, kFlagCuredByStrongHealthItem);
+        }
+    }
+    if (PoisonsInfectedStage > 0 && InfectionStage(*user) == PoisonsInfectedStage)
+    {
+        user->AddStatusEffectByName("StatusEffectZombieInfectedPoison", user, ItemLevel, 0);
+        gain().applied = true;
+        SetFlagNear(*user, ItemRequirement == ::ItemRequirement::Mana ? kFlagPoisonedByManaItem
+                                                                         : kFlagPoisonedByOtherItem);
+    }
     // 12: with a full pool and nothing applied the use ends here.
     const bool anyApplied = std::any_of(gains.begin(), gains.end(), [](const GainResult& g) { return g.applied; });
     const bool anyFull = std::any_of(gains.begin(), gains.end(), [](const GainResult& g) { return g.full; });
     if (anyFull && !anyApplied)
         return false;
     if (!StatusEffect.empty())
+    {
+        const int resistance = user->GetStat(CharacterStat::ResistanceZombie);
         targetSentient->AddStatusEffectByName(StatusEffect, user, StatusEffectUseLevel ? std::max(MinLevel, ItemLevel) : 1,
                                               0);
+        if (ItemType == ItemType::Potion && user->GetStat(CharacterStat::ResistanceZombie) > resistance)
+            if (auto* player = dynamic_cast<Player*>(user))
+                player->SetPlayerFlag(kFlagZombieResistancePotion, true);
+    }
+    if (TeleportHome)
+    {
+        if (user->HasHome())
+            user->StartTimedEvent("CreateGate", kTimerCreateGate, g_gameData ? g_gameData->CreateGateTime : 0.0f);
+        return false;
+    }
     if (XpReward > 0 && g_gameData)
     {
         const int level = std::max({MinLevel, ItemLevel, g_game ? g_game->GetLevelMonsterLevel(user->position.cell) : 0});
@@ -237,6 +303,8 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
         if (equal > 0.0f)
             user->AddXp(level, 16, float(XpReward) / equal);
     }
+    if (!UseEffectName.empty())
+        Entity::SpawnTimedAttachment(user, UseEffectName, "origin", UseEffectTime > 0.0f ? UseEffectTime : kUseEffectSeconds);
     if (UseStatChanges)
         for (int stat = 0; stat < kStats; ++stat)
         {
@@ -245,8 +313,20 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
                 continue;
             if (UseOnPickup && StackCount > 0)
                 v *= StackCount;
+            if (stat == CharacterStat::Score)
+            {
+                const int score = int(std::floor(float(v) * DynamicMult(user, DynamicCharacterStat::ScoreItemMult)));
+                user->SetStat(stat, int(std::min<long long>((long long)user->GetStat(stat) + score, kStatCap)));
+                if (g_game)
+                    g_game->AddScoreToOtherPlayers(user, score);
+                user->SendCommandToClient(FormatString("dmg %d %s+%d$$ScorePrint$$", user->entityId,
+                                                       FormatString("%c%c%03d", 94, 102, 6).c_str(), score));
+                continue;
+            }
             const long long next = (long long)user->GetStat(stat) + v;
             user->SetStat(stat, int(std::min<long long>(next, kStatCap)));
+            if (stat >= CharacterStat::Skill1 && stat <= CharacterStat::Skill80 && user->skills)
+                user->skills->MarkChanged();
         }
     if (Disappear)
         user->LeaveAllHateLists();
@@ -254,6 +334,11 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
     if (useSkill && !useSkill->Use(target, user, Skill::kStageEffect, true, this))
         return false;
     (void)aim; // a use skill aims at the target or, without one, where its owner aims
+    // 14
+    if (IsGuardItem())
+        UseGuard(user);
+    if (target && target != user && g_game)
+        g_game->OnItemUsedOn(this, user, target);
     // 15
     if (!UseText.empty() && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
     {
@@ -262,9 +347,14 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
                     g_game->GetSentientDisplayName(user, false, false, false).c_str());
         g_game->SendToAllPlayers(FormatString("msg 4 \"%s\" 1 0 -1 -1", text.c_str()));
     }
+    // 16
+    if (ZombieKnowledge > 0)
+        SetFlagNear(*user, ZombieKnowledge);
     // 17
     if (DamageChanceOnUse > 0.0f && g_random->Chance(DamageChanceOnUse))
         LoseDurability(1, this, user, true, true);
+    // 18
+    user->OnItemUsed(this);
     // 19: consumption.
     if (UseOnPickup)
         return true;
@@ -327,13 +417,49 @@ void Item::StartIdentify(Sentient* user)
 {
     if (!user || !g_game)
         return;
-    // The identify action itself (its "IdentifyItem" event) runs with the timed actions.
-    const float time = g_game->GetIdentifyTime(MinLevel, user->GetStat(CharacterStat::Level));
-    user->SendCommandToClient(FormatString("timer %d %f %d", user->entityId, double(time), 2));
+    user->StartIdentify(this, g_game->GetIdentifyTime(MinLevel, user->GetStat(CharacterStat::Level)));
 }
 
 void Item::FinishIdentify(Sentient* user)
 {
-    (void)user; // the extra enchantment on identification joins with the enhancement services
+    (void)user;
+    const float chance = g_gameData ? g_gameData->ItemIdentifyExtraModifierChance : 0.0f;
+    if (chance > 0.0f && g_random && g_random->Float() < chance)
+        if (DatabaseEntry* modifier = PickRandomModifier(this))
+            AddEnchantment(modifier, this, user, true);
     Identified = true;
+}
+
+void Item::UseGuard(Sentient* user)
+{
+    if (!user || !g_game || !g_spawnSystem || !g_gameData || !BoundEntry)
+        return;
+    MonsterType* type = g_gameData->FindMonsterType(BoundEntry->Name());
+    if (!type)
+        return;
+    Actor* guard = g_spawnSystem->CreateMonster(type, 0, type->GetMinLevel(false), 1, false, true, -1, nullptr);
+    if (!guard)
+        return;
+    WorldPos2 place;
+    if (!g_game->FindValidPosition(user->position, kGuardRings, place, guard, false, false, false, 0))
+    {
+        delete guard;
+        return;
+    }
+    guard->position = place;
+    guard->destination = place;
+    guard->SetGuardPosition(place);
+    if (g_game->AddEntity(guard, 0, true) < 0)
+    {
+        delete guard;
+        return;
+    }
+    guard->RemoveGargoyleForms();
+    guard->dontSave = true;
+    guard->RemoveGargoyleForms();
+    guard->solidType = kGuardSolidType;
+    if (guard->archetype && guard->archetype->HideChance < 1.0f)
+        guard->flags &= ~EntityBase::kFlagHidden;
+    Sentient::AttachFollower(guard, user, -1, false);
+    guard->AddStatusEffectByName("StatusEffectPlayerSummonedDemon", user, 1, 0);
 }

@@ -597,7 +597,8 @@ void Projectile::FireSpread(Entity* attacker)
             }
         }
     }
-    // The item drop of ItemChance waits for the spawn tables' item rolls.
+    if (itemChance > 0.0f && g_spawnSystem)
+        g_spawnSystem->SpawnProjectileLoot(this, itemChance);
     g_game->PostDelete(this, 0.0f);
 }
 

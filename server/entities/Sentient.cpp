@@ -233,8 +233,27 @@ void Sentient::RecalculateStats(bool fullRestore)
     scale = size == 100 ? 1.0f : float(size) / 100.0f;
     if (flags & 0x1000u)
         stats.Set(CharacterStat::Movement, stats.Get(CharacterStat::Movement) * 10);
-    stats.Set(CharacterStat::ItemDps, 0); // the equipped weapons' damage per second comes with items
+    stats.Set(CharacterStat::ItemDps, int(std::floor(GetItemDps() * 100.0f + 0.5f)));
     // A covenant's own stats follow its members once the covenant system sums them.
+}
+
+float Sentient::GetItemDps()
+{
+    float total = 0.0f;
+    for (const Item* item : EquippedItems())
+    {
+        const bool weapon = item->Weapon || (item->ItemRequirement >= ItemRequirement::WeaponDagger &&
+                                             item->ItemRequirement <= ItemRequirement::WeaponBow);
+        if (!weapon || !Item::Counts(item, this))
+            continue;
+        float dps = item->GetDps(true);
+        float mult = 1.0f;
+        ApplyValueModifiers(DynamicCharacterStat::SkillDamage, item->GetUseSkill(), nullptr, mult);
+        if (mult != 1.0f)
+            dps *= mult;
+        total += dps;
+    }
+    return total;
 }
 
 void Sentient::CalculateStatPass(int pass, bool fullRestore)

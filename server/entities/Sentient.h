@@ -394,6 +394,13 @@ public:
     // Offers the event to the effects, equipped items and skills, which react once their systems
     // land; the event is then queued (queueAfterwards) or released.
     virtual void BroadcastEvent(Event* event, bool queueAfterwards);
+    // The event to the status effects, the equipped items and the skills, each from its start.
+    void OfferEvent(Event* event);
+    // The equipped weapons' damage per second, each through the holder's skill-damage modifiers.
+    float GetItemDps();
+    // The combat events that equipped items and skills answer (hits, misses, kills).
+    void OfferEventToItemsAndSkills(Event* event);
+    static constexpr int kMaxEventChain = 4; // events raised by answers to events, at most this deep
     virtual void CollectGroupMembersInRange(std::set<int>& ids, float range) const;
     virtual bool UsesClassEntry() const { return false; }
     virtual float GetSecondaryScale() const { return 1.0f; }
@@ -419,6 +426,10 @@ public:
     virtual Entity* GetKillCredit() const { return nullptr; }
     virtual void SendWarpDirection() {}
     virtual void OnFoundUniqueItem(ItemBase* item);
+    // An item this sentient used went through its whole use (only a player keeps count).
+    virtual void OnItemUsed(ItemBase* item) { (void)item; }
+    // A home to go back to ("TeleportHome" items); none for a plain sentient.
+    virtual bool HasHome() const { return false; }
     // A text line for the client of this sentient's player; nothing for other sentients.
     virtual void SendCommandToClient(const std::string& text);
     virtual bool TriggersEffectEvents() const { return true; }
@@ -488,12 +499,18 @@ public:
     virtual bool GiveItemFromEntry(DatabaseEntry* entry, bool generate, int level, bool replace, int rarity);
     void EquipDefaultGear(int rarity);
     void EquipDefaultTwoHandedWeapon(int rarity);
+    // Generated base armour for chest, legs, belt, boots, cape and gloves, of the heaviest class the
+    // sentient may wear; magicChance is the rarity roll's chance.
+    void GiveRandomEquipment(int magicChance);
+    bool CanWearArmorClass(int requirement) const { return MeetsItemRequirement(requirement); }
     void EquipDefaultOneHandedWeapon(int rarity);
     // An item of that entry or key name in any group.
     bool HasItemNamed(const std::string& name) const;
     // Uses the first item of that name in the carried groups (Main, Equipment, Bag1 to Bag4); true
     // only when one was used up (a stack lowered or the item gone), which is what a lock asks.
     bool UseItemNamed(const std::string& name);
+    // Uses the item at that place of the inventory on the target (none: the sentient itself).
+    virtual void UseItemInSlot(int group, int slot, Entity* target, const void* aim);
     // The carried group and slot of the first item of that name, (-1, -1) when none.
     std::pair<int, int> FindCarriedItemNamed(const std::string& name) const;
     bool AllowsItemRequirement(int requirement) const override;

@@ -359,15 +359,17 @@ void Sentient::BroadcastToGroup(Event* event, Sentient* leader)
         members.push_back(leader);
         leader->GetFollowers(members);
     }
-    // Each member's class handler reads the event from its start; effects, items and skills take
-    // their part once those systems listen to broadcasts.
+    // Each member's class handler reads the event from its start, then its effects, items and skills.
     for (Sentient* member : members)
+    {
         if (EventHandler handler = ClassInfo::FindEventHandler(member->GetClassInfo(), event))
         {
             event->parameters.position = 0;
             event->parameters.bitPosition = 0;
             handler(member, event);
         }
+        member->OfferEvent(event);
+    }
     // Every member has had it now: queued as well, it would reach the leader's handler a second time
     // (a kill counted twice).
     if (g_eventSystem)

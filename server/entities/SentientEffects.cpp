@@ -7,6 +7,7 @@
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
 #include "gamedata/CharacterClass.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
@@ -21,6 +22,7 @@ namespace
 {
 // The smallest saved effect: an empty name's zero byte and a 4-byte level.
 constexpr std::size_t kMinSavedEffectBytes = 5;
+constexpr int kCursedMsgType = 2; // a personal notice
 
 // The "StatusEffect" entry of the name; none for another kind of entry or an unknown name.
 DatabaseEntry* FindStatusEffectEntry(const std::string& name)
@@ -341,12 +343,15 @@ void Sentient::RevertModelChange()
 
 void Sentient::CurseRandomItem()
 {
-    std::vector<Item*> candidates;
-    for (const Item* item : EquippedItems())
-        candidates.push_back(const_cast<Item*>(item));
-    if (candidates.empty() || !g_random)
+    // Any of the 22 slots, so a sentient with little equipment is often spared.
+    if (!g_random)
         return;
-    Item::AddCursedEnchantment(candidates[std::size_t(g_random->Int(int(candidates.size())))], this);
+    auto* item = dynamic_cast<Item*>(GetItem(InventoryGroupIndex::Equipment, g_random->Int(kEquipmentSlots)));
+    if (!item || !Item::AddCursedEnchantment(item, this) || !g_game)
+        return;
+    std::string text;
+    MakeTextKey(text, "ItemHasBeenCursed", "%s", item->GetDisplayName(true, false).c_str());
+    g_game->SendMsgToPlayer(text, kCursedMsgType, dynamic_cast<Player*>(this), true);
 }
 
 // ---------------------------------------------------------------------------------------------------

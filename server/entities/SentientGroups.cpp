@@ -4,12 +4,15 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/math/Grid.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "server/CombatSystem.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Projectile.h"
 #include "server/entities/StatusEffect.h"
 #include "world/World.h"
 
@@ -19,15 +22,24 @@
 namespace
 {
 constexpr uint32_t kFlagHidden = EntityBase::kFlagHidden;
+constexpr float kConfusedProjectileRange = 500.0f; // homing shots this close lose a target that jumped away
+
+bool IsHoming(const Projectile& p)
+{
+    return p.type == ProjectileType::Normal || p.type == ProjectileType::Lob || p.type == ProjectileType::StraightLob;
+}
 
 float PlaneDistance(const Entity& a, const Entity& b)
 {
     return WorldPos2::Distance(a.position, b.position);
 }
 
-// How long a combat-state record shows: "CombatEventTime" of the "CombatSystem" entry.
+// How long a combat-state record shows: "CombatEventTime" of the "CombatSystem" entry, read once by
+// the combat system (every hit records states: no entry lookup and number parse each time).
 float CombatEventTime()
 {
+    if (g_combatSystem)
+        return g_combatSystem->combatEventTime;
     const DatabaseEntry* entry = g_database ? g_database->FindEntry("CombatSystem") : nullptr;
     return DatabaseEntry::GetFloat(entry, "CombatEventTime");
 }
@@ -321,9 +333,8 @@ bool Sentient::HaterPasses(const Entity* entry, bool visibleOnly, float range, b
         return false;
     if (range > 0.0f && PlaneDistance(*this, *entry) > range)
         return false;
-    // The line-of-sight test joins once levels keep their sight grids; until then a hater in range sees.
     if (const auto* sentient = dynamic_cast<const Sentient*>(entry);
-        visibleOnly && sentient && sentient->IsBlinded() && !sentient->IsBoss())
+        visibleOnly && sentient && (!CanSee(this, sentient) || (sentient->IsBlinded() && !sentient->IsBoss())))
         return false;
     if (const auto* actor = dynamic_cast<const Actor*>(entry); activeOnly && actor && !actor->active)
         return false;
@@ -457,10 +468,19 @@ void Sentient::UpdateEntityStates(float dt)
 
 void Sentient::Relocate(const WorldPos2& p, bool flag)
 {
-    // Homing projectiles lose their aim once projectiles fly (TeleportConfuseProjectilesDistance).
+    const float confuse = g_gameData ? g_gameData->TeleportConfuseProjectilesDistance : 0.0f;
+    if (g_game && WorldPos2::Distance(position, p) > confuse)
+    {
+        std::vector<Entity*> near;
+        g_game->QueryEntitiesInRadius(position, kConfusedProjectileRange, false, false, near);
+        for (Entity* entity : near)
+            if (auto* shot = dynamic_cast<Projectile*>(entity); shot && IsHoming(*shot) && shot->Target() == this)
+                g_game->PostDelete(shot, 0.0f);
+    }
     if (p.cell != position.cell)
         LeaveAllHateLists();
     Entity::Relocate(p, flag);
+    ResetToIdle();
 }
 
 bool Sentient::IsPathClear(const WorldPos2& target) const
@@ -477,10 +497,20 @@ bool Sentient::IsPathClear(const WorldPos2& target) const
     {
         const Vec2 step(offset.x / s, offset.y / s);
         WorldPos2 p = position;
+        const bool snap = g_gameData->UseCollision && g_worldGrid.cellWidth > 0.0f;
         for (int i = 0; i < n - 1; ++i)
         {
             p.AddVector(step);
-            if (g_world->IsWalkBlocked(p))
+            p.Normalize();
+            // The tile test reads the cell the step lands in, not a point between cells.
+            WorldPos2 probe = p;
+            if (snap)
+            {
+                const Vec2 centre = WorldToCell(Vec2(p.x, p.y), true, false);
+                probe.x = centre.x;
+                probe.y = centre.y;
+            }
+            if (g_world->IsWalkBlocked(probe))
                 return false;
         }
     }

@@ -8,6 +8,8 @@
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
+#include "server/entities/Item.h"
+#include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
@@ -137,14 +139,89 @@ void Sentient::BroadcastEvent(Event* event, bool queueAfterwards)
 {
     if (!event)
         return;
-    // Each effect reads the event from its start; an effect may add effects, hence the index walk.
-    for (std::size_t i = 0; i < statusEffects.size(); ++i)
-        statusEffects[i]->HandleEvent(event);
-    // Equipped items and skills take their part of broadcasts once those systems land.
+    OfferEvent(event);
     if (queueAfterwards && g_game)
         g_game->PostEvent(event, this, 0.0f);
     else if (g_eventSystem)
         g_eventSystem->ReleaseEvent(event);
+}
+
+void Sentient::OfferEvent(Event* event)
+{
+    // Each effect reads the event from its start; an effect may add effects, hence the index walk.
+    for (std::size_t i = 0; i < statusEffects.size(); ++i)
+        statusEffects[i]->HandleEvent(event);
+    OfferEventToItemsAndSkills(event);
+}
+
+void Sentient::OfferEventToItemsAndSkills(Event* event)
+{
+    // A skill fired by an event may hit again and raise the same event: the chain stops here.
+    static int s_depth = 0;
+    if (s_depth >= kMaxEventChain)
+        return;
+    MessageBuffer& p = event->parameters;
+    p.position = 0;
+    p.bitPosition = 0;
+    auto readEntity = [event] { return dynamic_cast<Entity*>(event->ReadObjectRef()); };
+    auto readBool = [&p] { return p.RemainingBits() >= 1 && p.ReadBool(); };
+    ItemHolderEvent held;
+    bool toItems = true;
+    bool toSkills = true;
+    bool skillFlag = false;
+    const std::string& name = event->name;
+    if (name == "SuccessfulHit")
+    {
+        held.kind = ItemHolderEvent::SuccessfulHit;
+        held.other = readEntity();
+        if (p.RemainingBits() >= 32)
+            p.ReadInt(32);
+        // The six hit flags: direct, critical, crushing, deep wounds, over time, from a skill.
+        bool hitFlags[6] = {};
+        for (bool& f : hitFlags)
+            f = readBool();
+        held.flagA = hitFlags[0];
+        held.flagB = hitFlags[4];
+        skillFlag = hitFlags[4];
+    }
+    else if (name == "WhenHit")
+    {
+        held.kind = ItemHolderEvent::WhenHit;
+        held.other = readEntity();
+        held.flagA = readBool();
+        skillFlag = held.flagA;
+    }
+    else if (name == "WhenMissed")
+    {
+        held.kind = ItemHolderEvent::WhenMissed;
+        held.other = readEntity();
+        held.kindValue = p.RemainingBits() >= 32 ? p.ReadInt(32) : 0;
+        toSkills = false;
+    }
+    else if (name == "SuccessfulKill")
+    {
+        held.kind = ItemHolderEvent::SuccessfulKill;
+        const Entity* killer = readEntity();
+        held.source = killer;
+        held.other = readEntity();
+        skillFlag = readBool();
+        held.flagA = skillFlag;
+        event->ReadObjectRef(); // the item
+        held.kindValue = p.RemainingBits() >= 32 ? p.ReadInt(32) : -1;
+        // The whole group hears of a kill; only the killer's own skills answer it.
+        toSkills = killer == this;
+    }
+    else if (name == "AttackMiss")
+        toItems = false;
+    else
+        return;
+    ++s_depth;
+    if (toItems)
+        for (const Item* item : EquippedItems())
+            Item::OnHolderEvent(held, const_cast<Item*>(item), this);
+    if (toSkills && skills)
+        skills->OnOwnerEvent(this, name, held.other, skillFlag, nullptr);
+    --s_depth;
 }
 
 int Sentient::Heal(int amount, Entity* healer, bool notifyEnemies)

@@ -248,6 +248,26 @@ void Sentient::EquipDefaultGear(int rarity)
     RecalculateStats(false);
 }
 
+void Sentient::GiveRandomEquipment(int magicChance)
+{
+    static const char* const kParts[] = {"Chest", "Greaves", "Belt", "Boots", "Cape", "Gloves"};
+    for (const char* part : kParts)
+    {
+        if (std::string(part) == "Cape")
+        {
+            if (CanWearArmorClass(ItemRequirement::Cape))
+                GiveItemFromEntry(FindEntry("BaseCape"), true, 0, false, magicChance);
+            continue;
+        }
+        for (const Kind& kind : kArmourKinds)
+            if (CanWearArmorClass(kind.requirement))
+            {
+                GiveItemFromEntry(FindEntry(std::string("Base") + part + kind.suffix), true, 0, false, magicChance);
+                break;
+            }
+    }
+}
+
 void Sentient::EquipDefaultTwoHandedWeapon(int rarity)
 {
     for (const Kind& kind : kTwoHanded)
@@ -296,9 +316,14 @@ bool Sentient::UseItemNamed(const std::string& name)
         return false;
     const ItemBase* item = inventory->GetItem(group, slot);
     const int stack = item->StackCount;
-    Inventory::UseItemAt(slot, GetServerInventory(), group, this, nullptr, nullptr);
+    UseItemInSlot(group, slot, nullptr, nullptr);
     const ItemBase* after = inventory->GetItem(group, slot);
     return after != item || after->StackCount < stack;
+}
+
+void Sentient::UseItemInSlot(int group, int slot, Entity* target, const void* aim)
+{
+    Inventory::UseItemAt(slot, GetServerInventory(), group, this, target, aim);
 }
 
 bool Sentient::AllowsItemRequirement(int requirement) const

@@ -162,6 +162,7 @@ public:
     Entity* PickHealTarget(Entity* owner) const;
     Entity* PickBuffTarget(Entity* owner) const;
     void OnPointsAdded(int points);
+    void OnIncreased(int newLevel) override { OnPointsAdded(newLevel); }
     void RefreshPassiveEffects();
     // A combat event of the owner: "SuccessfulHit", "SuccessfulKill", "AttackMiss" or "WhenHit".
     void OnOwnerEvent(const std::string& event, Entity* other, bool flag, const Skill* eventSkill);

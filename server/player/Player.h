@@ -99,6 +99,7 @@ public:
     int GetReplicatedKind() const override;
     // The best trap level disarmed is kept, and the disarm earns its experience.
     void OnTrapDisarmed(Trap* trap) override;
+    void OnItemUsed(ItemBase* item) override;
     bool IsInanimate() const override { return false; }
     bool CanMove() const override { return true; }
     bool HasCovenantDuty() const override { return true; }

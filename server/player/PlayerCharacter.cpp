@@ -21,6 +21,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
+#include "server/entities/SkillList.h"
 #include "server/player/PlayerQuestBlock.h"
 #include "world/World.h"
 
@@ -292,7 +293,14 @@ bool Player::ReadCharacter(NetReader& reader)
                                               points, stat));
                     continue;
                 }
-                stats.AddClamped(stat, std::min(points, kMaxSkillBonusPoints), kMaxSkillBonusPoints);
+                const int added = std::min(points, kMaxSkillBonusPoints);
+                stats.AddClamped(stat, added, kMaxSkillBonusPoints);
+                // The skill of the first tree at that place hears of every level the bonus gave.
+                if (skills && characterClass && !skills->FindSkillAt(0, stat - kFirstSkillStat))
+                    skills->Rebuild(characterClass, this);
+                if (SkillBase* skill = skills ? skills->FindSkillAt(0, stat - kFirstSkillStat) : nullptr)
+                    for (int level = 2; level <= added + 1; ++level)
+                        skill->OnIncreased(level);
             }
         }
         for (int flag : kCharacterModeFlags)

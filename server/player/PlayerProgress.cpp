@@ -385,6 +385,19 @@ void Player::CloseGatePair(bool raid)
     (raid ? raidGatePosition : playerGatePosition) = WorldPos2(-1, 0.0f, 0.0f);
 }
 
+void Player::OnItemUsed(ItemBase* item)
+{
+    // A weapon used up by its use is a doomsday weapon: the world fears and remembers it.
+    if (!item || !item->CanBeUsed || item->InfiniteUses || item->MustBeEquippedToUse || !item->Weapon)
+        return;
+    ++funStats[std::size_t(CharacterFunStat::DoomsdayWeaponsUsed)];
+    if (g_game && g_gameData)
+    {
+        g_game->fearPoints += g_gameData->FearChangeDoomsdayWeaponUsed;
+        g_game->legendPoints += g_gameData->LegendChangeDoomsdayWeaponUsed;
+    }
+}
+
 void Player::OnTrapDisarmed(Trap* trap)
 {
     if (!trap)

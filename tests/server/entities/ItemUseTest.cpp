@@ -1,6 +1,8 @@
 #include "server/entities/ItemTestSupport.h"
 
+#include "content/Database.h"
 #include "gamedata/GameData.h"
+#include "server/Game.h"
 #include "server/covenants/Covenant.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +175,75 @@ UseSatchel
     EXPECT_FALSE(blade->Use(p.player, p.player, nullptr));
     EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandPrimary), blade);
     EXPECT_EQ(inventory.GetItem(InventoryGroupIndex::Bag1, 1), nullptr);
+}
+
+// The steps that hand a use on to the world: technology (4), zombie knowledge (16) and the user's
+// own item-used hook (18). The guard of step 14 is summoned in ActorOutfitTest, on the starter content.
+TEST(ItemUseTest, TheWorldStepsOfAUse)
+{
+    const char* const kTechnology = R"(
+TechBlastFurnace
+{
+	Name "Blast Furnace"
+	ItemLevel 3
+	CanBeUsedForTech 1
+}
+QuestTechnologyKnowledge
+{
+	Type Quest
+}
+)";
+    PlayerWorld p(kTechnology);
+    Game& game = *p.w.server.game;
+    std::vector<int> flagsNear;
+    game.setPlayerFlagNear = [&flagsNear](const Entity*, int flag) { flagsNear.push_back(flag); };
+    g_gameData->FearChangeDoomsdayWeaponUsed = 2.0f;
+    g_gameData->LegendChangeDoomsdayWeaponUsed = 3.0f;
+
+    struct Case
+    {
+        const char* step;
+        void (*setup)(Item&);
+        bool usedUp;
+    };
+    const Case cases[] = {
+        {"4 technology",
+         [](Item& i) {
+             i.ItemType = ItemType::Technology;
+             i.BoundEntry = g_database->FindEntry("TechBlastFurnace");
+         },
+         true},
+        {"16 zombie knowledge", [](Item& i) { i.ZombieKnowledge = 91; }, true},
+        {"18 doomsday weapon", [](Item& i) { i.Weapon = true; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.step);
+        flagsNear.clear();
+        p.w.server.host.clients[0].commands.Clear();
+        const float fear = game.fearPoints;
+        const float legend = game.legendPoints;
+        const int doomsday = p.player->GetFunStat(CharacterFunStat::DoomsdayWeaponsUsed);
+        Item* item = MakeItem(ItemType::Other, "Gadget");
+        item->CanBeUsed = true;
+        c.setup(*item);
+        EXPECT_EQ(item->Use(p.player, p.player, nullptr), c.usedUp);
+        const bool technology = std::string(c.step) == "4 technology";
+        bool announced = false;
+        for (const std::string& line : p.Lines())
+            announced = announced || (line.rfind("msg 4 \"$$DiscoveredXTechnology", 0) == 0 &&
+                                      line.find("3") != std::string::npos);
+        EXPECT_EQ(announced, technology);
+        EXPECT_EQ(flagsNear, std::string(c.step) == "16 zombie knowledge" ? std::vector<int>{91} : std::vector<int>{});
+        const bool weapon = std::string(c.step) == "18 doomsday weapon";
+        EXPECT_EQ(p.player->GetFunStat(CharacterFunStat::DoomsdayWeaponsUsed), doomsday + (weapon ? 1 : 0));
+        EXPECT_FLOAT_EQ(game.fearPoints, fear + (weapon ? 2.0f : 0.0f));
+        EXPECT_FLOAT_EQ(game.legendPoints, legend + (weapon ? 3.0f : 0.0f));
+        delete item;
+    }
+    // A technology item without a technology is not used; neither is one the world has no quest for.
+    Item* blank = MakeItem(ItemType::Technology, "Blueprint");
+    blank->CanBeUsed = true;
+    EXPECT_FALSE(blank->Use(p.player, p.player, nullptr));
+    delete blank;
 }

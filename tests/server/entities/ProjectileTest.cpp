@@ -287,3 +287,27 @@ TEST(ProjectileTest, TheRecordCarriesTheBeamEndsAndTheAim)
         EXPECT_EQ(related.size(), c.beam ? 2u : 0u);
     }
 }
+
+TEST(ProjectileTest, AFarJumpShakesOffTheHomingShotsAtTheJumper)
+{
+    ProjectileWorld p;
+    g_gameData->TeleportConfuseProjectilesDistance = 100.0f;
+    Sentient* hero = p.w.Make<Sentient>();
+    hero->position = WorldPos2(0, 10.0f, 200.0f);
+    Entity* bystander = p.Place<Entity>(30.0f, 200.0f);
+    Entity* trap = p.Place<Entity>(10.0f, 10.0f);
+    Projectile* atHero = p.Fire("ProjRanged", trap, hero, hero->position);
+    Projectile* atOther = p.Fire("ProjRanged", trap, bystander, bystander->position);
+    ASSERT_EQ(atHero->type, ProjectileType::Normal);
+
+    // 60 units: not far enough to lose them.
+    hero->Relocate(WorldPos2(0, 70.0f, 200.0f), false);
+    p.w.server.game->ProcessEvents(0.05f);
+    EXPECT_EQ(p.Live("ProjRanged").size(), 2u);
+    // 150 units: the shot at the hero goes, the one at someone else flies on.
+    hero->Relocate(WorldPos2(0, 220.0f, 200.0f), false);
+    p.w.server.game->ProcessEvents(0.05f);
+    const std::vector<Projectile*> left = p.Live("ProjRanged");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], atOther);
+}

@@ -257,7 +257,10 @@ TEST(StatusEffectTest, EachEndConditionEndsTheEffect)
         Make make;
     } cases[] = {
         {"End1", [](Recorder& r, StatusEffect&) { r.health = 0; }},
-        {"End2", [&w](Recorder& r, StatusEffect&) { r.AddHatedBy(w.Being(1000, 40.0f)); }},
+        {"End2", [&w](Recorder& r, StatusEffect&) {
+             g_gameData->CanAlwaysSeeInSameLevel = true; // an enemy near counts only when seen
+             r.AddHatedBy(w.Being(1000, 40.0f));
+         }},
         {"End3", [](Recorder& r, StatusEffect&) { r.SetStat(CharacterStat::Power, 0); }},
         {"End4", nothing},
         {"End5", [&w](Recorder& r, StatusEffect&) { r.aim = w.Being(); }},

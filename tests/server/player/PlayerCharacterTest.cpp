@@ -3,6 +3,8 @@
 #include "core/MessageBuffer.h"
 #include "net/EntityRecord.h"
 #include "net/GameProtocol.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SkillTree.h"
 #include "server/entities/Inventory.h"
 #include "server/player/Player.h"
 #include "support/BareQuest.h"
@@ -251,6 +253,29 @@ TEST_F(PlayerCharacterTest, LimitedLivesAndSkillBonusesOfANewCharacter)
     block.data[block.data.size() - 17 * 4 - 12 + 3] = 0x7f; // the count's high byte
     EXPECT_FALSE(Read(*NewPlayer(), block));
     g_gameData->LimitedLives = false;
+    g_gameData->UseNewCharSkillBonuses = false;
+}
+
+TEST_F(PlayerCharacterTest, ASkillBonusTellsItsSkillOfEveryLevelGained)
+{
+    // The fixture reads its trees before any skill: with the skills loaded, the trees look again.
+    testing::internal::CaptureStderr();
+    g_gameData->LoadSkills();
+    for (SkillTree* tree : g_gameData->SkillTrees)
+        tree->ReadDatabase(tree->GetEntry());
+    testing::internal::GetCapturedStderr();
+    g_gameData->UseNewCharSkillBonuses = true;
+    NewCharacter c;
+    c.classIndex = server.ClassIndex("ClassIntakeScout");
+    c.writeSkillBonuses = true;
+    c.skillBonuses = {{14, 3}};
+    MessageBuffer block;
+    c.Write(block);
+    Player& player = *NewPlayer();
+    ASSERT_TRUE(Read(player, block));
+    EXPECT_EQ(player.GetStat(14), 4);
+    // Levels 2, 3 and 4 each add the skill's 7 gold.
+    EXPECT_EQ(player.GetStat(CharacterStat::Money), 21);
     g_gameData->UseNewCharSkillBonuses = false;
 }
 

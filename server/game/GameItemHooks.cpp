@@ -1,0 +1,47 @@
+// Technology items: using one tells the world quests and announces the discovery; kills reach the
+// game systems.
+#include "server/Game.h"
+
+#include "server/GameSystem.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemBase.h"
+#include "server/quests/Quest.h"
+
+namespace
+{
+constexpr int kNewsType = 4; // world news
+} // namespace
+
+bool Game::OnTechnologyItemUsed(Entity* user, ItemBase* item)
+{
+    if (!user || !item || !item->BoundEntry)
+        return false;
+    const DatabaseEntry* technology = item->BoundEntry;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsActive() && quest->WantsTechnology(technology))
+            BeginQuest(quest);
+    // Without the knowledge quest the world has no use for discoveries: nothing is announced.
+    if (!g_database || !g_database->FindEntry("QuestTechnologyKnowledge"))
+        return false;
+    // The covenants that could research it (none of the plain covenants can) would start their
+    // knowledge quests here.
+    if (!g_gameData || !g_gameData->SendOnlyChatMessages)
+    {
+        std::string text;
+        MakeTextKey(text, "DiscoveredXTechnology", "%s %d",
+                    g_gameData ? g_gameData->GetDefinitionDisplayName(technology).c_str() : technology->Name().c_str(),
+                    DatabaseEntry::GetInt(technology, "ItemLevel"));
+        SendToAllPlayers(FormatString("msg %d \"%s\" %d %d %d %d", kNewsType, text.c_str(), 1, 0, -1, -1));
+    }
+    return true;
+}
+
+void Game::NotifyGameSystemsOfKill(Entity* killer, Entity* victim)
+{
+    GameSystem::NotifyKill(killer, victim, false);
+}
