@@ -119,7 +119,7 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
         ChangeHappiness(g_gameData->FightHappinessChangeMult * r, 0, 0);
         FactionSystem::ApplyKillReputation(const_cast<Actor*>(other), this, g_gameData->FightReputationChangeMult * r);
     }
-    // New fears of the attacker come with personalities.
+    TryGainFearAfterHit(amount, attacker);
 }
 
 void Actor::RecordDamage(Entity* attacker, int damage)
@@ -241,15 +241,6 @@ void Actor::OnDamaged(Entity* attacker, int amount, int kind)
     // Quest tactics of the quest that placed the actor join with the quest system.
 }
 
-void Actor::AdjustMorale(float amount)
-{
-    if (amount == 0.0f)
-        return;
-    morale += amount;
-    if (archetype && archetype->MoraleMax > archetype->MoraleMin)
-        morale = std::clamp(morale, archetype->MoraleMin, archetype->MoraleMax);
-}
-
 void Actor::HandleSuccessfulKill(Listener* listener, Event* event)
 {
     auto* receiver = dynamic_cast<Actor*>(listener);
@@ -282,8 +273,9 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
                 personality->AddMonsterKillHappiness(victimArchetype, happiness);
     if (happiness != 0.0f)
         ChangeHappiness(happiness, 0, 0);
-    // Lost fears and hates, the monster chat to a covenant's leader and the expedition hunts come with
-    // personalities and the player's covenant.
+    TryLoseFearAfterKill(victim);
+    TryLoseHateAfterKill(victim);
+    // The monster chat to a covenant's leader and the expedition hunts come with the player's covenant.
     BragAboutKill(victim);
 }
 

@@ -183,15 +183,6 @@ void Actor::RestoreItemSkills()
     }
 }
 
-void Actor::SetHappiness(int value)
-{
-    if (!IsNpc())
-        return;
-    if (g_gameData)
-        value = std::min(value, g_gameData->MaxHappiness);
-    SetStat(CharacterStat::Happiness, value);
-}
-
 bool Actor::AddPersonality(const Personality* personality, bool allowAdditional, int maximum)
 {
     if (!personality || (maximum > 0 && int(personalities.size()) >= maximum))
@@ -209,7 +200,7 @@ bool Actor::AddPersonality(const Personality* personality, bool allowAdditional,
                 break;
             last = extra;
         }
-    chatLines.insert(chatLines.end(), personality->NpcChats.begin(), personality->NpcChats.end());
+    chatNames.insert(chatNames.end(), personality->NpcChats.begin(), personality->NpcChats.end());
     return true;
 }
 

@@ -148,18 +148,15 @@ void Actor::Update(float dt)
             TurnTowardsEntity(player, this, false);
     }
     UpdateOpacity();
+    UpdateMorale(dt);
+    UpdateHunger(dt);
 }
 
-// The member economy, build stages, daily happiness and knowledge: hooks of the covenant jobs and
-// town life, which fill them in.
+// Build stages and knowledge: hooks of the covenant jobs, which fill them in.
 void Actor::UpdateBuildStages(float dt)
 {
     (void)dt;
 }
-
-void Actor::UpdateResources() {}
-
-void Actor::UpdateDailyHappiness() {}
 
 float Actor::DistanceToClosestPlayer() const
 {
