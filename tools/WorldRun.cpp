@@ -149,12 +149,14 @@ void PrintCovenants(const Game& game)
     }
 }
 
-// One "MOODS" line over the town's characters: how many, their happiness, hunger and morale in sum,
+// One "MOODS" line over the characters of the town level: how many, their happiness, hunger and morale in sum,
 // and a digest of each one's values in entity order.
-void PrintMoods(Game& game)
+void PrintMoods(const Game& game)
 {
-    std::vector<Actor*> town;
-    game.CollectActorsInLevel(0, false, town);
+    std::vector<const Actor*> town;
+    for (const EntitySlot& slot : game.entities)
+        if (const auto* actor = dynamic_cast<const Actor*>(slot.entity); actor && actor->position.cell == 0)
+            town.push_back(actor);
     std::sort(town.begin(), town.end(), [](const Actor* a, const Actor* b) { return a->entityId < b->entityId; });
     long long happiness = 0, hunger = 0;
     double morale = 0.0;
