@@ -264,10 +264,10 @@ void Actor::SetHappiness(int value)
     if (value >= threshold)
     {
         AddStatusEffectByName(kLocalHeroEffect, this, 1, 0);
-        if (old < threshold)
+        if (old < threshold && !restoringFromSave)
             AnnounceLocalHero(*this, "NpcLocalHero");
     }
-    else if (old >= threshold && RemoveStatusEffectsByName(kLocalHeroEffect))
+    else if (old >= threshold && RemoveStatusEffectsByName(kLocalHeroEffect) && !restoringFromSave)
         AnnounceLocalHero(*this, "NpcNotLocalHero");
 }
 

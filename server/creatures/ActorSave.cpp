@@ -145,7 +145,11 @@ bool Actor::LoadRecruitState(MessageBuffer& buffer, int version)
                                 GetEntryName().c_str(), groups, InventoryBase::kGroupCount));
         return false;
     }
+    // A hero read back from the file is no news.
+    const bool restoring = restoringFromSave;
+    restoringFromSave = true;
     SetHappiness(happiness);
+    restoringFromSave = restoring;
     SetStat(CharacterStat::Hunger, hunger);
     if (!inventory || !inventory->Read(buffer, false, true, version))
     {

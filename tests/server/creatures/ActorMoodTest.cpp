@@ -11,6 +11,7 @@
 #include "server/entities/SkillList.h"
 #include "gamedata/Personality.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
 
@@ -630,4 +631,37 @@ TEST(ActorMoodTest, ACheaperItemIsRefusedAndTheRefusalToldOnlyWhenAsked)
     EXPECT_EQ(t.Keys(), std::vector<std::string>{"CantReplaceWithCheaperItem"});
     EXPECT_FALSE(a->AcceptsItemSwap(t.player, 15, 0, 15, 0, true)); // both from the loot: no
     EXPECT_FALSE(a->AcceptsItemSwap(nullptr, 15, 0, 0, 0, true));
+}
+
+TEST(ActorMoodTest, SwornEnemiesFightOnAtLowHealthWhileOthersStop)
+{
+    struct Case
+    {
+        float opinion;
+        bool stops;
+        bool enemy;
+    };
+    // Fights to the death below 10; a fight only starts below 20 otherwise.
+    const Case cases[] = {{5.0f, false, true}, {50.0f, true, false}};
+    for (const Case& k : cases)
+    {
+        Town t;
+        GameData& d = *g_gameData;
+        d.ReputationFightToDeath = 10.0f;
+        d.ReputationFight = 20.0f;
+        d.MinHealthToStartFight = 0.0f;
+        d.MaxHealthToStopFight = 0.3f;
+        d.HappinessFightMult = 0.0f;
+        Actor* a = t.Add("MonsterTownsman");
+        Actor* b = t.Add("MonsterTownsman");
+        for (auto [holder, other] : {std::pair{a, b}, std::pair{b, a}})
+        {
+            GetRelationshipRecord(holder, other, true)->opinion = k.opinion;
+            holder->maxHealth = 100;
+            holder->health = 10;
+        }
+        EXPECT_EQ(a->ShouldStopFight(b), k.stops) << k.opinion;
+        EXPECT_EQ(a->IsPersonalEnemy(b), k.enemy) << k.opinion;
+        EXPECT_FALSE(a->ShouldStopFight(nullptr));
+    }
 }
