@@ -72,9 +72,11 @@ int Actor::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int e
             divisor = 1.0f;
         amount = int(std::ceil(float(amount) / divisor));
     }
-    // The member population follows with its system.
     const int dealt = Sentient::TakeDamage(amount, attacker, kind, hitKind, extra1, extra2, extra3, extra4,
                                            damageEquipment, ignoreShields);
+    // A member planet's population follows its health.
+    if (planetType)
+        SetPopulation(PopulationFromHealth(GetHealth()), false);
     if (dealt > 0)
         TryConvertToFollower(attacker, dealt);
     return dealt;
