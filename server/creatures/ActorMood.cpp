@@ -10,6 +10,7 @@
 #include "core/TextKeys.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/ModifierFormulas.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -28,8 +29,6 @@ namespace
 {
 constexpr float kMoraleRecheckSeconds = 1.0f;  // the target is rebuilt about once a second
 constexpr float kMoraleRecheckVariation = 0.05f;
-constexpr int kMoraleSourceFriends = 1;        // "MoraleSourceType": living actors of the same side
-constexpr int kMoraleSourceHazard = 2;         // living entities carrying a hazard of the type
 constexpr int kMoraleSourceFilter = 0x11;      // every entity but the actor itself
 constexpr int kEntertainerRewardTask = 12;     // the covenant task kind that rewards an entertainer
 constexpr int kAnnounceType = 4;               // world news
@@ -156,21 +155,21 @@ void Actor::AddMoraleSources()
         return;
     std::vector<Entity*> around;
     g_game->GetEntitiesInRange(this, a.MoraleSourceRange, kMoraleSourceFilter, position, false, false, around);
-    // The parallel lists pair up to the shortest; a missing entry counts for nothing.
-    const std::size_t sources =
-        std::min({a.MoraleSourceTypes.size(), a.MoraleSourceChange.size(), a.MoraleSourceHazardTypes.size()});
+    // The kinds and their changes pair up to the shorter list; a missing hazard type reads 0.
+    const std::size_t sources = std::min(a.MoraleSourceTypes.size(), a.MoraleSourceChange.size());
     const int ownSide = SideOf(this);
     for (std::size_t i = 0; i < sources; ++i)
     {
+        const int hazard = i < a.MoraleSourceHazardTypes.size() ? a.MoraleSourceHazardTypes[i] : 0;
         int count = 0;
         for (const Entity* entity : around)
         {
             if (!entity || entity == this || !IsStanding(entity))
                 continue;
-            if (a.MoraleSourceTypes[i] == kMoraleSourceFriends)
+            if (a.MoraleSourceTypes[i] == MoraleSourceType::Faction)
                 count += entity->IsActor() && SideOf(entity) == ownSide ? 1 : 0;
-            else if (a.MoraleSourceTypes[i] == kMoraleSourceHazard)
-                count += entity->GetHazardSourceStrength(a.MoraleSourceHazardTypes[i]) > 0 ? 1 : 0;
+            else if (a.MoraleSourceTypes[i] == MoraleSourceType::Hazard)
+                count += entity->GetHazardSourceStrength(hazard) > 0 ? 1 : 0;
         }
         moraleTarget += a.MoraleSourceChange[i] * float(count);
     }

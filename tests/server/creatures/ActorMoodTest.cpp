@@ -39,6 +39,21 @@ MonsterTownsman
 	MinLevel 1
 	MaxLevel 30
 }
+ArchetypeRallying
+{
+	Base ArchetypeTownsfolk
+	MoraleSourceType Faction
+	MoraleSourceChange 5
+	MoraleSourceRange 100
+}
+MonsterRallier
+{
+	Type MonsterType
+	Name Rallier
+	Archetype ArchetypeRallying
+	MinLevel 1
+	MaxLevel 30
+}
 StatusEffectLocalHero
 {
 	Type StatusEffect
@@ -226,6 +241,22 @@ TEST(ActorMoodTest, PersonalitiesScaleTheMoraleTarget)
     a->archetype->MoraleBase = 10.0f;
     ASSERT_TRUE(a->AddPersonality(t.P("PersonalityBold"), false, 0)); // MoraleBaseMult 1 doubles it
     a->RecomputeMoraleTarget();
+    EXPECT_FLOAT_EQ(a->moraleTarget, 20.0f);
+}
+
+TEST(ActorMoodTest, FriendsNearbyRaiseTheTargetEvenWithoutAHazardList)
+{
+    Town t;
+    Actor* a = t.Add("MonsterRallier");
+    a->archetype->MoraleBase = 10.0f;
+    a->archetype->CanMove = false;
+    for (float x : {20.0f, 40.0f, 900.0f}) // the last stands out of range
+    {
+        Actor* friendNear = t.Add("MonsterRallier");
+        friendNear->position = WorldPos2(0, x, 10.0f);
+        friendNear->maxHealth = friendNear->health = 10;
+    }
+    a->UpdateMorale(0.0f);
     EXPECT_FLOAT_EQ(a->moraleTarget, 20.0f);
 }
 
