@@ -270,7 +270,8 @@ void Actor::AddInsanity(float amount)
     if (amount > 0.0f)
         ApplyValueModifiers(DynamicCharacterStat::PositiveInsanityChange, nullptr, nullptr, amount);
     insanity += amount;
-    if (g_gameData && insanity >= g_gameData->MaxInsanity)
+    // A game without a maximum drives nobody insane.
+    if (g_gameData && g_gameData->MaxInsanity > 0.0f && insanity >= g_gameData->MaxInsanity)
         GoInsane();
     if (insanity < 0.0f)
         insanity = 0.0f;

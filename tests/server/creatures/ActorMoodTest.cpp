@@ -404,6 +404,17 @@ TEST(ActorMoodTest, InsanityFollowsPersonalitiesAndAtItsMaximumTheNpcGoesInsane)
     EXPECT_NE(std::find(keys.begin(), keys.end(), "RecruitWentInsane"), keys.end());
 }
 
+TEST(ActorMoodTest, WithoutAMaximumNobodyGoesInsane)
+{
+    Town t;
+    g_gameData->MaxInsanity = 0.0f;
+    Actor* a = t.Add("MonsterTownsman", true);
+    a->maxHealth = a->health = 50;
+    a->AddInsanity(50.0f);
+    EXPECT_FALSE(a->HasStatusEffect("StatusEffectInsanity"));
+    EXPECT_EQ(a->GetCovenantIndex(), t.covenant->index);
+}
+
 TEST(ActorMoodTest, OppositeInsanityMultipliersCancel)
 {
     Town t;
