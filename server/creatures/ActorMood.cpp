@@ -153,7 +153,10 @@ void Actor::AddMoraleSources()
     const MonsterArchetype& a = *archetype;
     if (a.MoraleSourceTypes.empty() || !g_game)
         return;
-    std::vector<Entity*> around;
+    // Reused: the recheck runs every second for every actor with sources, and a steady tick takes
+    // nothing from the heap.
+    static thread_local std::vector<Entity*> around;
+    around.clear();
     g_game->GetEntitiesInRange(this, a.MoraleSourceRange, kMoraleSourceFilter, position, false, false, around);
     // The kinds and their changes pair up to the shorter list; a missing hazard type reads 0.
     const std::size_t sources = std::min(a.MoraleSourceTypes.size(), a.MoraleSourceChange.size());
