@@ -1,7 +1,7 @@
 // The townsfolk's moods on the starter content: 500 villagers of a player's covenant, each with a
 // population on a planet type, tick their morale, their hunger and their member economy. Hunger
-// comes round fast (a meal every few ticks) and the economy steps every tick, so the figure is the
-// busy case. "tick_fraction": one tick of the three steps for all of them, as a fraction of the
+// comes round fast (a meal every five seconds) and the economy steps every tick (the starter
+// content's step comes once a minute), so the figure is the busy case. "tick_fraction": one tick of the three steps for all of them, as a fraction of the
 // 50 ms the tick stands for; it must stay at or below 1/20.
 #include "BenchActorWorld.h"
 #include "gamedata/GameData.h"

@@ -87,6 +87,12 @@ void TakeFood(Covenant& covenant, int amount)
     covenant.stats.Set(CovenantStat::Food, std::max(FoodOf(&covenant) - std::max(amount, 0), 0));
 }
 
+// Removing recalculates the stats: only what the actor carries is removed.
+bool RemoveCarried(Actor& actor, const char* name)
+{
+    return actor.HasStatusEffect(name) && actor.RemoveStatusEffectsByName(name);
+}
+
 bool IsPlayers(const Covenant* covenant)
 {
     return covenant && covenant->IsPlayerCovenant();
@@ -143,7 +149,7 @@ void Actor::UpdateHunger(float dt)
     hungerStarted = true;
     float gain = RandomVary(d.NpcHungerPerSecond * dt, kHungerVariation);
     const Covenant* covenant = GetCovenant();
-    if (covenant && !IsInCovenantHome())
+    if (covenant && position.cell != covenant->home.cell)
         gain *= d.NpcHungerAdventuringMult;
     SetStat(CharacterStat::Hunger, GetStat(CharacterStat::Hunger) + RoundAtRandom(gain));
     if (GetStat(CharacterStat::Hunger) < d.MaxHunger)
@@ -173,7 +179,7 @@ void Actor::UpdateHunger(float dt)
     else
     {
         AddStatusEffectByName("StatusEffectStarving", this, 1, 0);
-        RemoveStatusEffectsByName("StatusEffectHungry");
+        RemoveCarried(*this, "StatusEffectHungry");
     }
     if (Chance01() < d.NpcStarveToDeathChance)
     {
@@ -261,8 +267,8 @@ void Actor::OnAte(bool full)
     if (full)
     {
         SetStat(CharacterStat::Hunger, 0);
-        const bool hungry = RemoveStatusEffectsByName("StatusEffectHungry");
-        const bool starving = RemoveStatusEffectsByName("StatusEffectStarving");
+        const bool hungry = RemoveCarried(*this, "StatusEffectHungry");
+        const bool starving = RemoveCarried(*this, "StatusEffectStarving");
         if (hungry || starving)
             AnnounceHunger("NoLongerHungry");
         AddInsanity(d.InsanityChangeEatFullRation);
@@ -272,7 +278,7 @@ void Actor::OnAte(bool full)
     {
         SetStat(CharacterStat::Hunger, GetStat(CharacterStat::Hunger) / kNotFullMealDivisor);
         AddStatusEffectByName("StatusEffectHungry", this, 1, 0);
-        RemoveStatusEffectsByName("StatusEffectStarving");
+        RemoveCarried(*this, "StatusEffectStarving");
         ChangeHappiness(d.NpcHungryHappinessChange, 0, 0);
     }
     if (Covenant* covenant = GetCovenant())
@@ -282,7 +288,7 @@ void Actor::OnAte(bool full)
 void Actor::Starve()
 {
     AddStatusEffectByName("StatusEffectStarving", this, 1, 0);
-    RemoveStatusEffectsByName("StatusEffectHungry");
+    RemoveCarried(*this, "StatusEffectHungry");
     if (g_gameData)
         ChangeHappiness(g_gameData->NpcStarvingHappinessChange, 0, 0);
     if (IsPlayers(GetCovenant()) && g_game && g_database)

@@ -269,7 +269,8 @@ void Actor::SetHappiness(int value)
         if (old < threshold && !restoringFromSave)
             AnnounceLocalHero(*this, "NpcLocalHero");
     }
-    else if (old >= threshold && RemoveStatusEffectsByName(kLocalHeroEffect) && !restoringFromSave)
+    else if (old >= threshold && HasStatusEffect(kLocalHeroEffect) && RemoveStatusEffectsByName(kLocalHeroEffect) &&
+             !restoringFromSave)
         AnnounceLocalHero(*this, "NpcNotLocalHero");
 }
 
