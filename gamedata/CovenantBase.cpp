@@ -616,3 +616,11 @@ LIFESTONE_COVENANT_PROFESSION(Spy, kSpySkills)
 LIFESTONE_COVENANT_PROFESSION(Steward, kStewardSkills)
 LIFESTONE_COVENANT_PROFESSION(Tracking, kTrackingSkills)
 #undef LIFESTONE_COVENANT_PROFESSION
+
+int CovenantBase::CountEntertainers() const
+{
+    std::vector<int> members;
+    CollectEntertainerSkills(members);
+    std::sort(members.begin(), members.end());
+    return int(std::unique(members.begin(), members.end()) - members.begin());
+}

@@ -150,6 +150,8 @@ public:
     int CountFoodSkills() const;
     void CollectEntertainerSkills(std::vector<int>& out) const;
     int CountEntertainerSkills() const;
+    // The members that entertain, each once however many such skills it has.
+    int CountEntertainers() const;
     void CollectDiplomatSkills(std::vector<int>& out) const;
     int CountDiplomatSkills() const;
     void CollectTransmuterSkills(std::vector<int>& out) const;

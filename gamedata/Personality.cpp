@@ -134,7 +134,7 @@ void Personality::ApplyResponses(float& change, float responseMult, float respon
                 change += responseChange;
 }
 
-void Personality::ApplyHappinessChange(float& change, const DatabaseEntry* activity,
+void Personality::ApplyHappinessResponse(float& change, const DatabaseEntry* activity,
                                        const std::vector<const Personality*>* otherPersonalities,
                                        bool otherIsMale, bool otherIsFemale, const DatabaseEntry* otherClass,
                                        const std::vector<const DatabaseEntry*>* otherSkills) const

@@ -33,7 +33,7 @@ public:
     // The chance times the signed factor of every modified activity the activity matches.
     void ApplyActivityChanceMult(const DatabaseEntry* activity, float& chance) const;
     // The other person's data is optional: none for what is not known.
-    void ApplyHappinessChange(float& change, const DatabaseEntry* activity,
+    void ApplyHappinessResponse(float& change, const DatabaseEntry* activity,
                               const std::vector<const Personality*>* otherPersonalities, bool otherIsMale,
                               bool otherIsFemale, const DatabaseEntry* otherClass,
                               const std::vector<const DatabaseEntry*>* otherSkills) const;

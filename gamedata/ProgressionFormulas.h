@@ -27,6 +27,7 @@ public:
     // The sum over levels 2 to level of the per-level gain, which grows every
     // "LevelsBetweenSkillPointRaises" levels by "SkillPointRaise".
     int GetTotalSkillPoints(int level) const;
+    int GetSkillPointsForLevel(int level) const { return GetTotalSkillPoints(level); }
     // floor((GetLevelForXp(amount) - 1) x "TaxMult").
     int GetLevelScaledValue(float amount) const;
     // "Max" + the base attribute; 0 for an index outside 0 to 5.

@@ -52,6 +52,13 @@ public:
     // Uniformly among the personalities that fear (hate) a monster of the archetype more than others do.
     Personality* PickFearfulPersonality(const MonsterArchetype* monster) const;
     Personality* PickHatefulPersonality(const MonsterArchetype* monster) const;
+    // The names the creatures ask by.
+    Personality* PickRandomPersonality(const std::vector<const Personality*>& present) const
+    {
+        return PickCompatiblePersonality(present);
+    }
+    Personality* PickFearPersonalityFor(const MonsterArchetype* kind) const { return PickFearfulPersonality(kind); }
+    Personality* PickHatePersonalityFor(const MonsterArchetype* kind) const { return PickHatefulPersonality(kind); }
 
 private:
     const GameData& Data() const;

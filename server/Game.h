@@ -1078,6 +1078,9 @@ public:
     // A crime by its entry id; the victim may be none.
     void ApplyCrime(int crimeId, Sentient* criminal, Sentient* victim);
     int GetNpcFoodCost(int level) const;
+    int GetFoodPrice(int level) const;
+    // Each prefers the other's gender; false without both.
+    static bool IsMatchingCouple(const Actor* a, const Actor* b);
     float costFactor = 1.0f;
     // The reputation below which a voter wants an NPC out, and a criminal's fine.
     float GetBanishReputationLevel() const;

@@ -30,11 +30,13 @@
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +147,41 @@ void PrintCovenants(const Game& game)
         }
         std::printf("%s\n", line.c_str());
     }
+}
+
+// One "MOODS" line over the characters of the town level: how many, their happiness, hunger and morale in sum,
+// and a digest of each one's values in entity order.
+void PrintMoods(const Game& game)
+{
+    std::vector<const Actor*> town;
+    for (const EntitySlot& slot : game.entities)
+        if (const auto* actor = dynamic_cast<const Actor*>(slot.entity); actor && actor->position.cell == 0)
+            town.push_back(actor);
+    std::sort(town.begin(), town.end(), [](const Actor* a, const Actor* b) { return a->entityId < b->entityId; });
+    long long happiness = 0, hunger = 0;
+    double morale = 0.0;
+    uint64_t digest = 1469598103934665603ull; // FNV-1a
+    auto mix = [&digest](long long value)
+    {
+        for (int i = 0; i < 8; ++i)
+            digest = (digest ^ uint64_t((value >> (8 * i)) & 0xff)) * 1099511628211ull;
+    };
+    int count = 0;
+    for (const Actor* a : town)
+    {
+        if (!a->IsNpc())
+            continue;
+        ++count;
+        happiness += a->GetStat(CharacterStat::Happiness);
+        hunger += a->GetStat(CharacterStat::Hunger);
+        morale += double(a->morale);
+        mix(a->entityId);
+        mix(a->GetStat(CharacterStat::Happiness));
+        mix(a->GetStat(CharacterStat::Hunger));
+        mix(std::llround(double(a->morale) * 1000.0));
+    }
+    std::printf("MOODS npcs %d happiness %lld hunger %lld morale %.3f digest %016llx\n", count, happiness, hunger,
+                morale, (unsigned long long)digest);
 }
 } // namespace
 
@@ -258,6 +295,7 @@ int main(int argc, char** argv)
                 PrintSent(host.clients.front());
             }
             PrintCovenants(*game);
+            PrintMoods(*game);
             if (options.save)
             {
                 const std::string fileName = Game::WorldFileName(kOwnerName);

@@ -214,6 +214,8 @@ PersonalityVengeful
 	ReputationTheirOpinionNegativeMult 1
 	ChangeResponsePersonalityName PersonalityCheerful
 	ChangeResponseReputationChange -1
+	ModifiedActivityName ActivityInsultBase
+	ModifiedActivityChanceMult 1
 }
 
 PersonalityCheerful
@@ -231,6 +233,8 @@ PersonalityCheerful
 	ChangeResponseSkillName ClassWarrior
 	ChangeResponseSkillName SkillHeal
 	AttractivenessMult 0.25
+	ModifiedActivityName ActivityPraiseBase
+	ModifiedActivityChanceMult 1
 	DynamicStatMultPositiveHappinessChange 0.25
 	DialogChanceMult 1.5
 }

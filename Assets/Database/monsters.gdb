@@ -79,9 +79,9 @@ ArchetypeFighterBase
 	MoraleChangeOnDamageLowHealthMult 2
 	MoraleChangeOnDamageReallyLowHealthMult 4
 	MoraleBonusLevel 80
-	MoraleBonusName "$$MoraleEager$$"
+	MoraleBonusName StatusEffectMoraleEager
 	MoralePenaltyLevel 20
-	MoralePenaltyName "$$MoraleShaken$$"
+	MoralePenaltyName StatusEffectMoraleShaken
 	HitDurabilityMult 1
 	HitSomeoneElseDurabilityMult 1
 	AttackSoundNormalHit Sounds/hit.snd
@@ -89,8 +89,9 @@ ArchetypeFighterBase
 	AttackSoundNormalMiss Sounds/swing.snd
 	CombatEffectCriticalHit effectCritical
 	CombatEffectCrushingBlow effectCrush
+	// Monsters have no personalities: the townsfolk name their own.
 	MinPersonalities 0
-	MaxPersonalities 1
+	MaxPersonalities 0
 	// Every fighter can strike a plain blow; its kind adds its own skills.
 	Skill SkillAttack
 }
@@ -193,6 +194,27 @@ ArchetypeTownsfolk
 	NpcChat ChatFightOtherStarted
 	NpcChat ChatNewItem
 	NpcChat ChatNewUniqueItem
+	NpcChat ChatHungry
+	NpcChat ChatNoLongerHungry
+	NpcChat ChatWentInsane
+	NpcChat ChatReallyUnhappy
+	NpcChat ChatUnhappy
+	NpcChat ChatHappy
+	NpcChat ChatReallyHappy
+	NpcChat ChatRain
+	NpcChat ChatSnow
+	NpcChat ChatInsult
+	NpcChat ChatPraise
+	NpcChat ChatComplain
+	NpcChat ChatMarried
+	NpcChat ChatGoodFriends
+	NpcChat ChatFriends
+	NpcChat ChatHate
+	NpcChat ChatDislike
+	NpcChat ChatStrongestOurs
+	NpcChat ChatStrongestOther
+	NpcChat ChatWeakestOurs
+	NpcChat ChatWeakestOther
 	IntroText $$IntroTownsfolk$$
 	PersonalityName PersonalityBrave
 	PersonalityName PersonalityCautious
@@ -778,6 +800,8 @@ PersonalityCautious
 	HappinessNegativeMult 0.5
 	ReputationMyOpinionNegativeMult 0.5
 	ModifiedActivityName ActivityRest
+	ModifiedActivityChanceMult 1
+	ModifiedActivityName ActivityComplainBase
 	ModifiedActivityChanceMult 1
 	ChangeResponseRain 1
 	ChangeResponseHappinessChange -1

@@ -19,6 +19,8 @@ class ActorCovenant : public Covenant
 public:
     // Levels of a claimed home area: the home and its four straight neighbours.
     static constexpr int kMaxClaimedLevels = 5;
+    // The population the actor can hold for the covenant (none: on its own).
+    static float GetRecruitValue(const Covenant* covenant, const Actor* actor);
     static constexpr int kRelationCauses = 10; // reasons of relation changes
 
     // The AI's view of one other covenant.

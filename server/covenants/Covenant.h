@@ -189,6 +189,12 @@ public:
     // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
     // told and its recruit slot freed.
     virtual void OnMemberDied(Entity* victim, Entity* killer);
+    // After a member's economy step: the production the covenant runs through it (none here).
+    virtual void ManageMember(Actor* member) { (void)member; }
+    // An AI covenant below the member's effective level rises to it.
+    void OnMemberLevelUp(const Actor* member);
+    // Its food is below the rations its members and its player leader need.
+    bool IsLowOnFood() const;
     // A member or the lifestone was hurt: the others take up the fight, and a fallen lifestone or a
     // covenant with nobody left standing falls. flag: the damage does not count as an attack on the home.
     virtual void OnMemberDamaged(Entity* victim, Entity* attacker, float amount, bool flag);

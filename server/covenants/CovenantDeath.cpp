@@ -248,6 +248,10 @@ void Covenant::OnMemberDied(Entity* member, Entity* killer)
             g_game->SpreadInsanityChange(d, g.InsanityChangeNpcKilledFamily, g.InsanityChangeNpcKilledFriendsMult,
                                          g.InsanityChangeNpcKilledInView);
         }
+        // Each member may come to hate the killer's kind.
+        for (const SafePointer& cell : std::vector<SafePointer>(members))
+            if (auto* mourner = cell.GetAs<Actor>())
+                mourner->TryGainHateAfterDeath(d, killer);
     }
     const int slot = FindMemberSlot(member);
     if (slot < 0)

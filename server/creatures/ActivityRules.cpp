@@ -17,8 +17,6 @@ namespace activityrules
 {
 namespace
 {
-constexpr int kWorkFocus = 1;
-constexpr int kPlayFocus = 3;
 } // namespace
 
 int HomeLevelOf(const Covenant* covenant)
@@ -71,18 +69,7 @@ float GetActivityWeight(const Activity* activity, const Actor* actor)
         w = g_game->ApplyActivityChance(activity->GetEntry(), actor, w, 0.0f);
     if (!actor || !activity->GetEntry())
         return w;
-    if (g_gameData && activity == g_gameData->JobActivity)
-    {
-        if (actor->focus == kWorkFocus)
-            w *= 2.0f;
-        else if (IsOnGuardDuty(actor) || actor->focus == kPlayFocus)
-            w = 0.0f;
-    }
-    // At play a character likes what harms nobody.
-    if (actor->focus == kPlayFocus && activity->HappinessChange >= 0.0f && activity->ReputationChange >= 0.0f &&
-        activity->ReputationChangeTarget >= 0.0f && activity->ReputationChangeForThirdParty >= 0.0f)
-        w *= 2.0f;
-    return w;
+    return actor->AdjustActivityWeight(activity->GetEntry(), w, activity);
 }
 
 bool IsMale(const Sentient* sentient)

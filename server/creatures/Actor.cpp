@@ -161,14 +161,14 @@ bool Actor::IsSecretMonster() const
 
 void Actor::CollectChatLines()
 {
-    chatLines.clear();
+    chatNames.clear();
     if (monsterType)
-        chatLines.insert(chatLines.end(), monsterType->NpcChats.begin(), monsterType->NpcChats.end());
+        chatNames.insert(chatNames.end(), monsterType->NpcChats.begin(), monsterType->NpcChats.end());
     if (archetype)
-        chatLines.insert(chatLines.end(), archetype->NpcChats.begin(), archetype->NpcChats.end());
+        chatNames.insert(chatNames.end(), archetype->NpcChats.begin(), archetype->NpcChats.end());
     for (const Personality* personality : personalities)
         if (personality)
-            chatLines.insert(chatLines.end(), personality->NpcChats.begin(), personality->NpcChats.end());
+            chatNames.insert(chatNames.end(), personality->NpcChats.begin(), personality->NpcChats.end());
 }
 
 void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask)
@@ -178,18 +178,6 @@ void Actor::CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHei
     g_game->VisitEntitiesInRadius(position, std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight),
                                   [&](Entity* other)
                                   { ConsiderObstacle(grid, other, halfWidth, halfHeight, solidTypeMask); });
-}
-
-void Actor::LevelUpTo(int level)
-{
-    // A level-up that cannot raise the level (the cap) ends the climb.
-    while (GetStat(CharacterStat::Level) < level)
-    {
-        const int before = GetStat(CharacterStat::Level);
-        LevelUp(false);
-        if (GetStat(CharacterStat::Level) <= before)
-            break;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -297,6 +285,9 @@ void Actor::SetArchetype(MonsterType* type, int level, bool keepStored)
 
     SetUpResources(keepStored);
 
+    // A saved actor gets its personalities back from its record.
+    if (!keepStored && !restoringFromSave)
+        AssignPersonalities();
     // A monster may wait as stone; a saved one keeps the form its effects give it.
     if (!keepStored && !restoringFromSave && !IsNpc() && !IsHidden() && a.GargoyleChance > 0.0f)
     {
@@ -375,9 +366,9 @@ void Actor::SetUpResources(bool keepStored)
             RecalculateStats(false);
     }
 
-    chatLines.clear();
-    chatLines.insert(chatLines.end(), a.NpcChats.begin(), a.NpcChats.end());
-    chatLines.insert(chatLines.end(), type.NpcChats.begin(), type.NpcChats.end());
+    chatNames.clear();
+    chatNames.insert(chatNames.end(), a.NpcChats.begin(), a.NpcChats.end());
+    chatNames.insert(chatNames.end(), type.NpcChats.begin(), type.NpcChats.end());
 
     if (activationTimer.armed ? activationTimer.duration > a.SensesTime : a.SensesTime < 0.0f)
     {
@@ -478,7 +469,7 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
 void Actor::GetFamilyName(std::string& out) const
 {
     out.clear();
-    const Sentient* spouse = GetSpouse(this);
+    const Sentient* spouse = GetSpouse();
     if (!spouse || !g_nameGenerator)
         return;
     // The sum of both seeds, so that both spouses draw the same name.

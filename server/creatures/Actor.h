@@ -15,9 +15,13 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+class Activity;
 class BehaviorBase;
+class Covenant;
+class DatabaseEntry;
 class DamageList;
 class Formation;
 class Listener;
@@ -66,8 +70,9 @@ public:
     // The archetype's or the monster type's "SecretMonster".
     bool IsSecretMonster() const;
     // False while a quest holds the actor (flagged, possessed or petrified).
-    bool IsFreeOfQuestControl() const { return !questControlled; }
-    // Levels up one step at a time until the level is reached; nothing when it is reached already.
+    bool IsFreeOfQuestControl() const;
+    // Levels up quietly one step at a time until the level is reached; nothing when it is reached
+    // already. The share of health it had is kept.
     void LevelUpTo(int level);
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
@@ -85,10 +90,117 @@ public:
     virtual bool LoadRecruitState(MessageBuffer& buffer, int version);
     // The skills of the equipped items, back in the skill list.
     void RestoreItemSkills();
-    // Characters only: capped at "MaxHappiness", no lower bound.
-    void SetHappiness(int value);
     // Refused for none, a full list (maximum above 0), one it has or one incompatible with its own.
     bool AddPersonality(const Personality* personality, bool allowAdditional, int maximum);
+
+    // Morale, happiness and personalities (server/creatures/ActorMood.cpp).
+    // Within the archetype's bounds: a minimum of 0 or more and a maximum of 0 or less bound nothing.
+    void SetMorale(float value);
+    // Gains grow with happiness, losses with unhappiness and the actor's loss modifiers.
+    void ChangeMorale(float delta);
+    void ChangeMorale(int amount) override { ChangeMorale(float(amount)); }
+    void AdjustMorale(float amount) { ChangeMorale(amount); }
+    float GetMorale() const override { return morale; }
+    // Once per tick: morale drifts toward its target; about once a second the target is rebuilt.
+    void UpdateMorale(float dt);
+    void RecomputeMoraleTarget();
+    // The friends and hazards around add to the target, by the archetype's morale sources.
+    void AddMoraleSources();
+    bool StealGold(Sentient* victim, int amount);
+    void OnNearbyLightningStrike() override;
+    int GetHappiness() const;
+    // Characters only; scaled, rounded at random and shown to the players near.
+    void ChangeHappiness(float amount, int a, int b) override;
+    void ChangeHappinessFor(float amount, const DatabaseEntry* cause, const Sentient* other);
+    // Characters only: capped at "MaxHappiness", no lower bound; crossing "LocalHeroMinHappiness"
+    // makes or ends a local hero.
+    void SetHappiness(int value);
+    void RemovePersonalityAt(int index);
+    // The named personalities of its type, archetype and skills, then random ones up to its count.
+    void AssignPersonalities();
+    float GetAttractiveness() const;
+    bool IsGay() const;
+    float GetPersonalityStatMult(int stat) const;
+    // The personalities' share of the dynamic stats.
+    float GetDynamicStatPercent(int kind) const override { return GetPersonalityStatMult(kind); }
+    void GetDialogChanceMult(float& value) const;
+    void ApplyPersonalityOpinionModifiers(const Sentient* holderOther, const Sentient* other, bool ownOpinion,
+                                          float& value, const DatabaseEntry* activity) const;
+
+    // Talk, fears, hates and insanity (server/creatures/ActorMinds.cpp).
+    void SayRandomDynamicDialog();
+    // The (text key, argument) lines it could say now.
+    void CollectDynamicDialog(std::vector<std::pair<std::string, std::string>>& lines);
+    // Fears and hates change only for a member of a player's covenant that has a personality.
+    bool HasMindOfPlayerCovenant() const;
+    void AnnouncePersonalityChange(const char* key, const Personality* personality) const;
+    // damage: what the blow took; the health seen is the one after it.
+    void TryGainFearAfterHit(int damage, Entity* attacker);
+    void TryLoseFearAfterKill(Entity* victim);
+    void TryLoseHateAfterKill(Entity* victim);
+    void TryGainHateAfterDeath(Entity* deadMember, Entity* killer);
+    void AddInsanity(float amount) override;
+    void GoInsane();
+    // Out of the covenant's members and slots, with no hate left either way.
+    void LeaveCovenant(Covenant& covenant);
+    Sentient* GetSpouse() const;
+    // A spouse at once, else the matching friend it likes best.
+    Sentient* GetRomanticInterest() const;
+
+    // Hunger, money and the member economy (server/creatures/ActorHunger.cpp).
+    struct Meal
+    {
+        enum Source : int
+        {
+            None,
+            Store,  // the covenant's food
+            Bought, // paid for at the food price
+            Own     // its own "Food"
+        };
+        int source = None;
+        bool full = true;
+    };
+    bool CanGetHungry() const;
+    void UpdateHunger(float dt);
+    // What it would eat now; None when nothing.
+    Meal ChooseMeal() const;
+    bool TryEat(bool& full);
+    // Eats the meal TryEat chose.
+    void ConsumeFood(bool full);
+    void OnAte(bool full);
+    void Starve();
+    void AnnounceHunger(const char* key);
+    // "Money" moves by delta, shown to the players near.
+    void AddMoney(int delta) override;
+    void GiveLevelScaledMoney(Sentient* sentient, float factor);
+    float GetPopulation() const;
+    // Within 0 and the capacity; returns the stored thousandths.
+    int SetPopulation(float value, bool refreshHealth);
+    float GetPlanetHealthFactor() const;
+    int HealthFromPopulation(float population) const;
+    float PopulationFromHealth(int health) const;
+    void RefreshHealthFromPopulation();
+    const Actor* FinishedStation() const;
+    float GetFoodIncome(float population, const Sentient* sentient) const;
+    float GetMineralsIncome(float population, const Sentient* sentient, bool levelScaled) const;
+    float ComputeTechnologyIncome(float population, const Sentient* sentient, bool levelScaled) const;
+    float ComputeMoneyIncome(float population, const Sentient* sentient, bool levelScaled) const;
+    float ComputeIncome(float perPop, float base, float perLevel, int modifierKind, int multiplierKind,
+                        float behindBonus, float population, const Sentient* sentient, bool levelScaled) const;
+    void GrowPopulation();
+    void OnColonized(Covenant* covenant, bool home);
+
+    // Level-ups, fights and favours (server/creatures/ActorSocial.cpp).
+    // quiet: no notice to the covenant's leader.
+    bool LevelUp(bool quiet) override;
+    void SpendSkillPoints();
+    void TakeIdentityFrom(Sentient* source, Actor* actor, bool clearEquipment);
+    bool IsFightingNpc(const Entity* other) const;
+    bool IsPersonalEnemy(const Entity* other) const;
+    bool ShouldStopFight(const Entity* other) const;
+    void OnDonation(Player* donor);
+    bool AcceptsItemSwap(Sentient* giver, int a, int b, int c, int d, bool tell) const;
+    float AdjustActivityWeight(const DatabaseEntry* activity, float weight, const Activity* definition) const;
     // The game's entities within the length of the half-extents around the actor.
     void CollectNearby(PathObstacleSink& grid, float halfWidth, float halfHeight, int solidTypeMask) override;
 
@@ -135,7 +247,9 @@ public:
     void UpdateBehaviors(float dt);
     // Hooks of the tick for the covenant jobs and the member economy.
     virtual void UpdateBuildStages(float dt);
+    // The economy step on its own timer (server/creatures/ActorHunger.cpp).
     virtual void UpdateResources();
+    // Weather, place and the drift (server/creatures/ActorMinds.cpp).
     virtual void UpdateDailyHappiness();
     void ChooseBehavior();
     void TickBehaviorTimers(float dt);
@@ -239,10 +353,6 @@ public:
     float GetKillUpgradeChance() const override;
     // A bow (item requirement WeaponBow) in the primary hand.
     bool HasWeaponKind17() const;
-    float GetMorale() const override { return morale; }
-    void ChangeMorale(int amount) override { AdjustMorale(float(amount)); }
-    // Morale moves by the amount within the archetype's bounds.
-    void AdjustMorale(float amount);
     // How the game hears of this actor's death: rescue targets, specials and covenant members are
     // lost NPCs (once, also when they are both), other NPCs wandering ones; monsters neither.
     enum class Loss
@@ -537,7 +647,7 @@ public:
     bool gargoyle = false;
     bool statue = false;
     bool pet = false;
-    std::vector<const NpcChat*> chatLines;         // not owned
+    std::vector<const NpcChat*> chatNames;         // not owned
     std::vector<const Personality*> personalities; // not owned
     std::vector<std::string> immunities;
     float donationChance = 0.0f;
@@ -562,6 +672,7 @@ public:
     bool raisedBody = false;           // its body was raised from the dead once
     bool turnedToZombie = false;       // it left the world for its zombie
     bool restoringFromSave = false;    // set up again from its type while its record is read
+    int chosenMeal = Meal::None;       // what TryEat chose, for ConsumeFood
 
 private:
     // A loaded actor without health: a corpse, its timer armed as its death would have armed it.
@@ -580,3 +691,6 @@ private:
     void UpdateSteeringMovement(WorldPos2& newPos, bool& braking);
     void UpdateWalkAnimation(bool braking);
 };
+
+// The database entry of an actor's archetype: the monster kind fears and hates are of. None for others.
+const DatabaseEntry* ArchetypeEntryOf(const Entity* entity);

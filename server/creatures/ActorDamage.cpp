@@ -72,9 +72,11 @@ int Actor::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int e
             divisor = 1.0f;
         amount = int(std::ceil(float(amount) / divisor));
     }
-    // The member population follows with its system.
     const int dealt = Sentient::TakeDamage(amount, attacker, kind, hitKind, extra1, extra2, extra3, extra4,
                                            damageEquipment, ignoreShields);
+    // A member planet's population follows its health.
+    if (planetType)
+        SetPopulation(PopulationFromHealth(GetHealth()), false);
     if (dealt > 0)
         TryConvertToFollower(attacker, dealt);
     return dealt;
@@ -119,7 +121,7 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
         ChangeHappiness(g_gameData->FightHappinessChangeMult * r, 0, 0);
         FactionSystem::ApplyKillReputation(const_cast<Actor*>(other), this, g_gameData->FightReputationChangeMult * r);
     }
-    // New fears of the attacker come with personalities.
+    TryGainFearAfterHit(amount, attacker);
 }
 
 void Actor::RecordDamage(Entity* attacker, int damage)
@@ -241,15 +243,6 @@ void Actor::OnDamaged(Entity* attacker, int amount, int kind)
     // Quest tactics of the quest that placed the actor join with the quest system.
 }
 
-void Actor::AdjustMorale(float amount)
-{
-    if (amount == 0.0f)
-        return;
-    morale += amount;
-    if (archetype && archetype->MoraleMax > archetype->MoraleMin)
-        morale = std::clamp(morale, archetype->MoraleMin, archetype->MoraleMax);
-}
-
 void Actor::HandleSuccessfulKill(Listener* listener, Event* event)
 {
     auto* receiver = dynamic_cast<Actor*>(listener);
@@ -282,8 +275,9 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
                 personality->AddMonsterKillHappiness(victimArchetype, happiness);
     if (happiness != 0.0f)
         ChangeHappiness(happiness, 0, 0);
-    // Lost fears and hates, the monster chat to a covenant's leader and the expedition hunts come with
-    // personalities and the player's covenant.
+    TryLoseFearAfterKill(victim);
+    TryLoseHateAfterKill(victim);
+    // The monster chat to a covenant's leader and the expedition hunts come with the player's covenant.
     BragAboutKill(victim);
 }
 

@@ -145,7 +145,11 @@ bool Actor::LoadRecruitState(MessageBuffer& buffer, int version)
                                 GetEntryName().c_str(), groups, InventoryBase::kGroupCount));
         return false;
     }
+    // A hero read back from the file is no news.
+    const bool restoring = restoringFromSave;
+    restoringFromSave = true;
     SetHappiness(happiness);
+    restoringFromSave = restoring;
     SetStat(CharacterStat::Hunger, hunger);
     if (!inventory || !inventory->Read(buffer, false, true, version))
     {
@@ -183,15 +187,6 @@ void Actor::RestoreItemSkills()
     }
 }
 
-void Actor::SetHappiness(int value)
-{
-    if (!IsNpc())
-        return;
-    if (g_gameData)
-        value = std::min(value, g_gameData->MaxHappiness);
-    SetStat(CharacterStat::Happiness, value);
-}
-
 bool Actor::AddPersonality(const Personality* personality, bool allowAdditional, int maximum)
 {
     if (!personality || (maximum > 0 && int(personalities.size()) >= maximum))
@@ -209,7 +204,7 @@ bool Actor::AddPersonality(const Personality* personality, bool allowAdditional,
                 break;
             last = extra;
         }
-    chatLines.insert(chatLines.end(), personality->NpcChats.begin(), personality->NpcChats.end());
+    chatNames.insert(chatNames.end(), personality->NpcChats.begin(), personality->NpcChats.end());
     return true;
 }
 

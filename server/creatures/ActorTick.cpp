@@ -150,13 +150,9 @@ void Actor::Update(float dt)
             TurnTowardsEntity(player, this, false);
     }
     UpdateOpacity();
+    UpdateMorale(dt);
+    UpdateHunger(dt);
 }
-
-// The member economy, daily happiness and knowledge: hooks of town life, which fill them in. The
-// build stages are in server/creatures/ActorJobs.cpp.
-void Actor::UpdateResources() {}
-
-void Actor::UpdateDailyHappiness() {}
 
 float Actor::DistanceToClosestPlayer() const
 {

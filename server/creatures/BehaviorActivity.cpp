@@ -587,7 +587,8 @@ bool BehaviorActivity::ApplyEffects()
     }
     if (act.DoJob)
         a->DoJob();
-    // "RandomDynamicDialog" talk is said by the characters' personalities, which own those lines.
+    if (act.RandomDynamicDialog)
+        a->SayRandomDynamicDialog();
     return true;
 }
 

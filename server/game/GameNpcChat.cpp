@@ -145,7 +145,7 @@ const NpcChat* Game::PickNpcChatLine(Actor* speaker, Player* listener, bool conv
     const int reputation = listener->GetStat(CharacterStat::ReputationLevel);
     float sum = 0.0f;
     float specificSum = 0.0f;
-    for (const NpcChat* line : speaker->chatLines)
+    for (const NpcChat* line : speaker->chatNames)
         if (line && line->Matches(event, conversation, eventHash, level, reputation))
         {
             sum += line->GetWeight();
@@ -157,7 +157,7 @@ const NpcChat* Game::PickNpcChatLine(Actor* speaker, Player* listener, bool conv
     const bool specificOnly = specificSum > 0.0f;
     const float r = Draw() * (specificOnly ? specificSum : sum);
     float running = 0.0f;
-    for (const NpcChat* line : speaker->chatLines)
+    for (const NpcChat* line : speaker->chatNames)
     {
         if (!line || (specificOnly && !line->Specific) ||
             !line->Matches(event, conversation, eventHash, level, reputation))

@@ -86,19 +86,19 @@ TEST_F(PersonalityTest, HappinessAndReputationChanges)
     const std::vector<const DatabaseEntry*> skills = {Entry("SkillPray")};
 
     float change = 5.0f;
-    brave.ApplyHappinessChange(change, nullptr, nullptr, false, false, nullptr, nullptr);
+    brave.ApplyHappinessResponse(change, nullptr, nullptr, false, false, nullptr, nullptr);
     EXPECT_FLOAT_EQ(change, 10.0f); // +1 doubles a gain
     change = -4.0f;
-    brave.ApplyHappinessChange(change, nullptr, nullptr, false, false, nullptr, nullptr);
+    brave.ApplyHappinessResponse(change, nullptr, nullptr, false, false, nullptr, nullptr);
     EXPECT_FLOAT_EQ(change, -2.0f); // -1 halves a loss
     // 1 x 2, x 3 for the (derived) activity, + 1 per coward, + 1 female, + 1 class, + 1 skill.
     change = 1.0f;
-    brave.ApplyHappinessChange(change, Entry("ActivityFarming"), &others, true, true, Entry("ClassKnight"),
+    brave.ApplyHappinessResponse(change, Entry("ActivityFarming"), &others, true, true, Entry("ClassKnight"),
                                &skills);
     EXPECT_FLOAT_EQ(change, 11.0f);
     // Without the other's data only the male and female responses can apply.
     change = 1.0f;
-    brave.ApplyHappinessChange(change, nullptr, nullptr, true, false, nullptr, nullptr);
+    brave.ApplyHappinessResponse(change, nullptr, nullptr, true, false, nullptr, nullptr);
     EXPECT_FLOAT_EQ(change, 2.0f);
 
     // My opinion: only its own factor.

@@ -231,7 +231,7 @@ ChatHate
     {
         lines.push_back(std::make_unique<NpcChat>());
         lines.back()->SetEntryByName(name);
-        recruit->chatLines.push_back(lines.back().get());
+        recruit->chatNames.push_back(lines.back().get());
     }
     Actor* king = c.Make("MonsterGruntBoss", 1);
     ASSERT_GE(c.server.game->AddEntity(king, 0, false), 0);
@@ -244,5 +244,5 @@ ChatHate
     EXPECT_NE(text.find("^c145"), std::string::npos) << text;
     EXPECT_EQ(text.find('"'), std::string::npos) << text;
     EXPECT_EQ(text.find("~<King"), std::string::npos) << text;
-    recruit->chatLines.clear();
+    recruit->chatNames.clear();
 }

@@ -173,10 +173,10 @@ std::string RecordedRun()
 
 // The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
 // and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
-// when the town got its merchant, gambler, guard seller and stashes, which change what a seed
-// populates, and when the townsfolk took up activities, whose rolls share the stream): the kept
-// values must not move it.
-constexpr std::uint64_t kRecordedRun = 11170629800777743595ull;
+// when the town got its merchant, gambler, guard seller and stashes, when the townsfolk took up activities, and when their morale,
+// hunger and personalities came, whose draws change what a seed populates): the kept values must not
+// move it.
+constexpr std::uint64_t kRecordedRun = 16415199825856104144ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

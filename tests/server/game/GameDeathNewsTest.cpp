@@ -142,8 +142,8 @@ TEST(GameDeathNewsTest, AUniqueKillerGloatsOverThePlayerItKilled)
     gloat.SetEntryByName("ChatGloat");
     Actor* grim = world.Add(world.beastArchetype, world.uniqueType, kFar, 7);
     Actor* wolf = world.Add(world.beastArchetype, world.wolfType, kFar);
-    grim->chatLines.push_back(&gloat);
-    wolf->chatLines.push_back(&gloat);
+    grim->chatNames.push_back(&gloat);
+    wolf->chatNames.push_back(&gloat);
     world.server.game->AnnouncePlayerDeath(world.player, wolf); // no special speaker: the news only
     world.server.game->AnnouncePlayerDeath(world.player, grim);
     const std::vector<std::string> lines = world.Lines();

@@ -294,7 +294,7 @@ TEST(GameMoodsBanishmentTest, LeavingTownTellsTheLeaderAndLeavesTheCovenant)
     NpcChat gossip;
     gossip.SetEntryByName("ChatGossipBanished");
     auto* other = town.folk.Npc("Cy", kSquare);
-    other->chatLines.push_back(&gossip);
+    other->chatNames.push_back(&gossip);
     other->covenantIndex = covenant->index;
     other->hasRecruitData = true; // a hired member: the covenant's speaker
     covenant->members = {SafePointer(other)};

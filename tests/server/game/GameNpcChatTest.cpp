@@ -80,7 +80,7 @@ struct ChatWorld
             npc->npcType = NpcType::Steward;
             npc->name = i == 0 ? "Bo" : "Cy";
             for (const auto& chat : chats)
-                npc->chatLines.push_back(chat.get());
+                npc->chatNames.push_back(chat.get());
             server.game->AddEntity(npc, 0, false);
             server.game->townNpcs[std::size_t(i)] = npc;
             npcs.push_back(npc);

@@ -184,7 +184,7 @@ struct Den
     {
         auto chat = std::make_unique<NpcChat>();
         chat->SetEntryByName(chatName);
-        actor->chatLines.push_back(chat.get());
+        actor->chatNames.push_back(chat.get());
         chats.push_back(std::move(chat));
     }
     // The model names of every entity in the game.
@@ -377,8 +377,8 @@ TEST(GamePromotionTest, MonsterChatNeedsASpecialSpeakerALineAndItsChance)
     {
         auto chat = std::make_unique<NpcChat>();
         chat->SetEntryByName(name);
-        wolf->chatLines.push_back(chat.get());
-        plain->chatLines.push_back(chat.get());
+        wolf->chatNames.push_back(chat.get());
+        plain->chatNames.push_back(chat.get());
         chats.push_back(std::move(chat));
     }
     game.SendMonsterChat(den.player, plain, "MonsterUpgrade", "");  // neither special nor hostile
