@@ -15,10 +15,6 @@
 
 namespace activityrules
 {
-namespace
-{
-} // namespace
-
 int HomeLevelOf(const Covenant* covenant)
 {
     if (!covenant)
