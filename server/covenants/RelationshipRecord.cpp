@@ -187,6 +187,8 @@ bool IsDislikeOpinion(float x)
 // ---------------------------------------------------------------------------------------------------
 // The world file.
 
+// Actors are named by the ids their entity records carry in the same file (which the loader takes as
+// their unique ids): a new world's actors have no unique id yet.
 void SaveRelationships(MessageBuffer& buffer, int version)
 {
     for (int id = 0; g_game && id < Game::kEntitySlots; ++id)
@@ -195,7 +197,7 @@ void SaveRelationships(MessageBuffer& buffer, int version)
         if (!actor || actor->relationships.empty())
             continue;
         buffer.WriteBool(true);
-        buffer.WriteInt(actor->uniqueId);
+        buffer.WriteInt(actor->entityId);
         buffer.WriteInt(int(actor->relationships.size()));
         for (const RelationshipRecord& record : actor->relationships)
         {
@@ -203,7 +205,7 @@ void SaveRelationships(MessageBuffer& buffer, int version)
             buffer.WriteFloat(record.opinion);
             buffer.WriteInt(record.kind);
             buffer.WriteInt(record.status);
-            buffer.WriteInt(other ? other->uniqueId : -1);
+            buffer.WriteInt(other ? other->entityId : -1);
             buffer.WriteUInt(record.counter);
             buffer.WriteBool(record.flag);
             if (version < kVersionRelationshipStamps)

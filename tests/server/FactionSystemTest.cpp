@@ -377,8 +377,9 @@ TEST(FactionSystemTest, TheRelationshipBlockKeepsRecordsAndReadsOldSaves)
     FactionWorld f;
     auto* a = f.Member<Actor>("Villagers");
     auto* b = f.Member<Actor>("Villagers");
-    a->uniqueId = 11;
-    b->uniqueId = 12;
+    // The block names actors by their entity ids, which the world file's loader makes their unique ids.
+    a->uniqueId = a->entityId;
+    b->uniqueId = b->entityId;
     RelationshipRecord* record = GetRelationshipRecord(a, b, true);
     record->opinion = 77.0f;
     record->kind = RelationshipKind::Sibling;

@@ -310,7 +310,7 @@ TEST(WorldMapFile, OlderFilesAreVisitedAndNewerOnesRefused)
 
     const size_t mark = console.debug.Lines().size();
     TestMap newer(2);
-    EXPECT_FALSE(Read(newer, MapFileBytes::Make(195, {1}, true)));
+    EXPECT_FALSE(Read(newer, MapFileBytes::Make(kSavedFileVersion + 1, {1}, true)));
     EXPECT_EQ(newer.LevelRecordCount(), 0);
     // The console wraps long lines: look for the text with the breaks taken out.
     std::string joined;
