@@ -332,6 +332,12 @@ AreaTownBase
 	FaceNpcsTowardsTownCenter 1
 	HuntingMult 0
 	ForagingMult 0.5
+	// A warm, low sun over the streets: the torches by the gate light a pool of their own.
+	DaySunColor Wheat
+	DaySunIntensity 0.6
+	NightSunColor MidnightBlue
+	NightSunIntensity 0.35
+	SunAmbientPercent 0.3
 }
 
 AreaHomeTown
@@ -563,6 +569,11 @@ AreaCrypt
 	AreaFileName Levels/Crypt.ara
 	Name Crypt
 	SpawnChance 1
+	// The cold light of the tombs.
+	DaySunColor SlateBlue
+	DaySunIntensity 0.45
+	NightSunColor SlateBlue
+	NightSunIntensity 0.45
 }
 
 AreaMine

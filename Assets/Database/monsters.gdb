@@ -218,6 +218,19 @@ ArchetypeTownsfolk
 	Attachment AttachmentTorch
 }
 
+// The one bestiary kind that every death by a townsman or covenant member counts for; never spawned.
+ArchetypeHuman
+{
+	Type MonsterArchetype
+	ArchetypeName Human
+	FactionName Town
+	Npc 1
+	CanBeSpawned 0
+	InitChance 0
+	SpawnChance 0
+	CanBeQuestGoal 0
+}
+
 // Keeps its distance and shoots.
 ArchetypeArcher
 {
@@ -388,6 +401,7 @@ MonsterZombie
 	Type MonsterType
 	Name Zombie
 	Archetype Zombie
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 30
@@ -415,6 +429,7 @@ MonsterZombieParasite
 	Type MonsterType
 	Name "Zombie Parasite"
 	Archetype ZombieParasite
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -427,6 +442,7 @@ MonsterSkeleton
 	Type MonsterType
 	Name Skeleton
 	Archetype ArchetypeUndead
+	SkinName Models/Humanoid/undead.skn
 	Rarity Common
 	MinLevel 3
 	MaxLevel 50
@@ -440,6 +456,7 @@ MonsterWolf
 	Name Wolf
 	PluralName Wolves
 	Archetype ArchetypeBeast
+	SkinName Models/Humanoid/beast.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 25
@@ -454,6 +471,7 @@ MonsterVillager
 	Type MonsterType
 	Name Villager
 	Archetype ArchetypeTownsfolk
+	SkinName Models/Humanoid/townsfolk.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -481,6 +499,7 @@ MonsterMagpie
 	Type MonsterType
 	Name "Old Pell"
 	Archetype ArchetypeMagpie
+	SkinName Models/Humanoid/townsfolk.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -511,6 +530,7 @@ MonsterHedgeWitch
 	Type MonsterType
 	Name "Hedge Witch"
 	Archetype ArchetypeHedgeWitch
+	SkinName Models/Humanoid/elder.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -522,6 +542,7 @@ MonsterArcher
 	Type MonsterType
 	Name Bowman
 	Archetype ArchetypeArcher
+	SkinName Models/Humanoid/hunter.skn
 	Rarity Normal
 	MinLevel 3
 	MaxLevel 40
@@ -535,6 +556,7 @@ MonsterCultist
 	Type MonsterType
 	Name Cultist
 	Archetype ArchetypeCaster
+	SkinName Models/Humanoid/cultist.skn
 	Rarity Uncommon
 	MinLevel 6
 	MaxLevel 45
@@ -551,6 +573,7 @@ MonsterWarlord
 	Type MonsterType
 	Name Warlord
 	Archetype ArchetypeBoss
+	SkinName Models/Humanoid/warlord.skn
 	Rarity Rare
 	Level 12
 	SpawnChance 0.2
@@ -818,6 +841,16 @@ ActivityRest
 	UseWeight 2
 	HappinessChange 2
 	ContinueTime 120
+}
+
+// What a covenant member is doing while it tells of a unique kill; never chosen on its own.
+ActivityBrag
+{
+	Type Activity
+	Base ActivityBase
+	UseWeight 0
+	HappinessChange 2
+	ContinueTime 30
 }
 
 ActivityGamble
@@ -1098,6 +1131,7 @@ MonsterSummoner
 	Type MonsterType
 	Name Summoner
 	Archetype ArchetypeSummoner
+	SkinName Models/Humanoid/cultist.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 40
@@ -1110,6 +1144,7 @@ MonsterImp
 	Type MonsterType
 	Name Imp
 	Archetype ArchetypeImp
+	SkinName Models/Humanoid/imp.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -1123,6 +1158,7 @@ MonsterNecromancer
 	Type MonsterType
 	Name Necromancer
 	Archetype ArchetypeNecromancer
+	SkinName Models/Humanoid/cultist.skn
 	Rarity Uncommon
 	MinLevel 4
 	MaxLevel 45
@@ -1135,6 +1171,7 @@ MonsterLeaper
 	Type MonsterType
 	Name Leaper
 	Archetype ArchetypeLeaper
+	SkinName Models/Humanoid/beast.skn
 	Rarity Normal
 	MinLevel 2
 	MaxLevel 30
@@ -1148,6 +1185,7 @@ MonsterGhoul
 	Type MonsterType
 	Name Ghoul
 	Archetype ArchetypeGhoul
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 3
 	MaxLevel 40

@@ -83,6 +83,10 @@ ObjectGateMain
 	// Set down with a new world beside the player's start.
 	AdditionalSpawn ObjectTorchFlicker
 	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectTorchFlicker
+	AdditionalSpawnOffset "-170 40"
+	AdditionalSpawn ObjectTorchFlicker
+	AdditionalSpawnOffset "170 -40"
 	AdditionalSpawn ObjectTriggerStartPlate
 	AdditionalSpawnOffset "-110 -80"
 	AdditionalSpawn TrapStartPlate
