@@ -83,10 +83,6 @@ ObjectGateMain
 	// Set down with a new world beside the player's start.
 	AdditionalSpawn ObjectTorchFlicker
 	AdditionalSpawnOffset "0 -110"
-	AdditionalSpawn ObjectTorchFlicker
-	AdditionalSpawnOffset "-170 40"
-	AdditionalSpawn ObjectTorchFlicker
-	AdditionalSpawnOffset "170 -40"
 	AdditionalSpawn ObjectTriggerStartPlate
 	AdditionalSpawnOffset "-110 -80"
 	AdditionalSpawn TrapStartPlate
@@ -97,6 +93,22 @@ ObjectGateMain
 	AdditionalSpawnOffset "220 160"
 	AdditionalSpawn MonsterHedgeWitch
 	AdditionalSpawnOffset "-220 160"
+	// The first fights: two bands of outlaws a short walk from the gate, beyond an outlaw's notice
+	// (120 units) and its strolls from home (120 more), and a third one further off.
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "340 -60"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "380 20"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "400 -100"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "-360 -120"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "-400 -60"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "40 -380"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "520 300"
 }
 
 // The hidden way into a secret level, and the way back out.
@@ -156,8 +168,8 @@ ObjectTorchFlicker
 	ObjectType Torch
 	ModelName Wisp/wisp.mdl
 	Lensflare torch.flr
-	LightColor Orange
-	LightFalloff 90
+	LightColor Wheat
+	LightFalloff 110
 	LightHeight 20
 	FlickerTime 0.15
 	FlickerIntensity 0.35

@@ -109,6 +109,13 @@ TEST_F(LevelPopulationTest, OutlawsWaitInSightOfTheStartOfTheWorld)
         if (WorldPos2::Distance(monster->position, w.start) < 640.0f)
             ++nearby;
     EXPECT_GE(nearby, 1);
+    // But none within its notice of the start, nor a stroll from home beyond that: a new player is not
+    // struck before setting out.
+    constexpr float kOutOfReach = 240.0f; // "BaseAggressionRange" 120 and the 120 of "StartDistance"
+    for (const Actor* monster : w.Monsters(w.start.cell))
+        if (!monster->IsNpc())
+            EXPECT_GE(WorldPos2::Distance(monster->position, w.start), kOutOfReach)
+                << (monster->GetEntry() ? monster->GetEntry()->Name() : "-");
     // A block once filled is not filled again.
     const std::size_t before = w.Monsters(w.start.cell).size();
     w.server.game->ExploreAroundPlayers();
