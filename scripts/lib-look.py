@@ -81,7 +81,7 @@ def main():
         return c.most_common(1)[0][0] if c else (-1, -1, -1)
 
     print("player %d %d %d" % main_colour(w // 2, h // 2))
-    red = lambda c: c[0] > 70 and c[0] > 3.5 * max(c[1], 1) and c[0] > 3.5 * max(c[2], 1)
+    red = lambda c: c[0] > 35 and c[0] > 3.0 * max(c[1], 1) and c[0] > 3.0 * max(c[2], 1)
     # Red samples summed over boxes through a table of running sums.
     sums = [[0] * (w + 1) for _ in range(view_h + 1)]
     for y in range(view_h):

@@ -334,7 +334,7 @@ AreaTownBase
 	ForagingMult 0.5
 	// A low, warm evening sun over the streets and a blue night: the torches light pools of their own.
 	DaySunColor Wheat
-	DaySunIntensity 0.45
+	DaySunIntensity 0.55
 	NightSunColor LightSteelBlue
 	NightSunIntensity 0.4
 	SunAmbientPercent 0.3

@@ -169,10 +169,11 @@ ObjectTorchFlicker
 	ModelName Wisp/wisp.mdl
 	Lensflare torch.flr
 	LightColor Wheat
-	LightFalloff 110
+	LightFalloff 150
 	LightHeight 20
 	FlickerTime 0.15
-	FlickerIntensity 0.35
+	// A light flicker: its pool on the ground changes little from one moment to the next.
+	FlickerIntensity 0.1
 	FlickerMaxDistance 10
 	MaxRain 1.2
 	MaxWind 8

@@ -180,9 +180,10 @@ std::string RecordedRun()
 
 // The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
 // and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
-// when the town got its merchant, gambler, guard seller and stashes, which change what a seed
+// when the town got its merchant, gambler, guard seller and stashes, and when the levels got walls
+// inside their blocks and the blocks round gates stopped spawning, which change what a seed
 // populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 9647251542418095627ull;
+constexpr std::uint64_t kRecordedRun = 14672679563745300853ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
@@ -228,13 +229,15 @@ TEST_F(LevelRepopulationTest, EntitiesThatMayNotRespawnAreGoneAfterARepopulation
     PopulatedWorld w(9);
     ASSERT_TRUE(w.started);
     w.Enter(w.start.cell);
+    // The band the start's gate set down with the new world stays; the blocks add none of their own.
+    const std::size_t band = w.Monsters(w.start.cell, "MonsterOutlaw").size();
     DatabaseEntry::AddField(g_database->FindEntry("MonsterOutlaw"), "DontRespawn", "1");
     for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
         w.spawns.PopulateLevel(w.start.cell, block, true, true);
-    EXPECT_TRUE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+    EXPECT_EQ(w.Monsters(w.start.cell, "MonsterOutlaw").size(), band);
     for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
         w.spawns.PopulateLevel(w.start.cell, block, true, false);
-    EXPECT_FALSE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+    EXPECT_GT(w.Monsters(w.start.cell, "MonsterOutlaw").size(), band);
 }
 
 TEST_F(LevelPopulationTest, OneSeedPutsChestsAndGroundTrapsOnTheStarterLevelsAlikeInTwoProcesses)
