@@ -83,6 +83,10 @@ ObjectGateMain
 	// Set down with a new world beside the player's start.
 	AdditionalSpawn ObjectTorchFlicker
 	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectLampStreet
+	AdditionalSpawnOffset "-200 140"
+	AdditionalSpawn ObjectLampStreet
+	AdditionalSpawnOffset "220 -160"
 	AdditionalSpawn ObjectTriggerStartPlate
 	AdditionalSpawnOffset "-110 -80"
 	AdditionalSpawn TrapStartPlate
@@ -160,6 +164,22 @@ ObjectBaseTorch
 	LightFalloff 60
 }
 
+// A street lamp: a steady pool of warm light on the ground, no flame to see or put out.
+ObjectLampStreet
+{
+	Type Object
+	ModelName Wisp/wisp.mdl
+	HideModel 1
+	LightColor Wheat
+	LightFalloff 160
+	LightHeight 40
+	TakeNoDamage 1
+	CanBeSelected 0
+	HoldPosition 1
+	Solid 0
+	CollisionMask Ghost
+}
+
 // The torch by the start: it flickers, a good rain or a gale puts it out, fire lights it and frost
 // puts it out, anyone may switch it, and a blow smashes it into a small chest.
 ObjectTorchFlicker
@@ -168,11 +188,11 @@ ObjectTorchFlicker
 	ObjectType Torch
 	ModelName Wisp/wisp.mdl
 	Lensflare torch.flr
-	LightColor Wheat
-	LightFalloff 150
+	LightColor Orange
+	// A small pool that flickers gently: its edge moves little from one moment to the next.
+	LightFalloff 60
 	LightHeight 20
 	FlickerTime 0.15
-	// A light flicker: its pool on the ground changes little from one moment to the next.
 	FlickerIntensity 0.1
 	FlickerMaxDistance 10
 	MaxRain 1.2
