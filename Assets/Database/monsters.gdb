@@ -212,9 +212,8 @@ ArchetypeTownsfolk
 	MoraleSourceRange 100
 	PickupItemType ItemSword
 	Male 1
-	LightIntensity 0.5
-	LightColor Orange
-	LightType Normal
+	// The torch they carry is for the look: the town's lamps light the streets, and a pool of light
+	// that walks with every townsman would keep the whole view moving.
 	Attachment AttachmentTorch
 }
 

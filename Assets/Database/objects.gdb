@@ -189,8 +189,9 @@ ObjectTorchFlicker
 	ModelName Wisp/wisp.mdl
 	Lensflare torch.flr
 	LightColor Orange
-	// A small pool that flickers gently: its edge moves little from one moment to the next.
-	LightFalloff 60
+	// A flame's glow on the ground right round it: a flickering light changes all of its pool, and
+	// the lamps light the street.
+	LightFalloff 25
 	LightHeight 20
 	FlickerTime 0.15
 	FlickerIntensity 0.1
