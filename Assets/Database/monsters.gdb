@@ -221,6 +221,7 @@ ArchetypeTownsfolk
 ArchetypeHuman
 {
 	Type MonsterArchetype
+	BehaviorStack StackTownsfolk
 	ArchetypeName Human
 	FactionName Town
 	Npc 1

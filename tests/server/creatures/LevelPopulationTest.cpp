@@ -183,7 +183,7 @@ std::string RecordedRun()
 // when the town got its merchant, gambler, guard seller and stashes, and when the levels got walls
 // inside their blocks and the blocks round gates stopped spawning, which change what a seed
 // populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 14672679563745300853ull;
+constexpr std::uint64_t kRecordedRun = 17812230593381932903ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
