@@ -217,20 +217,6 @@ ArchetypeTownsfolk
 	Attachment AttachmentTorch
 }
 
-// The one bestiary kind that every death by a townsman or covenant member counts for; never spawned.
-ArchetypeHuman
-{
-	Type MonsterArchetype
-	BehaviorStack StackTownsfolk
-	ArchetypeName Human
-	FactionName Town
-	Npc 1
-	CanBeSpawned 0
-	InitChance 0
-	SpawnChance 0
-	CanBeQuestGoal 0
-}
-
 // Keeps its distance and shoots.
 ArchetypeArcher
 {
@@ -843,12 +829,12 @@ ActivityRest
 	ContinueTime 120
 }
 
-// What a covenant member is doing while it tells of a unique kill; never chosen on its own.
+// Telling of one's deeds: what a covenant member does after a unique kill, and now and then besides.
 ActivityBrag
 {
 	Type Activity
 	Base ActivityBase
-	UseWeight 0
+	UseWeight 0.5
 	HappinessChange 2
 	ContinueTime 30
 }

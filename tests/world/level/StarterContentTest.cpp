@@ -208,7 +208,7 @@ TEST_F(StarterContentTest, EveryLevelIsOneRegionWithWallsThatJoinsItsOpeningsAnd
 // Entries the code finds by their names, not through another entry's key.
 TEST_F(StarterContentTest, EntriesLookedUpByNameExist)
 {
-    for (const char* name : {"Beam", "BaseItemDoor", "ActivityBrag", "ArchetypeHuman", "ClassPlayer", "GameSystem",
+    for (const char* name : {"Beam", "BaseItemDoor", "ActivityBrag", "ClassPlayer", "GameSystem",
                              "CombatSystem", "SpawnSystem", "FactionSystem", "UISystem", "Money", "ObjectGate",
                              "ObjectGateMain", "ObjectTownGate", "ObjectSecretGate", "ObjectSecretGateReturn",
                              "BaseShield", "BaseCape", "ChestRewardMedium", "MonsterAttributesNpcBase", "Weather",
