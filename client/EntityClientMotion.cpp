@@ -6,7 +6,9 @@
 #include "client/GameClient.h"
 #include "core/math/Angles.h"
 #include "gamedata/GameData.h"
+#include "content/ModelResource.h"
 #include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +204,18 @@ float EntityClient::GetOpacity() const
 void EntityClient::Update(float dt)
 {
     EntityBase::Update(dt);
+    // Its light for the frame; the local player's own light is the player client's.
+    const bool dead = GetMaxHealth() > 0 && GetHealth() <= 0;
+    if (g_lightingSystem && !IsHidden() && !IsLocalPlayer() && !dead && lightFalloff > 0.0f &&
+        (lightColor[0] > 0.0f || lightColor[1] > 0.0f || lightColor[2] > 0.0f))
+    {
+        WorldPos3 at = WorldPos3::FromWorldPos2(WorldPos2::Offset(position, Vec2(lightOffset[0], lightOffset[1])));
+        at.z = lightOffset[2];
+        if (const ModelResource* model = GetModelResource())
+            at.z += model->m_zOffset;
+        g_lightingSystem->AddEntityLight(at, Vec3(lightColor[0], lightColor[1], lightColor[2]), lightFalloff,
+                                         uint32_t(std::max(lightType, 0)));
+    }
     for (DamageEvent& event : damageEvents)
         event.age += dt;
     while (!damageEvents.empty())

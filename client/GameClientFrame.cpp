@@ -20,6 +20,7 @@
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "sound/SoundSystem.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -172,11 +173,20 @@ void GameClient::UpdateScreenShake(float step)
 
 void GameClient::UpdateSunLight(float frameTime)
 {
-    // The sun stands over the local player (level 0 without one); the world's own sun colour and
-    // direction per level and time of day, and the weather's darkening, are not mirrored yet.
+    // The sun stands over the local player (level 0 without one), in the colour of the level's sun at
+    // the hour (its area's day and night colours), dimmed by the world's lighting factor; white while
+    // the level has no layout. The sun's direction and the weather's darkening are not mirrored yet.
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
     const WorldPos2 at = player && player->position.cell >= 0 ? player->position : WorldPos2(0, 0.0f, 0.0f);
-    const float target[3] = {m_state.sunLightFactor, m_state.sunLightFactor, m_state.sunLightFactor};
+    Vec3 sun(1.0f, 1.0f, 1.0f);
+    if (g_world && g_world->IsLevelGenerated(at.cell))
+    {
+        Vec3 sunPosition;
+        float ambient = 0.0f;
+        g_world->GetLightAt(at, m_state.timeOfDay, sun, sunPosition, ambient);
+    }
+    const float target[3] = {sun.x * m_state.sunLightFactor, sun.y * m_state.sunLightFactor,
+                             sun.z * m_state.sunLightFactor};
     const float transition = 0.0f; // the level's sun transition time, 0 without a level mirror
     if (target[0] != m_sunColor[0] || target[1] != m_sunColor[1] || target[2] != m_sunColor[2])
     {

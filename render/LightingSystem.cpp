@@ -125,6 +125,11 @@ void LightingSystem::AddLightOfType(uint32_t type, const WorldPos3& position, co
     AddLight(position, colour, radius, type, force, value);
 }
 
+void LightingSystem::AddEntityLight(const WorldPos3& position, const Vec3& colour, float radius, uint32_t type)
+{
+    AddLightOfType(type, position, colour, radius, false, EntityLightAmbientPercent);
+}
+
 void LightingSystem::AddModelLight(const ResourceHandle& model, const WorldPos2& position)
 {
     if (Paused() || !model.IsValid())

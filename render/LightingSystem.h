@@ -77,6 +77,9 @@ public:
     void AddLightOfType(uint32_t type, const WorldPos3& position, const Vec3& colour, float radius, bool force,
                         float value);
     void AddModelLight(const ResourceHandle& model, const WorldPos2& position);
+    // An entity's light for this frame (a torch, a drake's glow): type, colour and radius are the
+    // entity's; the value is "EntityLightAmbientPercent". Not while paused.
+    void AddEntityLight(const WorldPos3& position, const Vec3& colour, float radius, uint32_t type);
     void SetLight(int index, const WorldPos3& position, const Vec3& colour, float radius, uint32_t type,
                   float value);
     int FindLightToReplace(const WorldPos3& position, uint32_t type) const;

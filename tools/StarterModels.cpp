@@ -431,22 +431,84 @@ std::string HumanoidDefinition(const std::vector<AnimationSpec>& animations)
     return text + "}\n";
 }
 
-Rgba BodyTexel(int x, int y)
+// One look of the humanoid: the cloth of the body surface and the face of the head surface. Each kind
+// of creature a player meets wears its own, so a foe is told from a friend at a glance.
+struct HumanoidLook
 {
-    // Cloth with a darker band and stitched edges.
-    const bool band = (y / 4) % 4 == 1;
-    const bool edge = x == 0 || y == 0 || x == kTextureSize - 1 || y == kTextureSize - 1;
-    const float shade = edge ? 0.55f : band ? 0.75f : 1.0f;
-    return {Byte(0.35f * shade), Byte(0.42f * shade), Byte(0.62f * shade), 255};
+    const char* name;   // skin file "<name>.skn"; "humanoid" is the model's own skin
+    const char* what;   // who wears it
+    float cloth[3];     // the body's main colour
+    float band[3];      // the belt and sleeve band
+    float face[3];      // the head's skin
+    float eyes[3];
+    bool mask;          // a dark cloth across the eyes
+    bool bones;         // ribs on the body, hollow sockets for eyes
+};
+
+const HumanoidLook kLooks[] = {
+    {"humanoid", "the adventurer", {0.35f, 0.42f, 0.62f}, {0.26f, 0.31f, 0.47f}, {0.86f, 0.68f, 0.54f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"warrior", "the warrior", {0.30f, 0.50f, 0.85f}, {0.85f, 0.70f, 0.20f}, {0.86f, 0.68f, 0.54f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"ranger", "the ranger", {0.20f, 0.55f, 0.30f}, {0.45f, 0.32f, 0.18f}, {0.86f, 0.68f, 0.54f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"mage", "the mage", {0.50f, 0.28f, 0.72f}, {0.90f, 0.85f, 0.55f}, {0.86f, 0.68f, 0.54f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"outlaw", "outlaws", {0.55f, 0.12f, 0.10f}, {0.10f, 0.08f, 0.08f}, {0.72f, 0.55f, 0.42f},
+     {0.95f, 0.85f, 0.30f}, true, false},
+    {"townsfolk", "townsfolk", {0.66f, 0.52f, 0.30f}, {0.36f, 0.50f, 0.26f}, {0.90f, 0.72f, 0.58f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"guard", "the town's guards", {0.62f, 0.64f, 0.68f}, {0.70f, 0.16f, 0.14f}, {0.86f, 0.68f, 0.54f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"undead", "the undead", {0.55f, 0.60f, 0.48f}, {0.22f, 0.24f, 0.20f}, {0.86f, 0.86f, 0.78f},
+     {0.05f, 0.05f, 0.05f}, false, true},
+    {"elder", "the town's elders, healers and teachers", {0.86f, 0.84f, 0.78f}, {0.30f, 0.40f, 0.70f},
+     {0.84f, 0.70f, 0.60f}, {0.12f, 0.12f, 0.16f}, false, false},
+    {"merchant", "traders", {0.18f, 0.42f, 0.36f}, {0.90f, 0.74f, 0.22f}, {0.88f, 0.70f, 0.56f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"smith", "smiths", {0.36f, 0.26f, 0.18f}, {0.12f, 0.12f, 0.12f}, {0.80f, 0.60f, 0.46f},
+     {0.12f, 0.12f, 0.16f}, false, false},
+    {"hunter", "bowmen of the wilds", {0.34f, 0.38f, 0.16f}, {0.46f, 0.30f, 0.16f}, {0.78f, 0.60f, 0.46f},
+     {0.12f, 0.12f, 0.16f}, true, false},
+    {"warlord", "warlords", {0.12f, 0.10f, 0.10f}, {0.86f, 0.62f, 0.16f}, {0.70f, 0.52f, 0.40f},
+     {0.95f, 0.25f, 0.15f}, false, false},
+    {"beast", "wolves and leapers", {0.44f, 0.42f, 0.40f}, {0.30f, 0.28f, 0.26f}, {0.52f, 0.50f, 0.48f},
+     {0.95f, 0.75f, 0.20f}, false, false},
+    {"drake", "drakes", {0.24f, 0.46f, 0.20f}, {0.90f, 0.46f, 0.12f}, {0.30f, 0.52f, 0.24f},
+     {0.98f, 0.80f, 0.10f}, false, false},
+    {"imp", "imps", {0.78f, 0.26f, 0.10f}, {0.36f, 0.08f, 0.06f}, {0.86f, 0.34f, 0.16f},
+     {1.00f, 0.90f, 0.20f}, false, false},
+    {"cultist", "casters and cultists", {0.16f, 0.14f, 0.20f}, {0.62f, 0.12f, 0.52f}, {0.76f, 0.66f, 0.60f},
+     {0.80f, 0.20f, 0.90f}, false, false},
+};
+
+Rgba Colour(const float (&c)[3], float shade)
+{
+    return {Byte(c[0] * shade), Byte(c[1] * shade), Byte(c[2] * shade), 255};
 }
 
-Rgba HeadTexel(int x, int y)
+Rgba BodyTexel(const HumanoidLook& look, int x, int y)
+{
+    // Cloth with a band and stitched edges; the undead show their ribs through it.
+    const bool edge = x == 0 || y == 0 || x == kTextureSize - 1 || y == kTextureSize - 1;
+    if (look.bones && !edge && y % 6 < 2 && x > 4 && x < kTextureSize - 5)
+        return Colour(look.face, 0.95f);
+    if ((y / 4) % 4 == 1)
+        return Colour(look.band, edge ? 0.7f : 1.0f);
+    return Colour(look.cloth, edge ? 0.55f : 1.0f);
+}
+
+Rgba HeadTexel(const HumanoidLook& look, int x, int y)
 {
     const bool eye = y >= 12 && y <= 15 && ((x >= 9 && x <= 12) || (x >= 19 && x <= 22));
-    if (eye)
-        return {30, 30, 40, 255};
+    if (eye || (look.bones && y >= 11 && y <= 16 && ((x >= 8 && x <= 13) || (x >= 18 && x <= 23))))
+        return Colour(look.eyes, 1.0f);
+    if (look.mask && y >= 10 && y <= 17)
+        return {24, 20, 20, 255};
+    if (look.bones && y >= 22 && y <= 24 && x >= 10 && x <= 21)
+        return (x % 3 == 0) ? Colour(look.face, 1.0f) : Rgba{30, 28, 26, 255};
     const float shade = 0.9f + 0.1f * std::sin(float(x + y) * 0.4f);
-    return {Byte(0.86f * shade), Byte(0.68f * shade), Byte(0.54f * shade), 255};
+    return Colour(look.face, shade);
 }
 
 void AddHumanoid(std::vector<StarterFile>& files)
@@ -483,10 +545,19 @@ void AddHumanoid(std::vector<StarterFile>& files)
                                        "0.000000 0.000000\n"
                                        "Overhead Head 0.000000 0.000000 12.000000 1.000000 0.000000 "
                                        "0.000000 0.000000\n")});
-    files.push_back(
-        {folder + "humanoid.skn", Text("dir Models/Humanoid\nsurface 0 body.tga\nsurface 1 head.tga\n")});
-    files.push_back({folder + "body.tga", Tga(kTextureSize, kTextureSize, BodyTexel)});
-    files.push_back({folder + "head.tga", Tga(kTextureSize, kTextureSize, HeadTexel)});
+    // The model's own skin keeps its texture names; every other look is "<name>Body" and "<name>Head".
+    for (const HumanoidLook& look : kLooks)
+    {
+        const bool own = std::string(look.name) == "humanoid";
+        const std::string body = own ? "body.tga" : std::string(look.name) + "Body.tga";
+        const std::string head = own ? "head.tga" : std::string(look.name) + "Head.tga";
+        files.push_back({folder + look.name + ".skn",
+                         Text("dir Models/Humanoid\nsurface 0 " + body + "\nsurface 1 " + head + "\n")});
+        files.push_back({folder + body, Tga(kTextureSize, kTextureSize,
+                                            [&look](int x, int y) { return BodyTexel(look, x, y); })});
+        files.push_back({folder + head, Tga(kTextureSize, kTextureSize,
+                                            [&look](int x, int y) { return HeadTexel(look, x, y); })});
+    }
 }
 
 // ---- the sword and the shadow ----------------------------------------------------------------------

@@ -332,6 +332,12 @@ AreaTownBase
 	FaceNpcsTowardsTownCenter 1
 	HuntingMult 0
 	ForagingMult 0.5
+	// A low, warm evening sun over the streets and a blue night: the torches light pools of their own.
+	DaySunColor Wheat
+	DaySunIntensity 0.55
+	NightSunColor LightSteelBlue
+	NightSunIntensity 0.4
+	SunAmbientPercent 0.3
 }
 
 AreaHomeTown
@@ -340,8 +346,9 @@ AreaHomeTown
 	AreaFileName Levels/HomeTown.ara
 	Name "Home Town"
 	SpawnGate 1
-	// Outlaws prowl the streets of the first town: the first fights wait right outside the door, in
-	// most of the four blocks round the start (a block is 320 units, the view about 1200 across).
+	// Outlaws prowl the streets of the first town, but none stands in reach of a new player: the
+	// start's gate sets its band down a short walk away (ObjectGateMain), and the blocks round the
+	// gates spawn none ("MinSpawnDistFromGates"); most of the others hold one.
 	MonsterSpawn ArchetypeOutlaw
 	NumMonsterTypesToUse 1
 	NpcSpawnChance 0
@@ -563,6 +570,11 @@ AreaCrypt
 	AreaFileName Levels/Crypt.ara
 	Name Crypt
 	SpawnChance 1
+	// The cold light of the tombs.
+	DaySunColor SlateBlue
+	DaySunIntensity 0.45
+	NightSunColor SlateBlue
+	NightSunIntensity 0.45
 }
 
 AreaMine

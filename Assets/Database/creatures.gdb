@@ -95,6 +95,7 @@ MonsterOutlaw
 	CountAsKill 1
 	Name Outlaw
 	Archetype ArchetypeOutlaw
+	SkinName Models/Humanoid/outlaw.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 30
@@ -106,6 +107,7 @@ MonsterOutlawCaptain
 	CountAsKill 1
 	Name "Outlaw Captain"
 	Archetype ArchetypeOutlaw
+	SkinName Models/Humanoid/outlaw.skn
 	Rarity Rare
 	CanBeGuard 1
 	MinLevel 8
@@ -118,6 +120,7 @@ MonsterWhelp
 	CountAsKill 1
 	Name Whelp
 	Archetype ArchetypeDrake
+	SkinName Models/Humanoid/drake.skn
 	Rarity Uncommon
 	MinLevel 5
 	MaxLevel 35
@@ -131,6 +134,7 @@ MonsterDrake
 	CountAsKill 1
 	Name Drake
 	Archetype ArchetypeDrake
+	SkinName Models/Humanoid/drake.skn
 	Rarity VeryRare
 	UniqueVersion MonsterDrakeMother
 	MinLevel 15

@@ -234,9 +234,8 @@ ArchetypeTownsfolk
 	MoraleSourceRange 100
 	PickupItemType ItemSword
 	Male 1
-	LightIntensity 0.5
-	LightColor Orange
-	LightType Normal
+	// The torch they carry is for the look: the town's lamps light the streets, and a pool of light
+	// that walks with every townsman would keep the whole view moving.
 	Attachment AttachmentTorch
 }
 
@@ -410,6 +409,7 @@ MonsterZombie
 	Type MonsterType
 	Name Zombie
 	Archetype Zombie
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 30
@@ -437,6 +437,7 @@ MonsterZombieParasite
 	Type MonsterType
 	Name "Zombie Parasite"
 	Archetype ZombieParasite
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -449,6 +450,7 @@ MonsterSkeleton
 	Type MonsterType
 	Name Skeleton
 	Archetype ArchetypeUndead
+	SkinName Models/Humanoid/undead.skn
 	Rarity Common
 	MinLevel 3
 	MaxLevel 50
@@ -462,6 +464,7 @@ MonsterWolf
 	Name Wolf
 	PluralName Wolves
 	Archetype ArchetypeBeast
+	SkinName Models/Humanoid/beast.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 25
@@ -476,6 +479,7 @@ MonsterVillager
 	Type MonsterType
 	Name Villager
 	Archetype ArchetypeTownsfolk
+	SkinName Models/Humanoid/townsfolk.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -504,6 +508,7 @@ MonsterMagpie
 	Type MonsterType
 	Name "Old Pell"
 	Archetype ArchetypeMagpie
+	SkinName Models/Humanoid/townsfolk.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -534,6 +539,7 @@ MonsterHedgeWitch
 	Type MonsterType
 	Name "Hedge Witch"
 	Archetype ArchetypeHedgeWitch
+	SkinName Models/Humanoid/elder.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -545,6 +551,7 @@ MonsterArcher
 	Type MonsterType
 	Name Bowman
 	Archetype ArchetypeArcher
+	SkinName Models/Humanoid/hunter.skn
 	Rarity Normal
 	MinLevel 3
 	MaxLevel 40
@@ -558,6 +565,7 @@ MonsterCultist
 	Type MonsterType
 	Name Cultist
 	Archetype ArchetypeCaster
+	SkinName Models/Humanoid/cultist.skn
 	Rarity Uncommon
 	MinLevel 6
 	MaxLevel 45
@@ -574,6 +582,7 @@ MonsterWarlord
 	Type MonsterType
 	Name Warlord
 	Archetype ArchetypeBoss
+	SkinName Models/Humanoid/warlord.skn
 	Rarity Rare
 	Level 12
 	SpawnChance 0.2
@@ -843,6 +852,16 @@ ActivityRest
 	UseWeight 2
 	HappinessChange 2
 	ContinueTime 120
+}
+
+// Telling of one's deeds: what a covenant member does after a unique kill, and now and then besides.
+ActivityBrag
+{
+	Type Activity
+	Base ActivityBase
+	UseWeight 0.5
+	HappinessChange 2
+	ContinueTime 30
 }
 
 ActivityGamble
@@ -1199,6 +1218,7 @@ MonsterSummoner
 	Type MonsterType
 	Name Summoner
 	Archetype ArchetypeSummoner
+	SkinName Models/Humanoid/cultist.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 40
@@ -1211,6 +1231,7 @@ MonsterImp
 	Type MonsterType
 	Name Imp
 	Archetype ArchetypeImp
+	SkinName Models/Humanoid/imp.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -1224,6 +1245,7 @@ MonsterNecromancer
 	Type MonsterType
 	Name Necromancer
 	Archetype ArchetypeNecromancer
+	SkinName Models/Humanoid/cultist.skn
 	Rarity Uncommon
 	MinLevel 4
 	MaxLevel 45
@@ -1236,6 +1258,7 @@ MonsterLeaper
 	Type MonsterType
 	Name Leaper
 	Archetype ArchetypeLeaper
+	SkinName Models/Humanoid/beast.skn
 	Rarity Normal
 	MinLevel 2
 	MaxLevel 30
@@ -1249,6 +1272,7 @@ MonsterGhoul
 	Type MonsterType
 	Name Ghoul
 	Archetype ArchetypeGhoul
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 3
 	MaxLevel 40

@@ -83,6 +83,10 @@ ObjectGateMain
 	// Set down with a new world beside the player's start.
 	AdditionalSpawn ObjectTorchFlicker
 	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectLampStreet
+	AdditionalSpawnOffset "-200 140"
+	AdditionalSpawn ObjectLampStreet
+	AdditionalSpawnOffset "220 -160"
 	AdditionalSpawn ObjectTriggerStartPlate
 	AdditionalSpawnOffset "-110 -80"
 	AdditionalSpawn TrapStartPlate
@@ -93,6 +97,22 @@ ObjectGateMain
 	AdditionalSpawnOffset "220 160"
 	AdditionalSpawn MonsterHedgeWitch
 	AdditionalSpawnOffset "-220 160"
+	// The first fights: two bands of outlaws a short walk from the gate, beyond an outlaw's notice
+	// (120 units) and its strolls from home (120 more), and a third one further off.
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "340 -60"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "380 20"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "400 -100"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "-360 -120"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "-400 -60"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "40 -380"
+	AdditionalSpawn MonsterOutlaw
+	AdditionalSpawnOffset "520 300"
 }
 
 // The hidden way into a secret level, and the way back out.
@@ -144,6 +164,22 @@ ObjectBaseTorch
 	LightFalloff 60
 }
 
+// A street lamp: a steady pool of warm light on the ground, no flame to see or put out.
+ObjectLampStreet
+{
+	Type Object
+	ModelName Wisp/wisp.mdl
+	HideModel 1
+	LightColor Wheat
+	LightFalloff 160
+	LightHeight 40
+	TakeNoDamage 1
+	CanBeSelected 0
+	HoldPosition 1
+	Solid 0
+	CollisionMask Ghost
+}
+
 // The torch by the start: it flickers, a good rain or a gale puts it out, fire lights it and frost
 // puts it out, anyone may switch it, and a blow smashes it into a small chest.
 ObjectTorchFlicker
@@ -153,10 +189,12 @@ ObjectTorchFlicker
 	ModelName Wisp/wisp.mdl
 	Lensflare torch.flr
 	LightColor Orange
-	LightFalloff 90
+	// A flame's glow on the ground right round it: a flickering light changes all of its pool, and
+	// the lamps light the street.
+	LightFalloff 25
 	LightHeight 20
 	FlickerTime 0.15
-	FlickerIntensity 0.35
+	FlickerIntensity 0.1
 	FlickerMaxDistance 10
 	MaxRain 1.2
 	MaxWind 8

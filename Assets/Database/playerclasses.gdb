@@ -4,6 +4,7 @@
 ClassWarrior
 {
 	Base ClassPlayer
+	SkinName Models/Humanoid/warrior.skn
 	Name Warrior
 	Desc "$$ClassWarriorDesc$$"
 	BaseClass ClassPlayer
@@ -36,6 +37,7 @@ ClassWarrior
 ClassRanger
 {
 	Base ClassPlayer
+	SkinName Models/Humanoid/ranger.skn
 	Name Ranger
 	Desc "$$ClassRangerDesc$$"
 	BaseClass ClassPlayer
@@ -56,6 +58,7 @@ ClassRanger
 ClassMage
 {
 	Base ClassPlayer
+	SkinName Models/Humanoid/mage.skn
 	Name Mage
 	Desc "$$ClassMageDesc$$"
 	BaseClass ClassPlayer

@@ -94,6 +94,17 @@ ProjectileChainLink
 	Explosion Effects/hitLightning.mdl
 }
 
+// The plain beam, the one looked up by its name: a short-lived link between a source and a target.
+Beam
+{
+	Type Projectile
+	ProjectileType Beam
+	Life 0.5
+	DestTag chest
+	ModelName Wisp/wisp.mdl
+	Explosion Effects/hitLightning.mdl
+}
+
 // The weather's bolt from the sky, between the strike's two markers.
 ProjWeatherLightningBolt
 {

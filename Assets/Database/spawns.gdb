@@ -93,8 +93,10 @@ SpawnSystem
 	MaxNormalItemLevel 100
 	ExtraSetItemChance 0.3
 
-	// Where nothing spawns: near gates and covenant homes.
-	MinSpawnDistFromGates 120
+	// Where nothing spawns: near gates and covenant homes. A block whose middle lies within 330 of a
+	// gate (a block is 320) holds no monsters, so one who comes through a gate, the new player too, is
+	// not set upon at once.
+	MinSpawnDistFromGates 330
 	MinSpawnDistFromPlanets 0
 	MinSpawnDistFromCovenants 160
 	SecretMinLevel 5

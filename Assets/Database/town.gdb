@@ -17,6 +17,7 @@ MonsterTownWarmaster
 	Type MonsterType
 	Name "Captain Orla"
 	Archetype ArchetypeTownWarmaster
+	SkinName Models/Humanoid/elder.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -42,6 +43,7 @@ MonsterTownApothecary
 	Type MonsterType
 	Name "Mother Vess"
 	Archetype ArchetypeTownApothecary
+	SkinName Models/Humanoid/elder.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -82,6 +84,7 @@ MonsterTownSteward
 	Type MonsterType
 	Name "Steward Hale"
 	Archetype ArchetypeTownSteward
+	SkinName Models/Humanoid/elder.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -107,6 +110,7 @@ MonsterTownMerchant
 	Type MonsterType
 	Name "Dorrin"
 	Archetype ArchetypeTownMerchant
+	SkinName Models/Humanoid/merchant.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -150,6 +154,7 @@ MonsterTownWeaponsmith
 	Type MonsterType
 	Name "Brannoc"
 	Archetype ArchetypeTownWeaponsmith
+	SkinName Models/Humanoid/smith.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -189,6 +194,7 @@ MonsterTownArmorer
 	Type MonsterType
 	Name "Ysolde"
 	Archetype ArchetypeTownArmorer
+	SkinName Models/Humanoid/smith.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -229,6 +235,7 @@ MonsterTownGuard
 	Type MonsterType
 	Name "Town Guard"
 	Archetype ArchetypeTownGuard
+	SkinName Models/Humanoid/guard.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -262,6 +269,7 @@ MonsterTownGambler
 	Type MonsterType
 	Name "Sly Perrin"
 	Archetype ArchetypeTownGambler
+	SkinName Models/Humanoid/merchant.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100
@@ -301,6 +309,7 @@ MonsterTownTutor
 	Type MonsterType
 	Name "Old Tam"
 	Archetype ArchetypeTownTutor
+	SkinName Models/Humanoid/elder.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100

@@ -78,6 +78,7 @@ MonsterGargoyle
 	Type MonsterType
 	Name $$MonsterGargoyleName$$
 	Archetype ArchetypeGargoyle
+	SkinName Models/Humanoid/undead.skn
 	Rarity Normal
 	MinLevel 1
 	MaxLevel 100

@@ -3,6 +3,7 @@
 #include "client/EntityClient.h"
 
 #include "gamedata/GameData.h"
+#include "render/LightingSystem.h"
 #include "support/ScopedGameClient.h"
 
 #include <gtest/gtest.h>
@@ -134,3 +135,44 @@ TEST_F(EntityClientMotionTest, ATimedStateOfKindEightSurvivesDeath)
     EXPECT_TRUE(entity.damageEvents.empty());
 }
 } // namespace
+
+// A torch, a glowing drake: the mirror's light joins the frame's lights, raised by its offset; a hidden
+// or dead mirror, or one without a light, adds none.
+TEST_F(EntityClientMotionTest, AMirrorsLightJoinsTheFrameUnlessItIsHiddenOrDead)
+{
+    LightingSystem lights;
+    lights.SetMaxLights(8);
+    LightingSystem* saved = g_lightingSystem;
+    g_lightingSystem = &lights;
+    entity.lightColor[0] = 1.0f;
+    entity.lightColor[1] = 0.5f;
+    entity.lightFalloff = 40.0f;
+    entity.lightOffset[0] = 3.0f;
+    entity.lightOffset[2] = 20.0f;
+    entity.Update(0.05f);
+    ASSERT_EQ(lights.Count(), 1);
+    EXPECT_EQ(lights.Light(0).type, uint32_t(DynamicLight::Point));
+    EXPECT_EQ(lights.Light(0).colour, Vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_FLOAT_EQ(lights.Light(0).position.z, 20.0f);
+    EXPECT_FLOAT_EQ(lights.Light(0).position.x, 3.0f); // the mirror stands at 0 0
+
+    const auto count = [&](auto change) {
+        EntityClient other;
+        other.position.SetValid(WorldPos2(0, 0.0f, 0.0f));
+        other.lightColor[0] = 1.0f;
+        other.lightFalloff = 40.0f;
+        change(other);
+        lights.ClearLights();
+        other.Update(0.05f);
+        return lights.Count();
+    };
+    EXPECT_EQ(count([](EntityClient&) {}), 1);
+    EXPECT_EQ(count([](EntityClient& e) { e.flags |= EntityBase::kFlagHidden; }), 0);
+    EXPECT_EQ(count([](EntityClient& e) { e.lightFalloff = 0.0f; }), 0);
+    EXPECT_EQ(count([](EntityClient& e) {
+                  e.maxHealth = 10;
+                  e.SetHealth(0);
+              }),
+              0);
+    g_lightingSystem = saved;
+}

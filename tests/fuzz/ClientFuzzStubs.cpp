@@ -52,3 +52,4 @@ bool GraphicsSystem::HasProjectedShadows() const { return false; }
 void GraphicsSystem::AddTextEventDefault(const std::string&) {}
 float GraphicsSystem::GetTextEventsTime() const { return 0.0f; }
 WorldPos3 LightingSystem::GetStarLightPosition() const { return WorldPos3(); }
+void LightingSystem::AddEntityLight(const WorldPos3&, const Vec3&, float, uint32_t) {}

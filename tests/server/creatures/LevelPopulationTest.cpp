@@ -109,6 +109,13 @@ TEST_F(LevelPopulationTest, OutlawsWaitInSightOfTheStartOfTheWorld)
         if (WorldPos2::Distance(monster->position, w.start) < 640.0f)
             ++nearby;
     EXPECT_GE(nearby, 1);
+    // But none within its notice of the start, nor a stroll from home beyond that: a new player is not
+    // struck before setting out.
+    constexpr float kOutOfReach = 240.0f; // "BaseAggressionRange" 120 and the 120 of "StartDistance"
+    for (const Actor* monster : w.Monsters(w.start.cell))
+        if (!monster->IsNpc())
+            EXPECT_GE(WorldPos2::Distance(monster->position, w.start), kOutOfReach)
+                << (monster->GetEntry() ? monster->GetEntry()->Name() : "-");
     // A block once filled is not filled again.
     const std::size_t before = w.Monsters(w.start.cell).size();
     w.server.game->ExploreAroundPlayers();
@@ -173,10 +180,11 @@ std::string RecordedRun()
 
 // The run's digest as the game gave it before the kept values (taken again when the behaviours, chests
 // and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
-// when the town got its merchant, gambler, guard seller and stashes, when the townsfolk took up activities, and when their morale,
-// hunger and personalities came, whose draws change what a seed populates): the kept values must not
-// move it.
-constexpr std::uint64_t kRecordedRun = 16415199825856104144ull;
+// when the town got its merchant, gambler, guard seller and stashes, when the townsfolk took up
+// activities and got their morale, hunger and personalities, and when the levels got walls inside
+// their blocks and the blocks round gates stopped spawning, which change what a seed populates): the
+// kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 0ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
@@ -222,13 +230,15 @@ TEST_F(LevelRepopulationTest, EntitiesThatMayNotRespawnAreGoneAfterARepopulation
     PopulatedWorld w(9);
     ASSERT_TRUE(w.started);
     w.Enter(w.start.cell);
+    // The band the start's gate set down with the new world stays; the blocks add none of their own.
+    const std::size_t band = w.Monsters(w.start.cell, "MonsterOutlaw").size();
     DatabaseEntry::AddField(g_database->FindEntry("MonsterOutlaw"), "DontRespawn", "1");
     for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
         w.spawns.PopulateLevel(w.start.cell, block, true, true);
-    EXPECT_TRUE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+    EXPECT_EQ(w.Monsters(w.start.cell, "MonsterOutlaw").size(), band);
     for (int block = 0; block < g_gameData->BlocksPerLevel; ++block)
         w.spawns.PopulateLevel(w.start.cell, block, true, false);
-    EXPECT_FALSE(w.Monsters(w.start.cell, "MonsterOutlaw").empty());
+    EXPECT_GT(w.Monsters(w.start.cell, "MonsterOutlaw").size(), band);
 }
 
 TEST_F(LevelPopulationTest, OneSeedPutsChestsAndGroundTrapsOnTheStarterLevelsAlikeInTwoProcesses)

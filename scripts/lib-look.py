@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""lib-look.py IMAGE WIDTH HEIGHT "R G B": what a screenshot of a level shows, for the play checks, as
+"key value..." lines:
+  walls Q1 Q2 Q3 Q4   share of each quarter of the view (above the HUD) in the hue of the wall
+                      texture's average colour R G B
+  light DARK BRIGHT   mean brightness (0-255) of the darkest and the brightest tenth of the floor (the
+                      view but its walls, flares and texts), in cells of 40 x 40 pixels
+  player R G B        main colour (in steps of 32) of the 64 x 64 box at the centre, floor left out
+  foe X Y R G B       the 64 x 64 box round the nearest outlaw (their red cloth) and its main colour;
+                      "foe none" when none is in view
+Only the standard library: ImageMagick's convert gives the pixels."""
+import subprocess
+import sys
+from collections import Counter
+
+STEP = 4          # the screenshot is read at a quarter of its size
+HUD_SHARE = 0.78  # the view above the HUD's bars and slots
+FLOOR_SHARE = 0.6       # the commonest colours, together this much of the view, are the floor
+LOOK_FLOOR_SHARE = 0.9  # as much, for a creature's look
+WALL_HUE_TOLERANCE = 0.045  # of a channel's share of the colour
+
+
+def main():
+    image, width, height, wall_colour = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    w, h = width // STEP, height // STEP
+    raw = subprocess.run(["convert", image, "-scale", "%dx%d!" % (w, h), "-depth", "8", "rgb:-"],
+                         capture_output=True, check=True).stdout
+    px = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+    view_h = int(h * HUD_SHARE)
+    quant = lambda c: (c[0] // 32, c[1] // 32, c[2] // 32)
+    at = lambda x, y: px[y * w + x]
+    view = [(x, y) for y in range(view_h) for x in range(w)]
+    common = Counter(quant(at(x, y)) for x, y in view)
+    floor, covered = set(), 0
+    for colour, count in common.most_common():
+        if covered >= FLOOR_SHARE * len(view):
+            break
+        floor.add(colour)
+        covered += count
+    # Walls: samples of the wall's hue (its share of each channel, so that light and shade keep it),
+    # read from the wall texture's average colour.
+    ref = [float(v) for v in wall_colour.split()]
+    ref = [v / sum(ref) for v in ref]
+    def walled(c):
+        total = float(sum(c))
+        return total >= 90 and max(abs(c[k] / total - ref[k]) for k in range(3)) <= WALL_HUE_TOLERANCE
+    shares = []
+    for k in range(4):
+        xs = range(0, w // 2) if k % 2 == 0 else range(w // 2, w)
+        ys = range(0, view_h // 2) if k < 2 else range(view_h // 2, view_h)
+        shares.append(sum(1 for y in ys for x in xs if walled(at(x, y))) / (len(xs) * len(ys)))
+    print("walls " + " ".join("%.3f" % s for s in shares))
+
+    cell = 40 // STEP
+    means = []
+    for cy in range(0, view_h - cell + 1, cell):
+        for cx in range(0, w - cell + 1, cell):
+            # The floor: every sample but the walls' and the pale of flares and texts.
+            v = [sum(at(x, y)) / 3.0 for y in range(cy, cy + cell) for x in range(cx, cx + cell)
+                 if not walled(at(x, y)) and max(at(x, y)) < 200]
+            if len(v) * 2 > cell * cell:
+                means.append(sum(v) / len(v))
+    means.sort()
+    tenth = max(1, len(means) // 10)
+    print("light %.1f %.1f" % (sum(means[:tenth]) / tenth, sum(means[-tenth:]) / tenth) if means else "light 0 0")
+
+    box = 64 // STEP
+    # For a creature's look, the floor is every colour of most of the view.
+    look_floor, covered = set(), 0
+    for colour, count in common.most_common():
+        if covered >= LOOK_FLOOR_SHARE * len(view):
+            break
+        look_floor.add(colour)
+        covered += count
+
+    def main_colour(cx, cy):
+        # The floor, the walls, and the pale of the flares and of texts are nobody's look.
+        c = Counter(q for y in range(max(0, cy - box // 2), min(view_h, cy + box // 2))
+                    for x in range(max(0, cx - box // 2), min(w, cx + box // 2))
+                    for q in [quant(at(x, y))] if q not in look_floor and min(q) < 5 and not walled(at(x, y)))
+        return c.most_common(1)[0][0] if c else (-1, -1, -1)
+
+    print("player %d %d %d" % main_colour(w // 2, h // 2))
+    red = lambda c: c[0] > 35 and c[0] > 3.0 * max(c[1], 1) and c[0] > 3.0 * max(c[2], 1)
+    # Red samples summed over boxes through a table of running sums.
+    sums = [[0] * (w + 1) for _ in range(view_h + 1)]
+    for y in range(view_h):
+        row = 0
+        for x in range(w):
+            row += 1 if red(at(x, y)) else 0
+            sums[y + 1][x + 1] = sums[y][x + 1] + row
+    best = None
+    for y in range(0, view_h - box, 2):
+        for x in range(0, w - box, 2):
+            cx, cy = x + box // 2, y + box // 2
+            if abs(cx - w // 2) < box and abs(cy - h // 2) < box:
+                continue  # the player's own box
+            n = sums[y + box][x + box] - sums[y][x + box] - sums[y + box][x] + sums[y][x]
+            if n >= 4:
+                d = (cx - w // 2) ** 2 + (cy - h // 2) ** 2
+                if best is None or d < best[0]:
+                    best = (d, cx, cy)
+    if best:
+        print("foe %d %d %d %d %d" % ((best[1] * STEP, best[2] * STEP) + main_colour(best[1], best[2])))
+    else:
+        print("foe none")
+
+
+if __name__ == "__main__":
+    main()
