@@ -184,7 +184,7 @@ std::string RecordedRun()
 // activities and got their morale, hunger and personalities, and when the levels got walls inside
 // their blocks and the blocks round gates stopped spawning, which change what a seed populates): the
 // kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 0ull;
+constexpr std::uint64_t kRecordedRun = 4345101760991830729ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
