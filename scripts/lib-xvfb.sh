@@ -198,7 +198,7 @@ console_gone() {
 }
 console() {
   local attempt mark closing echoed opened band="${width}x$((height / 4))+0+0" logged=0
-  grep -q '^developer [1-9]' "$user/user.cfg" 2>/dev/null && logged=1
+  grep -q '^developer [1-9]' "$(dirname "$log")/user.cfg" 2>/dev/null && logged=1
   for attempt in 1 2 3; do
     mark=$(wc -l <"$log" 2>/dev/null || echo 0)
     shot console-closed

@@ -15,6 +15,7 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UISystem.h"
 #include "ui/widgets/UITextInput.h"
+#include "ui/widgets/WidgetKeyTable.h"
 
 #include <algorithm>
 #include <string_view>
@@ -47,11 +48,7 @@ std::string ExtensionOf(const std::string& path)
 }
 
 using PickerKeyReader = void (*)(UIFilePicker& p, Tokenizer& t);
-struct PickerKey
-{
-    const char* key;
-    PickerKeyReader read;
-};
+using PickerKey = WidgetOwnKey<UIFilePicker>;
 
 // clang-format off
 const PickerKey kPickerKeys[] = {
@@ -102,18 +99,8 @@ bool UIFilePicker::IsPlainName(const std::string& name)
 
 bool UIFilePicker::ReadParameter(const std::string& key, Tokenizer& tokenizer)
 {
-    static const auto kIndex = []
-    {
-        std::unordered_map<std::string_view, PickerKeyReader, NoCaseHash, NoCaseEqual> index;
-        for (const PickerKey& entry : kPickerKeys)
-            index.emplace(entry.key, entry.read);
-        return index;
-    }();
-    if (auto found = kIndex.find(key); found != kIndex.end())
-    {
-        found->second(*this, tokenizer);
+    if (ReadWidgetOwnKey(*this, kPickerKeys, key, tokenizer))
         return false;
-    }
     return UIWidget::ReadParameter(key, tokenizer);
 }
 

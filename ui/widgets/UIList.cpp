@@ -12,6 +12,7 @@
 #include "ui/UIMenu.h"
 #include "ui/UIScrollBar.h"
 #include "ui/UISystem.h"
+#include "ui/widgets/WidgetKeyTable.h"
 
 #include <algorithm>
 #include <string_view>
@@ -41,11 +42,7 @@ std::string Code(char letter, int number)
 }
 
 using ListKeyReader = void (*)(UIList& l, Tokenizer& t);
-struct ListKey
-{
-    const char* key;
-    ListKeyReader read;
-};
+using ListKey = WidgetOwnKey<UIList>;
 
 // The list's own keys; every other key is the base widget's.
 // clang-format off
@@ -117,18 +114,8 @@ UIList::~UIList() = default;
 
 bool UIList::ReadParameter(const std::string& key, Tokenizer& tokenizer)
 {
-    static const auto kIndex = []
-    {
-        std::unordered_map<std::string_view, ListKeyReader, NoCaseHash, NoCaseEqual> index;
-        for (const ListKey& entry : kListKeys)
-            index.emplace(entry.key, entry.read);
-        return index;
-    }();
-    if (auto found = kIndex.find(key); found != kIndex.end())
-    {
-        found->second(*this, tokenizer);
+    if (ReadWidgetOwnKey(*this, kListKeys, key, tokenizer))
         return false;
-    }
     return UIWidget::ReadParameter(key, tokenizer);
 }
 

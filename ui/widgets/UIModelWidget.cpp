@@ -14,6 +14,7 @@
 #include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
+#include "ui/widgets/WidgetKeyTable.h"
 
 #include <algorithm>
 #include <string_view>
@@ -76,11 +77,7 @@ float DrawInterval(float low, float high)
 }
 
 using ModelKeyReader = void (*)(UIModelWidget& w, Tokenizer& t);
-struct ModelKey
-{
-    const char* key;
-    ModelKeyReader read;
-};
+using ModelKey = WidgetOwnKey<UIModelWidget>;
 
 // An index key: for an index outside 0...9 the value is left to be read as the next key.
 int ReadIndex(Tokenizer& t)
@@ -189,18 +186,8 @@ UIModelWidget::~UIModelWidget() = default;
 
 bool UIModelWidget::ReadParameter(const std::string& key, Tokenizer& tokenizer)
 {
-    static const auto kIndex = []
-    {
-        std::unordered_map<std::string_view, ModelKeyReader, NoCaseHash, NoCaseEqual> index;
-        for (const ModelKey& entry : kModelKeys)
-            index.emplace(entry.key, entry.read);
-        return index;
-    }();
-    if (auto found = kIndex.find(key); found != kIndex.end())
-    {
-        found->second(*this, tokenizer);
+    if (ReadWidgetOwnKey(*this, kModelKeys, key, tokenizer))
         return false;
-    }
     return UIWidget::ReadParameter(key, tokenizer);
 }
 

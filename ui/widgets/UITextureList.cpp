@@ -17,6 +17,7 @@
 #include "ui/UIScrollBar.h"
 #include "ui/UISystem.h"
 #include "ui/widgets/UIFilePicker.h"
+#include "ui/widgets/WidgetKeyTable.h"
 
 #include <algorithm>
 #include <string_view>
@@ -55,11 +56,7 @@ bool StemEndsWith(const std::string& name, const char* suffix)
 }
 
 using TextureListKeyReader = void (*)(UITextureList& l, Tokenizer& t);
-struct TextureListKey
-{
-    const char* key;
-    TextureListKeyReader read;
-};
+using TextureListKey = WidgetOwnKey<UITextureList>;
 
 // clang-format off
 const TextureListKey kTextureListKeys[] = {
@@ -104,18 +101,8 @@ UITextureList::~UITextureList() = default;
 
 bool UITextureList::ReadParameter(const std::string& key, Tokenizer& tokenizer)
 {
-    static const auto kIndex = []
-    {
-        std::unordered_map<std::string_view, TextureListKeyReader, NoCaseHash, NoCaseEqual> index;
-        for (const TextureListKey& entry : kTextureListKeys)
-            index.emplace(entry.key, entry.read);
-        return index;
-    }();
-    if (auto found = kIndex.find(key); found != kIndex.end())
-    {
-        found->second(*this, tokenizer);
+    if (ReadWidgetOwnKey(*this, kTextureListKeys, key, tokenizer))
         return false;
-    }
     return UIWidget::ReadParameter(key, tokenizer);
 }
 
