@@ -1,4 +1,5 @@
 #include "server/creatures/SpawnTestSupport.h"
+#include "server/creatures/StarterTownWorld.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -60,51 +61,10 @@ TEST_F(ActorOutfitTest, AMonsterWithRandomItemsWearsGeneratedArmourOfItsHeaviest
     EXPECT_GT(outlaw->GetStat(CharacterStat::Armor), 0);
 }
 
-namespace
-{
-// A started starter world (its town, a loaded spawn system) with a player at the gate.
-class GateWorld
-{
-public:
-    GateWorld() : server(42), m_saved(g_spawnSystem)
-    {
-        server.scoped.world.RegisterAreaResourceType();
-        g_spawnSystem = &spawns;
-        testing::internal::CaptureStderr();
-        spawns.Load();
-        Game::NewWorldSettings settings = server.Settings();
-        settings.covenantCount = 0;
-        started = server.game->StartWorld(false, false, settings, "Hero", "World");
-        testing::internal::GetCapturedStderr();
-        player = new Player;
-        player->SetPosition(g_world->playerGatePosition);
-        server.game->AddEntity(player, 0, false);
-    }
-    ~GateWorld() { g_spawnSystem = m_saved; }
-
-    // Builds the level's layout as a player entering it would.
-    void Enter(int level)
-    {
-        server.scoped.world.SetActorLevel(5000 + level, level);
-        server.scoped.world.UpdateLevels();
-    }
-
-    servertest::ScopedResourceManager resources;
-    servertest::ScopedCollisionGrid grid;
-    servertest::StarterWorldGame server;
-    SpawnSystem spawns;
-    bool started = false;
-    Player* player = nullptr;
-
-private:
-    SpawnSystem* m_saved;
-};
-} // namespace
-
 // Step 14 of a use: a guard item calls its creature beside the user, as a follower that is never saved.
 TEST_F(ActorOutfitTest, AGuardItemSummonsItsCreatureAsAFollower)
 {
-    GateWorld w;
+    StarterTownWorld w;
     ASSERT_TRUE(w.started);
     w.Enter(w.player->position.cell);
     ASSERT_TRUE(g_world->IsLevelGenerated(w.player->position.cell));

@@ -1,4 +1,5 @@
 #include "server/creatures/SpawnTestSupport.h"
+#include "server/creatures/StarterTownWorld.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -46,44 +47,6 @@ protected:
     }
 };
 
-// A started starter world with its town, a loaded spawn system and a player at the gate.
-class TownWorld
-{
-public:
-    TownWorld() : server(42), m_saved(g_spawnSystem)
-    {
-        server.scoped.world.RegisterAreaResourceType();
-        g_spawnSystem = &spawns;
-        testing::internal::CaptureStderr();
-        spawns.Load();
-        Game::NewWorldSettings settings = server.Settings();
-        settings.covenantCount = 0;
-        started = server.game->StartWorld(false, false, settings, "Hero", "World");
-        testing::internal::GetCapturedStderr();
-        auto* player = new Player;
-        player->SetPosition(g_world->playerGatePosition);
-        server.game->AddEntity(player, 0, false);
-    }
-    ~TownWorld() { g_spawnSystem = m_saved; }
-
-    std::vector<Actor*> Actors(const char* prefix) const
-    {
-        std::vector<Actor*> out;
-        for (const EntitySlot& slot : server.game->entities)
-            if (auto* actor = dynamic_cast<Actor*>(slot.entity); actor && actor->GetEntryName().rfind(prefix, 0) == 0)
-                out.push_back(actor);
-        return out;
-    }
-
-    servertest::ScopedResourceManager resources;
-    servertest::ScopedCollisionGrid grid;
-    servertest::StarterWorldGame server;
-    SpawnSystem spawns;
-    bool started = false;
-
-private:
-    SpawnSystem* m_saved;
-};
 } // namespace
 
 TEST_F(ActorUndeadTest, UnhappinessRenegadesAndEnhancementsShapeTheRise)
@@ -186,7 +149,7 @@ TEST_F(ActorUndeadTest, AZombieTurnDeletesOnceAndTheThreatStaysUnderItsCap)
 
 TEST_F(ActorUndeadTest, ADeadTownsmanRisesAsAGhostFirst)
 {
-    TownWorld w;
+    StarterTownWorld w;
     ASSERT_TRUE(w.started);
     std::vector<Actor*> town = w.Actors("MonsterTown");
     ASSERT_FALSE(town.empty());
