@@ -78,6 +78,8 @@ struct ThreadCounting
     int64_t upLimit = INT64_MIN;           // an allocation taking General's pending above this goes slow
     int64_t downLimit = INT64_MAX;         // a free taking it below this goes slow
     ShardUse use = ShardUse::None;
+    MemoryAllocationWatch watch = nullptr; // while set, every allocation takes the slow path to it
+    bool inWatch = false;                  // the watch's own allocations are not reported to it
 };
 constinit thread_local ThreadCounting t_counting;
 
@@ -177,7 +179,7 @@ void SetLimits(ThreadCounting& t)
     int64_t others = ShardPending(shard, kMemTotal) - general;
     int64_t generalHigh = shard.counters[kMemGeneral].highPending.load(std::memory_order_relaxed);
     int64_t totalHigh = shard.counters[kMemTotal].highPending.load(std::memory_order_relaxed);
-    t.upLimit = std::min(generalHigh, totalHigh - others);
+    t.upLimit = t.watch ? INT64_MIN : std::min(generalHigh, totalHigh - others);
     t.downLimit = std::max(-kFlushBytes, -kFlushBytes - others) + 1;
 }
 
@@ -249,6 +251,12 @@ void ReleaseShard()
         FlushShard(shard);
     if (t.use == ShardUse::Owned)
         SetLimits(t);
+    if (allocation && t.watch && !t.inWatch)
+    {
+        t.inWatch = true;
+        t.watch(size_t(amount), category);
+        t.inWatch = false;
+    }
 }
 
 [[gnu::always_inline]] inline void CountAllocation(int category, int32_t total)
@@ -372,6 +380,16 @@ MemoryStats MemoryStats_Get(int category)
     out.totalDeallocations = int32_t(deallocations);
     out.blocks = int32_t(allocations - deallocations);
     return out;
+}
+
+void MemoryStats_SetThreadAllocationWatch(MemoryAllocationWatch watch)
+{
+    ThreadCounting& t = t_counting;
+    if (t.use == ShardUse::None)
+        ClaimShard(t);
+    t.watch = watch;
+    if (t.use == ShardUse::Owned)
+        SetLimits(t);
 }
 
 int64_t MemoryStats_ThreadAllocations()

@@ -40,6 +40,11 @@ bool MemoryStats_Enabled();
 // allocate (a steady frame) compares before and after. Threads beyond the allocator's per-thread
 // records share one, so for them it counts the others' too.
 int64_t MemoryStats_ThreadAllocations();
+// Calls watch on each of the calling thread's counted allocations (its counted size and category)
+// until it is set to null: a test that finds a steady loop allocating asks where. Allocations made
+// inside the watch are counted but not reported to it.
+using MemoryAllocationWatch = void (*)(size_t countedSize, int category);
+void MemoryStats_SetThreadAllocationWatch(MemoryAllocationWatch watch);
 void MemoryStats_Print();
 // Registers "printmem" with the command system.
 void MemoryStats_RegisterCommands();

@@ -81,6 +81,17 @@
 #include <thread>
 #include <vector>
 
+#include <execinfo.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define LIFESTONE_HAS_SANITIZER_SYMBOLIZER 1
+#endif
+#endif
+#ifndef LIFESTONE_HAS_SANITIZER_SYMBOLIZER
+#define LIFESTONE_HAS_SANITIZER_SYMBOLIZER 0
+#endif
+
 namespace
 {
 struct FatalErrorRaised : std::runtime_error
@@ -577,6 +588,56 @@ struct StepAllocations
 };
 StepAllocations* g_stepAllocations = nullptr;
 
+// Where the counted frames allocated: the first few allocations' steps and call stacks, taken inside
+// the allocator without allocating, symbolized only when the test reports them.
+struct AllocationSites
+{
+    static constexpr int kMaxSites = 4;
+    static constexpr int kMaxFrames = 28;
+    static constexpr int kAllocatorFrames = 4; // backtrace, the watch and the allocator's own two
+    const char* step[kMaxSites] = {};
+    size_t size[kMaxSites] = {};
+    void* frames[kMaxSites][kMaxFrames] = {};
+    int depth[kMaxSites] = {};
+    int count = 0;
+
+    std::string Report() const
+    {
+        std::string out;
+        for (int i = 0; i < count && i < kMaxSites; ++i)
+        {
+            out += FormatString("allocation %d (%zu bytes) in %s:\n", i + 1, size[i], step[i] ? step[i] : "?");
+            for (int f = kAllocatorFrames; f < depth[i]; ++f)
+            {
+                char line[512] = "";
+#if LIFESTONE_HAS_SANITIZER_SYMBOLIZER
+                __sanitizer_symbolize_pc(frames[i][f], "%p %F %L", line, sizeof line);
+#else
+                std::snprintf(line, sizeof line, "%p", frames[i][f]);
+#endif
+                out += FormatString("    %s\n", line);
+            }
+        }
+        return out;
+    }
+};
+AllocationSites g_allocationSites;
+
+void RecordAllocationSite(size_t countedSize, int)
+{
+    AllocationSites& sites = g_allocationSites;
+    if (sites.count < AllocationSites::kMaxSites)
+    {
+        int i = sites.count;
+        sites.step[i] = g_stepAllocations && g_stepAllocations->current >= 0
+                            ? g_stepAllocations->names[g_stepAllocations->current]
+                            : nullptr;
+        sites.size[i] = countedSize;
+        sites.depth[i] = backtrace(sites.frames[i], AllocationSites::kMaxFrames);
+    }
+    ++sites.count;
+}
+
 // Once the game runs steadily (the menu over the background game, the window active), the frame's
 // steps reuse what the first frames made instead of taking new blocks from the heap.
 TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
@@ -599,13 +660,18 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
     }
     StepAllocations counted;
     g_stepAllocations = &counted;
+    g_allocationSites = {};
+    void* warm[4];
+    backtrace(warm, 4); // its first call loads the unwinder, which allocates
     g_appStepHook = [](const char* step) { g_stepAllocations->Enter(step); };
+    MemoryStats_SetThreadAllocationWatch(RecordAllocationSite);
     for (int i = 0; i < kCountedFrames; ++i)
     {
         ScriptedTimer::now += 16;
         App_Frame();
         counted.End();
     }
+    MemoryStats_SetThreadAllocationWatch(nullptr);
     g_appStepHook = nullptr;
     g_stepAllocations = nullptr;
 
@@ -619,7 +685,7 @@ TEST_F(AppTest, SteadyFramesAllocateNothingInTheirQuietSteps)
                              "PlatformSystem::PumpMessages", "Client::ReceiveMessages", "Client::Update",
                              "ServerHost::Update", "Localization::Update", "DebugSystem::Update",
                              "Client::Render", "Profiler::EndFrame", "Sleep"})
-        EXPECT_EQ(counted.Of(step), 0) << step << "\n" << report;
+        EXPECT_EQ(counted.Of(step), 0) << step << "\n" << report << g_allocationSites.Report();
     App_Shutdown(false);
 }
 

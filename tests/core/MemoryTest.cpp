@@ -291,3 +291,38 @@ TEST(MemoryTest, PrintmemListsTheFiveRecordsTotalFirst)
     EXPECT_NE(log.find("total memory - ", positions.back()), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+struct Watched
+{
+    size_t size;
+    int category;
+};
+std::vector<Watched>* g_watched = nullptr;
+void Watch(size_t countedSize, int category)
+{
+    g_watched->push_back({countedSize, category});
+    MemFree(MemAlloc(3, kMemMusic)); // the watch's own block is not reported to it
+}
+} // namespace
+
+TEST(MemoryTest, AThreadsAllocationWatchSeesEachCountedBlockUntilCleared)
+{
+    std::vector<Watched> seen;
+    seen.reserve(16);
+    g_watched = &seen;
+    MemoryStats_SetThreadAllocationWatch(Watch);
+    void* general = MemAlloc(100, kMemGeneral); // a General block, which is otherwise counted inline
+    void* sound = MemAlloc(5, kMemSound);
+    MemoryStats_SetThreadAllocationWatch(nullptr);
+    void* unseen = MemAlloc(1, kMemGeneral);
+    g_watched = nullptr;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].size, MemCountedSize(100));
+    EXPECT_EQ(seen[0].category, kMemGeneral);
+    EXPECT_EQ(seen[1].size, MemCountedSize(5));
+    EXPECT_EQ(seen[1].category, kMemSound);
+    for (void* p : {general, sound, unseen})
+        MemFree(p);
+}
