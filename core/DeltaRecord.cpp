@@ -131,7 +131,13 @@ int DeltaRecord::WithinBudget(int count)
 std::vector<DeltaRecord*>& DeltaRecordPool()
 {
     // Never destroyed, so records released during static destruction still have somewhere to go.
-    static std::vector<DeltaRecord*>* pool = new std::vector<DeltaRecord*>();
+    // Its full room at once: records come back in bursts, and a steady game must not grow it.
+    static std::vector<DeltaRecord*>* pool = []
+    {
+        auto* records = new std::vector<DeltaRecord*>();
+        records->reserve(DeltaRecord::kMaxPooledRecords);
+        return records;
+    }();
     return *pool;
 }
 

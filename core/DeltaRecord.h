@@ -229,6 +229,7 @@ public:
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
+    void reserve(size_t n) { m_words.reserve((n + 63) / 64); }
     void clear()
     {
         m_size = 0;
@@ -306,7 +307,8 @@ public:
     // the few fixed fields a serializer reads after its arrays were cut.
     static constexpr int kReadBudgetSlack = 256;
 
-    DeltaRecord() = default;
+    // The flags have room for every pooled record's entries, so a pooled record never grows them.
+    DeltaRecord() { changed.reserve(kMaxPooledEntries); }
     ~DeltaRecord();
     DeltaRecord(const DeltaRecord&) = delete;
     DeltaRecord& operator=(const DeltaRecord&) = delete;

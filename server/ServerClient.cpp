@@ -49,6 +49,12 @@ void ServerClient::QueueRemovedEntities(const std::vector<int>& relevantIds)
         [&](int index) { AddRemovalNotice(index); });
 }
 
+ServerClient::ServerClient()
+{
+    removalNotices.reserve(kRemovalNoticeRoom);
+    removedIndices.reserve(kRemovalNoticeRoom);
+}
+
 void ServerClient::AddRemovalNotice(int index)
 {
     if (!HasRemovalNotice(index))
@@ -71,9 +77,8 @@ void ServerClient::AckRemovedEntities(int acknowledgement)
 void ServerClient::WriteRemovedEntities(MessageBuffer& message) const
 {
     // At most one notice per index: the 13-bit count always holds them.
-    std::vector<int> indices;
-    indices.reserve(removalNotices.size());
+    removedIndices.clear();
     for (const RemovalNotice& notice : removalNotices)
-        indices.push_back(notice.index);
-    ::WriteRemovedEntities(message, indices);
+        removedIndices.push_back(notice.index);
+    ::WriteRemovedEntities(message, removedIndices);
 }

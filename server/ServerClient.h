@@ -55,6 +55,10 @@ struct DeltaRecordRelease
 class ServerClient
 {
 public:
+    // Entities leave a player's view in bursts (a walk, a fight's end): the notices have room for a
+    // burst from the start, so a steady game does not grow them.
+    static constexpr size_t kRemovalNoticeRoom = 256;
+    ServerClient();
     // Appends the line, stamped with the sequence of the next ConnectResponse or ServerData.
     void QueueCommand(const std::string& line) { commands.Queue(sequence, line); }
     // Every unacknowledged line: each data message carries them all.
@@ -125,6 +129,7 @@ public:
     // Lines for the client, repeated in every ConnectResponse and ServerData until acknowledged.
     SequencedCommandQueue commands;
     std::vector<RemovalNotice> removalNotices;
+    mutable std::vector<int> removedIndices; // scratch of WriteRemovedEntities
     std::vector<ServerSoundEvent> soundEvents; // sent with the next ServerData, then emptied
     float sendTimer = 0.0f; // seconds until the next ServerData may leave
     // The pace of the log lines about this client's unknown or refused commands: seconds until the
