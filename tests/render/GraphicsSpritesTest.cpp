@@ -24,7 +24,7 @@ class GraphicsSpritesTest : public GLDrawingFixture
 protected:
     void SetUp() override
     {
-        if (!OpenWindow("640", "480"))
+        if (!OpenWindow("640", "480", compressed))
             GTEST_SKIP() << "no display";
         g_graphicsSystem = &graphics;
         RegisterModelResourceTypes();
@@ -90,28 +90,47 @@ protected:
     }
     static bool IsLeather(const Pixel& p) { return p.r > p.g && p.g > p.b && p.r > p.b + 30; }
 
+    // The pouch fills the lower part of its 32 by 32 picture (the body round texel row 20 from the top,
+    // its shadow on row 27): drawn at scale 2, the picture is 64 units, 128 pixels, tall and wide, and
+    // stands on the spot, upright and unforeshortened.
+    void ExpectThePouchOnItsSpot()
+    {
+        Draw([&] { EXPECT_NE(graphics.AddModelSurfaces(Request(2.0f, 1.0f)), -1); });
+        const int texel = int(2.0f * kPixelsPerUnit);
+        const int body = (32 - 20) * texel; // the body's centre, above the spot
+        EXPECT_TRUE(IsLeather(FromSpot(0, body))) << FromSpot(0, body).r << " " << FromSpot(0, body).b;
+        EXPECT_TRUE(IsLeather(FromSpot(-5 * texel, body)));
+        EXPECT_TRUE(IsLeather(FromSpot(5 * texel, body)));
+        const Pixel shadow = FromSpot(-5 * texel, (32 - 27) * texel);
+        EXPECT_LT(shadow.r, int(kGrey * 255.0f) - 10) << "the shadow lies on the ground, below the body";
+        EXPECT_TRUE(IsBackground(FromSpot(0, 30 * texel))) << "the picture's top row is clear";
+        EXPECT_TRUE(IsBackground(FromSpot(0, -3 * texel))) << "nothing below the spot";
+        EXPECT_TRUE(IsBackground(FromSpot(10 * texel, body))) << "the body is 16 texels wide";
+        EXPECT_TRUE(IsBackground(FromSpot(0, 34 * texel))) << "64 units tall, not more";
+    }
+
+    bool compressed = false;
     const WorldPos3 kSpot{-1, Vec3(100.0f, 100.0f, 0.0f)};
     ResourceHandle loot;
     ModelResource* model = nullptr;
 };
 
-// The pouch fills the lower part of its 32 by 32 picture (the body round texel row 20 from the top, its
-// shadow on row 27): drawn at scale 2, the picture is 64 units, 128 pixels, tall and wide, and stands on
-// the spot, upright and unforeshortened.
 TEST_F(GraphicsSpritesTest, ALooseItemStandsOnItsSpotFacingTheCamera)
 {
-    Draw([&] { EXPECT_NE(graphics.AddModelSurfaces(Request(2.0f, 1.0f)), -1); });
-    const int texel = int(2.0f * kPixelsPerUnit);
-    const int body = (32 - 20) * texel; // the body's centre, above the spot
-    EXPECT_TRUE(IsLeather(FromSpot(0, body))) << FromSpot(0, body).r << " " << FromSpot(0, body).b;
-    EXPECT_TRUE(IsLeather(FromSpot(-5 * texel, body)));
-    EXPECT_TRUE(IsLeather(FromSpot(5 * texel, body)));
-    const Pixel shadow = FromSpot(-5 * texel, (32 - 27) * texel);
-    EXPECT_LT(shadow.r, int(kGrey * 255.0f) - 10) << "the shadow lies on the ground, below the body";
-    EXPECT_TRUE(IsBackground(FromSpot(0, 30 * texel))) << "the picture's top row is clear";
-    EXPECT_TRUE(IsBackground(FromSpot(0, -3 * texel))) << "nothing below the spot";
-    EXPECT_TRUE(IsBackground(FromSpot(10 * texel, body))) << "the body is 16 texels wide";
-    EXPECT_TRUE(IsBackground(FromSpot(0, 34 * texel))) << "64 units tall, not more";
+    ExpectThePouchOnItsSpot();
+}
+
+// The same picture from its compressed file (the build compresses the starter textures) keeps its clear
+// parts clear and its colours.
+class CompressedGraphicsSpritesTest : public GraphicsSpritesTest
+{
+protected:
+    CompressedGraphicsSpritesTest() { compressed = true; }
+};
+
+TEST_F(CompressedGraphicsSpritesTest, ALooseItemFromItsCompressedPictureLooksTheSame)
+{
+    ExpectThePouchOnItsSpot();
 }
 
 // A fading item is drawn at its opacity; a shadow or outline pass has no mesh to redraw and adds nothing.

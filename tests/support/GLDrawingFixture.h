@@ -28,12 +28,12 @@ protected:
     GLDrawingFixture() { LIFESTONE_LSAN_DISABLE(); }
     ~GLDrawingFixture() override { LIFESTONE_LSAN_ENABLE(); }
 
-    // Opens the window at that size with plain textures; false when there is no display.
-    bool OpenWindow(const std::string& windowWidth, const std::string& windowHeight)
+    // Opens the window at that size with plain (or compressed) textures; false when there is no display.
+    bool OpenWindow(const std::string& windowWidth, const std::string& windowHeight, bool compressed = false)
     {
         environment.Set("r_width", windowWidth);
         environment.Set("r_height", windowHeight);
-        environment.Set("compressedTextures", "0");
+        environment.Set("compressedTextures", compressed ? "1" : "0");
         environment.Set("autoBuildTextures", "0");
         environment.Set("monitorSync", "0");
         graphics.Init();
