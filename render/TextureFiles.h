@@ -224,7 +224,9 @@ void PrintSingleColorTables();
 bool WriteJpeg(int width, const unsigned char* pixels, int height, const std::string& name, int quality);
 bool WritePng(const unsigned char* pixels, int width, int height, const std::string& name);
 // A JPEG of the working directory as 3 bytes a pixel, bottom row first; false when it cannot be read.
-bool ReadJpeg(const std::string& name, int& height, std::vector<unsigned char>& pixels, int& width);
+// maxSide above 0 refuses larger images before they are decoded.
+bool ReadJpeg(const std::string& name, int& height, std::vector<unsigned char>& pixels, int& width,
+              int maxSide = 0);
 // An uncompressed Targa of 3- or 4-byte pixels (rows in the order given), through ".tmp".
 bool WriteTga(int height, int bytesPerPixel, const unsigned char* pixels, int width, const std::string& path,
               TextureDirectory directory);

@@ -152,7 +152,7 @@ bool WritePng(const unsigned char* pixels, int width, int height, const std::str
     return SaveImage(name, bytes.data(), bytes.size(), "png");
 }
 
-bool ReadJpeg(const std::string& name, int& height, std::vector<unsigned char>& pixels, int& width)
+bool ReadJpeg(const std::string& name, int& height, std::vector<unsigned char>& pixels, int& width, int maxSide)
 {
     pixels.clear();
     width = height = 0;
@@ -176,6 +176,19 @@ bool ReadJpeg(const std::string& name, int& height, std::vector<unsigned char>& 
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()),
                  static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
+    // The sides are checked before anything is decoded: a damaged or hostile header must not make the
+    // reader allocate gigabytes. Greyscale images are read as RGB too.
+    const bool tooBig = maxSide > 0 && (info.image_width > unsigned(maxSide) || info.image_height > unsigned(maxSide));
+    if (info.image_width == 0 || info.image_height == 0 || tooBig ||
+        (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB &&
+         info.jpeg_color_space != JCS_GRAYSCALE))
+    {
+        PrintError(FormatString("Couldn't read %s: %ux%u, colour space %d, is not an RGB image%s\n", name.c_str(),
+                                info.image_width, info.image_height, int(info.jpeg_color_space),
+                                maxSide > 0 ? FormatString(" up to %d pixels a side", maxSide).c_str() : ""));
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB; // the callers take 3 bytes a pixel
     jpeg_start_decompress(&info);
     if (info.output_components != 3)

@@ -9,11 +9,9 @@
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "render/GraphicsSystem.h"
+#include "render/TextureFiles.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
 
 namespace
 {
@@ -28,72 +26,11 @@ bool PlaysIntroMovies()
     const UserVar* var = FindVar("ui_playIntroMovie");
     return var && var->GetInt() != 0;
 }
-
-struct JpegError
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr info)
-{
-    auto* error = reinterpret_cast<JpegError*>(info->err);
-    info->err->format_message(info, error->message);
-    std::longjmp(error->jump, 1);
-}
 } // namespace
 
 bool MoviePlayer::ReadSplashImage(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgb)
 {
-    width = height = 0;
-    rgb.clear();
-    std::vector<char> bytes;
-    if (!g_fileSystem || g_fileSystem->ReadWholeFile(path, kCurrentDir, bytes) <= 0)
-        return false;
-    jpeg_decompress_struct info;
-    JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = OnJpegError;
-    error.message[0] = '\0';
-    // Everything the jump crosses is plain data, and the image vector is sized before the reads.
-    if (setjmp(error.jump))
-    {
-        jpeg_destroy_decompress(&info);
-        PrintWarning(FormatString("Splash image %s: %s\n", path.c_str(), error.message));
-        rgb.clear();
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > unsigned(kMaxSplashSide) ||
-        info.image_height > unsigned(kMaxSplashSide) ||
-        (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB &&
-         info.jpeg_color_space != JCS_GRAYSCALE))
-    {
-        PrintWarning(FormatString("Splash image %s: %ux%u, colour space %d, is not an RGB image up to %d pixels a side\n",
-                                  path.c_str(), info.image_width, info.image_height, int(info.jpeg_color_space),
-                                  kMaxSplashSide));
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    // Greyscale images are read as RGB too.
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    const int w = int(info.output_width), h = int(info.output_height);
-    rgb.resize(size_t(w) * size_t(h) * 3);
-    // Rows bottom first.
-    while (info.output_scanline < info.output_height)
-    {
-        JSAMPROW row = rgb.data() + size_t(h - 1 - int(info.output_scanline)) * size_t(w) * 3;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    width = w;
-    height = h;
-    return true;
+    return ReadJpeg(path, height, rgb, width, kMaxSplashSide);
 }
 
 void MoviePlayer::StartBranding()

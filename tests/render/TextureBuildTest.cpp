@@ -211,6 +211,12 @@ TEST_F(TextureBuildTest, ImageFilesComeOutUprightAndReadBack)
     EXPECT_GT(back[2], 200);              // bottom row first again
     EXPECT_LT(back[back.size() - 1], 50); // the top is black
     EXPECT_FALSE(Exists(user + "/Screenshots/shot.tmp"));
+    // A side limit refuses a larger image before decoding it; one at the limit is read.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReadJpeg("Screenshots/shot.jpg", height, back, width, 32));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("up to 32 pixels a side"), std::string::npos);
+    EXPECT_TRUE(back.empty());
+    EXPECT_TRUE(ReadJpeg("Screenshots/shot.jpg", height, back, width, 64));
 
     WriteFile(user + "/grey.jpg", "not a jpeg at all");
     testing::internal::CaptureStderr();
