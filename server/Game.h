@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1117,6 +1118,51 @@ public:
     // The confirmation countdown: the victory-confirmation timer, armed while it runs.
     RandomTimer& WinConfirmTimer() { return timers[GameTimer::VictoryConfirmation]; }
     const RandomTimer& WinConfirmTimer() const { return timers[GameTimer::VictoryConfirmation]; }
+    // World quest scheduling (server/game/GameQuestScheduler.cpp): the timers that make quests and
+    // events, the creation routines with their retries and variants, the starting batch, completion
+    // and removal. A level of -1 asks for an automatic one.
+    void UpdateQuests(float dt);
+    int PickQuestLevel(int level, bool minimumOnly);
+    Quest* TryCreateQuest(const QuestDefinition* definition, Quest* previous, int level, bool minimumOnly,
+                          bool waitingForItem);
+    Quest* CreateQuest(const QuestDefinition* definition, int level, Entity* giver, Entity* target, Entity* other,
+                       bool waitingForItem, bool& eventHappened);
+    // The quest entry by name at an automatic level; none for an unknown entry.
+    Quest* CreateQuest(const std::string& entryName, Entity* giver, Entity* target);
+    Quest* TryCreateQuestRepeated(const QuestDefinition* definition, Entity* giver, Entity* target,
+                                  bool waitingForItem, int level, bool& eventHappened);
+    Quest* CreateQuestOfType(int questType, Quest* previous);
+    Quest* CreateUniqueMonsterSpottedQuest(Entity* giver);
+    void CreateRandomQuestOrEvent(bool excludeQuests, bool excludeEvents);
+    void AddQuest(Quest* quest, Quest* previous);
+    bool IsAlreadySolved(const Quest* quest) const;
+    void BeginQuest(int id);
+    void TurnInWorldQuest(int id, Player* player);
+    void SolveQuestByCovenant(int id, Covenant* covenant);
+    bool RemoveQuestIfUntaken(int id);
+    void StartInitialQuests();
+    void AddUserVarQuests();
+    int MinInitialQuests(int level) const;
+    int MaxInitialQuests(int level) const;
+    // The chance by the active count from a threshold list and its paired chance list.
+    static float ChanceByThreshold(const std::vector<int>& thresholds, const std::vector<float>& chances, int count);
+    // A definition drawn from the random quests (RandomQuestChance and the world modifiers' extra types).
+    const QuestDefinition* DrawRandomQuestDefinition() const;
+    // A variant derived from the definition (by VariantChance), none when none fits.
+    const QuestDefinition* DrawQuestVariant(const QuestDefinition* definition, int level, const Quest* previous) const;
+    // The nemesis, the arch-nemesis, zombie outbreaks and avatars' deities (server/game/GameQuestEvents.cpp).
+    void PickNemesis(Quest* quest, int minimumLevel);
+    bool IsNemesisCandidate(const Quest* quest) const;
+    void PickArchNemesis(bool allowCreate);
+    Quest* FindArchNemesisQuest() const;
+    void UpdateZombieUprisings();
+    void AvatarRetaliation(Entity* victim, Entity* killer);
+    int nemesisQuest = -1;
+    bool startingQuestsPending = false; // a new world's starting batch waits for the scheduler
+    bool createQuestNow = false;        // the developer asked for a quest at the next tick
+    int updatingQuestId = -1;           // the world quest whose update runs; -1 between updates
+    std::map<const DatabaseEntry*, int> questsAddedByEntry;
+
     // Victory rewards and win bonuses (server/game/GameRewards.cpp).
     void GiveVictoryRewards();
     void ChooseWinBonuses();
@@ -1154,8 +1200,11 @@ private:
     void AdvanceTimeOfDay(float dt);
     void DeleteDeferredEntities();
     // Steps that belong to later systems; each does nothing until its system exists.
-    void UpdateQuests(float dt) { (void)dt; }
-    void UpdateZombieThreats(float dt) { (void)dt; }
+    void UpdateZombieThreats(float dt)
+    {
+        (void)dt;
+        UpdateZombieUprisings();
+    }
     void UpdateEndGame(float dt);
     void UpdateSearches(float dt) { (void)dt; }
 
