@@ -1156,6 +1156,8 @@ public:
     void PickArchNemesis(bool allowCreate);
     Quest* FindArchNemesisQuest() const;
     void UpdateZombieUprisings();
+    // The chance of an outbreak at a roll: (threat / maximum)^5; 0 with no maximum.
+    static float ZombieOutbreakChance(float threat, float maximum);
     void AvatarRetaliation(Entity* victim, Entity* killer);
     int nemesisQuest = -1;
     bool startingQuestsPending = false; // a new world's starting batch waits for the scheduler

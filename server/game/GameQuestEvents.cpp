@@ -260,6 +260,11 @@ Quest* Game::FindArchNemesisQuest() const
 
 // --- Zombie outbreaks ---
 
+float Game::ZombieOutbreakChance(float threat, float maximum)
+{
+    return maximum > 0.0f ? std::pow(threat / maximum, float(kThreatPower)) : 0.0f;
+}
+
 void Game::UpdateZombieUprisings()
 {
     RandomTimer& timer = timers[GameTimer::ZombieThreat];
@@ -279,7 +284,7 @@ void Game::UpdateZombieUprisings()
     const float maximum = g_gameData ? g_gameData->ZombieThreatMax : 0.0f;
     if (maximum <= 0.0f)
         return;
-    const float chance = std::pow(zombieThreat / maximum, float(kThreatPower));
+    const float chance = ZombieOutbreakChance(zombieThreat, maximum);
     if (!g_random || !g_random->Chance(chance, kRandomStream))
         return;
     const Covenant* own = GetFirstPlayerCovenant();
