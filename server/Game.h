@@ -1150,6 +1150,42 @@ public:
     const QuestDefinition* DrawRandomQuestDefinition() const;
     // A variant derived from the definition (by VariantChance), none when none fits.
     const QuestDefinition* DrawQuestVariant(const QuestDefinition* definition, int level, const Quest* previous) const;
+    // Look-ups, the players' copies and item quests (server/game/GameQuestCopies.cpp). Every look-up
+    // answers none, false, -1 or 0 for an unknown id or an empty slot.
+    int FirstFreeQuestIndex() const;
+    int CountActiveQuests() const;
+    Quest* FindQuestOfType(int questType) const; // ended or not
+    bool IsQuestTypeOpen(int questType) const;
+    Quest* FindWaitingItemQuest(const DatabaseEntry* entry) const;
+    bool IsQuestSolvedByAnyPlayer(int id) const;
+    bool AnyQuestTargetsLevel(int level) const;
+    bool AnyPlayerQuestTargetsLevel(int level) const;
+    void CollectQuestsOpenToCovenant(const Covenant* covenant, std::vector<int>& out) const;
+    bool IsDuplicateQuest(const Quest* quest) const { return HasDuplicateQuest(quest); }
+    bool IsQuestOrEntityPresent(const Quest* quest) const;
+    // The integer mean of the stat over the live covenants (stat 3: total influence).
+    int AverageCovenantStat(int stat) const;
+    // What a covenant draw weighs its candidates by; the first option set decides.
+    struct CovenantDraw
+    {
+        bool includePlayerCovenants = false;
+        const Covenant* reference = nullptr; // never drawn itself
+        bool byPower = false;
+        bool requireKnown = false;
+        bool excludeHostile = false;
+        int byDistanceFromArea = -1; // an area index, -1 for no distance weighting
+        bool byPowerDifference = false;
+        bool byRelation = false;
+    };
+    Covenant* PickWeightedRandomCovenant(const CovenantDraw& draw) const;
+    void EndQuestForPlayers(int id);
+    void DropQuestFromPlayers(int id);
+    void SyncQuestProgressToPlayers(int id);
+    // Only a player that holds the quest gives it up or skips it.
+    void DeclineWorldQuest(int id, const Player* player);
+    void SkipWorldQuest(int id, Player* player);
+    // Starts the quest an item names for the player; false when none was made (the item is kept).
+    bool StartItemQuest(const ItemBase* item, Entity* sentient);
     // The nemesis, the arch-nemesis, zombie outbreaks and avatars' deities (server/game/GameQuestEvents.cpp).
     void PickNemesis(Quest* quest, int minimumLevel);
     bool IsNemesisCandidate(const Quest* quest) const;

@@ -1,5 +1,6 @@
 #include "server/ServerTestSupport.h"
 
+#include "core/EnumNames.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -182,6 +183,9 @@ TEST(GameQuestSchedulerTest, TheBestPlayerCovenantHuntBecomesTheNemesis)
         actor->SetHealth(10);
         return actor;
     };
+    Player leader; // the covenant counts as a player's through its player
+    leader.covenantIndex = players->index;
+    w.game.players = {&leader};
     Actor* ownGiver = makeActor(players);
     Actor* aiGiver = makeActor(ai);
     auto add = [&](Actor* giver, int xp) {
@@ -207,6 +211,7 @@ TEST(GameQuestSchedulerTest, TheBestPlayerCovenantHuntBecomesTheNemesis)
     EXPECT_EQ(w.game.nemesisQuest, -1);
     w.game.PickNemesis(nullptr, 0);
     EXPECT_EQ(w.game.nemesisQuest, first->index); // equal rewards: the lower id
+    w.game.players.clear();
 }
 
 TEST(GameQuestSchedulerTest, ZombieOutbreaksRollTheThreatAndNeedTheTownBoard)
@@ -253,4 +258,78 @@ TEST(GameQuestSchedulerTest, AKilledAvatarsDeityAnswersByTheRetaliationChance)
     for (const Quest* q : w.game.worldQuests)
         if (q)
             EXPECT_EQ(q->definition->GetEntryName(), "QuestWar");
+}
+
+TEST(GameQuestSchedulerTest, CovenantDrawsFollowTheirWeights)
+{
+    SchedulerWorld w;
+    auto* reference = new ActorCovenant;
+    auto* light = new PlayerCovenant;
+    auto* heavy = new PlayerCovenant;
+    for (Covenant* c : std::vector<Covenant*>{reference, light, heavy})
+        w.game.AddCovenant(c);
+    reference->SetRelation(light->index, 99.0f); // weight 100 - 99 = 1
+    reference->SetRelation(heavy->index, 97.0f); // weight 3
+    Game::CovenantDraw draw;
+    draw.includePlayerCovenants = true;
+    draw.reference = reference;
+    draw.byRelation = true;
+    int heavyDraws = 0;
+    constexpr int kDraws = 10000;
+    for (int i = 0; i < kDraws; ++i)
+    {
+        const Covenant* drawn = w.game.PickWeightedRandomCovenant(draw);
+        ASSERT_TRUE(drawn == light || drawn == heavy);
+        heavyDraws += drawn == heavy ? 1 : 0;
+    }
+    EXPECT_NEAR(double(heavyDraws) / kDraws, 0.75, 0.02);
+
+    // By power difference a lone AI covenant weighs nothing.
+    Game::CovenantDraw alone;
+    alone.byPowerDifference = true;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(w.game.PickWeightedRandomCovenant(alone), nullptr);
+}
+
+TEST(GameQuestSchedulerTest, TheAverageCovenantStatIsTheIntegerMeanOfTheLiveCovenants)
+{
+    SchedulerWorld w;
+    EXPECT_EQ(w.game.AverageCovenantStat(1), 0);
+    const int values[] = {7, 8, 10, 50};
+    std::vector<Covenant*> made;
+    for (int value : values)
+    {
+        auto* covenant = new ActorCovenant;
+        w.game.AddCovenant(covenant);
+        covenant->stats.Set(1, value);
+        made.push_back(covenant);
+    }
+    made.back()->destroyed = true; // not counted
+    EXPECT_EQ(w.game.AverageCovenantStat(1), 8);
+}
+
+TEST(GameQuestSchedulerTest, CompletedQuestsFreeTheSlotAndCountAndTheTutorialStaysSkipped)
+{
+    SchedulerWorld w;
+    Quest* world = w.game.TryCreateQuest(w.Definition("TestHunt"), nullptr, -1, false, false);
+    ASSERT_NE(world, nullptr);
+    Player holder, other;
+    Quest* copy = holder.TakeQuestCopy(world);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_GE(holder.FindQuestSlot(world->index), 0);
+    EXPECT_EQ(holder.GetQuestSlot(holder.FindQuestSlot(world->index)), copy);
+    EXPECT_TRUE(holder.HasQuestFromEntry(world->definition->GetEntry()));
+    holder.OnQuestCompleted(world->index);
+    other.OnQuestCompleted(world->index); // not held: still counted
+    EXPECT_EQ(holder.FindQuestSlot(world->index), -1);
+    EXPECT_EQ(holder.GetFunStat(CharacterFunStat::QuestsSolved), 1);
+    EXPECT_EQ(other.GetFunStat(CharacterFunStat::QuestsSolved), 1);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        holder.EndTutorial(true);
+        EXPECT_TRUE(holder.IsTutorialOver());
+    }
+    holder.RestartTutorial();
+    EXPECT_FALSE(holder.IsTutorialOver());
 }
