@@ -4,7 +4,9 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
@@ -306,6 +308,9 @@ Quest* Game::TryCreateQuest(const QuestDefinition* definition, Quest* previous, 
         AddQuest(quest, previous);
         return quest;
     }
+    if (definition)
+        LogPrint(FormatString("The quest %s could not be set up in %d tries\n", definition->GetEntryName().c_str(),
+                              CreateQuestTries));
     return nullptr;
 }
 

@@ -7,8 +7,11 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/quests/Quest.h"
+
+#include <cstdint>
 
 namespace
 {
