@@ -27,6 +27,7 @@ TestHunt
 	QuestType Boss
 	DuplicatesAllowed 1
 	OnEventQuestName TestHunt
+	RandomQuestChance 1
 }
 TestEvent
 {
@@ -71,6 +72,21 @@ struct SchedulerWorld
     World world;
     ScopedRandom random{4242u};
 };
+// A quest that counts how often it is declined.
+class DeclineProbe : public Quest
+{
+public:
+    void Decline() override { ++declined; }
+    int declined = 0;
+};
+
+int CountQuests(const Game& game)
+{
+    int n = 0;
+    for (const Quest* q : game.worldQuests)
+        n += q ? 1 : 0;
+    return n;
+}
 } // namespace
 
 TEST(GameQuestSchedulerTest, TheQuestChanceFollowsTheThresholdsByActiveCount)
@@ -332,4 +348,45 @@ TEST(GameQuestSchedulerTest, CompletedQuestsFreeTheSlotAndCountAndTheTutorialSta
     }
     holder.RestartTutorial();
     EXPECT_FALSE(holder.IsTutorialOver());
+}
+
+TEST(GameQuestSchedulerTest, TheQuestTimerFiresOnePeriodAfterItIsArmedAndNeverInTheFakeGame)
+{
+    SchedulerWorld w;
+    Player player;
+    w.game.players = {&player};
+    w.game.playerLeftFirstLevel = true;
+    w.game.QuestThreshold = {5};
+    w.game.QuestChance = {1.0f};
+    w.game.NewQuestMinTime = w.game.NewQuestMaxTime = 1.0f;
+    RandomTimer& timer = w.game.timers[GameTimer::NewQuest];
+    timer = RandomTimer{};
+    w.game.UpdateQuests(0.05f);
+    EXPECT_TRUE(timer.armed);
+    EXPECT_EQ(CountQuests(w.game), 0); // a new world fires nothing on its first run
+    timer.Tick(1.0f);
+    w.game.fakeGame = true;
+    w.game.UpdateQuests(0.05f);
+    EXPECT_EQ(CountQuests(w.game), 0);
+    w.game.fakeGame = false;
+    w.game.UpdateQuests(0.05f);
+    EXPECT_EQ(CountQuests(w.game), 1);
+    EXPECT_FALSE(timer.IsExpired()); // armed again for the next period
+    w.game.players.clear();
+}
+
+TEST(GameQuestSchedulerTest, OnlyAPlayerHoldingTheQuestDeclinesOrSkipsIt)
+{
+    SchedulerWorld w;
+    auto* probe = new DeclineProbe;
+    probe->InitNew(3, 7, g_database->FindEntry("TestHunt"), w.game.elapsed);
+    w.game.AddQuest(probe, nullptr);
+    Player holder, stranger;
+    ASSERT_NE(holder.TakeQuestCopy(probe), nullptr);
+    w.game.DeclineWorldQuest(probe->index, &stranger);
+    EXPECT_EQ(probe->declined, 0);
+    w.game.DeclineWorldQuest(probe->index, &holder);
+    EXPECT_EQ(probe->declined, 1);
+    w.game.DeclineWorldQuest(probe->index + 1, &holder); // an empty id: nothing
+    EXPECT_EQ(probe->declined, 1);
 }
