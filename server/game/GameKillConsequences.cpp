@@ -90,7 +90,8 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
     const bool byPlayer = killer && IsPlayerControlled(killer);
     const int level = victim->position.cell;
     Covenant* covenant = victim->GetCovenant();
-    // Avatar retaliation comes with the deities' quests.
+    if (victim->archetype && victim->archetype->Avatar)
+        AvatarRetaliation(victim, killer);
 
     // A charmed victim fights for someone else: its death costs nobody reputation.
     if (!victim->HasFactionChange() && victim->archetype)
@@ -186,9 +187,8 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
     }
     else if (killerActor)
         war = Roll(data.MonsterKilledMonsterWarChance) ? "QuestWar" : nullptr;
-    // The quest hook names its giver only: the killer, its target, is found by the quest itself.
     if (war)
-        RequestWorldQuest(*this, war, victim);
+        CreateQuest(war, victim, killer);
 
     std::vector<Entity*> witnesses;
     GetEntitiesInRange(victim, data.MaxDistanceThreateningMonster, kWitnessFilter, victim->position, false, false,

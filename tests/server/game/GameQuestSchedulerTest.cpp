@@ -390,3 +390,21 @@ TEST(GameQuestSchedulerTest, OnlyAPlayerHoldingTheQuestDeclinesOrSkipsIt)
     w.game.DeclineWorldQuest(probe->index + 1, &holder); // an empty id: nothing
     EXPECT_EQ(probe->declined, 1);
 }
+
+TEST(GameQuestSchedulerTest, AMonstersKillOfAMonsterMayStartAWarAgainstTheKiller)
+{
+    SchedulerWorld w;
+    g_gameData->MonsterKilledMonsterWarChance = 1.0f;
+    MonsterArchetype beast;
+    auto* victim = new Actor;
+    auto* killer = new Actor;
+    w.game.AddEntity(victim, 0, true);
+    w.game.AddEntity(killer, 0, true);
+    victim->archetype = killer->archetype = &beast;
+    w.game.OnActorKilled(victim, killer);
+    const Quest* war = w.game.FindQuestOfType(QuestType::Boss);
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(war->definition->GetEntryName(), "QuestWar");
+    EXPECT_EQ(war->giver.Get(), victim);
+    EXPECT_EQ(war->target.Get(), killer);
+}
