@@ -99,6 +99,11 @@ Game::Game()
     FillGameEnumTable(GameEnum::ProjectileType);
     FillGameEnumTable(GameEnum::ModifiedChanceType);
     weather = new Weather;
+    // The world's own quest creation answers the quest hooks unless a test installs its own.
+    createWorldQuest = [this](const std::string& entryName, Entity* actor) { CreateQuest(entryName, actor, nullptr); };
+    tryCreateQuest = [this](const QuestDefinition* definition) {
+        return definition && TryCreateQuest(definition, nullptr, -1, false, false) != nullptr;
+    };
     networkBaselines.resize(ReplicatedKind::kCount, nullptr);
     Reset();
 }
@@ -159,6 +164,9 @@ void Game::Reset()
         weather->ClearFronts();
     loseTimeLeft = g_gameData ? g_gameData->LoseTime : 0.0f;
     archNemesisQuest = -1;
+    nemesisQuest = -1;
+    startingQuestsPending = false;
+    questsAddedByEntry.clear();
     legendPoints = 0.0f;
     economicPoints = 0.0f;
     zombieThreat = 0.0f;

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1117,6 +1118,89 @@ public:
     // The confirmation countdown: the victory-confirmation timer, armed while it runs.
     RandomTimer& WinConfirmTimer() { return timers[GameTimer::VictoryConfirmation]; }
     const RandomTimer& WinConfirmTimer() const { return timers[GameTimer::VictoryConfirmation]; }
+    // World quest scheduling (server/game/GameQuestScheduler.cpp): the timers that make quests and
+    // events, the creation routines with their retries and variants, the starting batch, completion
+    // and removal. A level of -1 asks for an automatic one.
+    void UpdateQuests(float dt);
+    int PickQuestLevel(int level, bool minimumOnly);
+    Quest* TryCreateQuest(const QuestDefinition* definition, Quest* previous, int level, bool minimumOnly,
+                          bool waitingForItem);
+    Quest* CreateQuest(const QuestDefinition* definition, int level, Entity* giver, Entity* target, Entity* other,
+                       bool waitingForItem, bool& eventHappened);
+    // The quest entry by name at an automatic level; none for an unknown entry.
+    Quest* CreateQuest(const std::string& entryName, Entity* giver, Entity* target);
+    Quest* TryCreateQuestRepeated(const QuestDefinition* definition, Entity* giver, Entity* target,
+                                  bool waitingForItem, int level, bool& eventHappened);
+    Quest* CreateQuestOfType(int questType, Quest* previous);
+    Quest* CreateUniqueMonsterSpottedQuest(Entity* giver);
+    void CreateRandomQuestOrEvent(bool excludeQuests, bool excludeEvents);
+    void AddQuest(Quest* quest, Quest* previous);
+    bool IsAlreadySolved(const Quest* quest) const;
+    void BeginQuest(int id);
+    void TurnInWorldQuest(int id, Player* player);
+    void SolveQuestByCovenant(int id, Covenant* covenant);
+    bool RemoveQuestIfUntaken(int id);
+    void StartInitialQuests();
+    void AddUserVarQuests();
+    int MinInitialQuests(int level) const;
+    int MaxInitialQuests(int level) const;
+    // The chance by the active count from a threshold list and its paired chance list.
+    static float ChanceByThreshold(const std::vector<int>& thresholds, const std::vector<float>& chances, int count);
+    // A definition drawn from the random quests (RandomQuestChance and the world modifiers' extra types).
+    const QuestDefinition* DrawRandomQuestDefinition() const;
+    // A variant derived from the definition (by VariantChance), none when none fits.
+    const QuestDefinition* DrawQuestVariant(const QuestDefinition* definition, int level, const Quest* previous) const;
+    // Look-ups, the players' copies and item quests (server/game/GameQuestCopies.cpp). Every look-up
+    // answers none, false, -1 or 0 for an unknown id or an empty slot.
+    int FirstFreeQuestIndex() const;
+    int CountActiveQuests() const;
+    Quest* FindQuestOfType(int questType) const; // ended or not
+    bool IsQuestTypeOpen(int questType) const;
+    Quest* FindWaitingItemQuest(const DatabaseEntry* entry) const;
+    bool IsQuestSolvedByAnyPlayer(int id) const;
+    bool AnyQuestTargetsLevel(int level) const;
+    bool AnyPlayerQuestTargetsLevel(int level) const;
+    void CollectQuestsOpenToCovenant(const Covenant* covenant, std::vector<int>& out) const;
+    bool IsDuplicateQuest(const Quest* quest) const { return HasDuplicateQuest(quest); }
+    bool IsQuestOrEntityPresent(const Quest* quest) const;
+    // The integer mean of the stat over the live covenants (stat 3: total influence).
+    int AverageCovenantStat(int stat) const;
+    // What a covenant draw weighs its candidates by; the first option set decides.
+    struct CovenantDraw
+    {
+        bool includePlayerCovenants = false;
+        const Covenant* reference = nullptr; // never drawn itself
+        bool byPower = false;
+        bool requireKnown = false;
+        bool excludeHostile = false;
+        int byDistanceFromArea = -1; // an area index, -1 for no distance weighting
+        bool byPowerDifference = false;
+        bool byRelation = false;
+    };
+    Covenant* PickWeightedRandomCovenant(const CovenantDraw& draw) const;
+    void EndQuestForPlayers(int id);
+    void DropQuestFromPlayers(int id);
+    void SyncQuestProgressToPlayers(int id);
+    // Only a player that holds the quest gives it up or skips it.
+    void DeclineWorldQuest(int id, const Player* player);
+    void SkipWorldQuest(int id, Player* player);
+    // Starts the quest an item names for the player; false when none was made (the item is kept).
+    bool StartItemQuest(const ItemBase* item, Entity* sentient);
+    // The nemesis, the arch-nemesis, zombie outbreaks and avatars' deities (server/game/GameQuestEvents.cpp).
+    void PickNemesis(Quest* quest, int minimumLevel);
+    bool IsNemesisCandidate(const Quest* quest) const;
+    void PickArchNemesis(bool allowCreate);
+    Quest* FindArchNemesisQuest() const;
+    void UpdateZombieUprisings();
+    // The chance of an outbreak at a roll: (threat / maximum)^5; 0 with no maximum.
+    static float ZombieOutbreakChance(float threat, float maximum);
+    void AvatarRetaliation(Entity* victim, Entity* killer);
+    int nemesisQuest = -1;
+    bool startingQuestsPending = false; // a new world's starting batch waits for the scheduler
+    bool createQuestNow = false;        // the developer asked for a quest at the next tick
+    int updatingQuestId = -1;           // the world quest whose update runs; -1 between updates
+    std::map<const DatabaseEntry*, int> questsAddedByEntry;
+
     // Victory rewards and win bonuses (server/game/GameRewards.cpp).
     void GiveVictoryRewards();
     void ChooseWinBonuses();
@@ -1154,8 +1238,11 @@ private:
     void AdvanceTimeOfDay(float dt);
     void DeleteDeferredEntities();
     // Steps that belong to later systems; each does nothing until its system exists.
-    void UpdateQuests(float dt) { (void)dt; }
-    void UpdateZombieThreats(float dt) { (void)dt; }
+    void UpdateZombieThreats(float dt)
+    {
+        (void)dt;
+        UpdateZombieUprisings();
+    }
     void UpdateEndGame(float dt);
     void UpdateSearches(float dt) { (void)dt; }
 

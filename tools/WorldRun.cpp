@@ -22,6 +22,7 @@
 #include "core/UserVarSystem.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
+#include "gamedata/QuestDefinition.h"
 #include "world/level/LevelGeometry.h"
 #include "platform/SdlFileSystem.h"
 #include "server/Game.h"
@@ -183,6 +184,24 @@ void PrintMoods(const Game& game)
     std::printf("MOODS npcs %d happiness %lld hunger %lld morale %.3f digest %016llx\n", count, happiness, hunger,
                 morale, (unsigned long long)digest);
 }
+// One "QUEST" line per world quest: id, type, level, giver, target and state.
+void PrintQuests(const Game& game)
+{
+    auto who = [](const Entity* entity) -> std::string {
+        if (!entity)
+            return "none";
+        return std::to_string(entity->entityId) + (entity->GetHealth() > 0 ? ":alive" : ":dead");
+    };
+    for (const Quest* quest : game.worldQuests)
+    {
+        if (!quest || !quest->IsValid())
+            continue;
+        const char* state = quest->failed ? "failed" : quest->ended ? "ended" : quest->solved ? "solved" : "open";
+        std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s\n", quest->index, quest->questType,
+                    quest->definition->GetEntryName().c_str(), quest->level, who(quest->GetGiver()).c_str(),
+                    who(quest->GetTarget()).c_str(), state);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,6 +315,7 @@ int main(int argc, char** argv)
             }
             PrintCovenants(*game);
             PrintMoods(*game);
+            PrintQuests(*game);
             if (options.save)
             {
                 const std::string fileName = Game::WorldFileName(kOwnerName);

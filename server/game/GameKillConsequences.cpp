@@ -53,7 +53,7 @@ WorldPos2 HomeOf(const Actor& actor)
     return actor.position;
 }
 
-void CreateQuest(Game& game, const char* entryName, Entity* giver)
+void RequestWorldQuest(Game& game, const char* entryName, Entity* giver)
 {
     if (game.createWorldQuest && entryName && *entryName)
         game.createWorldQuest(entryName, giver);
@@ -90,7 +90,8 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
     const bool byPlayer = killer && IsPlayerControlled(killer);
     const int level = victim->position.cell;
     Covenant* covenant = victim->GetCovenant();
-    // Avatar retaliation comes with the deities' quests.
+    if (victim->archetype && victim->archetype->Avatar)
+        AvatarRetaliation(victim, killer);
 
     // A charmed victim fights for someone else: its death costs nobody reputation.
     if (!victim->HasFactionChange() && victim->archetype)
@@ -140,7 +141,7 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
                     g_spawnSystem->CreateEntity(victim->position, 0.0f, entry);
             }
             else if (Roll(data.FreighterDestroyedRescueChance))
-                CreateQuest(*this, PickRescueQuest(), victim);
+                RequestWorldQuest(*this, PickRescueQuest(), victim);
         }
     }
 
@@ -173,7 +174,7 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
 
     const auto* killerActor = dynamic_cast<Actor*>(killer);
     if (killer && killer->IsZombie() && killerActor && killerActor->archetype && Roll(data.ZombieKillMutationChance))
-        CreateQuest(*this, killerActor->archetype->ZombieMutation.c_str(), nullptr);
+        RequestWorldQuest(*this, killerActor->archetype->ZombieMutation.c_str(), nullptr);
 
     // War quests: a player's kill angers the town's foes, a monster's kill its rivals.
     const char* war = nullptr;
@@ -186,9 +187,8 @@ void Game::OnActorKilled(Actor* victim, Entity* killer)
     }
     else if (killerActor)
         war = Roll(data.MonsterKilledMonsterWarChance) ? "QuestWar" : nullptr;
-    // The quest hook names its giver only: the killer, its target, is found by the quest itself.
     if (war)
-        CreateQuest(*this, war, victim);
+        CreateQuest(war, victim, killer);
 
     std::vector<Entity*> witnesses;
     GetEntitiesInRange(victim, data.MaxDistanceThreateningMonster, kWitnessFilter, victim->position, false, false,

@@ -226,6 +226,8 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
             PopulateTownNpcs();
     }
     worldStarted = true;
+    // A new world makes its starting quests once a player is there; a loaded one keeps its own.
+    startingQuestsPending = !load && !fake;
     if (g_world)
         LogPrint(FormatString("%s world %s started: %s, %d levels, %d covenants\n", load ? "Saved" : "New",
                               g_world->entry ? g_world->entry->Name().c_str() : "", worldSizeName.c_str(),

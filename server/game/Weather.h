@@ -123,6 +123,11 @@ public:
     void ExtinguishTorches(const WorldPos2& position, float radius, float intensity) const;
     Vec2 ClampWind(const Vec2& wind, float maximum) const;
     bool StrikeLightning(const WorldPos2& centre, float intensity, float radius, bool force);
+    // A forced strike within spread of the point (the weather's chance is not asked).
+    bool StrikeLightningNear(const WorldPos2& point, float chanceScale, float spread)
+    {
+        return StrikeLightning(point, chanceScale, spread, true);
+    }
     bool TryTornado(const WorldPos2& centre, float intensity, float radius);
     bool MakePuddle(const WorldPos2& centre, float intensity, float radius);
     bool IsWinter() const;

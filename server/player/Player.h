@@ -162,6 +162,22 @@ public:
     int FindQuestSlot(int questId) const;
     // Declines the slot's quest and then the world quest of the same id (a free slot: nothing).
     void DeclineQuestSlot(int slot);
+    // Quest slots and the tutorial (PlayerQuestSlots.cpp).
+    bool HasQuestFromEntry(const DatabaseEntry* entry) const;
+    bool IsQuestSolved(int questId) const;
+    bool HasOpenQuestInLevel(const Covenant* covenant, int level) const;
+    bool IsTutorialOver() const { return HasPlayerFlag(kFlagTutorialOver); }
+    // The "escort" request about an NPC: its escort quest taken into a slot when there is room.
+    void Escort(Entity* npc);
+    // A world quest was turned in: the slot holding it is freed and the counts grow.
+    void OnQuestCompleted(int questId);
+    // A newly accepted copy takes the best progress of the world quest and the other players' copies.
+    void SyncAcceptedQuest(Quest* copy);
+    // The "SkipTutorial" request (skipped) and the tutorial's last quest (finished).
+    void EndTutorial(bool skipped);
+    void RestartTutorial();
+    // Puts a copy of the world quest in the first free slot; the copy, none when every slot is used.
+    Quest* TakeQuestCopy(Quest* world);
 
     // Tick and movement (PlayerUpdate.cpp).
     void Update(float dt) override;

@@ -3,6 +3,7 @@
 #include "server/Game.h"
 
 #include "content/Database.h"
+#include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -39,6 +40,10 @@ void Game::RemoveQuest(int id)
             other->linkedQuestId = quest->linkedQuestId;
     worldQuests[std::size_t(id)] = nullptr;
     delete quest;
+    if (nemesisQuest == id)
+        nemesisQuest = -1;
+    if (archNemesisQuest == id)
+        archNemesisQuest = -1;
 }
 
 Actor* Game::FindTownNpcBySeed(int npcType, uint32_t nameSeed, bool male) const
@@ -137,7 +142,12 @@ void Game::CompleteWorldQuest(int id, Player* player)
 
 Quest* Game::TryCreateQuest(const DatabaseEntry* entry, Quest* parent)
 {
-    return entry && createQuest ? createQuest(entry, parent) : nullptr;
+    if (!entry)
+        return nullptr;
+    if (createQuest)
+        return createQuest(entry, parent);
+    const QuestDefinition* definition = g_gameData ? g_gameData->FindQuestDefinitionByEntry(entry) : nullptr;
+    return definition ? TryCreateQuest(definition, parent, -1, false, false) : nullptr;
 }
 
 void Game::NotifyNpcGone(Entity* npc, Quest* except)

@@ -27,3 +27,10 @@ if grep '^COVENANT ' "$scratch/first.txt" | grep -qv ' money -\?[0-9]* income -\
   exit 1
 fi
 grep '^COVENANT ' "$scratch/first.txt"
+# The world's own quests: each on a level of the world with a giver alive.
+if grep '^QUEST ' "$scratch/first.txt" | grep -q -e ' giver [0-9]*:dead ' -e ' level 0 ' -e ' level -'; then
+  echo "a quest without a living giver or a valid level:"
+  grep '^QUEST ' "$scratch/first.txt" || true
+  exit 1
+fi
+grep '^QUEST ' "$scratch/first.txt" || true

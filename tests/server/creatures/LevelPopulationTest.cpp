@@ -182,9 +182,9 @@ std::string RecordedRun()
 // and traps came, when a new world began setting its torch, plate and townsfolk by the start, and
 // when the town got its merchant, gambler, guard seller and stashes, when the townsfolk took up
 // activities and got their morale, hunger and personalities, and when the levels got walls inside
-// their blocks and the blocks round gates stopped spawning, which change what a seed populates): the
-// kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 4345101760991830729ull;
+// their blocks and the blocks round gates stopped spawning, and when a new world began making its
+// starting quests, which change what a seed populates): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 15800761626158132104ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
