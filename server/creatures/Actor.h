@@ -190,6 +190,23 @@ public:
     void GrowPopulation();
     void OnColonized(Covenant* covenant, bool home);
 
+    // Member planets as places (server/creatures/ActorPlanets.cpp): explored by a player's use, their
+    // knowledge reported, destroyed rather than killed, changed to another planet type.
+    static constexpr uint32_t kUnexploredFlag = 0x800;
+    void TryUse(Entity* user) override;
+    void Use(Entity* user) override;
+    void Use(Entity* user, Player* player);
+    void UpdateKnowledge();
+    void DestroyMember();
+    // False when nothing changed.
+    bool ChangePlanetType(const std::string& typeName, bool notBetter, bool notWorse, const std::string& key,
+                          bool silent);
+    void OnKilledOther(Entity* victim);
+    bool IsHomePlanet() const;
+    // An AI covenant counts the delivery of this ship by its task.
+    void CountDelivery();
+    void StartGuardPlanetQuest();
+
     // Level-ups, fights and favours (server/creatures/ActorSocial.cpp).
     // quiet: no notice to the covenant's leader.
     bool LevelUp(bool quiet) override;
