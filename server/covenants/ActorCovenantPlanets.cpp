@@ -226,7 +226,7 @@ WorldPos2 ActorCovenant::GetTransferGoal(Actor* actor, const WorldPos2& from)
         }
     }
     if (!best || bestGuards >= GetGuardLimit() - 1 ||
-        GetNeededEscortStrength(best) < GetEscortStrength(best))
+        GetNeededEscortStrength(best) <= GetEscortStrength(best))
         return NoGoal();
     return best->position;
 }

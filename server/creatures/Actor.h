@@ -76,7 +76,8 @@ public:
     void LevelUpTo(int level);
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
-    bool HasRecruitData() const override { return hasRecruitData; }
+    // A planet, or a character that can be recruited.
+    bool HasRecruitData() const override { return hasRecruitData || planetType; }
     // Persistence (server/creatures/ActorSave.cpp). Saved as every entity is (Entity::ShouldSave).
     void Save(MessageBuffer& buffer) override;
     // Refuses the record (loadFailed, the error logged) when its monster type is unknown or a value

@@ -45,6 +45,17 @@ std::string DisplayName(const Actor* actor)
                   : std::string();
 }
 
+// A chest text is a key, or a whole text with its parameter group where the name goes.
+std::string ChestText(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return LIFESTONE_TEXT_KEY(text, "%s", name.c_str());
+    std::string out = text;
+    out.replace(at, 2, name);
+    return out;
+}
+
 void SendExploreMessage(Game* game, Player* player, const std::string& text)
 {
     game->SendToPlayer(player, Game::FormatMsgLine(kMessageType, text, true, 0, -1, -1));
@@ -53,6 +64,9 @@ void SendExploreMessage(Game* game, Player* player, const std::string& text)
 
 void Actor::TryUse(Entity* user)
 {
+    // Only a planet is explored; any other actor is used as every entity is.
+    if (!planetType)
+        return Entity::TryUse(user);
     if (!user || !HasRecruitData() || !(flags & kUnexploredFlag))
         return;
     const int objectLevel = g_world ? g_world->GetLevelMonsterLevel(position.cell) : 1;
@@ -67,6 +81,8 @@ void Actor::TryUse(Entity* user)
 
 void Actor::Use(Entity* user)
 {
+    if (!planetType)
+        return Entity::Use(user);
     Use(user, dynamic_cast<Player*>(user));
 }
 
@@ -103,7 +119,7 @@ void Actor::Use(Entity* user, Player* player)
                 g_spawnSystem->SpawnPlanetChest(chest, position.cell, position, player);
             const std::string key = i < d.PlanetChestText.size() ? d.PlanetChestText[i] : "";
             if (!key.empty())
-                SendExploreMessage(g_game, player, LIFESTONE_TEXT_KEY(key, "%s", DisplayName(this).c_str()));
+                SendExploreMessage(g_game, player, ChestText(key, DisplayName(this)));
             if (chance < 1.0f)
                 return;
             chestFound = true;

@@ -292,7 +292,7 @@ void BehaviorDeliver::ChooseGoal()
     Covenant* covenant = owner->GetCovenant();
     if (!covenant || !IsDeliveryTask(owner->covenantTask))
         return;
-    TakeGoal(covenant->GetDeliveryGoal(owner, dynamic_cast<Actor*>(owner->GetLeader())), false);
+    TakeGoal(covenant->GetDeliveryGoal(owner, dynamic_cast<Actor*>(owner->GetLeader())), true);
 }
 
 void BehaviorDeliver::CheckArrival()
