@@ -7,6 +7,7 @@
 #include "BenchActorWorld.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/BehaviorBase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,8 +93,8 @@ void ErrandShips(benchmark::State& state)
         bench.game->Update(float(kTickSeconds));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const SafePointer& s : ships)
-            if (const auto* a = s.GetAs<Actor>(); a && a->currentBehavior && a->currentBehavior->GetType() >= 24 &&
-                                                  a->currentBehavior->GetType() <= 28)
+            if (const auto* a = s.GetAs<Actor>(); a && a->currentBehavior && a->currentBehavior->GetType() >= ActorBehavior::Scout &&
+                                                  a->currentBehavior->GetType() <= ActorBehavior::Transfer)
                 onErrand += 1.0;
     }
     const double n = double(state.iterations());
