@@ -78,6 +78,7 @@ CovenantTraders
 	Type Covenant
 	Name Traders
 	RelationChangeDiplomatShip 4
+	MaxRelationAboveMinNeeded 100
 }
 )";
 
@@ -85,6 +86,7 @@ struct Errands : creaturetest::BehaviorArena
 {
     Errands() : BehaviorArena(kErrands)
     {
+        g_gameData->LoadCovenantDefinitions();
         for (ActorCovenant*& c : covenants)
         {
             c = new ActorCovenant;
