@@ -85,10 +85,8 @@ bool Game::IsPlayerOnLevel(int level) const
 
 float Game::GetUseTimeForLevels(int objectLevel, int userLevel) const
 {
-    // The data carries no use time yet: exploring takes effect at once.
-    (void)objectLevel;
-    (void)userLevel;
-    return 0.0f;
+    // Exploring a planet takes the time a scan of its level takes.
+    return GetPlanetScanTime(objectLevel, userLevel);
 }
 
 void Game::OnPlanetExplored(Actor* member, Player* player)

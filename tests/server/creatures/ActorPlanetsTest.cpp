@@ -1,6 +1,7 @@
 // Member planets as places: exploring, destruction and planet types.
 #include "server/creatures/Actor.h"
 
+#include "core/EventSystem.h"
 #include "gamedata/GameData.h"
 #include "gamedata/PlanetType.h"
 #include "server/covenants/ActorCovenant.h"
@@ -88,6 +89,7 @@ struct Planets : creaturetest::BehaviorArena
 TEST(ActorPlanetsTest, AnUnexploredPlanetIsExploredOnceAndAnExploredOneDoesNothing)
 {
     Planets p;
+    p.c.server.game->planetScanTime = LevelDifferenceCurve{};
     Actor* planet = p.Add("MonsterPlanetLush", 10.0f, 10.0f);
     ASSERT_TRUE(planet->HasRecruitData());
     planet->flags |= Actor::kUnexploredFlag;
@@ -101,6 +103,11 @@ TEST(ActorPlanetsTest, AnUnexploredPlanetIsExploredOnceAndAnExploredOneDoesNothi
     planet->flags |= Actor::kUnexploredFlag;
     planet->Use(nullptr, nullptr);
     EXPECT_TRUE(planet->flags & Actor::kUnexploredFlag);
+    // A scan time for its level makes exploring a timed use of the player's.
+    p.c.server.game->planetScanTime.base = 2.0f;
+    planet->TryUse(p.player);
+    EXPECT_TRUE(planet->flags & Actor::kUnexploredFlag);
+    EXPECT_NE(p.c.server.game->FindPendingEvent(g_eventSystem->FindEvent("UseEntity"), p.player), nullptr);
 }
 
 TEST(ActorPlanetsTest, ACertainChestLetsTheSearchGoOnAndAChanceOneThatIsFoundEndsIt)
