@@ -28,7 +28,6 @@ ArchetypeErrandShip
 	ArchetypeName Ship
 	CanBeSpawned 0
 	NoLoot 1
-	ModelName Wisp/wisp.mdl
 	BehaviorStack StackErrandShip
 	ScoutData BehaviorDataErrand
 	ColonizeData BehaviorDataErrand
@@ -95,7 +94,6 @@ ArchetypePlanet
 	CanTurn 0
 	CanBeSpawned 0
 	NoLoot 1
-	ModelName Wisp/wisp.mdl
 	BehaviorStack StackWeather
 	KnowledgeTime 15
 }
