@@ -872,6 +872,19 @@ public:
                                   int value);
     // First contact between two covenants, each way.
     void MeetCovenants(Covenant* a, Covenant* b);
+    // Planets (server/game/GamePlanets.cpp). A planet without a covenant joins it, announced as
+    // "XColonizesYInZ"; false when it has one already.
+    bool AnnounceColonization(Actor* planet, Covenant* covenant, bool flag = false);
+    // The ship's task-3 followers follow the planet and guard its place.
+    void HandEscortsToPlanet(Actor* ship, Actor* planet);
+    // One running delivery quest aimed at the planet, drawn at random, is done for the covenant:
+    // always when no player holds it, else with the chance.
+    void FulfilPlanetQuest(Actor* planet, Covenant* covenant, float chance);
+    bool IsPlayerOnLevel(int level) const;
+    // Seconds to use an object of the monster level by a user of the level; 0: at once.
+    float GetUseTimeForLevels(int objectLevel, int userLevel) const;
+    // The planet-knowledge quests aimed at the member are solved.
+    void OnPlanetExplored(Actor* member, Player* player);
 
     // References to entities in saved files: read as persistent ids, filled once loading ends.
     void ClearEntityReferences();

@@ -7,6 +7,11 @@ CovenantMerchants
 	Base CovenantCommon
 	Name "Merchant League"
 	ShortName Merchants
+	// The ships it sends on its errands.
+	ShipColony MonsterColonyShip
+	ShipFreighter MonsterFreighter
+	ShipCruise MonsterCruiseLiner
+	ShipDiplomat MonsterDiplomatShip
 	Desc "$$CovenantMerchantsDesc$$"
 	Color Gold
 	Trait TraitHonorable

@@ -9,9 +9,11 @@
 #include "server/covenants/Covenant.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class Entity;
+class Sentient;
 class MessageBuffer;
 
 class ActorCovenant : public Covenant
@@ -100,6 +102,39 @@ public:
     void Save(MessageBuffer& buffer) const;
     // False (with a logged error) when the record does not fit the data left.
     bool Load(MessageBuffer& buffer, int version);
+
+    // Planets and ship errands (server/covenants/ActorCovenantPlanets.cpp). The known-planet list is
+    // learnt again after a load: ships and members report what they see.
+    struct KnownPlanet
+    {
+        SafePointer planet;
+        WorldPos2 position;
+    };
+    static constexpr float kForgetRange = 0.5f;      // a forgotten place names the planet this near
+    static constexpr float kKnowledgeRadius = 600.0f; // what a report around a place takes in
+    static constexpr float kColonizeRefusedRelation = 5.0f;
+    static constexpr int kScoutRings = 6; // blocks around a scout searched for a place to explore
+    void NotePlanet(Actor* planet, Entity* by, bool flag) override;
+    void ForgetPlanetAt(const WorldPos2& position) override;
+    WorldPos2 GetColonizeGoal(Actor* actor, const WorldPos2& from) override;
+    WorldPos2 GetAttackGoal(Actor* actor, const WorldPos2& from) override;
+    WorldPos2 GetDeliveryGoal(Actor* actor, Actor* leader) override;
+    WorldPos2 GetScoutGoal(Actor* actor, const WorldPos2& from) override;
+    WorldPos2 GetTransferGoal(Actor* actor, const WorldPos2& from) override;
+    float GetEscortStrength(const Actor* actor) const override;
+    float GetNeededEscortStrength(const Actor* actor) const override;
+    void OnColonizeRefused(Actor* actor, Actor* planet) override;
+    void ReportKnowledge(const WorldPos2& position, Actor* member) override;
+    void OnMemberPlanetLost(Actor* member, Entity* killer) override;
+    // A diplomacy statement of this covenant to the leader of the other (a player covenant's player).
+    void SendDiplomacyText(Covenant* to, const std::string& key, const std::string& parameters);
+    // The items of the victim's loot groups move into the covenant's own inventory.
+    void CollectLoot(Sentient* victim);
+    // Another ship of this covenant is already bound for the place.
+    bool IsGoalOfOther(const Actor* actor, int task, const WorldPos2& goal) const;
+    std::vector<KnownPlanet> knownPlanets;
+    std::vector<int> scoutedBlocks;                  // level * 65536 + row * 256 + column
+    std::array<int, 3> deliveryCounts{};             // freighters, cruise liners, diplomats
 
     int homeLevel = -1;
     int difficulty = 0; // CovenantDifficultyLevel

@@ -219,6 +219,26 @@ public:
         (void)causer;
         (void)reason;
     }
+    // Planets and ship errands: a plain covenant knows no planets and gives no goal (level -1); an AI
+    // covenant answers from its known-planet list (server/covenants/ActorCovenantPlanets.cpp).
+    virtual void NotePlanet(Actor* planet, Entity* by, bool flag) { (void)planet, (void)by, (void)flag; }
+    virtual void ForgetPlanetAt(const WorldPos2& position) { (void)position; }
+    virtual WorldPos2 GetColonizeGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetAttackGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetDeliveryGoal(Actor* actor, Actor* leader) { return (void)actor, (void)leader, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetScoutGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetTransferGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual float GetEscortStrength(const Actor* actor) const { return (void)actor, 0.0f; }
+    virtual float GetNeededEscortStrength(const Actor* actor) const { return (void)actor, 0.0f; }
+    virtual void OnColonizeRefused(Actor* actor, Actor* planet) { (void)actor, (void)planet; }
+    virtual void ReportKnowledge(const WorldPos2& position, Actor* member) { (void)position, (void)member; }
+    virtual void OnMemberPlanetLost(Actor* member, Entity* killer) { (void)member, (void)killer; }
+    // No member with recruit data and no living member; never for a player's covenant.
+    virtual bool HasNoMembersLeft() const;
+    // Members that are neither on delivery tasks nor planets.
+    int GetFleetSize() const;
+    // How many task-3 guards a ship or planet of this covenant may gather.
+    int GetGuardLimit() const;
     bool IsHomeAttacked() const;
     // Another covenant raids this one.
     bool IsBeingRaided() const;

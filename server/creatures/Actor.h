@@ -76,7 +76,8 @@ public:
     void LevelUpTo(int level);
     // The chat lines of its monster type, archetype and personalities, in that order.
     void CollectChatLines();
-    bool HasRecruitData() const override { return hasRecruitData; }
+    // A planet, or a character that can be recruited.
+    bool HasRecruitData() const override { return hasRecruitData || planetType; }
     // Persistence (server/creatures/ActorSave.cpp). Saved as every entity is (Entity::ShouldSave).
     void Save(MessageBuffer& buffer) override;
     // Refuses the record (loadFailed, the error logged) when its monster type is unknown or a value
@@ -189,6 +190,23 @@ public:
                         float behindBonus, float population, const Sentient* sentient, bool levelScaled) const;
     void GrowPopulation();
     void OnColonized(Covenant* covenant, bool home);
+
+    // Member planets as places (server/creatures/ActorPlanets.cpp): explored by a player's use, their
+    // knowledge reported, destroyed rather than killed, changed to another planet type.
+    static constexpr uint32_t kUnexploredFlag = 0x800;
+    void TryUse(Entity* user) override;
+    void Use(Entity* user) override;
+    void Use(Entity* user, Player* player);
+    void UpdateKnowledge();
+    void DestroyMember();
+    // False when nothing changed.
+    bool ChangePlanetType(const std::string& typeName, bool notBetter, bool notWorse, const std::string& key,
+                          bool silent);
+    void OnKilledOther(Entity* victim);
+    bool IsHomePlanet() const;
+    // An AI covenant counts the delivery of this ship by its task.
+    void CountDelivery();
+    void StartGuardPlanetQuest();
 
     // Level-ups, fights and favours (server/creatures/ActorSocial.cpp).
     // quiet: no notice to the covenant's leader.

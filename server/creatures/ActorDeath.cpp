@@ -65,7 +65,9 @@ int Half(int v)
 
 void Actor::UpdateDeath()
 {
-    // Member planets of recruits come with the member planets.
+    // A planet is destroyed in place rather than dying.
+    if (planetType && deathState == kDeadState)
+        return DestroyMember();
     if (archetype && archetype->HiddenWhenDead)
         flags |= kFlagHidden;
     switch (deathState)
@@ -116,6 +118,8 @@ void Actor::UpdateDeath()
 
 void Actor::OnDied()
 {
+    if (auto* by = killer.GetAs<Actor>(); by && by != this)
+        by->OnKilledOther(this);
     if (!IsGuard())
     {
         DropMoney();

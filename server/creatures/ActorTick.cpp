@@ -114,6 +114,7 @@ void Actor::Update(float dt)
     if (Covenant* covenant = GetCovenant())
     {
         UpdateResources();
+        UpdateKnowledge();
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.

@@ -1,7 +1,7 @@
 // The thirty behaviour kinds. Every kind keeps the tuning keys it reads (one table gives, per kind,
 // the keys of its behaviour data entry and of its archetype's own entry), and copies them when it is
 // cloned. Sleep, Idle, Melee, Ranged, Approach, Retreat, ReturnHome, FollowLeader, AvoidLeader,
-// AvoidDanger, Pray, LifestoneRegen, UseObject and UseSkill act; the other kinds never start until their own steps are built.
+// AvoidDanger, Pray, LifestoneRegen, UseObject and UseSkill act, and so do the covenant errands.
 #pragma once
 
 #include "core/GameTime.h"
@@ -549,10 +549,4 @@ public:
 
 #include "server/creatures/BehaviorsSpecial.h"
 #include "server/creatures/BehaviorsActivity.h"
-
-// The kinds still to come, by their class names.
-using BehaviorScout = PendingBehavior<ActorBehavior::Scout>;
-using BehaviorColonize = PendingBehavior<ActorBehavior::Colonize>;
-using BehaviorAttackPlanet = PendingBehavior<ActorBehavior::AttackPlanet>;
-using BehaviorDeliver = PendingBehavior<ActorBehavior::Deliver>;
-using BehaviorTransfer = PendingBehavior<ActorBehavior::Transfer>;
+#include "server/creatures/BehaviorsErrand.h"

@@ -1,0 +1,405 @@
+// The covenant errands: scouts, colonizers, attack ships, deliveries and transfers.
+#include "server/creatures/Behaviors.h"
+
+#include "core/EventSystem.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/creatures/CreatureTestSupport.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* kErrands = R"(
+StackShip
+{
+	Type BehaviorStack
+	Behavior Scout
+	Behavior Colonize
+	Behavior AttackPlanet
+	Behavior Deliver
+	Behavior Transfer
+	Behavior Sleep
+}
+DataErrand
+{
+	Type BehaviorData
+	SuccessDistance 20
+	ScoutSuccessDistance 20
+	ColonizeSuccessDistance 20
+}
+ArchetypeShip
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	BehaviorStack StackShip
+	ScoutData DataErrand
+	ColonizeData DataErrand
+	AttackPlanetData DataErrand
+	DeliverData DataErrand
+	TransferData DataErrand
+}
+MonsterShip
+{
+	Type MonsterType
+	Name Ship
+	Archetype ArchetypeShip
+}
+PlanetTypeLush
+{
+	Type PlanetType
+	Name Lush
+	MaxPopulationMult 2
+	DegradePlanetType PlanetTypeBare
+}
+PlanetTypeBare
+{
+	Type PlanetType
+	Name Bare
+	MaxPopulationMult 1
+}
+MonsterPlanet
+{
+	Type MonsterType
+	Name Planet
+	Archetype ArchetypeTest
+	PlanetType PlanetTypeLush
+	PlanetSize 2
+}
+CovenantTraders
+{
+	Type Covenant
+	Name Traders
+	RelationChangeDiplomatShip 4
+	MaxRelationAboveMinNeeded 100
+}
+)";
+
+struct Errands : creaturetest::BehaviorArena
+{
+    Errands() : BehaviorArena(kErrands)
+    {
+        g_gameData->LoadCovenantDefinitions();
+        for (ActorCovenant*& c : covenants)
+        {
+            c = new ActorCovenant;
+            c_game().AddCovenant(c);
+            c->SetDefinitionIndex(g_gameData->FindCovenantDefinitionIndex("CovenantTraders"));
+            c->multipliers.assign(40, 1.0f);
+        }
+        for (ActorCovenant* c : covenants)
+            for (ActorCovenant* other : covenants)
+                if (c != other)
+                    c->SetRelation(other->index, 50.0f);
+    }
+    Game& c_game() { return *c.server.game; }
+    Actor* Member(const char* type, ActorCovenant* covenant, float x, float y, int task = 0)
+    {
+        Actor* a = Add(type, x, y);
+        if (covenant)
+        {
+            a->covenantIndex = covenant->index;
+            covenant->members.emplace_back(a);
+        }
+        a->covenantTask = task;
+        return a;
+    }
+    bool DeletePending(const Entity* e) const
+    {
+        const Event* type = g_eventSystem->FindEvent("delete");
+        return c.server.game->FindPendingEvent(type, e) != nullptr;
+    }
+    ActorCovenant* covenants[2] = {};
+};
+
+template <typename T> void Arrive(T* b, const WorldPos2& at)
+{
+    b->goal = at;
+    b->hasGoal = true;
+    b->CheckArrival();
+}
+} // namespace
+
+TEST(BehaviorErrandsTest, EveryErrandReadsItsSuccessDistanceAndStartsOnlyOnItsTask)
+{
+    Errands e;
+    Actor* ship = e.Member("MonsterShip", e.covenants[0], 10.0f, 10.0f);
+    struct Case
+    {
+        int task;
+        int code;
+    };
+    for (const Case& k : {Case{1, ActorBehavior::Scout}, Case{2, ActorBehavior::Colonize}, Case{5, ActorBehavior::Deliver},
+                          Case{9, ActorBehavior::Deliver}, Case{11, ActorBehavior::Transfer}})
+    {
+        ship->covenantTask = k.task;
+        for (BehaviorBase* b : ship->behaviors)
+        {
+            if (auto* errand = dynamic_cast<ErrandBehavior*>(b))
+            {
+                EXPECT_FLOAT_EQ(errand->successDistance, 20.0f);
+                EXPECT_EQ(errand->CanStart(), b->GetType() == k.code) << k.task << " " << b->GetType();
+            }
+        }
+    }
+    // Attack ships go only while their covenant is at war.
+    ship->covenantTask = 4;
+    auto* attack = Errands::Get<BehaviorAttackPlanet>(ship);
+    EXPECT_FALSE(attack->CanStart());
+    e.covenants[0]->SetRelationState(e.covenants[1]->index, CovenantTreaty::War);
+    EXPECT_TRUE(attack->CanStart());
+    ship->covenantIndex = -1;
+    EXPECT_FALSE(attack->CanStart());
+}
+
+TEST(BehaviorErrandsTest, DeliveriesByTaskAndOwnership)
+{
+    struct Case
+    {
+        const char* what;
+        int task;
+        bool ownPlanet;
+        bool delivered;
+    };
+    for (const Case& k : {Case{"food home", 5, true, true}, Case{"food abroad", 5, false, false},
+                          Case{"minerals abroad", 6, false, false}, Case{"diplomat home", 9, true, false},
+                          Case{"diplomat abroad", 9, false, true}, Case{"tourists abroad", 8, false, true}})
+    {
+        Errands e;
+        g_gameData->FoodPerFreighter = 7;
+        g_gameData->MoneyPerCruiseLinerBase = 30;
+        g_gameData->DeliveryNeededItemChance = 0.0f;
+        ActorCovenant* own = e.covenants[0];
+        ActorCovenant* other = e.covenants[1];
+        Actor* planet = e.Member("MonsterPlanet", k.ownPlanet ? own : other, 100.0f, 100.0f);
+        planet->SetStat(CharacterStat::Food, 1);
+        Actor* ship = e.Member("MonsterShip", own, 95.0f, 100.0f, k.task);
+        const float relation = own->GetRelation(other->index);
+        const int money = other->stats.Get(CovenantStat::Money);
+        auto* deliver = Errands::Get<BehaviorDeliver>(ship);
+        Arrive(deliver, planet->position);
+        EXPECT_FALSE(deliver->hasGoal) << k.what;
+        EXPECT_EQ(e.DeletePending(ship), k.delivered) << k.what;
+        EXPECT_EQ(deliver->usedUp, k.delivered) << k.what;
+        ASSERT_EQ(own->knownPlanets.size(), 1u) << k.what; // noted, delivered or not
+        EXPECT_EQ(own->deliveryCounts[k.task == 9 ? 2 : k.task == 8 ? 1 : 0], k.delivered ? 1 : 0) << k.what;
+        if (k.task == 5)
+            EXPECT_EQ(planet->GetStat(CharacterStat::Food), k.delivered ? 8 : 1) << k.what;
+        if (k.task == 9 && k.delivered)
+            EXPECT_GT(own->GetRelation(other->index), relation) << k.what;
+        if (k.task == 8)
+            EXPECT_GT(other->stats.Get(CovenantStat::Money), money) << k.what;
+        // A used-up ship does nothing more while it waits for removal.
+        if (k.delivered)
+        {
+            deliver->Update(0.05f);
+            EXPECT_FALSE(deliver->hasGoal) << k.what;
+        }
+    }
+}
+
+TEST(BehaviorErrandsTest, AGoalFarFromAnyPlanetIsForgottenAndThePathEndShortOfItDropsIt)
+{
+    Errands e;
+    ActorCovenant* own = e.covenants[0];
+    Actor* planet = e.Member("MonsterPlanet", nullptr, 300.0f, 300.0f);
+    own->NotePlanet(planet, nullptr, false);
+    Actor* ship = e.Member("MonsterShip", own, 10.0f, 10.0f, 2);
+    auto* colonize = Errands::Get<BehaviorColonize>(ship);
+    colonize->Update(0.05f);
+    ASSERT_TRUE(colonize->hasGoal);
+    EXPECT_FLOAT_EQ(colonize->goal.x, 300.0f);
+    // The path ends short of the success distance: no arrival, a new goal next time.
+    colonize->OnEvent(SimpleEvent::PathFindingSuccess, 0);
+    EXPECT_FALSE(colonize->hasGoal);
+    EXPECT_EQ(planet->GetCovenant(), nullptr);
+    // The planet is gone from its place: the covenant forgets it and, with nothing left, the errand ends.
+    own->knownPlanets[0].position = WorldPos2(0, 600.0f, 600.0f);
+    ship->position = WorldPos2(0, 600.0f, 605.0f);
+    Arrive(colonize, WorldPos2(0, 600.0f, 600.0f));
+    EXPECT_TRUE(own->knownPlanets.empty());
+    colonize->Update(0.05f);
+    EXPECT_TRUE(colonize->done);
+}
+
+TEST(BehaviorErrandsTest, AColonizerSettlesAFreePlanetAndHandsOverItsEscorts)
+{
+    Errands e;
+    ActorCovenant* own = e.covenants[0];
+    Actor* planet = e.Member("MonsterPlanet", nullptr, 100.0f, 100.0f);
+    planet->flags |= Actor::kUnexploredFlag;
+    Actor* ship = e.Member("MonsterShip", own, 95.0f, 100.0f, 2);
+    Actor* escort = e.Member("MonsterShip", own, 90.0f, 100.0f, 3);
+    ASSERT_TRUE(Sentient::AttachFollower(escort, ship, -1, false));
+    auto* colonize = Errands::Get<BehaviorColonize>(ship);
+    Arrive(colonize, planet->position);
+    EXPECT_EQ(planet->GetCovenant(), own);
+    EXPECT_FALSE(planet->flags & Actor::kUnexploredFlag);
+    EXPECT_EQ(escort->GetLeader(), planet);
+    EXPECT_TRUE(e.DeletePending(ship));
+
+    // A second colonizer finds it taken: the planet is noted and its owner likes the other less.
+    Actor* late = e.Member("MonsterShip", e.covenants[1], 95.0f, 100.0f, 2);
+    const float relation = own->GetRelation(e.covenants[1]->index);
+    auto* second = Errands::Get<BehaviorColonize>(late);
+    Arrive(second, planet->position);
+    EXPECT_EQ(planet->GetCovenant(), own);
+    EXPECT_FALSE(e.DeletePending(late));
+    EXPECT_EQ(e.covenants[1]->knownPlanets.size(), 1u);
+    EXPECT_LT(e.covenants[1]->GetRelation(own->index), relation);
+}
+
+TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
+{
+    Errands e;
+    ActorCovenant* own = e.covenants[0];
+    ActorCovenant* enemy = e.covenants[1];
+    own->SetRelationState(enemy->index, CovenantTreaty::War);
+    enemy->SetRelationState(own->index, CovenantTreaty::War);
+    g_gameData->OnScreenDistance = 500.0f;
+    Actor* first = e.Member("MonsterPlanet", enemy, 100.0f, 100.0f);
+    Actor* second = e.Member("MonsterPlanet", enemy, 400.0f, 100.0f);
+    own->NotePlanet(first, nullptr, false);
+    Actor* ship = e.Member("MonsterShip", own, 90.0f, 100.0f, 4);
+    auto* attack = Errands::Get<BehaviorAttackPlanet>(ship);
+    attack->Update(0.05f);
+    EXPECT_TRUE(attack->announced);
+    // The same goal again: no new announcement.
+    attack->announced = true;
+    attack->OnEvent(SimpleEvent::PathFindingFailed, 0);
+    attack->Update(0.05f);
+    EXPECT_TRUE(attack->announced);
+    EXPECT_EQ(attack->previousGoal.x, attack->goal.x);
+    // A different goal opens a new one.
+    first->health = 0;
+    own->NotePlanet(second, nullptr, false);
+    attack->hasGoal = false;
+    attack->ChooseGoal();
+    EXPECT_FALSE(attack->announced);
+    EXPECT_FLOAT_EQ(attack->goal.x, 400.0f);
+    // No planet where the goal is: forgotten, and the errand ends.
+    ship->position = WorldPos2(0, 700.0f, 100.0f);
+    attack->goal = WorldPos2(0, 700.0f, 100.0f);
+    own->knownPlanets.emplace_back();
+    own->knownPlanets.back().position = WorldPos2(0, 700.0f, 100.0f);
+    attack->Update(0.05f);
+    EXPECT_TRUE(attack->done);
+    EXPECT_EQ(own->knownPlanets.size(), 2u);
+}
+
+TEST(BehaviorErrandsTest, AScoutExploresBlockByBlockAndEndsWithNothingLeft)
+{
+    Errands e;
+    ActorCovenant* own = e.covenants[0];
+    g_gameData->TileWidth = g_gameData->TileHeight = 10.0f;
+    g_gameData->BlockTileWidth = g_gameData->BlockTileHeight = 10; // blocks of 100 units
+    Level* level = g_world->GetLevel(0);
+    level->area->MaxBlockWidth = 2;
+    level->area->MaxBlockHeight = 1;
+    Actor* planet = e.Member("MonsterPlanet", e.covenants[1], 160.0f, 50.0f);
+    Actor* ship = e.Member("MonsterShip", own, 10.0f, 10.0f, 1);
+    auto* scout = Errands::Get<BehaviorScout>(ship);
+    scout->Update(0.05f);
+    ASSERT_TRUE(scout->hasGoal);
+    EXPECT_FLOAT_EQ(scout->goal.x, 50.0f); // its own block first
+    ship->position = scout->goal;
+    scout->Update(0.05f); // arrives, reports, and takes the next block
+    ASSERT_TRUE(scout->hasGoal);
+    EXPECT_FLOAT_EQ(scout->goal.x, 150.0f);
+    EXPECT_EQ(own->knownPlanets.size(), 1u); // the report saw the planet next door
+    ship->position = scout->goal;
+    scout->Update(0.05f);
+    EXPECT_TRUE(scout->done);
+    EXPECT_EQ(own->knownPlanets[0].planet.Get(), planet);
+}
+
+TEST(BehaviorErrandsTest, AShipWithALeaderWaitsForItsGuardsThenLeavesTheLeader)
+{
+    struct Wary : ActorCovenant
+    {
+        float GetNeededEscortStrength(const Actor* actor) const override { return actor ? 10.0f : 0.0f; }
+    };
+    Errands e;
+    auto* wary = new Wary;
+    e.c_game().AddCovenant(wary);
+    g_gameData->MaxShipGuards = 2;
+    g_gameData->ReduceFleetSizeAfterTotalShips = 100;
+    Actor* free = e.Member("MonsterPlanet", nullptr, 300.0f, 10.0f);
+    wary->NotePlanet(free, nullptr, false);
+    Actor* leader = e.Member("MonsterShip", wary, 20.0f, 10.0f);
+    Actor* ship = e.Member("MonsterShip", wary, 10.0f, 10.0f, 2);
+    ASSERT_TRUE(Sentient::AttachFollower(ship, leader, -1, false));
+    auto* colonize = Errands::Get<BehaviorColonize>(ship);
+    EXPECT_FALSE(colonize->CanStart());
+    for (int i = 0; i < 2; ++i)
+    {
+        Actor* guard = e.Member("MonsterShip", wary, 12.0f + float(i), 10.0f, 3);
+        guard->SetStat(CharacterStat::Level, 3);
+        ASSERT_TRUE(Sentient::AttachFollower(guard, ship, -1, false));
+        EXPECT_EQ(colonize->CanStart(), i == 1) << i;
+    }
+    colonize->ChooseGoal();
+    EXPECT_TRUE(colonize->hasGoal);
+    EXPECT_EQ(ship->GetLeader(), nullptr);
+    EXPECT_EQ(ship->GetStat(CharacterStat::InitialGroupStrength), 6);
+}
+
+TEST(BehaviorErrandsTest, ATransferToAFullPlanetIsSentOnAndOneWithRoomBecomesAGuard)
+{
+    Errands e;
+    ActorCovenant* own = e.covenants[0];
+    g_gameData->MaxShipGuards = 1;
+    g_gameData->ReduceFleetSizeAfterTotalShips = 100;
+    Actor* planet = e.Member("MonsterPlanet", own, 100.0f, 100.0f);
+    Actor* guard = e.Member("MonsterShip", own, 100.0f, 110.0f, 3);
+    ASSERT_TRUE(Sentient::AttachFollower(guard, planet, -1, false));
+    Actor* ship = e.Member("MonsterShip", own, 95.0f, 100.0f, 11);
+    auto* transfer = Errands::Get<BehaviorTransfer>(ship);
+    Arrive(transfer, planet->position);
+    EXPECT_EQ(ship->covenantTask, 11);
+    EXPECT_EQ(ship->GetLeader(), nullptr);
+    transfer->Update(0.05f); // no planet lacks guards: the errand ends
+    EXPECT_TRUE(transfer->done);
+
+    // A planet of another covenant takes nobody.
+    Actor* foreign = e.Member("MonsterPlanet", e.covenants[1], 300.0f, 100.0f);
+    ship->position = WorldPos2(0, 295.0f, 100.0f);
+    Arrive(transfer, foreign->position);
+    EXPECT_EQ(ship->covenantTask, 11);
+
+    guard->covenantTask = 0;
+    ship->position = WorldPos2(0, 95.0f, 100.0f);
+    Arrive(transfer, planet->position);
+    EXPECT_EQ(ship->covenantTask, 3);
+    EXPECT_EQ(ship->GetLeader(), planet);
+    EXPECT_FALSE(transfer->CanStart());
+}
+
+TEST(BehaviorErrandsTest, AShipThatDoesNotMoveForTwentyTicksDropsItsGoal)
+{
+    Errands e;
+    Actor* ship = e.Member("MonsterShip", e.covenants[0], 10.0f, 10.0f, 11);
+    auto* transfer = Errands::Get<BehaviorTransfer>(ship);
+    transfer->goal = WorldPos2(0, 500.0f, 500.0f);
+    transfer->hasGoal = true;
+    transfer->StuckTest(); // the first look only takes the place
+    for (int tick = 0; tick < 20; ++tick)
+        transfer->StuckTest();
+    EXPECT_TRUE(transfer->hasGoal);
+    transfer->StuckTest();
+    EXPECT_FALSE(transfer->hasGoal);
+    EXPECT_EQ(transfer->stuckTicks, 0);
+    // Moving resets the count.
+    transfer->hasGoal = true;
+    transfer->stuckTicks = 15;
+    ship->position.x += 1.0f;
+    transfer->StuckTest();
+    EXPECT_EQ(transfer->stuckTicks, 0);
+}
