@@ -208,8 +208,10 @@ int PlayerCovenant::BringMembersHome(Activity kind, Player* head, float* food)
                     b = g_game->ApplyWorldModifiers(level, b, part.worldIndex);
                 const AreaDefinition* area = AreaOf(level);
                 b *= area ? area->*part.areaValue : 1.0f;
-                b *= MapRange(float(MonsterLevelOf(level)), float(g_world->minMonsterLevel),
-                              float(g_world->maxMonsterLevel), 1.0f, g_gameData->HuntDifficultyMaxMult, true);
+                // A world of one monster level has no harder levels: its hunts keep their plain yield.
+                if (g_world->maxMonsterLevel > g_world->minMonsterLevel)
+                    b *= MapRange(float(MonsterLevelOf(level)), float(g_world->minMonsterLevel),
+                                  float(g_world->maxMonsterLevel), 1.0f, g_gameData->HuntDifficultyMaxMult, true);
                 *food += b;
             }
         if (Sentient* was = a->GetLeader())

@@ -4,6 +4,8 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/Random.h"
 #include "core/TextKeys.h"
 #include "gamedata/CovenantDefinition.h"
@@ -90,6 +92,12 @@ void PlayerCovenant::CreateHomeBase()
     if (!g_game || !g_gameData)
         return;
     const int level = g_game->fakeGame ? -1 : g_game->FindHomeLevelForPlayerCovenant();
+    if (level < 0)
+    {
+        // The game behind the menus gives its clans no home to build on.
+        homePosition = home = WorldPos2(-1, 0.0f, 0.0f);
+        return;
+    }
     const WorldPos2 start = g_gameData->GetLevelStartPosition(level);
     int col = 0;
     int row = 0;
@@ -115,6 +123,9 @@ void PlayerCovenant::CreateHomeBase()
     CreateCraftingStation(WorldPos2(level, start.x - kBoardOffset, start.y));
     if (level != 0)
         CreateExitSign(WorldPos2(level, kExitSignX, kExitSignY));
+    const Entity* stone = lifestone.GetAs<Entity>();
+    LogDeveloper(FormatString("Clan %d has its home at level %d, its lifestone %d\n", index, level,
+                              stone ? stone->entityId : -1));
 }
 
 WorldPos2 PlayerCovenant::GetPositionNearLifestone(const Entity* actor) const
@@ -292,6 +303,7 @@ void PlayerCovenant::FillMembers(bool startingFamily)
             if (Actor* a = record ? record->GetActor() : nullptr)
                 a->SetStat(CharacterStat::Food, 0);
     }
+    LogDeveloper(FormatString("Clan %d starts with %d members\n", index, GetMemberSlotCount()));
     if (DatabaseEntry* door = g_database ? g_database->FindEntry("ItemDoor1") : nullptr)
         for (int slot = kDoorSlotFirst; slot < kDoorSlotFirst + kDoorSlots && head; ++slot)
             if (!GetSlotItem(kHouseGroup, slot))

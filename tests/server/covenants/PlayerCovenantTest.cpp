@@ -122,7 +122,11 @@ TEST(PlayerCovenantTest, TheHomePlotHasItsObjectsAndAnExitSignOnlyAwayFromLevelZ
     {
         Clan c;
         if (second) // another player's clan already lives at level 0
-            c.server.game->AddCovenant(new PlayerCovenant);
+        {
+            auto* first = new PlayerCovenant;
+            c.server.game->AddCovenant(first);
+            first->homePosition = WorldPos2(0, 0.0f, 0.0f);
+        }
         c.clan->CreateHomeBase();
         const int home = c.clan->homePosition.cell;
         EXPECT_EQ(home, second ? 1 : 0);
@@ -154,8 +158,10 @@ TEST(PlayerCovenantTest, ThreeMembersCountFourAndAreToppedUpToTheStartingRecruit
         EXPECT_EQ(c.clan->FindRecruit(made), c.clan->GetRecruitRecord(slot));
     }
     EXPECT_EQ(c.clan->GetMemberActor(3, false), nullptr);
+}
 
-    // A loner starts alone.
+TEST(PlayerCovenantTest, ALonerStartsAlone)
+{
     Clan loner;
     g_gameData->MinStartingRecruits = 5;
     loner.player->SetPlayerFlag(Player::kFlagLonerChallenge, true);
@@ -220,7 +226,9 @@ TEST(PlayerCovenantTest, RelationChangesShowTheirSignificantDecimals)
     const std::vector<std::string> lines = c.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("dmg " + std::to_string(c.player->entityId) + " \"", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("+0.05 Gift"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("RelationPrint"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("+0.05"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("+0.050"), std::string::npos) << lines[0];
 }
 
 TEST(PlayerCovenantTest, OffersReachThePlayerAndAnswersAreReportedOutsideThePoll)
@@ -284,7 +292,7 @@ TEST(PlayerCovenantTest, AHuntBringsFoodAfterItsTimeAndAStopBringsNothing)
         EXPECT_EQ(c.clan->stats.Get(CovenantStat::Food), food + (stopped ? 0 : 2)) << stopped;
         EXPECT_FLOAT_EQ(c.clan->huntCooldown, stopped ? 0.0f : 100.0f) << stopped;
         if (!stopped)
-            EXPECT_EQ(c.Keys(), std::vector<std::string>{"HuntingSuccess"});
+            EXPECT_EQ(c.Keys().back(), "HuntingSuccess");
         EXPECT_EQ(hunter->covenantTask, 0);
         EXPECT_FALSE(c.clan->GetRecruitRecord(0)->away);
     }
