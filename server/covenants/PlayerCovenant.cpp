@@ -53,6 +53,9 @@ PlayerCovenant::~PlayerCovenant()
         if (head->covenantIndex == index && g_game && g_game->GetCovenantAt(index) == this)
             head->covenantIndex = -1;
     leader = nullptr;
+    // The candidate only shows an NPC of the world: the NPC stays when the record goes.
+    if (candidate)
+        candidate->AttachActor(nullptr, false);
     delete candidate;
     candidate = nullptr;
 }

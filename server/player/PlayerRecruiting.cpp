@@ -55,6 +55,9 @@ bool Player::RecruitNpc(Actor* npc, bool joinParty)
         SendMsg("$$FamilyRecruitWarning$$", kRefusal);
         return false;
     }
+    // The slots follow "MaxRecruits", which a changed rule set may have raised since the clan was made.
+    if (g_gameData && int(covenant->recruitSlots.size()) < g_gameData->MaxRecruits)
+        covenant->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
     if (!covenant->CanRecruitMore() || covenant->FindFreeRecruitSlot() < 0)
     {
         SendMsg("$$AlreadyHaveMaxCovenantRecruits$$", kRefusal);
