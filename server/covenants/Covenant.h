@@ -17,6 +17,7 @@
 class Actor;
 class Chest;
 class Entity;
+class InventoryBase;
 class ItemBase;
 class MessageBuffer;
 class MonsterType;
@@ -370,6 +371,9 @@ public:
     virtual void Refresh();
     virtual void RecalculatePeople();
     virtual void RecalculateItems();
+    // What a sentient is worth to its covenant by level and gear, and what its equipment is worth.
+    static int SentientValueOf(const Entity* sentient);
+    static int EquipmentValueOf(const InventoryBase* items);
     void RecalculateLifestoneStat();
     virtual void RecalculateLifestoneValue() {}
     void RecalculateHouseStat();

@@ -148,6 +148,21 @@ bool PlayerCovenant::IsPlayerFree() const
     return head && !head->IsLonerChallenge();
 }
 
+void PlayerCovenant::RecalculatePeople()
+{
+    Covenant::RecalculatePeople();
+    if (const Player* head = GetPlayer())
+        stats.Set(CovenantStat::People, stats.Get(CovenantStat::People) + SentientValueOf(head));
+}
+
+void PlayerCovenant::RecalculateItems()
+{
+    Covenant::RecalculateItems();
+    if (const Player* head = GetPlayer())
+        stats.Set(CovenantStat::Items, stats.Get(CovenantStat::Items) + EquipmentValueOf(head->GetInventory()) +
+                                           head->GetStat(CharacterStat::Money));
+}
+
 void PlayerCovenant::DeclareWar(Covenant* on, bool quiet)
 {
     (void)on;

@@ -47,6 +47,9 @@ public:
     int GetRecruitCount() const override { return GetMemberSlotCount() + 1; }
     void Update(float dt) override;
     void DeclareWar(Covenant* on, bool quiet) override;
+    // The player counts among the clan's people, its gear and gold among the clan's items.
+    void RecalculatePeople() override;
+    void RecalculateItems() override;
     // Stores an item in the player's House group (24) or the covenant inventory.
     void SetSlotItem(int group, int slot, ItemBase* item);
     // Gives the item to the player: used at once when it is used on pick-up, else into its bags or

@@ -306,3 +306,19 @@ TEST(PlayerCovenantTest, NegativeExpeditionPointsRaiseThePenalty)
     c.player->SetStat(CharacterStat::ExpeditionPoints, -50);
     EXPECT_FLOAT_EQ(c.clan->GetPenaltyMult(), 1.25f);
 }
+
+TEST(PlayerCovenantTest, ThePlayersGoldCountsAmongTheClansItemsAndItsLevelIsThePlayers)
+{
+    Clan c;
+    c.clan->RecalculateItems();
+    const int items = c.clan->stats.Get(CovenantStat::Items);
+    c.player->SetStat(CharacterStat::Money, 50);
+    c.clan->RecalculateItems();
+    EXPECT_EQ(c.clan->stats.Get(CovenantStat::Items), items + 50);
+    c.player->SetStat(CharacterStat::Level, 7);
+    EXPECT_EQ(c.clan->GetLevel(), 7);
+    c.clan->leader = nullptr;
+    c.clan->level = 3;
+    EXPECT_EQ(c.clan->GetLevel(), 3); // no player: the stored level
+    EXPECT_EQ(c.clan->GetSlotItem(Covenant::kHouseGroup, 12), nullptr);
+}

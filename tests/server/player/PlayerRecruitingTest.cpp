@@ -166,3 +166,26 @@ TEST(PlayerRecruitingTest, TheQuestSlotsCountWhatTheyHoldAndRefuseAnEleventh)
     EXPECT_EQ(r.player->AcceptQuest(world->index, 0), nullptr); // already held: nothing said
     EXPECT_EQ(r.server.host.clients.front().QueuedLines().size(), lines);
 }
+
+TEST(PlayerRecruitingTest, ARecruitQuestIsTurnedInOnlyByAPlayerWhoHoldsIt)
+{
+    for (const bool held : {false, true})
+    {
+        Recruiter r;
+        static QuestDefinition definition;
+        auto* world = new Quest;
+        world->definition = &definition;
+        world->questType = 9;
+        world->solved = true;
+        r.server.game->worldQuests.push_back(world);
+        world->index = int(r.server.game->worldQuests.size()) - 1;
+        if (held)
+        {
+            r.player->GetQuestSlot(0)->index = world->index;
+            r.player->GetQuestSlot(0)->definition = &definition;
+        }
+        r.player->interactionActor = r.npc;
+        r.player->TurnInQuest(world->index);
+        EXPECT_EQ(r.npc->GetCovenant(), held ? r.covenant : nullptr) << held;
+    }
+}
