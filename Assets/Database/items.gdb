@@ -392,6 +392,19 @@ ItemManaPotion
 	MaxLevel 105
 }
 
+// What foraging members bring home: the common potions, at the level of what they found.
+BasePotionHealth
+{
+	Base ItemHealthPotion
+	SpawnChance 0
+}
+
+BasePotionMana
+{
+	Base ItemManaPotion
+	SpawnChance 0
+}
+
 ItemElixirOfStrength
 {
 	TextureName Textures/Items/potionGreen.tga

@@ -155,6 +155,41 @@ ObjectSharedStash
 	SharedStash 1
 }
 
+// The clan's home plot: the bookshelf keeps the player's books, the crafting station is where the
+// clan's crafters work, and the exit sign marks the way out of a home level of its own.
+ObjectBookshelf
+{
+	Base ObjectStashBase
+	Scale 0.8
+}
+
+ObjectCraftingStation
+{
+	Type Object
+	ModelName Stash/stash.mdl
+	Scale 1.2
+	Radius 10
+	Solid 0
+	TakeNoDamage 1
+	HoldPosition 1
+	CantPurge 1
+	DontSave 1
+}
+
+ObjectExitSign
+{
+	Type Object
+	ModelName Wisp/wisp.mdl
+	LightColor LightGoldenrod
+	LightFalloff 40
+	Solid 0
+	TakeNoDamage 1
+	HoldPosition 1
+	CanBeSelected 0
+	CantPurge 1
+	DontSave 1
+}
+
 // The sample torch of the network baselines.
 ObjectBaseTorch
 {

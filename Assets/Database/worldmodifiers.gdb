@@ -194,3 +194,49 @@ LevelModifierDeepDark
 	ModifiedNumberMultWorldLighting -0.75
 	ModifiedNumberMultChests 0.5
 }
+
+// Over-hunting and over-foraging spoil a level for a while; never drawn, only earned.
+LevelModifierHuntingBad
+{
+	Base WorldModifierBase
+	Level 1
+	SpawnChance 0
+	PrefixName $$LevelOverHunted$$
+	ModifiedNumberMultHunting -0.5
+}
+
+LevelModifierForagingBad
+{
+	Base LevelModifierHuntingBad
+	ModifiedNumberMultHunting 0
+	ModifiedNumberMultForaging -0.5
+}
+
+LevelModifierFishingBad
+{
+	Base LevelModifierHuntingBad
+	ModifiedNumberMultHunting 0
+	ModifiedNumberMultFishing -0.5
+}
+
+LevelModifierTrappingBad
+{
+	Base LevelModifierHuntingBad
+	ModifiedNumberMultHunting 0
+	ModifiedNumberMultTrapping -0.5
+}
+
+LevelModifierHealthPotionForagingBad
+{
+	Base LevelModifierHuntingBad
+	ModifiedNumberMultHunting 0
+	PrefixName $$LevelOverForaged$$
+	ModifiedNumberMultHealthPotionForaging -0.5
+}
+
+LevelModifierManaPotionForagingBad
+{
+	Base LevelModifierHealthPotionForagingBad
+	ModifiedNumberMultHealthPotionForaging 0
+	ModifiedNumberMultManaPotionForaging -0.5
+}

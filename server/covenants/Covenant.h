@@ -17,6 +17,7 @@
 class Actor;
 class Chest;
 class Entity;
+class InventoryBase;
 class ItemBase;
 class MessageBuffer;
 class MonsterType;
@@ -126,7 +127,7 @@ public:
     virtual bool IsDefeated() const;
     // The covenant falls for good: the game is told (credit: its most hated enemy takes the victory),
     // its home objects go, its members die (killMembers) or leave quietly.
-    void Destroy(Entity* at, bool killMembers, bool credit);
+    virtual void Destroy(Entity* at, bool killMembers, bool credit);
     bool DestroyIfDefeated(Entity* at);
     void KillMember(int slot);
     // The enemy that hurt it most; none for a covenant that keeps no such count.
@@ -262,6 +263,30 @@ public:
     virtual void StopSharedAdventure() {}
     // Told when this covenant first meets another; diplomacy comes with the covenant system.
     virtual void OnFirstContact(Covenant* other) { (void)other; }
+    // The player's clan in the diplomacy of the world (server/covenants/PlayerCovenantDiplomacy.cpp);
+    // an AI covenant answers its defaults.
+    virtual void OnDemand(Covenant* from, const CovenantOffer& offer, Entity* speaker)
+    {
+        (void)from, (void)offer, (void)speaker;
+    }
+    virtual void OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker)
+    {
+        (void)to, (void)offer, (void)accepted, (void)result, (void)speaker;
+    }
+    virtual void NotifyOfferResult(Covenant* other, int result) { (void)other, (void)result; }
+    virtual void NotifyOfferExpired(Covenant* other) { (void)other; }
+    virtual void PrintRelationChange(Covenant* other, float amount, const std::string& reason)
+    {
+        (void)other, (void)amount, (void)reason;
+    }
+    virtual void StartSharedAdventure(Covenant* with) { (void)with; }
+    virtual void EndSharedAdventure(Covenant* caller) { (void)caller; }
+    virtual void UpdatePlayers(Covenant* destroyed) { (void)destroyed; }
+    virtual bool GetPlayerFlag() const { return false; }
+    virtual bool HasAnyPlayerFlag() const { return false; }
+    virtual float GetPenaltyMult() const { return 1.0f; }
+    virtual float GetEntityMult(const Entity* entity) const { return (void)entity, 1.0f; }
+    virtual bool IsPlayerFree() const { return false; }
     // Where a member belongs at home: its guard post there, else a free town post, else a valid spot
     // near the home position.
     virtual WorldPos2 GetHomePosition(const Entity* member) const;
@@ -366,6 +391,9 @@ public:
     virtual void Refresh();
     virtual void RecalculatePeople();
     virtual void RecalculateItems();
+    // What a sentient is worth to its covenant by level and gear, and what its equipment is worth.
+    static int SentientValueOf(const Entity* sentient);
+    static int EquipmentValueOf(const InventoryBase* items);
     void RecalculateLifestoneStat();
     virtual void RecalculateLifestoneValue() {}
     void RecalculateHouseStat();
@@ -411,30 +439,5 @@ public:
     int destroyerEntryId = -1; // the definition entry id of the covenant that destroyed it
 };
 
-// The covenant a player leads.
-class PlayerCovenant : public Covenant
-{
-public:
-    bool IsPlayerCovenant() const override { return true; }
-    bool IsDefeated() const override { return false; }
-    Recruit* GetRecruitRecord(int slot) const override;
-    ItemBase* GetSlotItem(int group, int slot) const override;
-    void DeleteSlotItem(int group, int slot) override;
-    Sentient* GetHero() const override;
-    int GetRecruitCount() const override { return Covenant::GetRecruitCount() + 1; }
-    // The values chosen before the covenant existed.
-    void TakePendingSettings(const PendingPlayerCovenantSettings& settings);
-
-    // The expeditions under way; the members sent are marked in their slot records.
-    bool IsOnAdventureExpedition() const { return adventureExpedition; }
-    bool IsOnHuntingExpedition() const { return huntingExpedition; }
-    bool IsOnForagingExpedition() const { return foragingExpedition; }
-
-    std::vector<int> startValues;
-    bool adventureExpedition = false;
-    bool huntingExpedition = false;
-    bool foragingExpedition = false;
-    std::vector<std::string> firstList;
-    std::vector<std::string> secondList;
-    int lastValue = 0;
-};
+// The covenant a player leads (server/covenants/PlayerCovenant.h).
+#include "server/covenants/PlayerCovenant.h"

@@ -465,28 +465,3 @@ void Covenant::GiveXpToSlotMembers(int amount, float factor)
         member->AddXp(amount, 2, factor);
     }
 }
-
-Recruit* PlayerCovenant::GetRecruitRecord(int slot) const
-{
-    return slot >= 0 && slot < int(recruitSlots.size()) ? recruitSlots[std::size_t(slot)] : nullptr;
-}
-
-ItemBase* PlayerCovenant::GetSlotItem(int group, int slot) const
-{
-    const Entity* head = GetLeader();
-    const InventoryBase* items = head ? head->GetInventory() : nullptr;
-    return items ? items->GetItem(group, slot) : nullptr;
-}
-
-Sentient* PlayerCovenant::GetHero() const
-{
-    return dynamic_cast<Player*>(GetLeader());
-}
-
-void PlayerCovenant::DeleteSlotItem(int group, int slot)
-{
-    Entity* head = GetLeader();
-    InventoryBase* items = head ? head->GetInventory() : nullptr;
-    if (InventoryGroup* g = items ? items->GetGroup(group) : nullptr)
-        g->DeleteItem(slot);
-}

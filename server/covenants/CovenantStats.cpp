@@ -52,6 +52,16 @@ int Upkeep(const ItemBase* item)
 }
 } // namespace
 
+int Covenant::SentientValueOf(const Entity* sentient)
+{
+    return sentient ? MemberWorth(*sentient) : 0;
+}
+
+int Covenant::EquipmentValueOf(const InventoryBase* items)
+{
+    return EquipmentValue(items);
+}
+
 void Covenant::RecalculateStats()
 {
     lifestoneRegenPerMinute = 0;

@@ -83,6 +83,9 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, st
     client.playerId = id;
     client.hasPlayer = true;
     player->SetCovenant(covenant);
+    auto* clan = madeCovenant ? dynamic_cast<PlayerCovenant*>(covenant) : nullptr;
+    if (clan)
+        clan->CreateHomeBase();
     const WorldPos2 home = game->GetCovenantHomePosition(covenant);
     player->SetPosition(home);
     player->SetDestination(home);
@@ -95,6 +98,9 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, st
         reader.Fail();
         return false;
     }
+    // The character's modes (a family, a loner) decide who the new clan starts with.
+    if (clan)
+        clan->FillMembers(true);
     if (game->m_isBackgroundGame)
         player->flags |= kBackgroundPlayerFlags;
     // The in-process client's player is the host's own: the world is saved under its name.

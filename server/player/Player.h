@@ -210,6 +210,22 @@ public:
     // The NPC joins the player's covenant, and the player's party when asked and there is room
     // (PlayerRecruiting.cpp); false when it did not join.
     bool RecruitNpc(Actor* npc, bool joinParty);
+    // The party and the clan's members (PlayerRecruiting.cpp). A negative party limit never blocks.
+    void Invite(int memberSlot, int partyLimit);
+    void RemoveNpc(Actor* npc);
+    void KickOut(Actor* npc);
+    void ReturnFollowersToCovenant();
+    void DetachCovenantFollowers(const Covenant* covenant);
+    void StartRaid(const std::vector<int>& arguments);
+    // The quest slots: a used slot's quest has an id and a definition.
+    Quest* AcceptQuest(int worldQuestIndex, int argument);
+    void TurnInQuest(int worldQuestIndex);
+    bool HasFreeQuestSlot() const { return FindFreeQuestSlot() >= 0; }
+    int FindFreeQuestSlot() const;
+    int CountUsedQuestSlots() const;
+    bool IsQuestItemWanted(const DatabaseEntry* entry, const Entity* owner) const;
+    const Quest* GetWantedQuestItemInfo(const DatabaseEntry* entry, const Entity* owner, DatabaseEntry*& outEntry,
+                                        int& outValue) const;
     void SplitItem(int slot, int group);
     void PickUp(int entityId);
     bool IsItemTimerReady(int kind) const;

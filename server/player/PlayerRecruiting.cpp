@@ -1,11 +1,16 @@
-// The player's side of recruiting: an NPC joins the covenant the player leads, and its party.
+// The player's side of its clan: an NPC joins the covenant the player leads, and its party; members
+// are invited, sent home and kicked out; raids start; quests are taken into and turned in from the
+// quest slots.
 #include "server/player/Player.h"
 
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
-#include "server/covenants/Covenant.h"
+#include "server/covenants/PlayerCovenant.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/quests/Quest.h"
 
 #include <algorithm>
 
@@ -14,11 +19,24 @@ namespace
 constexpr int kRefusal = 5;
 constexpr int kWorldNewsType = 4;
 constexpr float kJoinSoundRange = 100.0f;
+constexpr float kInviteRange = 500.0f; // a member on another level farther than this cannot be called
+constexpr int kRecruitQuestType = 9;
+// Quest types whose quests ask for items the item generation may be asked to drop.
+constexpr int kItemQuestTypes[] = {6, 36, 37, 38, 55};
 
-int CountLiveMembers(const Covenant& covenant)
+bool HasMember(const Covenant& covenant, const Entity* actor)
 {
-    return int(std::count_if(covenant.members.begin(), covenant.members.end(),
-                             [](const SafePointer& member) { return member.Get() != nullptr; }));
+    return std::any_of(covenant.members.begin(), covenant.members.end(),
+                       [actor](const SafePointer& member) { return member.Get() == actor; });
+}
+
+bool WantsItem(const Quest* q, const DatabaseEntry* entry)
+{
+    if (!Player::IsSlotLive(q) || !entry || q->progress >= q->needed)
+        return false;
+    if (std::find(std::begin(kItemQuestTypes), std::end(kItemQuestTypes), q->questType) == std::end(kItemQuestTypes))
+        return false;
+    return q->IsQuestItemEntry(entry);
 }
 } // namespace
 
@@ -37,7 +55,10 @@ bool Player::RecruitNpc(Actor* npc, bool joinParty)
         SendMsg("$$FamilyRecruitWarning$$", kRefusal);
         return false;
     }
-    if (g_gameData && CountLiveMembers(*covenant) >= g_gameData->MaxRecruits)
+    // The slots follow "MaxRecruits", which a changed rule set may have raised since the clan was made.
+    if (g_gameData && int(covenant->recruitSlots.size()) < g_gameData->MaxRecruits)
+        covenant->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+    if (!covenant->CanRecruitMore() || covenant->FindFreeRecruitSlot() < 0)
     {
         SendMsg("$$AlreadyHaveMaxCovenantRecruits$$", kRefusal);
         return false;
@@ -48,20 +69,214 @@ bool Player::RecruitNpc(Actor* npc, bool joinParty)
         SendMsg("$$AlreadyHaveMaxPartySize$$", kRefusal);
         return false;
     }
-    covenant->AddMember(npc);
+    const int foodBefore = covenant->stats.Get(CovenantStat::Food);
+    covenant->AddRecruit(npc);
+    if (!HasMember(*covenant, npc))
+        covenant->AddMember(npc);
     npc->covenantIndex = covenant->index;
-    // A recruit that does not travel with the player stays where it stands until the covenant's
-    // household sends its members home.
+    const int food = covenant->stats.Get(CovenantStat::Food) - foodBefore;
     if (joinParty)
         Sentient::AttachFollower(npc, this, partyLimit, false);
+    else if (auto* clan = dynamic_cast<PlayerCovenant*>(covenant))
+        clan->SendMemberHome(npc);
     PlaySound("Sounds/NPC/joinedClan.ogg", kJoinSoundRange, 1.0f);
     const std::string name = g_game->GetSentientDisplayName(npc, false, false, false);
+    const std::string clanName = g_game->CovenantNameForText(covenant);
     g_game->SendMsg(kWorldNewsType,
-                    LIFESTONE_TEXT_KEY("RecruitXAdded", "%s %s", name.c_str(), g_game->CovenantNameForText(covenant).c_str()),
+                    food < 1 ? LIFESTONE_TEXT_KEY("RecruitXAdded", "%s %s", name.c_str(), clanName.c_str())
+                             : LIFESTONE_TEXT_KEY("RecruitXAddedYFood", "%s %d %s", name.c_str(), food, clanName.c_str()),
                     true, 0, -1, -1);
     std::string parameters;
     MakeTextParams(parameters, "%s", name.c_str());
     g_game->SendNpcMessage(false, "NewRecruit", parameters, 0, nullptr, covenant, nullptr, nullptr);
     g_game->SendNpcMessage(false, "RecruitingMe", "", 0, nullptr, nullptr, npc, nullptr);
     return true;
+}
+
+void Player::Invite(int memberSlot, int partyLimit)
+{
+    auto* clan = dynamic_cast<PlayerCovenant*>(GetCovenant());
+    if (!clan)
+        return;
+    if (!Sentient::HasFollowerRoom(this, partyLimit, false))
+    {
+        SendMsg("$$AlreadyHaveMaxPartySize$$", kRefusal);
+        return;
+    }
+    Actor* npc = clan->GetMemberActor(memberSlot, true);
+    if (!npc)
+        return;
+    if (npc->position.cell != position.cell && !WorldPos2::InRange(npc->position, position, kInviteRange))
+    {
+        SendMsg("$$NpcTooFar$$", kRefusal);
+        return;
+    }
+    if (!npc->IsFreeOfQuestControl())
+    {
+        SendMsg("$$NpcNotAvailable$$", kRefusal);
+        return;
+    }
+    if (const Recruit* record = clan->GetRecruitRecord(memberSlot); record && record->away)
+    {
+        SendMsg("$$NpcHunting$$", kRefusal);
+        return;
+    }
+    Sentient::AttachFollower(npc, this, partyLimit, false);
+}
+
+void Player::RemoveNpc(Actor* npc)
+{
+    auto* clan = dynamic_cast<PlayerCovenant*>(GetCovenant());
+    if (!clan || !npc || !clan->GetMemberSlotRecord(npc))
+        return;
+    Sentient::DetachFollower(npc, this);
+    clan->SendMemberHome(npc);
+}
+
+void Player::KickOut(Actor* npc)
+{
+    if (auto* clan = dynamic_cast<PlayerCovenant*>(GetCovenant()); clan && npc)
+        if (const int slot = clan->FindMemberSlot(npc); slot >= 0)
+            clan->KickOutMember(slot, this);
+}
+
+void Player::ReturnFollowersToCovenant()
+{
+    auto* clan = dynamic_cast<PlayerCovenant*>(GetCovenant());
+    if (!clan)
+        return;
+    std::vector<Actor*> going;
+    for (const SafePointer& p : followers)
+        if (auto* a = p.GetAs<Actor>(); a && clan->FindMemberSlot(a) >= 0)
+            going.push_back(a);
+    for (Actor* a : going)
+    {
+        Sentient::DetachFollower(a, this);
+        clan->SendMemberHome(a);
+    }
+}
+
+void Player::DetachCovenantFollowers(const Covenant* covenant)
+{
+    if (!covenant)
+        return;
+    std::vector<Sentient*> going;
+    for (const SafePointer& p : followers)
+        if (auto* s = p.GetAs<Sentient>(); s && s->GetCovenant() == covenant)
+            going.push_back(s);
+    for (Sentient* s : going)
+    {
+        Sentient::DetachFollower(s, this);
+    }
+}
+
+void Player::StartRaid(const std::vector<int>& arguments)
+{
+    auto* clan = dynamic_cast<PlayerCovenant*>(GetCovenant());
+    if (!clan || arguments.empty())
+        return;
+    clan->StartRaid(arguments.front(), std::vector<int>(arguments.begin() + 1, arguments.end()), this);
+}
+
+int Player::FindFreeQuestSlot() const
+{
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+        if (!IsSlotLive(questSlots[std::size_t(slot)]))
+            return slot;
+    return -1;
+}
+
+int Player::CountUsedQuestSlots() const
+{
+    return int(std::count_if(questSlots.begin(), questSlots.end(), [](const Quest* q) { return IsSlotLive(q); }));
+}
+
+Quest* Player::AcceptQuest(int worldQuestIndex, int argument)
+{
+    (void)argument;
+    Quest* world = g_game ? g_game->GetQuest(worldQuestIndex) : nullptr;
+    if (!world || world->index == -1 || !world->definition || FindQuestSlot(world->index) >= 0)
+        return nullptr;
+    const int slot = FindFreeQuestSlot();
+    if (slot < 0)
+    {
+        SendMsg("$$FullQuestSlots$$", kRefusal);
+        return nullptr;
+    }
+    Quest* own = questSlots[std::size_t(slot)];
+    if (!own)
+        return nullptr;
+    own->CopyFrom(world);
+    own->index = world->index;
+    return own;
+}
+
+void Player::TurnInQuest(int worldQuestIndex)
+{
+    // Only a quest the player holds is turned in: a client cannot hand in another player's quest.
+    if (!g_game || worldQuestIndex < 0 || FindQuestSlot(worldQuestIndex) < 0)
+        return;
+    Quest* quest = g_game->GetQuest(worldQuestIndex);
+    if (!quest || quest->failed || !quest->solved)
+        return;
+    if (quest->questType != kRecruitQuestType)
+        return; // rewards and the world quest's turn-in belong to the quest's own code
+    Covenant* covenant = GetCovenant();
+    if (!covenant)
+        return;
+    if (IsLonerChallenge())
+    {
+        SendMsg("$$LonerChallengeWarning$$", kRefusal);
+        return;
+    }
+    if (IsFamily())
+    {
+        SendMsg("$$FamilyRecruitWarning$$", kRefusal);
+        return;
+    }
+    Actor* npc = interactionActor.GetAs<Actor>();
+    if (!npc || !covenant->CanRecruitMore())
+    {
+        SendMsg("$$AlreadyHaveMaxCovenantRecruits$$", kRefusal);
+        return;
+    }
+    RecruitNpc(npc, Sentient::CanFollow(npc, this, g_game->MaxAdventureGroupSize, false));
+}
+
+bool Player::IsQuestItemWanted(const DatabaseEntry* entry, const Entity* owner) const
+{
+    DatabaseEntry* found = nullptr;
+    int value = 0;
+    return GetWantedQuestItemInfo(entry, owner, found, value) != nullptr;
+}
+
+const Quest* Player::GetWantedQuestItemInfo(const DatabaseEntry* entry, const Entity* owner, DatabaseEntry*& outEntry,
+                                            int& outValue) const
+{
+    outEntry = nullptr;
+    outValue = 0;
+    const Quest* found = nullptr;
+    for (const Quest* q : questSlots)
+        if (WantsItem(q, entry))
+        {
+            found = q;
+            break;
+        }
+    const Covenant* own = GetCovenant();
+    if (!found && owner == this && own && g_game)
+        for (const Quest* q : g_game->worldQuests)
+        {
+            if (!q || q->failed || q->solved || !WantsItem(q, entry))
+                continue;
+            const int giver = q->GetGiverCovenantIndex();
+            if (giver >= 0 && own->GetRelationState(giver) == CovenantTreaty::Unknown)
+                continue;
+            found = q;
+            break;
+        }
+    if (found)
+    {
+        outEntry = found->questItemEntry;
+    }
+    return found;
 }

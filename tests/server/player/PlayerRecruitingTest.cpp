@@ -3,6 +3,8 @@
 #include "server/ServerTestSupport.h"
 
 #include "gamedata/GameData.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/quests/Quest.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 
@@ -102,5 +104,88 @@ TEST(PlayerRecruitingTest, ARecruitJoinsTheCovenantAndThePartyWhenAsked)
         EXPECT_EQ(r.covenant->members[0].Get(), r.npc);
         EXPECT_EQ(r.npc->GetLeader(), joinParty ? r.player : nullptr);
         EXPECT_EQ(r.Keys(), std::vector<std::string>{"RecruitXAdded"});
+    }
+}
+
+TEST(PlayerRecruitingTest, AFullCovenantRefusesEvenWithRoomInTheParty)
+{
+    Recruiter r;
+    r.server.game->MaxAdventureGroupSize = 4;
+    ASSERT_TRUE(r.player->RecruitNpc(r.Npc(), false));
+    ASSERT_TRUE(r.player->RecruitNpc(r.Npc(), false));
+    r.Keys();
+    EXPECT_FALSE(r.player->RecruitNpc(r.npc, true));
+    EXPECT_EQ(r.Keys().back(), "AlreadyHaveMaxCovenantRecruits");
+    EXPECT_EQ(r.npc->GetLeader(), nullptr);
+}
+
+TEST(PlayerRecruitingTest, AnInvitedMemberFollowsFromAfarOnItsLevelButNotFromAnother)
+{
+    for (const bool otherLevel : {false, true})
+    {
+        Recruiter r;
+        servertest::ScopedLevelTable levels(2);
+        r.player->position = WorldPos2(0, 100.0f, 100.0f);
+        ASSERT_TRUE(r.player->RecruitNpc(r.npc, false));
+        r.npc->position = WorldPos2(otherLevel ? 1 : 0, 700.0f, 100.0f);
+        r.player->Invite(0, 4);
+        EXPECT_EQ(r.npc->GetLeader(), otherLevel ? nullptr : r.player) << otherLevel;
+        if (otherLevel)
+            EXPECT_EQ(r.Keys().back(), "NpcTooFar");
+        r.player->Invite(5, 4); // no such member: nothing
+        r.player->RemoveNpc(r.npc);
+        EXPECT_EQ(r.npc->GetLeader(), nullptr);
+    }
+}
+
+TEST(PlayerRecruitingTest, TheQuestSlotsCountWhatTheyHoldAndRefuseAnEleventh)
+{
+    Recruiter r;
+    EXPECT_EQ(r.player->CountUsedQuestSlots(), 0);
+    EXPECT_EQ(r.player->FindFreeQuestSlot(), 0);
+    static QuestDefinition definition;
+    for (int slot = 0; slot < Player::kQuestSlots; ++slot)
+    {
+        Quest* q = r.player->GetQuestSlot(slot);
+        ASSERT_NE(q, nullptr);
+        q->index = 100 + slot;
+        q->definition = &definition;
+    }
+    EXPECT_EQ(r.player->CountUsedQuestSlots(), Player::kQuestSlots);
+    EXPECT_FALSE(r.player->HasFreeQuestSlot());
+    auto* world = new Quest;
+    world->definition = &definition;
+    r.server.game->worldQuests.push_back(world);
+    world->index = int(r.server.game->worldQuests.size()) - 1;
+    EXPECT_EQ(r.player->AcceptQuest(world->index, 0), nullptr);
+    EXPECT_EQ(r.Keys().back(), "FullQuestSlots");
+    r.player->GetQuestSlot(3)->index = -1; // a free slot again
+    Quest* taken = r.player->AcceptQuest(world->index, 0);
+    ASSERT_EQ(taken, r.player->GetQuestSlot(3));
+    const std::size_t lines = r.server.host.clients.front().QueuedLines().size();
+    EXPECT_EQ(r.player->AcceptQuest(world->index, 0), nullptr); // already held: nothing said
+    EXPECT_EQ(r.server.host.clients.front().QueuedLines().size(), lines);
+}
+
+TEST(PlayerRecruitingTest, ARecruitQuestIsTurnedInOnlyByAPlayerWhoHoldsIt)
+{
+    for (const bool held : {false, true})
+    {
+        Recruiter r;
+        static QuestDefinition definition;
+        auto* world = new Quest;
+        world->definition = &definition;
+        world->questType = 9;
+        world->solved = true;
+        r.server.game->worldQuests.push_back(world);
+        world->index = int(r.server.game->worldQuests.size()) - 1;
+        if (held)
+        {
+            r.player->GetQuestSlot(0)->index = world->index;
+            r.player->GetQuestSlot(0)->definition = &definition;
+        }
+        r.player->interactionActor = r.npc;
+        r.player->TurnInQuest(world->index);
+        EXPECT_EQ(r.npc->GetCovenant(), held ? r.covenant : nullptr) << held;
     }
 }
