@@ -615,6 +615,12 @@ void MiniMap::Draw()
         g->StateCache().SetStencilFunc(true, GL_EQUAL, 2, false);
         g->StateCache().SetStencilOp(GL_KEEP, GL_KEEP, GL_KEEP, false);
     }
+    // Start-up may come before the window's context: the texture is made at the first draw then.
+    if (context && texture <= 0)
+    {
+        RecreateTexture();
+        built = false;
+    }
     if (!built || NeedsRebuild() || z != previousZoom)
     {
         Rebuild();
