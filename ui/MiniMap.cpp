@@ -388,6 +388,8 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
         Color c(0.0f, 0.0f, 0.0f);
         if (e->GetHighlightColorValue(c))
             m.colour = Vec3(c.r, c.g, c.b);
+        else if (e->IsOtherPlayerCharacter())
+            m.colour = TableVec(kGreen); // as the players the server lists
     }
     const PlayerClient* player = LocalPlayer();
     if (e->IsGate() && e->gateDestinationValid && e->gateDestination.cell != -1 && g_world)
@@ -637,7 +639,8 @@ void MiniMap::Draw()
     for (int i = 0; i < WorldMap::kEntitySlots; ++i)
     {
         const EntityClient* e = g_gameClient->GetEntity(i);
-        if (!e || e == own || !e->IsShownOnMap(false))
+        // Another player's character has no highlight of its own, but the party wants to see it.
+        if (!e || e == own || !(e->IsShownOnMap(false) || e->IsOtherPlayerCharacter()))
             continue;
         if (g_gameData && g_gameData->CheckRadar && !e->IsVisibleToPlayer())
             continue;

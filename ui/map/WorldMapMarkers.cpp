@@ -196,9 +196,10 @@ void WorldMap::AddEntityMarker(EntityClient* entity, int kind, bool onTop)
     else
     {
         Color c(0.0f, 0.0f, 0.0f);
-        if (!entity->GetHighlightColorValue(c))
-            c = Color(0.0f, 0.0f, 0.0f);
-        m.colour = Vec3(c.r, c.g, c.b);
+        if (entity->GetHighlightColorValue(c))
+            m.colour = Vec3(c.r, c.g, c.b);
+        else
+            m.colour = entity->IsOtherPlayerCharacter() ? TableColour(kGreen) : Vec3(0.0f, 0.0f, 0.0f);
     }
     markers.push_back(m);
 }
@@ -227,7 +228,7 @@ void WorldMap::AddEntityMarkers()
     for (int i = 0; i < kEntitySlots; ++i)
     {
         EntityClient* e = g_gameClient->GetEntity(i);
-        if (!e || e == own || !e->IsShownOnMap(true))
+        if (!e || e == own || !(e->IsShownOnMap(true) || e->IsOtherPlayerCharacter()))
             continue;
         AddEntityMarker(e, EntityMarkerKind(*e), e->mapPriority);
     }
