@@ -31,6 +31,7 @@
 #include "render/LightingSystem.h"
 #include "sound/MoviePlayer.h"
 #include "ui/UISystem.h"
+#include "ui/MiniMap.h"
 #include "ui/WorldMap.h"
 
 Client* g_client = nullptr;
@@ -881,7 +882,8 @@ void Client::OnMouseButton(int button, bool down, int x, int y)
         return;
     if (g_worldMap && g_worldMap->OnMouseButton(button, down, x, y))
         return;
-    // The minimap takes clicks once it is drawn.
+    if (g_miniMap && g_miniMap->OnMouseButton(button, down, x, y))
+        return;
     if (m_localPlayer)
         m_localPlayer->OnMouseButton(button, down, x, y);
 }

@@ -2,6 +2,7 @@
 // the ground under a point and the screen point of a world position. Both views go through the
 // scene camera's own view matrix, so what is picked is what is drawn.
 #include "client/Client.h"
+#include "ui/MiniMap.h"
 #include "ui/WorldMap.h"
 
 #include "client/EntityClient.h"
@@ -464,7 +465,13 @@ void Client::InstallSceneHooks(GraphicsSystem& graphics)
                 target.position.cell = -1;
             return target;
         };
-    graphics.drawEntityOverlays = [this]() { DrawEntityOverlays(); };
+    graphics.drawEntityOverlays = [this]()
+    {
+        // The minimap lies over the scene, under the entities' texts and the menus.
+        if (g_miniMap)
+            g_miniMap->Draw();
+        DrawEntityOverlays();
+    };
     graphics.drawMapInstead = []()
     {
         if (!g_worldMap || !g_worldMap->IsShown() || !g_gameClient || !g_gameClient->m_gameRunning)

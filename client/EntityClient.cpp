@@ -8,6 +8,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/NameGenerator.h"
+#include "content/ShaderHandles.h"
 #include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "core/Strings.h"
@@ -322,6 +323,11 @@ void EntityClient::ReadEntryFlags()
     canBeRecruited = archKey("CanBeRecruited");
     castsShadow = !key("NoShadow");
     hasBlip = !key("NoBlip");
+    if (g_shaderHandles)
+        g_shaderHandles->SetShaderHandle(entry ? DatabaseEntry::GetString(entry, "BlipTexture") : std::string(),
+                                         mapIcon, 6);
+    mapIconSize = entry ? DatabaseEntry::GetFloat(entry, "BlipTextureSize") : 0.0f;
+    mapPriority = key("MapPriority");
     drawsIcons = !key("DontDrawIcons");
     fakeAttach = key("FakeAttach");
     dontFade = key("DontFade");

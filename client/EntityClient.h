@@ -279,6 +279,10 @@ public:
     int beamSource = -1, beamSourceTag = -1, beamTarget = -1, beamTargetTag = -1;
     WorldPos2 beamFallback;
     ResourceHandle showThroughWallsShader;
+    // The maps' icon of the entry ("BlipTexture", "BlipTextureSize"); priority icons are drawn on top.
+    ResourceHandle mapIcon;
+    float mapIconSize = 0.0f;
+    bool mapPriority = false;
 
     // Skin and attachments.
     std::unique_ptr<Skin> ownSkin;

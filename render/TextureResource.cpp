@@ -38,19 +38,28 @@ TextureResource::~TextureResource()
 namespace
 {
 // The RGBA average of an uncompressed image: the 1 x 1 level of a file that has no reduced levels.
-std::vector<unsigned char> AverageLevel(const TextureImage& image)
+// The image box-filtered down to side x side RGBA texels (1: its average colour).
+std::vector<unsigned char> ReducedLevel(const TextureImage& image, int side)
 {
     const int channels = image.glFormat == GL_RGBA ? 4 : 3;
-    const int64_t count = int64_t(std::max<int16_t>(image.header.width, 0)) * std::max<int16_t>(image.header.height, 0);
-    if (count <= 0)
+    const int width = std::max<int16_t>(image.header.width, 0), height = std::max<int16_t>(image.header.height, 0);
+    if (width < side || height < side)
         return {};
-    uint64_t sum[4] = {0, 0, 0, 0};
-    for (int64_t i = 0; i < count; ++i)
-        for (int c = 0; c < channels; ++c)
-            sum[c] += image.pixels[i * channels + c];
-    std::vector<unsigned char> level(4, 255);
-    for (int c = 0; c < channels; ++c)
-        level[std::size_t(c)] = (unsigned char)((sum[c] + uint64_t(count) / 2) / uint64_t(count));
+    std::vector<unsigned char> level(std::size_t(side * side * 4), 255);
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c)
+        {
+            const int x0 = c * width / side, x1 = (c + 1) * width / side;
+            const int y0 = r * height / side, y1 = (r + 1) * height / side;
+            const uint64_t count = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+            uint64_t sum[4] = {0, 0, 0, 0};
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    for (int k = 0; k < channels; ++k)
+                        sum[k] += image.pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * std::size_t(channels) + std::size_t(k)];
+            for (int k = 0; k < channels; ++k)
+                level[std::size_t((r * side + c) * 4 + k)] = (unsigned char)((sum[k] + count / 2) / count);
+        }
     return level;
 }
 } // namespace
@@ -63,9 +72,16 @@ Resource* TextureResource::Finish(TextureResource* texture, const TextureImage& 
     texture->level4 = image.level4;
     texture->level2 = image.level2;
     texture->level1 = image.level1;
-    // The maps colour tiles by this level, so an image without one (a Targa file) gets its average.
-    if (texture->level1.empty() && image.pixels && (image.glFormat == GL_RGB || image.glFormat == GL_RGBA))
-        texture->level1 = AverageLevel(image);
+    // The maps colour tiles by these levels, so an image without them (a Targa file) gets them filtered.
+    if (image.pixels && (image.glFormat == GL_RGB || image.glFormat == GL_RGBA))
+    {
+        if (texture->level1.empty())
+            texture->level1 = ReducedLevel(image, 1);
+        if (texture->level2.empty())
+            texture->level2 = ReducedLevel(image, 2);
+        if (texture->level4.empty())
+            texture->level4 = ReducedLevel(image, 4);
+    }
     if (UploadsPostponed())
     {
         texture->pixels = image.pixels;

@@ -8,6 +8,7 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
+#include "ui/MiniMap.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
 
@@ -165,6 +166,9 @@ void WorldMap::CheckWorld()
     if (sizeId == worldSizeEntryId && seedA == worldSeedA && seedB == worldSeedB)
         return;
     Reset();
+    // A new world: the minimap's picture shows the old one until it is rebuilt.
+    if (g_miniMap)
+        g_miniMap->Invalidate();
     worldSizeEntryId = sizeId;
     worldSeedA = seedA;
     worldSeedB = seedB;

@@ -190,9 +190,45 @@ public:
     void DrawMarkerIcon(const WorldPos2& position, const ResourceHandle& texture, const Vec3& colour, float size);
     void DrawKey();
     void DrawRelationLines();
-    // Markers of the frame: waypoints, the player and the level information of visited levels.
+    // Markers of the frame, by the builders below in their order; later ones are drawn over earlier.
     void BuildMarkers(int shownLevel);
+    void AddLevelInfoMarker(int level);
+    void AddNpcLocationMarkers();
+    void AddEntityMarker(EntityClient* entity, int kind, bool onTop);
+    void AddEntityMarkers();
+    void AddCovenantMarkers();
+    void AddGateMarkers();
+    void AddConnectionMarkers();
+    void AddTownNpcMarkers();
+    void AddOtherPlayerMarkers();
+    void AddStoredObjectMarkers();
+    void AddWayPointMarkers();
+    int EntityMarkerKind(const EntityClient& entity) const;
+    static std::string EntityMapText(const EntityClient& entity);
+    // The level's name with the player's (else the game's) quest markers in front.
+    std::string QuestPrefixedName(int level) const;
+    // "To <type> <destination>"; value: the destination, -1 when the map has no record of it.
+    std::string GateDestinationText(int gateKind, int destination, int& value) const;
+    // The tile and world point of a level edge's opening; false without one.
+    bool EdgePoint(int edge, int opening, int& tileX, int& tileY, Vec2& point) const;
+    // The nearest marker within reach of the mouse becomes the hovered one, twice its size.
     void PickHovered(float mouseX, float mouseY);
+    virtual Vec2 MarkerScreenPosition(const MapMarker& marker) const;
+
+    // --- the galaxy view ---
+    void DrawGalaxy();
+    Vec2 GalaxyPosition(int level) const;
+    // A galaxy point on the 640 x 480 screen: 400 units across at zoom 1, centred, y up.
+    Vec2 GalaxyToScreen(const Vec2& galaxy) const;
+    bool IsLevelOnGalaxy(int level) const;
+    // The bound gate, quest and first-waypoint markers put in front of a level's name.
+    std::string AppendLevelTags(int level) const;
+    // The cost in thousands, in the warning colour when the money does not cover it.
+    static std::string JumpCostText(int cost, int money);
+    virtual int GetJumpCost(int level) const;
+    // The star nearest the mouse, within reach, as a jump-gate marker with its tooltip.
+    void HoverStar(float mouseX, float mouseY);
+    virtual float GalaxyWidth() const;
     const ResourceHandle& IconFor(const MapMarker& marker, bool secondPass) const;
 
     // Fields.
@@ -256,3 +292,6 @@ protected:
 };
 
 extern WorldMap* g_worldMap;
+
+// The world map shows the galaxy, or the local player is in the gate map mode.
+bool IsGalaxyMapCondition();

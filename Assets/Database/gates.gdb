@@ -14,6 +14,9 @@ GateBase
 	LightHeight 20
 	SoundName Sounds/debugBeep.ogg
 	EffectName Effects/hitMagic.mdl
+	// The maps' icon for every gate.
+	BlipTexture Textures/Icons/Objects/gate.tga
+	BlipTextureSize 12
 }
 
 // Leads to the world map; unknown until first used.

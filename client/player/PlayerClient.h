@@ -116,6 +116,11 @@ public:
     bool HasAcceptedCurrentOffer() const { return acceptedOfferNumber == tradeOfferNumber; }
     // Each side of a running trade has accepted the offer as it stands.
     bool IsTradeFinalized() const { return tradePartner >= 0 && tradeOfferNumber >= 0 && HasAcceptedCurrentOffer(); }
+    // The server's word that the other side finalized the offer as it stands now.
+    bool IsTradeFinalizedByOtherSide() const
+    {
+        return tradeOfferNumber >= 0 && partnerAcceptedOfferNumber == tradeOfferNumber;
+    }
     bool IsTradePartnerFinalized() const
     {
         return tradePartner >= 0 && tradeOfferNumber >= 0 && partnerAcceptedOfferNumber == tradeOfferNumber;

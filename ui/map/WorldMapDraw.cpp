@@ -162,99 +162,6 @@ const ResourceHandle& WorldMap::IconFor(const MapMarker& m, bool secondPass) con
     }
 }
 
-void WorldMap::BuildMarkers(int shownLevel)
-{
-    (void)shownLevel;
-    const PlayerClient* player = LocalPlayer();
-    for (std::size_t i = 0; i < levelRecords.size(); ++i)
-    {
-        const LevelMapRecord* r = levelRecords[i].get();
-        if (!r || !IsLevelOnShownSection(int(i)))
-            continue;
-        if (r->visited && !FakeLevel(int(i)))
-        {
-            MapMarker m;
-            m.kind = MapMarkerKind::LevelGate;
-            m.value = int(i);
-            m.position = WorldPos2(int(i), levelWidth * 0.5f, levelHeight * 0.5f);
-            m.anchor = m.position;
-            m.size = kLevelInfoSize;
-            m.texture = levelInfoIcon;
-            m.text = g_world ? g_world->GetLevelName(int(i), g_gameClient) : std::string();
-            // Only levels other than the shown one lead somewhere when clicked.
-            if (int(i) != GetShownLevel())
-                markers.push_back(m);
-        }
-        for (int s = 0; s < r->StoredCount(); ++s)
-        {
-            MapMarker m;
-            m.kind = MapMarkerKind::StoredObject;
-            m.position = r->storedPositions[std::size_t(s)];
-            m.anchor = m.position;
-            m.text = r->storedNames[std::size_t(s)];
-            m.texture = r->storedIcons[std::size_t(s)];
-            const float size = r->storedSizes[std::size_t(s)];
-            m.size = size > 0.0f ? size : kStoredSize;
-            markers.push_back(m);
-        }
-    }
-    if (!player)
-        return;
-    for (int i = 0; i < int(player->slotEntries.size()); ++i)
-    {
-        const WorldPos2 p = player->GetSlotEntryPosition(i);
-        if (p.cell < 0 || !IsLevelOnShownSection(p.cell))
-            continue;
-        MapMarker m;
-        m.kind = MapMarkerKind::WayPoint;
-        m.value = i;
-        m.position = m.anchor = p;
-        m.size = kWayPointSize;
-        m.text = player->GetSlotEntryName(i);
-        Color c = TableColour(PlayerClient::GetWayPointColorIndex(player->GetSlotEntryColor(i)));
-        m.colour = Vec3(c.r, c.g, c.b);
-        markers.push_back(m);
-    }
-    MapMarker self;
-    self.kind = MapMarkerKind::Self;
-    self.position = self.anchor = player->position;
-    self.size = kSelfSize;
-    self.onTop = true;
-    self.colour = Vec3(1.0f, 1.0f, 0.0f);
-    markers.push_back(self);
-}
-
-void WorldMap::PickHovered(float mouseX, float mouseY)
-{
-    hovered = -1;
-    tooltip.clear();
-    float best = 0.0f;
-    const float scale = levelZoom > 0.0f ? 1.0f / levelZoom : 1.0f;
-    for (int i = 0; i < int(markers.size()); ++i)
-    {
-        const MapMarker& m = markers[std::size_t(i)];
-        if (m.kind == MapMarkerKind::Self || !IsLevelOnShownSection(m.position.cell))
-            continue;
-        const Vec2 s = LevelToMap(m.position.cell, Vec2(m.position.x, m.position.y), false, true);
-        const float half = m.size * 0.5f * scale;
-        const float dx = std::fabs(s.x - mouseX), dy = std::fabs(s.y - mouseY);
-        if (dx > half || dy > half)
-            continue;
-        const float d = dx * dx + dy * dy;
-        const bool better = hovered < 0 || d < best ||
-                            (d == best && m.onTop && !markers[std::size_t(hovered)].onTop);
-        if (!better)
-            continue;
-        hovered = i;
-        best = d;
-        // The highlight box is twice the icon.
-        hoverSizeX = hoverSizeY = half * 4.0f;
-        hoverX = s.x - half * 2.0f;
-        hoverY = s.y - half * 2.0f;
-        tooltip = m.text;
-    }
-}
-
 void WorldMap::DrawMarkerIcon(const WorldPos2& position, const ResourceHandle& texture, const Vec3& colour,
                               float size)
 {
@@ -310,6 +217,11 @@ void WorldMap::Draw()
     PlayerClient* player = LocalPlayer();
     if (!g)
         return;
+    if (IsGalaxyView())
+    {
+        DrawGalaxy();
+        return;
+    }
     const float zoom = g->Zoom();
     // No texture size means no GL context (a test or a closed window): the maths still run.
     const bool context = g->MaxTextureSize() > 0;

@@ -556,7 +556,7 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case TradeFinalized:
         return player && player->IsTradeFinalized();
     case TradeFinalizedOtherSide:
-        return player && player->IsTradePartnerFinalized();
+        return player && player->IsTradeFinalizedByOtherSide();
     case HasTradeWait:
         return player && player->tradeWaitTimer > 0.0f;
     case RequestingTrade:
@@ -739,7 +739,7 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case NpcLocationMapOn:
         return UserVarBool("wm_npcLocations");
     case IsGalaxyMap:
-        return (g_worldMap && g_worldMap->IsGalaxyMapShown()) || (player && player->GetActionMode() == 14);
+        return IsGalaxyMapCondition();
     case ExtraTextEvents:
         return g_graphicsSystem && !g_graphicsSystem->TextEvents().empty();
     case ShowingItems:
