@@ -46,7 +46,7 @@ bool IsThreatNear(const Actor* npc, float range)
     if (g_game && npc && range > 0.0f)
         g_game->VisitEntitiesInRadius(npc->position, range, [&](Entity* entity) {
             const auto* actor = dynamic_cast<const Actor*>(entity);
-            threat = threat || (actor && actor != npc && actor->IsAlive() && actor->IsHostile(npc) &&
+            threat = threat || (actor && actor != npc && actor->IsAlive() && (actor->IsHostile(npc) || actor->IsEnemyOf(npc)) &&
                                 Entity::CanSee(actor, npc));
         });
     return threat;

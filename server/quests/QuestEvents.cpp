@@ -429,6 +429,14 @@ bool Quest::StartEvents(float dt)
         }
     }
 
+    if (Roll(d.RandomPromotionChance) && g_game)
+        if (auto* promoted = dynamic_cast<Actor*>(subject))
+        {
+            g_game->PromoteMonster(promoted, nullptr, false, g_game->IsPlayerCovenant(giverCovenant));
+            if (onlyOne)
+                return false;
+        }
+
     // The end.
     if (Roll(d.EndChance) && !(d.DontEndNearPlayer && PlayerNearQuestNpcs()))
     {

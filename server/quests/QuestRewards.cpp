@@ -26,7 +26,6 @@
 namespace
 {
 constexpr int kPersonalNotice = 2;
-constexpr int kWorldNotice = 4;
 constexpr int kChestSearchRings = 8; // a reward chest stands near the player or not at all
 
 void ToPlayer(const Player* player, const std::string& text, bool log = true)
@@ -213,6 +212,31 @@ void Quest::GiveRewards(Player* player)
 
     g_game->fearPoints += d.FearReward;
     g_game->legendPoints += d.LegendReward;
+
+    const Entity* aboutEntity = target.GetAs<Entity>();
+    Covenant* giverOwn = giverEntity ? giverEntity->GetCovenant() : nullptr;
+    Covenant* targetOwn = aboutEntity ? aboutEntity->GetCovenant() : nullptr;
+    if (giverOwn && targetOwn)
+    {
+        if (d.RelationChange2ndNpcOf1stNpc != 0.0f)
+            targetOwn->ChangeRelationWith(giverOwn->index, d.RelationChange2ndNpcOf1stNpc);
+        if (d.RelationChange1stNpcOf2ndNpc != 0.0f)
+            giverOwn->ChangeRelationWith(targetOwn->index, d.RelationChange1stNpcOf2ndNpc);
+    }
+
+    if (d.NpcReward != 0)
+        if (const int slot = g_game->FindFreeTownNpcSlot(d.NpcReward); slot >= 0)
+            if (Actor* npc = g_game->SpawnTownNpc(d.NpcReward, slot, nullptr))
+            {
+                int lowest = 0, average = 0, highest = 0;
+                g_game->GetPlayerLevelRange(lowest, average, highest, nullptr);
+                npc->LevelUpTo(highest);
+                ToEveryone(kPersonalNotice, LIFESTONE_TEXT_KEY("QuestNewNpcAnnouncement", "%s %s",
+                                                               Game::SanitizePlayerText(g_game->GetSentientDisplayName(
+                                                                                            npc, true, false, false))
+                                                                   .c_str(),
+                                                               TownLevelName().c_str()));
+            }
 
     if (d.TeleportStoneReward)
         for (int i = 0; i < g_game->GetNumPlayers(); ++i)

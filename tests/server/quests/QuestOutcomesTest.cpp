@@ -72,7 +72,7 @@ TestSlotBet
 	Type Quest
 	QuestType KillMonsters
 	BetNoDeath 1
-	RequiresEmptySlotType Hand
+	RequiresEmptySlotType HandPrimary
 }
 TestMinA
 {
@@ -90,12 +90,18 @@ TestMinB
 }
 )";
 
-// A quest that keeps the notices it sends.
+// A quest that keeps the notices it sends, and tells how it ended when the game deletes it.
 class NoticeQuest : public Quest
 {
 public:
+    ~NoticeQuest() override
+    {
+        if (endReasonOut)
+            *endReasonOut = ended ? failReason : -1;
+    }
     void SendNotice(const std::string& text) const override { notices.push_back(text); }
     mutable std::vector<std::string> notices;
+    int* endReasonOut = nullptr;
 };
 
 struct QuestWorld
@@ -229,6 +235,10 @@ TEST(QuestRewardsTest, SplitGoldPaysEveryPlayerAndTheCovenantPaysAll)
     w.server.game->AddEntity(giver, 0, true);
     giver->covenantIndex = payer->index;
     std::vector<Player*> players = {w.AddPlayer(), w.AddPlayer(), w.AddPlayer()};
+    auto* mine = new PlayerCovenant;
+    w.server.game->AddCovenant(mine);
+    for (Player* player : players)
+        player->covenantIndex = mine->index; // a reward of the player's own covenant pays nothing
     Quest* quest = w.Add("TestBet");
     quest->giver = giver;
     quest->moneyReward = 100;
@@ -278,17 +288,19 @@ TEST(QuestKillsTest, DeliveryLossesFailWithTheirReasonsAndSolvedQuestsIgnoreKill
         auto* recipient = new Actor;
         w.server.game->AddEntity(giver, 0, true);
         w.server.game->AddEntity(recipient, 0, true);
-        Quest* quest = w.Add("TestDelivery");
+        int reason = 0;
+        NoticeQuest* quest = w.Add("TestDelivery");
+        quest->endReasonOut = &reason;
         quest->giver = giver;
         quest->target = recipient;
         Quest* solved = w.Add("TestDelivery");
         solved->giver = giver;
         solved->target = recipient;
         solved->solved = true;
-        quest->OnKill(nullptr, c.giverDies ? giver : recipient);
-        solved->OnKill(nullptr, c.giverDies ? giver : recipient);
-        EXPECT_TRUE(quest->ended);
-        EXPECT_EQ(quest->failReason, c.reason);
+        const int id = quest->index;
+        w.server.game->OnNpcLost(c.giverDies ? giver : recipient, nullptr);
+        EXPECT_EQ(w.server.game->GetQuest(id), nullptr); // failed, and nobody held it
+        EXPECT_EQ(reason, c.reason);
         EXPECT_FALSE(solved->ended);
     }
 }
@@ -327,17 +339,21 @@ TEST(QuestActionsTest, ARescueSeenByAMonsterIsNotSafe)
 {
     QuestWorld w;
     servertest::ScopedLevelTable levels(1);
+    w.server.game->CreateLevelStates(1);
     Player* player = w.AddPlayer();
     auto* npc = new Actor;
     auto* watcher = new Actor;
+    npc->position = WorldPos2(0, 100.0f, 100.0f);
+    watcher->position = WorldPos2(0, 150.0f, 100.0f);
+    watcher->maxHealth = watcher->health = 10;
+    watcher->SetStat(CharacterStat::MaxHealth, 10);
     w.server.game->AddEntity(npc, 0, true);
     w.server.game->AddEntity(watcher, 0, true);
-    npc->SetPosition(WorldPos2(0, 100.0f, 100.0f));
-    watcher->SetPosition(WorldPos2(0, 150.0f, 100.0f));
     Quest* quest = w.Add("TestRescue");
     quest->target = npc;
-    if (!watcher->IsHostile(npc) || !Entity::CanSee(watcher, npc))
-        GTEST_SKIP() << "the fixture's monsters are not enemies";
+    watcher->AddHate(npc, 10.0f, 0);
+    g_gameData->CanAlwaysSeeInSameLevel = true;
+    ASSERT_TRUE(Entity::CanSee(watcher, npc));
     quest->OnRescue(npc, player, false, true);
     EXPECT_TRUE(w.Keys().empty());
     quest->OnRescue(npc, player, false, false);
@@ -349,6 +365,9 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
 {
     QuestWorld w;
     Player* player = w.AddPlayer();
+    auto* mine = new PlayerCovenant;
+    w.server.game->AddCovenant(mine);
+    player->covenantIndex = mine->index;
     Quest* bet = w.Add("TestBet");
     bet->moneyReward = 25;
     player->SetStat(CharacterStat::Money, 20);
