@@ -12,6 +12,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -273,6 +274,9 @@ bool Quest::StartEvents(float dt)
     if (subject && Roll(d.SpawnChance) && spawnedCount < d.MaxMonsters && g_spawnSystem && GetTargetEntry(0))
         if (Actor* monster = g_spawnSystem->SpawnMonster(GetTargetEntry(0), subject->position, level, 0, -1, nullptr))
         {
+            if (g_serverHost)
+                g_serverHost->QueueSoundEvent("Sounds/Objects/teleport.wav", subject->entityId, subject->position,
+                                              300.0f, 1.0f, false);
             if (g_game)
                 g_game->SpawnEffect("Models/Effects/teleport.mdl", monster->position, 5.0f, nullptr);
             AddSpawned(monster);

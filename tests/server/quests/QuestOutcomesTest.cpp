@@ -2,6 +2,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/covenants/ActorCovenant.h"
@@ -394,4 +395,30 @@ TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
 
     EXPECT_EQ(QuestMinLevelByName("TestMinA"), 7); // a circle of look-ups ends
     EXPECT_EQ(QuestMinLevelByName("NoSuchQuest"), 0);
+}
+
+TEST(QuestAcceptanceTest, SolvedBitsFollowTheDifficultyAndTheSearchAnswersWithAPlace)
+{
+    QuestWorld w;
+    servertest::ScopedLevelTable levels(1);
+    levels.world.difficulty = 2;
+    Player* player = w.AddPlayer();
+    Quest* quest = w.Add("TestBet");
+    QuestDefinition d = *quest->definition;
+    d.QuestSolvedBit = 10;
+    d.MaxSearchEstimateDistance = 0.0f;
+    quest->definition = &d;
+    EXPECT_EQ(w.Add("TestDelivery")->GetSolvedBit(), -1); // no bit named: none, not bit 0
+    quest->SetSolvedBit(player);
+    EXPECT_TRUE(player->HasPlayerFlag(12));
+    EXPECT_FALSE(player->HasPlayerFlag(10));
+
+    auto* enemy = new Actor;
+    enemy->position = WorldPos2(0, 120.0f, 80.0f);
+    w.server.game->AddEntity(enemy, 0, true);
+    quest->target = enemy;
+    quest->SearchForEnemy(player);
+    const std::vector<std::string> lines = w.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), FormatString("enemySearch %d 0 120.0 80.0", quest->index));
 }
