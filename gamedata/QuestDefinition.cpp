@@ -62,6 +62,12 @@ void ReadMonsterRarityValue(const DatabaseEntry* entry, const std::string& key, 
     out = ReadOptionalEnum(entry, key, kMonsterRarityDefault, MonsterRarityFromName);
 }
 
+// An absent bit is none, not bit 0 (which is a flag of its own).
+void ReadBitNumber(const DatabaseEntry* entry, const std::string& key, int& out)
+{
+    out = DatabaseEntry::GetInt(entry, key, -1, true);
+}
+
 void ReadSlotType(const DatabaseEntry* entry, const std::string& key, int& out)
 {
     out = ReadOptionalEnum(entry, key, kItemSlotTypeDefault, ItemSlotTypeFromName);
@@ -148,6 +154,7 @@ QuestDefinition::QuestDefinition()
     CovenantStat = kNoCovenantStat;
     CharStat = CharacterStat::None;
     RequiredDifficulty = kNoDifficulty;
+    QuestSolvedBit = QuestSolvedBitExact = -1;
 }
 
 void QuestDefinition::ReadDatabase(DatabaseEntry* entry)

@@ -33,6 +33,7 @@ using Npc = int;                                     // NpcType
 using ItemRarityValue = int;
 using MonsterRarityValue = int;
 using SlotType = int;                      // ItemSlotType
+using BitNumber = int;                     // a player flag's number; -1 when the key is absent
 using CovenantStatValue = int;             // kNoCovenantStat when the key is absent
 using CharStatValue = int;                 // CharacterStat::None when the key is absent
 using Difficulty = int;                    // WorldDifficultyLevel; kNoDifficulty when empty
@@ -150,8 +151,8 @@ using AnswerFlags = std::array<bool, kAnswers>;
     K(Entry, DefaultArea) K(Flag, UseExactLevel) K(Flag, CanHaveDuplicateTypes) K(Flag, AlwaysAdd) \
     K(Flag, SyncSeedWithParent) K(Flag, SyncNpcName) K(Flag, SyncNpcName2) K(Flag, SyncNpc) K(Flag, SyncVictim) \
     K(Int, MaxSyncTries) K(Text, AnnounceSound) K(Text, SolveSound) K(Text, StartQuestSound) \
-    K(Flag, ActiveQuest) K(Flag, DontEndNearPlayer) K(Flag, CanPickupExtra) K(Int, QuestSolvedBit) \
-    K(Int, QuestSolvedBitExact) K(Float, Alpha) K(Float, RandomQuestChance) K(Float, RandomEventChance) \
+    K(Flag, ActiveQuest) K(Flag, DontEndNearPlayer) K(Flag, CanPickupExtra) K(BitNumber, QuestSolvedBit) \
+    K(BitNumber, QuestSolvedBitExact) K(Float, Alpha) K(Float, RandomQuestChance) K(Float, RandomEventChance) \
     K(Float, VariantChance) K(Flag, AutoGiveToPlayer) K(Flag, AutoGiveToPlayerWhenCompleted) \
     K(Flag, AutoShowQuest) K(Flag, AutoSolveQuest) K(Flag, AutoSolveQuestByPlayer) K(Flag, UnlockClass) \
     K(Flag, EntitiesAlreadySpawned) K(Text, TriggerName) K(Entry, TriggerFocus) K(Flag, TriggerFocusStar) \

@@ -821,6 +821,16 @@ public:
     // Makes a world quest of the entry, with the parent quest or none. A hook: quest creation installs it.
     Quest* TryCreateQuest(const DatabaseEntry* entry, Quest* parent);
     std::function<Quest*(const DatabaseEntry* entry, Quest* parent)> createQuest;
+    // Quests' world events: held while suspended, run at once while forced.
+    bool questEventsSuspended = false;
+    bool forceQuestEvents = false;
+    // A solved quest's reactions, as it is turned in.
+    void OnQuestSolved(int id, Player* player);
+    // The world quest's progress and goal counts into every player's copy.
+    void SyncQuestProgress(int id);
+    // The world quests told of a player rescuing or escorting an NPC.
+    void OnRescue(Player* player, Actor* npc);
+    void OnEscortStart(Player* player, Actor* npc);
     // Tells every other world quest that the quest's NPC is gone.
     void NotifyNpcGone(Entity* npc, Quest* except);
     // Some open world quest makes the candidate a duplicate.

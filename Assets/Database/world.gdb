@@ -257,6 +257,14 @@ QuestBoss
 	TitleText "$$QuestBossTitle$$"
 	Text "$$QuestBossText$$"
 	QuestSolvedBit 2
+	// While the boss lives it taunts and calls more of its kind now and then.
+	MinEventTime 300
+	MaxEventTime 900
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	TauntChance 0.3
+	SpawnChance 0.2
+	MaxMonsters 3
 }
 
 // A monster carries the item the quest giver wants back.

@@ -331,13 +331,13 @@ void BindToJumpGate(const CommandArguments&, ServerClient*, Player* player)
 // The world quests are offered the package first once quests take deliveries; until then the NPC refuses.
 void Delivery(const CommandArguments& a, ServerClient*, Player* player)
 {
-    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game && player && player->CanReach(npc))
         g_game->RefuseDelivery(player, npc);
 }
 
 void Colonize(const CommandArguments& a, ServerClient*, Player* player)
 {
-    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game && player && player->CanReach(npc))
         g_game->RefuseColonize(player, npc);
 }
 

@@ -15,7 +15,8 @@ namespace requests
     H(WarpConfirm) H(ConfirmWin) H(AlliedVictoryAccept) H(AlliedVictoryReject) \
     H(UseGate) H(GateToCovenant) H(NpcEquipmentLock) H(NpcFocus) H(SellItem) H(BuyItem) H(GambleItem) H(CustomOrder) \
     H(RecruitNpc) H(Invite) H(RemoveNpc) H(Kickout) H(Raid) H(StopRaid) H(StartHunt) H(StopHunt) H(StartForage)    \
-    H(StopForage) H(StartAdventure) H(StopAdventure) H(AcceptQuest) H(SolveQuest)
+    H(StopForage) H(StartAdventure) H(StopAdventure) H(AcceptQuest) H(SolveQuest)                                 \
+    H(Rescue) H(Escort) H(QuestAnswer) H(SearchForEnemy)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

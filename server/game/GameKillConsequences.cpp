@@ -232,7 +232,7 @@ void Game::OnSuccessfulKill(Entity* killer, Entity* victim)
         return;
     for (Quest* quest : worldQuests)
         if (quest && !quest->ended && !quest->solved)
-            quest->OnKill(killer, victim);
+            quest->CountKill(victim);
     const auto* dead = dynamic_cast<const Sentient*>(victim);
     auto* promoted = dynamic_cast<Actor*>(killer);
     if (!dead || !promoted || !promoted->archetype || !g_gameData)
@@ -255,8 +255,10 @@ void Game::OnNpcLost(Actor* npc, Entity* killer)
     if (!npc)
         return;
     FailQuestsInvolvingNpc(npc, kNpcLostReason);
-    for (Quest* quest : worldQuests)
-        if (quest)
+    // A copy of the list: a quest the loss ends may leave it on the way.
+    const std::vector<Quest*> quests = worldQuests;
+    for (Quest* quest : quests)
+        if (quest && std::find(worldQuests.begin(), worldQuests.end(), quest) != worldQuests.end())
             quest->OnKill(killer, npc);
     // The covenants' reactions to a monster killed near home come with the covenant AI.
     Covenant* covenant = npc->GetCovenant();

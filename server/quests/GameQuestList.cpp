@@ -127,13 +127,13 @@ void Game::SolveQuest(int id)
 
 void Game::CompleteWorldQuest(int id, Player* player)
 {
-    (void)player; // the rewards of a turn-in come with the quest rewards
     Quest* quest = GetQuest(id);
     if (!quest)
         return;
     if (!quest->solved)
         SolveQuest(id);
     ++questsSolved;
+    OnQuestSolved(id, player);
     quest->closed = true;
     quest->QuestBase::End(false);
     ForEachCopy(*this, id, [](Quest& copy) { copy.QuestBase::End(false); });

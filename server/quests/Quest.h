@@ -16,6 +16,8 @@ class Covenant;
 class DatabaseEntry;
 class MessageBuffer;
 class Entity;
+class Actor;
+class Item;
 class ItemBase;
 class Player;
 class QuestDefinition;
@@ -29,6 +31,10 @@ struct QuestVictim
     int covenantIndex = -1;
     int id = -1;
 };
+
+// The minimum level of a quest entry, following "GetMinLevelFrom" and "startQuestOnAllPlanets".
+int QuestEntryMinLevel(const DatabaseEntry* entry);
+int QuestMinLevelByName(const std::string& name);
 
 class Quest : public QuestBase
 {
@@ -151,13 +157,8 @@ public:
     void Finish(bool obsoleteEnd, bool quiet, int reason);
     // A quest notice: type 4 to every player, by the giver covenant's visibility.
     virtual void SendNotice(const std::string& text) const;
-    // The quest's world events; true when they ended or replaced the quest. The event kinds come
-    // with the quest events.
-    virtual bool StartEvents(float dt)
-    {
-        (void)dt;
-        return false;
-    }
+    // The quest's world events; true when they ended or replaced the quest.
+    virtual bool StartEvents(float dt);
     // The next invasion wave; the waves come with the invasion quests.
     virtual void StartInvasionWave() {}
 
@@ -220,12 +221,8 @@ public:
         return false;
     }
     // A quest that must not be removed for its age.
-    // A kill in the world (the killer may be none); a covenant member's death.
-    virtual void OnKill(Entity* killer, Entity* victim)
-    {
-        (void)killer;
-        (void)victim;
-    }
+    // An NPC or monster left play (the killer may be none): the quest solves, fails or advances.
+    virtual void OnKill(Entity* killer, Entity* victim);
     virtual void OnCovenantMemberDied(Entity* member, Entity* killer)
     {
         (void)member;
@@ -303,22 +300,41 @@ public:
         return false;
     }
     // A player hands a package to the target, or settles it as a colony; true when this quest takes it.
-    virtual bool AcceptDelivery(Entity* player, Entity* target)
-    {
-        (void)player;
-        (void)target;
-        return false;
-    }
-    virtual bool AcceptColonization(Entity* player, Entity* target)
-    {
-        (void)player;
-        (void)target;
-        return false;
-    }
+    virtual bool AcceptDelivery(Entity* player, Entity* target);
+    virtual bool AcceptColonization(Entity* player, Entity* target);
     // Fails the quest at once; only a quest some player holds and has not solved.
     virtual void ForceFail() { ForceFail(this); }
     // The level the quest's target stands on, worked out when not yet known.
     virtual int WorkOutTargetLevel() { return targetLevel; }
+
+    // Events, rewards, kills and the player's actions on the quest.
+    static float GetTacticChance(const std::string& name, const Quest* quest, float chance);
+    float GetEventTimeMult() const;
+    float GetEventChanceMult() const;
+    float GetTauntChance() const;
+    void ChangeSupply(float oldMult, float newMult);
+    // A quest of the first definition of the type, with this one as parent; null when none is made.
+    Quest* CreateChild(int childType);
+    void GiveRewards(Player* player);
+    Item* RollRewardItem(Player* player, float classSkewChance);
+    bool GiveRewardItem(Player* player, float classSkewChance);
+    void OnMeetingMemberAttacked(Entity* attacked, Entity* attacker);
+    bool IsRescueSubject(const Entity* entity) const;
+    bool IsEscortTarget(const Entity* entity) const;
+    void OnRescue(Actor* npc, Player* player, bool force, bool testOnly);
+    bool OnDelivery(Player* player, Entity* npc);
+    bool OnColonize(Player* player, Entity* npc);
+    void OnEscortStart(Entity* npc, Player* player);
+    void CountProgress(Entity* trap);
+    void AnnounceAccepted(Player* player, bool force);
+    void OnSolved(Player* player);
+    void PlaySolveEffects();
+    void OnRecruitedElsewhere(Covenant* covenant);
+    bool CanAccept(Player* player, bool fromItem) const;
+    bool TakeBet(Player* player);
+    void Answer(Player* player, Actor* npc, int answerIndex);
+    void SearchForEnemy(Player* player);
+    void SetSolvedBit(Player* player) const;
 
     bool failed = false;
     SafePointer giver;                      // who hands it out
@@ -363,4 +379,19 @@ public:
     bool ambushUsed = false;
     bool waveMonstersGone = false;
     int lastReputationChange = 0; // the reputation the last end gave, before each player's own scaling
+
+private:
+    bool EventsGate(float dt);
+    void ArmEventTimer();
+    bool EndAfterEvent(bool obsoleteEnd, int reason);
+    bool EscortLeftBehind() const;
+    bool PlayerNearQuestNpcs() const;
+    void SendKillNotice(const std::string& text, int kind) const;
+    void SendKillMessage(const std::string& event, const std::string& parameters, Entity* killer) const;
+    void FailForKill(int reason);
+    void OnTownAttackKill(Entity* victim, Entity* killer, int kind);
+    void OnSiegeKill(Entity* victim, Entity* killer, int kind);
+    void OnDependentKill(Actor* victim, Entity* killer, int kind);
+    void GiveChestReward(Player* player);
+    std::string TownLevelName() const;
 };

@@ -1,0 +1,47 @@
+// The quest requests of a player: rescue, escort, answer a quest's question, search for its enemy.
+#include "server/commands/ServerCommandHandlers.h"
+
+#include "gamedata/QuestDefinition.h"
+#include "server/Game.h"
+#include "server/commands/ServerCommands.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+
+#include <vector>
+
+namespace requests
+{
+void Rescue(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
+        g_game->OnRescue(player, npc);
+}
+
+void Escort(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
+        g_game->OnEscortStart(player, npc);
+}
+
+void QuestAnswer(const CommandArguments& a, ServerClient*, Player* player)
+{
+    auto* npc = player ? dynamic_cast<Actor*>(player->GetInteractionTarget()) : nullptr;
+    if (!npc || !g_game)
+        return;
+    const int answer = RequestInt(a, 0);
+    // A copy of the list: an answer may remove its quest.
+    const std::vector<Quest*> quests = g_game->worldQuests;
+    for (Quest* quest : quests)
+        if (quest && !quest->ended && !quest->solved && g_game->GetQuest(quest->index) == quest)
+            quest->Answer(player, npc, answer);
+}
+
+void SearchForEnemy(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int id = RequestInt(a, 0);
+    Quest* quest = g_game && player && player->FindQuestSlot(id) >= 0 ? g_game->GetQuest(id) : nullptr;
+    if (quest && quest->definition && quest->definition->CanSearchForEnemy)
+        quest->SearchForEnemy(player);
+}
+} // namespace requests
