@@ -352,6 +352,8 @@ public:
     bool ChooseWar(Quest* parent);
     bool ChooseMonsterQuest(Quest* parent);
     bool ChooseMeeting();
+    void SpawnUprising();
+    bool SpawnGroup(bool restoring, Quest* parent);
 
     std::string subjectName; // the name the announcement gives the quest's subject
 
