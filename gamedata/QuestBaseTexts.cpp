@@ -291,10 +291,10 @@ std::string QuestBase::GetItemName(int count) const
 {
     if (!questItemEntry)
         return "";
-    const std::string plural = DatabaseEntry::GetText(questItemEntry, "NamePlural");
+    const std::string plural = DatabaseEntry::GetString(questItemEntry, "NamePlural");
     if (count > 1 && !plural.empty())
         return plural;
-    const std::string name = DatabaseEntry::GetText(questItemEntry, "Name");
+    const std::string name = DatabaseEntry::GetString(questItemEntry, "Name");
     return count != 1 && AddsPluralEnding() ? name + "s" : name;
 }
 

@@ -225,6 +225,7 @@ QuestKillMonsters
 	DefaultMonsterArchetype ArchetypeBeast
 	DefaultMonsterArchetype ArchetypeUndead
 	DefaultMonsterArchetype Zombie
+	AnnounceText QuestAnnounceHunt
 	TitleText "$$QuestKillMonstersTitle$$"
 	Text "$$QuestKillMonstersText$$"
 	// The first link of the beginning chain; the boss hunt follows.
@@ -317,6 +318,7 @@ QuestRescueNpc
 	FemalePronoun "$$PronounHer$$"
 	MinTime 900
 	MaxTime 1800
+	AnnounceText QuestAnnounceRescueNpc
 	TitleText "$$QuestRescueNpcTitle$$"
 	Text "$$QuestRescueNpcText$$"
 }
@@ -340,6 +342,7 @@ QuestEscort
 	FemalePronoun "$$PronounHer$$"
 	MinTime 900
 	MaxTime 1800
+	AnnounceText QuestAnnounceEscort
 	TitleText "$$QuestEscortTitle$$"
 	Text "$$QuestEscortText$$"
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Actor;
 class Covenant;
 class DatabaseEntry;
 class MessageBuffer;
@@ -353,6 +354,11 @@ public:
     bool ChooseMonsterQuest(Quest* parent);
     bool ChooseMeeting();
     void SpawnUprising();
+    // The NPC quests' part of the world objects; false rejects the quest.
+    bool CreateNpcWorldObjects(bool restoring, Quest* parent);
+    std::string NpcEntryName(const std::string& base, int column) const;
+    Actor* SpawnQuestNpc(const std::string& base, int column, int monsterLevel, int& tile);
+    Actor* FindOrSpawnGoalMonster(int levelIndex);
     bool SpawnGroup(bool restoring, Quest* parent);
 
     std::string subjectName; // the name the announcement gives the quest's subject

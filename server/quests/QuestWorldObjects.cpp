@@ -179,7 +179,6 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
     const QuestDefinition& d = *definition;
     const auto reject = [this]() { setupFailed = true; };
     const bool complete = solved || IsComplete(true);
-    UpdateTargetLevel();
     const int where = GetTargetLevel();
     int tile = -1;
     Entity* giverEntity = GetGiver();
@@ -339,9 +338,15 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         break;
     case QuestType::Recruit:
         if (!restoring)
+        {
             CreatePotentialRecruit();
+            if (!GetGiver())
+                return reject();
+        }
         break;
     default:
+        if (!CreateNpcWorldObjects(restoring, parent))
+            return reject();
         break;
     }
     if (restoring)
