@@ -184,7 +184,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             if (d.NeedsGuard)
                 keptCell = tile;
             if (d.NoFood)
-                GetTarget()->SetStat(CharacterStat(kNoFoodStat), 0);
+                GetTarget()->SetStat(kNoFoodStat, 0);
         }
         if (auto* npc = target.GetAs<Actor>())
         {

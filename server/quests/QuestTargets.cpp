@@ -316,11 +316,9 @@ bool Quest::ChooseWar(Quest* parent)
         a = parent->GetTargetEntry(0), b = drawn();
     else
         a = drawn(), b = drawn();
-    const MonsterType* keptBefore = kept;
     a = BaseType(a);
     b = BaseType(b);
-    if (kept)
-        kept = keptBefore == nullptr ? nullptr : (kept == keptBefore && BaseType(kept) == a) ? a : b;
+    kept = kept ? BaseType(kept) : nullptr;
     if (!a || !b || a == b)
         return false;
     float r = Reputation(a, b);
@@ -336,10 +334,11 @@ bool Quest::ChooseWar(Quest* parent)
     goals[0].monsterType = a;
     goals[1].monsterType = b;
     goals[0].needed = goals[1].needed = 1;
-    const bool keptIsA = kept == a;
-    MonsterType* other = keptIsA ? b : a;
+    const bool keptIsA = kept && kept == a;
+    MonsterType* first = keptIsA ? a : b;
+    MonsterType* other = first == a ? b : a;
     if (g_factionSystem)
-        g_factionSystem->DeclareWar(FactionIndex(keptIsA ? a : other), FactionIndex(keptIsA ? other : a));
+        g_factionSystem->DeclareWar(FactionIndex(first), FactionIndex(other));
     if (kept && g_game && parent)
     {
         const MonsterType* before = keptIsA ? parent->GetTargetEntry(1) : parent->GetTargetEntry(0);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,11 +35,13 @@ Wolves
 {
 	Type Faction
 	CanGoToWar 1
+	DefaultReputation 50
 }
 Bears
 {
 	Type Faction
 	CanGoToWar 1
+	DefaultReputation 50
 }
 ArchetypeQuestBeast
 {
@@ -83,7 +86,7 @@ RareInBand
 {
 	Type MonsterType
 	Archetype ArchetypeQuestBeast
-	Rarity 5
+	Rarity Unique
 	MinLevel 11
 	MaxLevel 14
 }
@@ -91,7 +94,7 @@ RareBelowBand
 {
 	Type MonsterType
 	Archetype ArchetypeQuestBeast
-	Rarity 5
+	Rarity Unique
 	MinLevel 1
 	MaxLevel 7
 }
@@ -99,7 +102,7 @@ RareAboveBand
 {
 	Type MonsterType
 	Archetype ArchetypeQuestBeast
-	Rarity 5
+	Rarity Unique
 	MinLevel 12
 	MaxLevel 20
 }
@@ -142,6 +145,31 @@ QuestUprising
 	MaxCountPerBlock 3
 	HasWorldLevel 0
 }
+ArchetypeNpcEscort
+{
+	Type MonsterArchetype
+	Npc 1
+	CanBeHurt 1
+}
+MonsterEscortTest
+{
+	Type MonsterType
+	Archetype ArchetypeNpcEscort
+	MinLevel 1
+	MaxLevel 100
+}
+QuestEscortTest
+{
+	Type Quest
+	QuestType Escort
+	MinHealth 0.5
+	MaxHealth 0.5
+}
+QuestNewNpcTest
+{
+	Type Quest
+	QuestType NewNpc
+}
 QuestHunter
 {
 	Type Quest
@@ -152,7 +180,7 @@ QuestHunter
     // Sixteen group uniques: four members need four candidates each.
     for (int i = 0; i < 16; ++i)
         text += "GroupUnique" + std::to_string(i) +
-                "\n{\n\tType MonsterType\n\tArchetype ArchetypeQuestBeast\n\tRarity 5\n\tMinLevel 40\n\tMaxLevel 60\n}\n";
+                "\n{\n\tType MonsterType\n\tArchetype ArchetypeQuestBeast\n\tRarity Unique\n\tMinLevel 40\n\tMaxLevel 60\n}\n";
     return text;
 }
 
@@ -375,4 +403,35 @@ TEST(QuestObjectsTest, AMonsterHunterIsUniqueWithUniqueChanceElseRarityThree)
         quest->definition = nullptr;
         delete d;
     }
+}
+
+TEST(QuestNpcTest, AnEscortWithoutAGiverTakesHalfTheEscortedNpcsOwnHealth)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    Quest* quest = w.Add("QuestEscortTest");
+    quest->targetLevel = 1;
+    quest->CreateWorldObjects(false, nullptr);
+    ASSERT_FALSE(quest->setupFailed);
+    const Entity* npc = quest->GetTarget();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->GetHealth(), (npc->GetMaxHealth() + 1) / 2);
+    EXPECT_TRUE(quest->target.GetAs<Actor>()->heldByQuest);
+}
+
+TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
+{
+    QuestStartWorld w;
+    Quest* quest = w.Add("QuestNewNpcTest");
+    const auto living = [&w]() {
+        return std::count_if(w.server.game->entities.begin(), w.server.game->entities.end(),
+                             [](const EntitySlot& slot) { return slot.entity != nullptr; });
+    };
+    const auto before = living();
+    quest->CreateWorldObjects(true, nullptr);
+    EXPECT_EQ(quest->GetGiver(), nullptr);
+    EXPECT_EQ(living(), before);
+    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceNewNpc"), 0);
 }
