@@ -6,6 +6,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/FactionSystem.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -164,6 +165,13 @@ QuestEscortTest
 	QuestType Escort
 	MinHealth 0.5
 	MaxHealth 0.5
+}
+QuestDeliveryTest
+{
+	Type Quest
+	QuestType Delivery
+	CrossRaceChance 1
+	PickRandomCovenantBulletinBoard 1
 }
 QuestNewNpcTest
 {
@@ -434,4 +442,29 @@ TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
     EXPECT_EQ(quest->GetGiver(), nullptr);
     EXPECT_EQ(living(), before);
     EXPECT_EQ(Count(w.Lines(), "QuestAnnounceNewNpc"), 0);
+}
+
+TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
+{
+    QuestStartWorld w;
+    auto* own = new ActorCovenant;
+    auto* other = new ActorCovenant;
+    w.server.game->AddCovenant(own);
+    w.server.game->AddCovenant(other);
+    Actor* people[3];
+    for (Actor*& actor : people)
+    {
+        actor = new Actor;
+        w.server.game->AddEntity(actor, 0, true);
+        actor->covenantIndex = own->index;
+    }
+    people[2]->covenantIndex = other->index;
+    for (const auto& [to, rejected] : std::vector<std::pair<Actor*, bool>>{{people[1], true}, {people[2], false}})
+    {
+        Quest* quest = w.Add("QuestDeliveryTest");
+        quest->giver = people[0];
+        quest->target = to;
+        quest->CreateWorldObjects(false, nullptr);
+        EXPECT_EQ(quest->setupFailed, rejected);
+    }
 }
