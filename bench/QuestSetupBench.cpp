@@ -9,6 +9,7 @@
 #include "content/ResourceManager.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,8 @@ struct QuestBenchWorld : BenchStarterScope, BenchServerClasses
         settings.covenantStartingLevel = 1;
         settings.worldName = "World";
         started = game->StartWorld(false, false, settings, "Bench", "World");
+        if (started && game->townNpcs.empty())
+            game->PopulateTownNpcs(); // the givers of town quests
         player = new Player;
         player->SetPosition(world.playerGatePosition);
         game->AddEntity(player, 0, false);
@@ -91,6 +95,20 @@ void QuestSetupAndPlacement(benchmark::State& state)
         state.SkipWithError("the starter world did not start");
         return;
     }
+    // The starter town's people are all tradesmen: each quest is handed the first of them as its giver.
+    std::vector<QuestDefinition> definitions;
+    for (const char* kind : kinds)
+        if (const auto* d = g_gameData->FindQuestDefinition(g_database->FindEntry(kind)))
+        {
+            definitions.push_back(*d);
+            definitions.back().PickRandomNpc = false;
+        }
+    Entity* giver = w.game->townNpcs.empty() ? nullptr : w.game->townNpcs.front().GetAs<Entity>();
+    if (definitions.size() != std::size(kinds) || !giver)
+    {
+        state.SkipWithError("the starter town has no quest giver");
+        return;
+    }
     double seconds = 0.0;
     double placed = 0.0;
     uint32_t seed = 1;
@@ -101,7 +119,9 @@ void QuestSetupAndPlacement(benchmark::State& state)
         for (int i = 0; i < kQuests; ++i)
         {
             auto* quest = new Quest;
-            quest->InitNew(1 + i % 5, seed++, g_database->FindEntry(kinds[i % 7]), w.game->elapsed);
+            quest->InitNew(5 + i % 5, seed++, g_database->FindEntry(kinds[i % 7]), w.game->elapsed);
+            quest->definition = &definitions[std::size_t(i % 7)];
+            quest->giver = giver;
             quest->targetLevel = kLevel;
             quest->Setup(false, nullptr);
             quests.push_back(quest);
@@ -116,7 +136,7 @@ void QuestSetupAndPlacement(benchmark::State& state)
         }
         std::vector<Entity*> made;
         for (const EntitySlot& slot : w.game->entities)
-            if (slot.entity && slot.entity != w.player && slot.entity->position.cell == kLevel)
+            if (slot.entity && slot.entity != w.player && slot.entity != giver && slot.entity->position.cell == kLevel)
                 made.push_back(slot.entity);
         for (Entity* e : made)
             w.game->DeleteEntity(e, true);

@@ -26,12 +26,15 @@ void Game::CollectQuestMonsterTypes(int kind, int minLevel, int maxLevel, std::v
         return;
     g_gameData->CollectSpawnableMonsterTypes(out, SelectionFormulas::kSpawnUniques, minLevel, maxLevel);
     // A unique out in the world already is not offered twice.
+    std::vector<const MonsterType*> present;
+    for (const EntitySlot& slot : entities)
+        if (const auto* actor = dynamic_cast<const Actor*>(slot.entity);
+            actor && actor->monsterType && actor->monsterType->Rarity >= MonsterType::kFirstUniqueRarity &&
+            actor->GetHealth() > 0)
+            present.push_back(actor->monsterType);
     out.erase(std::remove_if(out.begin(), out.end(),
-                             [this](const MonsterType* type) {
-                                 return std::any_of(entities.begin(), entities.end(), [type](const EntitySlot& slot) {
-                                     const auto* actor = dynamic_cast<const Actor*>(slot.entity);
-                                     return actor && actor->monsterType == type && actor->GetHealth() > 0;
-                                 });
+                             [&present](const MonsterType* type) {
+                                 return std::find(present.begin(), present.end(), type) != present.end();
                              }),
               out.end());
 }
