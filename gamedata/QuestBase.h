@@ -115,6 +115,7 @@ public:
     // Targets.
     MonsterType* GetTargetEntry(int n) const;
     void SetTargetName(int n, const std::string& text);
+    void SetTargetDisplayName(int n, const std::string& text) { SetTargetName(n, text); }
     std::string& GetTargetNameRef(int n);
     void UpdateTargetLevel();
     // The cached levels, computed first when unknown.
@@ -162,6 +163,10 @@ public:
     std::string GetText() const;
     std::string GetTitleText() const;
     std::string GetAnnounceText(const CovenantDefinition* covenant) const;
+    // The announcement's text key (without markers): a "From" variant for the parent when translated.
+    std::string GetAnnounceKey(const QuestBase* parent) const;
+    // The quest item's name for a count.
+    std::string GetItemName(int count) const;
     std::string GetQuestionText();
     std::string GetAnswerText(int n);
     std::string GetTargetName(int i);

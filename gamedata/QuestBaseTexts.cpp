@@ -274,6 +274,30 @@ std::string QuestBase::GetAnnounceText(const CovenantDefinition* covenant) const
     return WithFromVariant(text, covenant->GetEntryName(), QuestTypeName(questType));
 }
 
+std::string QuestBase::GetAnnounceKey(const QuestBase* parent) const
+{
+    if (!definition)
+        return "";
+    const std::string key = StripTextKeyMarkers(definition->AnnounceText);
+    if (key.empty() || !parent || !parent->definition)
+        return key;
+    for (const std::string& from : {parent->definition->GetEntryName(), QuestTypeName(parent->questType)})
+        if (!from.empty() && HasTranslation(key + "From" + from))
+            return key + "From" + from;
+    return key;
+}
+
+std::string QuestBase::GetItemName(int count) const
+{
+    if (!questItemEntry)
+        return "";
+    const std::string plural = DatabaseEntry::GetString(questItemEntry, "NamePlural");
+    if (count > 1 && !plural.empty())
+        return plural;
+    const std::string name = DatabaseEntry::GetString(questItemEntry, "Name");
+    return count != 1 && AddsPluralEnding() ? name + "s" : name;
+}
+
 std::string QuestBase::GetQuestionText()
 {
     if (!definition || definition->QuestionFormat.empty())

@@ -799,6 +799,14 @@ public:
     Quest* GetQuest(int id) const;
     // Cleans the world quest up and frees its place; quests that named it as parent take its own.
     void RemoveQuest(int id);
+    // Quest start and target spawning: open quests of the old parent take the new one (the new one
+    // itself loses its parent); kind 5 collects the unique types of the band not yet in the world.
+    void ReparentQuests(int oldParent, int newParent);
+    static constexpr int kQuestMonsterUnique = 5;
+    void CollectQuestMonsterTypes(int kind, int minLevel, int maxLevel, std::vector<MonsterType*>& out) const;
+    // A monster of the type on a block of the level: block -1 picks a free one and the block used is
+    // written back, so a second call lands beside the first. Monster level -1: the level's own.
+    Actor* SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
     // Removes an ended world quest unless some player still holds it; true when it was removed.
     bool RemoveWorldQuest(int id);
     // The living town character of the type with that name seed and gender; none when there is none.

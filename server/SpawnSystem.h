@@ -172,6 +172,8 @@ public:
     bool IsValidSpawnPosition(const WorldPos2& position) const;
     // A valid random position of the level; one with level -1 when none of the tries was valid.
     WorldPos2 FindValidSpawnPosition(int worldLevel) const;
+    // Where a quest puts its monster in the level; level -1 when there is no valid place.
+    WorldPos2 PickPositionInLevel(int worldLevel) const;
     bool IsValidSpawnBlock(int block, int worldLevel) const;
     void ChangeMonsterRarity(Actor* monster, int rarity);
     MonsterType* PickRandomGuardType(int minLevel, int maxLevel) const;

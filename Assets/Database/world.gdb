@@ -225,6 +225,7 @@ QuestKillMonsters
 	DefaultMonsterArchetype ArchetypeBeast
 	DefaultMonsterArchetype ArchetypeUndead
 	DefaultMonsterArchetype Zombie
+	AnnounceText QuestAnnounceHunt
 	TitleText "$$QuestKillMonstersTitle$$"
 	Text "$$QuestKillMonstersText$$"
 	// The first link of the beginning chain; the boss hunt follows.
@@ -325,6 +326,7 @@ QuestRescueNpc
 	FemalePronoun "$$PronounHer$$"
 	MinTime 900
 	MaxTime 1800
+	AnnounceText QuestAnnounceRescueNpc
 	TitleText "$$QuestRescueNpcTitle$$"
 	Text "$$QuestRescueNpcText$$"
 }
@@ -348,6 +350,7 @@ QuestEscort
 	FemalePronoun "$$PronounHer$$"
 	MinTime 900
 	MaxTime 1800
+	AnnounceText QuestAnnounceEscort
 	TitleText "$$QuestEscortTitle$$"
 	Text "$$QuestEscortText$$"
 }

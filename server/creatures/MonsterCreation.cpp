@@ -446,6 +446,11 @@ WorldPos2 SpawnSystem::FindValidSpawnPosition(int worldLevel) const
     return WorldPos2(-1, 0.0f, 0.0f);
 }
 
+WorldPos2 SpawnSystem::PickPositionInLevel(int worldLevel) const
+{
+    return FindValidSpawnPosition(worldLevel);
+}
+
 bool SpawnSystem::IsValidSpawnBlock(int block, int worldLevel) const
 {
     if (!g_gameData || g_gameData->BlocksPerLevelX <= 0 || block < 0)

@@ -1469,7 +1469,14 @@ void Quest::Setup(bool restoring, Quest* parent)
             setupFailed = true;
             return;
         }
+        ChooseTarget(parent);
+        if (setupFailed)
+            return;
     }
+    if (!ended)
+        CreateWorldObjects(restoring, parent);
+    if (setupFailed)
+        return;
     const Covenant* from = CovenantOfEntity(GetGiver());
     const Covenant* to = CovenantOfEntity(GetTarget());
     if ((d.MinRelation > 0.0f || d.MaxRelation < 100.0f) && from && to)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Actor;
 class Covenant;
 class DatabaseEntry;
 class MessageBuffer;
@@ -19,6 +20,7 @@ class Entity;
 class Actor;
 class Item;
 class ItemBase;
+class MonsterType;
 class Player;
 class QuestDefinition;
 class Sentient;
@@ -335,6 +337,46 @@ public:
     void Answer(Player* player, Actor* npc, int answerIndex);
     void SearchForEnemy(Player* player);
     void SetSolvedBit(Player* player) const;
+    // Start and announcement: the parent hand-over, the start actions and the players' notice; force
+    // announces a quest whose definition does not.
+    static void AnnounceStart(Quest* parent, Quest* quest, bool force);
+    std::string MakeAnnouncement(const std::string& key, Quest* parent);
+    void PlayAnnounceSound() const;
+    void CountChildOfParent();
+    Covenant* FindCovenantOfDefinition() const;
+    static bool IsVisibleToPlayer(const Covenant* covenant, const Quest* quest);
+    bool StartOnEnemyMembers(const std::string& name);
+    bool StartOnAllMembers(const std::string& name);
+    // The quest's monster: a rare type of the level band when none is named, placed in the target level.
+    void PickTargetMonsterType();
+    void SpawnTargetMonster();
+    // A Recruit quest's candidate, made for the recruit level and put on the town's recruit spot.
+    void CreatePotentialRecruit();
+    // What the quest is about, chosen once when it is new; rejection sets setupFailed.
+    void ChooseTarget(Quest* parent);
+    // The quest's monsters, NPCs and objects in the world; restoring re-creates a loaded quest's.
+    void CreateWorldObjects(bool restoring, Quest* parent);
+    // Monster types for the choice: uniform among the types of the quest's level, the definition's
+    // named type, a type of one of its archetypes, the uniques of the level band, a type near another.
+    MonsterType* RandomEligibleType() const;
+    MonsterType* DefaultMonsterType() const;
+    MonsterType* ArchetypeDefaultType() const;
+    std::vector<MonsterType*> UniqueTypesOfBand() const;
+    MonsterType* PickRelatedMonsterType(const MonsterType* source, bool sameSide, bool fallback) const;
+    bool ChooseUniqueMonster(Quest* parent);
+    bool ChooseGroup(Quest* parent);
+    bool ChooseWar(Quest* parent);
+    bool ChooseMonsterQuest(Quest* parent);
+    bool ChooseMeeting();
+    void SpawnUprising();
+    // The NPC quests' part of the world objects; false rejects the quest.
+    bool CreateNpcWorldObjects(bool restoring, Quest* parent);
+    std::string NpcEntryName(const std::string& base, int column) const;
+    Actor* SpawnQuestNpc(const std::string& base, int column, int monsterLevel, int& tile);
+    Actor* FindOrSpawnGoalMonster(int levelIndex);
+    bool SpawnGroup(bool restoring, Quest* parent);
+
+    std::string subjectName; // the name the announcement gives the quest's subject
 
     bool failed = false;
     SafePointer giver;                      // who hands it out

@@ -22,6 +22,18 @@ using servertest::ScopedServer;
 namespace
 {
 const char* kQuests = R"(
+ArchetypeTestQuarry
+{
+	Type MonsterArchetype
+	CanBeQuestGoal 1
+}
+TestQuarry
+{
+	Type MonsterType
+	Archetype ArchetypeTestQuarry
+	MinLevel 1
+	MaxLevel 100
+}
 TestPlague
 {
 	Type Quest
@@ -36,6 +48,7 @@ TestLevelled
 {
 	Type Quest
 	QuestType KillMonsters
+	DefaultMonster TestQuarry
 	DefaultLevel 5
 	NeedRandomNpcName 1
 	DuplicatesAllowed 1
@@ -103,6 +116,7 @@ TestTownGiven
 {
 	Type Quest
 	QuestType KillMonsters
+	DefaultMonster TestQuarry
 	PickRandomNpc 1
 	DuplicatesAllowed 1
 }
@@ -110,6 +124,7 @@ TestWall
 {
 	Type Quest
 	QuestType KillMonsters
+	DefaultMonster TestQuarry
 	TownDefenseReward EnhancementRecruitBasic
 	NoDuplicateRewards 1
 	DuplicatesAllowed 1
@@ -136,7 +151,7 @@ public:
 
 struct QuestWorld
 {
-    QuestWorld() : server(kQuests) {}
+    QuestWorld() : server(kQuests) { g_gameData->LoadMonsters(); }
 
     ScopedRandom random{12345u};
     // A world quest of the definition, in the game's list.

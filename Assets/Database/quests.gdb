@@ -1,0 +1,224 @@
+// The people and things quests put into the world, and the quests of bands, renegades, thieves and
+// town attacks. Quest NPCs never appear by chance (InitChance 0): only their quests make them.
+
+ArchetypeQuestNpcBase
+{
+	Type MonsterArchetype
+	Base ArchetypeTownsfolk
+	BaseOnly 1
+	GivesQuests 0
+	CanBeRecruited 0
+	InitChance 0
+	SpawnChance 0
+}
+
+ArchetypeNpcRescueMale
+{
+	Type MonsterArchetype
+	Base ArchetypeQuestNpcBase
+	ArchetypeName Captive
+}
+
+ArchetypeNpcRescueFemale
+{
+	Type MonsterArchetype
+	Base ArchetypeNpcRescueMale
+}
+
+ArchetypeNpcEscortMale
+{
+	Type MonsterArchetype
+	Base ArchetypeQuestNpcBase
+	ArchetypeName Traveller
+}
+
+ArchetypeNpcEscortFemale
+{
+	Type MonsterArchetype
+	Base ArchetypeNpcEscortMale
+}
+
+// A townsman gone bad: he fights like an outlaw.
+ArchetypeNpcRenegade
+{
+	Type MonsterArchetype
+	Base ArchetypeOutlaw
+	ArchetypeName Renegade
+	CanGoRenegade 1
+	InitChance 0
+	SpawnChance 0
+}
+
+ArchetypeNpcThief
+{
+	Type MonsterArchetype
+	Base ArchetypeOutlaw
+	ArchetypeName Thief
+	InitChance 0
+	SpawnChance 0
+}
+
+// The portal a town attack pours out of.
+ArchetypeTownAttackGate
+{
+	Type MonsterArchetype
+	Base ArchetypeFighterBase
+	ArchetypeName Portal
+	FactionName Outlaws
+	CanMove 0
+	InitChance 0
+	SpawnChance 0
+}
+
+MonsterNpcRescueMale
+{
+	Type MonsterType
+	Name Captive
+	Archetype ArchetypeNpcRescueMale
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+MonsterNpcRescueFemale
+{
+	Base MonsterNpcRescueMale
+	Archetype ArchetypeNpcRescueFemale
+}
+
+MonsterNpcEscortMale
+{
+	Type MonsterType
+	Name Traveller
+	Archetype ArchetypeNpcEscortMale
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+MonsterNpcEscortFemale
+{
+	Base MonsterNpcEscortMale
+	Archetype ArchetypeNpcEscortFemale
+}
+
+MonsterNpcRenegade
+{
+	Type MonsterType
+	CountAsKill 1
+	Name Renegade
+	Archetype ArchetypeNpcRenegade
+	SkinName Models/Humanoid/outlaw.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+MonsterNpcThief
+{
+	Type MonsterType
+	CountAsKill 1
+	Name Thief
+	Archetype ArchetypeNpcThief
+	SkinName Models/Humanoid/outlaw.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+MonsterTownAttackGate
+{
+	Type MonsterType
+	Name Portal
+	Archetype ArchetypeTownAttackGate
+	SkinName Models/Humanoid/drake.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+}
+
+// A thief slips unseen through the streets.
+StatusEffectThiefStealth
+{
+	Type StatusEffect
+	Base StatusEffectBase
+	Name $$ThiefStealthName$$
+	Forever 1
+	EffectType OnlyOneKeepOld
+}
+
+// A band of different monsters that hunt together.
+QuestKillMonsterGroup
+{
+	Base QuestGiverBase
+	QuestType KillMonsterGroup
+	RandomQuestChance 0.25
+	MinLevel 3
+	MinCount 2
+	MaxCount 3
+	CanHaveDuplicateTypes 1
+	DefaultMonsterArchetype ArchetypeOutlaw
+	DefaultMonsterArchetype ArchetypeBeast
+	DefaultMonsterArchetype ArchetypeUndead
+	DefaultMonsterArchetype ArchetypeDrake
+	XpMinRewardPerMonster 60
+	XpMaxRewardPerMonster 90
+	MinTime 1800
+	MaxTime 3600
+	AnnounceText QuestAnnounceKillMonsterGroup
+	TitleText "$$QuestKillMonsterGroupTitle$$"
+	Text "$$QuestKillMonsterGroupText$$"
+}
+
+QuestRenegade
+{
+	Base QuestGiverBase
+	QuestType Renegade
+	RandomQuestChance 0.25
+	MinLevel 2
+	Count 1
+	NeedRandomNpcName 1
+	XpMinRewardPerMonster 50
+	XpMaxRewardPerMonster 80
+	MinTime 1200
+	MaxTime 2400
+	AnnounceText QuestAnnounceRenegade
+	TitleText "$$QuestRenegadeTitle$$"
+	Text "$$QuestRenegadeText$$"
+}
+
+QuestThief
+{
+	Base QuestGiverBase
+	QuestType Thief
+	RandomQuestChance 0.25
+	MinLevel 1
+	Count 1
+	NoSpecificTarget 1
+	XpMinRewardPerMonster 30
+	XpMaxRewardPerMonster 50
+	MinTime 900
+	MaxTime 1800
+	AnnounceText QuestAnnounceThief
+	TitleText "$$QuestThiefTitle$$"
+	Text "$$QuestThiefText$$"
+}
+
+QuestTownAttack
+{
+	Base QuestGiverBase
+	QuestType TownAttack
+	RandomQuestChance 0.25
+	MinLevel 4
+	InTown 1
+	DefaultMonsterArchetype ArchetypeOutlaw
+	XpMinRewardPerMonster 10
+	XpMaxRewardPerMonster 20
+	MinTime 1200
+	MaxTime 2400
+	AnnounceText QuestAnnounceTownAttack
+	TitleText "$$QuestTownAttackTitle$$"
+	Text "$$QuestTownAttackText$$"
+}

@@ -1,0 +1,150 @@
+// New quests on the starter world: 100 quests of the starter families (hunts, bands, rescues, escorts,
+// renegades, thieves, town attacks) set up in one tick, each choosing its target and placing its
+// monsters and NPCs; what they placed is removed again between rounds.
+// "tick_fraction": the 100 set-ups as a fraction of the 50 ms tick they are made in (at most 1/5).
+// "placed": the quests per round that passed their setup.
+#include "BenchServerClasses.h"
+#include "BenchStarterContent.h"
+#include "content/Database.h"
+#include "content/ResourceManager.h"
+#include "core/math/Grid.h"
+#include "gamedata/GameData.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/Game.h"
+#include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+#include "world/level/LevelGeometry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double kTickSeconds = 0.05;
+constexpr int kQuests = 100;
+constexpr int kLevel = 1;
+
+struct QuestBenchWorld : BenchStarterScope, BenchServerClasses
+{
+    QuestBenchWorld()
+    {
+        g_resourceManager = &resources;
+        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
+        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
+        g_worldGrid.offsetX = g_gameData->GridOffset;
+        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
+        g_world = &world;
+        world.RegisterAreaResourceType();
+        g_serverHost = &host;
+        game = std::make_unique<Game>();
+        g_game = game.get();
+        g_spawnSystem = &spawns;
+        spawns.Load();
+        Game::NewWorldSettings settings;
+        settings.monsterLevel = 1;
+        settings.covenantStartingLevel = 1;
+        settings.worldName = "World";
+        started = game->StartWorld(false, false, settings, "Bench", "World");
+        if (started && game->townNpcs.empty())
+            game->PopulateTownNpcs(); // the givers of town quests
+        player = new Player;
+        player->SetPosition(world.playerGatePosition);
+        game->AddEntity(player, 0, false);
+        world.SetActorLevel(9000, kLevel);
+        world.UpdateLevels();
+    }
+    ~QuestBenchWorld()
+    {
+        game.reset();
+        g_game = nullptr;
+        g_serverHost = nullptr;
+        g_spawnSystem = nullptr;
+        g_world = nullptr;
+        resources.Stop();
+        g_resourceManager = nullptr;
+    }
+
+    ResourceManager resources;
+    World world;
+    ServerHost host;
+    std::unique_ptr<Game> game;
+    SpawnSystem spawns;
+    Player* player = nullptr;
+    bool started = false;
+};
+
+void QuestSetupAndPlacement(benchmark::State& state)
+{
+    QuestBenchWorld w;
+    const char* kinds[] = {"QuestKillMonsters", "QuestKillMonsterGroup", "QuestRescueNpc", "QuestEscort",
+                           "QuestRenegade",     "QuestThief",            "QuestTownAttack"};
+    if (const std::string missing = w.Lacks(kinds); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
+    if (!w.started)
+    {
+        state.SkipWithError("the starter world did not start");
+        return;
+    }
+    // The starter town's people are all tradesmen: each quest is handed the first of them as its giver.
+    std::vector<QuestDefinition> definitions;
+    for (const char* kind : kinds)
+        if (const auto* d = g_gameData->FindQuestDefinition(g_database->FindEntry(kind)))
+        {
+            definitions.push_back(*d);
+            definitions.back().PickRandomNpc = false;
+        }
+    Entity* giver = w.game->townNpcs.empty() ? nullptr : w.game->townNpcs.front().GetAs<Entity>();
+    if (definitions.size() != std::size(kinds) || !giver)
+    {
+        state.SkipWithError("the starter town has no quest giver");
+        return;
+    }
+    double seconds = 0.0;
+    double placed = 0.0;
+    uint32_t seed = 1;
+    for (auto _ : state)
+    {
+        std::vector<Quest*> quests;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kQuests; ++i)
+        {
+            auto* quest = new Quest;
+            quest->InitNew(5 + i % 5, seed++, g_database->FindEntry(kinds[i % 7]), w.game->elapsed);
+            quest->definition = &definitions[std::size_t(i % 7)];
+            quest->giver = giver;
+            quest->targetLevel = kLevel;
+            quest->Setup(false, nullptr);
+            quests.push_back(quest);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        for (Quest* quest : quests)
+        {
+            placed += quest->setupFailed ? 0.0 : 1.0;
+            quest->Cleanup();
+            delete quest;
+        }
+        std::vector<Entity*> made;
+        for (const EntitySlot& slot : w.game->entities)
+            if (slot.entity && slot.entity != w.player && slot.entity != giver && slot.entity->position.cell == kLevel)
+                made.push_back(slot.entity);
+        for (Entity* e : made)
+            w.game->DeleteEntity(e, true);
+        state.ResumeTiming();
+    }
+    const double rounds = double(state.iterations());
+    state.counters["tick_fraction"] = rounds > 0 ? seconds / rounds / kTickSeconds : 0.0;
+    state.counters["placed"] = rounds > 0 ? placed / rounds : 0.0;
+}
+BENCHMARK(QuestSetupAndPlacement)->Unit(benchmark::kMillisecond);
+} // namespace

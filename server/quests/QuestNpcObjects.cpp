@@ -1,0 +1,330 @@
+// The NPCs of NPC quests: renegades, ghosts and avengers, the rescued, escorted and delivered-to, the
+// afflicted townsfolk, thieves, new town NPCs and guards breaking free.
+#include "server/quests/Quest.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/Game.h"
+#include "server/SpawnSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "world/World.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kTopRarity = 15;
+constexpr uint32_t kFlagPrisoner = 1u << 9; // shown as rescuable
+constexpr int kNoFoodStat = 172;
+
+float DrawBetween(float low, float high)
+{
+    return g_random ? low + (high - low) * g_random->Float(0) : low;
+}
+
+void HoldInPlace(Actor* actor)
+{
+    if (actor)
+        actor->heldByQuest = true;
+}
+} // namespace
+
+std::string Quest::NpcEntryName(const std::string& base, int column) const
+{
+    std::string name = "ArchetypeNpc";
+    const std::string type = definition ? StripTextKeyMarkers(definition->NpcTypeName) : std::string();
+    name += type.empty() ? base : type;
+    if (definition && definition->NeedRandomNpcGender && column >= 0 && column < kPeople)
+        name += npcIsMale[std::size_t(column)] ? "Male" : "Female";
+    if (definition && definition->ShowRaceInTitle)
+        if (const Entity* npc = GetGiver(); npc && npc->GetCovenant())
+            if (const DatabaseEntry* kind = npc->GetCovenant()->GetDefinitionEntry())
+                name += kind->Name();
+    return name;
+}
+
+Actor* Quest::SpawnQuestNpc(const std::string& base, int column, int monsterLevel, int& tile)
+{
+    const int where = GetTargetLevel();
+    if (!g_gameData || !g_game || !g_world)
+        return nullptr;
+    const int m = monsterLevel >= 0 ? monsterLevel : g_world->GetLevelMonsterLevel(where);
+    MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(NpcEntryName(base, column), m);
+    return type ? g_game->SpawnMonsterInLevel(type, where, tile, m, kTopRarity) : nullptr;
+}
+
+bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
+{
+    const QuestDefinition& d = *definition;
+    const bool complete = solved || IsComplete(true);
+    int tile = -1;
+    using namespace QuestType;
+    switch (questType)
+    {
+    case Renegade:
+    {
+        if (complete)
+            return true;
+        Actor* source = nullptr;
+        if (parent && parent->GetTarget() && parent->questType != Renegade && parent->questType != KillMonsterGroup)
+        {
+            CopySeedFromParent(parent);
+            source = dynamic_cast<Actor*>(parent->GetTarget());
+        }
+        if (source && (!source->IsNpc() || source->hasRecruitData))
+            source = nullptr;
+        if (source)
+            SyncNpcName2(source);
+        if (!restoring || (!GetTarget() && !ended))
+            target = SpawnQuestNpc("Renegade", 1, source ? source->GetStat(CharacterStat::Level) : -1, tile);
+        auto* renegade = target.GetAs<Actor>();
+        if (!renegade || !renegade->monsterType || !renegade->monsterType->Archetype->CanGoRenegade)
+            return false;
+        const bool townFirst = g_database && DatabaseEntry::GetBool(g_database->FindEntry("GameSystem"), "TownIsFirstLevel");
+        if (source && !(source->position.cell == 0 && townFirst))
+            renegade->SetPosition(source->position);
+        renegade->SetNameSeed(npcNameSeeds[1]);
+        npcIsMale[1] = renegade->IsMale();
+        renegade->Reveal(true);
+        SetTargetDisplayName(0, renegade->GetDisplayName(false, true));
+        if (source && source->GetCovenant() && !restoring && g_game)
+            g_game->SendNpcMessage(false, "NpcRenegade",
+                                   LIFESTONE_TEXT_PARAMS("%s", g_game->GetSentientDisplayName(source, true, true, false).c_str()),
+                                   0, nullptr, nullptr, source, nullptr);
+        return true;
+    }
+    case RenegadeAttack:
+    {
+        if (complete)
+            return true;
+        if (!restoring)
+        {
+            if (!GetGiver())
+                giver = SpawnQuestNpc("Renegade", 0, -1, tile);
+            else if (g_world)
+                if (auto* npc = giver.GetAs<Actor>())
+                {
+                    npc->TeleportNear(g_world->GetRandomPositionInLevel(0));
+                    npc->SetGuardPosition(npc->position);
+                }
+        }
+        if (auto* npc = giver.GetAs<Actor>())
+        {
+            npc->SetNameSeed(npcNameSeeds[0]);
+            npc->Reveal(true);
+        }
+        return true;
+    }
+    case GhostRevenge:
+    {
+        if (!restoring)
+        {
+            target = SpawnQuestNpc("Ghost", 0, -1, tile);
+            if (!complete && !hasParent)
+                thirdNpc = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+        }
+        auto* ghost = target.GetAs<Actor>();
+        if (!ghost)
+            return false; // a ghost missing after a load ends its quest
+        ghost->SetNameSeed(npcNameSeeds[0]);
+        ghost->flags |= EntityBase::kFlagTakeNoDamage;
+        if (!thirdNpc.Get())
+            thirdNpc = FindOrSpawnGoalMonster(-1);
+        auto* avenged = thirdNpc.GetAs<Actor>();
+        if (!avenged)
+            return false;
+        avenged->Reveal(true);
+        SetTargetDisplayName(0, avenged->GetDisplayName(false, true));
+        return true;
+    }
+    case Revenge:
+    {
+        if (!restoring)
+        {
+            if (!GetGiver())
+                giver = SpawnQuestNpc("Revenge", 0, -1, tile);
+            if (!complete && !hasParent)
+                target = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+        }
+        auto* avenger = giver.GetAs<Actor>();
+        if (!avenger)
+            return false;
+        avenger->SetNameSeed(npcNameSeeds[0]);
+        avenger->Reveal(true);
+        if (!GetTarget())
+            target = FindOrSpawnGoalMonster(-1);
+        if (auto* monster = target.GetAs<Actor>())
+            monster->Reveal(true);
+        return true;
+    }
+    case RescueNpc:
+    {
+        if (complete || ended || d.EntitiesAlreadySpawned)
+            return true;
+        if (parent && !restoring)
+        {
+            CopySeedFromParent(parent);
+            if (parent->questType == Escort)
+                SyncGiverName();
+        }
+        if (!restoring)
+        {
+            target = SpawnQuestNpc("Rescue", 0, -1, tile);
+            if (!GetTarget())
+                return false;
+            if (d.NeedsGuard)
+                keptCell = tile;
+            if (d.NoFood)
+                GetTarget()->SetStat(kNoFoodStat, 0);
+        }
+        if (auto* npc = target.GetAs<Actor>())
+        {
+            SyncNpcName2(npc);
+            npc->SetHealth(int(std::ceil(float(npc->GetMaxHealth()) * DrawBetween(d.MinHealth, d.MaxHealth))));
+            HoldInPlace(npc);
+            npc->Reveal(true);
+            if (d.Prisoner)
+                npc->flags |= kFlagPrisoner;
+        }
+        return true;
+    }
+    case Escort:
+    {
+        if (complete || ended)
+            return true;
+        if (!restoring)
+        {
+            target = SpawnQuestNpc("Escort", 0, -1, tile);
+            auto* npc = target.GetAs<Actor>();
+            if (!npc)
+                return false;
+            // Without a giver the escorted NPC's own health is the measure.
+            const Entity* from = GetGiver();
+            const int maxHealth = from ? from->GetMaxHealth() : npc->GetMaxHealth();
+            npc->SetHealth(int(std::ceil(float(maxHealth) * DrawBetween(d.MinHealth, d.MaxHealth))));
+        }
+        if (auto* npc = target.GetAs<Actor>())
+        {
+            SyncNpcName2(npc);
+            if (!d.AggressiveNpc)
+                HoldInPlace(npc);
+        }
+        return true;
+    }
+    case Delivery:
+    {
+        if (complete || ended)
+            return true;
+        if (!restoring && !d.PickRandomCovenantPlanet && !d.PickRandomCovenantBulletinBoard)
+        {
+            target = SpawnQuestNpc("Delivery", 1, -1, tile);
+            if (const auto* npc = target.GetAs<Actor>())
+                SetNpcNameSeed(1, npc->nameSeed);
+        }
+        const Entity* from = GetGiver();
+        const Entity* to = GetTarget();
+        if (!restoring)
+        {
+            if (!from || !to)
+                return false;
+            const Covenant* a = from->GetCovenant();
+            const Covenant* b = to->GetCovenant();
+            if (!d.CanPickPlayerCovenant && b && b->IsPlayerCovenant())
+                return false;
+            if (d.CrossRaceChance >= 1.0f && a && b && (a == b || (a->IsPlayerCovenant() && b->IsPlayerCovenant())))
+                return false;
+        }
+        if (auto* npc = target.GetAs<Actor>(); npc && !npc->hasRecruitData)
+        {
+            npc->SetNameSeed(npcNameSeeds[1]);
+            HoldInPlace(npc);
+        }
+        return true;
+    }
+    case Thief:
+    {
+        if (complete)
+            return true;
+        if (!restoring && g_spawnSystem && g_gameData)
+        {
+            const int m = level + d.LevelChange;
+            MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(NpcEntryName("Thief", 0), m);
+            if (type && g_world)
+                target = g_spawnSystem->SpawnMonster(type, g_world->GetRandomPositionInLevel(GetTargetLevel()), m, 0,
+                                                     kTopRarity, nullptr);
+        }
+        auto* thief = target.GetAs<Actor>();
+        if (!thief)
+            return false;
+        thief->SetNameSeed(npcNameSeeds[1]);
+        thief->Reveal(true);
+        SetTargetDisplayName(0, thief->GetDisplayName(false, true));
+        if (g_database)
+            stealthEffect = g_database->FindEntry("StatusEffectThiefStealth");
+        if (stealthEffect && !restoring)
+            thief->AddStatusEffect(const_cast<DatabaseEntry*>(stealthEffect), thief, level, 0);
+        thief->questSpecial = true;
+        return true;
+    }
+    case DeadlyPoison: case Petrify: case Illness:
+    {
+        if (questType != DeadlyPoison && g_game)
+            giver = g_game->GetTownNpc(choiceIndex);
+        auto* npc = giver.GetAs<Actor>();
+        if (npc && questType != DeadlyPoison)
+            npc->Reveal(true);
+        if (npc && d.StatusEffect)
+            npc->AddStatusEffect(d.StatusEffect, npc, level, 0);
+        if (npc && questType == DeadlyPoison && !restoring)
+            npc->ChangeHappiness(d.SpecificHappinessChange, 0, 0);
+        return true;
+    }
+    case NewNpc:
+    {
+        // A one-off: a load keeps the town as it is.
+        if (restoring || !g_game || !g_random)
+            return true;
+        std::vector<int> free;
+        for (int slot = 0; slot < GetTownNpcCount(); ++slot)
+            if (!g_game->GetTownNpc(slot))
+                free.push_back(slot);
+        if (free.empty())
+            return true;
+        const int slot = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
+        Actor* npc = g_game->SpawnTownNpcInSlot(slot, nullptr);
+        giver = npc;
+        if (npc)
+            g_game->SendMsg(4,
+                            LIFESTONE_TEXT_KEY("QuestAnnounceNewNpc", "$$NpcType%s$$ %s",
+                                               NpcTypeName(npc->GetNpcType()).c_str(),
+                                               npc->GetDisplayName(false, true).c_str()),
+                            true, 0, -1, -1);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+Actor* Quest::FindOrSpawnGoalMonster(int levelIndex)
+{
+    MonsterType* type = GetTargetEntry(0);
+    if (!type || !g_game)
+        return nullptr;
+    for (const EntitySlot& slot : g_game->entities)
+        if (auto* actor = dynamic_cast<Actor*>(slot.entity);
+            actor && actor->monsterType == type && actor->GetHealth() > 0 &&
+            (levelIndex < 0 || actor->position.cell == levelIndex))
+            return actor;
+    int tile = -1;
+    return g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
+}

@@ -1,0 +1,359 @@
+// The quest's monsters and objects in the world, made when it is new and found or made again after a
+// load. One-off world changes belong to the first setup only, so a load never repeats them.
+#include "server/quests/Quest.h"
+
+#include "core/Random.h"
+#include "core/Strings.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/Game.h"
+#include "server/SpawnSystem.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kTopRarity = 15;     // the top of the rarity table
+constexpr int kUniqueRarity = 5;   // MonsterHunter's unique roll
+constexpr int kHunterRarity = 3;   // MonsterHunter's rarity otherwise
+constexpr int kScoutMinRarity = 3, kScoutMaxRarity = 4;
+constexpr int kFollowerLimit = 10; // a group's leader keeps every member
+constexpr int kMaxUprising = 100;  // the count range's ceiling
+constexpr const char* kTownAttackGate = "MonsterTownAttackGate";
+
+// The first living actor of the type in the world (on the level when one is given).
+Actor* FindActorOfType(const MonsterType* type, int levelIndex)
+{
+    if (!g_game || !type)
+        return nullptr;
+    for (const EntitySlot& slot : g_game->entities)
+        if (auto* actor = dynamic_cast<Actor*>(slot.entity);
+            actor && actor->monsterType == type && actor->GetHealth() > 0 &&
+            (levelIndex < 0 || actor->position.cell == levelIndex))
+            return actor;
+    return nullptr;
+}
+
+void MarkQuestMonster(Actor* actor)
+{
+    if (!actor)
+        return;
+    actor->questSpecial = true;
+    actor->flags &= ~EntityBase::kFlagHidden;
+}
+
+void Reveal(Actor* actor)
+{
+    if (actor)
+        actor->Reveal(true);
+}
+} // namespace
+
+Actor* Game::SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
+{
+    if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(levelIndex))
+        return nullptr;
+    if (tile < 0)
+    {
+        std::vector<int> free;
+        const int blocks = g_gameData->BlocksPerLevelX * g_gameData->BlocksPerLevelY;
+        for (int block = 0; block < blocks; ++block)
+            if (g_spawnSystem->IsValidSpawnBlock(block, levelIndex))
+                free.push_back(block);
+        if (!free.empty() && g_random)
+            tile = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
+    }
+    const WorldPos2 place =
+        tile >= 0 ? g_world->GetBlockCenter(tile, levelIndex) : g_world->GetRandomPositionInLevel(levelIndex);
+    const int spawnLevel = monsterLevel < 0 ? g_world->GetLevelMonsterLevel(levelIndex) : monsterLevel;
+    Actor* monster = g_spawnSystem->SpawnMonster(type, place, spawnLevel, 0, maxRarity, nullptr);
+    if (monster)
+        tile = g_gameData->GetBlockIndex(monster->position);
+    return monster;
+}
+
+void Quest::SpawnUprising()
+{
+    const QuestDefinition& d = *definition;
+    MonsterType* type = GetTargetEntry(0);
+    int n = d.Count > 0 ? d.Count : d.MinCount > 0 && d.MaxCount > 0 ? d.MaxCount : 0;
+    if (n <= 0 && type)
+    {
+        const float chance = type->Archetype ? type->Archetype->SpawnChance : 0.0f;
+        const int low = std::clamp(int(chance * d.MinCountMult), 2, kMaxUprising);
+        n = std::clamp(int(chance * d.MaxCountMult), low, kMaxUprising);
+    }
+    int tile = -1;
+    if (d.BlocksGate && g_world && g_gameData)
+        if (const int gateLevel = GetTargetLevel(); gateLevel >= 0)
+            tile = g_gameData->GetBlockIndex(g_world->GetSpawnGatePosition(gateLevel));
+    int made = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        Actor* monster = g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
+        if (!monster)
+            continue;
+        ++made;
+        AddSpawned(monster);
+        if (d.StatusEffect)
+            monster->AddStatusEffect(d.StatusEffect, monster, level, 0);
+        if (d.MaxCountPerBlock > 0 && made % d.MaxCountPerBlock == 0)
+            tile = -1; // the next band gathers elsewhere
+    }
+}
+
+bool Quest::SpawnGroup(bool restoring, Quest* parent)
+{
+    const QuestDefinition& d = *definition;
+    for (QuestBaseEntry& goal : goals)
+        goal.needed = 1;
+    int where = GetTargetLevel();
+    int tile = -1;
+    const int monsterLevel = d.UseExactLevel ? -1 : level;
+    if (restoring)
+    {
+        if (ended || solved)
+            return true;
+        for (QuestBaseEntry& goal : goals)
+            if (goal.current < goal.needed)
+            {
+                tile = -1;
+                Actor* member = FindActorOfType(goal.monsterType, -1);
+                if (!member)
+                    member = g_game->SpawnMonsterInLevel(goal.monsterType, where, tile, monsterLevel, kTopRarity);
+                Reveal(member);
+            }
+        return true;
+    }
+    Actor* leader = nullptr;
+    if (parent)
+        if (auto* taken = dynamic_cast<Actor*>(parent->TakeTarget()); taken && taken->GetHealth() > 0)
+        {
+            leader = taken;
+            where = taken->position.cell;
+            tile = g_gameData ? g_gameData->GetBlockIndex(taken->position) : -1;
+        }
+    if (!leader && !goals.empty() && goals[0].current < goals[0].needed)
+    {
+        leader = g_game->SpawnMonsterInLevel(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
+        if (!leader)
+            return false;
+        Reveal(leader);
+    }
+    if (leader && !goals.empty())
+        SetTargetDisplayName(0, leader->GetDisplayName(false, true));
+    Actor* last = nullptr;
+    for (std::size_t i = 1; i < goals.size(); ++i)
+    {
+        last = nullptr;
+        if (goals[i].current >= goals[i].needed)
+            continue;
+        Actor* member = g_game->SpawnMonsterInLevel(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
+        if (!member)
+            return false;
+        Reveal(member);
+        SetTargetDisplayName(int(i), member->GetDisplayName(false, true));
+        if (leader)
+            Sentient::AttachFollower(member, leader, kFollowerLimit, false);
+        else
+            leader = member;
+        last = member;
+    }
+    target = leader;
+    if (questType == QuestType::Meeting)
+        thirdNpc = last;
+    return true;
+}
+
+void Quest::CreateWorldObjects(bool restoring, Quest* parent)
+{
+    if (!definition || !g_game)
+        return;
+    const QuestDefinition& d = *definition;
+    const auto reject = [this]() { setupFailed = true; };
+    const bool complete = solved || IsComplete(true);
+    const int where = GetTargetLevel();
+    int tile = -1;
+    Entity* giverEntity = GetGiver();
+    using namespace QuestType;
+    switch (questType)
+    {
+    case UniqueMonsterSpotted:
+    {
+        if (complete || d.EntitiesAlreadySpawned)
+            break;
+        MonsterType* type = GetTargetEntry(0);
+        if (!restoring)
+        {
+            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            if (!GetTarget() && d.HasWorldLevel)
+                return reject();
+        }
+        if (!GetTarget() && !ended)
+            target = FindActorOfType(type, -1);
+        if (!GetTarget() && !ended)
+            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+        if (auto* actor = target.GetAs<Actor>())
+        {
+            Reveal(actor);
+            SetTargetDisplayName(0, actor->GetDisplayName(false, true));
+        }
+        break;
+    }
+    case IncomingObject:
+    {
+        if (complete)
+            break;
+        MonsterType* type = GetTargetEntry(0);
+        if (!restoring && !type)
+            return reject();
+        if (!restoring)
+            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
+        else if (!GetTarget() && !ended)
+            target = FindActorOfType(type, where);
+        if (!GetTarget() && !ended && restoring)
+            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
+        if (!restoring && !GetTarget())
+            return reject();
+        Reveal(target.GetAs<Actor>());
+        break;
+    }
+    case Assassin: case MonsterScout:
+    {
+        if (complete)
+            break;
+        if (!GetTarget() && !ended && g_world && g_spawnSystem)
+        {
+            const bool scout = questType == MonsterScout;
+            target = g_spawnSystem->SpawnMonster(GetTargetEntry(0), g_world->GetRandomPositionInLevel(where), -1,
+                                                 scout ? kScoutMinRarity : 0, scout ? kScoutMaxRarity : kTopRarity,
+                                                 nullptr);
+            if (!GetTarget())
+                return reject();
+        }
+        if (auto* actor = target.GetAs<Actor>())
+        {
+            MarkQuestMonster(actor);
+            if (questType == MonsterScout)
+                actor->heldByQuest = true;
+            SetTargetDisplayName(0, actor->GetDisplayName(false, true));
+        }
+        break;
+    }
+    case MonsterHunter:
+    {
+        if (complete)
+            break;
+        const int rarity = g_random && g_random->Float(0) < d.UniqueChance ? kUniqueRarity : kHunterRarity;
+        if (!GetTarget() && !ended && g_world && g_spawnSystem)
+        {
+            WorldPos2 place(-1, 0.0f, 0.0f);
+            if (d.StartsAtHomePlanet)
+            {
+                const Covenant* own = giverEntity ? giverEntity->GetCovenant() : nullptr;
+                if (const Sentient* first = own ? own->GetFirstRecruitMember() : nullptr)
+                    place = first->position;
+            }
+            else
+                place = g_world->GetRandomPositionInLevel(where);
+            if (place.cell < 0)
+                return reject();
+            target = g_spawnSystem->SpawnMonster(GetTargetEntry(0), place, -1, rarity, rarity, nullptr);
+            if (!GetTarget())
+                return reject();
+            GetTarget()->AddStatusEffectByName("EnhancementFleetOfFoot2", giverEntity, level, 0);
+        }
+        MarkQuestMonster(target.GetAs<Actor>());
+        break;
+    }
+    case Boss:
+    {
+        if (parent && parent->questType == UniqueMonsterSpotted)
+            targetType = parent->GetTargetEntry(0);
+        else if (!GetTargetEntry(0))
+        {
+            if (!d.DefaultMonster.empty() && g_gameData)
+                targetType = g_gameData->FindMonsterType(d.DefaultMonster);
+            else
+                PickTargetMonsterType();
+        }
+        if (!GetTargetEntry(0) || !GetTargetEntry(0)->Archetype->CanUseTactics)
+            return reject();
+        if (!restoring && !complete)
+        {
+            SpawnTargetMonster();
+            if (setupFailed)
+                return;
+        }
+        if (!GetTarget() && !ended && !complete)
+        {
+            target = FindActorOfType(GetTargetEntry(0), -1);
+            if (!GetTarget())
+                SpawnTargetMonster();
+            setupFailed = false; // a boss missing after a load waits for the next search
+        }
+        Reveal(target.GetAs<Actor>());
+        break;
+    }
+    case Uprising:
+        if (!restoring && !complete && !d.EntitiesAlreadySpawned)
+            SpawnUprising();
+        break;
+    case KillMonsterGroup: case Meeting:
+        if (!SpawnGroup(restoring, parent))
+            return reject();
+        break;
+    case LevelQuestItem:
+        if (!restoring || (!monstersPending && !complete && !ended && spawnedCount + progress < needed))
+            monstersPending = true;
+        break;
+    case PoisonedSupply:
+        if (!restoring)
+            monstersPending = true;
+        break;
+    case TownAttack:
+        if (savedHealthFraction > 0.0f && !d.NoPortal && !restoring && g_gameData && g_spawnSystem)
+        {
+            target = g_spawnSystem->SpawnMonster(g_gameData->FindMonsterType(kTownAttackGate), attackPosition,
+                                                 level, 0, kTopRarity, nullptr);
+            if (auto* gate = target.GetAs<Actor>())
+            {
+                Reveal(gate);
+                if (savedHealthFraction < 1.0f)
+                    gate->SetHealth(int(std::ceil(float(gate->GetMaxHealth()) * savedHealthFraction)));
+            }
+        }
+        if (!restoring)
+            StartInvasionWave();
+        else
+            for (const SafePointer& pointer : spawned)
+                MarkQuestMonster(pointer.GetAs<Actor>());
+        break;
+    case QuestType::Recruit:
+        if (!restoring)
+        {
+            CreatePotentialRecruit();
+            if (!GetGiver())
+                return reject();
+        }
+        break;
+    default:
+        if (!CreateNpcWorldObjects(restoring, parent))
+            return reject();
+        break;
+    }
+    if (restoring)
+        return;
+    // One-off changes to the world: the first setup only.
+    if (!d.WorldModifier.empty())
+        g_game->AddWorldModifierByName(d.WorldModifier);
+    if (!d.LevelModifier.empty())
+        g_game->AddWorldModifier(d.LevelModifier, where);
+}

@@ -1,0 +1,470 @@
+#include "server/ScopedSpawnSystem.h"
+#include "server/ServerTestSupport.h"
+
+#include "content/Database.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/FactionSystem.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using servertest::ScopedServer;
+
+namespace
+{
+std::string Fixture()
+{
+    std::string text = R"(
+FactionSystem
+{
+	MaxDislikeReputation 40
+}
+Wolves
+{
+	Type Faction
+	CanGoToWar 1
+	DefaultReputation 50
+}
+Bears
+{
+	Type Faction
+	CanGoToWar 1
+	DefaultReputation 50
+}
+ArchetypeQuestBeast
+{
+	Type MonsterArchetype
+	CanBeHurt 1
+	CanBeQuestGoal 1
+	CanBeSpawned 1
+	CanMove 1
+	CanHaveUprising 1
+	InitChance 1
+	InitChanceAboveGroundMult 1
+	SpawnChance 1
+}
+WolfQuest
+{
+	Type MonsterType
+	Name Wolf
+	Archetype ArchetypeQuestBeast
+	FactionName Wolves
+	MinLevel 1
+	MaxLevel 30
+}
+WolfPackQuest
+{
+	Type MonsterType
+	Name "Pack Wolf"
+	Archetype ArchetypeQuestBeast
+	FactionName Wolves
+	MinLevel 1
+	MaxLevel 30
+}
+BearQuest
+{
+	Type MonsterType
+	Name Bear
+	Archetype ArchetypeQuestBeast
+	FactionName Bears
+	MinLevel 1
+	MaxLevel 30
+}
+RareInBand
+{
+	Type MonsterType
+	Archetype ArchetypeQuestBeast
+	Rarity Unique
+	MinLevel 11
+	MaxLevel 14
+}
+RareBelowBand
+{
+	Type MonsterType
+	Archetype ArchetypeQuestBeast
+	Rarity Unique
+	MinLevel 1
+	MaxLevel 7
+}
+RareAboveBand
+{
+	Type MonsterType
+	Archetype ArchetypeQuestBeast
+	Rarity Unique
+	MinLevel 12
+	MaxLevel 20
+}
+QuestBand
+{
+	Type Quest
+	QuestType Boss
+	MinLevelChange -2
+	MaxLevelChange 1
+}
+QuestAnnounced
+{
+	Type Quest
+	QuestType Traps
+	Announce 1
+	AnnounceText QuestAnnounceTrapsTest
+}
+QuestGroup
+{
+	Type Quest
+	QuestType KillMonsterGroup
+	MinCount 2
+	MaxCount 4
+	MinLevelChange -50
+	MaxLevelChange 50
+}
+QuestWar
+{
+	Type Quest
+	QuestType War
+	MinLevelChange -50
+	MaxLevelChange 50
+}
+QuestUprising
+{
+	Type Quest
+	QuestType Uprising
+	DefaultMonster WolfQuest
+	Count 7
+	MaxCountPerBlock 3
+	HasWorldLevel 0
+}
+ArchetypeNpcEscort
+{
+	Type MonsterArchetype
+	Npc 1
+	CanBeHurt 1
+}
+MonsterEscortTest
+{
+	Type MonsterType
+	Archetype ArchetypeNpcEscort
+	MinLevel 1
+	MaxLevel 100
+}
+QuestEscortTest
+{
+	Type Quest
+	QuestType Escort
+	MinHealth 0.5
+	MaxHealth 0.5
+}
+QuestDeliveryTest
+{
+	Type Quest
+	QuestType Delivery
+	CrossRaceChance 1
+	PickRandomCovenantBulletinBoard 1
+}
+QuestNewNpcTest
+{
+	Type Quest
+	QuestType NewNpc
+}
+QuestHunter
+{
+	Type Quest
+	QuestType MonsterHunter
+	DefaultMonster WolfQuest
+}
+)";
+    // Sixteen group uniques: four members need four candidates each.
+    for (int i = 0; i < 16; ++i)
+        text += "GroupUnique" + std::to_string(i) +
+                "\n{\n\tType MonsterType\n\tArchetype ArchetypeQuestBeast\n\tRarity Unique\n\tMinLevel 40\n\tMaxLevel 60\n}\n";
+    return text;
+}
+
+struct QuestStartWorld
+{
+    QuestStartWorld() : server(Fixture())
+    {
+        g_gameData->LoadMonsters();
+        factions = std::make_unique<FactionSystem>();
+        g_factionSystem = factions.get();
+        player = new Player;
+        player->position = WorldPos2(0, 10.0f, 10.0f);
+        server.game->AddEntity(player, 0, false);
+        server.host.clients.resize(1);
+        server.host.clients[0].playerId = player->entityId;
+    }
+    ~QuestStartWorld() { g_factionSystem = nullptr; }
+
+    Quest* Add(const char* name, int level = 10, uint32_t seed = 7)
+    {
+        auto* quest = new Quest;
+        quest->InitNew(level, seed, g_database->FindEntry(name), server.game->elapsed);
+        quest->index = int(server.game->worldQuests.size());
+        server.game->worldQuests.push_back(quest);
+        return quest;
+    }
+    std::vector<std::string> Lines() const { return server.host.clients[0].QueuedLines(); }
+
+    ScopedServer server;
+    ScopedRandom random{99u};
+    std::unique_ptr<FactionSystem> factions;
+    Player* player = nullptr;
+};
+
+int Count(const std::vector<std::string>& lines, const std::string& piece)
+{
+    int n = 0;
+    for (const std::string& line : lines)
+        n += line.find(piece) != std::string::npos ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST(QuestAnnounceTest, AnnounceOffIsSilentUnlessForcedAndNemesisAndPriorityMarkTheText)
+{
+    QuestStartWorld w;
+    Quest* parent = w.Add("QuestAnnounced");
+    Quest* quest = w.Add("QuestAnnounced");
+    quest->subjectName = "Fang";
+    QuestDefinition d = *quest->definition;
+    quest->definition = &d;
+
+    d.Announce = false;
+    Quest::AnnounceStart(nullptr, quest, false);
+    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceTrapsTest"), 0);
+    EXPECT_FALSE(quest->announced);
+    Quest::AnnounceStart(nullptr, quest, true);
+    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceTrapsTest"), 1);
+    EXPECT_TRUE(quest->announced);
+
+    d.Announce = true;
+    quest->hidden = true;
+    quest->announced = false;
+    Quest::AnnounceStart(nullptr, quest, false);
+    EXPECT_FALSE(quest->announced); // hidden needs AnnounceEvenWhenHidden
+    quest->hidden = false;
+
+    w.server.game->archNemesisQuest = parent->index;
+    const struct
+    {
+        int priority;
+        bool eventOnly;
+        const char* suffix;
+    } cases[] = {{3, false, " - $$QuestPriorityShort3$$"}, {0, false, nullptr}, {3, true, nullptr}};
+    for (const auto& c : cases)
+    {
+        w.server.host.clients[0].commands.Clear();
+        d.Priority = c.priority;
+        d.EventOnly = c.eventOnly;
+        Quest::AnnounceStart(parent, quest, false);
+        const std::vector<std::string> lines = w.Lines();
+        ASSERT_EQ(Count(lines, "QuestAnnounceTrapsTest"), 1) << c.priority;
+        const std::string& line = lines.back();
+        EXPECT_NE(line.find("Fang ($$Nemesis$$)"), std::string::npos) << line;
+        EXPECT_EQ(line.find("QuestPriorityShort") != std::string::npos, c.suffix != nullptr) << line;
+        if (c.suffix)
+            EXPECT_NE(line.find(c.suffix), std::string::npos) << line;
+    }
+}
+
+TEST(QuestTargetTest, LevelChangesOfMinusTwoToOneAtLevelTenTakeOnlyRareTypesMeetingEightToEleven)
+{
+    QuestStartWorld w;
+    std::set<std::string> picked;
+    for (int i = 0; i < 200; ++i)
+    {
+        Quest* quest = w.Add("QuestBand");
+        quest->PickTargetMonsterType();
+        ASSERT_NE(quest->GetTargetEntry(0), nullptr);
+        picked.insert(quest->GetTargetEntry(0)->Name.empty() ? "RareInBand" : quest->GetTargetEntry(0)->Name);
+    }
+    EXPECT_EQ(picked, std::set<std::string>{"RareInBand"});
+
+    // A named monster stays.
+    Quest* named = w.Add("QuestBand");
+    named->targetType = g_gameData->FindMonsterType("BearQuest");
+    named->PickTargetMonsterType();
+    EXPECT_EQ(named->GetTargetEntry(0), g_gameData->FindMonsterType("BearQuest"));
+}
+
+TEST(QuestTargetTest, AGroupOfTwoToFourHasTwoThreeOrFourMembersAtHalfQuarterQuarter)
+{
+    QuestStartWorld w;
+    std::map<std::size_t, int> sizes;
+    constexpr int kDraws = 10000;
+    for (int i = 0; i < kDraws; ++i)
+    {
+        Quest quest;
+        quest.InitNew(50, 7, g_database->FindEntry("QuestGroup"), w.server.game->elapsed);
+        quest.ChooseTarget(nullptr);
+        ASSERT_FALSE(quest.setupFailed);
+        ++sizes[quest.goals.size()];
+        for (const QuestBaseEntry& goal : quest.goals)
+            ASSERT_NE(goal.monsterType, nullptr);
+    }
+    EXPECT_EQ(sizes.size(), 3u);
+    EXPECT_NEAR(sizes[2] / double(kDraws), 0.5, 0.02);
+    EXPECT_NEAR(sizes[3] / double(kDraws), 0.25, 0.02);
+    EXPECT_NEAR(sizes[4] / double(kDraws), 0.25, 0.02);
+
+    // Twelve candidates are too few for four members.
+    Quest small;
+    small.InitNew(50, 7, g_database->FindEntry("QuestGroup"), w.server.game->elapsed);
+    QuestDefinition d = *small.definition;
+    d.MinCount = d.MaxCount = 4;
+    d.MinLevelChange = d.MaxLevelChange = 0;
+    small.definition = &d;
+    small.level = 20; // the band holds no group unique here
+    small.ChooseTarget(nullptr);
+    EXPECT_TRUE(small.setupFailed);
+}
+
+TEST(QuestTargetTest, AWarWhoseSidesShareAFactionIsRejectedAndAnotherGoesToWar)
+{
+    QuestStartWorld w;
+    const int wolves = w.factions->FindFactionIndex("Wolves"), bears = w.factions->FindFactionIndex("Bears");
+    const struct
+    {
+        const char* a;
+        const char* b;
+        bool rejected;
+    } cases[] = {{"WolfQuest", "WolfPackQuest", true}, {"WolfQuest", "BearQuest", false}};
+    for (const auto& c : cases)
+    {
+        // A meeting names both sides, and with a parent the reputation draw always passes.
+        Quest* meeting = w.Add("QuestGroup");
+        meeting->questType = QuestType::Meeting;
+        meeting->goals.assign(2, QuestBaseEntry());
+        meeting->goals[0].monsterType = g_gameData->FindMonsterType(c.a);
+        meeting->goals[1].monsterType = g_gameData->FindMonsterType(c.b);
+        Quest* war = w.Add("QuestWar");
+        war->ChooseTarget(meeting);
+        EXPECT_EQ(war->setupFailed, c.rejected) << c.b;
+        EXPECT_EQ(w.factions->IsAtWar(wolves, bears), !c.rejected) << c.b;
+    }
+}
+
+TEST(QuestObjectsTest, AnUprisingOfSevenInBandsOfThreeTakesThreeTiles)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    Quest* quest = w.Add("QuestUprising");
+    quest->targetType = g_gameData->FindMonsterType("WolfQuest");
+    quest->targetLevel = 1;
+    QuestDefinition d = *quest->definition;
+    d.HasWorldLevel = true;
+    quest->definition = &d;
+    quest->CreateWorldObjects(false, nullptr);
+    ASSERT_EQ(quest->CountSpawned(), 7);
+    std::map<int, int> perTile;
+    for (const SafePointer& pointer : quest->spawned)
+        if (const Entity* e = pointer.GetAs<Entity>())
+            ++perTile[g_gameData->GetBlockIndex(e->position)];
+    std::multiset<int> counts;
+    for (const auto& [tile, n] : perTile)
+        counts.insert(n);
+    // Three bands: 3, 3 and 1 (two bands may share a free tile by chance; they then stand 6 or 4 together).
+    EXPECT_TRUE(counts == (std::multiset<int>{1, 3, 3}) || counts == (std::multiset<int>{1, 6}) ||
+                counts == (std::multiset<int>{3, 4}) || counts == (std::multiset<int>{7}))
+        << perTile.size();
+
+    // Loading again spawns nothing new.
+    quest->CreateWorldObjects(true, nullptr);
+    EXPECT_EQ(quest->CountSpawned(), 7);
+}
+
+TEST(QuestObjectsTest, AMonsterHunterIsUniqueWithUniqueChanceElseRarityThree)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    for (const auto& [chance, rarity] : std::vector<std::pair<float, int>>{{1.0f, 5}, {0.0f, 3}})
+    {
+        Quest* quest = w.Add("QuestHunter");
+        QuestDefinition* d = new QuestDefinition(*quest->definition);
+        d->UniqueChance = chance;
+        quest->definition = d;
+        quest->targetType = g_gameData->FindMonsterType("WolfQuest");
+        quest->targetLevel = 1;
+        quest->CreateWorldObjects(false, nullptr);
+        ASSERT_FALSE(quest->setupFailed) << chance;
+        const auto* hunter = quest->target.GetAs<Actor>();
+        ASSERT_NE(hunter, nullptr);
+        EXPECT_GE(hunter->rarity, rarity == 5 ? 4 : 3) << chance; // a type without unique versions stays very rare
+        if (rarity == 3)
+            EXPECT_EQ(hunter->rarity, 3);
+        quest->definition = nullptr;
+        delete d;
+    }
+}
+
+TEST(QuestNpcTest, AnEscortWithoutAGiverTakesHalfTheEscortedNpcsOwnHealth)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(2);
+    Quest* quest = w.Add("QuestEscortTest");
+    quest->targetLevel = 1;
+    quest->CreateWorldObjects(false, nullptr);
+    ASSERT_FALSE(quest->setupFailed);
+    const Entity* npc = quest->GetTarget();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->GetHealth(), (npc->GetMaxHealth() + 1) / 2);
+    EXPECT_TRUE(quest->target.GetAs<Actor>()->heldByQuest);
+}
+
+TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
+{
+    QuestStartWorld w;
+    Quest* quest = w.Add("QuestNewNpcTest");
+    const auto living = [&w]() {
+        return std::count_if(w.server.game->entities.begin(), w.server.game->entities.end(),
+                             [](const EntitySlot& slot) { return slot.entity != nullptr; });
+    };
+    const auto before = living();
+    quest->CreateWorldObjects(true, nullptr);
+    EXPECT_EQ(quest->GetGiver(), nullptr);
+    EXPECT_EQ(living(), before);
+    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceNewNpc"), 0);
+}
+
+TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
+{
+    QuestStartWorld w;
+    auto* own = new ActorCovenant;
+    auto* other = new ActorCovenant;
+    w.server.game->AddCovenant(own);
+    w.server.game->AddCovenant(other);
+    Actor* people[3];
+    for (Actor*& actor : people)
+    {
+        actor = new Actor;
+        w.server.game->AddEntity(actor, 0, true);
+        actor->covenantIndex = own->index;
+    }
+    people[2]->covenantIndex = other->index;
+    for (const auto& [to, rejected] : std::vector<std::pair<Actor*, bool>>{{people[1], true}, {people[2], false}})
+    {
+        Quest* quest = w.Add("QuestDeliveryTest");
+        quest->giver = people[0];
+        quest->target = to;
+        quest->CreateWorldObjects(false, nullptr);
+        EXPECT_EQ(quest->setupFailed, rejected);
+    }
+}
