@@ -533,6 +533,12 @@ public:
     void SendMonsterChat(Player* player, Actor* speaker, const std::string& event, const std::string& parameters);
     void SendDiplomacyStatement(const Actor* actor, const Entity* speaker, const Player* player,
                                 const Covenant* covenant, const std::string& name, const std::string& statement);
+    // The statement to every player in join order, from the covenant with no speaking entity.
+    void BroadcastDiplomacyStatement(const Covenant* covenant, const std::string& name, const std::string& statement);
+    // The "RelationCauses" line of an AI covenant; empty for any other index.
+    std::string FormatRelationCauses(int covenantIndex) const;
+    // World news when a monster rarer than the commonest kinds attacks a covenant's planet.
+    void AnnounceMonsterAttackingPlanet(const Actor* monster, const Actor* planet);
     int FindQuestIndexOfTarget(const Entity* entity) const;
     bool IsGivenByPlayerCovenant(const Quest* quest) const;
     bool IsQuestMonsterOfPlayers(const Actor* monster) const;
@@ -871,6 +877,20 @@ public:
                                   int value);
     // First contact between two covenants, each way.
     void MeetCovenants(Covenant* a, Covenant* b);
+
+    // Spy actions (server/game/GameSpies.cpp). The acting covenant's spy works against a covenant; a
+    // payer (a player) pays in its own gold, else the acting covenant pays from its money stat. An
+    // action that cannot be paid takes nothing and runs nothing.
+    void StartInfluenceRumor(Covenant* acting, Covenant* target, int planning);
+    void StartRumor(int audienceIndex, Covenant* acting, Player* payer, int planning, bool positive,
+                    int subjectIndex, bool onTheSpot, bool free);
+    void StartPropaganda(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot);
+    DatabaseEntry* StartEspionage(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot);
+    void StartSabotage(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot);
+    // The influence a rumour moves, at most what the covenant holds.
+    int TakeInfluenceByRumor(Covenant* covenant, float min, float max);
+    int GiveInfluenceByRumor(Covenant* covenant, float min, float max);
+    bool ShortenUnrestQuest(const Entity* npc, float seconds);
 
     // References to entities in saved files: read as persistent ids, filled once loading ends.
     void ClearEntityReferences();

@@ -13,7 +13,8 @@ namespace requests
     H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
     H(ShiftPowerupsUp) H(StopSharedAdventure) H(TeleportStone) H(BindToJumpGate) H(Delivery) H(Colonize)    \
     H(WarpConfirm) H(ConfirmWin) H(AlliedVictoryAccept) H(AlliedVictoryReject) \
-    H(UseGate) H(GateToCovenant) H(NpcEquipmentLock) H(NpcFocus) H(SellItem) H(BuyItem) H(GambleItem) H(CustomOrder)
+    H(UseGate) H(GateToCovenant) H(NpcEquipmentLock) H(NpcFocus) H(SellItem) H(BuyItem) H(GambleItem) H(CustomOrder) \
+    H(GetRelationCauses) H(StartInfluenceRumor)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

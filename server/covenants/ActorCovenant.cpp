@@ -228,11 +228,11 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
         buffer.WriteFloat(timer->duration);
         buffer.WriteFloat(timer->remaining);
     }
+    SaveStatementMemory(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
 {
-    (void)version;
     const int definition = buffer.ReadInt();
     SetDefinitionIndex(definition);
     name = buffer.ReadString();
@@ -293,5 +293,6 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
     }
     DeriveTimerRanges();
-    return true;
+    constexpr int kFirstVersionWithStatements = 196;
+    return version < kFirstVersionWithStatements || LoadStatementMemory(buffer);
 }

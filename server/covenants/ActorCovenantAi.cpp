@@ -210,8 +210,8 @@ void ActorCovenant::ChangeRelationFor(int i, float amount, bool positive, Entity
     ChangeRelation(other, amount * mult);
     if (g_persistentWorld)
         g_persistentWorld->ChangeRelationMemory(index, i, amount * mult);
-    if (other->IsPlayerCovenant() && reason >= 0 && reason < kRelationCauses)
-        relationCauses[std::size_t(reason)] += GetRelation(i) - before;
+    if (other->IsPlayerCovenant())
+        AddRelationCause(relationCauses, reason, GetRelation(i) - before);
     RecomputeTradeFactors(i);
 }
 
@@ -313,6 +313,12 @@ void ActorCovenant::Update(float dt)
         return;
     RandomTimer::TickAll(timers, dt);
     // Adventures, raids, offers, recruiting, the house and research join here with their systems.
+    RunDiplomacyPass();
+    TickStatementMemory(dt);
+}
+
+void ActorCovenant::RunDiplomacyPass()
+{
     const CovenantDefinition* d = GetDefinition();
     if (!d)
         return;
@@ -322,6 +328,11 @@ void ActorCovenant::Update(float dt)
     if (diplomacyTimer.remaining > 0.0f)
         return;
     diplomacyTimer.Start();
+
+    const float recruitChance = d->RandomRecruitChance * GetMultiplier(CovenantMultiplier::Recruiting);
+    if (recruitChance > 0.0f && g_random && g_random->Float(0) < recruitChance)
+        AddRandomRecruit(false, GetLevel());
+    TryStealFood();
 
     const float period = d->TimeBetweenRandomRelationChanges;
     const float forget = d->DamageForgetPerSec * period;
@@ -454,9 +465,14 @@ void ActorCovenant::Update(float dt)
         }
         else if (!IsWarLike(state) && GetWarDesire(other) > 0.0f)
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
-        // Compliments, insults, trades, spies and raids join here with their systems.
+        TryCompliment(other);
+        TryInsult(other);
+        // Trades and raids join here with their systems.
+        TrySpyActions(other);
     }
     monsterDamage = std::max(0.0f, monsterDamage - forget);
+    UpdateCovenantQuests();
+    UpdateCorruption();
 }
 
 void ActorCovenant::DeleteSlotItem(int group, int slot)
