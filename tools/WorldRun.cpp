@@ -8,7 +8,7 @@
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
 //
-//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load]
+//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -62,6 +62,7 @@ struct Options
     std::string data; // kept after the run; a temporary folder of the run's own when empty
     bool save = false;
     bool load = false;
+    bool covenants = false; // the players get covenants and the AI covenants deal with them
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -82,6 +83,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--save" || arg == "--load")
         {
             (arg == "--save" ? options.save : options.load) = true;
+            continue;
+        }
+        if (arg == "--covenants")
+        {
+            options.covenants = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -191,7 +197,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
-                             "[--save] [--load]\n       (--save and --load need --data)\n");
+                             "[--save] [--load] [--covenants]\n       (--save and --load need --data)\n");
         return 2;
     }
     // The packed starter content beside the build, unless told otherwise; saved files go to a folder of
@@ -245,6 +251,8 @@ int main(int argc, char** argv)
     g_worldGrid.offsetX = g_gameData->GridOffset;
     g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
     g_gameData->UseCollision = true;
+    if (options.covenants)
+        g_gameData->UsingCovenants = true;
     ResourceManager resources;
     g_resourceManager = &resources;
     World world;

@@ -294,6 +294,17 @@ Covenant* Visited(const ActorCovenant& self, int i)
     return self.IsKnownCovenant(i) && self.GetRelationState(i) != CovenantTreaty::Unknown ? other : nullptr;
 }
 
+// A level both claim, or the other's home inside this one's claim.
+bool SharesTerritory(const ActorCovenant& self, const Covenant* other)
+{
+    const auto& own = self.claimedLevels;
+    auto claimed = [&](int level) { return level >= 0 && std::find(own.begin(), own.end(), level) != own.end(); };
+    if (claimed(other->homePosition.cell))
+        return true;
+    const auto* actor = dynamic_cast<const ActorCovenant*>(other);
+    return actor && std::any_of(actor->claimedLevels.begin(), actor->claimedLevels.end(), claimed);
+}
+
 bool CountsAsFullCovenant(const Covenant* c)
 {
     return !c->IsPlayerCovenant() || !(g_gameData && g_gameData->PlayersShareCovenant);
@@ -390,6 +401,10 @@ void ActorCovenant::RunDiplomacyPass()
             if (CountsAsFullCovenant(other) && other->GetLevel() != GetLevel())
                 ChangeRelationFor(
                     i, Draw(d->RelationChangeMinDifferentLevels, d->RelationChangeMaxDifferentLevels), false,
+                    nullptr, kReasonWorld);
+            if (SharesTerritory(*this, other))
+                ChangeRelationFor(
+                    i, Draw(d->RelationChangeMinShareTerritory, d->RelationChangeMaxShareTerritory), false,
                     nullptr, kReasonWorld);
         }
         for (int j = 0; j < g_game->GetCovenantCount(); ++j)
