@@ -142,6 +142,10 @@ public:
     void OnFirstContact(Covenant* other) override;
     void OnQuestRewardJealousy(const Entity* solver, Covenant* helped);
     static void AddRelationCause(std::array<float, kRelationCauses>& totals, int reason, float amount);
+    // A colonising member took the entity's place: its covenant is resented by what the place is worth.
+    virtual void OnPlaceTaken(bool flag, Entity* entity);
+    // News of a rare find by the covenant, for every player.
+    void AnnounceUniqueItemFind(ItemBase* item);
 
     // The world-file record.
     void Save(MessageBuffer& buffer) const;

@@ -9,9 +9,12 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
+#include "core/EnumNames.h"
 #include "gamedata/CovenantDefinition.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 
 #include <algorithm>
@@ -22,6 +25,8 @@ constexpr int kMaxStatements = 4096;          // a saved memory longer than this
 constexpr int kReasonQuestFriend = 2;         // jealousy that pleases
 constexpr int kReasonQuestRival = 3;          // jealousy that angers
 constexpr float kNeutralRelation = 50.0f;
+constexpr int kReasonWorld = 9;
+constexpr int kFindNewsType = 4;
 
 std::string PickText(const DatabaseEntry* entry, const std::string& field)
 {
@@ -151,4 +156,29 @@ void ActorCovenant::AddRelationCause(std::array<float, kRelationCauses>& totals,
 {
     if (reason >= 0 && reason < kRelationCauses)
         totals[std::size_t(reason)] += amount;
+}
+
+void ActorCovenant::OnPlaceTaken(bool flag, Entity* entity)
+{
+    const CovenantDefinition* d = GetDefinition();
+    Covenant* taker = entity ? entity->GetCovenant() : nullptr;
+    const Actor* member = GetFirstRecruitMember();
+    if (!flag || !d || !taker || taker == this || !member)
+        return;
+    const float own = GetRecruitValue(this, member);
+    if (own <= 0.0f)
+        return;
+    const float value = GetRecruitValue(this, dynamic_cast<const Actor*>(entity));
+    ChangeRelationFor(taker->index, -(d->RelationMultStolenPlanet * value / own), false, nullptr, kReasonWorld);
+}
+
+void ActorCovenant::AnnounceUniqueItemFind(ItemBase* item)
+{
+    const CovenantDefinition* d = GetDefinition();
+    if (!item || !d || !d->AnnounceGoodItemFinds || !g_game || item->Rarity < ItemRarity::Set ||
+        item->Rarity > ItemRarity::Legendary)
+        return;
+    std::string text;
+    MakeTextKey(text, "CovenantFoundUniqueItem", "%s %s", GetName().c_str(), item->GetDisplayName(true, false).c_str());
+    g_game->SendMsg(kFindNewsType, text, true, 0, -1, -1);
 }
