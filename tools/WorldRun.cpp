@@ -29,6 +29,7 @@
 #include "server/ServerClient.h"
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -62,7 +63,7 @@ struct Options
     std::string data; // kept after the run; a temporary folder of the run's own when empty
     bool save = false;
     bool load = false;
-    bool covenants = false; // the players get covenants and the AI covenants deal with them
+    bool covenants = false; // the player gets a covenant the AI covenants know, and diplomacy starts
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -129,6 +130,23 @@ void PrintSent(ServerClient& recorder)
     for (const std::string& line : recorder.QueuedLines())
         std::printf("SENT %s\n", OneLine(line).c_str());
     recorder.AckCommands(recorder.sequence);
+}
+
+// The recording player leads a covenant of its own that every AI covenant has met.
+void GiveCovenant(Game& game, Player* player)
+{
+    auto* covenant = new PlayerCovenant;
+    game.AddCovenant(covenant);
+    covenant->SetDefinitionByName("ClanPlayer");
+    covenant->leader = player;
+    player->covenantIndex = covenant->index;
+    const std::vector<Covenant*> all = game.covenants;
+    for (Covenant* other : all)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(other); ai && !ai->eliminated)
+        {
+            ai->InitRelation(covenant->index);
+            game.MeetCovenants(ai, covenant);
+        }
 }
 
 void PrintCovenants(const Game& game)
@@ -296,6 +314,11 @@ int main(int argc, char** argv)
             record.hasPlayer = true;
             record.playerId = player->entityId;
             host.localPlayerId = player->entityId; // the world is saved for the local player
+            if (options.covenants)
+            {
+                GiveCovenant(*game, player);
+                game->diplomacyStarted = true; // as if the player had left the town
+            }
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
