@@ -539,6 +539,16 @@ public:
     std::string FormatRelationCauses(int covenantIndex) const;
     // World news when a monster rarer than the commonest kinds attacks a covenant's planet.
     void AnnounceMonsterAttackingPlanet(const Actor* monster, const Actor* planet);
+    // Queries over covenants, players and open world quests (server/game/GameCovenantQueries.cpp).
+    bool HaveCovenantsMet(int a, int b) const;
+    Covenant* GetSoleAICovenant() const; // none unless exactly one AI covenant lives
+    int SumAICovenantPower() const;
+    bool IsDefinitionEntryInUse(const DatabaseEntry* entry) const;
+    bool IsInteractionTargetOfAnyPlayer(const Entity* entity) const;
+    bool IsNeededItemQuestGiver(const Entity* sentient) const;
+    int CountOpenLeadershipQuests() const;
+    bool IsWinPreventedByQuest() const;
+    bool IsWinKindPreventedByQuest(int victoryKind) const; // kinds 38 to 42
     int FindQuestIndexOfTarget(const Entity* entity) const;
     bool IsGivenByPlayerCovenant(const Quest* quest) const;
     bool IsQuestMonsterOfPlayers(const Actor* monster) const;

@@ -299,3 +299,24 @@ TEST_F(ActorCovenantDiplomacyTest, ACertainComplimentPleasesTheListenerTowardThe
     EXPECT_LE(moved, theirs->RelationChangeMaxComplement);
     EXPECT_NE(moved, 0.0f);
 }
+
+TEST_F(ActorCovenantDiplomacyTest, CovenantQueriesCountOnlyTheLivingAiCovenants)
+{
+    ScopedRandom random(12);
+    Diplomats world;
+    Covenant* players = world.AddPlayers();
+    ActorCovenant* hermits = world.Add("CovenantBandits");
+    EXPECT_TRUE(world.game.HaveCovenantsMet(world.merchants->index, world.bandits->index));
+    EXPECT_FALSE(world.game.HaveCovenantsMet(world.merchants->index, hermits->index));
+    EXPECT_FALSE(world.game.HaveCovenantsMet(world.merchants->index, 31));
+    EXPECT_EQ(world.game.GetSoleAICovenant(), nullptr);
+    EXPECT_EQ(world.game.SumAICovenantPower(), world.merchants->ComputePowerScore() +
+                                                   world.bandits->ComputePowerScore() + hermits->ComputePowerScore());
+    world.bandits->eliminated = true;
+    hermits->eliminated = true;
+    EXPECT_EQ(world.game.GetSoleAICovenant(), world.merchants);
+    EXPECT_TRUE(world.game.IsDefinitionEntryInUse(world.merchants->GetDefinitionEntry()));
+    EXPECT_FALSE(world.game.IsDefinitionEntryInUse(world.bandits->GetDefinitionEntry()));
+    EXPECT_FALSE(world.game.IsWinKindPreventedByQuest(37));
+    (void)players;
+}
