@@ -187,7 +187,17 @@ Entity* ActorCovenant::SpawnGuard(Entity* at, int unitKind, bool payCost)
     return nullptr;
 }
 
+namespace
+{
+constexpr int kFirstVersionWithStatements = 196;
+} // namespace
+
 void ActorCovenant::Save(MessageBuffer& buffer) const
+{
+    Save(buffer, kSavedFileVersion);
+}
+
+void ActorCovenant::Save(MessageBuffer& buffer, int version) const
 {
     buffer.WriteInt(definitionIndex);
     buffer.WriteString(name);
@@ -228,7 +238,8 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
         buffer.WriteFloat(timer->duration);
         buffer.WriteFloat(timer->remaining);
     }
-    SaveStatementMemory(buffer);
+    if (version >= kFirstVersionWithStatements)
+        SaveStatementMemory(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -293,6 +304,5 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
     }
     DeriveTimerRanges();
-    constexpr int kFirstVersionWithStatements = 196;
     return version < kFirstVersionWithStatements || LoadStatementMemory(buffer);
 }

@@ -147,8 +147,9 @@ public:
     // News of a rare find by the covenant, for every player.
     void AnnounceUniqueItemFind(ItemBase* item);
 
-    // The world-file record.
-    void Save(MessageBuffer& buffer) const;
+    // The world-file record, in the layout of the version given.
+    void Save(MessageBuffer& buffer, int version) const;
+    void Save(MessageBuffer& buffer) const; // the current layout
     // False (with a logged error) when the record does not fit the data left.
     bool Load(MessageBuffer& buffer, int version);
 
