@@ -534,6 +534,22 @@ public:
     void SendMonsterChat(Player* player, Actor* speaker, const std::string& event, const std::string& parameters);
     void SendDiplomacyStatement(const Actor* actor, const Entity* speaker, const Player* player,
                                 const Covenant* covenant, const std::string& name, const std::string& statement);
+    // The statement to every player in join order, from the covenant with no speaking entity.
+    void BroadcastDiplomacyStatement(const Covenant* covenant, const std::string& name, const std::string& statement);
+    // The "RelationCauses" line of an AI covenant; empty for any other index.
+    std::string FormatRelationCauses(int covenantIndex) const;
+    // World news when a monster rarer than the commonest kinds attacks a covenant's planet.
+    void AnnounceMonsterAttackingPlanet(const Actor* monster, const Actor* planet);
+    // Queries over covenants, players and open world quests (server/game/GameCovenantQueries.cpp).
+    bool HaveCovenantsMet(int a, int b) const;
+    Covenant* GetSoleAICovenant() const; // none unless exactly one AI covenant lives
+    int SumAICovenantPower() const;
+    bool IsDefinitionEntryInUse(const DatabaseEntry* entry) const;
+    bool IsInteractionTargetOfAnyPlayer(const Entity* entity) const;
+    bool IsNeededItemQuestGiver(const Entity* sentient) const;
+    int CountOpenLeadershipQuests() const;
+    bool IsWinPreventedByQuest() const;
+    bool IsWinKindPreventedByQuest(int victoryKind) const; // kinds 38 to 42
     int FindQuestIndexOfTarget(const Entity* entity) const;
     bool IsGivenByPlayerCovenant(const Quest* quest) const;
     bool IsQuestMonsterOfPlayers(const Actor* monster) const;
@@ -903,6 +919,20 @@ public:
     float GetUseTimeForLevels(int objectLevel, int userLevel) const;
     // The planet-knowledge quests aimed at the member are solved.
     void OnPlanetExplored(Actor* member, Player* player);
+
+    // Spy actions (server/game/GameSpies.cpp). The acting covenant's spy works against a covenant; a
+    // payer (a player) pays in its own gold, else the acting covenant pays from its money stat. An
+    // action that cannot be paid takes nothing and runs nothing.
+    void StartInfluenceRumor(Covenant* acting, Covenant* target, int planning);
+    void StartRumor(int audienceIndex, Covenant* acting, Player* payer, int planning, bool positive,
+                    int subjectIndex, bool onTheSpot, bool free);
+    void StartPropaganda(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot);
+    DatabaseEntry* StartEspionage(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot);
+    void StartSabotage(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot);
+    // The influence a rumour moves, at most what the covenant holds.
+    int TakeInfluenceByRumor(Covenant* covenant, float min, float max);
+    int GiveInfluenceByRumor(Covenant* covenant, float min, float max);
+    bool ShortenUnrestQuest(const Entity* npc, float seconds);
 
     // References to entities in saved files: read as persistent ids, filled once loading ends.
     void ClearEntityReferences();

@@ -8,7 +8,7 @@
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
 //
-//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load]
+//   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -30,6 +30,7 @@
 #include "server/ServerClient.h"
 #include "server/ServerHost.h"
 #include "server/SpawnSystem.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
@@ -63,6 +64,7 @@ struct Options
     std::string data; // kept after the run; a temporary folder of the run's own when empty
     bool save = false;
     bool load = false;
+    bool covenants = false; // the player gets a covenant the AI covenants know, and diplomacy starts
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -83,6 +85,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--save" || arg == "--load")
         {
             (arg == "--save" ? options.save : options.load) = true;
+            continue;
+        }
+        if (arg == "--covenants")
+        {
+            options.covenants = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -124,6 +131,23 @@ void PrintSent(ServerClient& recorder)
     for (const std::string& line : recorder.QueuedLines())
         std::printf("SENT %s\n", OneLine(line).c_str());
     recorder.AckCommands(recorder.sequence);
+}
+
+// The recording player leads a covenant of its own that every AI covenant has met.
+void GiveCovenant(Game& game, Player* player)
+{
+    auto* covenant = new PlayerCovenant;
+    game.AddCovenant(covenant);
+    covenant->SetDefinitionByName("ClanPlayer");
+    covenant->leader = player;
+    player->covenantIndex = covenant->index;
+    const std::vector<Covenant*> all = game.covenants;
+    for (Covenant* other : all)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(other); ai && !ai->eliminated)
+        {
+            ai->InitRelation(covenant->index);
+            game.MeetCovenants(ai, covenant);
+        }
 }
 
 void PrintCovenants(const Game& game)
@@ -210,7 +234,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
-                             "[--save] [--load]\n       (--save and --load need --data)\n");
+                             "[--save] [--load] [--covenants]\n       (--save and --load need --data)\n");
         return 2;
     }
     // The packed starter content beside the build, unless told otherwise; saved files go to a folder of
@@ -264,6 +288,8 @@ int main(int argc, char** argv)
     g_worldGrid.offsetX = g_gameData->GridOffset;
     g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
     g_gameData->UseCollision = true;
+    if (options.covenants)
+        g_gameData->UsingCovenants = true;
     ResourceManager resources;
     g_resourceManager = &resources;
     World world;
@@ -307,6 +333,11 @@ int main(int argc, char** argv)
             record.hasPlayer = true;
             record.playerId = player->entityId;
             host.localPlayerId = player->entityId; // the world is saved for the local player
+            if (options.covenants)
+            {
+                GiveCovenant(*game, player);
+                game->diplomacyStarted = true; // as if the player had left the town
+            }
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();

@@ -435,12 +435,13 @@ CovenantCommon
 	QuestJealousyNeutral 0.5
 	QuestJealousyFriend 0.2
 	QuestJealousyEnemy 1
+	// Quest chances are per diplomacy step (a few game minutes).
 	RandomQuestName QuestKillMonsters
-	RandomQuestChance 1
+	RandomQuestChance 0.02
 	RandomQuestName QuestBoss
-	RandomQuestChance 0.5
+	RandomQuestChance 0.01
 	WarQuestName QuestKillMonsters
-	WarQuestChance 1
+	WarQuestChance 0.05
 	WarQuestGiveToEnemy 0
 	LeadershipQuestName QuestBoss
 	LeadershipQuestChance 1
@@ -522,6 +523,14 @@ CovenantCommon
 	ComplainStatementHateful "We will make you pay."
 	PraiseStatement "We are grateful for your help."
 	PraiseStatementDevoted "You are a true friend to our people."
+	DiplomacyTextFirstContact $$StatementFirstContact$$
+	DiplomacyTextFirstContactFriendly $$StatementFirstContactFriendly$$
+	DiplomacyTextFirstContactDevoted $$StatementFirstContactFriendly$$
+	DiplomacyTextComplement $$StatementComplement$$
+	DiplomacyTextComplementDevoted $$StatementComplementDevoted$$
+	DiplomacyTextInsult $$StatementInsult$$
+	DiplomacyTextInsultHateful $$StatementInsultHateful$$
+	DiplomacyTextProtectingPlanet $$StatementProtectingPlanet$$
 }
 
 // Covenant traits. A pair that excludes each other names each other both ways.

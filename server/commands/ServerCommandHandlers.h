@@ -16,7 +16,7 @@ namespace requests
     H(UseGate) H(GateToCovenant) H(NpcEquipmentLock) H(NpcFocus) H(SellItem) H(BuyItem) H(GambleItem) H(CustomOrder) \
     H(RecruitNpc) H(Invite) H(RemoveNpc) H(Kickout) H(Raid) H(StopRaid) H(StartHunt) H(StopHunt) H(StartForage)    \
     H(StopForage) H(StartAdventure) H(StopAdventure) H(AcceptQuest) H(SolveQuest)                                 \
-    H(Rescue) H(Escort) H(QuestAnswer) H(SearchForEnemy)
+    H(Rescue) H(Escort) H(QuestAnswer) H(SearchForEnemy) H(GetRelationCauses) H(StartInfluenceRumor)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

@@ -187,7 +187,17 @@ Entity* ActorCovenant::SpawnGuard(Entity* at, int unitKind, bool payCost)
     return nullptr;
 }
 
+namespace
+{
+constexpr int kFirstVersionWithStatements = 196;
+} // namespace
+
 void ActorCovenant::Save(MessageBuffer& buffer) const
+{
+    Save(buffer, kSavedFileVersion);
+}
+
+void ActorCovenant::Save(MessageBuffer& buffer, int version) const
 {
     buffer.WriteInt(definitionIndex);
     buffer.WriteString(name);
@@ -228,11 +238,12 @@ void ActorCovenant::Save(MessageBuffer& buffer) const
         buffer.WriteFloat(timer->duration);
         buffer.WriteFloat(timer->remaining);
     }
+    if (version >= kFirstVersionWithStatements)
+        SaveStatementMemory(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
 {
-    (void)version;
     const int definition = buffer.ReadInt();
     SetDefinitionIndex(definition);
     name = buffer.ReadString();
@@ -293,5 +304,5 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
     }
     DeriveTimerRanges();
-    return true;
+    return version < kFirstVersionWithStatements || LoadStatementMemory(buffer);
 }

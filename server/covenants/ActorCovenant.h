@@ -15,6 +15,8 @@
 class Entity;
 class Sentient;
 class MessageBuffer;
+class DatabaseEntry;
+class MonsterType;
 
 class ActorCovenant : public Covenant
 {
@@ -55,14 +57,11 @@ public:
     // demand factors follow.
     void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer,
                            int reason) override;
+    // Paced by the diplomacy timer: relation drift, then the look at every covenant met.
+    void RunDiplomacyPass();
     void RecomputeFear(int i);
     void RecomputeTradeFactors(int i);
     // The covenant's hooks into the systems that come later; each does nothing yet.
-    virtual Covenant* GetDesiredWarTarget(bool force) const
-    {
-        (void)force;
-        return nullptr;
-    }
     virtual bool HasThirdPartyTreaty(int kind, int a, int b) const
     {
         (void)kind;
@@ -98,8 +97,60 @@ public:
     // A unit of the kind at the entity; none until the covenant's units exist.
     Entity* SpawnGuard(Entity* at, int unitKind, bool payCost);
 
-    // The world-file record.
-    void Save(MessageBuffer& buffer) const;
+    // Diplomacy decisions of the diplomacy step (ActorCovenantDiplomacy.cpp). A roll says whether the
+    // spy action is tried; a try plans it and hands it to the game when the covenant can pay for it.
+    bool RollInfluenceRumor(const Covenant* other) const;
+    bool RollPositiveRumor(const Covenant* other) const;
+    bool RollNegativeRumor(const Covenant* other) const;
+    bool RollPropaganda(const Covenant* other) const;
+    bool RollEspionage(const Covenant* other) const;
+    bool RollSabotage(const Covenant* other) const;
+    void TryInfluenceRumor(Covenant* other);
+    void TryPositiveRumor(Covenant* other);
+    void TryNegativeRumor(Covenant* other);
+    void TryPropaganda(Covenant* other);
+    void TryEspionage(Covenant* other);
+    void TrySabotage(Covenant* other);
+    // The first spy roll that succeeds is tried; the later kinds wait for the next step.
+    void TrySpyActions(Covenant* other);
+    void TryCompliment(Covenant* other);
+    void TryInsult(Covenant* other);
+    // The new member count; 0 when no recruit type was found, -1 when every slot is taken.
+    int AddRandomRecruit(bool alwaysHero, int level);
+    MonsterType* PickHeroRecruitType() const;
+    virtual void ConsiderRecruitingNear(Entity* creature);
+    void TryStealFood();
+    void UpdateCorruption();
+    void UpdateCovenantQuests();
+    static bool IsExcludedFromQuest(const DatabaseEntry* quest, const Covenant* covenant);
+    virtual Covenant* GetDesiredWarTarget(bool force) const;
+    virtual bool SharesDesiredWarWith(const Covenant* other) const;
+
+    // Statements and reactions (ActorCovenantStatements.cpp).
+    struct Statement
+    {
+        std::string key, argument1, argument2;
+        float countdown = 0.0f;
+    };
+    void SendDiplomacyText(Covenant* listener, const std::string& key, const std::string& argument1,
+                           const std::string& argument2);
+    // True when the statement is new and now remembered; a repeat restarts its silence.
+    bool RememberStatement(const std::string& key, const std::string& argument1, const std::string& argument2);
+    void TickStatementMemory(float dt);
+    void SaveStatementMemory(MessageBuffer& buffer) const;
+    // False (with a logged error) when the records do not fit the data left.
+    bool LoadStatementMemory(MessageBuffer& buffer);
+    void OnFirstContact(Covenant* other) override;
+    void OnQuestRewardJealousy(const Entity* solver, Covenant* helped);
+    static void AddRelationCause(std::array<float, kRelationCauses>& totals, int reason, float amount);
+    // A colonising member took the entity's place: its covenant is resented by what the place is worth.
+    virtual void OnPlaceTaken(bool flag, Entity* entity);
+    // News of a rare find by the covenant, for every player.
+    void AnnounceUniqueItemFind(ItemBase* item);
+
+    // The world-file record, in the layout of the version given.
+    void Save(MessageBuffer& buffer, int version) const;
+    void Save(MessageBuffer& buffer) const; // the current layout
     // False (with a logged error) when the record does not fit the data left.
     bool Load(MessageBuffer& buffer, int version);
 
@@ -147,4 +198,5 @@ public:
     std::array<float, kRelationCauses> relationCauses{};
     std::vector<int> claimedLevels;
     std::vector<SafePointer> colonies; // the actors it settled when the world began
+    std::vector<Statement> statements; // said lately, oldest first
 };

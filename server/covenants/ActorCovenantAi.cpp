@@ -210,8 +210,8 @@ void ActorCovenant::ChangeRelationFor(int i, float amount, bool positive, Entity
     ChangeRelation(other, amount * mult);
     if (g_persistentWorld)
         g_persistentWorld->ChangeRelationMemory(index, i, amount * mult);
-    if (other->IsPlayerCovenant() && reason >= 0 && reason < kRelationCauses)
-        relationCauses[std::size_t(reason)] += GetRelation(i) - before;
+    if (other->IsPlayerCovenant())
+        AddRelationCause(relationCauses, reason, GetRelation(i) - before);
     RecomputeTradeFactors(i);
 }
 
@@ -294,6 +294,17 @@ Covenant* Visited(const ActorCovenant& self, int i)
     return self.IsKnownCovenant(i) && self.GetRelationState(i) != CovenantTreaty::Unknown ? other : nullptr;
 }
 
+// A level both claim, or the other's home inside this one's claim.
+bool SharesTerritory(const ActorCovenant& self, const Covenant* other)
+{
+    const auto& own = self.claimedLevels;
+    auto claimed = [&](int level) { return level >= 0 && std::find(own.begin(), own.end(), level) != own.end(); };
+    if (claimed(other->homePosition.cell))
+        return true;
+    const auto* actor = dynamic_cast<const ActorCovenant*>(other);
+    return actor && std::any_of(actor->claimedLevels.begin(), actor->claimedLevels.end(), claimed);
+}
+
 bool CountsAsFullCovenant(const Covenant* c)
 {
     return !c->IsPlayerCovenant() || !(g_gameData && g_gameData->PlayersShareCovenant);
@@ -313,6 +324,12 @@ void ActorCovenant::Update(float dt)
         return;
     RandomTimer::TickAll(timers, dt);
     // Adventures, raids, offers, recruiting, the house and research join here with their systems.
+    RunDiplomacyPass();
+    TickStatementMemory(dt);
+}
+
+void ActorCovenant::RunDiplomacyPass()
+{
     const CovenantDefinition* d = GetDefinition();
     if (!d)
         return;
@@ -322,6 +339,11 @@ void ActorCovenant::Update(float dt)
     if (diplomacyTimer.remaining > 0.0f)
         return;
     diplomacyTimer.Start();
+
+    const float recruitChance = d->RandomRecruitChance * GetMultiplier(CovenantMultiplier::Recruiting);
+    if (recruitChance > 0.0f && g_random && g_random->Float(0) < recruitChance)
+        AddRandomRecruit(false, GetLevel());
+    TryStealFood();
 
     const float period = d->TimeBetweenRandomRelationChanges;
     const float forget = d->DamageForgetPerSec * period;
@@ -379,6 +401,10 @@ void ActorCovenant::Update(float dt)
             if (CountsAsFullCovenant(other) && other->GetLevel() != GetLevel())
                 ChangeRelationFor(
                     i, Draw(d->RelationChangeMinDifferentLevels, d->RelationChangeMaxDifferentLevels), false,
+                    nullptr, kReasonWorld);
+            if (SharesTerritory(*this, other))
+                ChangeRelationFor(
+                    i, Draw(d->RelationChangeMinShareTerritory, d->RelationChangeMaxShareTerritory), false,
                     nullptr, kReasonWorld);
         }
         for (int j = 0; j < g_game->GetCovenantCount(); ++j)
@@ -454,9 +480,14 @@ void ActorCovenant::Update(float dt)
         }
         else if (!IsWarLike(state) && GetWarDesire(other) > 0.0f)
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
-        // Compliments, insults, trades, spies and raids join here with their systems.
+        TryCompliment(other);
+        TryInsult(other);
+        // Trades and raids join here with their systems.
+        TrySpyActions(other);
     }
     monsterDamage = std::max(0.0f, monsterDamage - forget);
+    UpdateCovenantQuests();
+    UpdateCorruption();
 }
 
 void ActorCovenant::DeleteSlotItem(int group, int slot)

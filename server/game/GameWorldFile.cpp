@@ -91,7 +91,7 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
             ai.push_back(actorCovenant);
     buffer.WriteInt(int(ai.size()));
     for (const ActorCovenant* covenant : ai)
-        covenant->Save(buffer);
+        covenant->Save(buffer, version);
 
     const Player* local = GetLocalPlayer();
     const auto* own = local ? dynamic_cast<const PlayerCovenant*>(local->GetCovenant()) : nullptr;

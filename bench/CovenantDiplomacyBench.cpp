@@ -1,0 +1,73 @@
+// The diplomacy pass of 16 AI covenants that have all met, every timer due at once: drift, fear,
+// treaties, compliments, insults, spies, quests and corruption.
+// "tick_fraction": the pass's time as a fraction of the 50 ms tick (at most 1/20).
+#include "BenchServerClasses.h"
+#include "BenchStarterContent.h"
+#include "gamedata/GameEnums.h"
+#include "server/FactionSystem.h"
+#include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/game/Entity.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double kTickSeconds = 0.05;
+constexpr int kCovenants = 16;
+
+void CovenantDiplomacyPass(benchmark::State& state)
+{
+    BenchStarterScope starter;
+    const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
+    if (const std::string missing = starter.Lacks(kinds); !missing.empty())
+    {
+        state.SkipWithError(missing.c_str());
+        return;
+    }
+    BenchServerClasses classes;
+    auto game = std::make_unique<Game>();
+    g_game = game.get();
+    FactionSystem factions;
+    g_factionSystem = &factions;
+    std::vector<ActorCovenant*> all;
+    for (int i = 0; i < kCovenants; ++i)
+    {
+        auto* c = new ActorCovenant;
+        game->AddCovenant(c);
+        c->SetDefinitionByName(kinds[i % 2]);
+        c->DeriveTimerRanges();
+        all.push_back(c);
+    }
+    for (ActorCovenant* a : all)
+        for (ActorCovenant* b : all)
+            game->MeetCovenants(a, b);
+    game->diplomacyStarted = true;
+    game->elapsed = GameTime::AddSeconds(game->elapsed, 3600.0f);
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        for (ActorCovenant* c : all)
+        {
+            c->diplomacyTimer.armed = true;
+            c->diplomacyTimer.remaining = 0.0f;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (ActorCovenant* c : all)
+            c->RunDiplomacyPass();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["tick_fraction"] =
+        state.iterations() > 0 ? seconds / double(state.iterations()) / kTickSeconds : 0.0;
+    g_factionSystem = nullptr;
+    game.reset();
+    g_game = nullptr;
+}
+} // namespace
+
+BENCHMARK(CovenantDiplomacyPass)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# AI covenants deal with the players' covenant: with covenants on, one seed runs the same game hour
+# in two processes, at least two covenants speak to the recording player and a relation moves.
+#   world-diplomacy-test.sh <lifestone-world-run>
+set -euo pipefail
+runner=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$runner" --seed 7 --ticks 0 --covenants > "$scratch/start.txt"
+"$runner" --seed 7 --ticks 72000 --covenants > "$scratch/first.txt"
+"$runner" --seed 7 --ticks 72000 --covenants > "$scratch/second.txt"
+if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
+  echo "two runs of seed 7 differ:"
+  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
+  exit 1
+fi
+speakers=$(grep '^SENT diplomacyStatement ' "$scratch/first.txt" | awk '{print $3}' | sort -u | wc -l)
+if [ "$speakers" -lt 2 ]; then
+  echo "expected statements from at least two covenants, got $speakers:"
+  grep '^SENT diplomacyStatement ' "$scratch/first.txt" | head -5
+  exit 1
+fi
+if cmp -s <(grep '^COVENANT ' "$scratch/start.txt") <(grep '^COVENANT ' "$scratch/first.txt"); then
+  echo "no relation moved in an hour:"
+  grep '^COVENANT ' "$scratch/first.txt"
+  exit 1
+fi
+grep '^SENT diplomacyStatement ' "$scratch/first.txt" | head -5
