@@ -196,16 +196,18 @@ void Player::FillObject(int group, int slot, Entity* source)
         g_gameData->FindFillTarget(source->GetEntry(), GetStat(CharacterStat::Level), removeChance);
     if (!filled)
         return;
-    if (empty->StackCount < 2)
-        inventory->GetGroup(group)->DeleteItem(slot);
-    else
-        --empty->StackCount;
+    // The filled item is handed over while the empty one still holds its place: in full bags the
+    // last empty bottle's slot is no room for what came out of it, and it lands on the ground.
     auto* made = new Item;
     made->SetEntry(filled);
     made->RollInstanceValues();
     if (GiveItem(made, G::Main, true) == kGiveRefused && GiveItem(made, G::Bag1, true) == kGiveRefused &&
         !ItemGround::DropItem(position, made, false, true, false, true))
         delete made;
+    if (empty->StackCount < 2)
+        inventory->GetGroup(group)->DeleteItem(slot);
+    else
+        --empty->StackCount;
     RecalculateStats(false);
     if (g_random && g_random->Chance(removeChance, 0))
         source->ScheduleDelete(kSourceRemoveDelay);

@@ -56,7 +56,7 @@ Flask
 }
 )";
 
-// A player on an open level with a Main group of 4 and a bag of 2; a well stands beside it.
+// A player on an open level with a bag of 2 (Main's four slots hold only bags); a well stands beside it.
 struct Filler
 {
     Filler() : server(kEntries), random(3)
@@ -129,8 +129,6 @@ TEST(PlayerItemUseTest, FillingUsesOneEmptyAndTheFilledOneGoesToTheBagsOrTheGrou
     EXPECT_EQ(f.At(G::Bag1, 1), "BottleOfWater x1");
 
     // The last empty bottle is used up; with every slot full the water lands on the ground.
-    for (int slot = 0; slot < 4; ++slot)
-        bags.SetItem(G::Main, slot, Filler::Make("Blade"), false, true);
     bags.GetGroup(G::Bag1)->DeleteItem(1);
     bags.SetItem(G::Bag1, 1, Filler::Make("Blade"), false, true);
     f.player->FillObject(G::Bag1, 0, f.well);
@@ -139,7 +137,7 @@ TEST(PlayerItemUseTest, FillingUsesOneEmptyAndTheFilledOneGoesToTheBagsOrTheGrou
 
     // Not a fillable item, or a source out of reach: nothing.
     bags.SetItem(G::Bag1, 0, Filler::Make("Bottle"), false, true);
-    f.player->FillObject(G::Main, 1, f.well);
+    f.player->FillObject(G::Bag1, 1, f.well);
     f.well->position = WorldPos2(0, 40.0f + Player::kRequestReach + 100.0f, 40.0f);
     f.player->FillObject(G::Bag1, 0, f.well);
     EXPECT_EQ(f.At(G::Bag1, 0), "Bottle x1");
