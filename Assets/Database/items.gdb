@@ -1048,7 +1048,7 @@ ItemRubyShard
 	Color "1 0.3 0.3"
 	Type Item
 	Name "Ruby Shard"
-	ItemType Gem
+	ItemType Other
 	ItemLevel 1
 	CanBeCombined 1
 	BaseValue 8
