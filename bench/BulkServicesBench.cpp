@@ -85,7 +85,7 @@ struct BulkServicesWorld : BenchStarterScope, BenchServerClasses
         auto* item = new Item;
         item->SetEntryByName(entry);
         item->RollInstanceValues();
-        item->Rarity = ItemRarity::Magic;
+        item->Rarity = ItemRarity::Uncommon;
         return item;
     }
     // Every item worn and unknown again, and the purse full.
