@@ -361,6 +361,8 @@ public:
     Player* GetClosestPlayer(const WorldPos2& position, bool livingOnly) const;
     Player* GetClosestPlayerAnyState(const WorldPos2& position) const;
     float GetDistanceToClosestPlayer(const WorldPos2& position) const;
+    // A living Actor within radius that the sentient is hostile to and that can see it.
+    bool HasHostileActorNear(const Entity* sentient, float radius);
     Player* GetNearestPlayerByLevelSteps(const WorldPos2& position) const;
     bool IsAnyPlayerInLevel(int level) const;
     bool IsPlayerInOrBesideLevel(int level) const;

@@ -1819,8 +1819,8 @@ GameSystem
 	KarmaPositiveQuestName QuestKillMonsters
 	KarmaPositiveQuestChance 0.1
 
-	// An empty flask filled at water becomes a flask of water (never used up: remove chance 0).
-	FillSource ItemFlaskEmpty
+	// An empty flask filled at a well becomes a flask of water (the well never runs dry: remove chance 0).
+	FillSource ObjectWell
 	FillTarget ItemFlaskOfWater
 	FillRemoveChance 0
 	// A chest that waits on every explored planet; no status effect is needed to find it.

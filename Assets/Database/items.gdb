@@ -660,6 +660,8 @@ ItemFlaskEmpty
 	Type Item
 	Name "Empty Flask"
 	ItemLevel 1
+	MaxStack 5
+	CanBeFilled 1
 }
 
 ItemFlaskOfWater
@@ -1048,4 +1050,55 @@ ItemRelicHeartstone
 	Base ItemBaseRelic
 	Name $$ItemRelicHeartstone$$
 	MagicModifier ModifierRelicHeartstone
+}
+
+// ---- Items for the crafting table, throwing and filling ----
+
+// Two shards of one level combine at a crafting station into one of the next level.
+ItemRubyShard
+{
+	TextureName Textures/Items/gem.tga
+	Color "1 0.3 0.3"
+	Type Item
+	Name "Ruby Shard"
+	ItemType Other
+	ItemLevel 1
+	CanBeCombined 1
+	BaseValue 8
+	BaseValuePerLevel 2
+}
+
+// Thrown at a spot, it bursts into flame there and burns whoever stands near.
+ItemFirePot
+{
+	TextureName Textures/Items/flask.tga
+	Color "1 0.5 0.2"
+	Type Item
+	Name "Fire Pot"
+	ItemType Other
+	ItemLevel 1
+	MaxStack 5
+	CanBeUsed 1
+	CanBeThrown 1
+	ThrownProj ProjectileBomb
+	ThrownDamageRadius 40
+	ThrownMinDamage 4
+	ThrownMinDamagePerMonsterLevel 1
+	ThrownMaxDamage 8
+	ThrownMaxDamagePerMonsterLevel 2
+	ThrownDamageType Fire
+	BaseValue 6
+}
+
+// What a death leaves behind: picked up again, it pays back the experience it holds.
+ObjectSoulStone
+{
+	TextureName Textures/Items/gem.tga
+	Color "0.6 0.6 1"
+	Type Item
+	Name "Soul Stone"
+	ItemLevel 1
+	MaxStack 1000000
+	NoSell 1
+	NoTrade 1
 }

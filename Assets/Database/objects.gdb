@@ -38,6 +38,37 @@ ObjectWisp
 	CantPurge 0
 }
 
+// A well: an empty flask is filled here (the fill rules of "GameSystem"); it never runs dry.
+ObjectWell
+{
+	Type Object
+	ModelName Wisp/wisp.mdl
+	Scale 1.2
+	Radius 12
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	TakeNoDamage 1
+	HoldPosition 1
+	BlocksSight 0
+}
+
+// An anvil and workbench: the player crafts here with its crafting points.
+ObjectCraftingStation
+{
+	Type Object
+	ModelName Wisp/wisp.mdl
+	Scale 1.2
+	Radius 12
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	TakeNoDamage 1
+	HoldPosition 1
+	BlocksSight 0
+	CraftingStation 1
+}
+
 // ---- Gates and stashes that every new world places.
 
 // What every gate shares: a ring of light that never moves, breaks or blocks the way.

@@ -53,6 +53,12 @@ bool IsOwnPlace(Player* player, int group, int slot)
                                     : nullptr;
     return bag && slot >= -1 && slot < bag->GetSlotCount();
 }
+// An item's real place in the player's own inventory that no trade window shows read-only.
+bool IsOwnItem(Player* player, int group, int slot)
+{
+    return player && slot >= 0 && group != InventoryBase::kNoGroup && IsOwnPlace(player, group, slot) &&
+           !player->IsReadOnlyGroup(group);
+}
 } // namespace
 
 // A request whose operation comes with a later system: its arguments were checked, nothing happens yet.
@@ -101,6 +107,24 @@ void RepairAll(const CommandArguments&, ServerClient*, Player* player)
 {
     if (player)
         player->RepairAll(false);
+}
+
+void RepairStructure(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->RepairStructure(false, false);
+}
+
+void OrderNewItem(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->OrderNewItem();
+}
+
+void OrderNewGoodsItem(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->OrderNewGoodsItem();
 }
 
 void UseEntity(const CommandArguments& a, ServerClient*, Player* player)
@@ -262,8 +286,34 @@ void Chat(const CommandArguments& a, ServerClient* sender, Player*)
 
 void NpcDonation(const CommandArguments&, ServerClient*, Player* player)
 {
-    if (g_game && g_game->playerDonation && InteractionActor(player))
-        g_game->playerDonation(player, InteractionActor(player));
+    if (Actor* npc = InteractionActor(player))
+        player->DonateToNpc(npc);
+}
+
+void GiveFood(const CommandArguments& a, ServerClient*, Player* player)
+{
+    Actor* npc = RequestNpc(a.empty() ? "" : a[0]);
+    if (player && npc && player->CanReach(npc))
+        player->GiveFoodToNpc(npc);
+}
+
+void SendNpcGift(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int group = RequestInt(a, 0), slot = RequestInt(a, 1);
+    if (IsOwnItem(player, group, slot))
+        player->SendNpcGift(group, slot, RequestInt(a, 2), RequestInt(a, 3));
+}
+
+void CovenantGamble(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->CovenantGamble();
+}
+
+void BuyCovenantSpecialItem(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->BuyCovenantSpecialItem();
 }
 
 void NpcFight(const CommandArguments&, ServerClient*, Player* player)
@@ -294,8 +344,15 @@ void NpcFocus(const CommandArguments& a, ServerClient*, Player* player)
 
 void Craft(const CommandArguments&, ServerClient*, Player* player)
 {
-    if (g_game && g_game->playerCraft && player)
-        g_game->playerCraft(player);
+    if (player)
+        player->Craft();
+}
+
+void CraftItem(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int group = RequestInt(a, 1), slot = RequestInt(a, 2);
+    if (IsOwnItem(player, group, slot))
+        player->CraftItem(RequestInt(a, 0), group, slot);
 }
 
 void ShiftPowerupsDown(const CommandArguments&, ServerClient*, Player* player)
@@ -370,50 +427,109 @@ void SellItem(const CommandArguments& a, ServerClient*, Player* player)
 {
     Vendor* vendor = TradingVendor(player);
     const int group = RequestInt(a, 0), slot = RequestInt(a, 1), vendorSlot = RequestInt(a, 3);
-    if (!vendor || !vendor->IsValidSlot(vendorSlot) || group == InventoryGroupIndex::Loot ||
-        !IsOwnPlace(player, group, slot) || slot < 0)
+    if (!vendor || !vendor->IsValidSlot(vendorSlot) || group == InventoryGroupIndex::Loot || !IsOwnItem(player, group, slot))
         return;
-    Vendor::CustomerSells(vendor, player, group, slot, vendorSlot);
+    player->SellItem(group, slot, vendorSlot);
 }
 
 void BuyItem(const CommandArguments& a, ServerClient*, Player* player)
 {
     Vendor* vendor = TradingVendor(player);
     const int slot = RequestInt(a, 1), toGroup = RequestInt(a, 2), toSlot = RequestInt(a, 3);
-    if (!vendor || !vendor->IsValidSlot(slot) || toGroup == InventoryGroupIndex::Loot || !IsOwnPlace(player, toGroup, toSlot))
+    if (!vendor || !vendor->IsValidSlot(slot) || toGroup == InventoryGroupIndex::Loot || !IsOwnPlace(player, toGroup, toSlot) ||
+        player->IsReadOnlyGroup(toGroup))
         return;
-    Vendor::CustomerBuys(vendor, player, slot, toGroup, toSlot);
-    player->RecalculateStats(false);
+    player->BuyItem(slot, toGroup, toSlot);
 }
 
 void GambleItem(const CommandArguments& a, ServerClient*, Player* player)
 {
     Vendor* vendor = TradingVendor(player);
     const int slot = RequestInt(a, 1), toGroup = RequestInt(a, 2), toSlot = RequestInt(a, 3);
-    if (!vendor || !vendor->IsValidSlot(slot) || toGroup == InventoryGroupIndex::Loot || !IsOwnPlace(player, toGroup, toSlot))
+    if (!vendor || !vendor->IsValidSlot(slot) || toGroup == InventoryGroupIndex::Loot || !IsOwnPlace(player, toGroup, toSlot) ||
+        player->IsReadOnlyGroup(toGroup))
         return;
-    Vendor::CustomerGambles(slot, vendor, player, toGroup, toSlot);
-    player->RecalculateStats(false);
+    player->GambleItem(slot, toGroup, toSlot);
 }
 
-void CustomOrder(const CommandArguments& a, ServerClient*, Player* player)
+// The requests on one item of the player's own: (group, slot) first.
+#define LIFESTONE_OWN_ITEM_REQUEST(name, operation)                                                          \
+    void name(const CommandArguments& a, ServerClient*, Player* player)                                     \
+    {                                                                                                        \
+        const int group = RequestInt(a, 0), slot = RequestInt(a, 1);                                         \
+        if (IsOwnItem(player, group, slot))                                                                  \
+            player->operation(group, slot);                                                                  \
+    }
+LIFESTONE_OWN_ITEM_REQUEST(CustomOrder, CustomOrder)
+LIFESTONE_OWN_ITEM_REQUEST(RepairItem, RepairItem)
+LIFESTONE_OWN_ITEM_REQUEST(SalvageItem, SalvageItem)
+LIFESTONE_OWN_ITEM_REQUEST(PayCrew, PayCrew)
+LIFESTONE_OWN_ITEM_REQUEST(ReducePowerLoad, ReducePowerLoad)
+LIFESTONE_OWN_ITEM_REQUEST(EnhanceItem, EnhanceItem)
+LIFESTONE_OWN_ITEM_REQUEST(IncreaseDurability, IncreaseDurability)
+#undef LIFESTONE_OWN_ITEM_REQUEST
+
+void IncAtrb(const CommandArguments& a, ServerClient*, Player* player)
 {
-    Vendor* vendor = TradingVendor(player);
+    if (player && !a.empty())
+        player->IncreaseAttribute(a[0]);
+}
+
+void DecAtrb(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player && !a.empty())
+        player->DecreaseAttribute(a[0]);
+}
+
+void IncreaseSkill(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->IncreaseSkill(RequestInt(a, 0), RequestInt(a, 1));
+}
+
+// Lowering a skill at a trainer is paid unless the request says otherwise.
+void DecreaseSkill(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->DecreaseSkill(RequestInt(a, 0), RequestInt(a, 1), a.size() < 3 || RequestInt(a, 2) != 0);
+}
+
+void ForceUse(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int group = RequestInt(a, 1), slot = RequestInt(a, 2);
+    if (IsOwnItem(player, group, slot))
+        player->ForceUseItem(RequestEntity(a.empty() ? "" : a[0]), group, slot);
+}
+
+void ForceFood(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->ForceUseBest(RequestEntity(a.empty() ? "" : a[0]), "BaseFood");
+}
+
+void ForcePotion(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->ForceUseBest(RequestEntity(a.empty() ? "" : a[0]), "BasePotionHealth");
+}
+
+void ThrowObject(const CommandArguments& a, ServerClient*, Player* player)
+{
     const int group = RequestInt(a, 0), slot = RequestInt(a, 1);
-    if (!vendor || player->IsDead() || !g_gameData || !IsOwnPlace(player, group, slot) || slot < 0)
-        return;
-    const auto* templateItem = dynamic_cast<const Item*>(player->GetInventory()->GetItem(group, slot));
-    const Covenant* covenant = vendor->GetCovenant();
-    if (!templateItem || !covenant || !covenant->CanCustomOrder())
-        return;
-    const int cost = g_gameData->GetCustomOrderCost(player->GetEffectiveLevel(), vendor->GetEffectiveLevel());
-    if (cost <= 0 || cost > player->GetStat(CharacterStat::Money))
-        return;
-    // Charged only once the vendor has taken the order.
-    if (!Vendor::CustomOrder(templateItem, vendor, player))
-        return;
-    player->AddMoney(-cost);
-    vendor->GiveMoneyCapped(cost);
-    player->RecalculateStats(false);
+    if (IsOwnItem(player, group, slot))
+        player->ThrowObject(group, slot, RequestPosition(a, 2));
+}
+
+void FillObject(const CommandArguments& a, ServerClient*, Player* player)
+{
+    const int group = RequestInt(a, 0), slot = RequestInt(a, 1);
+    if (IsOwnItem(player, group, slot))
+        player->FillObject(group, slot, RequestEntity(a.size() > 2 ? a[2] : ""));
+}
+
+void SwitchItemSet(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->SwitchItemSet();
 }
 } // namespace requests

@@ -7,7 +7,7 @@ namespace requests
 {
 #define LIFESTONE_REQUEST_HANDLER(name) void name(const CommandArguments& arguments, ServerClient* sender, Player* player);
 #define LIFESTONE_REQUEST_HANDLERS(H)                                                                        \
-    H(Later) H(UseSkill) H(MoveItem) H(UseItem) H(DropItem) H(SplitItem) H(IdentifyAll) H(RepairAll)          \
+    H(Later) H(UseSkill) H(MoveItem) H(UseItem) H(DropItem) H(SplitItem) H(IdentifyAll) H(RepairAll) H(RepairStructure) H(OrderNewItem) H(OrderNewGoodsItem)          \
     H(UseEntity) H(PickupEntity) H(SwitchPlaces) H(Resurrect) H(DeclineQuest) H(SkipQuest) H(CompleteQuest)  \
     H(GateTown) H(EntityInfo) H(ResetNpcIntro) H(GetNpcChat) H(RequestTrade) H(RejectTrade)   \
     H(CancelTrade) H(PetStance) H(Chat) H(NpcDonation) H(NpcFight) H(Craft) H(ShiftPowerupsDown)              \
@@ -16,7 +16,10 @@ namespace requests
     H(UseGate) H(GateToCovenant) H(NpcEquipmentLock) H(NpcFocus) H(SellItem) H(BuyItem) H(GambleItem) H(CustomOrder) \
     H(RecruitNpc) H(Invite) H(RemoveNpc) H(Kickout) H(Raid) H(StopRaid) H(StartHunt) H(StopHunt) H(StartForage)    \
     H(StopForage) H(StartAdventure) H(StopAdventure) H(AcceptQuest) H(SolveQuest)                                 \
-    H(Rescue) H(Escort) H(QuestAnswer) H(SearchForEnemy) H(GetRelationCauses) H(StartInfluenceRumor)
+    H(Rescue) H(Escort) H(QuestAnswer) H(SearchForEnemy) H(GetRelationCauses) H(StartInfluenceRumor)              \
+    H(RepairItem) H(SalvageItem) H(PayCrew) H(ReducePowerLoad) H(EnhanceItem) H(IncreaseDurability) H(IncAtrb)    \
+    H(DecAtrb) H(IncreaseSkill) H(DecreaseSkill) H(ForceUse) H(ForceFood) H(ForcePotion) H(ThrowObject)           \
+    H(FillObject) H(SwitchItemSet) H(CraftItem) H(GiveFood) H(SendNpcGift) H(CovenantGamble) H(BuyCovenantSpecialItem)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

@@ -129,8 +129,9 @@ void Player::Reset()
 
 void Player::BindEventHandlers()
 {
-    // "ThrowItem" and "EscapePodRescue" are bound by the throw and escape-pod handling as each lands.
+    // "EscapePodRescue" is bound by the escape-pod handling when it lands.
     BindCombatEventHandlers();
+    BindItemUseEventHandlers();
     BindProgressEventHandlers();
 }
 

@@ -18,6 +18,9 @@
 
 class Actor;
 class Covenant;
+class CovenantBase;
+class Event;
+class Vendor;
 class DatabaseEntry;
 class MessageBuffer;
 class NetReader;
@@ -244,6 +247,75 @@ public:
     // Torches in reach that went out by themselves burn again as the player passes.
     void RelightNearbyTorches();
 
+    // Items used on others, thrown, filled and swapped (PlayerItemUse.cpp). Each acts only on what
+    // the player can reach.
+    static void BindItemUseEventHandlers();
+    void ForceUseItem(Entity* target, int group, int slot);
+    void ForceUseBest(Entity* target, const char* baseEntry);
+    // The highest "ItemLevel" in Bag1 to Bag4 derived from base and at most levelLimit (no limit at 0
+    // or below), the first on ties; false when none.
+    bool FindBestItem(const DatabaseEntry* base, int levelLimit, int& group, int& slot) const;
+    void ThrowObject(int group, int slot, const WorldPos2& target);
+    void OnThrowItem(Event* event);
+    void FillObject(int group, int slot, Entity* source);
+    void SwitchItemSet();
+    void DropSoulStone(int xpLost);
+    void ClearKeys();
+    // Vendor services and training (PlayerServices.cpp).
+    void SellItem(int group, int slot, int vendorSlot);
+    void BuyItem(int vendorSlot, int group, int slot);
+    void GambleItem(int vendorSlot, int group, int slot);
+    void RepairItem(int group, int slot);
+    void SalvageItem(int group, int slot);
+    void PayCrew(int group, int slot);
+    void ReducePowerLoad(int group, int slot);
+    void EnhanceItem(int group, int slot);
+    void IncreaseDurability(int group, int slot);
+    void CustomOrder(int group, int slot);
+    void IncreaseAttribute(const std::string& name);
+    void DecreaseAttribute(const std::string& name);
+    void IncreaseSkill(int tree, int position);
+    void DecreaseSkill(int tree, int position, bool pay);
+    // A hostile actor within the unsafe radius keeps services away.
+    bool IsNearHostile() const;
+    // Takes up to amount (never below 0) and gives amount to the payee, if any.
+    void Charge(int amount, Sentient* payee);
+
+    // Crafting at a station with the crafting points (PlayerCrafting.cpp).
+    bool IsAtCraftingStation() const;
+    void CraftItem(int type, int group, int slot);
+    // Combines the two equal items of the Crafting group into one of the next level.
+    void Craft();
+    // True when the move of a gem onto the target was handled here (socketed or refused).
+    bool SocketItem(int gemGroup, int gemSlot, int targetGroup, int targetSlot);
+    // The points a craft of the type costs for the item; 0: not available.
+    int GetCraftingCost(int type, const Item* item) const;
+    void CraftRepairArmor(Item* item);
+    void CraftRepairWeapon(Item* item);
+    void CraftRemoveCurse(Item* item, int group, int slot);
+    void CraftAddGemSlot(Item* item);
+    void CraftAddEnchantment(Item* item);
+    void CraftRandomRarity(Item* item, int group, int slot);
+    void CraftRandomizeNumbers(Item* item, int group, int slot);
+
+    // Donations, food, gifts and covenant dealings (PlayerDonations.cpp).
+    // The covenant of the current interaction: the covenant dealt with, else the target's.
+    Covenant* GetDealingCovenant() const;
+    void DonateToNpc(Actor* npc);
+    void GiveFoodToNpc(Actor* npc);
+    void SendNpcGift(int group, int slot, int giverSlot, int receiverSlot);
+    void CovenantGamble();
+    void BuyCovenantSpecialItem();
+
+    // Bulk services (PlayerBulkServices.cpp); free ones skip the vendor and the price.
+    void IdentifyAll(bool free) override;
+    void RepairAll(bool free) override;
+    void RepairStructure(bool free, bool silent);
+    int GetStructureRepairCost() const;
+    // One new item (a goods item) in the vendor's stock, paid to the vendor.
+    void OrderNewItem() { OrderStock(false); }
+    void OrderNewGoodsItem() { OrderStock(true); }
+
     // Hostility and targeting (PlayerHostility.cpp).
     bool IsEnemyOf(const EntityBase* other) const override;
     bool IsFriendlyWith(const Entity* other) const;
@@ -403,4 +475,10 @@ private:
     // True when the move was decided by the window rules (a vendor, a loot window, the house ...).
     bool MoveRefusedByWindow(int fromGroup, int toGroup);
     bool PlaceIntoSlots(Item* item, int first, int count);
+    void OrderStock(bool goods);
+    void CraftRepair(int type, Item* item);
+    void CraftReplace(int type, Item* item, int group, int slot);
+    void ReplaceCrafted(Item* replacement, int group, int slot);
+    void PayCraft(int type, const Item* item, int cost, bool taskGiven);
+    Vendor* CovenantServiceVendor(bool (CovenantBase::*allows)() const, Item*& item, int group, int slot) const;
 };

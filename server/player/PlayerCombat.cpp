@@ -261,7 +261,9 @@ void Player::OnDeath(Entity* killer)
         RecordMonster(killer, CharacterFunStat::WeakestMonsterKilledBy);
     if (DeathCounts(killer) && g_game)
     {
-        // The soul stone of the experience lost comes with the thrown and generated items.
+        // The experience the death costs waits in a soul stone where the player fell.
+        if (const int lost = AddXpDebt(); lost > 0)
+            DropSoulStone(lost);
         std::string parameters;
         MakeTextParams(parameters, "%s", name.c_str());
         g_game->SendNpcMessage(false, "PlayerDeath", parameters, 0, nullptr, nullptr, nullptr, nullptr);

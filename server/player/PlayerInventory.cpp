@@ -129,6 +129,9 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
         toSlot = item->ForcedItemSlot;
     if (fromGroup == G::Bookshelf && toGroup != G::Bookshelf && inventory->GetItem(toGroup, toSlot))
         return;
+    // A gem dropped onto an item goes into its socket instead of swapping places.
+    if (SocketItem(fromGroup, fromSlot, toGroup, toSlot))
+        return;
     if (inventory->SwapItems(toGroup, toSlot, fromGroup, fromSlot))
     {
         PublishStats();

@@ -102,11 +102,12 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
 TEST_F(StarterContentTest, GameSystemListsNameRealEntries)
 {
     const GameData& d = *g_gameData;
-    // Fill rule: the empty flask fills to the flask of water.
-    const DatabaseEntry* empty = g_database->FindEntry("ItemFlaskEmpty");
-    ASSERT_NE(empty, nullptr);
+    // Fill rule: a flask filled at the well becomes a flask of water.
+    const DatabaseEntry* well = g_database->FindEntry("ObjectWell");
+    ASSERT_NE(well, nullptr);
+    EXPECT_TRUE(DatabaseEntry::GetBool(g_database->FindEntry("ItemFlaskEmpty"), "CanBeFilled"));
     float removeChance = -1.0f;
-    const DatabaseEntry* full = d.FindFillTarget(empty, 1, removeChance);
+    const DatabaseEntry* full = d.FindFillTarget(well, 1, removeChance);
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->Name(), "ItemFlaskOfWater");
     EXPECT_EQ(removeChance, 0.0f);
