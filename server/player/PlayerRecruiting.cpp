@@ -193,9 +193,9 @@ int Player::CountUsedQuestSlots() const
 
 Quest* Player::AcceptQuest(int worldQuestIndex, int argument)
 {
-    (void)argument;
     Quest* world = g_game ? g_game->GetQuest(worldQuestIndex) : nullptr;
-    if (!world || world->index == -1 || !world->definition || FindQuestSlot(world->index) >= 0)
+    if (!world || world->index == -1 || !world->definition || FindQuestSlot(world->index) >= 0 ||
+        !world->CanAccept(this, argument != 0))
         return nullptr;
     const int slot = FindFreeQuestSlot();
     if (slot < 0)
@@ -204,23 +204,29 @@ Quest* Player::AcceptQuest(int worldQuestIndex, int argument)
         return nullptr;
     }
     Quest* own = questSlots[std::size_t(slot)];
-    if (!own)
+    if (!own || !world->TakeBet(this))
         return nullptr;
     own->CopyFrom(world);
     own->index = world->index;
+    SyncAcceptedQuest(own);
+    world->AnnounceAccepted(this, argument != 0);
     return own;
 }
 
 void Player::TurnInQuest(int worldQuestIndex)
 {
     // Only a quest the player holds is turned in: a client cannot hand in another player's quest.
-    if (!g_game || worldQuestIndex < 0 || FindQuestSlot(worldQuestIndex) < 0)
+    if (!g_game || g_game->gameOver || worldQuestIndex < 0 || FindQuestSlot(worldQuestIndex) < 0)
         return;
     Quest* quest = g_game->GetQuest(worldQuestIndex);
     if (!quest || quest->failed || !quest->solved)
         return;
     if (quest->questType != kRecruitQuestType)
-        return; // rewards and the world quest's turn-in belong to the quest's own code
+    {
+        quest->GiveRewards(this);
+        g_game->TurnInWorldQuest(worldQuestIndex, this);
+        return;
+    }
     Covenant* covenant = GetCovenant();
     if (!covenant)
         return;
@@ -241,6 +247,8 @@ void Player::TurnInQuest(int worldQuestIndex)
         return;
     }
     RecruitNpc(npc, Sentient::CanFollow(npc, this, g_game->MaxAdventureGroupSize, false));
+    quest->GiveRewards(this);
+    g_game->TurnInWorldQuest(worldQuestIndex, this);
 }
 
 bool Player::IsQuestItemWanted(const DatabaseEntry* entry, const Entity* owner) const

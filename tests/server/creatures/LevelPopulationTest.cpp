@@ -184,7 +184,7 @@ std::string RecordedRun()
 // activities and got their morale, hunger and personalities, and when the levels got walls inside
 // their blocks and the blocks round gates stopped spawning, and when a new world began making its
 // starting quests, which change what a seed populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 15800761626158132104ull;
+constexpr std::uint64_t kRecordedRun = 3011496499750945615ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -153,8 +153,11 @@ TEST(PlayerRecruitingTest, TheQuestSlotsCountWhatTheyHoldAndRefuseAnEleventh)
     }
     EXPECT_EQ(r.player->CountUsedQuestSlots(), Player::kQuestSlots);
     EXPECT_FALSE(r.player->HasFreeQuestSlot());
+    // Another kind of quest than the slots hold: one kind at a time is the quest's own refusal.
+    static QuestDefinition otherKind;
+    otherKind.RequiresEmptySlotType = ItemSlotType::None; // a plain quest: nothing to hand over first
     auto* world = new Quest;
-    world->definition = &definition;
+    world->definition = &otherKind;
     r.server.game->worldQuests.push_back(world);
     world->index = int(r.server.game->worldQuests.size()) - 1;
     EXPECT_EQ(r.player->AcceptQuest(world->index, 0), nullptr);
@@ -165,6 +168,32 @@ TEST(PlayerRecruitingTest, TheQuestSlotsCountWhatTheyHoldAndRefuseAnEleventh)
     const std::size_t lines = r.server.host.clients.front().QueuedLines().size();
     EXPECT_EQ(r.player->AcceptQuest(world->index, 0), nullptr); // already held: nothing said
     EXPECT_EQ(r.server.host.clients.front().QueuedLines().size(), lines);
+}
+
+// A solved quest of another type turned in by its holder is paid and leaves the world's list and
+// the holder's slot; one the player does not hold stays.
+TEST(PlayerRecruitingTest, ASolvedQuestTurnedInByItsHolderLeavesTheWorld)
+{
+    for (const bool held : {false, true})
+    {
+        Recruiter r;
+        static QuestDefinition definition;
+        auto* world = new Quest;
+        world->definition = &definition;
+        world->solved = true;
+        world->level = 0;
+        r.server.game->worldQuests.push_back(world);
+        const int index = int(r.server.game->worldQuests.size()) - 1;
+        world->index = index;
+        if (held)
+        {
+            r.player->GetQuestSlot(0)->index = index;
+            r.player->GetQuestSlot(0)->definition = &definition;
+        }
+        r.player->TurnInQuest(index);
+        EXPECT_EQ(r.server.game->GetQuest(index) == nullptr, held) << held;
+        EXPECT_EQ(r.player->FindQuestSlot(index) >= 0, false) << held;
+    }
 }
 
 TEST(PlayerRecruitingTest, ARecruitQuestIsTurnedInOnlyByAPlayerWhoHoldsIt)
