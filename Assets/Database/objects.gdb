@@ -53,22 +53,6 @@ ObjectWell
 	BlocksSight 0
 }
 
-// An anvil and workbench: the player crafts here with its crafting points.
-ObjectCraftingStation
-{
-	Type Object
-	ModelName Wisp/wisp.mdl
-	Scale 1.2
-	Radius 12
-	Solid 1
-	SolidType Normal
-	CollisionMask Normal
-	TakeNoDamage 1
-	HoldPosition 1
-	BlocksSight 0
-	CraftingStation 1
-}
-
 // ---- Gates and stashes that every new world places.
 
 // What every gate shares: a ring of light that never moves, breaks or blocks the way.
@@ -194,6 +178,7 @@ ObjectBookshelf
 	Scale 0.8
 }
 
+// The home plot's crafting station: made again with the home, so never saved.
 ObjectCraftingStation
 {
 	Type Object
@@ -203,6 +188,8 @@ ObjectCraftingStation
 	Solid 0
 	TakeNoDamage 1
 	HoldPosition 1
+	BlocksSight 0
+	CraftingStation 1
 	CantPurge 1
 	DontSave 1
 }

@@ -6,6 +6,9 @@ QuadTreeNode::QuadTreeNode(float minX_, float minY_, float maxX_, float maxY_, i
                            int maxDepth_)
     : minX(minX_), minY(minY_), maxX(maxX_), maxY(maxY_), capacity(capacity_), depth(depth_), maxDepth(maxDepth_)
 {
+    // A leaf's room from the start: entities walking from leaf to leaf never grow it (only a leaf at
+    // the deepest level can hold more).
+    entries.reserve(std::size_t(std::max(capacity, 1)));
 }
 
 QuadTreeNode::~QuadTreeNode()

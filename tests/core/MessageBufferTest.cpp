@@ -452,7 +452,7 @@ TEST(MessageBuffer, SavedFileVersionRule)
 {
     MessageBuffer written;
     WriteSavedFileVersion(written);
-    EXPECT_EQ(Bytes(written), (std::vector<unsigned char>{195, 0, 0, 0}));
+    EXPECT_EQ(Bytes(written), (std::vector<unsigned char>{kSavedFileVersion, 0, 0, 0}));
 
     FatalPlatform platform;
     PlatformSystem* saved = g_platformSystem;
@@ -465,13 +465,13 @@ TEST(MessageBuffer, SavedFileVersionRule)
         bool fatal;
     };
     const Case cases[] = {
-        {194, SavedFileOrigin::ChosenByPlayer, true, false},
+        {kSavedFileVersion - 1, SavedFileOrigin::ChosenByPlayer, true, false},
         {0, SavedFileOrigin::ChosenByPlayer, true, false},
-        {195, SavedFileOrigin::ChosenByPlayer, true, false},
-        {196, SavedFileOrigin::ChosenByPlayer, false, true},
+        {kSavedFileVersion, SavedFileOrigin::ChosenByPlayer, true, false},
+        {kSavedFileVersion + 1, SavedFileOrigin::ChosenByPlayer, false, true},
         {-1, SavedFileOrigin::ChosenByPlayer, false, true},
-        {193, SavedFileOrigin::ReadAtStartUp, true, false},
-        {196, SavedFileOrigin::ReadAtStartUp, false, false},
+        {kSavedFileVersion - 2, SavedFileOrigin::ReadAtStartUp, true, false},
+        {kSavedFileVersion + 1, SavedFileOrigin::ReadAtStartUp, false, false},
         {-7, SavedFileOrigin::ReadAtStartUp, false, false},
     };
     for (const Case& c : cases)

@@ -21,10 +21,17 @@ using servertest::ScopedServer;
 namespace
 {
 const char* kQuests = R"(
-TestHunt
+TestBossHunt
 {
 	Type Quest
 	QuestType Boss
+	DuplicatesAllowed 1
+	OnEventQuestName TestBossHunt
+}
+TestHunt
+{
+	Type Quest
+	QuestType ClearLevel
 	DuplicatesAllowed 1
 	OnEventQuestName TestHunt
 	RandomQuestChance 1
@@ -32,21 +39,21 @@ TestHunt
 TestEvent
 {
 	Type Quest
-	QuestType Boss
+	QuestType ClearLevel
 	DuplicatesAllowed 1
 	EventOnly 1
 }
 TestVariantBase
 {
 	Type Quest
-	QuestType Boss
+	QuestType ClearLevel
 	SpawnVariant 1
 	DuplicatesAllowed 1
 }
 QuestWar
 {
 	Type Quest
-	QuestType Boss
+	QuestType ClearLevel
 	DuplicatesAllowed 1
 }
 )";
@@ -206,7 +213,7 @@ TEST(GameQuestSchedulerTest, TheBestPlayerCovenantHuntBecomesTheNemesis)
     Actor* aiGiver = makeActor(ai);
     auto add = [&](Actor* giver, int xp) {
         auto* quest = new Quest;
-        quest->InitNew(5, 7, g_database->FindEntry("TestHunt"), w.game.elapsed);
+        quest->InitNew(5, 7, g_database->FindEntry("TestBossHunt"), w.game.elapsed);
         quest->giver = giver;
         quest->target = makeActor(nullptr);
         quest->xpReward = xp;
@@ -402,7 +409,7 @@ TEST(GameQuestSchedulerTest, AMonstersKillOfAMonsterMayStartAWarAgainstTheKiller
     w.game.AddEntity(killer, 0, true);
     victim->archetype = killer->archetype = &beast;
     w.game.OnActorKilled(victim, killer);
-    const Quest* war = w.game.FindQuestOfType(QuestType::Boss);
+    const Quest* war = w.game.FindQuestOfType(QuestType::ClearLevel);
     ASSERT_NE(war, nullptr);
     EXPECT_EQ(war->definition->GetEntryName(), "QuestWar");
     EXPECT_EQ(war->giver.Get(), victim);
