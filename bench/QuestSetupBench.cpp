@@ -30,6 +30,7 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kQuests = 100;
 constexpr int kLevel = 1;
+constexpr uint32_t kWorldSeed = 7;
 
 struct QuestBenchWorld : BenchStarterScope, BenchServerClasses
 {
@@ -47,6 +48,8 @@ struct QuestBenchWorld : BenchStarterScope, BenchServerClasses
         g_game = game.get();
         g_spawnSystem = &spawns;
         spawns.Load();
+        // One world every run, whatever the benchmarks before drew from the shared random streams.
+        g_random->Seed(0, kWorldSeed);
         Game::NewWorldSettings settings;
         settings.monsterLevel = 1;
         settings.covenantStartingLevel = 1;

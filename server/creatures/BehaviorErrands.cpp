@@ -85,6 +85,32 @@ void ErrandBehavior::IssueMove()
     issueMove = false;
 }
 
+bool ErrandBehavior::FollowGoal()
+{
+    if (!hasGoal)
+    {
+        ChooseGoal();
+        if (!hasGoal)
+        {
+            done = true;
+            return false;
+        }
+    }
+    IssueMove();
+    return true;
+}
+
+void ErrandBehavior::OnPathEvent(int code)
+{
+    if (code == SimpleEvent::PathFindingSuccess)
+    {
+        CheckArrival();
+        hasGoal = false;
+    }
+    else if (code == SimpleEvent::PathFindingFailed)
+        hasGoal = false;
+}
+
 void ErrandBehavior::TakeGoal(const WorldPos2& next, bool setGroupStrength)
 {
     if (next.cell < 0)
@@ -143,16 +169,8 @@ void BehaviorAttackPlanet::Update(float dt)
 {
     (void)dt;
     StuckTest();
-    if (!hasGoal)
-    {
-        ChooseGoal();
-        if (!hasGoal)
-        {
-            done = true;
-            return;
-        }
-    }
-    IssueMove();
+    if (!FollowGoal())
+        return;
     if (announced || goal.cell < 0 || !g_gameData || owner->position.cell != goal.cell ||
         WorldPos2::Distance(owner->position, goal) >= g_gameData->OnScreenDistance)
         return;
@@ -200,8 +218,7 @@ void BehaviorAttackPlanet::Announce()
 void BehaviorAttackPlanet::OnEvent(int code, int argument)
 {
     (void)argument;
-    if (code == SimpleEvent::PathFindingFailed || code == SimpleEvent::PathFindingSuccess)
-        hasGoal = false;
+    OnPathEvent(code);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -253,16 +270,7 @@ void BehaviorColonize::Update(float dt)
     CheckArrival();
     if (usedUp)
         return;
-    if (!hasGoal)
-    {
-        ChooseGoal();
-        if (!hasGoal)
-        {
-            done = true;
-            return;
-        }
-    }
-    IssueMove();
+    FollowGoal();
 }
 
 void BehaviorColonize::OnEvent(int code, int argument)
@@ -270,13 +278,7 @@ void BehaviorColonize::OnEvent(int code, int argument)
     (void)argument;
     if (IsBeingRemoved())
         return;
-    if (code == SimpleEvent::PathFindingSuccess)
-    {
-        CheckArrival();
-        hasGoal = false;
-    }
-    else if (code == SimpleEvent::PathFindingFailed)
-        hasGoal = false;
+    OnPathEvent(code);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -393,13 +395,7 @@ void BehaviorDeliver::OnEvent(int code, int argument)
     (void)argument;
     if (IsBeingRemoved())
         return;
-    if (code == SimpleEvent::PathFindingSuccess)
-    {
-        CheckArrival();
-        hasGoal = false;
-    }
-    else if (code == SimpleEvent::PathFindingFailed)
-        hasGoal = false;
+    OnPathEvent(code);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -431,28 +427,13 @@ void BehaviorScout::Update(float dt)
     (void)dt;
     StuckTest();
     CheckArrival();
-    if (!hasGoal)
-    {
-        ChooseGoal();
-        if (!hasGoal)
-        {
-            done = true;
-            return;
-        }
-    }
-    IssueMove();
+    FollowGoal();
 }
 
 void BehaviorScout::OnEvent(int code, int argument)
 {
     (void)argument;
-    if (code == SimpleEvent::PathFindingSuccess)
-    {
-        CheckArrival();
-        hasGoal = false;
-    }
-    else if (code == SimpleEvent::PathFindingFailed)
-        hasGoal = false;
+    OnPathEvent(code);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -495,16 +476,7 @@ void BehaviorTransfer::Update(float dt)
     CheckArrival();
     if (owner->covenantTask != kTransferTask)
         return;
-    if (!hasGoal)
-    {
-        ChooseGoal();
-        if (!hasGoal)
-        {
-            done = true;
-            return;
-        }
-    }
-    IssueMove();
+    FollowGoal();
 }
 
 void BehaviorTransfer::OnEvent(int code, int argument)
@@ -512,11 +484,5 @@ void BehaviorTransfer::OnEvent(int code, int argument)
     (void)argument;
     if (IsBeingRemoved())
         return;
-    if (code == SimpleEvent::PathFindingSuccess)
-    {
-        CheckArrival();
-        hasGoal = false;
-    }
-    else if (code == SimpleEvent::PathFindingFailed)
-        hasGoal = false;
+    OnPathEvent(code);
 }

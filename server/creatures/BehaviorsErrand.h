@@ -26,6 +26,13 @@ public:
     bool IsBeingRemoved() const;
     // Hands a new goal to the movement once.
     void IssueMove();
+    // Asks the covenant for a goal when there is none (none left ends the errand) and moves on to it;
+    // false once the errand is done.
+    bool FollowGoal();
+    // A path's end: a success is an arrival's chance, and either way the goal is asked for again.
+    void OnPathEvent(int code);
+    virtual void ChooseGoal() = 0;
+    virtual void CheckArrival() {}
     // The goal from the covenant; level -1 leaves the errand without one. The owner leaves its
     // leader; with setGroupStrength its escort strength is kept in "InitialGroupStrength".
     void TakeGoal(const WorldPos2& next, bool setGroupStrength);
@@ -55,7 +62,7 @@ public:
     bool CanStart() override;
     void Update(float dt) override;
     void OnEvent(int code, int argument) override;
-    void ChooseGoal();
+    void ChooseGoal() override;
 
     WorldPos2 previousGoal{-1, 0.0f, 0.0f};
     bool announced = false;
@@ -71,8 +78,8 @@ public:
     bool CanStart() override;
     void Update(float dt) override;
     void OnEvent(int code, int argument) override;
-    void ChooseGoal();
-    void CheckArrival();
+    void ChooseGoal() override;
+    void CheckArrival() override;
 };
 
 class BehaviorDeliver : public ErrandBehavior
@@ -83,8 +90,8 @@ public:
     bool ShouldContinue() override { return CanStart(); }
     void Update(float dt) override;
     void OnEvent(int code, int argument) override;
-    void ChooseGoal();
-    void CheckArrival();
+    void ChooseGoal() override;
+    void CheckArrival() override;
     void Deliver(Actor* planet);
 };
 
@@ -95,8 +102,8 @@ public:
     bool CanStart() override;
     void Update(float dt) override;
     void OnEvent(int code, int argument) override;
-    void ChooseGoal();
-    void CheckArrival();
+    void ChooseGoal() override;
+    void CheckArrival() override;
 };
 
 class BehaviorTransfer : public ErrandBehavior
@@ -106,6 +113,6 @@ public:
     bool CanStart() override;
     void Update(float dt) override;
     void OnEvent(int code, int argument) override;
-    void ChooseGoal();
-    void CheckArrival();
+    void ChooseGoal() override;
+    void CheckArrival() override;
 };
