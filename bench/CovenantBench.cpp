@@ -1,9 +1,9 @@
 // The covenant step of a server tick: 16 AI covenants that have all met, their diplomacy running.
 // "tick_fraction": the step's time as a fraction of the 50 ms tick it belongs to (at most 0.01).
+#include "BenchMetCovenants.h"
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "gamedata/GameEnums.h"
-#include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/game/Entity.h"
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,23 +29,9 @@ void CovenantStep(benchmark::State& state)
         return;
     }
     BenchServerClasses classes;
-    auto game = std::make_unique<Game>();
-    g_game = game.get();
-    FactionSystem factions;
-    g_factionSystem = &factions;
-    std::vector<ActorCovenant*> all;
-    for (int i = 0; i < kCovenants; ++i)
-    {
-        auto* c = new ActorCovenant;
-        game->AddCovenant(c);
-        c->SetDefinitionByName(kinds[i % 2]);
-        c->DeriveTimerRanges();
-        all.push_back(c);
-    }
-    for (ActorCovenant* a : all)
-        for (ActorCovenant* b : all)
-            game->MeetCovenants(a, b);
-    game->diplomacyStarted = true;
+    BenchMetCovenants scene(kCovenants, kinds);
+    Game* game = scene.game.get();
+    const std::vector<ActorCovenant*>& all = scene.all;
     double seconds = 0.0;
     for (auto _ : state)
     {
@@ -58,9 +43,6 @@ void CovenantStep(benchmark::State& state)
     }
     state.counters["tick_fraction"] =
         state.iterations() > 0 ? seconds / double(state.iterations()) / kTickSeconds : 0.0;
-    g_factionSystem = nullptr;
-    game.reset();
-    g_game = nullptr;
 }
 } // namespace
 

@@ -1,10 +1,10 @@
 // The diplomacy pass of 16 AI covenants that have all met, every timer due at once: drift, fear,
 // treaties, compliments, insults, spies, quests and corruption.
 // "tick_fraction": the pass's time as a fraction of the 50 ms tick (at most 1/20).
+#include "BenchMetCovenants.h"
 #include "BenchServerClasses.h"
 #include "BenchStarterContent.h"
 #include "gamedata/GameEnums.h"
-#include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/game/Entity.h"
@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,23 +30,9 @@ void CovenantDiplomacyPass(benchmark::State& state)
         return;
     }
     BenchServerClasses classes;
-    auto game = std::make_unique<Game>();
-    g_game = game.get();
-    FactionSystem factions;
-    g_factionSystem = &factions;
-    std::vector<ActorCovenant*> all;
-    for (int i = 0; i < kCovenants; ++i)
-    {
-        auto* c = new ActorCovenant;
-        game->AddCovenant(c);
-        c->SetDefinitionByName(kinds[i % 2]);
-        c->DeriveTimerRanges();
-        all.push_back(c);
-    }
-    for (ActorCovenant* a : all)
-        for (ActorCovenant* b : all)
-            game->MeetCovenants(a, b);
-    game->diplomacyStarted = true;
+    BenchMetCovenants scene(kCovenants, kinds);
+    Game* game = scene.game.get();
+    const std::vector<ActorCovenant*>& all = scene.all;
     game->elapsed = GameTime::AddSeconds(game->elapsed, 3600.0f);
     double seconds = 0.0;
     for (auto _ : state)
@@ -64,9 +49,6 @@ void CovenantDiplomacyPass(benchmark::State& state)
     }
     state.counters["tick_fraction"] =
         state.iterations() > 0 ? seconds / double(state.iterations()) / kTickSeconds : 0.0;
-    g_factionSystem = nullptr;
-    game.reset();
-    g_game = nullptr;
 }
 } // namespace
 
