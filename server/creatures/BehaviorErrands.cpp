@@ -85,6 +85,15 @@ void ErrandBehavior::IssueMove()
     issueMove = false;
 }
 
+bool ErrandBehavior::Arrive()
+{
+    if (!IsAtGoal())
+        return false;
+    owner->StopMoving(false);
+    hasGoal = false;
+    return true;
+}
+
 bool ErrandBehavior::FollowGoal()
 {
     if (!hasGoal)
@@ -237,10 +246,8 @@ void BehaviorColonize::ChooseGoal()
 
 void BehaviorColonize::CheckArrival()
 {
-    if (!IsAtGoal())
+    if (!Arrive())
         return;
-    owner->StopMoving(false);
-    hasGoal = false;
     Covenant* covenant = owner->GetCovenant();
     if (!covenant || !g_game)
         return;
@@ -299,10 +306,8 @@ void BehaviorDeliver::ChooseGoal()
 
 void BehaviorDeliver::CheckArrival()
 {
-    if (!IsAtGoal())
+    if (!Arrive())
         return;
-    owner->StopMoving(false);
-    hasGoal = false;
     Actor* planet = g_game ? g_game->FindRecruitNear(goal) : nullptr;
     if (!planet)
     {
@@ -414,10 +419,8 @@ void BehaviorScout::ChooseGoal()
 
 void BehaviorScout::CheckArrival()
 {
-    if (!IsAtGoal())
+    if (!Arrive())
         return;
-    owner->StopMoving(false);
-    hasGoal = false;
     if (Covenant* covenant = owner->GetCovenant())
         covenant->ReportKnowledge(goal, owner);
 }
@@ -452,10 +455,8 @@ void BehaviorTransfer::ChooseGoal()
 
 void BehaviorTransfer::CheckArrival()
 {
-    if (!IsAtGoal())
+    if (!Arrive())
         return;
-    owner->StopMoving(false);
-    hasGoal = false;
     Covenant* covenant = owner->GetCovenant();
     Actor* planet = covenant && g_game ? g_game->FindRecruitNear(goal) : nullptr;
     if (!planet || planet->GetCovenant() != covenant)

@@ -37,6 +37,8 @@ public:
     // leader; with setGroupStrength its escort strength is kept in "InitialGroupStrength".
     void TakeGoal(const WorldPos2& next, bool setGroupStrength);
     bool IsAtGoal() const;
+    // At the goal: stops there and lets the goal go; false while still on the way.
+    bool Arrive();
     // The escort rule: a ship with a leader waits for enough guards.
     bool EscortReady() const;
 
