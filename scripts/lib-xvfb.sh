@@ -2,6 +2,8 @@
 # check-pickup): a fresh user folder, a private Xvfb display, the game started in it, screenshots, what
 # they are measured by, and the PASS/FAIL lines. Source it after setting: root, build, out, width, height. It
 # sets failures, log, user and DISPLAY, and cleans up (the game, then Xvfb) when the script exits.
+# The scripts run with pipefail: a grep at a pipe's end reads all its input (no -q), since one that leaves
+# early can fail the pipe through its writer's SIGPIPE and a found line would read as none.
 
 xvfb_require() {
   [ -x "$build/lifestone" ] || { echo "no game at $build/lifestone"; exit 100; }
@@ -77,7 +79,7 @@ sanitizer_env() {
   local runtime="" driver="" candidate
   runtime=$(ldd "$build/lifestone" 2>/dev/null | awk '$1 ~ /^libasan\.so/ {print $3; exit}')
   if [ -z "$runtime" ]; then
-    readelf --dyn-syms -W "$build/lifestone" 2>/dev/null | grep -q '__asan_init' || return 0
+    readelf --dyn-syms -W "$build/lifestone" 2>/dev/null | grep '__asan_init' >/dev/null || return 0
   fi
   for candidate in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
     [ -e "$candidate" ] && { driver=$candidate; break; }
@@ -185,7 +187,7 @@ console_shown() { # name
   local box
   box=$(awk -v W=$width -v H=$height 'BEGIN {printf "%dx%d+%d+%d\n", W * 24 / 1280, H * 20 / 720, W * 1252 / 1280, H * 330 / 720}')
   convert "$out/$1.png" -crop "$box" +repage -fx '(r > 0.8 && g > 0.8 && b > 0.8) ? 1 : 0' \
-    -format '%[fx:mean >= 0.04 ? 1 : 0]' info: | grep -qx 1
+    -format '%[fx:mean >= 0.04 ? 1 : 0]' info: | grep -x 1 >/dev/null
 }
 console_gone() {
   for _ in $(seq 1 40); do
@@ -207,7 +209,7 @@ console() {
     for _ in $(seq 1 50); do
       sleep 0.2
       if [ "$logged" = 1 ]; then
-        tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -qxF "Console opened" && { opened=1; break; }
+        tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -xF "Console opened" >/dev/null && { opened=1; break; }
       else
         shot console-open
         at_least "$(differs console-closed console-open "$band")" 0.05 && { opened=1; break; }
@@ -222,7 +224,7 @@ console() {
     # close, so that what follows is played with the command in force.
     for _ in $(seq 1 40); do
       sleep 0.2
-      tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -qxF -- "$1" && break
+      tail -n +$((mark + 1)) "$log" 2>/dev/null | grep -xF -- "$1" >/dev/null && break
       game_gone && return 1
     done
     closing=$(wc -l <"$log" 2>/dev/null || echo 0)
@@ -230,7 +232,7 @@ console() {
     if [ "$logged" = 1 ]; then
       for _ in $(seq 1 25); do
         sleep 0.2
-        tail -n +$((closing + 1)) "$log" 2>/dev/null | grep -qxF "Console closed" && break
+        tail -n +$((closing + 1)) "$log" 2>/dev/null | grep -xF "Console closed" >/dev/null && break
         game_gone && return 1
       done
       sleep 0.5
@@ -278,14 +280,17 @@ near_colour() {
   awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " ");
     for (i = 1; i <= 3; i++) {d = x[i] - y[i]; if (d > 3 || d < -3) exit 1}; exit 0}'
 }
-# Share of pixels that differ between two screenshots, or within their box WxH+X+Y.
+# Share of pixels that differ between two screenshots, or within their box WxH+X+Y. With diff_fuzz
+# set (a percentage), a pixel counts only when it moved by more than that: drifting fog banks and
+# other soft weather change much of a still view by a few levels, a walk shifts it wholesale.
 differs() {
-  local changed total=$((width * height))
+  local changed total=$((width * height)) fuzz=()
+  [ -n "${diff_fuzz:-}" ] && fuzz=(-fuzz "$diff_fuzz")
   if [ -n "${3:-}" ]; then
-    changed=$(compare -metric AE "$out/$1.png[$3]" "$out/$2.png[$3]" null: 2>&1 | awk '{print $1 + 0}')
+    changed=$(compare "${fuzz[@]}" -metric AE "$out/$1.png[$3]" "$out/$2.png[$3]" null: 2>&1 | awk '{print $1 + 0}')
     total=$(awk -v box="$3" 'BEGIN {split(box, s, /[x+]/); print s[1] * s[2]}')
   else
-    changed=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{print $1 + 0}')
+    changed=$(compare "${fuzz[@]}" -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{print $1 + 0}')
   fi
   awk -v c="$changed" -v t="$total" 'BEGIN {printf "%.3f\n", c / t}'
 }
