@@ -70,15 +70,19 @@ void Covenant::Update(float dt)
         if (stone->health < stone->maxHealth)
             stone->health = std::min(stone->maxHealth, stone->health + gain);
         const float r = GetLifestoneRatio();
-        if (!(stone->flags & Entity::kFlagCantBeFullyKilled) && g_game)
+        // A lifestone without a pool yet (a new covenant before its members count) reads as 0 but is in
+        // no danger: it neither warns nor lowers the stored ratio its first real fall is measured from.
+        const bool pooled = GetLifestoneMaxHealth() >= 1;
+        if (pooled && !(stone->flags & Entity::kFlagCantBeFullyKilled) && g_game)
         {
             if ((r < kLifestoneDangerRatio && lastLifestoneRatio >= kLifestoneDangerRatio) ||
                 (r < kLifestoneThreatRatio && lastLifestoneRatio >= kLifestoneThreatRatio))
                 g_game->AnnounceLifestoneDanger(index, r);
         }
         // A rise counts only past the rearm points, so a lifestone hovering at a threshold warns once.
-        if (r <= lastLifestoneRatio || (lastLifestoneRatio < kLifestoneDangerRatio && r > kLifestoneDangerRearm) ||
-            (lastLifestoneRatio < kLifestoneThreatRatio && r > kLifestoneThreatRearm))
+        if (pooled && (r <= lastLifestoneRatio ||
+                       (lastLifestoneRatio < kLifestoneDangerRatio && r > kLifestoneDangerRearm) ||
+                       (lastLifestoneRatio < kLifestoneThreatRatio && r > kLifestoneThreatRearm)))
             lastLifestoneRatio = r;
         SetLifestoneGlow(r);
     }

@@ -79,6 +79,19 @@ TEST(CovenantTickTest, ALifestoneWarnsOnceAsItFallsPastEachThreshold)
     EXPECT_TRUE(Mentions(w.Tick(20), "$$CovenantsLifestoneInDanger$$"));
 }
 
+TEST(CovenantTickTest, ALifestoneWithoutAPoolYetWarnsOfNothing)
+{
+    // A new covenant's stone before its members are counted: no maximum, no health.
+    TickWorld w;
+    w.stone.maxHealth = 0;
+    EXPECT_TRUE(w.Tick(0).empty());
+    EXPECT_FLOAT_EQ(w.covenant->lastLifestoneRatio, 1.0f);
+    // Once it has its pool, its first fall warns as any other.
+    w.stone.maxHealth = 100;
+    EXPECT_TRUE(w.Tick(100).empty());
+    EXPECT_TRUE(Mentions(w.Tick(20), "$$CovenantsLifestoneInDanger$$"));
+}
+
 TEST(CovenantTickTest, AFallFromHealthyToDangerInOneTickGivesOnlyTheDangerText)
 {
     TickWorld w;
