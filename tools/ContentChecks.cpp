@@ -42,10 +42,12 @@ void KeepLoaded(const std::string& name)
     g_resourceManager->Request(name, KeptWithoutClient().back());
 }
 
-// Requests the name and waits for its load; the reference goes when the caller's handle does.
+// Requests the name and waits for its load; the reference goes when the caller's handle does. A name
+// of no resource type (a skill's "Explosion 1" flag read as a model) is not one to load: requesting
+// it would end the run as a missing critical file.
 void LoadNow(const std::string& name, ResourceHandle& handle)
 {
-    if (!g_resourceManager || name.empty())
+    if (!g_resourceManager || name.empty() || !g_resourceManager->FindType(name))
         return;
     g_resourceManager->Request(name, handle);
     if (handle.IsValid())

@@ -6,6 +6,7 @@
 #include "core/DebugSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
+#include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/ShaderSystem.h"
 #include "sound/SoundSystem.h"
@@ -50,25 +51,20 @@ const char* const kDatabase = "Sword\n{\n\tType Item\n\tTextureName Textures/mis
                               "Shield\n{\n\tType Item\n}\nHelm\n{\n\tType Item\n}\n"
                               "Boots\n{\n\tType Item\n}\nRing\n{\n\tType Item\n}\n";
 
-class ContentChecksTest : public ::testing::Test
+// What the checks load with: ready user vars, the console's log with developer lines, the resource
+// types of models, textures, shaders, sounds and areas, and the shaders' blocking flags. Made after the
+// asset tree is mounted.
+struct CheckSystems
 {
-protected:
-    ContentChecksTest()
+    CheckSystems()
     {
-        WriteTree(assets);
         g_userVarSystem = &vars;
         g_commandSystem = &commands;
         g_debugSystem = &debug;
         vars.SetReady(true);
         vars.FindOrCreate("developer", "1")->SetString("1");
-        vars.FindOrCreate("d_maxConsoleLines", "10000")->SetString("10000");
+        vars.FindOrCreate("d_maxConsoleLines", "100000")->SetString("100000");
         debug.Init();
-        g_gameData = new GameData();
-        GameData& d = *g_gameData;
-        d.TileSize = d.TileWidth = d.TileHeight = 4.0f;
-        d.LevelTileWidth = d.LevelTileHeight = 16;
-        d.BlockTileWidth = d.BlockTileHeight = 4;
-        d.BlocksPerLevelX = d.BlocksPerLevelY = 4;
         g_resourceManager = &resources;
         g_colorTable = &colors;
         g_shaderBlocking = &blocking;
@@ -77,26 +73,29 @@ protected:
         shaders.Init();
         graphics.Init();
         sound.RegisterResourceTypes();
+        sound.RegisterMusicResourceType();
+        effects.RegisterResourceTypes();
         RegisterModelResourceTypes();
         resources.RegisterType(AreaResource::Create, AreaResource::CreateMissing, "ara", kResourceMemoryGeneral, true,
                                "", true);
-        database.LoadText(0, "items.gdb", 0, -1, kDatabase);
-        g_database = &database;
+        ClientCommandHandlers handlers;
+        AddContentCheckHandlers(handlers);
+        for (auto& [name, handler] : handlers)
+            commands.AddCommand(handler, CompareNoCase(name, "test_checkDatabase") == 0 ? "II" : "", name, "", "");
     }
-    ~ContentChecksTest() override
+    ~CheckSystems()
     {
-        g_database = nullptr;
         resources.Stop();
-        g_colorTable = nullptr;
-        g_resourceManager = nullptr;
         g_shaderSystem = nullptr;
         g_shaderBlocking = nullptr;
-        delete g_gameData;
-        g_gameData = nullptr;
+        g_colorTable = nullptr;
+        g_resourceManager = nullptr;
         g_debugSystem = nullptr;
         g_commandSystem = nullptr;
         g_userVarSystem = nullptr;
     }
+    CheckSystems(const CheckSystems&) = delete;
+    CheckSystems& operator=(const CheckSystems&) = delete;
 
     // Runs a command line from the console and returns what it logged, oldest line first.
     std::vector<std::string> Run(const std::string& line)
@@ -107,11 +106,6 @@ protected:
         std::reverse(lines.begin(), lines.end());
         return lines;
     }
-    static int CountContaining(const std::vector<std::string>& lines, const std::string& text)
-    {
-        return int(std::count_if(lines.begin(), lines.end(),
-                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
     bool Requested(const std::string& name) const
     {
         for (int i = 0; i < resources.Count(); ++i)
@@ -119,19 +113,7 @@ protected:
                 return true;
         return false;
     }
-    void Register()
-    {
-        ClientCommandHandlers handlers;
-        AddContentCheckHandlers(handlers);
-        for (auto& [name, handler] : handlers)
-        {
-            const char* types = CompareNoCase(name, "test_checkDatabase") == 0 ? "II" : "";
-            commands.AddCommand(handler, types, name, "", "");
-        }
-    }
 
-    ScopedTestPlatform platform;
-    ScratchAssets assets;
     UserVarSystem vars;
     CommandSystem commands;
     DebugSystem debug;
@@ -141,13 +123,51 @@ protected:
     ShaderSystem shaders;
     GraphicsSystem graphics;
     SoundSystem sound;
+    EffectsSystem effects;
+};
+
+int CountContaining(const std::vector<std::string>& lines, const std::string& text)
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+class ContentChecksTest : public ::testing::Test
+{
+protected:
+    ContentChecksTest()
+    {
+        WriteTree(assets);
+        g_gameData = new GameData();
+        GameData& d = *g_gameData;
+        d.TileSize = d.TileWidth = d.TileHeight = 4.0f;
+        d.LevelTileWidth = d.LevelTileHeight = 16;
+        d.BlockTileWidth = d.BlockTileHeight = 4;
+        d.BlocksPerLevelX = d.BlocksPerLevelY = 4;
+        systems = std::make_unique<CheckSystems>();
+        database.LoadText(0, "items.gdb", 0, -1, kDatabase);
+        g_database = &database;
+    }
+    ~ContentChecksTest() override
+    {
+        g_database = nullptr;
+        systems.reset();
+        delete g_gameData;
+        g_gameData = nullptr;
+    }
+
+    std::vector<std::string> Run(const std::string& line) { return systems->Run(line); }
+    bool Requested(const std::string& name) const { return systems->Requested(name); }
+
+    ScopedTestPlatform platform;
+    ScratchAssets assets;
     Database database;
+    std::unique_ptr<CheckSystems> systems;
 };
 } // namespace
 
 TEST_F(ContentChecksTest, CheckAllReportsTheSplitBlockAndTheMissingTextureOnly)
 {
-    Register();
     const std::vector<std::string> lines = Run("test_checkAll");
     EXPECT_EQ(CountContaining(lines, "Collision issue"), 1);
     EXPECT_EQ(CountContaining(lines, "Collision issue in area Levels/Test/test.ara block split"), 1);
@@ -160,7 +180,6 @@ TEST_F(ContentChecksTest, CheckAllReportsTheSplitBlockAndTheMissingTextureOnly)
 
 TEST_F(ContentChecksTest, DatabaseRangeAndItsEnds)
 {
-    Register();
     struct Case
     {
         const char* line;
@@ -190,11 +209,39 @@ TEST_F(ContentChecksTest, ModelChangesMustKeepTheCollisionGrid)
                    "Sizes\n{\n\tType Area\n\tModelChangeFrom Rock/a.mdl\n\tModelChangeTo Rock/c.mdl\n}\n"
                    "Same\n{\n\tType Area\n\tModelChangeFrom Rock/a.mdl\n\tModelChangeTo Rock/a.mdl\n}\n");
     g_database = &areas;
-    Register();
     const std::vector<std::string> lines = Run("test_checkLevelModelChanges");
     g_database = &database;
     EXPECT_EQ(CountContaining(lines, "ModelChangeFrom/ModelChangeTo Uneven"), 1);
     EXPECT_EQ(CountContaining(lines, "ModelChange mismatch Models/Rock/a.mdl & Models/Rock/b.mdl"), 1);
     EXPECT_EQ(CountContaining(lines, "ModelChange mismatch Models/Rock/a.mdl & Models/Rock/c.mdl"), 1);
     EXPECT_EQ(CountContaining(lines, "ModelChange mismatch"), 2);
+}
+
+// The starter content stays clean: every check over it logs no warning, error or rule broken.
+TEST(StarterContentChecksTest, CheckAllFindsNoProblem)
+{
+    ScopedTestPlatform platform;
+    PackedAssets assets = PackedAssets::Starter();
+    ColorTable colors;
+    g_colorTable = &colors;
+    Database database;
+    g_database = &database;
+    testing::internal::CaptureStderr();
+    database.Load();
+    GameData::Create();
+    testing::internal::GetCapturedStderr();
+    {
+        CheckSystems systems;
+        const std::vector<std::string> lines = systems.Run("test_checkAll");
+        for (const std::string& line : lines)
+        {
+            EXPECT_EQ(line.find("^c00"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Collision issue"), std::string::npos) << line;
+        }
+        EXPECT_EQ(CountContaining(systems.Run("test_checkLevelModelChanges"), "ModelChange"), 0);
+    }
+    delete g_gameData;
+    g_gameData = nullptr;
+    g_database = nullptr;
+    g_colorTable = nullptr;
 }
