@@ -70,6 +70,8 @@ ModelEditor::ModelEditor()
 
 ModelEditor::~ModelEditor()
 {
+    if (g_uiSystem && m_menusListener >= 0 && size_t(m_menusListener) < g_uiSystem->menusLoadedListeners.size())
+        g_uiSystem->menusLoadedListeners[size_t(m_menusListener)] = nullptr;
     if (g_client)
     {
         g_client->onEditorUpdate = nullptr;
@@ -99,7 +101,10 @@ void ModelEditor::Register()
     cameraPosition = WorldPos3::Add(modelPosition, kCameraOffset);
     FindWidgets();
     if (g_uiSystem)
+    {
+        m_menusListener = int(g_uiSystem->menusLoadedListeners.size());
         g_uiSystem->menusLoadedListeners.push_back([this] { FindWidgets(); });
+    }
 
     modelEntity = std::make_unique<EntityClient>();
     attachmentEntity = std::make_unique<EntityClient>();

@@ -146,6 +146,8 @@ private:
     void RegisterCommands();
     void ApplyModelRotation();
     float EntityScale() const;
+
+    int m_menusListener = -1; // the editor's place in the UI system's menu listeners
 };
 
 extern ModelEditor* g_modelEditor;
