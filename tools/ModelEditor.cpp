@@ -110,6 +110,7 @@ void ModelEditor::Register()
     attachmentEntity = std::make_unique<EntityClient>();
     for (EntityClient* entity : {modelEntity.get(), attachmentEntity.get()})
     {
+        entity->dontFade = true; // shown at once, not faded in as a newly seen mirror
         entity->SetPosition(WorldPos2::FromPos3(modelPosition));
         entity->SetTransformOverride(&modelRotation.m[0][0]);
     }
