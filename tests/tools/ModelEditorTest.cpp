@@ -1,5 +1,6 @@
 #include "tools/ModelEditor.h"
 
+#include "client/Client.h"
 #include "client/EntityClient.h"
 #include "content/FileSystem.h"
 #include "content/ModelResource.h"
@@ -63,12 +64,14 @@ protected:
         vars.SetReady(true);
         g_userVarSystem = &vars;
         g_commandSystem = &commands;
+        g_client = &client;
         commands.AddCommand([this](const CommandArguments&) { ++fakeGameStops; }, "", "stopFakeGame", "", "");
         commands.AddCommand([this](const CommandArguments&) { ++fakeGameStarts; }, "", "startFakeGame", "", "");
         editor.Register();
     }
     ~ModelEditorTest() override
     {
+        g_client = nullptr;
         g_commandSystem = nullptr;
         g_userVarSystem = nullptr;
     }
@@ -109,6 +112,7 @@ protected:
     CommandSystem commands;
     int fakeGameStops = 0;
     int fakeGameStarts = 0;
+    Client client;
     ModelEditor editor;
 };
 
@@ -138,6 +142,12 @@ TEST_F(ModelEditorTest, ZoomAndLightStayInTheirRanges)
     EXPECT_FLOAT_EQ(editor.lightYaw, 10.0f);
     Run("ModelEditorLightFalloff -300");
     EXPECT_FLOAT_EQ(editor.lightFalloff, 0.0f);
+    // The wheel zooms the editor only while it is on.
+    client.OnMouseWheel(true);
+    EXPECT_FLOAT_EQ(editor.zoom, 2.0f);
+    Run("modelEditor 1");
+    client.OnMouseWheel(true);
+    EXPECT_FLOAT_EQ(editor.zoom, 1.95f);
     Run("ModelEditorScaleDown");
     EXPECT_EQ(Var("ModelEditorAttachmentScale"), "0.95");
 }
