@@ -140,7 +140,9 @@ public:
     float lightYaw = 0.0f;
     float lightPitch = -45.0f;
     float lightFalloff = 250.0f;
-    float lightDistance = 500.0f;
+    // Inside the default falloff: a light gives its full colour out to its radius and nothing at
+    // twice it, so at 500 the default light would leave the model black.
+    float lightDistance = 200.0f;
 
 private:
     void RegisterCommands();
