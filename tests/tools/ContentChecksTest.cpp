@@ -176,6 +176,11 @@ TEST_F(ContentChecksTest, CheckAllReportsTheSplitBlockAndTheMissingTextureOnly)
     EXPECT_TRUE(Requested("Sounds/hit.wav"));
     EXPECT_FALSE(Requested("Sounds/swing"));
     EXPECT_EQ(CountContaining(lines, "Checked 5 of 5 entries"), 1);
+    // The collision check gives back the areas it took.
+    ResourceHandle area;
+    g_resourceManager->Request("Levels/Test/test.ara", area);
+    ASSERT_NE(dynamic_cast<AreaResource*>(area.Get()), nullptr);
+    EXPECT_EQ(dynamic_cast<AreaResource*>(area.Get())->users, 0);
 }
 
 TEST_F(ContentChecksTest, DatabaseRangeAndItsEnds)

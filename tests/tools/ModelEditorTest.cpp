@@ -194,6 +194,7 @@ TEST_F(ModelEditorTest, AnimationsAndFramesWrap)
     vars.Find("ModelEditorModel")->SetString("");
     editor.Update(0.0f);
     EXPECT_EQ(editor.GetModel(), nullptr);
+    EXPECT_TRUE(editor.modelEntity->model.IsValid()); // the entity keeps showing it
     Run("ModelEditorNextAnim");
     EXPECT_EQ(editor.animIndex, 0);
 }
