@@ -66,7 +66,8 @@ template <class Check> void ForEachEntryOfType(const char* typeName, Check check
     if (!g_database)
         return;
     const int type = g_database->TypeIndex(typeName);
-    for (DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry; entry = g_database->NextEntryOfType(entry))
+    for (DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry;
+         entry = g_database->NextEntryOfType(entry))
         check(entry);
 }
 
@@ -224,9 +225,10 @@ void CheckModel(const std::string& name)
                     continue;
                 if (IsNamed(event.name, {"sound", "loopSound"}))
                     CheckSound(event.parameters[0]);
-                else if (IsNamed(event.name, {"startSwipe", "stopSwipe", "startAttachedSwipe", "stopAttachedSwipe",
-                                              "startClientModelSwipe", "stopClientModelSwipe", "spawnEffect",
-                                              "startEffect", "stopEffect", "startBeam", "stopBeam"}))
+                else if (IsNamed(event.name,
+                                 {"startSwipe", "stopSwipe", "startAttachedSwipe", "stopAttachedSwipe",
+                                  "startClientModelSwipe", "stopClientModelSwipe", "spawnEffect",
+                                  "startEffect", "stopEffect", "startBeam", "stopBeam"}))
                     CheckEffect(event.parameters[0]);
             }
     }
@@ -261,24 +263,28 @@ void CheckTextures()
 
 void CheckItems()
 {
-    ForEachEntryOfType("Item", [](DatabaseEntry* e) { CheckTextureName(DatabaseEntry::GetString(e, "TextureName")); });
+    ForEachEntryOfType("Item", [](DatabaseEntry* e)
+                       { CheckTextureName(DatabaseEntry::GetString(e, "TextureName")); });
 }
 
 void CheckStatusEffects()
 {
-    ForEachEntryOfType("StatusEffect",
-                       [](DatabaseEntry* e) { CheckTextureName(DatabaseEntry::GetString(e, "TextureName")); });
+    ForEachEntryOfType("StatusEffect", [](DatabaseEntry* e)
+                       { CheckTextureName(DatabaseEntry::GetString(e, "TextureName")); });
 }
 
 void CheckMonsters()
 {
-    ForEachEntryOfType("MonsterArchetype", [](DatabaseEntry* e) { CheckModel(DatabaseEntry::GetString(e, "ModelName")); });
-    ForEachEntryOfType("MonsterType", [](DatabaseEntry* e) { CheckSkin(DatabaseEntry::GetString(e, "SkinName")); });
+    ForEachEntryOfType("MonsterArchetype",
+                       [](DatabaseEntry* e) { CheckModel(DatabaseEntry::GetString(e, "ModelName")); });
+    ForEachEntryOfType("MonsterType",
+                       [](DatabaseEntry* e) { CheckSkin(DatabaseEntry::GetString(e, "SkinName")); });
 }
 
 void CheckProjectiles()
 {
-    ForEachEntryOfType("Projectile", [](DatabaseEntry* e) { CheckModel(DatabaseEntry::GetString(e, "ModelName")); });
+    ForEachEntryOfType("Projectile",
+                       [](DatabaseEntry* e) { CheckModel(DatabaseEntry::GetString(e, "ModelName")); });
 }
 
 void CheckModels()
@@ -310,19 +316,20 @@ void CheckDatabase(int startIndex, int endIndex)
         const DatabaseEntry* e = entries[size_t(index)];
         if (!e)
             continue;
-        for (const char* key : {"ModelName", "UseModelName", "EffectModelName", "DeathEffect", "EffectName", "Explosion"})
+        for (const char* key :
+             {"ModelName", "UseModelName", "EffectModelName", "DeathEffect", "EffectName", "Explosion"})
             CheckModel(DatabaseEntry::GetString(e, key));
         std::vector<std::string> randomModels;
         DatabaseEntry::GetStrings(e, "RandomModelName", randomModels);
         for (const std::string& name : randomModels)
             CheckModel(name);
-        for (const char* key : {"TextureName", "Texture", "BlipTexture", "ScreenLayerTexture", "SkinTextureNameMale",
-                                "SkinTextureNameFemale", "SkinTextureNamePriest", "SkinTextureNameWarrior",
-                                "SkinTextureNameRogue", "SkinTextureNameMage"})
+        for (const char* key : {"TextureName", "Texture", "BlipTexture", "ScreenLayerTexture",
+                                "SkinTextureNameMale", "SkinTextureNameFemale", "SkinTextureNamePriest",
+                                "SkinTextureNameWarrior", "SkinTextureNameRogue", "SkinTextureNameMage"})
             CheckTextureName(DatabaseEntry::GetString(e, key));
         CheckSkin(DatabaseEntry::GetString(e, "SkinName"));
-        for (const char* key : {"DropSoundName", "SoundName", "TrapSound", "OnSightSound", "IdleSound", "PainSound",
-                                "Music", "SoundFileName"})
+        for (const char* key : {"DropSoundName", "SoundName", "TrapSound", "OnSightSound", "IdleSound",
+                                "PainSound", "Music", "SoundFileName"})
             CheckFile(DatabaseEntry::GetString(e, key));
     }
     LogPrint(FormatString("Checked %d of %d entries\n", endIndex - startIndex + 1, count));
@@ -372,7 +379,8 @@ void CheckAreaCollision()
             level->ShowAreaBlock(area, block);
             level->InvalidateCollision();
             if (CountWalkRegions(*level, width, height) > 1)
-                LogDeveloper(FormatString("Collision issue in area %s block %s\n", file.c_str(), record->name.c_str()));
+                LogDeveloper(FormatString("Collision issue in area %s block %s\n", file.c_str(),
+                                          record->name.c_str()));
         }
     }
     level.reset();
@@ -420,7 +428,8 @@ void CheckLevelModelChanges()
                 for (int y = 0; y < width; ++y)
                     for (int x = 0; x < width; ++x)
                         if (ma->IsCollisionCellBlocked(0, x, y) != mb->IsCollisionCellBlocked(0, x, y))
-                            LogDeveloper(FormatString("ModelChange mismatch %s & %s\n", a.c_str(), b.c_str()));
+                            LogDeveloper(
+                                FormatString("ModelChange mismatch %s & %s\n", a.c_str(), b.c_str()));
             }
         });
 }

@@ -70,7 +70,8 @@ ModelEditor::ModelEditor()
 
 ModelEditor::~ModelEditor()
 {
-    if (g_uiSystem && m_menusListener >= 0 && size_t(m_menusListener) < g_uiSystem->menusLoadedListeners.size())
+    if (g_uiSystem && m_menusListener >= 0 &&
+        size_t(m_menusListener) < g_uiSystem->menusLoadedListeners.size())
         g_uiSystem->menusLoadedListeners[size_t(m_menusListener)] = nullptr;
     if (g_client)
     {
@@ -141,10 +142,11 @@ void ModelEditor::RegisterCommands()
     const unsigned flags = kCommandLocalOnly;
     auto add = [&](const char* name, const char* help, std::function<void()> action)
     {
-        c.AddCommand([action = std::move(action)](const CommandArguments&) { action(); }, "", name, "", help, true,
-                     flags);
+        c.AddCommand([action = std::move(action)](const CommandArguments&) { action(); }, "", name, "", help,
+                     true, flags);
     };
-    auto addInt = [&](const char* name, const char* argumentName, const char* help, std::function<void(int)> action)
+    auto addInt =
+        [&](const char* name, const char* argumentName, const char* help, std::function<void(int)> action)
     {
         c.AddCommand([action = std::move(action)](const CommandArguments& a)
                      { action(a.empty() ? 0 : StringToInt(a[0])); },
@@ -159,12 +161,14 @@ void ModelEditor::RegisterCommands()
                 Exit();
         },
         "d", "modelEditor", "run", "Go into editor mode", false, flags);
-    add("ModelEditorChangeDir", "Change to a different model directory", []
+    add("ModelEditorChangeDir", "Change to a different model directory",
+        []
         {
             if (g_uiSystem)
                 g_uiSystem->PushMenu("ModelEditorPickDir");
         });
-    add("ModelEditorChangeAttachmentDir", "Change to a different attachment model directory", []
+    add("ModelEditorChangeAttachmentDir", "Change to a different attachment model directory",
+        []
         {
             if (g_uiSystem)
                 g_uiSystem->PushMenu("ModelEditorPickAttachmentDir");
@@ -201,12 +205,15 @@ void ModelEditor::RegisterCommands()
     add("ModelEditorNextTag", "Go to the next tag", [this] { NextTag(); });
     add("ModelEditorAddTag", "Adds a new tag", [this] { AddTag(); });
     add("ModelEditorDeleteTag", "Deletes the current tag", [this] { DeleteTag(); });
-    addInt("ModelEditorModelMode", "mode", "Goes into specified model mode", [this](int mode) { SetModelMode(mode); });
+    addInt("ModelEditorModelMode", "mode", "Goes into specified model mode",
+           [this](int mode) { SetModelMode(mode); });
     addInt("ModelEditorLightYaw", "yawChange", "Changes the light yaw", [this](int v) { ChangeLightYaw(v); });
-    addInt("ModelEditorLightPitch", "pitchChange", "Changes the light pitch", [this](int v) { ChangeLightPitch(v); });
+    addInt("ModelEditorLightPitch", "pitchChange", "Changes the light pitch",
+           [this](int v) { ChangeLightPitch(v); });
     addInt("ModelEditorLightFalloff", "falloffChange", "Changes the light falloff",
            [this](int v) { ChangeLightFalloff(v); });
-    c.AddListProvider("ModelEditorGetBoneNames", [this](std::vector<std::string>& list)
+    c.AddListProvider("ModelEditorGetBoneNames",
+                      [this](std::vector<std::string>& list)
                       {
                           ModelResource* model = GetModel();
                           const SkeletonResource* skeleton = model ? model->GetSkeleton() : nullptr;
@@ -223,7 +230,8 @@ void ModelEditor::FindWidgets()
     modelList = editorMenu ? dynamic_cast<UITextureList*>(editorMenu->FindWidget("ModelList")) : nullptr;
     attachmentList =
         editorMenu ? dynamic_cast<UITextureList*>(editorMenu->FindWidget("AttachmentModelList")) : nullptr;
-    boneNameBox = editorMenu ? dynamic_cast<UIDropDownBox*>(editorMenu->FindWidget("BoneNameDropDownBox")) : nullptr;
+    boneNameBox =
+        editorMenu ? dynamic_cast<UIDropDownBox*>(editorMenu->FindWidget("BoneNameDropDownBox")) : nullptr;
 }
 
 void ModelEditor::Enter()
@@ -478,8 +486,8 @@ void ModelEditor::Draw()
         WorldPos3 lightAt(-1, Vec3(anchor.x, anchor.y, anchor.z) + direction * lightDistance);
         Color white(1.0f, 1.0f, 1.0f);
         GetColorInto(0, white);
-        g_lightingSystem->AddLight(lightAt, Vec3(white.r, white.g, white.b), lightFalloff, DynamicLight::Point,
-                                   false, 0.0f);
+        g_lightingSystem->AddLight(lightAt, Vec3(white.r, white.g, white.b), lightFalloff,
+                                   DynamicLight::Point, false, 0.0f);
     }
     if (modelEntity)
         modelEntity->DrawSurfaces();

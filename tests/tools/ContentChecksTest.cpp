@@ -76,12 +76,13 @@ struct CheckSystems
         sound.RegisterMusicResourceType();
         effects.RegisterResourceTypes();
         RegisterModelResourceTypes();
-        resources.RegisterType(AreaResource::Create, AreaResource::CreateMissing, "ara", kResourceMemoryGeneral, true,
-                               "", true);
+        resources.RegisterType(AreaResource::Create, AreaResource::CreateMissing, "ara",
+                               kResourceMemoryGeneral, true, "", true);
         ClientCommandHandlers handlers;
         AddContentCheckHandlers(handlers);
         for (auto& [name, handler] : handlers)
-            commands.AddCommand(handler, CompareNoCase(name, "test_checkDatabase") == 0 ? "II" : "", name, "", "");
+            commands.AddCommand(handler, CompareNoCase(name, "test_checkDatabase") == 0 ? "II" : "", name, "",
+                                "");
     }
     ~CheckSystems()
     {
@@ -102,7 +103,8 @@ struct CheckSystems
     {
         const size_t before = debug.Lines().size();
         commands.Execute(line, CommandSource::Console);
-        std::vector<std::string> lines(debug.Lines().begin(), debug.Lines().begin() + (debug.Lines().size() - before));
+        std::vector<std::string> lines(debug.Lines().begin(),
+                                       debug.Lines().begin() + (debug.Lines().size() - before));
         std::reverse(lines.begin(), lines.end());
         return lines;
     }

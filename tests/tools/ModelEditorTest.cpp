@@ -45,9 +45,10 @@ protected:
     {
         s_assets = std::make_unique<ScratchAssets>();
         ScratchAssets& a = *s_assets;
-        a.Write("Models/Rig/rig.mdl", std::string("dir Models/Rig\nskeleton rig.mds\nmesh rig.mdm\ntags rig.tag\n"
-                                                  "animations\n{\n idle idle.mda\n {\n }\n"
-                                                  " swing swing.mda\n {\n }\n}\n"));
+        a.Write("Models/Rig/rig.mdl",
+                std::string("dir Models/Rig\nskeleton rig.mds\nmesh rig.mdm\ntags rig.tag\n"
+                            "animations\n{\n idle idle.mda\n {\n }\n"
+                            " swing swing.mda\n {\n }\n}\n"));
         a.Write("Models/Rig/rig.mds", ModelWriter::WriteSkeleton(TwoBones()));
         a.Write("Models/Rig/rig.mdm", ModelWriter::WriteMesh(SmallMesh()));
         a.Write("Models/Rig/rig.tag", std::string("tip Arm 0 0 2 1 0 0 0\n"));
@@ -66,7 +67,8 @@ protected:
         g_commandSystem = &commands;
         g_client = &client;
         commands.AddCommand([this](const CommandArguments&) { ++fakeGameStops; }, "", "stopFakeGame", "", "");
-        commands.AddCommand([this](const CommandArguments&) { ++fakeGameStarts; }, "", "startFakeGame", "", "");
+        commands.AddCommand([this](const CommandArguments&) { ++fakeGameStarts; }, "", "startFakeGame", "",
+                            "");
         editor.Register();
     }
     ~ModelEditorTest() override
