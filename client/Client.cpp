@@ -408,6 +408,8 @@ void Client::OnMouseWheel(bool up)
         return;
     if (g_uiSystem && g_uiSystem->OnMouseWheel(up))
         return;
+    if (onEditorWheel && onEditorWheel(up))
+        return;
     // The world map's and the editors' zoom come with them.
     if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
         return;
@@ -740,6 +742,8 @@ void Client::Update(float dt)
         if (g_effectsSystem)
             g_effectsSystem->Update(step);
     }
+    if (onEditorUpdate)
+        onEditorUpdate(dt);
     if (IsConnected() && ConnectionState() >= kClientConnectSent)
         UpdateHoverEntity();
     SendClientData(dt);

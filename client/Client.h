@@ -217,6 +217,9 @@ public:
     // step and the frame time; while paused only the auto-save count-down runs, once a frame.
     std::function<void(float step, float frameTime)> onGameUpdate;
     std::function<void(float frameTime)> onAutoSaveCountdown;
+    // The model editor's frame, after the game's; and its zoom, offered the wheel after the menus.
+    std::function<void(float frameTime)> onEditorUpdate;
+    std::function<bool(bool up)> onEditorWheel;
     // The game client's readers of the game state (kind 5), the entity records and the own player
     // (kind 0); unset: the records carry no fields (entity records then cannot be read).
     std::function<void(NetReader&)> readGameState;

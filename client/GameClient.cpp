@@ -163,6 +163,14 @@ EntityClient* GameClient::GetEntity(int index) const
     return index >= 0 && index < kEntitySlots ? m_entities[std::size_t(index)] : nullptr;
 }
 
+void GameClient::KeepResourceLoaded(const std::string& name)
+{
+    if (name.empty() || !g_resourceManager)
+        return;
+    m_keptLoaded.emplace_back();
+    g_resourceManager->Request(name, m_keptLoaded.back());
+}
+
 void GameClient::SetEntity(int index, EntityClient* entity)
 {
     if (index >= 0 && index < kEntitySlots)

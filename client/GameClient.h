@@ -101,6 +101,8 @@ public:
     void DropEntityBaselines(int index);
 
     EntityClient* GetEntity(int index) const;
+    // Requests the resource and holds it for the rest of the run.
+    void KeepResourceLoaded(const std::string& name);
     void SetEntity(int index, EntityClient* entity);
     EntityClient* FindAttachedEntity(const EntityClient* parent, int slot) const;
     // A new client-side entity in the first empty slot from kServerEntitySlots up; none when all are taken.
@@ -287,6 +289,7 @@ private:
     ResourceHandle m_gameSounds[kGameSoundCount];
     LocalPlayerAccess* m_localPlayer = nullptr; // not owned
     std::vector<ResourceHandle> m_precached; // held for the whole run
+    std::vector<ResourceHandle> m_keptLoaded; // KeepResourceLoaded: held for the whole run
 };
 
 extern GameClient* g_gameClient;

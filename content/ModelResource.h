@@ -62,6 +62,10 @@ public:
     // True when that cell of the footprint blocks, the footprint turned for the direction (2, 4 and 6
     // turn it; the others leave it). Cells outside the grid do not block.
     bool IsCollisionCell(int direction, int column, int row) const;
+    bool IsCollisionCellBlocked(int direction, int column, int row) const
+    {
+        return IsCollisionCell(direction, column, row);
+    }
     Vec2 GetOffsetForAngle(float angle) const;
     Vec2 GetInWayMinOffset(int direction) const;
     Vec2 GetInWayMaxOffset(int direction) const;

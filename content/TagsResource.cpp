@@ -169,6 +169,14 @@ bool TagsResource::Save(const std::string& path, const SkeletonResource* skeleto
     // saved file is what the next load reads; saved safely, so a failed save keeps the old one.
     if (!g_fileSystem)
         return false;
+    // The path comes from a model file: only a relative asset name is written, never one that climbs
+    // out of the asset folder or names a place of its own.
+    if (path.empty() || path.find("..") != std::string::npos || path.find(':') != std::string::npos ||
+        path.front() == '/' || path.front() == '\\')
+    {
+        PrintError(FormatString("Tags not saved to %s: not a relative asset name\n", path.c_str()));
+        return false;
+    }
     const std::string text = FormatText(skeleton);
     return g_fileSystem->SafeSave(path, text.data(), text.size(), kAssetUserWritableDir);
 }

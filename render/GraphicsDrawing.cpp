@@ -221,6 +221,25 @@ void GraphicsSystem::DrawLine3D(const Color& colour, const float from[3], const 
     glEnd();
 }
 
+void GraphicsSystem::DrawWireBox(const WorldPos3& centre, float halfSize, const Color& colour)
+{
+    if (!HasContext())
+        return;
+    const Vec3 c = ToRenderSpace(centre);
+    float corners[8][3];
+    for (int i = 0; i < 8; ++i)
+    {
+        corners[i][0] = c.x + ((i & 1) ? halfSize : -halfSize);
+        corners[i][1] = c.y + ((i & 2) ? halfSize : -halfSize);
+        corners[i][2] = c.z + ((i & 4) ? halfSize : -halfSize);
+    }
+    // Corners joined when their indices differ in one bit: the twelve edges.
+    for (int a = 0; a < 8; ++a)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(a & bit))
+                DrawLine3D(colour, corners[a], corners[a | bit], 1.0f);
+}
+
 void GraphicsSystem::DrawThickLine2D(const ResourceHandle& shader, float fromX, float fromY, float toX, float toY,
                                      float halfWidth, const Color& colour)
 {

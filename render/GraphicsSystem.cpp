@@ -522,6 +522,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
             if (g_effectsSystem)
                 g_effectsSystem->DrawLensFlares();
         }
+        if (drawEditors && !mapShown)
+            drawEditors();
         Begin2D();
         if (GetViewTarget().inGame && drawEntityOverlays && !mapShown)
             drawEntityOverlays();

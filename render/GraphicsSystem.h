@@ -429,6 +429,8 @@ public:
     // Draws a full-screen map in place of the scene; false when none is shown (the scene is drawn).
     std::function<bool()> drawMapInstead;
     bool modelEditorActive = false; // the model editor draws without shadows
+    // The editors' views, drawn over the scene before the 2-D pass.
+    std::function<void()> drawEditors;
 
     // --- the draw batch ---
     DrawBatch& Batch() { return m_batch; }
@@ -515,6 +517,8 @@ public:
     void DrawThickLine2D(const ResourceHandle& shader, float fromX, float fromY, float toX, float toY,
                          float halfWidth, const Color& colour);
     void DrawLine3D(const Color& colour, const float from[3], const float to[3], float width);
+    // The twelve edges of the axis-aligned box of that half-size around a world position.
+    void DrawWireBox(const WorldPos3& centre, float halfSize, const Color& colour);
     void DrawArrow2D(float tipX, float tipY, float tailX, float tailY, float width, const Color& colour);
     void DrawRectOutline2D(float x0, float y0, float x1, float y1, float width, const Color& colour);
     void DrawCooldownSweep(const ResourceHandle& shader, const Color& colour, float x, float y, float width,
@@ -559,6 +563,7 @@ public:
     void FlushTextureDeletes();
     // The texture of a texture handle, uploaded first when its upload was postponed.
     TextureResource* GetTextureResource(const ResourceHandle& texture);
+    TextureResource* GetLoadedTexture(const ResourceHandle& texture) { return GetTextureResource(texture); }
     // The texture of a shader's first stage (its current animation frame), or null.
     TextureResource* GetTextureInfo(const ResourceHandle& shader);
     void GetTextureSize(const ResourceHandle& shader, float& width, float& height);

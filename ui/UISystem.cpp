@@ -600,6 +600,9 @@ void UISystem::LoadMenus(bool reload)
                     RecomputeWidgetUnderMouse();
                 }
             }
+    for (const std::function<void()>& listener : menusLoadedListeners)
+        if (listener)
+            listener();
 }
 
 void UISystem::LoadHelpTopics()

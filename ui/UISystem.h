@@ -12,6 +12,7 @@
 #include "core/math/Vec2.h"
 
 #include <deque>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ public:
 
     // --- menu loading and the widget factory ---
     void LoadMenus(bool reload);
+    // Told after every load or reload of the menu files (the editors look up their widgets).
+    std::vector<std::function<void()>> menusLoadedListeners;
     // Loads one menu file's text (path "UI/<name>"); false when it made no menu.
     bool LoadMenuFile(const std::string& path, const std::vector<char>& data, bool reload);
     // The help topics, their successors and the quick tips of the entry "HelpTopics".

@@ -539,7 +539,7 @@ TraitWarlike
 	Type CovenantTrait
 	Name "$$TraitWarlike$$"
 	Desc "$$TraitWarlikeDesc$$"
-	TextureName Traits/warlike.tga
+	TextureName Textures/Traits/warlike.tga
 	CovMultStartWar 1.5
 	CovMultStartRaid 1.5
 	CovMultDiplomacyPositive 0.8
@@ -551,7 +551,7 @@ TraitPeaceful
 	Type CovenantTrait
 	Name "$$TraitPeaceful$$"
 	Desc "$$TraitPeacefulDesc$$"
-	TextureName Traits/peaceful.tga
+	TextureName Textures/Traits/peaceful.tga
 	CovMultStartWar 0.5
 	CovMultStartRaid 0.5
 	CovMultDiplomacyPositive 1.25
@@ -563,7 +563,7 @@ TraitScholarly
 	Type CovenantTrait
 	Name "$$TraitScholarly$$"
 	Desc "$$TraitScholarlyDesc$$"
-	TextureName Traits/scholarly.tga
+	TextureName Textures/Traits/scholarly.tga
 	CovMultTechnologyProduced 1.3
 	CovMultInfluence 1.1
 }

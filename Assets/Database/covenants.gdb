@@ -38,7 +38,7 @@ TraitHonorable
 	Type CovenantTrait
 	Name Honorable
 	Desc "$$TraitHonorableDesc$$"
-	TextureName Traits/honorable.tga
+	TextureName Textures/Traits/honorable.tga
 	CovMultHonor 1.5
 	CovMultDiplomacyPositive 1.2
 	ConflictingTrait TraitGreedy
@@ -49,7 +49,7 @@ TraitGreedy
 	Type CovenantTrait
 	Name Greedy
 	Desc "$$TraitGreedyDesc$$"
-	TextureName Traits/greedy.tga
+	TextureName Textures/Traits/greedy.tga
 	CovMultTaxes 1.2
 	CovMultDemands 1.5
 	CovMultGifts 0.5

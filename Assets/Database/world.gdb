@@ -151,7 +151,7 @@ BackgroundStars
 {
 	Type Background
 	Weight 1
-	Texture Sprites/wisp_idle_u_1.tga
+	Texture Textures/Sprites/wisp_idle_u_1.tga
 	MinSize 0.5
 	MaxSize 2
 	MinDist 4
@@ -166,7 +166,7 @@ BackgroundNebula
 	Type Background
 	Weight 0.25
 	MaxUses 2
-	Texture Sprites/wisp_walk_u_1.tga
+	Texture Textures/Sprites/wisp_walk_u_1.tga
 	MinSize 16
 	MaxSize 32
 	MinDist 1.5

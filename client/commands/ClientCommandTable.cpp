@@ -54,6 +54,8 @@ void RegisterClientVars()
 }
 } // namespace
 
+void (*g_addContentCheckHandlers)(ClientCommandHandlers& handlers) = nullptr;
+
 const std::vector<ClientCommandSpec>& ClientCommandTable()
 {
     // clang-format off
@@ -309,6 +311,8 @@ void RegisterClientGameCommands()
     AddNotificationHandlers(handlers);
     AddSelectionHandlers(handlers);
     AddItemModeHandlers(handlers);
+    if (g_addContentCheckHandlers)
+        g_addContentCheckHandlers(handlers);
     for (const ClientCommandSpec& spec : ClientCommandTable())
     {
         auto it = handlers.find(spec.name);

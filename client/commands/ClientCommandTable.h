@@ -35,6 +35,9 @@ void AddGameMessageHandlers(ClientCommandHandlers& handlers);
 void AddNotificationHandlers(ClientCommandHandlers& handlers);
 void AddSelectionHandlers(ClientCommandHandlers& handlers);
 void AddItemModeHandlers(ClientCommandHandlers& handlers);
+// The content checks live with the tools, above the client: the tools install their adder before
+// the commands are registered; none leaves those commands doing nothing.
+extern void (*g_addContentCheckHandlers)(ClientCommandHandlers& handlers);
 
 // Registers the commands, list providers, checks and user vars; a name already registered keeps
 // its first record, so a second call changes nothing.

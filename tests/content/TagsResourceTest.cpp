@@ -153,5 +153,12 @@ TEST(TagsResourceTest, ASavedTagFileReadsBackThroughTheResourceManager)
     EXPECT_FALSE(tags->Save("Models/b.tag", nullptr));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Couldn't save Models/b.tag"), std::string::npos) << log;
+    // A path a model file gives that is not a relative asset name is never written.
+    for (const char* path : {"../escape.tag", "/tmp/escape.tag", "Models/../../escape.tag", "C:escape.tag"})
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(tags->Save(path, nullptr)) << path;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not a relative asset name"), std::string::npos) << path;
+    }
     handle.Release();
 }

@@ -149,6 +149,9 @@ public:
     void DeactivateLayout();
     // The level editor: a preview of one block of an area file, or a layout generated from it.
     void SetEditorArea(AreaResource* area, int block);
+    // The layout made when missing, then that one block of the area alone at block cell 0; the
+    // preview counts as generated, so its collision grid can be read.
+    void ShowAreaBlock(AreaResource* area, int block);
     void GenerateFromArea(AreaResource* area);
     bool IsLayoutGenerated() const;
     bool IsLayoutPending() const;
@@ -204,6 +207,8 @@ public:
     void InvalidateTileRender(int column, int row, bool singleTile);
     void ResetGroundDetail();
     bool IsWalkBlocked(int x, int y);
+    // A grid cell outside the level or on a block cell without a block counts as blocked.
+    bool IsGridCellWalkBlocked(int x, int y) { return IsWalkBlocked(x, y); }
     bool IsSightBlocked(int x, int y);
     void BuildBlockCollision(int column, int row);
     void InvalidateCollision();

@@ -225,6 +225,14 @@ void Level::SetEditorArea(AreaResource* area_, int block)
     layout->fixedBlock = block;
 }
 
+void Level::ShowAreaBlock(AreaResource* area_, int block)
+{
+    SetEditorArea(area_, block);
+    layout->generated = true;
+    layout->fixedAreaGenerated = false;
+    generationPending = false;
+}
+
 void Level::GenerateFromArea(AreaResource* area_)
 {
     if (!layout)
