@@ -196,7 +196,6 @@ QuestThief
 	RandomQuestChance 0.25
 	MinLevel 1
 	Count 1
-	NoSpecificTarget 1
 	XpMinRewardPerMonster 30
 	XpMaxRewardPerMonster 50
 	MinTime 900
@@ -204,6 +203,18 @@ QuestThief
 	AnnounceText QuestAnnounceThief
 	TitleText "$$QuestThiefTitle$$"
 	Text "$$QuestThiefText$$"
+	// Now and then it robs the vendor it stands by, slips away and turns up at the next one.
+	MinEventTime 60
+	MaxEventTime 180
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	StealItemChance 0.6
+	ShowThiefChance 0.8
+	ThiefLeaveChance 0.05
+	MinSuccess 6
+	MinItemsStolen 1
+	MaxItemsStolen 2
+	SpecificHappinessChange -2
 }
 
 QuestTownAttack
@@ -221,4 +232,101 @@ QuestTownAttack
 	AnnounceText QuestAnnounceTownAttack
 	TitleText "$$QuestTownAttackTitle$$"
 	Text "$$QuestTownAttackText$$"
+}
+
+// Tactics of hurt quest monsters: their names carry the chance modifiers of each tactic.
+QuestTacticPotion
+{
+	Type Quest
+}
+
+QuestTacticRetreat
+{
+	Type Quest
+	MinLevel 3
+}
+
+QuestTacticRun
+{
+	Type Quest
+}
+
+QuestTacticElixir
+{
+	Type Quest
+}
+
+QuestTacticPowerup
+{
+	Type Quest
+}
+
+QuestTacticResistance
+{
+	Type Quest
+}
+
+QuestTacticReinforcement
+{
+	Type Quest
+}
+
+// News of the covenants: made, they change the world at once.
+QuestCovenantStatChange
+{
+	Base QuestGiverBase
+	QuestType CovenantStatChange
+	RandomQuestChance 0.05
+	MinLevel 2
+	Announce 1
+	ReturnForReward 0
+	CovenantStat Money
+	StatMinPercentChange -0.2
+	StatMaxPercentChange -0.1
+	StatMinChange -20
+	StatMaxChange -5
+	AnnounceText QuestAnnounceCovenantStatChange
+}
+
+QuestCovenantRelationChange
+{
+	Base QuestGiverBase
+	QuestType CovenantRelationChange
+	RandomQuestChance 0.05
+	MinLevel 2
+	ReturnForReward 0
+	CovenantRelationChange -10
+	AnnounceText QuestAnnounceCovenantRelationChange
+}
+
+QuestInfluenceGain
+{
+	Base QuestGiverBase
+	QuestType InfluenceGain
+	RandomQuestChance 0.05
+	MinLevel 2
+	ReturnForReward 0
+	StatMinPercentChange 0.05
+	StatMaxPercentChange 0.15
+}
+
+QuestInfluenceLoss
+{
+	Base QuestGiverBase
+	QuestType InfluenceLoss
+	RandomQuestChance 0.05
+	MinLevel 2
+	ReturnForReward 0
+	StatMinPercentChange 0.05
+	StatMaxPercentChange 0.15
+}
+
+QuestGangUpOnLeader
+{
+	Base QuestGiverBase
+	QuestType GangUpOnLeader
+	RandomQuestChance 0.02
+	MinLevel 4
+	ReturnForReward 0
+	AnnounceText QuestAnnounceGangUpOnLeader
 }

@@ -312,6 +312,23 @@ bool Quest::StartEvents(float dt)
         monstersAway = true;
     }
 
+    // The thief robs a vendor and slips away, shows up at the next one, or gets away for good.
+    const bool thief = questType == QuestType::Thief && subject;
+    if (Roll(d.StealItemChance) && !monstersAway && thief)
+    {
+        ThiefSteals();
+        ThiefDisappears();
+        if (onlyOne)
+            return false;
+    }
+    if (monstersAway && thief && Roll(d.ShowThiefChance) && MoveThief(true))
+        return true;
+    if (Roll(d.ThiefLeaveChance) && thief && success >= d.MinSuccess)
+    {
+        ThiefWins();
+        return true;
+    }
+
     if (StartFollowUpQuests(d.OnEventQuestName, this, d.OnEventQuestChance, onlyOne, d.OnEventQuestAlwaysOne))
     {
         Taunt("MonsterCausedTrouble");
@@ -397,6 +414,13 @@ bool Quest::StartEvents(float dt)
         constexpr int kEscaped = 5;
         return EndAfterEvent(false, kEscaped);
     }
+
+    if (Roll(d.ProjectileChance))
+        SiegeBombard();
+    if (Roll(d.StealChance))
+        StealMoneyNearby();
+    if (Roll(d.StealFoodChance))
+        StealFood();
 
     if (Roll(d.ZombieChance))
         if (auto* infected = dynamic_cast<Sentient*>(giverEntity))

@@ -1,0 +1,92 @@
+// Thieves without a vendor to rob, and the ten tries of a town giver pick.
+#include "server/ServerTestSupport.h"
+
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/creatures/Actor.h"
+#include "server/quests/Quest.h"
+#include "support/ScopedRandom.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* kThiefQuests = R"(
+TestThief
+{
+	Type Quest
+	QuestType Thief
+}
+TestPetrify
+{
+	Type Quest
+	QuestType Petrify
+}
+)";
+
+struct ThiefWorld
+{
+    ThiefWorld() : server(kThiefQuests) {}
+    Quest* Add(const char* name)
+    {
+        auto* quest = new Quest;
+        quest->InitNew(3, 7, g_database->FindEntry(name), server.game->elapsed);
+        quest->index = int(server.game->worldQuests.size());
+        server.game->worldQuests.push_back(quest);
+        return quest;
+    }
+    Actor* TownNpc(int npcType, int health)
+    {
+        auto* npc = new Actor;
+        npc->archetype = &archetype;
+        npc->npcType = npcType;
+        npc->maxHealth = 10;
+        npc->health = health;
+        server.game->AddEntity(npc, 0, false);
+        server.game->townNpcs.emplace_back(npc);
+        return npc;
+    }
+
+    ScopedRandom random{31u};
+    servertest::ScopedServer server;
+    MonsterArchetype archetype;
+};
+} // namespace
+
+TEST(QuestThiefTest, WithoutARobbableVendorTheThiefWaitsOrWinsAtOnce)
+{
+    ThiefWorld w;
+    w.archetype.Npc = true;
+    w.TownNpc(int(NpcType::Normal), 10); // no vendor at all
+    Quest* quest = w.Add("TestThief");
+    auto* thief = new Actor;
+    w.server.game->AddEntity(thief, 0, false);
+    quest->target = thief;
+
+    EXPECT_FALSE(quest->MoveThief(false));
+    EXPECT_TRUE(quest->monstersAway);
+    EXPECT_FALSE(quest->ended);
+
+    const int id = quest->index;
+    EXPECT_TRUE(quest->MoveThief(true)); // ends and drops the quest
+    EXPECT_EQ(w.server.game->GetQuest(id), nullptr);
+}
+
+TEST(QuestThiefTest, ATownGiverPickGivesUpAfterTenTries)
+{
+    ThiefWorld w;
+    w.TownNpc(int(NpcType::Apothecary), 10);
+    w.TownNpc(int(NpcType::Normal), 0); // dead
+    Quest* quest = w.Add("TestPetrify");
+    EXPECT_FALSE(quest->PickTownNpcGiver());
+    EXPECT_EQ(quest->giver.Get(), nullptr);
+
+    Actor* baker = w.TownNpc(int(NpcType::Normal), 10);
+    bool picked = false;
+    for (int i = 0; i < 20 && !picked; ++i)
+        picked = quest->PickTownNpcGiver();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(quest->giver.Get(), baker);
+}
