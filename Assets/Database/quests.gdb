@@ -196,6 +196,9 @@ QuestThief
 	RandomQuestChance 0.25
 	MinLevel 1
 	Count 1
+	// The town's vendors are its victims; nobody needs to hand it out.
+	PickRandomNpc 0
+	NotInTown 0
 	XpMinRewardPerMonster 30
 	XpMaxRewardPerMonster 50
 	MinTime 900
@@ -329,4 +332,41 @@ QuestGangUpOnLeader
 	MinLevel 4
 	ReturnForReward 0
 	AnnounceText QuestAnnounceGangUpOnLeader
+}
+
+// A warlord roams the wilds on its own account; hurt, it fights back with every trick it knows.
+QuestWarlord
+{
+	Base QuestGiverBase
+	QuestType Boss
+	RandomQuestChance 0.1
+	MinLevel 1
+	Count 1
+	PickRandomNpc 0
+	ReturnForReward 0
+	XpMinRewardPerMonster 100
+	XpMaxRewardPerMonster 150
+	HasUniqueMonster 1
+	MonsterRarityMultiplier 2
+	MinMonsterRarity Rare
+	NeedsMonsterType 1
+	DefaultMonster MonsterWarlord
+	MinTime 2400
+	MaxTime 4800
+	AnnounceText QuestAnnounceWarlord
+	TitleText "$$QuestWarlordTitle$$"
+	Text "$$QuestWarlordText$$"
+	MinEventTime 300
+	MaxEventTime 900
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	TauntChance 0.3
+	PotionChance 0.5
+	RetreatChance 0.15
+	RunChance 0.15
+	ElixirChance 0.3
+	PowerupChance 0.3
+	ResistanceChance 0.3
+	ReinforcementChance 0.2
+	MaxSyncTries 20
 }
