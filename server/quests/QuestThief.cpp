@@ -198,7 +198,7 @@ void Quest::StealFood()
     Covenant* covenant = npc ? npc->GetCovenant() : nullptr;
     if (!covenant || !definition || !g_game)
         return;
-    if (covenant->home.cell == GetTargetLevel() && !IsThreatPresent())
+    if (covenant->homePosition.cell == GetTargetLevel() && !IsThreatPresent())
         return;
     const int food = covenant->stats.Get(int(CovenantStat::Food));
     const int amount = int(std::ceil(float(food) * definition->StealFoodMaxMult));

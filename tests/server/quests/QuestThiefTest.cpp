@@ -5,6 +5,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
@@ -18,6 +19,12 @@ TestThief
 {
 	Type Quest
 	QuestType Thief
+}
+TestRaid
+{
+	Type Quest
+	QuestType Siege
+	StealFoodMaxMult 0.1
 }
 TestPetrify
 {
@@ -89,4 +96,28 @@ TEST(QuestThiefTest, ATownGiverPickGivesUpAfterTenTries)
         picked = quest->PickTownNpcGiver();
     EXPECT_TRUE(picked);
     EXPECT_EQ(quest->giver.Get(), baker);
+}
+
+TEST(QuestThiefTest, FoodGoesFromAHomeAwayFromTheThreatButNotFromAnUnthreatenedOne)
+{
+    ThiefWorld w;
+    auto* covenant = new Covenant;
+    w.server.game->AddCovenant(covenant);
+    Actor* giver = w.TownNpc(int(NpcType::Normal), 10);
+    giver->covenantIndex = covenant->index;
+    covenant->members.emplace_back(giver);
+    covenant->stats.Set(int(CovenantStat::Food), 100);
+    Quest* quest = w.Add("TestRaid");
+    quest->giver = giver;
+    quest->targetLevel = 3;
+
+    covenant->homePosition.cell = 3; // the raid's level, and nothing of it stands there
+    quest->StealFood();
+    EXPECT_EQ(covenant->stats.Get(int(CovenantStat::Food)), 100);
+    EXPECT_EQ(quest->success, 0);
+
+    covenant->homePosition.cell = 5;
+    quest->StealFood();
+    EXPECT_EQ(covenant->stats.Get(int(CovenantStat::Food)), 90);
+    EXPECT_EQ(quest->success, 1);
 }
