@@ -41,7 +41,7 @@ std::string NameOf(const Covenant* covenant)
     std::string name;
     if (covenant && g_game)
         g_game->GetCovenantName(covenant->index, name);
-    return name;
+    return Game::SanitizePlayerText(name); // a player names the player's covenant
 }
 
 std::string PlanetName(const Actor* planet)
@@ -179,7 +179,7 @@ bool Quest::ApplyCreationEvent(Quest* parent)
         c->stats.AddClamped(stat, change, -1);
         const int amount = std::abs(change);
         CovenantNews(c, announce("%s %s %s %s", NameOf(c).c_str(), FormatThousands(amount).c_str(),
-                                 PluralSuffix(amount).c_str(), subjectName.c_str()));
+                                 PluralSuffix(amount).c_str(), Game::SanitizePlayerText(subjectName).c_str()));
         return true;
     }
     case CovenantRelationChange:
@@ -293,7 +293,7 @@ bool Quest::ApplyCreationEvent(Quest* parent)
             return false;
         const auto shownName = [](const std::string& name) {
             const std::string shown = name.empty() || !g_database ? std::string() : g_database->GetEntryString(name, "Name");
-            return shown.empty() ? PlainKey("PlanetEnhancementNormal") : shown;
+            return shown.empty() ? std::string("$$PlanetEnhancementNormal$$") : shown;
         };
         for (std::size_t i = 0; i < from.size(); ++i)
         {

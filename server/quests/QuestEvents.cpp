@@ -203,6 +203,9 @@ bool Quest::StartEvents(float dt)
             g_game->SendCovenantMsg(giverCovenant, kKnownCovenantNotice, text, 0, true);
     };
 
+    // The nemesis gathers allies among the other monster quests.
+    if ((IsNemesis() || d.ArchNemesis) && g_gameData && Roll(g_gameData->NemesisAddAllyChance))
+        FindMonsterAlly(false);
     if (Roll(GetTauntChance()))
         Taunt("MonsterRandomTaunt");
     if (Roll(d.NoEventChance))
@@ -236,7 +239,8 @@ bool Quest::StartEvents(float dt)
     }
 
     // A monster group forms.
-    if (Roll(GetTacticChance("BaseQuestKillMonsterGroup", this, d.FormGroupChance)) && !IsNemesis())
+    if (Roll(GetTacticChance("BaseQuestKillMonsterGroup", this, d.FormGroupChance)) && !HasRevengeQuest() &&
+        !IsNemesis())
     {
         Quest* made = nullptr;
         if (!d.GroupQuest.empty() && g_random && g_database)
