@@ -278,6 +278,7 @@ QuestTacticReinforcement
 QuestCovenantStatChange
 {
 	Base QuestGiverBase
+	PickRandomNpc 0
 	QuestType CovenantStatChange
 	RandomQuestChance 0.05
 	MinLevel 2
@@ -294,6 +295,7 @@ QuestCovenantStatChange
 QuestCovenantRelationChange
 {
 	Base QuestGiverBase
+	PickRandomNpc 0
 	QuestType CovenantRelationChange
 	RandomQuestChance 0.05
 	MinLevel 2
@@ -305,6 +307,7 @@ QuestCovenantRelationChange
 QuestInfluenceGain
 {
 	Base QuestGiverBase
+	PickRandomNpc 0
 	QuestType InfluenceGain
 	RandomQuestChance 0.05
 	MinLevel 2
@@ -316,6 +319,7 @@ QuestInfluenceGain
 QuestInfluenceLoss
 {
 	Base QuestGiverBase
+	PickRandomNpc 0
 	QuestType InfluenceLoss
 	RandomQuestChance 0.05
 	MinLevel 2
@@ -327,6 +331,7 @@ QuestInfluenceLoss
 QuestGangUpOnLeader
 {
 	Base QuestGiverBase
+	PickRandomNpc 0
 	QuestType GangUpOnLeader
 	RandomQuestChance 0.02
 	MinLevel 4
