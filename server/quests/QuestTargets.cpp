@@ -613,7 +613,7 @@ void Quest::ChooseTarget(Quest* parent)
     case Thief:
     {
         bool anyVendor = d.NoSpecificTarget;
-        for (int slot = 0; !anyVendor && g_game && slot < g_game->GetTownNpcSlotCount(); ++slot)
+        for (int slot = 0; !anyVendor && g_game && slot < int(g_game->townNpcs.size()); ++slot)
             anyVendor = IsRobbableVendor(slot);
         if (!anyVendor)
             return reject();

@@ -65,7 +65,7 @@ bool Quest::MoveThief(bool mayWin)
     if (!thief || !g_game)
         return false;
     std::vector<int> vendors;
-    for (int slot = 0; slot < g_game->GetTownNpcSlotCount(); ++slot)
+    for (int slot = 0; slot < int(g_game->townNpcs.size()); ++slot)
         if (IsRobbableVendor(slot))
             vendors.push_back(slot);
     if (vendors.empty())

@@ -1,16 +1,22 @@
 // Thieves without a vendor to rob, and the ten tries of a town giver pick.
 #include "server/ServerTestSupport.h"
+#include "server/creatures/SpawnTestSupport.h"
 
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/covenants/Covenant.h"
+#include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
+#include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -120,4 +126,89 @@ TEST(QuestThiefTest, FoodGoesFromAHomeAwayFromTheThreatButNotFromAnUnthreatenedO
     quest->StealFood();
     EXPECT_EQ(covenant->stats.Get(int(CovenantStat::Food)), 90);
     EXPECT_EQ(quest->success, 1);
+}
+
+namespace
+{
+// A starter merchant in town with its shelves stocked, a player whose covenant hears the town's news.
+class ThiefStarterTest : public SpawnStarterTest
+{
+protected:
+    void SetUp() override
+    {
+        SpawnStarterTest::SetUp();
+        servertest::GiveOpenLayout(levels.world.GetLevel(0));
+        game->CreateLevelStates(1);
+        m_savedHost = g_serverHost;
+        g_serverHost = &host;
+        g_gameData->SendOnlyChatMessages = false;
+        hero = new Player;
+        hero->position = WorldPos2(0, 100.0f, 100.0f);
+        game->AddEntity(hero, 0, false);
+        host.clients.emplace_back();
+        host.clients.back().playerId = hero->entityId;
+        host.clients.back().hasPlayer = true;
+        auto* own = new PlayerCovenant;
+        game->AddCovenant(own);
+        own->leader = hero;
+        hero->covenantIndex = own->index;
+        merchant = dynamic_cast<Vendor*>(spawns->CreateMonster(g_gameData->FindMonsterType("MonsterTownMerchant"), 0, 5,
+                                                               0, false, false, 0, nullptr));
+        ASSERT_NE(merchant, nullptr);
+        merchant->SetPosition(WorldPos2(0, 300.0f, 300.0f));
+        game->AddEntity(merchant, 0, false);
+        game->townNpcs.emplace_back(merchant);
+    }
+    void TearDown() override
+    {
+        g_serverHost = m_savedHost;
+        SpawnStarterTest::TearDown();
+    }
+    int Stocked() const
+    {
+        int n = 0;
+        for (int slot = 0; slot < merchant->slotCount; ++slot)
+            n += merchant->GetStockItem(slot) != nullptr;
+        return n;
+    }
+
+    servertest::ScopedCollisionGrid grid;
+    servertest::ScopedLevelTable levels{1};
+    ServerHost host;
+    Player* hero = nullptr;
+    Vendor* merchant = nullptr;
+
+private:
+    ServerHost* m_savedHost = nullptr;
+};
+} // namespace
+
+TEST_F(ThiefStarterTest, TheThiefGoesToARobbableVendorAndStealsFromItsShelves)
+{
+    auto* quest = new Quest;
+    quest->InitNew(3, 7, g_database->FindEntry("QuestThief"), game->elapsed);
+    quest->index = 0;
+    game->worldQuests.push_back(quest);
+    auto* thief = new Actor;
+    game->AddEntity(thief, 0, false);
+    quest->target = thief;
+
+    const int place = int(game->townNpcs.size()) - 1;
+    ASSERT_TRUE(Quest::IsRobbableVendor(place)); // stocks its shelves on the way
+    EXPECT_FALSE(quest->MoveThief(true));
+    EXPECT_EQ(quest->choiceIndex, place);
+    EXPECT_FALSE(quest->monstersAway);
+
+    const int before = Stocked();
+    quest->ThiefSteals();
+    const int taken = before - Stocked();
+    EXPECT_GE(taken, quest->definition->MinItemsStolen);
+    EXPECT_LE(taken, quest->definition->MaxItemsStolen);
+    EXPECT_EQ(quest->success, taken);
+    const auto keys = servertest::MsgKeys(host.clients.back().QueuedLines());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "QuestThiefItemsStolen"), keys.end());
+
+    quest->ThiefDisappears();
+    EXPECT_TRUE(quest->monstersAway);
+    EXPECT_LT(thief->position.cell, 0);
 }
