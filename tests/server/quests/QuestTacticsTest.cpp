@@ -39,6 +39,15 @@ QuestTacticElixir
 {
 	Type Quest
 }
+QuestTacticReinforcement
+{
+	Type Quest
+}
+TestUniqueHelper
+{
+	Type Quest
+	QuestType UniqueMonsterSpotted
+}
 StatusEffectPotionHealth
 {
 	Type StatusEffect
@@ -144,4 +153,36 @@ TEST(QuestTacticsTest, TheNemesisTriesTenTimesAsOftenAndNeverRuns)
     g_gameData->MaxTacticChance = 1.0f;
     EXPECT_FLOAT_EQ(Quest::GetTacticChance("QuestTacticPotion", w.quest, 0.05f), 0.5f);
     EXPECT_EQ(Quest::GetTacticChance("QuestTacticRun", w.quest, 0.9f), 0.0f);
+}
+
+TEST(QuestTacticsTest, AReinforcementComesOnlyFromTheQuestsOwnFarChildren)
+{
+    TacticWorld w;
+    servertest::ScopedLevelTable levels{1}; // a level to come to
+    w.definition.ReinforcementChance = 1.0f;
+    w.monster->position = WorldPos2(0, 100.0f, 100.0f);
+    const auto helper = [&](bool child) {
+        auto* quest = new Quest;
+        quest->InitNew(3, 9, g_database->FindEntry("TestUniqueHelper"), w.server.game->elapsed);
+        quest->index = int(w.server.game->worldQuests.size());
+        w.server.game->worldQuests.push_back(quest);
+        auto* monster = new Actor;
+        monster->archetype = &w.archetype;
+        monster->maxHealth = monster->health = 10;
+        w.server.game->AddEntity(monster, 0, false);
+        monster->SetPosition(WorldPos2(0, 1900.0f, 1900.0f)); // well off the screen
+        quest->target = monster;
+        quest->hasParent = child;
+        quest->linkedQuestId = child ? w.quest->index : -1;
+        return monster;
+    };
+    Actor* stranger = helper(false);
+    w.Hit(1.0f, 0.7f, w.player);
+    EXPECT_FLOAT_EQ(stranger->position.x, 1900.0f);
+
+    Actor* child = helper(true);
+    w.monster->health = 100;
+    w.Hit(1.0f, 0.7f, w.player);
+    EXPECT_FLOAT_EQ(child->position.x, w.monster->position.x);
+    EXPECT_FLOAT_EQ(stranger->position.x, 1900.0f);
 }
