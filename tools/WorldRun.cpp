@@ -62,8 +62,8 @@ constexpr int kDefaultTicks = 1200; // one minute of play
 constexpr int kMaxTicks = 10000000; // a typo must not run for days
 constexpr int kRecordingPlayerKey = 1; // the level-activity key of the recording player
 constexpr const char* kOwnerName = "Hero"; // whose world file --save and --load use
-constexpr int kAttackEveryTicks = 200;      // ten seconds between the scripted attacker's blows
-constexpr float kAttackShare = 0.12f;       // of the boss's health: a few blows cross every band
+constexpr int kAttackEveryTicks = 40;       // two seconds between the scripted attacker's blows
+constexpr float kAttackShare = 0.25f;       // of the boss's health before armour: a few blows cross every band
 constexpr int kQuestRetryTicks = 600;       // half a minute between tries of a quest not yet made
 
 struct Options
@@ -394,6 +394,8 @@ int main(int argc, char** argv)
                     else
                         ++it;
             };
+            if (options.attack)
+                CombatSystem::Create(); // the attacker's blows go through the combat rules
             makeQuests();
             PrintSent(host.clients.front());
             PrintVendors(*game);
@@ -408,6 +410,8 @@ int main(int argc, char** argv)
                 PrintSent(host.clients.front());
             }
             PrintVendors(*game);
+            if (options.attack)
+                CombatSystem::Destroy();
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());
             PrintCovenants(*game);

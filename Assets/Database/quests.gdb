@@ -353,7 +353,7 @@ QuestWarlord
 	XpMaxRewardPerMonster 150
 	HasUniqueMonster 1
 	MonsterRarityMultiplier 2
-	MinMonsterRarity Rare
+	MinMonsterRarity Unique
 	NeedsMonsterType 1
 	DefaultMonster MonsterWarlord
 	MinTime 2400

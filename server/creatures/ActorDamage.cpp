@@ -98,9 +98,16 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
     }
     RecordDamage(attacker, amount);
     // The quest's tactics react here, once the blow's health is gone, so the bands see what it left.
-    if (attacker && questIndex >= 0 && g_game)
-        if (Quest* quest = g_game->GetQuest(questIndex))
+    // A monster the start announcement has not tied to its quest is found as a quest's target.
+    if (attacker && g_game)
+    {
+        Quest* quest = questIndex >= 0 ? g_game->GetQuest(questIndex) : nullptr;
+        for (std::size_t i = 0; !quest && questIndex < 0 && i < g_game->worldQuests.size(); ++i)
+            if (Quest* q = g_game->worldQuests[i]; q && q->target.Get() == this)
+                quest = q;
+        if (quest)
             quest->ApplyTactic(this, attacker, amount);
+    }
     if (maxHealth > 0 && health <= 0)
     {
         killer = ChooseKillCredit(attacker);
