@@ -98,11 +98,12 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
     }
     RecordDamage(attacker, amount);
     // The quest's tactics react here, once the blow's health is gone, so the bands see what it left.
-    // A monster the start announcement has not tied to its quest is found as a quest's target.
+    // A named monster the start announcement has not tied to its quest is found as a quest's target.
     if (attacker && g_game)
     {
         Quest* quest = questIndex >= 0 ? g_game->GetQuest(questIndex) : nullptr;
-        for (std::size_t i = 0; !quest && questIndex < 0 && i < g_game->worldQuests.size(); ++i)
+        const bool named = IsHidden() || rarity > 4;
+        for (std::size_t i = 0; !quest && named && questIndex < 0 && i < g_game->worldQuests.size(); ++i)
             if (Quest* q = g_game->worldQuests[i]; q && q->target.Get() == this)
                 quest = q;
         if (quest)
