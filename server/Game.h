@@ -1228,6 +1228,15 @@ public:
     bool IsQuestOrEntityPresent(const Quest* quest) const;
     // The integer mean of the stat over the live covenants (stat 3: total influence).
     int AverageCovenantStat(int stat) const;
+    // News quests move influence: a gain goes to the world pool, a loss takes from every pool, never below 0.
+    void GainInfluence(Covenant* covenant, int amount);
+    void LoseInfluence(Covenant* covenant, int amount);
+    int GetAverageCovenantStat(int stat) const { return AverageCovenantStat(stat); }
+    int GetHighestCovenantStat(int stat) const;
+    // A recruit (planet) of a weighted random covenant other than the excluded one; none when it has none.
+    Actor* GetRandomRecruitOfOtherCovenant(bool includePlayerCovenants, const Covenant* excluded) const;
+    // Another recruit of the member's covenant, drawn uniformly; none when it stands alone.
+    Actor* GetRandomCovenantMateOf(const Entity* member) const;
     // What a covenant draw weighs its candidates by; the first option set decides.
     struct CovenantDraw
     {

@@ -7,8 +7,13 @@
 // With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
+// Each --quest NAME makes that quest when the player arrives ("MADE QUEST <index> <name>" or "NO QUEST
+// <name>"); with --attack the player steps up to every open boss now and then and hurts it, so its
+// tactics show in the sent lines. A "VENDORS" line at the start and at the end counts the town
+// vendors' stocked items.
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
+//                       [--quest NAME]... [--attack]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -26,6 +31,7 @@
 #include "world/level/LevelGeometry.h"
 #include "platform/SdlFileSystem.h"
 #include "server/Game.h"
+#include "server/CombatSystem.h"
 #include "server/ServerClasses.h"
 #include "server/ServerClient.h"
 #include "server/ServerHost.h"
@@ -33,6 +39,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
@@ -55,6 +62,9 @@ constexpr int kDefaultTicks = 1200; // one minute of play
 constexpr int kMaxTicks = 10000000; // a typo must not run for days
 constexpr int kRecordingPlayerKey = 1; // the level-activity key of the recording player
 constexpr const char* kOwnerName = "Hero"; // whose world file --save and --load use
+constexpr int kAttackEveryTicks = 40;       // two seconds between the scripted attacker's blows
+constexpr float kAttackShare = 0.25f;       // of the boss's health before armour: a few blows cross every band
+constexpr int kQuestRetryTicks = 600;       // half a minute between tries of a quest not yet made
 
 struct Options
 {
@@ -65,6 +75,8 @@ struct Options
     bool save = false;
     bool load = false;
     bool covenants = false; // the player gets a covenant the AI covenants know, and diplomacy starts
+    std::vector<std::string> quests; // made when the player arrives
+    bool attack = false;             // the player hurts the open bosses now and then
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -87,9 +99,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             (arg == "--save" ? options.save : options.load) = true;
             continue;
         }
-        if (arg == "--covenants")
+        if (arg == "--covenants" || arg == "--attack")
         {
-            options.covenants = true;
+            (arg == "--covenants" ? options.covenants : options.attack) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -107,6 +119,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.assets = value;
         else if (arg == "--data" && value[0])
             options.data = value;
+        else if (arg == "--quest" && value[0])
+            options.quests.emplace_back(value);
         else
         {
             std::fprintf(stderr, "lifestone-world-run: bad option %s %s\n", arg.c_str(), value);
@@ -226,6 +240,35 @@ void PrintQuests(const Game& game)
                     who(quest->GetTarget()).c_str(), state);
     }
 }
+// The stocked items of every vendor in town, in sum.
+void PrintVendors(const Game& game)
+{
+    int vendors = 0, items = 0;
+    for (int slot = 0; slot < game.GetTownNpcSlotCount(); ++slot)
+        if (const auto* vendor = dynamic_cast<const Vendor*>(game.GetTownNpc(slot)))
+        {
+            ++vendors;
+            for (int i = 0; i < vendor->slotCount; ++i)
+                items += vendor->GetStockItem(i) ? 1 : 0;
+        }
+    std::printf("VENDORS %d items %d\n", vendors, items);
+}
+
+// The player steps up to each open boss and strikes it with fire.
+void AttackBosses(Game& game, World& world, Player* player)
+{
+    for (Quest* quest : std::vector<Quest*>(game.worldQuests))
+    {
+        auto* boss = quest && quest->IsActive() && quest->questType == QuestType::Boss ? quest->target.GetAs<Actor>()
+                                                                                       : nullptr;
+        if (!boss || boss->GetHealth() <= 0 || boss->position.cell < 0 || !g_combatSystem)
+            continue;
+        player->SetPosition(boss->position);
+        world.SetActorLevel(kRecordingPlayerKey, boss->position.cell);
+        const int blow = std::max(1, int(float(boss->GetMaxHealth()) * kAttackShare));
+        g_combatSystem->DealDamage(blow, player, boss, 1, false, true);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,7 +277,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
-                             "[--save] [--load] [--covenants]\n       (--save and --load need --data)\n");
+                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack]\n"
+                             "       (--save and --load need --data)\n");
         return 2;
     }
     // The packed starter content beside the build, unless told otherwise; saved files go to a folder of
@@ -338,12 +382,38 @@ int main(int argc, char** argv)
                 GiveCovenant(*game, player);
                 game->diplomacyStarted = true; // as if the player had left the town
             }
+            // A quest that cannot be set up yet (its town is not peopled) is tried again now and then.
+            std::vector<std::string> wanted = options.quests;
+            const auto makeQuests = [&]() {
+                for (auto it = wanted.begin(); it != wanted.end();)
+                    if (Quest* quest = game->TryCreateQuest(g_database->FindEntry(*it), nullptr))
+                    {
+                        std::printf("MADE QUEST %d %s\n", quest->index, it->c_str());
+                        it = wanted.erase(it);
+                    }
+                    else
+                        ++it;
+            };
+            if (options.attack)
+                CombatSystem::Create(); // the attacker's blows go through the combat rules
+            makeQuests();
+            PrintSent(host.clients.front());
+            PrintVendors(*game);
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
+                if (!wanted.empty() && tick % kQuestRetryTicks == 0)
+                    makeQuests();
                 game->Update(kTickSeconds);
+                if (options.attack && tick % kAttackEveryTicks == kAttackEveryTicks - 1)
+                    AttackBosses(*game, world, player);
                 PrintSent(host.clients.front());
             }
+            PrintVendors(*game);
+            if (options.attack)
+                CombatSystem::Destroy();
+            for (const std::string& name : wanted)
+                std::printf("NO QUEST %s\n", name.c_str());
             PrintCovenants(*game);
             PrintMoods(*game);
             PrintQuests(*game);

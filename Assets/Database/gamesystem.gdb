@@ -1522,7 +1522,7 @@ GameSystem
 	CrewSameRaceUnhappyMult 0.9
 	// Distances and maps: the play circle around a level's centre, what counts as next to, map colours.
 	OutOfLevelDistance 1200
-	OutOfStarDistance 1500
+	OutOfStarDistance 150
 	OutOfSecretLevelDistance 1000
 	NextToDistance 30
 	NextToDistanceForItems 20

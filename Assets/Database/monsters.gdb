@@ -374,6 +374,7 @@ ArchetypeBoss
 	InitChanceAboveGroundMult 1
 	SpawnChance 0.1
 	CanBeBoss 1
+	CanUseTactics 1
 	CanGiveMonsterQuest 1
 	CanHaveUprising 1
 	HealthMult 4

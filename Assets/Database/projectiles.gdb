@@ -149,3 +149,16 @@ BaseProj
 	Base ProjectileBolt
 	BaseOnly 1
 }
+
+// A siege engine's stone, lobbed onto a random spot of the besieged level.
+ProjSiege
+{
+	Type Projectile
+	ProjectileType Lob
+	Speed 300
+	LobSpeed 300
+	ModelName Wisp/wisp.mdl
+	Scale 0.5
+	Explosion Effects/hitFire.mdl
+	TouchDistance 20
+}

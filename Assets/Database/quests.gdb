@@ -196,7 +196,9 @@ QuestThief
 	RandomQuestChance 0.25
 	MinLevel 1
 	Count 1
-	NoSpecificTarget 1
+	// The town's vendors are its victims; nobody needs to hand it out.
+	PickRandomNpc 0
+	NotInTown 0
 	XpMinRewardPerMonster 30
 	XpMaxRewardPerMonster 50
 	MinTime 900
@@ -204,6 +206,18 @@ QuestThief
 	AnnounceText QuestAnnounceThief
 	TitleText "$$QuestThiefTitle$$"
 	Text "$$QuestThiefText$$"
+	// Now and then it robs the vendor it stands by, slips away and turns up at the next one.
+	MinEventTime 60
+	MaxEventTime 180
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	StealItemChance 0.6
+	ShowThiefChance 0.8
+	ThiefLeaveChance 0.05
+	MinSuccess 6
+	MinItemsStolen 1
+	MaxItemsStolen 2
+	SpecificHappinessChange -2
 }
 
 QuestTownAttack
@@ -221,4 +235,143 @@ QuestTownAttack
 	AnnounceText QuestAnnounceTownAttack
 	TitleText "$$QuestTownAttackTitle$$"
 	Text "$$QuestTownAttackText$$"
+}
+
+// Tactics of hurt quest monsters: their names carry the chance modifiers of each tactic.
+QuestTacticPotion
+{
+	Type Quest
+}
+
+QuestTacticRetreat
+{
+	Type Quest
+	MinLevel 3
+}
+
+QuestTacticRun
+{
+	Type Quest
+}
+
+QuestTacticElixir
+{
+	Type Quest
+}
+
+QuestTacticPowerup
+{
+	Type Quest
+}
+
+QuestTacticResistance
+{
+	Type Quest
+}
+
+QuestTacticReinforcement
+{
+	Type Quest
+}
+
+// News of the covenants: made, they change the world at once.
+QuestCovenantStatChange
+{
+	Base QuestGiverBase
+	PickRandomNpc 0
+	QuestType CovenantStatChange
+	RandomQuestChance 0.05
+	MinLevel 2
+	Announce 1
+	ReturnForReward 0
+	CovenantStat Money
+	StatMinPercentChange -0.2
+	StatMaxPercentChange -0.1
+	StatMinChange -20
+	StatMaxChange -5
+	AnnounceText QuestAnnounceCovenantStatChange
+}
+
+QuestCovenantRelationChange
+{
+	Base QuestGiverBase
+	PickRandomNpc 0
+	QuestType CovenantRelationChange
+	RandomQuestChance 0.05
+	MinLevel 2
+	ReturnForReward 0
+	CovenantRelationChange -10
+	AnnounceText QuestAnnounceCovenantRelationChange
+}
+
+QuestInfluenceGain
+{
+	Base QuestGiverBase
+	PickRandomNpc 0
+	QuestType InfluenceGain
+	RandomQuestChance 0.05
+	MinLevel 2
+	ReturnForReward 0
+	StatMinPercentChange 0.05
+	StatMaxPercentChange 0.15
+}
+
+QuestInfluenceLoss
+{
+	Base QuestGiverBase
+	PickRandomNpc 0
+	QuestType InfluenceLoss
+	RandomQuestChance 0.05
+	MinLevel 2
+	ReturnForReward 0
+	StatMinPercentChange 0.05
+	StatMaxPercentChange 0.15
+}
+
+QuestGangUpOnLeader
+{
+	Base QuestGiverBase
+	PickRandomNpc 0
+	QuestType GangUpOnLeader
+	RandomQuestChance 0.02
+	MinLevel 4
+	ReturnForReward 0
+	AnnounceText QuestAnnounceGangUpOnLeader
+}
+
+// A warlord roams the wilds on its own account; hurt, it fights back with every trick it knows.
+QuestWarlord
+{
+	Base QuestGiverBase
+	QuestType Boss
+	RandomQuestChance 0.1
+	MinLevel 1
+	Count 1
+	PickRandomNpc 0
+	ReturnForReward 0
+	XpMinRewardPerMonster 100
+	XpMaxRewardPerMonster 150
+	HasUniqueMonster 1
+	MonsterRarityMultiplier 2
+	MinMonsterRarity Unique
+	NeedsMonsterType 1
+	DefaultMonster MonsterWarlord
+	MinTime 2400
+	MaxTime 4800
+	AnnounceText QuestAnnounceWarlord
+	TitleText "$$QuestWarlordTitle$$"
+	Text "$$QuestWarlordText$$"
+	MinEventTime 300
+	MaxEventTime 900
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	TauntChance 0.3
+	PotionChance 0.5
+	RetreatChance 0.15
+	RunChance 0.15
+	ElixirChance 0.3
+	PowerupChance 0.3
+	ResistanceChance 0.3
+	ReinforcementChance 0.2
+	MaxSyncTries 20
 }

@@ -449,3 +449,15 @@ StatusEffectEatenLeaper
 	EffectType OnlyOneKeepOldResetTime
 	GroupName EatenLeaper
 }
+
+// A quest monster's potion against the fire that burns it.
+StatusEffectPotionResistanceFire
+{
+	Base StatusEffectBase
+	Name $$PotionResistanceFireName$$
+	Potion 1
+	TotalTime 120
+	StatChangeResistanceFire 25
+	EffectType OnlyOneKeepOldResetTime
+	GroupName ResistanceFire
+}

@@ -266,6 +266,15 @@ QuestBoss
 	TauntChance 0.3
 	SpawnChance 0.2
 	MaxMonsters 3
+	// Hurt, it fights back.
+	PotionChance 0.5
+	RetreatChance 0.15
+	RunChance 0.15
+	ElixirChance 0.3
+	PowerupChance 0.3
+	ResistanceChance 0.3
+	ReinforcementChance 0.2
+	MaxSyncTries 20
 }
 
 // A monster carries the item the quest giver wants back.

@@ -18,6 +18,7 @@
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,18 @@ void Actor::OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int e
         AddHate(attacker, float(amount), kHateOfDamage);
     }
     RecordDamage(attacker, amount);
+    // The quest's tactics react here, once the blow's health is gone, so the bands see what it left.
+    // A named monster the start announcement has not tied to its quest is found as a quest's target.
+    if (attacker && g_game)
+    {
+        Quest* quest = questIndex >= 0 ? g_game->GetQuest(questIndex) : nullptr;
+        const bool named = IsHidden() || rarity > 4;
+        for (std::size_t i = 0; !quest && named && questIndex < 0 && i < g_game->worldQuests.size(); ++i)
+            if (Quest* q = g_game->worldQuests[i]; q && q->target.Get() == this)
+                quest = q;
+        if (quest)
+            quest->ApplyTactic(this, attacker, amount);
+    }
     if (maxHealth > 0 && health <= 0)
     {
         killer = ChooseKillCredit(attacker);
@@ -240,7 +253,6 @@ void Actor::OnDamaged(Entity* attacker, int amount, int kind)
     AdjustMorale(morale);
     if (happiness != 0.0f)
         ChangeHappiness(happiness, 0, 0);
-    // Quest tactics of the quest that placed the actor join with the quest system.
 }
 
 void Actor::HandleSuccessfulKill(Listener* listener, Event* event)
@@ -263,7 +275,10 @@ void Actor::OnSuccessfulKill(Entity* killerEntity, Entity* victim)
     (void)killerEntity;
     if (!victim)
         return;
-    // World quests and promotions of the killer come with the quest system.
+    if (g_game)
+        for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+            if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsActive())
+                quest->OnMonsterKill(this, victim);
     if (position.cell == 0 && g_gameData)
         ChangeHappiness(g_gameData->NpcSuccessfullKillHappinessChange, 0, 0);
     if (archetype && !archetype->SuccessfullKillStatusEffect.empty() && dynamic_cast<Sentient*>(victim))

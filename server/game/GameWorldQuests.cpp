@@ -28,10 +28,6 @@ namespace
 constexpr float kWorldBoundTiles = 12.0f; // tiles kept free along every edge of a level
 constexpr const char* kWorldModifierVarPrefix = "WorldModifier_";
 constexpr int kFreePointMask = 53; // walls, solid objects and the sentients in the way
-// Quest kinds that keep a covenant busy while open.
-constexpr std::array<int, 6> kCovenantBusyQuestTypes = {QuestType::Assassin,  QuestType::RenegadeAttack,
-                                                        QuestType::TownAttack, QuestType::Thief,
-                                                        QuestType::Siege,     QuestType::MonsterScout};
 
 bool IsOpen(const Quest* quest)
 {
@@ -162,10 +158,7 @@ bool Game::HasOpenQuestForCovenant(const Covenant* covenant) const
     if (!covenant)
         return false;
     for (const Quest* quest : worldQuests)
-        if (IsOpen(quest) && quest->IsValid() &&
-            std::find(kCovenantBusyQuestTypes.begin(), kCovenantBusyQuestTypes.end(), quest->questType) !=
-                kCovenantBusyQuestTypes.end() &&
-            CovenantOf(quest->giver) == covenant)
+        if (IsOpen(quest) && quest->IsValid() && quest->ThreatensCovenant(covenant))
             return true;
     return false;
 }

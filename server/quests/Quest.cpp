@@ -1329,20 +1329,6 @@ bool Quest::IsDuplicateOf(const Quest* e, const Quest* c, const std::vector<cons
 
 // --- Setup ---
 
-void Quest::AddSuccess(int amount)
-{
-    // Parents are named by index, so a damaged chain can loop: each quest counts once.
-    std::vector<const Quest*> visited;
-    for (Quest* quest = this; quest; )
-    {
-        if (std::find(visited.begin(), visited.end(), quest) != visited.end())
-            break;
-        visited.push_back(quest);
-        quest->success += amount;
-        quest = quest->hasParent && g_game ? g_game->GetQuest(quest->linkedQuestId) : nullptr;
-    }
-}
-
 bool Quest::MeetsRequirements() const
 {
     if (!definition)

@@ -20,6 +20,7 @@ class Entity;
 class Actor;
 class Item;
 class ItemBase;
+class MonsterArchetype;
 class MonsterType;
 class Player;
 class QuestDefinition;
@@ -174,8 +175,8 @@ public:
     bool IsActive() const { return !ended && !solved && !failed; }
     // A trigger fired in the world (trigger quests).
     virtual void OnTriggerFired(SafeClass* source) { (void)source; }
-    // The quest's monster says its chat line of the event; quests' monsters come with the quest system.
-    virtual void Taunt(const std::string& eventName) { (void)eventName; }
+    // The quest's monster says its chat line of the event to a random player.
+    virtual void Taunt(const std::string& eventName);
     bool TargetsLevel(int levelIndex) const
     {
         return IsActive() && levelIndex >= 0 && targetLevel == levelIndex;
@@ -375,6 +376,46 @@ public:
     Actor* SpawnQuestNpc(const std::string& base, int column, int monsterLevel, int& tile);
     Actor* FindOrSpawnGoalMonster(int levelIndex);
     bool SpawnGroup(bool restoring, Quest* parent);
+
+    // News quests: the one-off change to the world when the quest is made. False when nothing more of
+    // the world objects' common end may run.
+    bool ApplyCreationEvent(Quest* parent);
+
+    // A hurt quest monster's tactics (server/quests/QuestTactics.cpp).
+    void ApplyTactic(Actor* monster, Entity* attacker, int damage);
+    float ApplyFavoriteQuestMult(const DatabaseEntry* entry, float chance) const;
+    int PickNeighbourLevel() const;
+    // Mode 0: a child monster quest to call as reinforcement; mode 1: a monster quest to take as ally.
+    Quest* PickRelatedMonsterQuest(int mode) const;
+    std::string GetMonsterName() const;
+    void SyncToPlayerCopies();
+
+    // The quest monster's record: successes, allies, nemesis, taunts (server/quests/QuestMonsters.cpp).
+    void OnMonsterKill(Entity* killer, Entity* victim);
+    void FindMonsterAlly(bool silent);
+    bool IsAllyCandidate() const;
+    bool CanBecomeNemesis() const;
+    void MonsterTaunt(const std::string& eventName, Player* player);
+    WorldPos2 GetTauntSpeaker() const;
+    bool HasRevengeQuest() const;
+    bool IsQuestMonster(const Entity* entity) const;
+    const MonsterArchetype* GetMonsterType() const;
+    bool IsAncestor(const Quest* other) const;
+
+    // Thieves, sieges and thefts (server/quests/QuestThief.cpp).
+    static bool IsRobbableVendor(int townNpcIndex);
+    // True when the thief won (the quest is over).
+    bool MoveThief(bool mayWin);
+    void ThiefSteals();
+    void ThiefDisappears();
+    void ThiefWins();
+    void SiegeBombard();
+    void StealMoneyNearby();
+    void StealFood();
+    bool PickTownNpcGiver();
+    bool PickAfflictedNpc();
+    bool IsThreatPresent() const;
+    bool ThreatensCovenant(const Covenant* covenant) const;
 
     std::string subjectName; // the name the announcement gives the quest's subject
 

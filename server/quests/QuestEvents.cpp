@@ -203,6 +203,9 @@ bool Quest::StartEvents(float dt)
             g_game->SendCovenantMsg(giverCovenant, kKnownCovenantNotice, text, 0, true);
     };
 
+    // The nemesis gathers allies among the other monster quests.
+    if ((IsNemesis() || d.ArchNemesis) && g_gameData && Roll(g_gameData->NemesisAddAllyChance))
+        FindMonsterAlly(false);
     if (Roll(GetTauntChance()))
         Taunt("MonsterRandomTaunt");
     if (Roll(d.NoEventChance))
@@ -236,7 +239,8 @@ bool Quest::StartEvents(float dt)
     }
 
     // A monster group forms.
-    if (Roll(GetTacticChance("BaseQuestKillMonsterGroup", this, d.FormGroupChance)) && !IsNemesis())
+    if (Roll(GetTacticChance("BaseQuestKillMonsterGroup", this, d.FormGroupChance)) && !HasRevengeQuest() &&
+        !IsNemesis())
     {
         Quest* made = nullptr;
         if (!d.GroupQuest.empty() && g_random && g_database)
@@ -310,6 +314,23 @@ bool Quest::StartEvents(float dt)
                 entity->Relocate(nowhere, false);
         SendNotice(PlainKey("QuestEventGateOut"));
         monstersAway = true;
+    }
+
+    // The thief robs a vendor and slips away, shows up at the next one, or gets away for good.
+    const bool thief = questType == QuestType::Thief && subject;
+    if (Roll(d.StealItemChance) && !monstersAway && thief)
+    {
+        ThiefSteals();
+        ThiefDisappears();
+        if (onlyOne)
+            return false;
+    }
+    if (monstersAway && thief && Roll(d.ShowThiefChance) && MoveThief(true))
+        return true;
+    if (Roll(d.ThiefLeaveChance) && thief && success >= d.MinSuccess)
+    {
+        ThiefWins();
+        return true;
     }
 
     if (StartFollowUpQuests(d.OnEventQuestName, this, d.OnEventQuestChance, onlyOne, d.OnEventQuestAlwaysOne))
@@ -397,6 +418,13 @@ bool Quest::StartEvents(float dt)
         constexpr int kEscaped = 5;
         return EndAfterEvent(false, kEscaped);
     }
+
+    if (Roll(d.ProjectileChance))
+        SiegeBombard();
+    if (Roll(d.StealChance))
+        StealMoneyNearby();
+    if (Roll(d.StealFoodChance))
+        StealFood();
 
     if (Roll(d.ZombieChance))
         if (auto* infected = dynamic_cast<Sentient*>(giverEntity))

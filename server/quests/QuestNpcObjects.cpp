@@ -273,6 +273,8 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         if (stealthEffect && !restoring)
             thief->AddStatusEffect(const_cast<DatabaseEntry*>(stealthEffect), thief, level, 0);
         thief->questSpecial = true;
+        if (!restoring && !d.NoSpecificTarget)
+            MoveThief(false);
         return true;
     }
     case DeadlyPoison: case Petrify: case Illness:

@@ -600,6 +600,25 @@ void Quest::ChooseTarget(Quest* parent)
             return reject();
         SyncNpcName1(giverEntity);
         break;
+    case Petrify: case Illness:
+    {
+        targetType = RandomEligibleType();
+        const bool picked = questType == Petrify ? PickTownNpcGiver() : PickAfflictedNpc();
+        if (!picked || !targetType || targetType->Archetype->QuestItemName.empty())
+            return reject();
+        if (questType == Illness)
+            SyncNpcName1(GetGiver());
+        break;
+    }
+    case Thief:
+    {
+        bool anyVendor = d.NoSpecificTarget;
+        for (int slot = 0; !anyVendor && g_game && slot < int(g_game->townNpcs.size()); ++slot)
+            anyVendor = IsRobbableVendor(slot);
+        if (!anyVendor)
+            return reject();
+        break;
+    }
     case Plague:
     {
         targetType = RandomEligibleType();

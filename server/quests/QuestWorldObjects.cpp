@@ -352,6 +352,8 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
     if (restoring)
         return;
     // One-off changes to the world: the first setup only.
+    if (!ApplyCreationEvent(parent))
+        return;
     if (!d.WorldModifier.empty())
         g_game->AddWorldModifierByName(d.WorldModifier);
     if (!d.LevelModifier.empty())

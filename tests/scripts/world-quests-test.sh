@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Quests that act on the world, each in a game hour of seed 7 run twice with the same output: a thief
+# loose in town robs a vendor (the notice goes out and the town's stock shrinks), and a warlord the
+# player keeps hurting fights back with a tactic.
+#   world-quests-test.sh <lifestone-world-run>
+set -euo pipefail
+runner=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+tactics='Monster(UsedPotion|Retreat|Fleeing|UsedElixir|UsedPowerup|UsedResistance|Reinforcement)|PlayerBanished'
+
+# Runs the arguments twice into $scratch/<name>.txt; fails when the two differ or the quest was not made.
+run_twice() {
+  local name=$1 quest=$2
+  shift 2
+  "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.txt" 2> "$scratch/$name.log"
+  "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.again" 2> /dev/null
+  if ! cmp -s "$scratch/$name.txt" "$scratch/$name.again"; then
+    echo "two runs of seed 7 with $quest differ:"
+    diff "$scratch/$name.txt" "$scratch/$name.again" | head -20
+    exit 1
+  fi
+  if ! grep -q "^MADE QUEST [0-9]* $quest\$" "$scratch/$name.txt"; then
+    echo "the quest $quest was not made"
+    exit 1
+  fi
+}
+
+run_twice thief QuestThief
+if ! grep -q '^SENT msg .*QuestThiefItemsStolen' "$scratch/thief.txt"; then
+  echo "the thief stole nothing in an hour"
+  exit 1
+fi
+before=$(grep '^VENDORS ' "$scratch/thief.txt" | head -1 | awk '{print $4}')
+after=$(grep '^VENDORS ' "$scratch/thief.txt" | tail -1 | awk '{print $4}')
+if [ "$after" -ge "$before" ]; then
+  echo "the vendors' stock did not shrink: $before then $after"
+  exit 1
+fi
+
+run_twice warlord QuestWarlord --attack
+if ! grep -qE "^SENT msg .*($tactics)" "$scratch/warlord.txt"; then
+  echo "the hurt warlord used no tactic in an hour"
+  exit 1
+fi
+grep -hE "^SENT msg .*(QuestThief|$tactics)" "$scratch/thief.txt" "$scratch/warlord.txt" | head -6
