@@ -309,6 +309,7 @@ void RegisterClientGameCommands()
     AddNotificationHandlers(handlers);
     AddSelectionHandlers(handlers);
     AddItemModeHandlers(handlers);
+    AddQuestHandlers(handlers);
     for (const ClientCommandSpec& spec : ClientCommandTable())
     {
         auto it = handlers.find(spec.name);
@@ -326,6 +327,7 @@ void RegisterClientGameCommands()
         else
             g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
     }
+    AddQuestListProviders();
     for (const char* name : ClientCheckNames())
         g_commandSystem->AddCheck(name, [] { return false; });
     RegisterClientVars();

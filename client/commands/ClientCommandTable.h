@@ -35,6 +35,16 @@ void AddGameMessageHandlers(ClientCommandHandlers& handlers);
 void AddNotificationHandlers(ClientCommandHandlers& handlers);
 void AddSelectionHandlers(ClientCommandHandlers& handlers);
 void AddItemModeHandlers(ClientCommandHandlers& handlers);
+void AddQuestHandlers(ClientCommandHandlers& handlers);
+// The quest lists (entry lists: the title shown, the quest id as the value).
+void AddQuestListProviders();
+void GetAvailableQuests(std::vector<ListProviderEntry>& out);
+void GetCompletedQuests(std::vector<ListProviderEntry>& out);
+void GetAvailableCovenantQuests(std::vector<ListProviderEntry>& out);
+void GetCompletedCovenantQuests(std::vector<ListProviderEntry>& out);
+void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out);
+// The level "calculateSkillLevel" logs: each level costs one point more than the last.
+int CalculateSkillLevel(int baseCost, int skillPoints);
 
 // Registers the commands, list providers, checks and user vars; a name already registered keeps
 // its first record, so a second call changes nothing.
