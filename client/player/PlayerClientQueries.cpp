@@ -98,13 +98,20 @@ std::string PlayerClient::GetTitleText() const
     MakeTextKey(title, "PlayerTitle", "%d %s %s %s", GetStat(CharacterStat::Level), GetSkillRankText(this).c_str(),
                 className.c_str(), hull ? hull->Name.c_str() : "");
     // Only the first status the flags give counts, and only where the language names it.
-    static const std::pair<int, const char*> kLegends[] = {
-        {8, "VeyStatusLegend"}, {7, "VeyStatusElite"}, {6, "VeyStatusChampion"}, {5, "VeyStatusFree"}};
-    for (const auto& [flag, key] : kLegends)
-        if (HasPlayerFlag(flag))
+    static const struct
+    {
+        int flag;
+        const char* key;
+        const char* legend;
+    } kLegends[] = {{8, "VeyStatusLegend", " ($$VeyStatusLegend$$)"},
+                    {7, "VeyStatusElite", " ($$VeyStatusElite$$)"},
+                    {6, "VeyStatusChampion", " ($$VeyStatusChampion$$)"},
+                    {5, "VeyStatusFree", " ($$VeyStatusFree$$)"}};
+    for (const auto& status : kLegends)
+        if (HasPlayerFlag(status.flag))
         {
-            if (g_localization && g_localization->HasText(key))
-                title += FormatString(" ($$%s$$)", key);
+            if (g_localization && g_localization->HasText(status.key))
+                title += status.legend;
             break;
         }
     return title;

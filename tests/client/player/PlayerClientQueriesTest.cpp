@@ -1,7 +1,11 @@
 // The local player's answers about its quest slots, its rank and title, and its item timers.
 #include "client/player/PlayerClient.h"
 
+#include "core/Strings.h"
 #include "gamedata/QuestDefinition.h"
+#include "render/GraphicsSystem.h"
+#include "world/World.h"
+#include "world/level/Level.h"
 #include "client/player/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +24,7 @@ protected:
         Fill(quest, id, definition);
         return quest;
     }
-    QuestClient& World(int id, QuestDefinition& definition)
+    QuestClient& InWorld(int id, QuestDefinition& definition)
     {
         auto quest = std::make_unique<QuestClient>();
         Fill(*quest, id, definition);
@@ -70,9 +74,9 @@ TEST_F(PlayerClientQueriesTest, AHeldQuestWithItsGoalsMetIsNotDoneUntilHandedIn)
     QuestDefinition exact, offset;
     exact.QuestSolvedBitExact = 40;
     offset.QuestSolvedBit = 41;
-    World(1, exact);
-    World(2, offset);
-    World(3, plain);
+    InWorld(1, exact);
+    InWorld(2, offset);
+    InWorld(3, plain);
     c.player.playerFlags[40] = c.player.playerFlags[41] = true;
     EXPECT_TRUE(c.player.IsQuestDone(1));
     EXPECT_TRUE(c.player.IsQuestDone(2));
@@ -100,7 +104,7 @@ TEST_F(PlayerClientQueriesTest, TheMostUrgentQuestIsTheFirstOfTheLeastTimeLeft)
     EndsAt(untimed, 5);
     EXPECT_EQ(c.player.FindMostUrgentQuest(), c.player.quests[1].get()) << "the tie goes to the first";
 
-    EndsAt(World(20, important), 10);
+    EndsAt(InWorld(20, important), 10);
     EXPECT_EQ(c.player.FindMostUrgentQuest(), c.player.quests[1].get()) << "world quests only when asked for";
     g_gameData->ConsiderUnacceptedTimedQuests = true;
     EXPECT_EQ(c.player.FindMostUrgentQuest(), g_gameClient->GetQuest(20));
@@ -141,4 +145,45 @@ TEST_F(PlayerClientQueriesTest, TimerZeroNeverRunsAndOthersReportOnlyTimeLeft)
     EXPECT_EQ(c.player.GetItemTimer(2), 0.0f);
     EXPECT_EQ(c.player.GetItemTimer(PlayerClient::kItemTimers), 0.0f);
     EXPECT_EQ(c.player.GetItemTimer(-3), 0.0f);
+}
+
+namespace
+{
+class AreaNotices : public GraphicsSystem
+{
+public:
+    int AddTextEvent(const std::string& text, float x, float y, float seconds, int, int, int) override
+    {
+        texts.push_back(FormatString("%s @%.0f,%.0f %.0fs", text.c_str(), x, y, seconds));
+        return 0;
+    }
+    std::vector<std::string> texts;
+};
+} // namespace
+
+TEST_F(PlayerClientQueriesTest, EnteringALevelNamesItAndTheFirstVisitDiscoversIt)
+{
+    World world;
+    for (const char* name : {"Town", "Crypt", "Mine"})
+    {
+        auto* level = new Level;
+        level->name = name;
+        world.levels.push_back(level);
+    }
+    world.levelCount = 3;
+    AreaNotices screen;
+    g_world = &world;
+    g_graphicsSystem = &screen;
+    c.player.exploredLevels = {false, false, true};
+    for (int level : {0, 0, 1, 1, 2, -1, 2})
+    {
+        c.player.position.cell = level;
+        c.player.AnnounceArea();
+    }
+    g_graphicsSystem = nullptr;
+    g_world = nullptr;
+    EXPECT_EQ(screen.texts, (std::vector<std::string>{"^f001$$Entering$$ Town @320,100 5s",
+                                                      "^f001$$Discovered$$ Crypt @320,100 5s",
+                                                      "^f001$$Entering$$ Mine @320,100 5s",
+                                                      "^f001$$Entering$$ Mine @320,100 5s"}));
 }
