@@ -4,7 +4,11 @@
 
 #include "client/QuestClient.h"
 #include "client/player/PlayerTestSupport.h"
+#include "client/CovenantClient.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +103,61 @@ TEST_F(WorldQuests, SolvedQuestsMarkTheirGiversAndChildrenAreListed)
     EXPECT_EQ(g_gameClient->CountQuests(), 3);
     EXPECT_EQ(g_gameClient->GetQuest(3), nullptr);
     EXPECT_EQ(g_gameClient->GetQuest(-1), nullptr);
+}
+
+TEST_F(WorldQuests, LevelTitlesMarkWhatThePlayerHoldsAndLeaveUnmetCovenantsOut)
+{
+    QuestClient& held = World(0, plain);
+    QuestClient& offered = World(1, plain);
+    QuestClient& unmet = World(2, plain);
+    held.targetLevel = offered.targetLevel = unmet.targetLevel = 4;
+    unmet.giverCovenant = 1;
+    g_gameClient->AddCovenantClient(1); // the player's covenant has not met it
+    QuestClient& slot = *c.player.quests[0];
+    slot.definition = &plain;
+    slot.level = 2;
+    slot.questId = 0;
+    const std::string text = g_gameClient->GetLevelQuestTitle(4, "- ");
+    EXPECT_EQ(text.rfind("- $$QuestTitlePlayerInQuestLevel$$", 0), 0u) << text;
+    EXPECT_NE(text.find("\n- $$QuestTitlePlayerInQuestLevelDontHave$$"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_TRUE(g_gameClient->HasQuestInLevel(4));
+    held.ended = offered.solved = true;
+    EXPECT_FALSE(g_gameClient->HasQuestInLevel(4)) << "the unmet covenant's quest is not shown";
+}
+
+TEST_F(WorldQuests, AttacksOnTheCovenantAreTheOpenAttackQuests)
+{
+    QuestDefinition quiet;
+    quiet.Quiet = true;
+    QuestClient& town = World(0, quiet);
+    town.questType = QuestType::TownAttack;
+    EXPECT_TRUE(g_gameClient->IsPlayerCovenantUnderAttack(true, false, false, false, false));
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(true, false, false, true, false)) << "quiet left out";
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(false, true, true, false, false));
+    QuestClient& assassin = World(1, plain);
+    assassin.questType = QuestType::Assassin;
+    EXPECT_TRUE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, true, false, false));
+    assassin.wavesFlag = true;
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, true, false, false)) << "between waves";
+    g_gameClient->m_backgroundGame = true;
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, true));
+}
+
+TEST_F(WorldQuests, ARecruitQuestNamesTheLeadingCovenant)
+{
+    QuestClient& recruit = World(0, plain);
+    recruit.questType = QuestType::Recruit;
+    g_gameClient->AddCovenantClient(0).name = "Reds";
+    g_gameClient->AddCovenantClient(1).name = "Blues";
+    EXPECT_EQ(g_gameClient->GetQuestDescriptionText(0).find("Leading enemy covenant"), std::string::npos)
+        << "nobody has killed yet";
+    g_gameClient->GetCovenantClient(0)->kills = 1;
+    g_gameClient->GetCovenantClient(1)->kills = 1;
+    const std::string one = g_gameClient->GetQuestDescriptionText(0);
+    EXPECT_NE(one.find("Leading enemy covenant: Reds with 1 kill\n"), std::string::npos) << one;
+    g_gameClient->GetCovenantClient(1)->kills = 3;
+    const std::string three = g_gameClient->GetQuestDescriptionText(0);
+    EXPECT_NE(three.find("Leading enemy covenant: Blues with 3 kills\n"), std::string::npos) << three;
+    EXPECT_EQ(g_gameClient->GetQuestDescriptionText(5), "");
 }
