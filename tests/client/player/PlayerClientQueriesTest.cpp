@@ -187,3 +187,25 @@ TEST_F(PlayerClientQueriesTest, EnteringALevelNamesItAndTheFirstVisitDiscoversIt
                                                       "^f001$$Entering$$ Mine @320,100 5s",
                                                       "^f001$$Entering$$ Mine @320,100 5s"}));
 }
+
+TEST_F(PlayerClientQueriesTest, TheUpdateDeclinesFailedQuestsWhenAskedAndTicksTheLastMinute)
+{
+    QuestDefinition timed;
+    timed.MaxTime = 100.0f;
+    QuestClient& failed = Hold(3, 8, plain);
+    failed.ended = true;
+    c.player.Update(0.05f);
+    EXPECT_TRUE(c.Sent().empty());
+    g_userVarSystem->FindOrCreate("ui_declineFailedQuests", "0")->SetInt(1);
+    c.player.Update(0.05f);
+    EXPECT_EQ(c.Sent(), std::vector<std::string>{"declineQuest 3"});
+
+    QuestClient& urgent = Hold(5, 9, timed);
+    urgent.needed = 1; // not complete at once
+    urgent.endTime = GameTime::FromMinutes(0, 59.5f);
+    c.player.Update(0.05f);
+    EXPECT_EQ(c.player.lastQuestTickSecond, -1) << "59.5 seconds count as 60";
+    urgent.endTime = GameTime::FromMinutes(0, 59.0f);
+    c.player.Update(0.05f);
+    EXPECT_EQ(c.player.lastQuestTickSecond, 59);
+}
