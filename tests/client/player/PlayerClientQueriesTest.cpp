@@ -1,6 +1,7 @@
 // The local player's answers about its quest slots, its rank and title, and its item timers.
 #include "client/player/PlayerClient.h"
 
+#include "content/Localization.h"
 #include "core/Strings.h"
 #include "gamedata/QuestDefinition.h"
 #include "render/GraphicsSystem.h"
@@ -133,6 +134,20 @@ TEST_F(PlayerClientQueriesTest, TheRankFollowsTheLevel)
     EXPECT_NE(title.find("$$Amateur$$"), std::string::npos) << title;
     c.player.playerFlags[8] = true;
     EXPECT_EQ(c.player.GetTitleText(), title) << "no legend without its text in the language";
+
+    // The first status the flags give, and only when the language names it.
+    Localization language;
+    Localization* const saved = g_localization;
+    language.AddTranslation(u"VeyStatusElite", u"Elite");
+    language.AddTranslation(u"VeyStatusFree", u"Free");
+    g_localization = &language;
+    EXPECT_EQ(c.player.GetTitleText(), title) << "flag 8 comes first and has no text";
+    c.player.playerFlags[8] = false;
+    c.player.playerFlags[7] = c.player.playerFlags[5] = true;
+    EXPECT_EQ(c.player.GetTitleText(), title + " ($$VeyStatusElite$$)");
+    c.player.playerFlags[7] = false;
+    EXPECT_EQ(c.player.GetTitleText(), title + " ($$VeyStatusFree$$)");
+    g_localization = saved;
 }
 
 TEST_F(PlayerClientQueriesTest, TimerZeroNeverRunsAndOthersReportOnlyTimeLeft)
