@@ -131,7 +131,8 @@ void PlayerClient::AnnounceArea()
     if (name == lastAreaName)
         return;
     lastAreaName = name;
-    if (name.empty() || !g_graphicsSystem)
+    // The world behind the title screen is a backdrop: nobody enters its areas.
+    if (name.empty() || !g_graphicsSystem || (g_gameClient && g_gameClient->m_backgroundGame))
         return;
     const bool discovered =
         level > 0 && level < int(exploredLevels.size()) && !exploredLevels[std::size_t(level)];
