@@ -17,6 +17,7 @@
 #include <vector>
 
 class DeltaRecord;
+class EntityBase;
 class EntityClient;
 class GraphicsSystem;
 class MessageBuffer;
@@ -137,6 +138,8 @@ public:
     int GetServerPlayerLevel(int index) const;
     WorldPos2 GetServerPlayerPosition(int index) const;
     bool IsInServerPlayerSet(int covenantIndex) const;
+    // The place in the server player list of the player whose character the entity is; -1 when none.
+    int FindServerPlayerIndex(const EntityBase* entity) const;
     // Plays the positional sounds of a ServerData through the shared-handle table.
     void PlaySoundEvents(const std::vector<SoundEvent>& events);
     // Sets "NetworkMessage" and shows the menu "MultUserMessage".

@@ -148,6 +148,8 @@ void Client::OnReadyToConnectResponse(const WorldDescription& world)
     if (g_gameClient)
         g_gameClient->RemoveAllEntities();
     GenerateServerWorld(world, false);
+    if (m_localPlayer)
+        m_localPlayer->ResetForNewGame();
 }
 
 void Client::OnConnectResponse(const ConnectResponse& response)

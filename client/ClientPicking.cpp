@@ -206,6 +206,18 @@ WorldPos2 Client::GetServerPlayerPosition(int index) const
     return slot ? WorldPos2(slot->level, slot->x, slot->y) : WorldPos2(-1, 0.0f, 0.0f);
 }
 
+int Client::FindServerPlayerIndex(const EntityBase* entity) const
+{
+    const auto* mirror = dynamic_cast<const EntityClient*>(entity);
+    if (!mirror || mirror->entityId < 0)
+        return -1;
+    const auto& slots = ServerPlayers().slots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].entityId == mirror->entityId)
+            return int(i);
+    return -1;
+}
+
 bool Client::IsInServerPlayerSet(int covenantIndex) const
 {
     if (covenantIndex < 0)

@@ -20,5 +20,8 @@ public:
     int GetLevel() const override { return level; }
 
     bool readOnce = false;
+    // Kills and the ancient threats it still fields: the covenant record does not carry them yet.
+    int kills = 0;
+    int ancientCount = 0;
     CovenantRecord record;
 };

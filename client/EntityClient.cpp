@@ -1,4 +1,5 @@
 #include "client/EntityClient.h"
+#include "client/player/StatusEffectClient.h"
 
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
@@ -41,6 +42,24 @@ void (*EntityClient::onGateRecord)(EntityClient* entity, const WorldPos2& destin
 
 EntityClient::EntityClient() = default;
 EntityClient::~EntityClient() = default;
+
+void EntityClient::SyncStatusEffects()
+{
+    const std::vector<ReplicatedStatusEffect>& effects = record.statusEffects;
+    statusEffectMirrors.resize(effects.size());
+    for (std::size_t i = 0; i < effects.size(); ++i)
+    {
+        std::unique_ptr<StatusEffectClient>& effect = statusEffectMirrors[i];
+        if (!effect)
+        {
+            effect = std::make_unique<StatusEffectClient>();
+            effect->target = this;
+        }
+        effect->SetDefinition(g_database ? g_database->GetEntryById(effects[i].entryId) : nullptr, effects[i].level,
+                              this);
+        effect->time = float(effects[i].secondsLeft);
+    }
+}
 
 // The equipment locations of the sentient part's ten items: head, shoulders, chest to feet, both hands.
 const int EntityClient::kReplicatedEquipmentLocations[EntityClient::kReplicatedEquipment] = {0, 2, 4,  5,  6,
@@ -136,6 +155,7 @@ bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
         f.statusEffects.push_back(e);
     }
     EndRecordArray(buffer);
+    SyncStatusEffects();
     if (IsPet())
         solidType = kPetSolidType;
     return ok;

@@ -97,6 +97,8 @@ struct DamageEvent
     int kind = 0;
 };
 
+class StatusEffectClient;
+
 class EntityClient : public EntityBase
 {
 public:
@@ -314,6 +316,10 @@ public:
     bool meshCachesEnabled = true;
     bool allowsCachedBuffers = true;
     std::vector<std::unique_ptr<ModelRenderCache>> meshCaches;
+    // The record's status effects as client effects, one per entry of record.statusEffects in order.
+    std::vector<std::unique_ptr<StatusEffectClient>> statusEffectMirrors;
+    // Follows record.statusEffects: a slot keeps its effect's binding while its entry stays.
+    void SyncStatusEffects();
 
 private:
     int OwnHighlightColor() const;

@@ -4,6 +4,9 @@
 
 #include "client/Client.h"
 #include "client/GameClient.h"
+#include "client/QuestClient.h"
+#include "client/player/PlayerClient.h"
+#include "gamedata/QuestDefinition.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/ModelAnimation.h"
@@ -134,12 +137,20 @@ bool EntityClient::HasQuestMarker() const
     if (CanBeRescuedNow() || (flags & kFlagAlwaysRescuable) || CanReceiveDeliveryNow() || CanBeEscortedNow() ||
         CanBeColonizedNow())
         return GetOpacity() < 1.0f;
-    return false; // quests ready to turn in come with the quest mirrors
+    return g_gameClient && g_gameClient->HasSolvedQuestIn(record.quests);
 }
 
 bool EntityClient::HasNewQuestForPlayer() const
 {
-    return false; // needs the quest mirrors
+    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    if (!player || !g_gameClient)
+        return false;
+    for (int id : record.quests)
+        if (const QuestClient* quest = g_gameClient->GetQuest(id);
+            quest && quest->definition && !quest->ended && !quest->solved && !quest->definition->StayHidden &&
+            !player->FindQuest(id))
+            return true;
+    return false;
 }
 
 bool EntityClient::IsHostile(bool withAttackTest) const

@@ -4,6 +4,7 @@
 
 #include "net/GameStateRecord.h"
 #include "content/ResourceManager.h"
+#include "core/GameTime.h"
 #include "gamedata/GameBase.h"
 #include "gamedata/RandomTimer.h"
 
@@ -16,6 +17,7 @@
 class CovenantClient;
 class ItemBase;
 class DeltaRecord;
+class EntityBase;
 class EntityClient;
 class LocalPlayerAccess;
 class MessageBuffer;
@@ -48,7 +50,10 @@ public:
     static constexpr int kClientInputKind = 17;
     static constexpr int kGameSoundCount = 24;
     static const char* const kGameSoundKeys[kGameSoundCount];
+    static constexpr int kQuestCompleteSound = 2;      // "SoundNameQuestComplete"
+    static constexpr int kQuestFailedSound = 3;        // "SoundNameQuestFailed"
     static constexpr int kMessageAlertSound = 4;       // "SoundNameMessageAlert"
+    static constexpr int kAttributeIncreaseSound = 12; // "SoundNameAttributeIncrease"
     static constexpr int kChatAlertSound = 5;          // "SoundNameChatAlert"
     static constexpr int kInvalidActionSound = 6;      // "SoundNameInvalidAction", the notice's
     static constexpr int kPurchaseSound = 8;           // "SoundNameBuyItem"
@@ -213,6 +218,47 @@ public:
     int CountCraftSkillsForItem(const ItemBase* item) const;
     void Shake(float strength, float seconds);
     void SetWonGameText(const std::string& text);
+
+    // --- world quests (client/GameClientQuests.cpp) ---
+    // A quest at an index outside the list goes nowhere; null empties the slot.
+    void SetQuest(int index, std::unique_ptr<QuestClient> quest);
+    // The covenant mirror at the index (the list grows to it), as a game state would make it.
+    CovenantClient& AddCovenantClient(int index);
+    int GetCurrentQuestId() const override { return m_currentQuestId; }
+    GameTime GetGameTime() const;
+    // Slots of the world-quest list, empty ones included.
+    int CountQuests() const { return int(m_quests.size()); }
+    int CountOpenRequiredWorldQuests() const;
+    bool IsPlayerCovenantUnderAttack(bool townAttack, bool siege, bool otherAttacks, bool excludeQuiet,
+                                     bool beingRaided) const;
+    // Asks the server to decline the player's quest in that slot.
+    void DeclineQuest(int slot);
+    // Some quest of the ids is solved and waits to be handed in (the givers' markers).
+    bool HasSolvedQuestIn(const std::vector<int>& questIds) const;
+    int FindSolvedQuestForEntity(const EntityClient* entity) const;
+    int FindSolvedQuestForCovenant(const CovenantClient* covenant) const;
+    std::string GetQuestTitleText(int questId, bool shortForm) const;
+    std::string GetQuestDescriptionText(int questId) const;
+    // The covenant with the most kills, the first on ties.
+    CovenantClient* FindLeadingCovenant() const;
+    // The open quests in and below the level, by priority, each line after the prefix.
+    std::string GetLevelQuestTitle(int level, const std::string& prefix) const;
+    bool IsItemNeededForQuest(const ItemBase* item) const;
+    bool IsItemForQuestTarget(const ItemBase* item, const EntityClient* entity) const;
+    void AppendNeededItemQuests(const ItemBase* item, const std::string& textKey, int level, std::string& text) const;
+    int CountAncientThreats() const;
+    int CountFollowingQuests() const;
+    int CountLeadershipQuests(bool skipHeld, bool skipComplete, bool skipWinBlockers) const;
+    QuestClient* FindShortestLeadershipQuest() const;
+    // Win kinds 38 (diplomatic) to 42 (legend).
+    bool IsWinPrevented(int winType) const;
+    void AppendChildQuests(QuestClient* quest, std::string& text) const;
+    bool IsNemesis(const EntityBase* entity) const;
+    bool IsArchNemesis(const EntityBase* entity) const;
+    // Visible: given by no covenant, or by one the player's covenant knows.
+    bool IsQuestVisibleToPlayer(const QuestClient* quest) const;
+
+    int m_currentQuestId = -1; // the game state carries none yet
 
     // --- unlocks (client/commands/ClientUnlocks.cpp) ---
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.

@@ -10,6 +10,7 @@
 #include "client/EntityClient.h"
 #include "client/LocalPlayerAccess.h"
 #include "client/QuestClient.h"
+#include "gamedata/QuestDefinition.h"
 #include "core/ColorTable.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
@@ -117,7 +118,8 @@ std::string GameClient::GetCovenantColoredShortName(int index) const
 bool GameClient::HasQuestInLevel(int level) const
 {
     for (const std::unique_ptr<QuestClient>& quest : m_quests)
-        if (quest && quest->IsActive() && !quest->ended && quest->TargetsLevel(level))
+        if (quest && quest->IsActive() && !quest->ended && !quest->solved && !quest->definition->StayHidden &&
+            quest->TargetsLevel(level) && IsQuestVisibleToPlayer(quest.get()))
             return true;
     return false;
 }
@@ -125,8 +127,8 @@ bool GameClient::HasQuestInLevel(int level) const
 bool GameClient::HasQuestBelowLevel(int level) const
 {
     for (const std::unique_ptr<QuestClient>& quest : m_quests)
-        if (quest && quest->IsActive() && !quest->ended && !quest->TargetsLevel(level) &&
-            quest->TargetsLevelOrSubLevel(level))
+        if (quest && quest->IsActive() && !quest->ended && !quest->solved && !quest->definition->StayHidden &&
+            quest->TargetsSubLevel(level) && IsQuestVisibleToPlayer(quest.get()))
             return true;
     return false;
 }

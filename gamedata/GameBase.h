@@ -86,6 +86,8 @@ public:
         (void)index;
         return false;
     }
+    // The game's current quest; -1 when none.
+    virtual int GetCurrentQuestId() const { return -1; }
     // Reads the game's own settings of the "GameSystem" entry.
     virtual void ReadGameSystem() {}
 };

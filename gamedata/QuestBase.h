@@ -123,6 +123,8 @@ public:
     int GetSecondTargetLevel();
     bool TargetsLevel(int levelIndex);
     bool TargetsLevelOrSubLevel(int levelIndex);
+    // A level below it, and not the level itself.
+    bool TargetsSubLevel(int levelIndex) { return !TargetsLevel(levelIndex) && TargetsLevelOrSubLevel(levelIndex); }
     void SetOriginLevel(int levelIndex);
     void SetNpcNameSeed(int i, uint32_t value);
 

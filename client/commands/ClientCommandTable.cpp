@@ -313,6 +313,7 @@ void RegisterClientGameCommands()
     AddItemModeHandlers(handlers);
     if (g_addContentCheckHandlers)
         g_addContentCheckHandlers(handlers);
+    AddQuestHandlers(handlers);
     for (const ClientCommandSpec& spec : ClientCommandTable())
     {
         auto it = handlers.find(spec.name);
@@ -330,6 +331,7 @@ void RegisterClientGameCommands()
         else
             g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
     }
+    AddQuestListProviders();
     for (const char* name : ClientCheckNames())
         g_commandSystem->AddCheck(name, [] { return false; });
     RegisterClientVars();

@@ -38,6 +38,16 @@ void AddItemModeHandlers(ClientCommandHandlers& handlers);
 // The content checks live with the tools, above the client: the tools install their adder before
 // the commands are registered; none leaves those commands doing nothing.
 extern void (*g_addContentCheckHandlers)(ClientCommandHandlers& handlers);
+void AddQuestHandlers(ClientCommandHandlers& handlers);
+// The quest lists (entry lists: the title shown, the quest id as the value).
+void AddQuestListProviders();
+void GetAvailableQuests(std::vector<ListProviderEntry>& out);
+void GetCompletedQuests(std::vector<ListProviderEntry>& out);
+void GetAvailableCovenantQuests(std::vector<ListProviderEntry>& out);
+void GetCompletedCovenantQuests(std::vector<ListProviderEntry>& out);
+void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out);
+// The level "calculateSkillLevel" logs: each level costs one point more than the last.
+int CalculateSkillLevel(int baseCost, int skillPoints);
 
 // Registers the commands, list providers, checks and user vars; a name already registered keeps
 // its first record, so a second call changes nothing.

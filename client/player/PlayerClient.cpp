@@ -513,10 +513,11 @@ bool PlayerClient::IsVirtualKeyDown(const char* name, bool thisFrame) const
 
 float PlayerClient::GetItemTimer(int kind) const
 {
-    if (kind < 0 || kind >= kItemTimers)
+    // Timer 0 is "no timer": it never runs.
+    if (kind <= 0 || kind >= kItemTimers)
         return 0.0f;
     const PlayerTimer& timer = itemTimers[std::size_t(kind)];
-    return timer.running ? timer.remaining : 0.0f;
+    return timer.running && timer.remaining > 0.0f ? timer.remaining : 0.0f;
 }
 
 void PlayerClient::ShowNotEnoughPower()

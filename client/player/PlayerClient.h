@@ -54,6 +54,9 @@ struct PlayerTimer : RandomTimer
     int seconds = 0;
 };
 
+// The rank text key of the character's level: "$$Apprentice$$" up to "$$Grandmaster$$".
+std::string GetSkillRankText(const EntityBase* player);
+
 class PlayerClient : public EntityClient, public LocalPlayerAccess
 {
 public:
@@ -380,6 +383,18 @@ public:
     void BuildChallengeModesText(std::string& text, bool full) const;
 
     // --- the quest slots (PlayerClientQuestSlots.cpp); a slot outside 0 to 9 holds nothing ---
+    bool IsQuestSlotActive(int slot) const;
+    // The slot's quest id, -1 for an inactive slot.
+    int GetQuestSlotId(int slot) const;
+    // The first active slot holding the quest, -1 when none.
+    int FindQuestSlot(int questId) const;
+    bool HasQuestReadyToTurnIn() const;
+    bool HasUnseenAutoQuest() const;
+    // The quest's solved flag among the player flags; false while a held quest waits to be handed in.
+    bool IsQuestDone(int questId) const;
+    // The timed quest with the least time left (the first on ties), the important world quests first
+    // when the game says so.
+    QuestClient* FindMostUrgentQuest() const;
     int CountActiveQuests() const;
     // The quest's text, marking the slot read.
     std::string GetQuestSlotText(int slot);
@@ -387,12 +402,22 @@ public:
     std::string GetQuestSlotTitle(int slot) const;
     // The slot quest with the least time left at now (only quests that end); none without one.
     QuestClient* FindShortestTimeQuest(const GameTime& now) const;
-    // A slot quest (skipSolved: one not yet complete) takes place in the level, or below it only.
-    bool HasQuestInLevel(int level, bool skipSolved) const;
+    // A slot quest takes place in the level (skipEnemyCovenants: not one given by a covenant at war with
+    // the player's), or in a level below it.
+    bool HasQuestInLevel(int level, bool skipEnemyCovenants) const;
     bool HasQuestBelowLevel(int level) const;
     // The markers the level's name carries for this player: the bound jump gate, then whether the
     // player's quests (else the game's) lie in it or below it.
     void AppendLevelMarkers(int level, std::string& text) const;
+
+    // --- titles, area names and the new game (PlayerClientQueries.cpp) ---
+    // "PlayerTitle": level, rank, class and hull, with the first status legend the flags give.
+    std::string GetTitleText() const;
+    std::string GetChallengeModesText(bool full) const;
+    // The name of the level the player stands in, floated on the screen as it changes.
+    void AnnounceArea();
+    // The joined world's settings arrived: a fresh player for that world.
+    void ResetForNewGame();
 
     // --- remaining queries (PlayerClientQueries.cpp) ---
     int GetPower(bool lifeCounts) const override;

@@ -1,5 +1,5 @@
-// The local player's small answers: power, enemies and targets near it, skills and their targets,
-// and the wars of its covenant.
+// The local player's small answers: its title, the area it enters, power, enemies and targets near it,
+// skills and their targets, and the wars of its covenant.
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
@@ -11,7 +11,13 @@
 #include "core/ContentServices.h"
 #include "core/EnumNames.h"
 #include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "content/Localization.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/Hull.h"
 #include "gamedata/SkillDefinition.h"
+#include "render/GraphicsSystem.h"
+#include "world/World.h"
 
 namespace
 {
@@ -69,6 +75,88 @@ EntityClient* FindNearest(const PlayerClient& player, float maxDistance, Accept 
     return best;
 }
 } // namespace
+
+std::string GetSkillRankText(const EntityBase* player)
+{
+    const int level = player ? player->GetStat(CharacterStat::Level) : 0;
+    if (level >= 100)
+        return "$$Grandmaster$$";
+    if (level >= 50)
+        return "$$Master$$";
+    if (level >= 25)
+        return "$$Expert$$";
+    if (level >= 10)
+        return "$$Amateur$$";
+    return "$$Apprentice$$";
+}
+
+std::string PlayerClient::GetTitleText() const
+{
+    const CharacterClass* characterClass = GetCharacterClass();
+    const std::string className = characterClass ? characterClass->GetDisplayName(&stats, -1, -1) : std::string();
+    std::string title;
+    MakeTextKey(title, "PlayerTitle", "%d %s %s %s", GetStat(CharacterStat::Level), GetSkillRankText(this).c_str(),
+                className.c_str(), hull ? hull->Name.c_str() : "");
+    // Only the first status the flags give counts, and only where the language names it.
+    static const struct
+    {
+        int flag;
+        const char* key;
+        const char* legend;
+    } kLegends[] = {{8, "VeyStatusLegend", " ($$VeyStatusLegend$$)"},
+                    {7, "VeyStatusElite", " ($$VeyStatusElite$$)"},
+                    {6, "VeyStatusChampion", " ($$VeyStatusChampion$$)"},
+                    {5, "VeyStatusFree", " ($$VeyStatusFree$$)"}};
+    for (const auto& status : kLegends)
+        if (HasPlayerFlag(status.flag))
+        {
+            if (g_localization && g_localization->HasText(status.key))
+                title += status.legend;
+            break;
+        }
+    return title;
+}
+
+std::string PlayerClient::GetChallengeModesText(bool full) const
+{
+    std::string text;
+    BuildChallengeModesText(text, full);
+    return text;
+}
+
+void PlayerClient::AnnounceArea()
+{
+    const int level = position.cell;
+    const std::string name = level >= 0 && g_world ? g_world->GetLevelName(level, g_gameClient) : std::string();
+    if (name == lastAreaName)
+        return;
+    lastAreaName = name;
+    // The world behind the title screen is a backdrop: nobody enters its areas.
+    if (name.empty() || !g_graphicsSystem || (g_gameClient && g_gameClient->m_backgroundGame))
+        return;
+    const bool discovered =
+        level > 0 && level < int(exploredLevels.size()) && !exploredLevels[std::size_t(level)];
+    g_graphicsSystem->AddTextEvent(FormatString(discovered ? "^f001$$Discovered$$ %s" : "^f001$$Entering$$ %s",
+                                                name.c_str()),
+                                   320.0f, 100.0f, 5.0f, 2, 1, 0);
+}
+
+void PlayerClient::ResetForNewGame()
+{
+    Reset();
+    if (g_world)
+    {
+        worldSizeEntryId = g_world->GetWorldSizeEntryId();
+        worldSeed1 = uint32_t(g_world->worldSeed);
+        worldSeed2 = uint32_t(g_world->secondSeed);
+    }
+    if (knownGates && !knownGates->IsInitialised())
+        knownGates->InitFromWorld();
+    for (int tree = 0; tree < SkillBase::kPointsTrees; ++tree)
+        for (int slot = 0; slot < SkillBase::kSlotsPerTree; ++slot)
+            if (SkillBase* skill = skills->FindSkillAt(tree, slot))
+                skill->reuseTimer.armed = false;
+}
 
 bool PlayerClient::HasEffectFlag(const EntityClient* entity, const char* key)
 {

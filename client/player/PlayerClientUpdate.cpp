@@ -28,6 +28,8 @@ constexpr int kIdlePriority = 6;
 constexpr int kTimedActionIdentifying = 2;
 constexpr int kSoundDoneIdentifying = 1;
 constexpr int kSoundLowHealth = 25;
+constexpr int kSoundTimeTick = 24;
+constexpr int kTickBelowSeconds = 60; // the last minute of a timed quest ticks
 
 // The sound index (PlayerClient::kSoundKeys) of a timed-action kind with a looping sound, -1 for none.
 int ActionSoundIndex(int kind)
@@ -146,6 +148,30 @@ void PlayerClient::Update(float dt)
     for (int slot = 0; slot < kEquipmentSlots; ++slot)
         if (auto* item = dynamic_cast<ItemClient*>(GetItem(InventoryGroupIndex::Equipment, slot)))
             item->TickOwned(dt, this);
+
+    // Quests: their announcements, failed ones declined when the player asks for it, and the last
+    // minute of the most urgent one ticking.
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+    {
+        QuestClient* quest = quests[std::size_t(slot)].get();
+        if (!quest)
+            continue;
+        quest->UpdateAnnouncements();
+        if (quest->questId != -1 && quest->definition && quest->ended && g_gameClient &&
+            ClientSettingOn("ui_declineFailedQuests"))
+            g_gameClient->DeclineQuest(slot);
+    }
+    AnnounceArea();
+    if (const QuestClient* urgent = g_gameClient ? FindMostUrgentQuest() : nullptr)
+    {
+        const int left = int(std::ceil(urgent->GetTimeLeft(g_gameClient->GetGameTime())));
+        if (left < kTickBelowSeconds && left != lastQuestTickSecond)
+        {
+            if (g_soundSystem)
+                g_soundSystem->PlaySound(sounds[kSoundTimeTick], entityId, 0, false, WorldPos3());
+            lastQuestTickSecond = left;
+        }
+    }
 
     // The looping sound of a timed action.
     const int kind = own->tempStateKind;

@@ -143,10 +143,3 @@ void PlayerClient::RemoveFinishedQuestSlotEntries()
     }
 }
 
-const QuestClient* PlayerClient::FindQuest(int questId) const
-{
-    for (const auto& quest : quests)
-        if (quest && quest->IsActive() && quest->questId == questId)
-            return quest.get();
-    return nullptr;
-}

@@ -265,13 +265,7 @@ bool LosingKind(int kind)
 
 bool AnyQuestPreventsWin(int kind)
 {
-    if (!g_gameClient)
-        return false;
-    for (int i = 0; i < int(g_gameClient->m_state.questsPresent.size()); ++i)
-        if (QuestClient* quest = g_gameClient->GetQuest(i);
-            quest && quest->IsActive() && !quest->ended && quest->PreventsWinOfType(kind))
-            return true;
-    return false;
+    return g_gameClient && g_gameClient->IsWinPrevented(kind);
 }
 
 bool TownBeingSieged()

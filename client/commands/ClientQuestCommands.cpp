@@ -1,0 +1,300 @@
+// The quest screens' commands (accept, solve, decline, skip), the character screen's attribute buttons,
+// the quest log's searches and the server's answer to an enemy search, and the quest lists of the
+// givers, the covenants and the leadership screen.
+#include "client/Client.h"
+#include "client/CovenantClient.h"
+#include "client/EntityClient.h"
+#include "client/GameClient.h"
+#include "client/QuestClient.h"
+#include "client/commands/ClientCommandTable.h"
+#include "client/player/PlayerClient.h"
+#include "core/LogSystem.h"
+#include "core/TextKeys.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/QuestDefinition.h"
+#include "ui/UISystem.h"
+#include "world/World.h"
+
+namespace
+{
+PlayerClient* LocalPlayer()
+{
+    return g_client ? g_client->m_localPlayer : nullptr;
+}
+
+std::string VarText(const char* name)
+{
+    return g_userVarSystem ? g_userVarSystem->GetString(name) : std::string();
+}
+
+int VarInt(const char* name)
+{
+    return g_userVarSystem ? g_userVarSystem->GetInt(name) : 0;
+}
+
+void Send(const std::string& line)
+{
+    if (g_client)
+        g_client->SendCommand(line);
+}
+
+void PlayGameSound(int index)
+{
+    if (g_gameClient)
+        g_gameClient->PlaySoundAtPlayer(g_gameClient->GetGameSound(index));
+}
+
+// The id of the quest in a player's slot; -1 for a slot outside 0 to 9 or an empty one.
+int SlotQuestId(const PlayerClient& player, int slot)
+{
+    return player.GetQuestSlotId(slot);
+}
+
+// The quest the slot names, with a level and a definition; none otherwise.
+const QuestClient* SearchableSlotQuest(const PlayerClient& player, int slot)
+{
+    if (slot < 0 || slot >= PlayerClient::kQuestSlots)
+        return nullptr;
+    const QuestClient* quest = player.quests[std::size_t(slot)].get();
+    return quest && quest->level != -1 && quest->definition ? quest : nullptr;
+}
+
+void StartDeclineQuest()
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player || !g_gameClient)
+        return;
+    const QuestClient* quest = g_gameClient->GetQuest(SlotQuestId(*player, VarInt("QuestToDecline")));
+    if (!quest)
+        return;
+    if (quest->ended)
+        g_gameClient->DeclineQuest(VarInt("QuestToDecline"));
+    else if (g_uiSystem)
+        g_uiSystem->PushMenu("DeclineQuestConfirm");
+}
+
+void SearchForEnemy(const CommandArguments& a)
+{
+    PlayerClient* player = LocalPlayer();
+    const QuestClient* held = player ? SearchableSlotQuest(*player, CommandInt(a, 0)) : nullptr;
+    QuestClient* quest = held && g_gameClient ? g_gameClient->GetQuest(held->questId) : nullptr;
+    if (!quest)
+        return;
+    if (player->FindSlotEntry(quest->GetTargetLevel()) == -1)
+    {
+        g_gameClient->ShowNotice("$$MaxWayPoints$$", false);
+        return;
+    }
+    Send(FormatString("SearchForEnemy %d", quest->questId));
+}
+
+void EnemySearchAnswer(const CommandArguments& a)
+{
+    PlayerClient* player = LocalPlayer();
+    QuestClient* quest = player && g_gameClient ? g_gameClient->GetQuest(CommandInt(a, 0)) : nullptr;
+    if (!quest)
+        return;
+    // The free waypoint is looked for again: the player may have placed one since asking.
+    if (player->FindSlotEntry(quest->GetTargetLevel()) == -1)
+        return;
+    const WorldPos2 at(CommandInt(a, 1), CommandFloat(a, 2), CommandFloat(a, 3));
+    std::string name;
+    switch (quest->questType)
+    {
+    case QuestType::RescueNpc:
+    case QuestType::Delivery:
+    case QuestType::Escort:
+        name = quest->GetTargetName(0);
+        break;
+    case QuestType::Trigger:
+        name = quest->definition ? quest->definition->TargetName : std::string();
+        break;
+    default:
+        name = quest->GetMonsterTargetText(1, true, false, false, 0);
+        break;
+    }
+    std::string label;
+    MakeTextKey(label, "EnemySearchWaypoint", "%s", name.c_str());
+    player->SetSlotEntry(at, label, quest->questId);
+    const std::string levelName = g_world ? g_world->GetLevelName(at.cell, g_gameClient) : std::string();
+    std::string message;
+    MakeTextKey(message, "AnnounceEnemySearchWaypoint", "%s %s", name.c_str(), levelName.c_str());
+    g_gameClient->AddMessage(message, 4, false, false, 0, -1, -1);
+}
+
+// The quests listed and the order they come in.
+bool Listable(const QuestClient* quest)
+{
+    return quest && quest->definition && !quest->ended && !quest->definition->StayHidden;
+}
+
+bool IsBulletinBoard(const EntityClient* entity)
+{
+    return entity->archetype && entity->archetype->BulletinBoard;
+}
+
+ListProviderEntry Line(QuestClient& quest, bool atPlayer, bool covenantForm)
+{
+    const PlayerClient* player = LocalPlayer();
+    ListProviderEntry line;
+    line.text = quest.GetTitle(false, atPlayer && player ? player->position.cell : -1, false, true, covenantForm,
+                               false);
+    line.value = FormatString("%d", quest.questId);
+    return line;
+}
+
+// The accepted quests of the ids in priority order from "MinQuestPriority" to "MaxQuestPriority",
+// each priority in the list's order; a priority outside the range is never shown.
+template <class Accept>
+void ListByPriority(const std::vector<int>& ids, bool covenantForm, Accept accept,
+                    std::vector<ListProviderEntry>& out)
+{
+    if (!g_gameData || !g_gameClient)
+        return;
+    for (int p = g_gameData->MinQuestPriority; p <= g_gameData->MaxQuestPriority; ++p)
+        for (int id : ids)
+            if (QuestClient* quest = g_gameClient->GetQuest(id);
+                Listable(quest) && accept(*quest) && quest->GetPriority() == p)
+                out.push_back(Line(*quest, true, covenantForm));
+}
+
+template <class Accept>
+void ListInOrder(const std::vector<int>& ids, bool covenantForm, Accept accept, std::vector<ListProviderEntry>& out)
+{
+    if (!g_gameClient)
+        return;
+    for (int id : ids)
+        if (QuestClient* quest = g_gameClient->GetQuest(id); Listable(quest) && accept(*quest))
+            out.push_back(Line(*quest, false, covenantForm));
+}
+
+const CovenantClient* SelectedCovenant()
+{
+    return g_gameClient ? g_gameClient->GetCovenantClient(g_gameClient->m_selectedCovenant) : nullptr;
+}
+} // namespace
+
+int CalculateSkillLevel(int baseCost, int skillPoints)
+{
+    // Each level costs one more than the last; a cost of nothing would never run out.
+    if (baseCost <= 0)
+        return 0;
+    int level = 0;
+    while (baseCost + level <= skillPoints)
+    {
+        skillPoints -= baseCost + level;
+        ++level;
+    }
+    return level;
+}
+
+void GetAvailableQuests(std::vector<ListProviderEntry>& out)
+{
+    const PlayerClient* player = LocalPlayer();
+    const EntityClient* giver = player ? player->GetInteractionEntity() : nullptr;
+    if (!giver)
+        return;
+    const bool board = IsBulletinBoard(giver);
+    ListByPriority(giver->record.quests, false, [&](const QuestClient& q) {
+        return !player->FindQuest(q.questId) && !q.solved && !(board && q.definition->CanOnlyAcceptInPerson);
+    }, out);
+}
+
+void GetCompletedQuests(std::vector<ListProviderEntry>& out)
+{
+    const PlayerClient* player = LocalPlayer();
+    const EntityClient* giver = player ? player->GetInteractionEntity() : nullptr;
+    if (!giver)
+        return;
+    const bool board = IsBulletinBoard(giver);
+    ListInOrder(giver->record.quests, false, [&](const QuestClient& q) {
+        return q.solved && !(board && q.definition->CanOnlyAcceptInPerson);
+    }, out);
+}
+
+void GetAvailableCovenantQuests(std::vector<ListProviderEntry>& out)
+{
+    const PlayerClient* player = LocalPlayer();
+    const CovenantClient* covenant = player ? SelectedCovenant() : nullptr;
+    if (!covenant)
+        return;
+    ListByPriority(covenant->record.offeredQuests, true, [&](const QuestClient& q) {
+        return !player->FindQuest(q.questId) && !q.solved && !q.definition->CanOnlyAcceptInPerson;
+    }, out);
+}
+
+void GetCompletedCovenantQuests(std::vector<ListProviderEntry>& out)
+{
+    const CovenantClient* covenant = LocalPlayer() ? SelectedCovenant() : nullptr;
+    if (!covenant)
+        return;
+    ListInOrder(covenant->record.offeredQuests, true,
+                [](const QuestClient& q) { return q.solved && !q.definition->CanOnlyAcceptInPerson; }, out);
+}
+
+void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out)
+{
+    const PlayerClient* player = LocalPlayer();
+    if (!player || !g_gameClient)
+        return;
+    for (int id = 0; id < g_gameClient->CountQuests(); ++id)
+        if (QuestClient* quest = g_gameClient->GetQuest(id);
+            Listable(quest) && quest->definition->Leadership && !player->FindQuest(quest->questId))
+            out.push_back(Line(*quest, true, false));
+}
+
+void AddQuestHandlers(ClientCommandHandlers& handlers)
+{
+    handlers["ClientAcceptQuest"] = [](const CommandArguments&) {
+        Send("acceptQuest " + VarText("SelectedQuest"));
+        PlayGameSound(GameClient::kMessageAlertSound);
+    };
+    handlers["ClientSolveQuest"] = [](const CommandArguments&) { Send("solveQuest " + VarText("SelectedQuest")); };
+    handlers["ClientSolvePlayerQuest"] = [](const CommandArguments&) {
+        const PlayerClient* player = LocalPlayer();
+        if (const int id = player ? SlotQuestId(*player, VarInt("SelectedActiveQuest")) : -1; id != -1)
+            Send(FormatString("solveQuest %d", id));
+    };
+    handlers["ClientDeclineQuest"] = [](const CommandArguments&) {
+        if (g_gameClient && LocalPlayer())
+            g_gameClient->DeclineQuest(VarInt("QuestToDecline"));
+    };
+    handlers["StartDeclineQuest"] = [](const CommandArguments&) { StartDeclineQuest(); };
+    handlers["ClientSkipPlayerQuest"] = [](const CommandArguments&) {
+        if (const PlayerClient* player = LocalPlayer())
+            Send(FormatString("skipQuest %d", SlotQuestId(*player, VarInt("QuestToSkip"))));
+    };
+    handlers["ClientSkipQuest"] = [](const CommandArguments&) { Send("skipQuest " + VarText("SelectedQuest")); };
+    handlers["ClientIncrementAttribute"] = [](const CommandArguments& a) {
+        Send("IncAtrb " + (a.empty() ? std::string() : a[0]));
+        PlayGameSound(GameClient::kAttributeIncreaseSound);
+    };
+    handlers["ClientDecrementAttribute"] = [](const CommandArguments& a) {
+        Send("DecAtrb " + (a.empty() ? std::string() : a[0]));
+        PlayGameSound(GameClient::kAttributeIncreaseSound);
+    };
+    handlers["calculateSkillLevel"] = [](const CommandArguments& a) {
+        LogPrint(FormatString("Skill level = %d\n", CalculateSkillLevel(CommandInt(a, 0), CommandInt(a, 1))));
+    };
+    handlers["ClientSearchForItem"] = [](const CommandArguments& a) {
+        const PlayerClient* player = LocalPlayer();
+        if (const QuestClient* quest = player ? SearchableSlotQuest(*player, CommandInt(a, 0)) : nullptr)
+            Send(FormatString("SearchForItem %d", quest->questId));
+    };
+    handlers["ClientSearchForEnemy"] = SearchForEnemy;
+    handlers["enemySearch"] = EnemySearchAnswer;
+}
+
+void AddQuestListProviders()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddEntryListProvider("getAvailableQuests", GetAvailableQuests);
+    g_commandSystem->AddEntryListProvider("getCompletedQuests", GetCompletedQuests);
+    g_commandSystem->AddEntryListProvider("getAvailableCovenantQuests", GetAvailableCovenantQuests);
+    g_commandSystem->AddEntryListProvider("getCompletedCovenantQuests", GetCompletedCovenantQuests);
+    g_commandSystem->AddEntryListProvider("getAvailableLeadershipQuests", GetAvailableLeadershipQuests);
+}
