@@ -2,9 +2,9 @@
 // the world "World" of the packed starter content from a seed, puts one recording player on the start
 // level and runs a number of 50 ms ticks as fast as they go. Every line the server sends the player
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
-// money, income per tax period, members, lifestone, each relation's value and state and whether it lives; a "RAID" line
-// marks each raid's start and end. One seed
-// gives the same output in every run, so the running world can be checked from outside.
+// money, income per tax period, members, lifestone, each relation's value and state and whether it
+// lives; a "RAID" line marks each raid's start and end. One seed gives the same output in every run, so
+// the running world can be checked from outside.
 // With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.

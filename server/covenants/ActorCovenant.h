@@ -77,6 +77,9 @@ public:
     void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int restoring, int announce);
     // The definition's starting money for its level, through the starting-money multiplier and the world.
     void AddStartingMoney();
+    // The starting recruits for the covenant's level, then its hero.
+    static constexpr int kFakeGameStartingMembers = 4;
+    void AddStartingMembers();
     // The lifestone off the home's corner, on a free cell near it; none without its entry.
     void CreateLifestone(int health, int maximum);
     // Tear-down: every member dies (doors too), or goes quietly after a fade with the guards.
@@ -209,9 +212,9 @@ public:
     bool IsRaidTreatyPartner(int covenantIndex) const { return covenantIndex == raidTreatyPartner; }
     // Adventures.
     Recruit* GetHeroRecord();
-    Sentient* GetHero() const override;
-    // The hero's entity (an AI covenant has no player leader).
-    Sentient* GetLeader() const { return GetHero(); }
+    // The hero's entity: an AI covenant has no player leader, its hero leads. Not the Covenant's
+    // GetHero, which names a hero outside the member slots.
+    Sentient* GetLeader() const;
     void SendAllMembersToLevel(Entity* entity);
     void StartSharedAdventure(Covenant* with) override;
     void EndSharedAdventure(Covenant* caller) override;

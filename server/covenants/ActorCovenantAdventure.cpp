@@ -64,7 +64,7 @@ Recruit* ActorCovenant::GetHeroRecord()
     return nullptr;
 }
 
-Sentient* ActorCovenant::GetHero() const
+Sentient* ActorCovenant::GetLeader() const
 {
     const Recruit* first = nullptr;
     for (const Recruit* record : recruitSlots)

@@ -495,7 +495,11 @@ void ActorCovenant::RunDiplomacyPass()
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
         }
         else if (!IsWarLike(state) && GetWarDesire(other) > 0.0f)
+        {
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
+            if (i == adventurePartner)
+                EndSharedAdventure(this);
+        }
         TryCompliment(other);
         TryInsult(other);
         // Trades join here with their system.

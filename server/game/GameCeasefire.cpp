@@ -11,6 +11,7 @@
 #include "gamedata/GameEnums.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
 #include "server/entities/Projectile.h"
 #include "server/player/Player.h"
@@ -54,15 +55,22 @@ void CreatePickedQuest(Game& game, std::string (CovenantFormulas::*pick)() const
 {
     if (!g_gameData)
         return;
-    const CovenantFormulas formulas;
     for (int t = 0; t < kQuestTries; ++t)
     {
-        const std::string name = (formulas.*pick)();
+        const std::string name = (g_gameData->*pick)();
         if (name.empty())
             return;
         if (game.CreateQuest(name, first, second))
             return;
     }
+}
+
+// The covenant's leader: a player covenant's player, an AI covenant's hero.
+Entity* LeaderOf(const Covenant* c)
+{
+    if (const auto* ai = dynamic_cast<const ActorCovenant*>(c))
+        return ai->GetLeader();
+    return c ? c->GetLeader() : nullptr;
 }
 
 float MapChance(float value, float low, float high, float chanceLow, float chanceHigh)
@@ -139,7 +147,7 @@ void Game::CreateKarmaQuests()
         const float chance = MapChance(float(leading->ComputePowerScore()) / average, 1.0f, d.KarmaNegativeMaxPowerMult,
                                        d.KarmaNegativeMinChance, d.KarmaNegativeMaxChance);
         if (Uniform() < chance)
-            CreatePickedQuest(*this, &CovenantFormulas::PickKarmaNegativeQuest, leading->GetLeader(), nullptr);
+            CreatePickedQuest(*this, &CovenantFormulas::PickKarmaNegativeQuest, LeaderOf(leading), nullptr);
     }
     if (weakest && weakest->ComputePowerScore() > 0)
     {
@@ -147,7 +155,7 @@ void Game::CreateKarmaQuests()
                                        d.KarmaPositiveMinChance, d.KarmaPositiveMaxChance);
         if (Uniform() < chance)
             CreatePickedQuest(*this, &CovenantFormulas::PickKarmaPositiveQuest, weakest->GetRandomRecruitMember(nullptr),
-                              weakest->GetLeader());
+                              LeaderOf(weakest));
     }
 }
 

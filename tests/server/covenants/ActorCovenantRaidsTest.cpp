@@ -69,11 +69,11 @@ TEST_F(ActorCovenantRaidsTest, ARequestedRaidOnAFallenRelationSetsOffThroughItsG
     auto* gate = raider.raidGate.GetAs<Gate>();
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->position.cell, target.homePosition.cell);
-    Sentient* hero = raider.GetHero();
+    Sentient* hero = raider.GetLeader();
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(raider.IsRaidingMember(hero));
     EXPECT_EQ(hero->position.cell, target.homePosition.cell);
-    EXPECT_TRUE(target.IsDefendingMember(target.GetHero()));
+    EXPECT_TRUE(target.IsDefendingMember(target.GetLeader()));
     int alive = 0, dead = 0;
     raider.CountRaiders(alive, dead);
     EXPECT_GE(alive, 1);
@@ -116,17 +116,22 @@ TEST_F(ActorCovenantRaidsTest, DamageIsBookedAgainstTheAttackersCovenantAndMarks
     ASSERT_GE(w.ai_.size(), 2u);
     ActorCovenant& victim = *w.ai_[0];
     ActorCovenant& attacker = *w.ai_[1];
-    Sentient* hurt = victim.GetHero();
-    Sentient* by = attacker.GetHero();
+    Sentient* hurt = victim.GetLeader();
+    Sentient* by = attacker.GetLeader();
     ASSERT_TRUE(hurt && by);
     victim.OnMemberDamaged(hurt, by, 30.0f, true);
     EXPECT_FLOAT_EQ(victim.GetDamageTaken(&attacker), 30.0f);
     EXPECT_EQ(victim.GetMostHated(), &attacker);
-    // Monsters did more: nobody is the most hated until a covenant is marked.
+    // Monsters did more: nobody is the most hated.
     victim.monsterDamage = 50.0f;
     EXPECT_EQ(victim.GetMostHated(), nullptr);
+    // Marked, it passes the most any covenant did by a tenth and one.
+    victim.monsterDamage = 0.0f;
+    const int third = victim.index == 0 ? (attacker.index == 1 ? 2 : 1) : 0;
+    ASSERT_LT(third, w.server.game->GetCovenantCount());
+    victim.perCovenant[std::size_t(third)].damageTaken = 60.0f;
     victim.MarkMostHated(&attacker);
-    EXPECT_GT(victim.GetDamageTaken(&attacker), 50.0f);
+    EXPECT_FLOAT_EQ(victim.GetDamageTaken(&attacker), 67.0f);
     EXPECT_EQ(victim.GetMostHated(), &attacker);
 }
 
@@ -169,7 +174,7 @@ TEST_F(ActorCovenantRaidsTest, DiscoveringALevelGivesExperienceOnceAndTheTownNon
     ASSERT_FALSE(w.ai_.empty());
     ActorCovenant& c = *w.ai_[0];
     c.discoveredLevels.assign(4, false);
-    Sentient* hero = c.GetHero();
+    Sentient* hero = c.GetLeader();
     ASSERT_NE(hero, nullptr);
     const int xp = hero->GetStat(CharacterStat::Xp);
     c.OnLevelDiscovered(0, hero);

@@ -82,6 +82,16 @@ TEST_F(GamePoliticsTest, ASplitTakingTheLastPlanetDestroysTheOldCovenantSilently
     for (std::size_t s = 0; s < old.recruitSlots.size(); ++s)
         if (old.recruitSlots[s] && old.recruitSlots[s] != hero)
             old.RemoveRecruitSlot(int(s));
+    // Down to one planet: the others leave the covenant.
+    std::vector<Actor*> others;
+    for (const SafePointer& m : old.members)
+        if (auto* a = m.GetAs<Actor>(); a && a->HasRecruitData() && a != old.GetLeader())
+            others.push_back(a);
+    for (Actor* a : others)
+    {
+        old.RemoveMember(a);
+        a->covenantIndex = -1;
+    }
     ASSERT_EQ(old.CountRecruitMembers(), 1);
     Actor* planet = old.GetFirstRecruitMember();
     ASSERT_NE(planet, nullptr);
