@@ -7,6 +7,7 @@
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/game/Entity.h"
 
 #include <benchmark/benchmark.h>
 

@@ -76,7 +76,7 @@ CovenantBanditsShadow
 	Base CovenantBandits
 	Name "Shadow Bandits"
 	ShortName Shadows
-	Color DarkSlateGray
+	Color DarkSlateGrey
 	CanStart 0
 	CanUnlockStart 0
 }

@@ -333,6 +333,7 @@ ObjectRaidGate
 	Base ObjectGateBase
 	GateType Player
 	LightColor Red
+	SpawnChance 0
 }
 
 // The marker a used beacon item leaves: the allied covenant's fleet gathers at it.
@@ -345,4 +346,5 @@ ObjectBeacon
 	Beacon 1
 	HoldPosition 1
 	TakeNoDamage 1
+	SpawnChance 0
 }

@@ -6,7 +6,6 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/CovenantDefinition.h"
-#include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/Recruit.h"
@@ -67,10 +66,6 @@ void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldP
     home = start;
     homePosition = start;
     CreateLifestone(-1, -1);
-    if (g_gameData && recruitSlots.size() < std::size_t(std::max(0, g_gameData->MaxRecruits)))
-        recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
-    if (!restoring && homeLevel >= 0)
-        AddStartingMembers();
     if (!restoring)
     {
         AddStartingMoney();
@@ -89,25 +84,6 @@ void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldP
     }
     if (g_persistentWorld)
         g_persistentWorld->OnCovenantAppeared(this, announce != 0);
-}
-
-void ActorCovenant::AddStartingMembers()
-{
-    const CovenantDefinition* d = GetDefinition();
-    if (!d || !g_gameData)
-        return;
-    const float perLevel = level > 0 ? d->StartNumRecruitsPerLevel * float(level - 1) : 0.0f;
-    int n = std::min(int(std::floor(d->StartNumRecruitsBase + perLevel)), g_gameData->MaxRecruits);
-    if (g_game && g_game->fakeGame)
-        n = std::min(n, kFakeGameStartingMembers);
-    for (int i = 0; i < n; ++i)
-    {
-        const float share = d->StartRecruitMinLevelPercent +
-                            (d->StartRecruitMaxLevelPercent - d->StartRecruitMinLevelPercent) *
-                                (g_random ? g_random->Float(0) : 0.5f);
-        AddRandomRecruit(false, std::max(1, int(std::floor(share * float(level) + 0.5f))));
-    }
-    AddRandomRecruit(true, level);
 }
 
 void ActorCovenant::AddStartingMoney()

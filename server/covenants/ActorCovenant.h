@@ -77,9 +77,7 @@ public:
     void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int restoring, int announce);
     // The definition's starting money for its level, through the starting-money multiplier and the world.
     void AddStartingMoney();
-    // The starting recruits for the covenant's level, then its hero.
-    static constexpr int kFakeGameStartingMembers = 4;
-    void AddStartingMembers();
+
     // The lifestone off the home's corner, on a free cell near it; none without its entry.
     void CreateLifestone(int health, int maximum);
     // Tear-down: every member dies (doors too), or goes quietly after a fade with the guards.

@@ -21,6 +21,7 @@ namespace
 constexpr int kReasonWorld = 9;
 constexpr float kStopRaidThreshold = 0.01f; // the stop sum at or below which a raid ends
 constexpr float kMostHatedMargin = 1.1f;
+constexpr int kMinRaidSlots = 2; // a hero alone, or nobody, makes no raid party
 
 bool Hostile(int state)
 {
@@ -61,7 +62,7 @@ bool ActorCovenant::ShouldStartRaid(int i, bool forced, float factor) const
     const CovenantDefinition* d = GetDefinition();
     Covenant* target = g_game && i >= 0 && i < g_game->GetCovenantCount() ? g_game->GetCovenantAt(i) : nullptr;
     if (!d || !target || target == this || target->eliminated || raidTarget >= 0 || !d->CanRaid ||
-        (target->IsPlayerCovenant() && g_game->fakeGame) || GetMemberSlotCount() == 1)
+        (target->IsPlayerCovenant() && g_game->fakeGame) || GetMemberSlotCount() < kMinRaidSlots)
         return false;
     float f = GetWarDesire(target) / 100.0f * d->RaidChanceMultBadRelations + 1.0f;
     if (f <= 0.0f)
@@ -240,7 +241,7 @@ bool ActorCovenant::ShouldStopRaid()
 {
     const CovenantDefinition* d = GetDefinition();
     Covenant* target = g_game ? g_game->GetCovenantAt(raidTarget) : nullptr;
-    if (eliminated || !d || !target || target->eliminated || GetMemberSlotCount() == 1)
+    if (eliminated || !d || !target || target->eliminated || GetMemberSlotCount() < kMinRaidSlots)
         return true;
     if (!stopRaidTimer.armed)
     {

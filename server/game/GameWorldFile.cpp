@@ -49,14 +49,6 @@ std::string EntryNameOf(const DatabaseEntry* entry)
     return entry ? entry->Name() : std::string();
 }
 
-
-// A member hired into an AI covenant's slot: its record belongs to the covenant, which does not keep
-// its member records in the file yet, so the member is not written on its own either.
-bool IsAiMemberRecord(const Entity* entity)
-{
-    const auto* covenant = dynamic_cast<const ActorCovenant*>(entity->GetCovenant());
-    return covenant && covenant->FindMemberSlot(entity) >= 0;
-}
 } // namespace
 
 std::string Game::WorldFileName(const std::string& ownerName)
@@ -131,8 +123,7 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
     for (const EntitySlot& slot : entities)
     {
         Entity* entity = slot.entity;
-        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity) ||
-            IsAiMemberRecord(entity))
+        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity))
             continue;
         buffer.WriteBool(true);
         WriteSaveHeader(*entity, buffer);

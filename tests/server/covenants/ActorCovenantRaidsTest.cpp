@@ -1,5 +1,6 @@
 #include "server/game/StarterWorldGame.h"
 
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/FactionSystem.h"
 #include "server/covenants/ActorCovenant.h"
@@ -25,9 +26,17 @@ struct RaidWorld
         server.Set("WorldTime", 1);
         started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
         Game& game = *server.game;
+        // Each covenant hires two recruits and its hero.
         for (Covenant* c : game.covenants)
-            if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated && ai->GetMemberSlotCount() >= 2)
-                ai_.push_back(ai);
+            if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated)
+            {
+                ai->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+                ai->AddRandomRecruit(false, 1);
+                ai->AddRandomRecruit(false, 1);
+                ai->AddRandomRecruit(true, 1);
+                if (ai->GetMemberSlotCount() >= 3)
+                    ai_.push_back(ai);
+            }
         for (ActorCovenant* a : ai_)
             for (ActorCovenant* b : ai_)
                 game.MeetCovenants(a, b);

@@ -1,5 +1,6 @@
 #include "server/game/StarterWorldGame.h"
 
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/FactionSystem.h"
 #include "server/covenants/ActorCovenant.h"
@@ -78,6 +79,9 @@ TEST_F(GamePoliticsTest, ASplitTakingTheLastPlanetDestroysTheOldCovenantSilently
 
     ActorCovenant& old = *w.ai_[0];
     old.SetDefinitionByName("CovenantBandits");
+    old.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+    old.AddRandomRecruit(false, 1);
+    old.AddRandomRecruit(true, 1);
     Recruit* hero = old.GetHeroRecord();
     for (std::size_t s = 0; s < old.recruitSlots.size(); ++s)
         if (old.recruitSlots[s] && old.recruitSlots[s] != hero)
