@@ -234,19 +234,27 @@ bool ActorCovenant::IsOutsideRecruitQuestLevel(int level, int secondLevel) const
     return target <= 0 || target != level;
 }
 
-Entity* ActorCovenant::GetRandomEnemyMember() const
+namespace
+{
+// A random covenant at war or raid with self, players' covenants left out; none without one.
+Covenant* GetRandomEnemyCovenant(const Covenant& self)
 {
     std::vector<Covenant*> enemies;
     for (int k = 0; g_game && k < g_game->GetCovenantCount(); ++k)
     {
         Covenant* c = g_game->GetCovenantAt(k);
-        const int state = c && c != this && !c->eliminated && !c->IsPlayerCovenant() ? GetRelationState(k) : -1;
+        const int state = c && c != &self && !c->eliminated && !c->IsPlayerCovenant() ? self.GetRelationState(k) : -1;
         if (state == CovenantTreaty::War || state == CovenantTreaty::Raid)
             enemies.push_back(c);
     }
-    if (enemies.empty())
-        return nullptr;
-    return enemies[std::size_t(UniformIndex(int(enemies.size())))]->GetRandomRecruitMember(nullptr);
+    return enemies.empty() ? nullptr : enemies[std::size_t(UniformIndex(int(enemies.size())))];
+}
+} // namespace
+
+Entity* ActorCovenant::GetRandomEnemyMember() const
+{
+    Covenant* enemy = GetRandomEnemyCovenant(*this);
+    return enemy ? enemy->GetRandomRecruitMember(nullptr) : nullptr;
 }
 
 float ActorCovenant::GetSharedWarWeight() const
