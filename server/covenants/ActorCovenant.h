@@ -186,7 +186,7 @@ public:
     // (ActorCovenantRaids.cpp, ActorCovenantAdventure.cpp, ActorCovenantRaidsAllies.cpp).
     static constexpr int kRaidGateRings = 5;       // free-spot search around the raid gate
     static constexpr float kPartyHealthRatio = 0.5f; // below it a member stays home
-    static constexpr float kDangerHealthRatio = 0.33f;
+    static constexpr float kDangerHealthRatio = 0.33f; // a member this hurt out of sight calls the outing off
     static constexpr float kTeleportEffectSize = 5.0f;
     static constexpr int kOutingTask = 12;  // covenant task of a member away on an outing
     static constexpr int kBeaconTask = 10;  // covenant task of a beacon-fleet ship
