@@ -126,3 +126,28 @@ TEST_F(GamePoliticsTest, AnOverthrowKeepsTheSlotAndTellsBothNames)
     w.server.game->OverthrowCovenant(&c);
     EXPECT_EQ(c.GetDefinitionName(), "Free Brigands");
 }
+
+TEST_F(GamePoliticsTest, APlanetJoinsAStandingSubraceAndARaceNotItsParentIsRefused)
+{
+    PoliticsWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GE(w.ai_.size(), 2u);
+    Game& game = *w.server.game;
+    ActorCovenant& parent = *w.ai_[0];
+    ActorCovenant& subrace = *w.ai_[1];
+    parent.SetDefinitionByName("CovenantMerchants");
+    parent.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+    parent.AddRandomRecruit(true, 1);
+    Actor* founder = parent.GetFirstRecruitMember();
+    ASSERT_NE(founder, nullptr);
+    w.News();
+
+    // The shadow bandits derive from the bandits, not from the merchants.
+    EXPECT_FALSE(game.SplitSubrace(founder, "CovenantBanditsShadow", nullptr, 1.0f, 0.0f));
+    EXPECT_EQ(founder->GetCovenant(), &parent);
+
+    subrace.SetDefinitionByName("CovenantBanditsShadow");
+    EXPECT_TRUE(game.SplitSubrace(founder, "CovenantBanditsShadow", nullptr, 1.0f, 0.0f));
+    EXPECT_EQ(founder->GetCovenant(), &subrace);
+    EXPECT_TRUE(Mentions(w.News(), "PlanetXLeftYForZ"));
+}
