@@ -22,6 +22,7 @@
 #include <vector>
 
 class Actor;
+class ActorCovenant;
 class BehaviorBase;
 class BehaviorStack;
 class Chest;
@@ -1092,6 +1093,40 @@ public:
     void BanishNpc(Sentient* npc);
     // Every town NPC's record about the NPC takes the status (died, left town); none is made.
     void SetTownRelationStatus(Sentient* npc, int status);
+    // Covenant politics (server/game/GamePolitics.cpp): covenants split, are founded in reused slots,
+    // overthrown, and planets change hands. Every refusal is silent and changes nothing.
+    bool SplitRace(Covenant* covenant);
+    Covenant* FoundCovenant(Sentient* founder, const std::string& definitionName, float playerRelationBonus,
+                            Covenant* parent);
+    bool SplitSubrace(Sentient* founder, const std::string& subraceName, Quest* quest, float joinChance,
+                      float playerRelationBonus);
+    void TakePlanetForSubrace(Actor* planet, Covenant* covenant, Entity* killer);
+    void OverthrowCovenant(Covenant* covenant);
+    void PlanetLeavesCovenant(Actor* planet);
+    void MoveMemberToCovenant(Sentient* member, Covenant* covenant);
+    // An eliminated covenant's slot for a new one, preferring one the players never met; -1 none.
+    int FindReusableCovenantSlot() const;
+    // Ceasefires, beacons and other covenant operations (server/game/GameCeasefire.cpp,
+    // server/game/GameBeacon.cpp).
+    void RequestCeasefire(Player* player, Covenant* covenant);
+    void RequestBeacon(Player* player, Covenant* covenant);
+    void PlaceBeacon(DatabaseEntry* raceEntry, Sentient* user, const WorldPos2& position);
+    void OnBeaconRemoved(Entity* trigger);
+    bool AreInCeasefire(const Covenant* a, const Covenant* b) const;
+    void InitRelationsWithCovenant(Covenant* covenant);
+    void GiveQuestsToBulletinBoard(Covenant* covenant);
+    void CreateKarmaQuests();
+    void CreateLeadershipQuest();
+    ActorCovenant* PickCovenantToDestroy();
+    ActorCovenant* PickCovenantToKeepAlive();
+    void PickCovenantPairForAlliance(Covenant*& first, Covenant*& second);
+    void RemoveProjectilesOfEntity(Entity* entity);
+    Covenant* FindCovenantHomedAt(int level) const;
+    bool IsWeakCovenant(const Covenant* covenant) const;
+    WorldPos2 GetJumpGatePosition(int level);
+    bool IsGateLevelBoundByAnyPlayer(int level) const;
+    float GetAverageCovenantPower() const;
+    Covenant* GetCovenantByDefinitionEntry(const DatabaseEntry* entry) const;
     std::vector<SafePointer> npcFights;
     bool fakeGame = false;
     int archNemesisQuest = -1;

@@ -2,8 +2,9 @@
 // the world "World" of the packed starter content from a seed, puts one recording player on the start
 // level and runs a number of 50 ms ticks as fast as they go. Every line the server sends the player
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
-// money, income per tax period, members, lifestone and each relation's value and state. One seed
-// gives the same output in every run, so the running world can be checked from outside.
+// money, income per tax period, members, lifestone, each relation's value and state and whether it
+// lives; a "RAID" line marks each raid's start and end. One seed gives the same output in every run, so
+// the running world can be checked from outside.
 // With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
@@ -184,7 +185,27 @@ void PrintCovenants(const Game& game)
             std::snprintf(entry, sizeof entry, " %d:%.3f:%d", k, double(c->GetRelation(k)), c->GetRelationState(k));
             line += entry;
         }
+        line += c->eliminated ? " live 0" : " live 1";
         std::printf("%s\n", line.c_str());
+    }
+}
+
+// A "RAID <tick> <raider> <target> start|end" line whenever a covenant's raid target changes.
+void PrintRaidChanges(const Game& game, int tick, std::vector<int>& raids)
+{
+    raids.resize(std::size_t(game.GetCovenantCount()), -1);
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const Covenant* c = game.GetCovenantAt(i);
+        const int now = c ? c->raidTarget : -1;
+        int& before = raids[std::size_t(i)];
+        if (now == before)
+            continue;
+        if (before >= 0)
+            std::printf("RAID %d %d %d end\n", tick, i, before);
+        if (now >= 0)
+            std::printf("RAID %d %d %d start\n", tick, i, now);
+        before = now;
     }
 }
 
@@ -399,6 +420,7 @@ int main(int argc, char** argv)
             makeQuests();
             PrintSent(host.clients.front());
             PrintVendors(*game);
+            std::vector<int> raids;
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
@@ -408,6 +430,7 @@ int main(int argc, char** argv)
                 if (options.attack && tick % kAttackEveryTicks == kAttackEveryTicks - 1)
                     AttackBosses(*game, world, player);
                 PrintSent(host.clients.front());
+                PrintRaidChanges(*game, tick, raids);
             }
             PrintVendors(*game);
             if (options.attack)

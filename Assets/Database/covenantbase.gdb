@@ -351,22 +351,23 @@ CovenantCommon
 	LifeStoneDangerLevel 0.25
 	LifeStoneThreatenedLevel 0.5
 	LifeStoneDamagedLevel 0.75
-	StopRaidChanceChangeLifeStoneDanger 0.5
-	StopRaidChanceChangeLifeStoneThreatened 0.25
-	StopRaidChanceChangeLifeStoneDamaged 0.1
-	StopRaidChanceChangeWinningRaid -0.1
-	StopRaidChanceChangeWinningRaidWell -0.2
-	StopRaidChanceChangeLosingRaid 0.1
-	StopRaidChanceChangeLosingRaidBadly 0.3
-	StopRaidChanceChangeBeingRaided 0.2
-	StopRaidChanceChangeMediumRaid 0.05
-	StopRaidChanceChangeLongRaid 0.15
-	StopRaidChanceChangeReallyLongRaid 0.4
+	// A raid ends at a stop check once 1 plus these changes falls to 0.01: the negative ones send it home.
+	StopRaidChanceChangeLifeStoneDanger -0.8
+	StopRaidChanceChangeLifeStoneThreatened -0.5
+	StopRaidChanceChangeLifeStoneDamaged -0.2
+	StopRaidChanceChangeWinningRaid 0.1
+	StopRaidChanceChangeWinningRaidWell 0.2
+	StopRaidChanceChangeLosingRaid -0.3
+	StopRaidChanceChangeLosingRaidBadly -0.6
+	StopRaidChanceChangeBeingRaided -0.5
+	StopRaidChanceChangeMediumRaid -0.2
+	StopRaidChanceChangeLongRaid -0.5
+	StopRaidChanceChangeReallyLongRaid -1
 	WinningRaidLifeStoneDifference 0.2
 	WinningRaidWellLifeStoneDifference 0.4
-	MediumRaidTime 30
-	LongRaidTime 60
-	ReallyLongRaidTime 120
+	MediumRaidTime 10
+	LongRaidTime 20
+	ReallyLongRaidTime 30
 	SharedRaidMinTotalDamagePercent 0.2
 	SharedRaidMinDamagePercent 0.05
 	SharedRaidSuccessMinRelation 3

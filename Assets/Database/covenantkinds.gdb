@@ -30,6 +30,7 @@ CovenantMerchants
 	CanOrderNewItem 1
 	CanOrderNewGoodsItem 1
 	CanRetrain 1
+	Beacon ItemBeaconMerchants
 	BuyUnneededItems 1
 	RepairCostMult 0.8
 	CanUnlockStart 1
@@ -54,4 +55,41 @@ CovenantRaiders
 	RelationStartRaidVeryHard 40
 	StartingRelationCovenantBandits 70
 	CanUnlockStart 1
+}
+
+// Bandits who rose against their own: what a split or an overthrow of the Bandits makes.
+CovenantBanditRebels
+{
+	Base CovenantBandits
+	Name "Free Brigands"
+	ShortName Brigands
+	Color Orange
+	Rebels 1
+	CanStart 0
+	CanUnlockStart 0
+	StartingRelationCovenantBandits 10
+}
+
+// A subrace of the Bandits, drawn after a planet that breaks away.
+CovenantBanditsShadow
+{
+	Base CovenantBandits
+	Name "Shadow Bandits"
+	ShortName Shadows
+	Color DarkSlateGrey
+	CanStart 0
+	CanUnlockStart 0
+}
+
+// What undead killers found when they take a planet.
+RaceShadowSubraceZombie
+{
+	Base CovenantCommon
+	Name "The Risen"
+	ShortName Risen
+	Color DarkGreen
+	UndeadInfection 1
+	CanStart 0
+	CanUnlockStart 0
+	StartingRelation 5
 }

@@ -30,6 +30,7 @@ CovenantBandits
 	CanGamble 1
 	CanOrderBomb 1
 	CanHireSpy 1
+	RebelsVersion CovenantBanditRebels
 	DiplomacyTextResponseDemand "Your gold or your life."
 }
 

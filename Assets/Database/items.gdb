@@ -1102,3 +1102,23 @@ ObjectSoulStone
 	NoSell 1
 	NoTrade 1
 }
+
+// An allied covenant's beacon: used, it calls the covenant's fleet to where it was used.
+ItemBeaconMerchants
+{
+	TextureName Textures/Items/key.tga
+	Color "1 0.85 0.3"
+	Type Item
+	ModelName Items/loot.mdl
+	Name $$ItemBeaconMerchants$$
+	ItemType Other
+	CanBeUsed 1
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	NoSell 1
+	Beacon 1
+	Covenant CovenantMerchants
+	ItemTimer Beacon
+	ItemTimerTime 30
+	SpawnChance 0
+}

@@ -326,3 +326,25 @@ ObjectCovenantLifestone
 	CantPurge 1
 	DontSave 1
 }
+
+// The gate an AI covenant opens beside a raided home; its raiders arrive through it.
+ObjectRaidGate
+{
+	Base ObjectGateBase
+	GateType Player
+	LightColor Red
+	SpawnChance 0
+}
+
+// The marker a used beacon item leaves: the allied covenant's fleet gathers at it.
+ObjectBeacon
+{
+	Type Object
+	ObjectType Trigger
+	ModelName Wisp/wisp.mdl
+	Scale 0.4
+	Beacon 1
+	HoldPosition 1
+	TakeNoDamage 1
+	SpawnChance 0
+}

@@ -30,4 +30,16 @@ void StartInfluenceRumor(const CommandArguments& a, ServerClient*, Player* playe
     if (own && target && level >= 0 && level < kPlannings)
         g_game->StartInfluenceRumor(own, target, level);
 }
+
+void Ceasefire(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->RequestCeasefire(player, g_game->GetCovenantAt(RequestInt(a, 0)));
+}
+
+void RequestBeacon(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (g_game)
+        g_game->RequestBeacon(player, g_game->GetCovenantAt(RequestInt(a, 0)));
+}
 } // namespace requests

@@ -190,6 +190,7 @@ Entity* ActorCovenant::SpawnGuard(Entity* at, int unitKind, bool payCost)
 namespace
 {
 constexpr int kFirstVersionWithStatements = 196;
+constexpr int kFirstVersionWithOutings = 197;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -240,6 +241,17 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
     }
     if (version >= kFirstVersionWithStatements)
         SaveStatementMemory(buffer);
+    if (version < kFirstVersionWithOutings)
+        return;
+    lastRaidEnd.Write(buffer);
+    raidStart.Write(buffer);
+    alertUntil.Write(buffer);
+    for (int v : {activity, adventureType, raidTreatyPartner})
+        buffer.WriteInt(v);
+    buffer.WriteFloat(raidTreatyDamageSelf);
+    buffer.WriteFloat(raidTreatyDamagePartner);
+    raidRallyPoint.Write(buffer);
+    buffer.WriteBoolVector(discoveredLevels);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -304,5 +316,30 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
     }
     DeriveTimerRanges();
-    return version < kFirstVersionWithStatements || LoadStatementMemory(buffer);
+    if (version >= kFirstVersionWithStatements && !LoadStatementMemory(buffer))
+        return false;
+    if (version < kFirstVersionWithOutings)
+        return true;
+    // Three times, three ints, two floats, a position and the discovered levels' count.
+    constexpr int64_t kOutingBits = (3 * 16 + 3 * 4 + 2 * 4 + 12 + 4) * 8;
+    if (buffer.RemainingBits() < kOutingBits)
+    {
+        PrintError(FormatString("Covenant record: the outing state is cut short (byte %d)", buffer.position));
+        return false;
+    }
+    for (GameTime* t : {&lastRaidEnd, &raidStart, &alertUntil})
+    {
+        t->Read(buffer);
+        t->Normalize();
+    }
+    activity = std::clamp(buffer.ReadInt(), 0, 6);
+    adventureType = std::clamp(buffer.ReadInt(), 0, 2);
+    raidTreatyPartner = buffer.ReadInt();
+    if (raidTreatyPartner < -1 || raidTreatyPartner >= kMaxCovenants)
+        raidTreatyPartner = -1;
+    raidTreatyDamageSelf = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
+    raidTreatyDamagePartner = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
+    raidRallyPoint = WorldPos2::Read(buffer);
+    buffer.ReadBoolVector(discoveredLevels, true);
+    return true;
 }

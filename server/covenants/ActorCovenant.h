@@ -61,14 +61,8 @@ public:
     void RunDiplomacyPass();
     void RecomputeFear(int i);
     void RecomputeTradeFactors(int i);
-    // The covenant's hooks into the systems that come later; each does nothing yet.
-    virtual bool HasThirdPartyTreaty(int kind, int a, int b) const
-    {
-        (void)kind;
-        (void)a;
-        (void)b;
-        return false;
-    }
+    // An active agreement made with the partner about the third covenant, of that kind.
+    virtual bool HasThirdPartyTreaty(int kind, int partner, int third) const;
     // The item in that group and slot of the covenant's own inventory.
     ItemBase* GetSlotItem(int group, int slot) const override;
     void DeleteSlotItem(int group, int slot) override;
@@ -83,6 +77,7 @@ public:
     void CreateHomeBase(int homeLevel, int difficulty, const WorldPos2& start, int restoring, int announce);
     // The definition's starting money for its level, through the starting-money multiplier and the world.
     void AddStartingMoney();
+
     // The lifestone off the home's corner, on a free cell near it; none without its entry.
     void CreateLifestone(int health, int maximum);
     // Tear-down: every member dies (doors too), or goes quietly after a fade with the guards.
@@ -186,6 +181,107 @@ public:
     std::vector<KnownPlanet> knownPlanets;
     std::vector<int> scoutedBlocks;                  // level * 65536 + row * 256 + column
     std::array<int, 3> deliveryCounts{};             // freighters, cruise liners, diplomats
+
+    // ---- Raids, adventures, beacon fleet and agreements about third covenants
+    // (ActorCovenantRaids.cpp, ActorCovenantAdventure.cpp, ActorCovenantRaidsAllies.cpp).
+    static constexpr int kRaidGateRings = 5;       // free-spot search around the raid gate
+    static constexpr float kPartyHealthRatio = 0.5f; // below it a member stays home
+    static constexpr float kDangerHealthRatio = 0.33f; // a member this hurt out of sight calls the outing off
+    static constexpr float kTeleportEffectSize = 5.0f;
+    static constexpr int kOutingTask = 12;  // covenant task of a member away on an outing
+    static constexpr int kBeaconTask = 10;  // covenant task of a beacon-fleet ship
+    static constexpr float kBeaconScoutPlayerRange = 500.0f;
+    // Raids. The start test draws no random number; forced skips the slow start.
+    bool ShouldStartRaid(int target, bool forced, float factor) const;
+    void StartRaid(int target, bool keepGatePosition);
+    void EndRaid();
+    // True: end the raid now. The first call only arms the stop timer.
+    bool ShouldStopRaid();
+    void RequestRaid(Covenant* ally, Covenant* target);
+    void OnRaidStarted(int raider) override;
+    bool IsRaidingMember(const Entity* entity) const override;
+    bool IsDefendingMember(const Entity* entity) const;
+    void CountRaiders(int& alive, int& dead) const;
+    void OnMemberDamaged(Entity* victim, Entity* attacker, float amount, bool flag) override;
+    float GetDamageTaken(const Covenant* covenant) const;
+    void MarkMostHated(Covenant* covenant);
+    Covenant* GetMostHated() const override;
+    void ResolveSharedRaid(int partner);
+    bool IsRaidTreatyPartner(int covenantIndex) const { return covenantIndex == raidTreatyPartner; }
+    // Adventures.
+    Recruit* GetHeroRecord();
+    // The hero's entity: an AI covenant has no player leader, its hero leads. Not the Covenant's
+    // GetHero, which names a hero outside the member slots.
+    Sentient* GetLeader() const;
+    void SendAllMembersToLevel(Entity* entity);
+    void StartSharedAdventure(Covenant* with) override;
+    void EndSharedAdventure(Covenant* caller) override;
+    void OnSharedAdventureXp(Entity* member, int xp);
+    void OnSharedAdventureSuccess(Covenant* a, Covenant* b);
+    void OnLevelDiscovered(int level, Entity* entity);
+    int PickAdventureLevel() const;
+    int ChooseAdventureType();
+    void RunAdventureStep();
+    void StartAdventure();
+    void StartQuestOuting();
+    void StartTownVisit();
+    void SendPartyOut();
+    void EndOuting();
+    void SimulateBattles();
+    bool FightSimulatedBattle(Recruit* record);
+    void SetAllActivityLevels(int level);
+    // Beacon fleet.
+    void SetBeacon(Entity* entity);
+    void UpdateBeacon(float dt);
+    void SendBeaconFleet();
+    void DismissBeaconFleet();
+    bool IsGatheringBeaconFleet() const { return beacon.Get() && !beaconFleetFull; }
+    // Agreements about third covenants; not saved.
+    struct ThirdPartyTreaty
+    {
+        int partner = -1;
+        int third = -1;
+        int kind = 0;
+        GameTime expiry;
+        bool active = false;
+        bool secondFlag = false;
+    };
+    void AddThirdPartyTreaty(int partner, int third, int kind, bool active, bool secondFlag);
+    void ExpireThirdPartyTreaties();
+    void WriteUpdateExtra(MessageBuffer& buffer) const;
+    void IntroduceAllies();
+    // Small hooks.
+    bool IsRefreshDue() override;
+    void Refresh() override;
+    void MarkHomeAttacked() override;
+    void Destroy(Entity* at, bool killMembers, bool credit) override;
+    bool IsOutsideRecruitQuestLevel(int level, int secondLevel) const;
+    Entity* GetRandomEnemyMember() const;
+    float GetSharedWarWeight() const;
+    DatabaseEntry* PickVendorItemSkew() const;
+    void InitRelationWith(Covenant* covenant);
+    float GetFoodMult() const;
+    float GetCombatExperienceMult() const;
+    // Territory of a covenant split off from the other: its claimed levels and what it knew.
+    void CopyTerritoryFrom(const ActorCovenant* other);
+
+    SafePointer raidGate;
+    GameTime lastRaidEnd;
+    GameTime raidStart;
+    int raidTreatyPartner = -1;
+    float raidTreatyDamageSelf = 0.0f;
+    float raidTreatyDamagePartner = 0.0f;
+    int activity = 0;      // 0 home, 1 quest outing, 3 adventure, 4 back, 5 town visit, 6 shared
+    int adventureType = 0; // 0 none, 1 adventure, 2 quest outing
+    GameTime alertUntil;
+    bool hasTownVisitTarget = false;
+    WorldPos2 townVisitTarget{-1, 0.0f, 0.0f};
+    std::vector<bool> discoveredLevels;
+    SafePointer beacon;
+    float beaconWait = 0.0f;
+    bool beaconFleetFull = false;
+    std::vector<ThirdPartyTreaty> thirdPartyTreaties;
+    // ---- end of raids, adventures and beacons
 
     int homeLevel = -1;
     int difficulty = 0; // CovenantDifficultyLevel

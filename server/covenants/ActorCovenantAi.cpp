@@ -11,7 +11,10 @@
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
+#include "server/covenants/Recruit.h"
+#include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +57,7 @@ bool HostileTo(const Covenant* b, int c)
     return b && !b->eliminated && c != b->index && b->IsKnownCovenant(c) && IsWarLike(b->GetRelationState(c));
 }
 
-int CountRaiders(int target, int except)
+int CountRaidersOf(int target, int except)
 {
     int n = 0;
     for (int i = 0; g_game && i < g_game->GetCovenantCount(); ++i)
@@ -260,8 +263,8 @@ void ActorCovenant::RecomputeFear(int i)
         f *= d->FearMultAlreadyRaidingSomeone;
     if (other->raidTarget >= 0 && other->raidTarget != index)
         f *= d->FearMultEnemyAlreadyRaidingSomeone;
-    f *= PowerOf(d->FearMultBeingRaided, CountRaiders(index, i));
-    f *= PowerOf(d->FearMultEnemyBeingRaided, CountRaiders(i, index));
+    f *= PowerOf(d->FearMultBeingRaided, CountRaidersOf(index, i));
+    f *= PowerOf(d->FearMultEnemyBeingRaided, CountRaidersOf(i, index));
     f *= PowerOf(d->FearMultOtherWars, CountWars(this, i));
     f *= PowerOf(d->FearMultEnemyOtherWars, CountWars(other, index));
     const int own = ComputePowerScore();
@@ -316,16 +319,29 @@ void ActorCovenant::Update(float dt)
     if (eliminated)
     {
         if (raidTarget >= 0 && g_game)
-            g_game->StopRaid(index, raidTarget);
+            EndRaid();
         return;
     }
     Covenant::Update(dt);
     if (!g_game || !g_game->diplomacyStarted)
         return;
     RandomTimer::TickAll(timers, dt);
-    // Adventures, raids, offers, recruiting, the house and research join here with their systems.
+    if (g_world && discoveredLevels.size() != std::size_t(std::max(0, g_world->LevelCount())))
+        discoveredLevels.resize(std::size_t(std::max(0, g_world->LevelCount())), false);
+    if (raidTarget >= 0)
+    {
+        // A party lost (a load, a hero fallen and risen) sets off again through the same gate.
+        if (Recruit* hero = GetHeroRecord(); hero && hero->GetActor() && !IsRaidingMember(hero->GetActor()))
+            StartRaid(raidTarget, true);
+        if (raidTarget >= 0 && ShouldStopRaid())
+            EndRaid();
+    }
+    // Offers, recruiting, the house and research join here with their systems.
+    RunAdventureStep();
     RunDiplomacyPass();
     TickStatementMemory(dt);
+    UpdateBeacon(dt);
+    ExpireThirdPartyTreaties();
 }
 
 void ActorCovenant::RunDiplomacyPass()
@@ -479,11 +495,17 @@ void ActorCovenant::RunDiplomacyPass()
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
         }
         else if (!IsWarLike(state) && GetWarDesire(other) > 0.0f)
+        {
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
+            if (i == adventurePartner)
+                EndSharedAdventure(this);
+        }
         TryCompliment(other);
         TryInsult(other);
-        // Trades and raids join here with their systems.
+        // Trades join here with their system.
         TrySpyActions(other);
+        if (ShouldStartRaid(i, false, 0.0f))
+            StartRaid(i, false);
     }
     monsterDamage = std::max(0.0f, monsterDamage - forget);
     UpdateCovenantQuests();

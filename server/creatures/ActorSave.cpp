@@ -96,7 +96,9 @@ void Actor::WriteRecord(MessageBuffer& buffer, int version)
     buffer.WriteFloat(guardPosition.y);
     WriteStat(buffer, *this, CharacterStat::Money);
     buffer.WriteInt(covenantTask);
-    if (HasRecruitData())
+    // Only what the reader knows again before this point: a hired member's recruit flag is not in the
+    // record, its planet type (from the monster type) is.
+    if (planetType)
         for (int stat : {CharacterStat::Population, CharacterStat::Food, CharacterStat::Minerals})
             WriteStat(buffer, *this, stat);
     WriteStat(buffer, *this, CharacterStat::InitialGroupStrength);
@@ -319,7 +321,7 @@ void Actor::Load(int version, MessageBuffer& buffer)
     post.y = in.Float();
     SetStat(CharacterStat::Money, in.Int());
     covenantTask = in.Int();
-    if (HasRecruitData())
+    if (planetType)
         for (int stat : {CharacterStat::Population, CharacterStat::Food, CharacterStat::Minerals})
             SetStat(stat, in.Int());
     SetStat(CharacterStat::InitialGroupStrength, in.Int());

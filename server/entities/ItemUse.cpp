@@ -337,6 +337,8 @@ bool Item::Use(Sentient* user, Entity* target, const void* aim)
     // 14
     if (IsGuardItem())
         UseGuard(user);
+    if (Beacon && g_game)
+        g_game->PlaceBeacon(Covenant, user, user->position);
     if (target && target != user && g_game)
         g_game->OnItemUsedOn(this, user, target);
     // 15

@@ -35,9 +35,7 @@ Covenant* CovenantForNewPlayer(Game& game, bool& made)
     auto* covenant = new PlayerCovenant;
     game.AddCovenant(covenant);
     covenant->SetDefinitionByName(kPlayerCovenantDefinition);
-    for (Covenant* other : game.covenants)
-        if (auto* ai = dynamic_cast<ActorCovenant*>(other); ai && !ai->eliminated)
-            ai->InitRelation(covenant->index);
+    game.InitRelationsWithCovenant(covenant);
     made = true;
     return covenant;
 }

@@ -133,6 +133,7 @@ void Game::UpdateQuests(float dt)
         if (CountBurnedHouseBlocks(0) > 0)
             CreateQuest("QuestMonsterQuestItemRestoreHouse", nullptr, nullptr);
         DrawLottery();
+        CreateKarmaQuests();
     }
     if (timers[GameTimer::NewLeadershipQuest].IsExpired())
     {
@@ -141,9 +142,8 @@ void Game::UpdateQuests(float dt)
         }));
         const float chance = ApplyWorldModifiers(
             -1, ChanceByThreshold(LeadershipQuestThreshold, LeadershipQuestChance, leading), kModifiedLeadershipQuests);
-        // The player covenant's leadership quests come with its operations; the draw keeps the stream in step.
-        if (chance > 0.0f)
-            (void)Uniform();
+        if (chance > 0.0f && Uniform() < chance)
+            CreateLeadershipQuest();
     }
     if (timers[GameTimer::NewEvent].IsExpired() && playerLeftFirstLevel)
     {

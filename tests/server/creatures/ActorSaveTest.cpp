@@ -222,3 +222,18 @@ TEST_F(ActorSaveTest, PersonalitiesKeepTheirRules)
     outlaw->SetHappiness(before + 10);
     EXPECT_EQ(outlaw->GetStat(CharacterStat::Happiness), before);
 }
+
+// A hired member's recruit flag is not in its record: the record must not hold what only the flag
+// would have the reader look for, or everything after it is read out of step.
+TEST_F(ActorSaveTest, AHiredMembersRecordReadsBackInStep)
+{
+    auto hired = Make("MonsterVillager", MonsterRarity::Normal, 5);
+    hired->hasRecruitData = true;
+    hired->memberDeaths = 3;
+    hired->buildStage = 2;
+    std::string log;
+    const auto back = Load(*hired, Record(*hired), kSavedFileVersion, &log);
+    ASSERT_FALSE(back->loadFailed) << log;
+    EXPECT_EQ(back->memberDeaths, 3);
+    EXPECT_EQ(back->buildStage, 2);
+}

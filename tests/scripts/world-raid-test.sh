@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# AI covenants raid each other: with covenants on, one seed runs two game hours in two processes side
+# by side, the runs match, at least one raid starts and ends, and every live AI covenant keeps at least
+# its hero (a member slot).
+#   world-raid-test.sh <lifestone-world-run>
+set -euo pipefail
+runner=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+"$runner" --seed 7 --ticks 144000 --covenants > "$scratch/first.txt" &
+first=$!
+"$runner" --seed 7 --ticks 144000 --covenants > "$scratch/second.txt"
+wait "$first"
+if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
+  echo "two runs of seed 7 differ:"
+  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
+  exit 1
+fi
+grep '^RAID ' "$scratch/first.txt" | head -10 || true
+# A raid that starts and, later, ends: the same raider and target.
+if ! awk '$1 == "RAID" && $5 == "start" { open[$3 " " $4] = 1 }
+          $1 == "RAID" && $5 == "end" && open[$3 " " $4] { found = 1 }
+          END { exit found ? 0 : 1 }' "$scratch/first.txt"; then
+  echo "no raid started and ended in two game hours"
+  exit 1
+fi
+if grep '^COVENANT ' "$scratch/first.txt" | grep -v '"Player Clan"' | grep ' live 1$' | grep -q ' members [0-9]*/[0-9]*/0 '; then
+  echo "a live covenant has lost its hero:"
+  grep '^COVENANT ' "$scratch/first.txt"
+  exit 1
+fi
+grep '^COVENANT ' "$scratch/first.txt"

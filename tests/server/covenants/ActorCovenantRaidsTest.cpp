@@ -1,0 +1,199 @@
+#include "server/game/StarterWorldGame.h"
+
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "server/FactionSystem.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Recruit.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Gate.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using servertest::StarterWorldGame;
+
+namespace
+{
+// A started starter world whose AI covenants have all met.
+struct RaidWorld
+{
+    RaidWorld() : server(5)
+    {
+        g_factionSystem = &factions;
+        server.Set("WorldSize", 1);
+        server.Set("WorldTime", 1);
+        started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
+        Game& game = *server.game;
+        // Each covenant hires two recruits and its hero.
+        for (Covenant* c : game.covenants)
+            if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated)
+            {
+                ai->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+                ai->AddRandomRecruit(false, 1);
+                ai->AddRandomRecruit(false, 1);
+                ai->AddRandomRecruit(true, 1);
+                if (ai->GetMemberSlotCount() >= 3)
+                    ai_.push_back(ai);
+            }
+        for (ActorCovenant* a : ai_)
+            for (ActorCovenant* b : ai_)
+                game.MeetCovenants(a, b);
+        game.diplomacyStarted = true;
+    }
+    ~RaidWorld() { g_factionSystem = nullptr; }
+
+    // Empties every member slot but the hero's.
+    static void KeepOnlyHero(ActorCovenant& c)
+    {
+        Recruit* hero = c.GetHeroRecord();
+        for (std::size_t s = 0; s < c.recruitSlots.size(); ++s)
+            if (c.recruitSlots[s] && c.recruitSlots[s] != hero)
+                c.RemoveRecruitSlot(int(s));
+    }
+
+    StarterWorldGame server;
+    FactionSystem factions;
+    bool started = false;
+    std::vector<ActorCovenant*> ai_;
+};
+} // namespace
+
+class ActorCovenantRaidsTest : public worldtest::StarterWorldTest
+{
+};
+
+TEST_F(ActorCovenantRaidsTest, ARequestedRaidOnAFallenRelationSetsOffThroughItsGateAndComesHome)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GE(w.ai_.size(), 2u);
+    ActorCovenant& raider = *w.ai_[0];
+    ActorCovenant& target = *w.ai_[1];
+    raider.SetRelation(target.index, 0.0f);
+    raider.RequestRaid(&target, &target);
+    ASSERT_EQ(raider.raidTarget, target.index);
+    EXPECT_EQ(raider.GetRelationState(target.index), CovenantTreaty::Raid);
+    auto* gate = raider.raidGate.GetAs<Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->position.cell, target.homePosition.cell);
+    Sentient* hero = raider.GetLeader();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(raider.IsRaidingMember(hero));
+    EXPECT_EQ(hero->position.cell, target.homePosition.cell);
+    EXPECT_TRUE(target.IsDefendingMember(target.GetLeader()));
+    int alive = 0, dead = 0;
+    raider.CountRaiders(alive, dead);
+    EXPECT_GE(alive, 1);
+    EXPECT_EQ(dead, 0);
+
+    // The first check only arms the stop timer; the raid goes on for at least one period.
+    EXPECT_FALSE(raider.ShouldStopRaid());
+    EXPECT_TRUE(raider.stopRaidTimer.armed);
+    EXPECT_FALSE(raider.ShouldStopRaid());
+
+    raider.EndRaid();
+    EXPECT_EQ(raider.raidTarget, -1);
+    EXPECT_EQ(raider.raidGate.Get(), nullptr);
+    EXPECT_EQ(raider.activity, 4);
+    EXPECT_FALSE(raider.GetHeroRecord()->away);
+    EXPECT_EQ(hero->position.cell, raider.homePosition.cell);
+}
+
+TEST_F(ActorCovenantRaidsTest, ACovenantDownToItsHeroNeverRaidsAndEndsARunningRaid)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GE(w.ai_.size(), 2u);
+    ActorCovenant& raider = *w.ai_[0];
+    ActorCovenant& target = *w.ai_[1];
+    raider.SetRelation(target.index, 0.0f);
+    raider.RequestRaid(&target, &target);
+    ASSERT_EQ(raider.raidTarget, target.index);
+    RaidWorld::KeepOnlyHero(raider);
+    ASSERT_EQ(raider.GetMemberSlotCount(), 1);
+    EXPECT_TRUE(raider.ShouldStopRaid());
+    raider.EndRaid();
+    EXPECT_FALSE(raider.ShouldStartRaid(target.index, true, 100.0f));
+}
+
+TEST_F(ActorCovenantRaidsTest, DamageIsBookedAgainstTheAttackersCovenantAndMarksTheMostHated)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GE(w.ai_.size(), 2u);
+    ActorCovenant& victim = *w.ai_[0];
+    ActorCovenant& attacker = *w.ai_[1];
+    Sentient* hurt = victim.GetLeader();
+    Sentient* by = attacker.GetLeader();
+    ASSERT_TRUE(hurt && by);
+    victim.OnMemberDamaged(hurt, by, 30.0f, true);
+    EXPECT_FLOAT_EQ(victim.GetDamageTaken(&attacker), 30.0f);
+    EXPECT_EQ(victim.GetMostHated(), &attacker);
+    // Monsters did more: nobody is the most hated.
+    victim.monsterDamage = 50.0f;
+    EXPECT_EQ(victim.GetMostHated(), nullptr);
+    // Marked, it passes the most any covenant did by a tenth and one.
+    victim.monsterDamage = 0.0f;
+    const int third = victim.index == 0 ? (attacker.index == 1 ? 2 : 1) : 0;
+    ASSERT_LT(third, w.server.game->GetCovenantCount());
+    victim.perCovenant[std::size_t(third)].damageTaken = 60.0f;
+    victim.MarkMostHated(&attacker);
+    EXPECT_FLOAT_EQ(victim.GetDamageTaken(&attacker), 67.0f);
+    EXPECT_EQ(victim.GetMostHated(), &attacker);
+}
+
+TEST_F(ActorCovenantRaidsTest, AnOutingSendsTheHeroAndTheWeakestHealthyCompanionOnly)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    Recruit* hero = c.GetHeroRecord();
+    ASSERT_TRUE(hero && hero->GetActor());
+    Actor* leader = hero->GetActor();
+
+    // A hero below half health stays home.
+    leader->health = leader->maxHealth / 3;
+    c.StartAdventure();
+    EXPECT_EQ(c.activity, 0);
+    EXPECT_FALSE(hero->away);
+
+    leader->health = leader->maxHealth;
+    RaidWorld::KeepOnlyHero(c);
+    c.activity = 0;
+    c.StartAdventure();
+    EXPECT_EQ(c.activity, 3);
+    EXPECT_TRUE(hero->away);
+    int away = 0;
+    for (const Recruit* r : c.recruitSlots)
+        away += r && r->away ? 1 : 0;
+    EXPECT_EQ(away, 1); // one slot: the hero goes alone
+    c.EndOuting();
+    EXPECT_EQ(c.activity, 4);
+    EXPECT_FALSE(hero->away);
+    EXPECT_EQ(leader->position.cell, c.homePosition.cell);
+}
+
+TEST_F(ActorCovenantRaidsTest, DiscoveringALevelGivesExperienceOnceAndTheTownNone)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    c.discoveredLevels.assign(4, false);
+    Sentient* hero = c.GetLeader();
+    ASSERT_NE(hero, nullptr);
+    const int xp = hero->GetStat(CharacterStat::Xp);
+    c.OnLevelDiscovered(0, hero);
+    EXPECT_TRUE(c.discoveredLevels[0]);
+    EXPECT_EQ(hero->GetStat(CharacterStat::Xp), xp);
+    c.OnLevelDiscovered(2, hero);
+    const int after = hero->GetStat(CharacterStat::Xp);
+    EXPECT_GT(after, xp);
+    c.OnLevelDiscovered(2, hero);
+    EXPECT_EQ(hero->GetStat(CharacterStat::Xp), after);
+    c.OnLevelDiscovered(9, hero); // past the list: nothing
+    EXPECT_EQ(c.discoveredLevels.size(), 4u);
+}

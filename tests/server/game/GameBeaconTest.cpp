@@ -1,0 +1,92 @@
+#include "server/game/StarterWorldGame.h"
+
+#include "content/Database.h"
+#include "gamedata/GameEnums.h"
+#include "server/FactionSystem.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/CovenantNews.h"
+#include "server/entities/Trigger.h"
+#include "server/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using covenanttest::Mentions;
+using servertest::StarterWorldGame;
+
+namespace
+{
+// The starter world with the merchants allied to a player's covenant.
+struct BeaconWorld
+{
+    BeaconWorld() : server(5)
+    {
+        g_factionSystem = &factions;
+        server.Set("WorldSize", 1);
+        server.Set("WorldTime", 1);
+        started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
+        Game& game = *server.game;
+        for (Covenant* c : game.covenants)
+            if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && ai->GetDefinitionName() == "Merchant League")
+                merchants = ai;
+        own = new PlayerCovenant;
+        game.AddCovenant(own);
+        player = new Player;
+        player->SetPosition(WorldPos2(0, 400.0f, 400.0f));
+        game.AddEntity(player, 0, true);
+        player->covenantIndex = own->index;
+        server.host.clients.resize(1);
+        server.host.clients[0].playerId = player->entityId;
+        if (merchants)
+            merchants->SetRelationState(own->index, CovenantTreaty::Alliance);
+    }
+    ~BeaconWorld() { g_factionSystem = nullptr; }
+
+    std::vector<std::string> Place(DatabaseEntry* race)
+    {
+        server.game->PlaceBeacon(race, player, player->position);
+        return covenanttest::TakeLines(server.host.clients[0]);
+    }
+
+    StarterWorldGame server;
+    FactionSystem factions;
+    bool started = false;
+    ActorCovenant* merchants = nullptr;
+    PlayerCovenant* own = nullptr;
+    Player* player = nullptr;
+};
+} // namespace
+
+class GameBeaconTest : public worldtest::StarterWorldTest
+{
+};
+
+TEST_F(GameBeaconTest, AnAllysBeaconIsPlacedAndASecondReplacesIt)
+{
+    BeaconWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_NE(w.merchants, nullptr);
+    DatabaseEntry* race = w.merchants->GetDefinitionEntry();
+    EXPECT_TRUE(w.Place(race).empty());
+    auto* first = w.merchants->beacon.GetAs<Trigger>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->covenantIndex, w.merchants->index);
+    EXPECT_TRUE(w.Place(race).empty());
+    auto* second = w.merchants->beacon.GetAs<Trigger>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(w.server.game->FindPendingEvent(g_eventSystem->FindEvent("delete"), first));
+}
+
+TEST_F(GameBeaconTest, ARaceGoneOrNoLongerAlliedIsTold)
+{
+    BeaconWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_NE(w.merchants, nullptr);
+    EXPECT_TRUE(Mentions(w.Place(g_database->FindEntry("CovenantBanditsShadow")), "BeaconInvalidRace"));
+    w.merchants->SetRelationState(w.own->index, CovenantTreaty::Peace);
+    EXPECT_TRUE(Mentions(w.Place(w.merchants->GetDefinitionEntry()), "BeaconNotAlly"));
+    EXPECT_EQ(w.merchants->beacon.Get(), nullptr);
+}
