@@ -165,9 +165,9 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
         }
     };
     m_connection.onFindServerResponse = [this](const NetAddress& sender, const FindServerResponse& response) {
-        AddServerToList(sender, sender, response.serverName, response.clientCount, response.maxPlayers,
-                        response.hasPassword, -1, response.hostedLevel);
+        OnFindServerResponse(response, sender);
     };
+    m_connection.joinAttempt = [this](int attempt) { return SendJoinAttempt(attempt); };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
     m_connection.onServerData = [this](const ServerData& data) {
         if (g_gameClient && g_gameClient->HasNetSchemas() && !readGameState)

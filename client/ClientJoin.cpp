@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "net/GameProtocol.h"
+#include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
@@ -238,6 +239,73 @@ void Client::AddServerToList(const NetAddress& first, const NetAddress& second, 
     m_serverList.push_back({first, second, text, serverId});
 }
 
+void Client::OnFindServerResponse(const FindServerResponse& response, const NetAddress& sender)
+{
+    AddServerToList(sender, sender, response.serverName, response.clientCount, response.maxPlayers,
+                    response.hasPassword, -1, response.hostedLevel);
+}
+
+namespace
+{
+const Client::ServerEntry* FindEntry(const std::vector<Client::ServerEntry>& list, const NetAddress& address)
+{
+    for (const Client::ServerEntry& entry : list)
+        if (entry.firstAddress.SameEndpoint(address) || entry.secondAddress.SameEndpoint(address))
+            return &entry;
+    return nullptr;
+}
+} // namespace
+
+int Client::FindServerEntryValue(const NetAddress& address) const
+{
+    const ServerEntry* entry = FindEntry(m_serverList, address);
+    return entry ? entry->serverId : -1;
+}
+
+NetAddress Client::GetServerEntryAddressA(const NetAddress& address) const
+{
+    const ServerEntry* entry = FindEntry(m_serverList, address);
+    return entry ? entry->firstAddress : address;
+}
+
+NetAddress Client::GetServerEntryAddressB(const NetAddress& address) const
+{
+    const ServerEntry* entry = FindEntry(m_serverList, address);
+    return entry ? entry->secondAddress : address;
+}
+
+bool Client::SendJoinAttempt(int attempt)
+{
+    NetAddress server;
+    if (!g_masterServerClient || !g_masterServerClient->IsLoggedIn() || m_serverAddress.empty() ||
+        !ParseServerAddress(m_serverAddress, server))
+        return false;
+    const int id = FindServerEntryValue(server);
+    if (id == -1)
+        return false;
+    const NetAddress first = GetServerEntryAddressA(server);
+    const NetAddress second = GetServerEntryAddressB(server);
+    switch (attempt % 4)
+    {
+    case 0: m_connection.SendJoinTo(second); break;
+    case 1: g_masterServerClient->RequestJoin(second, id); break;
+    case 2:
+    {
+        // A router may have moved the server's port a little.
+        const int port = second.HostPort();
+        for (int step = 1; step <= 10; ++step)
+        {
+            NetAddress next = second;
+            next.SetHostPort(uint16_t(step < 10 ? port + step : port));
+            m_connection.SendJoinTo(next);
+        }
+        break;
+    }
+    default: m_connection.SendJoinTo(first); break;
+    }
+    return true;
+}
+
 void Client::SendFindServer()
 {
     m_serverList.clear();
@@ -309,10 +377,17 @@ void Client::RegisterJoinCommands()
     });
     // The menus' list of the servers found, in list order (an item's index is its entry's), and their
     // check of a typed address before "joinServerByIP".
-    g_commandSystem->AddListProvider("getAvailableServers", [](std::vector<std::string>& list) {
-        if (g_client)
-            for (const ServerEntry& entry : g_client->m_serverList)
-                list.push_back(entry.text);
+    g_commandSystem->AddEntryListProvider("getAvailableServers", [](std::vector<ListProviderEntry>& entries) {
+        if (!g_client)
+            return;
+        for (std::size_t i = 0; i < g_client->m_serverList.size(); ++i)
+        {
+            ListProviderEntry entry;
+            entry.text = g_client->m_serverList[i].text;
+            entry.value = FormatString("%d", int(i));
+            entry.highlightText = "$$ServerInfoHelp$$";
+            entries.push_back(std::move(entry));
+        }
     });
     g_commandSystem->AddCheck("verifyIpAddress", [] {
         NetAddress address;

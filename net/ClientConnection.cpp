@@ -3,6 +3,7 @@
 #include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
 #include "net/JoinChallenge.h"
+#include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 
 ClientConnection::ClientConnection() = default;
@@ -30,6 +31,7 @@ void ClientConnection::SendShort(int type)
 void ClientConnection::EnterState(int state)
 {
     m_state = state;
+    m_attempt = 0;
     if (state == kClientJoining || state == kClientReadyToConnectSent || state == kClientConnectSent ||
         state == kClientReadyToPlaySent)
         m_resendTimer = kFirstResendSeconds;
@@ -86,6 +88,17 @@ void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
     m_timeOut = kLongTimeOutSeconds;
 }
 
+void ClientConnection::SendJoinTo(const NetAddress& address)
+{
+    if (m_state != kClientJoining || !g_networkSystem)
+        return;
+    m_server = address;
+    MessageBuffer message;
+    g_networkSystem->LogMessageName("CS - Join", m_server);
+    WriteJoin(message, m_join);
+    SendToServer(message);
+}
+
 void ClientConnection::SendReadyToConnect()
 {
     if (m_state != kClientJoined)
@@ -131,7 +144,10 @@ void ClientConnection::Update(float seconds)
             // The server goes on assembling the same Connect from the resent pieces.
             if (m_state == kClientConnectSent && g_networkSystem)
                 g_networkSystem->StepFragmentCounterBack();
-            SendState();
+            // A join through the master server's list tries the server's other addresses in turn.
+            if (!(m_state == kClientJoining && joinAttempt && joinAttempt(m_attempt)))
+                SendState();
+            ++m_attempt;
             m_resendTimer = kNextResendSeconds;
         }
     }
@@ -370,10 +386,23 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         }
         break;
     case kMsgJoinInvite:
+    {
         log("JoinInvite");
-        Join(sender, m_join);
+        // The host behind a router asks us in: the join goes to it, with the user's own password
+        // kept here for its challenge (the answer to an earlier challenge is of no use there).
+        JoinRequest join = m_join;
+        join.password = m_password;
+        Join(sender, join);
         break;
-    case kMsgNotLoggedIntoMasterServer: log("NotLoggedIntoMasterServer"); break;
+    }
+    case kMsgNotLoggedIntoMasterServer:
+    {
+        log("NotLoggedIntoMasterServer");
+        const int loginId = ReadNotLoggedIn(reader);
+        if (reader.ok() && g_masterServerClient)
+            g_masterServerClient->OnNotLoggedIn(loginId, sender);
+        break;
+    }
     case kMsgOutOfGameServerData: log("OutOfGameServerData"); break;
     default: break;
     }

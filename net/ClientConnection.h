@@ -36,6 +36,12 @@ public:
     // it stays here and only answers a challenge of the server.
     void Join(const NetAddress& server, const JoinRequest& join);
     void SendReadyToConnect();
+    // Joining: the Join (as sent) goes to that address, which becomes the server's.
+    void SendJoinTo(const NetAddress& address);
+    // A resend of the Join by the engine client (the attempt number of this state); false: the Join
+    // goes again to the server address.
+    std::function<bool(int attempt)> joinAttempt;
+    int m_attempt = 0;
     // Sends Disconnect (when asked) and returns to idle.
     void Disconnect(bool sendMessage);
     // Sends LeaveGame (when asked): the server takes the player out and keeps the connection.
