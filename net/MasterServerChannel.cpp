@@ -49,8 +49,11 @@ void MasterServerChannel::KeyCiphers()
 {
     // New cipher objects: nothing of the old key stays in them.
     m_ciphers = std::make_unique<Ciphers>();
-    m_ciphers->encryption.SetKey(m_key.data(), m_key.size(), CryptoPP::g_nullNameValuePairs);
-    m_ciphers->decryption.SetKey(m_key.data(), m_key.size(), CryptoPP::g_nullNameValuePairs);
+    // Each body sets its own nonce; the key wants one to begin with.
+    unsigned char nonce[kNonceLength];
+    Nonce(0, nonce);
+    m_ciphers->encryption.SetKeyWithIV(m_key.data(), m_key.size(), nonce, kNonceLength);
+    m_ciphers->decryption.SetKeyWithIV(m_key.data(), m_key.size(), nonce, kNonceLength);
 }
 
 bool MasterServerChannel::ReadKey(MessageBuffer& block, bool masterServerSide)
