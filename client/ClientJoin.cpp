@@ -13,6 +13,7 @@
 #include "net/GameProtocol.h"
 #include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
+#include "server/Game.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
 
@@ -23,6 +24,7 @@ namespace
 constexpr const char* kWaitingMenu = "WaitingForServer";
 constexpr const char* kMessageMenu = "MultUserMessage";
 constexpr float kJoinTimeoutSeconds = 90.0f; // a join from the menus that gets no answer gives up
+constexpr size_t kMaxShownServerNameBytes = 64; // a list line stays one line of the menu
 
 std::string Var(const char* name)
 {
@@ -223,7 +225,9 @@ void Client::CancelWaitingForServer()
 void Client::AddServerToList(const NetAddress& first, const NetAddress& second, const std::string& name,
                              int players, int maxPlayers, bool password, int serverId, int level)
 {
-    std::string text = FormatString("%s - %d / %d", name.c_str(), players, maxPlayers);
+    // The name is the server's own text: no colour codes, text keys or quotes of its own reach the menus.
+    const std::string shown = Game::SanitizePlayerText(name.substr(0, kMaxShownServerNameBytes));
+    std::string text = FormatString("%s - %d / %d", shown.c_str(), players, maxPlayers);
     if (level == -1)
         text += " (?)";
     else
@@ -237,6 +241,7 @@ void Client::AddServerToList(const NetAddress& first, const NetAddress& second, 
         if (entry.text == text && entry.secondAddress.SameEndpoint(second))
             return;
     m_serverList.push_back({first, second, text, serverId});
+    LogPrint(FormatString("Server listed: %s\n", text.c_str()));
 }
 
 void Client::OnFindServerResponse(const FindServerResponse& response, const NetAddress& sender)

@@ -90,9 +90,15 @@ TEST(ClientJoinTest, ServersAreListedOncePerTextAndAddressWithTheLevelDifference
     EXPECT_TRUE((*verify)());
     env.vars.SetString("ServerIPAddress", "my.server");
     EXPECT_FALSE((*verify)());
-    std::vector<std::string> shown;
+    std::vector<ListProviderEntry> shown;
     env.commands.GetList(shown, "getAvailableServers");
-    EXPECT_EQ(shown, texts);
+    ASSERT_EQ(shown.size(), texts.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ(shown[i].text, texts[i]);
+        EXPECT_EQ(shown[i].value, std::to_string(i)) << "the entry's index";
+        EXPECT_EQ(shown[i].highlightText, "$$ServerInfoHelp$$");
+    }
     g_client = nullptr;
 }
 

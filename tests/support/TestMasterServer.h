@@ -11,6 +11,7 @@
 #include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 
+#include <arpa/inet.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -265,7 +266,9 @@ private:
             if (!matches(server))
                 continue;
             NetworkSystem::WriteAddress(body, server.seen);
-            const bool hasOwn = server.own.address != 0;
+            // A server seen on loopback runs beside us: the address it gives for itself says no more,
+            // and a joiner is sent nowhere else.
+            const bool hasOwn = server.own.address != 0 && (ntohl(server.seen.address) >> 24) != 127;
             body.WriteBool(hasOwn);
             if (hasOwn)
                 NetworkSystem::WriteAddress(body, server.own);
