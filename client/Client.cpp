@@ -674,10 +674,16 @@ bool Client::IsPaused() const
     // Other players keep the world going whatever this one's settings say.
     if (IsMultiplayerConnection() && ServerPlayers().CountPlayers() > 1)
         return false;
+    // The same entity flag lets the server's world run on for this player.
+    constexpr uint32_t kIgnoresPauseFlag = 0x40000;
+    if (m_localPlayer && (m_localPlayer->flags & kIgnoresPauseFlag) != 0)
+        return false;
     if (g_userVarSystem->GetBool("pausedAuto"))
         return true;
     const bool fakeGame = g_gameClient && g_gameClient->m_backgroundGame;
     if (g_userVarSystem->GetBool("paused") && !fakeGame)
+        return true;
+    if (m_levelEditorActive)
         return true;
     if (adventureEndPause && adventureEndPause())
         return true;

@@ -246,4 +246,14 @@ TEST(ClientJoinTest, ServerPlayersAreCountedAndListed)
     client.AppendServerPlayersText(text);
     EXPECT_EQ(text, "\n\n$$ServerPlayers$$:\n  Host\n");
     EXPECT_EQ(client.FindServerPlayerIndex(nullptr), -1);
+
+    // One player on the server: the settings may pause the game.
+    client.m_connection.m_connected = true;
+    env.vars.SetString("pausedAuto", "1");
+    EXPECT_TRUE(client.IsPaused());
+    env.vars.SetString("pausedAuto", "0");
+    EXPECT_FALSE(client.IsPaused());
+    client.m_levelEditorActive = true;
+    EXPECT_TRUE(client.IsPaused()) << "the level editor holds the world";
+    client.m_connection.m_connected = false;
 }
