@@ -403,7 +403,10 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
             g_masterServerClient->OnNotLoggedIn(loginId, sender);
         break;
     }
-    case kMsgOutOfGameServerData: log("OutOfGameServerData"); break;
+    case kMsgOutOfGameServerData:
+        log("OutOfGameServerData");
+        OnOutOfGameServerData(reader);
+        break;
     default: break;
     }
     if (resetFragments)
@@ -481,6 +484,27 @@ private:
 
     ClientConnection& m_connection;
 };
+
+void ClientConnection::OnOutOfGameServerData(NetReader& reader)
+{
+    // Joined but not in a game: the lines and the server's player list, nothing else.
+    ServerData data;
+    data.acknowledgement = reader.Int();
+    data.sequence = reader.Int();
+    if (!reader.ok())
+        return;
+    m_commands.Acknowledge(data.acknowledgement);
+    // A stale list was written against an older baseline: it is not read at all.
+    if (!m_received.Accept(data.sequence, m_server))
+        return;
+    ReadCommandList(reader, data.commands);
+    if (!reader.ok())
+        return;
+    RunServerCommands(data.commands);
+    BaselineRecords records(*this);
+    records.ReadPlayerList(reader);
+    m_received.Processed(data.sequence);
+}
 
 const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const
 {

@@ -117,6 +117,7 @@ public:
 
 private:
     void OnServerData(NetReader& reader);
+    void OnOutOfGameServerData(NetReader& reader);
     void RunServerCommands(const std::vector<SequencedCommand>& commands);
     void SendState();
     void EnterState(int state);

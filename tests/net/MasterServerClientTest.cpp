@@ -108,8 +108,9 @@ TEST(MasterServerClientTest, AHostIsRegisteredListedAndAskedToInviteAJoiner)
     f.client.GetServers(false);
     f.Pump();
     ASSERT_EQ(f.listed.size(), 1u);
-    EXPECT_EQ(NetworkSystem::AddressToText(f.listed[0].first), "192.0.2.7") << "the address it gave for itself";
-    EXPECT_EQ(f.listed[0].second.HostPort(), kServerPort);
+    // Seen on loopback, the host is listed at the address the master server saw, not the one it gave.
+    EXPECT_TRUE(f.listed[0].first.SameEndpoint(f.hostSocket.local));
+    EXPECT_TRUE(f.listed[0].second.SameEndpoint(f.hostSocket.local));
     EXPECT_EQ(f.listed[0].id, f.server.servers[0].id);
 
     // A relayed join: the master server asks the host (on its game socket) to invite the joiner.
