@@ -919,7 +919,11 @@ void ServerHost::OnFindServer(const NetAddress& sender, NetReader& reader)
     response.clientCount = CountClients();
     response.maxPlayers = GetMaxPlayers();
     response.hasPassword = m_serverPassword.IsValid(false) && !m_serverPassword.GetString().empty();
-    response.hostedLevel = m_gameRunning ? 1 : -1;
+    // The world's level as the master server hears it; without one, only whether a game runs.
+    response.hostedLevel = !m_gameRunning ? -1
+                           : g_masterServerClient && g_masterServerClient->hooks.hostedLevel
+                               ? g_masterServerClient->GetHostedLevel()
+                               : 1;
     LogName("SS - FindServerResponse", sender);
     MessageBuffer message;
     WriteFindServerResponse(message, response);
