@@ -344,3 +344,44 @@ TEST(MasterServerClientTest, TheChannelRefusesForgedShortAndReplayedBodies)
     EXPECT_NE(client.KeyBytes(), oldKey);
     EXPECT_FALSE(open(server, sealed(client, 9)));
 }
+
+// Whatever arrives from the master server's address is read within its bytes: cut and garbled copies
+// of real answers change nothing and read nothing past their end.
+TEST(MasterServerClientTest, CutAndGarbledAnswersAreReadWithinTheirBytes)
+{
+    MasterServerFixture f;
+    f.server.zoneList = {{"Zone_Europe", "127.0.0.1"}};
+    f.client.StartHosting();
+    f.Pump();
+    ASSERT_TRUE(f.client.IsLoggedIn());
+    // A real list answer to cut and garble.
+    f.client.GetServers(true);
+    f.server.Update();
+    MessageBuffer answer;
+    NetAddress from;
+    f.env.net.Receive(f.client.m_socket, answer, from);
+    ASSERT_GT(answer.Size(), 0);
+    const std::vector<unsigned char> bytes(answer.Data(), answer.Data() + answer.Size());
+    f.client.HandleMessage(from, answer);
+    ASSERT_EQ(f.listed.size(), 1u) << "the answer itself opens once";
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    f.listed.clear();
+    for (int round = 0; round < 400; ++round)
+    {
+        std::vector<unsigned char> copy(bytes.begin(), bytes.begin() + long(next() % (bytes.size() + 1)));
+        if (round % 2 == 1 && !copy.empty())
+            copy[next() % copy.size()] ^= static_cast<unsigned char>(1u << (next() % 8));
+        if (round % 5 == 0)
+            for (unsigned char& byte : copy)
+                byte = static_cast<unsigned char>(next());
+        MessageBuffer message;
+        message.data.assign(copy.begin(), copy.end());
+        message.bitCount = int(copy.size()) * 8;
+        f.client.HandleMessage(from, message);
+        message.position = 0;
+        f.client.OnJoinInvite(message, from);
+    }
+    EXPECT_TRUE(f.listed.empty()) << "no cut, garbled or replayed list opened";
+    EXPECT_TRUE(f.client.IsLoggedIn());
+}
