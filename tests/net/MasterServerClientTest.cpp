@@ -385,3 +385,26 @@ TEST(MasterServerClientTest, CutAndGarbledAnswersAreReadWithinTheirBytes)
     EXPECT_TRUE(f.listed.empty()) << "no cut, garbled or replayed list opened";
     EXPECT_TRUE(f.client.IsLoggedIn());
 }
+
+// A registration the master server does not know is answered on the game's port; the host logs in
+// again and registers again.
+TEST(MasterServerClientTest, AForgottenHostLogsInAndRegistersAgain)
+{
+    MasterServerFixture f;
+    f.client.StartHosting();
+    f.Pump();
+    ASSERT_EQ(f.server.servers.size(), 1u);
+    f.server.m_sessions.clear();
+    f.server.servers.clear();
+    f.client.RegisterServer();
+    f.server.Update();
+    MessageBuffer notice;
+    NetAddress from;
+    f.env.net.Receive(f.hostSocket, notice, from);
+    ASSERT_EQ(ReadMessageType(notice), kMsgNotLoggedIntoMasterServer);
+    NetReader reader(notice);
+    f.client.OnNotLoggedIn(ReadNotLoggedIn(reader), from);
+    f.Pump();
+    EXPECT_TRUE(f.client.IsLoggedIn());
+    EXPECT_EQ(f.server.servers.size(), 1u);
+}

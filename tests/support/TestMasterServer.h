@@ -82,8 +82,14 @@ public:
         {
             Log(FormatString("not logged in: %d", loginId));
             MessageBuffer answer;
-            Begin(answer, kMsNotLoggedIn);
-            answer.WriteInt(loginId);
+            // Registrations and joins come from the game's sockets, which hear the game's own message.
+            if (type == kMsRegister || type == kMsUnregister || type == kMsJoinRequest)
+                WriteNotLoggedIn(answer, loginId);
+            else
+            {
+                Begin(answer, kMsNotLoggedIn);
+                answer.WriteInt(loginId);
+            }
             Send(sender, answer);
             return;
         }
