@@ -523,9 +523,34 @@ void Client::Disconnect(bool sendMessage, bool show)
 
 void Client::LeaveGame(bool sendMessage)
 {
-    m_connection.LeaveGame(sendMessage);
+    if (sendMessage)
+    {
+        m_connection.LeaveGame(true);
+        m_deferredCommands.clear();
+        m_enterGameRequested = false;
+        return;
+    }
+    // The server ended the game: the end-of-game menus the player was reading come back over the
+    // start menus.
+    static const char* const kKeptMenus[] = {"WinGame", "Encyclopedia", "Awards", "Awards2"};
+    std::vector<std::string> open;
+    if (g_uiSystem)
+        for (const char* name : kKeptMenus)
+            if (g_uiSystem->IsMenuVisible(name))
+                open.push_back(name);
+    SaveGame();
+    m_connection.LeaveGame(false);
     m_deferredCommands.clear();
     m_enterGameRequested = false;
+    if (g_gameClient && g_uiSystem)
+        g_uiSystem->SetupStartMenus();
+    if (m_multiplayerMenu)
+    {
+        ShowNetworkMessage("$$NetworkMessageServerLeftGame$$");
+        if (g_uiSystem)
+            for (const std::string& name : open)
+                g_uiSystem->PushMenu(name);
+    }
 }
 
 void Client::ResetSession()
@@ -703,6 +728,11 @@ void Client::Update(float dt)
     m_connection.Update(dt);
     if (m_connection.m_endedByServer)
         EndSessionEndedByServer();
+    if (std::exchange(m_connection.m_leftByServer, false))
+    {
+        m_connection.m_userMessage.clear();
+        LeaveGame(false);
+    }
     // A game started: the title menus go and the in-game menus come up.
     const bool inGame = ConnectionState() == kClientInGame;
     if (inGame && !m_gameMenusShown && g_uiSystem && !(g_gameClient && g_gameClient->m_backgroundGame))

@@ -80,6 +80,7 @@ void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
     m_connected = false;
     m_userMessage.clear();
     m_endedByServer = false;
+    m_leftByServer = false;
     m_refusal.clear();
     m_joinRefusal.clear();
     m_fragments.Reset();
@@ -367,6 +368,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         m_state = kClientIdle;
         m_connected = false;
         m_userMessage = type == kMsgDisconnect ? "$$NetworkMessageServerDisconnect$$" : "$$NetworkMessageServerLeftGame$$";
+        m_leftByServer = type == kMsgLeaveGame;
         if (type == kMsgDisconnect)
         {
             m_endedByServer = true;

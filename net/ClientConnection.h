@@ -84,6 +84,8 @@ public:
     // The server ended the connection with a Disconnect; a refused connect's reason comes with it
     // (empty for any other end). The engine client takes both and ends its session.
     bool m_endedByServer = false;
+    // The server ended the game with a LeaveGame (the connection stays): the engine client leaves it.
+    bool m_leftByServer = false;
     std::string m_refusal;
     // The server refused the join: the localisation key of why, for the engine client to show once it
     // is back in the start menus.

@@ -257,3 +257,27 @@ TEST(ClientJoinTest, ServerPlayersAreCountedAndListed)
     EXPECT_TRUE(client.IsPaused()) << "the level editor holds the world";
     client.m_connection.m_connected = false;
 }
+
+// The server ends the game and keeps the connection: the client is back in the start menus, and a
+// player who came through the multiplayer menus is told why.
+TEST(ClientJoinTest, AGameTheServerLeavesEndsWithTheMessageForMenuJoins)
+{
+    for (bool fromMenus : {true, false})
+    {
+        NetEnvironment env;
+        env.net.m_localOnly = false;
+        Client client;
+        const NetAddress server = NetworkSystem::AddressFromText("127.0.0.5", kServerPort);
+        client.m_connection.m_server = server;
+        client.m_connection.m_connectionId = 5;
+        client.m_connection.m_state = kClientInGame;
+        client.m_multiplayerMenu = fromMenus;
+        MessageBuffer message;
+        WriteShortMessage(message, kMsgLeaveGame, 5);
+        message.Scramble(5); // as the server sends it off a local link
+        client.m_connection.HandleMessage(server, message);
+        client.Update(0.0f);
+        EXPECT_EQ(client.ConnectionState(), kClientIdle);
+        EXPECT_EQ(env.vars.GetString("NetworkMessage"), fromMenus ? "$$NetworkMessageServerLeftGame$$" : "");
+    }
+}
