@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/MasterServerHooks.h"
 
 #include "core/TextKeys.h"
 
@@ -276,6 +277,7 @@ void App_StartSystems()
             g_client->ShowNetworkMessage(LIFESTONE_TEXT_KEY("NetworkMessagePortUnavailable", "%d %s", port, reason.c_str()));
     };
     Step("MasterServerClient::Init");
+    InstallMasterServerHooks(*g_masterServerClient);
     g_masterServerClient->Init();
     Step("GlobalStats::Load");
     g_globalStats->Load();

@@ -347,8 +347,7 @@ void GameServices::MasterMarkHosting()
 {
     if (!g_masterServerClient)
         return;
-    g_masterServerClient->m_hosting = true;
-    g_masterServerClient->m_lastSentLevel = 0;
+    g_masterServerClient->MarkHosting();
 }
 
 void GameServices::MasterRegisterServer()

@@ -165,9 +165,9 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
         }
     };
     m_connection.onFindServerResponse = [this](const NetAddress& sender, const FindServerResponse& response) {
-        AddServerToList(sender, sender, response.serverName, response.clientCount, response.maxPlayers,
-                        response.hasPassword, -1, response.hostedLevel);
+        OnFindServerResponse(response, sender);
     };
+    m_connection.joinAttempt = [this](int attempt) { return SendJoinAttempt(attempt); };
     m_connection.templateRecord = [](int kind) { return g_gameClient ? g_gameClient->GetNetSchema(kind) : nullptr; };
     m_connection.onServerData = [this](const ServerData& data) {
         if (g_gameClient && g_gameClient->HasNetSchemas() && !readGameState)
@@ -525,9 +525,34 @@ void Client::Disconnect(bool sendMessage, bool show)
 
 void Client::LeaveGame(bool sendMessage)
 {
-    m_connection.LeaveGame(sendMessage);
+    if (sendMessage)
+    {
+        m_connection.LeaveGame(true);
+        m_deferredCommands.clear();
+        m_enterGameRequested = false;
+        return;
+    }
+    // The server ended the game: the end-of-game menus the player was reading come back over the
+    // start menus.
+    static const char* const kKeptMenus[] = {"WinGame", "Encyclopedia", "Awards", "Awards2"};
+    std::vector<std::string> open;
+    if (g_uiSystem)
+        for (const char* name : kKeptMenus)
+            if (g_uiSystem->IsMenuVisible(name))
+                open.push_back(name);
+    SaveGame();
+    m_connection.LeaveGame(false);
     m_deferredCommands.clear();
     m_enterGameRequested = false;
+    if (g_gameClient && g_uiSystem)
+        g_uiSystem->SetupStartMenus();
+    if (m_multiplayerMenu)
+    {
+        ShowNetworkMessage("$$NetworkMessageServerLeftGame$$");
+        if (g_uiSystem)
+            for (const std::string& name : open)
+                g_uiSystem->PushMenu(name);
+    }
 }
 
 void Client::ResetSession()
@@ -676,10 +701,16 @@ bool Client::IsPaused() const
     // Other players keep the world going whatever this one's settings say.
     if (IsMultiplayerConnection() && ServerPlayers().CountPlayers() > 1)
         return false;
+    // The same entity flag lets the server's world run on for this player.
+    constexpr uint32_t kIgnoresPauseFlag = 0x40000;
+    if (m_localPlayer && (m_localPlayer->flags & kIgnoresPauseFlag) != 0)
+        return false;
     if (g_userVarSystem->GetBool("pausedAuto"))
         return true;
     const bool fakeGame = g_gameClient && g_gameClient->m_backgroundGame;
     if (g_userVarSystem->GetBool("paused") && !fakeGame)
+        return true;
+    if (m_levelEditorActive)
         return true;
     if (adventureEndPause && adventureEndPause())
         return true;
@@ -699,6 +730,11 @@ void Client::Update(float dt)
     m_connection.Update(dt);
     if (m_connection.m_endedByServer)
         EndSessionEndedByServer();
+    if (std::exchange(m_connection.m_leftByServer, false))
+    {
+        m_connection.m_userMessage.clear();
+        LeaveGame(false);
+    }
     // A game started: the title menus go and the in-game menus come up.
     const bool inGame = ConnectionState() == kClientInGame;
     if (inGame && !m_gameMenusShown && g_uiSystem && !(g_gameClient && g_gameClient->m_backgroundGame))

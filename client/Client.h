@@ -18,6 +18,8 @@
 
 class DeltaRecord;
 class EntityBase;
+class NetReader;
+struct FindServerResponse;
 class EntityClient;
 class GraphicsSystem;
 class MessageBuffer;
@@ -77,6 +79,16 @@ public:
     void AddServerToList(const NetAddress& first, const NetAddress& second, const std::string& name, int players,
                          int maxPlayers, bool password, int serverId, int level);
     void SendFindServer();
+    void ClearServerList() { m_serverList.clear(); }
+    void OnFindServerResponse(const FindServerResponse& response, const NetAddress& sender);
+    // The master-server id of the entry with that first or second address; -1 when none.
+    int FindServerEntryValue(const NetAddress& address) const;
+    // That entry's first or second address; the address itself when no entry has it.
+    NetAddress GetServerEntryAddressA(const NetAddress& address) const;
+    NetAddress GetServerEntryAddressB(const NetAddress& address) const;
+    // A resend of the Join: to a master server's entry, by turns its second address, a relayed join,
+    // the ports above its port, its first address. False: the Join goes to the server address again.
+    bool SendJoinAttempt(int attempt);
     // "a.b.c.d" or "a.b.c.d:port", dotted IPv4 only (no name is looked up), not 0.0.0.0 nor
     // 255.255.255.255; the port defaults to "PortServer". False: "LastError" := "$$ErrorBadIpAddress$$".
     static bool ParseServerAddress(const std::string& text, NetAddress& address);
@@ -138,8 +150,23 @@ public:
     int GetServerPlayerLevel(int index) const;
     WorldPos2 GetServerPlayerPosition(int index) const;
     bool IsInServerPlayerSet(int covenantIndex) const;
-    // The place in the server player list of the player whose character the entity is; -1 when none.
-    int FindServerPlayerIndex(const EntityBase* entity) const;
+    // A kind-18 record read on its own (the same reader as inside server data).
+    void ReadServerPlayers(NetReader& reader);
+    // Health and maximum health of the player in that slot; 0 outside the list.
+    int GetServerPlayerValueA(int index) const;
+    int GetServerPlayerValueB(int index) const;
+    std::string GetServerPlayerLevelName(int index) const;
+    std::string GetServerPlayerNameById(int entityId) const;
+    int CountServerPlayers() const;
+    // Only in a multiplayer connection: the entity's slot in the list, else -1.
+    int FindServerPlayerIndex(const EntityClient* entity) const;
+    bool IsServerPlayer(const EntityClient* entity) const;
+    // "$$ServerPlayers$$:" and a line per player ("  name (level)").
+    void AppendServerPlayersText(std::string& text) const;
+    void AppendServerPlayerList(std::string& text) const;
+    // The player's name and/or "$$LevelAbrev$$ %d " with the class's display name.
+    void AppendServerPlayerTooltip(const EntityClient* entity, bool withName, bool withLevel,
+                                   std::string& text) const;
     // Plays the positional sounds of a ServerData through the shared-handle table.
     void PlaySoundEvents(const std::vector<SoundEvent>& events);
     // Sets "NetworkMessage" and shows the menu "MultUserMessage".

@@ -11,7 +11,9 @@
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "net/GameProtocol.h"
+#include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
+#include "server/Game.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
 
@@ -22,6 +24,7 @@ namespace
 constexpr const char* kWaitingMenu = "WaitingForServer";
 constexpr const char* kMessageMenu = "MultUserMessage";
 constexpr float kJoinTimeoutSeconds = 90.0f; // a join from the menus that gets no answer gives up
+constexpr size_t kMaxShownServerNameBytes = 64; // a list line stays one line of the menu
 
 std::string Var(const char* name)
 {
@@ -224,7 +227,9 @@ void Client::CancelWaitingForServer()
 void Client::AddServerToList(const NetAddress& first, const NetAddress& second, const std::string& name,
                              int players, int maxPlayers, bool password, int serverId, int level)
 {
-    std::string text = FormatString("%s - %d / %d", name.c_str(), players, maxPlayers);
+    // The name is the server's own text: no colour codes, text keys or quotes of its own reach the menus.
+    const std::string shown = Game::SanitizePlayerText(name.substr(0, kMaxShownServerNameBytes));
+    std::string text = FormatString("%s - %d / %d", shown.c_str(), players, maxPlayers);
     if (level == -1)
         text += " (?)";
     else
@@ -238,6 +243,74 @@ void Client::AddServerToList(const NetAddress& first, const NetAddress& second, 
         if (entry.text == text && entry.secondAddress.SameEndpoint(second))
             return;
     m_serverList.push_back({first, second, text, serverId});
+    LogPrint(FormatString("Server listed: %s\n", text.c_str()));
+}
+
+void Client::OnFindServerResponse(const FindServerResponse& response, const NetAddress& sender)
+{
+    AddServerToList(sender, sender, response.serverName, response.clientCount, response.maxPlayers,
+                    response.hasPassword, -1, response.hostedLevel);
+}
+
+namespace
+{
+const Client::ServerEntry* FindEntry(const std::vector<Client::ServerEntry>& list, const NetAddress& address)
+{
+    for (const Client::ServerEntry& entry : list)
+        if (entry.firstAddress.SameEndpoint(address) || entry.secondAddress.SameEndpoint(address))
+            return &entry;
+    return nullptr;
+}
+} // namespace
+
+int Client::FindServerEntryValue(const NetAddress& address) const
+{
+    const ServerEntry* entry = FindEntry(m_serverList, address);
+    return entry ? entry->serverId : -1;
+}
+
+NetAddress Client::GetServerEntryAddressA(const NetAddress& address) const
+{
+    const ServerEntry* entry = FindEntry(m_serverList, address);
+    return entry ? entry->firstAddress : address;
+}
+
+NetAddress Client::GetServerEntryAddressB(const NetAddress& address) const
+{
+    const ServerEntry* entry = FindEntry(m_serverList, address);
+    return entry ? entry->secondAddress : address;
+}
+
+bool Client::SendJoinAttempt(int attempt)
+{
+    NetAddress server;
+    if (!g_masterServerClient || !g_masterServerClient->IsLoggedIn() || m_serverAddress.empty() ||
+        !ParseServerAddress(m_serverAddress, server))
+        return false;
+    const int id = FindServerEntryValue(server);
+    if (id == -1)
+        return false;
+    const NetAddress first = GetServerEntryAddressA(server);
+    const NetAddress second = GetServerEntryAddressB(server);
+    switch (attempt % 4)
+    {
+    case 0: m_connection.SendJoinTo(second); break;
+    case 1: g_masterServerClient->RequestJoin(second, id); break;
+    case 2:
+    {
+        // A router may have moved the server's port a little.
+        const int port = second.HostPort();
+        for (int step = 1; step <= 10; ++step)
+        {
+            NetAddress next = second;
+            next.SetHostPort(uint16_t(step < 10 ? port + step : port));
+            m_connection.SendJoinTo(next);
+        }
+        break;
+    }
+    default: m_connection.SendJoinTo(first); break;
+    }
+    return true;
 }
 
 void Client::SendFindServer()
@@ -311,10 +384,17 @@ void Client::RegisterJoinCommands()
     });
     // The menus' list of the servers found, in list order (an item's index is its entry's), and their
     // check of a typed address before "joinServerByIP".
-    g_commandSystem->AddListProvider("getAvailableServers", [](std::vector<std::string>& list) {
-        if (g_client)
-            for (const ServerEntry& entry : g_client->m_serverList)
-                list.push_back(entry.text);
+    g_commandSystem->AddEntryListProvider("getAvailableServers", [](std::vector<ListProviderEntry>& entries) {
+        if (!g_client)
+            return;
+        for (std::size_t i = 0; i < g_client->m_serverList.size(); ++i)
+        {
+            ListProviderEntry entry;
+            entry.text = g_client->m_serverList[i].text;
+            entry.value = FormatString("%d", int(i));
+            entry.highlightText = "$$ServerInfoHelp$$";
+            entries.push_back(std::move(entry));
+        }
     });
     g_commandSystem->AddCheck("verifyIpAddress", [] {
         NetAddress address;

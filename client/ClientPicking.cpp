@@ -203,19 +203,12 @@ int Client::GetServerPlayerLevel(int index) const
 WorldPos2 Client::GetServerPlayerPosition(int index) const
 {
     const ServerPlayerList::Slot* slot = ServerPlayerSlot(ServerPlayers(), index);
-    return slot ? WorldPos2(slot->level, slot->x, slot->y) : WorldPos2(-1, 0.0f, 0.0f);
-}
-
-int Client::FindServerPlayerIndex(const EntityBase* entity) const
-{
-    const auto* mirror = dynamic_cast<const EntityClient*>(entity);
-    if (!mirror || mirror->entityId < 0)
-        return -1;
-    const auto& slots = ServerPlayers().slots;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].entityId == mirror->entityId)
-            return int(i);
-    return -1;
+    if (!slot)
+        return WorldPos2(-1, 0.0f, 0.0f);
+    // The own entry carries no position: the local player knows it better.
+    if (m_localPlayer && m_localPlayer->entityId >= 0 && slot->entityId == m_localPlayer->entityId)
+        return m_localPlayer->position;
+    return WorldPos2(slot->level, slot->x, slot->y);
 }
 
 bool Client::IsInServerPlayerSet(int covenantIndex) const

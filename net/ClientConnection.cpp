@@ -3,6 +3,7 @@
 #include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
 #include "net/JoinChallenge.h"
+#include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 
 ClientConnection::ClientConnection() = default;
@@ -30,6 +31,7 @@ void ClientConnection::SendShort(int type)
 void ClientConnection::EnterState(int state)
 {
     m_state = state;
+    m_attempt = 0;
     if (state == kClientJoining || state == kClientReadyToConnectSent || state == kClientConnectSent ||
         state == kClientReadyToPlaySent)
         m_resendTimer = kFirstResendSeconds;
@@ -78,12 +80,24 @@ void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
     m_connected = false;
     m_userMessage.clear();
     m_endedByServer = false;
+    m_leftByServer = false;
     m_refusal.clear();
     m_joinRefusal.clear();
     m_fragments.Reset();
     EnterState(kClientJoining);
     SendState();
     m_timeOut = kLongTimeOutSeconds;
+}
+
+void ClientConnection::SendJoinTo(const NetAddress& address)
+{
+    if (m_state != kClientJoining || !g_networkSystem)
+        return;
+    m_server = address;
+    MessageBuffer message;
+    g_networkSystem->LogMessageName("CS - Join", m_server);
+    WriteJoin(message, m_join);
+    SendToServer(message);
 }
 
 void ClientConnection::SendReadyToConnect()
@@ -131,7 +145,10 @@ void ClientConnection::Update(float seconds)
             // The server goes on assembling the same Connect from the resent pieces.
             if (m_state == kClientConnectSent && g_networkSystem)
                 g_networkSystem->StepFragmentCounterBack();
-            SendState();
+            // A join through the master server's list tries the server's other addresses in turn.
+            if (!(m_state == kClientJoining && joinAttempt && joinAttempt(m_attempt)))
+                SendState();
+            ++m_attempt;
             m_resendTimer = kNextResendSeconds;
         }
     }
@@ -351,6 +368,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         m_state = kClientIdle;
         m_connected = false;
         m_userMessage = type == kMsgDisconnect ? "$$NetworkMessageServerDisconnect$$" : "$$NetworkMessageServerLeftGame$$";
+        m_leftByServer = type == kMsgLeaveGame;
         if (type == kMsgDisconnect)
         {
             m_endedByServer = true;
@@ -370,11 +388,27 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         }
         break;
     case kMsgJoinInvite:
+    {
         log("JoinInvite");
-        Join(sender, m_join);
+        // The host behind a router asks us in: the join goes to it, with the user's own password
+        // kept here for its challenge (the answer to an earlier challenge is of no use there).
+        JoinRequest join = m_join;
+        join.password = m_password;
+        Join(sender, join);
         break;
-    case kMsgNotLoggedIntoMasterServer: log("NotLoggedIntoMasterServer"); break;
-    case kMsgOutOfGameServerData: log("OutOfGameServerData"); break;
+    }
+    case kMsgNotLoggedIntoMasterServer:
+    {
+        log("NotLoggedIntoMasterServer");
+        const int loginId = ReadNotLoggedIn(reader);
+        if (reader.ok() && g_masterServerClient)
+            g_masterServerClient->OnNotLoggedIn(loginId, sender);
+        break;
+    }
+    case kMsgOutOfGameServerData:
+        log("OutOfGameServerData");
+        OnOutOfGameServerData(reader);
+        break;
     default: break;
     }
     if (resetFragments)
@@ -452,6 +486,27 @@ private:
 
     ClientConnection& m_connection;
 };
+
+void ClientConnection::OnOutOfGameServerData(NetReader& reader)
+{
+    // Joined but not in a game: the lines and the server's player list, nothing else.
+    ServerData data;
+    data.acknowledgement = reader.Int();
+    data.sequence = reader.Int();
+    if (!reader.ok())
+        return;
+    m_commands.Acknowledge(data.acknowledgement);
+    // A stale list was written against an older baseline: it is not read at all.
+    if (!m_received.Accept(data.sequence, m_server))
+        return;
+    ReadCommandList(reader, data.commands);
+    if (!reader.ok())
+        return;
+    RunServerCommands(data.commands);
+    BaselineRecords records(*this);
+    records.ReadPlayerList(reader);
+    m_received.Processed(data.sequence);
+}
 
 const DeltaRecord* ClientConnection::GetBaseline(int kind, int index) const
 {

@@ -36,6 +36,12 @@ public:
     // it stays here and only answers a challenge of the server.
     void Join(const NetAddress& server, const JoinRequest& join);
     void SendReadyToConnect();
+    // Joining: the Join (as sent) goes to that address, which becomes the server's.
+    void SendJoinTo(const NetAddress& address);
+    // A resend of the Join by the engine client (the attempt number of this state); false: the Join
+    // goes again to the server address.
+    std::function<bool(int attempt)> joinAttempt;
+    int m_attempt = 0;
     // Sends Disconnect (when asked) and returns to idle.
     void Disconnect(bool sendMessage);
     // Sends LeaveGame (when asked): the server takes the player out and keeps the connection.
@@ -78,6 +84,8 @@ public:
     // The server ended the connection with a Disconnect; a refused connect's reason comes with it
     // (empty for any other end). The engine client takes both and ends its session.
     bool m_endedByServer = false;
+    // The server ended the game with a LeaveGame (the connection stays): the engine client leaves it.
+    bool m_leftByServer = false;
     std::string m_refusal;
     // The server refused the join: the localisation key of why, for the engine client to show once it
     // is back in the start menus.
@@ -111,6 +119,7 @@ public:
 
 private:
     void OnServerData(NetReader& reader);
+    void OnOutOfGameServerData(NetReader& reader);
     void RunServerCommands(const std::vector<SequencedCommand>& commands);
     void SendState();
     void EnterState(int state);

@@ -12,6 +12,7 @@
 #include "content/ResourceManager.h"
 #include "gamedata/GameData.h"
 #include "net/JoinChallenge.h"
+#include "net/MasterServerClient.h"
 #include "net/NetworkSystem.h"
 #include "server/Game.h"
 #include "server/game/Entity.h"
@@ -238,6 +239,8 @@ void ServerHost::Stop()
 {
     if (!m_socketOpen)
         return;
+    if (g_masterServerClient)
+        g_masterServerClient->StopHosting();
     EndSession(true);
     if (g_networkSystem && m_socket.open)
     {
@@ -842,14 +845,18 @@ void ServerHost::HandleMessageNow(const NetAddress& sender, MessageBuffer& messa
     {
         // The body is the master server's, readable only with its channel.
         LogName("SR - AssistedJoin", sender);
-        std::vector<unsigned char> body;
-        ReadAssistedJoin(reader, body);
+        if (g_masterServerClient)
+            g_masterServerClient->OnJoinInvite(reader.Buffer(), sender);
         break;
     }
     case kMsgNotLoggedIntoMasterServer:
+    {
         LogName("SR - NotLoggedIntoMasterServer", sender);
-        ReadNotLoggedIn(reader);
+        const int loginId = ReadNotLoggedIn(reader);
+        if (reader.ok() && g_masterServerClient)
+            g_masterServerClient->OnNotLoggedIn(loginId, sender);
         break;
+    }
     default:
         // Everything else belongs to a client record (a local sender is accepted without one).
         if (!client)
@@ -912,7 +919,11 @@ void ServerHost::OnFindServer(const NetAddress& sender, NetReader& reader)
     response.clientCount = CountClients();
     response.maxPlayers = GetMaxPlayers();
     response.hasPassword = m_serverPassword.IsValid(false) && !m_serverPassword.GetString().empty();
-    response.hostedLevel = m_gameRunning ? 1 : -1;
+    // The world's level as the master server hears it; without one, only whether a game runs.
+    response.hostedLevel = !m_gameRunning ? -1
+                           : g_masterServerClient && g_masterServerClient->hooks.hostedLevel
+                               ? g_masterServerClient->GetHostedLevel()
+                               : 1;
     LogName("SS - FindServerResponse", sender);
     MessageBuffer message;
     WriteFindServerResponse(message, response);
@@ -984,6 +995,9 @@ void ServerHost::OnJoin(const NetAddress& sender, NetReader& reader, ServerClien
         {
             response.result = kJoinServerFull;
             SendJoinRefusal(sender, response, "SS - JoinResponseError");
+            // The master server's list shows the server full until it hears again.
+            if (g_masterServerClient)
+                g_masterServerClient->OnServerFull();
             return;
         }
         if (!PassesPassword(sender, join))

@@ -4,6 +4,7 @@
 
 #include "core/UserVarSystem.h"
 #include "net/JoinChallenge.h"
+#include "net/MasterServerClient.h"
 #include "server/ServerHost.h"
 #include "support/NetTestSupport.h"
 
@@ -90,9 +91,15 @@ TEST(ClientJoinTest, ServersAreListedOncePerTextAndAddressWithTheLevelDifference
     EXPECT_TRUE((*verify)());
     env.vars.SetString("ServerIPAddress", "my.server");
     EXPECT_FALSE((*verify)());
-    std::vector<std::string> shown;
+    std::vector<ListProviderEntry> shown;
     env.commands.GetList(shown, "getAvailableServers");
-    EXPECT_EQ(shown, texts);
+    ASSERT_EQ(shown.size(), texts.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ(shown[i].text, texts[i]);
+        EXPECT_EQ(shown[i].value, std::to_string(i)) << "the entry's index";
+        EXPECT_EQ(shown[i].highlightText, "$$ServerInfoHelp$$");
+    }
     g_client = nullptr;
 }
 
@@ -158,4 +165,119 @@ TEST(ClientJoinTest, APortThatCannotBeOpenedIsToldAndTheProcessGoesOn)
     EXPECT_FALSE(host.m_networked);
     EXPECT_EQ(told, "27003 the socket could not be made");
     g_client = nullptr;
+}
+
+// A join through the master server's list that gets no answer tries, in turn, the address the master
+// server saw, a relayed join, the ports just above it and the address the server gave; a server that
+// is not on such a list (or no login) gets the Join again at its address.
+TEST(ClientJoinTest, AListedServersJoinRotatesThroughItsAddresses)
+{
+    NetEnvironment env;
+    env.net.m_localOnly = false;
+    env.net.Start();
+    Client client;
+    g_client = &client;
+    client.RegisterCommands();
+    ASSERT_TRUE(client.SetupSocket(true));
+    MasterServerClient master;
+    g_masterServerClient = &master;
+    master.NewSessionKey();
+    master.m_state = kMsLoggedIn;
+    master.m_loginId = 12;
+    master.m_masterServerAddress = NetworkSystem::AddressFromText("127.0.0.1", kMasterServerPort);
+    master.hooks.clientSocket = [&]() -> const NetSocket* { return &client.m_connection.m_socket; };
+    const NetAddress seen = NetworkSystem::AddressFromText("127.0.0.2", 27000);
+    const NetAddress own = NetworkSystem::AddressFromText("127.0.0.3", 26504);
+    client.AddServerToList(own, seen, "Keep", 1, 4, false, 31, 5);
+    client.JoinServer("127.0.0.2:27000", true);
+
+    auto sentTo = [&](size_t from) {
+        std::vector<std::string> to;
+        for (size_t i = from; i < env.net.sent.size(); ++i)
+            to.push_back(NetworkSystem::AddressToText(env.net.sent[i].to) + ":" +
+                         std::to_string(env.net.sent[i].to.HostPort()));
+        return to;
+    };
+    std::vector<std::vector<std::string>> attempts;
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const size_t mark = env.net.sent.size();
+        EXPECT_TRUE(client.SendJoinAttempt(attempt));
+        attempts.push_back(sentTo(mark));
+    }
+    EXPECT_EQ(attempts[0], (std::vector<std::string>{"127.0.0.2:27000"}));
+    EXPECT_EQ(attempts[1], (std::vector<std::string>{"127.0.0.1:26509"})) << "the master server relays";
+    ASSERT_EQ(attempts[2].size(), 10u);
+    EXPECT_EQ(attempts[2].front(), "127.0.0.2:27001");
+    EXPECT_EQ(attempts[2][8], "127.0.0.2:27009");
+    EXPECT_EQ(attempts[2].back(), "127.0.0.2:27000");
+    EXPECT_EQ(attempts[3], (std::vector<std::string>{"127.0.0.3:26504"}));
+
+    master.m_state = kMsLoggedOut;
+    EXPECT_FALSE(client.SendJoinAttempt(0)) << "without a login the Join goes to the server address";
+    g_masterServerClient = nullptr;
+    g_client = nullptr;
+}
+
+// The players of the server: the own entry answers with the local position, texts list the others.
+TEST(ClientJoinTest, ServerPlayersAreCountedAndListed)
+{
+    NetEnvironment env;
+    Client client;
+    ServerPlayerList list;
+    ServerPlayerList::Slot host;
+    host.entityId = 4;
+    host.name = "Host";
+    host.level = -1;
+    host.health = 30;
+    host.maxHealth = 50;
+    host.characterLevel = 7;
+    ServerPlayerList::Slot empty;
+    list.slots = {host, empty};
+    client.m_connection.m_serverPlayers = list;
+    EXPECT_EQ(client.CountServerPlayers(), 1);
+    EXPECT_EQ(client.GetServerPlayerValueA(0), 30);
+    EXPECT_EQ(client.GetServerPlayerValueB(0), 50);
+    EXPECT_EQ(client.GetServerPlayerValueA(5), 0);
+    EXPECT_EQ(client.GetServerPlayerNameById(4), "Host");
+    EXPECT_EQ(client.GetServerPlayerNameById(-1), "");
+    EXPECT_EQ(client.GetServerPlayerPosition(0).cell, -1);
+    std::string text;
+    client.AppendServerPlayersText(text);
+    EXPECT_EQ(text, "\n\n$$ServerPlayers$$:\n  Host\n");
+    EXPECT_EQ(client.FindServerPlayerIndex(nullptr), -1);
+
+    // One player on the server: the settings may pause the game.
+    client.m_connection.m_connected = true;
+    env.vars.SetString("pausedAuto", "1");
+    EXPECT_TRUE(client.IsPaused());
+    env.vars.SetString("pausedAuto", "0");
+    EXPECT_FALSE(client.IsPaused());
+    client.m_levelEditorActive = true;
+    EXPECT_TRUE(client.IsPaused()) << "the level editor holds the world";
+    client.m_connection.m_connected = false;
+}
+
+// The server ends the game and keeps the connection: the client is back in the start menus, and a
+// player who came through the multiplayer menus is told why.
+TEST(ClientJoinTest, AGameTheServerLeavesEndsWithTheMessageForMenuJoins)
+{
+    for (bool fromMenus : {true, false})
+    {
+        NetEnvironment env;
+        env.net.m_localOnly = false;
+        Client client;
+        const NetAddress server = NetworkSystem::AddressFromText("127.0.0.5", kServerPort);
+        client.m_connection.m_server = server;
+        client.m_connection.m_connectionId = 5;
+        client.m_connection.m_state = kClientInGame;
+        client.m_multiplayerMenu = fromMenus;
+        MessageBuffer message;
+        WriteShortMessage(message, kMsgLeaveGame, 5);
+        message.Scramble(5); // as the server sends it off a local link
+        client.m_connection.HandleMessage(server, message);
+        client.Update(0.0f);
+        EXPECT_EQ(client.ConnectionState(), kClientIdle);
+        EXPECT_EQ(env.vars.GetString("NetworkMessage"), fromMenus ? "$$NetworkMessageServerLeftGame$$" : "");
+    }
 }

@@ -22,6 +22,9 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/Money.h"
 #include "gamedata/QuestDefinition.h"
+#include "net/MasterServerClient.h"
+#include "net/NetworkSystem.h"
+#include "server/ServerHost.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
@@ -362,6 +365,30 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
             out = source == QuestQuestion ? quest->GetQuestionText() : quest->GetAnswerText(number);
         return true;
     }
+
+    // The network: the game hosted or joined, its players, the master-server zone.
+    case NetworkInfo:
+    {
+        const bool loggedIn = g_masterServerClient && g_masterServerClient->IsLoggedIn();
+        if (!g_client || (!g_client->IsConnected() && !loggedIn))
+            return true;
+        if (g_serverHost && g_serverHost->IsNetworked() && g_serverHost->m_gameRunning)
+            out += "$$HostingGame$$\n";
+        g_client->AppendServerPlayersText(out);
+        out += "\n$$IpAddress$$: ";
+        if (g_networkSystem)
+            out += g_networkSystem->GetLocalAddressText();
+        out += "\n\n$$LeftClickForMultMenu$$";
+        return true;
+    }
+    case PlayerNamesAndLocations:
+        if (g_client)
+            g_client->AppendServerPlayerList(out);
+        return true;
+    case MasterServerZoneName:
+        if (g_masterServerClient)
+            out = "$$" + g_masterServerClient->GetZoneName() + "$$";
+        return true;
 
     // Help and world.
     case HelpTopic:

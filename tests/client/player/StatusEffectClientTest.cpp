@@ -62,6 +62,9 @@ TEST(StatusEffectClientTest, NotForeverOnPlayerHoldsForMonstersOnly)
     ScopedGameClient scoped;
     EntityClient* monster = scoped.Add(3, 0.0f, 0.0f);
     EntityClient* hero = scoped.Add(4, 0.0f, 0.0f);
+    // Another player's character is known only in a network game.
+    scoped.client.m_socketNetworked = true;
+    scoped.client.m_connection.m_state = kClientInGame;
     scoped.client.m_connection.m_serverPlayers.slots.resize(2);
     scoped.client.m_connection.m_serverPlayers.slots[1].entityId = 4;
     for (EntityClient* carrier : {monster, hero})
