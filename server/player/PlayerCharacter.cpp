@@ -41,6 +41,7 @@ constexpr int kMinSkillBonusPairBits = 34;
 constexpr int kMaxSavedPartyMembers = 64;
 constexpr const char* kCursedModifier = "ModifierIntelligenceCursed1";
 constexpr const char* kEscapePodModel = "Models/escapePod.mdl";
+constexpr int kEscapePodTimer = 10;
 // The starting items a BareBones character keeps: these entries and what derives from them.
 constexpr const char* kBareBonesItems[] = {"BaseBag", "BaseWeaponBeam", "BaseConsumableHealthBoost"};
 
@@ -156,12 +157,6 @@ bool AllowedInBareBones(DatabaseEntry* entry)
 
 // The part of a new world's preparation that intake needs: a clean slate of effects, idle, and the
 // basic regeneration every player carries.
-void PrepareForWorld(Player& player)
-{
-    player.RemoveAllStatusEffects();
-    player.PlayAnimation("idle", EntityBase::kPriorityIdle, EntityBase::kLoopRepeat, true);
-    player.AddStatusEffectByName("StatusEffectBasicRegen", &player, 1, 0);
-}
 } // namespace
 
 bool Player::IsWorldPosition(const WorldPos2& p)
@@ -257,8 +252,14 @@ bool Player::ReadCharacter(NetReader& reader)
         RecalculateStats(false);
         const bool sameWorld = g_world && worldSizeEntryId == g_world->GetWorldSizeEntryId() &&
                                seed1 == uint32_t(g_world->worldSeed) && seed2 == uint32_t(g_world->secondSeed);
-        (void)sameWorld; // the same world and a new one start alike until world standing effects exist
-        PrepareForWorld(*this);
+        // Back in the world it left, the character keeps its quests; anywhere else it starts afresh.
+        if (sameWorld)
+            ApplyWorldStartState();
+        else
+            PrepareForNewWorld(false);
+        // A character saved in flight comes back in its pod, which lands after the usual time.
+        if (HasPlayerFlag(kFlagInEscapePod) && g_gameData && g_gameData->UseEscapePods)
+            StartTimedEvent("EscapePodRescue", kEscapePodTimer, g_gameData->EscapePodRescueTime);
     }
     else
     {
@@ -319,7 +320,7 @@ bool Player::ReadCharacter(NetReader& reader)
         RecalculateStats(false);
         GiveStartingItems();
         RecalculateStats(true);
-        PrepareForWorld(*this);
+        PrepareForNewWorld(true);
     }
 
     if (GetHealth() < 1 && maxHealth > 0)
@@ -403,7 +404,7 @@ void Player::ResetForNewWorld()
 {
     Reset();
     exploredLevels.assign(std::size_t(g_world ? g_world->LevelCount() : 0), false);
-    PrepareForWorld(*this);
+    PrepareForNewWorld(false);
     SetPlayerFlag(kFlagTeleportStoneReady, true);
     knownGates.InitFromWorld();
     if (g_game)
