@@ -60,7 +60,7 @@ void TradeOffer::CancelCommonAmounts(TradeOffer& offer)
         for (const TradeOfferItem& item : offer.items)
             if (item.kind == kind)
                 (item.side == 0 ? given0 : givenOther) += item.amount;
-        const long long common = std::min(given0, givenOther);
+        const long long common = std::max(0LL, std::min(given0, givenOther));
         long long left[2] = {common, common};
         for (TradeOfferItem& item : offer.items)
         {

@@ -56,6 +56,11 @@ bool Game::CanPlayersAffordTrade(const TradeOffer& offer, const Player* first, c
 
 bool Game::ExecuteTrade(TradeOffer& offer, Player* first, Player* second)
 {
+    // A negative amount would take from the other side what it never offered; cancelling common
+    // amounts must not hide it.
+    for (const TradeOfferItem& term : offer.items)
+        if (term.kind == TradeOffer::kMoney && term.amount < 0)
+            return false;
     TradeOffer::CancelCommonAmounts(offer);
     if (!CanPlayersAffordTrade(offer, first, second))
         return false;
@@ -86,7 +91,7 @@ bool Game::ExecuteTrade(TradeOffer& offer, Player* first, Player* second)
     }
     for (const Move& move : moves)
     {
-        if (move.receiver->GiveItem(move.item, InventoryGroupIndex::Main, false) != Sentient::kGiveRefused)
+        if (move.receiver->GiveItem(move.item, InventoryGroupIndex::Main, true) != Sentient::kGiveRefused)
             continue;
         if (ItemGround* ground = ItemGround::DropItem(move.receiver->position, move.item, false, true, false, true))
             ground->SetOwnerEntity(move.receiver);

@@ -147,7 +147,9 @@ void Player::UpdateOverloadPenalty()
     if (load > maxLoad)
         wanted = int(std::ceil((double(load) / double(maxLoad) - 1.0) / double(d->PowerOverloadPenaltyPercent)));
     wanted = std::min(wanted, d->PowerOverloadMaxPenalties);
-    int have = CountStatusEffectsOfEntry(penalty);
+    // Removed effects stay listed until the next effects update; they no longer count.
+    int have = int(std::count_if(GetStatusEffects().begin(), GetStatusEffects().end(),
+                                 [&](const StatusEffect* e) { return !e->Removed && e->GetEntry() == penalty; }));
     for (; have < wanted; ++have)
         AddStatusEffect(penalty, this, 1, GetNextStatusEffectTag());
     for (; have > wanted; --have)
