@@ -23,6 +23,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/SkillList.h"
 #include "server/player/PlayerQuestBlock.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -132,15 +133,26 @@ std::string ReadName(NetReader& reader)
     return Game::SanitizePlayerName(reader.String());
 }
 
-void ReadQuestBlocks(NetReader& reader)
+void ReadQuestBlocks(NetReader& reader, Player& player)
 {
-    // The slots' world quests are matched by id once the quest slots carry the shared quest form.
+    // Each block goes into its slot's own copy; a new world clears them again afterwards.
     for (int slot = 0; slot < Player::kQuestSlots && reader.ok(); ++slot)
     {
-        PlayerQuestBlock quest;
-        quest.Read(reader.Buffer(), false, false, kSavedFileVersion);
-        if (quest.readFailed)
+        Quest* quest = player.GetQuestSlot(slot);
+        if (!quest)
+        {
+            PlayerQuestBlock skipped;
+            skipped.Read(reader.Buffer(), false, false, kSavedFileVersion);
+            if (skipped.readFailed)
+                reader.Fail();
+            continue;
+        }
+        quest->Read(reader.Buffer(), false, false, kSavedFileVersion);
+        if (quest->readFailed)
+        {
+            quest->Init();
             reader.Fail();
+        }
     }
 }
 
@@ -212,7 +224,7 @@ bool Player::ReadCharacter(NetReader& reader)
         if (!inventory || !inventory->Read(buffer, false, true, kSavedFileVersion))
             return false;
         SetInventoryGroupSizes();
-        ReadQuestBlocks(reader);
+        ReadQuestBlocks(reader, *this);
         if (!reader.ok())
             return false;
         ReadBools(reader, playerFlags);
@@ -238,7 +250,9 @@ bool Player::ReadCharacter(NetReader& reader)
             ReadKnownGates(reader, knownGates);
             std::vector<int> party;
             ReadInts(reader, party, kMaxSavedPartyMembers);
-            // The party is invited again once recruits can be invited.
+            if (reader.ok() && GetCovenant() && g_game)
+                for (int member : party)
+                    Invite(member, g_game->MaxAdventureGroupSize);
         }
         if (reader.Bool())
         {

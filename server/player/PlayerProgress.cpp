@@ -93,6 +93,7 @@ void Player::BindProgressEventHandlers()
 
 bool Player::LevelUp(bool noRecalc)
 {
+    AnnounceBonusSkill(CharacterStat::Level);
     Sentient::LevelUp(noRecalc);
     const int level = GetStat(CharacterStat::Level);
     const GameData* data = g_gameData;

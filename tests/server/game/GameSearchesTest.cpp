@@ -101,7 +101,7 @@ TEST(GameSearchesTest, AVendorCostsOneStepAndOneForEachOfItsGoods)
     EXPECT_EQ(search.cursor, 100 - 31 + 1);
     EXPECT_GT(search.cursor, vendor->entityId);
     EXPECT_TRUE(search.found);
-    EXPECT_EQ(SearchWorld::Count(w.Lines(), "$$ItemSearchData$$"), 1);
+    EXPECT_EQ(SearchWorld::Count(w.Lines(), "$$ItemSearchData~<"), 1);
 
     // A budget below 1 still moves on, a slot (and its vendor) a tick.
     g_gameData->MaxNumThingsLookedAtInSearches = 0;
@@ -120,7 +120,7 @@ TEST(GameSearchesTest, AStackSmallerThanNeededIsNotReportedAndTheEndTellsOfTheFa
     w.server.game->UpdateItemSearches();
     const std::vector<std::string> lines = w.Lines();
     EXPECT_EQ(SearchWorld::Count(lines, "ItemSearchDataFailed"), 1);
-    EXPECT_EQ(SearchWorld::Count(lines, "$$ItemSearchData$$"), 0);
+    EXPECT_EQ(SearchWorld::Count(lines, "$$ItemSearchData~<"), 0);
     EXPECT_TRUE(w.server.game->itemSearches.empty());
 }
 
