@@ -1042,7 +1042,7 @@ public:
     void UpdatePlayerCovenantRelations();
     void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
     void ShareKeysWithPlayer(Player* player);
-    void OnResurrected(Sentient* sentient);
+    void OnPlayerResurrected(Sentient* sentient);
     // What a monster's death means for the world: reputation, scores, quests, respawn. Called by the
     // actor's death code; killer may be none.
     void OnActorKilled(Actor* victim, Entity* killer);

@@ -162,7 +162,7 @@ void Game::ShareKeysWithPlayer(Player* player)
     }
 }
 
-void Game::OnResurrected(Sentient* sentient)
+void Game::OnPlayerResurrected(Sentient* sentient)
 {
     if (!sentient)
         return;

@@ -133,3 +133,37 @@ TEST(GameSearchesTest, ASearchOfAPlayerWhoLeftIsDroppedWithoutAWord)
     EXPECT_TRUE(w.server.game->itemSearches.empty());
     EXPECT_TRUE(w.Lines().empty());
 }
+
+// A paid search: refused before it is charged when the same one is queued, refused with a message
+// when it cannot be paid, and never for a dead player.
+TEST(GameSearchesTest, AQueuedSearchIsRefusedBeforeItIsCharged)
+{
+    SearchWorld w;
+    g_gameData->SearchForItemPriceBase = 40.0f;
+    g_gameData->SearchForItemPricePerLevel = 1000.0f;
+    auto* quest = new Quest;
+    quest->questItemEntry = w.herb;
+    quest->needed = 2;
+    quest->level = 1; // level 1 pays the base alone
+    w.server.game->worldQuests.push_back(quest);
+    w.player->SetStat(CharacterStat::Money, 100);
+
+    w.server.game->StartItemSearch(w.player, 0);
+    EXPECT_EQ(w.player->GetStat(CharacterStat::Money), 60);
+    w.server.game->StartItemSearch(w.player, 0);
+    EXPECT_EQ(w.player->GetStat(CharacterStat::Money), 60) << "the same search is not paid twice";
+    EXPECT_EQ(w.server.game->itemSearches.size(), 1u);
+
+    w.server.game->itemSearches.clear();
+    w.player->SetStat(CharacterStat::Money, 39);
+    w.server.game->StartItemSearch(w.player, 0);
+    EXPECT_EQ(SearchWorld::Count(w.Lines(), "$$CantAffordItemSearch$$"), 1);
+    EXPECT_TRUE(w.server.game->itemSearches.empty());
+
+    w.player->SetStat(CharacterStat::Money, 100);
+    w.player->health = 0;
+    w.server.game->StartItemSearch(w.player, 0);
+    EXPECT_TRUE(w.server.game->itemSearches.empty());
+    w.server.game->StartItemSearch(w.player, 7); // no such quest
+    EXPECT_EQ(w.player->GetStat(CharacterStat::Money), 100);
+}

@@ -3,9 +3,12 @@
 #include "server/ServerTestSupport.h"
 
 #include "content/Database.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
 #include "server/entities/StatusEffect.h"
 #include "support/ScopedRandom.h"
 
@@ -33,6 +36,26 @@ StatusEffectStarving
 {
 	Type StatusEffect
 	Duration -1
+}
+
+StatusEffectFullStamina
+{
+	Type StatusEffect
+	TotalTime 1
+}
+
+StatusEffectNoStamina
+{
+	Type StatusEffect
+	TotalTime 1
+}
+
+Pod
+{
+	Type Item
+	Name "Pod"
+	ItemType Jewelry
+	EscapePod 1
 }
 )";
 
@@ -258,4 +281,52 @@ TEST(PlayerUpkeepTest, OverloadAsksOnePenaltyPerStartedTenthThenTheCap)
             live += !effect->Removed && effect->GetEntry() == penalty ? 1 : 0;
         EXPECT_EQ(live, c.penalties) << c.load << " cap " << c.cap;
     }
+}
+
+// A death with a pod at hand launches it instead: full health, the death not counted, news to all;
+// a second death while the pod was used recently is a real one.
+TEST(PlayerUpkeepTest, AnEscapePodTakesTheFirstDeathOnly)
+{
+    ScoreWorld w;
+    g_gameData->UseEscapePods = true;
+    g_gameData->EscapePodRescueTime = 30.0f;
+    auto* pod = new Item;
+    pod->SetEntry(g_database->FindEntry("Pod"));
+    w.player->GetServerInventory()->SetItem(InventoryGroupIndex::Equipment, 3, pod, false, true);
+    w.player->SetFunStat(CharacterFunStat::Deaths, 2);
+    w.player->health = 0;
+    EXPECT_TRUE(w.player->LaunchEscapePod(false));
+    EXPECT_EQ(w.player->health, w.player->GetMaxHealth());
+    EXPECT_TRUE(w.player->IsInEscapePod());
+    EXPECT_TRUE(w.player->HasPlayerFlag(Player::kFlagEscapePodRecently));
+    EXPECT_EQ(w.player->GetFunStat(CharacterFunStat::Deaths), 1);
+    EXPECT_EQ(ScoreWorld::Count(w.Lines(), "EscapePodLaunched"), 1);
+    EXPECT_FALSE(w.player->LaunchEscapePod(false)) << "already in the pod";
+
+    w.player->OnEscapePodRescue();
+    EXPECT_FALSE(w.player->IsInEscapePod());
+    EXPECT_EQ(w.player->GetFunStat(CharacterFunStat::EscapePodSuccess), 1);
+    EXPECT_EQ(ScoreWorld::Count(w.Lines(), "EscapePodSaved"), 1);
+    EXPECT_FALSE(w.player->LaunchEscapePod(false)) << "used recently";
+}
+
+TEST(PlayerUpkeepTest, FullStaminaIsMarkedAndAnEmptyOneTooWhileRunningFromEnemies)
+{
+    ScoreWorld w;
+    g_gameData->UseStamina = true;
+    CharacterClass walker;
+    walker.StaminaRegen = 10.0f;
+    walker.StaminaPauseTime = 2.0f;
+    w.player->characterClass = &walker;
+    w.player->SetStat(CharacterStat::MaxStamina, 20);
+    w.player->SetStat(CharacterStat::Stamina, 15);
+    w.player->UpdateStamina(0.5f);
+    EXPECT_EQ(w.player->GetStat(CharacterStat::Stamina), 20);
+    EXPECT_TRUE(w.player->HasStatusEffect("StatusEffectFullStamina"));
+    w.player->ChangeStamina(-20);
+    EXPECT_TRUE(w.player->staminaPauseTimer.armed) << "effort pauses the regeneration";
+    w.player->UpdateStamina(0.5f);
+    EXPECT_EQ(w.player->GetStat(CharacterStat::Stamina), 0);
+    EXPECT_TRUE(w.player->HasStatusEffect("StatusEffectNoStamina"));
+    w.player->characterClass = nullptr;
 }
