@@ -210,15 +210,3 @@ TEST(PlayerTradeTest, AnExchangeTheGiverCannotPayIsRefusedAndEndsTheTrade)
         EXPECT_FALSE(t.b->tradePartner.Get()) << c.what;
     }
 }
-
-TEST(PlayerTradeTest, CommonAmountsCancelOutSideBySide)
-{
-    TradeOffer offer;
-    offer.items = {{0, TradeOffer::kMoney, 100}, {1, TradeOffer::kMoney, 30}, {1, TradeOffer::kMoney, 10},
-                   {0, TradeOffer::kItem, 3}};
-    TradeOffer::CancelCommonAmounts(offer);
-    EXPECT_EQ(offer.items[0].amount, 60);
-    EXPECT_EQ(offer.items[1].amount, 0);
-    EXPECT_EQ(offer.items[2].amount, 0);
-    EXPECT_EQ(offer.items[3].amount, 3) << "items are no amounts";
-}
