@@ -104,7 +104,7 @@ TEST_F(TradeOfferTest, SideOperationsKeepTheOrderOfTheRest)
     EXPECT_EQ(Items(removed).size(), 2u);
 }
 
-TEST(TradeOfferTest, CommonAmountsCancelOutSideBySide)
+TEST_F(TradeOfferTest, CommonAmountsCancelOutSideBySide)
 {
     TradeOffer offer;
     offer.items = {{0, TradeOffer::kMoney, 100}, {1, TradeOffer::kMoney, 30}, {1, TradeOffer::kMoney, 10},
