@@ -57,7 +57,7 @@ void Offer(const CommandArguments& a, ServerClient*, Player* player)
     if (!g_game || covenantIndex < 0 || covenantIndex >= int(g_game->covenants.size()))
         return;
     Covenant* covenant = g_game->covenants[std::size_t(covenantIndex)];
-    if (!covenant)
+    if (!covenant || !player->GetCovenant())
         return;
     offer.flag = std::all_of(offer.terms.begin(), offer.terms.end(), [](const AgreementTerm& term) {
         return term.kind == TradeOffer::kMoney || term.kind == TradeOffer::kItem;
