@@ -112,7 +112,7 @@ void Gate::TryUse(Entity* user)
     Gate* linked = LinkedGate();
     auto travel = [&](const WorldPos2& to) {
         traveller->InterruptPendingActions();
-        Teleport(to, this, traveller);
+        Travel(to, this, traveller);
     };
     switch (type)
     {
@@ -189,7 +189,7 @@ void Gate::TryUse(Entity* user)
     }
 }
 
-void Gate::Teleport(const WorldPos2& destination, Gate* gate, Sentient* traveller)
+void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
 {
     if (!traveller)
         return;

@@ -301,7 +301,7 @@ void Player::UseGate(int argument)
     }
     if (gate->type == GateType::JumpGate && (!g_game->IsJumpGateUsable(this, level) || !g_game->PayJumpGate(this, level)))
         return;
-    Gate::Teleport(destination, gate, this);
+    Gate::Travel(destination, gate, this);
 }
 
 void Player::GateToCovenant(int index)
