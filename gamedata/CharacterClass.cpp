@@ -186,6 +186,7 @@ void CharacterClass::ReadDatabase(DatabaseEntry* entry)
     DatabaseEntry::GetInts(entry, "RaceSpecificEquipSlotIndex", RaceSpecificEquipSlotIndex);
     DatabaseEntry::GetBools(entry, "RaceSpecificEquipSlotAvailable", RaceSpecificEquipSlotAvailable);
     DatabaseEntry::GetStrings(entry, "RaceSpecificEquipSlotType", RaceSpecificEquipSlotType);
+    DatabaseEntry::GetStrings(entry, "LevelUpReward", LevelUpReward);
     if (RaceSpecificEquipSlotIndex.size() != RaceSpecificEquipSlotAvailable.size() ||
         RaceSpecificEquipSlotIndex.size() != RaceSpecificEquipSlotType.size())
     {
@@ -319,6 +320,19 @@ DatabaseEntry* CharacterClass::PickRandomRaceSpecificSlotType() const
         return nullptr;
     const int pick = g_random ? g_random->Int(int(types.size()), 0) : 0;
     return types[std::size_t(pick)];
+}
+
+DatabaseEntry* CharacterClass::PickLevelUpReward() const
+{
+    std::vector<DatabaseEntry*> rewards;
+    for (const std::string& name : LevelUpReward)
+        if (DatabaseEntry* entry = g_database ? g_database->FindEntry(name) : nullptr; entry && !entry->IsBaseOnly())
+            rewards.push_back(entry);
+    if (rewards.empty())
+        return nullptr;
+    const int n = int(rewards.size());
+    const int pick = g_random ? std::min(int(g_random->Float(0) * float(n)), n - 1) : 0;
+    return rewards[std::size_t(pick)];
 }
 
 int CharacterClass::GetDefenseFromDexterity(int dexterity, float bonus) const

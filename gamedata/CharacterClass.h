@@ -49,6 +49,9 @@ public:
     bool HasRaceSpecificEquipSlot(int slot) const { return GetRaceSpecificSlotType(slot) != nullptr; }
     // One of the slot types that are not base-only, one draw from stream 0; none without any.
     DatabaseEntry* PickRandomRaceSpecificSlotType() const;
+    // A uniformly drawn item entry of "LevelUpReward" (unknown and base-only names skipped); none
+    // for an empty list.
+    DatabaseEntry* PickLevelUpReward() const;
     bool HasRaceSpecificSlots() const { return m_hasRaceSlots; }
 
     // floor((class factor + bonus) x attribute).
@@ -149,6 +152,7 @@ public:
     std::vector<int> RaceSpecificEquipSlotIndex;
     std::vector<bool> RaceSpecificEquipSlotAvailable;
     std::vector<std::string> RaceSpecificEquipSlotType;
+    std::vector<std::string> LevelUpReward; // item entry names
 
 private:
     // Built from the three race-specific lists when the index list is not empty.

@@ -51,3 +51,38 @@ void TradeOffer::RemoveAt(TradeOffer& offer, int index)
         return;
     offer.items.erase(offer.items.begin() + index);
 }
+
+void TradeOffer::CancelCommonAmounts(TradeOffer& offer)
+{
+    for (int kind : {kInfluence, kMoney, kCrystals})
+    {
+        long long given0 = 0, givenOther = 0;
+        for (const TradeOfferItem& item : offer.items)
+            if (item.kind == kind)
+                (item.side == 0 ? given0 : givenOther) += item.amount;
+        const long long common = std::max(0LL, std::min(given0, givenOther));
+        long long left[2] = {common, common};
+        for (TradeOfferItem& item : offer.items)
+        {
+            if (item.kind != kind)
+                continue;
+            long long& remaining = left[item.side == 0 ? 0 : 1];
+            if (remaining > item.amount)
+            {
+                remaining -= item.amount;
+                item.amount = 0;
+            }
+            else
+            {
+                item.amount -= int(remaining);
+                remaining = 0;
+            }
+        }
+    }
+}
+
+bool TradeOffer::IsOnlyGoldAndItems(const TradeOffer& offer)
+{
+    return std::all_of(offer.items.begin(), offer.items.end(),
+                       [](const TradeOfferItem& item) { return item.kind == kMoney || item.kind == kItem; });
+}

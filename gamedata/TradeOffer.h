@@ -15,7 +15,9 @@ struct TradeOfferItem
 class TradeOffer
 {
 public:
+    static constexpr int kInfluence = 1;
     static constexpr int kMoney = 6;
+    static constexpr int kItem = 7;
     static constexpr int kCrystals = 8;
 
     // Money of amount 0 is left out; crystals become money while the game does not use crystals.
@@ -28,6 +30,9 @@ public:
     static void RemoveSide(TradeOffer& offer, int side);
     // Nothing for an index outside the list.
     static void RemoveAt(TradeOffer& offer, int index);
+    // Influence, money and crystals given by both sides cancel out: only the difference moves.
+    static void CancelCommonAmounts(TradeOffer& offer);
+    static bool IsOnlyGoldAndItems(const TradeOffer& offer);
 
     std::vector<TradeOfferItem> items;
 };

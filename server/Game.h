@@ -47,6 +47,7 @@ class QuestDefinition;
 class ServerClient;
 class ServerHost;
 class Weather;
+class TradeOffer;
 class WorldModifier;
 class MessageBuffer;
 class NpcChat;
@@ -468,7 +469,7 @@ public:
     bool OnTechnologyItemUsed(Entity* user, ItemBase* item);
     // Every registered game system (the faction system among them) hears of a kill with credit.
     void NotifyGameSystemsOfKill(Entity* killer, Entity* victim);
-    bool CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const;
+    bool IsJumpGateUsable(std::string& reason, const Entity* gate, const Entity* user) const;
     void OnNpcDonation(Entity* npc, Player* player);
     void OnPropagandaDone(Entity* actor, Entity* target);
     void OnSabotageDone(Entity* actor, Entity* target);
@@ -1042,7 +1043,7 @@ public:
     void UpdatePlayerCovenantRelations();
     void GiveKeyToOtherPlayers(Player* finder, const ItemBase* key);
     void ShareKeysWithPlayer(Player* player);
-    void OnResurrected(Sentient* sentient);
+    void OnPlayerResurrected(Sentient* sentient);
     // What a monster's death means for the world: reputation, scores, quests, respawn. Called by the
     // actor's death code; killer may be none.
     void OnActorKilled(Actor* victim, Entity* killer);
@@ -1137,9 +1138,9 @@ public:
     // With other, the toll by other's relation alone; else the sum over the holders, or the empty
     // system's relation when nobody holds it. 0 without a covenant or for an invalid level.
     int GetGateCost(int level, const Covenant* covenant, const Covenant* other) const;
-    bool CanUseGate(const Player* player, int level);
-    bool PayGateToll(Player* player, int level);
-    bool ShareGateToll(int level, int amount);
+    bool IsJumpGateUsable(const Player* player, int level);
+    bool PayJumpGate(Player* player, int level);
+    bool PayJumpGateOwners(int level, int amount);
     void AnnounceJumpGateBinding(int level, const Player* character);
     // The character's record (teleport stone, bound jump gate), made and kept when missing.
     SavedRecord& GetCharacterRecord(const Player* character);
@@ -1152,6 +1153,34 @@ public:
     // The "teleportStone" and "bindToJumpGate" commands.
     void UseTeleportStone(Player* player);
     void BindToJumpGate(Player* player);
+    // Trade between two players (server/game/GameTrade.cpp): both sides are checked when it executes.
+    bool CanPlayersAffordTrade(const TradeOffer& offer, const Player* first, const Player* second) const;
+    bool ExecuteTrade(TradeOffer& offer, Player* first, Player* second);
+    // The world quests of every gate activated are completed once the player has them all.
+    void CheckAllGatesQuests(Player* player);
+    const Covenant* FindCovenantByHomeLevel(int level) const;
+    // No living monster is left in the world.
+    bool AreAllMonstersKilled() const;
+    // The unlocks the winners are sent: those collected during play, then the world's own (once).
+    std::vector<std::string> unlockNames;
+    bool worldUnlocksAdded = false;
+    // Item and enemy searches (server/game/GameSearches.cpp); one search is worked on at a time.
+    struct ItemSearch
+    {
+        SafePointer requester;
+        DatabaseEntry* entry = nullptr;
+        int count = 0;
+        int cursor = 0;
+        bool found = false;
+        WorldPos2 origin{-1, 0.0f, 0.0f};
+    };
+    std::list<ItemSearch> itemSearches;
+    int GetSearchPrice(const Player* player, int level, bool enemy) const;
+    void StartItemSearch(Player* player, int questId);
+    void StartEnemySearch(Player* player, int questId, bool free);
+    // False when the same search is already queued.
+    bool QueueItemSearch(DatabaseEntry* entry, Player* player, int count, const Entity* origin);
+    void UpdateItemSearches();
 
     // Deaths and kills in the world news, and the refusals of the "delivery" and "colonize" commands.
     void AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent);
@@ -1351,7 +1380,11 @@ private:
         UpdateZombieUprisings();
     }
     void UpdateEndGame(float dt);
-    void UpdateSearches(float dt) { (void)dt; }
+    void UpdateSearches(float dt)
+    {
+        (void)dt;
+        UpdateItemSearches();
+    }
 
     // Lists the range queries borrow, one set per nesting depth: a filter test may query again while
     // an outer list is walked, and steady play allocates nothing.

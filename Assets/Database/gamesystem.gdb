@@ -1648,7 +1648,7 @@ GameSystem
 	SkillPointRaise 1
 	StartingSkillPoints 3
 	AttributePointsPerLevel 5
-	GiveLevelUpItem 0
+	GiveLevelUpItem 1
 	// The effect shown over a covenant member that gains a level (made by make_starter_models).
 	ModelNameLevelUp LevelUp/levelup.mdl
 	// Resurrection.

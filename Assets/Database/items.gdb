@@ -324,6 +324,19 @@ ItemTalisman
 	SpawnChance 0.3
 }
 
+// Worn as a trinket, it carries its bearer away from a killing blow; it is rarely found.
+ItemEscapePod
+{
+	TextureName Textures/Items/amulet.tga
+	Base ItemBaseJewelry
+	Name $$ItemEscapePod$$
+	ItemType Jewelry
+	EscapePod 1
+	NeedToIdentify 0
+	ItemLevel 5
+	SpawnChance 0.05
+}
+
 ItemRing
 {
 	TextureName Textures/Items/ring.tga

@@ -32,6 +32,10 @@ ClassWarrior
 	StartingWeapon 0
 	AutoStartItem Axe1-Flimsy
 	AutoStartItem ChestLeather1
+	// What a level-up may bring (one drawn at random).
+	LevelUpReward ItemSword
+	LevelUpReward ItemChainShirt
+	LevelUpReward ItemRoundShield
 }
 
 ClassRanger
@@ -53,6 +57,10 @@ ClassRanger
 	SkillTree SkillTreeCombat
 	StartingWeapon 0
 	AutoStartItem Bow1-Flimsy
+	// What a level-up may bring (one drawn at random).
+	LevelUpReward ItemHuntingBow
+	LevelUpReward ItemBoots
+	LevelUpReward ItemTravelCloak
 }
 
 ClassMage
@@ -81,4 +89,8 @@ ClassMage
 	SkillTree SkillTreeFaith
 	StartingWeapon 0
 	AutoStartItem Sword1-Flimsy
+	// What a level-up may bring (one drawn at random).
+	LevelUpReward ItemCirclet
+	LevelUpReward ItemAmulet
+	LevelUpReward ItemRing
 }

@@ -149,6 +149,42 @@ StatusEffectStarving
 	Save 1
 }
 
+// Out of breath: slower until the stamina comes back.
+StatusEffectNoStamina
+{
+	Base StatusEffectBase
+	Name $$NoStaminaName$$
+	Desc $$NoStaminaDesc$$
+	TotalTime 1
+	StatMultMovement -0.3
+	EffectType OnlyOneKeepOldResetTime
+	GroupName Stamina
+}
+
+// Rested: a little quicker while the stamina is full.
+StatusEffectFullStamina
+{
+	Base StatusEffectBase
+	Name $$FullStaminaName$$
+	Public 0
+	TotalTime 1
+	StatMultMovement 0.05
+	EffectType OnlyOneKeepOldResetTime
+	GroupName Stamina
+}
+
+// One for every tenth of power load beyond the limit; copies add up.
+StatusEffectOverloadPenalty
+{
+	Base StatusEffectBase
+	Name $$OverloadPenaltyName$$
+	Desc $$OverloadPenaltyDesc$$
+	Forever 1
+	StatMultAttackSpeed -0.05
+	StatMultMovement -0.05
+	EffectType Normal
+}
+
 StatusEffectRecentlyHurt
 {
 	Base StatusEffectBase

@@ -39,9 +39,7 @@ void QuestAnswer(const CommandArguments& a, ServerClient*, Player* player)
 
 void SearchForEnemy(const CommandArguments& a, ServerClient*, Player* player)
 {
-    const int id = RequestInt(a, 0);
-    Quest* quest = g_game && player && player->FindQuestSlot(id) >= 0 ? g_game->GetQuest(id) : nullptr;
-    if (quest && quest->definition && quest->definition->CanSearchForEnemy)
-        quest->SearchForEnemy(player);
+    if (g_game)
+        g_game->StartEnemySearch(player, RequestInt(a, 0), false);
 }
 } // namespace requests

@@ -251,11 +251,8 @@ void GetNpcChat(const CommandArguments&, ServerClient*, Player* player)
 
 void RequestTrade(const CommandArguments&, ServerClient*, Player* player)
 {
-    auto* target = player ? player->interactionTarget.GetAs<Player>() : nullptr;
-    if (!target || target == player)
-        return;
-    target->tradeRequestFrom = player;
-    player->tradeRequestSentTo = target;
+    if (player)
+        player->RequestTrade(player->interactionTarget.GetAs<Player>());
 }
 
 void RejectTrade(const CommandArguments&, ServerClient*, Player* player)
@@ -266,7 +263,8 @@ void RejectTrade(const CommandArguments&, ServerClient*, Player* player)
 
 void CancelTrade(const CommandArguments&, ServerClient*, Player* player)
 {
-    // Cancelling the open trade's offers comes with the trade between players.
+    if (auto* partner = player ? player->tradePartner.GetAs<Player>() : nullptr)
+        partner->CancelTrade(false);
     if (player)
         player->tradePartner = nullptr;
 }

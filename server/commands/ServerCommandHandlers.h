@@ -20,7 +20,8 @@ namespace requests
     H(RepairItem) H(SalvageItem) H(PayCrew) H(ReducePowerLoad) H(EnhanceItem) H(IncreaseDurability) H(IncAtrb)    \
     H(DecAtrb) H(IncreaseSkill) H(DecreaseSkill) H(ForceUse) H(ForceFood) H(ForcePotion) H(ThrowObject)           \
     H(FillObject) H(SwitchItemSet) H(CraftItem) H(GiveFood) H(SendNpcGift) H(CovenantGamble) H(BuyCovenantSpecialItem) \
-    H(Ceasefire) H(RequestBeacon)
+    H(Ceasefire) H(RequestBeacon) \
+    H(CancelTradeRequest) H(StartTrade) H(FinalizeTrade) H(Offer) H(SearchForItem)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

@@ -13,7 +13,7 @@ const std::vector<ClientRequest>& ClientRequestTable()
 {
     // Help texts are the registered ones, slips and all: clients and players' scripts read them back.
     static const std::vector<ClientRequest> table = {
-        {"offer", "", "", "Trade offer from the player to a covenant", kNoArgumentCheck, Later},
+        {"offer", "", "", "Trade offer from the player to a covenant", kNoArgumentCheck, Offer},
         {"acceptOffer", "", "", "Player accepted the offer", kNoArgumentCheck, Later},
         {"rejectOffer", "", "", "Player rejected the offer", kNoArgumentCheck, Later},
         {"cancelTreaty", "d", "covenantIndex", "Cancels the current treaty with the specified covenant", 0, Later},
@@ -81,7 +81,7 @@ const std::vector<ClientRequest>& ClientRequestTable()
         {"solveQuest", "d", "questIndex", "Solves the quest from the current npc or covenant", 0, SolveQuest},
         {"completeQuest", "d", "questIndex", "Completes the specified quest", 0, CompleteQuest},
         {"questAnswer", "d", "answerIndex", "Answers the quest question", 0, QuestAnswer},
-        {"SearchForItem", "d", "questIndex", "Search for the item needed in the quest", kConsoleAllowed, Later},
+        {"SearchForItem", "d", "questIndex", "Search for the item needed in the quest", kConsoleAllowed, SearchForItem},
         {"SearchForEnemy", "d", "questIndex", "Search for the enemy in the quest", kConsoleAllowed, SearchForEnemy},
         {"GetRelationCauses", "d", "covenantIndex", "Get the relation causes for the specified covenant", kConsoleAllowed, GetRelationCauses},
         {"GetPlanetStatus", "", "", "Get the status of the currently selected planet", kConsoleAllowed, Later},
@@ -105,11 +105,11 @@ const std::vector<ClientRequest>& ClientRequestTable()
         {"ThrowObject", "ddddd", "group item level x y", "Throws the specified object", kConsoleAllowed, ThrowObject},
         {"FillObject", "ddd", "group item target", "Fills the specified object with the target", kConsoleAllowed, FillObject},
         {"requestTrade", "", "", "Requests trade with current player target", kConsoleAllowed, RequestTrade},
-        {"cancelTradeRequest", "", "", "Cancels the outstanding trade request", kConsoleAllowed, Later},
-        {"startTrade", "", "", "Starts a trade with the requester", kConsoleAllowed, Later},
+        {"cancelTradeRequest", "", "", "Cancels the outstanding trade request", kConsoleAllowed, CancelTradeRequest},
+        {"startTrade", "", "", "Starts a trade with the requester", kConsoleAllowed, StartTrade},
         {"rejectTrade", "", "", "Rejects a trade with the requester", kConsoleAllowed, RejectTrade},
         {"cancelTrade", "", "", "Cancels a trade with the requester", kConsoleAllowed, CancelTrade},
-        {"finalizeTrade", "d", "tradeCount", "Finalizes a trade with the requester", kConsoleAllowed, Later},
+        {"finalizeTrade", "d", "tradeCount", "Finalizes a trade with the requester", kConsoleAllowed, FinalizeTrade},
         {"teleportStone", "", "", "Uses the player's teleport stone", kConsoleAllowed, TeleportStone},
         {"petStance", "d", "stance", "Sets the pets stance", kConsoleAllowed, PetStance},
         {"npcDonation", "", "", "Gives the current npc a donation", kConsoleAllowed, NpcDonation},

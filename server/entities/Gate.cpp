@@ -112,7 +112,7 @@ void Gate::TryUse(Entity* user)
     Gate* linked = LinkedGate();
     auto travel = [&](const WorldPos2& to) {
         traveller->InterruptPendingActions();
-        Teleport(to, this, traveller);
+        Travel(to, this, traveller);
     };
     switch (type)
     {
@@ -189,14 +189,14 @@ void Gate::TryUse(Entity* user)
     }
 }
 
-void Gate::Teleport(const WorldPos2& destination, Gate* gate, Sentient* traveller)
+void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
 {
     if (!traveller)
         return;
     const WorldPos2 from = traveller->position;
     WorldPos2 to = destination;
     std::string reason;
-    if (gate && gate->type == GateType::World && g_game && !g_game->CanUseGate(reason, gate, traveller))
+    if (gate && gate->type == GateType::World && g_game && !g_game->IsJumpGateUsable(reason, gate, traveller))
     {
         // Blocked on the way to the surface: the first level above the gate's that lets the traveller
         // through takes it instead.
@@ -205,7 +205,7 @@ void Gate::Teleport(const WorldPos2& destination, Gate* gate, Sentient* travelle
         {
             Gate* world = FindLevelWorldGate(level);
             std::string why;
-            if (!g_game->CanUseGate(why, world, traveller))
+            if (!g_game->IsJumpGateUsable(why, world, traveller))
                 continue;
             allowed = true;
             to = world ? world->position : (g_world ? g_world->GetRandomPositionInLevel(level) : to);

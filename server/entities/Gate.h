@@ -25,7 +25,7 @@ public:
     void TryUse(Entity* user) override;
     void Use(Entity* user) override { TryUse(user); }
     // Moves the traveller to destination, with the gate's sound and effect at both ends.
-    static void Teleport(const WorldPos2& destination, Gate* gate, Sentient* traveller);
+    static void Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller);
     // The TeleporterEnd of that name (no case): one on the gate's level first, then the nearest.
     static Gate* FindTeleporterEnd(const Gate* gate, const std::string& name);
     // The first World or JumpGate gate of the level; none when it has none.

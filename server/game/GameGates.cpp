@@ -25,8 +25,6 @@ constexpr int kMaxHolderBit = 30;            // bit 31 of a presence mask is nev
 constexpr float kHomeOffsetFromJumpGate = -200.0f; // the home lies this far along y from the town's jump gate
 constexpr float kTeleportEffectTime = 5.0f;
 constexpr float kTeleportSoundRange = 300.0f;
-constexpr float kGateSoundRange = 100.0f; // the finder's own sound
-constexpr const char* kGateActivatedSound = "Sounds/Player/discoveredGate.snd";
 
 uint32_t PresenceMask(const Game& game, int level)
 {
@@ -100,7 +98,7 @@ int Game::GetGateCost(int level, const Covenant* covenant, const Covenant* other
     return int(std::ceil(cost));
 }
 
-bool Game::CanUseGate(const Player* player, int level)
+bool Game::IsJumpGateUsable(const Player* player, int level)
 {
     if (!player)
         return false;
@@ -110,7 +108,7 @@ bool Game::CanUseGate(const Player* player, int level)
     return CountGateHolders(level) > 0 || GetBoundJumpGateLevel(player) == level;
 }
 
-bool Game::PayGateToll(Player* player, int level)
+bool Game::PayJumpGate(Player* player, int level)
 {
     if (!player)
         return false;
@@ -123,11 +121,11 @@ bool Game::PayGateToll(Player* player, int level)
     }
     player->SetStat(CharacterStat::Money, std::max(0, money - cost));
     if (g_gameData && g_gameData->VendorsUseRealMoney)
-        return ShareGateToll(level, cost);
+        return PayJumpGateOwners(level, cost);
     return true;
 }
 
-bool Game::ShareGateToll(int level, int amount)
+bool Game::PayJumpGateOwners(int level, int amount)
 {
     if (amount == 0)
         return true;
@@ -250,37 +248,16 @@ void Game::UseTeleportStone(Player* player)
 
 void Game::BindToJumpGate(Player* player)
 {
-    if (!player || player->IsDead() || !g_gameData)
-        return;
-    const int level = player->position.cell;
-    const int cost = level == GetBoundJumpGateLevel(player)
-                         ? 0
-                         : int(std::ceil(g_gameData->JumpGateBindPriceMult *
-                                         float(GetGateCost(level, player->GetCovenant(), nullptr))));
-    const int money = player->GetStat(CharacterStat::Money);
-    if (money < cost)
-    {
-        SendMsgToPlayer(Key("CantAffordGateBind"), kRefusalType, player, true);
-        return;
-    }
-    player->SetStat(CharacterStat::Money, std::max(0, money - cost));
-    if (g_gameData->VendorsUseRealMoney)
-        ShareGateToll(level, cost);
-    AnnounceJumpGateBinding(level, player);
+    if (player)
+        player->BindToJumpGate();
 }
-
 
 void Game::ActivateGateForPlayers(int level, Player* finder)
 {
     if (!IsValidLevel(level))
         return;
-    const auto activate = [&](Player* player) {
-        player->DiscoverGate(level);
-        SendMsgToPlayer(FormatString("%s $$GateActivated$$", LevelName(level, *this).c_str()), 2, player, true);
-        if (g_serverHost)
-            g_serverHost->QueueSoundEvent(kGateActivatedSound, player->entityId, player->position, kGateSoundRange,
-                                          1.0f, true);
-    };
+    // A gate the player had activated already tells nothing again.
+    const auto activate = [&](Player* player) { player->ActivateGate(level, false); };
     if (finder)
         activate(finder);
     if (!g_gameData || !g_gameData->ShouldShareGates)

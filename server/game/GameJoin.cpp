@@ -29,7 +29,6 @@
 namespace
 {
 constexpr int kBroadcastMsgType = 8; // a "msg" line for every connection, playing or not
-constexpr int kStashDirection = 4;   // personal stashes face as the town's do
 
 // The connection name of the player, made safe for a quoted field of a line.
 std::string ConnectionName(const Player* player)
@@ -109,25 +108,8 @@ void Game::PlayerJoined(Player* player)
 
 void Game::MakePersonalStashes(Player* player)
 {
-    const std::pair<SafePointer*, const char*> stashes[] = {{&player->playerStash, "ObjectPlayerStash"},
-                                                            {&player->sharedStash, "ObjectSharedStash"}};
-    const Gate* bound = FindLevelWorldGate(player->boundGateLevel);
-    const WorldPos2 base = bound && bound->type == GateType::JumpGate ? bound->position : WorldPos2(-1, 0.0f, 0.0f);
-    const FloatPair offsets[] = {g_gameData->PlayerStashOffset, g_gameData->SharedStashOffset};
-    for (std::size_t i = 0; i < std::size(stashes); ++i)
-    {
-        auto* stash = new Stash;
-        stash->SetEntryByName(stashes[i].second);
-        stash->facing = DirectionToAngle(kStashDirection);
-        stash->SetPosition(WorldPos2::Offset(base, Vec2(offsets[i].x, offsets[i].y)));
-        *stashes[i].first = SafePointer();
-        if (AddEntity(stash, 0, true) < 0)
-        {
-            delete stash;
-            continue;
-        }
-        *stashes[i].first = stash;
-    }
+    if (player)
+        player->CreatePersonalStashes();
 }
 
 void Game::EvacuateLevel(int level, const Player* keep)
@@ -149,10 +131,7 @@ void Game::PlayerLeft(Player* player)
 {
     if (!player)
         return;
-    if (g_gameData && g_gameData->UsePersonalStashes)
-        for (SafePointer* stash : {&player->playerStash, &player->sharedStash})
-            if (Entity* entity = stash->GetAs<Entity>())
-                PostDelete(entity, 0.0f);
+    player->RemovePersonalStashes();
     // Nobody stays behind in the home of the leaver's covenant.
     if (const Covenant* covenant = player->GetCovenant(); covenant && covenant->homePosition.cell >= 0)
         EvacuateLevel(covenant->homePosition.cell, player);
@@ -183,7 +162,7 @@ void Game::ShareKeysWithPlayer(Player* player)
     }
 }
 
-void Game::OnResurrected(Sentient* sentient)
+void Game::OnPlayerResurrected(Sentient* sentient)
 {
     if (!sentient)
         return;

@@ -54,7 +54,7 @@ void Game::OnItemUsedOn(const ItemBase* item, Entity* sentient, Entity* other)
             BeginQuest(quest);
 }
 
-bool Game::CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const
+bool Game::IsJumpGateUsable(std::string& reason, const Entity* gate, const Entity* user) const
 {
     for (const Quest* quest : worldQuests)
     {

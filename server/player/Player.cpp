@@ -123,14 +123,17 @@ void Player::Reset()
     tradeRequestSentTo = nullptr;
     tradeRequestFrom = nullptr;
     tradePartner = nullptr;
+    tradeOffer.items.clear();
+    for (auto& window : spreeWindows)
+        window.clear();
     boundGateLevel = -1;
     viewValue = 0.0f;
 }
 
 void Player::BindEventHandlers()
 {
-    // "EscapePodRescue" is bound by the escape-pod handling when it lands.
     BindCombatEventHandlers();
+    BindUpkeepEventHandlers();
     BindItemUseEventHandlers();
     BindProgressEventHandlers();
 }

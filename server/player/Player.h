@@ -8,6 +8,8 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/InteractionKind.h"
 #include "gamedata/RandomTimer.h"
+#include "gamedata/TradeOffer.h"
+#include "core/GameTime.h"
 #include "server/entities/Sentient.h"
 #include "server/game/CombatIntensity.h"
 #include "world/KnownGateList.h"
@@ -328,7 +330,7 @@ public:
     // Sends a "msg" line of the type to this player (logged).
     void SendMsg(const std::string& text, int type) const;
     // A bonus of the score with its floating text; nothing for a score of 0 or less.
-    void AwardBonusScore(const char* bonus, int score);
+    void AwardBonusScore(const char* bonus, int score, const char* extra = "");
 
     // Combat feedback (PlayerCombat.cpp): records, bonuses, screen shakes, pain, wear, intensity and the
     // kill and death notices. OnHitTaken and OnHitDodged are the combat's names for the avoided and
@@ -411,6 +413,73 @@ public:
     bool OpenGatePair(const WorldPos2& p, bool raid, bool silent);
     void CloseGatePair(bool raid);
 
+    // Trade between two players (PlayerTrade.cpp). Goods move only in FinalizeTrade, and only when
+    // both sides confirmed the versions they last saw.
+    void RequestTrade(Player* target);
+    void CancelTradeRequest();
+    // Accepts the incoming request: both sides start with empty offers and one shared version.
+    void StartTrade();
+    void CancelTrade(bool alsoPartner);
+    // Side 1 (what the partner gives) is sent to this player's client as "updateTrade".
+    void SetTradeOfferSide(int side, const TradeOffer& source);
+    void FinalizeTrade(int confirmedVersion);
+
+    // Gates, visited levels and personal stashes (PlayerGates.cpp).
+    bool IsGateActivated(int level) const;
+    bool HaveAllGatesActivated() const;
+    // False when the level's gate is unknown to the character or already activated.
+    bool ActivateGate(int level, bool silent);
+    // Above 999 a covenant home (level n - 1000), else a known gate, else the own home or the start.
+    WorldPos2 GetGateDestination(int n);
+    void VisitLevel(int level);
+    void UseTeleportStone();
+    void BindToJumpGate();
+    void CreatePersonalStashes();
+    void PlacePersonalStashes();
+    void RemovePersonalStashes();
+
+    // Scores, sprees and records (PlayerScores.cpp).
+    enum SpreeWindow : int
+    {
+        kKillingSpree = 0,
+        kSpecificKillingSpree,
+        kObjectKillingSpree,
+        kMassacre,
+        kSpreeWindowCount
+    };
+    struct SpreeKill
+    {
+        GameTime time;
+        const void* kind = nullptr; // the archetype (or chest definition) killed
+    };
+    // Appends the kill; true (and the window emptied) once count kills lie within seconds.
+    bool TestSpreeWindow(const void* kind, const GameTime& now, float seconds, int count, bool specific,
+                         std::vector<SpreeKill>& window);
+    void UpdateKillingSprees(Entity* victim);
+    // Tells of a skill that the coming point of the stat makes available (or gives outright).
+    void AnnounceBonusSkill(int stat);
+    void RecordDamageDealt(int damage);
+    void RecordHealing(int amount);
+    void RecordStatistic(int value) override { RecordHealing(value); }
+    void OnFoundItem(ItemBase* item);
+    void OnFoundUniqueItem(ItemBase* item) override { OnFoundItem(item); }
+    // The starting state of a world (removed effects, idle, regeneration, the world's effects).
+    void ApplyWorldStartState();
+    void PrepareForNewWorld(bool covenantFlag);
+    // A fun stat counted up by one that stays at its top instead of wrapping.
+    void CountFunStat(int stat);
+
+    // Stamina, hunger, overload and escape pods (PlayerUpkeep.cpp); "EscapePodRescue" ends a pod's flight.
+    static void BindUpkeepEventHandlers();
+    void UpdateStamina(float dt);
+    void ChangeStamina(int amount) override;
+    void UpdateHunger(float dt);
+    void UpdateOverloadPenalty();
+    void OnEscapePodRescue();
+    void OnCrewLeft(ItemBase* crew) override;
+    void ResetModel();
+    bool HasEscapePod() const;
+
     std::string name; // the character's name, as its player chose it
     uint32_t characterId = 0; // the character's identity across worlds
     std::vector<SafePointer> metCharacters;
@@ -450,6 +519,7 @@ public:
     SafePointer tradePartner;
     int tradeVersion = 0;
     int tradeConfirmedVersion = -1;
+    TradeOffer tradeOffer;
     int petStance = 1;
     int boundGateLevel = -1;
     SafePointer playerStash;
@@ -459,6 +529,7 @@ public:
     bool friendlyPlaceEffectOn = false;
     int deathAnimationState = kDeathAnimationNone;
     bool confirmedWin = false; // the "confirmWin" request of a pending victory
+    std::array<std::vector<SpreeKill>, kSpreeWindowCount> spreeWindows;
 
 private:
     // Tells the interaction target that the player stopped using (closed) it.

@@ -23,6 +23,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/SkillList.h"
 #include "server/player/PlayerQuestBlock.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ constexpr int kMinSkillBonusPairBits = 34;
 constexpr int kMaxSavedPartyMembers = 64;
 constexpr const char* kCursedModifier = "ModifierIntelligenceCursed1";
 constexpr const char* kEscapePodModel = "Models/escapePod.mdl";
+constexpr int kEscapePodTimer = 10;
 // The starting items a BareBones character keeps: these entries and what derives from them.
 constexpr const char* kBareBonesItems[] = {"BaseBag", "BaseWeaponBeam", "BaseConsumableHealthBoost"};
 
@@ -131,15 +133,26 @@ std::string ReadName(NetReader& reader)
     return Game::SanitizePlayerName(reader.String());
 }
 
-void ReadQuestBlocks(NetReader& reader)
+void ReadQuestBlocks(NetReader& reader, Player& player)
 {
-    // The slots' world quests are matched by id once the quest slots carry the shared quest form.
+    // Each block goes into its slot's own copy; a new world clears them again afterwards.
     for (int slot = 0; slot < Player::kQuestSlots && reader.ok(); ++slot)
     {
-        PlayerQuestBlock quest;
-        quest.Read(reader.Buffer(), false, false, kSavedFileVersion);
-        if (quest.readFailed)
+        Quest* quest = player.GetQuestSlot(slot);
+        if (!quest)
+        {
+            PlayerQuestBlock skipped;
+            skipped.Read(reader.Buffer(), false, false, kSavedFileVersion);
+            if (skipped.readFailed)
+                reader.Fail();
+            continue;
+        }
+        quest->Read(reader.Buffer(), false, false, kSavedFileVersion);
+        if (quest->readFailed)
+        {
+            quest->Init();
             reader.Fail();
+        }
     }
 }
 
@@ -156,12 +169,6 @@ bool AllowedInBareBones(DatabaseEntry* entry)
 
 // The part of a new world's preparation that intake needs: a clean slate of effects, idle, and the
 // basic regeneration every player carries.
-void PrepareForWorld(Player& player)
-{
-    player.RemoveAllStatusEffects();
-    player.PlayAnimation("idle", EntityBase::kPriorityIdle, EntityBase::kLoopRepeat, true);
-    player.AddStatusEffectByName("StatusEffectBasicRegen", &player, 1, 0);
-}
 } // namespace
 
 bool Player::IsWorldPosition(const WorldPos2& p)
@@ -217,7 +224,7 @@ bool Player::ReadCharacter(NetReader& reader)
         if (!inventory || !inventory->Read(buffer, false, true, kSavedFileVersion))
             return false;
         SetInventoryGroupSizes();
-        ReadQuestBlocks(reader);
+        ReadQuestBlocks(reader, *this);
         if (!reader.ok())
             return false;
         ReadBools(reader, playerFlags);
@@ -243,7 +250,9 @@ bool Player::ReadCharacter(NetReader& reader)
             ReadKnownGates(reader, knownGates);
             std::vector<int> party;
             ReadInts(reader, party, kMaxSavedPartyMembers);
-            // The party is invited again once recruits can be invited.
+            if (reader.ok() && GetCovenant() && g_game)
+                for (int member : party)
+                    Invite(member, g_game->MaxAdventureGroupSize);
         }
         if (reader.Bool())
         {
@@ -257,8 +266,14 @@ bool Player::ReadCharacter(NetReader& reader)
         RecalculateStats(false);
         const bool sameWorld = g_world && worldSizeEntryId == g_world->GetWorldSizeEntryId() &&
                                seed1 == uint32_t(g_world->worldSeed) && seed2 == uint32_t(g_world->secondSeed);
-        (void)sameWorld; // the same world and a new one start alike until world standing effects exist
-        PrepareForWorld(*this);
+        // Back in the world it left, the character keeps its quests; anywhere else it starts afresh.
+        if (sameWorld)
+            ApplyWorldStartState();
+        else
+            PrepareForNewWorld(false);
+        // A character saved in flight comes back in its pod, which lands after the usual time.
+        if (HasPlayerFlag(kFlagInEscapePod) && g_gameData && g_gameData->UseEscapePods)
+            StartTimedEvent("EscapePodRescue", kEscapePodTimer, g_gameData->EscapePodRescueTime);
     }
     else
     {
@@ -319,7 +334,7 @@ bool Player::ReadCharacter(NetReader& reader)
         RecalculateStats(false);
         GiveStartingItems();
         RecalculateStats(true);
-        PrepareForWorld(*this);
+        PrepareForNewWorld(true);
     }
 
     if (GetHealth() < 1 && maxHealth > 0)
@@ -403,7 +418,7 @@ void Player::ResetForNewWorld()
 {
     Reset();
     exploredLevels.assign(std::size_t(g_world ? g_world->LevelCount() : 0), false);
-    PrepareForWorld(*this);
+    PrepareForNewWorld(false);
     SetPlayerFlag(kFlagTeleportStoneReady, true);
     knownGates.InitFromWorld();
     if (g_game)

@@ -140,6 +140,7 @@ void Player::OnDealHit(int damage, Entity* target, bool hit, bool critical, bool
     }
     if (!HasFlag(kNoDamageRecordFlag))
         SetFunStat(CharacterFunStat::MaxDamageDealt, std::max(GetFunStat(CharacterFunStat::MaxDamageDealt), damage));
+    RecordDamageDealt(damage);
     Sentient::OnDealHit(damage, target, hit, critical, crushing, deepWounds, noIntensity, extra);
     if (!noIntensity)
         combatIntensity.AddGain(victim, &CombatIntensityEntry::hitGain);
@@ -240,7 +241,7 @@ void Player::OnKill(Event* event)
         RecordMonster(victim, CharacterFunStat::StrongestMonsterDefeated);
     if (GetMonsterStrength(victim, true) > GetRecordStrength(CharacterFunStat::ToughestBattleWon, true))
         RecordMonster(victim, CharacterFunStat::ToughestBattleWon);
-    // Killing sprees and their bonuses join with the scoring of sprees.
+    UpdateKillingSprees(victim);
     if (int id = -1; GetNoticeId(victim, id))
         SendCommandToClient(FormatString("kill %d", id));
     combatIntensity.AddGain(victim, &CombatIntensityEntry::killGain);
@@ -283,19 +284,4 @@ bool Player::DeathCounts(const Entity* killer) const
     if (!theirs || theirs == GetCovenant())
         return true;
     return !(g_gameData && g_gameData->PlayerCovenantAFullCovenant && !g_gameData->XpDebtFromCovenantDeaths);
-}
-
-bool Player::LaunchEscapePod(bool forced)
-{
-    (void)forced;
-    // Pods, their launch and their rescue come with the ship systems: until then none takes a death.
-    return false;
-}
-
-void Player::EndEscapePod()
-{
-    if (!g_gameData || !g_gameData->UseEscapePods || !HasPlayerFlag(kFlagInEscapePod))
-        return;
-    SetPlayerFlag(kFlagInEscapePod, false);
-    RecalculateStats(false);
 }

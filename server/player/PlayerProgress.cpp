@@ -2,6 +2,7 @@
 // under the lives and challenge-mode rules, warps that hold the client until it confirms, travel through
 // known gates and the player's own and raid gate pairs.
 #include "server/player/Player.h"
+#include "server/player/PlayerGeneratedItems.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -35,6 +36,7 @@ constexpr int kRefusalType = 5;
 constexpr float kMilestoneSoundRange = 100.0f;
 constexpr const char* kLevelUpSound = "Sounds/levelUp.ogg";
 constexpr const char* kResurrectSound = "Sounds/Player/resurrect.ogg";
+constexpr int kLevelUpRewardRarity = 2; // the rarity the reward rolls from
 // Tries of the reputation reward: first for an item the player can wear, then for any item at all.
 constexpr int kRewardTries = 100;
 // Gate requests above this name a covenant's home (the number less this).
@@ -93,6 +95,7 @@ void Player::BindProgressEventHandlers()
 
 bool Player::LevelUp(bool noRecalc)
 {
+    AnnounceBonusSkill(CharacterStat::Level);
     Sentient::LevelUp(noRecalc);
     const int level = GetStat(CharacterStat::Level);
     const GameData* data = g_gameData;
@@ -103,27 +106,19 @@ bool Player::LevelUp(bool noRecalc)
     stats.Add(CharacterStat::AttributePointsLeft, attributePoints);
     stats.Add(CharacterStat::SkillPointsLeft, skillPoints);
 
-    // The level reward needs the item generator; without one there is none.
+    // The level reward: an entry of the class's reward list (a random item when it has none).
     std::string rewardName;
     bool rewardOnGround = false;
-    if (characterClass && data && data->GiveLevelUpItem && g_itemGenerator)
-        if (Item* reward = g_itemGenerator(nullptr, level, 2))
+    if (characterClass && data && data->GiveLevelUpItem)
+    {
+        const GeneratedItem reward =
+            GenerateItemForEntity(characterClass->PickLevelUpReward(), this, kLevelUpRewardRarity, level, true);
+        if (reward.Arrived())
         {
-            rewardName = reward->GetEntry() ? reward->GetEntry()->Name() : std::string();
-            const int result = GiveItem(reward, InventoryGroupIndex::Bag1, true);
-            if (result == kGiveRefused || result < 0)
-            {
-                rewardOnGround = true;
-                auto* ground = new ItemGround;
-                ground->position = position;
-                ItemGround::AttachItem(ground, reward);
-                if (!g_game || g_game->AddEntity(ground, 0, false) < 0)
-                {
-                    delete ground;
-                    rewardName.clear();
-                }
-            }
+            rewardName = reward.name;
+            rewardOnGround = reward.dropped;
         }
+    }
 
     PlaySound(kLevelUpSound, kMilestoneSoundRange, 1.0f);
     if (!GetCovenant())
@@ -203,7 +198,7 @@ void Player::Resurrect(bool move)
     }
     RestoreAfterResurrect(move);
     if (g_game)
-        g_game->OnResurrected(this);
+        g_game->OnPlayerResurrected(this);
     PlaySound(kResurrectSound, kMilestoneSoundRange, 1.0f);
     const std::string who = Game::SanitizePlayerText(name);
     SendNews(LIFESTONE_TEXT_KEY("PlayerResurrected", "%s", who.c_str()));
@@ -304,9 +299,9 @@ void Player::UseGate(int argument)
         Warp(destination, true);
         return;
     }
-    if (gate->type == GateType::JumpGate && (!g_game->CanUseGate(this, level) || !g_game->PayGateToll(this, level)))
+    if (gate->type == GateType::JumpGate && (!g_game->IsJumpGateUsable(this, level) || !g_game->PayJumpGate(this, level)))
         return;
-    Gate::Teleport(destination, gate, this);
+    Gate::Travel(destination, gate, this);
 }
 
 void Player::GateToCovenant(int index)

@@ -271,6 +271,7 @@ void Player::IncreaseAttribute(const std::string& name)
     if (GetStat(base) >= cap)
         return;
     const int healthBefore = GetMaxHealth();
+    AnnounceBonusSkill(base);
     stats.Set(base, std::min(GetStat(base) + 1, cap));
     stats.Set(CharacterStat::AttributePointsLeft, std::max(GetStat(CharacterStat::AttributePointsLeft) - 1, 0));
     RecalculateStats(false);

@@ -13,6 +13,7 @@
 #include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
 #include "server/Game.h"
+#include "server/ServerHost.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Vendor.h"
@@ -28,6 +29,8 @@
 namespace
 {
 // The animation priorities the player's own animations use.
+constexpr const char* kBonusSound = "Sounds/Items/uniqueSpawn.ogg";
+constexpr float kBonusSoundRange = 100.0f;
 constexpr int kIdle = 2;
 constexpr int kMovement = 5;
 constexpr int kDying = 13;
@@ -53,15 +56,19 @@ Entity* EntityOf(int id)
 
 } // namespace
 
-void Player::AwardBonusScore(const char* bonus, int score)
+void Player::AwardBonusScore(const char* bonus, int score, const char* extra)
 {
     if (score <= 0)
         return;
     std::string text;
-    MakeTextKey(text, bonus, "%s %s", FormatThousands(score).c_str(), "");
+    MakeTextKey(text, bonus, "%s %s", FormatThousands(score).c_str(), extra ? extra : "");
     SendCommandToClient(FormatString("dmg %d %s", entityId, text.c_str()));
     stats.AddClamped(CharacterStat::Score, score, -1);
-    SetFunStat(CharacterFunStat::BonusScores, GetFunStat(CharacterFunStat::BonusScores) + score);
+    if (g_game)
+        g_game->AddScoreToOtherPlayers(this, score);
+    CountFunStat(CharacterFunStat::BonusScores);
+    if (g_serverHost)
+        g_serverHost->QueueSoundEvent(kBonusSound, entityId, position, kBonusSoundRange, 1.0f, false);
 }
 
 void Player::Update(float dt)
@@ -88,7 +95,9 @@ void Player::Update(float dt)
         if (g_gameData && g_gameData->BonusCloseCallScore >= 1)
             CheckHealthBonus(g_gameData->BonusCloseCallScore, g_gameData->BonusCloseCallMinHealth,
                              g_gameData->BonusCloseCallMaxHealth, "BonusCloseCall");
-        // Combat intensity, stamina, hunger and overload join with their systems.
+        UpdateStamina(dt);
+        UpdateHunger(dt);
+        UpdateOverloadPenalty();
         const float chance = g_gameData ? g_gameData->EscapePodRecentlyRemoveChance : 0.0f;
         if (HasPlayerFlag(kFlagEscapePodRecently) && chance > 0.0f && g_random && g_random->Float(0) < chance)
             SetPlayerFlag(kFlagEscapePodRecently, false);
@@ -215,6 +224,7 @@ void Player::SetPosition(const WorldPos2& p)
         if (level != currentLevel)
             currentLevel = level;
     }
+    VisitLevel(position.cell);
     // Effects that end when their bearer moves end now.
     // Index walk: moving damage may add effects (the low-health one) to the list.
     for (std::size_t i = 0; i < statusEffects.size(); ++i)

@@ -103,3 +103,15 @@ TEST_F(TradeOfferTest, SideOperationsKeepTheOrderOfTheRest)
     TradeOffer::RemoveAt(removed, -1);
     EXPECT_EQ(Items(removed).size(), 2u);
 }
+
+TEST_F(TradeOfferTest, CommonAmountsCancelOutSideBySide)
+{
+    TradeOffer offer;
+    offer.items = {{0, TradeOffer::kMoney, 100}, {1, TradeOffer::kMoney, 30}, {1, TradeOffer::kMoney, 10},
+                   {0, TradeOffer::kItem, 3}};
+    TradeOffer::CancelCommonAmounts(offer);
+    EXPECT_EQ(offer.items[0].amount, 60);
+    EXPECT_EQ(offer.items[1].amount, 0);
+    EXPECT_EQ(offer.items[2].amount, 0);
+    EXPECT_EQ(offer.items[3].amount, 3) << "items are no amounts";
+}

@@ -104,7 +104,11 @@ struct TriggerWorld
     }
     Player* AddPlayer(const WorldPos2& at)
     {
+        // Gates are activated only where the character's gate list holds them.
+        for (int level = 0; level < levels.world.LevelCount(); ++level)
+            levels.world.GetLevel(level)->hasSpawnGate = true;
         auto* player = new Player;
+        player->knownGates.InitFromWorld();
         player->position = at;
         server.game->AddEntity(player, 0, false);
         return player;
@@ -182,10 +186,10 @@ TEST(TriggerTest, GateOffsetsOneAndTwoOpenTheNextTwoLevelsEvenlyAndZeroOpensNone
     Player* player = w.AddPlayer(WorldPos2(3, 20.0f, 120.0f));
     gates->Fire(player);
     EXPECT_TRUE(player->HasDiscoveredGate(4) || player->HasDiscoveredGate(5));
-    EXPECT_EQ(w.levels.world.unlockOnWin, std::vector<std::string>{"FoundTheVault"});
+    EXPECT_EQ(w.server.game->unlockNames, std::vector<std::string>{"FoundTheVault"});
     Trigger* again = w.Make("TriggerGates");
     again->Fire(player);
-    EXPECT_EQ(w.levels.world.unlockOnWin.size(), 1u) << "an unlock is kept once";
+    EXPECT_EQ(w.server.game->unlockNames.size(), 1u) << "an unlock is kept once";
 }
 
 TEST(TriggerTest, AFiredTriggerWithAFadeIsNotSavedAndTheRestKeepTheirStateAndName)

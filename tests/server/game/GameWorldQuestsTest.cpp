@@ -121,12 +121,12 @@ TEST(GameWorldQuestsTest, AQuestThatBlocksTheGateGivesItsReason)
     blocking.TitleText = "$$Rising$$";
     ProbeQuest* uprising = AddQuest(game, QuestType::Uprising, &blocking);
     std::string reason;
-    EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
+    EXPECT_TRUE(game.IsJumpGateUsable(reason, nullptr, nullptr));
     uprising->blocks = true;
-    EXPECT_FALSE(game.CanUseGate(reason, nullptr, nullptr));
+    EXPECT_FALSE(game.IsJumpGateUsable(reason, nullptr, nullptr));
     EXPECT_EQ(reason.rfind("$$GateIsBlockedUprising", 0), 0u) << reason;
     uprising->failed = true;
-    EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
+    EXPECT_TRUE(game.IsJumpGateUsable(reason, nullptr, nullptr));
 }
 
 TEST(GameWorldQuestsTest, BringingNearNeedsTriesAndLeavesAnEntityAlreadyOnTheTile)

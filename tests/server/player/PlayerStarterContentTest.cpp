@@ -182,3 +182,27 @@ TEST_F(PlayerStarterContentTest, AStarterPotionDroppedAndPickedUpIsBackInTheBagW
         carried += player->GetInventory()->CountItems(group);
     EXPECT_EQ(carried, 4); // the axe, the vest, the pouch and the one stack of potions
 }
+
+// Every class's level-up rewards name real items; the upkeep effects and the escape pod exist.
+TEST_F(PlayerStarterContentTest, LevelUpRewardsUpkeepEffectsAndTheEscapePodAreInTheStarterContent)
+{
+    EXPECT_TRUE(g_gameData->GiveLevelUpItem);
+    int classesWithRewards = 0;
+    for (const CharacterClass* c : g_gameData->CharacterClasses)
+    {
+        if (!c || c->LevelUpReward.empty())
+            continue;
+        ++classesWithRewards;
+        for (const std::string& name : c->LevelUpReward)
+            EXPECT_NE(g_database->FindEntry(name), nullptr) << name;
+        EXPECT_NE(c->PickLevelUpReward(), nullptr);
+    }
+    EXPECT_GE(classesWithRewards, 3);
+    for (const char* effect : {"StatusEffectNoStamina", "StatusEffectFullStamina", "StatusEffectOverloadPenalty",
+                               "StatusEffectHungry", "StatusEffectStarving"})
+        EXPECT_NE(g_database->FindEntry(effect), nullptr) << effect;
+    EXPECT_TRUE(DatabaseEntry::GetInt(g_database->FindEntry("ItemEscapePod"), "EscapePod"));
+    EXPECT_GT(g_gameData->BonusKillingSpreeScore, 0);
+    EXPECT_GT(g_gameData->MaxHunger, 0);
+    EXPECT_GT(g_gameData->PowerOverloadPenaltyPercent, 0.0f);
+}
