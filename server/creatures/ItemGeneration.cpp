@@ -238,9 +238,10 @@ Item* SpawnSystem::CreateItem(DatabaseEntry* base, int level, int rarity)
     return item;
 }
 
-Item* SpawnSystem::CreateNextItem(DatabaseEntry* base, int level, const std::vector<DatabaseEntry*>& excluded)
+Item* SpawnSystem::CreateLowestDescendantItem(DatabaseEntry* base, int minimumLevel,
+                                              const std::vector<DatabaseEntry*>& excluded)
 {
-    Item* item = NewItemOf(GetTable(NormalItems).FindNextDerived(excluded, level, base));
+    Item* item = NewItemOf(GetTable(NormalItems).FindNextDerived(excluded, minimumLevel, base));
     if (!item)
         return nullptr;
     AddRarityModifiers(item, ItemRarity::Normal, item->ItemLevel);
