@@ -179,14 +179,6 @@ float ActorCovenant::RateActor(const Entity* actor, int flag, const Entity* firs
     return 1.0f;
 }
 
-Entity* ActorCovenant::SpawnGuard(Entity* at, int unitKind, bool payCost)
-{
-    (void)at;
-    (void)unitKind;
-    (void)payCost;
-    return nullptr;
-}
-
 namespace
 {
 constexpr int kFirstVersionWithStatements = 196;

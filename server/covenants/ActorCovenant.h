@@ -221,6 +221,8 @@ public:
 
     // ---- Technology research and covenant level (server/covenants/ActorCovenantResearch.cpp) ----
     void RecalculateLifestoneValue() override;
+    // The research step and the recruit attempt of the AI step.
+    void UpdateKnowledgeAndResearch();
     bool CanUseForTechnology(const DatabaseEntry* entry) const override;
     bool ConsumeTechnologyItem(DatabaseEntry* entry) override;
     DatabaseEntry* PickTechnologyEntry() override;
@@ -254,6 +256,10 @@ public:
     static constexpr float kLostShipEnemyRange = 300.0f;
     static constexpr int kStationPlacementTries = 10;
     void ConsiderBuilding(Actor* base) override;
+    // After a base's economy step: its building decision.
+    void ManageMember(Actor* member) override { ConsiderBuilding(member); }
+    // A lost ship makes the next of its kind go better guarded.
+    void OnMemberDied(Entity* victim, Entity* killer) override;
     float GetGuardPower(const Actor* base) const override;
     float GetDesiredGuardPower(const Entity* entity) const override;
     MonsterType* GetFreighterEntry() const;

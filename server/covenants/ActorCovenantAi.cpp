@@ -325,6 +325,7 @@ void ActorCovenant::Update(float dt)
     RandomTimer::TickAll(timers, dt);
     // Adventures, raids, offers, recruiting, the house and research join here with their systems.
     RunDiplomacyPass();
+    UpdateKnowledgeAndResearch();
     TickStatementMemory(dt);
 }
 

@@ -99,7 +99,7 @@ void ActorCovenant::RecordSighting(Entity* sentient, Entity* observer, bool unow
     const Covenant* theirs = sentient->GetCovenant();
     record->position = sentient->position;
     record->covenantIndex = unowned || !theirs ? -1 : theirs->index;
-    record->value = RateActor(sentient, 0, GetFirstRecruitMember());
+    record->value = Covenant::RateActor(sentient, this, true, GetFirstRecruitMember(), true);
     record->seenAt = g_game->elapsed;
     const int level = record->position.cell;
     if (IsLevelFullyKnown(level))

@@ -57,6 +57,13 @@ int UniformIndex(int n)
 }
 } // namespace
 
+void ActorCovenant::UpdateKnowledgeAndResearch()
+{
+    if (Sentient* giver = GetRecruitQuestGiver())
+        TryRecruit(giver, false, recruitQuest);
+    UpdateResearch();
+}
+
 DatabaseEntry* ActorCovenant::FindLowestTechnology(const DatabaseEntry* line, int minimumLevel) const
 {
     if (!line || !g_spawnSystem)
