@@ -25,7 +25,7 @@ EngineSails
 	ItemLevel 1
 	BaseValue 40
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 EngineOars
@@ -35,7 +35,7 @@ EngineOars
 	ItemLevel 2
 	BaseValue 120
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 EngineRunes
@@ -45,7 +45,7 @@ EngineRunes
 	ItemLevel 3
 	BaseValue 300
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 EngineStorm
@@ -55,7 +55,7 @@ EngineStorm
 	ItemLevel 4
 	BaseValue 700
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 EngineAether
@@ -65,7 +65,7 @@ EngineAether
 	ItemLevel 6
 	BaseValue 1800
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 // Wards that turn blows aside.
@@ -82,7 +82,7 @@ ShieldWicker
 	ItemLevel 1
 	BaseValue 40
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 ShieldBronze
@@ -92,7 +92,7 @@ ShieldBronze
 	ItemLevel 2
 	BaseValue 120
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 ShieldRune
@@ -102,7 +102,7 @@ ShieldRune
 	ItemLevel 3
 	BaseValue 300
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 ShieldAegis
@@ -112,7 +112,7 @@ ShieldAegis
 	ItemLevel 5
 	BaseValue 1100
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 // Plating over the hull.
@@ -129,7 +129,7 @@ ArmorHide
 	ItemLevel 1
 	BaseValue 40
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 ArmorIron
@@ -139,7 +139,7 @@ ArmorIron
 	ItemLevel 2
 	BaseValue 120
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 ArmorSteel
@@ -149,7 +149,7 @@ ArmorSteel
 	ItemLevel 3
 	BaseValue 300
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 ArmorMithril
@@ -159,7 +159,7 @@ ArmorMithril
 	ItemLevel 5
 	BaseValue 1100
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 // Lances of light and fire.
@@ -176,7 +176,7 @@ BeamSpark
 	ItemLevel 1
 	BaseValue 50
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 BeamFlame
@@ -186,7 +186,7 @@ BeamFlame
 	ItemLevel 3
 	BaseValue 320
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 BeamSun
@@ -196,7 +196,7 @@ BeamSun
 	ItemLevel 5
 	BaseValue 1200
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 // Bolt throwers.
@@ -213,7 +213,7 @@ BallistaLight
 	ItemLevel 1
 	BaseValue 50
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 BallistaHeavy
@@ -223,7 +223,7 @@ BallistaHeavy
 	ItemLevel 3
 	BaseValue 320
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 // Fire carried to the target.
@@ -240,7 +240,7 @@ MissileFirepot
 	ItemLevel 2
 	BaseValue 150
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 MissileThunder
@@ -250,7 +250,7 @@ MissileThunder
 	ItemLevel 4
 	BaseValue 750
 	CanBeUsedForTech 1
-	SpawnChance 0.01
+	SpawnChance 0
 }
 
 // The hold a colony ship carries its settlers in; never researched.

@@ -182,6 +182,7 @@ float ActorCovenant::RateActor(const Entity* actor, int flag, const Entity* firs
 namespace
 {
 constexpr int kFirstVersionWithStatements = 196;
+constexpr int kFirstVersionWithKnowledge = 197;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -232,6 +233,8 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
     }
     if (version >= kFirstVersionWithStatements)
         SaveStatementMemory(buffer);
+    if (version >= kFirstVersionWithKnowledge)
+        SaveKnowledge(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -296,5 +299,7 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
         timer->remaining = Finite(buffer.ReadFloat(), 0.0f, timer->duration);
     }
     DeriveTimerRanges();
-    return version < kFirstVersionWithStatements || LoadStatementMemory(buffer);
+    if (version >= kFirstVersionWithStatements && !LoadStatementMemory(buffer))
+        return false;
+    return version < kFirstVersionWithKnowledge || LoadKnowledge(buffer);
 }

@@ -205,6 +205,9 @@ public:
     bool IsTargetTaken(int task, const WorldPos2& position, const Entity* asker) const;
     int CountMembersWithTask(int task) const;
     void CopyTerritoryFrom(const ActorCovenant& other);
+    // Knowledge, research and fleet counters in the world file; false (logged) when they do not fit.
+    void SaveKnowledge(MessageBuffer& buffer) const;
+    bool LoadKnowledge(MessageBuffer& buffer);
     std::vector<std::vector<bool>> exploredBlocks; // per level; sized on first use, freed when fully explored
     std::vector<bool> fullyExploredLevels;
     std::vector<bool> knownLevels;
@@ -250,6 +253,7 @@ public:
     float researchRatio = 0.0f;
     std::vector<DatabaseEntry*> researchedTechs;
     std::vector<DatabaseEntry*> techVersions;
+    int researchCheckedLevel = -1; // the level at which a choice last found nothing; -1 to look again
 
     // ---- Fleets and stations (server/covenants/ActorCovenantFleets.cpp) ----
     static constexpr float kSpawnAwayDistance = 125.0f; // a ship not built at its base appears this far out

@@ -3,6 +3,11 @@
 // and its recruit attempts on the giver of its recruit quest.
 #include "server/covenants/ActorCovenant.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
+#include "core/MessageBuffer.h"
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
@@ -319,6 +324,109 @@ void ActorCovenant::CopyTerritoryFrom(const ActorCovenant& other)
     for (DatabaseEntry* tech : other.researchedTechs)
         if (tech)
             ConsumeTechnologyItem(tech);
+}
+
+// ---- The world-file record ------------------------------------------------------------------------
+
+void ActorCovenant::SaveKnowledge(MessageBuffer& buffer) const
+{
+    buffer.WriteInt(int(exploredBlocks.size()));
+    for (const std::vector<bool>& set : exploredBlocks)
+        buffer.WriteBoolVector(set);
+    buffer.WriteBoolVector(fullyExploredLevels);
+    buffer.WriteBoolVector(knownLevels);
+    buffer.WriteInt(int(sightings.size()));
+    for (const Sighting& s : sightings)
+    {
+        buffer.WriteInt(s.position.cell);
+        buffer.WriteFloat(s.position.x);
+        buffer.WriteFloat(s.position.y);
+        buffer.WriteInt(s.covenantIndex);
+        buffer.WriteFloat(s.value);
+        s.seenAt.Write(buffer);
+    }
+    for (float power : desiredGuardPowers)
+        buffer.WriteFloat(power);
+    for (int count : {freeFreighters, freeCruiseLiners, freeDiplomats})
+        buffer.WriteInt(count);
+    // The price estimates too, so that a loaded world builds as the running one would.
+    for (int value : {lastShipValue, lastEliteShipValue, lastColonyShipValue, lastCivilianShipValue})
+        buffer.WriteInt(value);
+    buffer.WriteInt(int(researchedTechs.size()));
+    for (const DatabaseEntry* tech : researchedTechs)
+        buffer.WriteString(tech ? tech->Name() : std::string());
+    // The running research as well: a loaded world goes on researching what it chose.
+    buffer.WriteString(currentResearch ? currentResearch->Name() : std::string());
+    buffer.WriteInt(researchCost);
+    buffer.WriteFloat(researchRatio);
+    buffer.WriteInt(researchCheckedLevel);
+}
+
+bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
+{
+    // Each record takes at least this many bits: a bounded count cannot outrun the data.
+    constexpr int kMinBlockSetBits = 1;
+    constexpr int kMinSightingBits = 6 * 32;
+    constexpr int kMinNameBits = 8;
+    const int levels = buffer.ReadInt();
+    if (levels < 0 || levels > buffer.RemainingBits() / kMinBlockSetBits)
+    {
+        PrintError(FormatString("Covenant record: an AI covenant's explored levels (%d) do not fit the data left (byte %d)", levels, buffer.position));
+        return false;
+    }
+    exploredBlocks.assign(std::size_t(levels), {});
+    for (std::vector<bool>& set : exploredBlocks)
+        buffer.ReadBoolVector(set, true);
+    buffer.ReadBoolVector(fullyExploredLevels, true);
+    buffer.ReadBoolVector(knownLevels, true);
+    const int count = buffer.ReadInt();
+    if (count < 0 || count > buffer.RemainingBits() / kMinSightingBits)
+    {
+        PrintError(FormatString("Covenant record: an AI covenant's sightings (%d) do not fit the data left (byte %d)", count, buffer.position));
+        return false;
+    }
+    sightings.assign(std::size_t(count), {});
+    for (Sighting& s : sightings)
+    {
+        s.position.cell = buffer.ReadInt();
+        s.position.x = buffer.ReadFloat();
+        s.position.y = buffer.ReadFloat();
+        s.position.valid = true;
+        s.covenantIndex = buffer.ReadInt();
+        if (s.covenantIndex < -1 || s.covenantIndex >= kMaxCovenants)
+            s.covenantIndex = -1;
+        s.value = buffer.ReadFloat();
+        s.seenAt.Read(buffer);
+    }
+    for (float& power : desiredGuardPowers)
+        power = buffer.ReadFloat();
+    for (int* counter : {&freeFreighters, &freeCruiseLiners, &freeDiplomats})
+        *counter = std::max(0, buffer.ReadInt());
+    for (int* value : {&lastShipValue, &lastEliteShipValue, &lastColonyShipValue, &lastCivilianShipValue})
+        *value = std::max(0, buffer.ReadInt());
+    const int techs = buffer.ReadInt();
+    if (techs < 0 || techs > buffer.RemainingBits() / kMinNameBits)
+    {
+        PrintError(FormatString("Covenant record: an AI covenant's technologies (%d) do not fit the data left (byte %d)", techs, buffer.position));
+        return false;
+    }
+    researchedTechs.clear();
+    for (int i = 0; i < techs; ++i)
+    {
+        const std::string name = buffer.ReadString();
+        DatabaseEntry* entry = g_database && !name.empty() ? g_database->FindEntry(name) : nullptr;
+        if (name.empty())
+            researchedTechs.push_back(nullptr); // a slot a level-up emptied
+        else if (entry)
+            researchedTechs.push_back(entry);
+    }
+    const std::string research = buffer.ReadString();
+    currentResearch = g_database && !research.empty() ? g_database->FindEntry(research) : nullptr;
+    researchCost = buffer.ReadInt();
+    researchRatio = buffer.ReadFloat();
+    researchCheckedLevel = buffer.ReadInt();
+    techVersions.clear();
+    return true;
 }
 
 // ---- Task targets ---------------------------------------------------------------------------------

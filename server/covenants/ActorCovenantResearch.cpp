@@ -66,13 +66,21 @@ void ActorCovenant::UpdateKnowledgeAndResearch()
 
 DatabaseEntry* ActorCovenant::FindLowestTechnology(const DatabaseEntry* line, int minimumLevel) const
 {
-    if (!line || !g_spawnSystem)
+    // The spawn system's pick, without making an item of each candidate.
+    if (!line || !g_database)
         return nullptr;
-    Item* item = g_spawnSystem->CreateLowestDescendantItem(const_cast<DatabaseEntry*>(line), minimumLevel,
-                                                           researchedTechs);
-    DatabaseEntry* entry = item ? item->GetEntry() : nullptr;
-    delete item;
-    return entry;
+    DatabaseEntry* lowest = nullptr;
+    for (DatabaseEntry* e : g_database->Entries())
+    {
+        if (!e || e->IsBaseOnly() || !DatabaseEntry::DerivesFrom(e, line))
+            continue;
+        const int itemLevel = ItemLevelOf(e);
+        if (itemLevel < minimumLevel || std::find(researchedTechs.begin(), researchedTechs.end(), e) != researchedTechs.end())
+            continue;
+        if (!lowest || itemLevel < ItemLevelOf(lowest))
+            lowest = e;
+    }
+    return lowest;
 }
 
 void ActorCovenant::ChooseResearch()
@@ -90,26 +98,23 @@ void ActorCovenant::ChooseResearch()
 
 void ActorCovenant::ConsiderResearchLine(const std::string& lineName, float priority)
 {
-    if (priority <= 0.0f || !g_spawnSystem)
+    if (priority <= 0.0f)
         return;
-    DatabaseEntry* line = FindEntry(lineName);
-    if (!line)
+    DatabaseEntry* entry = FindLowestTechnology(FindEntry(lineName), GetLevel() + 1);
+    if (!entry)
         return;
-    Item* candidate = g_spawnSystem->CreateLowestDescendantItem(line, GetLevel() + 1, researchedTechs);
-    if (!candidate)
-        return;
-    DatabaseEntry* entry = candidate->GetEntry();
     float ratio = float(ItemLevelOf(entry)) / priority;
     if (g_game && g_game->HasTechnologyKnowledgeQuest(entry))
         ratio = 0.0f; // what the players are after comes first
-    if (!currentResearch || researchRatio > ratio)
-    {
-        currentResearch = entry;
-        researchRatio = ratio;
-        researchCost = int(std::ceil(float(candidate->GetValue(true)) *
-                                     (g_gameData ? g_gameData->ResearchCreditsToTechMult : 0.0f)));
-    }
-    delete candidate;
+    if (currentResearch && researchRatio <= ratio)
+        return;
+    currentResearch = entry;
+    researchRatio = ratio;
+    // The price of the plain item, not of a rolled one: the choice draws nothing at random.
+    Item candidate;
+    candidate.SetEntry(entry);
+    const int value = candidate.GetValue(true);
+    researchCost = int(std::ceil(float(value) * (g_gameData ? g_gameData->ResearchCreditsToTechMult : 0.0f)));
 }
 
 DatabaseEntry* ActorCovenant::GetCurrentResearch()
@@ -121,8 +126,12 @@ DatabaseEntry* ActorCovenant::GetCurrentResearch()
 
 void ActorCovenant::UpdateResearch()
 {
-    if (!currentResearch)
+    // A covenant with nothing left to research looks again only once its level or knowledge changed.
+    if (!currentResearch && researchCheckedLevel != GetLevel())
+    {
+        researchCheckedLevel = GetLevel();
         ChooseResearch();
+    }
     if (!currentResearch || !g_gameData)
         return;
     const GameData& g = *g_gameData;
@@ -172,6 +181,7 @@ bool ActorCovenant::ConsumeTechnologyItem(DatabaseEntry* entry)
         currentResearch = nullptr;
     }
     researchedTechs.push_back(entry);
+    researchCheckedLevel = -1;
     if (CanLevelUp())
         LevelUp(false);
     if (g_game)
@@ -186,6 +196,7 @@ int ActorCovenant::ForgetAllTechnology()
     const int n = int(std::count_if(researchedTechs.begin(), researchedTechs.end(),
                                     [](const DatabaseEntry* e) { return e != nullptr; }));
     researchedTechs.clear();
+    researchCheckedLevel = -1;
     return n;
 }
 

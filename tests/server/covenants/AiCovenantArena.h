@@ -1,6 +1,8 @@
 // A small world for the AI covenants' knowledge, research and fleet tests: two levels of 4 x 4 blocks
-// of 100 units, two AI covenants, a ship and a planet type.
+// of 100 units, three AI covenants, a ship and a planet type.
 #pragma once
+
+#include <string>
 
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
@@ -41,10 +43,10 @@ CovenantScouts
 }
 )";
 
-// Two levels of 4 x 4 blocks of 100 units and two AI covenants that have not met.
+// Two levels of 4 x 4 blocks of 100 units and three AI covenants that have not met.
 struct AiCovenantArena : creaturetest::BehaviorArena
 {
-    AiCovenantArena() : BehaviorArena(kAiCovenantWorld)
+    explicit AiCovenantArena(const std::string& extra = "") : BehaviorArena(std::string(kAiCovenantWorld) + extra)
     {
         g_gameData->LoadCovenantDefinitions();
         GameData& g = *g_gameData;
@@ -71,6 +73,6 @@ struct AiCovenantArena : creaturetest::BehaviorArena
         a->covenantTask = task;
         return a;
     }
-    ActorCovenant* covenants[2] = {};
+    ActorCovenant* covenants[3] = {};
     servertest::ScopedSpawnSystem spawns;
 };

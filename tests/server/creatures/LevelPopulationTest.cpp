@@ -183,8 +183,9 @@ std::string RecordedRun()
 // when the town got its merchant, gambler, guard seller and stashes, when the townsfolk took up
 // activities and got their morale, hunger and personalities, and when the levels got walls inside
 // their blocks and the blocks round gates stopped spawning, and when a new world began making its
-// starting quests, which change what a seed populates): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 3011496499750945615ull;
+// starting quests, which change what a seed populates, and when the AI covenants began choosing their
+// research): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 2647365131471394924ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
