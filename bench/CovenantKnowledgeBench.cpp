@@ -2,6 +2,7 @@
 // covenants of 50 members each (2 bases and 48 ships on tasks) on one open level. One step is every
 // member's visit report (the scan around it) and every base's building decision.
 // "tick_fraction": one step, as a fraction of the 50 ms tick; it must stay at or below 1/50.
+// "building_fraction": the building decisions' part of it.
 #include "BenchActorWorld.h"
 #include "gamedata/GameData.h"
 #include "server/covenants/ActorCovenant.h"
@@ -58,6 +59,7 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
                  1 + s % 11);
     }
     double seconds = 0.0;
+    double building = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -65,12 +67,16 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
             for (const SafePointer& cell : covenant->members)
                 if (Actor* member = cell.GetAs<Actor>())
                     covenant->RecordVisit(member->position, member);
+        const auto scanned = std::chrono::steady_clock::now();
         for (Actor* base : bases)
             if (auto* covenant = dynamic_cast<ActorCovenant*>(base->GetCovenant()))
                 covenant->ConsiderBuilding(base);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        seconds += std::chrono::duration<double>(end - start).count();
+        building += std::chrono::duration<double>(end - scanned).count();
     }
     state.counters["tick_fraction"] = seconds / double(state.iterations()) / kTickSeconds;
+    state.counters["building_fraction"] = building / double(state.iterations()) / kTickSeconds;
 }
 BENCHMARK(CovenantKnowledgeAndBuilding)->Unit(benchmark::kMicrosecond)->Iterations(100);
 } // namespace

@@ -107,7 +107,8 @@ void ActorCovenant::RecordSighting(Entity* sentient, Entity* observer, bool unow
     record->value = Covenant::RateActor(sentient, this, true, GetFirstRecruitMember(), true);
     record->seenAt = g_game->elapsed;
     const int level = record->position.cell;
-    if (IsLevelFullyKnown(level))
+    // A level already explored stays so: the look over all its entities is spared.
+    if (!IsLevelFullyExplored(level) && IsLevelFullyKnown(level))
         MarkLevelFullyExplored(level);
 }
 
