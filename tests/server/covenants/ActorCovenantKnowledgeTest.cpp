@@ -8,6 +8,7 @@
 #include "server/covenants/AiCovenantArena.h"
 #include "world/level/Level.h"
 
+#include "core/MessageBuffer.h"
 #include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,48 @@ TEST(ActorCovenantKnowledgeTest, ARecruitAttemptOnADeadOrMissingSentientChangesN
     EXPECT_EQ(own->members.size(), members);
     EXPECT_EQ(own->GetRecruitQuestTarget(), nullptr);
     EXPECT_EQ(own->GetRecruitQuestGiver(), nullptr);
+}
+
+TEST(ActorCovenantKnowledgeTest, KnowledgeSurvivesTheRecordAndACutRecordIsRefused)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    own->RecordVisit(WorldPos2(1, 250.0f, 50.0f), nullptr);
+    own->MarkLevelFullyExplored(0);
+    ActorCovenant::Sighting s;
+    s.position = WorldPos2(0, 10.0f, 20.0f);
+    s.covenantIndex = 1;
+    s.value = 2.5f;
+    s.seenAt.hours = 3;
+    own->sightings = {s};
+    own->desiredGuardPowers = {1.0f, 2.0f, 3.0f};
+    own->freeFreighters = 2;
+    own->lastShipValue = 40;
+    own->researchedTechs = {nullptr};
+    MessageBuffer buffer;
+    own->SaveKnowledge(buffer);
+    ActorCovenant* copy = k.covenants[1];
+    buffer.position = 0;
+    ASSERT_TRUE(copy->LoadKnowledge(buffer));
+    EXPECT_TRUE(copy->IsBlockExplored(1, 2));
+    EXPECT_TRUE(copy->IsLevelFullyExplored(0));
+    EXPECT_TRUE(copy->IsLevelKnown(1));
+    ASSERT_EQ(copy->sightings.size(), 1u);
+    EXPECT_FLOAT_EQ(copy->sightings[0].value, 2.5f);
+    EXPECT_EQ(copy->sightings[0].seenAt.hours, 3);
+    EXPECT_EQ(copy->desiredGuardPowers[2], 3.0f);
+    EXPECT_EQ(copy->freeFreighters, 2);
+    EXPECT_EQ(copy->lastShipValue, 40);
+    EXPECT_EQ(copy->researchedTechs.size(), 1u);
+
+    // A record cut after its sighting count holds too few bytes for the sightings it names.
+    MessageBuffer cut;
+    cut.WriteInt(0);
+    cut.WriteBoolVector({});
+    cut.WriteBoolVector({});
+    cut.WriteInt(1000000);
+    cut.position = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(copy->LoadKnowledge(cut));
+    testing::internal::GetCapturedStderr();
 }

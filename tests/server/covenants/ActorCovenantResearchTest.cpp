@@ -105,3 +105,98 @@ TEST(ActorCovenantResearchTest, TechnologyIsRefusedBelowTheLevelOrTwiceAndLevelU
     EXPECT_EQ(c.PickTechnologyEntry(), nullptr);
     EXPECT_EQ(c.PickFavouriteTech(), nullptr);
 }
+
+namespace
+{
+const char* kLines = R"(
+BaseComponent
+{
+	Type Item
+	BaseOnly 1
+}
+BaseEngine
+{
+	Base BaseComponent
+	BaseOnly 1
+}
+BaseShield
+{
+	Base BaseComponent
+	BaseOnly 1
+}
+EngineTwo
+{
+	Base BaseEngine
+	ItemLevel 2
+	BaseValue 100
+	CanBeUsedForTech 1
+}
+EngineThree
+{
+	Base BaseEngine
+	ItemLevel 3
+	BaseValue 300
+	CanBeUsedForTech 1
+}
+ShieldTwo
+{
+	Base BaseShield
+	ItemLevel 2
+	BaseValue 100
+	CanBeUsedForTech 1
+}
+CovenantResearchers
+{
+	Type Covenant
+	Name Researchers
+	ResearchTechName BaseEngine
+	ResearchTechPriorityMult 1
+	ResearchTechName BaseShield
+	ResearchTechPriorityMult 2
+}
+)";
+
+struct Lines : AiCovenantArena
+{
+    Lines() : AiCovenantArena(kLines)
+    {
+        g_gameData->MaxLevel = 10;
+        g_gameData->LoadCovenantDefinitions();
+        covenant().SetDefinitionIndex(g_gameData->FindCovenantDefinitionIndex("CovenantResearchers"));
+    }
+    ActorCovenant& covenant() { return *covenants[0]; }
+    static DatabaseEntry* Entry(const char* name) { return g_database->FindEntry(name); }
+};
+} // namespace
+
+TEST(ActorCovenantResearchTest, TheBestRatioIsResearchedAndALevelRisesOnceNoLineHoldsItsTechnology)
+{
+    Lines l;
+    ActorCovenant& c = l.covenant();
+    c.ChooseResearch();
+    EXPECT_EQ(c.currentResearch, Lines::Entry("ShieldTwo")); // level 2 / priority 2 beats 2 / 1
+    EXPECT_FLOAT_EQ(c.researchRatio, 1.0f);
+    EXPECT_FALSE(c.CanLevelUp());
+
+    // Obtained outside research: no cost, the choice stays; the engine line still blocks the level.
+    c.stats.Set(CovenantStat::Technology, 5);
+    EXPECT_TRUE(c.ConsumeTechnologyItem(Lines::Entry("EngineTwo")));
+    EXPECT_FALSE(c.ConsumeTechnologyItem(Lines::Entry("EngineTwo"))); // not twice
+    EXPECT_EQ(c.currentResearch, Lines::Entry("ShieldTwo"));
+    EXPECT_EQ(c.GetLevel(), 1);
+    EXPECT_EQ(c.FindTechVersion(Lines::Entry("BaseEngine")), Lines::Entry("EngineTwo"));
+
+    // The researched one is paid for; now no line has a level-2 technology left: level 2.
+    c.researchCost = 4;
+    EXPECT_TRUE(c.ConsumeTechnologyItem(Lines::Entry("ShieldTwo")));
+    EXPECT_EQ(c.stats.Get(CovenantStat::Technology), 1);
+    EXPECT_EQ(c.currentResearch, nullptr);
+    EXPECT_EQ(c.GetLevel(), 2);
+    ASSERT_EQ(c.researchedTechs.size(), 2u);
+    EXPECT_EQ(c.researchedTechs[0], nullptr);
+    EXPECT_EQ(c.researchedTechs[1], nullptr);
+    EXPECT_EQ(c.GetTechLevelExcess(), 0);
+    EXPECT_FALSE(c.CanUseForTechnology(Lines::Entry("ShieldTwo"))); // at the level now
+    EXPECT_TRUE(c.CanUseForTechnology(Lines::Entry("EngineThree")));
+    EXPECT_EQ(c.FindResearchLine(Lines::Entry("EngineThree")), Lines::Entry("BaseEngine"));
+}
