@@ -218,6 +218,7 @@ public:
     bool TryRecruit(Sentient* sentient, bool noAdd, Quest* quest);
     Entity* GetRecruitQuestTarget() const override;
     Sentient* GetRecruitQuestGiver() const;
+    bool IsOutsideRecruitQuestLevel(int level) const override;
     Quest* recruitQuest = nullptr; // the covenant's own; not owned here
     SafePointer recruitQuestTarget;
     bool recruitQuestPending = false;

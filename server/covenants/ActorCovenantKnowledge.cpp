@@ -29,11 +29,8 @@ constexpr int kGuardTask = 3;
 constexpr int kAttackTask = 4;
 constexpr int kFoodTask = 5;
 constexpr int kMineralsTask = 6;
-constexpr int kQuestGoodsTask = 7;
-constexpr int kCruiseTask = 8;
 constexpr int kTransferTask = 11;
 constexpr int kMultPlanetGuardPowerDesired = 23;
-constexpr int kNeededItemQuestType = 62;
 constexpr float kRecruitChance = 0.0f; // AI covenants never win a sentient over by an attempt
 // The four sides of a level, as world directions, in scan order.
 constexpr int kSideDirections[4] = {1, 7, 3, 5};
@@ -372,7 +369,7 @@ bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
     const int levels = buffer.ReadInt();
     if (levels < 0 || levels > buffer.RemainingBits() / kMinBlockSetBits)
     {
-        PrintError(FormatString("Covenant record: an AI covenant's explored levels (%d) do not fit the data left (byte %d)", levels, buffer.position));
+        PrintError(FormatString("Covenant record: %d explored levels do not fit (byte %d)", levels, buffer.position));
         return false;
     }
     exploredBlocks.assign(std::size_t(levels), {});
@@ -383,7 +380,7 @@ bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
     const int count = buffer.ReadInt();
     if (count < 0 || count > buffer.RemainingBits() / kMinSightingBits)
     {
-        PrintError(FormatString("Covenant record: an AI covenant's sightings (%d) do not fit the data left (byte %d)", count, buffer.position));
+        PrintError(FormatString("Covenant record: %d sightings do not fit (byte %d)", count, buffer.position));
         return false;
     }
     sightings.assign(std::size_t(count), {});
@@ -408,7 +405,7 @@ bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
     const int techs = buffer.ReadInt();
     if (techs < 0 || techs > buffer.RemainingBits() / kMinNameBits)
     {
-        PrintError(FormatString("Covenant record: an AI covenant's technologies (%d) do not fit the data left (byte %d)", techs, buffer.position));
+        PrintError(FormatString("Covenant record: %d technologies do not fit (byte %d)", techs, buffer.position));
         return false;
     }
     researchedTechs.clear();
@@ -644,7 +641,6 @@ WorldPos2 ActorCovenant::GetQuestGoodsDestination(Actor* ship)
     const Actor* member = PickDestinationMember(*this, ship, d ? d->ChanceQuestGoodFreighterToOwnCovenant : 0.0f);
     if (!member || !g_game || !g_game->IsNeededItemQuestGiver(member))
         return NoTarget();
-    (void)kNeededItemQuestType;
     return member->position;
 }
 
@@ -652,8 +648,6 @@ WorldPos2 ActorCovenant::GetCruiseDestination(Actor* ship)
 {
     const CovenantDefinition* d = GetDefinition();
     const Actor* member = PickDestinationMember(*this, ship, d ? d->ChanceCruiseToOwnCovenant : 0.0f);
-    (void)kCruiseTask;
-    (void)kQuestGoodsTask;
     return member ? member->position : NoTarget();
 }
 
@@ -732,4 +726,10 @@ Entity* ActorCovenant::GetRecruitQuestTarget() const
     if (!recruitQuest || !recruitQuest->definition || recruitQuest->index == -1 || !recruitQuestPending)
         return nullptr;
     return recruitQuest->GetTarget();
+}
+
+bool ActorCovenant::IsOutsideRecruitQuestLevel(int level) const
+{
+    return !(recruitQuestPending && recruitQuest && recruitQuest->definition && recruitQuest->index != -1 &&
+             level == recruitQuest->targetLevel);
 }

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <limits>
 
-
 void ActorCovenant::OnColonizeRefused(Actor* actor, Actor* planet)
 {
     (void)actor;

@@ -239,6 +239,8 @@ public:
     virtual float GetDesiredGuardPower(const Entity* entity) const { return (void)entity, 0.0f; }
     virtual void OnColonizeRefused(Actor* actor, Actor* planet) { (void)actor, (void)planet; }
     virtual void OnMemberPlanetLost(Actor* member, Entity* killer) { (void)member, (void)killer; }
+    // False only for the level an AI covenant's pending quest recruit waits on.
+    virtual bool IsOutsideRecruitQuestLevel(int level) const { return (void)level, true; }
     // Technology (server/covenants/ActorCovenantResearch.cpp): a plain covenant researches nothing.
     virtual bool CanUseForTechnology(const DatabaseEntry* entry) const { return (void)entry, false; }
     virtual bool ConsumeTechnologyItem(DatabaseEntry* entry) { return (void)entry, false; }
