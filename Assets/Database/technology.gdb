@@ -7,6 +7,8 @@ BaseComponent
 	Type Item
 	BaseOnly 1
 	ModelName Items/loot.mdl
+	TextureName Textures/Items/gem.tga
+	Color "1 1 1"
 	MaxStack 1
 	AlwaysIdentified 1
 }
@@ -16,6 +18,7 @@ BaseEngine
 {
 	Base BaseComponent
 	BaseOnly 1
+	TextureName Textures/Items/boot.tga
 }
 
 EngineSails
@@ -68,12 +71,7 @@ EngineAether
 	SpawnChance 0
 }
 
-// Wards that turn blows aside.
-BaseShield
-{
-	Base BaseComponent
-	BaseOnly 1
-}
+// Wards that turn blows aside: the shields of "gear.gdb" are their line.
 
 ShieldWicker
 {
@@ -120,6 +118,7 @@ BaseArmor
 {
 	Base BaseComponent
 	BaseOnly 1
+	TextureName Textures/Items/armour.tga
 }
 
 ArmorHide
@@ -167,6 +166,7 @@ BaseWeaponBeam
 {
 	Base BaseComponent
 	BaseOnly 1
+	TextureName Textures/Items/wand.tga
 }
 
 BeamSpark
@@ -204,6 +204,7 @@ BaseWeaponBallistics
 {
 	Base BaseComponent
 	BaseOnly 1
+	TextureName Textures/Items/bow.tga
 }
 
 BallistaLight
@@ -231,6 +232,7 @@ BaseWeaponMissile
 {
 	Base BaseComponent
 	BaseOnly 1
+	TextureName Textures/Items/flask.tga
 }
 
 MissileFirepot
@@ -257,6 +259,7 @@ MissileThunder
 BaseColony
 {
 	Base BaseComponent
+	TextureName Textures/Items/bag.tga
 	Name "Settlers' Hold"
 	ItemLevel 1
 	BaseValue 60

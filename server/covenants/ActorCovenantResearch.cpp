@@ -72,7 +72,9 @@ DatabaseEntry* ActorCovenant::FindLowestTechnology(const DatabaseEntry* line, in
     DatabaseEntry* lowest = nullptr;
     for (DatabaseEntry* e : g_database->Entries())
     {
-        if (!e || e->IsBaseOnly() || !DatabaseEntry::DerivesFrom(e, line))
+        // Only what can be researched counts: a line's plain gear neither offers research nor blocks a level.
+        if (!e || e->IsBaseOnly() || DatabaseEntry::GetInt(e, "CanBeUsedForTech") == 0 ||
+            !DatabaseEntry::DerivesFrom(e, line))
             continue;
         const int itemLevel = ItemLevelOf(e);
         if (itemLevel < minimumLevel || std::find(researchedTechs.begin(), researchedTechs.end(), e) != researchedTechs.end())
