@@ -30,7 +30,7 @@ const DatabaseEntry* ComponentLine(const DatabaseEntry* entry)
 bool IsHeldByAnyPlayer(const Quest* quest, const std::vector<Player*>& players)
 {
     for (const Player* p : players)
-        if (p && quest->IsHeldBy(p))
+        if (p && (p->FindQuestSlot(quest->index) >= 0 || quest->IsHeldBy(p)))
             return true;
     return false;
 }

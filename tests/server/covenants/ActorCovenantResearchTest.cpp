@@ -5,7 +5,10 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "server/Game.h"
 #include "server/covenants/AiCovenantArena.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +202,27 @@ TEST(ActorCovenantResearchTest, TheBestRatioIsResearchedAndALevelRisesOnceNoLine
     EXPECT_FALSE(c.CanUseForTechnology(Lines::Entry("ShieldTwo"))); // at the level now
     EXPECT_TRUE(c.CanUseForTechnology(Lines::Entry("EngineThree")));
     EXPECT_EQ(c.FindResearchLine(Lines::Entry("EngineThree")), Lines::Entry("BaseEngine"));
+}
+
+TEST(ActorCovenantResearchTest, ATechnologyAPlayersKnowledgeQuestAsksForIsChosenFirst)
+{
+    Lines l;
+    Game& game = *l.c.server.game;
+    auto* wanted = new Quest;
+    wanted->questType = QuestType::TechnologyKnowledge;
+    wanted->targetEntry = Lines::Entry("EngineTwo");
+    game.AddQuest(wanted, nullptr);
+    Player* player = l.AddPlayer(10.0f, 10.0f);
+    game.players.push_back(player);
+    auto* copy = new Quest;
+    copy->index = wanted->index;
+    player->questSlots[0] = copy; // the player holds it
+    l.covenant().ChooseResearch();
+    EXPECT_EQ(l.covenant().currentResearch, Lines::Entry("EngineTwo"));
+    EXPECT_FLOAT_EQ(l.covenant().researchRatio, 0.0f);
+    // Not held by anyone: the better ratio wins again.
+    player->questSlots[0] = nullptr;
+    delete copy;
+    l.covenant().ChooseResearch();
+    EXPECT_EQ(l.covenant().currentResearch, Lines::Entry("ShieldTwo"));
 }
