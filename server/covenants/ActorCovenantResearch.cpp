@@ -59,6 +59,7 @@ int UniformIndex(int n)
 
 void ActorCovenant::UpdateKnowledgeAndResearch()
 {
+    flagshipChosen = false; // the bases choose the flagship again in this step
     if (Sentient* giver = GetRecruitQuestGiver())
         TryRecruit(giver, false, recruitQuest);
     UpdateResearch();
