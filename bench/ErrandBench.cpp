@@ -66,13 +66,13 @@ void ErrandShips(benchmark::State& state)
     for (ActorCovenant* covenant : covenants)
         for (int i = 0; i < kCovenants * 2; ++i)
             if (Actor* planet = bench.game->FindRecruitNear(WorldPos2(0, 200.0f + float(i) * (w - 400.0f) / 8.0f, 200.0f)))
-                covenant->NotePlanet(planet, nullptr, false);
+                covenant->RecordSighting(planet, nullptr, false);
     for (int i = 0; i < kFreePlanets; ++i)
     {
         Actor* planet = bench.Spawn("MonsterPlanetGarden", 200.0f + float(i % 8) * (w - 400.0f) / 8.0f,
                                     h - 200.0f - float(i / 8) * 200.0f);
         for (ActorCovenant* covenant : covenants)
-            covenant->NotePlanet(planet, nullptr, false);
+            covenant->RecordSighting(planet, nullptr, false);
     }
     std::vector<SafePointer> ships;
     for (int i = 0; i < kShips; ++i)

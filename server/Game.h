@@ -467,6 +467,14 @@ public:
     // A technology item used: the quests that wanted it are told, the world hears of it. True when
     // the item was used up.
     bool OnTechnologyItemUsed(Entity* user, ItemBase* item);
+    // Knowledge quests and the queries of the AI's knowledge (server/game/GameKnowledge.cpp).
+    // A player found a place: every AI covenant that has not sighted it gets a quest to learn of it.
+    void OnPlaceDiscovered(Entity* place, Entity* discoverer);
+    // The used technology is the wanted one, or stands under the same component line at its level or higher.
+    static bool TechnologyCompletesQuest(const DatabaseEntry* wanted, const DatabaseEntry* used);
+    bool IsColonizeTargetReserved(const WorldPos2& position, const Covenant* covenant);
+    bool HasTechnologyKnowledgeQuest(const DatabaseEntry* technology) const;
+    void NotifyQuestsOfTechnology(Covenant* covenant, const DatabaseEntry* technology);
     // Every registered game system (the faction system among them) hears of a kill with credit.
     void NotifyGameSystemsOfKill(Entity* killer, Entity* victim);
     bool IsJumpGateUsable(std::string& reason, const Entity* gate, const Entity* user) const;

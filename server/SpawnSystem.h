@@ -122,7 +122,7 @@ public:
                       int maxLevelsAbove, bool modifier, float magicFind) const;
     Item* CreateItemFromTable(int level, const spawn::SpawnTable& table);
     Item* CreateItem(DatabaseEntry* base, int level, int rarity);
-    Item* CreateNextItem(DatabaseEntry* base, int level, const std::vector<DatabaseEntry*>& excluded);
+    Item* CreateLowestDescendantItem(DatabaseEntry* base, int minimumLevel, const std::vector<DatabaseEntry*>& excluded);
     bool AddRarityModifiers(Item* item, int rarity, int level);
     DatabaseEntry* PickMagicModifier(const Item* item, int rarity, int level, float magicFind);
     DatabaseEntry* FindNextModifier(const DatabaseEntry* modifier, int level) const;

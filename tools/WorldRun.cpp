@@ -209,6 +209,40 @@ void PrintRaidChanges(const Game& game, int tick, std::vector<int>& raids)
     }
 }
 
+// One "KNOWLEDGE" line per AI covenant: its level and technology points, what it researched, the blocks
+// and levels it knows, its sightings and how many of its members are on a task.
+void PrintKnowledge(const Game& game)
+{
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+    {
+        const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+        if (!c || c->eliminated)
+            continue;
+        int blocks = 0;
+        for (std::size_t level = 0; level < c->fullyExploredLevels.size() || level < c->exploredBlocks.size(); ++level)
+        {
+            if (c->IsLevelFullyExplored(int(level)))
+                blocks += g_gameData ? g_gameData->BlocksPerLevel : 0;
+            else if (level < c->exploredBlocks.size())
+                for (bool b : c->exploredBlocks[level])
+                    blocks += b ? 1 : 0;
+        }
+        int known = 0;
+        for (bool b : c->knownLevels)
+            known += b ? 1 : 0;
+        int researched = 0;
+        for (const DatabaseEntry* t : c->researchedTechs)
+            researched += t ? 1 : 0;
+        int tasked = 0;
+        for (const SafePointer& cell : c->members)
+            if (const auto* a = cell.GetAs<Actor>(); a && a->covenantTask > 0)
+                ++tasked;
+        std::printf("KNOWLEDGE %d level %d technology %d researched %d blocks %d levels %d sightings %d tasked %d\n", i,
+                    c->GetLevel(), c->stats.Get(CovenantStat::Technology), researched, blocks, known,
+                    int(c->sightings.size()), tasked);
+    }
+}
+
 // One "MOODS" line over the characters of the town level: how many, their happiness, hunger and morale in sum,
 // and a digest of each one's values in entity order.
 void PrintMoods(const Game& game)
@@ -438,6 +472,7 @@ int main(int argc, char** argv)
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());
             PrintCovenants(*game);
+            PrintKnowledge(*game);
             PrintMoods(*game);
             PrintQuests(*game);
             if (options.save)

@@ -465,6 +465,51 @@ CovenantCommon
 	MoodMaxValue 101
 	MoodName Devoted
 	MonsterType MonsterWolf
+	// Research: the component lines and how much each is wanted; money above three times the
+	// starting money goes into it.
+	ResearchTechName BaseEngine
+	ResearchTechPriorityMult 1.5
+	ResearchTechName BaseShield
+	ResearchTechPriorityMult 1
+	ResearchTechName BaseArmor
+	ResearchTechPriorityMult 1
+	ResearchTechName BaseWeaponBeam
+	ResearchTechPriorityMult 1.2
+	ResearchTechName BaseWeaponBallistics
+	ResearchTechPriorityMult 0.8
+	ResearchTechName BaseWeaponMissile
+	ResearchTechPriorityMult 0.8
+	TooMuchMoneyMult 3
+	// Fleets: scouts, what a place must be worth to settle, guards per population and stations.
+	ShipColony MonsterColonyShip
+	ShipFreighter MonsterFreighter
+	ShipCruise MonsterCruiseLiner
+	ShipDiplomat MonsterDiplomatShip
+	DesiredNumScouts 2
+	MinPlanetWorthToColonize 1
+	PlanetGuardPowerMult 2
+	InitialDesiredScoutShipGuardPower 0
+	InitialDesiredColonyShipGuardPower 20
+	InitialDesiredAttackShipGuardPower 40
+	GuardPowerIncreaseMult 0.5
+	MinGuardPowerIncrease 10
+	ShipChanceFreighterFood 0.1
+	ShipChanceFreighterMinerals 0.1
+	ShipChanceCruiseLiner 0.05
+	ShipChanceDiplomat 0.05
+	MaxNumCivilianShips 4
+	CheckLostShip 1
+	KnowledgeScanRange 400
+	LevelConnectionScanRange 300
+	UseBlockCenterForKnowledgeScan 1
+	StarbaseFood StationGranary
+	StarbaseMinerals StationMine
+	StarbaseTech StationLibrary
+	StarbaseMoney StationMarket
+	StarbaseMilitary StationWatchtower
+	StarbaseMilitary StationFort
+	StarbaseGateChance 0.3
+	MaxMilitaryStarbases 2
 	StarbaseCostNonMilitaryBase 500
 	StarbaseCostNonMilitaryPerLevel 50
 	StarbaseCostMilitaryBase 800

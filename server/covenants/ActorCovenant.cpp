@@ -179,18 +179,11 @@ float ActorCovenant::RateActor(const Entity* actor, int flag, const Entity* firs
     return 1.0f;
 }
 
-Entity* ActorCovenant::SpawnGuard(Entity* at, int unitKind, bool payCost)
-{
-    (void)at;
-    (void)unitKind;
-    (void)payCost;
-    return nullptr;
-}
-
 namespace
 {
 constexpr int kFirstVersionWithStatements = 196;
 constexpr int kFirstVersionWithOutings = 197;
+constexpr int kFirstVersionWithKnowledge = 197;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -252,6 +245,8 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
     buffer.WriteFloat(raidTreatyDamagePartner);
     raidRallyPoint.Write(buffer);
     buffer.WriteBoolVector(discoveredLevels);
+    if (version >= kFirstVersionWithKnowledge)
+        SaveKnowledge(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -341,5 +336,5 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
     raidTreatyDamagePartner = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
     raidRallyPoint = WorldPos2::Read(buffer);
     buffer.ReadBoolVector(discoveredLevels, true);
-    return true;
+    return version < kFirstVersionWithKnowledge || LoadKnowledge(buffer);
 }

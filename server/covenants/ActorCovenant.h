@@ -17,6 +17,7 @@ class Sentient;
 class MessageBuffer;
 class DatabaseEntry;
 class MonsterType;
+class Quest;
 
 class ActorCovenant : public Covenant
 {
@@ -149,38 +150,164 @@ public:
     // False (with a logged error) when the record does not fit the data left.
     bool Load(MessageBuffer& buffer, int version);
 
-    // Planets and ship errands (server/covenants/ActorCovenantPlanets.cpp). The known-planet list is
-    // learnt again after a load: ships and members report what they see.
-    struct KnownPlanet
-    {
-        SafePointer planet;
-        WorldPos2 position;
-    };
-    static constexpr float kForgetRange = 0.5f;      // a forgotten place names the planet this near
-    static constexpr float kKnowledgeRadius = 600.0f; // what a report around a place takes in
+    // Planets and ship errands (server/covenants/ActorCovenantPlanets.cpp).
     static constexpr float kColonizeRefusedRelation = 5.0f;
-    static constexpr int kScoutRings = 6; // blocks around a scout searched for a place to explore
-    void NotePlanet(Actor* planet, Entity* by, bool flag) override;
-    void ForgetPlanetAt(const WorldPos2& position) override;
-    WorldPos2 GetColonizeGoal(Actor* actor, const WorldPos2& from) override;
-    WorldPos2 GetAttackGoal(Actor* actor, const WorldPos2& from) override;
-    WorldPos2 GetDeliveryGoal(Actor* actor, Actor* leader) override;
-    WorldPos2 GetScoutGoal(Actor* actor, const WorldPos2& from) override;
-    WorldPos2 GetTransferGoal(Actor* actor, const WorldPos2& from) override;
-    float GetEscortStrength(const Actor* actor) const override;
-    float GetNeededEscortStrength(const Actor* actor) const override;
     void OnColonizeRefused(Actor* actor, Actor* planet) override;
-    void ReportKnowledge(const WorldPos2& position, Actor* member) override;
     void OnMemberPlanetLost(Actor* member, Entity* killer) override;
     // A diplomacy statement of this covenant to the leader of the other (a player covenant's player).
     void SendDiplomacyText(Covenant* to, const std::string& key, const std::string& parameters);
     // The items of the victim's loot groups move into the covenant's own inventory.
     void CollectLoot(Sentient* victim);
-    // Another ship of this covenant is already bound for the place.
-    bool IsGoalOfOther(const Actor* actor, int task, const WorldPos2& goal) const;
-    std::vector<KnownPlanet> knownPlanets;
-    std::vector<int> scoutedBlocks;                  // level * 65536 + row * 256 + column
-    std::array<int, 3> deliveryCounts{};             // freighters, cruise liners, diplomats
+    std::array<int, 3> deliveryCounts{}; // freighters, cruise liners, diplomats
+
+    // ---- World knowledge and task targets (server/covenants/ActorCovenantKnowledge.cpp) ----
+    static constexpr float kSightingMatchRange = 0.5f; // two records this near are one place
+    struct Sighting
+    {
+        WorldPos2 position{-1, 0.0f, 0.0f};
+        int covenantIndex = -1; // -1: unowned when seen
+        float value = 0.0f;
+        GameTime seenAt;
+    };
+    void RecordSighting(Entity* sentient, Entity* observer, bool unowned) override;
+    void RecordVisit(const WorldPos2& position, Entity* visitor) override;
+    void RemoveSighting(const WorldPos2& position) override;
+    bool HasSighting(const Entity* entity) const override;
+    const Sighting* FindSighting(const Entity* entity) const;
+    const Sighting* FindSightingAt(const WorldPos2& position) const;
+    WorldPos2 GetScoutTarget(Actor* visitor, const WorldPos2& position) override;
+    WorldPos2 GetColonizeTarget(Actor* visitor, const WorldPos2& position) override;
+    WorldPos2 GetGuardTransferTarget(Actor* visitor, const WorldPos2& position) override;
+    WorldPos2 GetAttackTarget(Actor* visitor, const WorldPos2& position) override;
+    WorldPos2 GetFoodDeliveryTarget(Actor* asker, Actor* source) override;
+    WorldPos2 GetMineralsDeliveryTarget(Actor* asker, Actor* source) override;
+    WorldPos2 GetQuestGoodsDestination(Actor* ship) override;
+    WorldPos2 GetCruiseDestination(Actor* ship) override;
+    WorldPos2 GetDiplomatDestination() override;
+    // The nearest unexplored block from the position, through gates to levels not yet visited;
+    // level -1 when there is none. accumulator grows by the way travelled through gates.
+    WorldPos2 FindUnexplored(const WorldPos2& position, std::vector<bool>& visited, float& accumulator,
+                             const Actor* visitor);
+    void MarkLevelKnown(int level);
+    void ScanLevelConnections(const WorldPos2& position);
+    void MarkLevelFullyExplored(int level);
+    bool IsLevelFullyKnown(int level) const;
+    bool IsLevelKnown(int level) const;
+    bool IsLevelFullyExplored(int level) const;
+    bool IsBlockExplored(int level, int block) const;
+    bool IsAdventureLevel(int level) const;
+    int PickAdventureLevel() const;
+    bool IsTargetTaken(int task, const WorldPos2& position, const Entity* asker) const;
+    int CountMembersWithTask(int task) const;
+    void CopyTerritoryFrom(const ActorCovenant& other);
+    // Knowledge, research and fleet counters in the world file; false (logged) when they do not fit.
+    void SaveKnowledge(MessageBuffer& buffer) const;
+    bool LoadKnowledge(MessageBuffer& buffer);
+    std::vector<std::vector<bool>> exploredBlocks; // per level; sized on first use, freed when fully explored
+    std::vector<bool> fullyExploredLevels;
+    std::vector<bool> knownLevels;
+    std::vector<Sighting> sightings;
+    std::array<float, 3> desiredGuardPowers{}; // scouts, colonists, attackers
+
+    // ---- Recruit attempts (server/covenants/ActorCovenantKnowledge.cpp) ----
+    bool TryRecruit(Sentient* sentient, bool noAdd, Quest* quest);
+    Entity* GetRecruitQuestTarget() const override;
+    Sentient* GetRecruitQuestGiver() const;
+    bool IsOutsideRecruitQuestLevel(int level) const override;
+    Quest* recruitQuest = nullptr; // the covenant's own; not owned here
+    SafePointer recruitQuestTarget;
+    bool recruitQuestPending = false;
+
+    // ---- Technology research and covenant level (server/covenants/ActorCovenantResearch.cpp) ----
+    void RecalculateLifestoneValue() override;
+    // The research step and the recruit attempt of the AI step.
+    void UpdateKnowledgeAndResearch();
+    bool CanUseForTechnology(const DatabaseEntry* entry) const override;
+    bool ConsumeTechnologyItem(DatabaseEntry* entry) override;
+    DatabaseEntry* PickTechnologyEntry() override;
+    int ForgetAllTechnology() override;
+    DatabaseEntry* PickFavouriteTech() const override;
+    DatabaseEntry* GetTechVersion(int index) override;
+    void OnHigherLevelSeen(const Entity* entity) override;
+    DatabaseEntry* GetCurrentResearch();
+    void ChooseResearch();
+    void ConsiderResearchLine(const std::string& lineName, float priority);
+    void UpdateResearch();
+    bool CanLevelUp() const;
+    void LevelUp(bool quiet);
+    int GetTechLevelExcess() const;
+    DatabaseEntry* PickVendorTech() const;
+    DatabaseEntry* FindResearchLine(const DatabaseEntry* technology) const;
+    void UpdateTechVersion(DatabaseEntry* technology);
+    void BuildTechVersions();
+    DatabaseEntry* GetBestVersion(DatabaseEntry* line) const;
+    DatabaseEntry* FindTechVersion(const DatabaseEntry* base);
+    // The lowest unresearched technology of the line at or above the level; none when there is none.
+    DatabaseEntry* FindLowestTechnology(const DatabaseEntry* line, int minimumLevel) const;
+    DatabaseEntry* currentResearch = nullptr;
+    int researchCost = 0;
+    float researchRatio = 0.0f;
+    std::vector<DatabaseEntry*> researchedTechs;
+    std::vector<DatabaseEntry*> techVersions;
+    int researchCheckedLevel = -1; // the level at which a choice last found nothing; -1 to look again
+
+    // ---- Fleets and stations (server/covenants/ActorCovenantFleets.cpp) ----
+    static constexpr float kSpawnAwayDistance = 125.0f; // a ship not built at its base appears this far out
+    static constexpr float kLostShipEnemyRange = 300.0f;
+    static constexpr int kStationPlacementTries = 10;
+    void ConsiderBuilding(Actor* base) override;
+    // After a base's economy step: its building decision.
+    void ManageMember(Actor* member) override { ConsiderBuilding(member); }
+    // A lost ship makes the next of its kind go better guarded.
+    void OnMemberDied(Entity* victim, Entity* killer) override;
+    float GetGuardPower(const Actor* base) const override;
+    float GetDesiredGuardPower(const Entity* entity) const override;
+    MonsterType* GetFreighterEntry() const;
+    MonsterType* GetCruiseLinerEntry() const;
+    MonsterType* GetColonyShipEntry() const;
+    MonsterType* GetDiplomatEntry() const;
+    bool ShouldScrapShip(const Actor* member) const override;
+    void ScrapShip(Actor* member) override;
+    bool ShouldDestroyMember(const Actor* member) const override;
+    void DestroyMember(Actor* member) override;
+    bool IsOrphanStation(const Actor* member) const override;
+    void RemoveOrphanStation(Actor* member) override;
+    void GrantFreeFreighter() override { ++freeFreighters; }
+    float GetGuardWaitTime(Actor* base);
+    Actor* BuildShip(Actor* builder, Actor* base, int task, bool pay, bool atBase, bool skipMoney, bool elite);
+    bool TryBuildGuard(Actor* base, int multiplier, bool pay);
+    bool EscortShips(Actor* base, int task, bool pay);
+    bool BuildAttackShip(Actor* base, bool pay);
+    bool BuildScout(Actor* base, bool pay);
+    bool BuildColonyShip(Actor* base, bool pay);
+    bool BuildTransferShip(Actor* base);
+    bool TryBuildFoodFreighter(Actor* base);
+    bool TryBuildMineralsFreighter(Actor* base);
+    bool TryBuildQuestGoodsFreighter(Actor* base);
+    bool TryBuildCruiseLiner(Actor* base);
+    bool TryBuildDiplomat(Actor* base);
+    bool TryBuildStation(Actor* base);
+    bool IsBestProducer(const Actor* base, int measure, const DatabaseEntry* stationKind) const;
+    bool MayBuildMilitaryStation(const Actor* base);
+    void OutfitShip(Actor* ship);
+    std::string ChooseWeaponKind();
+    void RefitFleet(Actor* base);
+    void RepairFleet(Actor* base);
+    void RaiseDesiredGuardPower(Actor* deadShip);
+    bool BuildFreeShip(Actor* base) override;
+    bool RemoveOneShip(Actor* base) override;
+    int GetLastShipValue(int task) const;
+    int GetGuardLimitFor(const Actor* entity) const;
+    int lastShipValue = 0;
+    int lastEliteShipValue = 0;
+    int lastColonyShipValue = 0;
+    int lastCivilianShipValue = 0;
+    int freeFreighters = 0;
+    int freeCruiseLiners = 0;
+    int freeDiplomats = 0;
+    SafePointer flagship;
+    bool flagshipChosen = false;
+    // ---- end of knowledge, research and fleets ----
 
     // ---- Raids, adventures, beacon fleet and agreements about third covenants
     // (ActorCovenantRaids.cpp, ActorCovenantAdventure.cpp, ActorCovenantRaidsAllies.cpp).

@@ -339,6 +339,7 @@ void ActorCovenant::Update(float dt)
     // Offers, recruiting, the house and research join here with their systems.
     RunAdventureStep();
     RunDiplomacyPass();
+    UpdateKnowledgeAndResearch();
     TickStatementMemory(dt);
     UpdateBeacon(dt);
     ExpireThirdPartyTreaties();

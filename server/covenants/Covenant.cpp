@@ -205,7 +205,8 @@ void Covenant::FillRecord(CovenantRecord& r, int slots) const
         slot.routeData[2] = since.minutes;
         slot.routeTime = since.seconds;
     }
-    r.questProgress = GetRecruitQuestTarget();
+    const Entity* recruitTarget = GetRecruitQuestTarget();
+    r.questProgress = recruitTarget ? recruitTarget->entityId : 0;
     r.traits.clear();
     for (int i = 0; i < GetTraitCount(); ++i)
         r.traits.push_back(GetTraitIndex(i));

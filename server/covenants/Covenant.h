@@ -16,6 +16,7 @@
 
 class Actor;
 class Chest;
+class DatabaseEntry;
 class Entity;
 class InventoryBase;
 class ItemBase;
@@ -150,7 +151,7 @@ public:
     void WriteUpdate(MessageBuffer& buffer) const;
 
     // Slots whose behaviour comes with the covenant's later systems.
-    virtual int GetRecruitQuestTarget() const { return 0; }
+    virtual Entity* GetRecruitQuestTarget() const { return nullptr; }
     virtual int GetTraitCount() const { return 0; }
     virtual int GetTraitIndex(int i) const
     {
@@ -181,12 +182,12 @@ public:
     // A member's duties the covenant takes over in its tick, each test with its action: a lost ship
     // recycled, a member of a destroyed covenant destroyed, a starbase cut off removed. Only an AI
     // covenant answers true.
-    virtual bool IsLostShip(const Actor* member) const { return (void)member, false; }
-    virtual void RecycleLostShip(Actor* member) { (void)member; }
-    virtual bool IsOrphanedMember(const Actor* member) const { return (void)member, false; }
-    virtual void DestroyOrphanedMember(Actor* member) { (void)member; }
-    virtual bool IsCutOffStarbase(const Actor* member) const { return (void)member, false; }
-    virtual void RemoveCutOffStarbase(Actor* member) { (void)member; }
+    virtual bool ShouldScrapShip(const Actor* member) const { return (void)member, false; }
+    virtual void ScrapShip(Actor* member) { (void)member; }
+    virtual bool ShouldDestroyMember(const Actor* member) const { return (void)member, false; }
+    virtual void DestroyMember(Actor* member) { (void)member; }
+    virtual bool IsOrphanStation(const Actor* member) const { return (void)member, false; }
+    virtual void RemoveOrphanStation(Actor* member) { (void)member; }
     // A sentient died (a member of this covenant or not): a member of this one is mourned, its leader
     // told and its recruit slot freed.
     virtual void OnMemberDied(Entity* victim, Entity* killer);
@@ -220,20 +221,39 @@ public:
         (void)causer;
         (void)reason;
     }
-    // Planets and ship errands: a plain covenant knows no planets and gives no goal (level -1); an AI
-    // covenant answers from its known-planet list (server/covenants/ActorCovenantPlanets.cpp).
-    virtual void NotePlanet(Actor* planet, Entity* by, bool flag) { (void)planet, (void)by, (void)flag; }
-    virtual void ForgetPlanetAt(const WorldPos2& position) { (void)position; }
-    virtual WorldPos2 GetColonizeGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
-    virtual WorldPos2 GetAttackGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
-    virtual WorldPos2 GetDeliveryGoal(Actor* actor, Actor* leader) { return (void)actor, (void)leader, WorldPos2(-1, 0.0f, 0.0f); }
-    virtual WorldPos2 GetScoutGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
-    virtual WorldPos2 GetTransferGoal(Actor* actor, const WorldPos2& from) { return (void)actor, (void)from, WorldPos2(-1, 0.0f, 0.0f); }
-    virtual float GetEscortStrength(const Actor* actor) const { return (void)actor, 0.0f; }
-    virtual float GetNeededEscortStrength(const Actor* actor) const { return (void)actor, 0.0f; }
+    // World knowledge and task targets: a plain covenant knows nothing and gives no target (level -1);
+    // an AI covenant answers from what its members have seen (server/covenants/ActorCovenantKnowledge.cpp).
+    virtual void RecordSighting(Entity* sentient, Entity* observer, bool unowned) { (void)sentient, (void)observer, (void)unowned; }
+    virtual void RecordVisit(const WorldPos2& position, Entity* visitor) { (void)position, (void)visitor; }
+    virtual void RemoveSighting(const WorldPos2& position) { (void)position; }
+    virtual WorldPos2 GetScoutTarget(Actor* visitor, const WorldPos2& position) { return (void)visitor, (void)position, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetColonizeTarget(Actor* visitor, const WorldPos2& position) { return (void)visitor, (void)position, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetGuardTransferTarget(Actor* visitor, const WorldPos2& position) { return (void)visitor, (void)position, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetAttackTarget(Actor* visitor, const WorldPos2& position) { return (void)visitor, (void)position, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetFoodDeliveryTarget(Actor* asker, Actor* source) { return (void)asker, (void)source, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetMineralsDeliveryTarget(Actor* asker, Actor* source) { return (void)asker, (void)source, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetQuestGoodsDestination(Actor* ship) { return (void)ship, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetCruiseDestination(Actor* ship) { return (void)ship, WorldPos2(-1, 0.0f, 0.0f); }
+    virtual WorldPos2 GetDiplomatDestination() { return WorldPos2(-1, 0.0f, 0.0f); }
+    virtual float GetGuardPower(const Actor* base) const { return (void)base, 0.0f; }
+    virtual float GetDesiredGuardPower(const Entity* entity) const { return (void)entity, 0.0f; }
     virtual void OnColonizeRefused(Actor* actor, Actor* planet) { (void)actor, (void)planet; }
-    virtual void ReportKnowledge(const WorldPos2& position, Actor* member) { (void)position, (void)member; }
     virtual void OnMemberPlanetLost(Actor* member, Entity* killer) { (void)member, (void)killer; }
+    // False only for the level an AI covenant's pending quest recruit waits on.
+    virtual bool IsOutsideRecruitQuestLevel(int level) const { return (void)level, true; }
+    // Technology (server/covenants/ActorCovenantResearch.cpp): a plain covenant researches nothing.
+    virtual bool CanUseForTechnology(const DatabaseEntry* entry) const { return (void)entry, false; }
+    virtual bool ConsumeTechnologyItem(DatabaseEntry* entry) { return (void)entry, false; }
+    virtual DatabaseEntry* PickTechnologyEntry() { return nullptr; }
+    virtual int ForgetAllTechnology() { return 0; }
+    virtual DatabaseEntry* PickFavouriteTech() const { return nullptr; }
+    virtual DatabaseEntry* GetTechVersion(int index) { return (void)index, nullptr; }
+    virtual void OnHigherLevelSeen(const Entity* entity) { (void)entity; }
+    // Fleets (server/covenants/ActorCovenantFleets.cpp): a plain covenant builds nothing.
+    virtual void ConsiderBuilding(Actor* base) { (void)base; }
+    virtual void GrantFreeFreighter() {}
+    virtual bool BuildFreeShip(Actor* base) { return (void)base, false; }
+    virtual bool RemoveOneShip(Actor* base) { return (void)base, false; }
     // No member with recruit data and no living member; never for a player's covenant.
     virtual bool HasNoMembersLeft() const;
     // Members that are neither on delivery tasks nor planets.

@@ -670,6 +670,7 @@ public:
     std::vector<std::string> immunities;
     float donationChance = 0.0f;
     int covenantTask = 0; // what its covenant has it do (3: guard)
+    WorldPos2 taskTarget{-1, 0.0f, 0.0f}; // where its task sends it; level -1 for none
     float growth = 0.0f;
     int memberDeaths = 0;
     int buildStage = -1;

@@ -93,6 +93,7 @@ void Actor::Use(Entity* user, Player* player)
         return;
     flags &= ~kUnexploredFlag;
     g_game->OnPlanetExplored(this, player);
+    g_game->OnPlaceDiscovered(this, user);
 
     const float cap = planetType && monsterType ? planetType->MaxPopulationMult * float(monsterType->PlanetSize) : 0.0f;
     const float xp = 1.0f + GetFoodIncome(cap, nullptr) + GetMineralsIncome(cap, nullptr, false) +
@@ -140,7 +141,7 @@ void Actor::UpdateKnowledge()
     if (!covenant || (knowledgeTimer.armed && knowledgeTimer.remaining > 0.0f))
         return;
     RearmTimer(knowledgeTimer, archetype ? archetype->KnowledgeTime : 0.0f);
-    covenant->ReportKnowledge(position, this);
+    covenant->RecordVisit(position, this);
 }
 
 void Actor::DestroyMember()

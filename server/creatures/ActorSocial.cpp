@@ -324,5 +324,5 @@ void Covenant::OnMemberLevelUp(const Actor* member)
 {
     if (!member || IsPlayerCovenant())
         return;
-    level = std::max(level, member->GetEffectiveLevel());
+    OnHigherLevelSeen(member);
 }

@@ -118,12 +118,12 @@ void Actor::Update(float dt)
         if (activationTimer.armed && activationTimer.remaining <= 0.0f)
         {
             // The first duty that holds for this member is the whole of its tick.
-            if (covenant->IsLostShip(this))
-                return covenant->RecycleLostShip(this);
-            if (covenant->IsOrphanedMember(this))
-                return covenant->DestroyOrphanedMember(this);
-            if (covenant->IsCutOffStarbase(this))
-                return covenant->RemoveCutOffStarbase(this);
+            if (covenant->ShouldScrapShip(this))
+                return covenant->ScrapShip(this);
+            if (covenant->ShouldDestroyMember(this))
+                return covenant->DestroyMember(this);
+            if (covenant->IsOrphanStation(this))
+                return covenant->RemoveOrphanStation(this);
             UpdateDailyHappiness();
             if (active)
                 DoExpeditionDuties();

@@ -125,6 +125,7 @@ void ErrandBehavior::TakeGoal(const WorldPos2& next, bool setGroupStrength)
     if (next.cell < 0)
         return;
     goal = next;
+    owner->taskTarget = next;
     hasGoal = true;
     issueMove = true;
     if (Sentient* leader = owner->GetLeader())
@@ -133,7 +134,7 @@ void ErrandBehavior::TakeGoal(const WorldPos2& next, bool setGroupStrength)
         owner->leader = nullptr;
         if (setGroupStrength)
             if (const Covenant* covenant = owner->GetCovenant())
-                owner->SetStat(CharacterStat::InitialGroupStrength, int(std::floor(covenant->GetEscortStrength(owner))));
+                owner->SetStat(CharacterStat::InitialGroupStrength, int(std::floor(covenant->GetGuardPower(owner))));
     }
 }
 
@@ -147,7 +148,7 @@ bool ErrandBehavior::EscortReady() const
     const Covenant* covenant = owner->GetCovenant();
     if (!owner->GetLeader() || !covenant)
         return true;
-    return covenant->GetNeededEscortStrength(owner) <= covenant->GetEscortStrength(owner) ||
+    return covenant->GetDesiredGuardPower(owner) <= covenant->GetGuardPower(owner) ||
            Game::CountFollowersWithTask(owner, kEscortTask) >= covenant->GetGuardLimit();
 }
 
@@ -167,7 +168,7 @@ void BehaviorAttackPlanet::ChooseGoal()
         return;
     if (goal.cell >= 0)
         previousGoal = goal;
-    const WorldPos2 next = covenant->GetAttackGoal(owner, owner->position);
+    const WorldPos2 next = covenant->GetAttackTarget(owner, owner->position);
     TakeGoal(next, true);
     if (next.cell >= 0 && previousGoal.cell >= 0 &&
         (previousGoal.cell != next.cell || previousGoal.x != next.x || previousGoal.y != next.y))
@@ -193,7 +194,7 @@ void BehaviorAttackPlanet::Announce()
     if (!planet)
     {
         if (attacker)
-            attacker->ForgetPlanetAt(goal);
+            attacker->RemoveSighting(goal);
         done = true;
         return;
     }
@@ -241,7 +242,7 @@ bool BehaviorColonize::CanStart()
 void BehaviorColonize::ChooseGoal()
 {
     if (Covenant* covenant = owner->GetCovenant())
-        TakeGoal(covenant->GetColonizeGoal(owner, owner->position), true);
+        TakeGoal(covenant->GetColonizeTarget(owner, owner->position), true);
 }
 
 void BehaviorColonize::CheckArrival()
@@ -253,7 +254,7 @@ void BehaviorColonize::CheckArrival()
         return;
     Actor* planet = g_game->FindRecruitNear(goal);
     if (!planet)
-        covenant->ForgetPlanetAt(goal);
+        covenant->RemoveSighting(goal);
     else if (g_game->AnnounceColonization(planet, covenant))
     {
         g_game->HandEscortsToPlanet(owner, planet);
@@ -263,7 +264,7 @@ void BehaviorColonize::CheckArrival()
     }
     else
     {
-        covenant->NotePlanet(planet, owner, false);
+        covenant->RecordSighting(planet, owner, false);
         covenant->OnColonizeRefused(owner, planet);
     }
 }
@@ -301,7 +302,20 @@ void BehaviorDeliver::ChooseGoal()
     Covenant* covenant = owner->GetCovenant();
     if (!covenant || !IsDeliveryTask(owner->covenantTask))
         return;
-    TakeGoal(covenant->GetDeliveryGoal(owner, dynamic_cast<Actor*>(owner->GetLeader())), true);
+    auto* leader = dynamic_cast<Actor*>(owner->GetLeader());
+    switch (owner->covenantTask)
+    {
+    case kFoodTask:
+        return TakeGoal(covenant->GetFoodDeliveryTarget(owner, leader), true);
+    case kMineralsTask:
+        return TakeGoal(covenant->GetMineralsDeliveryTarget(owner, leader), true);
+    case kGoodsTask:
+        return TakeGoal(covenant->GetQuestGoodsDestination(owner), true);
+    case kCruiseTask:
+        return TakeGoal(covenant->GetCruiseDestination(owner), true);
+    default:
+        return TakeGoal(covenant->GetDiplomatDestination(), true);
+    }
 }
 
 void BehaviorDeliver::CheckArrival()
@@ -312,7 +326,7 @@ void BehaviorDeliver::CheckArrival()
     if (!planet)
     {
         if (Covenant* covenant = owner->GetCovenant())
-            covenant->ForgetPlanetAt(goal);
+            covenant->RemoveSighting(goal);
         return;
     }
     Deliver(planet);
@@ -325,7 +339,7 @@ void BehaviorDeliver::Deliver(Actor* planet)
     if (!from || !to || !g_gameData)
         return;
     const GameData& d = *g_gameData;
-    from->NotePlanet(planet, owner, false);
+    from->RecordSighting(planet, owner, false);
     const int task = owner->covenantTask;
     const int level = from->GetLevel();
     switch (task)
@@ -371,7 +385,7 @@ void BehaviorDeliver::Deliver(Actor* planet)
     default:
         return;
     }
-    from->NotePlanet(planet, owner, false);
+    from->RecordSighting(planet, owner, false);
     const float chance = task == kGoodsTask ? 1.0f : (from == to ? d.DeliveryNeededItemChance : 0.0f);
     if (g_random && g_random->Chance(chance, 0) && g_game)
         g_game->FulfilPlanetQuest(planet, from, d.ChanceToDeliveryIfPlayerHasQuest);
@@ -414,7 +428,7 @@ bool BehaviorScout::CanStart()
 void BehaviorScout::ChooseGoal()
 {
     if (Covenant* covenant = owner->GetCovenant())
-        TakeGoal(covenant->GetScoutGoal(owner, owner->position), true);
+        TakeGoal(covenant->GetScoutTarget(owner, owner->position), true);
 }
 
 void BehaviorScout::CheckArrival()
@@ -422,7 +436,7 @@ void BehaviorScout::CheckArrival()
     if (!Arrive())
         return;
     if (Covenant* covenant = owner->GetCovenant())
-        covenant->ReportKnowledge(goal, owner);
+        covenant->RecordVisit(goal, owner);
 }
 
 void BehaviorScout::Update(float dt)
@@ -450,7 +464,7 @@ bool BehaviorTransfer::CanStart()
 void BehaviorTransfer::ChooseGoal()
 {
     if (Covenant* covenant = owner->GetCovenant())
-        TakeGoal(covenant->GetTransferGoal(owner, owner->position), false);
+        TakeGoal(covenant->GetGuardTransferTarget(owner, owner->position), false);
 }
 
 void BehaviorTransfer::CheckArrival()

@@ -238,9 +238,22 @@ Item* SpawnSystem::CreateItem(DatabaseEntry* base, int level, int rarity)
     return item;
 }
 
-Item* SpawnSystem::CreateNextItem(DatabaseEntry* base, int level, const std::vector<DatabaseEntry*>& excluded)
+Item* SpawnSystem::CreateLowestDescendantItem(DatabaseEntry* base, int minimumLevel,
+                                              const std::vector<DatabaseEntry*>& excluded)
 {
-    Item* item = NewItemOf(GetTable(NormalItems).FindNextDerived(excluded, level, base));
+    // Every item kind counts, dropped as loot or not: technologies are researched, not found.
+    DatabaseEntry* lowest = nullptr;
+    for (DatabaseEntry* e : g_database ? g_database->Entries() : std::vector<DatabaseEntry*>{})
+    {
+        if (!e || e->IsBaseOnly() || !DatabaseEntry::DerivesFrom(e, base))
+            continue;
+        const int level = DatabaseEntry::GetInt(e, "ItemLevel");
+        if (level < minimumLevel || std::find(excluded.begin(), excluded.end(), e) != excluded.end())
+            continue;
+        if (!lowest || level < DatabaseEntry::GetInt(lowest, "ItemLevel"))
+            lowest = e;
+    }
+    Item* item = NewItemOf(lowest);
     if (!item)
         return nullptr;
     AddRarityModifiers(item, ItemRarity::Normal, item->ItemLevel);

@@ -9,7 +9,10 @@
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
+#include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
 #include "server/quests/Quest.h"
 
 namespace
@@ -21,15 +24,27 @@ bool Game::OnTechnologyItemUsed(Entity* user, ItemBase* item)
 {
     if (!user || !item || !item->BoundEntry)
         return false;
-    const DatabaseEntry* technology = item->BoundEntry;
+    DatabaseEntry* technology = item->BoundEntry;
     for (Quest* quest : worldQuests)
-        if (quest && quest->IsActive() && quest->WantsTechnology(technology))
+        if (quest && quest->IsActive() &&
+            (quest->WantsTechnology(technology) ||
+             (quest->questType == QuestType::TechnologyKnowledge &&
+              TechnologyCompletesQuest(quest->targetEntry, technology))))
             BeginQuest(quest);
     // Without the knowledge quest the world has no use for discoveries: nothing is announced.
-    if (!g_database || !g_database->FindEntry("QuestTechnologyKnowledge"))
+    DatabaseEntry* questEntry = g_database ? g_database->FindEntry("QuestTechnologyKnowledge") : nullptr;
+    const QuestDefinition* definition = questEntry && g_gameData ? g_gameData->FindQuestDefinition(questEntry) : nullptr;
+    if (!definition)
         return false;
-    // The covenants that could research it (none of the plain covenants can) would start their
-    // knowledge quests here.
+    for (Covenant* c : covenants)
+    {
+        if (!c || c->eliminated || !c->CanUseForTechnology(technology))
+            continue;
+        bool eventHappened = false;
+        if (Quest* quest = CreateQuest(definition, -1, c->GetRandomRecruitMember(nullptr), nullptr, nullptr, false,
+                                       eventHappened))
+            quest->targetEntry = technology;
+    }
     if (!g_gameData || !g_gameData->SendOnlyChatMessages)
     {
         std::string text;

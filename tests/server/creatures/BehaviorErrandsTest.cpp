@@ -78,6 +78,7 @@ CovenantTraders
 	Type Covenant
 	Name Traders
 	RelationChangeDiplomatShip 4
+	KnowledgeScanRange 600
 	MaxRelationAboveMinNeeded 100
 }
 )";
@@ -188,7 +189,7 @@ TEST(BehaviorErrandsTest, DeliveriesByTaskAndOwnership)
         EXPECT_FALSE(deliver->hasGoal) << k.what;
         EXPECT_EQ(e.DeletePending(ship), k.delivered) << k.what;
         EXPECT_EQ(deliver->usedUp, k.delivered) << k.what;
-        ASSERT_EQ(own->knownPlanets.size(), 1u) << k.what; // noted, delivered or not
+        ASSERT_EQ(own->sightings.size(), 1u) << k.what; // noted, delivered or not
         EXPECT_EQ(own->deliveryCounts[k.task == 9 ? 2 : k.task == 8 ? 1 : 0], k.delivered ? 1 : 0) << k.what;
         if (k.task == 5)
             EXPECT_EQ(planet->GetStat(CharacterStat::Food), k.delivered ? 8 : 1) << k.what;
@@ -210,7 +211,7 @@ TEST(BehaviorErrandsTest, AGoalFarFromAnyPlanetIsForgottenAndThePathEndShortOfIt
     Errands e;
     ActorCovenant* own = e.covenants[0];
     Actor* planet = e.Member("MonsterPlanet", nullptr, 300.0f, 300.0f);
-    own->NotePlanet(planet, nullptr, false);
+    own->RecordSighting(planet, nullptr, false);
     Actor* ship = e.Member("MonsterShip", own, 10.0f, 10.0f, 2);
     auto* colonize = Errands::Get<BehaviorColonize>(ship);
     colonize->Update(0.05f);
@@ -221,10 +222,10 @@ TEST(BehaviorErrandsTest, AGoalFarFromAnyPlanetIsForgottenAndThePathEndShortOfIt
     EXPECT_FALSE(colonize->hasGoal);
     EXPECT_EQ(planet->GetCovenant(), nullptr);
     // The planet is gone from its place: the covenant forgets it and, with nothing left, the errand ends.
-    own->knownPlanets[0].position = WorldPos2(0, 600.0f, 600.0f);
+    own->sightings[0].position = WorldPos2(0, 600.0f, 600.0f);
     ship->position = WorldPos2(0, 600.0f, 605.0f);
     Arrive(colonize, WorldPos2(0, 600.0f, 600.0f));
-    EXPECT_TRUE(own->knownPlanets.empty());
+    EXPECT_TRUE(own->sightings.empty());
     colonize->Update(0.05f);
     EXPECT_TRUE(colonize->done);
 }
@@ -252,7 +253,7 @@ TEST(BehaviorErrandsTest, AColonizerSettlesAFreePlanetAndHandsOverItsEscorts)
     Arrive(second, planet->position);
     EXPECT_EQ(planet->GetCovenant(), own);
     EXPECT_FALSE(e.DeletePending(late));
-    EXPECT_EQ(e.covenants[1]->knownPlanets.size(), 1u);
+    EXPECT_EQ(e.covenants[1]->sightings.size(), 1u);
     EXPECT_LT(e.covenants[1]->GetRelation(own->index), relation);
 }
 
@@ -266,7 +267,7 @@ TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
     g_gameData->OnScreenDistance = 500.0f;
     Actor* first = e.Member("MonsterPlanet", enemy, 100.0f, 100.0f);
     Actor* second = e.Member("MonsterPlanet", enemy, 400.0f, 100.0f);
-    own->NotePlanet(first, nullptr, false);
+    own->RecordSighting(first, nullptr, false);
     Actor* ship = e.Member("MonsterShip", own, 90.0f, 100.0f, 4);
     auto* attack = Errands::Get<BehaviorAttackPlanet>(ship);
     attack->Update(0.05f);
@@ -278,8 +279,8 @@ TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
     EXPECT_TRUE(attack->announced);
     EXPECT_EQ(attack->previousGoal.x, attack->goal.x);
     // A different goal opens a new one.
-    first->health = 0;
-    own->NotePlanet(second, nullptr, false);
+    own->RemoveSighting(first->position); // it fell: its place is forgotten
+    own->RecordSighting(second, nullptr, false);
     attack->hasGoal = false;
     attack->ChooseGoal();
     EXPECT_FALSE(attack->announced);
@@ -287,19 +288,23 @@ TEST(BehaviorErrandsTest, AnAttackShipAnnouncesOncePerGoal)
     // No planet where the goal is: forgotten, and the errand ends.
     ship->position = WorldPos2(0, 700.0f, 100.0f);
     attack->goal = WorldPos2(0, 700.0f, 100.0f);
-    own->knownPlanets.emplace_back();
-    own->knownPlanets.back().position = WorldPos2(0, 700.0f, 100.0f);
+    own->sightings.emplace_back();
+    own->sightings.back().position = WorldPos2(0, 700.0f, 100.0f);
     attack->Update(0.05f);
     EXPECT_TRUE(attack->done);
-    EXPECT_EQ(own->knownPlanets.size(), 2u);
+    EXPECT_EQ(own->sightings.size(), 1u);
 }
 
-TEST(BehaviorErrandsTest, AScoutExploresBlockByBlockAndEndsWithNothingLeft)
+TEST(BehaviorErrandsTest, AScoutExploresBlockByBlockThenWatchesForeignPlaces)
 {
     Errands e;
     ActorCovenant* own = e.covenants[0];
     g_gameData->TileWidth = g_gameData->TileHeight = 10.0f;
     g_gameData->BlockTileWidth = g_gameData->BlockTileHeight = 10; // blocks of 100 units
+    g_gameData->BlockWidth = g_gameData->BlockHeight = 100.0f;
+    g_gameData->BlocksPerLevelX = 2;
+    g_gameData->BlocksPerLevelY = 1;
+    g_gameData->BlocksPerLevel = 2;
     Level* level = g_world->GetLevel(0);
     level->area->MaxBlockWidth = 2;
     level->area->MaxBlockHeight = 1;
@@ -311,28 +316,28 @@ TEST(BehaviorErrandsTest, AScoutExploresBlockByBlockAndEndsWithNothingLeft)
     EXPECT_FLOAT_EQ(scout->goal.x, 50.0f); // its own block first
     ship->position = scout->goal;
     scout->Update(0.05f); // arrives, reports, and takes the next block
+    // The report saw the planet next door, the only one of the level: the level counts as explored
+    // and the scout goes to watch the foreign planet.
     ASSERT_TRUE(scout->hasGoal);
-    EXPECT_FLOAT_EQ(scout->goal.x, 150.0f);
-    EXPECT_EQ(own->knownPlanets.size(), 1u); // the report saw the planet next door
-    ship->position = scout->goal;
-    scout->Update(0.05f);
-    EXPECT_TRUE(scout->done);
-    EXPECT_EQ(own->knownPlanets[0].planet.Get(), planet);
+    EXPECT_TRUE(own->HasSighting(planet));
+    EXPECT_TRUE(own->IsLevelFullyExplored(0));
+    EXPECT_FLOAT_EQ(scout->goal.x, 160.0f);
 }
 
 TEST(BehaviorErrandsTest, AShipWithALeaderWaitsForItsGuardsThenLeavesTheLeader)
 {
     struct Wary : ActorCovenant
     {
-        float GetNeededEscortStrength(const Actor* actor) const override { return actor ? 10.0f : 0.0f; }
+        float GetDesiredGuardPower(const Entity* entity) const override { return entity ? 10.0f : 0.0f; }
     };
     Errands e;
     auto* wary = new Wary;
     e.c_game().AddCovenant(wary);
     g_gameData->MaxShipGuards = 2;
     g_gameData->ReduceFleetSizeAfterTotalShips = 100;
+    g_gameData->PersonWorthPerLevel = 1.0f; // a guard is worth its level
     Actor* free = e.Member("MonsterPlanet", nullptr, 300.0f, 10.0f);
-    wary->NotePlanet(free, nullptr, false);
+    wary->RecordSighting(free, nullptr, false);
     Actor* leader = e.Member("MonsterShip", wary, 20.0f, 10.0f);
     Actor* ship = e.Member("MonsterShip", wary, 10.0f, 10.0f, 2);
     ASSERT_TRUE(Sentient::AttachFollower(ship, leader, -1, false));

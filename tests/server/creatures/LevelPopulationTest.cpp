@@ -184,8 +184,8 @@ std::string RecordedRun()
 // activities and got their morale, hunger and personalities, and when the levels got walls inside
 // their blocks and the blocks round gates stopped spawning, and when a new world began making its
 // starting quests, which change what a seed populates, when thieves, warlords and news quests joined
-// those quests, when the AI covenants began choosing their outings each step, and when players began
-// to hunger, which draws each tick): the kept values must not move it.
+// those quests, when the AI covenants began choosing their outings and research each step, and when
+// players began to hunger, which draws each tick): the kept values must not move it.
 constexpr std::uint64_t kRecordedRun = 152831970180530189ull;
 
 std::uint64_t Fnv(const std::string& text)

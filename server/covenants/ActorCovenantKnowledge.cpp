@@ -1,0 +1,735 @@
+// What an AI covenant knows of the world: the blocks its members explored, the levels it knows of,
+// where it saw sentients worth having; the task targets it gives its members from that knowledge;
+// and its recruit attempts on the giver of its recruit quest.
+#include "server/covenants/ActorCovenant.h"
+
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
+#include "core/MessageBuffer.h"
+#include "core/Random.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
+#include "server/Game.h"
+#include "server/creatures/Actor.h"
+#include "server/entities/Sentient.h"
+#include "server/quests/Quest.h"
+#include "world/World.h"
+#include "world/level/Level.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kScoutTask = 1;
+constexpr int kColonizeTask = 2;
+constexpr int kGuardTask = 3;
+constexpr int kAttackTask = 4;
+constexpr int kFoodTask = 5;
+constexpr int kMineralsTask = 6;
+constexpr int kTransferTask = 11;
+constexpr int kMultPlanetGuardPowerDesired = 23;
+constexpr float kRecruitChance = 0.0f; // AI covenants never win a sentient over by an attempt
+// The four sides of a level, as world directions, in scan order.
+constexpr int kSideDirections[4] = {1, 7, 3, 5};
+
+WorldPos2 NoTarget()
+{
+    return WorldPos2(-1, 0.0f, 0.0f);
+}
+
+bool Matches(const WorldPos2& a, const WorldPos2& b)
+{
+    return a.cell == b.cell && WorldPos2::InRange(a, b, ActorCovenant::kSightingMatchRange);
+}
+
+bool HasRecruitData(const Entity* e)
+{
+    const auto* s = dynamic_cast<const Sentient*>(e);
+    return s && s->HasRecruitData();
+}
+
+int BlocksPerLevel()
+{
+    return g_gameData ? g_gameData->BlocksPerLevel : 0;
+}
+
+bool OlderThan(const GameTime& a, const GameTime& b)
+{
+    if (a.days != b.days)
+        return a.days < b.days;
+    if (a.hours != b.hours)
+        return a.hours < b.hours;
+    if (a.minutes != b.minutes)
+        return a.minutes < b.minutes;
+    return a.seconds < b.seconds;
+}
+
+Actor* RandomRecruitMember(const Covenant* covenant, const Entity* excluded)
+{
+    return covenant ? covenant->GetRandomRecruitMember(excluded) : nullptr;
+}
+} // namespace
+
+// ---- Knowledge ------------------------------------------------------------------------------------
+
+void ActorCovenant::RecordSighting(Entity* sentient, Entity* observer, bool unowned)
+{
+    if (!sentient || !g_game)
+        return;
+    if (Covenant* theirs = sentient->GetCovenant(); theirs && theirs != this)
+    {
+        if (!observer || !theirs->IsPlayerCovenant() || observer->CanSee(sentient))
+            g_game->MeetCovenants(this, theirs);
+    }
+    if (!HasRecruitData(sentient))
+        return;
+    Sighting* record = nullptr;
+    for (Sighting& s : sightings)
+        if (Matches(s.position, sentient->position))
+        {
+            record = &s;
+            break;
+        }
+    if (!record)
+    {
+        sightings.emplace_back();
+        record = &sightings.back();
+    }
+    const Covenant* theirs = sentient->GetCovenant();
+    record->position = sentient->position;
+    record->covenantIndex = unowned || !theirs ? -1 : theirs->index;
+    record->value = Covenant::RateActor(sentient, this, true, GetFirstRecruitMember(), true);
+    record->seenAt = g_game->elapsed;
+    const int level = record->position.cell;
+    // A level already explored stays so: the look over all its entities is spared.
+    if (!IsLevelFullyExplored(level) && IsLevelFullyKnown(level))
+        MarkLevelFullyExplored(level);
+}
+
+void ActorCovenant::RecordVisit(const WorldPos2& position, Entity* visitor)
+{
+    const int level = position.cell;
+    const int blocks = BlocksPerLevel();
+    if (level < 0 || !g_gameData)
+        return;
+    if (fullyExploredLevels.size() < std::size_t(g_world ? g_world->LevelCount() : 0))
+        fullyExploredLevels.resize(std::size_t(g_world->LevelCount()), false);
+    if (std::size_t(level) >= fullyExploredLevels.size())
+        return;
+    const int block = g_gameData->GetBlockIndex(position);
+    if (block < 0 || block >= blocks)
+        return;
+    if (!fullyExploredLevels[std::size_t(level)])
+    {
+        if (exploredBlocks.size() <= std::size_t(level))
+            exploredBlocks.resize(std::size_t(level) + 1);
+        std::vector<bool>& set = exploredBlocks[std::size_t(level)];
+        if (set.size() != std::size_t(blocks))
+            set.resize(std::size_t(blocks), false);
+        set[std::size_t(block)] = true;
+        MarkLevelKnown(level);
+    }
+    const CovenantDefinition* d = GetDefinition();
+    const WorldPos2 centre = d && d->UseBlockCenterForKnowledgeScan && g_world
+                                 ? g_world->GetBlockCenter(block, level)
+                                 : position;
+    const float range = d ? d->KnowledgeScanRange : 0.0f;
+    if (g_game && range > 0.0f)
+    {
+        std::vector<Entity*> near;
+        g_game->QueryEntitiesInRadius(centre, range, false, false, near);
+        for (Entity* e : near)
+            RecordSighting(e, visitor, false);
+    }
+    ScanLevelConnections(position);
+}
+
+void ActorCovenant::ScanLevelConnections(const WorldPos2& position)
+{
+    const Level* level = g_world ? g_world->GetLevel(position.cell) : nullptr;
+    const CovenantDefinition* d = GetDefinition();
+    if (!level || !d)
+        return;
+    const float range = d->LevelConnectionScanRange;
+    for (int direction : kSideDirections)
+    {
+        const WorldPos2 opening = level->GetEdgeOpeningPosition(World::DirectionToEdge(direction));
+        if (opening.cell >= 0 && WorldPos2::Distance(opening, position) < range)
+            MarkLevelKnown(g_world->GetLevelNeighbor(position.cell, direction));
+    }
+    for (const GateRecord& gate : level->gates)
+        if (WorldPos2::Distance(gate.position, position) < range)
+            MarkLevelKnown(gate.linkedLevel);
+}
+
+void ActorCovenant::MarkLevelKnown(int level)
+{
+    const int count = g_world ? g_world->LevelCount() : 0;
+    if (level < 0 || level >= count)
+        return;
+    if (knownLevels.size() < std::size_t(count))
+        knownLevels.resize(std::size_t(count), false);
+    if (knownLevels[std::size_t(level)])
+        return;
+    knownLevels[std::size_t(level)] = true;
+    if (!g_game)
+        return;
+    Covenant* homed = g_game->FindCovenantAtHomeLevel(level);
+    if (homed && homed != this && dynamic_cast<ActorCovenant*>(homed))
+        g_game->MeetCovenants(this, homed);
+}
+
+void ActorCovenant::MarkLevelFullyExplored(int level)
+{
+    const int count = g_world ? g_world->LevelCount() : 0;
+    if (level < 0 || level >= count)
+        return;
+    if (fullyExploredLevels.size() < std::size_t(count))
+        fullyExploredLevels.resize(std::size_t(count), false);
+    fullyExploredLevels[std::size_t(level)] = true;
+    if (std::size_t(level) < exploredBlocks.size())
+        std::vector<bool>().swap(exploredBlocks[std::size_t(level)]);
+}
+
+bool ActorCovenant::IsLevelFullyKnown(int level) const
+{
+    if (!g_game || level < 0)
+        return false;
+    std::vector<int> ids;
+    g_game->CollectLevelEntityIds(level, ids);
+    for (int id : ids)
+    {
+        const Entity* e = g_game->GetEntity(id);
+        if (e && e->position.cell == level && e->health > 0 && !e->IsDeletePending() && HasRecruitData(e) &&
+            !FindSighting(e))
+            return false;
+    }
+    return true;
+}
+
+bool ActorCovenant::IsLevelKnown(int level) const
+{
+    return level >= 0 && std::size_t(level) < knownLevels.size() && knownLevels[std::size_t(level)];
+}
+
+bool ActorCovenant::IsLevelFullyExplored(int level) const
+{
+    return level >= 0 && std::size_t(level) < fullyExploredLevels.size() && fullyExploredLevels[std::size_t(level)];
+}
+
+bool ActorCovenant::IsBlockExplored(int level, int block) const
+{
+    if (IsLevelFullyExplored(level))
+        return true;
+    if (level < 0 || std::size_t(level) >= exploredBlocks.size())
+        return false;
+    const std::vector<bool>& set = exploredBlocks[std::size_t(level)];
+    return block >= 0 && std::size_t(block) < set.size() && set[std::size_t(block)];
+}
+
+bool ActorCovenant::IsAdventureLevel(int level) const
+{
+    if (!g_world || level < 0 || level >= g_world->LevelCount())
+        return false; // an unknown level is never known
+    if (g_world->GetLevelMonsterLevel(level) > GetLevel() || !IsLevelKnown(level) || g_world->IsSecretLevel(level) ||
+        g_world->IsFakeLevel(level))
+        return false;
+    if (g_world->IsTownLevel(level))
+        return !(g_game && g_game->FindCovenantAtHomeLevel(level)) && level != homeLevel;
+    return true;
+}
+
+int ActorCovenant::PickAdventureLevel() const
+{
+    std::vector<int> candidates;
+    if (g_game)
+        for (const Quest* quest : g_game->worldQuests)
+            if (quest && quest->IsActive() && quest->GetGiverCovenantIndex() == index &&
+                IsAdventureLevel(quest->targetLevel))
+                candidates.push_back(quest->targetLevel);
+    if (candidates.empty() && g_world)
+        for (int l = 0; l < g_world->LevelCount(); ++l)
+            if (IsAdventureLevel(l))
+                candidates.push_back(l);
+    if (candidates.empty())
+        return homeLevel;
+    const int n = int(candidates.size());
+    int i = int(std::floor((g_random ? g_random->Float(0) : 0.0f) * float(n)));
+    return candidates[std::size_t(std::min(i, n - 1))];
+}
+
+void ActorCovenant::RemoveSighting(const WorldPos2& position)
+{
+    for (auto it = sightings.begin(); it != sightings.end(); ++it)
+        if (Matches(it->position, position))
+        {
+            sightings.erase(it);
+            return;
+        }
+}
+
+const ActorCovenant::Sighting* ActorCovenant::FindSightingAt(const WorldPos2& position) const
+{
+    for (const Sighting& s : sightings)
+        if (Matches(s.position, position))
+            return &s;
+    return nullptr;
+}
+
+const ActorCovenant::Sighting* ActorCovenant::FindSighting(const Entity* entity) const
+{
+    return entity ? FindSightingAt(entity->position) : nullptr;
+}
+
+bool ActorCovenant::HasSighting(const Entity* entity) const
+{
+    return FindSighting(entity) != nullptr;
+}
+
+bool ActorCovenant::IsTargetTaken(int task, const WorldPos2& position, const Entity* asker) const
+{
+    const float range = (g_gameData ? g_gameData->GridSize : 0.0f) + 1.0f;
+    for (const SafePointer& cell : members)
+    {
+        const auto* other = cell.GetAs<Actor>();
+        if (other && other != asker && other->covenantTask == task && other->taskTarget.cell == position.cell &&
+            other->taskTarget.cell >= 0 && WorldPos2::InRange(other->taskTarget, position, range))
+            return true;
+    }
+    return false;
+}
+
+int ActorCovenant::CountMembersWithTask(int task) const
+{
+    int n = 0;
+    for (const SafePointer& cell : members)
+        if (const auto* a = cell.GetAs<Actor>(); a && a->covenantTask == task)
+            ++n;
+    return n;
+}
+
+void ActorCovenant::CopyTerritoryFrom(const ActorCovenant& other)
+{
+    exploredBlocks = other.exploredBlocks;
+    fullyExploredLevels = other.fullyExploredLevels;
+    knownLevels = other.knownLevels;
+    for (const Sighting& s : other.sightings)
+        sightings.push_back(s);
+    desiredGuardPowers = other.desiredGuardPowers;
+    for (DatabaseEntry* tech : other.researchedTechs)
+        if (tech)
+            ConsumeTechnologyItem(tech);
+}
+
+// ---- The world-file record ------------------------------------------------------------------------
+
+void ActorCovenant::SaveKnowledge(MessageBuffer& buffer) const
+{
+    buffer.WriteInt(int(exploredBlocks.size()));
+    for (const std::vector<bool>& set : exploredBlocks)
+        buffer.WriteBoolVector(set);
+    buffer.WriteBoolVector(fullyExploredLevels);
+    buffer.WriteBoolVector(knownLevels);
+    buffer.WriteInt(int(sightings.size()));
+    for (const Sighting& s : sightings)
+    {
+        buffer.WriteInt(s.position.cell);
+        buffer.WriteFloat(s.position.x);
+        buffer.WriteFloat(s.position.y);
+        buffer.WriteInt(s.covenantIndex);
+        buffer.WriteFloat(s.value);
+        s.seenAt.Write(buffer);
+    }
+    for (float power : desiredGuardPowers)
+        buffer.WriteFloat(power);
+    for (int count : {freeFreighters, freeCruiseLiners, freeDiplomats})
+        buffer.WriteInt(count);
+    // The price estimates too, so that a loaded world builds as the running one would.
+    for (int value : {lastShipValue, lastEliteShipValue, lastColonyShipValue, lastCivilianShipValue})
+        buffer.WriteInt(value);
+    buffer.WriteInt(int(researchedTechs.size()));
+    for (const DatabaseEntry* tech : researchedTechs)
+        buffer.WriteString(tech ? tech->Name() : std::string());
+    // The running research as well: a loaded world goes on researching what it chose.
+    buffer.WriteString(currentResearch ? currentResearch->Name() : std::string());
+    buffer.WriteInt(researchCost);
+    buffer.WriteFloat(researchRatio);
+    buffer.WriteInt(researchCheckedLevel);
+}
+
+bool ActorCovenant::LoadKnowledge(MessageBuffer& buffer)
+{
+    // Each record takes at least this many bits: a bounded count cannot outrun the data.
+    constexpr int kMinBlockSetBits = 1;
+    constexpr int kMinSightingBits = 6 * 32;
+    constexpr int kMinNameBits = 8;
+    const int levels = buffer.ReadInt();
+    if (levels < 0 || levels > buffer.RemainingBits() / kMinBlockSetBits)
+    {
+        PrintError(FormatString("Covenant record: %d explored levels do not fit (byte %d)", levels, buffer.position));
+        return false;
+    }
+    exploredBlocks.assign(std::size_t(levels), {});
+    for (std::vector<bool>& set : exploredBlocks)
+        buffer.ReadBoolVector(set, true);
+    buffer.ReadBoolVector(fullyExploredLevels, true);
+    buffer.ReadBoolVector(knownLevels, true);
+    const int count = buffer.ReadInt();
+    if (count < 0 || count > buffer.RemainingBits() / kMinSightingBits)
+    {
+        PrintError(FormatString("Covenant record: %d sightings do not fit (byte %d)", count, buffer.position));
+        return false;
+    }
+    sightings.assign(std::size_t(count), {});
+    for (Sighting& s : sightings)
+    {
+        s.position.cell = buffer.ReadInt();
+        s.position.x = buffer.ReadFloat();
+        s.position.y = buffer.ReadFloat();
+        s.position.valid = true;
+        s.covenantIndex = buffer.ReadInt();
+        if (s.covenantIndex < -1 || s.covenantIndex >= kMaxCovenants)
+            s.covenantIndex = -1;
+        s.value = buffer.ReadFloat();
+        s.seenAt.Read(buffer);
+    }
+    for (float& power : desiredGuardPowers)
+        power = buffer.ReadFloat();
+    for (int* counter : {&freeFreighters, &freeCruiseLiners, &freeDiplomats})
+        *counter = std::max(0, buffer.ReadInt());
+    for (int* value : {&lastShipValue, &lastEliteShipValue, &lastColonyShipValue, &lastCivilianShipValue})
+        *value = std::max(0, buffer.ReadInt());
+    const int techs = buffer.ReadInt();
+    if (techs < 0 || techs > buffer.RemainingBits() / kMinNameBits)
+    {
+        PrintError(FormatString("Covenant record: %d technologies do not fit (byte %d)", techs, buffer.position));
+        return false;
+    }
+    researchedTechs.clear();
+    for (int i = 0; i < techs; ++i)
+    {
+        const std::string name = buffer.ReadString();
+        DatabaseEntry* entry = g_database && !name.empty() ? g_database->FindEntry(name) : nullptr;
+        if (name.empty())
+            researchedTechs.push_back(nullptr); // a slot a level-up emptied
+        else if (entry)
+            researchedTechs.push_back(entry);
+    }
+    const std::string research = buffer.ReadString();
+    currentResearch = g_database && !research.empty() ? g_database->FindEntry(research) : nullptr;
+    researchCost = buffer.ReadInt();
+    researchRatio = buffer.ReadFloat();
+    researchCheckedLevel = buffer.ReadInt();
+    techVersions.clear();
+    return true;
+}
+
+// ---- Task targets ---------------------------------------------------------------------------------
+
+WorldPos2 ActorCovenant::FindUnexplored(const WorldPos2& position, std::vector<bool>& visited, float& accumulator,
+                                        const Actor* visitor)
+{
+    const int level = position.cell;
+    const Level* levelData = g_world ? g_world->GetLevel(level) : nullptr;
+    if (!levelData || !g_gameData || std::size_t(level) >= visited.size())
+        return NoTarget();
+    visited[std::size_t(level)] = true;
+    WorldPos2 result = NoTarget();
+    if (!IsLevelFullyExplored(level))
+    {
+        const int perRow = g_gameData->BlocksPerLevelX;
+        const int perColumn = g_gameData->BlocksPerLevelY;
+        const int blocks = BlocksPerLevel();
+        if (exploredBlocks.size() <= std::size_t(level))
+            exploredBlocks.resize(std::size_t(level) + 1);
+        std::vector<bool>& set = exploredBlocks[std::size_t(level)];
+        if (set.size() != std::size_t(blocks))
+            set.resize(std::size_t(blocks), false);
+        const int start = g_gameData->GetBlockIndex(position);
+        const int row = perRow > 0 ? start / perRow : 0;
+        const int col = perRow > 0 ? start % perRow : 0;
+        float best = 0.0f;
+        for (int r = 0; r < perRow && result.cell < 0; ++r)
+            for (int y = row - r; y <= row + r; ++y)
+                for (int x = col - r; x <= col + r; ++x)
+                {
+                    if (std::max(std::abs(y - row), std::abs(x - col)) != r || y < 0 || y >= perColumn || x < 0 ||
+                        x >= perRow)
+                        continue;
+                    const int b = y * perRow + x;
+                    if (set[std::size_t(b)])
+                        continue;
+                    const WorldPos2 centre = g_world->GetBlockCenter(b, level);
+                    if (g_gameData->IsOutsidePlayCircle(centre))
+                    {
+                        set[std::size_t(b)] = true;
+                        continue;
+                    }
+                    const float d = WorldPos2::Distance(centre, position);
+                    if ((result.cell < 0 || d < best) && !IsTargetTaken(kScoutTask, centre, visitor))
+                    {
+                        result = centre;
+                        best = d;
+                    }
+                }
+        if (result.cell >= 0)
+            return result;
+        MarkLevelFullyExplored(level);
+    }
+    float bestDistance = 0.0f;
+    for (const GateRecord& gate : levelData->gates)
+    {
+        const Level* far = g_world->GetLevel(gate.linkedLevel);
+        if (!far || visited[std::size_t(gate.linkedLevel)])
+            continue;
+        const float d = WorldPos2::Distance(position, gate.position);
+        if (result.cell >= 0 && d >= bestDistance)
+            continue;
+        WorldPos2 entry(gate.linkedLevel, 0.0f, 0.0f);
+        int linkedLevel = -1, linkedGate = -1;
+        if (!far->GetGateRecord(gate.linkedGate, entry, linkedLevel, linkedGate))
+            continue;
+        float grown = d;
+        const WorldPos2 found = FindUnexplored(entry, visited, grown, visitor);
+        if (found.cell >= 0)
+        {
+            result = found;
+            bestDistance = grown;
+        }
+    }
+    accumulator += bestDistance;
+    return result;
+}
+
+WorldPos2 ActorCovenant::GetScoutTarget(Actor* visitor, const WorldPos2& position)
+{
+    std::vector<bool> visited(std::size_t(g_world ? g_world->LevelCount() : 0), false);
+    float accumulator = 0.0f;
+    const WorldPos2 found = FindUnexplored(position, visited, accumulator, visitor);
+    if (found.cell >= 0)
+        return found;
+    const Sighting* oldest = nullptr;
+    for (const Sighting& s : sightings)
+        if (s.covenantIndex != index && !IsTargetTaken(kScoutTask, s.position, visitor) &&
+            (!oldest || OlderThan(s.seenAt, oldest->seenAt)))
+            oldest = &s;
+    return oldest ? oldest->position : NoTarget();
+}
+
+WorldPos2 ActorCovenant::GetColonizeTarget(Actor* visitor, const WorldPos2& position)
+{
+    (void)position;
+    const CovenantDefinition* d = GetDefinition();
+    const float minimum = d ? d->MinPlanetWorthToColonize : 0.0f;
+    const Sighting* best = nullptr;
+    for (const Sighting& s : sightings)
+        if (s.covenantIndex == -1 && s.value >= minimum && !IsTargetTaken(kColonizeTask, s.position, visitor) &&
+            !(g_game && g_game->IsColonizeTargetReserved(s.position, this)) && (!best || s.value > best->value))
+            best = &s;
+    return best ? best->position : NoTarget();
+}
+
+WorldPos2 ActorCovenant::GetGuardTransferTarget(Actor* visitor, const WorldPos2& position)
+{
+    (void)position;
+    const Actor* best = nullptr;
+    int bestGuards = 0;
+    for (const SafePointer& cell : members)
+    {
+        const auto* base = cell.GetAs<Actor>();
+        if (!base || !base->HasRecruitData() || IsTargetTaken(kTransferTask, base->position, visitor))
+            continue;
+        const int guards = Game::CountFollowersWithTask(base, kGuardTask);
+        if (!best || guards < bestGuards)
+        {
+            best = base;
+            bestGuards = guards;
+        }
+    }
+    if (!best || !g_gameData)
+        return NoTarget();
+    int limit = g_gameData->MaxShipGuards - 1;
+    if (CountPresentNonRecruits() > g_gameData->ReduceFleetSizeAfterTotalShips)
+        --limit;
+    if (bestGuards < limit &&
+        GetGuardPower(best) < GetDesiredGuardPower(best) * GetMultiplier(kMultPlanetGuardPowerDesired))
+        return best->position;
+    return NoTarget();
+}
+
+WorldPos2 ActorCovenant::GetAttackTarget(Actor* visitor, const WorldPos2& position)
+{
+    (void)position;
+    if (destroyed || !IsAtWar())
+        return NoTarget();
+    const Sighting* best = nullptr;
+    for (const Sighting& s : sightings)
+    {
+        if (s.covenantIndex < 0 || s.covenantIndex == index)
+            continue;
+        const int state = GetRelationState(s.covenantIndex);
+        if (state != CovenantTreaty::War && state != CovenantTreaty::Raid)
+            continue;
+        if (!IsTargetTaken(kAttackTask, s.position, visitor) && (!best || s.value > best->value))
+            best = &s;
+    }
+    return best ? best->position : NoTarget();
+}
+
+namespace
+{
+// The delivery question shared by food and minerals.
+WorldPos2 DeliveryTarget(const ActorCovenant& covenant, Actor* asker, Actor* source, int stat, int amount, int task)
+{
+    if (source && !asker && source->GetStat(stat) < amount)
+        return NoTarget();
+    const Actor* best = nullptr;
+    for (const SafePointer& cell : covenant.members)
+    {
+        const auto* member = cell.GetAs<Actor>();
+        if (!member || !member->HasRecruitData() || member == source ||
+            covenant.IsTargetTaken(task, member->position, asker))
+            continue;
+        if (!best || member->GetStat(stat) < best->GetStat(stat))
+            best = member;
+    }
+    if (!best)
+        return NoTarget();
+    if (source && !asker && best->GetStat(stat) > source->GetStat(stat) - amount)
+        return NoTarget();
+    return best->position;
+}
+} // namespace
+
+WorldPos2 ActorCovenant::GetFoodDeliveryTarget(Actor* asker, Actor* source)
+{
+    return DeliveryTarget(*this, asker, source, CharacterStat::Food, g_gameData ? g_gameData->FoodPerFreighter : 0,
+                          kFoodTask);
+}
+
+WorldPos2 ActorCovenant::GetMineralsDeliveryTarget(Actor* asker, Actor* source)
+{
+    const int amount = g_gameData ? int(std::floor(g_gameData->MineralsPerFreighterBase +
+                                                   float(GetLevel() - 1) * g_gameData->MineralsPerFreighterPerLevel))
+                                  : 0;
+    return DeliveryTarget(*this, asker, source, CharacterStat::Minerals, amount, kMineralsTask);
+}
+
+namespace
+{
+// A random recruit member of this covenant (with chance p) or of a known covenant it is not hostile to.
+Actor* PickDestinationMember(ActorCovenant& covenant, Actor* ship, float p)
+{
+    if (p > 0.0f && g_random && g_random->Float(0) < p)
+        return RandomRecruitMember(&covenant, ship);
+    if (!g_game)
+        return nullptr;
+    Game::CovenantDraw draw;
+    draw.reference = &covenant;
+    draw.requireKnown = true;
+    draw.excludeHostile = true;
+    return RandomRecruitMember(g_game->PickWeightedRandomCovenant(draw), ship);
+}
+} // namespace
+
+WorldPos2 ActorCovenant::GetQuestGoodsDestination(Actor* ship)
+{
+    const CovenantDefinition* d = GetDefinition();
+    const Actor* member = PickDestinationMember(*this, ship, d ? d->ChanceQuestGoodFreighterToOwnCovenant : 0.0f);
+    if (!member || !g_game || !g_game->IsNeededItemQuestGiver(member))
+        return NoTarget();
+    return member->position;
+}
+
+WorldPos2 ActorCovenant::GetCruiseDestination(Actor* ship)
+{
+    const CovenantDefinition* d = GetDefinition();
+    const Actor* member = PickDestinationMember(*this, ship, d ? d->ChanceCruiseToOwnCovenant : 0.0f);
+    return member ? member->position : NoTarget();
+}
+
+WorldPos2 ActorCovenant::GetDiplomatDestination()
+{
+    if (!g_game)
+        return NoTarget();
+    const CovenantDefinition* d = GetDefinition();
+    const float shared = d ? d->SharedDesiredWarCovenantWeightMult : 1.0f;
+    std::vector<Covenant*> candidates;
+    std::vector<float> weights;
+    float total = 0.0f;
+    for (int i = 0; i < g_game->GetCovenantCount(); ++i)
+    {
+        Covenant* c = g_game->GetCovenantAt(i);
+        if (!c || c == this || c->eliminated || c->IsPlayerCovenant() || !IsKnownCovenant(i) || IsHostileTo(i, true))
+            continue;
+        float w = SharesDesiredWarWith(c) ? shared : 1.0f;
+        w *= g_gameData ? g_gameData->ActorCovenantQuestWeightMult : 1.0f;
+        if (w <= 0.0f)
+            continue;
+        candidates.push_back(c);
+        weights.push_back(w);
+        total += w;
+    }
+    if (candidates.empty() || total <= 0.0f)
+        return NoTarget();
+    float u = (g_random ? g_random->Float(0) : 0.0f) * total;
+    Covenant* chosen = candidates.back();
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+    {
+        if (u < weights[i])
+        {
+            chosen = candidates[i];
+            break;
+        }
+        u -= weights[i];
+    }
+    if (chosen == GetDesiredWarTarget(false))
+        return NoTarget();
+    const Actor* first = chosen->GetFirstRecruitMember();
+    return first ? first->position : NoTarget();
+}
+
+// ---- Recruit attempts -----------------------------------------------------------------------------
+
+bool ActorCovenant::TryRecruit(Sentient* sentient, bool noAdd, Quest* quest)
+{
+    (void)noAdd;
+    if (!sentient || (sentient->health < 1 && sentient->maxHealth >= 1))
+        return false;
+    if (quest)
+    {
+        if (recruitQuestTarget.Get() != sentient)
+        {
+            recruitQuestTarget = sentient;
+            recruitQuestPending = g_random && g_random->Chance(kRecruitChance, 0);
+        }
+        return false;
+    }
+    if (g_random)
+        (void)g_random->Chance(kRecruitChance, 0);
+    return false;
+}
+
+Sentient* ActorCovenant::GetRecruitQuestGiver() const
+{
+    if (!recruitQuest || !recruitQuest->definition || recruitQuest->index == -1 || !g_game)
+        return nullptr;
+    const Quest* world = g_game->GetQuest(recruitQuest->index);
+    return world && !world->ended ? dynamic_cast<Sentient*>(world->GetGiver()) : nullptr;
+}
+
+Entity* ActorCovenant::GetRecruitQuestTarget() const
+{
+    if (!recruitQuest || !recruitQuest->definition || recruitQuest->index == -1 || !recruitQuestPending)
+        return nullptr;
+    return recruitQuest->GetTarget();
+}
+
+bool ActorCovenant::IsOutsideRecruitQuestLevel(int level) const
+{
+    return !(recruitQuestPending && recruitQuest && recruitQuest->definition && recruitQuest->index != -1 &&
+             level == recruitQuest->targetLevel);
+}

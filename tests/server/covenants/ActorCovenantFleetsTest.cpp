@@ -1,0 +1,48 @@
+// An AI covenant's fleet: guards, prices and the choice of weapons.
+#include "server/covenants/ActorCovenant.h"
+
+#include "core/Random.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "server/Game.h"
+#include "server/covenants/AiCovenantArena.h"
+
+#include <gtest/gtest.h>
+
+TEST(ActorCovenantFleetsTest, ABaseWithoutGuardsBuildsItsFirstOneWithoutMoney)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    GameData& g = *g_gameData;
+    g.UseCrystalsAsGold = true;
+    g.PersonWorthPerLevel = 10.0f;
+    g.RaceShipCreditsCostMult = 1.0f; // a level-1 ship costs 10
+    g.MaxPlanetGuards = 4;
+    g.ReduceFleetSizeAfterTotalShips = 100;
+    Actor* base = k.Member("MonsterPlanet", own, 200.0f, 200.0f);
+    base->SetStat(CharacterStat::Population, 4000);
+    ASSERT_GT(own->GetDesiredGuardPower(base), 0.0f);
+    ASSERT_EQ(own->stats.Get(CovenantStat::Money), 0);
+    ASSERT_TRUE(own->TryBuildGuard(base, 20, true));
+    EXPECT_EQ(Game::CountFollowersWithTask(base, 3), 1);
+    EXPECT_EQ(own->lastShipValue, 10);
+    // The second guard must be paid: without money it is not built, nor kept.
+    own->multipliers[20] = 1000.0f; // the base wants far more guard power
+    const std::size_t members = own->members.size();
+    EXPECT_FALSE(own->TryBuildGuard(base, 20, true));
+    EXPECT_EQ(own->members.size(), members);
+    own->stats.Set(CovenantStat::Money, 15);
+    EXPECT_TRUE(own->TryBuildGuard(base, 20, true));
+    EXPECT_EQ(own->stats.Get(CovenantStat::Money), 5);
+}
+
+TEST(ActorCovenantFleetsTest, WithThreeEqualWeaponLevelsABeamIsChosenAThirdOfTheTime)
+{
+    AiCovenantArena k;
+    g_random->Seed(0, 12345u);
+    int beams = 0;
+    constexpr int kDraws = 3000;
+    for (int i = 0; i < kDraws; ++i)
+        beams += k.covenants[0]->ChooseWeaponKind() == "BaseWeaponBeam" ? 1 : 0;
+    EXPECT_NEAR(float(beams) / float(kDraws), 0.33f, 0.03f);
+}

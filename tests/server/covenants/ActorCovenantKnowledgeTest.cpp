@@ -1,0 +1,187 @@
+// An AI covenant's knowledge of the world, its members' task targets, recruit attempts and fleets.
+#include "server/covenants/ActorCovenant.h"
+
+#include "core/Random.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "server/covenants/AiCovenantArena.h"
+#include "world/level/Level.h"
+
+#include "core/MessageBuffer.h"
+#include "server/quests/Quest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+
+TEST(ActorCovenantKnowledgeTest, AVisitRecordsSightingsAndKnownLevelsEvenOnAFullyExploredLevel)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    Actor* planet = k.Member("MonsterPlanet", nullptr, 150.0f, 150.0f);
+    own->MarkLevelFullyExplored(0);
+    g_world->GetLevel(0)->AddGate(WorldPos2(0, 120.0f, 120.0f), 1, 0, false, 0);
+    own->RecordVisit(WorldPos2(0, 110.0f, 110.0f), nullptr);
+    EXPECT_TRUE(own->HasSighting(planet));
+    EXPECT_EQ(own->FindSighting(planet)->covenantIndex, -1);
+    EXPECT_TRUE(own->IsLevelFullyExplored(0));
+    EXPECT_TRUE(own->IsLevelKnown(1)); // the gate beside the visit leads there
+
+    // On a level still being explored the block is marked and the level known.
+    own->RecordVisit(WorldPos2(1, 250.0f, 50.0f), nullptr);
+    EXPECT_TRUE(own->IsBlockExplored(1, 2));
+    EXPECT_FALSE(own->IsBlockExplored(1, 3));
+    // Out of range: nothing, no crash.
+    own->RecordVisit(WorldPos2(7, 10.0f, 10.0f), nullptr);
+    own->RecordVisit(WorldPos2(0, 900.0f, 10.0f), nullptr);
+    own->RemoveSighting(planet->position);
+    EXPECT_FALSE(own->HasSighting(planet));
+}
+
+TEST(ActorCovenantKnowledgeTest, TwoScoutsNeverShareATargetAndTheSearchEndsThroughGateLoops)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    Actor* first = k.Member("MonsterShip", own, 150.0f, 150.0f, 1);
+    Actor* second = k.Member("MonsterShip", own, 150.0f, 150.0f, 1);
+    first->taskTarget = own->GetScoutTarget(first, first->position);
+    second->taskTarget = own->GetScoutTarget(second, second->position);
+    ASSERT_GE(first->taskTarget.cell, 0);
+    ASSERT_GE(second->taskTarget.cell, 0);
+    EXPECT_GE(WorldPos2::Distance(first->taskTarget, second->taskTarget), g_gameData->GridSize + 1.0f);
+    EXPECT_FLOAT_EQ(first->taskTarget.x, 150.0f); // its own block first
+
+    // Both levels explored, joined by gates both ways: the search visits each once and falls back on
+    // the oldest foreign sighting.
+    own->MarkLevelFullyExplored(0);
+    own->MarkLevelFullyExplored(1);
+    g_world->GetLevel(0)->AddGate(WorldPos2(0, 50.0f, 50.0f), 1, 0, false, 0);
+    g_world->GetLevel(1)->AddGate(WorldPos2(1, 50.0f, 50.0f), 0, 0, false, 0);
+    EXPECT_EQ(own->GetScoutTarget(first, first->position).cell, -1);
+    ActorCovenant::Sighting older, newer, mine;
+    older.position = WorldPos2(1, 300.0f, 300.0f);
+    older.covenantIndex = 1;
+    newer = older;
+    newer.position = WorldPos2(1, 100.0f, 300.0f);
+    newer.seenAt.hours = 2;
+    mine = older;
+    mine.covenantIndex = own->index;
+    mine.seenAt.days = -1;
+    own->sightings = {newer, mine, older};
+    const WorldPos2 target = own->GetScoutTarget(first, first->position);
+    EXPECT_EQ(target.cell, 1);
+    EXPECT_FLOAT_EQ(target.x, 300.0f);
+}
+
+TEST(ActorCovenantKnowledgeTest, ABlockOutsideThePlayCircleIsMarkedAndNeverATarget)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    g_gameData->OutOfLevelDistance = 150.0f;
+    g_gameData->HalfLevelWidth = g_gameData->HalfLevelHeight = 200.0f;
+    Actor* scout = k.Member("MonsterShip", own, 50.0f, 50.0f, 1);
+    const WorldPos2 target = own->GetScoutTarget(scout, scout->position);
+    ASSERT_EQ(target.cell, 0);
+    EXPECT_LE(WorldPos2::Distance(target, WorldPos2(0, 200.0f, 200.0f)), 150.0f);
+    EXPECT_TRUE(own->IsBlockExplored(0, 0)); // the corner block lies outside
+}
+
+TEST(ActorCovenantKnowledgeTest, ColonizeAndAttackTargetsFollowValueAndWar)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    ActorCovenant* other = k.covenants[1];
+    auto sighting = [](float x, int covenant, float value)
+    {
+        ActorCovenant::Sighting s;
+        s.position = WorldPos2(0, x, 100.0f);
+        s.covenantIndex = covenant;
+        s.value = value;
+        return s;
+    };
+    // Worth too little, or owned: nothing to settle.
+    own->sightings = {sighting(100.0f, -1, 3.0f), sighting(200.0f, other->index, 9.0f)};
+    EXPECT_EQ(own->GetColonizeTarget(nullptr, WorldPos2(0, 0.0f, 0.0f)).cell, -1);
+    own->sightings.push_back(sighting(300.0f, -1, 6.0f));
+    own->sightings.push_back(sighting(350.0f, -1, 6.0f));
+    EXPECT_FLOAT_EQ(own->GetColonizeTarget(nullptr, WorldPos2(0, 0.0f, 0.0f)).x, 300.0f); // first on ties
+    // Another colonist bound there takes it.
+    Actor* colonist = k.Member("MonsterShip", own, 10.0f, 10.0f, 2);
+    colonist->taskTarget = WorldPos2(0, 300.0f, 100.0f);
+    EXPECT_FLOAT_EQ(own->GetColonizeTarget(nullptr, WorldPos2(0, 0.0f, 0.0f)).x, 350.0f);
+
+    // Attack targets only in war, the most valuable enemy place.
+    EXPECT_EQ(own->GetAttackTarget(nullptr, WorldPos2(0, 0.0f, 0.0f)).cell, -1);
+    own->SetRelationState(other->index, CovenantTreaty::War);
+    EXPECT_FLOAT_EQ(own->GetAttackTarget(nullptr, WorldPos2(0, 0.0f, 0.0f)).x, 200.0f);
+}
+
+TEST(ActorCovenantKnowledgeTest, ARecruitAttemptOnADeadOrMissingSentientChangesNothing)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    Actor* giver = k.Member("MonsterPlanet", nullptr, 100.0f, 100.0f);
+    Actor* dead = k.Member("MonsterPlanet", nullptr, 200.0f, 100.0f);
+    dead->health = 0;
+    dead->maxHealth = 10;
+    Quest quest;
+    const std::size_t members = own->members.size();
+    EXPECT_FALSE(own->TryRecruit(nullptr, false, &quest));
+    EXPECT_FALSE(own->TryRecruit(dead, false, &quest));
+    EXPECT_EQ(own->recruitQuestTarget.Get(), nullptr);
+    EXPECT_FALSE(own->TryRecruit(giver, false, &quest));
+    EXPECT_EQ(own->recruitQuestTarget.Get(), giver);
+    EXPECT_FALSE(own->recruitQuestPending);
+    EXPECT_FALSE(own->TryRecruit(dead, false, nullptr));
+    EXPECT_EQ(own->recruitQuestTarget.Get(), giver);
+    EXPECT_EQ(own->members.size(), members);
+    EXPECT_EQ(own->GetRecruitQuestTarget(), nullptr);
+    EXPECT_EQ(own->GetRecruitQuestGiver(), nullptr);
+}
+
+TEST(ActorCovenantKnowledgeTest, KnowledgeSurvivesTheRecordAndACutRecordIsRefused)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    own->RecordVisit(WorldPos2(1, 250.0f, 50.0f), nullptr);
+    own->MarkLevelFullyExplored(0);
+    ActorCovenant::Sighting s;
+    s.position = WorldPos2(0, 10.0f, 20.0f);
+    s.covenantIndex = 1;
+    s.value = 2.5f;
+    s.seenAt.hours = 3;
+    own->sightings = {s};
+    own->desiredGuardPowers = {1.0f, 2.0f, 3.0f};
+    own->freeFreighters = 2;
+    own->lastShipValue = 40;
+    own->researchedTechs = {nullptr};
+    MessageBuffer buffer;
+    own->SaveKnowledge(buffer);
+    ActorCovenant* copy = k.covenants[1];
+    buffer.position = 0;
+    ASSERT_TRUE(copy->LoadKnowledge(buffer));
+    EXPECT_TRUE(copy->IsBlockExplored(1, 2));
+    EXPECT_TRUE(copy->IsLevelFullyExplored(0));
+    EXPECT_TRUE(copy->IsLevelKnown(1));
+    ASSERT_EQ(copy->sightings.size(), 1u);
+    EXPECT_FLOAT_EQ(copy->sightings[0].value, 2.5f);
+    EXPECT_EQ(copy->sightings[0].seenAt.hours, 3);
+    EXPECT_EQ(copy->desiredGuardPowers[2], 3.0f);
+    EXPECT_EQ(copy->freeFreighters, 2);
+    EXPECT_EQ(copy->lastShipValue, 40);
+    EXPECT_EQ(copy->researchedTechs.size(), 1u);
+
+    // A record cut after its sighting count holds too few bytes for the sightings it names.
+    MessageBuffer cut;
+    cut.WriteInt(0);
+    cut.WriteBoolVector({});
+    cut.WriteBoolVector({});
+    cut.WriteInt(1000000);
+    cut.position = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(copy->LoadKnowledge(cut));
+    testing::internal::GetCapturedStderr();
+}
