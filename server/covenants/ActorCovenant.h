@@ -346,7 +346,6 @@ public:
     void OnSharedAdventureXp(Entity* member, int xp);
     void OnSharedAdventureSuccess(Covenant* a, Covenant* b);
     void OnLevelDiscovered(int level, Entity* entity);
-    int PickAdventureLevel() const;
     int ChooseAdventureType();
     void RunAdventureStep();
     void StartAdventure();
@@ -382,7 +381,6 @@ public:
     void Refresh() override;
     void MarkHomeAttacked() override;
     void Destroy(Entity* at, bool killMembers, bool credit) override;
-    bool IsOutsideRecruitQuestLevel(int level, int secondLevel) const;
     Entity* GetRandomEnemyMember() const;
     float GetSharedWarWeight() const;
     DatabaseEntry* PickVendorItemSkew() const;
@@ -390,7 +388,6 @@ public:
     float GetFoodMult() const;
     float GetCombatExperienceMult() const;
     // Territory of a covenant split off from the other: its claimed levels and what it knew.
-    void CopyTerritoryFrom(const ActorCovenant* other);
 
     SafePointer raidGate;
     GameTime lastRaidEnd;

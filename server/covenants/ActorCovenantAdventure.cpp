@@ -77,20 +77,6 @@ Sentient* ActorCovenant::GetLeader() const
     return first ? first->GetActor() : nullptr;
 }
 
-int ActorCovenant::PickAdventureLevel() const
-{
-    // A level beside the home first: the covenant's own ground; else any level of its strength.
-    std::vector<int> near;
-    for (int level : claimedLevels)
-        if (level != homeLevel && level > 0)
-            near.push_back(level);
-    if (!near.empty())
-        return near[std::min(near.size() - 1, std::size_t(Uniform() * float(near.size())))];
-    if (!g_world || g_world->LevelCount() <= 1)
-        return -1;
-    return g_world->PickRandomNormalLevel();
-}
-
 int ActorCovenant::ChooseAdventureType()
 {
     const CovenantDefinition* d = GetDefinition();

@@ -55,7 +55,7 @@ void ActorCovenant::DismissBeaconFleet()
         if (auto* a = m.GetAs<Actor>(); a && !a->HasRecruitData() && a->covenantTask == kBeaconTask)
             fleet.push_back(a);
     for (Actor* ship : fleet)
-        RecycleLostShip(ship);
+        ScrapShip(ship);
 }
 
 void ActorCovenant::UpdateBeacon(float dt)
@@ -226,14 +226,6 @@ void ActorCovenant::Destroy(Entity* at, bool killMembers, bool credit)
     Covenant::Destroy(at, killMembers, credit);
 }
 
-bool ActorCovenant::IsOutsideRecruitQuestLevel(int level, int secondLevel) const
-{
-    (void)secondLevel;
-    // The recruiting quest comes with the recruit attempts; until then no member is held back.
-    const int target = GetRecruitQuestTarget();
-    return target <= 0 || target != level;
-}
-
 namespace
 {
 // A random covenant at war or raid with self, players' covenants left out; none without one.
@@ -289,12 +281,3 @@ float ActorCovenant::GetCombatExperienceMult() const
     return d ? d->CombatExperienceMult : 0.0f;
 }
 
-void ActorCovenant::CopyTerritoryFrom(const ActorCovenant* other)
-{
-    if (!other || other == this)
-        return;
-    claimedLevels = other->claimedLevels;
-    scoutedBlocks = other->scoutedBlocks;
-    knownPlanets = other->knownPlanets;
-    discoveredLevels = other->discoveredLevels;
-}

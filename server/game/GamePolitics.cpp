@@ -235,7 +235,8 @@ bool Game::SplitRace(Covenant* old)
         return false;
     SetUp(*fresh, rebels, old->GetLevel(), old->GetDifficultyLevel(), leader->position);
     SetUpSplitRelations(*this, *fresh, old);
-    fresh->CopyTerritoryFrom(dynamic_cast<const ActorCovenant*>(old));
+    if (const auto* from = dynamic_cast<const ActorCovenant*>(old))
+        fresh->CopyTerritoryFrom(*from);
     const int total = old->CountRecruitMembers();
     MoveMemberToCovenant(leader, fresh);
     int moved = 1;
@@ -292,7 +293,8 @@ Covenant* Game::FoundCovenant(Sentient* founder, const std::string& definitionNa
         fresh->ChangeRelationFor(players->index, bonus, true, nullptr, kPlayerRelationBonusReason);
     if (parent)
     {
-        fresh->CopyTerritoryFrom(dynamic_cast<const ActorCovenant*>(parent));
+        if (const auto* from = dynamic_cast<const ActorCovenant*>(parent))
+            fresh->CopyTerritoryFrom(*from);
         const int m = int(std::ceil(float(Covenant::GetMoney(parent)) * (g_gameData ? g_gameData->SubraceStartingGoldMult : 0.0f)));
         MoveMoney(parent, fresh, m);
     }
@@ -333,7 +335,8 @@ bool Game::SplitSubrace(Sentient* founder, const std::string& subraceName, Quest
     SetUpSplitRelations(*this, *fresh, old);
     if (const Covenant* players = GetPlayerCovenant(); bonus > 0.0f && players)
         fresh->ChangeRelationFor(players->index, bonus, true, nullptr, kPlayerRelationBonusReason);
-    fresh->CopyTerritoryFrom(dynamic_cast<const ActorCovenant*>(old));
+    if (const auto* from = dynamic_cast<const ActorCovenant*>(old))
+        fresh->CopyTerritoryFrom(*from);
     const int m = int(std::ceil(float(Covenant::GetMoney(old)) * (g_gameData ? g_gameData->SubraceStartingGoldMult : 0.0f)));
     MoveMoney(old, fresh, m);
     MoveMemberToCovenant(founder, fresh);
@@ -422,7 +425,8 @@ void Game::TakePlanetForSubrace(Actor* planet, Covenant* old, Entity* killer)
         for (int i = 0; i < GetCovenantCount(); ++i)
             target->InitRelation(i);
         IntroduceToAcquaintances(*this, *target, old);
-        target->CopyTerritoryFrom(dynamic_cast<const ActorCovenant*>(old));
+        if (const auto* from = dynamic_cast<const ActorCovenant*>(old))
+            target->CopyTerritoryFrom(*from);
     }
     if (const int t = old->CountRecruitMembers(); t > 0)
     {
