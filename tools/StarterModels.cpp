@@ -740,8 +740,9 @@ void AddLevelUp(std::vector<StarterFile>& files)
                           std::to_string(kLevelUpFrames) + "\n\t\tfps " + std::to_string(int(kLevelUpFps)) +
                           "\n\t\tdirections 1\n\t\tadditive\n\t}\n}\n")});
     for (int f = 0; f < kLevelUpFrames; ++f)
-        files.push_back({"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
-                         AddedTga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
+        files.push_back(
+            {"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
+             AddedTga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
 }
 // The loose item on the ground: a tied pouch, one direction. "fall" drops it in and lets it bounce
 // once (played once when it is dropped); "idle" lets a glint run over it.
@@ -823,7 +824,8 @@ void AddFixture(std::vector<StarterFile>& files, const std::string& folder, cons
     {
         auto pixel = [&](int x, int y) { return texel(f, x, y); };
         files.push_back({"Textures/Sprites/" + name + std::to_string(f + 1) + ".tga",
-                         additive ? AddedTga(kTextureSize, kTextureSize, pixel) : Tga(kTextureSize, kTextureSize, pixel)});
+                         additive ? AddedTga(kTextureSize, kTextureSize, pixel)
+                                  : Tga(kTextureSize, kTextureSize, pixel)});
     }
 }
 

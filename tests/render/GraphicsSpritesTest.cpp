@@ -171,8 +171,9 @@ TEST_F(GraphicsSpritesTest, OpacityBlendsThePictureAndExtraPassesAddNothing)
 TEST_F(GraphicsSpritesTest, AnAddedPictureLeavesTheGroundRoundItsShape)
 {
     const int texel = int(2.0f * kPixelsPerUnit);
-    for (const char* name : {"Models/Wisp/wisp.mdl", "Models/LevelUp/levelup.mdl", "Models/Effects/hitNormal.mdl",
-                             "Models/Effects/hitShields.mdl", "Models/Effects/block.mdl"})
+    for (const char* name :
+         {"Models/Wisp/wisp.mdl", "Models/LevelUp/levelup.mdl", "Models/Effects/hitNormal.mdl",
+          "Models/Effects/hitShields.mdl", "Models/Effects/block.mdl"})
     {
         SCOPED_TRACE(name);
         ResourceHandle added;
@@ -188,8 +189,8 @@ TEST_F(GraphicsSpritesTest, AnAddedPictureLeavesTheGroundRoundItsShape)
             for (const int dy : {texel, 31 * texel})
             {
                 const Pixel corner = FromSpot(dx, dy);
-                EXPECT_TRUE(IsBackground(corner)) << dx << " " << dy << ": " << corner.r << " " << corner.g << " "
-                                                  << corner.b;
+                EXPECT_TRUE(IsBackground(corner))
+                    << dx << " " << dy << ": " << corner.r << " " << corner.g << " " << corner.b;
             }
         int brightest = 0;
         for (int row = 0; row < 32; ++row)
