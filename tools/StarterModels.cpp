@@ -93,6 +93,19 @@ uint8_t Byte(float v)
     return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// A picture drawn added: its blend (one, one) ignores alpha, so its colour must fade with the shape
+// too or the whole square lights up. Alpha stays for a fading surface, which blends by it.
+std::vector<char> AddedTga(int width, int height, const std::function<Rgba(int x, int y)>& pixel)
+{
+    return Tga(width, height,
+               [&](int x, int y)
+               {
+                   const Rgba c = pixel(x, y);
+                   auto scaled = [&c](uint8_t v) { return uint8_t((v * c.a + 127) / 255); };
+                   return Rgba{scaled(c.r), scaled(c.g), scaled(c.b), c.a};
+               });
+}
+
 // ---- the humanoid --------------------------------------------------------------------------------
 
 enum Bone
@@ -684,8 +697,8 @@ void AddWisp(std::vector<StarterFile>& files)
                 const std::string animation = a.name;
                 files.push_back({"Textures/Sprites/wisp_" + animation + kDirectionParts[d] +
                                      std::to_string(f + 1) + ".tga",
-                                 Tga(kTextureSize, kTextureSize,
-                                     [&](int x, int y) { return WispTexel(animation, f, d, x, y); })});
+                                 AddedTga(kTextureSize, kTextureSize,
+                                          [&](int x, int y) { return WispTexel(animation, f, d, x, y); })});
             }
 }
 
@@ -727,8 +740,9 @@ void AddLevelUp(std::vector<StarterFile>& files)
                           std::to_string(kLevelUpFrames) + "\n\t\tfps " + std::to_string(int(kLevelUpFps)) +
                           "\n\t\tdirections 1\n\t\tadditive\n\t}\n}\n")});
     for (int f = 0; f < kLevelUpFrames; ++f)
-        files.push_back({"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
-                         Tga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
+        files.push_back(
+            {"Textures/Sprites/levelup" + std::to_string(f + 1) + ".tga",
+             AddedTga(kTextureSize, kTextureSize, [&](int x, int y) { return LevelUpTexel(f, x, y); })});
 }
 // The loose item on the ground: a tied pouch, one direction. "fall" drops it in and lets it bounce
 // once (played once when it is dropped); "idle" lets a glint run over it.
@@ -807,8 +821,12 @@ void AddFixture(std::vector<StarterFile>& files, const std::string& folder, cons
                           std::to_string(frames) + "\n\t\tfps " + std::to_string(fps) + "\n\t\tdirections 1\n" +
                           (additive ? "\t\tadditive\n" : "") + "\t}\n}\n")});
     for (int f = 0; f < frames; ++f)
+    {
+        auto pixel = [&](int x, int y) { return texel(f, x, y); };
         files.push_back({"Textures/Sprites/" + name + std::to_string(f + 1) + ".tga",
-                         Tga(kTextureSize, kTextureSize, [&](int x, int y) { return texel(f, x, y); })});
+                         additive ? AddedTga(kTextureSize, kTextureSize, pixel)
+                                  : Tga(kTextureSize, kTextureSize, pixel)});
+    }
 }
 
 void AddFixtures(std::vector<StarterFile>& files)
@@ -923,7 +941,8 @@ void AddHitEffects(std::vector<StarterFile>& files)
                               std::to_string(kBurstFps) + "\n\t\tdirections 1\n\t\tadditive\n\t}\n}\n")});
         for (int f = 0; f < kBurstFrames; ++f)
             files.push_back({"Textures/Sprites/" + name + std::to_string(f + 1) + ".tga",
-                             Tga(kTextureSize, kTextureSize, [&](int x, int y) { return BurstTexel(spec, f, x, y); })});
+                             AddedTga(kTextureSize, kTextureSize,
+                                      [&](int x, int y) { return BurstTexel(spec, f, x, y); })});
     }
 }
 

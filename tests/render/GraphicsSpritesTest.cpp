@@ -1,11 +1,12 @@
 // 2-D models drawn on a real GL context (Mesa under Xvfb), read back with glReadPixels: the starter
-// content's loose item (a pouch, one direction) standing on its spot, and the direction an
-// eight-direction sprite shows for a facing.
+// content's loose item (a pouch, one direction) standing on its spot, the added pictures lighting only
+// their shape, and the direction an eight-direction sprite shows for a facing.
 #include "content/ModelResource.h"
 #include "content/ModelResourceTypes.h"
 #include "render/Shader.h"
 #include "support/GLDrawingFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -48,9 +49,14 @@ protected:
 
     GraphicsSystem::ModelInstanceRequest Request(float scale, float alpha) const
     {
+        return Request(loot, scale, alpha);
+    }
+    GraphicsSystem::ModelInstanceRequest Request(const ResourceHandle& shown, float scale, float alpha) const
+    {
         GraphicsSystem::ModelInstanceRequest request;
-        request.model = loot;
-        request.animation = model->PickAnimation("idle");
+        request.model = shown;
+        const auto* resource = dynamic_cast<ModelResource*>(g_resourceManager->Get(shown));
+        request.animation = resource ? resource->PickAnimation("idle") : 0;
         request.frame = 0.0f;
         request.position = kSpot;
         request.scale = scale;
@@ -157,6 +163,43 @@ TEST_F(GraphicsSpritesTest, OpacityBlendsThePictureAndExtraPassesAddNothing)
     graphics.AddModelSurfaces(Request(1.0f, 1.0f));
     ASSERT_EQ(graphics.DrawList().size(), 1u);
     EXPECT_EQ(graphics.DrawList()[0]->sortType, SortType::Transparent) << "blended over the opaque world";
+}
+
+// A picture drawn added lights only its shape: the ground round it, inside its square, shows as it
+// was, while the shape glows. The torches and the carried lamps are such pictures, and so
+// are the level-up and the hit effects.
+TEST_F(GraphicsSpritesTest, AnAddedPictureLeavesTheGroundRoundItsShape)
+{
+    const int texel = int(2.0f * kPixelsPerUnit);
+    for (const char* name :
+         {"Models/Wisp/wisp.mdl", "Models/LevelUp/levelup.mdl", "Models/Effects/hitNormal.mdl",
+          "Models/Effects/hitShields.mdl", "Models/Effects/block.mdl"})
+    {
+        SCOPED_TRACE(name);
+        ResourceHandle added;
+        environment.resources.Request(name, added);
+        graphics.ResetRenderSurfaces();
+        graphics.AddModelSurfaces(Request(added, 2.0f, 1.0f)); // asks for the pictures
+        environment.resources.WaitForQueueEmpty();
+        Draw([&] { ASSERT_NE(graphics.AddModelSurfaces(Request(added, 2.0f, 1.0f)), -1); });
+        ASSERT_EQ(graphics.DrawList().size(), 1u);
+        EXPECT_EQ(graphics.DrawList()[0]->sortType, SortType::Additive);
+        // The picture is 32 texels square, standing on the spot: its corners hold none of the shape.
+        for (const int dx : {-15 * texel, 15 * texel})
+            for (const int dy : {texel, 31 * texel})
+            {
+                const Pixel corner = FromSpot(dx, dy);
+                EXPECT_TRUE(IsBackground(corner))
+                    << dx << " " << dy << ": " << corner.r << " " << corner.g << " " << corner.b;
+            }
+        int brightest = 0;
+        for (int row = 0; row < 32; ++row)
+            for (int column = 0; column < 32; ++column)
+                brightest = std::max(
+                    brightest, FromSpot((column - 16) * texel + texel / 2, (32 - row) * texel - texel / 2).g);
+        EXPECT_GT(brightest, int(kGrey * 255.0f) + 40) << "the shape itself glows";
+        added.Release();
+    }
 }
 
 // Under the default view (looking along 135 degrees) an entity facing away shows "u", and the names go

@@ -146,6 +146,42 @@ TEST_F(StarterModelsTest, WispHasItsTexturesInEightDirections)
     }
 }
 
+// An added picture's blend ignores alpha: where a texel is clear its colour must be dark too, or the
+// picture's whole square lights up.
+TEST_F(StarterModelsTest, AddedPicturesCarryTheirShapeInTheirColour)
+{
+    int checked = 0;
+    for (const StarterFile& file : MakeStarterModels())
+    {
+        if (file.path.size() < 4 || file.path.compare(file.path.size() - 4, 4, ".mdl") != 0)
+            continue;
+        ModelResource* model = Load(file.path);
+        ASSERT_NE(model, nullptr) << file.path;
+        for (int a = 0; a < model->GetAnimationCount(); ++a)
+        {
+            const ModelAnimation* entry = model->GetAnimationByIndex(a);
+            if (!entry || entry->m_kind != ModelAnimation::kSprite || !entry->m_additive)
+                continue;
+            for (const ResourceHandle& texture : entry->m_frameTextures)
+            {
+                std::vector<char> bytes;
+                ASSERT_GT(g_fileSystem->ReadWholeFile(environment.Name(texture), kAssetDir, bytes), 18);
+                ASSERT_EQ(bytes[16], 32) << environment.Name(texture);
+                int bright = 0;
+                for (size_t i = 18 + size_t(uint8_t(bytes[0])); i + 3 < bytes.size(); i += 4)
+                {
+                    const uint8_t alpha = uint8_t(bytes[i + 3]);
+                    for (size_t c = 0; c < 3; ++c)
+                        bright += uint8_t(bytes[i + c]) > alpha;
+                }
+                EXPECT_EQ(bright, 0) << environment.Name(texture) << ": colour brighter than its alpha";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100) << "the wisp, the level-up and the hit effects";
+}
+
 TEST_F(StarterModelsTest, TheLevelUpEffectPlaysItsFramesFacingOneWay)
 {
     ModelResource* model = Load("Models/LevelUp/levelup.mdl");
