@@ -149,3 +149,6 @@ private:
     bool ReadPotentialRecruit(MessageBuffer& buffer);
     void ResizeOffers();
 };
+
+// The member-list providers of the covenant screens, filled from the client's covenant mirror.
+void RegisterCovenantNpcLists();

@@ -2,11 +2,14 @@
 // NPC's relations) and the detailed table sorted by the player's choice.
 #include "client/player/PlayerCovenantClient.h"
 
+#include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
 #include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/CommandSystem.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
@@ -248,4 +251,32 @@ void PlayerCovenantClient::SortDetailedLines(std::vector<ListLine>& lines, int m
         std::sort(lines.begin(), lines.end(), [](const ListLine& a, const ListLine& b) { return a.number < b.number; });
     if (mode % 2 != 0)
         std::reverse(lines.begin(), lines.end());
+}
+
+void RegisterCovenantNpcLists()
+{
+    if (!g_commandSystem)
+        return;
+    // Each provider fills the list from the live covenant mirror; without one the list stays empty.
+    auto add = [](const char* name, auto build) {
+        g_commandSystem->AddEntryListProvider(name, [build](std::vector<ListProviderEntry>& entries) {
+            const PlayerCovenantClient* covenant = g_client ? g_client->m_playerCovenant : nullptr;
+            if (!covenant)
+                return;
+            std::vector<ListLine> lines;
+            build(*covenant, lines);
+            for (const ListLine& line : lines)
+                entries.push_back({line.text, line.description, line.extraText, line.name, line.enabled});
+        });
+    };
+    using Lines = std::vector<ListLine>;
+    add("getNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, false, false, false, l); });
+    add("getRaidNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, true, false, false, false, l); });
+    add("getHuntingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, true, false, false, false, false, l); });
+    add("getForagingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, true, false, false, l); });
+    add("getNpcRelationsList", [](const PlayerCovenantClient& c, Lines& l) {
+        const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+        c.BuildNpcList(player ? player->GetInteractionEntity() : nullptr, true, false, false, false, false, l);
+    });
+    add("getDetailedNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildDetailedNpcList(l); });
 }
