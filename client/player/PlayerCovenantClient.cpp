@@ -160,7 +160,8 @@ bool PlayerCovenantClient::ReadUpdate(MessageBuffer& buffer)
     home.y = buffer.ReadFloat();
     if (home.cell != homeLevel && home.cell >= 0 && home.cell < kMaxLevelIndex)
     {
-        if (g_world)
+        // Before the world is generated (the join's record templates) there is no level to add to.
+        if (g_world && g_world->generated)
             g_world->CreateLevel(home.cell, -1, -1, true);
         if (g_worldMap)
             g_worldMap->RevealLevel(home.cell);
