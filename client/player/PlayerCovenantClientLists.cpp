@@ -177,7 +177,6 @@ void PlayerCovenantClient::BuildDetailedNpcList(std::vector<ListLine>& out) cons
 {
     const int mode = g_userVarSystem ? g_userVarSystem->GetInt("NpcListSort") : 0;
     const std::size_t first = out.size();
-    std::string classText; // a member without a class shows the one before it
     for (int i = 0; i < int(recruitSlots.size()); ++i)
     {
         const RecruitClient* recruit = recruitSlots[std::size_t(i)];
@@ -193,6 +192,7 @@ void PlayerCovenantClient::BuildDetailedNpcList(std::vector<ListLine>& out) cons
         bool blocked = false;
         nameText += StatusSuffix(entity, false, blocked);
         // A member whose entity the client does not hold shows empty level, class and happiness.
+        // Nothing of the member before carries over: a member without a class shows none.
         std::string levelText, happinessText, shownClass;
         if (entity)
         {
@@ -201,8 +201,7 @@ void PlayerCovenantClient::BuildDetailedNpcList(std::vector<ListLine>& out) cons
             if (mode == 2 || mode == 3)
                 line.number = float(level);
             if (const CharacterClass* characterClass = entity->GetCharacterClass())
-                classText = characterClass->GetDisplayName(&recruit->stats, -1, -1);
-            shownClass = classText;
+                shownClass = characterClass->GetDisplayName(&recruit->stats, -1, -1);
             const int happiness = entity->record.happiness;
             happinessText = FormatString("%d", happiness);
             if (happiness < 0)

@@ -195,5 +195,17 @@ TEST(PlayerCovenantClientListsTest, DetailedListSortsByEachOfTheTwelveModes)
     MakeTextKey(expected, "DetailedNpcLine", "%s %s %s %s %s %s %s", "Al", "$$LevelAbrev$$ 7", "", "^c001-2^c145",
                 "^c00195.0^c145", "$$NpcFocusNormal$$", "");
     EXPECT_EQ(lines[0].text, expected);
+
+    // A member whose entity the client does not hold takes no key or text of the member before it.
+    c->entityId = 99;
+    c->cachedName = "Cid";
+    env.vars.SetInt("NpcListSort", 2);
+    lines.clear();
+    covenant.BuildDetailedNpcList(lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].name, "2");
+    EXPECT_EQ(lines[0].number, 0.0f);
+    MakeTextKey(expected, "DetailedNpcLine", "%s %s %s %s %s %s %s", "Cid", "", "", "", "10.0", "$$NpcFocusWork$$", "");
+    EXPECT_EQ(lines[0].text, expected);
 }
 } // namespace
