@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CovenantClient;
 class DatabaseEntry;
 class EntityClient;
 class MessageBuffer;
@@ -145,6 +146,8 @@ public:
     int memberCount = 0;
 
 private:
+    // Whether a covenant in a mutual protection pact or an alliance with this one passes the test.
+    bool AnyGoodFriend(bool (*test)(const CovenantClient&)) const;
     bool ReadRecruitSlots(MessageBuffer& buffer);
     bool ReadPotentialRecruit(MessageBuffer& buffer);
     void ResizeOffers();

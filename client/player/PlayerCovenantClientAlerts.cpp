@@ -220,7 +220,7 @@ void PlayerCovenantClient::RemoveCovenantStatement(int covenant)
         statements.erase(it);
 }
 
-bool PlayerCovenantClient::IsAllyBeingRaided() const
+bool PlayerCovenantClient::AnyGoodFriend(bool (*test)(const CovenantClient&)) const
 {
     if (eliminated)
         return false;
@@ -229,14 +229,18 @@ bool PlayerCovenantClient::IsAllyBeingRaided() const
     {
         const auto* other = dynamic_cast<const CovenantClient*>(GameCovenant(i));
         const int state = GetRelationState(i);
-        if (other && (state == kMutualProtection || state == kAlliance) && other->record.underRaid)
+        if (other && (state == kMutualProtection || state == kAlliance) && test(*other))
             return true;
     }
     return false;
 }
 
+bool PlayerCovenantClient::IsAllyBeingRaided() const
+{
+    return AnyGoodFriend([](const CovenantClient& c) { return c.record.underRaid; });
+}
+
 bool PlayerCovenantClient::IsAllyUnderAttack() const
 {
-    // The mirrors carry the raid flag; the world quests against a covenant are not mirrored per covenant.
-    return IsAllyBeingRaided();
+    return AnyGoodFriend([](const CovenantClient& c) { return c.IsUnderAttack(); });
 }

@@ -177,6 +177,7 @@ TEST(PlayerCovenantClientAlertsTest, RelationStatesFollowTheOtherCovenants)
     covenant.others[1]->record.underRaid = true;
     covenant.Update(0.05f);
     EXPECT_TRUE(covenant.IsAllyBeingRaided());
+    EXPECT_TRUE(covenant.IsAllyUnderAttack());
     covenant.eliminated = true;
     EXPECT_FALSE(covenant.IsAllyBeingRaided());
 }
