@@ -209,3 +209,26 @@ TEST(PlayerCovenantClientListsTest, DetailedListSortsByEachOfTheTwelveModes)
     EXPECT_EQ(lines[0].text, expected);
 }
 } // namespace
+
+namespace
+{
+TEST(PlayerCovenantClientListsTest, TheListProvidersReadTheClientsCovenant)
+{
+    ListEnvironment env;
+    Client client;
+    g_client = &client;
+    RegisterCovenantNpcLists();
+    std::vector<ListProviderEntry> entries;
+    env.commands.GetList(entries, "getNpcList");
+    EXPECT_TRUE(entries.empty()) << "no covenant: no lines";
+    PlayerCovenantClient covenant;
+    env.AddMember(covenant, 2, "Ada", 4);
+    client.m_playerCovenant = &covenant;
+    env.commands.GetList(entries, "getRaidNpcList");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text, "Ada");
+    EXPECT_EQ(entries[0].value, "2");
+    client.m_playerCovenant = nullptr;
+    g_client = nullptr;
+}
+} // namespace
