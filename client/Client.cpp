@@ -16,6 +16,7 @@
 #include "client/GlobalStats.h"
 #include "client/WeatherClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "content/KeyBindings.h"
 #include "content/Localization.h"
 #include "core/CommandSystem.h"
@@ -136,6 +137,31 @@ public:
         else if (m_client.m_localPlayer && m_client.ServerWritesOwnPlayer())
             m_client.m_localPlayer->ReadUpdate(reader.Buffer());
     }
+    // The server writes the player covenant record when its template of the record has fields.
+    bool HasPlayerCovenantRecord() const override
+    {
+        const DeltaRecord* layout = m_client.GetBaseline(PlayerCovenantClient::kReplicatedKind, -1);
+        return layout && layout->EntryCount() > 0;
+    }
+    void ReadPlayerCovenant(NetReader& reader) override
+    {
+        // Without a mirror of its own (the game behind the menus) the record is read and dropped.
+        PlayerCovenantClient* covenant = m_client.m_playerCovenant;
+        if (!covenant)
+        {
+            if (!m_scratchCovenant)
+                m_scratchCovenant = std::make_unique<PlayerCovenantClient>();
+            covenant = m_scratchCovenant.get();
+        }
+        if (!covenant->ReadUpdate(reader.Buffer()))
+            reader.Fail();
+    }
+    bool HasCovenantRecord() const override { return m_client.m_playerCovenant != nullptr; }
+    void WriteCovenantRecord(MessageBuffer& message) override
+    {
+        if (m_client.m_playerCovenant)
+            m_client.m_playerCovenant->WriteConnectData(message);
+    }
     void WriteCharacterRecord(MessageBuffer& message) override
     {
         if (m_client.m_localPlayer)
@@ -146,6 +172,7 @@ private:
     static bool GameMirrors() { return g_gameClient && g_gameClient->HasNetSchemas(); }
 
     Client& m_client;
+    std::unique_ptr<PlayerCovenantClient> m_scratchCovenant;
 };
 
 Client::Client() : m_records(std::make_unique<Records>(*this))
@@ -183,6 +210,7 @@ Client::~Client()
     InstallClientSoundHost(false);
     RemoveSceneHooks();
     delete m_localPlayer;
+    delete m_playerCovenant;
 }
 
 void Client::StoreBaseline(DeltaRecord* record, int kind, int index)
@@ -629,6 +657,9 @@ bool Client::LoadLocalPlayer(bool loadSavedCharacter)
     // The covenant mirror and the character, stash and map files come with their own readers; until
     // then every character starts new under the user's names.
     delete m_localPlayer;
+    m_localPlayer = nullptr;
+    delete m_playerCovenant;
+    m_playerCovenant = g_gameData && g_gameData->UsingCovenants ? new PlayerCovenantClient() : nullptr;
     m_localPlayer = new PlayerClient();
     m_localPlayer->label = playerName;
     if (g_gameClient)
@@ -774,6 +805,8 @@ void Client::Update(float dt)
             g_gameClient->Update(step, dt);
         if (m_localPlayer)
             m_localPlayer->Update(step);
+        if (m_playerCovenant)
+            m_playerCovenant->Update(step);
         WeatherClient::UpdateEffects(m_localPlayer);
         if (g_effectsSystem)
             g_effectsSystem->Update(step);

@@ -24,6 +24,7 @@ class EntityClient;
 class GraphicsSystem;
 class MessageBuffer;
 class PlayerClient;
+class PlayerCovenantClient;
 
 // Shared-handle indices the server may name: a resource table far larger than any content.
 constexpr int kMaxSharedHandles = 65536;
@@ -235,6 +236,8 @@ public:
     bool m_gameMenusShown = false; // the in-game menus came up for the game in progress
     std::string m_serverAddress;
     PlayerClient* m_localPlayer = nullptr; // owned
+    // The player's own covenant, while the game uses covenants; made before the player.
+    PlayerCovenantClient* m_playerCovenant = nullptr; // owned
     int m_announcedClass = -1;             // the player's class as the menus last learned it
 
     // The connection to the server, with the lines queued for it; lines from the server that wait for

@@ -5,6 +5,7 @@
 #include "client/GameClient.h"
 #include "content/Database.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "core/CommandSystem.h"
 #include "core/DebugSystem.h"
 #include "core/LogSystem.h"
@@ -183,6 +184,8 @@ void Client::OnNewWorld(const WorldDescription& world)
     }
     if (g_gameClient)
         g_gameClient->RemoveAllEntities();
+    if (m_playerCovenant)
+        m_playerCovenant->ResetWorldData();
     if (m_localPlayer)
     {
         WorldPos2 position = m_localPlayer->position;

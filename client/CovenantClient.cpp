@@ -1,6 +1,9 @@
 #include "client/CovenantClient.h"
 
+#include "client/GameClient.h"
+#include "client/QuestClient.h"
 #include "core/EnumNames.h"
+#include "gamedata/GameEnums.h"
 
 #include <algorithm>
 
@@ -47,4 +50,30 @@ bool CovenantClient::ReadUpdate(MessageBuffer& buffer)
 int CovenantClient::GetInfluence() const
 {
     return stats.Get(CovenantStat::AbsoluteInfluence);
+}
+
+bool CovenantClient::IsUnderAttack() const
+{
+    if (record.underRaid)
+        return true;
+    if (!g_gameClient)
+        return false;
+    for (int i = 0; i < int(g_gameClient->m_state.questsPresent.size()); ++i)
+    {
+        const QuestClient* quest = g_gameClient->GetQuest(i);
+        if (!quest || quest->solved || quest->targetCovenant != index)
+            continue;
+        switch (quest->questType)
+        {
+        case int(QuestType::Assassin):
+        case int(QuestType::RenegadeAttack):
+        case int(QuestType::TownAttack):
+        case int(QuestType::Siege):
+        case int(QuestType::MonsterScout):
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }

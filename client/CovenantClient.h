@@ -18,6 +18,9 @@ public:
     // Stat AbsoluteInfluence: the sum of the four influence values.
     int GetInfluence() const override;
     int GetLevel() const override { return level; }
+    // Raided, or the target of an open world quest that attacks it (an assassin, renegades, a town
+    // attack, a siege, a monster scout).
+    bool IsUnderAttack() const;
 
     bool readOnce = false;
     // Kills and the ancient threats it still fields: the covenant record does not carry them yet.

@@ -9,6 +9,8 @@
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/QuestClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
 #include "client/player/PlayerClient.h"
 #include "net/RecordArray.h"
 #include "client/UserProfile.h"
@@ -637,8 +639,10 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
         }
         else if (kind == kOwnPlayerKind && readOwnPlayerTemplate)
             readOwnPlayerTemplate(buffer);
-        // The player covenant and the recruit belong to mirrors still to come; the server sends
-        // their templates empty until their records exist.
+        else if (kind == PlayerCovenantClient::kReplicatedKind && g_gameData && g_gameData->UsingCovenants)
+            ok = PlayerCovenantClient().ReadUpdate(buffer); // without covenants the template is empty
+        else if (kind == RecruitClient::kReplicatedKind)
+            ok = RecruitClient().ReadUpdate(buffer);
         m_schemas[std::size_t(kind)] = buffer.EndDeltaRead();
     }
     if (!ok || !reader.ok())

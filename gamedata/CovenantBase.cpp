@@ -530,8 +530,12 @@ void CovenantBase::AddRecruitsWithSkill(const std::string& skillName, std::vecto
 
 void CovenantBase::CollectSkills(std::vector<int>& out, const char* const* skills, int count) const
 {
+    thread_local std::string skill; // asked every tick: the name's storage is kept
     for (int i = 0; i < count; ++i)
-        AddRecruitsWithSkill(skills[i], out);
+    {
+        skill.assign(skills[i]);
+        AddRecruitsWithSkill(skill, out);
+    }
 }
 
 void CovenantBase::CollectCraftSkills(std::vector<int>& out, const ItemBase* item, int craftingType) const
@@ -603,7 +607,8 @@ int CovenantBase::CountCraftSkills(const ItemBase* item, int craftingType) const
     }                                                                                                        \
     int CovenantBase::Count##group##Skills() const                                                           \
     {                                                                                                        \
-        std::vector<int> members;                                                                            \
+        thread_local std::vector<int> members; /* counted every tick: the storage is kept */                 \
+        members.clear();                                                                                     \
         Collect##group##Skills(members);                                                                     \
         return int(members.size());                                                                          \
     }
@@ -619,7 +624,8 @@ LIFESTONE_COVENANT_PROFESSION(Tracking, kTrackingSkills)
 
 int CovenantBase::CountEntertainers() const
 {
-    std::vector<int> members;
+    thread_local std::vector<int> members; // counted every tick: the storage is kept
+    members.clear();
     CollectEntertainerSkills(members);
     std::sort(members.begin(), members.end());
     return int(std::unique(members.begin(), members.end()) - members.begin());

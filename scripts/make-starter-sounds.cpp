@@ -433,6 +433,13 @@ const EventSound kEventSounds[] = {
              c.Bell(0.045 * n, notes[n], 0.12, 6.0);
          return c.Done();
      }},
+    // The covenant's home raided or attacked: a siren rising and falling twice.
+    {"alarm.ogg",
+     [] { return Clip(1.6).Glide(0.0, 0.4, 520.0, 880.0, 0.3).Glide(0.4, 0.4, 880.0, 520.0, 0.3).Glide(0.8, 0.4, 520.0, 880.0, 0.3).Glide(1.2, 0.4, 880.0, 520.0, 0.3).Done(); }},
+    // A covenant asks for a treaty: a herald's two-note call.
+    {"treatyRequest.ogg", [] { return Clip(0.7).Bell(0.0, 587.33, 0.25).Bell(0.18, 783.99, 0.25, 3.0).Done(); }},
+    // A covenant's champion taunts: a low, mocking slide.
+    {"tauntMessage.ogg", [] { return Clip(0.6).Glide(0.0, 0.6, 260.0, 150.0, 0.35, 0.4, 7.0).Done(); }},
     // A raid begun: three beats of a war drum.
     {"startedRaid.ogg",
      [] { return Clip(0.9).Thump(0.0, 70.0, 0.6).Thump(0.25, 70.0, 0.6).Thump(0.5, 60.0, 0.8).Done(); }},

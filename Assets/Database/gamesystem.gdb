@@ -570,6 +570,9 @@ GameSystem
 	SoundNameUISelect Sounds/uiSelect.snd
 	SoundNameUIHover Sounds/uiHover.snd
 	SoundNameNewHelpTopic Sounds/uiSelect.snd
+	SoundNameTreatyRequest Sounds/treatyRequest.ogg
+	SoundNameTauntMessage Sounds/tauntMessage.ogg
+	SoundNameDeclaredWar Sounds/declaredWar.ogg
 
 	// Sounds and effects of the kinds of hit: a weapon or archetype without its own sound uses these.
 	AttackSoundDeadlyHit Sounds/hit.snd
@@ -880,7 +883,7 @@ GameSystem
 	SpawnConnectingGates 1
 	LevelUpOnDungeonDepth 0
 	ClearKeysOnDungeonDepth 0
-	UsingCovenants 0
+	UsingCovenants 1
 	PlayerCovenantHasName 1
 	PlayersShareCovenant 1
 	ShowCovenantLocations 1

@@ -149,6 +149,7 @@ HelpTopics
 	HelpTopic Welcome
 	HelpTopic Menus
 	HelpTopic Money
+	HelpTopic YourRecruits
 	NextHelpTopicWelcome Menus
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"

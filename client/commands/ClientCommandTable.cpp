@@ -2,6 +2,7 @@
 // menus and players' scripts read them back.
 #include "client/commands/ClientCommandTable.h"
 
+#include "client/player/PlayerCovenantClient.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameEnums.h"
 
@@ -332,6 +333,7 @@ void RegisterClientGameCommands()
             g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
     }
     AddQuestListProviders();
+    RegisterCovenantNpcLists();
     for (const char* name : ClientCheckNames())
         g_commandSystem->AddCheck(name, [] { return false; });
     RegisterClientVars();

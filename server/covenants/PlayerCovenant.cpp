@@ -2,6 +2,7 @@
 #include "server/covenants/PlayerCovenant.h"
 
 #include "content/Database.h"
+#include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Strings.h"
@@ -9,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterArchetype.h"
+#include "net/RecordArray.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/Recruit.h"
@@ -233,6 +235,20 @@ bool IsCandidate(const Actor* npc, const Player& head)
         return false;
     return !a->GivesQuests || a->NpcType == 4 || a->CanBeRecruited;
 }
+// One member of the record: its presence (a nested record against the member baseline in delta
+// mode), then the member when present.
+void WriteMemberElement(MessageBuffer& buffer, const Recruit* record)
+{
+    if (InDeltaMode(buffer))
+        buffer.delta->BeginObjectWrite(record != nullptr,
+                                       g_game ? g_game->GetBaselineRecord(ReplicatedKind::Recruit) : nullptr);
+    else
+        buffer.WriteBool(record != nullptr);
+    if (record)
+        record->Save(buffer);
+    if (InDeltaMode(buffer))
+        buffer.delta->EndNested();
+}
 } // namespace
 
 void PlayerCovenant::Update(float dt)
@@ -275,14 +291,10 @@ void PlayerCovenant::Save(MessageBuffer& buffer) const
         inventory->Write(buffer, true);
     buffer.WriteInt(GetMemberSlotCount());
     const int slots = MaxRecruits();
-    buffer.WriteInt(slots);
+    BeginRecordArrayWrite(buffer, slots);
     for (int s = 0; s < slots; ++s)
-    {
-        const Recruit* record = s < int(recruitSlots.size()) ? recruitSlots[std::size_t(s)] : nullptr;
-        buffer.WriteBool(record != nullptr);
-        if (record)
-            record->Save(buffer);
-    }
+        WriteMemberElement(buffer, s < int(recruitSlots.size()) ? recruitSlots[std::size_t(s)] : nullptr);
+    EndRecordArray(buffer);
     for (int counter : spareCounters)
         buffer.WriteInt(counter);
     buffer.WriteInt(stats.Get(CovenantStat::MaxNPCs));
@@ -304,11 +316,9 @@ void PlayerCovenant::Save(MessageBuffer& buffer) const
     buffer.WriteInt(GetLifestoneHealth());
     buffer.WriteInt(GetLifestoneMaxHealth());
     buffer.WriteInt(GetFoodEstimate());
-    buffer.WriteInt(1);
-    const bool shown = candidate && candidate->GetActor();
-    buffer.WriteBool(shown);
-    if (shown)
-        candidate->Save(buffer);
+    BeginRecordArrayWrite(buffer, 1);
+    WriteMemberElement(buffer, candidate && candidate->GetActor() ? candidate : nullptr);
+    EndRecordArray(buffer);
 }
 
 bool PlayerCovenant::Load(MessageBuffer& buffer)

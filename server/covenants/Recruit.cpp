@@ -53,7 +53,8 @@ bool IsEnhancementEntry(const DatabaseEntry* entry)
 {
     if (!entry || !g_database)
         return false;
-    const int type = g_database->TypeIndex("MonsterEnhancement");
+    static const std::string kEnhancementType = "MonsterEnhancement"; // asked for every member every message
+    const int type = g_database->TypeIndex(kEnhancementType);
     for (const DatabaseEntry* e = entry; e; e = e->Base())
         if (e->Type() == type)
             return true;
@@ -454,8 +455,11 @@ void Recruit::Save(MessageBuffer& buffer) const
     else
         buffer.WriteInt(0);
     buffer.WriteInt(a ? a->entityId : -1);
-    std::vector<int> ids;
-    std::vector<Relationship> copies;
+    // Kept between calls: every message writes every member.
+    thread_local std::vector<int> ids;
+    thread_local std::vector<Relationship> copies;
+    ids.clear();
+    copies.clear();
     if (a)
         CollectEnhancements(*a, ids);
     WriteIds(buffer, ids);

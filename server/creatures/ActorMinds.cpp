@@ -74,8 +74,11 @@ RainAndSnow WeatherAt(const WorldPos2& position)
 
 bool Actor::IsFreeOfQuestControl() const
 {
-    return !questControlled && !(flags & kFlagQuestControl) && !HasStatusEffect("StatusEffectQuestPossessed") &&
-           !HasStatusEffect("StatusEffectQuestPetrify");
+    // Asked every tick for every covenant member: the names are made once, not per call.
+    static const std::string possessed = "StatusEffectQuestPossessed";
+    static const std::string petrified = "StatusEffectQuestPetrify";
+    return !questControlled && !(flags & kFlagQuestControl) && !HasStatusEffect(possessed) &&
+           !HasStatusEffect(petrified);
 }
 
 void Actor::UpdateDailyHappiness()

@@ -17,6 +17,8 @@
 #include "net/EntityRecord.h"
 #include "server/ServerHost.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/PlayerCovenant.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Door.h"
@@ -109,8 +111,11 @@ void Game::BuildNetworkBaselines()
     // The player sample serves kinds 0 and 12, the item sample kinds 2 and 10.
     auto player = std::make_unique<Player>();
     build(ReplicatedKind::OwnPlayer, [&](MessageBuffer& b) { player->WriteOwnerRecord(b); });
-    // The player covenant's record comes with the covenant system.
-    build(ReplicatedKind::PlayerCovenant, [](MessageBuffer&) {});
+    // Without covenants no player covenant record goes: its template stays empty.
+    build(ReplicatedKind::PlayerCovenant, [](MessageBuffer& b) {
+        if (g_gameData && g_gameData->UsingCovenants)
+            PlayerCovenant().Save(b);
+    });
     auto item = std::make_unique<Item>();
     if (DatabaseEntry* entry = SampleEntry("BaseItem"))
     {
@@ -125,8 +130,7 @@ void Game::BuildNetworkBaselines()
         quest.SetUp(QuestBase::kSetUpCreated, nullptr, 0, 0, 0);
         build(ReplicatedKind::Quest, [&](MessageBuffer& b) { quest.Write(b, false); });
     }
-    // The client has no recruit mirror to read a recruit template with: it stays empty until then.
-    build(ReplicatedKind::Recruit, [](MessageBuffer&) {});
+    build(ReplicatedKind::Recruit, [](MessageBuffer& b) { Recruit().Save(b); });
     build(ReplicatedKind::GameState, [&](MessageBuffer& b) { WriteServerData(b, *this, nullptr); });
     {
         auto actor = std::make_unique<Actor>();

@@ -58,16 +58,16 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, st
     Game* game = g_game;
     if (!game)
         return true; // no world to play in: the handshake completes without a player
-    if (reader.Bool())
+    const bool covenantRecord = reader.Bool();
+    bool madeCovenant = false;
+    Covenant* covenant = CovenantForNewPlayer(*game, madeCovenant);
+    // A client without covenants sends none; one that plays a shared covenant sends an empty record.
+    if (covenantRecord && !covenant)
     {
-        // The connect message's player covenant record has no reader on this server yet: what follows
-        // it cannot be found.
-        refusal = "it sent a player covenant record, which this server cannot read";
+        refusal = "it sent a player covenant record to a world without covenants";
         reader.Fail();
         return false;
     }
-    bool madeCovenant = false;
-    Covenant* covenant = CovenantForNewPlayer(*game, madeCovenant);
     auto* player = new Player;
     const int id = game->AddEntity(player, 0, false);
     if (id < 0)
@@ -82,7 +82,18 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, st
     client.hasPlayer = true;
     player->SetCovenant(covenant);
     auto* clan = madeCovenant ? dynamic_cast<PlayerCovenant*>(covenant) : nullptr;
-    if (clan)
+    // The clan the client brings along (its members, stats and stores) builds its own home.
+    if (clan && covenantRecord)
+    {
+        if (!clan->Load(reader.Buffer()) || !reader.ok())
+        {
+            UndoNewPlayer(*game, client, player, covenant, madeCovenant);
+            refusal = "its player covenant record is damaged";
+            reader.Fail();
+            return false;
+        }
+    }
+    else if (clan)
         clan->CreateHomeBase();
     const WorldPos2 home = game->GetCovenantHomePosition(covenant);
     player->SetPosition(home);
@@ -96,8 +107,9 @@ bool ConnectPlayer(ServerHost& host, ServerClient& client, NetReader& reader, st
         reader.Fail();
         return false;
     }
-    // The character's modes (a family, a loner) decide who the new clan starts with.
-    if (clan)
+    // The character's modes (a family, a loner) decide who the new clan starts with; a clan that came
+    // back with its members keeps them.
+    if (clan && clan->GetMemberSlotCount() == 0)
         clan->FillMembers(true);
     if (game->m_isBackgroundGame)
         player->flags |= kBackgroundPlayerFlags;
@@ -172,6 +184,18 @@ void Game::InstallHostHooks(ServerHost& host)
     host.playerLevel = [&host](ServerClient& client) {
         const Player* player = host.PlayerOf(client);
         return player ? player->position.cell : 0;
+    };
+    // With covenants every ServerData carries the player covenant record, a stand-in one for a
+    // connection whose player or clan is gone, since its client reads one.
+    host.hasPlayerCovenant = [](Player*) { return g_gameData && g_gameData->UsingCovenants; };
+    host.writePlayerCovenant = [](MessageBuffer& buffer, Player* player) {
+        if (auto* clan = player ? dynamic_cast<PlayerCovenant*>(player->GetCovenant()) : nullptr)
+        {
+            clan->Save(buffer);
+            return;
+        }
+        PlayerCovenant stand;
+        stand.Save(buffer);
     };
     host.writeOwnPlayer = [](MessageBuffer& buffer, Player* player) {
         if (player)

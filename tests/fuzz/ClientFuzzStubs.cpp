@@ -7,12 +7,23 @@
 #include "client/commands/ClientCommandTable.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
+#include "sound/SoundSystem.h"
+#include "ui/WorldMap.h"
 #include "world/World.h"
 
 Client* g_client = nullptr;
 GraphicsSystem* g_graphicsSystem = nullptr;
 LightingSystem* g_lightingSystem = nullptr;
 World* g_world = nullptr;
+SoundSystem* g_soundSystem = nullptr;
+WorldMap* g_worldMap = nullptr;
+// The covenant mirror's and the item mirrors' partners: no sound, no map, no world to grow, no server.
+SoundChannel* SoundSystem::GetFreeChannel() { return nullptr; }
+void SoundSystem::StartChannel(const WorldPos3&, SoundChannel*, const ResourceHandle&, int, int, bool, float, float) {}
+void World::CreateLevel(int, int, int, bool) {}
+void WorldMap::RevealLevel(int) {}
+void Client::SendCommand(const std::string&) {}
+int GameClient::GetCraftingType() const { return 0; }
 
 bool ClientSettingOn(const char*, bool fallback) { return fallback; }
 bool Client::IsPaused() const { return false; }

@@ -86,11 +86,13 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     // A misspelt key reads as 0 without a word: nothing may be in the entry that no reader asks for.
     const DatabaseEntry* entry = g_gameData->GameSystemEntry;
     ASSERT_NE(entry, nullptr);
-    // The game client reads its music and its own sounds itself (GameClient::LoadGameSystem), and the
-    // interface its controls' sounds (ui/), in programs this one does not link.
+    // The game client reads its music and its own sounds itself (GameClient::LoadGameSystem), the
+    // player covenant mirror its covenant sounds, and the interface its controls' sounds (ui/), in
+    // programs this one does not link.
     std::set<std::string> read = *s_gameSystemKeysRead;
     for (const char* key : {"thememusicname", "musicfadetime", "soundnameitempickup", "soundnameinvalidaction",
-                            "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic"})
+                            "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic",
+                            "soundnametreatyrequest", "soundnametauntmessage", "soundnamedeclaredwar"})
         read.insert(key);
     EXPECT_EQ(UnreadKeys(*entry, read), std::vector<std::string>{});
 

@@ -12,6 +12,7 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestBase.h"
 #include "net/GameProtocol.h"
+#include "net/RecordArray.h"
 #include "PlayerRecordWriter.h" // beside this file: the benchmarks include it by its full path
 
 #include <map>
@@ -79,6 +80,8 @@ public:
                 CovenantRecord().Write(buffer);
             else if (kind == 3)
                 WriterQuest().Write(buffer, false);
+            else if (kind == 4)
+                WriteEmptyRecruit(buffer);
             else if (kind >= kFirstEntityRecordKind && kind <= kLastEntityRecordKind)
             {
                 EntityRecordFields defaults;
@@ -87,6 +90,34 @@ public:
             }
             m_schemas[std::size_t(kind)] = buffer.EndDeltaWrite();
         }
+    }
+
+    // A member record with nothing in it, as the server's template of the kind has it.
+    static void WriteEmptyRecruit(MessageBuffer& b)
+    {
+        b.WriteInt(-1);
+        b.WriteInt(0);
+        for (int i = 0; i < 207; ++i)
+            b.WriteInt(0);
+        b.WriteInt(0); // no inventory groups
+        b.WriteInt(-1);
+        for (int list = 0; list < 4; ++list)
+        {
+            if (list == 2)
+                b.WriteUInt(0); // the name seed between the second and third list
+            BeginRecordArrayWrite(b, 0);
+            EndRecordArray(b);
+        }
+        for (int i = 0; i < 4; ++i)
+            b.WriteBool(false);
+        b.WriteFloat(0.0f);
+        b.WriteFloat(0.0f);
+        b.WriteInt(0);
+        b.WriteFloat(0.0f);
+        b.WriteFloat(0.0f);
+        b.WriteInt(0);
+        b.WriteBool(false);
+        b.WriteBool(false);
     }
 
     void WriteUpdate(MessageBuffer& buffer, const GameStateRecord& state, const std::vector<int>& removed,

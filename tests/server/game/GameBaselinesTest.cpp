@@ -181,9 +181,9 @@ TEST_F(GameBaselinesTest, TheJoinResponseCarriesEveryKindButTheClientInputBackTo
             continue;
         }
         ASSERT_NE(baseline, nullptr);
-        // The player covenant's and the recruit's records wait for their client mirrors and write
-        // nothing yet; every other kind has its sample's fields.
-        const bool empty = kind == ReplicatedKind::PlayerCovenant || kind == ReplicatedKind::Recruit;
+        // The player covenant's record goes only in a game with covenants; every other kind has its
+        // sample's fields.
+        const bool empty = kind == ReplicatedKind::PlayerCovenant && !(g_gameData && g_gameData->UsingCovenants);
         EXPECT_EQ(baseline->EntryCount() == 0, empty);
         DeltaRecord::BeginFullStateRead(r);
         ReadInShape(r, *baseline);

@@ -32,10 +32,17 @@ protected:
     ServerHost& host() { return server.server.host; }
     ServerClient& client() { return host().clients[0]; }
 
-    // The connect message's records: no player covenant, then a new character of the sword class.
-    static void WriteConnectRecords(MessageBuffer& b, bool covenant, bool cut)
+    // The connect message's records: a player covenant record when asked (its block without stores
+    // or members), then a new character of the sword class.
+    static void WriteConnectRecords(MessageBuffer& b, bool covenant, bool cut, const char* clanName = nullptr)
     {
         b.WriteBool(covenant);
+        if (clanName)
+        {
+            b.WriteString(clanName);
+            b.WriteBool(false);
+            b.WriteBool(false);
+        }
         b.WriteBool(false);
         b.WriteString("Ann");
         b.WriteInt(0);
@@ -47,10 +54,10 @@ protected:
             b.WriteBool(false);
     }
 
-    bool Connect(bool covenant = false, bool cut = false)
+    bool Connect(bool covenant = false, bool cut = false, const char* clanName = nullptr)
     {
         MessageBuffer message;
-        WriteConnectRecords(message, covenant, cut);
+        WriteConnectRecords(message, covenant, cut, clanName);
         NetReader reader(message);
         testing::internal::CaptureStderr();
         refusal.clear();
@@ -112,6 +119,27 @@ TEST_F(GameJoinConnectTest, WithCovenantsEachPlayerLeadsItsOwn)
     const int index = covenant->index;
     host().onRemovePlayer(client());
     EXPECT_EQ(server.server.game->covenants[std::size_t(index)], nullptr);
+    g_gameData->UsingCovenants = false;
+}
+
+TEST_F(GameJoinConnectTest, WithCovenantsTheClanTheClientBringsIsReadBeforeTheCharacter)
+{
+    g_gameData->UsingCovenants = true;
+    g_gameData->PlayersShareCovenant = false;
+    ASSERT_TRUE(Connect(true, false, "Hearth")) << refusal << log;
+    Player* player = host().PlayerOf(client());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name, "Ann") << "the character after the clan's block is found";
+    ASSERT_NE(player->GetCovenant(), nullptr);
+    EXPECT_EQ(player->GetCovenant()->name, "Hearth");
+    EXPECT_TRUE(host().hasPlayerCovenant(player));
+    MessageBuffer record;
+    host().writePlayerCovenant(record, player);
+    MessageBuffer stand;
+    host().writePlayerCovenant(stand, nullptr);
+    EXPECT_GT(record.Size(), 0);
+    EXPECT_GT(stand.Size(), 0) << "a connection without a clan still gets a whole record";
+    host().onRemovePlayer(client());
     g_gameData->UsingCovenants = false;
 }
 

@@ -1,0 +1,157 @@
+// The client's mirror of the local player's own covenant. The server sends its replicated record each
+// message; besides it this object keeps what only the client needs: the members' records, the NPC
+// lists built from them, the raid alarm and lifestone warnings, the offers and statements the other
+// covenants make to the player, and the covenant's persistent state, which goes back to the server
+// in the connect message (the server does not keep a player's covenant once the player leaves).
+#pragma once
+
+#include "content/ResourceManager.h"
+#include "core/GameTime.h"
+#include "core/WorldPos.h"
+#include "gamedata/CovenantBase.h"
+#include "gamedata/StatArray.h"
+#include "gamedata/TradeOffer.h"
+#include "ui/ListLine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CovenantClient;
+class DatabaseEntry;
+class EntityClient;
+class MessageBuffer;
+class RecruitClient;
+
+struct DiplomacyStatement
+{
+    int covenant = -1;
+    int speaker = -1; // entity number
+    DatabaseEntry* archetype = nullptr;
+    std::string speakerName;
+    std::string text;
+};
+
+// The offer a covenant currently makes to the player.
+struct IncomingOffer
+{
+    TradeOffer offer;
+    int type = 0;
+    bool flag = false;
+    int value = 0;
+};
+
+class PlayerCovenantClient : public CovenantBase
+{
+public:
+    static constexpr int kReplicatedKind = 1;
+    static constexpr int kWorldResults = 4; // CovenantFunStat
+    // Members a peer's record may name: far above any "MaxRecruits" a game uses.
+    static constexpr int kMaxRecruitSlots = 1024;
+    static constexpr float kAlarmSeconds = 5.0f;
+    static constexpr int kWarningReplaceId = 5;
+    static constexpr float kWarningX = 320.0f, kWarningY = 240.0f, kWarningSeconds = 5.0f;
+    static constexpr int kHistoryParts = 5, kInfluenceParts = 4;
+    static constexpr int kMutualProtection = 7, kAlliance = 8;
+    enum Sound
+    {
+        kAlarmSound,
+        kTreatyRequestSound,
+        kTauntSound,
+        kDeclaredWarSound,
+        kStartedRaidSound,
+        kSoundCount
+    };
+
+    PlayerCovenantClient();
+    ~PlayerCovenantClient() override;
+
+    RecruitBase* GetRecruit(int recruitIndex) const override;
+    bool IsPlayerCovenant() const override { return true; }
+    // The kind-1 record; false when it is damaged (logged; the rest of the message is not read).
+    virtual bool ReadUpdate(MessageBuffer& buffer);
+    virtual void OnRecordApplied() {}
+    virtual void Update(float seconds);
+
+    void ResetWorldData();
+    void WriteConnectData(MessageBuffer& buffer) const;
+    int GetMaxRecruits() const { return int(recruitSlots.size()); }
+    RecruitClient* GetRecruitSlot(int slot) const;
+    int FindRecruitIndex(const EntityClient* entity) const;
+    bool IsPotentialRecruit(const EntityClient* entity) const;
+    WorldPos2 GetExpeditionPosition() const;
+
+    // Offers made to the player, one per covenant index.
+    void SetIncomingOffer(int covenant, const IncomingOffer& offer);
+    const IncomingOffer* GetIncomingOffer(int covenant);
+    void ClearIncomingOffer(int covenant);
+    void IgnoreIncomingOffer(int covenant);
+    int FindPendingOfferCovenant() const;
+    void SetCovenantIgnored(int covenant, bool ignore);
+    bool IsCovenantIgnored(int covenant) const;
+
+    // Statements waiting to be shown, oldest first.
+    void AddDiplomacyStatement(int covenant, int speaker, int archetype, const std::string& speakerName,
+                               const std::string& text);
+    bool HasDiplomacyStatement() const;
+    const DiplomacyStatement* GetFirstDiplomacyStatement() const;
+    std::string GetFirstStatementText() const;
+    int GetFirstStatementSpeaker() const;
+    bool HasStatementFromSpeaker(int speaker) const;
+    void RemoveCovenantStatement(int covenant);
+
+    bool IsAllyBeingRaided() const;
+    bool IsAllyUnderAttack() const;
+    bool IsWaitingToHunt() const { return waitBeforeNextActivity > 0.0f; }
+
+    // The member lists of the covenant screens.
+    void BuildNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging, bool friendsOnly,
+                      bool enemiesOnly, std::vector<ListLine>& out) const;
+    void BuildDetailedNpcList(std::vector<ListLine>& out) const;
+    static void AppendSkillAbbreviations(const RecruitClient& recruit, std::string& text);
+    // Sorts lines built for a sort mode of "NpcListSort" (an odd mode gives descending order).
+    static void SortDetailedLines(std::vector<ListLine>& lines, int mode);
+
+    // The game client's covenants, and how this object plays a sound and shows a warning; tests
+    // replace them.
+    virtual int GameCovenantCount() const;
+    virtual const CovenantBase* GameCovenant(int i) const;
+    virtual void PlayCovenantSound(int sound);
+    virtual void ShowWarning(const std::string& key);
+
+    StatArray worldResults;
+    StatArray lastWorldResults;
+    bool globalFileLoaded = false;
+    bool characterDataPresent = false;
+    std::vector<RecruitClient*> recruitSlots; // owned; null for an empty slot
+    std::unique_ptr<RecruitClient> potentialRecruit;
+    int historyMin[kHistoryParts] = {}, historyMax[kHistoryParts] = {};
+    int influenceMin[kInfluenceParts] = {}, influenceMax[kInfluenceParts] = {};
+    GameTime nextHistorySample;
+    std::vector<IncomingOffer> incomingOffers;
+    std::vector<bool> offersIgnored;
+    std::vector<std::unique_ptr<DiplomacyStatement>> statements;
+    std::vector<bool> ignoredCovenants;
+    bool beingRaided = false, beingAttacked = false, raiding = false;
+    bool hunting = false, foraging = false, onExpedition = false;
+    float huntTimeLeft = 0.0f, forageTimeLeft = 0.0f, expeditionTimeLeft = 0.0f, waitBeforeNextActivity = 0.0f;
+    bool alarmActive = false;
+    float alarmCountdown = 0.0f, alarmLength = 0.0f;
+    ResourceHandle sounds[kSoundCount];
+    float lastLifestoneFraction = 1.0f;
+    int leadingAnnounced = -1, topRankedAnnounced = -1;
+    WorldPos2 raidPosition;
+    int foodUsePerHour = 0;
+    int raidTarget = -1;
+    int memberCount = 0;
+
+private:
+    // Whether a covenant in a mutual protection pact or an alliance with this one passes the test.
+    bool AnyGoodFriend(bool (*test)(const CovenantClient&)) const;
+    bool ReadRecruitSlots(MessageBuffer& buffer);
+    bool ReadPotentialRecruit(MessageBuffer& buffer);
+    void ResizeOffers();
+};
+
+// The member-list providers of the covenant screens, filled from the client's covenant mirror.
+void RegisterCovenantNpcLists();

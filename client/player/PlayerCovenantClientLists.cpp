@@ -1,0 +1,281 @@
+// The member lists of the covenant screens: the plain list (members, raid, hunt and forage choices, an
+// NPC's relations) and the detailed table sorted by the player's choice.
+#include "client/player/PlayerCovenantClient.h"
+
+#include "client/Client.h"
+#include "client/EntityClient.h"
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
+#include "client/player/RecruitClient.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/CommandSystem.h"
+#include "core/Strings.h"
+#include "core/TextKeys.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace
+{
+constexpr uint32_t kFlagKidnapped = 1u << 9;
+constexpr int kSkillPointsStat = 13; // skill i's points are stat 13 + i
+// Opinion bands of a member's view of another.
+constexpr float kHateBelow = 40.0f;
+constexpr float kDislikeBelow = 45.0f;
+constexpr float kLikeAbove = 60.0f;
+constexpr float kUnstableAbove = 75.0f, kInsaneAbove = 90.0f;
+constexpr const char* kFocusKeys[] = {"$$NpcFocusNormal$$", "$$NpcFocusWork$$", "$$NpcFocusGuard$$",
+                                      "$$NpcFocusPlay$$", "$$NpcFocusConstruction$$"};
+constexpr const char* kSkillGroupKeys[] = {"$$CombatSkillAbbrev$$",       "$$HuntingSkillAbbrev$$",
+                                           "$$ForagingSkillAbbrev$$",     "$$FoodSkillAbbrev$$",
+                                           "$$CraftingSkillAbbrev$$",     "$$EntertainmentSkillAbbrev$$",
+                                           "$$OtherSkillAbbrev$$"};
+
+bool HasEffect(const EntityClient& entity, const char* effectName)
+{
+    const DatabaseEntry* effect = g_database ? g_database->FindEntry(effectName) : nullptr;
+    if (!effect)
+        return false;
+    const auto& effects = entity.record.statusEffects;
+    return std::any_of(effects.begin(), effects.end(), [&](const auto& e) { return e.entryId == effect->Id(); });
+}
+
+bool DerivesFromNamed(const DatabaseEntry* entry, const char* name)
+{
+    const DatabaseEntry* base = g_database ? g_database->FindEntry(name) : nullptr;
+    return base && DatabaseEntry::DerivesFrom(entry, base);
+}
+
+bool AnyFloatAbove0(const DatabaseEntry* entry, std::initializer_list<const char*> keys)
+{
+    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return DatabaseEntry::GetFloat(entry, k) > 0.0f; });
+}
+
+std::string Wrapped(int color, const std::string& text)
+{
+    return FormatString("^c%03d", color) + text + "^c145";
+}
+
+std::string StatusSuffix(const EntityClient* entity, bool withPossessed, bool& blocked)
+{
+    blocked = false;
+    if (!entity)
+        return std::string();
+    blocked = true;
+    if (withPossessed && HasEffect(*entity, "StatusEffectQuestPossessed"))
+        return std::string();
+    if (entity->flags & kFlagKidnapped)
+        return " (^c001$$Kidnapped$$^c145)";
+    if (HasEffect(*entity, "StatusEffectQuestPetrify"))
+        return " (^c001$$StatusEffectPetrified$$^c145)";
+    blocked = false;
+    return std::string();
+}
+
+std::string ClassInfoText(const EntityClient* entity, const RecruitClient& recruit)
+{
+    const CharacterClass* characterClass = entity ? entity->GetCharacterClass() : nullptr;
+    return characterClass ? characterClass->GetDisplayName(&recruit.stats, -1, -1) : std::string();
+}
+
+bool InParty(const EntityClient* entity)
+{
+    return entity && g_gameClient && g_gameClient->GetLocalPlayer() && entity->IsPartyMemberEntity();
+}
+} // namespace
+
+void PlayerCovenantClient::AppendSkillAbbreviations(const RecruitClient& recruit, std::string& text)
+{
+    bool groups[7] = {};
+    for (int p = 0; p < recruit.GetSkillCount(); ++p)
+    {
+        const DatabaseEntry* entry = g_database ? g_database->GetEntryById(recruit.GetSkillId(p)) : nullptr;
+        if (!entry)
+            continue;
+        if (recruit.stats.Get(kSkillPointsStat + p) > 0 &&
+            (DerivesFromNamed(entry, "BaseSkillOffense") || DerivesFromNamed(entry, "BaseSkillOffenseArea")))
+            groups[0] = true;
+        if (AnyFloatAbove0(entry, {"DynamicStatMultHunting", "DynamicStatMultForaging", "DynamicStatMultFishing",
+                                   "DynamicStatMultTrapping"}))
+            groups[1] = true;
+        if (AnyFloatAbove0(entry, {"DynamicStatMultHealthPotionForaging", "DynamicStatMultManaPotionForaging"}))
+            groups[2] = true;
+        groups[3] = groups[3] || DatabaseEntry::GetInt(entry, "FoodSkill") != 0;
+        groups[4] = groups[4] || DatabaseEntry::GetInt(entry, "CraftingSkill") != 0;
+        groups[5] = groups[5] || DatabaseEntry::GetInt(entry, "EntertainmentSkill") != 0;
+        if (std::none_of(groups, groups + 6, [](bool g) { return g; }) &&
+            DatabaseEntry::GetString(entry, "ItemRequirement").empty())
+            groups[6] = true;
+    }
+    for (int g = 0; g < 7; ++g)
+        if (groups[g])
+            text += kSkillGroupKeys[g];
+}
+
+void PlayerCovenantClient::BuildNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging,
+                                        bool friendsOnly, bool enemiesOnly, std::vector<ListLine>& out) const
+{
+    const int subjectSlot = FindRecruitIndex(subject);
+    const RecruitClient* subjectRecruit = GetRecruitSlot(subjectSlot);
+    const bool choosing = hunting || raid || foraging;
+    for (int i = 0; i < int(recruitSlots.size()); ++i)
+    {
+        const RecruitClient* recruit = recruitSlots[std::size_t(i)];
+        if (!recruit || i == subjectSlot)
+            continue;
+        // A fresh line for each member: nothing of the previous member's carries over.
+        ListLine line;
+        const EntityClient* entity = recruit->GetEntity();
+        line.text = recruit->GetName();
+        if (InParty(entity))
+            line.text += " ($$InParty$$)";
+        bool blocked = false;
+        line.text += StatusSuffix(entity, true, blocked);
+        line.enabled = !choosing || !blocked;
+        if (subjectRecruit)
+        {
+            const float v = subjectRecruit->GetOpinionOf(i);
+            const int color = v < kHateBelow ? 1 : v < kDislikeBelow ? 5 : v > kLikeAbove ? 2 : 0;
+            if ((friendsOnly && v < kLikeAbove) || (enemiesOnly && v > kDislikeBelow))
+                continue;
+            line.text += " (";
+            if (color)
+                line.text += FormatString("^c%03d", color);
+            line.text += FormatString("%0.1f", double(v));
+            if (color)
+                line.text += "^c145";
+            switch (subjectRecruit->GetRelationshipKind(i))
+            {
+            case 1: line.text += " $$RelationshipMarried$$"; break;
+            case 2: line.text += " $$RelationshipChild$$"; break;
+            case 3: line.text += " $$RelationshipParent$$"; break;
+            case 4: line.text += " $$RelationshipSibling$$"; break;
+            default: break;
+            }
+            line.text += ")";
+        }
+        if (choosing)
+        {
+            std::string skills;
+            AppendSkillAbbreviations(*recruit, skills);
+            if (!skills.empty())
+                line.text += " - " + skills;
+        }
+        line.description = recruit->GetName();
+        if (entity)
+            line.description += "\n" + ClassInfoText(entity, *recruit);
+        line.name = FormatString("%d", i);
+        out.push_back(line);
+    }
+}
+
+void PlayerCovenantClient::BuildDetailedNpcList(std::vector<ListLine>& out) const
+{
+    const int mode = g_userVarSystem ? g_userVarSystem->GetInt("NpcListSort") : 0;
+    const std::size_t first = out.size();
+    for (int i = 0; i < int(recruitSlots.size()); ++i)
+    {
+        const RecruitClient* recruit = recruitSlots[std::size_t(i)];
+        if (!recruit)
+            continue;
+        ListLine line;
+        const EntityClient* entity = recruit->GetEntity();
+        std::string nameText = recruit->GetName();
+        if (mode == 0 || mode == 1)
+            line.sortText = nameText;
+        if (InParty(entity))
+            nameText += " ($$InParty$$)";
+        bool blocked = false;
+        nameText += StatusSuffix(entity, false, blocked);
+        // A member whose entity the client does not hold shows empty level, class and happiness.
+        // Nothing of the member before carries over: a member without a class shows none.
+        std::string levelText, happinessText, shownClass;
+        if (entity)
+        {
+            const int level = entity->record.level;
+            levelText = FormatString("$$LevelAbrev$$ %d", level);
+            if (mode == 2 || mode == 3)
+                line.number = float(level);
+            if (const CharacterClass* characterClass = entity->GetCharacterClass())
+                shownClass = characterClass->GetDisplayName(&recruit->stats, -1, -1);
+            const int happiness = entity->record.happiness;
+            happinessText = FormatString("%d", happiness);
+            if (happiness < 0)
+                happinessText = Wrapped(1, happinessText);
+            else if (g_gameData && happiness >= g_gameData->LocalHeroMinHappiness)
+                happinessText = Wrapped(2, happinessText);
+            if (mode == 6 || mode == 7)
+                line.number = float(happiness);
+        }
+        if (mode == 4 || mode == 5)
+            line.sortText = shownClass;
+        std::string insanityText = FormatString("%0.1f", double(recruit->insanity));
+        if (recruit->insanity > kInsaneAbove)
+            insanityText = Wrapped(1, insanityText);
+        else if (recruit->insanity > kUnstableAbove)
+            insanityText = Wrapped(5, insanityText);
+        if (mode == 8 || mode == 9)
+            line.number = recruit->insanity;
+        const std::string focusText =
+            recruit->activity >= 0 && recruit->activity < 5 ? kFocusKeys[recruit->activity] : "";
+        if (mode == 10 || mode == 11)
+            line.sortText = focusText;
+        std::string skillText;
+        AppendSkillAbbreviations(*recruit, skillText);
+        MakeTextKey(line.text, "DetailedNpcLine", "%s %s %s %s %s %s %s", nameText.c_str(), levelText.c_str(),
+                    shownClass.c_str(), happinessText.c_str(), insanityText.c_str(), focusText.c_str(),
+                    skillText.c_str());
+        line.description = recruit->GetName() + "\n" + ClassInfoText(entity, *recruit);
+        line.name = FormatString("%d", i);
+        line.enabled = true;
+        out.push_back(line);
+    }
+    std::vector<ListLine> built(out.begin() + std::ptrdiff_t(first), out.end());
+    SortDetailedLines(built, mode);
+    std::copy(built.begin(), built.end(), out.begin() + std::ptrdiff_t(first));
+}
+
+void PlayerCovenantClient::SortDetailedLines(std::vector<ListLine>& lines, int mode)
+{
+    const bool byText = mode == 0 || mode == 1 || mode == 4 || mode == 5 || mode == 10 || mode == 11;
+    if (byText)
+        std::sort(lines.begin(), lines.end(), [](const ListLine& a, const ListLine& b) {
+            return strcasecmp(a.sortText.c_str(), b.sortText.c_str()) < 0;
+        });
+    else
+        std::sort(lines.begin(), lines.end(), [](const ListLine& a, const ListLine& b) { return a.number < b.number; });
+    if (mode % 2 != 0)
+        std::reverse(lines.begin(), lines.end());
+}
+
+void RegisterCovenantNpcLists()
+{
+    if (!g_commandSystem)
+        return;
+    // Each provider fills the list from the live covenant mirror; without one the list stays empty.
+    auto add = [](const char* name, auto build) {
+        g_commandSystem->AddEntryListProvider(name, [build](std::vector<ListProviderEntry>& entries) {
+            const PlayerCovenantClient* covenant = g_client ? g_client->m_playerCovenant : nullptr;
+            if (!covenant)
+                return;
+            std::vector<ListLine> lines;
+            build(*covenant, lines);
+            for (const ListLine& line : lines)
+                entries.push_back({line.text, line.description, line.extraText, line.name, line.enabled});
+        });
+    };
+    using Lines = std::vector<ListLine>;
+    add("getNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, false, false, false, l); });
+    add("getRaidNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, true, false, false, false, l); });
+    add("getHuntingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, true, false, false, false, false, l); });
+    add("getForagingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, true, false, false, l); });
+    add("getNpcRelationsList", [](const PlayerCovenantClient& c, Lines& l) {
+        const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+        c.BuildNpcList(player ? player->GetInteractionEntity() : nullptr, true, false, false, false, false, l);
+    });
+    add("getDetailedNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildDetailedNpcList(l); });
+}
