@@ -5,6 +5,7 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/commands/ClientCommandTable.h"
+#include "client/player/PlayerClient.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
 #include "sound/SoundSystem.h"
@@ -24,12 +25,16 @@ void World::CreateLevel(int, int, int, bool) {}
 void WorldMap::RevealLevel(int) {}
 void Client::SendCommand(const std::string&) {}
 int GameClient::GetCraftingType() const { return 0; }
+// Quest markers and a quest's slot ask the game's quests and the player, which the reader has none of.
+bool GameClient::HasSolvedQuestIn(const std::vector<int>&) const { return false; }
+const QuestClient* PlayerClient::FindQuest(int) const { return nullptr; }
 
 bool ClientSettingOn(const char*, bool fallback) { return fallback; }
 bool Client::IsPaused() const { return false; }
 EntityClient* Client::GetPlayerEntity() const { return nullptr; }
 EntityClient* Client::GetHoverEntity() const { return nullptr; }
 EntityClient* Client::GetPartyMemberEntity(int) const { return nullptr; }
+int Client::FindServerPlayerIndex(const EntityClient*) const { return -1; }
 const ResourceHandle* Client::GetSharedHandle(int) const { return nullptr; }
 void Client::InstallSceneHooks(GraphicsSystem&) {}
 
