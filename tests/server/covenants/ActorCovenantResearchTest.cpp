@@ -214,15 +214,14 @@ TEST(ActorCovenantResearchTest, ATechnologyAPlayersKnowledgeQuestAsksForIsChosen
     game.AddQuest(wanted, nullptr);
     Player* player = l.AddPlayer(10.0f, 10.0f);
     game.players.push_back(player);
-    auto* copy = new Quest;
-    copy->index = wanted->index;
-    player->questSlots[0] = copy; // the player holds it
+    Quest* slot = player->questSlots[0]; // the player's own copy, kept by the player
+    const int free = slot->index;
+    slot->index = wanted->index; // the player holds it
     l.covenant().ChooseResearch();
     EXPECT_EQ(l.covenant().currentResearch, Lines::Entry("EngineTwo"));
     EXPECT_FLOAT_EQ(l.covenant().researchRatio, 0.0f);
     // Not held by anyone: the better ratio wins again.
-    player->questSlots[0] = nullptr;
-    delete copy;
+    slot->index = free;
     l.covenant().ChooseResearch();
     EXPECT_EQ(l.covenant().currentResearch, Lines::Entry("ShieldTwo"));
 }

@@ -184,9 +184,10 @@ std::string RecordedRun()
 // activities and got their morale, hunger and personalities, and when the levels got walls inside
 // their blocks and the blocks round gates stopped spawning, and when a new world began making its
 // starting quests, which change what a seed populates, when thieves, warlords and news quests joined
-// those quests, when the AI covenants began choosing their outings and research each step, and when
-// players began to hunger, which draws each tick): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 152831970180530189ull;
+// those quests, when the AI covenants began choosing their outings and research each step, when
+// players began to hunger, which draws each tick, and when the player's clan came with covenants):
+// the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 11913081594020806364ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
@@ -229,6 +230,8 @@ class LevelRepopulationTest : public StarterGameDataTest
 
 TEST_F(LevelRepopulationTest, EntitiesThatMayNotRespawnAreGoneAfterARepopulation)
 {
+    // Without covenants, as the band is counted below: with them this start's blocks add no outlaws.
+    g_gameData->UsingCovenants = false;
     PopulatedWorld w(9);
     ASSERT_TRUE(w.started);
     w.Enter(w.start.cell);
