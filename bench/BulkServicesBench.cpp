@@ -2,8 +2,7 @@
 // of unidentified magic items has everything repaired and identified at the town merchant.
 // "tick_fraction": one RepairAll and one IdentifyAll as a fraction of the 50 ms tick; it must stay at
 // or below 1/100.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchTownWorld.h"
 #include "content/Database.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InteractionKind.h"
@@ -30,24 +29,10 @@ namespace G = InventoryGroupIndex;
 constexpr double kTickSeconds = 0.05;
 constexpr int kBagSlots = 34; // the largest bag group
 
-struct BulkServicesWorld : BenchStarterScope, BenchServerClasses
+struct BulkServicesWorld : BenchTownWorld
 {
     BulkServicesWorld()
     {
-        Level* level = world.NewLevel();
-        auto* area = new AreaDefinition;
-        world.levelAreas.push_back(area); // the world frees it
-        level->area = area;
-        world.AppendLevel(level);
-        g_world = &world;
-        g_serverHost = &host;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_spawnSystem = &spawns;
-        spawns.Load();
-        player = new Player;
-        player->position = WorldPos2(0, 100.0f, 100.0f);
-        game->AddEntity(player, 0, false);
         Actor* actor = spawns.CreateMonster(g_gameData->FindMonsterType("MonsterTownMerchant"), 0, 5, 0, false, false,
                                             0, nullptr);
         merchant = dynamic_cast<Vendor*>(actor);
@@ -72,14 +57,6 @@ struct BulkServicesWorld : BenchStarterScope, BenchServerClasses
             else
                 bags.SetItem(G::Equipment, slot, item, false, true);
     }
-    ~BulkServicesWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_spawnSystem = nullptr;
-        g_world = nullptr;
-    }
     static Item* Make(const char* entry)
     {
         auto* item = new Item;
@@ -102,11 +79,6 @@ struct BulkServicesWorld : BenchStarterScope, BenchServerClasses
         player->stats.Set(CharacterStat::Money, 1000000);
     }
 
-    World world;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    SpawnSystem spawns;
-    Player* player = nullptr;
     Vendor* merchant = nullptr;
 };
 

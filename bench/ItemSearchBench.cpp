@@ -2,8 +2,7 @@
 // as the game does, one budgeted slice of the front search a tick.
 // "tick_fraction": one tick's search work as a fraction of the 50 ms tick; it must stay at or below
 // 1/100.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchTownWorld.h"
 #include "content/Database.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
@@ -27,24 +26,10 @@ constexpr double kTickSeconds = 0.05;
 constexpr int kVendors = 100;
 constexpr int kSearches = 20;
 
-struct SearchBenchWorld : BenchStarterScope, BenchServerClasses
+struct SearchBenchWorld : BenchTownWorld
 {
     SearchBenchWorld()
     {
-        Level* level = world.NewLevel();
-        auto* area = new AreaDefinition;
-        world.levelAreas.push_back(area); // the world frees it
-        level->area = area;
-        world.AppendLevel(level);
-        g_world = &world;
-        g_serverHost = &host;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_spawnSystem = &spawns;
-        spawns.Load();
-        player = new Player;
-        player->position = WorldPos2(0, 100.0f, 100.0f);
-        game->AddEntity(player, 0, false);
         const char* types[] = {"MonsterTownWeaponsmith", "MonsterTownArmorer", "MonsterTownMerchant"};
         for (int i = 0; i < kVendors; ++i)
         {
@@ -62,14 +47,6 @@ struct SearchBenchWorld : BenchStarterScope, BenchServerClasses
             ++vendors;
         }
     }
-    ~SearchBenchWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_spawnSystem = nullptr;
-        g_world = nullptr;
-    }
 
     void Queue()
     {
@@ -78,11 +55,6 @@ struct SearchBenchWorld : BenchStarterScope, BenchServerClasses
             game->QueueItemSearch(wanted, player, i, nullptr);
     }
 
-    World world;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    SpawnSystem spawns;
-    Player* player = nullptr;
     int vendors = 0;
 };
 

@@ -3,8 +3,7 @@
 // slot as a restock, and their market money paid out.
 // "tick_fraction": that tick's restocking as a fraction of the 50 ms tick; it must stay at or below
 // 1/10. "full_restock_ms": one first stocking of all 100 vendors (every slot), for reference.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchTownWorld.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
@@ -26,24 +25,10 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kVendors = 100;
 
-struct VendorBenchWorld : BenchStarterScope, BenchServerClasses
+struct VendorBenchWorld : BenchTownWorld
 {
     VendorBenchWorld()
     {
-        Level* level = world.NewLevel();
-        auto* area = new AreaDefinition;
-        world.levelAreas.push_back(area); // the world frees it
-        level->area = area;
-        world.AppendLevel(level);
-        g_world = &world;
-        g_serverHost = &host;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_spawnSystem = &spawns;
-        spawns.Load();
-        player = new Player;
-        player->position = WorldPos2(0, 100.0f, 100.0f);
-        game->AddEntity(player, 0, false);
         const char* types[] = {"MonsterTownWeaponsmith", "MonsterTownArmorer", "MonsterTownMerchant",
                                "MonsterTownGuard"};
         for (int i = 0; i < kVendors; ++i)
@@ -61,20 +46,7 @@ struct VendorBenchWorld : BenchStarterScope, BenchServerClasses
             vendors.push_back(vendor);
         }
     }
-    ~VendorBenchWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_spawnSystem = nullptr;
-        g_world = nullptr;
-    }
 
-    World world;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    SpawnSystem spawns;
-    Player* player = nullptr;
     std::vector<Vendor*> vendors;
 };
 
