@@ -480,12 +480,8 @@ void MasterServerClient::GetServers(bool forced)
     if (hooks.clearServerList)
         hooks.clearServerList();
     m_listCooldown = kMsListCooldown;
-    m_resendTimer = kMsResendSeconds;
     m_listEnded = false;
-    m_pendingRequest = kMsServerList;
-    if (!forced)
-        m_giveUpTimer = kMsGiveUpSeconds;
-    m_lastRequest = kMsServerList;
+    AwaitAnswer(kMsServerList, forced);
 }
 
 void MasterServerClient::SearchServer(bool forced)
@@ -503,11 +499,7 @@ void MasterServerClient::SearchServer(bool forced)
         hooks.clearServerList();
     m_searchCooldown = kMsSearchCooldown;
     m_listEnded = false;
-    m_resendTimer = kMsResendSeconds;
-    m_pendingRequest = kMsSearch;
-    if (!forced)
-        m_giveUpTimer = kMsGiveUpSeconds;
-    m_lastRequest = kMsSearch;
+    AwaitAnswer(kMsSearch, forced);
 }
 
 void MasterServerClient::ChangeZone(bool forced)
@@ -519,11 +511,17 @@ void MasterServerClient::ChangeZone(bool forced)
     body.bitPacked = true;
     body.WriteInt(m_loggedInZone);
     SendSealed(kMsZoneChange, body, &m_socket);
+    AwaitAnswer(kMsZoneChange, forced);
+}
+
+void MasterServerClient::AwaitAnswer(int request, bool forced)
+{
+    // A forced send repeats an earlier request: the give-up time runs on from the first one.
     m_resendTimer = kMsResendSeconds;
-    m_pendingRequest = kMsZoneChange;
+    m_pendingRequest = request;
     if (!forced)
         m_giveUpTimer = kMsGiveUpSeconds;
-    m_lastRequest = kMsZoneChange;
+    m_lastRequest = request;
 }
 
 void MasterServerClient::RequestJoin(const NetAddress& server, int masterServerId)

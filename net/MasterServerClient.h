@@ -192,6 +192,8 @@ private:
     void SendSealed(int type, const MessageBuffer& body, const NetSocket* from);
     void BeginRequest(MessageBuffer& message, int type) const;
     void MakeRequest(int request, bool forced);
+    // The request sent waits for its answer: resent until it comes, given up on after a while.
+    void AwaitAnswer(int request, bool forced);
     int ZoneIndex() const;
     void WriteZoneFile() const;
     MasterServerChannel m_channel;
