@@ -3,8 +3,7 @@
 // monsters and NPCs; what they placed is removed again between rounds.
 // "tick_fraction": the 100 set-ups as a fraction of the 50 ms tick they are made in (at most 1/5).
 // "placed": the quests per round that passed their setup.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchStartedWorld.h"
 #include "content/Database.h"
 #include "content/ResourceManager.h"
 #include "core/math/Grid.h"
@@ -32,55 +31,10 @@ constexpr int kQuests = 100;
 constexpr int kLevel = 1;
 constexpr uint32_t kWorldSeed = 7;
 
-struct QuestBenchWorld : BenchStarterScope, BenchServerClasses
+struct QuestBenchWorld : BenchStartedWorld
 {
-    QuestBenchWorld()
-    {
-        g_resourceManager = &resources;
-        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
-        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
-        g_worldGrid.offsetX = g_gameData->GridOffset;
-        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
-        g_world = &world;
-        world.RegisterAreaResourceType();
-        g_serverHost = &host;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_spawnSystem = &spawns;
-        spawns.Load();
-        // One world every run, whatever the benchmarks before drew from the shared random streams.
-        g_random->Seed(0, kWorldSeed);
-        Game::NewWorldSettings settings;
-        settings.monsterLevel = 1;
-        settings.covenantStartingLevel = 1;
-        settings.worldName = "World";
-        started = game->StartWorld(false, false, settings, "Bench", "World");
-        if (started && game->townNpcs.empty())
-            game->PopulateTownNpcs(); // the givers of town quests
-        player = new Player;
-        player->SetPosition(world.playerGatePosition);
-        game->AddEntity(player, 0, false);
-        world.SetActorLevel(9000, kLevel);
-        world.UpdateLevels();
-    }
-    ~QuestBenchWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_spawnSystem = nullptr;
-        g_world = nullptr;
-        resources.Stop();
-        g_resourceManager = nullptr;
-    }
-
-    ResourceManager resources;
-    World world;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    SpawnSystem spawns;
-    Player* player = nullptr;
-    bool started = false;
+    // One world every run, whatever the benchmarks before drew from the shared random streams.
+    QuestBenchWorld() : BenchStartedWorld({kLevel, kWorldSeed, true}) {}
 };
 
 void QuestSetupAndPlacement(benchmark::State& state)

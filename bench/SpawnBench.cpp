@@ -5,8 +5,7 @@
 // of the 50 ms tick; it must stay at or below 1/5. "spawned": entities made per population, on average.
 // BM_GroundTrapsTick: one tick of 200 ground traps watching for players on one level, as a fraction of
 // the tick; it must stay at or below 1/100.
-#include "BenchServerClasses.h"
-#include "BenchStarterContent.h"
+#include "BenchStartedWorld.h"
 #include "content/ResourceManager.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
@@ -29,43 +28,9 @@ namespace
 constexpr double kTickSeconds = 0.05;
 constexpr int kLevel = 1;
 
-struct SpawnBenchWorld : BenchStarterScope, BenchServerClasses
+struct SpawnBenchWorld : BenchStartedWorld
 {
-    SpawnBenchWorld()
-    {
-        g_resourceManager = &resources;
-        g_worldGrid.cellWidth = g_worldGrid.cellHeight = g_gameData->GridSize;
-        g_worldGrid.halfCellWidth = g_worldGrid.halfCellHeight = g_gameData->GridSize * 0.5f;
-        g_worldGrid.offsetX = g_gameData->GridOffset;
-        g_worldGrid.levelWidthInCells = CurrentLevelGeometry().cellsX;
-        g_world = &world;
-        world.RegisterAreaResourceType();
-        g_serverHost = &host;
-        game = std::make_unique<Game>();
-        g_game = game.get();
-        g_spawnSystem = &spawns;
-        spawns.Load();
-        Game::NewWorldSettings settings;
-        settings.monsterLevel = 1;
-        settings.covenantStartingLevel = 1;
-        settings.worldName = "World";
-        started = game->StartWorld(false, false, settings, "Bench", "World");
-        player = new Player;
-        player->SetPosition(world.playerGatePosition);
-        game->AddEntity(player, 0, false);
-        world.SetActorLevel(9000, kLevel);
-        world.UpdateLevels();
-    }
-    ~SpawnBenchWorld()
-    {
-        game.reset();
-        g_game = nullptr;
-        g_serverHost = nullptr;
-        g_spawnSystem = nullptr;
-        g_world = nullptr;
-        resources.Stop();
-        g_resourceManager = nullptr;
-    }
+    SpawnBenchWorld() : BenchStartedWorld({kLevel, -1, false}) {}
 
     int Clear()
     {
@@ -77,14 +42,6 @@ struct SpawnBenchWorld : BenchStarterScope, BenchServerClasses
             game->DeleteEntity(e, true);
         return int(made.size());
     }
-
-    ResourceManager resources;
-    World world;
-    ServerHost host;
-    std::unique_ptr<Game> game;
-    SpawnSystem spawns;
-    Player* player = nullptr;
-    bool started = false;
 };
 
 void BM_PopulateStarterLevel(benchmark::State& state)
