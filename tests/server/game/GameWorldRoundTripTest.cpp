@@ -173,7 +173,8 @@ TEST_F(WorldRoundTripTest, APlayedTinyWorldReadIntoAFreshGameWritesTheSameFile)
 }
 
 // The beginning hunt and the boss hunt need plain townsfolk to give them and a unique that can fight
-// with tactics at the boss's level; without them neither could be set up.
+// with tactics at the boss's level, and the renegade must be able to become the nemesis, or the start
+// retries it until its tries run out.
 TEST_F(WorldRoundTripTest, ANewWorldsTownsfolkHandOutTheBeginningHuntAndTheBoss)
 {
     for (const uint32_t seed : {1u, 5u})
@@ -183,7 +184,7 @@ TEST_F(WorldRoundTripTest, ANewWorldsTownsfolkHandOutTheBeginningHuntAndTheBoss)
         testing::internal::CaptureStderr();
         w.Play(2);
         const std::string log = testing::internal::GetCapturedStderr();
-        for (const char* name : {"QuestKillMonsters", "QuestBoss"})
+        for (const char* name : {"QuestKillMonsters", "QuestBoss", "QuestRenegade"})
             EXPECT_EQ(log.find(std::string("The quest ") + name + " could not"), std::string::npos) << seed << log;
         std::vector<int> types;
         for (const Quest* quest : w.server.game->worldQuests)
