@@ -329,6 +329,10 @@ AreaTownBase
 	NpcPosition "-1 -1"
 	NpcPosition "1060 1280"
 	NpcPosition "1500 1120"
+	// Three townsfolk about the square, who hand out the town's quests.
+	NpcPosition "1060 1440"
+	NpcPosition "1500 1440"
+	NpcPosition "1280 1120"
 	FaceNpcsTowardsTownCenter 1
 	HuntingMult 0
 	ForagingMult 0.5

@@ -1910,6 +1910,9 @@ GameSystem
 	NpcType Tutor
 	NpcType Gambler
 	NpcType VendorGuard
+	NpcType Normal
+	NpcType Normal
+	NpcType Normal
 	NpcChance 1
 	NpcChance 1
 	NpcChance 1
@@ -1919,12 +1922,18 @@ GameSystem
 	NpcChance 0.5
 	NpcChance 1
 	NpcChance 1
+	NpcChance 1
+	NpcChance 1
+	NpcChance 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
 	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	NpcNeedsHouse 1
 	NpcNeedsHouse 1
+	NpcNeedsHouse 0
+	NpcNeedsHouse 0
+	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	NpcNeedsHouse 0
 	NpcNeedsHouse 0

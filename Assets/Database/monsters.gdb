@@ -492,6 +492,42 @@ MonsterVillager
 	SavedRelationMult 1
 }
 
+// More plain townsfolk, so that the town's three quest givers' places never stay empty.
+MonsterFarmer
+{
+	Type MonsterType
+	Name Farmer
+	Archetype ArchetypeTownsfolk
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 2
+	NpcTitle "$$NpcTitleVillager$$"
+	IntroText $$IntroVillager$$
+	Skill SkillForager
+	MinPersonalities 1
+	MaxPersonalities 3
+	SavedRelationMult 1
+}
+
+MonsterCarter
+{
+	Type MonsterType
+	Name Carter
+	Archetype ArchetypeTownsfolk
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 2
+	NpcTitle "$$NpcTitleVillager$$"
+	IntroText $$IntroVillager$$
+	MinPersonalities 1
+	MaxPersonalities 3
+	SavedRelationMult 1
+}
+
 // The start's townsfolk: a magpie that takes the coins lying about, and a hedge witch who heals.
 ArchetypeMagpie
 {
@@ -597,7 +633,10 @@ MonsterWarlordGrath
 	Base MonsterWarlord
 	Name "Grath the Cruel"
 	Rarity Unique
-	Level 18
+	// Over most of the levels the boss hunt may fall on: the other uniques there cannot fight with tactics.
+	Level 0
+	MinLevel 5
+	MaxLevel 40
 	NonQuestVersion MonsterWarlord
 }
 

@@ -187,6 +187,11 @@ QuestRenegade
 	AnnounceText QuestAnnounceRenegade
 	TitleText "$$QuestRenegadeTitle$$"
 	Text "$$QuestRenegadeText$$"
+	// Left alone, the renegade gathers a band of outlaws now and then: that makes it a nemesis.
+	MinEventTime 600
+	MaxEventTime 1200
+	OnEventQuestName QuestKillMonsterGroup
+	OnEventQuestChance 0.3
 }
 
 QuestThief

@@ -53,7 +53,6 @@ World
 	StartingRelationsCovenant2 CovenantBandits
 	StartingRelations 15
 	StartingTreaty War
-	BeginningQuest QuestKillMonsters
 	PlayerLives 0
 	GreatTimeInSeconds 36000
 	GreatTimeScoreMult 1.5

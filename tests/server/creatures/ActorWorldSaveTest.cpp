@@ -78,11 +78,13 @@ std::string ActorDigest(const Game& game)
 }
 
 // The lines of the digest that are the town's characters.
+// The town's own characters and the plain townsfolk who give its quests.
 int CountTownsfolk(const std::string& digest)
 {
     int n = 0;
-    for (std::size_t at = digest.find("MonsterTown"); at != std::string::npos; at = digest.find("MonsterTown", at + 1))
-        n += at == 0 || digest[at - 1] == '\n' ? 1 : 0;
+    for (const std::string type : {"MonsterTown", "MonsterVillager", "MonsterFarmer", "MonsterCarter"})
+        for (std::size_t at = digest.find(type); at != std::string::npos; at = digest.find(type, at + 1))
+            n += at == 0 || digest[at - 1] == '\n' ? 1 : 0;
     return n;
 }
 

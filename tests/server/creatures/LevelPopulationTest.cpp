@@ -185,9 +185,10 @@ std::string RecordedRun()
 // their blocks and the blocks round gates stopped spawning, and when a new world began making its
 // starting quests, which change what a seed populates, when thieves, warlords and news quests joined
 // those quests, when the AI covenants began choosing their outings and research each step, when
-// players began to hunger, which draws each tick, and when the player's clan came with covenants):
+// players began to hunger, which draws each tick, when the player's clan came with covenants, and
+// when the town got its three quest-giving townsfolk and its starting boss hunt and renegade):
 // the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 11913081594020806364ull;
+constexpr std::uint64_t kRecordedRun = 6941427953966876883ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -3,9 +3,11 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/GameEnums.h"
 #include "server/ScopedResourceManager.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Stash.h"
 #include "server/game/LevelState.h"
 #include "server/player/Player.h"
@@ -168,6 +170,39 @@ TEST_F(WorldRoundTripTest, APlayedTinyWorldReadIntoAFreshGameWritesTheSameFile)
     EXPECT_EQ(fresh.TownNpcSlots(), npcs);
     EXPECT_GT(quests, 0);
     EXPECT_EQ(fresh.ValidQuests(), quests);
+}
+
+// The beginning hunt and the boss hunt need plain townsfolk to give them and a unique that can fight
+// with tactics at the boss's level, and the renegade must be able to become the nemesis, or the start
+// retries it until its tries run out.
+TEST_F(WorldRoundTripTest, ANewWorldsTownsfolkHandOutTheBeginningHuntAndTheBoss)
+{
+    for (const uint32_t seed : {1u, 5u})
+    {
+        PlayedWorld w(seed, true);
+        ASSERT_TRUE(w.started) << w.log;
+        testing::internal::CaptureStderr();
+        w.Play(2);
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (const char* name : {"QuestKillMonsters", "QuestBoss", "QuestRenegade"})
+            EXPECT_EQ(log.find(std::string("The quest ") + name + " could not"), std::string::npos) << seed << log;
+        std::vector<int> types;
+        for (const Quest* quest : w.server.game->worldQuests)
+        {
+            if (!quest || !quest->IsValid())
+                continue;
+            types.push_back(quest->questType);
+            if (quest->questType == QuestType::KillMonsters || quest->questType == QuestType::Boss)
+            {
+                const auto* giver = dynamic_cast<const Actor*>(quest->GetGiver());
+                ASSERT_NE(giver, nullptr) << seed;
+                EXPECT_EQ(giver->GetNpcType(), int(NpcType::Normal)) << seed;
+                EXPECT_GT(giver->GetHealth(), 0) << seed;
+            }
+        }
+        for (const int wanted : {int(QuestType::KillMonsters), int(QuestType::Boss)})
+            EXPECT_NE(std::find(types.begin(), types.end(), wanted), types.end()) << seed << " " << wanted;
+    }
 }
 
 TEST_F(WorldRoundTripTest, APlayerWhoLeavesFreesItsLevelsStashesAndHome)
