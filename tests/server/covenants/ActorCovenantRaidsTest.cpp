@@ -17,14 +17,10 @@ using servertest::StarterWorldGame;
 namespace
 {
 // A started starter world whose AI covenants have all met.
-struct RaidWorld
+struct RaidWorld : servertest::StartedStarterWorld
 {
-    RaidWorld() : server(5)
+    RaidWorld()
     {
-        g_factionSystem = &factions;
-        server.Set("WorldSize", 1);
-        server.Set("WorldTime", 1);
-        started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
         Game& game = *server.game;
         // Each covenant hires two recruits and its hero.
         for (Covenant* c : game.covenants)
@@ -42,7 +38,6 @@ struct RaidWorld
                 game.MeetCovenants(a, b);
         game.diplomacyStarted = true;
     }
-    ~RaidWorld() { g_factionSystem = nullptr; }
 
     // Empties every member slot but the hero's.
     static void KeepOnlyHero(ActorCovenant& c)
@@ -53,9 +48,6 @@ struct RaidWorld
                 c.RemoveRecruitSlot(int(s));
     }
 
-    StarterWorldGame server;
-    FactionSystem factions;
-    bool started = false;
     std::vector<ActorCovenant*> ai_;
 };
 } // namespace

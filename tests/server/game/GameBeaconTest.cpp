@@ -19,14 +19,10 @@ using servertest::StarterWorldGame;
 namespace
 {
 // The starter world with the merchants allied to a player's covenant.
-struct BeaconWorld
+struct BeaconWorld : servertest::StartedStarterWorld
 {
-    BeaconWorld() : server(5)
+    BeaconWorld()
     {
-        g_factionSystem = &factions;
-        server.Set("WorldSize", 1);
-        server.Set("WorldTime", 1);
-        started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
         Game& game = *server.game;
         for (Covenant* c : game.covenants)
             if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && ai->GetDefinitionName() == "Merchant League")
@@ -42,7 +38,6 @@ struct BeaconWorld
         if (merchants)
             merchants->SetRelationState(own->index, CovenantTreaty::Alliance);
     }
-    ~BeaconWorld() { g_factionSystem = nullptr; }
 
     std::vector<std::string> Place(DatabaseEntry* race)
     {
@@ -50,9 +45,6 @@ struct BeaconWorld
         return covenanttest::TakeLines(server.host.clients[0]);
     }
 
-    StarterWorldGame server;
-    FactionSystem factions;
-    bool started = false;
     ActorCovenant* merchants = nullptr;
     PlayerCovenant* own = nullptr;
     Player* player = nullptr;

@@ -20,14 +20,10 @@ using servertest::StarterWorldGame;
 namespace
 {
 // The started starter world with a player who hears the news.
-struct PoliticsWorld
+struct PoliticsWorld : servertest::StartedStarterWorld
 {
-    PoliticsWorld() : server(5)
+    PoliticsWorld()
     {
-        g_factionSystem = &factions;
-        server.Set("WorldSize", 1);
-        server.Set("WorldTime", 1);
-        started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
         player = new Player;
         server.game->AddEntity(player, 0, true);
         server.host.clients.resize(1);
@@ -36,13 +32,9 @@ struct PoliticsWorld
             if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated)
                 ai_.push_back(ai);
     }
-    ~PoliticsWorld() { g_factionSystem = nullptr; }
 
     std::vector<std::string> News() { return covenanttest::TakeLines(server.host.clients[0]); }
 
-    StarterWorldGame server;
-    FactionSystem factions;
-    bool started = false;
     Player* player = nullptr;
     std::vector<ActorCovenant*> ai_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/UserVarSystem.h"
+#include "server/FactionSystem.h"
 #include "server/ServerTestSupport.h"
 #include "world/WorldTestSupport.h"
 
@@ -50,5 +51,25 @@ public:
 
 private:
     UserVarSystem* m_savedVars;
+};
+
+// A small started starter world (world size 1, one hour in) with a faction system installed: the
+// ground of the covenant tests.
+struct StartedStarterWorld
+{
+    explicit StartedStarterWorld(uint32_t seed = 5) : server(seed)
+    {
+        g_factionSystem = &factions;
+        server.Set("WorldSize", 1);
+        server.Set("WorldTime", 1);
+        started = server.game->StartWorld(false, false, server.Settings(), "Hero", "");
+    }
+    ~StartedStarterWorld() { g_factionSystem = nullptr; }
+    StartedStarterWorld(const StartedStarterWorld&) = delete;
+    StartedStarterWorld& operator=(const StartedStarterWorld&) = delete;
+
+    StarterWorldGame server;
+    FactionSystem factions;
+    bool started = false;
 };
 } // namespace servertest
