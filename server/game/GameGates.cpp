@@ -86,19 +86,19 @@ int Game::GetGateCost(int level, const Covenant* covenant, const Covenant* other
     const int holders = CountGateHolders(level);
     float cost = 0.0f;
     if (other)
-        cost = g_gameData->GetJumpGatePrice(monsterLevel, other->GetRelation(covenant->index), 1);
+        cost = g_gameData->GetJumpGateCost(monsterLevel, other->GetRelation(covenant->index), 1);
     else if (holders > 0)
     {
         for (int i = 0; i < int(covenants.size()) && i <= kMaxHolderBit; ++i)
             if (const Covenant* holder = covenants[std::size_t(i)]; holder && IsGateHeldBy(level, i))
-                cost += g_gameData->GetJumpGatePrice(monsterLevel, holder->GetRelation(covenant->index), holders);
+                cost += g_gameData->GetJumpGateCost(monsterLevel, holder->GetRelation(covenant->index), holders);
     }
     else
-        cost = g_gameData->GetJumpGatePrice(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1);
+        cost = g_gameData->GetJumpGateCost(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1);
     return int(std::ceil(cost));
 }
 
-bool Game::IsJumpGateUsable(const Player* player, int level)
+bool Game::CanUseGate(const Player* player, int level)
 {
     if (!player)
         return false;
@@ -108,7 +108,7 @@ bool Game::IsJumpGateUsable(const Player* player, int level)
     return CountGateHolders(level) > 0 || GetBoundJumpGateLevel(player) == level;
 }
 
-bool Game::PayJumpGate(Player* player, int level)
+bool Game::PayGateToll(Player* player, int level)
 {
     if (!player)
         return false;
@@ -121,11 +121,11 @@ bool Game::PayJumpGate(Player* player, int level)
     }
     player->SetStat(CharacterStat::Money, std::max(0, money - cost));
     if (g_gameData && g_gameData->VendorsUseRealMoney)
-        return PayJumpGateOwners(level, cost);
+        return ShareGateToll(level, cost);
     return true;
 }
 
-bool Game::PayJumpGateOwners(int level, int amount)
+bool Game::ShareGateToll(int level, int amount)
 {
     if (amount == 0)
         return true;

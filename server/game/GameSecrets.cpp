@@ -149,7 +149,7 @@ bool Game::IsLevelFullyExplored(int level) const
 bool Game::IsLevelCleared(int level)
 {
     LevelState* state = GetLevelState(level);
-    if (!state || IsUnrewardedLevel(level) || IsQuestTargetLevel(level))
+    if (!state || IsUnrewardedLevel(level) || IsLevelQuestTarget(level))
         return false;
     for (int block = 0; block < state->GetBlockCount(); ++block)
         if (IsLayoutBlock(level, block) && !state->IsPopulated(block))

@@ -121,7 +121,7 @@ void Player::BindToJumpGate()
     }
     SetStat(CharacterStat::Money, std::max(0, money - cost));
     if (g_gameData->VendorsUseRealMoney)
-        g_game->PayJumpGateOwners(level, cost);
+        g_game->ShareGateToll(level, cost);
     boundGateLevel = level;
     g_game->AnnounceJumpGateBinding(level, this);
     PlacePersonalStashes();
