@@ -100,6 +100,17 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             g_game->SendNpcMessage(false, "NpcRenegade",
                                    LIFESTONE_TEXT_PARAMS("%s", g_game->GetSentientDisplayName(source, true, true, false).c_str()),
                                    0, nullptr, nullptr, source, nullptr);
+        // Those who knew the one gone bad take it hard.
+        if (source && !restoring && g_game && g_gameData)
+        {
+            const GameData& g = *g_gameData;
+            g_game->SpreadHappinessChange(source, g.NpcWentRenegadeHappinessChangeFamily,
+                                          g.NpcWentRenegadeHappinessChangeFriendsMult,
+                                          g.NpcWentRenegadeHappinessChangeInView);
+            g_game->SpreadInsanityChange(source, g.InsanityChangeNpcWentRenegadeFamily,
+                                         g.InsanityChangeNpcWentRenegadeFriendsMult,
+                                         g.InsanityChangeNpcWentRenegadeInView);
+        }
         return true;
     }
     case RenegadeAttack:
