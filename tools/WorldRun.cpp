@@ -66,7 +66,6 @@ constexpr const char* kOwnerName = "Hero"; // whose world file --save and --load
 constexpr int kAttackEveryTicks = 40;       // two seconds between the scripted attacker's blows
 constexpr float kAttackShare = 0.25f;       // of the boss's health before armour: a few blows cross every band
 constexpr int kQuestRetryTicks = 600;       // half a minute between tries of a quest not yet made
-constexpr int kGossipEveryTicks = 600;      // half a minute between the recording player's talks in town
 
 struct Options
 {
@@ -147,23 +146,6 @@ void PrintSent(ServerClient& recorder)
     for (const std::string& line : recorder.QueuedLines())
         std::printf("SENT %s\n", OneLine(line).c_str());
     recorder.AckCommands(recorder.sequence);
-}
-
-// The recording player asks every living town character for the news it keeps for it: one "GOSSIP"
-// line per line told.
-void PrintGossip(Game& game, int tick, Player* player)
-{
-    for (int slot = 0; slot < int(game.townNpcs.size()); ++slot)
-    {
-        Actor* npc = game.GetTownNpc(slot);
-        if (!npc || npc->GetHealth() <= 0 ||
-            !game.HasPendingNpcChat(player, npc->GetCovenant(), npc->GetNpcType(), npc))
-            continue;
-        std::string text;
-        game.TakePendingNpcChat(player, npc->GetCovenant(), npc->GetNpcType(), npc, text);
-        if (!text.empty())
-            std::printf("GOSSIP %d %d %s\n", tick, slot, OneLine(text).c_str());
-    }
 }
 
 // The recording player leads a covenant of its own that every AI covenant has met.
@@ -483,8 +465,6 @@ int main(int argc, char** argv)
                     AttackBosses(*game, world, player);
                 PrintSent(host.clients.front());
                 PrintRaidChanges(*game, tick, raids);
-                if (tick % kGossipEveryTicks == kGossipEveryTicks - 1)
-                    PrintGossip(*game, tick, player);
             }
             PrintVendors(*game);
             if (options.attack)

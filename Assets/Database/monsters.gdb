@@ -233,6 +233,14 @@ ArchetypeTownsfolk
 	NpcChat ChatNpcRenegade
 	NpcChat ChatGoodItemForSale
 	NpcChat ChatFoundUniqueItem
+	NpcChat ChatStartedWarUs
+	NpcChat ChatStartedWarThem
+	NpcChat ChatStartedPeaceUs
+	NpcChat ChatStartedTreatyUs
+	NpcChat ChatStartedPeaceOtherLikeBoth
+	NpcChat ChatStartedWarOtherLikeNeither
+	NpcChat ChatStartedWarOtherLikeBoth
+	NpcChat ChatPlayerDefendedRaid
 	NpcChat ChatWeakestOurs
 	NpcChat ChatWeakestOther
 	IntroText $$IntroTownsfolk$$
@@ -1691,4 +1699,133 @@ ChatFoundUniqueItem
 	DynamicTimeLimit 600
 	ChatText "$$ChatFoundUniqueItem1$$"
 	ChatText "$$ChatFoundUniqueItem2$$"
+}
+
+// What the clan says of its covenant's wars and treaties.
+ChatStartedWarUs
+{
+	Type NpcChat
+	DialogType StartedWarUs
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarUs1$$"
+	ChatText "$$ChatStartedWarUs2$$"
+}
+
+ChatStartedWarThem
+{
+	Type NpcChat
+	DialogType StartedWarThem
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarThem1$$"
+	ChatText "$$ChatStartedWarThem2$$"
+}
+
+ChatStartedPeaceUs
+{
+	Type NpcChat
+	DialogType StartedPeaceUs
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedPeaceUs1$$"
+	ChatText "$$ChatStartedPeaceUs2$$"
+}
+
+ChatStartedTreatyUs
+{
+	Type NpcChat
+	DialogType StartedTreatyUs
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedTreatyUs1$$"
+	ChatText "$$ChatStartedTreatyUs2$$"
+}
+
+ChatStartedPeaceOtherLikeBoth
+{
+	Type NpcChat
+	DialogType StartedPeaceOtherLikeBoth
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedPeaceOtherLikeBoth1$$"
+	ChatText "$$ChatStartedPeaceOtherLikeBoth2$$"
+}
+
+ChatStartedWarOtherLikeNeither
+{
+	Type NpcChat
+	DialogType StartedWarOtherLikeNeither
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarOtherLikeNeither1$$"
+	ChatText "$$ChatStartedWarOtherLikeNeither2$$"
+}
+
+ChatStartedWarOtherLikeBoth
+{
+	Type NpcChat
+	DialogType StartedWarOtherLikeBoth
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarOtherLikeBoth1$$"
+	ChatText "$$ChatStartedWarOtherLikeBoth2$$"
+}
+
+ChatPlayerDefendedRaid
+{
+	Type NpcChat
+	DialogType PlayerDefendedRaid
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatPlayerDefendedRaid1$$"
+	ChatText "$$ChatPlayerDefendedRaid2$$"
 }
