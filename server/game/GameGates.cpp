@@ -23,8 +23,6 @@ constexpr int kWorldNewsType = 4;
 constexpr int kRefusalType = 5;
 constexpr int kMaxHolderBit = 30;            // bit 31 of a presence mask is never a holder
 constexpr float kHomeOffsetFromJumpGate = -200.0f; // the home lies this far along y from the town's jump gate
-constexpr float kTeleportEffectTime = 5.0f;
-constexpr float kTeleportSoundRange = 300.0f;
 
 uint32_t PresenceMask(const Game& game, int level)
 {
@@ -235,15 +233,8 @@ WorldPos2 Game::GetCovenantHomePosition(const Covenant* covenant)
 
 void Game::UseTeleportStone(Player* player)
 {
-    if (!player || player->IsDead() || !GetCharacterRecord(player).flag)
-        return;
-    SpawnEffect("Models/Effects/teleport.mdl", player->position, kTeleportEffectTime, nullptr);
-    player->Relocate(GetCovenantHomePosition(player->GetCovenant()), true);
-    if (g_serverHost)
-        g_serverHost->QueueSoundEvent("Sounds/Objects/teleport.wav", player->entityId, player->position,
-                                      kTeleportSoundRange, 1.0f, false);
-    SpawnEffect("Models/Effects/teleport.mdl", player->position, kTeleportEffectTime, nullptr);
-    OnTeleportStoneUsed(player);
+    if (player)
+        player->UseTeleportStone();
 }
 
 void Game::BindToJumpGate(Player* player)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,4 +147,29 @@ TEST(GameGatesTest, TheCommandsAreRegisteredWithTheServerGame)
     for (const char* name : {"teleportStone", "bindToJumpGate", "delivery", "colonize"})
         EXPECT_NE(commands.Find(name), nullptr) << name;
     g_commandSystem = saved;
+}
+
+TEST(GameGatesTest, TheTeleportStoneTakesAReadyPlayerToTheStartOnce)
+{
+    GateWorld world;
+    Game& game = world.game();
+    world.levels.world.playerGatePosition = WorldPos2(1, 40.0f, 50.0f);
+    world.player->SetHealth(10);
+    game.UseTeleportStone(world.player);
+    EXPECT_EQ(world.player->position.cell, 0) << "no charge ready";
+    EXPECT_TRUE(world.Lines().empty());
+
+    world.player->SetPlayerFlag(Player::kFlagTeleportStoneReady, true);
+    game.UseTeleportStone(world.player);
+    EXPECT_EQ(world.player->position.cell, 1);
+    EXPECT_FALSE(world.player->HasPlayerFlag(Player::kFlagTeleportStoneReady));
+    EXPECT_FALSE(game.GetCharacterRecord(world.player).flag);
+    const std::vector<std::string> lines = world.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("$$UsedTeleportStone") != std::string::npos;
+    }));
+
+    world.player->position = WorldPos2(0, 10.0f, 10.0f);
+    game.UseTeleportStone(world.player);
+    EXPECT_EQ(world.player->position.cell, 0) << "the charge is spent";
 }
