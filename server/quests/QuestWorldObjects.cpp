@@ -75,11 +75,7 @@ Actor* Game::SpawnMonsterInLevelBlock(MonsterType* type, int levelIndex, int& ti
     const int spawnLevel = monsterLevel < 0 ? g_world->GetLevelMonsterLevel(levelIndex) : monsterLevel;
     Actor* monster = g_spawnSystem->SpawnMonster(type, place, spawnLevel, 0, maxRarity, nullptr);
     if (monster)
-    {
-        // The block is peopled now, so that the level's own monsters come once, around the quest's.
         tile = g_gameData->GetBlockIndex(monster->position);
-        ExploreBlock(levelIndex, tile, false);
-    }
     return monster;
 }
 
