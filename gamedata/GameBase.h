@@ -54,6 +54,10 @@ public:
         (void)index;
         return 1.0f;
     }
+    // The active world modifiers: how many, a slot's entry id and a slot's level (-1 world-wide).
+    int GetNumWorldModifiers() const { return GetWorldModifierCount(); }
+    int GetWorldModifierId(int slot) const { return GetWorldModifierEntryId(slot); }
+    int GetWorldModifierValue(int slot) const { return GetWorldModifierLevel(slot); }
     virtual int GetWorldModifierCount() const { return 0; }
     // The database entry id of the modifier in a slot; -1 for an empty slot.
     virtual int GetWorldModifierEntryId(int slot) const

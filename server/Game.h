@@ -324,7 +324,7 @@ public:
     int ExploreAround(const WorldPos2& position, bool minimal);
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
-    bool IsQuestTargetLevel(int level) const;
+    bool IsLevelQuestTarget(int level) const;
     // A town level where some covenant has its home.
     bool IsCovenantHomeTown(int level) const;
 
@@ -477,13 +477,32 @@ public:
     void NotifyQuestsOfTechnology(Covenant* covenant, const DatabaseEntry* technology);
     // Every registered game system (the faction system among them) hears of a kill with credit.
     void NotifyGameSystemsOfKill(Entity* killer, Entity* victim);
-    bool IsJumpGateUsable(std::string& reason, const Entity* gate, const Entity* user) const;
+    bool CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const;
     void OnNpcDonation(Entity* npc, Player* player);
     void OnPropagandaDone(Entity* actor, Entity* target);
     void OnSabotageDone(Entity* actor, Entity* target);
     // Begins the open quests of the type about the target, when a player did the deed.
     void BeginQuestsAbout(int questType, Entity* actor, Entity* target);
     void OnPlayerSkillSolvesCovenantQuests(Player* player);
+    // A player stepped on the object: the infestation quests of its level advance.
+    void OnObjectEvent(Entity* object, Entity* entity);
+    // The source's skill made or touched the other: town attacks that count the source count it too.
+    void OnSkillUsedOnActor(Actor* source, Actor* other);
+    // The monster-summoning ground traps within the radius go off; true when one did.
+    bool TriggerGroundTraps(const WorldPos2& position, float radius, Entity* activator);
+    // Both have covenants and the first, not eliminated, stands at War or Raid toward the other.
+    bool AreAtWar(const Entity* a, const Entity* b) const;
+    static bool AreMutuallyAttracted(const Actor* a, const Actor* b);
+    bool IsAlliedWithAPlayer(const Covenant* covenant) const;
+    // Open quests linked to the old id follow the new one (-1 where that is the quest itself).
+    void RelinkQuests(int oldId, int newId);
+    void SetPlayerFlag(Player* player, int flag);
+    void SetPlayerFlagForAll(int flag);
+    // Whoever on the entity's level is using it lets go, before it is destroyed.
+    void ReleaseUsersOf(Entity* entity);
+    WorldPos2 GetLevelGatePosition(int level);
+    // Every AI covenant still in play changes its relation toward the sentient's covenant.
+    void ChangeAllAiCovenantsRelation(Entity* sentient, float amount);
     // Small queries about entities, places, players, covenants and quests.
     static bool IsOrdinaryEntity(const Entity* entity);
     bool AreHighStressQuestsAllowed() const;
@@ -620,6 +639,10 @@ public:
     // Town characters: one slot per "NpcType" entry.
     int GetTownNpcSlotCount() const;
     void PopulateTownNpcs();
+    // After a new world's slots are filled: town characters sharing a block may marry.
+    void PairTownRoommates();
+    // The player's covenant is out after the player's final death (and, by the rules, the town's heads).
+    void EliminatePlayerCovenant(Player* player);
     Actor* SpawnTownNpcInSlot(int slot, const MonsterType* type);
     Actor* SpawnTownNpc(int npcType, int slot, const MonsterType* type);
     bool IsTownNpcSlotUsable(int slot) const;
@@ -834,7 +857,7 @@ public:
     void CollectQuestMonsterTypes(int kind, int minLevel, int maxLevel, std::vector<MonsterType*>& out) const;
     // A monster of the type on a block of the level: block -1 picks a free one and the block used is
     // written back, so a second call lands beside the first. Monster level -1: the level's own.
-    Actor* SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
+    Actor* SpawnMonsterInLevelBlock(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
     // Removes an ended world quest unless some player still holds it; true when it was removed.
     bool RemoveWorldQuest(int id);
     // The living town character of the type with that name seed and gender; none when there is none.
@@ -1146,9 +1169,9 @@ public:
     // With other, the toll by other's relation alone; else the sum over the holders, or the empty
     // system's relation when nobody holds it. 0 without a covenant or for an invalid level.
     int GetGateCost(int level, const Covenant* covenant, const Covenant* other) const;
-    bool IsJumpGateUsable(const Player* player, int level);
-    bool PayJumpGate(Player* player, int level);
-    bool PayJumpGateOwners(int level, int amount);
+    bool CanUseGate(const Player* player, int level);
+    bool PayGateToll(Player* player, int level);
+    bool ShareGateToll(int level, int amount);
     void AnnounceJumpGateBinding(int level, const Player* character);
     // The character's record (teleport stone, bound jump gate), made and kept when missing.
     SavedRecord& GetCharacterRecord(const Player* character);

@@ -305,7 +305,7 @@ int SpawnSystem::RollRarity(int bonus, int minimumRarity, int maximumRarity) con
     return result;
 }
 
-void SpawnSystem::AddWorldModifierEnhancement(DatabaseEntry* enhancement, float chanceMult)
+void SpawnSystem::AddEnhancementEntry(DatabaseEntry* enhancement, float chanceMult)
 {
     if (!enhancement)
         return;

@@ -110,7 +110,7 @@ public:
     // The step-up thresholds of rarities 1 to 8 (index 0 unused) for a magic find in percent.
     std::array<float, kItemRarities> ComputeRarityThresholds(int bonus) const;
     int RollRarity(int bonus, int minimumRarity, int maximumRarity) const;
-    void AddWorldModifierEnhancement(DatabaseEntry* enhancement, float chanceMult);
+    void AddEnhancementEntry(DatabaseEntry* enhancement, float chanceMult);
     void ClearWorldModifierEnhancements();
 
     // Item generation (server/creatures/ItemGeneration.cpp).

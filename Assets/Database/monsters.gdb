@@ -213,6 +213,34 @@ ArchetypeTownsfolk
 	NpcChat ChatDislike
 	NpcChat ChatStrongestOurs
 	NpcChat ChatStrongestOther
+	NpcChat ChatRescuedMe
+	NpcChat ChatRescuedNpc
+	NpcChat ChatBossKilled
+	NpcChat ChatScoutKilled
+	NpcChat ChatHunterKilled
+	NpcChat ChatTownAttackRepelled
+	NpcChat ChatThiefKilled
+	NpcChat ChatRescueNpcDied
+	NpcChat ChatDeliveryNpcDied
+	NpcChat ChatEscortNpcDied
+	NpcChat ChatRenegadeKilled
+	NpcChat ChatUniqueMonsterKilled
+	NpcChat ChatCuredMePoison
+	NpcChat ChatCuredMePetrify
+	NpcChat ChatNewRecruit
+	NpcChat ChatRecruitingMe
+	NpcChat ChatFreeRecruit
+	NpcChat ChatNpcRenegade
+	NpcChat ChatGoodItemForSale
+	NpcChat ChatFoundUniqueItem
+	NpcChat ChatStartedWarUs
+	NpcChat ChatStartedWarThem
+	NpcChat ChatStartedPeaceUs
+	NpcChat ChatStartedTreatyUs
+	NpcChat ChatStartedPeaceOtherLikeBoth
+	NpcChat ChatStartedWarOtherLikeNeither
+	NpcChat ChatStartedWarOtherLikeBoth
+	NpcChat ChatPlayerDefendedRaid
 	NpcChat ChatWeakestOurs
 	NpcChat ChatWeakestOther
 	IntroText $$IntroTownsfolk$$
@@ -1350,4 +1378,454 @@ MonsterOutpost
 	BuildingModelName Wisp/wisp.mdl
 	BuildingModelName Humanoid/humanoid.mdl
 	StageBuildTime 30
+}
+
+// Gossip about what players and quests did: kept for a while and told at the next talk.
+ChatRescuedMe
+{
+	Type NpcChat
+	DialogType RescuedMe
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatRescuedMe1$$"
+	ChatText "$$ChatRescuedMe2$$"
+}
+
+ChatRescuedNpc
+{
+	Type NpcChat
+	DialogType RescuedNpc
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatRescuedNpc1$$"
+	ChatText "$$ChatRescuedNpc2$$"
+}
+
+ChatBossKilled
+{
+	Type NpcChat
+	DialogType BossKilled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatBossKilled1$$"
+	ChatText "$$ChatBossKilled2$$"
+}
+
+ChatScoutKilled
+{
+	Type NpcChat
+	DialogType ScoutKilled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatScoutKilled1$$"
+	ChatText "$$ChatScoutKilled2$$"
+}
+
+ChatHunterKilled
+{
+	Type NpcChat
+	DialogType HunterKilled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatHunterKilled1$$"
+	ChatText "$$ChatHunterKilled2$$"
+}
+
+ChatTownAttackRepelled
+{
+	Type NpcChat
+	DialogType TownAttackRepelled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatTownAttackRepelled1$$"
+	ChatText "$$ChatTownAttackRepelled2$$"
+}
+
+ChatThiefKilled
+{
+	Type NpcChat
+	DialogType ThiefKilled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatThiefKilled1$$"
+	ChatText "$$ChatThiefKilled2$$"
+}
+
+ChatRescueNpcDied
+{
+	Type NpcChat
+	DialogType RescueNpcDied
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatRescueNpcDied1$$"
+	ChatText "$$ChatRescueNpcDied2$$"
+}
+
+ChatDeliveryNpcDied
+{
+	Type NpcChat
+	DialogType DeliveryNpcDied
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatDeliveryNpcDied1$$"
+	ChatText "$$ChatDeliveryNpcDied2$$"
+}
+
+ChatEscortNpcDied
+{
+	Type NpcChat
+	DialogType EscortNpcDied
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatEscortNpcDied1$$"
+	ChatText "$$ChatEscortNpcDied2$$"
+}
+
+ChatRenegadeKilled
+{
+	Type NpcChat
+	DialogType RenegadeKilled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatRenegadeKilled1$$"
+	ChatText "$$ChatRenegadeKilled2$$"
+}
+
+ChatUniqueMonsterKilled
+{
+	Type NpcChat
+	DialogType UniqueMonsterKilled
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatUniqueMonsterKilled1$$"
+	ChatText "$$ChatUniqueMonsterKilled2$$"
+}
+
+ChatCuredMePoison
+{
+	Type NpcChat
+	DialogType CuredMePoison
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatCuredMePoison1$$"
+	ChatText "$$ChatCuredMePoison2$$"
+}
+
+ChatCuredMePetrify
+{
+	Type NpcChat
+	DialogType CuredMePetrify
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatCuredMePetrify1$$"
+	ChatText "$$ChatCuredMePetrify2$$"
+}
+
+ChatNewRecruit
+{
+	Type NpcChat
+	DialogType NewRecruit
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatNewRecruit1$$"
+	ChatText "$$ChatNewRecruit2$$"
+}
+
+ChatRecruitingMe
+{
+	Type NpcChat
+	DialogType RecruitingMe
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatRecruitingMe1$$"
+	ChatText "$$ChatRecruitingMe2$$"
+}
+
+ChatFreeRecruit
+{
+	Type NpcChat
+	DialogType FreeRecruit
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatFreeRecruit1$$"
+	ChatText "$$ChatFreeRecruit2$$"
+}
+
+ChatNpcRenegade
+{
+	Type NpcChat
+	DialogType NpcRenegade
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatNpcRenegade1$$"
+	ChatText "$$ChatNpcRenegade2$$"
+}
+
+ChatGoodItemForSale
+{
+	Type NpcChat
+	DialogType GoodItemForSale
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatGoodItemForSale1$$"
+	ChatText "$$ChatGoodItemForSale2$$"
+}
+
+ChatFoundUniqueItem
+{
+	Type NpcChat
+	DialogType FoundUniqueItem
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatFoundUniqueItem1$$"
+	ChatText "$$ChatFoundUniqueItem2$$"
+}
+
+// What the clan says of its covenant's wars and treaties.
+ChatStartedWarUs
+{
+	Type NpcChat
+	DialogType StartedWarUs
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarUs1$$"
+	ChatText "$$ChatStartedWarUs2$$"
+}
+
+ChatStartedWarThem
+{
+	Type NpcChat
+	DialogType StartedWarThem
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarThem1$$"
+	ChatText "$$ChatStartedWarThem2$$"
+}
+
+ChatStartedPeaceUs
+{
+	Type NpcChat
+	DialogType StartedPeaceUs
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedPeaceUs1$$"
+	ChatText "$$ChatStartedPeaceUs2$$"
+}
+
+ChatStartedTreatyUs
+{
+	Type NpcChat
+	DialogType StartedTreatyUs
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedTreatyUs1$$"
+	ChatText "$$ChatStartedTreatyUs2$$"
+}
+
+ChatStartedPeaceOtherLikeBoth
+{
+	Type NpcChat
+	DialogType StartedPeaceOtherLikeBoth
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedPeaceOtherLikeBoth1$$"
+	ChatText "$$ChatStartedPeaceOtherLikeBoth2$$"
+}
+
+ChatStartedWarOtherLikeNeither
+{
+	Type NpcChat
+	DialogType StartedWarOtherLikeNeither
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarOtherLikeNeither1$$"
+	ChatText "$$ChatStartedWarOtherLikeNeither2$$"
+}
+
+ChatStartedWarOtherLikeBoth
+{
+	Type NpcChat
+	DialogType StartedWarOtherLikeBoth
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatStartedWarOtherLikeBoth1$$"
+	ChatText "$$ChatStartedWarOtherLikeBoth2$$"
+}
+
+ChatPlayerDefendedRaid
+{
+	Type NpcChat
+	DialogType PlayerDefendedRaid
+	MinLevel 1
+	MaxLevel 100
+	MinReputationLevel -100
+	MaxReputationLevel 100
+	ChanceEachChat 1
+	Dynamic 1
+	DynamicChance 1
+	DynamicTimeLimit 600
+	ChatText "$$ChatPlayerDefendedRaid1$$"
+	ChatText "$$ChatPlayerDefendedRaid2$$"
 }

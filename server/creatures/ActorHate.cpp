@@ -213,8 +213,15 @@ void Actor::ClearHateList()
 
 void Actor::SelectTarget(float dt)
 {
-    // Ending a fight on the actor's own terms comes with its fight rules; until then it goes on.
     Entity* current = GetTarget();
+    if (current && ShouldStopFight(current))
+    {
+        const auto* other = dynamic_cast<const Actor*>(current);
+        if (g_game && (!other || !other->IsHostile(this)))
+            g_game->StopNpcFight(this, dynamic_cast<Sentient*>(current));
+        RemoveFromHateList(current);
+        current = GetTarget();
+    }
     HateEntry* currentEntry = current ? FindHateEntry(current) : nullptr;
     Entity* best = nullptr;
     float bestHate = -1.0f;

@@ -196,7 +196,7 @@ void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
     const WorldPos2 from = traveller->position;
     WorldPos2 to = destination;
     std::string reason;
-    if (gate && gate->type == GateType::World && g_game && !g_game->IsJumpGateUsable(reason, gate, traveller))
+    if (gate && gate->type == GateType::World && g_game && !g_game->CanUseGate(reason, gate, traveller))
     {
         // Blocked on the way to the surface: the first level above the gate's that lets the traveller
         // through takes it instead.
@@ -205,7 +205,7 @@ void Gate::Travel(const WorldPos2& destination, Gate* gate, Sentient* traveller)
         {
             Gate* world = FindLevelWorldGate(level);
             std::string why;
-            if (!g_game->IsJumpGateUsable(why, world, traveller))
+            if (!g_game->CanUseGate(why, world, traveller))
                 continue;
             allowed = true;
             to = world ? world->position : (g_world ? g_world->GetRandomPositionInLevel(level) : to);

@@ -604,9 +604,9 @@ void Projectile::FireSpread(Entity* attacker)
 
 void Projectile::OnSteppedOn(Player* player)
 {
-    (void)player;
     if (!g_game || IsDeletePending())
         return;
+    g_game->OnObjectEvent(this, player);
     if (steppedOnEffect.empty())
         return;
     Effect(steppedOnEffect, position);

@@ -401,7 +401,10 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
         if (target && dynamic_cast<Sentient*>(target))
             monster->AddHate(target, 1.0f, 0);
         if (auto* ownerActor = dynamic_cast<Actor*>(owner))
+        {
             monster->CopyHateFrom(ownerActor);
+            g_game->OnSkillUsedOnActor(ownerActor, monster);
+        }
         made = true;
     }
     DespawnMonsterTypes(owner);

@@ -75,7 +75,10 @@ void OnDelete(Listener* listener, Event* event)
         if (hazard && hazard->Definition())
             hazard->OnOwnerDeleted(*entity);
     if (g_game)
+    {
+        g_game->ReleaseUsersOf(entity);
         g_game->RemoveEntity(entity);
+    }
     delete entity;
 }
 

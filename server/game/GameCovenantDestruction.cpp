@@ -8,9 +8,12 @@
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
@@ -92,7 +95,6 @@ bool Game::IsTechnologyWantedByQuest(const DatabaseEntry* technology) const
 
 void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
 {
-    (void)place; // where technologies of the fallen would drop: the technology system places them
     if (!c || !g_gameData)
         return;
     const GameData& d = *g_gameData;
@@ -143,13 +145,32 @@ void Game::OnCovenantDestroyed(Covenant* c, Covenant* q, const WorldPos2& place)
         q->stats.Set(CovenantStat::Food, SaturatedSum(q->stats.Get(CovenantStat::Food), food));
     }
 
+    // The fallen's technologies: scattered for the quests that want them, or taken by an AI conqueror.
+    int technologies = 0;
+    for (int i = 0; i < d.MaxNumTakeTechTriesOnRaceConquer; ++i)
+    {
+        DatabaseEntry* technology = c->PickTechnologyEntry();
+        if (!technology)
+            continue;
+        if (!playerInvolved)
+        {
+            technologies += q->ConsumeTechnologyItem(technology) ? 1 : 0;
+            continue;
+        }
+        if (place.cell == -1 || !IsTechnologyWantedByQuest(technology) || !g_spawnSystem)
+            continue;
+        if (Item* item = g_spawnSystem->CreateTechnologyItem(c->GetLevel(), technology);
+            item && !ItemGround::DropItem(place, item, false, true, false, false))
+            delete item;
+    }
+
     const std::string conqueror = CovenantNameForText(q);
     std::string text;
     if (playerInvolved)
         MakeTextKey(text, "CovenantXDestroysCovenantYSimple", "%s %s %d", conqueror.c_str(), fallen.c_str(), food);
     else
         MakeTextKey(text, "CovenantXDestroysCovenantY", "%s %s %s %s %d", conqueror.c_str(), fallen.c_str(),
-                    FormatThousands(influenceGained).c_str(), FormatThousands(money).c_str(), 0);
+                    FormatThousands(influenceGained).c_str(), FormatThousands(money).c_str(), technologies);
     SendMsg(kWorldNewsType, text, true, 0, -1, -1);
 
     // The fallen house's chest: in its home for a player conqueror, into an AI conqueror's stores.

@@ -194,6 +194,8 @@ void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
     for (Quest* quest : worldQuests)
         if (quest && quest->definition && quest->definition->FailIfPlayerDiesWithQuest)
             quest->ForceFail();
+    if (player->HasPlayerFlag(Player::kFlagOnlyHope))
+        EliminatePlayerCovenant(player);
     if (g_persistentWorld)
         g_persistentWorld->AddCharacterRecord(player, killer);
 }

@@ -201,6 +201,7 @@ void Game::DeleteEntity(Entity* entity, bool now)
         return;
     if (now)
     {
+        ReleaseUsersOf(entity);
         RemoveEntity(entity);
         delete entity;
         return;

@@ -110,6 +110,7 @@ bool Game::SpreadFireInArea(const DamageList* damage, const WorldPos2& position,
             Entity* fire = g_spawnSystem ? g_spawnSystem->CreateEntity(centre, 0.0f, entry) : nullptr;
             if (!fire)
                 continue;
+            fire->SetTriggerName(kFireTriggerName);
             fire->OnTrigger(fire, kFireTriggerName);
             setAlight = true;
         }

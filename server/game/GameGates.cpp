@@ -23,8 +23,6 @@ constexpr int kWorldNewsType = 4;
 constexpr int kRefusalType = 5;
 constexpr int kMaxHolderBit = 30;            // bit 31 of a presence mask is never a holder
 constexpr float kHomeOffsetFromJumpGate = -200.0f; // the home lies this far along y from the town's jump gate
-constexpr float kTeleportEffectTime = 5.0f;
-constexpr float kTeleportSoundRange = 300.0f;
 
 uint32_t PresenceMask(const Game& game, int level)
 {
@@ -86,19 +84,19 @@ int Game::GetGateCost(int level, const Covenant* covenant, const Covenant* other
     const int holders = CountGateHolders(level);
     float cost = 0.0f;
     if (other)
-        cost = g_gameData->GetJumpGatePrice(monsterLevel, other->GetRelation(covenant->index), 1);
+        cost = g_gameData->GetJumpGateCost(monsterLevel, other->GetRelation(covenant->index), 1);
     else if (holders > 0)
     {
         for (int i = 0; i < int(covenants.size()) && i <= kMaxHolderBit; ++i)
             if (const Covenant* holder = covenants[std::size_t(i)]; holder && IsGateHeldBy(level, i))
-                cost += g_gameData->GetJumpGatePrice(monsterLevel, holder->GetRelation(covenant->index), holders);
+                cost += g_gameData->GetJumpGateCost(monsterLevel, holder->GetRelation(covenant->index), holders);
     }
     else
-        cost = g_gameData->GetJumpGatePrice(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1);
+        cost = g_gameData->GetJumpGateCost(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1);
     return int(std::ceil(cost));
 }
 
-bool Game::IsJumpGateUsable(const Player* player, int level)
+bool Game::CanUseGate(const Player* player, int level)
 {
     if (!player)
         return false;
@@ -108,7 +106,7 @@ bool Game::IsJumpGateUsable(const Player* player, int level)
     return CountGateHolders(level) > 0 || GetBoundJumpGateLevel(player) == level;
 }
 
-bool Game::PayJumpGate(Player* player, int level)
+bool Game::PayGateToll(Player* player, int level)
 {
     if (!player)
         return false;
@@ -121,11 +119,11 @@ bool Game::PayJumpGate(Player* player, int level)
     }
     player->SetStat(CharacterStat::Money, std::max(0, money - cost));
     if (g_gameData && g_gameData->VendorsUseRealMoney)
-        return PayJumpGateOwners(level, cost);
+        return ShareGateToll(level, cost);
     return true;
 }
 
-bool Game::PayJumpGateOwners(int level, int amount)
+bool Game::ShareGateToll(int level, int amount)
 {
     if (amount == 0)
         return true;
@@ -235,15 +233,8 @@ WorldPos2 Game::GetCovenantHomePosition(const Covenant* covenant)
 
 void Game::UseTeleportStone(Player* player)
 {
-    if (!player || player->IsDead() || !GetCharacterRecord(player).flag)
-        return;
-    SpawnEffect("Models/Effects/teleport.mdl", player->position, kTeleportEffectTime, nullptr);
-    player->Relocate(GetCovenantHomePosition(player->GetCovenant()), true);
-    if (g_serverHost)
-        g_serverHost->QueueSoundEvent("Sounds/Objects/teleport.wav", player->entityId, player->position,
-                                      kTeleportSoundRange, 1.0f, false);
-    SpawnEffect("Models/Effects/teleport.mdl", player->position, kTeleportEffectTime, nullptr);
-    OnTeleportStoneUsed(player);
+    if (player)
+        player->UseTeleportStone();
 }
 
 void Game::BindToJumpGate(Player* player)

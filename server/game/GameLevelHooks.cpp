@@ -145,6 +145,9 @@ void Game::ShiftPowerups(Player* player, bool down)
         const int to = first + move[1];
         const ItemBase* moved = inventory->GetItem(main, from);
         const ItemBase* other = inventory->GetItem(main, to);
+        // A socketed item takes the gem it is moved onto instead of trading places with it.
+        if (moved && other && player->SocketItem(main, to, main, from))
+            continue;
         if ((!moved && !other) || inventory->SwapItems(main, to, main, from))
             continue;
         const ItemBase* refused = moved ? moved : other;
@@ -152,6 +155,7 @@ void Game::ShiftPowerups(Player* player, bool down)
                             ? "$$AlreadyUsingExclusiveItemGroup$$"
                             : "$$CantMoveItemHere$$",
                         5, player, true);
-        return;
+        break;
     }
+    player->RecalculateStats(false);
 }

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <vector>
 
-bool Game::IsQuestTargetLevel(int level) const
+bool Game::IsLevelQuestTarget(int level) const
 {
     for (const Quest* quest : worldQuests)
         if (quest && quest->TargetsLevel(level))
@@ -67,7 +67,7 @@ void Game::UpdateLevelState(int level, LevelState* state, float dt)
         step += data.RespawnTimeChangePerKill * float(state->killCounter);
         state->killCounter = 0;
     }
-    const bool questHere = IsQuestTargetLevel(level);
+    const bool questHere = IsLevelQuestTarget(level);
     if (questHere)
         for (const Player* player : players)
             if (player && player->position.cell == level && player->maxHealth > 0 && player->health > 0)

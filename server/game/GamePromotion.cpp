@@ -260,7 +260,9 @@ void Game::SendMonsterChat(Player* player, Actor* speaker, const std::string& ev
     if (line && line->Dynamic)
         MakeTextKey2(statement, StripTextKeyMarkers(text), parameters);
     SendDiplomacyStatement(speaker, speaker, player, own, speaker->GetDisplayName(true, true), statement);
-    // The free enemy search for the speaker's quest comes with the quest system's searches.
+    // Whoever hears the speaker learns where it is, if a world quest is after it.
+    if (const int quest = FindQuestIndexOfTarget(speaker); quest >= 0)
+        StartEnemySearch(player, quest, true);
 }
 
 void Game::SendDiplomacyStatement(const Actor* actor, const Entity* speaker, const Player* player,

@@ -149,7 +149,7 @@ bool Game::IsLevelFullyExplored(int level) const
 bool Game::IsLevelCleared(int level)
 {
     LevelState* state = GetLevelState(level);
-    if (!state || IsUnrewardedLevel(level) || IsQuestTargetLevel(level))
+    if (!state || IsUnrewardedLevel(level) || IsLevelQuestTarget(level))
         return false;
     for (int block = 0; block < state->GetBlockCount(); ++block)
         if (IsLayoutBlock(level, block) && !state->IsPopulated(block))
@@ -227,11 +227,20 @@ Entity* Game::SpawnAvatar(const WorldPos2& position, bool good, float chance, co
                          : spawnMonster(typeName, true, position, level);
     if (!avatar)
         return nullptr;
+    if (auto* actor = dynamic_cast<Actor*>(avatar))
+        actor->RemoveGargoyleForms();
     avatar->flags &= ~EntityBase::kFlagHidden;
     PostDelete(avatar, kAvatarLifetime);
-    if (auto* sentient = dynamic_cast<Sentient*>(avatar))
+    auto* sentient = dynamic_cast<Sentient*>(avatar);
+    if (sentient)
         sentient->RecalculateStats(true);
     avatar->SetHealth(avatar->GetMaxHealth());
+    // It comes in peace with everyone: no old grudges either way.
+    if (sentient)
+    {
+        sentient->LeaveAllHateLists();
+        sentient->ClearHateList();
+    }
     const Player* closest = GetClosestPlayerAnyState(avatar->position);
     if (closest && g_gameData && WorldPos2::Distance(closest->position, avatar->position) < g_gameData->OnScreenDistance)
     {

@@ -10,6 +10,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Vendor.h"
 #include "server/game/GameLists.h"
@@ -93,6 +94,47 @@ void Game::PopulateTownNpcs()
             !IsNpcTypeDisallowedOnStart(GetTownNpcSlotType(slot)))
             SpawnTownNpcInSlot(slot, nullptr);
     }
+}
+
+void Game::PairTownRoommates()
+{
+    if (!g_gameData || g_gameData->RoommateSpouseChance <= 0.0f || !g_random)
+        return;
+    const float diagonal = std::sqrt(g_gameData->BlockWidth * g_gameData->BlockWidth +
+                                     g_gameData->BlockHeight * g_gameData->BlockHeight);
+    for (const SafePointer& slot : townNpcs)
+    {
+        auto* npc = slot.GetAs<Actor>();
+        if (!npc)
+            continue;
+        const int block = g_gameData->GetBlockIndex(npc->position);
+        std::vector<Entity*> near;
+        GetEntitiesInRange(npc, diagonal, RangeFilter::All, npc->position, false, false, near);
+        for (Entity* entity : near)
+        {
+            auto* other = dynamic_cast<Actor*>(entity);
+            if (!other || other == npc || !other->IsNpc() || other->position.cell != npc->position.cell ||
+                g_gameData->GetBlockIndex(other->position) != block || other->IsMale() == npc->IsMale())
+                continue;
+            // Marry refuses anyone already wed, so each character weds at most once.
+            if (g_random->Float(0) < g_gameData->RoommateSpouseChance)
+                Marry(npc, other, false);
+        }
+    }
+}
+
+void Game::EliminatePlayerCovenant(Player* player)
+{
+    Covenant* covenant = player ? player->GetCovenant() : nullptr;
+    if (!covenant)
+        return;
+    covenant->SetHealth(0);
+    covenant->eliminated = true;
+    if (!g_gameData || !g_gameData->LoseConditionMainNpcsDead)
+        return;
+    for (int type : {NpcType::Warmaster, NpcType::Apothecary, NpcType::Steward})
+        if (Actor* head = GetTownNpcOfType(type); head && head->GetHealth() > 0)
+            head->Kill();
 }
 
 Actor* Game::SpawnTownNpcInSlot(int slot, const MonsterType* type)

@@ -120,14 +120,7 @@ void Game::CreateWorld(const NewWorldSettings& settings)
     {
         ChooseWorldModifiers(world.entry, world.minMonsterLevel);
         AddSettingWorldModifiers(ReadWorldModifierSettings());
-        if (g_userVarSystem)
-        {
-            std::vector<UserVar*> named;
-            g_userVarSystem->FindWithPrefix("WorldModifier_", named);
-            for (const UserVar* var : named)
-                if (var && var->GetInt() != 0)
-                    AddWorldModifierByName(var->GetName().substr(std::string("WorldModifier_").size()));
-        }
+        AddWorldModifiersFromUserVars();
         ActivateWorldModifiers();
     }
 
@@ -212,6 +205,9 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
     {
         if (!LoadWorld(ownerName))
             return false;
+        // A saved world whose arch-nemesis quest is gone takes the stored one back, never a new one.
+        if (!fake && (archNemesisQuest < 0 || !GetQuest(archNemesisQuest)))
+            PickArchNemesis(false);
     }
     else
     {
@@ -223,7 +219,10 @@ bool Game::StartWorld(bool fake, bool load, const NewWorldSettings& settings, co
         CreateWorld(settings);
         // The town's characters come with a new world; a loaded one keeps its own from the file.
         if (!fake)
+        {
             PopulateTownNpcs();
+            PairTownRoommates();
+        }
     }
     worldStarted = true;
     // A new world makes its starting quests once a player is there; a loaded one keeps its own.

@@ -8,9 +8,15 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/Personality.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillDefinition.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Gate.h"
+#include "server/entities/Skill.h"
+#include "server/entities/Trap.h"
+#include "server/entities/TrapGround.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
 #include "server/game/WorldModifier.h"
@@ -54,7 +60,7 @@ void Game::OnItemUsedOn(const ItemBase* item, Entity* sentient, Entity* other)
             BeginQuest(quest);
 }
 
-bool Game::IsJumpGateUsable(std::string& reason, const Entity* gate, const Entity* user) const
+bool Game::CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const
 {
     for (const Quest* quest : worldQuests)
     {
@@ -101,9 +107,76 @@ void Game::OnPlayerSkillSolvesCovenantQuests(Player* player)
     const Covenant* covenant = player ? player->GetCovenant() : nullptr;
     if (!covenant)
         return;
+    // Indices, not pointers: beginning or turning in a quest may grow the list.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+    {
+        Quest* quest = worldQuests[i];
+        if (!IsOpen(quest) || quest->questType != QuestType::Plague || CovenantOf(quest->giver) != covenant)
+            continue;
+        BeginQuest(quest);
+        if (worldQuests.size() <= i || worldQuests[i] != quest || quest->index < 0)
+            continue;
+        if (quest->IsHeldBy(player))
+            player->TurnInQuest(quest->index);
+        else
+            player->AcceptQuest(quest->index, 0);
+    }
+}
+
+void Game::OnObjectEvent(Entity* object, Entity* entity)
+{
+    (void)entity;
+    if (!object)
+        return;
     for (Quest* quest : worldQuests)
-        if (IsOpen(quest) && quest->questType == QuestType::Plague && CovenantOf(quest->giver) == covenant)
-            BeginQuest(quest);
+    {
+        if (!IsOpen(quest) || quest->questType != QuestType::Infestation)
+            continue;
+        const Covenant* covenant = CovenantOf(quest->target);
+        const bool here = quest->target.Get() ? covenant && covenant->homePosition.cell == object->position.cell
+                                              : object->position.cell == 0;
+        if (!here)
+            continue;
+        quest->AddSuccess(1);
+        quest->UpdatePlayerCopies();
+    }
+}
+
+void Game::OnSkillUsedOnActor(Actor* source, Actor* other)
+{
+    if (!source || !other || source == other)
+        return;
+    for (Quest* quest : worldQuests)
+    {
+        if (!quest || quest->questType != QuestType::TownAttack)
+            continue;
+        const bool counted = std::any_of(quest->spawned.begin(), quest->spawned.end(),
+                                         [source](const SafePointer& p) { return p.Get() == source; });
+        if (!counted)
+            continue;
+        other->flags &= ~EntityBase::kFlagHidden;
+        if (other->IsGargoyle())
+            other->LeaveGargoyleForm();
+        quest->AddSpawned(other);
+    }
+}
+
+bool Game::TriggerGroundTraps(const WorldPos2& position, float radius, Entity* activator)
+{
+    std::vector<Entity*> near;
+    GetEntitiesInRange(nullptr, radius, RangeFilter::All, position, false, false, near);
+    bool any = false;
+    for (Entity* entity : near)
+    {
+        auto* ground = dynamic_cast<TrapGround*>(entity);
+        const SkillDefinition* d =
+            ground && ground->SpawnsMonsters() ? ground->trap->skill->Definition() : nullptr;
+        if (!d || d->MonsterArchetypes.empty())
+            continue;
+        ground->trap->GoOff(activator);
+        any = true;
+    }
+    return any;
 }
 
 // --- Queries ---
@@ -161,6 +234,40 @@ bool Game::HasOpenQuestForCovenant(const Covenant* covenant) const
         if (IsOpen(quest) && quest->IsValid() && quest->ThreatensCovenant(covenant))
             return true;
     return false;
+}
+
+bool Game::IsAlliedWithAPlayer(const Covenant* covenant) const
+{
+    if (!covenant)
+        return false;
+    for (const Player* player : players)
+        if (const Covenant* own = player ? player->GetCovenant() : nullptr;
+            own && own != covenant && covenant->GetRelationState(own->index) == CovenantTreaty::Alliance)
+            return true;
+    return false;
+}
+
+bool Game::AreAtWar(const Entity* a, const Entity* b) const
+{
+    const Covenant* first = a ? a->GetCovenant() : nullptr;
+    const Covenant* second = b ? b->GetCovenant() : nullptr;
+    if (!first || !second || first->eliminated || first == second || second->index < 0 ||
+        second->index >= int(first->relations.size()))
+        return false;
+    const int state = first->GetRelationState(second->index);
+    return state == CovenantTreaty::War || state == CovenantTreaty::Raid;
+}
+
+bool Game::AreMutuallyAttracted(const Actor* a, const Actor* b)
+{
+    if (!a || !b)
+        return false;
+    auto prefers = [](const Actor* who, const Actor* other) {
+        const bool gay = std::any_of(who->personalities.begin(), who->personalities.end(),
+                                     [](const Personality* p) { return p && p->Gay; });
+        return gay == (who->IsMale() == other->IsMale());
+    };
+    return prefers(a, b) && prefers(b, a);
 }
 
 float Game::GetQuestChance(bool instigated) const
@@ -250,6 +357,54 @@ void Game::BringNear(Entity* sentient, Entity* entity, int tries)
         if (auto* actor = dynamic_cast<Actor*>(entity))
             actor->guardPosition = actor->position;
     }
+}
+
+void Game::ReleaseUsersOf(Entity* entity)
+{
+    if (!entity || entity->position.cell < 0)
+        return;
+    std::vector<int> ids;
+    CollectLevelEntityIds(entity->position.cell, ids);
+    for (int id : ids)
+        if (auto* actor = dynamic_cast<Actor*>(GetEntity(id)); actor && actor != entity && actor->IsUsingBehavior(entity))
+            entity->Toggle(actor);
+}
+
+WorldPos2 Game::GetLevelGatePosition(int level)
+{
+    if (const Gate* gate = FindLevelWorldGate(level))
+        return gate->position;
+    return g_world ? g_world->GetRandomPositionInLevel(level) : WorldPos2(level, 0.0f, 0.0f);
+}
+
+void Game::ChangeAllAiCovenantsRelation(Entity* sentient, float amount)
+{
+    const Covenant* own = sentient ? sentient->GetCovenant() : nullptr;
+    if (!own)
+        return;
+    constexpr int kCauseSentient = 9; // the sentient itself is the cause
+    for (Covenant* covenant : covenants)
+        if (covenant && covenant != own && !covenant->eliminated && !covenant->IsPlayerCovenant())
+            covenant->ChangeRelationFor(own->index, amount, amount > 0.0f, sentient, kCauseSentient);
+}
+
+void Game::RelinkQuests(int oldId, int newId)
+{
+    for (Quest* quest : worldQuests)
+        if (IsOpen(quest) && quest->IsValid() && quest->linkedQuestId == oldId)
+            quest->linkedQuestId = newId == quest->index ? -1 : newId;
+}
+
+void Game::SetPlayerFlag(Player* player, int flag)
+{
+    if (player)
+        player->SetPlayerFlag(flag, true);
+}
+
+void Game::SetPlayerFlagForAll(int flag)
+{
+    for (Player* player : players)
+        SetPlayerFlag(player, flag);
 }
 
 void Game::SortQuestsForPlayer(std::vector<Quest*>& quests, const Player* player) const

@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "gamedata/ModifierFormulas.h"
 #include "server/Game.h"
+#include "server/SpawnSystem.h"
 #include "gamedata/GameData.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
@@ -236,10 +237,41 @@ void WorldModifier::Activate(Game& game)
         game.AddQuestTypeChance(QuestType[i], QuestExtraChance[i]);
     for (std::size_t i = 0; i < EventType.size(); ++i)
         game.AddEventTypeChance(EventType[i], EventExtraChance[i]);
-    // The enhancement entries and the level spawn tables join once the spawn tables exist.
+    if (g_spawnSystem)
+        for (std::size_t i = 0; i < EnhancementType.size() && i < EnhancementChanceMult.size(); ++i)
+            g_spawnSystem->AddEnhancementEntry(g_database ? g_database->FindEntry(EnhancementType[i]) : nullptr,
+                                               EnhancementChanceMult[i]);
+    ScaleLevelSpawns(false);
     ScalePrice(game.foodSupplyMult, FoodPriceMult, false);
     ScalePrice(game.drinkSupplyMult, DrinkPriceMult, false);
     ScalePrice(game.otherSupplyMult, ItemPriceMult, false);
+}
+
+void WorldModifier::ScaleLevelSpawns(bool undo)
+{
+    if ((MonsterArchetype.empty() && ObjectType.empty()) || !g_world)
+        return;
+    for (int i = 0; i < g_world->LevelCount(); ++i)
+    {
+        Level* level = AppliesToLevel(i) ? g_world->GetLevel(i) : nullptr;
+        if (!level)
+            continue;
+        if (undo)
+            level->RemoveModifierMonsters(this);
+        else
+            for (std::size_t m = 0; m < MonsterArchetype.size() && m < MonsterChanceMult.size(); ++m)
+                level->AddModifierMonsters(g_gameData ? g_gameData->FindMonsterArchetype(MonsterArchetype[m]) : nullptr,
+                                           MonsterChanceMult[m], this);
+        for (std::size_t o = 0; o < ObjectType.size() && o < ObjectChanceMult.size(); ++o)
+        {
+            const float mult = ObjectChanceMult[o];
+            const DatabaseEntry* object = g_database ? g_database->FindEntry(ObjectType[o]) : nullptr;
+            if (mult == 0.0f || !object)
+                continue;
+            for (SpawnTable* table : {&level->chestSpawn, &level->trapSpawn, &level->objectSpawn})
+                table->ScaleEntry(object, undo ? 1.0f / mult : mult);
+        }
+    }
 }
 
 void WorldModifier::Deactivate(Game& game)
@@ -251,6 +283,8 @@ void WorldModifier::Deactivate(Game& game)
         game.RemoveQuestTypeChance(QuestType[i], QuestExtraChance[i]);
     for (std::size_t i = 0; i < EventType.size(); ++i)
         game.RemoveEventTypeChance(EventType[i], EventExtraChance[i]);
+    // The enhancement entries stay: the spawn tables cannot tell them from the others.
+    ScaleLevelSpawns(true);
     ScalePrice(game.foodSupplyMult, FoodPriceMult, true);
     ScalePrice(game.drinkSupplyMult, DrinkPriceMult, true);
     ScalePrice(game.otherSupplyMult, ItemPriceMult, true);

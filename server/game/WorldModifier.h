@@ -78,6 +78,8 @@ public:
     int levelIndex = -1;                                    // -1: world-wide
 
 private:
+    // The extra monster spawns of the listed archetypes and the object weights of the levels it acts on.
+    void ScaleLevelSpawns(bool undo);
     bool active = false;
 };
 

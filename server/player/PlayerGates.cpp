@@ -100,8 +100,17 @@ void Player::VisitLevel(int level)
 
 void Player::UseTeleportStone()
 {
-    if (g_game)
-        g_game->UseTeleportStone(this);
+    if (!g_game || !g_world || IsDead() || !HasPlayerFlag(kFlagTeleportStoneReady))
+        return;
+    constexpr float kEffectSeconds = 5.0f;
+    constexpr float kSoundRange = 300.0f;
+    g_game->SpawnEffect("Models/Effects/teleport.mdl", position, kEffectSeconds, nullptr);
+    Relocate(g_world->playerGatePosition, true);
+    if (g_serverHost)
+        g_serverHost->QueueSoundEvent("Sounds/Objects/teleport.wav", entityId, position, kSoundRange, 1.0f, false);
+    g_game->SpawnEffect("Models/Effects/teleport.mdl", position, kEffectSeconds, nullptr);
+    SetPlayerFlag(kFlagTeleportStoneReady, false);
+    g_game->OnTeleportStoneUsed(this);
 }
 
 void Player::BindToJumpGate()
@@ -121,7 +130,7 @@ void Player::BindToJumpGate()
     }
     SetStat(CharacterStat::Money, std::max(0, money - cost));
     if (g_gameData->VendorsUseRealMoney)
-        g_game->PayJumpGateOwners(level, cost);
+        g_game->ShareGateToll(level, cost);
     boundGateLevel = level;
     g_game->AnnounceJumpGateBinding(level, this);
     PlacePersonalStashes();

@@ -299,7 +299,7 @@ void Player::UseGate(int argument)
         Warp(destination, true);
         return;
     }
-    if (gate->type == GateType::JumpGate && (!g_game->IsJumpGateUsable(this, level) || !g_game->PayJumpGate(this, level)))
+    if (gate->type == GateType::JumpGate && (!g_game->CanUseGate(this, level) || !g_game->PayGateToll(this, level)))
         return;
     Gate::Travel(destination, gate, this);
 }

@@ -223,7 +223,11 @@ void Quest::OnKill(Entity* killer, Entity* victimEntity)
         if (victim == GetGiver())
             FailForKill(kEndGiverLost);
         else if (victim == monster)
+        {
+            if (questType == QuestType::Delivery)
+                SendKillMessage("DeliveryNpcDied", LIFESTONE_TEXT_PARAMS("%s", DisplayName(victim).c_str()), nullptr);
             FailForKill(kEndOtherNpcLost);
+        }
         return;
     case QuestType::KillCovenantMember:
         if (victim == GetGiver())

@@ -59,7 +59,7 @@ Actor* Quest::SpawnQuestNpc(const std::string& base, int column, int monsterLeve
         return nullptr;
     const int m = monsterLevel >= 0 ? monsterLevel : g_world->GetLevelMonsterLevel(where);
     MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(NpcEntryName(base, column), m);
-    return type ? g_game->SpawnMonsterInLevel(type, where, tile, m, kTopRarity) : nullptr;
+    return type ? g_game->SpawnMonsterInLevelBlock(type, where, tile, m, kTopRarity) : nullptr;
 }
 
 bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
@@ -100,6 +100,17 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             g_game->SendNpcMessage(false, "NpcRenegade",
                                    LIFESTONE_TEXT_PARAMS("%s", g_game->GetSentientDisplayName(source, true, true, false).c_str()),
                                    0, nullptr, nullptr, source, nullptr);
+        // Those who knew the one gone bad take it hard.
+        if (source && !restoring && g_game && g_gameData)
+        {
+            const GameData& g = *g_gameData;
+            g_game->SpreadHappinessChange(source, g.NpcWentRenegadeHappinessChangeFamily,
+                                          g.NpcWentRenegadeHappinessChangeFriendsMult,
+                                          g.NpcWentRenegadeHappinessChangeInView);
+            g_game->SpreadInsanityChange(source, g.InsanityChangeNpcWentRenegadeFamily,
+                                         g.InsanityChangeNpcWentRenegadeFriendsMult,
+                                         g.InsanityChangeNpcWentRenegadeInView);
+        }
         return true;
     }
     case RenegadeAttack:
@@ -130,7 +141,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         {
             target = SpawnQuestNpc("Ghost", 0, -1, tile);
             if (!complete && !hasParent)
-                thirdNpc = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                thirdNpc = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* ghost = target.GetAs<Actor>();
         if (!ghost)
@@ -153,7 +164,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             if (!GetGiver())
                 giver = SpawnQuestNpc("Revenge", 0, -1, tile);
             if (!complete && !hasParent)
-                target = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                target = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* avenger = giver.GetAs<Actor>();
         if (!avenger)
@@ -328,5 +339,5 @@ Actor* Quest::FindOrSpawnGoalMonster(int levelIndex)
             (levelIndex < 0 || actor->position.cell == levelIndex))
             return actor;
     int tile = -1;
-    return g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
+    return g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
 }

@@ -56,7 +56,7 @@ void Reveal(Actor* actor)
 }
 } // namespace
 
-Actor* Game::SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
+Actor* Game::SpawnMonsterInLevelBlock(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
 {
     if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(levelIndex))
         return nullptr;
@@ -97,7 +97,7 @@ void Quest::SpawnUprising()
     int made = 0;
     for (int i = 0; i < n; ++i)
     {
-        Actor* monster = g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
+        Actor* monster = g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
         if (!monster)
             continue;
         ++made;
@@ -127,7 +127,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
                 tile = -1;
                 Actor* member = FindActorOfType(goal.monsterType, -1);
                 if (!member)
-                    member = g_game->SpawnMonsterInLevel(goal.monsterType, where, tile, monsterLevel, kTopRarity);
+                    member = g_game->SpawnMonsterInLevelBlock(goal.monsterType, where, tile, monsterLevel, kTopRarity);
                 Reveal(member);
             }
         return true;
@@ -142,7 +142,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         }
     if (!leader && !goals.empty() && goals[0].current < goals[0].needed)
     {
-        leader = g_game->SpawnMonsterInLevel(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
+        leader = g_game->SpawnMonsterInLevelBlock(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!leader)
             return false;
         Reveal(leader);
@@ -155,7 +155,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         last = nullptr;
         if (goals[i].current >= goals[i].needed)
             continue;
-        Actor* member = g_game->SpawnMonsterInLevel(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
+        Actor* member = g_game->SpawnMonsterInLevelBlock(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!member)
             return false;
         Reveal(member);
@@ -192,14 +192,14 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         MonsterType* type = GetTargetEntry(0);
         if (!restoring)
         {
-            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
             if (!GetTarget() && d.HasWorldLevel)
                 return reject();
         }
         if (!GetTarget() && !ended)
             target = FindActorOfType(type, -1);
         if (!GetTarget() && !ended)
-            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
+            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
         if (auto* actor = target.GetAs<Actor>())
         {
             Reveal(actor);
@@ -215,11 +215,11 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         if (!restoring && !type)
             return reject();
         if (!restoring)
-            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
         else if (!GetTarget() && !ended)
             target = FindActorOfType(type, where);
         if (!GetTarget() && !ended && restoring)
-            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
         if (!restoring && !GetTarget())
             return reject();
         Reveal(target.GetAs<Actor>());

@@ -22,6 +22,7 @@ struct LevelLayout;
 struct TileObjectPlacement;
 struct TileRenderRecord;
 class MonsterType;
+class MonsterArchetype;
 class World;
 struct AreaBlock;
 class WorldSection;
@@ -51,6 +52,16 @@ struct SpawnTable
     {
         rows.clear();
         total = 0.0f;
+    }
+    // Multiplies the weight of every row of the entry (a world modifier's object chance).
+    void ScaleEntry(const DatabaseEntry* entry, float mult)
+    {
+        for (Row& row : rows)
+            if (entry && row.entry == entry)
+            {
+                total += row.chance * mult - row.chance;
+                row.chance *= mult;
+            }
     }
 };
 
@@ -222,6 +233,10 @@ public:
     bool IsHouseBlock(int blockIndex);
     SpawnEntry* AddSpawnEntry(MonsterType* type, float mult, const void* source);
     void RemoveSpawnEntries(const void* source);
+    // The archetype's monster types join the extra spawns at their chance times mult, marked with the
+    // source; the removal zeroes the source's entries and takes them off the total.
+    void AddModifierMonsters(const MonsterArchetype* archetype, float mult, const void* source);
+    void RemoveModifierMonsters(const void* source) { RemoveSpawnEntries(source); }
     bool HasMonsterType(const MonsterType* type) const;
     void AddMonsterSpawn(MonsterType* type, float mult, const void* source, bool checkLevelRange);
     void AddMonsterSpawnsFromList(const std::vector<MonsterType*>& types, const void* source, float mult);

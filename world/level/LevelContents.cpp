@@ -92,6 +92,14 @@ void Level::RemoveSpawnEntries(const void* source)
         }
 }
 
+void Level::AddModifierMonsters(const MonsterArchetype* archetype, float mult, const void* source)
+{
+    if (!archetype)
+        return;
+    for (MonsterType* type : archetype->MonsterTypes)
+        AddSpawnEntry(type, mult, source);
+}
+
 bool Level::HasMonsterType(const MonsterType* type) const
 {
     if (type && type->ParentMonsterType)

@@ -128,14 +128,14 @@ TEST(GateTest, ATouchedJumpGateIsKnownThenOpensForItsToll)
     ASSERT_GT(toll, 0);
 
     Gate* gate = g.Make("GateJump", WorldPos2(4, 60.0f, 60.0f));
-    EXPECT_FALSE(game.IsJumpGateUsable(g.player, 4));
+    EXPECT_FALSE(game.CanUseGate(g.player, 4));
     g.player->position = WorldPos2(4, 62.0f, 60.0f);
     gate->Use(g.player);
     ASSERT_TRUE(g.player->HasDiscoveredGate(4)) << "touching the gate makes it known";
     const KnownGateRecord* record = g.player->knownGates.Find(4, g_world->difficulty);
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->known) << "the known-gate list holds it, so the player updates and the file carry it";
-    EXPECT_TRUE(game.IsJumpGateUsable(g.player, 4));
+    EXPECT_TRUE(game.CanUseGate(g.player, 4));
 
     // Warping to it from elsewhere passes the check and pays the toll.
     g.player->position = WorldPos2(0, 10.0f, 10.0f);

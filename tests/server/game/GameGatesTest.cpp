@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,12 @@ TEST(GameGatesTest, HoldersCountBitsUpToThirtyAndShareTheTollEvenly)
     EXPECT_EQ(game.CountGateHolders(7), 0);
 
     game.GetCovenantAt(1)->eliminated = true;
-    EXPECT_TRUE(game.PayJumpGateOwners(1, 10));
+    EXPECT_TRUE(game.ShareGateToll(1, 10));
     EXPECT_EQ(game.GetCovenantAt(0)->stats.Get(CovenantStat::Money), 3);
     EXPECT_EQ(game.GetCovenantAt(1)->stats.Get(CovenantStat::Money), 0) << "counted in the division, paid nothing";
     EXPECT_EQ(game.GetCovenantAt(2)->stats.Get(CovenantStat::Money), 3);
-    EXPECT_TRUE(game.PayJumpGateOwners(0, 0)) << "nothing to share";
-    EXPECT_FALSE(game.PayJumpGateOwners(0, 5)) << "nobody holds level 0";
+    EXPECT_TRUE(game.ShareGateToll(0, 0)) << "nothing to share";
+    EXPECT_FALSE(game.ShareGateToll(0, 5)) << "nobody holds level 0";
 
     game.levelCovenantPresence[0] = 1u << 31;
     EXPECT_EQ(game.CountGateHolders(0), 0) << "bit 31 never holds a gate";
@@ -92,16 +93,16 @@ TEST(GameGatesTest, TollsFollowTheHoldersAndTheBoundLevelIsFree)
 
     world.player->SetStat(CharacterStat::Money, 5);
     game.GetCharacterRecord(world.player).value = 1;
-    EXPECT_TRUE(game.PayJumpGate(world.player, 1));
+    EXPECT_TRUE(game.PayGateToll(world.player, 1));
     EXPECT_EQ(world.player->GetStat(CharacterStat::Money), 5) << "the bound level costs nothing";
 
     game.GetCharacterRecord(world.player).value = 0;
-    EXPECT_FALSE(game.PayJumpGate(world.player, 1));
+    EXPECT_FALSE(game.PayGateToll(world.player, 1));
     EXPECT_EQ(world.player->GetStat(CharacterStat::Money), 5) << "a player who cannot pay keeps the money";
     EXPECT_EQ(world.Lines(), std::vector<std::string>{"msg 5 \"$$CantAffordGate$$\" 1 0 -1 -1"});
 
     world.player->SetStat(CharacterStat::Money, 100);
-    EXPECT_TRUE(game.PayJumpGate(world.player, 1));
+    EXPECT_TRUE(game.PayGateToll(world.player, 1));
     EXPECT_EQ(world.player->GetStat(CharacterStat::Money), 100 - empty);
 }
 
@@ -109,14 +110,14 @@ TEST(GameGatesTest, GatesOpenOnlyWhenKnownAndHeldOrBound)
 {
     GateWorld world;
     Game& game = world.game();
-    EXPECT_FALSE(game.IsJumpGateUsable(world.player, 1)) << "unknown gate";
+    EXPECT_FALSE(game.CanUseGate(world.player, 1)) << "unknown gate";
     world.player->knownGates.Set(1, g_world->difficulty, true);
-    EXPECT_FALSE(game.IsJumpGateUsable(world.player, 1)) << "nobody holds it and it is not the bound one";
+    EXPECT_FALSE(game.CanUseGate(world.player, 1)) << "nobody holds it and it is not the bound one";
     game.levelCovenantPresence[1] = 1u;
-    EXPECT_TRUE(game.IsJumpGateUsable(world.player, 1));
+    EXPECT_TRUE(game.CanUseGate(world.player, 1));
     game.levelCovenantPresence[1] = 0u;
     game.AnnounceJumpGateBinding(1, world.player);
-    EXPECT_TRUE(game.IsJumpGateUsable(world.player, 1));
+    EXPECT_TRUE(game.CanUseGate(world.player, 1));
     EXPECT_TRUE(game.IsAnyPlayerBoundToLevel(1));
 }
 
@@ -146,4 +147,29 @@ TEST(GameGatesTest, TheCommandsAreRegisteredWithTheServerGame)
     for (const char* name : {"teleportStone", "bindToJumpGate", "delivery", "colonize"})
         EXPECT_NE(commands.Find(name), nullptr) << name;
     g_commandSystem = saved;
+}
+
+TEST(GameGatesTest, TheTeleportStoneTakesAReadyPlayerToTheStartOnce)
+{
+    GateWorld world;
+    Game& game = world.game();
+    world.levels.world.playerGatePosition = WorldPos2(1, 40.0f, 50.0f);
+    world.player->SetHealth(10);
+    game.UseTeleportStone(world.player);
+    EXPECT_EQ(world.player->position.cell, 0) << "no charge ready";
+    EXPECT_TRUE(world.Lines().empty());
+
+    world.player->SetPlayerFlag(Player::kFlagTeleportStoneReady, true);
+    game.UseTeleportStone(world.player);
+    EXPECT_EQ(world.player->position.cell, 1);
+    EXPECT_FALSE(world.player->HasPlayerFlag(Player::kFlagTeleportStoneReady));
+    EXPECT_FALSE(game.GetCharacterRecord(world.player).flag);
+    const std::vector<std::string> lines = world.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("$$UsedTeleportStone") != std::string::npos;
+    }));
+
+    world.player->position = WorldPos2(0, 10.0f, 10.0f);
+    game.UseTeleportStone(world.player);
+    EXPECT_EQ(world.player->position.cell, 0) << "the charge is spent";
 }

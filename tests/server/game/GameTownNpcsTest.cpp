@@ -1,8 +1,13 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/EnumNames.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "server/covenants/PlayerCovenant.h"
+#include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/Actor.h"
+#include "server/game/TestActors.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
 
@@ -158,4 +163,61 @@ TEST(GameTownNpcsTest, SlotListsOfDifferentLengthsUseTheShortestAndLogOnce)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("NpcNeedsHouse (1)"), std::string::npos) << log;
     EXPECT_EQ(log.find("differ", log.find("differ") + 1), std::string::npos) << log;
+}
+
+TEST(GameTownNpcsTest, AFinalDeathEliminatesThePlayersCovenantAndByTheRuleTheTownsHeads)
+{
+    for (const bool rule : {false, true})
+    {
+        Town town;
+        Game& game = *town.server.game;
+        g_gameData->LoseConditionMainNpcsDead = rule;
+        game.NpcChance = {0.0f, 1.0f};
+        game.PopulateTownNpcs();
+        Actor* steward = game.GetTownNpc(1);
+        ASSERT_NE(steward, nullptr);
+        steward->SetHealth(steward->GetMaxHealth() > 0 ? steward->GetMaxHealth() : 10);
+        auto* covenant = new PlayerCovenant;
+        game.AddCovenant(covenant);
+        auto* player = new Player;
+        player->covenantIndex = covenant->index;
+        game.AddEntity(player, 0, false);
+
+        game.AnnouncePlayerDeath(player, nullptr);
+        EXPECT_FALSE(covenant->eliminated) << "not the final death";
+        player->SetPlayerFlag(Player::kFlagOnlyHope, true);
+        game.AnnouncePlayerDeath(player, nullptr);
+        EXPECT_TRUE(covenant->eliminated);
+        EXPECT_EQ(covenant->GetHealth(), 0);
+        EXPECT_EQ(steward->GetHealth() <= 0, rule) << "the steward dies only by the rule";
+    }
+}
+
+TEST(GameTownNpcsTest, RoommatesOfOtherGendersInOneBlockMarryByTheChance)
+{
+    CharacterClass male, female;
+    male.Male = true;
+    female.Male = false;
+    for (const float chance : {0.0f, 1.0f})
+    {
+        Town town;
+        Game& game = *town.server.game;
+        g_gameData->RoommateSpouseChance = chance;
+        MonsterArchetype npc;
+        npc.Npc = true;
+        MonsterType type;
+        Actor* husband = servertest::AddActor(npc, type, WorldPos2(0, 30.0f, 30.0f), 0);
+        Actor* wife = servertest::AddActor(npc, type, WorldPos2(0, 31.0f, 30.0f), 0);
+        Actor* brother = servertest::AddActor(npc, type, WorldPos2(0, 32.0f, 30.0f), 0);
+        const float farX = 30.0f + g_gameData->BlockWidth * 2.0f;
+        Actor* stranger = servertest::AddActor(npc, type, WorldPos2(0, farX, 30.0f), 0);
+        husband->characterClass = brother->characterClass = &male;
+        wife->characterClass = stranger->characterClass = &female;
+        game.townNpcs = {SafePointer(), SafePointer()};
+        game.townNpcs[0] = husband;
+        game.PairTownRoommates();
+        EXPECT_EQ(GetSpouse(husband), chance > 0.0f ? wife : nullptr);
+        EXPECT_EQ(GetSpouse(brother), nullptr) << "the same gender";
+        EXPECT_EQ(GetSpouse(stranger), nullptr) << "another block";
+    }
 }

@@ -1,10 +1,13 @@
 #include "server/ServerTestSupport.h"
 
 #include "core/EnumNames.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/Personality.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 using servertest::ScopedLevelTable;
@@ -121,12 +125,12 @@ TEST(GameWorldQuestsTest, AQuestThatBlocksTheGateGivesItsReason)
     blocking.TitleText = "$$Rising$$";
     ProbeQuest* uprising = AddQuest(game, QuestType::Uprising, &blocking);
     std::string reason;
-    EXPECT_TRUE(game.IsJumpGateUsable(reason, nullptr, nullptr));
+    EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
     uprising->blocks = true;
-    EXPECT_FALSE(game.IsJumpGateUsable(reason, nullptr, nullptr));
+    EXPECT_FALSE(game.CanUseGate(reason, nullptr, nullptr));
     EXPECT_EQ(reason.rfind("$$GateIsBlockedUprising", 0), 0u) << reason;
     uprising->failed = true;
-    EXPECT_TRUE(game.IsJumpGateUsable(reason, nullptr, nullptr));
+    EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
 }
 
 TEST(GameWorldQuestsTest, BringingNearNeedsTriesAndLeavesAnEntityAlreadyOnTheTile)
@@ -223,4 +227,157 @@ TEST(GameWorldQuestsTest, AFreePointStopsShortOfTheFirstWallOnTheLine)
     EXPECT_LT(free.x, 16.0f);
     EXPECT_GT(free.x, 13.0f);
     EXPECT_TRUE(WorldPos2::Equals(game.FindFreePointTowards(from, target, nullptr, 0.0f), target));
+}
+
+namespace
+{
+// An AI-side covenant that records the relation changes it is asked for.
+class RecordingCovenant : public Covenant
+{
+public:
+    void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason) override
+    {
+        calls.push_back({covenantIndex, amount, positive, causer, reason});
+    }
+    struct Call
+    {
+        int index;
+        float amount;
+        bool positive;
+        Entity* causer;
+        int reason;
+    };
+    std::vector<Call> calls;
+};
+} // namespace
+
+TEST(GameWorldQuestsTest, InfestationsAdvanceOnTheirLevelAndTownAttacksCountWhatTheirMonstersRaise)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* covenant = new RecordingCovenant;
+    covenant->homePosition = WorldPos2(2, 0.0f, 0.0f);
+    game.AddCovenant(covenant);
+    Actor member;
+    member.covenantIndex = covenant->index;
+    ProbeQuest* targeted = AddQuest(game, QuestType::Infestation);
+    targeted->target = &member;
+    ProbeQuest* untargeted = AddQuest(game, QuestType::Infestation);
+    Actor object;
+    const std::vector<std::tuple<int, int, int>> steps = {{0, 0, 1}, {2, 1, 1}, {5, 1, 1}};
+    for (const auto& [cell, targetedSuccess, untargetedSuccess] : steps)
+    {
+        object.position = WorldPos2(cell, 1.0f, 1.0f);
+        game.OnObjectEvent(&object, nullptr);
+        EXPECT_EQ(targeted->success, targetedSuccess) << cell;
+        EXPECT_EQ(untargeted->success, untargetedSuccess) << cell;
+    }
+
+    ProbeQuest* attack = AddQuest(game, QuestType::TownAttack);
+    Actor raiser, raised, stranger;
+    attack->AddSpawned(&raiser);
+    raised.flags |= EntityBase::kFlagHidden;
+    game.OnSkillUsedOnActor(&stranger, &raised); // not one of the quest's monsters
+    EXPECT_EQ(attack->spawnedCount, 1);
+    game.OnSkillUsedOnActor(&raiser, &raised);
+    EXPECT_EQ(attack->spawnedCount, 2);
+    EXPECT_EQ(raised.flags & EntityBase::kFlagHidden, 0u);
+    EXPECT_EQ(attack->spawned.back().Get(), &raised);
+}
+
+TEST(GameWorldQuestsTest, WarAllianceAndAttractionFollowTheRecordsAndPreferences)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* ours = new PlayerCovenant;
+    auto* theirs = new RecordingCovenant;
+    auto* third = new RecordingCovenant;
+    game.AddCovenant(ours);
+    game.AddCovenant(theirs);
+    game.AddCovenant(third);
+    Actor a, b, loner;
+    a.covenantIndex = theirs->index;
+    b.covenantIndex = ours->index;
+    EXPECT_FALSE(game.AreAtWar(&a, &b)) << "no record toward the other yet";
+    struct Case
+    {
+        int state;
+        bool war;
+        bool allied;
+    };
+    for (const Case& c : {Case{CovenantTreaty::Peace, false, false}, Case{CovenantTreaty::War, true, false},
+                          Case{CovenantTreaty::Raid, true, false}, Case{CovenantTreaty::Alliance, false, true}})
+    {
+        theirs->SetRelationState(ours->index, c.state);
+        EXPECT_EQ(game.AreAtWar(&a, &b), c.war) << c.state;
+        EXPECT_FALSE(game.AreAtWar(&a, &loner)) << "the other has no covenant";
+        EXPECT_FALSE(game.IsAlliedWithAPlayer(theirs)) << "no player holds the covenant yet";
+    }
+    auto* player = new Player;
+    player->covenantIndex = ours->index;
+    game.AddEntity(player, 0, false);
+    EXPECT_TRUE(game.IsAlliedWithAPlayer(theirs));
+    EXPECT_FALSE(game.IsAlliedWithAPlayer(third));
+    theirs->SetRelationState(ours->index, CovenantTreaty::War);
+    theirs->eliminated = true;
+    EXPECT_FALSE(game.AreAtWar(&a, &b)) << "an eliminated covenant wars no more";
+
+    game.ChangeAllAiCovenantsRelation(player, -4.0f);
+    EXPECT_TRUE(theirs->calls.empty()) << "eliminated";
+    ASSERT_EQ(third->calls.size(), 1u);
+    EXPECT_EQ(third->calls[0].index, ours->index);
+    EXPECT_FLOAT_EQ(third->calls[0].amount, -4.0f);
+    EXPECT_FALSE(third->calls[0].positive);
+    EXPECT_EQ(third->calls[0].causer, player);
+    EXPECT_EQ(third->calls[0].reason, 9);
+}
+
+TEST(GameWorldQuestsTest, AttractionNeedsEachToPreferTheOther)
+{
+    Personality gay;
+    gay.Gay = true;
+    CharacterClass male, female;
+    male.Male = true;
+    female.Male = false;
+    struct Case
+    {
+        bool aMale, aGay, bMale, bGay, attracted;
+    };
+    const Case cases[] = {
+        {true, false, false, false, true},  {true, false, true, false, false}, {true, true, true, true, true},
+        {true, true, true, false, false},   {true, true, false, false, false}, {false, true, false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        Actor a, b;
+        a.characterClass = c.aMale ? &male : &female;
+        b.characterClass = c.bMale ? &male : &female;
+        if (c.aGay)
+            a.personalities.push_back(&gay);
+        if (c.bGay)
+            b.personalities.push_back(&gay);
+        EXPECT_EQ(Game::AreMutuallyAttracted(&a, &b), c.attracted) << c.aMale << c.aGay << c.bMale << c.bGay;
+    }
+}
+
+TEST(GameWorldQuestsTest, RelinkingMovesOpenLinksAndCutsALinkToItself)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    QuestDefinition definition;
+    std::vector<ProbeQuest*> quests;
+    for (int i = 0; i < 4; ++i)
+    {
+        quests.push_back(AddQuest(game, QuestType::Boss, &definition));
+        quests.back()->index = i;
+        quests.back()->level = 1;
+        quests.back()->linkedQuestId = 7;
+    }
+    quests[1]->failed = true;
+    quests[3]->level = -1; // not a valid quest
+    game.RelinkQuests(7, 2);
+    EXPECT_EQ(quests[0]->linkedQuestId, 2);
+    EXPECT_EQ(quests[1]->linkedQuestId, 7) << "closed";
+    EXPECT_EQ(quests[2]->linkedQuestId, -1) << "would point at itself";
+    EXPECT_EQ(quests[3]->linkedQuestId, 7) << "invalid";
 }

@@ -2,9 +2,12 @@
 
 #include "content/Database.h"
 #include "core/MessageBuffer.h"
+#include "gamedata/GameData.h"
+#include "server/SpawnSystem.h"
 #include "server/game/GameLists.h"
 #include "server/game/WorldModifier.h"
 #include "server/player/Player.h"
+#include "world/level/Level.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +105,38 @@ ModSecret
 QuestHunt
 {
 	Type Quest
+}
+ModSpawns
+{
+	Base ModBase
+	MonsterArchetype ArchetypeWolfTest
+	MonsterChanceMult 2
+	ObjectType ObjectBarrelTest
+	ObjectChanceMult 4
+	EnhancementType EnhancementSwiftTest
+	EnhancementChanceMult 0.5
+}
+ArchetypeWolfTest
+{
+	Type MonsterArchetype
+	SpawnChance 3
+}
+WolfTest
+{
+	Type MonsterType
+	Archetype ArchetypeWolfTest
+}
+ObjectBarrelTest
+{
+	Type Object
+}
+EnhancementSwiftTest
+{
+	Type StatusEffect
+	EnhancementType Minor
+	SpawnChance 2
+	MinLevel 1
+	MaxLevel 10
 }
 )";
 
@@ -380,4 +415,37 @@ TEST(WorldModifierTest, TheStartMessagesNameTheKnownWorldModifiers)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "msg 4 \"$$KnownWorldModifiers$$: $$NoKnownWorldModifiers$$\" 1 0 -1 -1");
     EXPECT_EQ(lines[1], "msg 4 \"$$KnownWorldModifiers$$: Half\" 1 0 -1 -1");
+}
+
+TEST(WorldModifierTest, ALevelModifierAddsItsSpawnsToItsLevelAndTakesThemBackButTheEnhancementsStay)
+{
+    ScopedServer server(kModifiers);
+    ModifierWorld world;
+    g_gameData->LoadMonsters();
+    SpawnSystem spawns;
+    SpawnSystem* savedSpawns = g_spawnSystem;
+    g_spawnSystem = &spawns;
+    DatabaseEntry* barrel = g_database->FindEntry("ObjectBarrelTest");
+    for (int i = 0; i < 2; ++i)
+    {
+        SpawnTable& objects = world.levels.world.GetLevel(i)->objectSpawn;
+        objects.rows.push_back({1.5f, barrel});
+        objects.total = 1.5f;
+    }
+    Game& game = *server.game;
+    game.AddWorldModifier("ModSpawns", 0);
+    Level* own = world.levels.world.GetLevel(0);
+    Level* other = world.levels.world.GetLevel(1);
+    EXPECT_FLOAT_EQ(own->spawnChanceTotal, 6.0f) << "the archetype's chance times 2";
+    EXPECT_FLOAT_EQ(other->spawnChanceTotal, 0.0f);
+    EXPECT_FLOAT_EQ(own->objectSpawn.rows[0].chance, 6.0f);
+    EXPECT_FLOAT_EQ(own->objectSpawn.total, 6.0f);
+    EXPECT_FLOAT_EQ(other->objectSpawn.rows[0].chance, 1.5f);
+    EXPECT_FLOAT_EQ(spawns.GetTable(SpawnSystem::WorldMinorEnhancements).WeightAt(1), 1.0f);
+
+    game.RemoveWorldModifier("ModSpawns");
+    EXPECT_FLOAT_EQ(own->spawnChanceTotal, 0.0f);
+    EXPECT_FLOAT_EQ(own->objectSpawn.rows[0].chance, 1.5f);
+    EXPECT_FLOAT_EQ(spawns.GetTable(SpawnSystem::WorldMinorEnhancements).WeightAt(1), 1.0f) << "kept";
+    g_spawnSystem = savedSpawns;
 }

@@ -1,0 +1,94 @@
+#include "server/game/StarterWorldGame.h"
+
+#include "core/TextKeys.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
+#include "server/quests/Quest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The started starter world with one player standing in town.
+struct GossipWorld : servertest::StartedStarterWorld
+{
+    GossipWorld()
+    {
+        player = new Player;
+        player->name = "Ann";
+        player->SetPosition(WorldPos2(0, 400.0f, 400.0f));
+        server.game->AddEntity(player, 0, true);
+    }
+
+    // The texts stored for the player since the last call.
+    std::vector<std::string> TakeChats()
+    {
+        std::vector<std::string> texts;
+        for (NpcChatRecord& record : server.game->npcChats)
+            if (record.timeLeft > 0.0f)
+            {
+                texts.push_back(record.text);
+                record.timeLeft = 0.0f;
+            }
+        return texts;
+    }
+
+    Player* player = nullptr;
+};
+
+bool AnyStartsWith(const std::vector<std::string>& texts, const std::string& prefix)
+{
+    for (const std::string& text : texts)
+        if (text.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+class GameGossipTest : public worldtest::StarterWorldTest
+{
+};
+
+TEST_F(GameGossipTest, EveryWorldEventOfTheTownHasALineATownCharacterTells)
+{
+    GossipWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_GT(w.server.game->CountLivingTownNpcs(), 0);
+    const char* const events[] = {
+        "RescuedMe",      "RescuedNpc",      "BossKilled",          "ScoutKilled",   "HunterKilled",
+        "TownAttackRepelled", "ThiefKilled", "RescueNpcDied",       "DeliveryNpcDied", "EscortNpcDied",
+        "RenegadeKilled", "UniqueMonsterKilled", "CuredMePoison",   "CuredMePetrify", "NewRecruit",
+        "RecruitingMe",   "FreeRecruit",     "NpcRenegade",         "GoodItemForSale", "FoundUniqueItem",
+    };
+    for (const char* event : events)
+    {
+        w.server.game->SendNpcMessage(false, event, LIFESTONE_TEXT_PARAMS("%s %s", "Wolf", "Hill"), 0, w.player,
+                                      nullptr, nullptr, nullptr);
+        const std::vector<std::string> chats = w.TakeChats();
+        EXPECT_TRUE(AnyStartsWith(chats, std::string("$$Chat") + event)) << event;
+    }
+}
+
+TEST_F(GameGossipTest, ADeliveryWhoseRecipientDiesFailsAndTheTownTalksOfIt)
+{
+    GossipWorld w;
+    ASSERT_TRUE(w.started);
+    Game& game = *w.server.game;
+    Actor* recipient = game.GetRandomLivingTownNpc();
+    ASSERT_NE(recipient, nullptr);
+    QuestDefinition definition;
+    auto* quest = new Quest;
+    quest->questType = QuestType::Delivery;
+    quest->definition = &definition;
+    quest->level = 1;
+    quest->target = recipient;
+    game.worldQuests.push_back(quest);
+    quest->OnKill(nullptr, recipient);
+    EXPECT_TRUE(quest->ended || quest->failed);
+    EXPECT_TRUE(AnyStartsWith(w.TakeChats(), "$$ChatDeliveryNpcDied"));
+}
