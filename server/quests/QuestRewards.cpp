@@ -210,6 +210,7 @@ void Quest::GiveRewards(Player* player)
         ToPlayer(player, PlainKey(dropped ? "QuestItemReward" : "QuestItemRewardNone"));
     }
 
+    ApplyRelationChanges(player);
     g_game->fearPoints += d.FearReward;
     g_game->legendPoints += d.LegendReward;
 

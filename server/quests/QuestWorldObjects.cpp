@@ -331,7 +331,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             }
         }
         if (!restoring)
-            StartInvasionWave();
+            StartInvasionWave(true);
         else
             for (const SafePointer& pointer : spawned)
                 MarkQuestMonster(pointer.GetAs<Actor>());
