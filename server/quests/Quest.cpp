@@ -1456,6 +1456,7 @@ void Quest::Setup(bool restoring, Quest* parent)
             return;
         }
         ChooseTarget(parent);
+        RollValues(restoring);
         if (setupFailed)
             return;
     }

@@ -43,6 +43,13 @@ bool HoldsQuest(const Entity* owner, int id)
     return player && player->FindQuestSlot(id) >= 0;
 }
 
+// The entry itself counts: a quest names the very item it cares for.
+bool IsOfEntry(const ItemBase* item, const DatabaseEntry* wanted)
+{
+    const DatabaseEntry* entry = item ? item->GetEntry() : nullptr;
+    return entry && wanted && (entry == wanted || DatabaseEntry::DerivesFrom(entry, wanted));
+}
+
 // Every live slot copy of the world quest.
 template <typename F>
 void ForEachCopy(int id, F&& f)
@@ -114,7 +121,7 @@ bool Quest::IsQuestItemOf(const ItemBase* item) const
 void Quest::OnItemBroken(const ItemBase* item, Entity* owner)
 {
     if (!IsOpen(this) || !item || !definition || !definition->FailIfItemBreaks || !HoldsQuest(owner, index) ||
-        !DatabaseEntry::DerivesFrom(item->GetEntry(), definition->DefaultItem))
+        !IsOfEntry(item, definition->DefaultItem))
         return;
     Finish(false, false, failReason);
 }
@@ -122,7 +129,7 @@ void Quest::OnItemBroken(const ItemBase* item, Entity* owner)
 void Quest::OnItemMoved(const ItemBase* item, Entity* player)
 {
     if (!IsOpen(this) || !item || !definition || !definition->FailIfItemMoves || !HoldsQuest(player, index) ||
-        !DatabaseEntry::DerivesFrom(item->GetEntry(), definition->DefaultItem))
+        !IsOfEntry(item, definition->DefaultItem))
         return;
     Finish(false, false, failReason);
 }
