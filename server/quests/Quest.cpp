@@ -1398,6 +1398,7 @@ void Quest::Setup(bool restoring, Quest* parent)
             npcIsMale[1] = random->Float(0) < 0.5f;
         if (parent)
         {
+            CopyTargetFromParent(parent);
             if (d.SyncSeedWithParent)
                 CopySeedFromParent(parent);
             if (d.SyncNpcName)

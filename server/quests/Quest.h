@@ -505,6 +505,8 @@ public:
     int GetQuestLevelIndex() const;
     void CheckZombieThreat();
     bool HasReturnNpc() const;
+    // The parent's definition, and the name and covenant of the one it was about, for the texts.
+    void CopyTargetFromParent(const Quest* parent);
     // Mode 0: the sentient gives the quest, 1: it is the quest's target; or it is the quest's monster type.
     bool Involves(int mode, const Entity* sentient) const;
 

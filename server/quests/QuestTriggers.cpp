@@ -4,8 +4,11 @@
 #include "server/quests/Quest.h"
 
 #include "content/DatabaseEntry.h"
+#include "content/NameGenerator.h"
 #include "core/Event.h"
 #include "core/Random.h"
+#include "core/Strings.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
@@ -312,6 +315,38 @@ bool Quest::Involves(int mode, const Entity* sentient) const
                                    ? g_gameData->FindMonsterType(definition->DefaultMonster)
                                    : nullptr;
     return named && actor && actor->monsterType == named;
+}
+
+void Quest::CopyTargetFromParent(const Quest* parent)
+{
+    if (!parent)
+        return;
+    sourceDefinition = const_cast<QuestDefinition*>(parent->definition);
+    if (parent->questType == QuestType::Shell)
+    {
+        extraText = parent->extraText;
+        sourceCovenantDefinition = parent->sourceCovenantDefinition;
+        return;
+    }
+    const bool byGiver = parent->questType == QuestType::Plague || parent->questType == QuestType::NeededItem;
+    if (parent->definition && parent->definition->NeedsMonsterType && !byGiver)
+    {
+        if (parent->GetTargetEntry(0))
+            extraText = const_cast<Quest*>(parent)->GetMonsterTargetText(1, false, false, false, 0);
+        return;
+    }
+    const auto* about = dynamic_cast<const Actor*>(byGiver ? parent->GetGiver() : parent->target.GetAs<Entity>());
+    if (!about)
+        return;
+    std::string name;
+    if (g_nameGenerator)
+        g_nameGenerator->Generate(name, about->IsMale() ? "npcsMale" : "npcsFemale", int(about->nameSeed));
+    if (const Covenant* own = about->GetCovenant())
+    {
+        name += FormatString(" (%s)", own->GetName().c_str());
+        sourceCovenantDefinition = const_cast<CovenantDefinition*>(own->GetDefinition());
+    }
+    extraText = name;
 }
 
 void Game::SyncQuestGoals(int id)
