@@ -5,6 +5,7 @@
 #include "core/Event.h"
 #include "core/EventSystem.h"
 #include "gamedata/GameEnums.h"
+#include "server/covenants/Covenant.h"
 #include "server/entities/Item.h"
 #include "server/quests/QuestTown.h"
 #include "support/ScopedRandom.h"
@@ -103,4 +104,29 @@ TEST_F(QuestTriggersTest, CopiesFollowTheWorldQuestAndEscalationMayHurryTheQuest
     EXPECT_FLOAT_EQ(world->eventTimer.remaining, 6.0f);
     world->ReduceEventTimer(100.0f);
     EXPECT_FLOAT_EQ(world->eventTimer.remaining, 0.0f);
+}
+
+TEST_F(QuestTriggersTest, ALostGiverPassesToAnotherMemberOnlyWhereTheQuestMayMove)
+{
+    ScopedRandom random(3);
+    questtest::QuestTown town;
+    town.definition.CanTransferToAnotherPlanet = true;
+    questtest::SinkQuest* quest = town.Add(QuestType::KillMonsters);
+    servertest::MoodActor* lost = town.Npc("Lost", 0);
+    servertest::MoodActor* heir = town.Npc("Heir", 0);
+    lost->hasRecruitData = heir->hasRecruitData = true;
+    Covenant* side = town.folk.AddCovenant({lost, heir}, nullptr);
+    quest->giver = lost;
+
+    EXPECT_FALSE(quest->ReplaceLostNpc(heir)); // not the giver
+    ASSERT_TRUE(quest->ReplaceLostNpc(lost));
+    EXPECT_EQ(quest->GetGiver(), heir);
+    EXPECT_EQ(quest->giverCovenant, side->index);
+    EXPECT_EQ(town.holder->GetQuestSlot(0)->giverCovenant, side->index); // the copy follows
+
+    lost->hasRecruitData = false;
+    EXPECT_FALSE(quest->ReplaceLostNpc(heir)); // nobody else of the covenant is left
+    town.definition.CanTransferToAnotherPlanet = false;
+    EXPECT_FALSE(quest->ReplaceLostNpc(heir));
+    EXPECT_EQ(quest->GetGiver(), heir);
 }
