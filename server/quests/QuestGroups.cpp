@@ -109,7 +109,9 @@ void Quest::SplitGroup()
     }
     SendNotice(LIFESTONE_TEXT_KEY("QuestEventGroupSplit", "%s",
                                   GetMonsterTargetText(1, true, false, false, 0).c_str()));
+    // The members go their own ways: nothing of the group is removed with the quest.
     giver = nullptr;
+    target = nullptr;
     Finish(true, false, failReason);
 }
 
@@ -250,8 +252,8 @@ void Quest::StartInvasionWave(bool first)
     const QuestDefinition& d = *definition;
     if (first)
         wavesLeft = std::max(0, d.NumWaves);
-    else
-        attackPosition = PickAttackPosition();
+    else if (const WorldPos2 next = PickAttackPosition(); next.cell >= 0)
+        attackPosition = next;
     const int done = d.NumWaves - wavesLeft; // waves before this one
     const Entity* npc = GetGiver();
     const Covenant* own = npc ? npc->GetCovenant() : nullptr;

@@ -10,6 +10,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
 #include "world/World.h"
@@ -183,4 +184,34 @@ TEST_F(QuestGroupsTest, AGateIsBlockedOnlyWhereItCrossesTheTargetLevelsBorder)
     }
     quest->solved = true;
     EXPECT_TRUE(quest->BlocksGate(nullptr, host, outside));
+}
+
+TEST_F(QuestGroupsTest, AGroupThatSplitsLeavesItsMembersStandingAndGoes)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    std::vector<MonsterType*> kinds;
+    for (MonsterType* t : g_gameData->MonsterTypes)
+        if (t && t->Archetype && t->Archetype->CanBeSpawned && !t->Archetype->Npc && kinds.size() < 2)
+            kinds.push_back(t);
+    ASSERT_EQ(kinds.size(), 2u);
+    SinkQuest* quest = w.Add(QuestType::KillMonsterGroup);
+    std::vector<Actor*> members;
+    for (MonsterType* kind : kinds)
+    {
+        int tile = -1;
+        Actor* member = w.server.game->SpawnMonsterInLevel(kind, 0, tile, 3, 15);
+        ASSERT_NE(member, nullptr);
+        members.push_back(member);
+        QuestBaseEntry goal;
+        goal.needed = 1;
+        goal.monsterType = kind;
+        quest->goals.push_back(goal);
+    }
+    quest->target = members[0];
+    const int id = quest->index;
+    quest->SplitGroup();
+    EXPECT_EQ(w.server.game->GetQuest(id), nullptr); // nobody held it
+    for (Actor* member : members)
+        EXPECT_FALSE(member->IsDeletePending());
 }
