@@ -277,3 +277,21 @@ TEST_F(QuestCovenantWorldTest, CovenantChangesEndOrSolveTheQuestsAboutThem)
     EXPECT_TRUE(w.State(solvedId).ended);
     EXPECT_EQ(w.State(solvedId).reason, Quest::kEndGiverCovenantGone);
 }
+
+TEST_F(QuestCovenantWorldTest, TheGiversCovenantRewardsTheSolverAndTellsWhy)
+{
+    ScopedRandom random(9);
+    CovenantQuests w;
+    w.definition.RelationReward = 5.0f;
+    SinkQuest* quest = w.AddQuest(QuestType::KillMonsters);
+    const float reward = quest->GetRelationReward(w.ann);
+    ASSERT_GT(reward, 0.0f);
+    const float before = w.giverSide->GetRelation(w.players->index);
+    quest->ApplyRelationChanges(w.ann);
+    EXPECT_GT(w.giverSide->GetRelation(w.players->index), before);
+    bool told = false;
+    for (const std::string& line : w.folk.Lines())
+        told = told || (line.find("RelationPrint") != std::string::npos &&
+                        line.find("RelationChangeQuest") != std::string::npos);
+    EXPECT_TRUE(told);
+}
