@@ -7,11 +7,11 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "server/Game.h"
-#include "server/quests/Quest.h"
 #include "server/SpawnSystem.h"
 #include "server/entities/TrapGround.h"
 #include "server/game/CheckedReader.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
