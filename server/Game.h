@@ -887,6 +887,10 @@ public:
     void OnQuestSolved(int id, Player* player);
     // The world quest's progress and goal counts into every player's copy.
     void SyncQuestProgress(int id);
+    // Goals the world quest gained (or lost) into every player's copy.
+    void SyncQuestGoals(int id);
+    // Peace between two factions at war; false when they were not.
+    bool EndFactionWar(const std::string& factionA, const std::string& factionB);
     // The world quests told of a player rescuing or escorting an NPC.
     void OnRescue(Player* player, Actor* npc);
     void OnEscortStart(Player* player, Actor* npc);

@@ -577,6 +577,8 @@ CovenantCommon
 	DiplomacyTextInsult $$StatementInsult$$
 	DiplomacyTextInsultHateful $$StatementInsultHateful$$
 	DiplomacyTextProtectingPlanet $$StatementProtectingPlanet$$
+	DiplomacyTextQuestForEnemy $$StatementQuestForEnemy$$
+	DiplomacyTextQuestForFriend $$StatementQuestForFriend$$
 }
 
 // Covenant traits. A pair that excludes each other names each other both ways.

@@ -170,6 +170,15 @@ QuestKillMonsterGroup
 	AnnounceText QuestAnnounceKillMonsterGroup
 	TitleText "$$QuestKillMonsterGroupTitle$$"
 	Text "$$QuestKillMonsterGroupText$$"
+	// Out of the players' sight the band may fall out or take in another monster.
+	MinEventTime 900
+	MaxEventTime 1800
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	SplitChance 0.05
+	AddFollowerChance 0.2
+	MinLevelChange -1
+	MaxLevelChange 1
 }
 
 QuestRenegade
@@ -240,6 +249,89 @@ QuestTownAttack
 	AnnounceText QuestAnnounceTownAttack
 	TitleText "$$QuestTownAttackTitle$$"
 	Text "$$QuestTownAttackText$$"
+	// The attackers come in waves, each a little larger, and the town hears of each.
+	NumWaves 3
+	AnnounceWave 1
+	MinCount 2
+	MaxCount 3
+	ExtraMonstersPerWave 1
+	TimeBetweenWaves 180
+	TimeBetweenWavesChange -30
+	TimeBetweenWavesMin 90
+}
+
+// A faction rises in a level and holds its gates until it is put down. Only other quests start it.
+QuestUprising
+{
+	Base QuestGiverBase
+	QuestType Uprising
+	RandomQuestChance 0
+	MinLevel 3
+	MinCount 4
+	MaxCount 8
+	BlocksGate 1
+	DefaultMonsterArchetype ArchetypeOutlaw
+	DefaultMonsterArchetype ArchetypeBeast
+	XpMinRewardPerMonster 20
+	XpMaxRewardPerMonster 30
+	MinTime 1800
+	MaxTime 3600
+	TitleText "$$QuestUprisingTitle$$"
+	Text "$$QuestUprisingText$$"
+}
+
+// A townsman who owes money or food; a neighbour back from an errand may settle it for him.
+QuestDebt
+{
+	Base QuestGiverBase
+	QuestType Debt
+	RandomQuestChance 0.1
+	MinLevel 1
+	Count 1
+	NotInTown 0
+	InTown 1
+	HasWorldLevel 0
+	SolveConditionFood 1
+	Optional 1
+	NpcGatherSuccessChance 1
+	SolvedByNpcText QuestDebtPaidByNpc
+	MinTime 1200
+	MaxTime 2400
+	TitleText "$$QuestDebtTitle$$"
+	Text "$$QuestDebtText$$"
+}
+
+// Wards a townsman set out in a level: each one touched counts, and the last but one lets loose
+// what the others held, one after another.
+ObjectTriggerQuestWard
+{
+	Type Object
+	ObjectType Trigger
+	ModelName Wisp/wisp.mdl
+	Scale 0.4
+	Alpha 0.8
+	TriggerDistance 30
+	FadeTime 1
+	HoldPosition 1
+}
+
+QuestTrigger
+{
+	Base QuestGiverBase
+	QuestType Trigger
+	RandomQuestChance 0.1
+	MinLevel 2
+	Count 3
+	TriggerObject ObjectTriggerQuestWard
+	TriggerObjectFade 1
+	TriggerSpawnedStartTime 2
+	TriggerSpawnedNextTime 3
+	XpMinRewardPerMonster 30
+	XpMaxRewardPerMonster 50
+	MinTime 1800
+	MaxTime 3600
+	TitleText "$$QuestTriggerTitle$$"
+	Text "$$QuestTriggerText$$"
 }
 
 // Tactics of hurt quest monsters: their names carry the chance modifiers of each tactic.

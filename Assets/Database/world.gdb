@@ -295,6 +295,10 @@ QuestMonsterQuestItem
 	MaxTime 3600
 	TitleText "$$QuestMonsterQuestItemTitle$$"
 	Text "$$QuestMonsterQuestItemText$$"
+	// A townsman out on an errand may come back with the item, or not at all.
+	NpcGatherSuccessChance 0.2
+	NpcGatherFailureChance 0.1
+	NpcGatherNothingChance 0.7
 }
 
 // The item lies somewhere on a level.
@@ -315,6 +319,10 @@ QuestLevelQuestItem
 	MaxTime 3600
 	TitleText "$$QuestLevelQuestItemTitle$$"
 	Text "$$QuestLevelQuestItemText$$"
+	// A townsman out on an errand may come back with the item, or not at all.
+	NpcGatherSuccessChance 0.2
+	NpcGatherFailureChance 0.1
+	NpcGatherNothingChance 0.7
 }
 
 QuestRescueNpc

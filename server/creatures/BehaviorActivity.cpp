@@ -19,6 +19,7 @@
 #include "server/creatures/Vendor.h"
 #include "server/entities/Inventory.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -551,7 +552,9 @@ bool BehaviorActivity::ApplyEffects()
         }
         if (made && !act.TraitorQuestName.empty() && g_game->createWorldQuest)
             g_game->createWorldQuest(act.TraitorQuestName, a);
-        // Open quests that characters may try themselves come with the quest system.
+        if (act.SolveQuest)
+            if (Quest* quest = g_game->PickRandomOpenQuest(act.QuestMinTimeNeeded))
+                quest->OnNpcGathered(a, act.QuestSuccessMult, act.QuestFailureMult, act.QuestNothingMult);
     }
     if (act.Gamble)
         Gamble();

@@ -11,6 +11,7 @@
 #include "server/entities/TrapGround.h"
 #include "server/game/CheckedReader.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -154,6 +155,10 @@ void Trigger::Fire(Entity* entity)
     if (!g_game)
         return;
     g_game->FireTrigger(entity, triggerName);
+    // The quests that placed this trigger count it themselves.
+    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+        if (Quest* quest = g_game->worldQuests[i]; quest && quest->questType == Game::kTriggerQuestType && quest->IsActive())
+            quest->OnTriggerFired(this);
     if (superSecret)
         g_game->OnSuperSecretFound(entity);
     if (!unlockName.empty() && entity)

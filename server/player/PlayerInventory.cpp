@@ -13,6 +13,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/Stash.h"
 #include "server/entities/ItemGround.h"
+#include "server/quests/Quest.h"
 
 #include <algorithm>
 
@@ -135,6 +136,10 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
     if (inventory->SwapItems(toGroup, toSlot, fromGroup, fromSlot))
     {
         PublishStats();
+        if (g_game)
+            for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i)
+                if (Quest* quest = g_game->worldQuests[i]; quest && quest->IsValid())
+                    quest->OnItemMoved(item, this);
         if (fromGroup == G::Loot || toGroup == G::Loot)
             if (auto* sentient = interactionSentient.GetAs<Sentient>())
                 sentient->RecalculateStats(false);

@@ -971,7 +971,7 @@ void Quest::OnNpcLost(Entity* npc, Quest* quest, int reason)
         quest->questType == QuestType::Evidence && (npc == quest->target.Get() || npc == quest->thirdNpc.Get());
     const bool randomGiver =
         npc == quest->giver.Get() && (d.PickRandomNpc || d.PickRandomRecruit || d.PickRandomCovenantPlanet);
-    if (evidence || randomGiver)
+    if ((evidence || randomGiver) && !quest->ReplaceLostNpc(npc))
         quest->Finish(false, false, reason);
 }
 
@@ -1154,7 +1154,7 @@ bool Quest::TickInvasion(float dt)
             const int minutesBefore = int(std::ceil(waveTimer / 60.0f));
             waveTimer -= dt;
             if (waveTimer <= 0.0f)
-                StartInvasionWave();
+                StartInvasionWave(false);
             else if (const int minutes = int(std::ceil(waveTimer / 60.0f)); minutes != minutesBefore &&
                                                                             definition->AnnounceWave)
             {
@@ -1398,6 +1398,7 @@ void Quest::Setup(bool restoring, Quest* parent)
             npcIsMale[1] = random->Float(0) < 0.5f;
         if (parent)
         {
+            CopyTargetFromParent(parent);
             if (d.SyncSeedWithParent)
                 CopySeedFromParent(parent);
             if (d.SyncNpcName)
@@ -1456,6 +1457,7 @@ void Quest::Setup(bool restoring, Quest* parent)
             return;
         }
         ChooseTarget(parent);
+        RollValues(restoring);
         if (setupFailed)
             return;
     }

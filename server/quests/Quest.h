@@ -162,8 +162,8 @@ public:
     virtual void SendNotice(const std::string& text) const;
     // The quest's world events; true when they ended or replaced the quest.
     virtual bool StartEvents(float dt);
-    // The next invasion wave; the waves come with the invasion quests.
-    virtual void StartInvasionWave() {}
+    // The next invasion wave (first: the quest's opening wave, which sets the wave count).
+    virtual void StartInvasionWave(bool first);
 
     // The server's game and its town characters (the slots the texts name).
     GameBase* GetGame() const override;
@@ -174,7 +174,7 @@ public:
     // Neither ended nor solved nor failed (the shared state's IsActive asks whether it is set up).
     bool IsActive() const { return !ended && !solved && !failed; }
     // A trigger fired in the world (trigger quests).
-    virtual void OnTriggerFired(SafeClass* source) { (void)source; }
+    virtual void OnTriggerFired(SafeClass* source);
     // The quest's monster says its chat line of the event to a random player.
     virtual void Taunt(const std::string& eventName);
     bool TargetsLevel(int levelIndex) const
@@ -212,11 +212,7 @@ public:
     }
     // Whether the covenant (its head) may take the quest.
     virtual bool IsOpenTo(const Entity* character) const;
-    virtual bool WantsItem(const ItemBase* item) const
-    {
-        (void)item;
-        return false;
-    }
+    virtual bool WantsItem(const ItemBase* item) const { return IsQuestItemOf(item); }
     // Counts the kill when the quest asks for it; true when it did.
     virtual bool CountKill(const Entity* victim)
     {
@@ -226,23 +222,14 @@ public:
     // A quest that must not be removed for its age.
     // An NPC or monster left play (the killer may be none): the quest solves, fails or advances.
     virtual void OnKill(Entity* killer, Entity* victim);
-    virtual void OnCovenantMemberDied(Entity* member, Entity* killer)
-    {
-        (void)member;
-        (void)killer;
-    }
+    virtual void OnCovenantMemberDied(Entity* member, Entity* killer);
     virtual bool KeepsFromAge() const { return false; }
     // Brings the players' copies up to date.
     virtual void UpdatePlayerCopies() {}
     // Happenings the quest is told of.
     // The state between two covenants changed.
-    virtual void OnCovenantRelationChanged(int a, int b, int state)
-    {
-        (void)a;
-        (void)b;
-        (void)state;
-    }
-    virtual void OnCovenantDestroyed(Covenant* covenant) { (void)covenant; }
+    virtual void OnCovenantRelationChanged(int a, int b, int state);
+    virtual void OnCovenantDestroyed(Covenant* covenant);
     // Whether the quest asks for the technology.
     virtual bool WantsTechnology(const DatabaseEntry* technology) const
     {
@@ -261,23 +248,11 @@ public:
     }
     // Something happened to an item or entity of a character (an item broke); the quest kinds that
     // wait for it answer.
-    virtual void OnNotify(SafeClass* subject, Sentient* character)
-    {
-        (void)subject;
-        (void)character;
-    }
+    virtual void OnNotify(SafeClass* subject, Sentient* character);
     // True when the quest takes the item a vendor sold from the slot.
-    virtual bool ClaimsVendorSale(Entity* vendor, int slot)
-    {
-        (void)vendor;
-        (void)slot;
-        return false;
-    }
-    virtual void OnVendorStock(Entity* vendor, int value)
-    {
-        (void)vendor;
-        (void)value;
-    }
+    virtual bool ClaimsVendorSale(Entity* vendor, int slot) { return OnVendorGetsItem(slot, vendor); }
+    // The character's stock received an item at the slot.
+    virtual void OnVendorStock(Entity* vendor, int value);
     // Whether the quest may be picked now, by the elapsed game time and a value of the asker.
     virtual bool PassesTimeTest(float elapsedSeconds, float value) const
     {
@@ -289,13 +264,8 @@ public:
     virtual bool MeetsExtraCondition() const { return true; }
     // Hands the quest in or starts its next step, as its definition asks.
     virtual void Begin() {}
-    // Whether the quest keeps the user from passing the gate.
-    virtual bool BlocksGate(const Entity* gate, const Entity* user) const
-    {
-        (void)gate;
-        (void)user;
-        return false;
-    }
+    // Whether the quest keeps the user from passing the gate (a world gate leads to the surface).
+    virtual bool BlocksGate(const Entity* gate, const Entity* user) const;
     // Whether the player holds the quest.
     virtual bool IsHeldBy(const Entity* player) const
     {
@@ -462,6 +432,83 @@ public:
     bool ambushUsed = false;
     bool waveMonstersGone = false;
     int lastReputationChange = 0; // the reputation the last end gave, before each player's own scaling
+
+    // Covenants and quests (server/quests/QuestCovenant.cpp).
+    // The killer's covenant takes the quest with a chance of one in needed.
+    bool RollCovenantKill(Entity* killer);
+    // How every AI covenant takes the solver's deed, by how it regards the giver's covenant.
+    void ApplyRelationChanges(Entity* solver);
+    void OnCovenantMemberKilled(Entity* victim);
+    void OnStarbaseBuilt(Entity* entity);
+    void OnLevelKnown(Entity* entity, Covenant* covenant);
+    void OnColonized(Sentient* sentient);
+    void OnTechnologyKnown(const DatabaseEntry* entry, Covenant* covenant);
+    void OnTechnologyItem(const DatabaseEntry* usedEntry);
+    // True when the vendor's new ware solved the quest.
+    bool OnVendorGetsItem(int slot, Entity* vendor);
+    void OnGiverGetsItem(int slot, Sentient* sentient);
+    void OnCovenantSplit(Covenant* covenant);
+    void OnMemberLeaves(Sentient* sentient);
+    bool IsSubraceEntity(const Entity* entity) const;
+    bool IsOfSubrace(const Sentient* sentient) const;
+    // A knowledge quest about a place its covenant no longer cares for fails (or is refused in setup).
+    void DropIfUnwanted(bool duringSetup);
+    bool IsTargetFactionDisliked() const;
+    // 0: the giver's covenant, 1: the target's; none otherwise.
+    Covenant* GetCovenantOf(int which) const;
+    // The set-up checks that follow the shared roll (not on a load).
+    void RollValues(bool restoring);
+
+    // Groups, uprisings, wars, invasions and gates (server/quests/QuestGroups.cpp).
+    void SplitGroup();
+    void AddGroupMember();
+    void RecruitRenegade();
+    void WinWar();
+    // False when the quest blocks a passage between the two levels; text (when given) says why.
+    bool BlocksGate(std::string* text, int fromLevel, int destination) const;
+    WorldPos2 PickAttackPosition() const;
+    WorldPos2 GetSubjectPosition() const;
+    WorldPos2 GetSpawnPoint() const;
+    WorldPos2 PlaceVictim(Actor* npc, bool nearTarget);
+    void ApplyStatusEffectTo(Sentient* npc) const;
+    void KillRandomFollower(Sentient* leader);
+    void AdoptSummon(Entity* newEntity, Entity* origin);
+    void CountInfestation(Entity* source, Entity* entity);
+    void StartWarAfterMeeting();
+    void AbandonMeeting();
+    // A monster the quest put into the world: flagged, shown, no stone form.
+    static void PrepareQuestMonster(Actor* monster);
+
+    // Gatherers, debts and new town characters (server/quests/QuestGathering.cpp).
+    void OnNpcGathered(Actor* npc, float successWeight, float failureWeight, float nothingWeight);
+    // True when the gatherer solved the quest.
+    bool GatherSuccess(Actor* npc);
+    void GatherFailure(Actor* npc);
+    void OnGiverFed(Entity* giverEntity, const ItemBase* item, Entity* user);
+    static Actor* AddNewTownNpc(Sentient* sentient);
+    static Entity* CloneNpc(Sentient* model, Player* player);
+    // What a debt collector pays: the giver's debt or its food, the smaller when both are owed.
+    int GetDebtAmount() const;
+
+    // Triggers, quest items and small hooks (server/quests/QuestTriggers.cpp).
+    bool IsQuestItemOf(const ItemBase* item) const;
+    void OnItemBroken(const ItemBase* item, Entity* owner);
+    void OnItemMoved(const ItemBase* item, Entity* player);
+    // The needed item of an open NeededItem quest; none and 0 otherwise.
+    void GetNeededItem(const DatabaseEntry*& entry, int& itemLevel) const;
+    bool ReplaceLostNpc(Entity* npc);
+    void SyncParticipant(int column);
+    static void SyncFromWorldQuest(Quest* copy, const Quest* world);
+    static void CopyNewGoals(Quest* copy, const Quest* world);
+    void ReduceEventTimer(float seconds);
+    void EscalateOthers();
+    int GetQuestLevelIndex() const;
+    void CheckZombieThreat();
+    bool HasReturnNpc() const;
+    // The parent's definition, and the name and covenant of the one it was about, for the texts.
+    void CopyTargetFromParent(const Quest* parent);
+    // Mode 0: the sentient gives the quest, 1: it is the quest's target; or it is the quest's monster type.
+    bool Involves(int mode, const Entity* sentient) const;
 
 private:
     bool EventsGate(float dt);

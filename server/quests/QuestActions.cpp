@@ -280,13 +280,7 @@ void Game::SyncQuestProgress(int id)
     const Quest* quest = GetQuest(id);
     if (!quest)
         return;
-    ForEachHeldCopy(*this, id, [quest](Quest& copy) {
-        copy.progress = quest->progress;
-        if (copy.goals.size() == quest->goals.size())
-            for (std::size_t i = 0; i < copy.goals.size(); ++i)
-                copy.goals[i].current = quest->goals[i].current;
-        copy.solved = copy.solved || quest->solved;
-    });
+    ForEachHeldCopy(*this, id, [quest](Quest& copy) { Quest::SyncFromWorldQuest(&copy, quest); });
 }
 
 void Game::OnQuestSolved(int id, Player* player)

@@ -206,10 +206,13 @@ bool Quest::StartEvents(float dt)
     // The nemesis gathers allies among the other monster quests.
     if ((IsNemesis() || d.ArchNemesis) && g_gameData && Roll(g_gameData->NemesisAddAllyChance))
         FindMonsterAlly(false);
+    CheckZombieThreat();
     if (Roll(GetTauntChance()))
         Taunt("MonsterRandomTaunt");
     if (Roll(d.NoEventChance))
         return false;
+    if (Roll(d.EscalateOtherQuestTryChance))
+        EscalateOthers();
 
     // Uprising.
     if (Roll(GetTacticChance("BaseQuestUprising", this, d.UprisingChance)))
@@ -226,6 +229,9 @@ bool Quest::StartEvents(float dt)
             if (onlyOne)
                 return false;
         }
+
+    if (Roll(d.WinWarChance))
+        WinWar();
 
     Sentient* subject = GetTarget();
     if (Roll(d.NpcDeathChance) && subject)
@@ -256,6 +262,20 @@ bool Quest::StartEvents(float dt)
             TakeGiver();
             return EndAfterEvent(true, -1);
         }
+    }
+
+    // The group breaks up or grows, out of the players' sight.
+    const bool unseen = subject && g_game && g_game->GetDistanceToClosestPlayer(subject->position) > d.PlayerNearDistance;
+    if (Roll(d.SplitChance) && unseen)
+    {
+        SplitGroup();
+        return true;
+    }
+    if (Roll(d.AddFollowerChance) && unseen)
+    {
+        AddGroupMember();
+        if (onlyOne)
+            return false;
     }
 
     // The plague spreads.
@@ -406,6 +426,13 @@ bool Quest::StartEvents(float dt)
         if (auto* escorted = dynamic_cast<Actor*>(GetTarget()))
             escorted->Kill();
 
+    // Townsfolk go out for the quest's item.
+    if (Roll(d.NpcGatherSuccessChance) && HasReturnNpc() && g_game)
+        if (Actor* gatherer = g_game->GetRandomTownNpcOfType(NpcType::Normal); gatherer && GatherSuccess(gatherer))
+            return true;
+    if (Roll(d.NpcGatherFailureChance) && g_game)
+        if (Actor* gatherer = g_game->GetRandomTownNpcOfType(NpcType::Normal))
+            GatherFailure(gatherer);
     if (Roll(d.NpcEscapeRescueChance))
     {
         if (questType == QuestType::RescueNpc && subject)
@@ -419,12 +446,17 @@ bool Quest::StartEvents(float dt)
         return EndAfterEvent(false, kEscaped);
     }
 
+    if (Roll(d.RecruitChance))
+        RecruitRenegade();
+
     if (Roll(d.ProjectileChance))
         SiegeBombard();
     if (Roll(d.StealChance))
         StealMoneyNearby();
     if (Roll(d.StealFoodChance))
         StealFood();
+    if (Roll(d.DestroyShipChance))
+        KillRandomFollower(dynamic_cast<Sentient*>(giverEntity));
 
     if (Roll(d.ZombieChance))
         if (auto* infected = dynamic_cast<Sentient*>(giverEntity))

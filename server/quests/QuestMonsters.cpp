@@ -78,7 +78,21 @@ bool Quest::IsAncestor(const Quest* other) const
 void Quest::OnMonsterKill(Entity* killer, Entity* victim)
 {
     auto* monster = dynamic_cast<Actor*>(killer);
-    if (!monster || !IsOpen(this) || monster->rarity <= kNamedRarity || !dynamic_cast<Sentient*>(victim))
+    if (!monster || !IsOpen(this))
+        return;
+    // A covenant's monster may take the quest about its own kind from the players.
+    const MonsterType* first = GetTargetEntry(0);
+    if (monster->GetCovenant() && first && monster->monsterType &&
+        (first == monster->monsterType || first == monster->monsterType->BaseMonsterType))
+    {
+        namespace Q = QuestType;
+        const bool inLevel = victim && victim->position.cell == targetLevel;
+        if ((((questType == Q::Uprising || questType == Q::WarAgainstBarbarians) && inLevel) ||
+             questType == Q::KillMonsters || questType == Q::Recruit) &&
+            RollCovenantKill(monster))
+            return;
+    }
+    if (monster->rarity <= kNamedRarity || !dynamic_cast<Sentient*>(victim))
         return;
     bool scores = false;
     if (questType == QuestType::Boss || questType == QuestType::UniqueMonsterSpotted)

@@ -210,6 +210,7 @@ void Quest::GiveRewards(Player* player)
         ToPlayer(player, PlainKey(dropped ? "QuestItemReward" : "QuestItemRewardNone"));
     }
 
+    ApplyRelationChanges(player);
     g_game->fearPoints += d.FearReward;
     g_game->legendPoints += d.LegendReward;
 
@@ -264,6 +265,11 @@ void Quest::GiveRewards(Player* player)
                     follower->position, g.OnScreenDistance, nullptr);
         }
     }
+
+    // The evidence brought in convicts the target of the crime against the giver.
+    if (questType == QuestType::Evidence && d.Crime)
+        if (auto* culprit = target.GetAs<Sentient>())
+            g_game->ApplyCrime(d.Crime->Id(), culprit, dynamic_cast<Sentient*>(giverEntity));
 
     if (d.Optional && questType != QuestType::Debt)
         if (auto* npc = dynamic_cast<Actor*>(player->GetInteractionTarget()); npc && npc->IsNpc())

@@ -2,6 +2,7 @@
 // load. One-off world changes belong to the first setup only, so a load never repeats them.
 #include "server/quests/Quest.h"
 
+#include "content/DatabaseEntry.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
@@ -310,6 +311,43 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         if (!SpawnGroup(restoring, parent))
             return reject();
         break;
+    case QuestType::Trigger:
+    {
+        if (restoring || !g_spawnSystem || !g_world)
+            break;
+        if (d.TriggerFocus)
+            triggerObject = g_spawnSystem->CreateEntityByName(d.TriggerFocus->Name(),
+                                                              g_world->GetRandomPositionInLevel(where), 0);
+        if (!d.TriggerObject)
+            break;
+        if (!giverEntity)
+            return reject();
+        const int count = std::max(1, needed);
+        for (int i = 0; i < count; ++i)
+        {
+            WorldPos2 place = g_world->GetRandomPositionInLevel(where);
+            if (d.MaxDistance > 0.0f)
+            {
+                const Entity* focus = triggerObject.GetAs<Entity>();
+                WorldPos2 centre = focus ? focus->position
+                                   : !giverEntity->IsCovenantLeader() ? giverEntity->position
+                                                                      : place;
+                constexpr float kTurn = 6.28318530718f;
+                const float angle = float(i) / float(count) * kTurn;
+                centre.x += std::cos(angle) * d.MaxDistance;
+                centre.y += std::sin(angle) * d.MaxDistance;
+                const int before = centre.cell;
+                centre.Normalize();
+                if (centre.cell == before)
+                    place = centre;
+            }
+            Entity* made = g_spawnSystem->CreateEntityByName(d.TriggerObject->Name(), place, 0);
+            if (!made)
+                return reject();
+            AddSpawned(made);
+        }
+        break;
+    }
     case LevelQuestItem:
         if (!restoring || (!monstersPending && !complete && !ended && spawnedCount + progress < needed))
             monstersPending = true;
@@ -331,7 +369,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             }
         }
         if (!restoring)
-            StartInvasionWave();
+            StartInvasionWave(true);
         else
             for (const SafePointer& pointer : spawned)
                 MarkQuestMonster(pointer.GetAs<Actor>());

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Covenants and quests in two game hours of seed 7 with covenants on and a town attack made, run twice
+# with the same output: the attack's waves are announced one after another, each "n of N" in order, and
+# when the AI covenants have members at least one quest is taken by one of them ("QuestCov...").
+#   world-covenant-quests-test.sh <lifestone-world-run>
+set -euo pipefail
+runner=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+args=(--seed 7 --ticks 144000 --covenants --quest QuestTownAttack)
+"$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log"
+"$runner" "${args[@]}" > "$scratch/second.txt" 2> /dev/null
+if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
+  echo "two runs of seed 7 differ:"
+  diff "$scratch/first.txt" "$scratch/second.txt" | head -20
+  exit 1
+fi
+if ! grep -q '^MADE QUEST [0-9]* QuestTownAttack$' "$scratch/first.txt"; then
+  echo "the town attack was not made"
+  exit 1
+fi
+# The waves as "number of total", in the order they were sent.
+waves=$(grep -o 'QuestInvasionWave~<[0-9]*@@[0-9]*' "$scratch/first.txt" | sed 's/.*~<//; s/@@/ /' || true)
+if [ -z "$waves" ]; then
+  echo "no wave of the town attack was announced"
+  exit 1
+fi
+expected=1
+while read -r n total; do
+  if [ "$n" -ne "$expected" ] || [ "$n" -gt "$total" ]; then
+    echo "wave $n of $total announced where wave $expected was due"
+    exit 1
+  fi
+  expected=$((expected + 1))
+done <<< "$waves"
+echo "waves announced: $((expected - 1))"
+# Covenant credit needs covenants with members to do the deed.
+if grep '^COVENANT ' "$scratch/first.txt" | grep -v '"Player Clan"' | grep -q ' members [1-9]'; then
+  if ! grep -q '^SENT msg .*\$\$QuestCov' "$scratch/first.txt"; then
+    echo "no quest was taken by an AI covenant"
+    grep '^COVENANT ' "$scratch/first.txt"
+    exit 1
+  fi
+  grep -o '\$\$QuestCov[A-Za-z]*' "$scratch/first.txt" | sort | uniq -c
+else
+  echo "no AI covenant has members yet: covenant credit not checked"
+fi

@@ -1,0 +1,217 @@
+// Monster groups, invasion waves and gates on the started starter world.
+#include "server/game/StarterWorldGame.h"
+
+#include "server/ScopedSpawnSystem.h"
+
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
+#include "server/Game.h"
+#include "server/creatures/Actor.h"
+#include "server/quests/Quest.h"
+#include "support/ScopedRandom.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class SinkQuest : public Quest
+{
+public:
+    void SendNotice(const std::string& text) const override { notices.push_back(text); }
+    mutable std::vector<std::string> notices;
+};
+
+// A world quest of the started world, held by no player, with a definition of its own.
+struct GroupWorld : servertest::StartedStarterWorld
+{
+    GroupWorld()
+    {
+        for (MonsterType* t : g_gameData->MonsterTypes)
+            if (t && t->Archetype && t->Archetype->CanBeSpawned && !t->Archetype->Npc && !type)
+                type = t;
+        g_gameData->SendOnlyChatMessages = false;
+    }
+    ~GroupWorld()
+    {
+        for (const auto& [id, q] : added)
+            if (server.game->GetQuest(id) == q)
+                server.game->RemoveQuest(id);
+    }
+    SinkQuest* Add(int questType)
+    {
+        auto* q = new SinkQuest;
+        q->definition = &definition;
+        q->questType = questType;
+        q->level = 3;
+        q->targetLevel = 1;
+        q->attackPosition = g_world->GetRandomPositionInLevel(0); // a loaded level to spawn in
+        q->index = int(server.game->worldQuests.size());
+        server.game->worldQuests.push_back(q);
+        added.emplace_back(q->index, q);
+        return q;
+    }
+    void AddGoals(Quest* q, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            QuestBaseEntry goal;
+            goal.needed = 1;
+            goal.monsterType = type;
+            q->goals.push_back(goal);
+        }
+    }
+
+    ScopedRandom random{17u};
+    servertest::ScopedSpawnSystem spawns;
+    QuestDefinition definition;
+    MonsterType* type = nullptr;
+    std::vector<std::pair<int, const Quest*>> added; // compared, never read: a finished quest is deleted
+};
+} // namespace
+
+class QuestGroupsTest : public worldtest::StarterWorldTest
+{
+};
+
+TEST_F(QuestGroupsTest, WavesAreAnnouncedInOrderAndEachBringsItsExtraMonsters)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_NE(w.type, nullptr);
+    QuestDefinition& d = w.definition;
+    d.NumWaves = 3;
+    d.MinCount = d.MaxCount = 2;
+    d.ExtraMonstersPerWave = 1.0f;
+    d.TimeBetweenWaves = 60.0f;
+    d.TimeBetweenWavesChange = 30.0f;
+    d.TimeBetweenWavesMin = 45.0f;
+    d.AnnounceWave = true;
+    SinkQuest* quest = w.Add(QuestType::KillMonsterGroup);
+    w.AddGoals(quest, 1);
+
+    struct Wave
+    {
+        int spawned, wavesLeft;
+        float timer;
+    };
+    const Wave waves[] = {{2, 2, 60.0f}, {3, 1, 90.0f}, {4, 0, 120.0f}};
+    int total = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const int before = quest->CountSpawned();
+        quest->StartInvasionWave(i == 0);
+        total += waves[i].spawned;
+        EXPECT_EQ(quest->CountSpawned() - before, waves[i].spawned) << "wave " << i + 1;
+        EXPECT_EQ(quest->wavesLeft, waves[i].wavesLeft) << "wave " << i + 1;
+        EXPECT_FLOAT_EQ(quest->waveTimer, waves[i].timer) << "wave " << i + 1;
+        ASSERT_EQ(quest->notices.size(), std::size_t(i + 1));
+        EXPECT_EQ(quest->notices.back(), LIFESTONE_TEXT_KEY("QuestInvasionWave", "%d %d %s", i + 1, 3, ""));
+    }
+    EXPECT_EQ(quest->CountSpawned(), total);
+
+    // The floor of the wave timer holds.
+    d.TimeBetweenWaves = 10.0f;
+    SinkQuest* quick = w.Add(QuestType::KillMonsterGroup);
+    w.AddGoals(quick, 1);
+    quick->StartInvasionWave(true);
+    EXPECT_FLOAT_EQ(quick->waveTimer, 45.0f);
+}
+
+TEST_F(QuestGroupsTest, ALoneMemberNeverSplitsAndAFullGroupNeverGrows)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    w.definition.MaxCount = 2;
+    SinkQuest* quest = w.Add(QuestType::KillMonsterGroup);
+    w.AddGoals(quest, 2);
+    quest->goals[1].current = 1; // one member is down
+    quest->SplitGroup();
+    EXPECT_FALSE(quest->ended);
+    EXPECT_TRUE(quest->notices.empty());
+
+    quest->AddGroupMember();
+    EXPECT_EQ(quest->goals.size(), 2u);
+    EXPECT_TRUE(quest->notices.empty());
+}
+
+TEST_F(QuestGroupsTest, AGateIsBlockedOnlyWhereItCrossesTheTargetLevelsBorder)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    w.definition.BlocksGate = true;
+    SinkQuest* quest = w.Add(QuestType::Uprising);
+    // A level with a level inside it, and one that stands outside it.
+    int host = -1, inner = -1;
+    for (int a = 0; a < g_world->LevelCount() && inner < 0; ++a)
+        for (int b = 0; b < g_world->LevelCount(); ++b)
+            if (a != b && g_world->IsLevelBelow(b, a))
+            {
+                host = a;
+                inner = b;
+                break;
+            }
+    ASSERT_GE(inner, 0) << "the starter world has levels inside levels";
+    int outside = -1;
+    for (int c = 0; c < g_world->LevelCount() && outside < 0; ++c)
+        if (c != host && !g_world->IsLevelBelow(c, host))
+            outside = c;
+    ASSERT_GE(outside, 0);
+    quest->targetLevel = host;
+
+    struct Case
+    {
+        int from, to;
+        bool passes;
+    };
+    for (const Case& c : {Case{host, outside, false}, Case{outside, host, false}, Case{inner, outside, false},
+                          Case{inner, inner, true}, Case{outside, outside, true}})
+    {
+        std::string why = "stale";
+        EXPECT_EQ(quest->BlocksGate(&why, c.from, c.to), c.passes) << c.from << " -> " << c.to;
+        if (c.passes)
+            EXPECT_TRUE(why.empty());
+        else
+            EXPECT_NE(why.find("GateIsBlockedUprising"), std::string::npos) << why;
+    }
+    quest->solved = true;
+    EXPECT_TRUE(quest->BlocksGate(nullptr, host, outside));
+}
+
+TEST_F(QuestGroupsTest, AGroupThatSplitsLeavesItsMembersStandingAndGoes)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    std::vector<MonsterType*> kinds;
+    for (MonsterType* t : g_gameData->MonsterTypes)
+        if (t && t->Archetype && t->Archetype->CanBeSpawned && !t->Archetype->Npc && kinds.size() < 2)
+            kinds.push_back(t);
+    ASSERT_EQ(kinds.size(), 2u);
+    SinkQuest* quest = w.Add(QuestType::KillMonsterGroup);
+    std::vector<Actor*> members;
+    for (MonsterType* kind : kinds)
+    {
+        int tile = -1;
+        Actor* member = w.server.game->SpawnMonsterInLevel(kind, 0, tile, 3, 15);
+        ASSERT_NE(member, nullptr);
+        members.push_back(member);
+        QuestBaseEntry goal;
+        goal.needed = 1;
+        goal.monsterType = kind;
+        quest->goals.push_back(goal);
+    }
+    quest->target = members[0];
+    const int id = quest->index;
+    quest->SplitGroup();
+    EXPECT_EQ(w.server.game->GetQuest(id), nullptr); // nobody held it
+    for (Actor* member : members)
+        EXPECT_FALSE(member->IsDeletePending());
+}
