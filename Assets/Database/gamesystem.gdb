@@ -1053,8 +1053,10 @@ GameSystem
 	DifferentAnimsBlendFrames 4
 	RightClickSkillSlotIndex 1
 	ShowItemRarities 1
+	// The sight grid reaches 24 cells of GridSize around the player, less than the camera shows: light
+	// is not dimmed by it, or the edges of the view would go dark.
 	ShowLineOfSightEntities 1
-	ShowLineOfSightLighting 1
+	ShowLineOfSightLighting 0
 	ShowSelectedEntityIcon 1
 	ShowInGameDescriptions 1
 	RightClickSelectsOnly 0
