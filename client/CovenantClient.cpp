@@ -31,21 +31,13 @@ CovenantClient::CovenantClient(int covenantIndex)
             g_resourceManager->Request(sound, eliminatedSound);
 }
 
-CovenantClient::~CovenantClient()
-{
-    if (!g_resourceManager)
-    {
-        // Nothing left to hand the references back to.
-        eliminatedSound.m_index = -1;
-        crest.m_index = -1;
-    }
-}
+CovenantClient::~CovenantClient() = default; // the handles go back to the resource manager while it lives
 
 bool CovenantClient::ReadUpdate(MessageBuffer& buffer)
 {
     CovenantRecord& r = record;
-    std::vector<float> oldRelations;
-    oldRelations.reserve(r.relations.size());
+    std::vector<float>& oldRelations = m_previousRelations; // kept: an update allocates nothing
+    oldRelations.clear();
     for (const CovenantRelationSlot& slot : r.relations)
         oldRelations.push_back(slot.relation);
     const int oldHomeLevel = r.homeLevel;

@@ -64,4 +64,6 @@ public:
 
 private:
     bool OffersOpenQuest(int level) const;
+
+    std::vector<float> m_previousRelations;
 };

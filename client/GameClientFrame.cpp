@@ -18,6 +18,7 @@
 #include "gamedata/QuestDefinition.h"
 #include "ui/UISystem.h"
 #include "core/ColorTable.h"
+#include "core/InputSystem.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
@@ -310,6 +311,8 @@ void GameClient::UpdateTownAttackWarning()
 
 void GameClient::UpdateScreenShake(float step)
 {
+    if (g_inputSystem)
+        g_inputSystem->SetRumble(std::max(m_screenShake, 0.0f));
     if (m_screenShake <= 0.0f)
     {
         if (g_graphicsSystem)
