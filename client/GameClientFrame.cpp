@@ -88,8 +88,14 @@ void GameClient::CheckLeadingCovenants()
     const int ownIndex = own->index;
     auto announce = [&](const char* key, const CovenantBase* covenant)
     {
+        // The name comes from the server: it shows as plain text, never as keys, parameters or colours.
+        std::string name = covenant->GetName();
+        StripColorCodes(name);
+        for (const char* marker : {"$$", "@@", "##", "~"})
+            for (std::size_t at = name.find(marker); at != std::string::npos; at = name.find(marker, at))
+                name.erase(at, std::char_traits<char>::length(marker));
         std::string text;
-        MakeTextKey(text, key, "%s", covenant->GetName().c_str());
+        MakeTextKey(text, key, "%s", name.c_str());
         AddMessage(text, 4, false, true, 0, -1, -1);
     };
     if (influenceLeader != own->leadingAnnounced && influenceLeader != -1 && own->leadingAnnounced != -1)

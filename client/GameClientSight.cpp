@@ -115,6 +115,29 @@ void GameClient::CastSightRays(const WorldPos2& centre, int bx, int by,
         return;
     const float stepX = float(dx) / float(n), stepY = float(dy) / float(n);
     const float grid = GridSize();
+    // The segment from the centre to a sample only grows along the ray, so each blocker stops the ray
+    // from the first sample whose segment comes within its radius: found once per ray, not per sample.
+    const float stepLength = std::sqrt(stepX * stepX + stepY * stepY) * grid;
+    const float ux = stepX * grid / stepLength, uy = stepY * grid / stepLength;
+    int blockedAt = n + 1;
+    for (const EntityClient* blocker : blockers)
+    {
+        WorldPos2 at = blocker->position;
+        at.ChangeCell(centre.cell);
+        const float bxw = at.x - centre.x, byw = at.y - centre.y;
+        const float r = blocker->radius;
+        if (bxw * bxw + byw * byw < r * r)
+        {
+            blockedAt = 1;
+            break;
+        }
+        const float along = bxw * ux + byw * uy;
+        const float across = bxw * uy - byw * ux;
+        if (along <= 0.0f || std::abs(across) >= r)
+            continue;
+        const float entry = along - std::sqrt(r * r - across * across);
+        blockedAt = std::min(blockedAt, int(std::floor(entry / stepLength)) + 1);
+    }
     float gx = float(kCentre), gy = float(kCentre);
     bool blocked = false, firstHidden = true;
     for (int k = 1; k <= n; ++k)
@@ -126,11 +149,13 @@ void GameClient::CastSightRays(const WorldPos2& centre, int bx, int by,
             break;
         if (!blocked)
         {
-            const WorldPos2 sample =
-                WorldPos2::Offset(centre, Vec2((gx - float(kCentre)) * grid, (gy - float(kCentre)) * grid));
-            blocked = !g_world || g_world->IsSightBlocked(sample);
-            for (std::size_t b = 0; !blocked && b < blockers.size(); ++b)
-                blocked = WorldPos2::SegmentDistance(centre, sample, blockers[b]->position) < blockers[b]->radius;
+            blocked = k >= blockedAt;
+            if (!blocked)
+            {
+                const WorldPos2 sample =
+                    WorldPos2::Offset(centre, Vec2((gx - float(kCentre)) * grid, (gy - float(kCentre)) * grid));
+                blocked = !g_world || g_world->IsSightBlocked(sample);
+            }
             continue; // the blocking sample itself stays visible
         }
         const std::size_t bit = std::size_t(cy * kCells + cx);

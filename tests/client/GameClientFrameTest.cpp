@@ -36,7 +36,7 @@ protected:
         for (int i = 0; i < 2; ++i)
         {
             CovenantClient& c = game.AddCovenantClient(i);
-            c.name = i == 0 ? "Ash" : "Birch";
+            c.name = i == 0 ? "A$$s^c001h~" : "Birch";
             c.SetRelationState(2, 1);
         }
         game.m_covenantCount = 2;
@@ -78,7 +78,8 @@ TEST_F(GameClientFrameTest, LeadersAreAnnouncedWhenTheyChange)
     game.Update(0.05f, 0.05f);
     ASSERT_EQ(logging.lines.size(), 1u);
     EXPECT_NE(logging.lines[0].find("LeadingCovenantInInfluenceIsNow"), std::string::npos);
-    EXPECT_NE(logging.lines[0].find("Ash"), std::string::npos);
+    EXPECT_NE(logging.lines[0].find("Ash"), std::string::npos) << "the name's markers and colours are dropped";
+    EXPECT_EQ(logging.lines[0].find("$$s"), std::string::npos);
     EXPECT_EQ(own->leadingAnnounced, 0);
 
     // A tie puts the higher index first; with nothing to show for it, the new leader is stored quietly.
