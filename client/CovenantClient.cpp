@@ -45,7 +45,9 @@ bool CovenantClient::ReadUpdate(MessageBuffer& buffer)
     SetDefinitionIndex(r.definitionIndex);
     name = r.name;
     home = WorldPos2(r.homeLevel, r.homeX, r.homeY);
-    if (readOnce && r.homeLevel != oldHomeLevel && r.homeLevel >= 0 && g_world)
+    // A new home on a level this world has not made yet (a settled town) is made here too; a world
+    // without town areas makes none.
+    if (readOnce && r.homeLevel != oldHomeLevel && r.homeLevel >= 0 && g_world && !g_world->townAreas.empty())
         g_world->CreateLevel(r.homeLevel, -1, -1, true);
     // The sound of a covenant falling plays once, never for one already gone in the first record.
     if (readOnce && r.eliminated && !eliminated && eliminatedSound.IsValid() && g_soundSystem &&

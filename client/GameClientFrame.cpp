@@ -132,14 +132,15 @@ std::string WithoutTextMarkers(std::string text)
     return text;
 }
 
-void ShowEndMenu(const char* menu)
+// The end of a game shows over the start menus.
+void ShowEndMenu(const char* showLine)
 {
     if (g_uiSystem)
     {
         g_uiSystem->CloseAllMenus();
         g_uiSystem->ShowStartMenus();
     }
-    RunUILine(std::string("showMenu ") + menu);
+    RunUILine(showLine);
 }
 } // namespace
 
@@ -154,7 +155,7 @@ void GameClient::RunWinFlow()
     PlayDialogVoice(WithoutTextMarkers(m_wonGameText));
     CheckUnlocks(true);
     if (g_gameData && g_gameData->ForceWin)
-        ShowEndMenu("WinGame");
+        ShowEndMenu("showMenu WinGame");
 }
 
 void GameClient::RunLossFlow()
@@ -163,7 +164,7 @@ void GameClient::RunLossFlow()
         g_client->SaveGame();
     m_endFlowRun = m_lossFlowRun = true;
     m_lossShown = true;
-    ShowEndMenu("LoseGame");
+    ShowEndMenu("showMenu LoseGame");
     PlaySoundAtPlayer(GetGameSound(kLostGameSound));
     const std::vector<std::string>* texts = g_gameData ? &g_gameData->LostGameText : nullptr;
     m_lostGameText.clear();
