@@ -336,7 +336,7 @@ public:
 
     // --- unlocks (client/commands/ClientUnlocks.cpp) ---
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.
-    // Returns the index of the last record.
+    // Returns the index of the last record tested, -1 with none.
     int CheckUnlocks(bool force);
 
     bool m_repairItemMode = false;
