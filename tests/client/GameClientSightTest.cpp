@@ -1,6 +1,9 @@
 #include "client/GameClient.h"
 
 #include "client/EntityClient.h"
+#include "content/Database.h"
+#include "content/ResourceManager.h"
+#include "gamedata/GameDataTestSupport.h"
 #include "gamedata/GameData.h"
 #include "support/FakeLocalPlayer.h"
 #include "support/OpenLevelLayout.h"
@@ -128,5 +131,54 @@ TEST_F(GameClientSightTest, SightBlockersMarkTheGridsDirty)
     EXPECT_TRUE(WorldPos2::Equals(game.m_previousSightCentre, WorldPos2(0, 500.0f, 500.0f)));
     EXPECT_TRUE(Hidden(game.m_previousSightGrids.entities, 6, 0));
     EXPECT_FALSE(Hidden(game.m_sightGrids.entities, 6, 0));
+}
+
+const char* const kMapDrawers = R"(
+PillarMarble
+{
+	Type Object
+	AlwaysUseMapShader 1
+	UseDefaultMapShader 0
+	MapShader Textures/marble.tga
+}
+PillarSlate
+{
+	Type Object
+	AlwaysUseMapShader 1
+	UseDefaultMapShader 0
+	MapShader Textures/slate.tga
+}
+Crate
+{
+	Type Object
+	MapShader Textures/crate.tga
+}
+)";
+
+// Entities that draw on the map shade the tiles within 4 units of a tile's point; of two there, the
+// first in the entity list wins, and one that does not draw on the map gives nothing.
+TEST_F(GameClientSightTest, TheFirstMapDrawingEntityShadesItsTile)
+{
+    gamedatatest::ScopedDatabase entries({{"objects.gdb", kMapDrawers, -1}});
+    // The fixture's game data (tiles of 40, grid of 10) stays; the database's scope deletes it.
+    ResourceManager manager;
+    g_resourceManager = &manager;
+    auto add = [&](int id, const char* entry, float x, float y) {
+        auto* e = new EntityClient;
+        e->entityId = id;
+        e->position = WorldPos2(0, x, y);
+        e->SetEntry(g_database->FindEntry(entry));
+        game.SetEntity(id, e);
+    };
+    add(3, "Crate", 90.0f, 90.0f);
+    add(4, "PillarSlate", 92.0f, 90.0f);
+    add(5, "PillarMarble", 90.0f, 91.0f);
+    // Tile (2, 2) has its point at (90, 90).
+    const ResourceHandle shader = game.GetMapShaderAt(0, 2, 2);
+    EXPECT_EQ(shader.GetName(), "Textures/slate.tga");
+    EXPECT_FALSE(game.GetMapShaderAt(0, 5, 5).IsValid());
+    game.RemoveAllEntities();
+    game.m_mapShaderCache.clear();
+    g_resourceManager = nullptr;
 }
 } // namespace
