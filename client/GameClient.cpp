@@ -3,6 +3,8 @@
 
 #include "client/Client.h"
 #include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
+#include "client/WeatherClient.h"
 #include "client/ClientClasses.h"
 #include "client/commands/ClientCommandTable.h"
 
@@ -76,6 +78,7 @@ GameClient::GameClient()
     m_spareEntity = new EntityClient;
     m_gameSoundNames.assign(kGameSoundCount, "");
     LoadGameSystem();
+    m_weather = std::make_unique<WeatherClient>();
     Reset();
 }
 
@@ -102,6 +105,20 @@ void GameClient::Create()
     RegisterClientGameCommands();
     if (g_client && g_graphicsSystem)
         g_client->InstallSceneHooks(*g_graphicsSystem);
+    // The renderer asks what the player sees: entities by the entity grids, light by the lighting ones.
+    if (g_graphicsSystem && !g_graphicsSystem->sightSource)
+        g_graphicsSystem->sightSource = [](const WorldPos3& at, float& sight, float& explored)
+        {
+            if (!g_gameClient)
+                return false;
+            sight = g_gameClient->GetSightFactor(WorldPos2::FromPos3(at), false);
+            explored = 0.0f;
+            return true;
+        };
+    if (g_lightingSystem && !g_lightingSystem->lightSightSource)
+        g_lightingSystem->lightSightSource = [](const WorldPos3& at)
+        { return g_gameClient ? g_gameClient->GetSightFactor(WorldPos2::FromPos3(at), true) : 1.0f; };
+    g_gameClient->CreateUnlocks();
 }
 
 void GameClient::LoadGameSystem()
@@ -158,6 +175,10 @@ void GameClient::Reset()
     m_wonGameText.clear();
     m_alliedVictoryOffered = m_confirmWinShown = m_lossShown = false;
     m_playingLevelSoundBank.clear();
+    m_sightDirty = false;
+    m_lineOfSightDisabled = false;
+    m_endFlowRun = m_lossFlowRun = false;
+    m_lostGameText.clear();
 }
 
 EntityClient* GameClient::GetEntity(int index) const
@@ -322,6 +343,7 @@ void GameClient::FinishUpdate()
     if (m_firstUpdatePending)
         RunFirstUpdate();
     m_firstUpdatePending = false;
+    ++m_updateCount;
     SetAlliedVictoryOffered(m_state.alliedVictory);
     SetConfirmWinShown(m_state.confirmWin);
     m_adventureEnd = false;
@@ -508,6 +530,8 @@ void GameClient::RemoveEntities(const std::vector<int>& indices)
     {
         if (index >= 0 && index < kServerEntitySlots)
         {
+            if (m_entities[std::size_t(index)] && m_entities[std::size_t(index)]->solid)
+                MarkSightDirty(m_entities[std::size_t(index)]);
             delete m_entities[std::size_t(index)];
             m_entities[std::size_t(index)] = nullptr;
         }
@@ -562,6 +586,7 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
         entity = scratch.get();
     }
     entity->entityId = index;
+    const bool wasSolid = !isNew && entity->solid;
     MessageBuffer& buffer = reader.Buffer();
     bool ok = true;
     DeltaRecord* record = ReadDelta(buffer, baseline, [&] {
@@ -586,6 +611,8 @@ bool GameClient::ReadEntityRecord(NetReader& reader, int index, int kind, const 
         return true;
     }
     received = record;
+    if (wasSolid != entity->solid)
+        MarkSightDirty(entity);
     if (isNew)
     {
         m_entities[std::size_t(index)] = scratch.release();
@@ -659,11 +686,6 @@ void GameClient::RunFirstUpdate()
 {
     m_gameRunning = true;
     ++m_firstUpdateRuns;
-}
-
-std::string GameClient::GetLocalPlayerName() const
-{
-    return "";
 }
 
 std::string GameClient::GetUserName() const

@@ -5,6 +5,7 @@
 #include "net/GameStateRecord.h"
 #include "content/ResourceManager.h"
 #include "core/GameTime.h"
+#include "core/WorldPos.h"
 #include "gamedata/GameBase.h"
 #include "gamedata/RandomTimer.h"
 
@@ -24,6 +25,8 @@ class MessageBuffer;
 class NetReader;
 class QuestClient;
 class UserProfile;
+class WeatherClient;
+class CharacterClass;
 
 // One unlock of the database: what it takes and what recording it does.
 class UnlockClient
@@ -32,6 +35,12 @@ public:
     virtual ~UnlockClient() = default;
     virtual bool IsAchieved() const = 0;
     virtual void Unlock() = 0;
+    virtual const std::string& GetUnlockName() const
+    {
+        static const std::string none;
+        return none;
+    }
+    virtual void GetText(bool simple, std::string& text) const { (void)simple, (void)text; }
 };
 
 class GameClient : public GameBase
@@ -57,6 +66,8 @@ public:
     static constexpr int kChatAlertSound = 5;          // "SoundNameChatAlert"
     static constexpr int kInvalidActionSound = 6;      // "SoundNameInvalidAction", the notice's
     static constexpr int kPurchaseSound = 8;           // "SoundNameBuyItem"
+    static constexpr int kWonGameSound = 13;           // "SoundNameWonGame"
+    static constexpr int kLostGameSound = 14;          // "SoundNameLostGame"
     static constexpr int kTownAttackSound = 15;        // "SoundNameTownAttackWarning"
     static constexpr int kTownAttackQuietSound = 16;   // "SoundNameTownAttackWarningQuiet"
     static constexpr float kTownAttackRepeat = 5.0f;   // seconds between warnings while the attack lasts
@@ -139,8 +150,12 @@ public:
     // The covenant's place in the ranking (0 first), -1 when it is not ranked.
     int GetInfluenceRank(int covenantIndex) const;
     int GetPowerRank(int covenantIndex) const;
-    // The covenant at that place of the power ranking; none outside it.
-    CovenantBase* GetRankedCovenant(int rank) const;
+    // The n-th covenant of the power ranking that counts toward the player's covenant (known to it, not
+    // eliminated, not the player's own unless that is a full covenant); -1 for none.
+    int GetRankedCovenant(int rank) const;
+    // The covenant description text: the covenant's line for that response kind.
+    void SetCovenantDescription(int covenantIndex, int response);
+    std::string m_covenantDescription;
     // The covenant's name (or short name) in its colour of the game state; "" for no covenant.
     std::string GetCovenantColoredName(int index) const;
     std::string GetCovenantColoredShortName(int index) const;
@@ -159,6 +174,14 @@ public:
     // The rankings by influence and by power score, highest first (among equal values the higher index).
     void RebuildRankings();
 
+    // --- unlocks and player queries (client/GameClientUnlocks.cpp) ---
+    // One unlock record per "Unlock" entry, in database order.
+    void CreateUnlocks();
+    // The description of the unlock of that name; nothing when there is none.
+    void GetUnlockText(const std::string& name, bool simple, std::string& text) const;
+    // A class a new character may take (a player class, unlocked where it needs an unlock); none.
+    const CharacterClass* PickRandomPlayerClass() const;
+    std::string GetPlayerNameForLogin() const;
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
     // The local player, as the item mirrors ask it; none before the player mirror installs itself.
@@ -184,6 +207,56 @@ public:
     void LoadLevelSoundBank(int level);
     void ReleaseLevelSoundBank(int level);
     void UpdateLevelSoundBank(float step);
+    // The voice of a dialog text: the "DialogSoundSystem" value of its text key, spoken by the entity the
+    // player last dealt with (else the player); a new voice stops the one before.
+    void PlayDialogVoice(const std::string& text);
+    void StopDialogVoice();
+    // The key a dialog text's voice is filed under: what follows its first "$$", up to a "~" or the
+    // closing "$$".
+    static std::string GetDialogVoiceKey(const std::string& text);
+    static constexpr int kDialogVoiceSoundId = -3;
+
+    // --- line of sight (client/GameClientSight.cpp) ---
+    // A grid of 49 x 49 cells of "GridSize" around a centre, a set bit a hidden cell; empty until built.
+    static constexpr int kSightGridCells = 49;
+    static constexpr int kSightGridCentre = 24;
+    using SightGrid = std::vector<bool>;
+    struct SightGridPair
+    {
+        SightGrid entities;
+        SightGrid lighting; // light reaches one cell past the first hidden one of each ray
+    };
+    // Rebuilds the grids when the player moved or a sight-blocking entity changed.
+    void UpdateSightGrids();
+    // The entity's solid flag changed: a sight blocker makes the grids be rebuilt.
+    void MarkSightDirty(const EntityClient* entity);
+    bool IsInLineOfSight(const WorldPos2& position, const SightGrid& grid, const WorldPos2& centre) const;
+    bool IsPlayerInLineOfSight(const WorldPos2& position) const;
+    // 0 hidden to 1 seen, fading between the previous and the current centre while the player moves.
+    float GetSightFactor(const WorldPos2& position, bool lighting) const;
+    void BuildSightGrid(const WorldPos2& centre, SightGridPair& pair);
+    // One ray from the centre cell to the border cell (bx, by), over the blockers collected.
+    void CastSightRays(const WorldPos2& centre, int bx, int by, const std::vector<const EntityClient*>& blockers,
+                       SightGridPair& pair) const;
+    // The map shader of a tile: an entity drawing on the map there gives its own (or its level's
+    // default); an invalid handle for none. The handle holds its own reference.
+    ResourceHandle GetMapShaderAt(int level, int tileX, int tileY);
+    WorldPos2 m_sightCentre;
+    bool m_sightCentreSet = false;
+    WorldPos2 m_previousSightCentre;
+    SightGridPair m_sightGrids;
+    SightGridPair m_previousSightGrids;
+    bool m_sightDirty = false;
+    bool m_lineOfSightDisabled = false;
+    struct MapShaderSource
+    {
+        int entity = -1;
+        bool useDefault = false;
+        ResourceHandle shader;
+    };
+    std::vector<MapShaderSource> m_mapShaderCache;
+    int m_mapShaderCacheUpdate = -1; // the update count the cache was built for
+    int m_updateCount = 0;           // game updates applied
 
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
@@ -235,6 +308,7 @@ public:
     void DeclineQuest(int slot);
     // Some quest of the ids is solved and waits to be handed in (the givers' markers).
     bool HasSolvedQuestIn(const std::vector<int>& questIds) const;
+    bool HasSolvedQuestAmong(const std::vector<int>& questIds) const { return HasSolvedQuestIn(questIds); }
     int FindSolvedQuestForEntity(const EntityClient* entity) const;
     int FindSolvedQuestForCovenant(const CovenantClient* covenant) const;
     std::string GetQuestTitleText(int questId, bool shortForm) const;
@@ -262,7 +336,8 @@ public:
 
     // --- unlocks (client/commands/ClientUnlocks.cpp) ---
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.
-    void CheckUnlocks(bool force);
+    // Returns the index of the last record tested, -1 with none.
+    int CheckUnlocks(bool force);
 
     bool m_repairItemMode = false;
     bool m_salvageMode = false;
@@ -298,6 +373,12 @@ public:
     bool m_adventureEnd = false;
     int m_lastKindRead = kNoKind;
     int m_firstUpdateRuns = 0; // how often the first-update handling ran (once per game)
+    static constexpr float kLeaderCheckSeconds = 30.0f; // between the checks of the leading covenants
+    std::string m_lostGameText;
+    bool m_endFlowRun = false;  // the win or the loss flow ran this game
+    bool m_lossFlowRun = false; // the loss flow ran this game
+    int m_dialogVoiceOwner = -1; // entity whose voice line plays; -1 for none
+    std::unique_ptr<WeatherClient> m_weather;
     RandomTimer m_leaderTimer;
     RandomTimer m_townAttackTimer;
     bool m_townAttackWarned = false;
@@ -323,6 +404,11 @@ private:
     void RunFirstUpdate();
     void UpdateTownAttackWarning();
     void UpdateScreenShake(float step);
+    void CheckLeadingCovenants();
+    void RunWinFlow();
+    void RunLossFlow();
+    // The covenant at an index, the player's covenant mirror from the covenant count on.
+    const CovenantBase* CovenantOrPlayerCovenant(int index) const;
     void ClearSchemas();
 
     std::vector<EntityClient*> m_entities; // owned

@@ -10,8 +10,15 @@
 #include "client/EntityClient.h"
 #include "client/LocalPlayerAccess.h"
 #include "client/QuestClient.h"
+#include "client/WeatherClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "core/CommandSystem.h"
+#include "core/TextKeys.h"
+#include "gamedata/DiplomacyTexts.h"
 #include "gamedata/QuestDefinition.h"
+#include "ui/UISystem.h"
 #include "core/ColorTable.h"
+#include "core/InputSystem.h"
 #include "core/Random.h"
 #include "core/UserVar.h"
 #include "core/UserVarSystem.h"
@@ -36,11 +43,138 @@ void GameClient::Update(float step, float frameTime)
     for (EntityClient* entity : m_entities)
         if (entity)
             entity->Update(step);
+    if (m_weather)
+    {
+        m_weather->rain = m_state.rain;
+        m_weather->windX = m_state.windX;
+        m_weather->windY = m_state.windY;
+        m_weather->thirdValue = m_state.weatherThird;
+        m_weather->Update(step);
+    }
+    UpdateSightGrids();
+    if (m_gameRunning)
+    {
+        if (m_state.won && !m_adventureEnd && !m_endFlowRun)
+            RunWinFlow();
+        if (m_state.lost && !m_adventureEnd && !m_lossFlowRun)
+            RunLossFlow();
+    }
     RebuildRankings();
+    const bool covenantMirror = g_client && g_client->m_playerCovenant;
+    if (covenantMirror && (!m_leaderTimer.armed || m_leaderTimer.remaining <= 0.0f))
+        CheckLeadingCovenants();
     UpdateLevelSoundBank(step);
+    if (g_client && g_client->onAutoSaveCountdown)
+        g_client->onAutoSaveCountdown(step);
     UpdateTownAttackWarning();
     UpdateScreenShake(step);
     CheckUnlocks(false);
+}
+
+const CovenantBase* GameClient::CovenantOrPlayerCovenant(int index) const
+{
+    if (index >= m_covenantCount)
+        return g_client ? g_client->m_playerCovenant : nullptr;
+    return GetCovenant(index);
+}
+
+void GameClient::CheckLeadingCovenants()
+{
+    PlayerCovenantClient* own = g_client ? g_client->m_playerCovenant : nullptr;
+    if (!own)
+        return;
+    const int influenceLeader = m_influenceRanking.empty() ? -1 : m_influenceRanking.front().first;
+    const int powerLeader = GetRankedCovenant(0);
+    const int ownIndex = own->index;
+    auto announce = [&](const char* key, const CovenantBase* covenant)
+    {
+        // The name comes from the server: it shows as plain text, never as keys, parameters or colours.
+        std::string name = covenant->GetName();
+        StripColorCodes(name);
+        for (const char* marker : {"$$", "@@", "##", "~"})
+            for (std::size_t at = name.find(marker); at != std::string::npos; at = name.find(marker, at))
+                name.erase(at, std::char_traits<char>::length(marker));
+        std::string text;
+        MakeTextKey(text, key, "%s", name.c_str());
+        AddMessage(text, 4, false, true, 0, -1, -1);
+    };
+    if (influenceLeader != own->leadingAnnounced && influenceLeader != -1 && own->leadingAnnounced != -1)
+        if (const CovenantBase* covenant = CovenantOrPlayerCovenant(influenceLeader);
+            covenant && covenant->GetInfluence() >= 1)
+            announce("LeadingCovenantInInfluenceIsNow", covenant);
+    if (powerLeader != own->topRankedAnnounced && powerLeader != -1 && own->topRankedAnnounced != -1)
+    {
+        const CovenantBase* covenant = CovenantOrPlayerCovenant(powerLeader);
+        const bool isOwn = covenant == own || powerLeader == ownIndex;
+        const bool known = ownIndex >= 0 && covenant && ownIndex < int(covenant->relations.size()) &&
+                           (isOwn || covenant->relations[std::size_t(ownIndex)].state != 0);
+        if (known && (!isOwn || (g_gameData && g_gameData->PlayerCovenantAFullCovenant)))
+            announce("LeadingCovenantInPowerIsNow", covenant);
+    }
+    own->leadingAnnounced = influenceLeader;
+    own->topRankedAnnounced = powerLeader;
+    m_leaderTimer.armed = true;
+    m_leaderTimer.duration = m_leaderTimer.remaining = kLeaderCheckSeconds;
+}
+
+namespace
+{
+void RunUILine(const std::string& line)
+{
+    if (g_commandSystem)
+        g_commandSystem->Execute(line, CommandSource::Interface);
+}
+
+std::string WithoutTextMarkers(std::string text)
+{
+    for (std::size_t at = text.find("$$"); at != std::string::npos; at = text.find("$$", at))
+        text.erase(at, 2);
+    return text;
+}
+
+// The end of a game shows over the start menus.
+void ShowEndMenu(const char* showLine)
+{
+    if (g_uiSystem)
+    {
+        g_uiSystem->CloseAllMenus();
+        g_uiSystem->ShowStartMenus();
+    }
+    RunUILine(showLine);
+}
+} // namespace
+
+void GameClient::RunWinFlow()
+{
+    if (g_gameData && g_gameData->PersistentCharacters && g_client)
+        g_client->SaveGame();
+    m_endFlowRun = true;
+    if (m_localPlayer)
+        m_localPlayer->ShowHelpTopic("WonGame");
+    PlaySoundAtPlayer(GetGameSound(kWonGameSound));
+    PlayDialogVoice(WithoutTextMarkers(m_wonGameText));
+    CheckUnlocks(true);
+    if (g_gameData && g_gameData->ForceWin)
+        ShowEndMenu("showMenu WinGame");
+}
+
+void GameClient::RunLossFlow()
+{
+    if (g_client)
+        g_client->SaveGame();
+    m_endFlowRun = m_lossFlowRun = true;
+    m_lossShown = true;
+    ShowEndMenu("showMenu LoseGame");
+    PlaySoundAtPlayer(GetGameSound(kLostGameSound));
+    const std::vector<std::string>* texts = g_gameData ? &g_gameData->LostGameText : nullptr;
+    m_lostGameText.clear();
+    if (texts && !texts->empty())
+    {
+        const int count = int(texts->size());
+        const int pick = g_random ? std::min(int(g_random->Float(0) * float(count)), count - 1) : 0;
+        m_lostGameText = (*texts)[std::size_t(pick)];
+    }
+    PlayDialogVoice(WithoutTextMarkers(m_lostGameText));
 }
 
 void GameClient::PlaySoundAtPlayer(const ResourceHandle& sound) const
@@ -133,11 +267,38 @@ bool GameClient::HasQuestBelowLevel(int level) const
     return false;
 }
 
-CovenantBase* GameClient::GetRankedCovenant(int rank) const
+int GameClient::GetRankedCovenant(int rank) const
 {
-    if (rank < 0 || rank >= int(m_powerRanking.size()))
-        return nullptr;
-    return GetCovenant(m_powerRanking[std::size_t(rank)].first);
+    const PlayerCovenantClient* own = g_client ? g_client->m_playerCovenant : nullptr;
+    if (!own || own->index < 0 || rank < 0)
+        return -1;
+    const int ownIndex = own->index;
+    const bool ownCounts = g_gameData && g_gameData->PlayerCovenantAFullCovenant;
+    int counted = 0;
+    for (const auto& [index, value] : m_powerRanking)
+    {
+        const CovenantBase* covenant = GetCovenant(index);
+        if (!covenant || ownIndex >= int(covenant->relations.size()) || covenant->eliminated)
+            continue;
+        const bool isOwn = index == ownIndex;
+        if (!isOwn && covenant->relations[std::size_t(ownIndex)].state == 0)
+            continue;
+        if (isOwn && !ownCounts)
+            continue;
+        if (counted++ == rank)
+            return index;
+    }
+    return -1;
+}
+
+void GameClient::SetCovenantDescription(int covenantIndex, int response)
+{
+    const CovenantBase* covenant = GetCovenant(covenantIndex);
+    if (!covenant)
+        return;
+    const PlayerCovenantClient* own = g_client ? g_client->m_playerCovenant : nullptr;
+    const int ownIndex = own ? own->index : -1;
+    m_covenantDescription = GetDiplomacyText(covenant, response, covenant->GetRelationMoodText(ownIndex));
 }
 
 void GameClient::UpdateTownAttackWarning()
@@ -157,6 +318,8 @@ void GameClient::UpdateTownAttackWarning()
 
 void GameClient::UpdateScreenShake(float step)
 {
+    if (g_inputSystem)
+        g_inputSystem->SetRumble(std::max(m_screenShake, 0.0f));
     if (m_screenShake <= 0.0f)
     {
         if (g_graphicsSystem)
@@ -177,7 +340,7 @@ void GameClient::UpdateSunLight(float frameTime)
 {
     // The sun stands over the local player (level 0 without one), in the colour of the level's sun at
     // the hour (its area's day and night colours), dimmed by the world's lighting factor; white while
-    // the level has no layout. The sun's direction and the weather's darkening are not mirrored yet.
+    // the level has no layout, darkened by the rain and lit by lightning. The sun's direction is not mirrored.
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
     const WorldPos2 at = player && player->position.cell >= 0 ? player->position : WorldPos2(0, 0.0f, 0.0f);
     Vec3 sun(1.0f, 1.0f, 1.0f);
@@ -205,13 +368,16 @@ void GameClient::UpdateSunLight(float frameTime)
         }
         m_sunTransitionTime = transition;
     }
-    if (!g_lightingSystem)
+    float colour[3] = {m_sunColor[0], m_sunColor[1], m_sunColor[2]};
+    if (m_weather)
+        m_weather->ApplySunlight(colour);
+    if (!g_lightingSystem || (g_client && g_client->IsPaused()))
         return;
     const float distance = g_gameData ? g_gameData->SunDistance : 0.0f;
     WorldPos3 position = WorldPos3::FromWorldPos2(at);
     position.z = distance; // overhead: the light is directional
-    g_lightingSystem->AddLightOfType(DynamicLight::Star, position, Vec3(m_sunColor[0], m_sunColor[1], m_sunColor[2]),
-                                     distance, false, 0.0f); // not while paused
+    g_lightingSystem->AddLightOfType(DynamicLight::Star, position, Vec3(colour[0], colour[1], colour[2]), distance,
+                                     false, 0.0f);
 }
 
 bool GameClient::CanJumpTo(int level) const

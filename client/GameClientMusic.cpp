@@ -152,3 +152,54 @@ void GameClient::UpdateLevelSoundBank(float step)
         m_playingLevelSoundBank = bank->baseSoundName;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Dialog voices
+
+std::string GameClient::GetDialogVoiceKey(const std::string& text)
+{
+    const std::size_t open = text.find("$$");
+    std::string key = open == std::string::npos ? text : text.substr(open + 2);
+    // The key ends at its first parameter or at the closing "$$".
+    const std::size_t end = std::min(key.find('~'), key.find("$$"));
+    if (end != std::string::npos)
+        key.erase(end);
+    return key;
+}
+
+void GameClient::PlayDialogVoice(const std::string& text)
+{
+    const EntityClient* speaker = g_client ? GetEntity(g_client->m_interactionEntityIndex) : nullptr;
+    if (!speaker)
+        speaker = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
+    if (!speaker)
+        return;
+    const DatabaseEntry* voices = g_database ? g_database->FindEntry("DialogSoundSystem") : nullptr;
+    const std::string key = GetDialogVoiceKey(text);
+    const std::string file = voices && !key.empty() ? DatabaseEntry::GetString(voices, key) : std::string();
+    if (file.empty())
+        return;
+    ResourceHandle voice;
+    if (g_resourceManager)
+        g_resourceManager->Request(file, voice);
+    StopDialogVoice();
+    if (g_soundSystem && g_soundSystem->IsRunning() && voice.IsValid())
+        if (SoundChannel* channel = g_soundSystem->GetFreeChannel())
+        {
+            WorldPos3 nowhere;
+            nowhere.cell = -1;
+            g_soundSystem->StartChannel(nowhere, channel, voice, speaker->entityId, kDialogVoiceSoundId, false, 0.0f,
+                                        0.0f);
+        }
+    m_dialogVoiceOwner = speaker->entityId;
+}
+
+void GameClient::StopDialogVoice()
+{
+    if (m_dialogVoiceOwner == -1)
+        return;
+    if (g_soundSystem && g_soundSystem->IsRunning())
+        if (SoundChannel* channel = g_soundSystem->FindPlayingChannel(m_dialogVoiceOwner, kDialogVoiceSoundId))
+            g_soundSystem->StopChannel(channel);
+    m_dialogVoiceOwner = -1;
+}

@@ -2,12 +2,21 @@
 
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/LocalPlayerAccess.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/ColorTable.h"
+#include "core/Random.h"
 #include "core/SafeClass.h"
 #include "render/EffectsSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/effects/ParticleSystem.h"
+#include "sound/SoundSystem.h"
+#include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -78,4 +87,199 @@ void WeatherClient::UpdateEffects(EntityClient* player)
     }
     if (DatabaseEntry::GetFloat(weather, "FogChance") > 0.0f)
         attach("fogFull.eff");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The weather mirror
+
+namespace
+{
+const EntityClient* PlayerEntity()
+{
+    const LocalPlayerAccess* player = g_gameClient ? g_gameClient->GetLocalPlayer() : nullptr;
+    return player ? player->GetPlayerEntity() : nullptr;
+}
+
+WorldPos3 Nowhere()
+{
+    WorldPos3 p;
+    p.cell = -1;
+    return p;
+}
+
+bool SoundOn()
+{
+    return g_soundSystem && g_soundSystem->IsRunning();
+}
+} // namespace
+
+WeatherClient::WeatherClient()
+{
+    ReadDatabase(g_database ? g_database->FindEntry("Weather") : nullptr);
+}
+
+WeatherClient::~WeatherClient() = default; // the handles release themselves
+
+void WeatherClient::ReadDatabase(const DatabaseEntry* entry)
+{
+    if (!entry)
+        return;
+#define WEATHER_READ_FLOAT(key) key = DatabaseEntry::GetFloat(entry, #key);
+    WEATHER_FLOAT_KEYS(WEATHER_READ_FLOAT)
+#undef WEATHER_READ_FLOAT
+#define WEATHER_READ_SOUND(key)                                                                                       \
+    if (const std::string name = DatabaseEntry::GetString(entry, #key); !name.empty() && g_resourceManager)          \
+        g_resourceManager->Request(name, key);
+    WEATHER_SOUND_KEYS(WEATHER_READ_SOUND)
+#undef WEATHER_READ_SOUND
+    MaxFronts = DatabaseEntry::GetInt(entry, "MaxFronts");
+    if (g_colorTable)
+        FogColor = g_colorTable->FindByName(DatabaseEntry::GetString(entry, "FogColor")).ToVec3();
+    DatabaseEntry::GetStrings(entry, "LightningString", LightningString);
+}
+
+bool WeatherClient::IsWinter() const
+{
+    return !g_gameClient || g_gameClient->m_state.dayNumber < kFirstSeasonDay;
+}
+
+float WeatherClient::GetLevelWeatherMult() const
+{
+    const EntityClient* player = PlayerEntity();
+    if (!player || !g_world || player->position.cell < 0 || player->position.cell >= g_world->LevelCount())
+        return 0.0f;
+    const Level* level = g_world->GetLevel(player->position.cell);
+    const AreaDefinition* area = level ? level->area : nullptr;
+    if (!area)
+        return 0.0f;
+    return IsWinter() ? area->WeatherIntensityMult * area->WeatherIntensityMultWinter : area->WeatherIntensityMult;
+}
+
+void WeatherClient::StartLightningTimer()
+{
+    lightningTimerRunning = true;
+    lightningTimerDuration = g_random ? RandomVary(LightningCheckTime, kLightningCheckVary) : LightningCheckTime;
+    lightningTimer = lightningTimerDuration;
+}
+
+void WeatherClient::Update(float dt)
+{
+    if (lightningTimerRunning)
+        lightningTimer = std::max(0.0f, lightningTimer - dt);
+    const EntityClient* player = PlayerEntity();
+    if (!player)
+        return;
+    const float i = GetLevelWeatherMult() * rain;
+    if (i > HardRainMinIntensity)
+        SwitchRainSound(SoundHardRain);
+    else if (i > MediumRainMinIntensity)
+        SwitchRainSound(SoundMediumRain);
+    else if (i > LightRainMinIntensity)
+        SwitchRainSound(SoundLightRain);
+    else
+    {
+        StopRainSound();
+        lightningTimerRunning = false;
+    }
+
+    lightningIntensity = 0.0f;
+    if (!currentLightning.empty())
+    {
+        lightningTime += dt;
+        const std::size_t letter = std::size_t(lightningTime * kLettersPerSecond);
+        if (letter >= currentLightning.size())
+            currentLightning.clear();
+        else
+            lightningIntensity = float(currentLightning[letter] - 'a') / 26.0f * MaxLightningIntensity;
+    }
+
+    for (float& delay : thunderDelays)
+    {
+        if (delay < 0.0f)
+            continue;
+        delay -= dt;
+        if (delay < 0.0f && SoundOn() && SoundThunder.IsValid())
+            g_soundSystem->PlaySound(SoundThunder, player->entityId, 0, false, Nowhere());
+    }
+
+    if (!lightningTimerRunning)
+    {
+        if (i <= 0.0f)
+            return;
+        StartLightningTimer();
+    }
+    if (lightningTimer <= 0.0f)
+    {
+        const float chance = BaseLightningChance * i;
+        if (chance > 0.0f && g_random && g_random->Float(0) < chance)
+        {
+            StartFlash();
+            QueueThunder((1.0f - i) * MaxThunderTime);
+        }
+        StartLightningTimer();
+    }
+}
+
+void WeatherClient::SwitchRainSound(const ResourceHandle& wanted)
+{
+    if (IsWinter())
+    {
+        StopRainSound();
+        return;
+    }
+    if (playingRainSound.IsValid() && playingRainSound.Index() == wanted.Index())
+        return;
+    StopRainSound();
+    if (!wanted.IsValid())
+        return;
+    rainChannel = rainChannel == -1 || rainChannel == kSecondRainChannel ? kFirstRainChannel : kSecondRainChannel;
+    const EntityClient* player = PlayerEntity();
+    if (SoundOn() && player)
+        g_soundSystem->PlaySound(wanted, player->entityId, rainChannel, true, Nowhere(), 0.0f, RainSoundFadeTime);
+    playingRainSound = wanted; // a reference of its own, released when the rain stops
+}
+
+void WeatherClient::StopRainSound()
+{
+    if (!playingRainSound.IsValid())
+        return;
+    const EntityClient* player = PlayerEntity();
+    if (SoundOn() && player)
+        if (SoundChannel* channel = g_soundSystem->FindPlayingChannel(player->entityId, rainChannel))
+            channel->FadeOut(RainSoundFadeTime);
+    playingRainSound.Release();
+}
+
+void WeatherClient::StartFlash()
+{
+    if (IsWinter() || LightningString.empty())
+        return;
+    const int count = int(LightningString.size());
+    const int pick = g_random ? std::min(int(g_random->Float(0) * float(count)), count - 1) : 0;
+    currentLightning = LightningString[std::size_t(pick)];
+    lightningTime = 0.0f;
+}
+
+void WeatherClient::QueueThunder(float delay)
+{
+    if (IsWinter())
+        return;
+    delay = std::max(delay, 0.0f); // a storm past full strength would give a negative, never-played delay
+    for (float& slot : thunderDelays)
+        if (slot < 0.0f)
+        {
+            slot = delay;
+            return;
+        }
+    thunderDelays.push_back(delay);
+}
+
+void WeatherClient::ApplySunlight(float colour[3]) const
+{
+    const float k = GetLevelWeatherMult() * rain;
+    if (k <= 0.0f)
+        return;
+    const float scale = lightningIntensity + 1.0f - k * (1.0f - LowestSunlightMult);
+    for (int c = 0; c < 3; ++c)
+        colour[c] *= scale;
 }

@@ -502,7 +502,11 @@ bool LightingSystem::FindTargetLight(const WorldPos3& position, WorldPos3& light
 
 float LightingSystem::GetSightFactor(const WorldPos3& position) const
 {
-    if (!g_gameData || !g_gameData->ShowLineOfSightLighting || position.cell == -1 || !g_graphicsSystem)
+    if (!g_gameData || !g_gameData->ShowLineOfSightLighting || position.cell == -1)
+        return 1.0f;
+    if (lightSightSource)
+        return lightSightSource(position);
+    if (!g_graphicsSystem)
         return 1.0f;
     float explored = 0.0f;
     float sight = 1.0f;

@@ -3,6 +3,8 @@
 // There is no fixed-function GL lighting; the draw batch asks here for its colours.
 #pragma once
 
+#include <functional>
+
 #include "core/WorldPos.h"
 #include "core/math/Matrix3.h"
 #include "core/math/Vec3.h"
@@ -99,6 +101,8 @@ public:
     // The first cell-star light of the position's cell: position and colour; cell -1 and zeros when none.
     bool FindTargetLight(const WorldPos3& position, WorldPos3& lightPosition, Vec3& colour) const;
     float GetSightFactor(const WorldPos3& position) const;
+    // The game's line of sight for light (0 hidden to 1 seen); unset, the graphics system's sight is used.
+    std::function<float(const WorldPos3&)> lightSightSource;
 
     void SaveLights();
     void RestoreLights();

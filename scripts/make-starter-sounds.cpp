@@ -359,6 +359,29 @@ struct EventSound
 };
 
 const EventSound kEventSounds[] = {
+    // Rain by strength, steady hiss to loop (a finer and louder hiss the harder it falls), and the
+    // thunder that follows a flash: a long low rumble under a crack.
+    {"Weather/rainLight.wav", [] { return Clip(2.0).Noise(0.0, 2.0, 0.6, 0.12, 0.0, false, 101).Done(); }},
+    {"Weather/rainMedium.wav",
+     [] { return Clip(2.0).Noise(0.0, 2.0, 0.7, 0.22, 0.0, false, 102).Noise(0.0, 2.0, 0.3, 0.1, 0.0, false, 103).Done(); }},
+    {"Weather/rainHard.wav",
+     [] { return Clip(2.0).Noise(0.0, 2.0, 0.8, 0.32, 0.0, false, 104).Noise(0.0, 2.0, 0.2, 0.2, 0.0, false, 105).Done(); }},
+    {"Weather/thunder.wav",
+     [] { return Clip(2.5).Noise(0.0, 0.2, 0.9, 0.5, 20.0, false, 106).Noise(0.0, 2.5, 0.03, 0.9, 1.6, false, 107).Thump(0.05, 45.0, 0.5).Done(); }},
+    // The end of a game, spoken: a rising call for a win, a falling one for a loss.
+    {"Voices/wonGame.wav",
+     [] { return Clip(1.0).Bell(0.0, 440.0, 0.3).Bell(0.2, 554.37, 0.3).Bell(0.4, 659.25, 0.3, 3.0).Done(); }},
+    {"Voices/lostGame.wav", [] { return Clip(1.2).Glide(0.0, 1.2, 330.0, 196.0, 0.35, 0.4, 4.0).Done(); }},
+    // The combat track: a drum on every half second under a low, restless line.
+    {"Music/combat.ogg",
+     [] {
+         Clip c(8.0);
+         for (int beat = 0; beat < 16; ++beat)
+             c.Thump(0.5 * beat, beat % 4 == 0 ? 70.0 : 55.0, beat % 4 == 0 ? 0.45 : 0.3);
+         for (int bar = 0; bar < 4; ++bar)
+             c.Glide(2.0 * bar, 2.0, bar % 2 == 0 ? 110.0 : 98.0, bar % 2 == 0 ? 130.81 : 110.0, 0.18, 0.6, 3.0);
+         return c.Done();
+     }},
     // A crew member lost with the item they rode: a voice sinking away.
     {"Items/crewDeath.ogg", [] { return Clip(0.8).Glide(0.0, 0.8, 420.0, 200.0, 0.35, 0.4, 4.0).Done(); }},
     // An item worn through: a crack and a few falling shards.

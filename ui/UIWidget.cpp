@@ -600,7 +600,7 @@ CovenantBase* UIWidget::GetCovenant(bool allowEntity) const
         return g_gameClient->GetCovenant(entityIndex);
     case UIEntity::SortedCovenantByPower:
     {
-        CovenantBase* ranked = g_gameClient->GetRankedCovenant(entityIndex);
+        CovenantBase* ranked = g_gameClient->GetCovenant(g_gameClient->GetRankedCovenant(entityIndex));
         const CovenantBase* own = uitext::PlayerCovenant();
         // Only covenants the player's covenant has met show in the ranking.
         return ranked && own && ranked != own && own->IsKnownCovenant(ranked->index) ? ranked : nullptr;
@@ -626,7 +626,8 @@ int UIWidget::GetCovenantIndex() const
         return entityIndex;
     case UIEntity::SortedCovenantByPower:
     {
-        const CovenantBase* ranked = g_gameClient ? g_gameClient->GetRankedCovenant(entityIndex) : nullptr;
+        const CovenantBase* ranked =
+            g_gameClient ? g_gameClient->GetCovenant(g_gameClient->GetRankedCovenant(entityIndex)) : nullptr;
         return ranked ? ranked->index : -1;
     }
     default:

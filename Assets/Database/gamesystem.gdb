@@ -563,6 +563,9 @@ GameSystem
 	// change of track cross-fades over this many seconds.
 	ThemeMusicName Sounds/theme.ogg
 	MusicFadeTime 2
+	SoundNameWonGame Sounds/levelUp.ogg
+	SoundNameLostGame Sounds/declaredWar.ogg
+	SoundNameCovenantEliminated Sounds/declaredWar.ogg
 	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.
 	SoundNameItemPickup Sounds/uiSelect.snd
 	SoundNameInvalidAction Sounds/invalidAction.wav
@@ -1050,8 +1053,10 @@ GameSystem
 	DifferentAnimsBlendFrames 4
 	RightClickSkillSlotIndex 1
 	ShowItemRarities 1
+	// The sight grid reaches 24 cells of GridSize around the player, less than the camera shows: light
+	// is not dimmed by it, or the edges of the view would go dark.
 	ShowLineOfSightEntities 1
-	ShowLineOfSightLighting 1
+	ShowLineOfSightLighting 0
 	ShowSelectedEntityIcon 1
 	ShowInGameDescriptions 1
 	RightClickSelectsOnly 0
@@ -2023,4 +2028,31 @@ Weather
 	WorstSightDistanceMultIntensity 0.7
 	WorstSightDistanceMultFog 0.5
 	IntensityNumMonstersMult 0.3
+	// What the player hears and sees of it: rain by strength (cross-faded over the fade time), the
+	// sun darkened down to the lowest multiplier, and flashes played at 20 letters a second (a dark,
+	// z bright) with thunder after a delay that shrinks as the storm grows.
+	SoundLightRain Sounds/Weather/rainLight.wav
+	SoundMediumRain Sounds/Weather/rainMedium.wav
+	SoundHardRain Sounds/Weather/rainHard.wav
+	SoundThunder Sounds/Weather/thunder.wav
+	LightRainMinIntensity 0.05
+	MediumRainMinIntensity 0.35
+	HardRainMinIntensity 0.7
+	RainSoundFadeTime 2
+	LowestSunlightMult 0.4
+	LightningCheckTime 4
+	BaseLightningChance 0.25
+	MaxLightningIntensity 1.5
+	MaxThunderTime 3
+	FogColor Grey
+	LightningString "azmaz"
+	LightningString "zkaa"
+	LightningString "aazzmka"
+}
+
+// The voices of dialog texts, by their text keys.
+DialogSoundSystem
+{
+	WonGameText Sounds/Voices/wonGame.wav
+	LostGameText Sounds/Voices/lostGame.wav
 }

@@ -673,7 +673,7 @@ MonsterWarlordGrath
 MusicCombat
 {
 	Type Music
-	Music Sounds/theme.ogg
+	Music Sounds/Music/combat.ogg
 	IntensityMult 1
 	MissedIntensity 2
 	PainIntensity 4

@@ -150,6 +150,8 @@ HelpTopics
 	HelpTopic Menus
 	HelpTopic Money
 	HelpTopic YourRecruits
+	HelpTopic LowRelation
+	HelpTopic WonGame
 	NextHelpTopicWelcome Menus
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"

@@ -25,13 +25,13 @@ std::string Text(const CommandArguments& a, size_t i)
 }
 } // namespace
 
-void GameClient::CheckUnlocks(bool force)
+int GameClient::CheckUnlocks(bool force)
 {
     const int count = int(m_unlocks.size());
     if (count == 0)
     {
         m_unlockPosition = 0;
-        return;
+        return -1;
     }
     const int first = force ? 0 : std::clamp(m_unlockPosition, 0, count - 1);
     const int last = force ? count - 1 : std::min(first + kUnlocksPerCheck - 1, count - 1);
@@ -42,6 +42,7 @@ void GameClient::CheckUnlocks(bool force)
             unlock.Unlock();
     }
     m_unlockPosition = last + 1 >= count ? 0 : last + 1;
+    return last;
 }
 
 void AddGameMessageHandlers(ClientCommandHandlers& handlers)
@@ -62,6 +63,10 @@ void AddGameMessageHandlers(ClientCommandHandlers& handlers)
         // Chat also shows among the world's news unless only chat is sent anyway.
         if ((kind == kChatKind || kind == kWhisperKind) && !(g_gameData && g_gameData->SendOnlyChatMessages))
             g_gameClient->AddMessage(text, kNewsKind, false, log, specific, covenant1, covenant2);
+    };
+    handlers["stopNpcChatSound"] = [](const CommandArguments&) {
+        if (g_gameClient)
+            g_gameClient->StopDialogVoice();
     };
     handlers["checkUnlocks"] = [](const CommandArguments&) {
         if (g_gameClient)

@@ -249,6 +249,8 @@ void PlayerClient::ReadUpdate(MessageBuffer& buffer)
         forcedMusicName = entry ? DatabaseEntry::GetString(entry, "Music") : std::string();
     }
     forcedMusicValue = musicValue;
+    if (g_gameClient && IsLocalPlayer())
+        g_gameClient->SetAreaMusic(musicId, musicValue);
     petStance = int(buffer.ReadUInt());
     boundJumpGateLevel = int(buffer.ReadUInt());
 

@@ -198,3 +198,61 @@ TEST_F(GameClientLevelSoundTest, LevelsWithTheSameLoopKeepOneChannel)
     EXPECT_TRUE(other->inUse && !other->fadingOut);
 }
 } // namespace
+
+#include "gamedata/GameDataTestSupport.h"
+
+namespace
+{
+// The key of a dialog text is what follows its first "$$", up to its first parameter or its close.
+TEST(GameClientVoiceTest, TheVoiceKeyIsTheBareTextKey)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"$$Greeting$$", "Greeting"},
+        {"$$Greeting~Ada~$$", "Greeting"},
+        {"Said: $$Farewell$$ and more", "Farewell"},
+        {"Plain", "Plain"},
+    };
+    for (const auto& [text, key] : cases)
+        EXPECT_EQ(GameClient::GetDialogVoiceKey(text), key) << text;
+}
+
+const char* const kVoices = R"(
+DialogSoundSystem
+{
+	Greeting hello.wav
+	Farewell bye.wav
+}
+)";
+
+// A voice plays for the entity spoken to (else the player) on sound id -3; a new one stops the one before,
+// whoever spoke it; a text without a voice plays nothing.
+class GameClientVoiceSoundTest : public ClientSoundTest
+{
+protected:
+    gamedatatest::ScopedDatabase database{{{"voices.gdb", kVoices, -1}}};
+};
+
+TEST_F(GameClientVoiceSoundTest, ANewVoiceStopsThePreviousOne)
+{
+    sounds->files["hello.wav"] = MakeWav(1, 100);
+    sounds->files["bye.wav"] = MakeWav(1, 100);
+    auto* npc = new EntityClient;
+    npc->entityId = 9;
+    game.SetEntity(9, npc);
+    client->m_interactionEntityIndex = 9;
+    game.PlayDialogVoice("$$Greeting~Ada~$$");
+    SoundChannel* first = system.FindPlayingChannel(9, -3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->sound.GetName(), "hello.wav");
+    client->m_interactionEntityIndex = -1;
+    game.PlayDialogVoice("$$Farewell$$");
+    EXPECT_EQ(system.FindPlayingChannel(9, -3), nullptr);
+    ASSERT_NE(system.FindPlayingChannel(7, -3), nullptr);
+    EXPECT_EQ(game.m_dialogVoiceOwner, 7);
+    game.PlayDialogVoice("$$Unvoiced$$");
+    EXPECT_NE(system.FindPlayingChannel(7, -3), nullptr) << "nothing to say: the voice goes on";
+    game.StopDialogVoice();
+    EXPECT_EQ(system.FindPlayingChannel(7, -3), nullptr);
+    EXPECT_EQ(game.m_dialogVoiceOwner, -1);
+}
+} // namespace

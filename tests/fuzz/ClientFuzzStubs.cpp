@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/WeatherClient.h"
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
 #include "render/GraphicsSystem.h"
@@ -25,6 +26,14 @@ void World::CreateLevel(int, int, int, bool) {}
 void WorldMap::RevealLevel(int) {}
 void Client::SendCommand(const std::string&) {}
 int GameClient::GetCraftingType() const { return 0; }
+// The line of sight, the weather, the unlocks and the game clock belong to the frame, which the reader
+// never runs.
+void GameClient::MarkSightDirty(const EntityClient*) {}
+float GameClient::GetSightFactor(const WorldPos2&, bool) const { return 1.0f; }
+void GameClient::CreateUnlocks() {}
+GameTime GameClient::GetGameTime() const { return GameTime(); }
+WeatherClient::WeatherClient() {}
+WeatherClient::~WeatherClient() = default;
 // Quest markers and a quest's slot ask the game's quests and the player, which the reader has none of.
 bool GameClient::HasSolvedQuestIn(const std::vector<int>&) const { return false; }
 const QuestClient* PlayerClient::FindQuest(int) const { return nullptr; }

@@ -1,0 +1,136 @@
+#include "client/WeatherClient.h"
+
+#include "sound/SoundSystem.h"
+#include "support/ClientSoundTest.h"
+#include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The player stands on level 2, whose area halves the weather in winter.
+class WeatherClientTest : public ClientSoundTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientSoundTest::SetUp();
+        for (const char* name : {"light.wav", "medium.wav", "hard.wav", "thunder.wav"})
+            sounds->files[name] = MakeWav(1, 100);
+        for (int i = 0; i < 3; ++i)
+        {
+            Level* level = world.NewLevel();
+            auto* area = new AreaDefinition;
+            area->WeatherIntensityMult = 1.0f;
+            area->WeatherIntensityMultWinter = 0.5f;
+            world.levelAreas.push_back(area);
+            level->area = area;
+            world.AppendLevel(level);
+        }
+        g_world = &world;
+        WeatherClient& w = Weather();
+        w.SoundLightRain = Load("light.wav");
+        w.SoundMediumRain = Load("medium.wav");
+        w.SoundHardRain = Load("hard.wav");
+        w.SoundThunder = Load("thunder.wav");
+        w.LightRainMinIntensity = 0.1f;
+        w.MediumRainMinIntensity = 0.3f;
+        w.HardRainMinIntensity = 0.7f;
+        w.RainSoundFadeTime = 1.0f;
+        w.LowestSunlightMult = 0.5f;
+        w.MaxLightningIntensity = 2.0f;
+        w.MaxThunderTime = 4.0f;
+        game.m_state.dayNumber = 100;
+    }
+    void TearDown() override
+    {
+        g_world = nullptr;
+        ClientSoundTest::TearDown();
+    }
+    WeatherClient& Weather() { return *game.m_weather; }
+    // The player's channel with that sound id, fading or not.
+    SoundChannel* Rain(int id)
+    {
+        for (int i = 0; i < system.ChannelCount(); ++i)
+            if (SoundChannel* c = system.Channel(i); c && c->inUse && c->owner == 7 && c->soundId == id)
+                return c;
+        return nullptr;
+    }
+
+    World world;
+};
+
+// From day 90 the rain strength picks the sound, each change on the other of the two rain channels so
+// the old sound fades out while the new one fades in; rain at exactly the light minimum is silent.
+TEST_F(WeatherClientTest, RainSoundsAlternateBetweenTheirTwoChannels)
+{
+    WeatherClient& w = Weather();
+    w.rain = 0.8f;
+    w.Update(0.05f);
+    ASSERT_NE(Rain(132), nullptr);
+    EXPECT_EQ(Rain(132)->sound.GetName(), "hard.wav");
+    EXPECT_TRUE(Rain(132)->looping);
+    w.Update(0.05f);
+    EXPECT_EQ(driver->starts.size(), 1u) << "the same strength keeps its sound";
+    w.rain = 0.5f;
+    w.Update(0.05f);
+    ASSERT_NE(Rain(133), nullptr);
+    EXPECT_EQ(Rain(133)->sound.GetName(), "medium.wav");
+    ASSERT_NE(Rain(132), nullptr);
+    EXPECT_TRUE(Rain(132)->fadingOut);
+    w.rain = 0.1f;
+    w.Update(0.05f);
+    EXPECT_FALSE(w.playingRainSound.IsValid());
+    ASSERT_NE(Rain(133), nullptr);
+    EXPECT_TRUE(Rain(133)->fadingOut);
+}
+
+// Before day 90 the level's winter multiplier applies and heavy rain makes no sound, flash or thunder,
+// though the sun still darkens.
+TEST_F(WeatherClientTest, WinterRainIsSilentButDarkens)
+{
+    WeatherClient& w = Weather();
+    game.m_state.dayNumber = 10;
+    w.rain = 1.0f;
+    w.LightningString = {"z"};
+    EXPECT_FLOAT_EQ(w.GetLevelWeatherMult(), 0.5f);
+    w.Update(0.05f);
+    w.StartFlash();
+    w.QueueThunder(0.0f);
+    w.Update(0.05f);
+    EXPECT_TRUE(driver->starts.empty());
+    EXPECT_TRUE(w.currentLightning.empty());
+    EXPECT_TRUE(w.thunderDelays.empty());
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    w.ApplySunlight(colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.75f); // 1 - 0.5 x (1 - 0.5)
+    game.SetLocalPlayer(nullptr);
+    EXPECT_EQ(w.GetLevelWeatherMult(), 0.0f);
+}
+
+// The flash "az" is dark for its first 0.05 s, then 25/26 of the maximum, then over; thunder queued with
+// no delay (or a negative one) claps in the next frame and leaves its slot free for the next clap.
+TEST_F(WeatherClientTest, FlashesPlayTheirLettersAndThunderFollows)
+{
+    WeatherClient& w = Weather();
+    w.LightningString = {"az"};
+    w.StartFlash();
+    ASSERT_EQ(w.currentLightning, "az");
+    w.Update(0.04f);
+    EXPECT_EQ(w.lightningIntensity, 0.0f);
+    w.Update(0.02f);
+    EXPECT_FLOAT_EQ(w.lightningIntensity, 25.0f / 26.0f * 2.0f);
+    w.Update(0.05f);
+    EXPECT_EQ(w.lightningIntensity, 0.0f);
+    EXPECT_TRUE(w.currentLightning.empty());
+
+    w.QueueThunder(-3.0f);
+    ASSERT_EQ(w.thunderDelays, std::vector<float>{0.0f});
+    w.Update(0.05f);
+    ASSERT_EQ(driver->starts.size(), 1u);
+    w.QueueThunder(2.0f);
+    EXPECT_EQ(w.thunderDelays, std::vector<float>{2.0f}) << "the spent slot is reused";
+}
+} // namespace
