@@ -208,6 +208,9 @@ Actor* Recruit::CreateActor(Covenant* covenant, bool restoreSkills)
         for (int id : enhancements)
             if (DatabaseEntry* entry = id >= 0 ? g_database->GetEntryById(id) : nullptr; IsEnhancementEntry(entry))
                 created->AddStatusEffect(entry, created, level, 0);
+        // The record holds the member's whole list: the type's own would come twice.
+        if (!personalities.empty())
+            created->personalities.clear();
         for (int id : personalities)
             if (const Personality* p = g_gameData && id >= 0
                                            ? g_gameData->FindPersonalityByEntry(g_database->GetEntryById(id))

@@ -123,7 +123,8 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
     for (const EntitySlot& slot : entities)
     {
         Entity* entity = slot.entity;
-        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity))
+        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity) ||
+            ActorCovenant::IsRebuiltOnLoad(entity))
             continue;
         buffer.WriteBool(true);
         WriteSaveHeader(*entity, buffer);
@@ -366,6 +367,9 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     if (!in.ok)
         return refuse("the entity list is cut short");
     ResolveEntityReferences();
+    for (Covenant* covenant : covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
+            ai->RestoreMembers();
 
     const int npcCount = in.Count(4, kEntitySlots);
     townNpcs.assign(std::size_t(npcCount), SafePointer());
