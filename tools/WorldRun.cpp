@@ -171,7 +171,7 @@ std::vector<int> MoneyOf(const Game& game)
 {
     std::vector<int> money;
     for (int i = 0; i < game.GetCovenantCount(); ++i)
-        money.push_back(game.GetCovenantAt(i) ? game.GetCovenantAt(i)->stats.Get(CovenantStat::Money) : 0);
+        money.push_back(Covenant::GetMoney(game.GetCovenantAt(i)));
     return money;
 }
 
@@ -183,7 +183,7 @@ void PrintCovenants(const Game& game, const std::vector<int>& startMoney)
         if (!c)
             continue;
         std::string line = "COVENANT " + std::to_string(i) + " \"" + OneLine(c->GetName()) + "\"";
-        line += " money " + std::to_string(c->stats.Get(CovenantStat::Money));
+        line += " money " + std::to_string(Covenant::GetMoney(c));
         line += " income " + std::to_string(c->GetIncome());
         line += " start " + std::to_string(i < int(startMoney.size()) ? startMoney[std::size_t(i)] : 0);
         line += dynamic_cast<const ActorCovenant*>(c) ? " ai 1" : " ai 0";

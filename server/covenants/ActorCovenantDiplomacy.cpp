@@ -289,12 +289,6 @@ int ActorCovenant::AddRandomRecruit(bool alwaysHero, int level)
     record->covenantIndex = index;
     record->hero = hero;
     record->FillFromMonsterType(type, hero ? kHeroRarity : kRecruitRarity, std::max(level, 1));
-    // No actor could be made of the type (no spawn system): no member rather than a blank one.
-    if (record->definition < 0)
-    {
-        delete record;
-        return 0;
-    }
     if (Actor* actor = record->CreateActor(this, false))
         record->PlaceActor(GetHomePosition(actor));
     recruitSlots[std::size_t(slot)] = record;

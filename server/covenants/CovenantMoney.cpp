@@ -1,5 +1,6 @@
 // A covenant's money, taxes, trade-route income, upkeep and influence pools.
 #include "server/covenants/Covenant.h"
+#include "server/covenants/ActorCovenant.h"
 
 #include "core/GameTime.h"
 #include "core/TextKeys.h"
@@ -36,6 +37,9 @@ enum InfluencePool
 
 Sentient* LeaderOf(const Covenant* covenant)
 {
+    // An AI covenant's hero leads it and keeps its gold.
+    if (const auto* ai = dynamic_cast<const ActorCovenant*>(covenant))
+        return ai->GetLeader();
     return covenant ? dynamic_cast<Sentient*>(covenant->GetLeader()) : nullptr;
 }
 

@@ -276,8 +276,16 @@ void Recruit::StoreActor()
 
 void Recruit::FillFromMonsterType(MonsterType* type, int rarity_, int level)
 {
-    if (!type || !g_spawnSystem)
+    if (!type)
         return;
+    if (!g_spawnSystem)
+    {
+        // No monster can be made to copy: the record still names its type and level.
+        definition = type->Entry ? type->Entry->Id() : -1;
+        rarity = rarity_;
+        stats.Set(CharacterStat::Level, level);
+        return;
+    }
     Actor* monster = g_spawnSystem->CreateMonster(type, rarity_, level, 0, false, true, level, nullptr);
     if (!monster)
         return;
