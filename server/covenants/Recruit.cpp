@@ -441,8 +441,11 @@ void Recruit::RecordOutcome(bool success)
 
 void Recruit::Write(MessageBuffer& buffer) const
 {
-    // The record on file is the member as it stands now.
-    const_cast<Recruit*>(this)->CopyFromActor(GetActor());
+    // The record on file is the member as it stands now, with the ties it can find again: those to
+    // fellow members.
+    auto* self = const_cast<Recruit*>(this);
+    self->CopyFromActor(GetActor());
+    std::erase_if(self->relationships, [](const Relationship& r) { return r.member < 0; });
     RecruitBase::Write(buffer);
     buffer.WriteBool(hero);
 }

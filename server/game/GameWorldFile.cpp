@@ -367,9 +367,6 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
     if (!in.ok)
         return refuse("the entity list is cut short");
     ResolveEntityReferences();
-    for (Covenant* covenant : covenants)
-        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
-            ai->RestoreMembers();
 
     const int npcCount = in.Count(4, kEntitySlots);
     townNpcs.assign(std::size_t(npcCount), SafePointer());
@@ -447,6 +444,10 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         g_persistentWorld->SelectWorld(persistentName);
         g_persistentWorld->Load();
     }
+    // Last, so that no id read above can name a member made again under a new one.
+    for (Covenant* covenant : covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
+            ai->RestoreMembers();
     worldCreated = true;
     return true;
 }
