@@ -1,5 +1,6 @@
 #include "server/game/StarterWorldGame.h"
 
+#include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/InventoryBase.h"
@@ -251,4 +252,37 @@ TEST_F(ActorCovenantHomeTest, TheHouseBuysOnlyBetterRelicsAndSellsTheOldOneWhile
     for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
         EXPECT_EQ(c->GetStashItem(slot), nullptr) << slot;
     player->interactionCovenant = nullptr;
+}
+
+// A member's loot goes to the stash; while a player deals with the covenant it is sold and stays put.
+TEST_F(ActorCovenantHomeTest, LootIsStashedOrSoldWhileAPlayerDeals)
+{
+    servertest::ScopedSpawnSystem spawns;
+    servertest::StartedStarterWorld w(7);
+    ASSERT_TRUE(w.started);
+    ActorCovenant* c = AiCovenants(*w.server.game).front();
+    for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
+        c->DeleteSlotItem(ActorCovenant::kStashGroup, slot);
+    auto* carrier = new Actor;
+    w.server.game->AddEntity(carrier, 0, true);
+    carrier->inventory->SetGroupSize(InventoryGroupIndex::Loot, 2);
+    auto* loot = new Item;
+    loot->CachedValue = 5000;
+    carrier->inventory->SetItem(InventoryGroupIndex::Loot, 0, loot, false, true);
+
+    auto* player = new Player;
+    w.server.game->AddEntity(player, 0, true);
+    player->interactionCovenant = c;
+    const int before = Covenant::GetMoney(c);
+    c->TakeLoot(carrier);
+    EXPECT_EQ(carrier->inventory->GetItem(InventoryGroupIndex::Loot, 0), loot);
+    EXPECT_GT(Covenant::GetMoney(c), before);
+
+    player->interactionCovenant = nullptr;
+    c->TakeLoot(carrier);
+    EXPECT_EQ(carrier->inventory->GetItem(InventoryGroupIndex::Loot, 0), nullptr);
+    bool stashed = false;
+    for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
+        stashed = stashed || c->GetStashItem(slot) == loot;
+    EXPECT_TRUE(stashed);
 }
