@@ -26,8 +26,8 @@
 namespace
 {
 constexpr int kEquipmentGroup = Recruit::kEquipmentGroup;
-constexpr int kGuardUnitKind = 1;   // the starting guard of a founder
-constexpr int kEscortUnitKind = 3;  // two of these go with it
+constexpr int kGuardUnitKind = 1;  // the starting guard of a founder
+constexpr int kEscortUnitKind = 3; // two of these go with it
 constexpr int kFakeGameUnitKind = 2;
 constexpr int kFakeGameMaxRecruits = 4; // a fake game keeps its covenants small
 constexpr int kStartItemRarity = 0;
@@ -100,9 +100,10 @@ void ActorCovenant::AddStartingItems()
     if (level >= kFirstLevelWithRandomItems)
         for (int i = 0; i < d->StartNumRandomItems; ++i)
             StoreItem(g_spawnSystem->GenerateItem(level, false, 0, d->StartRandomItemMagicChance, 0,
-                                                  d->StartRandomItemMinSpread, d->StartRandomItemMaxSpread, 0.0f,
-                                                  0, nullptr, 0, -1, false, false, level));
-    const int relics = std::min(int(std::floor(d->StartNumRelicsPerLevel * float(level))), kMaxStartingRelics);
+                                                  d->StartRandomItemMinSpread, d->StartRandomItemMaxSpread,
+                                                  0.0f, 0, nullptr, 0, -1, false, false, level));
+    const int relics =
+        std::min(int(std::floor(d->StartNumRelicsPerLevel * float(level))), kMaxStartingRelics);
     for (int i = 0; i < relics; ++i)
     {
         const float r = Uniform();
@@ -123,14 +124,15 @@ void ActorCovenant::ChooseTraits()
             trait && std::find(traits.begin(), traits.end(), trait) == traits.end())
             traits.push_back(trait);
     const std::vector<CovenantTrait*>& all = g_gameData->CovenantTraits;
-    auto fits = [this](const CovenantTrait* t) {
-        return t && std::find(traits.begin(), traits.end(), t) == traits.end() && !ConflictsWithTraits(traits, t);
+    auto fits = [this](const CovenantTrait* t)
+    {
+        return t && std::find(traits.begin(), traits.end(), t) == traits.end() &&
+               !ConflictsWithTraits(traits, t);
     };
     // Drawn until the count is reached or no trait could still join.
     while (int(traits.size()) < d->NumTraits && std::any_of(all.begin(), all.end(), fits))
     {
-        const CovenantTrait* pick = all[std::size_t(g_random ? g_random->Int(int(all.size()))
-                                                           : 0)];
+        const CovenantTrait* pick = all[std::size_t(g_random ? g_random->Int(int(all.size())) : 0)];
         if (fits(pick))
             traits.push_back(pick);
     }
@@ -318,13 +320,15 @@ bool ActorCovenant::IsRecordlessMember(const Entity* entity) const
 
 bool ActorCovenant::IsRebuiltOnLoad(const Entity* entity)
 {
-    const auto* owner = entity && g_game ? dynamic_cast<const ActorCovenant*>(entity->GetCovenant()) : nullptr;
+    const auto* owner =
+        entity && g_game ? dynamic_cast<const ActorCovenant*>(entity->GetCovenant()) : nullptr;
     return owner && (owner->lifestone.GetAs<Entity>() == entity || owner->FindMemberSlot(entity) >= 0);
 }
 
 bool ActorCovenant::LoadMembers(MessageBuffer& buffer, int version)
 {
-    auto fail = [&buffer](const char* what) {
+    auto fail = [&buffer](const char* what)
+    {
         PrintError(FormatString("Covenant record: %s (byte %d)", what, buffer.position));
         return false;
     };
@@ -437,7 +441,8 @@ bool ActorCovenant::TryBuyHomeObject(HomeObjectKind kind)
     DatabaseEntry* base = g_database->FindEntry(kind == HomeObjectKind::Door ? "BaseItemDoor" : "BaseRelic");
     if (!base)
         return false;
-    Item* candidate = MakeItem(base, level, g_spawnSystem->RollRarity(kPurchaseRarityBonus, 0, SpawnSystem::kTopItemRarity));
+    Item* candidate = MakeItem(
+        base, level, g_spawnSystem->RollRarity(kPurchaseRarityBonus, 0, SpawnSystem::kTopItemRarity));
     if (!candidate)
         return false;
     const Entity* head = GetLeader();

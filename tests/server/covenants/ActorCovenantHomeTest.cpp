@@ -130,7 +130,8 @@ TEST_F(ActorCovenantHomeTest, TheMemberRecordIsReadBoundedAndDropsUnknownKinds)
     const std::size_t tail = older.data.size();
     ASSERT_GT(full.data.size(), tail);
 
-    auto load = [](std::vector<unsigned char> bytes) {
+    auto load = [](std::vector<unsigned char> bytes)
+    {
         ActorCovenant target;
         MessageBuffer in;
         in.data = std::move(bytes);
@@ -237,7 +238,8 @@ TEST_F(ActorCovenantHomeTest, TheHouseBuysOnlyBetterRelicsAndSellsTheOldOneWhile
     c->houseTimer.armed = false;
     c->RunHouseStep();
     for (int i = 0; i < Covenant::kRelicSlots; ++i)
-        EXPECT_EQ(c->GetSlotItem(Covenant::kHouseGroup, Covenant::kGuardSlots + i), dear[std::size_t(i)]) << i;
+        EXPECT_EQ(c->GetSlotItem(Covenant::kHouseGroup, Covenant::kGuardSlots + i), dear[std::size_t(i)])
+            << i;
 
     dear[0]->CachedValue = 1;
     auto* player = new Player;
