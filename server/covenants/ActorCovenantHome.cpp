@@ -42,6 +42,12 @@ float Uniform()
     return g_random ? g_random->Float(0) : 0.5f;
 }
 
+bool IsMoneyItem(const ItemBase* item)
+{
+    const DatabaseEntry* entry = item ? item->GetEntry() : nullptr;
+    return entry && g_database && DatabaseEntry::GetTypeId(entry) == g_database->TypeIndex("Money");
+}
+
 // An item of the entry's line for the level; the entry itself where no spawn table holds the line
 // (relics and doors never drop).
 Item* MakeItem(DatabaseEntry* entry, int level, int rarity)
@@ -180,7 +186,8 @@ int ActorCovenant::SellItem(const ItemBase* item)
         return 0;
     const int value = ValueOf(item);
     const float percent = g_gameData ? g_gameData->GetSellPercent(float(value)) : 0.0f;
-    const int money = int(std::floor(d->SellPercent * float(value) * percent));
+    const int money = IsMoneyItem(item) ? int(std::floor(d->MoneyFindMult * float(item->StackCount) + 0.5f))
+                                        : int(std::floor(d->SellPercent * float(value) * percent));
     if (money > 0)
         AddMoney(nullptr, this, money);
     return money;
@@ -246,6 +253,12 @@ bool ActorCovenant::StoreItemIfRoom(Item* item)
     if (item->ItemType == ItemType::Technology)
     {
         ConsumeTechnologyItem(item->GetEntry());
+        return false;
+    }
+    // Found money is the covenant's at once.
+    if (IsMoneyItem(item))
+    {
+        SellItem(item);
         return false;
     }
     if (ValueOf(item) <= 0)

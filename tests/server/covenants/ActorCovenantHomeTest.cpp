@@ -287,4 +287,13 @@ TEST_F(ActorCovenantHomeTest, LootIsStashedOrSoldWhileAPlayerDeals)
     for (int slot = 0; slot < ActorCovenant::kStashSlots; ++slot)
         stashed = stashed || c->GetStashItem(slot) == loot;
     EXPECT_TRUE(stashed);
+
+    // Coins are not stored: they are the covenant's money ("MoneyFindMult" 1 a coin).
+    auto* coins = new Item;
+    coins->SetEntry(g_database->FindEntry("Money"));
+    coins->StackCount = 40;
+    const int purse = Covenant::GetMoney(c);
+    EXPECT_FALSE(c->StoreItemIfRoom(coins));
+    EXPECT_EQ(Covenant::GetMoney(c), purse + 40);
+    delete coins;
 }
