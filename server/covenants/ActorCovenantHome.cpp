@@ -410,8 +410,20 @@ bool ActorCovenant::LoadMembers(MessageBuffer& buffer, int version)
 
 void ActorCovenant::RestoreMembers()
 {
-    if (!g_game || !membersPending)
+    if (!g_game)
         return;
+    if (!membersPending)
+    {
+        // A file from before the members were kept: the lifestone stands again, at full health.
+        if (!eliminated && !lifestone.GetAs<Entity>())
+        {
+            CreateLifestone(-1, -1);
+            RecalculateStats();
+            if (Entity* stone = lifestone.GetAs<Entity>())
+                stone->health = stone->maxHealth;
+        }
+        return;
+    }
     membersPending = false;
     members.clear();
     for (int id : loadedMemberIds)

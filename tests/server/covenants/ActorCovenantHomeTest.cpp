@@ -297,3 +297,33 @@ TEST_F(ActorCovenantHomeTest, LootIsStashedOrSoldWhileAPlayerDeals)
     EXPECT_EQ(Covenant::GetMoney(c), purse + 40);
     delete coins;
 }
+
+// A world file from before the members were kept still gives every AI covenant its lifestone back.
+TEST_F(ActorCovenantHomeTest, AnOlderWorldFileGivesTheLifestonesBack)
+{
+    servertest::ScopedSpawnSystem spawns;
+    std::vector<unsigned char> older;
+    {
+        servertest::StartedStarterWorld w(7);
+        ASSERT_TRUE(w.started);
+        MessageBuffer buffer;
+        w.server.game->WriteWorld(buffer, 197);
+        older.assign(buffer.data.begin(), buffer.data.end());
+    }
+    StarterWorldGame server(9);
+    FactionSystem factions;
+    g_factionSystem = &factions;
+    MessageBuffer buffer;
+    buffer.data = older;
+    ASSERT_TRUE(server.game->ReadWorld(buffer, "chars/Hero.wld", true));
+    const std::vector<ActorCovenant*> ai = AiCovenants(*server.game);
+    ASSERT_FALSE(ai.empty());
+    for (const ActorCovenant* c : ai)
+    {
+        const Entity* stone = c->lifestone.GetAs<Entity>();
+        ASSERT_NE(stone, nullptr) << c->name;
+        EXPECT_EQ(stone->covenantIndex, c->index);
+        EXPECT_EQ(stone->health, stone->maxHealth) << c->name; // as its (memberless) stats give it
+    }
+    g_factionSystem = nullptr;
+}
