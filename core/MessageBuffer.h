@@ -359,7 +359,7 @@ void PackBits16(int& slot, int value, int shift);
 int UnpackBits16(int value, int shift);
 
 // Saved files are byte-mode buffers that begin with their format version (a 32-bit WriteInt).
-constexpr int kSavedFileVersion = 197; // 197: an AI covenant keeps its raid and outing state, knowledge and research
+constexpr int kSavedFileVersion = 198; // 198: an AI covenant keeps its members, lifestone, traits and inventory
 // The text of a refused saved file; the placeholder is the file's name.
 constexpr const char* kSavedFileTooNewText =
     "Save game is either corrupt or from a newer version than the game: %s";

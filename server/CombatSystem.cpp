@@ -12,6 +12,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
+#include "server/covenants/Covenant.h"
 #include "server/ServerHost.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/Skill.h"
@@ -385,6 +386,9 @@ int CombatSystem::DealEntries(Entity* attacker, Sentient* sentientAttacker, Enti
         }
         target->OnDamaged(attacker, dealt, type);
         DealToTarget(target, dealt, attacker, melee, isDamageOverTime, struckFlag, hits);
+        // The covenant of a hurt member or lifestone defends it.
+        if (Covenant* covenant = dealt > 0 ? target->GetCovenant() : nullptr)
+            covenant->OnMemberDamaged(target, attacker, float(dealt), false);
     }
     return total;
 }

@@ -577,6 +577,8 @@ public:
     int SumAICovenantPower() const;
     bool IsDefinitionEntryInUse(const DatabaseEntry* entry) const;
     bool IsInteractionTargetOfAnyPlayer(const Entity* entity) const;
+    // Some player is dealing with this covenant (its interaction covenant).
+    bool IsCovenantInPlayerInteraction(const Covenant* covenant) const;
     bool IsNeededItemQuestGiver(const Entity* sentient) const;
     int CountOpenLeadershipQuests() const;
     bool IsWinPreventedByQuest() const;

@@ -2,9 +2,10 @@
 // the world "World" of the packed starter content from a seed, puts one recording player on the start
 // level and runs a number of 50 ms ticks as fast as they go. Every line the server sends the player
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
-// money, income per tax period, members, lifestone, each relation's value and state and whether it
-// lives; a "RAID" line marks each raid's start and end. One seed gives the same output in every run, so
-// the running world can be checked from outside.
+// money, income per tax period, money before the first tick, whether it is an AI covenant, members,
+// lifestone, each relation's value and state and whether it lives; a "RAID" line marks each raid's
+// start and end. One seed gives the same output in every run, so the running world can be checked
+// from outside.
 // With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
 // folder under --data, through ".tmp" and ".bak"); with --load the saved world there is started in
 // place of a new one, so "--load --save --ticks 0" reads a world file and writes it again.
@@ -165,7 +166,16 @@ void GiveCovenant(Game& game, Player* player)
         }
 }
 
-void PrintCovenants(const Game& game)
+// Each covenant's money before the first tick, by index.
+std::vector<int> MoneyOf(const Game& game)
+{
+    std::vector<int> money;
+    for (int i = 0; i < game.GetCovenantCount(); ++i)
+        money.push_back(Covenant::GetMoney(game.GetCovenantAt(i)));
+    return money;
+}
+
+void PrintCovenants(const Game& game, const std::vector<int>& startMoney)
 {
     for (int i = 0; i < game.GetCovenantCount(); ++i)
     {
@@ -173,8 +183,10 @@ void PrintCovenants(const Game& game)
         if (!c)
             continue;
         std::string line = "COVENANT " + std::to_string(i) + " \"" + OneLine(c->GetName()) + "\"";
-        line += " money " + std::to_string(c->stats.Get(CovenantStat::Money));
+        line += " money " + std::to_string(Covenant::GetMoney(c));
         line += " income " + std::to_string(c->GetIncome());
+        line += " start " + std::to_string(i < int(startMoney.size()) ? startMoney[std::size_t(i)] : 0);
+        line += dynamic_cast<const ActorCovenant*>(c) ? " ai 1" : " ai 0";
         line += " members " + std::to_string(c->CountRecruitMembers()) + "/" + std::to_string(c->CountActiveMembers()) +
                 "/" + std::to_string(c->GetMemberSlotCount());
         line += " lifestone " + std::to_string(c->GetLifestoneHealth()) + "/" + std::to_string(c->GetLifestoneMaxHealth());
@@ -455,6 +467,7 @@ int main(int argc, char** argv)
             PrintSent(host.clients.front());
             PrintVendors(*game);
             std::vector<int> raids;
+            const std::vector<int> startMoney = MoneyOf(*game);
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
@@ -471,7 +484,7 @@ int main(int argc, char** argv)
                 CombatSystem::Destroy();
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());
-            PrintCovenants(*game);
+            PrintCovenants(*game, startMoney);
             PrintKnowledge(*game);
             PrintMoods(*game);
             PrintQuests(*game);

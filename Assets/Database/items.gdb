@@ -1065,6 +1065,28 @@ ItemRelicHeartstone
 	MagicModifier ModifierRelicHeartstone
 }
 
+// The relic an AI covenant buys for its house.
+BaseRelic
+{
+	Base ItemRelicMerchantSeal
+}
+
+// The relics an AI covenant may be founded with, one drawn for each.
+Relic1
+{
+	Base ItemRelicTollCrown
+}
+
+Relic2
+{
+	Base ItemRelicMerchantSeal
+}
+
+Relic3
+{
+	Base ItemRelicHeartstone
+}
+
 // ---- Items for the crafting table, throwing and filling ----
 
 // Two shards of one level combine at a crafting station into one of the next level.

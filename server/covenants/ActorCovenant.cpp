@@ -66,15 +66,34 @@ void ActorCovenant::CreateHomeBase(int homeLevel_, int difficulty_, const WorldP
     home = start;
     homePosition = start;
     CreateLifestone(-1, -1);
+    const int levels = g_world ? g_world->LevelCount() : 0;
+    fullyExploredLevels.assign(std::size_t(std::max(levels, 0)), false);
+    knownLevels.assign(std::size_t(std::max(levels, 0)), false);
+    exploredBlocks.assign(std::size_t(std::max(levels, 0)), std::vector<bool>());
+    ChooseTraits();
+    if (d)
+        desiredGuardPowers = {d->InitialDesiredScoutShipGuardPower, d->InitialDesiredColonyShipGuardPower,
+                              d->InitialDesiredAttackShipGuardPower};
     if (!restoring)
     {
+        Actor* founder = g_game && homeLevel >= 0 ? g_game->FindRecruitNear(home) : nullptr;
+        if (founder && std::hypot(founder->position.x - home.x, founder->position.y - home.y) > kFounderRange)
+            founder = nullptr;
+        if (founder)
+            g_game->AnnounceColonization(founder, this, true);
+        AddStartingMembers(founder, level);
         AddStartingMoney();
+        ChooseResearch();
+        if (d)
+            stats.Set(CovenantStat::Technology, int(std::ceil(float(researchCost) * d->InitialResearchedTechs)));
+        AddStartingItems();
         if (Entity* stone = lifestone.GetAs<Entity>())
         {
             RecalculateStats();
             stone->health = stone->maxHealth;
         }
     }
+    discoveredLevels.assign(std::size_t(std::max(levels, 0)), false);
     DeriveTimerRanges();
     if (homeLevel < 0)
     {
@@ -167,6 +186,9 @@ void ActorCovenant::ClaimHomeArea()
         if (neighbor >= 0)
             claimedLevels.push_back(neighbor);
     }
+    // Its own area it knows from the start, and whoever lives there.
+    for (int claimed : claimedLevels)
+        MarkLevelKnown(claimed);
 }
 
 float ActorCovenant::RateActor(const Entity* actor, int flag, const Entity* firstRecruit) const
@@ -184,6 +206,7 @@ namespace
 constexpr int kFirstVersionWithStatements = 196;
 constexpr int kFirstVersionWithOutings = 197;
 constexpr int kFirstVersionWithKnowledge = 197;
+constexpr int kFirstVersionWithMembers = 198;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -247,6 +270,8 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
     buffer.WriteBoolVector(discoveredLevels);
     if (version >= kFirstVersionWithKnowledge)
         SaveKnowledge(buffer);
+    if (version >= kFirstVersionWithMembers)
+        SaveMembers(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -336,5 +361,7 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
     raidTreatyDamagePartner = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
     raidRallyPoint = WorldPos2::Read(buffer);
     buffer.ReadBoolVector(discoveredLevels, true);
-    return version < kFirstVersionWithKnowledge || LoadKnowledge(buffer);
+    if (version >= kFirstVersionWithKnowledge && !LoadKnowledge(buffer))
+        return false;
+    return version < kFirstVersionWithMembers || LoadMembers(buffer, version);
 }

@@ -18,6 +18,9 @@ class MessageBuffer;
 class DatabaseEntry;
 class MonsterType;
 class Quest;
+class CovenantTrait;
+class Item;
+class InventoryBase;
 
 class ActorCovenant : public Covenant
 {
@@ -84,7 +87,7 @@ public:
     // Tear-down: every member dies (doors too), or goes quietly after a fade with the guards.
     void RemoveAllMembers() override;
     void ScheduleMembersDeletion() override;
-    // The home level and its neighbours in directions 1, 7, 3 and 5.
+    // The home level and its neighbours in directions 1, 7, 3 and 5, each then known to it.
     void ClaimHomeArea();
     // How much the covenant wants the actor as a recruit; 0 or less: not at all. The recruit system
     // refines it; until then any free actor with recruit data scores 1.
@@ -143,6 +146,70 @@ public:
     virtual void OnPlaceTaken(bool flag, Entity* entity);
     // News of a rare find by the covenant, for every player.
     void AnnounceUniqueItemFind(ItemBase* item);
+
+    // ---- Members, items and traits at home (server/covenants/ActorCovenantHome.cpp) ----
+    static constexpr int kStashGroup = 6;
+    static constexpr int kStashSlots = 10;
+    static constexpr int kHouseSlots = kHouseValueSlots;
+    static constexpr int kMaxStartingRelics = 4; // the pedestals
+    static constexpr int kFirstLevelWithRandomItems = 6;
+    static constexpr float kFounderRange = 50.0f; // the settled place under a new home
+    // The definition's starting members around a hero of the start level; the founder's guard units.
+    void AddStartingMembers(Actor* founder, int startLevel);
+    // Each member's base items, random items from level 6 on and a few relics.
+    void AddStartingItems();
+    // The definition's traits, then random ones that fit until "NumTraits".
+    void ChooseTraits();
+    int GetTraitCount() const override { return int(traits.size()); }
+    int GetTraitIndex(int i) const override;
+    void ApplyTraitEffects(Entity* entity) override;
+    ItemBase* GetStashItem(int slot) const;
+    // Empties the stash slot (the item stays the caller's); the offers naming it are withdrawn.
+    void ClearStashSlot(int slot);
+    void WithdrawOffersWithStashSlot(int slot);
+    // The money the item brings; paid to the covenant.
+    int SellItem(const ItemBase* item);
+    struct ItemPlace
+    {
+        InventoryBase* items = nullptr;
+        int group = -1;
+        int slot = -1;
+    };
+    // The relic slot, a member's equipment or (allowStash) the stash slot the item improves most.
+    bool FindBestPlace(const ItemBase* item, bool allowStash, ItemPlace& place) const;
+    // False: the item is the caller's still (sold when it found no place).
+    bool StoreItemIfRoom(Item* item);
+    // Stored, or deleted.
+    void StoreItem(Item* item);
+    // The loot a member brings home: stored (sold while a player deals with the covenant).
+    void TakeLoot(Entity* carrier);
+    // The house step of the AI: now and then a better door or relic, bought with the covenant's money.
+    enum class HomeObjectKind
+    {
+        HouseItem,
+        Door,
+        Relic
+    };
+    bool TryBuyHomeObject(HomeObjectKind kind);
+    void RunHouseStep();
+    // The members' part of the world-file record; RestoreMembers binds them once the entities are back.
+    void SaveMembers(MessageBuffer& buffer) const;
+    bool LoadMembers(MessageBuffer& buffer, int version);
+    void RestoreMembers();
+    // A member without a record (a ship, a station, a settled place).
+    bool IsRecordlessMember(const Entity* entity) const;
+    // An AI covenant's lifestone or the actor of one of its member records: the record brings it back.
+    static bool IsRebuiltOnLoad(const Entity* entity);
+    std::vector<const CovenantTrait*> traits;
+    std::vector<int> loadedMembers; // the slots of the records read
+    std::vector<int> loadedMemberIds;
+    int legacyValue1 = 1; // carried through the world file unread
+    int legacyValue2 = 1;
+    int itemOfferGroup = -1; // where the last offer for a player's items stopped; -1: from the start
+    int itemOfferSlot = -1;
+    bool membersPending = false; // read from the file, not yet bound to the entities
+    int loadedLifestoneHealth = 0;
+    int loadedLifestoneMax = 0;
 
     // The world-file record, in the layout of the version given.
     void Save(MessageBuffer& buffer, int version) const;
@@ -399,6 +466,13 @@ public:
     int adventureType = 0; // 0 none, 1 adventure, 2 quest outing
     GameTime alertUntil;
     bool hasTownVisitTarget = false;
+    bool HasTownVisitTarget() const { return hasTownVisitTarget; }
+    WorldPos2 GetTownVisitTarget() const
+    {
+        WorldPos2 target = townVisitTarget;
+        target.valid = true;
+        return target;
+    }
     WorldPos2 townVisitTarget{-1, 0.0f, 0.0f};
     std::vector<bool> discoveredLevels;
     SafePointer beacon;

@@ -5,6 +5,7 @@
 #include "core/EnumNames.h"
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
+#include "gamedata/CovenantTrait.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
@@ -119,6 +120,11 @@ ActorCovenant::ActorCovenant()
              &houseTimer,
              &refreshTimer}
 {
+    for (auto [group, count] : {std::pair{kStashGroup, kStashSlots}, std::pair{kHouseGroup, kHouseSlots}})
+        if (inventory && inventory->GetGroupSize(group) != count)
+            inventory->SetGroupSize(group, count);
+    // One slot beyond the limit: the hero's.
+    recruitSlots.assign(std::size_t((g_gameData ? std::max(0, g_gameData->MaxRecruits) : 0) + 1), nullptr);
 }
 
 ItemBase* ActorCovenant::GetSlotItem(int group, int slot) const
@@ -155,8 +161,11 @@ void ActorCovenant::DeriveTimerRanges()
 
 float ActorCovenant::GetMultiplier(int kind) const
 {
-    // Traits come with the covenant's trait list; until then the covenant's own value stands.
-    return Covenant::GetMultiplier(kind);
+    float value = Covenant::GetMultiplier(kind);
+    for (const CovenantTrait* trait : traits)
+        if (trait)
+            value *= trait->GetMultiplier(kind);
+    return value;
 }
 
 float ActorCovenant::GetPeaceRelationNeeded(const Covenant* other) const
@@ -336,8 +345,9 @@ void ActorCovenant::Update(float dt)
         if (raidTarget >= 0 && ShouldStopRaid())
             EndRaid();
     }
-    // Offers, recruiting, the house and research join here with their systems.
+    // Offers and recruiting join here with their systems.
     RunAdventureStep();
+    RunHouseStep();
     RunDiplomacyPass();
     UpdateKnowledgeAndResearch();
     TickStatementMemory(dt);

@@ -1,5 +1,7 @@
 // A covenant's money, taxes, trade-route income, upkeep and influence pools.
 #include "server/covenants/Covenant.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Recruit.h"
 
 #include "core/GameTime.h"
 #include "core/TextKeys.h"
@@ -34,9 +36,20 @@ enum InfluencePool
     kWorldPool = 2,
 };
 
-Sentient* LeaderOf(const Covenant* covenant)
+// Where the leader's gold is kept: an AI covenant's hero keeps it, in its record while it is away.
+StatArray* LeaderGold(const Covenant* covenant)
 {
-    return covenant ? dynamic_cast<Sentient*>(covenant->GetLeader()) : nullptr;
+    if (const auto* ai = dynamic_cast<const ActorCovenant*>(covenant))
+    {
+        if (Sentient* hero = ai->GetLeader())
+            return &hero->stats;
+        for (Recruit* record : ai->recruitSlots)
+            if (record && record->hero)
+                return &record->stats;
+        return nullptr;
+    }
+    auto* head = covenant ? dynamic_cast<Sentient*>(covenant->GetLeader()) : nullptr;
+    return head ? &head->stats : nullptr;
 }
 
 bool UsesCovenantMoney()
@@ -72,8 +85,8 @@ void Covenant::AddMoney(Sentient* payer, Covenant* covenant, int amount)
         if (covenant)
             covenant->stats.AddClamped(CovenantStat::Money, amount, MaxMoney());
     }
-    else if (Sentient* head = LeaderOf(covenant))
-        head->stats.AddClamped(CharacterStat::Money, amount, MaxMoney());
+    else if (StatArray* gold = LeaderGold(covenant))
+        gold->AddClamped(CharacterStat::Money, amount, MaxMoney());
 }
 
 void Covenant::RemoveMoney(Sentient* payer, Covenant* covenant, int amount, int floor)
@@ -85,8 +98,8 @@ void Covenant::RemoveMoney(Sentient* payer, Covenant* covenant, int amount, int 
         if (covenant)
             covenant->stats.SubtractClamped(CovenantStat::Money, amount, floor);
     }
-    else if (Sentient* head = LeaderOf(covenant))
-        head->stats.SubtractClamped(CharacterStat::Money, amount, floor);
+    else if (StatArray* gold = LeaderGold(covenant))
+        gold->SubtractClamped(CharacterStat::Money, amount, floor);
 }
 
 int Covenant::GetMoney(const Covenant* covenant)
@@ -95,8 +108,8 @@ int Covenant::GetMoney(const Covenant* covenant)
         return 0;
     if (UsesCovenantMoney())
         return covenant->stats.Get(CovenantStat::Money);
-    const Sentient* head = LeaderOf(covenant);
-    return head ? head->stats.Get(CharacterStat::Money) : 0;
+    const StatArray* gold = LeaderGold(covenant);
+    return gold ? gold->Get(CharacterStat::Money) : 0;
 }
 
 int Covenant::GetTaxBase(int influence)

@@ -208,6 +208,9 @@ Actor* Recruit::CreateActor(Covenant* covenant, bool restoreSkills)
         for (int id : enhancements)
             if (DatabaseEntry* entry = id >= 0 ? g_database->GetEntryById(id) : nullptr; IsEnhancementEntry(entry))
                 created->AddStatusEffect(entry, created, level, 0);
+        // The record holds the member's whole list: the type's own would come twice.
+        if (!personalities.empty())
+            created->personalities.clear();
         for (int id : personalities)
             if (const Personality* p = g_gameData && id >= 0
                                            ? g_gameData->FindPersonalityByEntry(g_database->GetEntryById(id))
@@ -273,8 +276,16 @@ void Recruit::StoreActor()
 
 void Recruit::FillFromMonsterType(MonsterType* type, int rarity_, int level)
 {
-    if (!type || !g_spawnSystem)
+    if (!type)
         return;
+    if (!g_spawnSystem)
+    {
+        // No monster can be made to copy: the record still names its type and level.
+        definition = type->Entry ? type->Entry->Id() : -1;
+        rarity = rarity_;
+        stats.Set(CharacterStat::Level, level);
+        return;
+    }
     Actor* monster = g_spawnSystem->CreateMonster(type, rarity_, level, 0, false, true, level, nullptr);
     if (!monster)
         return;
@@ -430,8 +441,11 @@ void Recruit::RecordOutcome(bool success)
 
 void Recruit::Write(MessageBuffer& buffer) const
 {
-    // The record on file is the member as it stands now.
-    const_cast<Recruit*>(this)->CopyFromActor(GetActor());
+    // The record on file is the member as it stands now, with the ties it can find again: those to
+    // fellow members.
+    auto* self = const_cast<Recruit*>(this);
+    self->CopyFromActor(GetActor());
+    std::erase_if(self->relationships, [](const Relationship& r) { return r.member < 0; });
     RecruitBase::Write(buffer);
     buffer.WriteBool(hero);
 }

@@ -7,6 +7,7 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "world/World.h"
@@ -193,14 +194,24 @@ void SaveRelationships(MessageBuffer& buffer, int version)
 {
     for (int id = 0; g_game && id < Game::kEntitySlots; ++id)
     {
+        // An AI covenant's member is made again from its record, under a new id: its ties among fellow
+        // members are in the record, the others are not kept.
         const auto* actor = dynamic_cast<const Actor*>(g_game->GetEntity(id));
-        if (!actor || actor->relationships.empty())
+        if (!actor || actor->relationships.empty() || ActorCovenant::IsRebuiltOnLoad(actor))
+            continue;
+        const auto kept = [](const RelationshipRecord& r) {
+            return !ActorCovenant::IsRebuiltOnLoad(r.other.GetAs<Entity>());
+        };
+        const int count = int(std::count_if(actor->relationships.begin(), actor->relationships.end(), kept));
+        if (count == 0)
             continue;
         buffer.WriteBool(true);
         buffer.WriteInt(actor->entityId);
-        buffer.WriteInt(int(actor->relationships.size()));
+        buffer.WriteInt(count);
         for (const RelationshipRecord& record : actor->relationships)
         {
+            if (!kept(record))
+                continue;
             const auto* other = record.other.GetAs<Entity>();
             buffer.WriteFloat(record.opinion);
             buffer.WriteInt(record.kind);

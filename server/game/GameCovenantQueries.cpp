@@ -96,3 +96,10 @@ bool Game::IsWinKindPreventedByQuest(int victoryKind) const
     return std::any_of(worldQuests.begin(), worldQuests.end(),
                        [&](const Quest* q) { return Open(q) && q->PreventsWinOfType(victoryKind); });
 }
+
+bool Game::IsCovenantInPlayerInteraction(const Covenant* covenant) const
+{
+    return covenant && std::any_of(players.begin(), players.end(), [covenant](const Player* p) {
+               return p && p->interactionCovenant == covenant;
+           });
+}

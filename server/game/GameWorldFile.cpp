@@ -123,7 +123,8 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
     for (const EntitySlot& slot : entities)
     {
         Entity* entity = slot.entity;
-        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity))
+        if (!entity || !entity->ShouldSave() || !entity->IsInWorld() || dynamic_cast<const Player*>(entity) ||
+            ActorCovenant::IsRebuiltOnLoad(entity))
             continue;
         buffer.WriteBool(true);
         WriteSaveHeader(*entity, buffer);
@@ -443,6 +444,10 @@ bool Game::ReadWorld(MessageBuffer& buffer, const std::string& fileName, bool ch
         g_persistentWorld->SelectWorld(persistentName);
         g_persistentWorld->Load();
     }
+    // Last, so that no id read above can name a member made again under a new one.
+    for (Covenant* covenant : covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
+            ai->RestoreMembers();
     worldCreated = true;
     return true;
 }

@@ -38,7 +38,8 @@ if [ "$after" -ge "$before" ]; then
   exit 1
 fi
 
-run_twice warlord QuestWarlord --attack
+# Seed 9 for the warlord: in seed 7 the AI covenants' members reach it first.
+run_twice warlord QuestWarlord --attack --seed 9
 if ! grep -qE "^SENT msg .*($tactics)" "$scratch/warlord.txt"; then
   echo "the hurt warlord used no tactic in an hour"
   exit 1

@@ -26,6 +26,14 @@ if grep '^COVENANT ' "$scratch/first.txt" | grep -qv ' money -\?[0-9]* income -\
   grep '^COVENANT ' "$scratch/first.txt"
   exit 1
 fi
+# Every living AI covenant's money moved with its income and upkeep over the hour.
+if grep '^COVENANT ' "$scratch/first.txt" | grep ' ai 1 ' | grep ' live 1' |
+   awk '{ for (i = 1; i < NF; ++i) { if ($i == "money") m = $(i + 1); if ($i == "start") s = $(i + 1) } if (m == s) bad = 1 }
+        END { exit bad ? 0 : 1 }'; then
+  echo "an AI covenant's money did not change in the hour:"
+  grep '^COVENANT ' "$scratch/first.txt"
+  exit 1
+fi
 grep '^COVENANT ' "$scratch/first.txt"
 # The world's own quests: each on a level of the world with a giver alive.
 if grep '^QUEST ' "$scratch/first.txt" | grep -q -e ' giver [0-9]*:dead ' -e ' level 0 ' -e ' level -'; then

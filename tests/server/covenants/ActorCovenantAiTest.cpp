@@ -81,6 +81,9 @@ struct CovenantPair
         for (ActorCovenant* c : pair)
             if (!c->Load(buffer, kSavedFileVersion))
                 return false;
+        // As the world file does once its entities are back.
+        for (ActorCovenant* c : pair)
+            c->RestoreMembers();
         return true;
     }
 

@@ -14,6 +14,8 @@
 #include "server/quests/Quest.h"
 #include "world/World.h"
 
+#include "server/covenants/ActorCovenant.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,7 +85,8 @@ public:
         std::map<int, std::string> out;
         for (const EntitySlot& slot : server.game->entities)
             if (const Entity* e = slot.entity;
-                e && e->ShouldSave() && e->IsInWorld() && !dynamic_cast<const Player*>(e))
+                e && e->ShouldSave() && e->IsInWorld() && !dynamic_cast<const Player*>(e) &&
+                !ActorCovenant::IsRebuiltOnLoad(e))
                 out[e->entityId] = std::string(e->GetClassInfo()->Name()) + " " +
                                    (e->GetEntry() ? e->GetEntry()->Name() : std::string("-"));
         return out;
