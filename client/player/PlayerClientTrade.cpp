@@ -5,7 +5,10 @@
 
 #include "client/Client.h"
 #include "client/GameClient.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "ui/UISystem.h"
 
 namespace
@@ -18,6 +21,19 @@ void Send(const std::string& line)
     if (g_client)
         g_client->SendCommand(line);
 }
+
+// What the player carries, for the developer's trade lines: items of the main pack and the bags.
+int CountCarriedItems(const PlayerClient& player)
+{
+    constexpr int kLastBag = 5; // Main, Equipment, Bag1 to Bag4
+    const InventoryBase* inventory = player.GetInventory();
+    int count = 0;
+    for (int group = 0; inventory && group <= kLastBag; ++group)
+        for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+            if (group != 1 && inventory->GetItem(group, slot))
+                ++count;
+    return count;
+}
 } // namespace
 
 void PlayerClient::SetTradeRequester(int id)
@@ -25,6 +41,8 @@ void PlayerClient::SetTradeRequester(int id)
     if (id == tradeRequester)
         return;
     tradeRequester = id;
+    if (id != -1)
+        LogDeveloper(FormatString("Trade asked by %d\n", id));
     if (id != -1 && g_gameClient && sounds[kTradeRequestSound].IsValid())
         g_gameClient->PlaySoundAtPlayer(sounds[kTradeRequestSound]);
 }
@@ -33,6 +51,8 @@ void PlayerClient::SetTradePartner(int id)
 {
     if (id == tradePartner)
         return;
+    LogDeveloper(id == -1 ? FormatString("Trade ended: %d items carried\n", CountCarriedItems(*this))
+                          : FormatString("Trading with %d: %d items carried\n", id, CountCarriedItems(*this)));
     tradePartner = id;
     if (id == -1)
     {
