@@ -11,6 +11,7 @@
 #include "client/player/PlayerCovenantClient.h"
 #include "core/CommandSystem.h"
 #include "core/GameTime.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
@@ -202,7 +203,10 @@ void ChangeCovenant(const CommandArguments& a, bool forward)
         return;
     const int next = NextAcceptable(forward, !a.empty() && CommandInt(a, 0) != 0);
     if (next >= 0)
+    {
         g_gameClient->m_selectedCovenant = next;
+        LogDeveloper(FormatString("Covenant %d selected\n", next));
+    }
 }
 
 void ListOtherKnownCovenants(int excluded, std::vector<ListProviderEntry>& out)

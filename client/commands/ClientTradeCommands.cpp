@@ -10,6 +10,7 @@
 #include "client/player/PlayerCovenantClient.h"
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/DiplomacyTexts.h"
@@ -188,8 +189,10 @@ void AnswerOffer(const char* request)
 
 void SetDiplomacyResponse(const CommandArguments& a)
 {
-    if (g_gameClient)
-        g_gameClient->SetDiplomacyText(CommandInt(a, 1), CommandInt(a, 0));
+    if (!g_gameClient)
+        return;
+    LogDeveloper(FormatString("Covenant %d answers %d\n", CommandInt(a, 1), CommandInt(a, 0)));
+    g_gameClient->SetDiplomacyText(CommandInt(a, 1), CommandInt(a, 0));
 }
 } // namespace
 
