@@ -222,3 +222,54 @@ TEST_F(TradeCommands, TheOfferListsShowEachSidesEntriesWithTheirRemoval)
     EXPECT_EQ(Names("getTradePlayerAllMoney"), (std::vector<std::string>{"ChooseGoldAmount 0", "ChooseCrystalsAmount 0"}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(TradeCommands, AgreementsNameOnlyTheThirdCovenantsTheyCanConcern)
+{
+    const int war = 3, peace = 2, alliance = 8, breakTreaty = 11, breakRoute = 12;
+    Other().SetRelationState(kOwn, peace);
+    CovenantClient& third = *g_gameClient->GetCovenantClient(kThird);
+    third.SetRelationState(kOwn, peace);
+    third.SetRelationState(kOther, peace);
+    const struct
+    {
+        int type, side, ownState, otherState, otherRoute;
+        bool listed;
+    } cases[] = {
+        {war, 2, peace, peace, 0, true},   {war, 2, war, 5, 0, false},       {war, 2, war, peace, 0, true},
+        {peace, 1, peace, war, 0, true},   {peace, 1, war, peace, 0, false}, {peace, 0, war, peace, 0, true},
+        {breakTreaty, 0, alliance, peace, 0, true}, {breakTreaty, 0, peace, alliance, 0, false},
+        {breakRoute, 1, peace, peace, 2, true},     {breakRoute, 1, peace, peace, 0, false},
+    };
+    for (const auto& t : cases)
+    {
+        own->SetRelationState(kThird, t.ownState);
+        Other().SetRelationState(kThird, t.otherState);
+        Other().SetTradeRoute(kThird, t.otherRoute);
+        std::vector<ListLine> lines;
+        ListCovenantsForAgreement(t.type, t.side, lines);
+        ASSERT_EQ(lines.size(), t.listed ? 1u : 0u) << t.type << " side " << t.side;
+        if (t.listed)
+            EXPECT_EQ(lines[0].name, "0");
+    }
+    g_gameClient->m_currentOffer.items = {{2, kTradeAgreement, war}};
+    own->SetRelationState(kThird, peace);
+    std::vector<ListLine> lines;
+    ListCovenantsForAgreement(war, 2, lines);
+    EXPECT_TRUE(lines.empty()) << "already in the offer";
+    third.SetRelationState(kOther, 0);
+    ListCovenantsForAgreement(peace, 0, lines);
+    EXPECT_TRUE(lines.empty()) << "the selected covenant has not met it";
+}
+
+TEST_F(TradeCommands, TheTreatiesInPlaceNameWhatCancelCurrentTreatyTakes)
+{
+    Other().SetRelationState(kOwn, 7);
+    Other().SetTradeRoute(kOwn, 3);
+    EXPECT_EQ(Names("getCurrentTreaties"), (std::vector<std::string>{"MainTreaty", "TradeRoute"}));
+    Other().SetRelationState(kOwn, 2);
+    Other().SetTradeRoute(kOwn, 0);
+    EXPECT_TRUE(Names("getCurrentTreaties").empty());
+}
+} // namespace
