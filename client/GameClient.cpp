@@ -172,6 +172,9 @@ void GameClient::Reset()
     m_repairItemMode = m_salvageMode = m_craftMode = m_payCrewMode = m_gamblingMode = false;
     m_reduceItemPowerLoadMode = m_enhanceItemMode = m_increaseItemDurabilityMode = m_customOrderMode = false;
     m_craftingType = 0;
+    // An offer names the covenants and slots of the world it was made in.
+    m_currentOffer = m_scratchOffer = TradeOffer();
+    m_diplomacyText.clear();
     m_wonGameText.clear();
     m_alliedVictoryOffered = m_confirmWinShown = m_lossShown = false;
     m_playingLevelSoundBank.clear();

@@ -8,6 +8,7 @@
 #include "core/WorldPos.h"
 #include "gamedata/GameBase.h"
 #include "gamedata/RandomTimer.h"
+#include "gamedata/TradeOffer.h"
 
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CovenantClient;
+class DatabaseEntry;
 class ItemBase;
 class DeltaRecord;
 class EntityBase;
@@ -333,6 +335,53 @@ public:
     bool IsQuestVisibleToPlayer(const QuestClient* quest) const;
 
     int m_currentQuestId = -1; // the game state carries none yet
+
+    // --- trade and diplomacy (client/commands/ClientTradeCommands.cpp) ---
+    // The mirror of the covenant the diplomacy, trade and intrigue screens address; none when unset.
+    CovenantClient* GetSelectedCovenant() const;
+    // A new selection is recorded in the local player's bestiary.
+    void SetSelectedCovenant(int index);
+    // An entry of the current offer with that side and kind, and that value unless value is -1.
+    bool IsInOffer(int side, int kind, int value) const;
+    // Influence, money and crystals replace the side's earlier amount; the offer is then evaluated.
+    void AddToOffer(int side, int kind, int value);
+    // "offer type covenant" and each entry's triple, for the selected covenant.
+    void SendOffer(int type);
+    void ClearCurrentOffer() { m_currentOffer.items.clear(); }
+    // What a side (0 ours, 1 the selected covenant's) can give; 0 without that covenant or player.
+    int GetTradeGold(int side) const;
+    int GetTradeInfluence(int side) const;
+    int GetTradeCrystals(int side) const;
+    // The covenant's answer text of that CovenantResponse; nothing for an invalid index.
+    void SetDiplomacyText(int covenantIndex, int response);
+    // The index of the player's own covenant, -1 without one.
+    int GetPlayerCovenantIndex() const;
+
+    // --- intrigue and covenant intelligence (client/commands/ClientIntrigueCommands.cpp) ---
+    int CountEliminatedCovenants(const CovenantBase* except) const;
+    int CountLiveCovenants(const CovenantBase* except, bool knownOnly) const;
+    int CountAlliances(const CovenantBase* covenant) const;
+    // The state of covenant from toward covenant to (CovenantTreaty); 0 when either is missing.
+    int GetCovenantRelationState(int from, int to) const;
+    bool IsCovenantInLevel(int level, int covenant) const;
+    int CountCovenantsInLevel(int level, bool knownOnly) const;
+    // The text cut into chunks in the colours of the known covenants present in the level.
+    std::string ColorizeCovenantText(int level, const std::string& text) const;
+    bool IsJumpGateUsable(int level) const;
+    int GetJumpGateBindPrice(int level) const;
+    void AppendJumpGateActivationHint(int level, std::string& text) const;
+    float GetRelationCause(int i) const;
+    std::string BuildPlanetStatusText(int type) const;
+    bool IsCovenantDefinitionInPlay(const DatabaseEntry* definition) const;
+
+    static constexpr int kRelationCauses = 10;
+    static constexpr int kPlanetStatusValues = 10; // two ints, then eight floats
+    TradeOffer m_currentOffer;
+    TradeOffer m_scratchOffer;
+    std::string m_diplomacyText;
+    float m_relationCauses[kRelationCauses] = {};
+    int m_planetStatusInts[2] = {};
+    float m_planetStatusFloats[kPlanetStatusValues - 2] = {};
 
     // --- unlocks (client/commands/ClientUnlocks.cpp) ---
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.

@@ -163,7 +163,8 @@ bool CommandSystem::CheckArguments(const ConsoleCommand& command, const std::str
             if (letter && letter->numberTested && !IsNumber(arguments[i]))
                 return refuse();
         }
-        else if (!letter || !letter->optional)
+        // Every upper-case letter marks an optional argument ("D", "B" as well as "I", "F", "S").
+        else if (letter ? !letter->optional : !(letters[i] >= 'A' && letters[i] <= 'Z'))
             return false;
     }
     return true;

@@ -80,6 +80,7 @@ public:
     void SetTradeRoute(int covenantIndex, int kind);
     void SetTradeRouteAt(int covenantIndex, int kind, const GameTime& since);
     int GetTradeRoute(int covenantIndex) const;
+    int GetTradeRouteValue(int covenantIndex) const { return GetTradeRoute(covenantIndex); }
     GameTime GetTradeRouteTime(int covenantIndex) const;
     // Met: not Unknown. Creates no record: false beyond the records there are, true toward itself.
     bool IsKnownCovenant(int covenantIndex) const;

@@ -7,9 +7,41 @@
 
 struct TradeOfferItem
 {
-    int side = 0; // 0 the offering side's own items, 1 the other side's
-    int kind = 0;
+    int side = 0; // 0 the offering side's own items, 1 the other side's, 2 both (a treaty binds both)
+    int kind = 0; // TradeEntryKind
     int amount = 0;
+    bool operator==(const TradeOfferItem&) const = default;
+};
+using TradeOfferEntry = TradeOfferItem;
+
+// The wire numbers of the kinds of an entry.
+enum TradeEntryKind
+{
+    kTradeInfluence = 1,
+    kTradePeace = 2,
+    kTradeNonAggressionPact = 3,
+    kTradeMutualProtectionPact = 4,
+    kTradeAlliance = 5,
+    kTradeMoney = 6,
+    kTradeItem = 7, // slot << 16 | inventory group
+    kTradeCrystals = 8,
+    kTradeTradeRoute = 9,
+    kTradeSharedAdventure = 10,
+    kTradeAgreement = 11, // CovenantTreaty action | third covenant << 16
+    kTradeContact = 12,
+    kTradeJumpGate = 13,
+    kTradePlanetKnowledge = 14,
+    kTradeTechnologyKnowledge = 15,
+};
+
+// What the offer asks of the covenant: the first number of an "offer" line.
+enum TradeOfferType
+{
+    kOfferTrade = 0,
+    kOfferDemand = 1,
+    kOfferGift = 2,
+    kOfferSuggestion = 3,
+    kOfferEvaluation = 4,
 };
 
 class TradeOffer
@@ -35,4 +67,5 @@ public:
     static bool IsOnlyGoldAndItems(const TradeOffer& offer);
 
     std::vector<TradeOfferItem> items;
+    int type = 0; // TradeOfferType of an offer received from the server
 };

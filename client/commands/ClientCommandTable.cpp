@@ -312,6 +312,9 @@ void RegisterClientGameCommands()
     AddNotificationHandlers(handlers);
     AddSelectionHandlers(handlers);
     AddItemModeHandlers(handlers);
+    AddTradeHandlers(handlers);
+    AddPlayerTradeHandlers(handlers);
+    AddIntrigueHandlers(handlers);
     if (g_addContentCheckHandlers)
         g_addContentCheckHandlers(handlers);
     AddQuestHandlers(handlers);
@@ -333,6 +336,8 @@ void RegisterClientGameCommands()
             g_commandSystem->AddListProvider(name, [](std::vector<std::string>&) {});
     }
     AddQuestListProviders();
+    RegisterTradeListProviders();
+    RegisterIntrigueListProviders();
     RegisterCovenantNpcLists();
     for (const char* name : ClientCheckNames())
         g_commandSystem->AddCheck(name, [] { return false; });

@@ -6,6 +6,7 @@
 
 #include "core/CommandSystem.h"
 #include "core/Strings.h"
+#include "ui/ListLine.h"
 
 #include <map>
 #include <string>
@@ -35,6 +36,17 @@ void AddGameMessageHandlers(ClientCommandHandlers& handlers);
 void AddNotificationHandlers(ClientCommandHandlers& handlers);
 void AddSelectionHandlers(ClientCommandHandlers& handlers);
 void AddItemModeHandlers(ClientCommandHandlers& handlers);
+// Trade offers and diplomacy, the trade buttons of a trade between players, intrigue and the
+// covenants' intelligence.
+void AddTradeHandlers(ClientCommandHandlers& handlers);
+void AddPlayerTradeHandlers(ClientCommandHandlers& handlers);
+void AddIntrigueHandlers(ClientCommandHandlers& handlers);
+// The trade screen's lists and the relations screen's covenant lists (entry lists).
+void RegisterTradeListProviders();
+void RegisterIntrigueListProviders();
+// The covenants an agreement of that CovenantTreaty action about a third covenant can name, for the
+// side (0 the player's covenant, else the selected one) that would act: text the name, name "%d".
+void ListCovenantsForAgreement(int type, int side, std::vector<ListLine>& out);
 // The content checks live with the tools, above the client: the tools install their adder before
 // the commands are registered; none leaves those commands doing nothing.
 extern void (*g_addContentCheckHandlers)(ClientCommandHandlers& handlers);

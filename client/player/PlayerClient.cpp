@@ -123,7 +123,7 @@ void PlayerClient::Reset()
     serverTargetIndex = -1;
     tradeRequester = -1;
     tradePartner = -1;
-    tradeOfferNumber = -1;
+    tradeOfferNumber = 0;
     tradeWaitTimer = 0.0f;
     acceptedOfferNumber = -1;
     partnerAcceptedOfferNumber = -1;

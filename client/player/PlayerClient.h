@@ -114,8 +114,20 @@ public:
 
     // Small queries and the state the record and the UI share.
     void SetPartyMembers(const std::vector<int>& members);
-    void SetTradeRequester(int id) { tradeRequester = id; }
-    void SetTradePartner(int id) { tradePartner = id; }
+    // --- trades between players (PlayerClientTrade.cpp) ---
+    // A new requester plays the request sound; a new partner opens "TradeItems" on an emptied offer,
+    // none (-1) closes it.
+    void SetTradeRequester(int id);
+    void SetTradePartner(int id);
+    // Asks only while no trade is open; the cancel only while a request is out.
+    void RequestTrade();
+    void CancelTradeRequest();
+    // Accepts the offer as it stands; the change of mind only while that acceptance is current.
+    void FinalizeTrade();
+    void ChangeMindAboutTrade();
+    // Party members whose entities are pets.
+    int CountPets() const;
+    bool HasPets() const;
     bool HasAcceptedCurrentOffer() const { return acceptedOfferNumber == tradeOfferNumber; }
     // Each side of a running trade has accepted the offer as it stands.
     bool IsTradeFinalized() const { return tradePartner >= 0 && tradeOfferNumber >= 0 && HasAcceptedCurrentOffer(); }
@@ -482,7 +494,7 @@ public:
     int serverTargetIndex = -1;
     int tradeRequester = -1;
     int tradePartner = -1;
-    int tradeOfferNumber = -1;
+    int tradeOfferNumber = 0;
     float tradeWaitTimer = 0.0f; // seconds
     int acceptedOfferNumber = -1;
     int partnerAcceptedOfferNumber = -1;

@@ -422,6 +422,24 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
     case UITextSource::ZombieThreatRate:
         MakeTextKey(out, "ZombieThreatRate", "%.1f", double(uitext::ZombieThreatRate()));
         return true;
+
+    // Diplomacy and trade.
+    case DiplomacyResponse:
+        if (g_gameClient)
+            out = g_gameClient->m_diplomacyText;
+        return true;
+    case CovenantRelationCause:
+        if (g_gameClient)
+            out = FormatString("%.0f", double(g_gameClient->GetRelationCause(number)));
+        return true;
+    case UITextSource::PlanetStatus:
+        if (g_gameClient)
+            out = g_gameClient->BuildPlanetStatusText(number);
+        return true;
+    case NumPets:
+        if (player)
+            out = FormatString("%d", player->CountPets());
+        return true;
     default:
         return false;
     }

@@ -548,13 +548,21 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case NewCharacter:
         return !UserVarBool("CharacterLoaded");
     case TradeFinalized:
-        return player && player->IsTradeFinalized();
+        return player && player->HasAcceptedCurrentOffer();
     case TradeFinalizedOtherSide:
         return player && player->IsTradeFinalizedByOtherSide();
     case HasTradeWait:
         return player && player->tradeWaitTimer > 0.0f;
     case RequestingTrade:
         return player && player->tradeRequestPending;
+    case AggressivePets:
+        return player && player->petStance == 1 && player->HasPets();
+    case DefensivePets:
+        return player && player->petStance == 0 && player->HasPets();
+    case InactivePets:
+        return player && player->petStance == 2 && player->HasPets();
+    case HavePets:
+        return player && player->HasPets();
     case WeaponEquipped:
         return player && player->GetItem(kEquipmentGroup, kWeaponSlot) != nullptr;
     case NotEnoughPowerLoad:

@@ -1,0 +1,125 @@
+// Trades between two players as the local player sees them: the requests it sends, the trade fields of
+// its record opening and closing the trade screen, its acceptance of the offer as it stands; and the
+// pets among the party members.
+#include "client/player/PlayerClient.h"
+
+#include "client/Client.h"
+#include "client/GameClient.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
+#include "ui/UISystem.h"
+
+namespace
+{
+constexpr int kTradeRequestSound = 8; // "SoundNameTradeRequest" of kSoundKeys
+constexpr const char* kTradeMenu = "TradeItems";
+
+void Send(const std::string& line)
+{
+    if (g_client)
+        g_client->SendCommand(line);
+}
+
+// What the player carries, for the developer's trade lines: items of the main pack and the bags.
+int CountCarriedItems(const PlayerClient& player)
+{
+    constexpr int kLastBag = 5; // Main, Equipment, Bag1 to Bag4
+    const InventoryBase* inventory = player.GetInventory();
+    int count = 0;
+    for (int group = 0; inventory && group <= kLastBag; ++group)
+        for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+            if (group != 1 && inventory->GetItem(group, slot))
+                ++count;
+    return count;
+}
+} // namespace
+
+void PlayerClient::SetTradeRequester(int id)
+{
+    if (id == tradeRequester)
+        return;
+    tradeRequester = id;
+    if (id != -1)
+        LogDeveloper(FormatString("Trade asked by %d\n", id));
+    if (id != -1 && g_gameClient && sounds[kTradeRequestSound].IsValid())
+        g_gameClient->PlaySoundAtPlayer(sounds[kTradeRequestSound]);
+}
+
+void PlayerClient::SetTradePartner(int id)
+{
+    if (id == tradePartner)
+        return;
+    LogDeveloper(id == -1 ? FormatString("Trade ended: %d items carried\n", CountCarriedItems(*this))
+                          : FormatString("Trading with %d: %d items carried\n", id, CountCarriedItems(*this)));
+    tradePartner = id;
+    if (id == -1)
+    {
+        if (g_uiSystem)
+            if (UIMenu* menu = g_uiSystem->FindMenu(kTradeMenu))
+                g_uiSystem->PopMenu(menu, false);
+        return;
+    }
+    if (g_gameClient)
+        g_gameClient->ClearCurrentOffer();
+    if (g_uiSystem)
+        g_uiSystem->PushMenu(kTradeMenu);
+    tradeRequestPending = false;
+}
+
+void PlayerClient::RequestTrade()
+{
+    if (tradePartner != -1)
+        return;
+    Send("requestTrade");
+    tradeRequestPending = true;
+}
+
+void PlayerClient::CancelTradeRequest()
+{
+    if (!tradeRequestPending)
+        return;
+    Send("cancelTradeRequest");
+    tradeRequestPending = false;
+}
+
+void PlayerClient::FinalizeTrade()
+{
+    acceptedOfferNumber = tradeOfferNumber;
+    Send(FormatString("finalizeTrade %d", tradeOfferNumber));
+}
+
+void PlayerClient::ChangeMindAboutTrade()
+{
+    // A newer offer number already undid the acceptance: there is nothing to withdraw.
+    if (acceptedOfferNumber != tradeOfferNumber)
+        return;
+    Send(FormatString("finalizeTrade %d", -1));
+    acceptedOfferNumber = -1;
+}
+
+int PlayerClient::CountPets() const
+{
+    int count = 0;
+    for (int id : partyMembers)
+    {
+        const EntityClient* entity =
+            g_gameClient && id >= 0 && id < GameClient::kEntitySlots ? g_gameClient->GetEntity(id) : nullptr;
+        if (entity && entity->IsPet())
+            ++count;
+    }
+    return count;
+}
+
+bool PlayerClient::HasPets() const
+{
+    for (int id : partyMembers)
+    {
+        const EntityClient* entity =
+            g_gameClient && id >= 0 && id < GameClient::kEntitySlots ? g_gameClient->GetEntity(id) : nullptr;
+        if (entity && entity->IsPet())
+            return true;
+    }
+    return false;
+}
