@@ -185,6 +185,14 @@ public:
     void ReleaseLevelSoundBank(int level);
     void UpdateLevelSoundBank(float step);
 
+    // The covenant text filters of the message log, one user var pair per covenant index
+    // ("ui_textImportantRace%d", "ui_textIgnoreRace%d"), as the character file carries them
+    // (client/GameClientTextFilters.cpp).
+    void SaveTextImportance(MessageBuffer& buffer) const;
+    // A stored index past the game's covenants is read and dropped.
+    void LoadTextImportance(MessageBuffer& buffer);
+    void ResetTextImportance();
+
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
     // A message to the player: kind 5 is a notice with its sound, 6 one without; the rest go to the
