@@ -28,6 +28,7 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
 #include "net/NetworkSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -677,8 +678,15 @@ bool Client::CreateLocalPlayer(bool resume)
     {
         loaded = m_localPlayer->LoadCharacter(playerName, m_playerCovenant, resume, true, true);
         if (loaded)
-            LogPrint(FormatString("The character %s is loaded: level %d\n", m_localPlayer->label.c_str(),
-                                  m_localPlayer->GetStat(CharacterStat::Level)));
+        {
+            int items = 0;
+            for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+                if (const InventoryGroup* g = m_localPlayer->inventory->GetGroup(group))
+                    for (int slot = 0; slot < g->GetSlotCount(); ++slot)
+                        items += g->GetItem(slot) ? 1 : 0;
+            LogPrint(FormatString("The character %s is loaded: level %d, %d items\n", m_localPlayer->label.c_str(),
+                                  m_localPlayer->GetStat(CharacterStat::Level), items));
+        }
         else if (g_graphicsSystem)
         {
             MessageBuffer none;

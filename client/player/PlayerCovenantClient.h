@@ -103,6 +103,9 @@ public:
     bool SaveHistory(const std::string& playerName) const;
     bool LoadHistory(const std::string& playerName);
     static std::string HistoryFileName(const std::string& playerName);
+    void WriteHistory(MessageBuffer& buffer) const;
+    // False (logged with the path) for another format or a damaged file; nothing changes then.
+    bool ReadHistory(MessageBuffer& buffer, const std::string& path);
     static constexpr const char* kGlobalFileName = "chars/global.cov";
     static constexpr int kHistoryFormatVersion = 2;
     static constexpr int kHistoryHeaderBytes = 100;

@@ -301,11 +301,8 @@ std::string PlayerCovenantClient::HistoryFileName(const std::string& playerName)
     return MakeSafeFileName("chars", playerName, "his");
 }
 
-bool PlayerCovenantClient::SaveHistory(const std::string& playerName) const
+void PlayerCovenantClient::WriteHistory(MessageBuffer& buffer) const
 {
-    if (playerName.empty() || !g_fileSystem)
-        return false;
-    MessageBuffer buffer;
     buffer.WriteInt(kHistoryFormatVersion);
     buffer.WriteInt(nextHistorySample.days);
     buffer.WriteInt(nextHistorySample.hours);
@@ -332,6 +329,14 @@ bool PlayerCovenantClient::SaveHistory(const std::string& playerName) const
             for (int k = 0; k < CovenantHistoryRecord::kValues; ++k)
                 buffer.WriteInt(present ? record.covenants[std::size_t(c)][std::size_t(k)] : 0);
         }
+}
+
+bool PlayerCovenantClient::SaveHistory(const std::string& playerName) const
+{
+    if (playerName.empty() || !g_fileSystem)
+        return false;
+    MessageBuffer buffer;
+    WriteHistory(buffer);
     const std::string path = HistoryFileName(playerName);
     if (!g_fileSystem->SafeSave(path, buffer.Data(), std::size_t(buffer.Size())))
     {
@@ -349,6 +354,11 @@ bool PlayerCovenantClient::LoadHistory(const std::string& playerName)
     MessageBuffer buffer;
     if (!g_fileSystem->ReadUserFile(path, buffer))
         return false;
+    return ReadHistory(buffer, path);
+}
+
+bool PlayerCovenantClient::ReadHistory(MessageBuffer& buffer, const std::string& path)
+{
     if (buffer.Size() < kHistoryHeaderBytes)
         return Refuse(path, FormatString("it is %d bytes long, shorter than its %d-byte header", buffer.Size(),
                                          kHistoryHeaderBytes));
