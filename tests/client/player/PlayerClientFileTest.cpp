@@ -382,3 +382,52 @@ TEST(PlayerClientFileTest, TwoSavesAppendEachLogLineOnce)
     EXPECT_EQ(preview.pendingLogLines.size(), 1u);
 }
 } // namespace
+
+namespace
+{
+// The engine client's own steps: the character the user's names give is continued, and a save writes
+// the covenant inventory, the history, the character and the stash, in one order, each whole.
+TEST(PlayerClientFileTest, TheClientContinuesTheCharacterAndSavesEveryFile)
+{
+    FileEnvironment env;
+    g_gameData->PersistentCharacters = true;
+    g_gameData->UseSharedStash = true;
+    env.vars.FindOrCreate("PlayerName", "")->SetString("Hero");
+    env.vars.FindOrCreate("CovenantName", "")->SetString("Fresh Clan");
+    env.vars.FindOrCreate("WorldAvailableToLoad", "0");
+    {
+        TestPlayer player;
+        player.Embody(env, 1, 10.0f, 20.0f);
+        Fill(player);
+        PlayerCovenantClient covenant;
+        covenant.name = "Old Clan";
+        ASSERT_TRUE(player.SaveCharacter(&covenant));
+    }
+    Client client;
+    g_client = &client;
+    ASSERT_TRUE(client.CreateLocalPlayer(false));
+    ASSERT_NE(client.m_localPlayer, nullptr);
+    EXPECT_EQ(client.m_localPlayer->GetStat(CharacterStat::Level), 7);
+    EXPECT_EQ(client.m_playerCovenant->name, "Old Clan");
+    EXPECT_TRUE(client.m_localPlayer->stashLoaded) << "no stash yet: an empty one";
+
+    std::filesystem::remove(env.folder.UserPath("chars/Hero.chr"));
+    client.SaveLocalCharacter(false);
+    EXPECT_FALSE(env.folder.Exists("chars/Hero.chr")) << "no character without a body";
+    env.AddEntity(5, 0.0f, 0.0f, 0.0f);
+    client.m_localPlayer->SetEntityIndex(5);
+    client.SaveLocalCharacter(false);
+    for (const char* file : {"chars/global.cov", "chars/Hero.his", "chars/Hero.chr", "chars/global.sav"})
+        EXPECT_TRUE(env.folder.Exists(file)) << file;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.folder.UserPath("chars")), {}), 4)
+        << "the four files, no temporary, backup or lock left beside them";
+
+    // A character that cannot be read becomes a new one under the user's names.
+    env.vars.SetString("PlayerName", "Nobody");
+    ASSERT_TRUE(client.CreateLocalPlayer(true));
+    EXPECT_EQ(client.m_localPlayer->GetStat(CharacterStat::Level), 0);
+    EXPECT_FALSE(client.m_localPlayer->loaded);
+    EXPECT_EQ(client.m_playerCovenant->name, "Fresh Clan");
+    g_client = nullptr;
+}
+} // namespace
