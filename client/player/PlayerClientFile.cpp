@@ -400,6 +400,8 @@ bool PlayerClient::LoadCharacter(const std::string& name, PlayerCovenantClient* 
     {
         if (toPlay)
             ReportNewerSaveGame(path);
+        // A newer game's character is never written over by this one.
+        fileRefused = fileRefused || !isTemplate;
         PrintWarning(FormatString("%s: version %d is newer than this game's %d; the character is skipped\n",
                                   path.c_str(), version, kCharacterFileVersion));
         return false;

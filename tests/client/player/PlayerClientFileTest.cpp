@@ -252,7 +252,11 @@ TEST(PlayerClientFileTest, ANewerFileIsSkippedUnlessItIsLoadedToPlay)
     env.folder.Write(kPath, newer);
     PlayerClient listed(true);
     EXPECT_FALSE(listed.LoadCharacter("Hero", nullptr, false, false));
-    EXPECT_FALSE(listed.fileRefused) << "a newer file is not damage";
+    TestPlayer shown;
+    shown.Embody(env, 2, 0.0f, 0.0f);
+    EXPECT_FALSE(shown.LoadCharacter("Hero", nullptr, false, true));
+    EXPECT_FALSE(shown.SaveCharacter(nullptr)) << "a newer game's character is not written over";
+    EXPECT_EQ(env.folder.Bytes(kPath), newer);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
