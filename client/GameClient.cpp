@@ -663,7 +663,7 @@ void GameClient::RunFirstUpdate()
 
 std::string GameClient::GetLocalPlayerName() const
 {
-    return "";
+    return g_client && g_client->m_localPlayer ? g_client->m_localPlayer->label : std::string();
 }
 
 std::string GameClient::GetUserName() const

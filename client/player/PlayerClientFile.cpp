@@ -487,7 +487,9 @@ bool PlayerClient::SaveSharedStash()
 
 std::string PlayerClient::LogFileName() const
 {
-    const std::string player = g_gameClient ? g_gameClient->GetLocalPlayerName() : label;
+    std::string player = g_gameClient ? g_gameClient->GetLocalPlayerName() : std::string();
+    if (player.empty())
+        player = label; // a player that is not the client's own (a test's, a tool's)
     const std::string level = g_world ? g_world->GetLevelName(0, g_gameClient) : std::string();
     return LogFileName(player, level, g_world ? uint32_t(g_world->worldSeed) : worldSeed1);
 }
