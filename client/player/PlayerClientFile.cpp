@@ -501,10 +501,12 @@ std::string PlayerClient::LogFileName(const std::string& player, const std::stri
 
 void PlayerClient::OpenLog()
 {
-    if (!GetOwnEntity() || isTemplate || !g_fileSystem || pendingLogLines.empty())
+    if (!GetOwnEntity() || isTemplate || !g_fileSystem)
+        return;
+    MakeDirectories(g_fileSystem->MakeFullPath("chars/Logs", kWritableUserDir), true);
+    if (pendingLogLines.empty())
         return;
     const std::string path = LogFileName();
-    MakeDirectories(g_fileSystem->MakeFullPath("chars/Logs", kWritableUserDir), true);
     FileHandle* file = g_fileSystem->OpenFile(path, kFileAppend, true, kWritableUserDir);
     if (!file)
         file = g_fileSystem->OpenFile(path, kFileWrite, true, kWritableUserDir);

@@ -423,8 +423,9 @@ TEST(PlayerClientFileTest, TheClientContinuesTheCharacterAndSavesEveryFile)
     client.SaveLocalCharacter(false);
     for (const char* file : {"chars/global.cov", "chars/Hero.his", "chars/Hero.chr", "chars/global.sav"})
         EXPECT_TRUE(env.folder.Exists(file)) << file;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.folder.UserPath("chars")), {}), 4)
-        << "the four files, no temporary, backup or lock left beside them";
+    EXPECT_TRUE(env.folder.Exists("chars/Logs"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.folder.UserPath("chars")), {}), 5)
+        << "the four files and the log folder, no temporary, backup or lock left beside them";
 
     // A character that cannot be read becomes a new one under the user's names.
     env.vars.SetString("PlayerName", "Nobody");
