@@ -233,6 +233,12 @@ TEST(PlayerClientFileTest, TheOlderVersionsLoadWithoutTheRowsTheyLack)
         EXPECT_EQ(loaded.GetStat(CharacterStat::Level), 7);
         EXPECT_EQ(loaded.slotEntries.size(), 1u);
         EXPECT_EQ(loaded.stateFlags, version >= 158 ? kBit13 | kBit15 : kBit15 | (1u << 16));
+        if (version == 194)
+        {
+            loaded.Embody(env, 10, 10.0f, 20.0f);
+            ASSERT_TRUE(loaded.SaveCharacter(nullptr));
+            EXPECT_EQ(env.folder.Bytes(kPath), fixture) << "the kept file saves again as it was";
+        }
         PlayerCovenantClient covenant;
         covenant.name = "Before";
         ASSERT_TRUE(loaded.LoadCharacter("Hero", &covenant, false, false));
