@@ -10,6 +10,7 @@
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "platform/SdlPlatformSystem.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,10 @@ TEST(PlayerClientFileTest, OnlyAMissingStashIsAnEmptyOneAndADamagedOneIsNeverRep
         g_gameData->UseSharedStash = true;
         player.LoadSharedStash();
         EXPECT_TRUE(player.stashLoaded) << "a missing stash is an empty one";
+        player.inventory->SetGroupSize(30, 4);
+        ItemBase* apple = player.inventory->NewItem();
+        apple->SetEntry(g_database->FindEntry("Apple"));
+        player.inventory->SetItem(30, 2, apple, false, true);
         ASSERT_TRUE(player.SaveSharedStash());
     }
     const std::vector<char> saved = env.folder.Bytes(stash);
@@ -351,6 +356,9 @@ TEST(PlayerClientFileTest, OnlyAMissingStashIsAnEmptyOneAndADamagedOneIsNeverRep
         player.Embody(env, 2, 0.0f, 0.0f);
         player.LoadSharedStash();
         EXPECT_TRUE(player.stashLoaded);
+        ASSERT_NE(player.inventory->GetItem(30, 2), nullptr) << "the stash's item comes back";
+        EXPECT_EQ(player.inventory->GetItem(30, 2)->GetEntry(), g_database->FindEntry("Apple"));
+        EXPECT_EQ(player.inventory->GetItem(0, 0), nullptr);
         PlayerClient preview(true);
         env.AddEntity(3, 0.0f, 0.0f, 0.0f);
         preview.SetEntityIndex(3);
