@@ -171,6 +171,7 @@ public:
     GameTime nextHistorySample;
     std::vector<CovenantHistoryRecord> history; // index: the game minute
     bool globalFileRefused = false; // a damaged chars/global.cov is kept as it is
+    bool historyRefused = false;    // and so is a damaged history file
     std::vector<IncomingOffer> incomingOffers;
     std::vector<bool> offersIgnored;
     std::vector<std::unique_ptr<DiplomacyStatement>> statements;

@@ -335,9 +335,15 @@ bool PlayerCovenantClient::SaveHistory(const std::string& playerName) const
 {
     if (playerName.empty() || !g_fileSystem)
         return false;
+    const std::string path = HistoryFileName(playerName);
+    if (historyRefused)
+    {
+        PrintError(FormatString("%s is damaged and kept as it is: the covenant history is not saved\n",
+                                path.c_str()));
+        return false;
+    }
     MessageBuffer buffer;
     WriteHistory(buffer);
-    const std::string path = HistoryFileName(playerName);
     if (!g_fileSystem->SafeSave(path, buffer.Data(), std::size_t(buffer.Size())))
     {
         PrintError(FormatString("Could not save %s\n", path.c_str()));
@@ -360,8 +366,11 @@ bool PlayerCovenantClient::LoadHistory(const std::string& playerName)
 bool PlayerCovenantClient::ReadHistory(MessageBuffer& buffer, const std::string& path)
 {
     if (buffer.Size() < kHistoryHeaderBytes)
+    {
+        historyRefused = true;
         return Refuse(path, FormatString("it is %d bytes long, shorter than its %d-byte header", buffer.Size(),
                                          kHistoryHeaderBytes));
+    }
     const int format = buffer.ReadInt();
     if (format != kHistoryFormatVersion)
     {
@@ -390,8 +399,11 @@ bool PlayerCovenantClient::ReadHistory(MessageBuffer& buffer, const std::string&
     const int elements = buffer.ReadInt();
     if (records < 0 || records > kMaxHistoryRecords || elements < 0 || elements > kMaxCovenants ||
         int64_t(records) * elements * kElementBytes != BytesLeft(buffer))
+    {
+        historyRefused = true;
         return Refuse(path, FormatString("%d records of %d covenants do not match its %d bytes of records", records,
                                          elements, int(BytesLeft(buffer))));
+    }
     history.assign(std::size_t(records), CovenantHistoryRecord());
     for (CovenantHistoryRecord& record : history)
     {

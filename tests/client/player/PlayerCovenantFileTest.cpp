@@ -313,13 +313,19 @@ TEST(PlayerCovenantFileTest, TheHistoryFileRoundTripsAndADamagedOneIsRefused)
     otherFormat[0] = 3;
     std::vector<char> wrongCount = bytes;
     wrongCount[92] = 4; // R = 4 with the records of 3
-    for (const std::vector<char>& damaged : {otherFormat, wrongCount, std::vector<char>(bytes.begin(), bytes.begin() + 99)})
+    std::vector<char> cut(bytes.begin(), bytes.begin() + 99);
+    for (const std::vector<char>* each : {&otherFormat, &wrongCount, &cut})
     {
+        const std::vector<char>& damaged = *each;
         env.folder.Write(path, damaged);
         PlayerCovenantClient refused;
         refused.history.assign(1, CovenantHistoryRecord());
         EXPECT_FALSE(refused.LoadHistory("A.B"));
         EXPECT_EQ(refused.history.size(), 1u) << "nothing changes";
+        // Another format is only ignored; a damaged file is kept as it is.
+        EXPECT_EQ(refused.SaveHistory("A.B"), &damaged == &otherFormat);
+        if (&damaged != &otherFormat)
+            EXPECT_EQ(env.folder.Bytes(path), damaged);
     }
 }
 } // namespace
