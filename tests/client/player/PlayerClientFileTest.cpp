@@ -198,6 +198,9 @@ TEST(PlayerClientFileTest, AHeaderReadAndARestoreOffReadLeaveTheRestAlone)
 
     env.vars.FindOrCreate("ui_textImportantRace0", "0");
     env.vars.SetString("ui_textImportantRace0", "1");
+    PlayerClient inspected(true);
+    ASSERT_TRUE(inspected.LoadCharacter("Hero", nullptr, false, true));
+    EXPECT_EQ(env.vars.GetString("ui_textImportantRace0"), "1") << "a template's read leaves the filters alone";
     TestPlayer elsewhere;
     elsewhere.SetPosition(WorldPos2(0, 1.0f, 1.0f));
     ASSERT_TRUE(elsewhere.LoadCharacter("Hero", nullptr, false, true));
