@@ -70,7 +70,7 @@ void GameServices::ClientResetSession()
 
 bool GameServices::ClientLoadLocalPlayer(bool loadSavedCharacter)
 {
-    return g_client && g_client->LoadLocalPlayer(loadSavedCharacter);
+    return g_client && g_client->CreateLocalPlayer(loadSavedCharacter);
 }
 
 void GameServices::ClientConnect(bool networked, bool keepServerAddress, bool backgroundGame)
@@ -117,13 +117,13 @@ void GameServices::ClientLeaveGame(bool sendMessage)
 
 void GameServices::ClientClearResumeVars()
 {
-    Client::ClearResumeVars();
+    Client::ClearResumeInfo();
 }
 
 void GameServices::ClientStoreResumeVars()
 {
     if (g_client)
-        g_client->StoreResumeVars();
+        g_client->UpdateResumeInfo();
 }
 
 bool GameServices::ClientSocketOpenNetworked()

@@ -9,6 +9,7 @@
 #include "content/ResourceManager.h"
 #include "core/DeltaRecord.h"
 #include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
 #include "sound/SoundSystem.h"
 
 #include "client/ClientSoundHost.h"
@@ -27,6 +28,7 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
 #include "net/NetworkSystem.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -611,7 +613,7 @@ void Client::EndSessionEndedByServer()
                                 background ? "game behind the menus" : "game", refusal.c_str()));
         // Nothing of this start was saved: resuming it would look for a world that is not there.
         if (!background)
-            ClearResumeVars();
+            ClearResumeInfo();
     }
     // "disconnect" ends the session and the rest (an in-process world, the menus, the game behind them);
     // a game behind the menus that was itself refused is only stopped: started again, it would be
@@ -651,42 +653,90 @@ void Client::Connect(bool networked, bool keepServerAddress, bool backgroundGame
         g_gameClient->m_backgroundGame = backgroundGame;
 }
 
-bool Client::LoadLocalPlayer(bool loadSavedCharacter)
+bool Client::CreateLocalPlayer(bool resume)
 {
+    const std::string covenantName = GetVar("CovenantName");
     const std::string playerName = GetVar("PlayerName");
-    // The covenant mirror and the character, stash and map files come with their own readers; until
-    // then every character starts new under the user's names.
     delete m_localPlayer;
     m_localPlayer = nullptr;
     delete m_playerCovenant;
-    m_playerCovenant = g_gameData && g_gameData->UsingCovenants ? new PlayerCovenantClient() : nullptr;
+    m_playerCovenant = nullptr;
+    if (g_gameData && g_gameData->UsingCovenants)
+    {
+        m_playerCovenant = new PlayerCovenantClient();
+        m_playerCovenant->LoadGlobalFile();
+        if (resume)
+            m_playerCovenant->LoadHistory(playerName);
+    }
     m_localPlayer = new PlayerClient();
     m_localPlayer->label = playerName;
     if (g_gameClient)
         g_gameClient->SetLocalPlayer(m_localPlayer);
     m_announcedClass = -1;
-    if (g_gameData && (g_gameData->PersistentCharacters || loadSavedCharacter))
-        LogPrint("The character " + playerName + " is not read: character files are not written yet\n");
-    // The explored map is the character's own file; the next world check drops it for another world.
-    if (g_worldMap)
+    bool loaded = false;
+    if (g_gameData && (g_gameData->PersistentCharacters || resume))
+    {
+        loaded = m_localPlayer->LoadCharacter(playerName, m_playerCovenant, resume, true, true);
+        if (loaded)
+        {
+            int items = 0;
+            for (int group = 0; group < InventoryBase::kGroupCount; ++group)
+                if (const InventoryGroup* g = m_localPlayer->inventory->GetGroup(group))
+                    for (int slot = 0; slot < g->GetSlotCount(); ++slot)
+                        items += g->GetItem(slot) ? 1 : 0;
+            LogPrint(FormatString("The character %s is loaded: level %d, %d items\n", m_localPlayer->label.c_str(),
+                                  m_localPlayer->GetStat(CharacterStat::Level), items));
+        }
+        else if (g_graphicsSystem)
+        {
+            MessageBuffer none;
+            none.WriteInt(0);
+            g_graphicsSystem->LoadTextLog(none);
+        }
+    }
+    if (!loaded)
+    {
+        // A new character under the user's names.
+        if (m_playerCovenant)
+            m_playerCovenant->name = covenantName;
+        resume = false;
+    }
+    m_localPlayer->LoadSharedStash();
+    if (resume && g_worldMap)
         g_worldMap->Load(playerName);
-    // Not resumed (no character is read yet): a started game that is given up counts as abandoned.
-    if (g_userVarSystem && g_userVarSystem->GetBool("WorldAvailableToLoad"))
+    // A started game that is given up counts as abandoned.
+    if (!resume && g_userVarSystem && g_userVarSystem->GetBool("WorldAvailableToLoad"))
         m_localPlayer->RecordAbandonedGame(g_gameData && !g_gameData->AbandonCostsXp);
     return true;
 }
 
 void Client::SaveLocalCharacter(bool exportCharacter)
 {
-    (void)exportCharacter;
+    (void)exportCharacter; // the character export text comes with the exports
     if (!m_localPlayer || !g_gameClient || g_gameClient->m_backgroundGame)
         return;
-    LogPrint("The character " + m_localPlayer->label + " is not saved: character files are not written yet\n");
+    // One order on every save: the covenant inventory, the history, the character, the stash.
+    bool saved = true;
+    if (m_playerCovenant)
+    {
+        if (!(g_gameData && g_gameData->PlayersShareCovenant))
+            saved = m_playerCovenant->SaveGlobalFile() && saved;
+        saved = m_playerCovenant->SaveHistory(m_localPlayer->label) && saved;
+    }
+    if (m_localPlayer->GetOwnEntity())
+    {
+        saved = m_localPlayer->SaveCharacter(m_playerCovenant) && saved;
+        if (g_gameData && g_gameData->UseSharedStash)
+            saved = m_localPlayer->SaveSharedStash() && saved;
+    }
+    if (!saved)
+        g_gameClient->ShowNotice("$$SaveFailed$$", false);
+    m_localPlayer->OpenLog();
     if (g_worldMap)
         g_worldMap->Save(m_localPlayer->label);
     if (g_gameData && g_gameData->SaveGlobalStats && g_globalStats)
         g_globalStats->Save();
-    StoreResumeVars();
+    UpdateResumeInfo();
 }
 
 void Client::ClearPaused(bool force)
@@ -696,25 +746,31 @@ void Client::ClearPaused(bool force)
         SetVar("paused", "0");
 }
 
-void Client::ClearResumeVars()
+void Client::ClearResumeInfo()
 {
     SetVar("resumeGameChar", "");
     SetVar("resumeGameCov", "");
     SetVar("resumeGameCharInfo", "");
 }
 
-void Client::StoreResumeVars()
+void Client::UpdateResumeInfo()
 {
     SetVar("resumeGameChar", GetVar("PlayerName"));
     SetVar("resumeGameCov", GetVar("CovenantName"));
     if (!m_localPlayer)
         return;
     SetVar("resumeGameChar", m_localPlayer->label);
+    if (m_playerCovenant)
+        SetVar("resumeGameCov", m_playerCovenant->name.empty() ? m_playerCovenant->GetDefinitionName()
+                                                               : m_playerCovenant->name);
     const CharacterClass* characterClass = m_localPlayer->GetCharacterClass();
     const std::string className =
         characterClass ? characterClass->GetDisplayName(&m_localPlayer->stats, -1, -1) : std::string();
     std::string info = FormatString("$$NextLine$$  $$level$$ %d %s", m_localPlayer->GetStat(CharacterStat::Level),
                                     className.c_str());
+    const std::string challenges = m_localPlayer->GetChallengeModesText(false);
+    if (!challenges.empty())
+        info += "$$NextLine$$  " + challenges;
     if (m_localPlayer->IsHardcoreOrSemi() && m_localPlayer->GetMaxHealth() > 0 && m_localPlayer->GetHealth() < 1)
         info += " (^c001$$Dead$$^c145)";
     SetVar("resumeGameCharInfo", info);
@@ -806,7 +862,10 @@ void Client::Update(float dt)
         if (m_localPlayer)
             m_localPlayer->Update(step);
         if (m_playerCovenant)
+        {
             m_playerCovenant->Update(step);
+            m_playerCovenant->SampleHistory();
+        }
         WeatherClient::UpdateEffects(m_localPlayer);
         if (g_effectsSystem)
             g_effectsSystem->Update(step);

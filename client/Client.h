@@ -103,12 +103,12 @@ public:
     void Connect(bool networked, bool keepServerAddress, bool backgroundGame);
     // Makes the local player's mirror for a new, resumed or background game; true (a character that
     // cannot be loaded becomes a new one).
-    bool LoadLocalPlayer(bool loadSavedCharacter);
+    bool CreateLocalPlayer(bool resume);
     // The character's files and the global statistics; nothing in the background game or without a player.
     void SaveLocalCharacter(bool exportCharacter);
     void ClearPaused(bool force);
-    static void ClearResumeVars();
-    void StoreResumeVars();
+    static void ClearResumeInfo();
+    void UpdateResumeInfo();
     void SaveGame();
     bool IsPaused() const;
 

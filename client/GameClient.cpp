@@ -691,6 +691,11 @@ void GameClient::RunFirstUpdate()
     ++m_firstUpdateRuns;
 }
 
+std::string GameClient::GetLocalPlayerName() const
+{
+    return g_client && g_client->m_localPlayer ? g_client->m_localPlayer->label : std::string();
+}
+
 std::string GameClient::GetUserName() const
 {
     return m_userProfile ? m_userProfile->m_name : "";

@@ -146,12 +146,6 @@ const CharacterClass* GameClient::PickRandomPlayerClass() const
     return candidates[std::size_t(pick)];
 }
 
-std::string GameClient::GetLocalPlayerName() const
-{
-    const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
-    return player ? player->displayName : std::string();
-}
-
 std::string GameClient::GetPlayerNameForLogin() const
 {
     if (m_userProfile)

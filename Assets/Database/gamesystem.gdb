@@ -955,12 +955,11 @@ GameSystem
 	PlayerGetsCreditForAllKills 0
 	ResurrectBackInTown 1
 	SaveGlobalStats 1
-	PersistentCharacters 0
+	PersistentCharacters 1
 	UseStamina 0
 	UseDurability 1
-	// Off until characters keep a shared stash file: a player record with the stash on and none
-	// loaded stops the game to protect the stash.
-	UseSharedStash 0
+	// A player record with the stash on and none loaded stops the game to protect the stash.
+	UseSharedStash 1
 	// Score, lives and trophies: score factors of the optional modes and the points of secrets.
 	KillAllMonstersScoreMult 1.2
 	FoundAllSecretsScoreMult 1.2

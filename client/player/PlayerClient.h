@@ -26,6 +26,7 @@ class Hull;
 class InventoryBase;
 class ItemClient;
 class MessageBuffer;
+class PlayerCovenantClient;
 class SkillBase;
 class UIWidget;
 struct ClientInputRecord;
@@ -195,6 +196,40 @@ public:
     float GetMoveSpeed() const override { return float(stats.Get(kMovementStat)); }
 
     static constexpr int kMovementStat = 117;
+
+    // --- the character's files (PlayerClientFile.cpp) ---
+    static constexpr int kCharacterFileVersion = 194;
+    static constexpr const char* kSharedStashFileName = "chars/global.sav";
+    static constexpr int kFirstStashGroup = 28, kLastStashGroup = 36;
+    // Help topics a file may mark seen: far above the topics a database holds.
+    static constexpr int kMaxHelpTopics = 4096;
+    // Bestiary records and waypoints a file may hold: far above the kinds and levels of any world.
+    static constexpr int kMaxSavedRecords = 65536;
+    static constexpr int kMaxTextFilters = 32; // one per covenant index
+    // "chars/<name>.chr", with the characters a file name may not hold removed.
+    static std::string CharacterFileName(const std::string& name);
+    // Writes the character file (nothing without an own-entity mirror, for a template, or over a file
+    // that was refused when it was read); false when nothing was written.
+    bool SaveCharacter(PlayerCovenantClient* covenant);
+    // Reads the character of that name: the header, and with full the rest; restore applies the saved
+    // position and text filters. False for a missing file, and for a damaged one (logged, nothing
+    // applied). A newer file ends the program only for a character loaded to play (toPlay); listing
+    // and inspecting skip it with a log line.
+    bool LoadCharacter(const std::string& name, PlayerCovenantClient* covenant, bool restore, bool full,
+                       bool toPlay = false);
+    // Reads the character file's fields from the buffer (after its version); apply: the live state
+    // outside the player (text filters, pinned text) follows. False at the first damaged field.
+    bool ReadCharacterFile(MessageBuffer& buffer, int version, const std::string& path,
+                           PlayerCovenantClient* covenant, bool restore, bool full, bool apply);
+    void WriteCharacterFile(MessageBuffer& buffer, PlayerCovenantClient* covenant);
+    // "chars/global.sav": groups 28 to 36 that every character shares.
+    void LoadSharedStash();
+    bool SaveSharedStash();
+    // Appends the pending log lines to "chars/Logs/<player>-<level 0>-<seed>.txt"; they stay pending
+    // when the file cannot be written.
+    void OpenLog();
+    std::string LogFileName() const;
+    static std::string LogFileName(const std::string& player, const std::string& levelName, uint32_t seed);
 
     // --- targets and the action mode (PlayerClientTargets.cpp) ---
     void SetSelectedTarget(EntityClient* target, bool closeMenu);
@@ -538,6 +573,7 @@ public:
     bool isFake = false; // made only for the character screens ("buildFakePlayer")
     bool stayStill = false; // the stay-still toggle
     bool stashLoaded = false;
+    bool fileRefused = false; // the character's file was damaged when read: it is never saved over
     std::vector<std::string> pendingLogLines;
     uint32_t characterSeed = 0;
     int petStance = 1; // 0 defensive, 1 aggressive, 2 inactive

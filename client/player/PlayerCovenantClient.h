@@ -13,6 +13,7 @@
 #include "gamedata/TradeOffer.h"
 #include "ui/ListLine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ struct DiplomacyStatement
     DatabaseEntry* archetype = nullptr;
     std::string speakerName;
     std::string text;
+};
+
+// One game minute of the history graph: per covenant of the game (by index), its five power parts
+// (House, AbsoluteInfluence, People, Items, LifeStone) then its four influence parts (Adventure,
+// Competition, World, Transferred).
+struct CovenantHistoryRecord
+{
+    static constexpr int kValues = 9;
+    std::vector<std::array<int, kValues>> covenants;
 };
 
 // The offer a covenant currently makes to the player.
@@ -74,6 +84,37 @@ public:
     virtual void Update(float seconds);
 
     void ResetWorldData();
+
+    // --- the covenant's files (PlayerCovenantFile.cpp) ---
+    // "chars/global.cov": the shared covenant inventory. Nothing with "PlayersShareCovenant".
+    bool SaveGlobalFile();
+    // False for a missing, refused or shared file; a damaged one is logged and never saved over.
+    bool LoadGlobalFile();
+    // The covenant block of the character file, always the newest layout.
+    void WriteCharacterData(MessageBuffer& buffer) const;
+    // The block in the layout of the file's version; false (source and field logged) when a count is
+    // damaged or the data ends early. What was read before the damage stays.
+    bool ReadCharacterData(int version, MessageBuffer& buffer, const std::string& source = std::string());
+    // Once per frame while the game runs: the current minute's record of every covenant.
+    void SampleHistory();
+    // The record of the time's minute; the records up to it are made (zeroed) on demand.
+    CovenantHistoryRecord& GetHistoryRecord(const GameTime& time);
+    // "chars/<name>.his".
+    bool SaveHistory(const std::string& playerName) const;
+    bool LoadHistory(const std::string& playerName);
+    static std::string HistoryFileName(const std::string& playerName);
+    void WriteHistory(MessageBuffer& buffer) const;
+    // False (logged with the path) for another format or a damaged file; nothing changes then.
+    bool ReadHistory(MessageBuffer& buffer, const std::string& path);
+    static constexpr const char* kGlobalFileName = "chars/global.cov";
+    static constexpr int kHistoryFormatVersion = 2;
+    static constexpr int kHistoryHeaderBytes = 100;
+    // A history longer than this is damage: a year of game minutes.
+    static constexpr int kMaxHistoryRecords = 366 * 1440;
+    // Statements a character file may carry: far above what a game gathers before they are shown.
+    static constexpr int kMaxSavedStatements = 4096;
+    // Values of a counted stat block kept in step but dropped beyond the array.
+    static constexpr int kMaxSavedStatValues = 1024;
     void WriteConnectData(MessageBuffer& buffer) const;
     int GetMaxRecruits() const { return int(recruitSlots.size()); }
     RecruitClient* GetRecruitSlot(int slot) const;
@@ -128,6 +169,9 @@ public:
     int historyMin[kHistoryParts] = {}, historyMax[kHistoryParts] = {};
     int influenceMin[kInfluenceParts] = {}, influenceMax[kInfluenceParts] = {};
     GameTime nextHistorySample;
+    std::vector<CovenantHistoryRecord> history; // index: the game minute
+    bool globalFileRefused = false; // a damaged chars/global.cov is kept as it is
+    bool historyRefused = false;    // and so is a damaged history file
     std::vector<IncomingOffer> incomingOffers;
     std::vector<bool> offersIgnored;
     std::vector<std::unique_ptr<DiplomacyStatement>> statements;

@@ -351,7 +351,7 @@ struct JoinedGame
     // From afar the first records (the whole character) come in fragments at a new connection's rate.
     void Join()
     {
-        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        ASSERT_TRUE(link.client.CreateLocalPlayer(false));
         link.Frames(40);
         ASSERT_EQ(link.client.ConnectionState(), kClientInGame);
         ASSERT_TRUE(mirrors.HasNetSchemas());
@@ -486,7 +486,7 @@ TEST_F(ClientGameStreamTest, ASessionStartedOverReadsNothingTheLastServerSent)
     // The server's last frame left its ServerData waiting on the loopback link when the client starts over.
     ASSERT_FALSE(link.net.m_loopback.empty());
     link.client.ResetSession();
-    ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+    ASSERT_TRUE(link.client.CreateLocalPlayer(false));
     link.client.ReceiveMessages();
     link.client.Update(0.05f);
     EXPECT_EQ(carried(*link.client.m_localPlayer), 0);
@@ -526,7 +526,7 @@ TEST_F(ClientGameStreamTest, AStartTheServerRefusesIsLoggedEndsTheSessionAndIsNo
             ASSERT_GE(joined.game.AddEntity(filler, 0, false), 0);
         }
         joined.mirrors.m_backgroundGame = c.background;
-        ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+        ASSERT_TRUE(link.client.CreateLocalPlayer(false));
         link.Mark();
         link.Frames(40);
 
@@ -563,7 +563,7 @@ TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
     ClientAndHost link(false);
     link.vars.SetString("PlayerName", "Ann");
     link.vars.FindOrCreate("PlayerClass", "")->SetString("");
-    ASSERT_TRUE(link.client.LoadLocalPlayer(false));
+    ASSERT_TRUE(link.client.CreateLocalPlayer(false));
     ASSERT_NE(link.client.m_localPlayer, nullptr);
     EXPECT_EQ(link.client.m_localPlayer->label, "Ann");
     CharacterIntake intake;
@@ -584,15 +584,17 @@ TEST(ClientTest, TheConnectMessageCarriesTheLocalPlayersCharacter)
 
     for (const char* name : {"resumeGameChar", "resumeGameCov", "resumeGameCharInfo"})
         link.vars.FindOrCreate(name, "");
-    link.client.StoreResumeVars();
+    link.client.UpdateResumeInfo();
     EXPECT_EQ(link.vars.GetString("resumeGameChar"), "Ann");
     EXPECT_EQ(link.vars.GetString("resumeGameCharInfo"), "$$NextLine$$  $$level$$ 0 ");
     PlayerClient& player = *link.client.m_localPlayer;
     player.playerFlags[PlayerClient::kFlagHardcore] = true;
     player.maxHealth = 10;
     player.health = 0;
-    link.client.StoreResumeVars();
-    EXPECT_EQ(link.vars.GetString("resumeGameCharInfo"), "$$NextLine$$  $$level$$ 0  (^c001$$Dead$$^c145)");
+    link.client.UpdateResumeInfo();
+    const std::string info = link.vars.GetString("resumeGameCharInfo");
+    EXPECT_EQ(info.rfind("$$NextLine$$  $$level$$ 0 $$NextLine$$  $$CharacterOptions$$", 0), 0u) << info;
+    EXPECT_TRUE(info.ends_with(" (^c001$$Dead$$^c145)")) << info;
 }
 
 namespace
