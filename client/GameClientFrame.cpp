@@ -41,6 +41,7 @@ void GameClient::Update(float step, float frameTime)
     UpdateTownAttackWarning();
     UpdateScreenShake(step);
     CheckUnlocks(false);
+    UpdateAutoSave(step);
 }
 
 void GameClient::PlaySoundAtPlayer(const ResourceHandle& sound) const

@@ -34,6 +34,8 @@ using ClientCommandHandlers = std::map<std::string, CommandHandler, NoCaseLess>;
 void AddGameMessageHandlers(ClientCommandHandlers& handlers);
 void AddNotificationHandlers(ClientCommandHandlers& handlers);
 void AddSelectionHandlers(ClientCommandHandlers& handlers);
+// The party forms' checks and the gate, focus and gift lists (ClientSelectionCommands.cpp).
+void AddPartyListsAndChecks();
 void AddItemModeHandlers(ClientCommandHandlers& handlers);
 // The content checks live with the tools, above the client: the tools install their adder before
 // the commands are registered; none leaves those commands doing nothing.

@@ -25,6 +25,7 @@ void World::CreateLevel(int, int, int, bool) {}
 void WorldMap::RevealLevel(int) {}
 void Client::SendCommand(const std::string&) {}
 int GameClient::GetCraftingType() const { return 0; }
+float GameClient::GetPowerRatio(int) const { return 1.0f; }
 // Quest markers and a quest's slot ask the game's quests and the player, which the reader has none of.
 bool GameClient::HasSolvedQuestIn(const std::vector<int>&) const { return false; }
 const QuestClient* PlayerClient::FindQuest(int) const { return nullptr; }
