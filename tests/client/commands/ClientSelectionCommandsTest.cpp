@@ -1,9 +1,11 @@
 // The party and NPC requests, the party forms' checks and sends, the NPC chat and the gift list.
 #include "client/commands/ClientCommandTable.h"
 
+#include "client/ItemClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "client/player/RecruitClient.h"
+#include "gamedata/InventoryBase.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIMenu.h"
 #include "ui/UISystem.h"
@@ -223,4 +225,36 @@ TEST_F(PartyCommands, ChatTextsStayOneArgument)
     EXPECT_EQ(g_gameClient->m_npcChatText, "Well met");
     Run("clearNpcChat");
     EXPECT_EQ(g_gameClient->m_npcChatText, "");
+}
+
+TEST_F(PartyCommands, GiftItemsAreTheBagsKnownReputationItems)
+{
+    InventoryBase* inventory = c.player.GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    inventory->SetGroupSize(2, 4);
+    inventory->SetGroupSize(6, 2); // "Stash": never offered
+    const struct
+    {
+        int group, slot;
+        float reputation;
+        int maxStack, count;
+        bool needsIdentifying;
+    } items[] = {{2, 0, 1.0f, 5, 3, false}, {2, 1, 0.0f, 1, 1, false}, {2, 2, 2.0f, 1, 1, true},
+                 {2, 3, 2.0f, 1, 1, false}, {6, 0, 3.0f, 1, 1, false}};
+    for (const auto& i : items)
+    {
+        auto* item = new ItemClient;
+        item->Name = "Rose";
+        item->GiftReputationChange = i.reputation;
+        item->MaxStack = i.maxStack;
+        item->StackCount = i.count;
+        item->NeedToIdentify = i.needsIdentifying;
+        inventory->SetItem(i.group, i.slot, item, false, true);
+    }
+    std::vector<ListProviderEntry> gifts;
+    c.env.commands.GetList(gifts, "getNpcGiftItems");
+    ASSERT_EQ(gifts.size(), 2u);
+    EXPECT_EQ(gifts[0].text, "Rose^c145 (3)") << "the coloured name, a blank and the stack";
+    EXPECT_EQ(gifts[0].value, "2 0");
+    EXPECT_EQ(gifts[1].value, "2 3");
 }
