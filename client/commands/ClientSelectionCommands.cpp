@@ -54,6 +54,11 @@ EntityClient* InteractionEntity()
     return g_gameClient->GetEntity(g_client->m_interactionEntityIndex);
 }
 
+RecruitClient* MemberRecord(const EntityClient* entity)
+{
+    return g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
+}
+
 // The covenant's recruit slot of the target; -1 when the target is none of the covenant's recruits.
 int TargetRecruitIndex(const EntityClient* target)
 {
@@ -368,12 +373,12 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
         }
     };
     handlers["UpdateNpcFocus"] = [](const CommandArguments&) {
-        if (const RecruitClient* record = g_gameClient ? g_gameClient->GetPartyMemberRecord(InteractionEntity()) : nullptr)
+        if (const RecruitClient* record = MemberRecord(InteractionEntity()))
             g_userVarSystem->SetInt("NpcFocus", record->activity);
     };
     handlers["NpcFocusUpdated"] = [](const CommandArguments&) {
         const EntityClient* entity = InteractionEntity();
-        RecruitClient* record = g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
+        RecruitClient* record = MemberRecord(entity);
         if (!record || !g_userVarSystem)
             return;
         record->activity = g_userVarSystem->GetInt("NpcFocus");
@@ -381,17 +386,18 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             g_client->SendCommand(FormatString("NpcFocus %d %d", entity->entityId, record->activity));
     };
     handlers["UpdateNpcEquipmentLock"] = [](const CommandArguments&) {
-        if (const RecruitClient* record = g_gameClient ? g_gameClient->GetPartyMemberRecord(InteractionEntity()) : nullptr)
+        if (const RecruitClient* record = MemberRecord(InteractionEntity()))
             g_userVarSystem->SetInt("NpcEquipmentLocked", record->equipmentLocked ? 1 : 0);
     };
     handlers["NpcEquipmentLockUpdated"] = [](const CommandArguments&) {
         const EntityClient* entity = InteractionEntity();
-        RecruitClient* record = g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
+        RecruitClient* record = MemberRecord(entity);
         if (!record || !g_userVarSystem)
             return;
         record->equipmentLocked = g_userVarSystem->GetBool("NpcEquipmentLocked");
         if (g_client && InEntityTable(entity))
-            g_client->SendCommand(FormatString("NpcEquipmentLock %d %d", entity->entityId, record->equipmentLocked ? 1 : 0));
+            g_client->SendCommand(
+                FormatString("NpcEquipmentLock %d %d", entity->entityId, record->equipmentLocked ? 1 : 0));
     };
     handlers["selectClientEntity"] = [](const CommandArguments& a) {
         if (!g_client || !g_gameClient)
@@ -441,10 +447,13 @@ void AddPartyListsAndChecks()
 {
     if (!g_commandSystem)
         return;
-    g_commandSystem->AddCheck("verifyHunt", [] { return VerifyParty("HuntingParty::HuntAreaList", "HuntingParty::HuntNpcList"); });
-    g_commandSystem->AddCheck("verifyForage", [] { return VerifyParty("ForageParty::ForageAreaList", "ForageParty::ForageNpcList"); });
-    g_commandSystem->AddCheck("verifyAdventure",
-                              [] { return VerifyParty("AdventureParty::AdventureAreaList", "AdventureParty::AdventureNpcList"); });
+    g_commandSystem->AddCheck("verifyHunt",
+                              [] { return VerifyParty("HuntingParty::HuntAreaList", "HuntingParty::HuntNpcList"); });
+    g_commandSystem->AddCheck("verifyForage",
+                              [] { return VerifyParty("ForageParty::ForageAreaList", "ForageParty::ForageNpcList"); });
+    g_commandSystem->AddCheck("verifyAdventure", [] {
+        return VerifyParty("AdventureParty::AdventureAreaList", "AdventureParty::AdventureNpcList");
+    });
     g_commandSystem->AddCheck("verifyNpcGift", VerifyNpcGift);
     g_commandSystem->AddEntryListProvider("getNpcGiftItems", GetNpcGiftItems);
     g_commandSystem->AddEntryListProvider("getAvailableNpcFocuses", [](std::vector<ListProviderEntry>& out) {

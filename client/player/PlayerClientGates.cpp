@@ -172,8 +172,8 @@ void PlayerClient::AppendPotionStatistics(int level, std::string& text) const
     const float unburnt = 1.0f - BurntFraction(level);
     const float health = ModifiedNumber("HealthPotionForaging", level) *
                          AreaMult(level, &AreaDefinition::HealthPotionForagingMult) * unburnt;
-    const float mana =
-        ModifiedNumber("ManaPotionForaging", level) * AreaMult(level, &AreaDefinition::ManaPotionForagingMult) * unburnt;
+    const float mana = ModifiedNumber("ManaPotionForaging", level) *
+                       AreaMult(level, &AreaDefinition::ManaPotionForagingMult) * unburnt;
     text += FormatString("$$PotionGatherTypeHealth$$: %0.1f%%\n", double(health));
     text += FormatString("$$PotionGatherTypeMana$$: %0.1f%%\n", double(mana));
 }

@@ -89,7 +89,8 @@ TEST_F(GateLists, GoodFriendsHomesFollowUnderTheirLevelPlus1000)
         c.client.m_playerCovenant->SetRelationState(k.covenant, k.state);
     }
     c.player.position.cell = 3;
-    EXPECT_EQ(Values(List("getGateListAll")), "0 1 2 3(off) 1000 ") << "the first ally's home is where the player stands";
+    EXPECT_EQ(Values(List("getGateListAll")), "0 1 2 3(off) 1000 ")
+        << "the first ally's home is where the player stands";
     c.player.position.cell = 2;
     EXPECT_EQ(Values(List("getGateListAll")), "0 1 2 3(off) 1003 1000 ");
     EXPECT_EQ(Values(List("getHuntingAreaList")), "2 1003 ") << "no town home either";
