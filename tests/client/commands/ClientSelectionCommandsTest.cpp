@@ -258,3 +258,12 @@ TEST_F(PartyCommands, GiftItemsAreTheBagsKnownReputationItems)
     EXPECT_EQ(gifts[0].value, "2 0");
     EXPECT_EQ(gifts[1].value, "2 3");
 }
+
+TEST_F(PartyCommands, TheCovenantScreenShowsTheChosenMembersEquipment)
+{
+    EntityClient* member = Member(1, 9);
+    List("ClanInfo", "NpcList", {"0", "1"}, {1});
+    Run("ShowCovenantNpc");
+    EXPECT_EQ(c.player.GetInteractionEntity(), member);
+    EXPECT_EQ(c.player.actionMode, ActionMode::NpcEquipment);
+}
