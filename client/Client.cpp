@@ -845,6 +845,8 @@ void Client::Update(float dt)
     // A long frame is simulated in short steps; while paused the auto-save count-down takes the frame once.
     if (IsConnected() && paused && onAutoSaveCountdown)
         onAutoSaveCountdown(dt);
+    else if (IsConnected() && paused && g_gameClient)
+        g_gameClient->UpdateAutoSave(dt);
     for (float left = dt; left > 0.0f;)
     {
         const float step = left >= kClientUpdateStep ? kClientUpdateStep : left;

@@ -475,3 +475,21 @@ void InstallClientUIGameView()
     static ClientUIGameView view;
     SetUIGameView(&view);
 }
+
+void ClientUIGameView::StartThrowMode(int group, int index)
+{
+    if (!g_gameClient)
+        return;
+    g_gameClient->m_throwMode = true;
+    g_gameClient->m_thrownItemGroup = group;
+    g_gameClient->m_thrownItemSlot = index;
+}
+
+void ClientUIGameView::StartFillMode(int group, int index)
+{
+    if (!g_gameClient)
+        return;
+    g_gameClient->m_fillMode = true;
+    g_gameClient->m_fillItemGroup = group;
+    g_gameClient->m_fillItemSlot = index;
+}

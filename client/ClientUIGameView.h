@@ -38,6 +38,9 @@ public:
     EntityBase* GetInteractionEntity() const override;
     bool RequestItem(UIItemRequest request, ItemBase* item, int group, int index, bool repeat) override;
     void EndPayCrewMode() override;
+    // The next click in the world throws the item, or fills it from the entity clicked.
+    void StartThrowMode(int group, int index) override;
+    void StartFillMode(int group, int index) override;
     EntityBase* GetEntityUnderMouse() const override;
     bool IsFriendlyToPlayer(const EntityBase* entity) const override;
     void PlayGameSound(UIGameSound sound) override;

@@ -171,6 +171,12 @@ void GameClient::Reset()
     m_lastKindRead = kNoKind;
     m_repairItemMode = m_salvageMode = m_craftMode = m_payCrewMode = m_gamblingMode = false;
     m_reduceItemPowerLoadMode = m_enhanceItemMode = m_increaseItemDurabilityMode = m_customOrderMode = false;
+    m_throwMode = m_fillMode = false;
+    m_thrownItemGroup = m_thrownItemSlot = m_fillItemGroup = m_fillItemSlot = -1;
+    m_npcChatText.clear();
+    m_autoSaveActive = m_savedThisPause = false;
+    m_autoSaveInterval = m_autoSaveRemaining = 0.0f;
+    m_burntCells.clear();
     m_craftingType = 0;
     // An offer names the covenants and slots of the world it was made in.
     m_currentOffer = m_scratchOffer = TradeOffer();
@@ -203,7 +209,7 @@ void GameClient::SetEntity(int index, EntityClient* entity)
         m_entities[std::size_t(index)] = entity;
 }
 
-EntityClient* GameClient::AllocateFakeEntity()
+EntityClient* GameClient::CreateLocalEntity()
 {
     for (int index = kServerEntitySlots; index < kEntitySlots; ++index)
     {
@@ -217,7 +223,7 @@ EntityClient* GameClient::AllocateFakeEntity()
     return nullptr;
 }
 
-void GameClient::FreeFakeEntity(int index)
+void GameClient::ReleaseLocalEntity(int index)
 {
     if (index < kServerEntitySlots || index >= kEntitySlots)
         return;

@@ -26,9 +26,11 @@ class LocalPlayerAccess;
 class MessageBuffer;
 class NetReader;
 class QuestClient;
+class RecruitClient;
 class UserProfile;
 class WeatherClient;
 class CharacterClass;
+struct WorldPos2;
 
 // One unlock of the database: what it takes and what recording it does.
 class UnlockClient
@@ -124,9 +126,9 @@ public:
     void SetEntity(int index, EntityClient* entity);
     EntityClient* FindAttachedEntity(const EntityClient* parent, int slot) const;
     // A new client-side entity in the first empty slot from kServerEntitySlots up; none when all are taken.
-    EntityClient* AllocateFakeEntity();
+    EntityClient* CreateLocalEntity();
     // Deletes a client-side entity and empties its slot; nothing for the server's numbers.
-    void FreeFakeEntity(int index);
+    void ReleaseLocalEntity(int index);
     // The mirrors of the game's covenant list and of the world-quest list; none outside the lists.
     CovenantClient* GetCovenantClient(int index) const;
     QuestClient* GetQuest(int index) const;
@@ -301,6 +303,51 @@ public:
     int CountCraftSkillsForItem(const ItemBase* item) const;
     void Shake(float strength, float seconds);
     void SetWonGameText(const std::string& text);
+
+    // --- party records, throws and fills (client/GameClientParty.cpp) ---
+    // The covenant member record of the entity: its recruit slot's, else the potential recruit's.
+    RecruitClient* GetPartyMemberRecord(const EntityClient* entity) const;
+    RecruitClient* GetSelectedPartyMemberRecord() const;
+    void SendThrowObject(const WorldPos2& p);
+    void SendFillObject(int x, int y);
+    // The NPC window's chat text, from the server's "npcChat".
+    std::string m_npcChatText;
+    bool m_throwMode = false;
+    int m_thrownItemGroup = -1, m_thrownItemSlot = -1;
+    bool m_fillMode = false;
+    int m_fillItemGroup = -1, m_fillItemSlot = -1;
+
+    // --- auto-save, message importance and the remaining queries (client/GameClientParty.cpp) ---
+    // The count-down runs on while paused, but one pause saves at most once.
+    void UpdateAutoSave(float dt);
+    // The count-down with the pause given (the engine client's IsPaused above).
+    void UpdateAutoSave(float dt, bool paused);
+    void SaveTextImportance(MessageBuffer& buffer) const;
+    // Extra values are read and dropped.
+    void LoadTextImportance(MessageBuffer& buffer);
+    void ResetTextImportance();
+    // The leading covenant's power over this one's, capped; 1 when either is missing or the same.
+    float GetPowerRatio(int covenantIndex) const;
+    float GetPowerRatioToLeader(int index) const override { return GetPowerRatio(index); }
+    // Scales value by "ModifiedNumberMult<name>" of each world modifier on target (-1: every one).
+    void ApplyModifiedNumber(const std::string& name, int target, float& value) const;
+    bool IsPositionBurnt(const WorldPos2& p) const;
+    bool IsTileBurnt(int level, int column, int row) const;
+    bool IsCellBurnt(int level, int cell) const;
+    // The level's burnt cells as the game state now has them; the tiles around changed cells redraw.
+    void SetBurntCells(int level, const std::vector<bool>& cells);
+    void MarkBurntChanges(const std::vector<bool>& now, int level, const std::vector<bool>& before);
+    // Burnt cells over the level's usable cells; 0 outside the world or without usable cells.
+    float GetBurntFraction(int level) const;
+    void GetWindAtPlayer(float& direction, float& strength, bool& hasWind) const;
+    float GetWindStrengthFactor() const;
+    WorldPos2 GetExpeditionPosition() const;
+    bool IsServerPlayer(int id) const;
+    bool m_autoSaveActive = false;
+    float m_autoSaveInterval = 0.0f, m_autoSaveRemaining = 0.0f; // seconds
+    bool m_savedThisPause = false;
+    int m_autoSaves = 0; // made since the game client was made
+    std::vector<std::vector<bool>> m_burntCells; // per level, one bit per level block
 
     // --- world quests (client/GameClientQuests.cpp) ---
     // A quest at an index outside the list goes nowhere; null empties the slot.

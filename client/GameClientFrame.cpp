@@ -69,6 +69,7 @@ void GameClient::Update(float step, float frameTime)
     UpdateTownAttackWarning();
     UpdateScreenShake(step);
     CheckUnlocks(false);
+    UpdateAutoSave(step);
 }
 
 const CovenantBase* GameClient::CovenantOrPlayerCovenant(int index) const

@@ -91,6 +91,7 @@ UISystem
 	// Menus shown when a game starts (the help strips are drawn every frame on their own).
 	GameMenu Hud
 	GameMenu CharacterKeys
+	GameMenu PartyBar
 
 	// A held mouse button repeats after the first time, then every other time (seconds).
 	MouseFirstRepeatTime 0.5

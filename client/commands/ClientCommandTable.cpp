@@ -327,6 +327,7 @@ void RegisterClientGameCommands()
         g_commandSystem->AddCommand(std::move(handler), spec.argumentTypes, spec.name, spec.argumentNames, spec.help,
                                     !(spec.notes & kConsole), flags);
     }
+    AddPartyListsAndChecks();
     // The lists and checks whose data the client does not mirror yet stay empty and refuse.
     for (const char* name : ClientListProviderNames())
     {

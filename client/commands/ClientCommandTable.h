@@ -35,6 +35,8 @@ using ClientCommandHandlers = std::map<std::string, CommandHandler, NoCaseLess>;
 void AddGameMessageHandlers(ClientCommandHandlers& handlers);
 void AddNotificationHandlers(ClientCommandHandlers& handlers);
 void AddSelectionHandlers(ClientCommandHandlers& handlers);
+// The party forms' checks and the gate, focus and gift lists (ClientSelectionCommands.cpp).
+void AddPartyListsAndChecks();
 void AddItemModeHandlers(ClientCommandHandlers& handlers);
 // Trade offers and diplomacy, the trade buttons of a trade between players, intrigue and the
 // covenants' intelligence.

@@ -5,9 +5,16 @@
 #include "client/Client.h"
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
+#include "core/EnumNames.h"
+#include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/GameData.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
+
+#include <cmath>
 
 namespace
 {
@@ -23,6 +30,137 @@ void ShowModeText(const std::string& text)
 {
     if (g_graphicsSystem)
         g_graphicsSystem->AddTextEventDefault(text);
+}
+
+PlayerClient* LocalPlayer()
+{
+    return g_client ? g_client->m_localPlayer : nullptr;
+}
+
+// The entity the player deals with: the player's selection, else the engine client's last one.
+EntityClient* InteractionEntity()
+{
+    if (PlayerClient* player = LocalPlayer(); player && player->GetInteractionEntity())
+        return player->GetInteractionEntity();
+    if (!g_client || !g_gameClient || g_client->m_interactionEntityIndex < 0)
+        return nullptr;
+    return g_gameClient->GetEntity(g_client->m_interactionEntityIndex);
+}
+
+EntityClient* Vendor()
+{
+    EntityClient* e = InteractionEntity();
+    return e && e->isVendor ? e : nullptr;
+}
+
+void Notice(const char* key)
+{
+    if (g_gameClient)
+        g_gameClient->ShowNotice(key, false);
+}
+
+int Money(const PlayerClient& player)
+{
+    return player.GetStat(CharacterStat::Money);
+}
+
+// What a vendor charges for a repair of that cost.
+int VendorCost(int cost)
+{
+    const EntityClient* vendor = Vendor();
+    return vendor ? int(std::ceil(vendor->GetRepairCostMult() * float(cost))) : cost;
+}
+
+int MissingHealthValue(const PlayerClient& player)
+{
+    return g_gameData ? g_gameData->GetPointsValue(float(player.GetMaxHealth()), float(player.GetHealth())) : 0;
+}
+
+// The vendor's level for its prices: its covenant's when it belongs to one.
+int VendorLevel(const EntityClient& vendor)
+{
+    const CovenantBase* covenant = g_gameClient ? g_gameClient->GetCovenant(vendor.GetCovenantIndex()) : nullptr;
+    return covenant ? covenant->level : vendor.record.level;
+}
+
+void RepairAll()
+{
+    PlayerClient* player = LocalPlayer();
+    const InventoryBase* inventory = player ? player->GetInventory() : nullptr;
+    if (!player)
+        return;
+    constexpr int kEquipmentGroup = 1, kEquipmentSlots = 22;
+    int cost = 0;
+    for (int slot = 0; inventory && slot < kEquipmentSlots; ++slot)
+        if (const ItemBase* item = inventory->GetItem(kEquipmentGroup, slot))
+            cost += item->GetRepairCost();
+    cost = VendorCost(cost + MissingHealthValue(*player));
+    if (cost < 1)
+        Notice("$$NothingNeedsRepaired$$");
+    else if (Money(*player) < cost)
+        Notice("$$DontHaveEnoughMoneyToRepairEverything$$");
+    else
+        g_client->SendCommand("RepairAll");
+}
+
+void RepairStructure()
+{
+    PlayerClient* player = LocalPlayer();
+    if (!player)
+        return;
+    const int missing = MissingHealthValue(*player);
+    if (missing == 0)
+        return;
+    const int cost = VendorCost(missing);
+    if (Money(*player) < cost)
+        Notice("$$CantAffordRepair$$");
+    else
+        g_client->SendCommand("RepairStructure");
+}
+
+void Order(int (GameData::*price)(int) const, const char* request, const char* cantAfford)
+{
+    PlayerClient* player = LocalPlayer();
+    const EntityClient* vendor = Vendor();
+    if (!player || !vendor || !g_gameData)
+        return;
+    const int cost = (g_gameData->*price)(VendorLevel(*vendor));
+    if (cost == 0)
+        return;
+    if (Money(*player) < cost)
+        Notice(cantAfford);
+    else
+        g_client->SendCommand(request);
+}
+
+void OrderBomb()
+{
+    PlayerClient* player = LocalPlayer();
+    const EntityClient* e = InteractionEntity();
+    if (!player || !e || !g_gameClient || !g_gameData)
+        return;
+    const int own = e->GetCovenantIndex();
+    const int count = g_gameClient->GetCovenantCount();
+    const CovenantBase* covenant = own >= 0 && own < count ? g_gameClient->GetCovenant(own) : nullptr;
+    if (!covenant)
+        return;
+    const int target = g_userVarSystem ? g_userVarSystem->GetInt("bombCovenant") : -1;
+    if (target < 0 || target >= count)
+    {
+        Notice("$$MustSelectCovenant$$");
+        return;
+    }
+    if (!e->isVendor)
+        return;
+    const int cost = g_gameData->GetOrderBombCost(VendorLevel(*e), covenant->GetRelation(target));
+    if (cost == 0)
+        return;
+    if (Money(*player) < cost)
+        Notice("$$CantAffordOrderBomb$$");
+    else
+        g_client->SendCommand(FormatString("OrderBomb %d %d", own, target));
+    RunCommandLine(true, "hideMenu OrderBomb");
+    RunCommandLine(true, "hideMenu VendorMenuWithQuests");
 }
 } // namespace
 
@@ -117,6 +255,48 @@ void AddItemModeHandlers(ClientCommandHandlers& handlers)
         if (g_gameClient)
             g_gameClient->Shake(CommandFloat(a, 0), CommandFloat(a, 1));
     };
+    auto withPlayer = [](void (*act)()) {
+        return [act](const CommandArguments&) {
+            if (LocalPlayer())
+                act();
+        };
+    };
+    handlers["ClientRepairAll"] = withPlayer(RepairAll);
+    handlers["ClientRepairStructure"] = withPlayer(RepairStructure);
+    handlers["ClientOrderNewItem"] = withPlayer(
+        [] { Order(&GameData::GetOrderNewItemCost, "OrderNewItem", "$$CantAffordOrderNewItem$$"); });
+    handlers["ClientOrderNewGoodsItem"] = withPlayer(
+        [] { Order(&GameData::GetOrderNewGoodsItemCost, "OrderNewGoodsItem", "$$CantAffordOrderNewGoodsItem$$"); });
+    handlers["ClientOrderNewCrew"] = withPlayer(
+        [] { Order(&GameData::GetOrderNewCrewCost, "OrderNewCrew", "$$CantAffordOrderNewCrew$$"); });
+    handlers["ClientOrderBomb"] = withPlayer(OrderBomb);
+    // The trade window with another player: the offer accepted is remembered by its number.
+    handlers["finalizeTradeClient"] = withPlayer([] {
+        PlayerClient& p = *LocalPlayer();
+        g_client->SendCommand(FormatString("finalizeTrade %d", p.tradeOfferNumber));
+        p.acceptedOfferNumber = p.tradeOfferNumber;
+    });
+    handlers["changeMindAboutTrade"] = withPlayer([] {
+        PlayerClient& p = *LocalPlayer();
+        if (p.acceptedOfferNumber != p.tradeOfferNumber)
+            return;
+        g_client->SendCommand("finalizeTrade -1");
+        p.acceptedOfferNumber = -1;
+    });
+    handlers["requestTradeClient"] = withPlayer([] {
+        PlayerClient& p = *LocalPlayer();
+        if (p.tradePartner >= 0)
+            return;
+        g_client->SendCommand("requestTrade");
+        p.tradeRequestPending = true;
+    });
+    handlers["cancelTradeRequestClient"] = withPlayer([] {
+        PlayerClient& p = *LocalPlayer();
+        if (!p.tradeRequestPending)
+            return;
+        g_client->SendCommand("cancelTradeRequest");
+        p.tradeRequestPending = false;
+    });
     handlers["wonGameText"] = [](const CommandArguments& a) {
         if (g_gameClient && g_client && g_client->m_localPlayer)
             g_gameClient->SetWonGameText(a.empty() ? std::string() : a[0]);

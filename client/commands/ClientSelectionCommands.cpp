@@ -5,6 +5,15 @@
 #include "client/GameClient.h"
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
+#include "core/UserVarSystem.h"
+#include "gamedata/CovenantBase.h"
+#include "gamedata/ItemBase.h"
+#include "gamedata/InventoryBase.h"
+#include "render/GraphicsSystem.h"
+#include "ui/UISystem.h"
+#include "ui/widgets/UIList.h"
 
 namespace
 {
@@ -15,13 +24,53 @@ PlayerClient* LocalPlayer()
     return g_client ? g_client->m_localPlayer : nullptr;
 }
 
+PlayerCovenantClient* PlayerCovenant()
+{
+    return g_client ? g_client->m_playerCovenant : nullptr;
+}
+
+// The entity is the one the game client holds under its number: only such ids go to the server.
+bool InEntityTable(const EntityClient* e)
+{
+    return e && g_gameClient && e->entityId >= 0 && e->entityId < GameClient::kServerEntitySlots &&
+           g_gameClient->GetEntity(e->entityId) == e;
+}
+
+// The player's selected target when it is in the entity table.
+EntityClient* Target()
+{
+    PlayerClient* player = LocalPlayer();
+    EntityClient* target = player ? player->GetInteractionEntity() : nullptr;
+    return InEntityTable(target) ? target : nullptr;
+}
+
+// The interaction entity without a local player too: the engine client's last one.
+EntityClient* InteractionEntity()
+{
+    if (PlayerClient* player = LocalPlayer())
+        return player->GetInteractionEntity();
+    if (!g_client || !g_gameClient || g_client->m_interactionEntityIndex < 0)
+        return nullptr;
+    return g_gameClient->GetEntity(g_client->m_interactionEntityIndex);
+}
+
+RecruitClient* MemberRecord(const EntityClient* entity)
+{
+    return g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
+}
+
+// The covenant's recruit slot of the target; -1 when the target is none of the covenant's recruits.
+int TargetRecruitIndex(const EntityClient* target)
+{
+    const PlayerCovenantClient* covenant = PlayerCovenant();
+    return covenant && target ? covenant->FindRecruitIndex(target) : -1;
+}
+
 // A request about the selected target: "<request> <its entity id>", only with a player and a target.
 CommandHandler TargetRequest(const char* request)
 {
     return [request](const CommandArguments&) {
-        PlayerClient* player = LocalPlayer();
-        const EntityClient* target = player ? player->GetInteractionEntity() : nullptr;
-        if (target)
+        if (const EntityClient* target = Target())
             g_client->SendCommand(FormatString("%s %d", request, target->entityId));
     };
 }
@@ -31,7 +80,7 @@ CommandHandler PartyRequest(const char* request)
 {
     return [request](const CommandArguments& a) {
         const EntityClient* member = LocalPlayer() ? g_client->GetPartyMemberEntity(CommandInt(a, 0)) : nullptr;
-        if (member)
+        if (InEntityTable(member))
             g_client->SendCommand(FormatString("%s %d", request, member->entityId));
     };
 }
@@ -43,6 +92,181 @@ CommandHandler WithPlayer(void (*act)(PlayerClient&))
         if (PlayerClient* player = LocalPlayer())
             act(*player);
     };
+}
+
+// The named list widget of a menu; a widget of another kind counts as missing.
+UIList* FindList(const char* name)
+{
+    return g_uiSystem ? dynamic_cast<UIList*>(g_uiSystem->FindWidget(name)) : nullptr;
+}
+
+void SetLastError(const char* key)
+{
+    if (!g_userVarSystem)
+        return;
+    g_userVarSystem->FindOrCreate("LastError", "");
+    g_userVarSystem->SetString("LastError", key);
+}
+
+// An area list and a member list: an area and at least one member must be chosen.
+bool VerifyParty(const char* areaList, const char* memberList)
+{
+    const UIList* areas = FindList(areaList);
+    std::string area;
+    if (!areas)
+        return false;
+    if (!areas->GetSelectedName(area))
+    {
+        SetLastError("$$ErrorNoLevelSelected$$");
+        return false;
+    }
+    const UIList* members = FindList(memberList);
+    if (!members)
+        return false;
+    std::vector<std::string> chosen;
+    members->GetSelectedNames(chosen);
+    if (chosen.empty() || (chosen.size() == 1 && chosen[0].empty()))
+    {
+        SetLastError("$$ErrorNoNPCSelected$$");
+        return false;
+    }
+    return true;
+}
+
+bool VerifyNpcGift()
+{
+    struct Step
+    {
+        const char* list;
+        const char* error;
+    };
+    static const Step kSteps[] = {{"ClanGifts::ItemList", "$$ErrorNoItemSelected$$"},
+                                  {"ClanGifts::FromNpcList", "$$ErrorNoFromNPCSelected$$"},
+                                  {"ClanGifts::ToNpcList", "$$ErrorNoToNPCSelected$$"}};
+    std::string chosen[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const UIList* list = FindList(kSteps[i].list);
+        if (!list)
+            return false;
+        if (!list->GetSelectedName(chosen[i]))
+        {
+            SetLastError(kSteps[i].error);
+            return false;
+        }
+    }
+    if (CompareNoCase(chosen[1], chosen[2]) == 0)
+    {
+        SetLastError("$$ErrorSameNPCSelected$$");
+        return false;
+    }
+    return true;
+}
+
+// A list value as one argument of a request line: quoted, so a blank cannot split it and no quote
+// inside can end it.
+std::string QuotedArgument(std::string value)
+{
+    ReplaceAll(value, "\"", "");
+    return "\"" + value + "\"";
+}
+
+// The level an area list's entry names: a known gate by its place in the gate list, an ally's home by
+// its level + 1000; -1 when it names neither.
+int AreaEntryLevel(const std::string& value)
+{
+    const int id = StringToInt(value);
+    if (id >= PlayerClient::kCovenantHomeEntryBase)
+        return id - PlayerClient::kCovenantHomeEntryBase;
+    const PlayerClient* player = LocalPlayer();
+    if (!player || !player->knownGates || id < 0 || id >= int(player->knownGates->Records().size()))
+        return -1;
+    return player->knownGates->Records()[std::size_t(id)]->level;
+}
+
+// A hunt, forage or adventure: the request, the chosen area's level and every chosen member. The line
+// goes to the server as it stands, with no setting substituted into it.
+void StartExpedition(const char* request, const char* areaList, const char* memberList)
+{
+    const UIList* areas = FindList(areaList);
+    std::string area;
+    if (!g_client || !areas || !areas->GetSelectedName(area))
+        return;
+    const int level = AreaEntryLevel(area);
+    const UIList* members = FindList(memberList);
+    if (level < 0 || !members)
+        return;
+    std::string line = FormatString("%s %d", request, level);
+    std::vector<std::string> chosen;
+    members->GetSelectedNames(chosen);
+    for (const std::string& member : chosen)
+        if (!member.empty())
+            line += " " + QuotedArgument(member);
+    g_client->SendCommand(line);
+}
+
+// The gift: the item's group and slot, the giver and the receiver.
+void SendNpcGift()
+{
+    std::string item, from, to;
+    const UIList* items = FindList("ClanGifts::ItemList");
+    const UIList* givers = FindList("ClanGifts::FromNpcList");
+    const UIList* receivers = FindList("ClanGifts::ToNpcList");
+    if (!g_client || !items || !givers || !receivers || !items->GetSelectedName(item) ||
+        !givers->GetSelectedName(from) || !receivers->GetSelectedName(to))
+        return;
+    int group = 0, slot = 0;
+    if (std::sscanf(item.c_str(), "%d %d", &group, &slot) != 2)
+        return;
+    g_client->SendCommand(
+        FormatString("SendNpcGift %d %d %s %s", group, slot, QuotedArgument(from).c_str(), QuotedArgument(to).c_str()));
+}
+
+// Shows the equipment of the covenant member chosen in the covenant screen.
+void ShowCovenantNpc()
+{
+    const UIList* list = FindList("ClanInfo::NpcList");
+    const PlayerCovenantClient* covenant = PlayerCovenant();
+    PlayerClient* player = LocalPlayer();
+    std::string chosen;
+    if (!list || !covenant || !player || !g_gameClient || !list->GetSelectedName(chosen))
+        return;
+    const RecruitClient* recruit = covenant->GetRecruitSlot(StringToInt(chosen));
+    EntityClient* entity = recruit ? g_gameClient->GetEntity(recruit->entityId) : nullptr;
+    if (!entity)
+        return;
+    player->SetSelectedTarget(entity, true);
+    if (g_commandSystem)
+        g_commandSystem->Execute("npcEquipment", CommandSource::Interface);
+}
+
+// The bag items a member may give: those that change reputation, once identified.
+void GetNpcGiftItems(std::vector<ListProviderEntry>& out)
+{
+    PlayerClient* player = LocalPlayer();
+    InventoryBase* inventory = player ? player->GetInventory() : nullptr;
+    if (!inventory)
+        return;
+    constexpr int kFirstBag = 2, kLastBag = 5; // "Bag1" to "Bag4"
+    for (int group = kFirstBag; group <= kLastBag; ++group)
+        for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+        {
+            ItemBase* item = inventory->GetItem(group, slot);
+            if (!item || item->GiftReputationChange <= 0 || !item->IsIdentified())
+                continue;
+            ListProviderEntry entry;
+            entry.text = item->GetDisplayName(true, true);
+            if (item->MaxStack > 1)
+                entry.text += FormatString(" (%d)", item->StackCount);
+            const int craftingType = g_gameClient ? g_gameClient->GetCraftingType() : 9;
+            const int craftSkills = g_gameClient ? g_gameClient->CountCraftSkillsForItem(item) : 0;
+            ItemBase::GetTooltip(item, player->GetPlayerEntity(), nullptr, false, false, false, false, false, false,
+                                 false, false, false, false, false, false, false, false, false, craftingType,
+                                 craftSkills, entry.highlightText);
+            player->BuildItemComparison(item, false, false, false, entry.extraText);
+            entry.value = FormatString("%d %d", group, slot);
+            out.push_back(std::move(entry));
+        }
 }
 } // namespace
 
@@ -95,4 +319,164 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
     handlers["npcRemove"] = PartyRequest("removeNpc");
     handlers["clientForceFood"] = PartyRequest("forceFood");
     handlers["clientForcePotion"] = PartyRequest("forcePotion");
+
+    handlers["npcRecruit"] = [](const CommandArguments& a) {
+        PlayerClient* player = LocalPlayer();
+        const EntityClient* target = Target();
+        if (!target)
+            return;
+        const EntityClient* enemy = player->FindNearestEnemy(0.0f);
+        if (enemy && EntityBase::DistanceTo(player, enemy, false) < PlayerClient::kEnemiesTooCloseDistance)
+        {
+            if (g_graphicsSystem)
+                g_graphicsSystem->AddTextEvent("$$EnemiesTooClose$$", 320.0f, 100.0f, 5.0f, 2, 1, 0);
+            return;
+        }
+        g_client->SendCommand(FormatString("recruit %d %d", target->entityId, CommandInt(a, 0) != 0 ? 1 : 0));
+    };
+    handlers["npcDirectInvite"] = [](const CommandArguments&) {
+        const int recruit = TargetRecruitIndex(Target());
+        if (recruit >= 0)
+            g_client->SendCommand(FormatString("invite %d", recruit));
+    };
+    // The server takes the member to kick by its entity number, as it does for "removeNpc".
+    handlers["npcDirectKick"] = [](const CommandArguments&) {
+        const EntityClient* target = Target();
+        if (TargetRecruitIndex(target) >= 0)
+            g_client->SendCommand(FormatString("kickout %d", target->entityId));
+    };
+    handlers["npcEquipment"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        const EntityClient* target = player ? player->GetInteractionEntity() : nullptr;
+        if (target && (g_client->FindServerPlayerIndex(target) != -1 || target->isNpc))
+            player->OpenNpcMenu(ActionMode::NpcEquipment, true);
+    };
+    handlers["NpcInPartyMenu"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        const EntityClient* target = player ? player->GetInteractionEntity() : nullptr;
+        if (!target)
+            return;
+        const int covenant = target->GetCovenantIndex();
+        const PlayerCovenantClient* own = PlayerCovenant();
+        const int ownIndex = own ? own->index : player->GetCovenantIndex();
+        if (covenant != -1 && covenant != ownIndex && player->IsPartyMember(target))
+        {
+            player->OpenNpcMenu(ActionMode::NpcSharedAdventure, true);
+            if (g_uiSystem)
+                g_uiSystem->PushMenu("NpcSharedAdventureMenu");
+        }
+        else if (target->isNpc)
+        {
+            player->OpenNpcMenu(ActionMode::NpcInParty, true);
+            if (g_uiSystem)
+                g_uiSystem->PushMenu("NpcInPartyMenu");
+        }
+    };
+    handlers["UpdateNpcFocus"] = [](const CommandArguments&) {
+        if (const RecruitClient* record = MemberRecord(InteractionEntity()))
+            g_userVarSystem->SetInt("NpcFocus", record->activity);
+    };
+    handlers["NpcFocusUpdated"] = [](const CommandArguments&) {
+        const EntityClient* entity = InteractionEntity();
+        RecruitClient* record = MemberRecord(entity);
+        if (!record || !g_userVarSystem)
+            return;
+        record->activity = g_userVarSystem->GetInt("NpcFocus");
+        if (g_client && InEntityTable(entity))
+            g_client->SendCommand(FormatString("NpcFocus %d %d", entity->entityId, record->activity));
+    };
+    handlers["UpdateNpcEquipmentLock"] = [](const CommandArguments&) {
+        if (const RecruitClient* record = MemberRecord(InteractionEntity()))
+            g_userVarSystem->SetInt("NpcEquipmentLocked", record->equipmentLocked ? 1 : 0);
+    };
+    handlers["NpcEquipmentLockUpdated"] = [](const CommandArguments&) {
+        const EntityClient* entity = InteractionEntity();
+        RecruitClient* record = MemberRecord(entity);
+        if (!record || !g_userVarSystem)
+            return;
+        record->equipmentLocked = g_userVarSystem->GetBool("NpcEquipmentLocked");
+        if (g_client && InEntityTable(entity))
+            g_client->SendCommand(
+                FormatString("NpcEquipmentLock %d %d", entity->entityId, record->equipmentLocked ? 1 : 0));
+    };
+    handlers["selectClientEntity"] = [](const CommandArguments& a) {
+        if (!g_client || !g_gameClient)
+            return;
+        const int id = g_client->GetServerPlayerId(CommandInt(a, 0));
+        EntityClient* entity = id >= 0 ? g_gameClient->GetEntity(id) : nullptr;
+        if (!entity)
+            return;
+        if (PlayerClient* player = LocalPlayer())
+            player->SetSelectedTarget(entity, true);
+        else
+            g_gameClient->ShowNotice("$$NotCloseEnough$$", false);
+    };
+
+    handlers["clearNpcChat"] = [](const CommandArguments&) {
+        if (g_gameClient)
+            g_gameClient->m_npcChatText.clear();
+    };
+    handlers["npcChat"] = [](const CommandArguments& a) {
+        if (g_gameClient)
+            g_gameClient->m_npcChatText = a.empty() ? std::string() : a[0];
+    };
+    // One quoted argument for the server: a quote of the player's own would end it early.
+    handlers["chatClient"] = [](const CommandArguments& a) {
+        std::string text = a.empty() ? std::string() : a[0];
+        ReplaceAll(text, "\"", "'");
+        if (g_client)
+            g_client->SendCommand("chat \"" + text + "\"");
+    };
+
+    handlers["ClientStartHunt"] = [](const CommandArguments&) {
+        StartExpedition("StartHunt", "HuntingParty::HuntAreaList", "HuntingParty::HuntNpcList");
+    };
+    handlers["ClientStartForage"] = [](const CommandArguments&) {
+        StartExpedition("StartForage", "ForageParty::ForageAreaList", "ForageParty::ForageNpcList");
+    };
+    handlers["ClientStartAdventure"] = [](const CommandArguments&) {
+        StartExpedition("StartAdventure", "AdventureParty::AdventureAreaList", "AdventureParty::AdventureNpcList");
+    };
+    handlers["ClientSendNpcGift"] = [](const CommandArguments&) { SendNpcGift(); };
+    handlers["ShowCovenantNpc"] = [](const CommandArguments&) { ShowCovenantNpc(); };
+    handlers["LookedAtCharacter"] = WithPlayer([](PlayerClient& p) { p.attributePointsUnlooked = false; });
+    handlers["LookedAtSkills"] = WithPlayer([](PlayerClient& p) { p.skillPointsUnlooked = false; });
+}
+
+void AddPartyListsAndChecks()
+{
+    if (!g_commandSystem)
+        return;
+    g_commandSystem->AddCheck("verifyHunt",
+                              [] { return VerifyParty("HuntingParty::HuntAreaList", "HuntingParty::HuntNpcList"); });
+    g_commandSystem->AddCheck("verifyForage",
+                              [] { return VerifyParty("ForageParty::ForageAreaList", "ForageParty::ForageNpcList"); });
+    g_commandSystem->AddCheck("verifyAdventure", [] {
+        return VerifyParty("AdventureParty::AdventureAreaList", "AdventureParty::AdventureNpcList");
+    });
+    g_commandSystem->AddCheck("verifyNpcGift", VerifyNpcGift);
+    g_commandSystem->AddEntryListProvider("getNpcGiftItems", GetNpcGiftItems);
+    g_commandSystem->AddEntryListProvider("getAvailableNpcFocuses", [](std::vector<ListProviderEntry>& out) {
+        static const char* const kFocuses[] = {"$$NpcFocusNormal$$", "$$NpcFocusWork$$", "$$NpcFocusGuard$$",
+                                               "$$NpcFocusPlay$$", "$$NpcFocusConstruction$$"};
+        for (int i = 0; i < 5; ++i)
+            out.push_back({kFocuses[i], "", "", FormatString("%d", i), true});
+    });
+    struct GateList
+    {
+        const char* name;
+        bool knownOnly, subLevels, towns, hunting, foraging;
+    };
+    static const GateList kGateLists[] = {
+        {"getGateListAll", false, true, true, false, false},
+        {"getGateListDiscoveredOnly", true, true, true, false, false},
+        {"getHuntingAreaList", true, false, false, true, false},
+        {"getForagingAreaList", true, false, false, false, true},
+        {"getAdventureAreaList", true, true, false, false, false},
+    };
+    for (const GateList& g : kGateLists)
+        g_commandSystem->AddEntryListProvider(g.name, [g](std::vector<ListProviderEntry>& out) {
+            if (PlayerClient* player = LocalPlayer())
+                player->BuildGateList(out, g.knownOnly, g.subLevels, g.towns, g.hunting, g.foraging);
+        });
 }

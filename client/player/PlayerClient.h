@@ -29,6 +29,7 @@ class MessageBuffer;
 class PlayerCovenantClient;
 class SkillBase;
 class UIWidget;
+struct ListProviderEntry;
 struct ClientInputRecord;
 
 // One entry of the quick-use bar: an inventory slot or a learned skill.
@@ -453,9 +454,21 @@ public:
     // the player's), or in a level below it.
     bool HasQuestInLevel(int level, bool skipEnemyCovenants) const;
     bool HasQuestBelowLevel(int level) const;
-    // The markers the level's name carries for this player: the bound jump gate, then whether the
-    // player's quests (else the game's) lie in it or below it.
-    void AppendLevelMarkers(int level, std::string& text) const;
+    // The markers the level's name carries for this player: the bound jump gate, whether the player's
+    // quests (else the game's) lie in it or below it, and the level's first waypoint colour.
+    void AppendLevelTags(int level, std::string& text) const;
+
+    // --- the gate list and level statistics (PlayerClientGates.cpp) ---
+    // An allied covenant's home in a gate list: its level + this, apart from the gate entries' places.
+    static constexpr int kCovenantHomeEntryBase = 1000;
+    // The known gates (entry value: the place in the known-gate list), then allied covenants' homes.
+    void BuildGateList(std::vector<ListProviderEntry>& out, bool knownOnly, bool allowSubLevels,
+                       bool allowTownLevels, bool huntingStatistics, bool foragingStatistics);
+    bool IsGateKnown(int level) const;
+    int GetKnownGateCount() const;
+    // The chances of the covenant's gatherers in the level, as the server rolls them.
+    void AppendHuntingStatistics(int level, std::string& text) const;
+    void AppendPotionStatistics(int level, std::string& text) const;
 
     // --- titles, area names and the new game (PlayerClientQueries.cpp) ---
     // "PlayerTitle": level, rank, class and hull, with the first status legend the flags give.

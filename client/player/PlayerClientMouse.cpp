@@ -70,6 +70,17 @@ bool PlayerClient::OnMouseButton(int button, bool down, int x, int y)
         return true;
     }
     const WorldPos2 p = ScreenToWorld(x, y);
+    // The press after an item asked for a throw or a fill makes it; its release finds the mode ended.
+    if (button == 0 && down && g_gameClient && g_gameClient->m_throwMode)
+    {
+        g_gameClient->SendThrowObject(p);
+        return true;
+    }
+    if (button == 0 && down && g_gameClient && g_gameClient->m_fillMode)
+    {
+        g_gameClient->SendFillObject(x, y);
+        return true;
+    }
     if (button == 0 && thrusters && toggle && ClientSettingOn("ui_thrusterDisengage"))
         thrusters = false;
 
@@ -140,7 +151,16 @@ bool PlayerClient::OnMouseButton(int button, bool down, int x, int y)
                 if (auto* item = dynamic_cast<ItemClient*>(GetItem(use.first, use.second)))
                 {
                     if (item->CanBeThrown)
-                        return false; // throwing waits for the throw mode of the item actions
+                    {
+                        if (g_gameClient)
+                        {
+                            g_gameClient->m_throwMode = true;
+                            g_gameClient->m_thrownItemGroup = use.first;
+                            g_gameClient->m_thrownItemSlot = use.second;
+                            g_gameClient->SendThrowObject(p);
+                        }
+                        return false;
+                    }
                     item->RequestUse(use.first, use.second, mouseButtons[kRightHeld]);
                     if (item->IsWeapon())
                     {

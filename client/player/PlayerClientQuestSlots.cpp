@@ -181,11 +181,11 @@ bool PlayerClient::HasQuestBelowLevel(int level) const
     return false;
 }
 
-void PlayerClient::AppendLevelMarkers(int level, std::string& text) const
+void PlayerClient::AppendLevelTags(int level, std::string& text) const
 {
     if (level < 0)
         return;
-    if (boundJumpGateLevel == level)
+    if (g_gameData && g_gameData->CanBindToJumpGates && boundJumpGateLevel == level)
         text += "$$BoundToJumpGateInLevel$$";
     if (HasQuestInLevel(level, false))
         text += "$$QuestTitlePlayerInQuestLevel$$";
@@ -195,4 +195,11 @@ void PlayerClient::AppendLevelMarkers(int level, std::string& text) const
         text += "$$QuestTitlePlayerBelowQuestLevel$$";
     else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
         text += "$$QuestTitlePlayerBelowQuestLevelDontHave$$";
+    // The level's first waypoint, in its own colour as the maps draw it.
+    for (const SlotEntry& entry : slotEntries)
+        if (entry.position.cell == level)
+        {
+            text += FormatString("^c%03d$$WayPointInLevel$$^c145", GetWayPointColorIndex(entry.colourSlot));
+            break;
+        }
 }

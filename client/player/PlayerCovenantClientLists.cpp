@@ -275,7 +275,9 @@ void RegisterCovenantNpcLists()
     add("getForagingNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildNpcList(nullptr, false, false, true, false, false, l); });
     add("getNpcRelationsList", [](const PlayerCovenantClient& c, Lines& l) {
         const PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
-        c.BuildNpcList(player ? player->GetInteractionEntity() : nullptr, true, false, false, false, false, l);
+        // Relations toward someone: none to show without a subject.
+        if (const EntityClient* subject = player ? player->GetInteractionEntity() : nullptr)
+            c.BuildNpcList(subject, true, false, false, false, false, l);
     });
     add("getDetailedNpcList", [](const PlayerCovenantClient& c, Lines& l) { c.BuildDetailedNpcList(l); });
 }

@@ -77,7 +77,7 @@ void Particle::Reset()
     bounceCount = 0;
     rotation = yaw = pitch = roll = 0.0f;
     if (modelEntity != -1 && g_gameClient)
-        g_gameClient->FreeFakeEntity(modelEntity);
+        g_gameClient->ReleaseLocalEntity(modelEntity);
     modelEntity = -1;
 }
 
@@ -309,7 +309,7 @@ Particle* ParticleSystem::SpawnParticle(float f)
 
     if (def->HasModel())
     {
-        EntityClient* shown = g_gameClient ? g_gameClient->AllocateFakeEntity() : nullptr;
+        EntityClient* shown = g_gameClient ? g_gameClient->CreateLocalEntity() : nullptr;
         if (!shown)
         {
             p->Reset();

@@ -34,6 +34,7 @@ void GameClient::CreateUnlocks() {}
 GameTime GameClient::GetGameTime() const { return GameTime(); }
 WeatherClient::WeatherClient() {}
 WeatherClient::~WeatherClient() = default;
+float GameClient::GetPowerRatio(int) const { return 1.0f; }
 // Quest markers and a quest's slot ask the game's quests and the player, which the reader has none of.
 bool GameClient::HasSolvedQuestIn(const std::vector<int>&) const { return false; }
 const QuestClient* PlayerClient::FindQuest(int) const { return nullptr; }

@@ -172,7 +172,7 @@ TEST_F(ParticleSystemTest, ModelParticlesTakeClientEntitiesAndLogWhenNoneIsLeft)
     s->Reset(); // gives the entity back
     EXPECT_EQ(mirrors.game->GetEntity(first), nullptr);
 
-    while (mirrors.game->AllocateFakeEntity())
+    while (mirrors.game->CreateLocalEntity())
     {
     }
     Log();
@@ -181,9 +181,9 @@ TEST_F(ParticleSystemTest, ModelParticlesTakeClientEntitiesAndLogWhenNoneIsLeft)
     EXPECT_NE(Log().find("No fake entities left for client side models - Models/Effects/spark.mdl"),
               std::string::npos);
     EXPECT_EQ(mirrors.game->GetEntity(GameClient::kEntitySlots), nullptr); // never a slot past the list
-    mirrors.game->FreeFakeEntity(GameClient::kEntitySlots - 1);
+    mirrors.game->ReleaseLocalEntity(GameClient::kEntitySlots - 1);
     EntityClient* server = mirrors.Add(5, 0, 0);
-    mirrors.game->FreeFakeEntity(5); // a server number is never freed by the effects
+    mirrors.game->ReleaseLocalEntity(5); // a server number is never freed by the effects
     EXPECT_EQ(mirrors.game->GetEntity(5), server);
     Particle* last = s->SpawnParticle(1.0f);
     ASSERT_NE(last, nullptr);

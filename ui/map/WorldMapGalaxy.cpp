@@ -97,7 +97,7 @@ std::string WorldMap::AppendLevelTags(int level) const
     const PlayerClient* player = LocalPlayer();
     if (!player)
         return text;
-    player->AppendLevelMarkers(level, text);
+    player->AppendLevelTags(level, text);
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
         if (player->GetSlotEntryPosition(i).cell == level)
         {

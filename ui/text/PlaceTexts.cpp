@@ -235,7 +235,7 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
         const bool mapLevel = source == WorldMapAreaName || source == WorldMapAreaNameNoKey;
         const int level = mapLevel ? (g_worldMap ? g_worldMap->GetShownLevel() : -1) : player->position.cell;
         if (source == AreaName || source == WorldMapAreaName)
-            player->AppendLevelMarkers(level, out);
+            player->AppendLevelTags(level, out);
         out += LevelName(level);
         return true;
     }

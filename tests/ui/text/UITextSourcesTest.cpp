@@ -280,6 +280,7 @@ TEST_F(UITextSourcesTest, PlayerTextsAndTheSharedRules)
     // The level markers come before the level's name (no world here: no name) and only with the key.
     game.player.position.cell = 3;
     game.player.boundJumpGateLevel = 3;
+    g_gameData->CanBindToJumpGates = true; // the marker shows only where gates bind
     EXPECT_EQ(Source(UITextSource::AreaName), "$$BoundToJumpGateInLevel$$");
     EXPECT_EQ(Source(UITextSource::AreaNameNoKey), "");
     game.player.boundJumpGateLevel = 4;

@@ -1,0 +1,115 @@
+// The gate and area lists of the travel and covenant forms, and the level statistics they show.
+#include "client/CovenantClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/PlayerTestSupport.h"
+#include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
+#include "world/level/LevelLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct GateLists : ::testing::Test
+{
+    GateLists()
+    {
+        town.TownLevel = true;
+        g_gameData->BlocksPerLevelX = g_gameData->BlocksPerLevelY = 2;
+        // 0 a town, 1 a sub-level, 2 and 3 plain levels; 2 has its four blocks laid out.
+        for (int i = 0; i < 4; ++i)
+        {
+            auto* level = new Level;
+            level->name = FormatString("L%d", i);
+            world.levels.push_back(level);
+        }
+        world.levelCount = 4;
+        world.levels[0]->area = &town;
+        world.levels[1]->isSubLevel = true;
+        auto* layout = new LevelLayout;
+        layout->generated = true;
+        layout->blockReached.assign(4, true);
+        world.levels[2]->layout = layout;
+        g_world = &world;
+        for (int level : {0, 1, 2, 3})
+            c.player.knownGates->Set(level, world.difficulty, level != 3);
+        g_gameData->MaxRecruits = 4;
+        c.client.m_playerCovenant = new PlayerCovenantClient;
+        c.client.m_playerCovenant->index = 0;
+    }
+    ~GateLists() override
+    {
+        delete c.client.m_playerCovenant;
+        c.client.m_playerCovenant = nullptr;
+        g_world = nullptr;
+    }
+    std::vector<ListProviderEntry> List(const char* name)
+    {
+        std::vector<ListProviderEntry> out;
+        c.env.commands.GetList(out, name);
+        return out;
+    }
+    static std::string Values(const std::vector<ListProviderEntry>& entries)
+    {
+        std::string values;
+        for (const ListProviderEntry& e : entries)
+            values += e.value + (e.enabled ? "" : "(off)") + " ";
+        return values;
+    }
+
+    playertest::ConnectedPlayer c;
+    AreaDefinition town;
+    World world;
+};
+} // namespace
+
+TEST_F(GateLists, EachListKeepsTheGatesItsFormMayUse)
+{
+    EXPECT_EQ(Values(List("getGateListAll")), "0 1 2 3(off) ");
+    EXPECT_EQ(Values(List("getGateListDiscoveredOnly")), "0 1 2 ");
+    EXPECT_EQ(Values(List("getHuntingAreaList")), "2 ") << "no town, no sub-level";
+    EXPECT_EQ(Values(List("getAdventureAreaList")), "1 2 ");
+    EXPECT_TRUE(c.player.IsGateKnown(1));
+    EXPECT_FALSE(c.player.IsGateKnown(3));
+    EXPECT_EQ(c.player.GetKnownGateCount(), 4);
+}
+
+TEST_F(GateLists, GoodFriendsHomesFollowUnderTheirLevelPlus1000)
+{
+    g_gameClient->m_covenantCount = 4;
+    g_gameClient->AddCovenantClient(3);
+    const struct
+    {
+        int covenant, home, state;
+    } covenants[] = {{1, 3, 7}, {2, 2, 6}, {3, 0, 8}};
+    for (const auto& k : covenants)
+    {
+        g_gameClient->GetCovenant(k.covenant)->home = WorldPos2(k.home, 0.0f, 0.0f);
+        c.client.m_playerCovenant->SetRelationState(k.covenant, k.state);
+    }
+    c.player.position.cell = 3;
+    EXPECT_EQ(Values(List("getGateListAll")), "0 1 2 3(off) 1000 ")
+        << "the first ally's home is where the player stands";
+    c.player.position.cell = 2;
+    EXPECT_EQ(Values(List("getGateListAll")), "0 1 2 3(off) 1003 1000 ");
+    EXPECT_EQ(Values(List("getHuntingAreaList")), "2 1003 ") << "no town home either";
+}
+
+TEST_F(GateLists, BurntBlocksLowerTheGatherersChances)
+{
+    std::string whole, half;
+    c.player.AppendHuntingStatistics(2, whole);
+    EXPECT_EQ(whole, "$$FoodGatherTypeHunting$$: 100.0%\n$$FoodGatherTypeForaging$$: 100.0%\n"
+                     "$$FoodGatherTypeFishing$$: 100.0%\n$$FoodGatherTypeTrapping$$: 100.0%\n");
+    g_gameClient->SetBurntCells(2, {true, false, true, false});
+    EXPECT_FLOAT_EQ(g_gameClient->GetBurntFraction(2), 0.5f);
+    c.player.AppendHuntingStatistics(2, half);
+    c.player.AppendPotionStatistics(2, half);
+    EXPECT_EQ(half, "$$FoodGatherTypeHunting$$: 50.0%\n$$FoodGatherTypeForaging$$: 50.0%\n"
+                    "$$FoodGatherTypeFishing$$: 50.0%\n$$FoodGatherTypeTrapping$$: 50.0%\n"
+                    "$$PotionGatherTypeHealth$$: 50.0%\n$$PotionGatherTypeMana$$: 50.0%\n");
+    std::string outside;
+    c.player.AppendPotionStatistics(40, outside);
+    EXPECT_EQ(outside, "$$PotionGatherTypeHealth$$: 100.0%\n$$PotionGatherTypeMana$$: 100.0%\n");
+}
