@@ -262,14 +262,6 @@ public:
     int m_mapShaderCacheUpdate = -1; // the update count the cache was built for
     int m_updateCount = 0;           // game updates applied
 
-    // The covenant text filters of the message log, one user var pair per covenant index
-    // ("ui_textImportantRace%d", "ui_textIgnoreRace%d"), as the character file carries them
-    // (client/GameClientTextFilters.cpp).
-    void SaveTextImportance(MessageBuffer& buffer) const;
-    // A stored index past the game's covenants is read and dropped.
-    void LoadTextImportance(MessageBuffer& buffer);
-    void ResetTextImportance();
-
     // Plays the alert sound unless told not to and shows the notice.
     void ShowNotice(const std::string& text, bool noSound);
     // A message to the player: kind 5 is a notice with its sound, 6 one without; the rest go to the

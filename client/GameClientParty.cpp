@@ -164,7 +164,7 @@ void GameClient::ResetTextImportance()
 float GameClient::GetPowerRatio(int covenantIndex) const
 {
     const CovenantBase* c = GetCovenant(covenantIndex);
-    const CovenantBase* top = GetRankedCovenant(0);
+    const CovenantBase* top = GetCovenant(GetRankedCovenant(0));
     if (!c || !top || c == top)
         return 1.0f;
     const int own = c->ComputePowerScore();

@@ -307,7 +307,7 @@ void ListTradeTreaties(std::vector<ListLine>& out, int side)
     agreement("$$BreakTradeRouteWith$$...", kBreakTradeRoute, side);
     if (g_gameData->HavePlayerTradeRoutes && !g_gameClient->IsInOffer(2, kTradeTradeRoute, -1))
     {
-        const int current = selected->GetTradeRouteValue(own->index);
+        const int current = selected->CovenantBase::GetTradeRouteValue(own->index);
         for (int kind = current + 1; kind <= kLargestTradeRoute; ++kind)
         {
             if (kind < 1 || !g_gameData->TradeRoutes[std::size_t(kind)].Valid)
@@ -511,7 +511,7 @@ void ListCurrentTreaties(std::vector<ListLine>& out)
         SetTreatyLine(b.line, state);
         b.Add(b.line.text, "MainTreaty");
     }
-    if (const int route = selected->GetTradeRouteValue(own->index); route != 0)
+    if (const int route = selected->CovenantBase::GetTradeRouteValue(own->index); route != 0)
     {
         SetTradeRouteLine(b.line, route);
         b.Add(b.line.text, "TradeRoute");
