@@ -12,6 +12,7 @@
 #include "content/ModelAnimation.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "render/GraphicsSystem.h"
@@ -290,7 +291,7 @@ int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
         if (covenantIndex != -1)
             return CovenantGate;
         // Quest states per level come with the player mirror: every gate is known.
-        return GetEntry() && DatabaseEntry::GetInt(GetEntry(), "GateType") == 10 ? JumpGate : Use;
+        return gateType == GateType::JumpGate ? JumpGate : Use;
     }
     // 8. Traps.
     if (type == "Trap")

@@ -16,6 +16,8 @@
 
 class CovenantClient;
 class ItemBase;
+class RecruitBase;
+struct WorldPos2;
 class DeltaRecord;
 class EntityBase;
 class EntityClient;
@@ -259,6 +261,22 @@ public:
     bool IsQuestVisibleToPlayer(const QuestClient* quest) const;
 
     int m_currentQuestId = -1; // the game state carries none yet
+
+    // --- entity texts (client/GameClientTexts.cpp) ---
+    // A monster's name and level line in its rank's colour, with its covenant unless noCovenant.
+    void GetMonsterLevelText(std::string& text, int rank, const EntityBase* entity, const std::string& name,
+                             bool nameOnly, bool showName, bool showLevel, int level, bool noCovenant) const;
+    // An NPC's name (and title, and covenant) for tooltips and labels.
+    void GetEntityNameText(const EntityClient* entity, std::string& text, bool withName, bool withTitle,
+                           bool withCovenant) const;
+    // A starbase's " (n%)" while it is built.
+    void GetBuildProgressText(const EntityClient* entity, std::string& text) const;
+    // The text in that covenant's colour; unchanged for no covenant or an empty text.
+    std::string ColorizeCovenantText(int covenantIndex, const std::string& text) const;
+    // The covenant whose home lies nearest, the player's covenant first; none without covenants.
+    const CovenantBase* GetNearestCovenant(const WorldPos2& position) const;
+    // The player covenant's member record of the entity (else its potential recruit's); none without.
+    RecruitBase* GetPartyMemberRecord(const EntityClient* entity) const;
 
     // --- unlocks (client/commands/ClientUnlocks.cpp) ---
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.
