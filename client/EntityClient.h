@@ -248,6 +248,9 @@ public:
     void RemoveUnmarkedStatusEffects();
     // The local player's lost-effect sound, when the effect is worth one.
     void OnStatusEffectRemoved(const StatusEffectClient& effect) const;
+    // Only on the local player's entity, for an effect of a minute or more or one that asks for it, and not
+    // while a same effect of a stacking type stays.
+    bool WouldPlayLostEffectSound(const StatusEffectClient& effect) const;
     bool HasStatusEffect(const std::string& name) const;
     void CollectShownStatusEffects(std::vector<StatusEffectClient*>& out) const;
     bool HasDamageBreaksEffect() const;

@@ -89,19 +89,22 @@ void EntityClient::SyncStatusEffects()
     RemoveUnmarkedStatusEffects();
 }
 
-void EntityClient::OnStatusEffectRemoved(const StatusEffectClient& effect) const
+bool EntityClient::WouldPlayLostEffectSound(const StatusEffectClient& effect) const
 {
     const EntityClient* player = g_client ? g_client->GetPlayerEntity() : nullptr;
     if (!player || player->entityId != entityId || entityId < 0)
-        return;
+        return false;
     if (!effect.AlwaysPlayLostEffectSound)
         for (const std::unique_ptr<StatusEffectClient>& other : statusEffectMirrors)
-            if (other->active && other->EffectType >= kFirstStackingType && other->EffectType <= kLastStackingType &&
-                other->IsSameEffect(&effect))
-                return;
-    if (effect.TotalTime < kLongEffectSeconds && !effect.PlayLostEffectSound && !effect.AlwaysPlayLostEffectSound)
-        return;
-    if (!g_soundSystem || !g_soundSystem->IsRunning() || !g_gameClient)
+            if (other.get() != &effect && other->active && other->EffectType >= kFirstStackingType &&
+                other->EffectType <= kLastStackingType && other->IsSameEffect(&effect))
+                return false;
+    return effect.TotalTime >= kLongEffectSeconds || effect.PlayLostEffectSound || effect.AlwaysPlayLostEffectSound;
+}
+
+void EntityClient::OnStatusEffectRemoved(const StatusEffectClient& effect) const
+{
+    if (!WouldPlayLostEffectSound(effect) || !g_soundSystem || !g_soundSystem->IsRunning() || !g_gameClient)
         return;
     g_gameClient->PlaySoundAtPlayer(g_gameClient->GetGameSound(kLostEffectSound));
 }
