@@ -137,8 +137,8 @@ public:
 
     // What a click on the entity does: an ActionMode (forClick: the answer decides a click).
     virtual int GetInteractionCursor(bool forClick, bool altHeld) const;
-    // A vendor's repair price factor (its covenant's "RepairCostMult"); 1 until covenants are mirrored.
-    float GetRepairCostMult() const { return 1.0f; }
+    // A vendor's repair price factor: its covenant's "RepairCostMult", 1 without a covenant.
+    float GetRepairCostMult() const;
 
     bool IsGate() const;
     bool IsPet() const override;

@@ -12,6 +12,7 @@
 #include "content/ModelAnimation.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -50,6 +51,13 @@ bool EntityClient::IsMonsterTypeEntity() const
 bool EntityClient::IsInanimate() const
 {
     return archetype ? archetype->Inanimate : !IsMonsterTypeEntity();
+}
+
+float EntityClient::GetRepairCostMult() const
+{
+    const CovenantBase* covenant = g_gameClient && covenantIndex >= 0 ? g_gameClient->GetCovenant(covenantIndex) : nullptr;
+    const CovenantDefinition* definition = covenant ? covenant->GetDefinition() : nullptr;
+    return definition ? definition->RepairCostMult : 1.0f;
 }
 
 bool EntityClient::IsItemEntity() const
