@@ -39,6 +39,7 @@ public:
     bool RequestItem(UIItemRequest request, ItemBase* item, int group, int index, bool repeat) override;
     void EndPayCrewMode() override;
     EntityBase* GetEntityUnderMouse() const override;
+    bool GetEntityTooltip(std::string& text, float zone[4]) const override;
     bool IsFriendlyToPlayer(const EntityBase* entity) const override;
     void PlayGameSound(UIGameSound sound) override;
     void PlayItemDropSound(const ItemBase* item) override;
