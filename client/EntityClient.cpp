@@ -531,7 +531,11 @@ void EntityClient::SetAppearanceSeed(uint32_t seed)
     g_random->Seed(3, seed);
     if (!archetype)
         return;
-    // The head texture of the archetype's "HeadSurface" waits for the skin surfaces of the mirror.
+    if (archetype->HeadSurface != -1 && !archetype->randomHeadTexture.empty())
+    {
+        const int pick = g_random->Int(int(archetype->randomHeadTexture.size()), 3);
+        SetSkinSurfaceTexture(archetype->HeadSurface, archetype->randomHeadTexture[size_t(pick)]);
+    }
     if (archetype->RandomScale)
         randomScale = archetype->MinRandomScale +
                       g_random->Float(3) * (archetype->MaxRandomScale - archetype->MinRandomScale);
