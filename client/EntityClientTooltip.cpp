@@ -27,6 +27,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -310,7 +311,11 @@ void EntityClient::GetTooltipText(std::string& out, bool shortForm, bool withNam
     }
     if (type == "Chest")
     {
-        out += ColorCodeForIndex(DatabaseEntry::GetInt(entry, "Color"));
+        // A colour type by name, or its index.
+        if (const std::string colour = Key(entry, "Color"); !colour.empty())
+            out += std::all_of(colour.begin(), colour.end(), [](char c) { return c >= '0' && c <= '9'; })
+                       ? ColorCodeForIndex(std::atoi(colour.c_str()))
+                       : ColorCode(colour);
         out += !record.displayName.empty() ? EscapeServerText(record.displayName) : Key(entry, "Name");
         out += kPop;
         if (!shortForm)
