@@ -92,7 +92,9 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     std::set<std::string> read = *s_gameSystemKeysRead;
     for (const char* key : {"thememusicname", "musicfadetime", "soundnameitempickup", "soundnameinvalidaction",
                             "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic",
-                            "soundnametreatyrequest", "soundnametauntmessage", "soundnamedeclaredwar"})
+                            "soundnametreatyrequest", "soundnametauntmessage", "soundnamedeclaredwar",
+                            "soundnamefootstepgrass", "soundnamefootstepdirt", "soundnamefootstepwood",
+                            "soundnamefootstepstone"})
         read.insert(key);
     EXPECT_EQ(UnreadKeys(*entry, read), std::vector<std::string>{});
 
