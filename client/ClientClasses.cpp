@@ -2,11 +2,10 @@
 
 #include "core/ClassRegistry.h"
 #include "core/EventSystem.h"
+#include "client/EntityClient.h"
 
 namespace
 {
-void Nothing() {}
-
 // Event type ids follow registration order: keep the list as is.
 void InitEntityClient()
 {
@@ -23,5 +22,5 @@ void InitEntityClient()
 void RegisterClientClasses()
 {
     if (g_classRegistry)
-        g_classRegistry->Register("EntityClient", "Listener", InitEntityClient, Nothing);
+        g_classRegistry->Register("EntityClient", "Listener", InitEntityClient, EntityClient::BindEventHandlers);
 }

@@ -109,7 +109,7 @@ void Client::AppendServerPlayerTooltip(const EntityClient* entity, bool withName
     const ServerPlayerList::Slot& slot = ServerPlayers().slots[std::size_t(index)];
     if (withName)
     {
-        text += slot.name;
+        text += EntityClient::EscapeServerText(slot.name);
         if (withLevel)
             text += " - ";
     }

@@ -64,6 +64,26 @@ EntityBase* ClientUIGameView::GetPlayerEntity() const
     return player ? player->GetPlayerEntity() : nullptr;
 }
 
+bool ClientUIGameView::GetEntityTooltip(std::string& text, float zone[4]) const
+{
+    const EntityClient* entity = g_client ? g_client->GetHoverEntity() : nullptr;
+    if (!entity || entity == Interaction())
+        return false;
+    // The player's inspections of locks and traps are not mirrored yet: both read as unknown.
+    entity->GetTooltipText(text, false, true, true, false, true);
+    if (text.empty())
+        return false;
+    // The box keeps off the entity's body on the 640 x 480 screen.
+    constexpr float kHalfWidth = 20.0f;
+    const Vec2 feet = entity->GetOverlayAnchor();
+    const float height = entity->GetOverlayHeight();
+    zone[0] = feet.x - kHalfWidth;
+    zone[1] = feet.y - height;
+    zone[2] = 2.0f * kHalfWidth;
+    zone[3] = height;
+    return true;
+}
+
 int ClientUIGameView::GetInteractionKindUnderMouse() const
 {
     // The client picks the entity under the mouse each update; the cursor shows what a click on it

@@ -42,6 +42,7 @@ public:
     void StartThrowMode(int group, int index) override;
     void StartFillMode(int group, int index) override;
     EntityBase* GetEntityUnderMouse() const override;
+    bool GetEntityTooltip(std::string& text, float zone[4]) const override;
     bool IsFriendlyToPlayer(const EntityBase* entity) const override;
     void PlayGameSound(UIGameSound sound) override;
     void PlayItemDropSound(const ItemBase* item) override;

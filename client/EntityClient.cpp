@@ -15,8 +15,17 @@
 #include "core/Strings.h"
 #include "core/math/Angles.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/SkillDefinition.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
+#include "content/ResourceManager.h"
+
+#include <algorithm>
+#include <cstdio>
 #include "client/Client.h"
 #include "content/Skin.h"
 #include "render/GraphicsSystem.h"
@@ -42,24 +51,6 @@ void (*EntityClient::onGateRecord)(EntityClient* entity, const WorldPos2& destin
 
 EntityClient::EntityClient() = default;
 EntityClient::~EntityClient() = default;
-
-void EntityClient::SyncStatusEffects()
-{
-    const std::vector<ReplicatedStatusEffect>& effects = record.statusEffects;
-    statusEffectMirrors.resize(effects.size());
-    for (std::size_t i = 0; i < effects.size(); ++i)
-    {
-        std::unique_ptr<StatusEffectClient>& effect = statusEffectMirrors[i];
-        if (!effect)
-        {
-            effect = std::make_unique<StatusEffectClient>();
-            effect->target = this;
-        }
-        effect->SetDefinition(g_database ? g_database->GetEntryById(effects[i].entryId) : nullptr, effects[i].level,
-                              this);
-        effect->time = float(effects[i].secondsLeft);
-    }
-}
 
 // The equipment locations of the sentient part's ten items: head, shoulders, chest to feet, both hands.
 const int EntityClient::kReplicatedEquipmentLocations[EntityClient::kReplicatedEquipment] = {0, 2, 4,  5,  6,
@@ -261,6 +252,11 @@ void EntityClient::InitFromDatabase()
     archetype = nullptr;
     monsterType = nullptr;
     randomNameFile.clear();
+    descriptionFile.clear();
+    npcTitle.clear();
+    classIndex = -1;
+    characterClass = nullptr;
+    const std::string type = entry && g_database ? g_database->TypeName(DatabaseEntry::GetTypeId(entry)) : "";
     // A number the server gives to another entity must not keep the last one's body.
     radius = 0.0f;
     ReadEntryFlags();
@@ -274,9 +270,20 @@ void EntityClient::InitFromDatabase()
         {
             archetype = a;
             monsterType = m;
+            SetCharacterClass(a->ClassIndex);
             randomNameFile = !m->RandomNameFile.empty() ? m->RandomNameFile : a->RandomNameFile;
+            descriptionFile = !m->TextFile.empty() ? m->TextFile : a->TextFile;
+            npcTitle = m->NpcTitle;
             radius = a->Radius;
             ReadEntryFlags();
+            for (const std::string* sound : {&a->OnSightSound, &a->IdleSound, &a->PainSound})
+                PrecacheResource(*sound);
+            PrecacheSkills(a->Skill);
+            PrecacheSkill(a->DeathSkill);
+            PrecacheSkills(m->Skill);
+            PrecacheSkill(m->DeathSkill);
+            PrecacheResources(a->precache);
+            PrecacheResources(m->precache);
             // The server loads no actor models, so its record names none: the mirror takes its look
             // from the keys the server's actor chose from (the type's model, the first of its random
             // ones, else the archetype's).
@@ -288,7 +295,102 @@ void EntityClient::InitFromDatabase()
     // A class's body is its entry's "Radius" too, so the entry's own key covers every other kind.
     if (radius == 0.0f && entry)
         radius = DatabaseEntry::GetFloat(entry, "Radius");
+    if (type == "MonsterType")
+        record.level = 0;
     SetEntryModel(look);
+    if (type == "Class" && g_gameData)
+    {
+        // Index 0 when the entry names no class of the list.
+        int index = 0;
+        const CharacterClass* found = g_gameData->FindCharacterClass(entry->Name());
+        for (int i = 0; const CharacterClass* c = g_gameData->GetCharacterClass(i); ++i)
+            if (found && c == found)
+                index = i;
+        SetCharacterClass(index);
+    }
+}
+
+void EntityClient::SetCharacterClass(int index)
+{
+    if (index == classIndex)
+        return;
+    classIndex = index;
+    characterClass = g_gameData ? g_gameData->GetCharacterClass(index) : nullptr;
+    // Outside the class list nothing can be read: the model and radius stay.
+    if (!characterClass)
+        return;
+    if (!characterClass->ModelName.empty())
+        SetModel(characterClass->ModelName);
+    radius = characterClass->Radius;
+}
+
+void EntityClient::PrecacheResource(const std::string& name)
+{
+    if (name.empty() || !g_resourceManager)
+        return;
+    precached.emplace_back();
+    g_resourceManager->Request(name, precached.back());
+}
+
+void EntityClient::PrecacheResources(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        PrecacheResource(name);
+}
+
+void EntityClient::PrecacheSkill(const std::string& name)
+{
+    const SkillDefinition* skill = g_gameData && !name.empty() ? g_gameData->FindSkill(name) : nullptr;
+    if (!skill)
+        return;
+    PrecacheResource(skill->AreaEffect);
+    PrecacheResource(skill->TargetEffect);
+    if (skill->Projectile.empty() || !g_database)
+        return;
+    const DatabaseEntry* projectile = g_database->FindEntry(skill->Projectile);
+    if (!projectile)
+        return;
+    PrecacheResource(DatabaseEntry::GetString(projectile, "ModelName"));
+    PrecacheResource(DatabaseEntry::GetString(projectile, "ExplosionName"));
+    std::vector<std::string> names;
+    DatabaseEntry::GetStrings(projectile, "precache", names);
+    PrecacheResources(names);
+}
+
+void EntityClient::PrecacheSkills(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        PrecacheSkill(name);
+}
+
+EntityClient* EntityClient::GetFamilyMember() const
+{
+    const PlayerCovenantClient* covenant = g_client ? g_client->m_playerCovenant : nullptr;
+    if (!covenant || covenantIndex < 0 || covenantIndex != covenant->index || !g_gameClient)
+        return nullptr;
+    const int own = covenant->FindRecruitIndex(this);
+    const RecruitBase* self = own >= 0 ? covenant->GetRecruit(own) : nullptr;
+    if (!self)
+        return nullptr;
+    const int limit = g_gameData ? std::min(g_gameData->MaxRecruits, covenant->GetMaxRecruits())
+                                 : covenant->GetMaxRecruits();
+    constexpr int kSpouse = 1;
+    for (int i = 0; i < limit; ++i)
+    {
+        const RecruitClient* other = covenant->GetRecruitSlot(i);
+        if (other && other != self && self->GetRelationshipKind(i) == kSpouse)
+            return g_gameClient->GetEntity(other->entityId);
+    }
+    return nullptr;
+}
+
+std::string EntityClient::GetFamilyLastName() const
+{
+    const EntityClient* spouse = GetFamilyMember();
+    std::string name;
+    if (spouse && g_nameGenerator)
+        g_nameGenerator->Generate(name, "npcsLast", int(spouse->appearanceSeed + appearanceSeed));
+    return name;
 }
 
 void EntityClient::SetEntryModel(const std::string& name)
@@ -310,6 +412,53 @@ void EntityClient::ReadEntryFlags()
     auto key = [entry](const char* name) { return entry && DatabaseEntry::GetBool(entry, name); };
     auto archKey = [arch](const char* name) { return arch && DatabaseEntry::GetBool(arch, name); };
     isNpc = archKey("Npc");
+    npcType = archetype ? archetype->NpcType : 0;
+    npcGhost = archKey("NpcGhost");
+    npcRenegade = archKey("NpcRenegade");
+    npcPrisoner = archKey("NpcPrisoner");
+    npcCursed = archKey("NpcVeysCursed");
+    npcThief = archKey("NpcThief");
+    canRepairItems = archKey("CanRepairItems");
+    isInanimate = archKey("Inanimate");
+    canMove = archKey("CanMove");
+    storeInWorldMap = archKey("StoreInWorldMap");
+    selectRadius = arch ? DatabaseEntry::GetFloat(arch, "SelectRadius") : 0.0f;
+    if (selectRadius == 0.0f && entry)
+        selectRadius = DatabaseEntry::GetFloat(entry, "SelectRadius");
+    isGuardVendor = key("GuardVendor");
+    talks = key("Talks");
+    isPlayerStash = key("PlayerStash");
+    isSharedStash = key("SharedStash");
+    alwaysShowOnRadar = key("AlwaysShowOnRadar");
+    useMapShaderWhenSolid = key("UseMapShaderWhenSolid");
+    alwaysUseMapShader = key("AlwaysUseMapShader");
+    useDefaultMapShader = key("UseDefaultMapShader");
+    blocksSight = key("BlocksSight");
+    if (entry && DatabaseEntry::FindField(entry, "SolidType"))
+        solidType = SolidTypeFromName(DatabaseEntry::GetString(entry, "SolidType"));
+    selectSize[0] = selectSize[1] = 0.0f;
+    if (const std::string size = entry ? DatabaseEntry::GetString(entry, "SelectSize") : std::string(); !size.empty())
+        std::sscanf(size.c_str(), "%f %f", &selectSize[0], &selectSize[1]);
+    selectSizeMult = entry ? DatabaseEntry::GetFloat(entry, "SelectSizeMult") : 0.0f;
+    if (selectSizeMult == 0.0f)
+        selectSizeMult = 1.0f;
+    animationPaused = key("DontAnimate");
+    if (const std::string shader = entry ? DatabaseEntry::GetString(entry, "MapShader") : std::string();
+        !shader.empty() && g_shaderHandles)
+        g_shaderHandles->SetShaderHandle(shader, mapShader, 5);
+    if (g_random && entry)
+    {
+        auto spin = [&](const char* on, const char* low, const char* high, float& speed)
+        {
+            if (!key(on))
+                return;
+            const float a = DatabaseEntry::GetFloat(entry, low), b = DatabaseEntry::GetFloat(entry, high);
+            speed = a + g_random->Float(0) * (b - a);
+        };
+        spin("RandomYawRotation", "MinRandomYawRotation", "MaxRandomYawRotation", yawSpeed);
+        spin("RandomPitchRotation", "MinRandomPitchRotation", "MaxRandomPitchRotation", pitchSpeed);
+        spin("RandomRollRotation", "MinRandomRollRotation", "MaxRandomRollRotation", rollSpeed);
+    }
     isStash = key("Stash");
     isBookshelf = key("Bookshelf");
     isPedestal = key("Pedestal");
@@ -320,6 +469,12 @@ void EntityClient::ReadEntryFlags()
     canAlwaysUseFromHelp = key("CanAlwaysUseFromHelp");
     isLifeStone = key("LifeStone");
     isNpcList = key("NpcList");
+    isGateFlag = key("Gate");
+    isTownGate = key("TownGate");
+    gateType = 0;
+    if (const std::string type = entry ? DatabaseEntry::GetString(entry, "GateType") : std::string();
+        isGateFlag && !type.empty())
+        gateType = GateTypeFromName(type);
     // Actors can be attacked when their archetype lets both the world and the player do it.
     canAttack = arch ? archKey("CanBeAttacked") && archKey("CanPlayerAttack") : key("CanAttack");
     noDirectAttack = key("NoDirectAttack");
@@ -376,7 +531,11 @@ void EntityClient::SetAppearanceSeed(uint32_t seed)
     g_random->Seed(3, seed);
     if (!archetype)
         return;
-    // The head texture of the archetype's "HeadSurface" waits for the skin surfaces of the mirror.
+    if (archetype->HeadSurface != -1 && !archetype->randomHeadTexture.empty())
+    {
+        const int pick = g_random->Int(int(archetype->randomHeadTexture.size()), 3);
+        SetSkinSurfaceTexture(archetype->HeadSurface, archetype->randomHeadTexture[size_t(pick)]);
+    }
     if (archetype->RandomScale)
         randomScale = archetype->MinRandomScale +
                       g_random->Float(3) * (archetype->MaxRandomScale - archetype->MinRandomScale);

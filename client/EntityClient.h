@@ -97,6 +97,10 @@ struct DamageEvent
     int kind = 0;
 };
 
+class CharacterClass;
+class QuestClient;
+class RecruitBase;
+class StatArray;
 class StatusEffectClient;
 
 class EntityClient : public EntityBase
@@ -133,8 +137,8 @@ public:
 
     // What a click on the entity does: an ActionMode (forClick: the answer decides a click).
     virtual int GetInteractionCursor(bool forClick, bool altHeld) const;
-    // A vendor's repair price factor (its covenant's "RepairCostMult"); 1 until covenants are mirrored.
-    float GetRepairCostMult() const { return 1.0f; }
+    // A vendor's repair price factor: its covenant's "RepairCostMult", 1 without a covenant.
+    float GetRepairCostMult() const;
 
     bool IsGate() const;
     bool IsPet() const override;
@@ -183,7 +187,22 @@ public:
     bool IsLocalPlayer() const;
     // The effect events of the model's client event lists (EntityClientEffects.cpp).
     void OnAnimationEvent(int animation, int kind, int frame) override;
+    // One client event of an animation: a fresh event of the registered type of that name, its
+    // parameters as strings, delivered to the handler of this class; unknown names do nothing.
+    void FireClientEvent(const std::string& name, const std::vector<std::string>& parameters);
     void RunEffectEvent(const std::string& name, const std::vector<std::string>& parameters);
+    ClassInfo* GetClassInfo() const override;
+    // Enters the handlers of the sixteen animation events in the class record (after the types exist).
+    static void BindEventHandlers();
+    // An item entity's sound named by that key of its entry, once, with the entity as owner.
+    void PlayDatabaseSound(const std::string& key);
+    // The local player's footstep by the ground under it (the player client only, while "s_footsteps").
+    void PlayFootstep();
+    // The game sound index of the ground under the entity; -1 for a ground without a footstep.
+    int GetFootstepSound() const;
+    // A gate's "active" animation plays instead of "idle" (jump gates once the player activated them).
+    bool IsGateActive() const;
+    void UpdateGateAnimation();
 
     // --- texts over the entity (EntityClientTexts.cpp) ---
     // A floating text the server sent ("dmg"), kept in arrival order with its kind.
@@ -204,6 +223,49 @@ public:
     // The colour of the health bar (and of the shields and plating of strangers).
     int GetHealthBarColor() const;
     bool ShowsHealthBar() const;
+
+    // --- tooltip (EntityClientTooltip.cpp) ---
+    // The text while the mouse rests on the entity. shortForm leaves out descriptions and click hints;
+    // without withName only actors and the local player get one; inspected: the lock and trap are known.
+    void GetTooltipText(std::string& out, bool shortForm, bool withName, bool withTitle, bool inspected,
+                        bool withCovenant) const;
+    void AppendLockText(std::string& text, bool inspected) const;
+    void AppendTrapText(std::string& text, bool inspected) const;
+    // The first of the entity's quests that asks it (or its giver) a question; none otherwise.
+    QuestClient* GetQuestionQuest() const;
+    std::string GetQuestionText() const;
+    std::string GetQuestionAnswerText(int index) const;
+    // The name override, prefix and suffix the entity's status effects and enhancements give it.
+    void GetEffectNames(std::string& name, std::string& prefix, std::string& suffix) const;
+    // A peer's text shown as it stands: colour codes, text keys and key parameters inside it are broken
+    // by an invisible character, so they are never read as the local player's codes.
+    static std::string EscapeServerText(const std::string& text);
+
+    // --- status effects (EntityClientStatusEffects.cpp) ---
+    void ClearStatusEffectMarks();
+    StatusEffectClient* FindStatusEffect(int entryId, int level) const;
+    void SyncStatusEffect(int entryId, int level, int secondsLeft);
+    void RemoveUnmarkedStatusEffects();
+    // The local player's lost-effect sound, when the effect is worth one.
+    void OnStatusEffectRemoved(const StatusEffectClient& effect) const;
+    // Only on the local player's entity, for an effect of a minute or more or one that asks for it, and not
+    // while a same effect of a stacking type stays.
+    bool WouldPlayLostEffectSound(const StatusEffectClient& effect) const;
+    bool HasStatusEffect(const std::string& name) const;
+    void CollectShownStatusEffects(std::vector<StatusEffectClient*>& out) const;
+    bool HasDamageBreaksEffect() const;
+    bool CanAnimate() const;
+    void DrawStatusEffectShaders(const WorldPos3& position, const Matrix3& orientation,
+                                 const std::vector<std::unique_ptr<StatusEffectClient>>& list, bool fromParent) const;
+
+    // --- recruit and class information (EntityClientRecruit.cpp) ---
+    // The stats of the entity's member record in the player's covenant; none without one.
+    StatArray* GetStats() const override;
+    int GetStat(int index) const override;
+    bool CanUseItemRequirement(int requirement) const;
+    int GetEffectiveLevel() const override;
+    void GetClassInfoText(std::string& out, bool markGathering, bool markOffense, bool markPotions,
+                          bool withRelations, bool withOtherRelations) const;
 
     // --- drawing ---
     void DrawSurfaces();
@@ -273,6 +335,38 @@ public:
     bool castsShadow = true, hasBlip = true, drawsIcons = true, fakeAttach = false, dontFade = false;
     bool usePlanetOutline = false, useStarbaseOutline = false, dontShowThroughWalls = false;
     bool itemsChangeSkin = true, isMale = true;
+    bool isGateFlag = false, isTownGate = false;
+    // From the archetype and the monster type of an actor.
+    int npcType = 0;
+    bool npcGhost = false, npcRenegade = false, npcPrisoner = false, npcCursed = false, npcThief = false;
+    bool canRepairItems = false, isInanimate = false, canMove = false, storeInWorldMap = false;
+    bool isGuardVendor = false, talks = false;
+    std::string npcTitle;
+    float selectRadius = 0.0f;
+    // Selection and presentation keys of every entry.
+    float selectSize[2] = {0.0f, 0.0f};
+    float selectSizeMult = 1.0f;
+    bool alwaysShowOnRadar = false, isPlayerStash = false, isSharedStash = false;
+    bool useMapShaderWhenSolid = false, alwaysUseMapShader = false, useDefaultMapShader = false;
+    ResourceHandle mapShader;
+    // The class of a player character or of an actor's archetype; none outside the class list.
+    int classIndex = -1;
+    CharacterClass* characterClass = nullptr;
+    void SetCharacterClass(int index);
+    CharacterClass* GetCharacterClass() const override { return characterClass; }
+    int GetNpcType() const override { return npcType; }
+    // Resources the entity's sounds, skills and projectiles need, held while the mirror lives.
+    void PrecacheResource(const std::string& name);
+    void PrecacheResources(const std::vector<std::string>& names);
+    void PrecacheSkill(const std::string& name);
+    void PrecacheSkills(const std::vector<std::string>& names);
+    std::vector<ResourceHandle> precached;
+    // A married member of the player's covenant: its spouse and their shared last name.
+    EntityClient* GetFamilyMember() const;
+    bool HasFamilyRelation() const { return GetFamilyMember() != nullptr; }
+    std::string GetFamilyLastName() const;
+    std::string descriptionFile; // the monster type's "TextFile", else the archetype's
+    int gateType = 0; // a GateType; 10 a jump gate
     float iconHeight = 0.0f;
     float turnSpeed = 0.0f, pitchSpeed = 0.0f, rollSpeed = 0.0f;
     ResourceHandle skinHandle;
@@ -332,4 +426,7 @@ private:
     // The entry's flare file under "Effects" (none for an empty or unsafe name).
     void SetLensFlare(const std::string& name);
     bool IsParentHidden() const;
+    void AppendGateText(std::string& out, bool shortForm) const;
+    void AppendOtherEntityText(std::string& out, bool shortForm, bool withName, bool withTitle,
+                               bool withCovenant) const;
 };

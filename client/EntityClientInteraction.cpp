@@ -12,6 +12,8 @@
 #include "content/ModelAnimation.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "render/GraphicsSystem.h"
@@ -49,6 +51,13 @@ bool EntityClient::IsMonsterTypeEntity() const
 bool EntityClient::IsInanimate() const
 {
     return archetype ? archetype->Inanimate : !IsMonsterTypeEntity();
+}
+
+float EntityClient::GetRepairCostMult() const
+{
+    const CovenantBase* covenant = g_gameClient && covenantIndex >= 0 ? g_gameClient->GetCovenant(covenantIndex) : nullptr;
+    const CovenantDefinition* definition = covenant ? covenant->GetDefinition() : nullptr;
+    return definition ? definition->RepairCostMult : 1.0f;
 }
 
 bool EntityClient::IsItemEntity() const
@@ -290,7 +299,7 @@ int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
         if (covenantIndex != -1)
             return CovenantGate;
         // Quest states per level come with the player mirror: every gate is known.
-        return GetEntry() && DatabaseEntry::GetInt(GetEntry(), "GateType") == 10 ? JumpGate : Use;
+        return gateType == GateType::JumpGate ? JumpGate : Use;
     }
     // 8. Traps.
     if (type == "Trap")

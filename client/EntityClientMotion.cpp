@@ -203,7 +203,11 @@ float EntityClient::GetOpacity() const
 
 void EntityClient::Update(float dt)
 {
+    // An entry's "DontAnimate" and a freezing effect both hold the pose.
+    const bool held = animationPaused;
+    animationPaused = held || !CanAnimate();
     EntityBase::Update(dt);
+    animationPaused = held;
     // Its light for the frame; the local player's own light is the player client's.
     const bool dead = GetMaxHealth() > 0 && GetHealth() <= 0;
     if (g_lightingSystem && !IsHidden() && !IsLocalPlayer() && !dead && lightFalloff > 0.0f &&
@@ -234,5 +238,7 @@ void EntityClient::Update(float dt)
     UpdateRotation(dt, false);
     InterpolatePosition(dt, false);
     UpdateFade(dt);
+    if (isGateFlag)
+        UpdateGateAnimation();
     spawnFade = std::min(spawnFade + 2.0f * dt, 1.0f);
 }

@@ -288,6 +288,9 @@ void EntityClient::UpdateVisuals(const WorldPos3& at, const Matrix3& orientation
         }
         AddExtraPasses(request, castsShadow && IsModelLoaded(model) && projected, lightAt, hovered, throughWalls,
                        nullptr);
+        DrawStatusEffectShaders(at, orientation, statusEffectMirrors, false);
+        if (const EntityClient* parent = GetParent(); parent && parent != this)
+            DrawStatusEffectShaders(at, orientation, parent->statusEffectMirrors, true);
     }
 
     if (drawn && hasModel)

@@ -19,6 +19,8 @@
 class CovenantClient;
 class DatabaseEntry;
 class ItemBase;
+class RecruitBase;
+struct WorldPos2;
 class DeltaRecord;
 class EntityBase;
 class EntityClient;
@@ -429,6 +431,18 @@ public:
     float m_relationCauses[kRelationCauses] = {};
     int m_planetStatusInts[2] = {};
     float m_planetStatusFloats[kPlanetStatusValues - 2] = {};
+
+    // --- entity texts (client/GameClientTexts.cpp) ---
+    // A monster's name and level line in its rank's colour, with its covenant unless noCovenant.
+    void GetMonsterLevelText(std::string& text, int rank, const EntityBase* entity, const std::string& name,
+                             bool nameOnly, bool showName, bool showLevel, int level, bool noCovenant) const;
+    // An NPC's name (and title, and covenant) for tooltips and labels.
+    void GetEntityNameText(const EntityClient* entity, std::string& text, bool withName, bool withTitle,
+                           bool withCovenant) const;
+    // A starbase's " (n%)" while it is built.
+    void GetBuildProgressText(const EntityClient* entity, std::string& text) const;
+    // The covenant whose home lies nearest, the player's covenant first; none without covenants.
+    const CovenantBase* GetNearestCovenant(const WorldPos2& position) const;
 
     // --- unlocks (client/commands/ClientUnlocks.cpp) ---
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.

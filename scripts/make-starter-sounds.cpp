@@ -496,6 +496,13 @@ const EventSound kEventSounds[] = {
     {"Quests/helpFemale.ogg", [] { return Clip(0.45).Glide(0.0, 0.45, 350.0, 280.0, 0.35, 0.4, 6.0).Done(); }},
     // War declared: a horn blast over a drum beat.
     {"declaredWar.ogg", [] { return Clip(0.8).Thump(0.0, 65.0, 0.5).Glide(0.02, 0.75, 147.0, 140.0, 0.22, 1.0, 2.0).Done(); }},
+    // The player's footsteps by ground: a soft brush on grass, a dull scuff on dirt, a hollow knock on
+    // wood, a short hard click on stone.
+    {"Player/footstepGrass.wav", [] { return Clip(0.14).Noise(0.0, 0.14, 0.5, 0.3, 30.0, false, 11u).Done(); }},
+    {"Player/footstepDirt.wav",
+     [] { return Clip(0.14).Thump(0.0, 90.0, 0.35).Noise(0.0, 0.1, 0.3, 0.25, 40.0, false, 12u).Done(); }},
+    {"Player/footstepWood.wav", [] { return Clip(0.16).Thump(0.0, 180.0, 0.45).Click(0.005, 900.0, 0.15).Done(); }},
+    {"Player/footstepStone.wav", [] { return Clip(0.12).Click(0.0, 2200.0, 0.3).Thump(0.0, 120.0, 0.25).Done(); }},
     // A gate found and woken: a low hum rising into a chime.
     {"Player/discoveredGate.ogg",
      [] { return Clip(0.8).Glide(0.0, 0.5, 220.0, 330.0, 0.15, 0.2).Bell(0.3, 659.25, 0.2, 4.0).Bell(0.38, 987.77, 0.15, 4.0).Done(); }},

@@ -397,7 +397,8 @@ std::vector<AnimationSpec> HumanoidAnimations()
 {
     return {
         {"idle", 20, IdlePose, 0.0f, "", ""},
-        {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
+        // Each foot comes down once a cycle: the local player's footsteps sound there.
+        {"walk", 16, WalkPose, kWalkStep, " matchMoveSpeed", "", "4 footstep\n\t\t\t12 footstep"},
         // The blow lands on both markers: a plain attack waits for "attackMarker", a skill that uses
         // the animation for "skillMarker".
         {"attack", 12, AttackPose, 0.0f, " matchAttackSpeed", "6 attackMarker\n\t\t\t6 skillMarker",
@@ -414,7 +415,7 @@ std::vector<AnimationSpec> HumanoidAnimations()
         {"dying", 16, DyingPose, 0.0f, "", ""},
         {"dead", 2, [](float) { return DyingPose(15.0f); }, 0.0f, "", ""},
         // A bow is carried in both hands: the same motions, kept apart so that a model may hold it.
-        {"walkBow", 16, WalkPose, kWalkStep, " matchMoveSpeed", ""},
+        {"walkBow", 16, WalkPose, kWalkStep, " matchMoveSpeed", "", "4 footstep\n\t\t\t12 footstep"},
         {"idleBow", 20, IdlePose, 0.0f, "", ""},
         {"dyingBow", 16, DyingPose, 0.0f, "", ""},
     };

@@ -569,6 +569,11 @@ GameSystem
 	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.
 	SoundNameItemPickup Sounds/uiSelect.snd
 	SoundNameInvalidAction Sounds/invalidAction.wav
+	// The player's footsteps, by the ground type of the tile shader under the player.
+	SoundNameFootstepGrass Sounds/Player/footstepGrass.wav
+	SoundNameFootstepDirt Sounds/Player/footstepDirt.wav
+	SoundNameFootstepWood Sounds/Player/footstepWood.wav
+	SoundNameFootstepStone Sounds/Player/footstepStone.wav
 	// The menus' own: a button, check box or drop-down choice taken, and the mouse come over a button.
 	SoundNameUISelect Sounds/uiSelect.snd
 	SoundNameUIHover Sounds/uiHover.snd

@@ -296,6 +296,9 @@ StatusEffectBasicFireDamage
 	Name $$BurningName$$
 	DamageType Fire
 	GroupName DamageOverTimeFire
+	// The victim glows while it burns, its equipment too.
+	VictimShader VictimBurning
+	VictimShaderOnEquipment 1
 }
 
 StatusEffectBasicColdDamage

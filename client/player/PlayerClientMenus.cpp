@@ -272,13 +272,7 @@ void PlayerClient::OpenNpcMenu(int mode, bool force)
         {
             if (g_client)
                 g_client->SendCommand(FormatString("pickupEntity %d", e->entityId));
-            const std::string sound = e->GetEntry() ? DatabaseEntry::GetString(e->GetEntry(), "PickupSoundName") : "";
-            if (g_soundSystem && g_resourceManager && !sound.empty())
-            {
-                ResourceHandle handle;
-                g_resourceManager->Request(sound, handle);
-                g_soundSystem->PlaySound(handle, e->entityId, 0, false, WorldPos3::FromWorldPos2(e->position), 0.0f);
-            }
+            e->PlayDatabaseSound("PickupSoundName");
         }
         actionMode = None;
         if (g_client)

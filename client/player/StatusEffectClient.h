@@ -37,6 +37,7 @@ public:
     bool HideIconUnlessSelected = false;
     bool AlwaysBlink = false;
     float time = 0.0f; // seconds, as the server reports them
+    bool active = false; // the carrier's last record listed it
 };
 
 // The unlock criteria's comparison, kind 0 to 4: > >= = < <=; any other kind is false.

@@ -8,6 +8,7 @@
 #include "server/entities/Gate.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/GameDataTestSupport.h"
 #include "gamedata/StarterGameData.h"
 #include "support/ScopedRandom.h"
 
@@ -195,4 +196,38 @@ TEST_F(EntityClientStarterModelsTest, EveryMirrorTakesItsBodyFromItsEntry)
     mirror.SetEntry(g_database->FindEntry("MonsterZombie"));
     mirror.SetEntry(g_database->FindEntry("ClassMonsterGeneric")); // a class that names no body
     EXPECT_EQ(mirror.radius, 0.0f);
+}
+
+TEST(EntityClientTest, AnEntryWithoutArchetypeGivesNoClassAndItsOwnSelectionKeys)
+{
+    gamedatatest::ScopedDatabase database({{"setup.gdb", R"(
+Loner
+{
+	Type MonsterType
+	SelectSize "12 20"
+	SelectSizeMult 0
+	Talks 1
+}
+Shelf
+{
+	Type Object
+	Stash 1
+	SharedStash 1
+	SelectSizeMult 2
+	AlwaysShowOnRadar 1
+}
+)", -1}});
+    EntityClient loner;
+    loner.record.level = 9;
+    loner.SetEntry(g_database->FindEntry("Loner"));
+    EXPECT_EQ(loner.GetCharacterClass(), nullptr);
+    EXPECT_EQ(loner.archetype, nullptr);
+    EXPECT_EQ(loner.record.level, 0);
+    EXPECT_EQ(loner.selectSizeMult, 1.0f) << "0 reads as 1";
+    EXPECT_EQ(loner.selectSize[0], 12.0f);
+    EXPECT_EQ(loner.selectSize[1], 20.0f);
+    EntityClient shelf;
+    shelf.SetEntry(g_database->FindEntry("Shelf"));
+    EXPECT_TRUE(shelf.isStash && shelf.isSharedStash && shelf.alwaysShowOnRadar);
+    EXPECT_EQ(shelf.selectSizeMult, 2.0f);
 }

@@ -58,6 +58,11 @@ void GameClient::PlaySoundAtPlayer(const ResourceHandle&) const {}
 // Effects, flares and animation events belong to the effects system, which is not there either.
 void EntityClient::SetLensFlare(const std::string&) {}
 void EntityClient::OnAnimationEvent(int, int, int) {}
+void EntityClient::BindEventHandlers() {}
+void EntityClient::UpdateGateAnimation() {}
+// Names reach no text drawer here.
+std::string EntityClient::EscapeServerText(const std::string& text) { return text; }
+ClassInfo* EntityClient::GetClassInfo() const { return nullptr; }
 void EntityClient::DrawOverlay() {}
 
 int GraphicsSystem::AddModelSurfaces(const ModelInstanceRequest&) { return -1; }

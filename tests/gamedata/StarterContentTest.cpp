@@ -93,7 +93,9 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
     for (const char* key : {"thememusicname", "musicfadetime", "soundnameitempickup", "soundnameinvalidaction",
                             "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic",
                             "soundnametreatyrequest", "soundnametauntmessage", "soundnamedeclaredwar",
-                            "soundnamewongame", "soundnamelostgame", "soundnamecovenanteliminated"})
+                            "soundnamewongame", "soundnamelostgame", "soundnamecovenanteliminated",
+                            "soundnamefootstepgrass", "soundnamefootstepdirt", "soundnamefootstepwood",
+                            "soundnamefootstepstone"})
         read.insert(key);
     EXPECT_EQ(UnreadKeys(*entry, read), std::vector<std::string>{});
 

@@ -42,14 +42,18 @@ TEST(StatusEffectClientTest, TheRecordsEffectsBecomeClientEffectsThatKeepTheirBi
     EXPECT_TRUE(effect.HideIcon);
     EXPECT_FALSE(effect.AlwaysBlink);
 
-    // The same entry again: the level and the time change, the base entry is not read again.
+    // The same entry and level again: only the time changes, the entry is not read again.
     effect.Forever = true;
-    monster->record.statusEffects = {ReplicatedStatusEffect{burning, 3, 12}};
+    monster->record.statusEffects = {ReplicatedStatusEffect{burning, 2, 12}};
     monster->SyncStatusEffects();
     EXPECT_EQ(monster->statusEffectMirrors[0].get(), &effect);
-    EXPECT_EQ(effect.Level, 3);
     EXPECT_EQ(effect.GetTime(), 12.0f);
     EXPECT_TRUE(effect.Forever) << "bound once";
+    // Another level is another effect.
+    monster->record.statusEffects = {ReplicatedStatusEffect{burning, 3, 12}};
+    monster->SyncStatusEffects();
+    ASSERT_EQ(monster->statusEffectMirrors.size(), 1u);
+    EXPECT_EQ(monster->statusEffectMirrors[0]->Level, 3);
 
     monster->record.statusEffects.clear();
     monster->SyncStatusEffects();

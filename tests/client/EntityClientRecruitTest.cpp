@@ -1,0 +1,92 @@
+// What a covenant member's mirror answers: its stats, its class line with skills and happiness.
+#include "client/EntityClient.h"
+
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/PlayerTestSupport.h"
+#include "client/player/RecruitClient.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using playertest::ConnectedPlayer;
+
+const char* const kSkills = R"(
+BaseSkillOffense
+{
+	Type Skill
+	BaseOnly 1
+}
+SkillHunt
+{
+	Type Skill
+	BaseName $$Hunt$$
+	DynamicStatMultHunting 0.5
+}
+SkillStab
+{
+	Base BaseSkillOffense
+	BaseName $$Stab$$
+}
+)";
+
+class EntityClientRecruitTest : public ::testing::Test
+{
+protected:
+    EntityClientRecruitTest()
+    {
+        p.env.database.database.LoadText(2, "skills.gdb", 0, -1, kSkills);
+        p.client.m_playerCovenant = &covenant;
+        member = p.env.AddMonster(5, 0.0f, 0.0f);
+        auto* recruit = new RecruitClient;
+        recruit->entityId = 5;
+        recruit->skillEntryIds = {g_database->FindEntry("SkillHunt")->Id(), g_database->FindEntry("SkillStab")->Id()};
+        recruit->stats.Set(13, 3);
+        recruit->stats.Set(14, 0);
+        covenant.recruitSlots.push_back(recruit);
+    }
+    ~EntityClientRecruitTest() override { p.client.m_playerCovenant = nullptr; }
+
+    ConnectedPlayer p;
+    PlayerCovenantClient covenant;
+    EntityClient* member = nullptr;
+};
+} // namespace
+
+TEST_F(EntityClientRecruitTest, TheClassLineListsSkillsAndHappiness)
+{
+    struct Case
+    {
+        int happiness;
+        bool marks;
+        std::string text;
+    };
+    const Case cases[] = {
+        {-4, false, "\n\n$$Hunt$$ (3)\n$$Stab$$ (0)\n\n^c001$$Happiness$$: -4^c145"},
+        {0, false, "\n\n$$Hunt$$ (3)\n$$Stab$$ (0)\n\n$$Happiness$$: 0"},
+        // A gathering skill is green; an offense skill of rank 0 is not red.
+        {5, true, "\n^c002\n$$Hunt$$ (3)^c145\n$$Stab$$ (0)\n\n$$Happiness$$: 5"},
+    };
+    for (const Case& c : cases)
+    {
+        member->record.happiness = c.happiness;
+        std::string text;
+        member->GetClassInfoText(text, c.marks, c.marks, c.marks, false, false);
+        EXPECT_EQ(text, c.text) << c.happiness;
+    }
+    EXPECT_EQ(member->GetStats(), &covenant.recruitSlots[0]->stats);
+}
+
+TEST_F(EntityClientRecruitTest, OtherCharactersAnswerOnlyTheirSpeeds)
+{
+    EntityClient* other = p.env.AddEntity(9, 0.0f, 0.0f, 0.0f);
+    other->record.attackSpeed = 120;
+    other->record.skillSpeed = 80;
+    other->record.level = 12;
+    EXPECT_EQ(other->GetStat(99), 120);
+    EXPECT_EQ(other->GetStat(146), 80);
+    EXPECT_EQ(other->GetStat(0), 0);
+    EXPECT_EQ(other->GetStat(13), 0);
+    EXPECT_EQ(other->GetEffectiveLevel(), 12);
+    EXPECT_EQ(other->GetStats(), nullptr);
+}
