@@ -6,6 +6,7 @@
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/Strings.h"

@@ -233,10 +233,7 @@ std::string ColoredName(const GameClient& game, int index, bool shortName)
     if (!covenant)
         return std::string();
     const std::string name = shortName ? covenant->GetShortName() : covenant->GetName();
-    const std::vector<int>& colours = game.m_state.covenantColors;
-    if (index >= int(colours.size()))
-        return name;
-    return ColorCodeForIndex(colours[std::size_t(index)]) + name + ColorCodeForIndex(ColorTable::kPop);
+    return ColorCodeForIndex(covenant->GetColorIndex()) + name + ColorCodeForIndex(ColorTable::kPop);
 }
 } // namespace
 

@@ -29,9 +29,7 @@ std::string CovenantSuffix(const GameClient& game, int index)
     const CovenantBase* covenant = index >= 0 ? game.GetCovenant(index) : nullptr;
     if (!covenant)
         return std::string();
-    const std::vector<int>& colours = game.m_state.covenantColors;
-    const int colour = index < int(colours.size()) ? colours[size_t(index)] : covenant->GetColorIndex();
-    return FormatString(" ^c%03d(%s)^c%03d", colour, covenant->GetName().c_str(), kPop);
+    return FormatString(" ^c%03d(%s)^c%03d", covenant->GetColorIndex(), covenant->GetName().c_str(), kPop);
 }
 } // namespace
 

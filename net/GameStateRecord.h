@@ -55,7 +55,7 @@ struct GameStateRecord
     float foodPrice = 1.0f, drinkPrice = 1.0f, itemPrice = 1.0f;
     float rain = 0.0f, windX = 0.0f, windY = 0.0f, weatherThird = 0.0f;
     std::vector<WorldModifierSlot> worldModifiers;
-    std::vector<int> covenantColors;
+    std::vector<int> covenantColors; // per level: the bits of the covenants present there (not colours)
     std::vector<std::vector<bool>> explored;
     bool alliedVictory = false, confirmWin = false;
     float sunLightFactor = 1.0f, dynamicLightFactor = 1.0f;

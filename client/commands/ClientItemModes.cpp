@@ -270,33 +270,6 @@ void AddItemModeHandlers(ClientCommandHandlers& handlers)
     handlers["ClientOrderNewCrew"] = withPlayer(
         [] { Order(&GameData::GetOrderNewCrewCost, "OrderNewCrew", "$$CantAffordOrderNewCrew$$"); });
     handlers["ClientOrderBomb"] = withPlayer(OrderBomb);
-    // The trade window with another player: the offer accepted is remembered by its number.
-    handlers["finalizeTradeClient"] = withPlayer([] {
-        PlayerClient& p = *LocalPlayer();
-        g_client->SendCommand(FormatString("finalizeTrade %d", p.tradeOfferNumber));
-        p.acceptedOfferNumber = p.tradeOfferNumber;
-    });
-    handlers["changeMindAboutTrade"] = withPlayer([] {
-        PlayerClient& p = *LocalPlayer();
-        if (p.acceptedOfferNumber != p.tradeOfferNumber)
-            return;
-        g_client->SendCommand("finalizeTrade -1");
-        p.acceptedOfferNumber = -1;
-    });
-    handlers["requestTradeClient"] = withPlayer([] {
-        PlayerClient& p = *LocalPlayer();
-        if (p.tradePartner >= 0)
-            return;
-        g_client->SendCommand("requestTrade");
-        p.tradeRequestPending = true;
-    });
-    handlers["cancelTradeRequestClient"] = withPlayer([] {
-        PlayerClient& p = *LocalPlayer();
-        if (!p.tradeRequestPending)
-            return;
-        g_client->SendCommand("cancelTradeRequest");
-        p.tradeRequestPending = false;
-    });
     handlers["wonGameText"] = [](const CommandArguments& a) {
         if (g_gameClient && g_client && g_client->m_localPlayer)
             g_gameClient->SetWonGameText(a.empty() ? std::string() : a[0]);

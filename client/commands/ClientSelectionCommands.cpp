@@ -417,8 +417,10 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             g_gameClient->m_npcChatText.clear();
     };
     handlers["npcChat"] = [](const CommandArguments& a) {
-        if (g_gameClient)
-            g_gameClient->m_npcChatText = a.empty() ? std::string() : a[0];
+        if (!g_gameClient)
+            return;
+        g_gameClient->m_npcChatText = a.empty() ? std::string() : a[0];
+        g_gameClient->PlayDialogVoice(g_gameClient->m_npcChatText);
     };
     // One quoted argument for the server: a quote of the player's own would end it early.
     handlers["chatClient"] = [](const CommandArguments& a) {

@@ -93,7 +93,8 @@ void PlayerClient::BuildGateList(std::vector<ListProviderEntry>& out, bool known
             tooltip += "\n";
             AppendPotionStatistics(level, tooltip);
         }
-        tooltip += "\n\n$$AvailableQuestsIn$$ " + belowMarker + inMarker + name + ":\n";
+        const std::string coloured = g_gameClient ? g_gameClient->ColorizeCovenantText(level, name) : name;
+        tooltip += "\n\n$$AvailableQuestsIn$$ " + belowMarker + inMarker + coloured + ":\n";
         if (g_gameClient)
             tooltip += g_gameClient->GetLevelQuestTitle(level, "  ");
         out.push_back({title, tooltip, "", FormatString("%d", int(n)), gate.known});
