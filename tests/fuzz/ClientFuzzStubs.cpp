@@ -35,6 +35,7 @@ GameTime GameClient::GetGameTime() const { return GameTime(); }
 WeatherClient::WeatherClient() {}
 WeatherClient::~WeatherClient() = default;
 float GameClient::GetPowerRatio(int) const { return 1.0f; }
+RecruitClient* GameClient::GetPartyMemberRecord(const EntityClient*) const { return nullptr; }
 // Quest markers and a quest's slot ask the game's quests and the player, which the reader has none of.
 bool GameClient::HasSolvedQuestIn(const std::vector<int>&) const { return false; }
 const QuestClient* PlayerClient::FindQuest(int) const { return nullptr; }
