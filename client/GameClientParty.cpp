@@ -1,6 +1,7 @@
 // The game client's side of the party and covenant screens: member records, throws and fills, the
 // auto-save count-down, the per-covenant message importance kept with the character, the covenant
 // power ratio, world-modifier numbers, burnt level blocks and the wind at the player.
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
 
 #include "client/Client.h"
@@ -23,21 +24,13 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kImportanceVars = 32; // one setting per covenant index of the game
 // Far above the 32 written: a larger count in a character file is damage, read no further.
 constexpr int kMaxImportanceValues = 4096;
-
-PlayerCovenantClient* PlayerCovenant()
-{
-    return g_client ? g_client->m_playerCovenant : nullptr;
-}
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
 
 UserVar* ImportanceVar(const char* prefix, int i)
 {

@@ -1,6 +1,7 @@
 // The game client's answers about the world's quests: counts, markers, titles and descriptions, the
 // level and item texts of the maps and tooltips, and the threats of the lose-progress screen.
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
@@ -18,13 +19,10 @@
 
 #include <algorithm>
 
+using namespace client_access;
+
 namespace
 {
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
-
 bool Valid(const QuestClient* quest)
 {
     return quest && quest->level != -1 && quest->definition;

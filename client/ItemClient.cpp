@@ -1,6 +1,7 @@
 #include "client/ItemClient.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/InventoryClient.h"
@@ -15,6 +16,8 @@
 #include "gamedata/SkillDefinition.h"
 
 #include <cmath>
+
+using namespace client_access;
 
 namespace
 {
@@ -46,12 +49,6 @@ void PlayAtPlayer(const ResourceHandle& sound)
 {
     if (g_gameClient)
         g_gameClient->PlaySoundAtPlayer(sound);
-}
-
-void Send(const std::string& line)
-{
-    if (g_client)
-        g_client->SendCommand(line);
 }
 
 void Notice(const char* text)

@@ -3,6 +3,7 @@
 // gate costs, the causes of a covenant's mood, a covenant home's status report, the statements
 // covenants make, and browsing, ignoring and asking the covenants one by one.
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
@@ -24,6 +25,8 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kPlayerMoneyStat = 118; // CharacterStat Money
@@ -31,28 +34,6 @@ constexpr int kMaskBits = 31;         // a level's mask names covenants 0 to 30
 constexpr int kWar = 3, kNonAggression = 6, kMutualProtection = 7, kAlliance = 8; // CovenantTreaty
 constexpr int kQuickTipMessage = 4;
 constexpr const char* kClassified = "^c005$$PlanetStatusClassified$$^c145";
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
-
-PlayerCovenantClient* PlayerCovenant()
-{
-    return g_client ? g_client->m_playerCovenant : nullptr;
-}
-
-void Send(const std::string& line)
-{
-    if (g_client)
-        g_client->SendCommand(line);
-}
-
-void RunLocal(const std::string& line)
-{
-    if (g_commandSystem)
-        g_commandSystem->Execute(line, CommandSource::Interface);
-}
 
 int Selected()
 {

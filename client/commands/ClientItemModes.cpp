@@ -1,5 +1,6 @@
 // The item-action modes the vendor and crafting menus switch: while one is on, the next click on an
 // item slot repairs, salvages, crafts ... that item. Also the screen shake and the won-game text.
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
 
 #include "client/Client.h"
@@ -16,6 +17,8 @@
 
 #include <cmath>
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kNoCraftingType = 9; // CraftingType: none chosen
@@ -30,11 +33,6 @@ void ShowModeText(const std::string& text)
 {
     if (g_graphicsSystem)
         g_graphicsSystem->AddTextEventDefault(text);
-}
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
 }
 
 // The entity the player deals with: the player's selection, else the engine client's last one.

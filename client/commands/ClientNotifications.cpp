@@ -1,6 +1,7 @@
 // What the server tells the client about the world as command lines (damage, kills, deaths, timers,
 // skill and item answers, warps), the collision reload, and the game-state hooks that show the
 // victory menus and answer the renderer. Every notification ignores an index it cannot resolve.
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
 
 #include "client/Client.h"
@@ -16,17 +17,14 @@
 #include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kTimerPlayerDead = 8; // the timed state that ends with the player standing again
 constexpr int kTimerNone = 0;
 constexpr int kLastWinterDay = 89;   // days of the year that count as winter for the weather
 constexpr int kWonGameSound = 13;    // "SoundNameWonGame"
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
 
 bool UserVarOn(const char* name)
 {

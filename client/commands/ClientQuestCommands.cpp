@@ -2,6 +2,7 @@
 // the quest log's searches and the server's answer to an enemy search, and the quest lists of the
 // givers, the covenants and the leadership screen.
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
@@ -18,13 +19,10 @@
 #include "ui/UISystem.h"
 #include "world/World.h"
 
+using namespace client_access;
+
 namespace
 {
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
-
 std::string VarText(const char* name)
 {
     return g_userVarSystem ? g_userVarSystem->GetString(name) : std::string();
@@ -33,12 +31,6 @@ std::string VarText(const char* name)
 int VarInt(const char* name)
 {
     return g_userVarSystem ? g_userVarSystem->GetInt(name) : 0;
-}
-
-void Send(const std::string& line)
-{
-    if (g_client)
-        g_client->SendCommand(line);
 }
 
 void PlayGameSound(int index)

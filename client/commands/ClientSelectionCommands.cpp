@@ -1,6 +1,7 @@
 // The selection commands the target keys, the party bar and the NPC window run, and the NPC requests
 // that act on the selected target.
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/commands/ClientCommandTable.h"
@@ -15,19 +16,11 @@
 #include "ui/UISystem.h"
 #include "ui/widgets/UIList.h"
 
+using namespace client_access;
+
 namespace
 {
 constexpr float kInSightRange = 500.0f; // the "in sight" target keys reach this far, edge to edge
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
-
-PlayerCovenantClient* PlayerCovenant()
-{
-    return g_client ? g_client->m_playerCovenant : nullptr;
-}
 
 // The entity is the one the game client holds under its number: only such ids go to the server.
 bool InEntityTable(const EntityClient* e)

@@ -3,6 +3,7 @@
 // change, sending it as a trade, demand or gift, and answering the offers covenants make to the player.
 // The same current offer carries our side of a trade with another player.
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/commands/ClientCommandTable.h"
@@ -19,34 +20,14 @@
 #include <cstdint>
 #include <limits>
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kPlayerMoneyStat = 118; // CharacterStat Money
 constexpr int kOfferBlank = 1;        // CovenantResponse
 // No offer holds near this many entries; a longer line from a peer is cut here.
 constexpr std::size_t kMaxOfferEntries = 256;
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
-
-PlayerCovenantClient* PlayerCovenant()
-{
-    return g_client ? g_client->m_playerCovenant : nullptr;
-}
-
-void Send(const std::string& line)
-{
-    if (g_client)
-        g_client->SendCommand(line);
-}
-
-void RunLocal(const std::string& line)
-{
-    if (g_commandSystem)
-        g_commandSystem->Execute(line, CommandSource::Interface);
-}
 
 int64_t VarInt(const char* name)
 {

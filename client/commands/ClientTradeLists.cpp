@@ -2,6 +2,7 @@
 // gates, knowledge), what the offer holds, the treaties in place and the covenants an agreement can
 // name. Clicking a line runs its name, which adds the thing to the offer or removes it.
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/QuestClient.h"
@@ -26,6 +27,8 @@
 
 #include <utility>
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kUnknown = 0, kPeace = 2, kWar = 3, kRaid = 4, kCeasefire = 5; // CovenantTreaty
@@ -39,16 +42,6 @@ constexpr int kPlanetKnowledgeQuest = 65;      // QuestType
 constexpr int kTechnologyKnowledgeQuest = 66;
 constexpr int kLargestTradeRoute = 5;          // Huge
 constexpr const char* kTradeRouteSizes[] = {"None", "Tiny", "Small", "Medium", "Large", "Huge"};
-
-PlayerClient* LocalPlayer()
-{
-    return g_client ? g_client->m_localPlayer : nullptr;
-}
-
-PlayerCovenantClient* PlayerCovenant()
-{
-    return g_client ? g_client->m_playerCovenant : nullptr;
-}
 
 bool HostileState(int state)
 {

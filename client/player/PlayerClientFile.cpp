@@ -49,23 +49,6 @@ bool Refuse(const std::string& path, const std::string& what)
     return false;
 }
 
-void WritePosition(MessageBuffer& b, const WorldPos2& p)
-{
-    b.WriteInt(p.cell);
-    b.WriteFloat(p.x);
-    b.WriteFloat(p.y);
-}
-
-WorldPos2 ReadPosition(MessageBuffer& b)
-{
-    WorldPos2 p;
-    p.cell = b.ReadInt();
-    p.x = b.ReadFloat();
-    p.y = b.ReadFloat();
-    p.valid = true;
-    return p;
-}
-
 // A bool vector: its count bounded by limit and the bytes left. resize: the vector takes the count;
 // else values past its size are read and dropped.
 bool ReadBools(MessageBuffer& b, std::vector<bool>& out, bool resize, int limit, const std::string& path,
@@ -146,8 +129,8 @@ void PlayerClient::WriteCharacterFile(MessageBuffer& b, PlayerCovenantClient* co
     b.WriteInt(world ? g_world->GetWorldSizeEntryId() : worldSizeEntryId);
     b.WriteUInt(world ? uint32_t(g_world->worldSeed) : worldSeed1);
     b.WriteUInt(world ? uint32_t(g_world->secondSeed) : worldSeed2);
-    WritePosition(b, playerGatePosition);
-    WritePosition(b, covenant && covenant->raiding ? raidGatePosition : WorldPos2(-1, 0.0f, 0.0f));
+    playerGatePosition.Write(b);
+    (covenant && covenant->raiding ? raidGatePosition : WorldPos2(-1, 0.0f, 0.0f)).Write(b);
     stats.WriteWithCount(b);
     statistics.WriteWithCount(b);
     b.WriteEntryName(GetCharacterClass());
@@ -190,14 +173,14 @@ void PlayerClient::WriteCharacterFile(MessageBuffer& b, PlayerCovenantClient* co
         g_graphicsSystem->SaveTextLog(b);
     else
         b.WriteInt(0);
-    WritePosition(b, position);
+    position.Write(b);
     b.WriteFloat(facing);
     WriteBestiary(b, bestiaryKills);
     WriteBestiary(b, bestiaryDeaths);
     b.WriteInt(int(slotEntries.size()));
     for (const SlotEntry& entry : slotEntries)
     {
-        WritePosition(b, entry.position);
+        entry.position.Write(b);
         b.WriteString(entry.name);
         b.WriteInt(entry.colourSlot);
         b.WriteInt(entry.questId);
@@ -240,8 +223,8 @@ bool PlayerClient::ReadCharacterFile(MessageBuffer& b, int version, const std::s
     worldSizeEntryId = b.ReadInt();
     worldSeed1 = b.ReadUInt();
     worldSeed2 = b.ReadUInt();
-    playerGatePosition = ReadPosition(b);
-    raidGatePosition = ReadPosition(b);
+    playerGatePosition = WorldPos2::Read(b);
+    raidGatePosition = WorldPos2::Read(b);
     if (!ReadStatBlock(b, stats, kStatCount, path, "stat") ||
         !ReadStatBlock(b, statistics, kFunStatCount, path, "play statistic"))
         return false;
@@ -338,7 +321,7 @@ bool PlayerClient::ReadCharacterFile(MessageBuffer& b, int version, const std::s
 
     if (BytesLeft(b) < kPositionBytes + 4)
         return Refuse(path, "it ends before the position");
-    const WorldPos2 saved = ReadPosition(b);
+    const WorldPos2 saved = WorldPos2::Read(b);
     const float savedFacing = b.ReadFloat();
     if (restore)
     {
@@ -368,7 +351,7 @@ bool PlayerClient::ReadCharacterFile(MessageBuffer& b, int version, const std::s
     {
         if (BytesLeft(b) < kWaypointMinBytes)
             return Refuse(path, "it ends in the waypoints");
-        entry.position = ReadPosition(b);
+        entry.position = WorldPos2::Read(b);
         entry.name = b.ReadString();
         if (BytesLeft(b) < 8)
             return Refuse(path, "it ends in the waypoints");

@@ -1,6 +1,7 @@
 // Trades between two players as the local player sees them: the requests it sends, the trade fields of
 // its record opening and closing the trade screen, its acceptance of the offer as it stands; and the
 // pets among the party members.
+#include "client/ClientAccess.h"
 #include "client/player/PlayerClient.h"
 
 #include "client/Client.h"
@@ -11,16 +12,12 @@
 #include "gamedata/ItemBase.h"
 #include "ui/UISystem.h"
 
+using namespace client_access;
+
 namespace
 {
 constexpr int kTradeRequestSound = 8; // "SoundNameTradeRequest" of kSoundKeys
 constexpr const char* kTradeMenu = "TradeItems";
-
-void Send(const std::string& line)
-{
-    if (g_client)
-        g_client->SendCommand(line);
-}
 
 // What the player carries, for the developer's trade lines: items of the main pack and the bags.
 int CountCarriedItems(const PlayerClient& player)

@@ -19,23 +19,6 @@ constexpr int kPositionBytes = 12;    // int32 level, float x, float y
 constexpr int kStoredMinBytes = 14;   // a position and two empty strings
 constexpr int kFirstVisitedVersion = 194;
 
-void WritePosition(MessageBuffer& b, const WorldPos2& p)
-{
-    b.WriteInt(p.cell);
-    b.WriteFloat(p.x);
-    b.WriteFloat(p.y);
-}
-
-WorldPos2 ReadPosition(MessageBuffer& b)
-{
-    WorldPos2 p;
-    p.cell = b.ReadInt();
-    p.x = b.ReadFloat();
-    p.y = b.ReadFloat();
-    p.valid = true;
-    return p;
-}
-
 int64_t BytesLeft(const MessageBuffer& b)
 {
     return b.RemainingBits() / 8;
@@ -55,14 +38,14 @@ void WorldMap::WriteLevelRecord(const LevelMapRecord& record, MessageBuffer& b) 
         const unsigned char* t = &record.pixels[i * 4];
         b.WriteUInt(uint32_t(t[0]) | uint32_t(t[1]) << 8 | uint32_t(t[2]) << 16 | uint32_t(t[3]) << 24);
     }
-    WritePosition(b, record.entryPosition);
+    record.entryPosition.Write(b);
     b.WriteInt(record.GateCount());
     for (const WorldPos2& p : record.gatePositions)
-        WritePosition(b, p);
+        p.Write(b);
     b.WriteInt(record.StoredCount());
     for (int i = 0; i < record.StoredCount(); ++i)
     {
-        WritePosition(b, record.storedPositions[std::size_t(i)]);
+        record.storedPositions[std::size_t(i)].Write(b);
         b.WriteString(record.storedNames[std::size_t(i)]);
         const DatabaseEntry* entry = record.storedEntries[std::size_t(i)];
         b.WriteString(entry ? entry->Name() : std::string());
@@ -111,13 +94,13 @@ bool WorldMap::ReadLevelRecord(LevelMapRecord& record, MessageBuffer& b, int ver
     }
     if (BytesLeft(b) < kPositionBytes + 4)
         return false;
-    record.entryPosition = ReadPosition(b);
+    record.entryPosition = WorldPos2::Read(b);
     const int gates = b.ReadInt();
     if (gates < 0 || gates > kMaxSavedGates || int64_t(gates) * kPositionBytes + 4 > BytesLeft(b))
         return false;
     record.gatePositions.assign(std::size_t(gates), WorldPos2(-1, 0.0f, 0.0f));
     for (WorldPos2& p : record.gatePositions)
-        p = ReadPosition(b);
+        p = WorldPos2::Read(b);
     const int stored = b.ReadInt();
     if (stored < 0 || stored > kMaxSavedObjects || int64_t(stored) * kStoredMinBytes > BytesLeft(b))
         return false;
@@ -130,7 +113,7 @@ bool WorldMap::ReadLevelRecord(LevelMapRecord& record, MessageBuffer& b, int ver
     {
         if (BytesLeft(b) < kStoredMinBytes)
             return false;
-        record.storedPositions[i] = ReadPosition(b);
+        record.storedPositions[i] = WorldPos2::Read(b);
         record.storedNames[i] = b.ReadString();
         const std::string definition = b.ReadString();
         DatabaseEntry* entry = definition.empty() || !g_database ? nullptr : g_database->FindEntry(definition);
