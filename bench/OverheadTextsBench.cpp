@@ -6,6 +6,7 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
+#include "tests/support/FakeLocalPlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,22 +19,6 @@ namespace
 constexpr double kBudgetSeconds = 1.0 / 60.0 / 16.0; // a sixteenth of a 60 Hz frame
 constexpr int kEntities = 100;
 const char* const kTexts[] = {"17", "$$CritHitPrint$$ 42", "+8", "12$$xp$$"};
-
-class BenchPlayer : public LocalPlayerAccess
-{
-public:
-    EntityClient* GetPlayerEntity() const override { return entity; }
-    int GetStat(int) const override { return 0; }
-    float GetItemTimer(int) const override { return 0.0f; }
-    void ShowNotEnoughPower() override {}
-    EntityClient* GetTarget(bool, bool) const override { return nullptr; }
-    void SetSelectedTarget(EntityClient*) override {}
-    void SetInstalling(bool) override {}
-    void KeepInstallLoop() override {}
-    void OnInstallFinished(bool) override {}
-    bool IsCovenantUnderAttack() const override { return false; }
-    EntityClient* entity = nullptr;
-};
 
 struct OverlayScene
 {
@@ -99,7 +84,7 @@ struct OverlayScene
     UISystem ui;
     GameClient* savedGameClient = nullptr;
     std::unique_ptr<GameClient> game;
-    BenchPlayer player;
+    FakeLocalPlayer player;
     EntityClient* entities[kEntities] = {};
 };
 

@@ -5,6 +5,7 @@
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
 #include "gamedata/GameData.h"
+#include "tests/support/FakeLocalPlayer.h"
 #include "tests/support/OpenLevelLayout.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -17,22 +18,6 @@
 namespace
 {
 constexpr double kFrameBudget = 1.0 / 60.0 / 16.0;
-
-class BenchPlayer : public LocalPlayerAccess
-{
-public:
-    EntityClient* GetPlayerEntity() const override { return entity; }
-    int GetStat(int) const override { return 0; }
-    float GetItemTimer(int) const override { return 0.0f; }
-    void ShowNotEnoughPower() override {}
-    EntityClient* GetTarget(bool, bool) const override { return nullptr; }
-    void SetSelectedTarget(EntityClient*) override {}
-    void SetInstalling(bool) override {}
-    void KeepInstallLoop() override {}
-    void OnInstallFinished(bool) override {}
-    bool IsCovenantUnderAttack() const override { return false; }
-    EntityClient* entity = nullptr;
-};
 
 void BM_SightGridRebuild(benchmark::State& state)
 {
@@ -59,7 +44,7 @@ void BM_SightGridRebuild(benchmark::State& state)
                 level->layout->sightBlocked[std::size_t(x + y * cellsX)] = (x + y) % 5 != 0;
         g_world = &world;
         GameClient game;
-        BenchPlayer player;
+        FakeLocalPlayer player;
         for (int i = 0; i < 400; ++i)
         {
             auto* e = new EntityClient;

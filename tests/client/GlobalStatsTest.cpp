@@ -1,5 +1,6 @@
 #include "client/GlobalStats.h"
 
+#include "client/player/CharacterFileTestSupport.h"
 #include "client/player/PlayerTestSupport.h"
 #include "content/FileSystem.h"
 #include "core/EnumNames.h"
@@ -13,28 +14,8 @@
 
 namespace
 {
+using characterfiletest::ScratchUserFolder;
 using playertest::PlayerEnvironment;
-
-// A user folder of its own, as the global file system, for the test's life.
-struct ScratchUserFolder
-{
-    ScratchUserFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lifestone-stats-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        root = mkdtemp(name.data());
-        std::filesystem::create_directories(root + "/program/Assets");
-        FileSystem::Install(new SdlFileSystem(root + "/program", root + "/data"), "Assets");
-    }
-    ~ScratchUserFolder()
-    {
-        FileSystem::Install(nullptr, "Assets");
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-};
 
 TEST(GlobalStatsTest, TheSettersActOnlyForTheRealPlayerOfARealGame)
 {
