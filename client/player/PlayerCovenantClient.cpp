@@ -304,9 +304,7 @@ void PlayerCovenantClient::WriteConnectData(MessageBuffer& buffer) const
     buffer.WriteFloat(forageTimeLeft);
     buffer.WriteFloat(expeditionTimeLeft);
     buffer.WriteFloat(waitBeforeNextActivity);
-    buffer.WriteInt(raidPosition.cell);
-    buffer.WriteFloat(raidPosition.x);
-    buffer.WriteFloat(raidPosition.y);
+    raidPosition.Write(buffer);
 }
 
 WorldPos2 PlayerCovenantClient::GetExpeditionPosition() const

@@ -152,9 +152,7 @@ void PlayerCovenantClient::WriteCharacterData(MessageBuffer& buffer) const
     buffer.WriteFloat(forageTimeLeft);
     buffer.WriteFloat(expeditionTimeLeft);
     buffer.WriteFloat(waitBeforeNextActivity);
-    buffer.WriteInt(raidPosition.cell);
-    buffer.WriteFloat(raidPosition.x);
-    buffer.WriteFloat(raidPosition.y);
+    raidPosition.Write(buffer);
 }
 
 bool PlayerCovenantClient::ReadCharacterData(int version, MessageBuffer& buffer, const std::string& source)
@@ -238,10 +236,7 @@ bool PlayerCovenantClient::ReadCharacterData(int version, MessageBuffer& buffer,
     {
         if (BytesLeft(buffer) < 12)
             return Refuse(source, "the covenant block ends in the raid position");
-        raidPosition.cell = buffer.ReadInt();
-        raidPosition.x = buffer.ReadFloat();
-        raidPosition.y = buffer.ReadFloat();
-        raidPosition.valid = true;
+        raidPosition = WorldPos2::Read(buffer);
     }
     characterDataPresent = true;
     return true;
