@@ -160,8 +160,9 @@ bool PlayerCovenantClient::ReadUpdate(MessageBuffer& buffer)
     home.y = buffer.ReadFloat();
     if (home.cell != homeLevel && home.cell >= 0 && home.cell < kMaxLevelIndex)
     {
-        // Before the world is generated (the join's record templates) there is no level to add to.
-        if (g_world && g_world->generated)
+        // Before the world is generated (the join's record templates) there is no level to add to; a
+        // world without town areas (the title screen's) makes none.
+        if (g_world && g_world->generated && !g_world->townAreas.empty())
             g_world->CreateLevel(home.cell, -1, -1, true);
         if (g_worldMap)
             g_worldMap->RevealLevel(home.cell);
