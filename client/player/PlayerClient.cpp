@@ -444,7 +444,7 @@ void PlayerClient::ShowEntityHelpTopics(const EntityClient* entity)
         ShowHelpTopic("Acid");
     else if (type == kEntryDoor && entity->isSecret)
         ShowHelpTopic("SecretDoors");
-    else if (entity->IsGate() && DatabaseEntry::GetInt(entry, "GateType") == kGateTypeJump)
+    else if (entity->IsGate() && entity->gateType == kGateTypeJump)
         ShowHelpTopic("JumpGate");
     if (position.cell == 0)
         return;

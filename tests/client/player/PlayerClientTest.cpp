@@ -244,7 +244,7 @@ TEST_F(PlayerClientHelpTest, AResetOpensTheStartTopicAgainAndReadingAllOffersNot
 
 TEST_F(PlayerClientHelpTest, EntitiesRaiseTheTopicsOfWhatTheyAre)
 {
-    ui.helpTopics = {"Alt", "Money", "ItemRarity", "CaveIns", "Acid", "ObjectInteraction"};
+    ui.helpTopics = {"Alt", "Money", "ItemRarity", "CaveIns", "Acid", "ObjectInteraction", "JumpGate"};
     ui.nextHelpTopics.assign(ui.helpTopics.size(), "");
     player.position = WorldPos2(1, 0.0f, 0.0f);
     player.ShowEntityHelpTopics(nullptr);
@@ -254,11 +254,17 @@ TEST_F(PlayerClientHelpTest, EntitiesRaiseTheTopicsOfWhatTheyAre)
     player.ShowEntityHelpTopics(env.AddTyped(3, "TrapAcid", 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Buttons().size(), 4u);
     EXPECT_EQ(Buttons().back(), "AcidButton");
+    EntityClient* gate = env.AddTyped(5, "Portal", 0.0f, 0.0f, 1.0f);
+    player.ShowEntityHelpTopics(gate);
+    EXPECT_EQ(Buttons().size(), 4u) << "a plain gate";
+    gate->gateType = 10; // the mirror's gate type, read by its name
+    player.ShowEntityHelpTopics(gate);
+    EXPECT_EQ(Buttons().back(), "JumpGateButton");
     EntityClient* lever = env.AddTyped(4, "Apple", 0.0f, 0.0f, 1.0f);
     lever->isUsable = true;
     player.position = WorldPos2(0, 0.0f, 0.0f);
     player.ShowEntityHelpTopics(lever);
-    EXPECT_EQ(Buttons().size(), 4u) << "in level 0 no object topic";
+    EXPECT_EQ(Buttons().size(), 5u) << "in level 0 no object topic";
     player.position = WorldPos2(1, 0.0f, 0.0f);
     player.ShowEntityHelpTopics(lever);
     EXPECT_EQ(Buttons().back(), "ObjectInteractionButton");

@@ -75,6 +75,11 @@ Statue
 	Type StatusEffect
 	DamageBreaks 1
 }
+Portal
+{
+	Type Object
+	Gate 1
+}
 )";
 
 struct PlayerEnvironment
