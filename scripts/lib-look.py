@@ -8,6 +8,8 @@
   player R G B        main colour (in steps of 32) of the 64 x 64 box at the centre, floor left out
   foe X Y R G B       the 64 x 64 box round the nearest outlaw (their red cloth) and its main colour;
                       "foe none" when none is in view
+  reds X Y...         the centres of the red cloth's clusters in view, nearest the centre first (a
+                      town's folk may wear red too: each is a candidate); "reds" alone when none
 Only the standard library: ImageMagick's convert gives the pixels."""
 import subprocess
 import sys
@@ -104,6 +106,21 @@ def main():
         print("foe %d %d %d %d %d" % ((best[1] * STEP, best[2] * STEP) + main_colour(best[1], best[2])))
     else:
         print("foe none")
+
+    # Every red cluster: red samples joined when within a box of each other, their centres.
+    reds = [(x, y) for y in range(view_h) for x in range(w) if red(at(x, y))
+            and not (abs(x - w // 2) < box // 2 and abs(y - h // 2) < box // 2)]
+    clusters = []
+    for x, y in reds:
+        for c in clusters:
+            if abs(c[0] / c[2] - x) <= box // 2 and abs(c[1] / c[2] - y) <= box:
+                c[0] += x; c[1] += y; c[2] += 1
+                break
+        else:
+            clusters.append([x, y, 1])
+    centres = [(c[0] * STEP // c[2], c[1] * STEP // c[2]) for c in clusters if c[2] >= 4]
+    centres.sort(key=lambda c: (c[0] - width // 2) ** 2 + (c[1] - height // 2) ** 2)
+    print(" ".join(["reds"] + ["%d %d" % c for c in centres]))
 
 
 if __name__ == "__main__":

@@ -306,13 +306,13 @@ at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; } # 0 when a >= b
 # The first point of a grid round X Y (out to R pixels in steps of S, nearest first) where the
 # interface's cursor turns to the colour "r g b" (the loot cursor over an item on the ground): "x y",
 # or nothing. The cursor is the interface's own sprite ("ui_hardwareCursor 0"), drawn from the mouse
-# down and to the right.
+# down and to the right. cursor_settle (default 0.25) is the wait for a frame after each move.
 find_cursor() { # x y r s "r g b"
   local px py colour
   while read -r px py; do
     [ "$px" -ge 0 ] && [ "$py" -ge 0 ] && [ "$px" -lt $((width - 16)) ] && [ "$py" -lt $((height - 16)) ] || continue
     game_alive || return 1
-    xdotool mousemove "$px" "$py"; sleep 0.25
+    xdotool mousemove "$px" "$py"; sleep "${cursor_settle:-0.25}"
     colour=$(xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 8x8+$((px + 2))+$((py + 5)) +repage \
       -format %c histogram:info:- | sort -rn | head -1 | sed 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/')
     near_colour "$colour" "$5" && { echo "$px $py"; return 0; }
