@@ -266,7 +266,7 @@ int PriceFormulas::GetHireSpyNegativeRumorCost(int level, float relation) const
                        Data().HireSpyNegativeRumorCostMult, level, relation);
 }
 
-float PriceFormulas::GetJumpGateCost(int level, float relation, int sharers) const
+float PriceFormulas::GetJumpGatePrice(int level, float relation, int sharers) const
 {
     // Callers pass at least one sharer; without one nobody pays anything.
     if (sharers < 1)

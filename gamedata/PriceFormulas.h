@@ -65,7 +65,7 @@ public:
     int GetHireSpyPositiveRumorCost(int level, float relation) const;
     int GetHireSpyNegativeRumorCost(int level, float relation) const;
     // One sharer's part of the gate price; 0 without sharers.
-    float GetJumpGateCost(int level, float relation, int sharers) const;
+    float GetJumpGatePrice(int level, float relation, int sharers) const;
     // Dearer the more the other side hates; unchanged from 50 up.
     int GetCeasefireCost(int level, float relation) const;
 

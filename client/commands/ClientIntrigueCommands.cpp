@@ -349,7 +349,7 @@ int GameClient::GetJumpGateBindPrice(int level) const
     const uint32_t mask = LevelMask(level) & ((1u << kMaskBits) - 1u);
     const int sharers = std::popcount(mask);
     if (sharers == 0)
-        return int(std::ceil(g_gameData->GetJumpGateCost(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1)));
+        return int(std::ceil(g_gameData->GetJumpGatePrice(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1)));
     const int own = GetPlayerCovenantIndex();
     float price = 0.0f;
     for (int i = 0; i < std::min(GetCovenantCount(), kMaskBits); ++i)
@@ -357,7 +357,7 @@ int GameClient::GetJumpGateBindPrice(int level) const
         {
             const CovenantBase* covenant = GetCovenant(i);
             const float relation = covenant ? covenant->GetRelation(own) : CovenantBase::kNewRelation;
-            price += g_gameData->GetJumpGateCost(monsterLevel, relation, sharers);
+            price += g_gameData->GetJumpGatePrice(monsterLevel, relation, sharers);
         }
     return int(std::ceil(price));
 }

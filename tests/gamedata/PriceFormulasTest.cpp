@@ -196,7 +196,7 @@ TEST_F(PriceFormulasTest, RelationScalesBombsSpiesGatesAndCeasefires)
         {1, 25.0f, 1, 136.0f}, {2, 50.0f, 1, 101.25f}, {1, 50.0f, 0, 0.0f},    {1, 50.0f, -1, 0.0f},
     };
     for (const GateCase& g : gates)
-        EXPECT_FLOAT_EQ(g_gameData->GetJumpGateCost(g.level, g.relation, g.sharers), g.expected)
+        EXPECT_FLOAT_EQ(g_gameData->GetJumpGatePrice(g.level, g.relation, g.sharers), g.expected)
             << "level " << g.level << ", relation " << g.relation << ", sharers " << g.sharers;
 }
 

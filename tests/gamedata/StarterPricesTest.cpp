@@ -39,7 +39,7 @@ TEST_F(StarterPricesTest, LevelPricesArePositiveAndGrow)
         {"rumour spy",
          [](const GameData& d, int l) { return float(d.GetHireSpyNegativeRumorCost(l, 50.0f)); }},
         {"ceasefire", [](const GameData& d, int l) { return float(d.GetCeasefireCost(l, 20.0f)); }},
-        {"jump gate", [](const GameData& d, int l) { return d.GetJumpGateCost(l, 50.0f, 1); }},
+        {"jump gate", [](const GameData& d, int l) { return d.GetJumpGatePrice(l, 50.0f, 1); }},
         {"donation", [](const GameData& d, int l) { return float(d.GetDonationValue(l)); }},
         {"freighter minerals", [](const GameData& d, int l) { return float(d.GetMineralsPerFreighter(l)); }},
         {"cruise liner money", [](const GameData& d, int l) { return float(d.GetMoneyPerCruiseLiner(l)); }},
