@@ -362,8 +362,9 @@ void InitSteps(void* instance, int showCommand)
     Step("MoviePlayer::RegisterCommands");
     g_moviePlayer->RegisterCommands();
     Step("Editor::Register");
-    g_editor->Register();
+    // The model editor first: the area editor chains its view and wheel onto the model editor's.
     g_modelEditor->Register();
+    g_editor->Register();
 
     Step("SystemInfo::Gather");
     g_systemInfo->Gather();

@@ -991,6 +991,8 @@ void Client::OnKeyEvent(int keyCode, bool down, bool repeat)
         g_keyBindings->ExecuteKeyCommand(keyCode, down);
     if (down && m_localPlayer && !m_localPlayer->OnThrusterKey(keyCode, repeat))
         m_localPlayer->OnActionKey(keyCode, repeat);
+    if (onAreaEditorKey)
+        onAreaEditorKey(keyCode, down);
 }
 
 void Client::OnMouseButton(int button, bool down, int x, int y)
@@ -1011,6 +1013,8 @@ void Client::OnMouseButton(int button, bool down, int x, int y)
     }
     // The UI offers the event to its capture widget first.
     if (g_uiSystem && g_uiSystem->OnMouseButton(button, down, x, y))
+        return;
+    if (onAreaEditorButton && onAreaEditorButton(button, down, x, y))
         return;
     if (g_uiSystem && g_uiSystem->IsAnyMenuFullScreen())
         return;

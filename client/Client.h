@@ -253,6 +253,9 @@ public:
     // The model editor's frame, after the game's; and its zoom, offered the wheel after the menus.
     std::function<void(float frameTime)> onEditorUpdate;
     std::function<bool(bool up)> onEditorWheel;
+    // The area editor: keys after every other receiver, and buttons the menus did not take.
+    std::function<bool(int keyCode, bool down)> onAreaEditorKey;
+    std::function<bool(int button, bool down, int x, int y)> onAreaEditorButton;
     // The game client's readers of the game state (kind 5), the entity records and the own player
     // (kind 0); unset: the records carry no fields (entity records then cannot be read).
     std::function<void(NetReader&)> readGameState;

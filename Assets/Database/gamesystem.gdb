@@ -631,6 +631,8 @@ GameSystem
 	TextureNameOutlineHorizontalSplitter Textures/UI/splitter.tga
 	// The flat shadow under entities, and the outline and show-through passes (Shaders/outlines.sdr).
 	TextureNameShadow Textures/shadow.tga
+	// What the level editor shows for a tile without a texture (scripts/make-editor-textures).
+	TextureNameEmptyTile Textures/emptyTile.tga
 	TextureNameOutlineCyan OutlineCyan
 	TextureNameOutlineGreen OutlineGreen
 	TextureNameOutlineDarkGreen OutlineDarkGreen

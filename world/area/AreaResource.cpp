@@ -554,3 +554,43 @@ void AreaResource::RemoveEdgeKind(const std::string& name)
     edgeKinds.erase(it);
     IndexEdgeKinds();
 }
+
+void AreaBlock::ComputeOpenEdges(const AreaResource& area)
+{
+    area.ComputeOpenEdgeMask(*this);
+}
+
+void AreaResource::SetBlockTileTexture(int block, int column, int row, const ResourceHandle& shader)
+{
+    if (AreaBlock* b = GetBlock(block))
+        SetTile(*b, column, row, shader);
+}
+
+void AreaResource::SetBlockTileObject(int block, int column, int row, const ResourceHandle& model, int facing)
+{
+    if (AreaBlock* b = GetBlock(block))
+        SetTileObject(*b, column, row, model, facing);
+}
+
+void AreaResource::ClearBlockTileObject(int block, int column, int row)
+{
+    if (AreaBlock* b = GetBlock(block))
+        ClearTileObject(*b, column, row);
+}
+
+ResourceHandle AreaResource::GetBlockTileTexture(int block, int column, int row) const
+{
+    ResourceHandle out;
+    const int tile = GetTileIndex(block, column, row);
+    if (tile >= 0)
+        out = tiles[size_t(tile)].shader;
+    return out;
+}
+
+ResourceHandle AreaResource::GetBlockTileObject(int block, int column, int row, int& facing) const
+{
+    ResourceHandle out;
+    facing = AreaBlock::kDefaultFacing;
+    GetTileObject(block, column, row, nullptr, out, facing);
+    return out;
+}

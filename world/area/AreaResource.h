@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class AreaResource;
 class Tokenizer;
 struct ModelChange;
 
@@ -41,6 +42,9 @@ struct ObjectDef
 struct AreaBlock
 {
     static constexpr int kDefaultFacing = 4;
+
+    // Edge i is open when its connection's name says so ("open", "secret", "bottleneck").
+    void ComputeOpenEdges(const AreaResource& area);
 
     std::vector<int> tiles;                         // width x height, row 0 the top row; -1 none
     std::vector<std::pair<int, int>> tileObjects;   // (object, facing), same order; object -1 none
@@ -113,6 +117,15 @@ public:
     void ClearTileObject(AreaBlock& block, int column, int row);
     void AddEdgeKind(const std::string& name);
     void RemoveEdgeKind(const std::string& name);
+    // The editor's names for the same operations (block by index; a missing block changes nothing).
+    void AddConnectionName(const std::string& name) { AddEdgeKind(name); }
+    void DeleteConnectionName(const std::string& name) { RemoveEdgeKind(name); }
+    void SetBlockTileTexture(int block, int column, int row, const ResourceHandle& shader);
+    void SetBlockTileObject(int block, int column, int row, const ResourceHandle& model, int facing);
+    void ClearBlockTileObject(int block, int column, int row);
+    // The texture and model of a block's tile with a new reference; none for an empty tile.
+    ResourceHandle GetBlockTileTexture(int block, int column, int row) const;
+    ResourceHandle GetBlockTileObject(int block, int column, int row, int& facing) const;
 
     int BlockWidth() const { return m_blockWidth; }
     int BlockHeight() const { return m_blockHeight; }

@@ -164,6 +164,9 @@ public:
     // preview counts as generated, so its collision grid can be read.
     void ShowAreaBlock(AreaResource* area, int block);
     void GenerateFromArea(AreaResource* area);
+    // The level editor's whole-level view: block cell k holds block k of the area (none past its
+    // blocks), row 0 first, so that the cells follow the blocks' order in the file.
+    void BuildFromArea(AreaResource* area);
     bool IsLayoutGenerated() const;
     bool IsLayoutPending() const;
 
@@ -216,6 +219,10 @@ public:
     const TileObjectPlacement* GetTileObjectPlacement(int column, int row, int facing);
     const TileRenderRecord* GetTileRenderRecord(int column, int row);
     void InvalidateTileRender(int column, int row, bool singleTile);
+    // A tile's texture changed: it and the eight around it blend again.
+    void InvalidateBlendedTiles(int column, int row) { InvalidateTileRender(column, row, false); }
+    // Every blended tile is built again.
+    void ClearBlendedTiles();
     void ResetGroundDetail();
     bool IsWalkBlocked(int x, int y);
     // A grid cell outside the level or on a block cell without a block counts as blocked.

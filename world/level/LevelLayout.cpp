@@ -242,6 +242,34 @@ void Level::GenerateFromArea(AreaResource* area_)
     GenerateLayout();
 }
 
+void Level::BuildFromArea(AreaResource* area_)
+{
+    if (!layout)
+        Acquire(-1);
+    layout->fixedArea = area_;
+    layout->fixedBlock = -1;
+    layout->fixedAreaGenerated = true;
+    layout->generated = true;
+    generationPending = false;
+    const int cells = BlocksX() * BlocksY();
+    const int count = area_ ? area_->BlockCount() : 0;
+    layout->blocks.assign(size_t(std::max(0, cells)), -1);
+    for (int k = 0; k < cells && k < count; ++k)
+        layout->blocks[size_t(k)] = k;
+    layout->blockSources.assign(size_t(std::max(0, cells)), -1);
+    layout->blockReached.assign(size_t(std::max(0, cells)), true);
+    layout->blockUses.clear();
+    layout->tileRender.clear();
+    layout->tileObjectPlacement.clear();
+    InvalidateCollision();
+}
+
+void Level::ClearBlendedTiles()
+{
+    if (layout)
+        layout->tileRender.clear();
+}
+
 AreaResource* Level::GetSlotArea(int slot) const
 {
     if (!layout)
