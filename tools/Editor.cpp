@@ -178,7 +178,7 @@ void Editor::RegisterCommands()
         "b", "EditorOpen", "needsSaveCheck", "Opens an area", false, unchecked);
     add("EditorSave", "Saves the current area", [] {});
     add("EditorSaveAs", "Saves the current area", [push] { push("EditorSaveAs"); });
-    add("EditorLoadArea", "Loads an area", [this] { LoadArea(); });
+    add("EditorLoadArea", "Loads an area", [this] { CmdEditorLoadArea(); });
     add("EditorVerifyFileName", "Verifies that can write to file",
         [this]
         {
@@ -254,8 +254,8 @@ void Editor::RegisterCommands()
         [this] { SetObjectRotation(objectRotation == 0 ? kDirections - 1 : objectRotation - 1); });
     add("EditorObjectsRotateCW", "Rotates the objects CW",
         [this] { SetObjectRotation(objectRotation == kDirections - 1 ? 0 : objectRotation + 1); });
-    add("EditorPrevBlock", "Go to previous block", [this] { PrevBlock(); });
-    add("EditorNextBlock", "Go to next block", [this] { NextBlock(); });
+    add("EditorPrevBlock", "Go to previous block", [this] { CmdEditorPrevBlock(); });
+    add("EditorNextBlock", "Go to next block", [this] { CmdEditorNextBlock(); });
     c.AddCommand([this, number](const CommandArguments& a) { SetBrushSize(number(a)); }, "d", "EditorBrushSize",
                  "brushSize", "Change the texture brush size ", false, unchecked);
     add("EditorFill", "Fills in the entire level with the current texture",
@@ -264,7 +264,7 @@ void Editor::RegisterCommands()
             UpdateTextures();
             Fill(paintTexture);
         });
-    add("EditorFixOpenEdges", "Fixes the open edges in the current level", [this] { FixOpenEdges(); });
+    add("EditorFixOpenEdges", "Fixes the open edges in the current level", [this] { CmdEditorFixOpenEdges(); });
 
     c.AddEntryListProvider("EditorGetBlocks",
                            [this](std::vector<ListProviderEntry>& entries)

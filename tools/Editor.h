@@ -112,20 +112,22 @@ public:
     // The area and its blocks.
     void ReleaseArea();
     void NewArea();
-    void LoadArea();
+    // "EditorLoadArea": the file "EditorAreaFileName" names under "Levels/", read again.
+    void CmdEditorLoadArea();
+    void LoadArea() { CmdEditorLoadArea(); }
     void NewBlock();
     void DuplicateBlock();
     void RotateBlock();
     void DeleteBlock();
     void ChangeBlock();
-    void PrevBlock();
-    void NextBlock();
+    void CmdEditorPrevBlock();
+    void CmdEditorNextBlock();
     void WriteBlockVars();
     void ShowConnections();
     std::string GetConnectionName(int edge) const;
     void SetConnection(int edge, const std::string& name);
     void AutoNameBlock(AreaBlock& block);
-    void FixOpenEdges();
+    void CmdEditorFixOpenEdges();
     void SyncBlockFromVars();
     // The abbreviation automatic block names use for a connection name.
     static std::string ConnectionAbbreviation(const std::string& name);

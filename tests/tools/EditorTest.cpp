@@ -343,7 +343,8 @@ TEST_F(EditorTest, KeysMoveTheCameraInsideTheLevelAndTheWheelZoomsOutToThree)
     EXPECT_FLOAT_EQ(editor.cameraTarget.x, 4 * 4 * 0.5f + 5.0f);
     EXPECT_FLOAT_EQ(editor.cameraTarget.y, 4 * 4 * 0.5f + 60.0f);
     EXPECT_EQ(editor.cameraTarget.cell, -1);
-    const Vec3 eye = WorldPos3::Difference(editor.cameraEye, editor.cameraTarget);
+    const Vec3 eye(editor.cameraEye.x - editor.cameraTarget.x, editor.cameraEye.y - editor.cameraTarget.y,
+                   editor.cameraEye.z - editor.cameraTarget.z);
     EXPECT_NEAR((eye - graphics.defaultEyeOffset).Length(), 0.0f, 1e-3f);
 
     Set("zoomMax", "1.4");
@@ -358,7 +359,9 @@ TEST_F(EditorTest, KeysMoveTheCameraInsideTheLevelAndTheWheelZoomsOutToThree)
 
 TEST_F(EditorTest, EditorCommandsNeverRunFromAServerLine)
 {
-    env.commands.Execute("EditorNewBlock", CommandSource::ServerLine);
+    std::vector<std::string> deferred;
+    for (bool remote : {false, true})
+        env.commands.RunServerLine("EditorNewBlock", deferred, remote);
     EXPECT_EQ(Area().BlockCount(), 0);
     Run("EditorNewBlock");
     EXPECT_EQ(Area().BlockCount(), 1);

@@ -90,7 +90,7 @@ void Editor::NewArea()
     areaPath.clear();
 }
 
-void Editor::LoadArea()
+void Editor::CmdEditorLoadArea()
 {
     const std::string name = AreaFileNameFromVar();
     if (name.empty())
@@ -224,7 +224,7 @@ void Editor::WriteBlockVars()
     SetVar(blockHasHouseVar, FormatString("%d", block->hasHouse ? 1 : 0));
 }
 
-void Editor::PrevBlock()
+void Editor::CmdEditorPrevBlock()
 {
     const AreaResource* area = GetArea();
     if (!area || area->BlockCount() < 1)
@@ -234,7 +234,7 @@ void Editor::PrevBlock()
     ChangeBlock();
 }
 
-void Editor::NextBlock()
+void Editor::CmdEditorNextBlock()
 {
     const AreaResource* area = GetArea();
     if (!area || area->BlockCount() < 1)
@@ -303,7 +303,7 @@ void Editor::AutoNameBlock(AreaBlock& block)
     SetVar(blockNameVar, name);
 }
 
-void Editor::FixOpenEdges()
+void Editor::CmdEditorFixOpenEdges()
 {
     AreaResource* area = GetArea();
     if (!area)

@@ -57,7 +57,7 @@ Vec3 ColorOf(int index)
 
 bool BlendOf(Level& level, int x, int y, TileBlendData& blend)
 {
-    const TileRenderRecord* record = level.GetTileRenderRecord(x, y);
+    const TileRenderRecord* record = level.GetBlendedTile(x, y);
     if (!record || !record->shader.IsValid())
         return false;
     blend.shader = record->shader;
@@ -481,7 +481,7 @@ void Editor::DrawCollisionGrid(bool sight)
     for (int j = y0; j < y1; ++j)
         for (int i = x0; i < x1; ++i)
         {
-            const bool blocked = sight ? editLevel->IsSightBlocked(i, j) : editLevel->IsGridCellWalkBlocked(i, j);
+            const bool blocked = sight ? editLevel->IsGridCellSightBlocked(i, j) : editLevel->IsGridCellWalkBlocked(i, j);
             lastGridBlocked += blocked ? 1 : 0;
             ++lastGridCells;
             const float cx = float(i) * grid, cy = float(j) * grid;

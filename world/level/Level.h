@@ -218,6 +218,8 @@ public:
     int GetTileObject(int column, int row, ResourceHandle& handle, int& facing);
     const TileObjectPlacement* GetTileObjectPlacement(int column, int row, int facing);
     const TileRenderRecord* GetTileRenderRecord(int column, int row);
+    // The blend of a tile into its neighbours (the record its blended-tile surface draws).
+    const TileRenderRecord* GetBlendedTile(int column, int row) { return GetTileRenderRecord(column, row); }
     void InvalidateTileRender(int column, int row, bool singleTile);
     // A tile's texture changed: it and the eight around it blend again.
     void InvalidateBlendedTiles(int column, int row) { InvalidateTileRender(column, row, false); }
@@ -228,6 +230,7 @@ public:
     // A grid cell outside the level or on a block cell without a block counts as blocked.
     bool IsGridCellWalkBlocked(int x, int y) { return IsWalkBlocked(x, y); }
     bool IsSightBlocked(int x, int y);
+    bool IsGridCellSightBlocked(int x, int y) { return IsSightBlocked(x, y); }
     void BuildBlockCollision(int column, int row);
     void InvalidateCollision();
     LevelLayout* Layout() const { return layout; }
