@@ -10,10 +10,14 @@
 #include "world/level/Level.h"
 
 #include "support/RenderTestEnvironment.h"
+#include "ui/UITestSupport.h"
+#include "ui/widgets/UITextureList.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -411,5 +415,59 @@ TEST(EditorNamesTest, ConnectionAbbreviations)
     };
     for (const auto& [name, abbreviation] : cases)
         EXPECT_EQ(Editor::ConnectionAbbreviation(name), abbreviation) << name;
+}
+} // namespace
+
+namespace
+{
+std::string ReadAsset(const std::string& path)
+{
+    std::ifstream in(LIFESTONE_SOURCE_DIR "/Assets/" + path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(EditorMenusTest, TheStarterMenusReadCleanlyAndGiveTheEditorItsListsAndFirstArea)
+{
+    uitest::UIEnvironment env;
+    GameData data;
+    data.BlockTileWidth = data.BlockTileHeight = 8;
+    g_gameData = &data;
+    const size_t mark = env.Mark();
+    for (const char* name : {"Editor", "EditorPickArea", "EditorSaveAs", "EditorPickBlock", "EditorTextures",
+                             "EditorPickObjectDir", "EditorNewConnection", "EditorDeleteConnection",
+                             "EditorExitConfirm", "EditorNewConfirm", "EditorOpenConfirm"})
+        EXPECT_NE(env.Load(name, ReadAsset(std::string("UI/") + name + ".mnu")), nullptr) << name;
+    // Key names come with the translations, which this test has not loaded.
+    for (const std::string& line : env.console.LinesSince(mark))
+        if (line.find("Unknown") != std::string::npos && line.find("hot key name") == std::string::npos)
+            ADD_FAILURE() << line;
+    {
+        Editor editor;
+        editor.Register();
+        ASSERT_NE(editor.editorMenu, nullptr);
+        ASSERT_NE(editor.textureList, nullptr);
+        ASSERT_NE(editor.objectList, nullptr);
+        ASSERT_NE(editor.GetArea(), nullptr); // the first area, made at registration
+        EXPECT_FALSE(editor.textureMode);
+        env.console.commands.Execute("EditorTextureMode", CommandSource::Console);
+        EXPECT_TRUE(editor.textureMode);
+        EXPECT_TRUE(editor.textureList->shown);
+        EXPECT_FALSE(editor.objectList->shown);
+        editor.Activate();
+        editor.Activate(); // twice: one push
+        EXPECT_TRUE(editor.IsActive());
+        EXPECT_EQ(std::count(env.ui.menuStack.begin(), env.ui.menuStack.end(), editor.editorMenu), 1);
+        // Unsaved changes: leaving asks first and keeps the editor on; "editorExit" always leaves.
+        editor.saved = false;
+        env.console.commands.Execute("editor 0", CommandSource::Console);
+        EXPECT_TRUE(editor.IsActive());
+        EXPECT_NE(std::find(env.ui.menuStack.begin(), env.ui.menuStack.end(), env.ui.FindMenu("EditorExitConfirm")),
+                  env.ui.menuStack.end());
+        env.console.commands.Execute("editorExit", CommandSource::Console);
+        EXPECT_FALSE(editor.IsActive());
+    }
+    g_gameData = nullptr;
 }
 } // namespace
