@@ -370,8 +370,11 @@ void Editor::Draw()
 {
     if (!active)
         return;
-    Update();
     GraphicsSystem* g = g_graphicsSystem;
+    // The scene before the editor set the game's camera: the mouse is read against the editor's.
+    if (g)
+        g->SetCamera(cameraEye, cameraTarget, g->Zoom(), true);
+    Update();
     if (!g)
         return;
     g->SetCamera(cameraEye, cameraTarget, g->Zoom(), true);
