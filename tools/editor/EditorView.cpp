@@ -319,10 +319,9 @@ void Editor::DrawTile(float x, float y, const ResourceHandle& texture, int level
         {
             ++g_frameBlendsUsed;
             g.AddBlendedTileSurface(a, Vec3(d.x, a.y, 0.0f), Vec3(a.x, d.y, 0.0f), d, &blend, false);
+            return;
         }
-        else
-            g.AddTileSurface(emptyTileTexture, a, d, false, true, white, 1.0f);
-        return;
+        // No blend (the single block's preview has none): the tile's own texture, so paint shows.
     }
     g.AddTileSurface(texture.IsValid() ? texture : emptyTileTexture, a, d, false, true, white, 1.0f);
 }
