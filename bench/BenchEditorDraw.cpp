@@ -41,8 +41,9 @@ struct EditorScene : BenchRenderContent
         shaders.Init();
         blocking.LoadShaderFiles();
         RegisterModelResourceTypes();
-        for (const char* setting : {"r_width 640", "r_height 480", "compressedTextures 0", "autoBuildTextures 0",
-                                    "monitorSync 0", "r_shadows 0", "blendedTiles 0", "zoom 1.4"})
+        for (const char* setting :
+             {"r_width 640", "r_height 480", "compressedTextures 0", "autoBuildTextures 0", "monitorSync 0",
+              "r_shadows 0", "blendedTiles 0", "zoom 1.4"})
         {
             const std::string line(setting);
             const size_t blank = line.find(' ');

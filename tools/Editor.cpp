@@ -30,7 +30,8 @@ Editor::Editor() : editLevel(new Level())
 
 Editor::~Editor()
 {
-    if (g_uiSystem && m_menusListener >= 0 && size_t(m_menusListener) < g_uiSystem->menusLoadedListeners.size())
+    if (g_uiSystem && m_menusListener >= 0 &&
+        size_t(m_menusListener) < g_uiSystem->menusLoadedListeners.size())
         g_uiSystem->menusLoadedListeners[size_t(m_menusListener)] = nullptr;
     if (g_client)
     {
@@ -172,10 +173,9 @@ void Editor::RegisterCommands()
                 push("EditorNewConfirm");
         },
         "b", "EditorNew", "needsSaveCheck", "Creates a new area", false, unchecked);
-    c.AddCommand(
-        [this, number, push](const CommandArguments& a)
-        { push(number(a) == 0 || saved ? "EditorPickArea" : "EditorOpenConfirm"); },
-        "b", "EditorOpen", "needsSaveCheck", "Opens an area", false, unchecked);
+    c.AddCommand([this, number, push](const CommandArguments& a)
+                 { push(number(a) == 0 || saved ? "EditorPickArea" : "EditorOpenConfirm"); },
+                 "b", "EditorOpen", "needsSaveCheck", "Opens an area", false, unchecked);
     add("EditorSave", "Saves the current area", [] {});
     add("EditorSaveAs", "Saves the current area", [push] { push("EditorSaveAs"); });
     add("EditorLoadArea", "Loads an area", [this] { CmdEditorLoadArea(); });
@@ -212,8 +212,10 @@ void Editor::RegisterCommands()
             DeleteBlock();
             saved = false;
         });
-    add("EditorChangeTextureDir", "Change to a different texture directory", [push] { push("EditorTextures"); });
-    add("EditorChangeObjectDir", "Change to a different object directory", [push] { push("EditorPickObjectDir"); });
+    add("EditorChangeTextureDir", "Change to a different texture directory",
+        [push] { push("EditorTextures"); });
+    add("EditorChangeObjectDir", "Change to a different object directory",
+        [push] { push("EditorPickObjectDir"); });
     add("EditorNewConnection", "Creates a new connection", [push] { push("EditorNewConnection"); });
     add("EditorPickConnectionToDelete", "Deletes a connection", [push] { push("EditorDeleteConnection"); });
     add("EditorCreateNewConnection", "Creates a new connection",
@@ -256,15 +258,16 @@ void Editor::RegisterCommands()
         [this] { SetObjectRotation(objectRotation == kDirections - 1 ? 0 : objectRotation + 1); });
     add("EditorPrevBlock", "Go to previous block", [this] { CmdEditorPrevBlock(); });
     add("EditorNextBlock", "Go to next block", [this] { CmdEditorNextBlock(); });
-    c.AddCommand([this, number](const CommandArguments& a) { SetBrushSize(number(a)); }, "d", "EditorBrushSize",
-                 "brushSize", "Change the texture brush size ", false, unchecked);
+    c.AddCommand([this, number](const CommandArguments& a) { SetBrushSize(number(a)); }, "d",
+                 "EditorBrushSize", "brushSize", "Change the texture brush size ", false, unchecked);
     add("EditorFill", "Fills in the entire level with the current texture",
         [this]
         {
             UpdateTextures();
             Fill(paintTexture);
         });
-    add("EditorFixOpenEdges", "Fixes the open edges in the current level", [this] { CmdEditorFixOpenEdges(); });
+    add("EditorFixOpenEdges", "Fixes the open edges in the current level",
+        [this] { CmdEditorFixOpenEdges(); });
 
     c.AddEntryListProvider("EditorGetBlocks",
                            [this](std::vector<ListProviderEntry>& entries)
@@ -299,8 +302,10 @@ void Editor::RegisterCommands()
 void Editor::FindMenus()
 {
     editorMenu = g_uiSystem ? g_uiSystem->FindMenu("Editor") : nullptr;
-    textureList = g_uiSystem ? dynamic_cast<UITextureList*>(g_uiSystem->FindWidget("Editor::TextureList")) : nullptr;
-    objectList = g_uiSystem ? dynamic_cast<UITextureList*>(g_uiSystem->FindWidget("Editor::ObjectList")) : nullptr;
+    textureList =
+        g_uiSystem ? dynamic_cast<UITextureList*>(g_uiSystem->FindWidget("Editor::TextureList")) : nullptr;
+    objectList =
+        g_uiSystem ? dynamic_cast<UITextureList*>(g_uiSystem->FindWidget("Editor::ObjectList")) : nullptr;
 }
 
 void Editor::Activate()
@@ -378,7 +383,8 @@ std::string Editor::AreaFileNameFromVar() const
 
 void Editor::ClearConnectionVars()
 {
-    for (const UserVarRef* var : {&topConnectionVar, &leftConnectionVar, &rightConnectionVar, &bottomConnectionVar})
+    for (const UserVarRef* var :
+         {&topConnectionVar, &leftConnectionVar, &rightConnectionVar, &bottomConnectionVar})
         SetVar(*var, "");
 }
 

@@ -38,8 +38,8 @@ protected:
         d.BlockWidth = d.BlockHeight = 16.0f;
         g_shaderBlocking = &blocking;
         blocking.LoadShaderFiles();
-        env.resources.RegisterType(AreaResource::Create, AreaResource::CreateMissing, "ara", kResourceMemoryGeneral,
-                                   true, "", true);
+        env.resources.RegisterType(AreaResource::Create, AreaResource::CreateMissing, "ara",
+                                   kResourceMemoryGeneral, true, "", true);
         RegisterModelResourceTypes();
         graphics.Init();
         g_graphicsSystem = &graphics;
@@ -96,7 +96,8 @@ protected:
 
 TEST_F(EditorTest, ANewAreaAndItsFirstBlock)
 {
-    EXPECT_EQ(Area().edgeKinds, (std::vector<std::string>{"open", "levelEdgeClosed", "levelBottleneck", "levelEdgeOpen"}));
+    EXPECT_EQ(Area().edgeKinds,
+              (std::vector<std::string>{"open", "levelEdgeClosed", "levelBottleneck", "levelEdgeOpen"}));
     EXPECT_TRUE(editor.saved);
     EXPECT_EQ(editor.GetCurrentBlock(), nullptr);
     EXPECT_TRUE(BlockNames().empty());
@@ -106,8 +107,8 @@ TEST_F(EditorTest, ANewAreaAndItsFirstBlock)
     EXPECT_EQ(Var("EditorBlockName"), "unnamed");
     EXPECT_EQ(Var("EditorBlockOpenEdges"), "1111");
     EXPECT_EQ(Var("EditorBlockWeight"), "1.000");
-    for (const char* edge : {"EditorTopConnection", "EditorLeftConnection", "EditorRightConnection",
-                             "EditorBottomConnection"})
+    for (const char* edge :
+         {"EditorTopConnection", "EditorLeftConnection", "EditorRightConnection", "EditorBottomConnection"})
         EXPECT_EQ(Var(edge), "open") << edge;
     EXPECT_FALSE(editor.saved);
     EXPECT_EQ(BlockNames(), (std::vector<std::string>{"unnamed=0"}));
@@ -121,8 +122,8 @@ TEST_F(EditorTest, ANewAreaAndItsFirstBlock)
 TEST_F(EditorTest, TheFullLevelOfAnEmptyAreaIsAGridOfBlocksJoinedByNumberedConnections)
 {
     FullLevel();
-    EXPECT_EQ(BlockNames(), (std::vector<std::string>{"1-1=0", "2-1=1", "3-1=2", "1-2=3", "2-2=4", "3-2=5", "1-3=6",
-                                                      "2-3=7", "3-3=8"}));
+    EXPECT_EQ(BlockNames(), (std::vector<std::string>{"1-1=0", "2-1=1", "3-1=2", "1-2=3", "2-2=4", "3-2=5",
+                                                      "1-3=6", "2-3=7", "3-3=8"}));
     const AreaBlock& middle = *Area().GetBlock(4);
     EXPECT_EQ(Edge(middle, Editor::kTop), "2");
     EXPECT_EQ(Edge(middle, Editor::kLeft), "1");
@@ -164,7 +165,8 @@ TEST_F(EditorTest, FourTurnsRestoreABlockAndEachTurnsItsEdgesAndObjects)
     int facing = -1;
     EXPECT_EQ(Area().GetBlockTileObject(0, 0, 2, facing).Index(), chest.Index());
     EXPECT_EQ(facing, 1); // 7 + 2, a quarter turn clockwise
-    EXPECT_EQ(block.tileObjects[3 * 4 + 1], std::make_pair(-1, AreaBlock::kDefaultFacing)); // the cell it left
+    EXPECT_EQ(block.tileObjects[3 * 4 + 1],
+              std::make_pair(-1, AreaBlock::kDefaultFacing)); // the cell it left
     EXPECT_EQ(Edge(block, Editor::kTop), "levelBottleneck");
     EXPECT_EQ(Edge(block, Editor::kRight), "levelEdgeClosed");
     EXPECT_EQ(Var("EditorTopConnection"), "levelBottleneck");
@@ -175,7 +177,8 @@ TEST_F(EditorTest, FourTurnsRestoreABlockAndEachTurnsItsEdgesAndObjects)
         Run("EditorRotateBlock");
     EXPECT_EQ(block.tiles, before.tiles);
     EXPECT_EQ(block.tileObjects, before.tileObjects);
-    EXPECT_EQ(std::vector<int>(block.edges, block.edges + 4), std::vector<int>(before.edges, before.edges + 4));
+    EXPECT_EQ(std::vector<int>(block.edges, block.edges + 4),
+              std::vector<int>(before.edges, before.edges + 4));
     EXPECT_EQ(block.openEdges, before.openEdges);
 }
 
@@ -191,7 +194,8 @@ TEST_F(EditorTest, ObjectRotationWrapsAndTheBrushPaintsItsSquareInsideTheView)
     FullLevel();
     Run("EditorBrushSize 2");
     EXPECT_EQ(editor.brushSize, 2);
-    editor.Paint(6, 6, Editor::Tool::Texture, grass); // level tiles 4-8: all of block 2-2 and rims of the rest
+    editor.Paint(6, 6, Editor::Tool::Texture,
+                 grass); // level tiles 4-8: all of block 2-2 and rims of the rest
     int total = 0;
     for (int b = 0; b < 9; ++b)
         total += Painted(b, grass);
@@ -209,8 +213,8 @@ TEST_F(EditorTest, ObjectRotationWrapsAndTheBrushPaintsItsSquareInsideTheView)
     EXPECT_EQ(Painted(0, dirt), 4);
 
     // A negative or missing size paints nothing or one tile; a huge one is held to the level.
-    const std::pair<const char*, int> sizes[] = {{"EditorBrushSize -5", -1}, {"EditorBrushSize", 0},
-                                                 {"EditorBrushSize 2000000000", 12}};
+    const std::pair<const char*, int> sizes[] = {
+        {"EditorBrushSize -5", -1}, {"EditorBrushSize", 0}, {"EditorBrushSize 2000000000", 12}};
     for (const auto& [line, size] : sizes)
     {
         Run(line);
@@ -409,9 +413,16 @@ TEST_F(EditorTest, AreaFilesLoadOnlyFromBelowLevels)
 TEST(EditorNamesTest, ConnectionAbbreviations)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"open", "o"},      {"LEVELEDGECLOSED", "e"}, {"levelBottleneck", "b"}, {"levelEdgeOpen", "EO"},
-        {"middleOpen", "m"}, {"bottomOpen", "BO"},    {"closed", "c"},          {"7", "7"},
-        {"secretDoor", "s"}, {"", ""},
+        {"open", "o"},
+        {"LEVELEDGECLOSED", "e"},
+        {"levelBottleneck", "b"},
+        {"levelEdgeOpen", "EO"},
+        {"middleOpen", "m"},
+        {"bottomOpen", "BO"},
+        {"closed", "c"},
+        {"7", "7"},
+        {"secretDoor", "s"},
+        {"", ""},
     };
     for (const auto& [name, abbreviation] : cases)
         EXPECT_EQ(Editor::ConnectionAbbreviation(name), abbreviation) << name;
@@ -463,8 +474,9 @@ TEST(EditorMenusTest, TheStarterMenusReadCleanlyAndGiveTheEditorItsListsAndFirst
         editor.saved = false;
         env.console.commands.Execute("editor 0", CommandSource::Console);
         EXPECT_TRUE(editor.IsActive());
-        EXPECT_NE(std::find(env.ui.menuStack.begin(), env.ui.menuStack.end(), env.ui.FindMenu("EditorExitConfirm")),
-                  env.ui.menuStack.end());
+        EXPECT_NE(
+            std::find(env.ui.menuStack.begin(), env.ui.menuStack.end(), env.ui.FindMenu("EditorExitConfirm")),
+            env.ui.menuStack.end());
         env.console.commands.Execute("editorExit", CommandSource::Console);
         EXPECT_FALSE(editor.IsActive());
     }

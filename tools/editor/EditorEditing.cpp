@@ -459,7 +459,8 @@ void Editor::Paint(int tileX, int tileY, Tool tool, const ResourceHandle& textur
                 break;
             case Tool::Place:
                 area->SetBlockTileObject(block, localX, localY, objectModel,
-                                         VarBool(randomRotationVar) ? RandomDirectionIndex() : objectRotation);
+                                         VarBool(randomRotationVar) ? RandomDirectionIndex()
+                                                                    : objectRotation);
                 break;
             case Tool::Remove:
                 area->ClearBlockTileObject(block, localX, localY);

@@ -85,8 +85,8 @@ void Editor::UpdateEye()
 
 bool Editor::CtrlHeld() const
 {
-    return g_inputSystem &&
-           (g_inputSystem->IsKeyDown(kKeyLeftControl, false) || g_inputSystem->IsKeyDown(kKeyRightControl, false));
+    return g_inputSystem && (g_inputSystem->IsKeyDown(kKeyLeftControl, false) ||
+                             g_inputSystem->IsKeyDown(kKeyRightControl, false));
 }
 
 bool Editor::OnKey(int key, bool down)
@@ -173,8 +173,8 @@ void Editor::ScreenToTile(int screenX, int screenY, int& tileX, int& tileY) cons
     const float t = TileSize();
     if (!g_client || t <= 0.0f)
         return;
-    const WorldPos2 ground = g_client->ScreenToWorldFrom(WorldPos2::FromPos3(cameraTarget), float(screenX),
-                                                         float(screenY));
+    const WorldPos2 ground =
+        g_client->ScreenToWorldFrom(WorldPos2::FromPos3(cameraTarget), float(screenX), float(screenY));
     // Floored: the tiles left of and below the origin are outside, not tile 0.
     const int x = int(std::floor(ground.x / t));
     const int y = int(std::floor(ground.y / t));
@@ -398,8 +398,8 @@ void Editor::Draw()
         position.x = sun.x;
         position.y = sun.y;
         position.z = sun.z;
-        g_lightingSystem->AddLight(position, colour, g_gameData ? g_gameData->SunDistance : 0.0f, kSunLightType,
-                                   true, kSunValue);
+        g_lightingSystem->AddLight(position, colour, g_gameData ? g_gameData->SunDistance : 0.0f,
+                                   kSunLightType, true, kSunValue);
     }
     AreaResource* area = GetArea();
     const bool full = IsFullLevel();
@@ -442,7 +442,8 @@ void Editor::Draw()
             {
                 DrawTile(float(x), float(y), area->GetBlockTileTexture(currentBlock, x, y), x, y);
                 int facing = 0;
-                DrawObject(float(x), float(y), area->GetBlockTileObject(currentBlock, x, y, facing), facing, true);
+                DrawObject(float(x), float(y), area->GetBlockTileObject(currentBlock, x, y, facing), facing,
+                           true);
                 outline(x, y);
             }
     }
@@ -483,13 +484,14 @@ void Editor::DrawCollisionGrid(bool sight)
     for (int j = y0; j < y1; ++j)
         for (int i = x0; i < x1; ++i)
         {
-            const bool blocked = sight ? editLevel->IsGridCellSightBlocked(i, j) : editLevel->IsGridCellWalkBlocked(i, j);
+            const bool blocked =
+                sight ? editLevel->IsGridCellSightBlocked(i, j) : editLevel->IsGridCellWalkBlocked(i, j);
             lastGridBlocked += blocked ? 1 : 0;
             ++lastGridCells;
             const float cx = float(i) * grid, cy = float(j) * grid;
             g->AddTileSurface(white, Vec3(cx - kGridMarkHalfSize, cy - kGridMarkHalfSize, kGridMarkHeight),
-                              Vec3(cx + kGridMarkHalfSize, cy + kGridMarkHalfSize, kGridMarkHeight), true, true,
-                              blocked ? red : plain, 1.0f);
+                              Vec3(cx + kGridMarkHalfSize, cy + kGridMarkHalfSize, kGridMarkHeight), true,
+                              true, blocked ? red : plain, 1.0f);
         }
     g->RenderQueuedMeshes(false);
 }
