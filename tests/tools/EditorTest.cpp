@@ -1,8 +1,11 @@
 #include "tools/Editor.h"
 
+#include "client/Client.h"
 #include "content/ModelResourceTypes.h"
 #include "content/ShaderBlocking.h"
 #include "core/CommandSystem.h"
+#include "core/InputSystem.h"
+#include "ui/WidgetInputSupport.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
@@ -363,6 +366,71 @@ TEST_F(EditorTest, KeysMoveTheCameraInsideTheLevelAndTheWheelZoomsOutToThree)
 
     editor.active = false;
     EXPECT_FALSE(editor.OnKey(Editor::kKeyUp, false));
+}
+
+TEST_F(EditorTest, ButtonsPaintPlaceRemoveAndPickUnderTheMouse)
+{
+    Client client;
+    uitest::PointerScope pointer;
+    uitest::PointerInput& input = pointer.input;
+    g_client = &client;
+    Run("EditorNewBlock");
+    ResourceHandle chest;
+    env.resources.Request("Models/Chest/chest.mdl", chest);
+    Area().SetBlockTileObject(0, 2, 2, chest, 4);
+    editor.active = true;
+    editor.cameraTarget.x = editor.cameraTarget.y = 9.0f; // over tile (2, 2) of the block
+    editor.UpdateEye();
+    graphics.SetCamera(editor.cameraEye, editor.cameraTarget, 1.0f, true);
+    int x = -1, y = -1;
+    editor.ScreenToTile(320, 240, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(2, 2));
+    editor.ScreenToTile(0, 0, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(-1, -1)); // off the block
+
+    // Object mode without a model: the left button is declined, the right one still removes.
+    EXPECT_FALSE(editor.OnMouseButton(0, true, 320, 240));
+    EXPECT_FALSE(editor.painting);
+    EXPECT_TRUE(editor.OnMouseButton(1, true, 320, 240));
+    int facing = 0;
+    EXPECT_FALSE(Area().GetBlockTileObject(0, 2, 2, facing).IsValid());
+    EXPECT_TRUE(editor.painting);
+    EXPECT_EQ(client.m_mouseHook, &Editor::ButtonHook); // the release comes back whatever is under it
+    EXPECT_TRUE(editor.OnMouseButton(1, false, 600, 20));
+    EXPECT_FALSE(editor.painting);
+    EXPECT_EQ(client.m_mouseHook, nullptr);
+    EXPECT_FALSE(editor.OnMouseButton(2, true, 320, 240)); // the middle button is not the editor's
+
+    // Texture mode paints the left texture; Ctrl picks the name under the mouse into the button's var.
+    Run("EditorBrushSize 0");
+    editor.textureMode = true;
+    Set("EditorTexture", grass.GetName());
+    EXPECT_TRUE(editor.OnMouseButton(0, true, 320, 240));
+    EXPECT_EQ(Area().GetBlockTileTexture(0, 2, 2).Index(), grass.Index());
+    EXPECT_TRUE(editor.OnMouseButton(0, false, 320, 240));
+    Set("EditorHighlightInfo", "Tiles/dirt.sdr");
+    input.Hold(Editor::kKeyLeftControl, true);
+    EXPECT_TRUE(editor.OnMouseButton(1, true, 320, 240));
+    EXPECT_EQ(Var("EditorTextureAlt"), "Tiles/dirt.sdr");
+    editor.textureMode = false;
+    EXPECT_TRUE(editor.OnMouseButton(0, true, 320, 240));
+    EXPECT_EQ(Var("EditorObject"), "Tiles/dirt.sdr");
+    EXPECT_TRUE(editor.OnKey(Editor::kKeyS, true)); // Ctrl+S is the editor's, and does nothing
+    input.Hold(Editor::kKeyLeftControl, false);
+
+    // Each frame names what is under the mouse, and nothing off the block.
+    editor.textureMode = true;
+    input.MoveMouse(320, 240);
+    editor.Update();
+    EXPECT_EQ(Var("EditorHighlightInfo"), grass.GetName());
+    EXPECT_EQ(Var("EditorTileLocation"), "8 8");
+    input.MoveMouse(0, 0);
+    editor.Update();
+    EXPECT_EQ(Var("EditorHighlightInfo"), "");
+    EXPECT_EQ(Var("EditorTileLocation"), "");
+
+    chest.Release();
+    g_client = nullptr;
 }
 
 TEST_F(EditorTest, EditorCommandsNeverRunFromAServerLine)
