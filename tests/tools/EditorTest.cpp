@@ -5,10 +5,11 @@
 #include "content/ShaderBlocking.h"
 #include "core/CommandSystem.h"
 #include "core/InputSystem.h"
-#include "ui/WidgetInputSupport.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
+#include "render/LightingSystem.h"
+#include "ui/WidgetInputSupport.h"
 #include "world/area/AreaResource.h"
 #include "world/level/Level.h"
 
@@ -431,6 +432,41 @@ TEST_F(EditorTest, ButtonsPaintPlaceRemoveAndPickUnderTheMouse)
 
     chest.Release();
     g_client = nullptr;
+}
+
+TEST_F(EditorTest, TheViewKeepsTheGamesLightsAndDrawsEveryTileOfTheLevel)
+{
+    LightingSystem lights;
+    g_lightingSystem = &lights;
+    lights.SetMaxLights(8);
+    WorldPos3 torch;
+    torch.cell = 3;
+    lights.AddLight(torch, Vec3(1.0f, 0.5f, 0.0f), 100.0f, 0, true, 0.5f);
+    ASSERT_EQ(lights.Count(), 1);
+    Set("blendedTiles", "0");
+    editor.active = true;
+
+    editor.Draw(); // the single-block view without a block draws nothing
+    EXPECT_EQ(lights.Count(), 1);
+    EXPECT_EQ(lights.Light(0).position.cell, 3);
+    EXPECT_TRUE(graphics.DrawList().empty());
+
+    // Fill gives the empty tiles of the level the texture and leaves painted ones alone.
+    FullLevel();
+    editor.Paint(0, 0, Editor::Tool::Texture, dirt);
+    editor.saved = true;
+    Set("EditorTexture", grass.GetName());
+    Run("EditorFill");
+    EXPECT_EQ(editor.editLevel->GetTileResource(0, 0).Index(), dirt.Index());
+    EXPECT_EQ(editor.editLevel->GetTileResource(11, 5).Index(), grass.Index());
+    EXPECT_TRUE(editor.saved);
+    editor.cameraTarget.x = editor.cameraTarget.y = 24.0f;
+    editor.UpdateEye();
+    editor.Draw();
+    EXPECT_EQ(graphics.DrawList().size(), 12u * 12u);
+    EXPECT_EQ(lights.Count(), 1);
+    EXPECT_EQ(lights.Light(0).position.cell, 3);
+    g_lightingSystem = nullptr;
 }
 
 TEST_F(EditorTest, EditorCommandsNeverRunFromAServerLine)
