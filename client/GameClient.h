@@ -47,6 +47,12 @@ public:
         return none;
     }
     virtual void GetText(bool simple, std::string& text) const { (void)simple, (void)text; }
+    // The current value of its statistic criterion and who holds it; 0 and "" without one.
+    virtual int MeasureStat(std::string& holder) const
+    {
+        holder.clear();
+        return 0;
+    }
 };
 
 class GameClient : public GameBase
@@ -448,6 +454,19 @@ public:
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.
     // Returns the index of the last record tested, -1 with none.
     int CheckUnlocks(bool force);
+    // The end of a game as the client sees it: the win records the adventure in the profile and tests
+    // every unlock; the loss shows its menu. Each runs once a game.
+    void OnWonGame();
+    void OnLostGame();
+    // Opens the help topic for the local player; nothing without one.
+    void ShowHelpTopicForPlayer(const std::string& topic);
+    // The story's spoken text (the "VoiceFile" of the entry the user var names), one per owner; a
+    // second one stops the first. Muted by "s_muteVoice" unless forced.
+    void PlayStoryVoice(const std::string& userVar, bool force);
+    void StopStoryVoice();
+    static constexpr int kStoryVoiceSoundId = -3;
+    int m_storyVoiceOwner = -1; // the owner the playing story voice was started for
+    bool m_storyVoicePlaying = false;
 
     bool m_repairItemMode = false;
     bool m_salvageMode = false;
@@ -515,8 +534,6 @@ private:
     void UpdateTownAttackWarning();
     void UpdateScreenShake(float step);
     void CheckLeadingCovenants();
-    void RunWinFlow();
-    void RunLossFlow();
     // The covenant at an index, the player's covenant mirror from the covenant count on.
     const CovenantBase* CovenantOrPlayerCovenant(int index) const;
     void ClearSchemas();

@@ -55,9 +55,9 @@ void GameClient::Update(float step, float frameTime)
     if (m_gameRunning)
     {
         if (m_state.won && !m_adventureEnd && !m_endFlowRun)
-            RunWinFlow();
+            OnWonGame();
         if (m_state.lost && !m_adventureEnd && !m_lossFlowRun)
-            RunLossFlow();
+            OnLostGame();
     }
     RebuildRankings();
     const bool covenantMirror = g_client && g_client->m_playerCovenant;
@@ -145,7 +145,7 @@ void ShowEndMenu(const char* showLine)
 }
 } // namespace
 
-void GameClient::RunWinFlow()
+void GameClient::OnWonGame()
 {
     if (g_gameData && g_gameData->PersistentCharacters && g_client)
         g_client->SaveGame();
@@ -159,7 +159,7 @@ void GameClient::RunWinFlow()
         ShowEndMenu("showMenu WinGame");
 }
 
-void GameClient::RunLossFlow()
+void GameClient::OnLostGame()
 {
     if (g_client)
         g_client->SaveGame();

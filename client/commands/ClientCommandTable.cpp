@@ -312,6 +312,7 @@ void RegisterClientGameCommands()
     AddNotificationHandlers(handlers);
     AddSelectionHandlers(handlers);
     AddItemModeHandlers(handlers);
+    AddStoryHandlers(handlers);
     AddTradeHandlers(handlers);
     AddPlayerTradeHandlers(handlers);
     AddIntrigueHandlers(handlers);
