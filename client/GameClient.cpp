@@ -1,5 +1,4 @@
 #include "client/GameClient.h"
-#include "client/frontend/CharacterExport.h"
 #include "client/LocalPlayerAccess.h"
 
 #include "client/Client.h"
@@ -104,7 +103,6 @@ void GameClient::Create()
         g_gameClient = new GameClient;
     RegisterClientClasses();
     RegisterClientGameCommands();
-    RegisterExportCommands();
     if (g_client && g_graphicsSystem)
         g_client->InstallSceneHooks(*g_graphicsSystem);
     // The renderer asks what the player sees: entities by the entity grids, light by the lighting ones.

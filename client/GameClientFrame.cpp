@@ -2,6 +2,7 @@
 // town-attack warning, the screen shake and the sounds at the player. Apart from the reading of updates so that the readers build
 // without the renderer.
 #include "client/GameClient.h"
+#include "client/UserProfile.h"
 #include "client/Client.h"
 #include "client/player/PlayerClient.h"
 #include "world/World.h"
@@ -154,6 +155,8 @@ void GameClient::OnWonGame()
         m_localPlayer->ShowHelpTopic("WonGame");
     PlaySoundAtPlayer(GetGameSound(kWonGameSound));
     PlayDialogVoice(WithoutTextMarkers(m_wonGameText));
+    if (m_userProfile)
+        m_userProfile->RecordWin();
     CheckUnlocks(true);
     if (g_gameData && g_gameData->ForceWin)
         ShowEndMenu("showMenu WinGame");

@@ -313,6 +313,7 @@ void RegisterClientGameCommands()
     AddSelectionHandlers(handlers);
     AddItemModeHandlers(handlers);
     AddStoryHandlers(handlers);
+    AddExportHandlers(handlers);
     AddTradeHandlers(handlers);
     AddPlayerTradeHandlers(handlers);
     AddIntrigueHandlers(handlers);

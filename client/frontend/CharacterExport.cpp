@@ -1,7 +1,9 @@
 #include "client/frontend/CharacterExport.h"
 
 #include "client/Client.h"
+#include "client/GameClient.h"
 #include "client/EntityClient.h"
+#include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "content/FileSystem.h"
@@ -22,7 +24,6 @@
 #include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillListBase.h"
 #include "render/GraphicsSystem.h"
-#include "ui/UIGameView.h"
 
 #include <cmath>
 
@@ -177,10 +178,11 @@ std::string MonsterText(const PlayerClient& player, int stat, bool battle)
     const StatArray& s = player.statistics;
     // The record's Info, Seed, Prefix and Suffix statistics stand at fixed distances from it.
     const int order = (stat - CharacterFunStat::StrongestMonsterDefeated) / 2;
-    return GetUIGameView().GetSavedMonsterText(s.Get(stat), s.Get(stat + 1),
-                                               s.Get(CharacterFunStat::StrongestMonsterDefeatedSeed + order),
-                                               s.Get(CharacterFunStat::StrongestMonsterDefeatedPrefix + order),
-                                               s.Get(CharacterFunStat::StrongestMonsterDefeatedSuffix + order), battle);
+    if (!g_gameClient)
+        return std::string();
+    return g_gameClient->GetSavedMonsterText(s.Get(stat), s.Get(CharacterFunStat::StrongestMonsterDefeatedPrefix + order),
+                                             s.Get(stat + 1), s.Get(CharacterFunStat::StrongestMonsterDefeatedSeed + order),
+                                             s.Get(CharacterFunStat::StrongestMonsterDefeatedSuffix + order), battle);
 }
 
 void FunStats(Sheet& sheet, const PlayerClient& player)
@@ -292,10 +294,20 @@ std::string Translated(const std::string& text)
     return out;
 }
 
+// Escapes the text outside the tag marks; the tags stand as written.
 std::string EscapeHtml(const std::string& text)
 {
     std::string out;
+    bool inTag = false;
     for (char c : text)
+    {
+        if (c == kTagOpen || c == kTagClose)
+            inTag = c == kTagOpen;
+        if (inTag)
+        {
+            out += c;
+            continue;
+        }
         switch (c)
         {
         case '&': out += "&amp;"; break;
@@ -304,6 +316,7 @@ std::string EscapeHtml(const std::string& text)
         case '"': out += "&quot;"; break;
         default: out += c;
         }
+    }
     return out;
 }
 
@@ -335,7 +348,7 @@ std::string SkeletonPage(const std::string& name)
            FormatString("<center>%s</center>\n", name.c_str()) + "</h1>\n<h2>\nBlah\n</h2>\n";
 }
 
-PlayerClient* Player()
+PlayerClient* LocalPlayer()
 {
     return g_client ? g_client->m_localPlayer : nullptr;
 }
@@ -355,7 +368,7 @@ std::string ExportFileName(const std::string& name, const char* extension)
 
 std::string BuildCharacterSheet(SheetKind kind, bool fullPage)
 {
-    PlayerClient* player = Player();
+    PlayerClient* player = LocalPlayer();
     const EntityClient* entity = g_client ? g_client->GetPlayerEntity() : nullptr;
     const CharacterClass* characterClass = player ? player->GetCharacterClass() : nullptr;
     if (!player || !entity || !characterClass)
@@ -477,7 +490,7 @@ std::string BuildCharacterExportText()
 void PlayerClient::LogCharacterSheet()
 {
     // The sheet is of the player the client plays: this one.
-    if (Player() != this)
+    if (LocalPlayer() != this)
         return;
     AddLogLine(BuildCharacterSheet(SheetKind::Plain, false));
 }
@@ -486,7 +499,7 @@ bool ExportHtml(const std::string& what)
 {
     if (what == "Character")
     {
-        const PlayerClient* player = Player();
+        const PlayerClient* player = LocalPlayer();
         return player && WriteUserFile(ExportFileName(player->label, "htm"), WriteCharacterHtml(true),
                                        "Could not export character!\n");
     }
@@ -503,38 +516,28 @@ bool ExportHtml(const std::string& what)
 
 bool ExportCharacter()
 {
-    const PlayerClient* player = Player();
+    const PlayerClient* player = LocalPlayer();
     return player && WriteUserFile(ExportFileName(player->label, "txt"), BuildCharacterExportText(),
                                    "Could not export character!\n");
 }
 
-void RegisterExportCommands()
+void AddExportHandlers(ClientCommandHandlers& handlers)
 {
-    if (!g_commandSystem)
-        return;
-    // Console commands of the local game: a server's line never runs them.
-    g_commandSystem->AddCommand(
-        [](const CommandArguments& a) {
-            // The notice tells of a file written, never of one that was not.
-            if (ExportHtml(a.empty() ? std::string() : a[0]))
-                Notice("$$CharacterExportedToHTML$$");
-        },
-        "s", "exportHtml", "whatToExport", "Exports something to html (character, covenant, or global stats)");
-    g_commandSystem->AddCommand(
-        [](const CommandArguments&) {
-            if (ExportCharacter())
-                Notice("$$CharacterExportedToVbulletin$$");
-        },
-        "", "exportVbulletin", "", "Exports character to vbulletin format");
-    g_commandSystem->AddCommand(
-        [](const CommandArguments&) {
-            const std::string body = WriteCharacterHtml(false);
-            Notice("$$OpeningEmail$$");
-            if (g_platformSystem)
-                g_platformSystem->SetClipboardText(nullptr, body, true);
-            ComposeEmail("", "My Gravemoor character", "Highlight this sentence and hit Ctrl-V to add character",
-                         false);
-            Notice("$$OpeningEmail$$");
-        },
-        "", "emailCharHtml", "", "Exports and sets up email with character html");
+    handlers["exportHtml"] = [](const CommandArguments& a) {
+        // The notice tells of a file written, never of one that was not.
+        if (ExportHtml(a.empty() ? std::string() : a[0]))
+            Notice("$$CharacterExportedToHTML$$");
+    };
+    handlers["exportVbulletin"] = [](const CommandArguments&) {
+        if (ExportCharacter())
+            Notice("$$CharacterExportedToVbulletin$$");
+    };
+    handlers["emailCharHtml"] = [](const CommandArguments&) {
+        const std::string body = WriteCharacterHtml(false);
+        Notice("$$OpeningEmail$$");
+        if (g_platformSystem)
+            g_platformSystem->SetClipboardText(nullptr, body, true);
+        ComposeEmail("", "My Gravemoor character", "Highlight this sentence and hit Ctrl-V to add character", false);
+        Notice("$$OpeningEmail$$");
+    };
 }

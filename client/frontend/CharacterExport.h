@@ -29,5 +29,3 @@ bool ExportHtml(const std::string& what);
 // The forum text into the player's name + ".txt"; true when written.
 bool ExportCharacter();
 
-// "exportHtml", "exportVbulletin" and "emailCharHtml".
-void RegisterExportCommands();

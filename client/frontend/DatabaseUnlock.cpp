@@ -67,7 +67,7 @@ std::string FillPlaceholders(const std::string& format, const std::vector<std::s
 
 int RecordCount(const UserProfile& profile)
 {
-    return int(profile.m_adventures.size());
+    return profile.GetAdventureCount();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "client/player/PlayerTestSupport.h"
 #include "content/FileSystem.h"
 #include "core/EnumNames.h"
+#include "gamedata/CharacterClass.h"
 #include "core/MessageBuffer.h"
 #include "platform/SdlFileSystem.h"
 
