@@ -27,7 +27,8 @@ void GameClient::CreateUnlocks()
     const int type = g_database->TypeIndex("Unlock");
     for (const DatabaseEntry* entry = g_database->FirstEntryOfType(type); entry;
          entry = g_database->NextEntryOfType(entry))
-        m_unlocks.push_back(std::make_unique<DatabaseUnlock>(entry));
+        if (!entry->IsBaseOnly()) // a template of other unlocks is none itself
+            m_unlocks.push_back(std::make_unique<DatabaseUnlock>(entry));
 }
 
 void GameClient::GetUnlockText(const std::string& name, bool simple, std::string& text) const

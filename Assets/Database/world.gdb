@@ -22,6 +22,10 @@ World
 	Type Adventure
 	Name "New World"
 	OfficialAdventure 1
+	// Trophies by the best score of a win.
+	BronzeTrophyMinScore 5000
+	SilverTrophyMinScore 20000
+	GoldTrophyMinScore 60000
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard
@@ -69,6 +73,9 @@ WorldStarMap
 	Type Adventure
 	Name "Spiral Reach"
 	OfficialAdventure 1
+	BronzeTrophyMinScore 8000
+	SilverTrophyMinScore 30000
+	GoldTrophyMinScore 90000
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard

@@ -140,7 +140,7 @@ bool DatabaseUnlock::IsUnlockedName(const std::string& name) const
 bool DatabaseUnlock::IsAchieved() const
 {
     UserProfile* profile = Profile();
-    if (UseUser && !profile)
+    if (UnlockName.empty() || (UseUser && !profile))
         return false;
     if (!PlayerUnlockName.empty())
     {
