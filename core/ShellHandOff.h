@@ -6,9 +6,9 @@
 #include <string>
 
 // Stands in the mail for a body that went through the clipboard.
-inline constexpr const char* kEmailClipboardNotice =
-    "The message body was too big, so I had to use the copy and paste method.  Please hit ctrl-V to paste "
-    "the message into the email.";
+// clang-format off
+inline constexpr const char* kEmailClipboardNotice = "The message body was too big, so I had to use the copy and paste method.  Please hit ctrl-V to paste the message into the email.";
+// clang-format on
 
 // Every byte but letters, digits and "-._~" (and "@" when keepAt) as "%xx".
 std::string PercentEncode(const std::string& text, bool keepAt = false);

@@ -40,11 +40,6 @@ constexpr int kWarningColor = 5;
 constexpr char kTagOpen = '\x01';
 constexpr char kTagClose = '\x02';
 
-std::string Key(const char* name)
-{
-    return std::string("$$") + name + "$$";
-}
-
 std::string StatKey(int stat)
 {
     return EnumToName(stat, kCharacterStatNames, true);
@@ -125,19 +120,19 @@ public:
         else
             Raw(title + "\n\n");
     }
-    void Heading(const char* key)
+    void Heading(const std::string& heading)
     {
         if (m_kind == SheetKind::Html)
         {
             Tag("h2");
-            Raw(Key(key));
+            Raw(heading);
             EndTag("h2");
             Tag("p");
         }
         else if (m_kind == SheetKind::Forum)
-            Raw("[SIZE=\"3\"]" + Key(key) + "[/SIZE]\n\n");
+            Raw("[SIZE=\"3\"]" + heading + "[/SIZE]\n\n");
         else
-            Raw(Key(key) + "\n\n");
+            Raw(heading + "\n\n");
     }
     // lineBreak: the forum and plain sheets end this section with a line break.
     void EndSection(bool lineBreak)
@@ -381,7 +376,7 @@ std::string BuildCharacterSheet(SheetKind kind, bool fullPage)
     sheet.Name(name);
     sheet.Title(Clean(player->GetTitleText()));
 
-    sheet.Heading("Stats");
+    sheet.Heading("$$Stats$$");
     sheet.Line(FormatString("$$Health$$: %d / %d", entity->GetHealth(), entity->GetMaxHealth()));
     sheet.Line(FormatString("%s: %d / %d", characterClass->PowerName.c_str(), s.Get(CharacterStat::Power),
                             s.Get(CharacterStat::MaxPower)));
@@ -396,19 +391,19 @@ std::string BuildCharacterSheet(SheetKind kind, bool fullPage)
     sheet.Line("$$Money$$: " + Money(s.Get(CharacterStat::Money)));
     sheet.EndSection(true);
 
-    sheet.Heading("Attributes");
+    sheet.Heading("$$Attributes$$");
     for (int index = CharacterStat::Strength; index <= CharacterStat::Spirit; ++index)
         sheet.Line(StatKey(index) + ": " + stat(index));
     sheet.Blank();
     sheet.Line("$$AttributePointsLeft$$: " + stat(CharacterStat::AttributePointsLeft));
     sheet.EndSection(true);
 
-    sheet.Heading("Resistances");
+    sheet.Heading("$$Resistances$$");
     for (int index = CharacterStat::ResistanceFire; index <= CharacterStat::ResistanceZombie; ++index)
         sheet.Line(StatKey(index) + ": " + stat(index));
     sheet.EndSection(true);
 
-    sheet.Heading("Skills");
+    sheet.Heading("$$Skills$$");
     for (int tree = 0; tree < kSkillTrees && player->skills; ++tree)
         for (int slot = 0; slot < kSkillsPerTree; ++slot)
         {
@@ -422,7 +417,7 @@ std::string BuildCharacterSheet(SheetKind kind, bool fullPage)
         sheet.Line("$$SkillPointsLeft$$: " + stat(CharacterStat::SkillPointsLeft));
     sheet.EndSection(kind == SheetKind::Plain);
 
-    sheet.Heading("Equipment");
+    sheet.Heading("$$Equipment$$");
     const InventoryBase* inventory = player->GetOwnInventory();
     for (int slot = 0; slot < kEquipmentSlots && inventory; ++slot)
         if (ItemBase* item = inventory->GetItem(InventoryGroupIndex::Equipment, slot))
@@ -435,7 +430,7 @@ std::string BuildCharacterSheet(SheetKind kind, bool fullPage)
         }
     sheet.EndSection(kind != SheetKind::Plain);
 
-    sheet.Heading("FunStats");
+    sheet.Heading("$$FunStats$$");
     FunStats(sheet, *player);
     sheet.EndSection(kind != SheetKind::Plain);
     sheet.ProductLink();
@@ -521,23 +516,32 @@ bool ExportCharacter()
                                    "Could not export character!\n");
 }
 
+// The console commands: each notice tells of a file written, never of one that was not.
+void CmdExportHtml(const CommandArguments& a)
+{
+    if (ExportHtml(a.empty() ? std::string() : a[0]))
+        Notice("$$CharacterExportedToHTML$$");
+}
+
+void CmdExportVbulletin(const CommandArguments&)
+{
+    if (ExportCharacter())
+        Notice("$$CharacterExportedToVbulletin$$");
+}
+
+void CmdEmailCharHtml(const CommandArguments&)
+{
+    const std::string body = WriteCharacterHtml(false);
+    Notice("$$OpeningEmail$$");
+    if (g_platformSystem)
+        g_platformSystem->SetClipboardText(nullptr, body, true);
+    ComposeEmail("", "My Gravemoor character", "Highlight this sentence and hit Ctrl-V to add character", false);
+    Notice("$$OpeningEmail$$");
+}
+
 void AddExportHandlers(ClientCommandHandlers& handlers)
 {
-    handlers["exportHtml"] = [](const CommandArguments& a) {
-        // The notice tells of a file written, never of one that was not.
-        if (ExportHtml(a.empty() ? std::string() : a[0]))
-            Notice("$$CharacterExportedToHTML$$");
-    };
-    handlers["exportVbulletin"] = [](const CommandArguments&) {
-        if (ExportCharacter())
-            Notice("$$CharacterExportedToVbulletin$$");
-    };
-    handlers["emailCharHtml"] = [](const CommandArguments&) {
-        const std::string body = WriteCharacterHtml(false);
-        Notice("$$OpeningEmail$$");
-        if (g_platformSystem)
-            g_platformSystem->SetClipboardText(nullptr, body, true);
-        ComposeEmail("", "My Gravemoor character", "Highlight this sentence and hit Ctrl-V to add character", false);
-        Notice("$$OpeningEmail$$");
-    };
+    handlers["exportHtml"] = CmdExportHtml;
+    handlers["exportVbulletin"] = CmdExportVbulletin;
+    handlers["emailCharHtml"] = CmdEmailCharHtml;
 }
