@@ -2,10 +2,14 @@
 
 #include "client/GameClient.h"
 #include "client/GlobalStats.h"
+#include "client/Client.h"
 #include "client/UserProfile.h"
+#include "client/player/CharacterFileTestSupport.h"
+#include "client/player/PlayerClient.h"
 #include "core/EnumNames.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameDataTestSupport.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -221,5 +225,40 @@ TEST(DatabaseUnlockTest, AGlobalUnlockIsAnnouncedOnceAndItsTextShowsGoalAndHolde
     std::string text;
     w.game.GetUnlockText("seasoned", false, text);
     EXPECT_EQ(text, "$$Seasoned$$\n$$SeasonedDesc$$\n$$AchievementUnlocked$$");
+}
+
+TEST(DatabaseUnlockTest, ABetterWinAddsTheDifferenceOfTheTrophyPoints)
+{
+    UnlockWorld w;
+    characterfiletest::ScratchUserFolder folder;
+    World world;
+    world.name = "AdventureTrail";
+    g_world = &world;
+    Client client;
+    g_client = &client;
+    PlayerClient player;
+    client.m_localPlayer = &player;
+    UserProfile& profile = w.Profile();
+    const int skillPoints = UserProfile::kSkillPointsStat;
+    struct Step
+    {
+        int score;
+        int points; // the user's skill points after the win
+    };
+    // 250 is Silver (50 points); 300 is Gold (200), of which the Silver ones were had; 120 adds nothing.
+    for (const Step& step : {Step{250, 50}, Step{300, 200}, Step{120, 200}})
+    {
+        player.stats.Set(CharacterStat::Score, step.score);
+        profile.RecordWin();
+        EXPECT_EQ(profile.GetStat(skillPoints), step.points) << step.score;
+    }
+    EXPECT_EQ(profile.GetAdventureCount(), 1);
+    EXPECT_EQ(profile.GetTrophyPoints("AdventureTrail"), 200);
+    w.game.CheckUnlocks(true);
+    EXPECT_TRUE(profile.IsUnlocked("Goldsmith"));
+    EXPECT_FALSE(profile.IsUnlocked("HighMark")) << "its best score, 300, is below 500";
+    client.m_localPlayer = nullptr;
+    g_client = nullptr;
+    g_world = nullptr;
 }
 } // namespace
