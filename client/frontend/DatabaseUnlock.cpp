@@ -168,23 +168,22 @@ bool DatabaseUnlock::IsAchieved() const
     if (WonAdventureWithAllChars || WonWithAllChars)
     {
         const std::vector<std::string> classes = OfficialClassNames();
-        auto allClassesWon = [&](int record) {
-            return std::all_of(classes.begin(), classes.end(),
-                               [&](const std::string& c) { return profile->HasClassWonAdventure(record, c); });
+        auto wonBy = [&](int record, const std::string& className) {
+            return profile->HasClassWonAdventure(record, className);
         };
-        bool any = false;
-        for (int i = 0; i < records && !any; ++i)
-            any = allClassesWon(i);
-        if (WonAdventureWithAllChars && !any)
+        bool oneRecordHasAll = false;
+        for (int i = 0; i < records && !oneRecordHasAll; ++i)
+            oneRecordHasAll = std::all_of(classes.begin(), classes.end(), [&](const auto& c) { return wonBy(i, c); });
+        if (WonAdventureWithAllChars && !oneRecordHasAll)
             return false;
-        for (const std::string& c : classes)
-        {
-            bool won = false;
-            for (int i = 0; i < records && !won && WonWithAllChars; ++i)
-                won = profile->HasClassWonAdventure(i, c);
-            if (WonWithAllChars && !won)
-                return false;
-        }
+        auto wonSomewhere = [&](const std::string& className) {
+            for (int i = 0; i < records; ++i)
+                if (wonBy(i, className))
+                    return true;
+            return false;
+        };
+        if (WonWithAllChars && !std::all_of(classes.begin(), classes.end(), wonSomewhere))
+            return false;
     }
     if (StatIndex != -1)
     {

@@ -89,6 +89,39 @@ UnlockLowScore
 	StatCompareFunction >=
 	StatValue 500
 }
+ClassA
+{
+	Type Class
+	OfficialClass 1
+	PlayerClass 1
+}
+ClassB
+{
+	Type Class
+	OfficialClass 1
+	PlayerClass 1
+}
+ClassSpecial
+{
+	Type Class
+	OfficialClass 1
+	PlayerClass 1
+	SpecialClass 1
+}
+UnlockOneAdventureAllClasses
+{
+	Type Unlock
+	UnlockName Ensemble
+	UseUser 1
+	WonAdventureWithAllChars 1
+}
+UnlockAllClasses
+{
+	Type Unlock
+	UnlockName Everyone
+	UseUser 1
+	WonWithAllChars 1
+}
 UnlockBroken
 {
 	Type Unlock
@@ -177,6 +210,24 @@ TEST(DatabaseUnlockTest, TrophiesFollowTheAdventuresMinimumScores)
     w.AddWin("AdventurePlain", 5000, 5000);
     EXPECT_TRUE(w.Profile().IsTrophyInRange(0, "Bronze", "Silver"));
     EXPECT_FALSE(w.Find("Silverware").IsAchieved());
+}
+
+TEST(DatabaseUnlockTest, ClassCriteriaAskForEveryOfficialClassInOneWinOrAcrossWins)
+{
+    UnlockWorld w;
+    EXPECT_EQ(OfficialClassNames(), (std::vector<std::string>{"ClassA", "ClassB"})) << "special classes are left out";
+    w.Profile();
+    auto achieved = [&] {
+        return std::make_pair(w.Find("Ensemble").IsAchieved(), w.Find("Everyone").IsAchieved());
+    };
+    EXPECT_EQ(achieved(), std::make_pair(false, false)) << "no won adventure";
+    w.AddWin("AdventureTrail", 0, 0);
+    w.AddWin("AdventurePlain", 0, 0);
+    w.Profile().m_adventures[0].winningClasses = {"ClassA"};
+    w.Profile().m_adventures[1].winningClasses = {"ClassB"};
+    EXPECT_EQ(achieved(), std::make_pair(false, true));
+    w.Profile().m_adventures[1].winningClasses.push_back("ClassA");
+    EXPECT_EQ(achieved(), std::make_pair(true, true));
 }
 
 TEST(DatabaseUnlockTest, ProfileStatisticsMeasureTheLargestMaximumOrTheSmallestMinimum)
