@@ -114,4 +114,17 @@ TEST(CharacterExportTest, NothingIsWrittenOrAnnouncedWithoutAPlayer)
     EXPECT_TRUE(std::filesystem::exists(w.folder.UserPath("globalStats.htm")));
     w.hero.client.m_localPlayer = &w.hero.player;
 }
+
+TEST(CharacterExportTest, ALineFromARemoteServerExportsNothingAndMarksNoEnd)
+{
+    ExportWorld w;
+    for (const char* line : {"exportHtml Character", "exportVbulletin", "emailCharHtml", "adventureWon",
+                             "adventureLost", "updateStory a b", "cheat_lock x"})
+        w.hero.Run(line, true);
+    EXPECT_FALSE(w.folder.Exists("Ann & Bo.htm"));
+    EXPECT_FALSE(w.folder.Exists("Ann & Bo.txt"));
+    EXPECT_FALSE(g_gameClient->m_state.won || g_gameClient->m_state.lost || g_gameClient->m_adventureEnd);
+    w.hero.env.commands.Execute("adventureWon", CommandSource::Interface);
+    EXPECT_TRUE(g_gameClient->m_state.won && g_gameClient->m_adventureEnd) << "the menus' own line";
+}
 } // namespace
