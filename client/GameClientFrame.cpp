@@ -151,8 +151,7 @@ void GameClient::OnWonGame()
     if (g_gameData && g_gameData->PersistentCharacters && g_client)
         g_client->SaveGame();
     m_endFlowRun = true;
-    if (m_localPlayer)
-        m_localPlayer->ShowHelpTopic("WonGame");
+    ShowHelpTopicForPlayer("WonGame");
     PlaySoundAtPlayer(GetGameSound(kWonGameSound));
     PlayDialogVoice(WithoutTextMarkers(m_wonGameText));
     if (m_userProfile)

@@ -83,8 +83,8 @@ void GameClient::StopStoryVoice()
 
 void GameClient::ShowHelpTopicForPlayer(const std::string& topic)
 {
-    if (PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr)
-        player->ShowHelpTopic(topic, false);
+    if (m_localPlayer)
+        m_localPlayer->ShowHelpTopic(topic);
 }
 
 void AddStoryHandlers(ClientCommandHandlers& handlers)
