@@ -26,6 +26,8 @@ World
 	BronzeTrophyMinScore 5000
 	SilverTrophyMinScore 20000
 	GoldTrophyMinScore 60000
+	// The story the world-choice screens show.
+	TextFile Stories/newWorld.txt
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard
@@ -76,6 +78,7 @@ WorldStarMap
 	BronzeTrophyMinScore 8000
 	SilverTrophyMinScore 30000
 	GoldTrophyMinScore 90000
+	TextFile Stories/spiralReach.txt
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard
