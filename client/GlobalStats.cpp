@@ -58,10 +58,15 @@ void GlobalStats::Load()
     MessageBuffer buffer;
     if (!g_fileSystem || !g_fileSystem->ReadUserFile(kFileName, buffer) || buffer.Size() == 0)
         return;
+    const bool whole = buffer.RemainingBits() >= 32;
     int version = 0;
     if (!ReadSavedFileVersion(buffer, kFileName, SavedFileOrigin::ReadAtStartUp, version))
     {
-        newerFileKept = true;
+        // A newer program's file is left for it; a damaged one goes aside and is saved anew.
+        if (whole && version > kSavedFileVersion)
+            newerFileKept = true;
+        else
+            KeepDamagedFile(buffer, "its version is damaged", 0);
         return;
     }
     const int count = buffer.ReadInt();

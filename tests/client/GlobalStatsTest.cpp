@@ -396,5 +396,16 @@ TEST(GlobalStatsTest, AStoreOfANewerVersionIsRefusedAndNeverOverwritten)
     AddRecord(env.stats, "New", 1, 0);
     EXPECT_FALSE(env.stats.Save());
     EXPECT_EQ(folder.Bytes(GlobalStats::kFileName), before);
+
+    // A version that is damaged rather than newer goes aside; the next save writes the store.
+    MessageBuffer damaged;
+    damaged.WriteInt(-4);
+    ASSERT_TRUE(g_fileSystem->SafeSave(GlobalStats::kFileName, damaged.Data(), std::size_t(damaged.Size())));
+    GlobalStats other;
+    testing::internal::CaptureStderr();
+    other.Load();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(folder.Exists("chars/global.sts.bad"));
+    EXPECT_TRUE(other.Save());
 }
 } // namespace
