@@ -28,6 +28,7 @@ World
 	GoldTrophyMinScore 60000
 	// The story the world-choice screens show.
 	TextFile Stories/newWorld.txt
+	VoiceFile Sounds/Voices/storyNewWorld.wav
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard
