@@ -330,11 +330,7 @@ int GlobalStats::FindBest(int statType, int statIndex, const DatabaseEntry* clas
         holder = "-";
         return 0;
     }
-    holder = best->characterName;
-    const CharacterClass* characterClass = ClassOf(*best);
-    const std::string classText = characterClass ? characterClass->GetDisplayName(&best->stats, -1, -1) : std::string();
-    if (!classText.empty() || (g_gameData && g_gameData->UsingCovenants && !g_gameData->PlayersShareCovenant))
-        holder += " (" + classText + ")";
+    holder = HolderText(*best);
     return ArrayOf(*best, statType == StatType::GlobalNormal || statType == StatType::GlobalFun ? statType
                                                                                                  : StatType::GlobalOther)
         .Get(statIndex);
@@ -348,15 +344,41 @@ bool GlobalStats::AnyRecordMatches(const std::vector<int>& flags, const Database
     return false;
 }
 
+std::string GlobalStats::HolderText(const GlobalStatsRecord& record)
+{
+    std::string holder = record.characterName;
+    const CharacterClass* characterClass = ClassOf(record);
+    const std::string classText =
+        characterClass ? characterClass->GetDisplayName(&record.stats, -1, -1) : std::string();
+    if (!classText.empty() || (g_gameData && g_gameData->UsingCovenants && !g_gameData->PlayersShareCovenant))
+        holder += " (" + classText + ")";
+    return holder;
+}
+
 void GlobalStats::BuildRanking(int statType, int statIndex, int a, int b, std::vector<StatRankingRecord>& out,
                                int& highest) const
 {
-    (void)statType;
-    (void)statIndex;
     (void)a;
     (void)b;
     out.clear();
-    highest = 0;
+    // A total ranks the records by the same statistic as the best value does.
+    const int rankType = statType == StatType::TotalNormal ? StatType::GlobalNormal
+                         : statType == StatType::TotalFun  ? StatType::GlobalFun
+                         : statType == StatType::TotalOther ? StatType::GlobalOther
+                                                            : statType;
+    // Each record goes before the first one it ranks above: equal ones keep their order.
+    std::vector<const GlobalStatsRecord*> order;
+    for (const auto& record : records)
+    {
+        auto at = order.begin();
+        while (at != order.end() && !IsBetter(**at, *record, rankType, statIndex))
+            ++at;
+        order.insert(at, record.get());
+    }
+    for (const GlobalStatsRecord* record : order)
+        out.push_back({HolderText(*record), ArrayOf(*record, rankType).Get(statIndex)});
+    std::string holder;
+    highest = rankType == statType ? FindBest(statType, statIndex, nullptr, {}, holder) : GetTotal(statIndex, statType);
 }
 
 void ListWorldDefinitions(std::vector<WorldDefinitionRecord>& out, bool includeOfficial, bool includeOthers,

@@ -74,7 +74,8 @@ public:
     // Some record has every listed flag set and, when a class is given, is of it.
     bool AnyRecordMatches(const std::vector<int>& flags, const DatabaseEntry* classEntry) const;
 
-    // The sorted records of one statistic; highest takes the largest value (0 with no records).
+    // Every record's holder text and value of one statistic, the best first (equal ones in their
+    // order); highest is the best value (for a total type, the total). 0 and none with no records.
     void BuildRanking(int statType, int statIndex, int a, int b, std::vector<StatRankingRecord>& out,
                       int& highest) const;
 
@@ -82,6 +83,9 @@ public:
     std::vector<std::string> names; // achievements unlocked on this machine
 
     bool newerFileKept = false; // the file on disk is a newer program's: saves leave it alone
+
+    // The record's character name, with its class in brackets where the game shows it.
+    static std::string HolderText(const GlobalStatsRecord& record);
 
 private:
     GlobalStatsRecord* RecordFor(const PlayerClient* player);

@@ -336,6 +336,29 @@ TEST(GlobalStatsTest, TotalsAddUpInSixtyFourBitsAndStopAtTheIntRange)
     EXPECT_EQ(env.stats.GetTotal(StatOtherIndex::Dps, StatType::GlobalOther), 0);
 }
 
+TEST(GlobalStatsTest, TheRankingListsTheBestFirstAndTotalsAddUp)
+{
+    PlayerEnvironment env;
+    std::vector<StatRankingRecord> ranking;
+    int highest = -1;
+    env.stats.BuildRanking(StatType::GlobalNormal, CharacterStat::Level, 0, 0, ranking, highest);
+    EXPECT_TRUE(ranking.empty());
+    EXPECT_EQ(highest, 0);
+    AddRecord(env.stats, "Low", 3, 0);
+    AddRecord(env.stats, "High", 9, 10);
+    AddRecord(env.stats, "Tied", 9, 10);
+    AddRecord(env.stats, "Mid", 5, 0);
+    env.stats.BuildRanking(StatType::GlobalNormal, CharacterStat::Level, 0, 0, ranking, highest);
+    std::vector<std::string> names;
+    for (const StatRankingRecord& r : ranking)
+        names.push_back(r.name + " " + std::to_string(r.value));
+    EXPECT_EQ(names, (std::vector<std::string>{"High 9", "Tied 9", "Mid 5", "Low 3"}));
+    EXPECT_EQ(highest, 9);
+    env.stats.BuildRanking(StatType::TotalNormal, CharacterStat::Level, 0, 0, ranking, highest);
+    EXPECT_EQ(highest, 26);
+    EXPECT_EQ(ranking.front().name, "High");
+}
+
 // Run by AnotherProcessReadsTheSavedStoreBack: reads the store its parent saved and writes its answers.
 TEST(GlobalStatsTest, ReadsTheStoreForItsParent)
 {
