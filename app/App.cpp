@@ -473,7 +473,7 @@ void App_Shutdown(bool save)
     if (save)
     {
         Step("SaveGame");
-        SaveGame();
+        SaveGame(true);
     }
     Delete(g_pathFinder, "delete PathFinder");
     Step("UserProfile::Save");

@@ -29,13 +29,18 @@ int ArgumentInt(const std::string& text)
 }
 } // namespace
 
-void SaveGame()
+void SaveGame(bool onExit)
 {
     GameServices& s = Services();
     if (!g_gameData || !g_gameData->UsesSaveGames)
         return;
     if (s.HasClient())
-        s.ClientSaveGame();
+    {
+        if (onExit)
+            s.ClientSaveGameOnExit();
+        else
+            s.ClientSaveGame();
+    }
     if (s.HasServerHost())
     {
         const std::string name = s.LocalPlayerName();
@@ -275,7 +280,7 @@ void CmdSaveAndExit()
     GameServices& s = Services();
     const bool keep =
         (s.ClientSocketOpenNetworked() && s.ClientConnectionState() > 0) || s.ServerHostNetworked();
-    SaveGame();
+    SaveGame(true);
     ReturnToMenus();
     if (!keep)
         StartFakeGame();

@@ -62,6 +62,12 @@ void GameServices::ClientSaveGame()
         g_client->SaveGame();
 }
 
+void GameServices::ClientSaveGameOnExit()
+{
+    if (g_client)
+        g_client->SaveLocalCharacter(true);
+}
+
 void GameServices::ClientResetSession()
 {
     if (g_client)

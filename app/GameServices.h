@@ -25,6 +25,8 @@ public:
     // The engine client.
     virtual bool HasClient();
     virtual void ClientSaveGame();
+    // The save made on leaving a game: the character's sheet also goes into its log.
+    virtual void ClientSaveGameOnExit();
     virtual void ClientResetSession();
     virtual bool ClientLoadLocalPlayer(bool loadSavedCharacter);
     virtual void ClientConnect(bool networked, bool keepServerAddress, bool backgroundGame);

@@ -712,7 +712,6 @@ bool Client::CreateLocalPlayer(bool resume)
 
 void Client::SaveLocalCharacter(bool exportCharacter)
 {
-    (void)exportCharacter; // the character export text comes with the exports
     if (!m_localPlayer || !g_gameClient || g_gameClient->m_backgroundGame)
         return;
     // One order on every save: the covenant inventory, the history, the character, the stash.
@@ -732,6 +731,9 @@ void Client::SaveLocalCharacter(bool exportCharacter)
     if (!saved)
         g_gameClient->ShowNotice("$$SaveFailed$$", false);
     m_localPlayer->OpenLog();
+    // The exit save leaves the character's sheet in its log.
+    if (exportCharacter)
+        m_localPlayer->LogCharacterSheet();
     if (g_worldMap)
         g_worldMap->Save(m_localPlayer->label);
     if (g_gameData && g_gameData->SaveGlobalStats && g_globalStats)

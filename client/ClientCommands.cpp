@@ -7,6 +7,7 @@
 #include "core/EnumNames.h"
 #include "core/InputSystem.h"
 #include "core/PlatformSystem.h"
+#include "core/ShellHandOff.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
@@ -15,15 +16,6 @@
 
 namespace
 {
-// The web address as the opener gets it: "http://" in front unless the text already names a scheme.
-std::string WebAddress(const std::string& text)
-{
-    for (const char* scheme : {"http://", "https://"})
-        if (CompareNoCase(text.substr(0, std::string(scheme).size()), scheme) == 0)
-            return text;
-    return "http://" + text;
-}
-
 // The nearest quest slot below (or above) from that holds a quest; -1 when none.
 int NeighbourQuestSlot(const PlayerClient& player, int from, bool next)
 {
@@ -63,8 +55,7 @@ void Client::OpenWebPage(const std::string& address)
     // The desktop's program comes up over the game: the game lets go of the keys and buttons it holds.
     if (g_inputSystem)
         g_inputSystem->ClearStateIfActive();
-    if (g_platformSystem && !address.empty())
-        g_platformSystem->OpenWebPage(WebAddress(address));
+    OpenUrl(address);
 }
 
 void Client::RegisterInterfaceCommands()

@@ -746,14 +746,11 @@ void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool 
     if (m_backgroundGame)
         return;
     // Hints: the help topic that explains what the message is about.
-    if (m_localPlayer)
-    {
-        if (CompareNoCase(text, "$$DoorLocked$$") == 0 || CompareNoCase(text, "$$DoorStuck$$") == 0 ||
-            CompareNoCase(text, "$$ChestLocked$$") == 0)
-            m_localPlayer->ShowHelpTopic("Locks");
-        else if (LowerCopy(text).find("fightstarted") != std::string::npos)
-            m_localPlayer->ShowHelpTopic("NpcRelations");
-    }
+    if (CompareNoCase(text, "$$DoorLocked$$") == 0 || CompareNoCase(text, "$$DoorStuck$$") == 0 ||
+        CompareNoCase(text, "$$ChestLocked$$") == 0)
+        ShowHelpTopicForPlayer("Locks");
+    else if (LowerCopy(text).find("fightstarted") != std::string::npos)
+        ShowHelpTopicForPlayer("NpcRelations");
     if (kind == 5 || kind == 6)
     {
         ShowNotice(text, quiet || kind == 6);

@@ -29,6 +29,7 @@ class MessageBuffer;
 class NetReader;
 class QuestClient;
 class RecruitClient;
+class PlayerClient;
 class UserProfile;
 class WeatherClient;
 class CharacterClass;
@@ -47,6 +48,12 @@ public:
         return none;
     }
     virtual void GetText(bool simple, std::string& text) const { (void)simple, (void)text; }
+    // The current value of its statistic criterion and who holds it; 0 and "" without one.
+    virtual int MeasureStat(std::string& holder) const
+    {
+        holder.clear();
+        return 0;
+    }
 };
 
 class GameClient : public GameBase
@@ -190,6 +197,22 @@ public:
     std::string GetPlayerNameForLogin() const;
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
+    // Sets the user var "UserName" (made when missing) to the current profile's user name.
+    void UpdateUserNameVar() const;
+
+    // --- characters in the front end (client/frontend/) ---
+    // The flags of the character last parsed for the selection screen, for menu conditions.
+    void CopyPlayerFlags(const PlayerClient* player);
+    bool IsPlayerFlagSet(int n) const;
+    std::vector<bool> m_parsedPlayerFlags;
+    // The ten best hardcore characters of the user folder ("$$HardcoreHeroNone$$" for none).
+    std::string BuildHardcoreHeroesText() const;
+    // A remembered monster: its name, rank colour, prefix and suffix and level; packed holds level,
+    // rank and meeting level from the low byte up.
+    std::string GetSavedMonsterText(int monsterEntryId, int prefixEntryId, int packed, int nameSeed,
+                                    int suffixEntryId, bool withMeetingLevel) const;
+    // Colour-framed short name of a covenant; empty without one.
+    std::string GetCovenantShortName(int index) const { return GetCovenantColoredShortName(index); }
     // The local player, as the item mirrors ask it; none before the player mirror installs itself.
     LocalPlayerAccess* GetLocalPlayer() const { return m_localPlayer; }
     void SetLocalPlayer(LocalPlayerAccess* player) { m_localPlayer = player; }
@@ -448,6 +471,19 @@ public:
     // Tests six unlocks a call in turn (force: all of them) and records those achieved.
     // Returns the index of the last record tested, -1 with none.
     int CheckUnlocks(bool force);
+    // The end of a game as the client sees it: the win records the adventure in the profile and tests
+    // every unlock; the loss shows its menu. Each runs once a game.
+    void OnWonGame();
+    void OnLostGame();
+    // Opens the help topic for the local player; nothing without one.
+    void ShowHelpTopicForPlayer(const std::string& topic);
+    // The story's spoken text (the "VoiceFile" of the entry the user var names), one per owner; a
+    // second one stops the first. Muted by "s_muteVoice" unless forced.
+    void PlayStoryVoice(const std::string& userVar, bool force);
+    void StopStoryVoice();
+    static constexpr int kStoryVoiceSoundId = -3;
+    int m_storyVoiceOwner = -1; // the owner the playing story voice was started for
+    bool m_storyVoicePlaying = false;
 
     bool m_repairItemMode = false;
     bool m_salvageMode = false;
@@ -515,8 +551,6 @@ private:
     void UpdateTownAttackWarning();
     void UpdateScreenShake(float step);
     void CheckLeadingCovenants();
-    void RunWinFlow();
-    void RunLossFlow();
     // The covenant at an index, the player's covenant mirror from the covenant count on.
     const CovenantBase* CovenantOrPlayerCovenant(int index) const;
     void ClearSchemas();

@@ -2,6 +2,7 @@
 // town-attack warning, the screen shake and the sounds at the player. Apart from the reading of updates so that the readers build
 // without the renderer.
 #include "client/GameClient.h"
+#include "client/UserProfile.h"
 #include "client/Client.h"
 #include "client/player/PlayerClient.h"
 #include "world/World.h"
@@ -55,9 +56,9 @@ void GameClient::Update(float step, float frameTime)
     if (m_gameRunning)
     {
         if (m_state.won && !m_adventureEnd && !m_endFlowRun)
-            RunWinFlow();
+            OnWonGame();
         if (m_state.lost && !m_adventureEnd && !m_lossFlowRun)
-            RunLossFlow();
+            OnLostGame();
     }
     RebuildRankings();
     const bool covenantMirror = g_client && g_client->m_playerCovenant;
@@ -145,21 +146,22 @@ void ShowEndMenu(const char* showLine)
 }
 } // namespace
 
-void GameClient::RunWinFlow()
+void GameClient::OnWonGame()
 {
     if (g_gameData && g_gameData->PersistentCharacters && g_client)
         g_client->SaveGame();
     m_endFlowRun = true;
-    if (m_localPlayer)
-        m_localPlayer->ShowHelpTopic("WonGame");
+    ShowHelpTopicForPlayer("WonGame");
     PlaySoundAtPlayer(GetGameSound(kWonGameSound));
     PlayDialogVoice(WithoutTextMarkers(m_wonGameText));
+    if (m_userProfile)
+        m_userProfile->RecordWin();
     CheckUnlocks(true);
     if (g_gameData && g_gameData->ForceWin)
         ShowEndMenu("showMenu WinGame");
 }
 
-void GameClient::RunLossFlow()
+void GameClient::OnLostGame()
 {
     if (g_client)
         g_client->SaveGame();

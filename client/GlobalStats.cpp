@@ -1,6 +1,8 @@
 #include "client/GlobalStats.h"
 
+#include "client/Client.h"
 #include "client/GameClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -56,9 +58,17 @@ void GlobalStats::Load()
     MessageBuffer buffer;
     if (!g_fileSystem || !g_fileSystem->ReadUserFile(kFileName, buffer) || buffer.Size() == 0)
         return;
-    const int version = buffer.ReadInt();
-    if (version > kSavedFileVersion)
-        ReportNewerSaveGame(kFileName);
+    const bool whole = buffer.RemainingBits() >= 32;
+    int version = 0;
+    if (!ReadSavedFileVersion(buffer, kFileName, SavedFileOrigin::ReadAtStartUp, version))
+    {
+        // A newer program's file is left for it; a damaged one goes aside and is saved anew.
+        if (whole && version > kSavedFileVersion)
+            newerFileKept = true;
+        else
+            KeepDamagedFile(buffer, "its version is damaged", 0);
+        return;
+    }
     const int count = buffer.ReadInt();
     if (count < 0 || count > kMaxRecords)
     {
@@ -103,6 +113,8 @@ void GlobalStats::KeepDamagedFile(const MessageBuffer& buffer, const std::string
 
 bool GlobalStats::Save() const
 {
+    if (newerFileKept)
+        return false;
     MessageBuffer buffer;
     buffer.WriteInt(kSavedFileVersion);
     buffer.WriteInt(int(records.size()));
@@ -123,8 +135,9 @@ GlobalStatsRecord* GlobalStats::GetRecord(const PlayerClient* player)
 {
     if (!player)
         return nullptr;
-    // The covenant mirror names the second key; without one the key is empty.
-    const std::string covenant;
+    // The covenant's own name (else its definition's) is the second key; without a mirror it is empty.
+    const PlayerCovenantClient* mirror = g_client ? g_client->m_playerCovenant : nullptr;
+    const std::string covenant = mirror ? mirror->GetName() : std::string();
     for (const auto& record : records)
         if (record->characterName == player->label && record->covenantName == covenant)
             return record.get();
@@ -190,15 +203,182 @@ void GlobalStats::AddName(const std::string& name)
     names.push_back(name);
 }
 
+namespace
+{
+const StatArray& ArrayOf(const GlobalStatsRecord& record, int statType)
+{
+    switch (statType)
+    {
+    case StatType::GlobalNormal:
+    case StatType::TotalNormal:
+        return record.stats;
+    case StatType::GlobalFun:
+    case StatType::TotalFun:
+        return record.funStats;
+    default:
+        return record.otherStats;
+    }
+}
+
+int MonsterStrength(const GlobalStatsRecord& record, int index, bool battle)
+{
+    return g_gameData ? g_gameData->GetFunStatMonsterStrength(record.funStats.values, index, battle) : 0;
+}
+
+const CharacterClass* ClassOf(const GlobalStatsRecord& record)
+{
+    const int index = record.stats.Get(CharacterStat::Class);
+    if (!g_gameData || index < 0 || index >= int(g_gameData->CharacterClasses.size()))
+        return nullptr;
+    return g_gameData->CharacterClasses[std::size_t(index)];
+}
+
+bool IsOfClass(const GlobalStatsRecord& record, const DatabaseEntry* classEntry)
+{
+    const CharacterClass* characterClass = ClassOf(record);
+    const DatabaseEntry* entry = characterClass ? characterClass->GetEntry() : nullptr;
+    return entry && (entry == classEntry || entry->Base() == classEntry);
+}
+
+// Every listed flag is within the record's flags and set.
+bool HasFlags(const GlobalStatsRecord& record, const std::vector<int>& flags)
+{
+    for (int flag : flags)
+        if (flag < 0 || flag >= int(record.flags.size()) || !record.flags[std::size_t(flag)])
+            return false;
+    return true;
+}
+} // namespace
+
+int GlobalStats::GetTotal(int statIndex, int statType) const
+{
+    int64_t sum = 0;
+    for (const auto& record : records)
+        sum += ArrayOf(*record, statType).Get(statIndex);
+    return sum > INT32_MAX ? INT32_MAX : int(sum);
+}
+
+bool GlobalStats::IsBetter(const GlobalStatsRecord& best, const GlobalStatsRecord& candidate, int statType,
+                           int statIndex)
+{
+    if (statType == StatType::GlobalNormal)
+    {
+        const StatArray& a = best.stats;
+        const StatArray& b = candidate.stats;
+        if (statIndex == CharacterStat::Level)
+            return b.Get(CharacterStat::Level) > a.Get(CharacterStat::Level) ||
+                   (b.Get(CharacterStat::Level) == a.Get(CharacterStat::Level) &&
+                    b.Get(CharacterStat::Xp) > a.Get(CharacterStat::Xp));
+        return b.Get(statIndex) > a.Get(statIndex);
+    }
+    if (statType != StatType::GlobalFun)
+        return candidate.otherStats.Get(statIndex) > best.otherStats.Get(statIndex);
+    const StatArray& a = best.funStats;
+    const StatArray& b = candidate.funStats;
+    switch (statIndex)
+    {
+    case CharacterFunStat::TimePlayedMilliSeconds:
+    {
+        const int days = CharacterFunStat::TimePlayedDays;
+        return b.Get(days) > a.Get(days) || (b.Get(days) == a.Get(days) && b.Get(statIndex) > a.Get(statIndex));
+    }
+    case CharacterFunStat::StrongestMonsterDefeated:
+    case CharacterFunStat::StrongestMonsterDefeatedInfo:
+        return MonsterStrength(candidate, CharacterFunStat::StrongestMonsterDefeated, false) >
+               MonsterStrength(best, CharacterFunStat::StrongestMonsterDefeated, false);
+    case CharacterFunStat::ToughestBattleWon:
+    case CharacterFunStat::ToughestBattleWonInfo:
+    {
+        const int strength = MonsterStrength(candidate, CharacterFunStat::ToughestBattleWon, true);
+        return strength > 0 && strength > MonsterStrength(best, CharacterFunStat::ToughestBattleWon, true);
+    }
+    case CharacterFunStat::StrongestMonsterKilledBy:
+    case CharacterFunStat::StrongestMonsterKilledByInfo:
+    {
+        const int strength = MonsterStrength(candidate, CharacterFunStat::StrongestMonsterKilledBy, false);
+        return strength > 0 && strength > MonsterStrength(best, CharacterFunStat::StrongestMonsterKilledBy, false);
+    }
+    case CharacterFunStat::WeakestMonsterKilledBy:
+    case CharacterFunStat::WeakestMonsterKilledByInfo:
+    {
+        // A record without a killer never ranks as the weakest one.
+        const int strength = MonsterStrength(candidate, CharacterFunStat::WeakestMonsterKilledBy, false);
+        const int bestStrength = MonsterStrength(best, CharacterFunStat::WeakestMonsterKilledBy, false);
+        return strength > 0 && (strength < bestStrength || bestStrength == 0);
+    }
+    default:
+        return b.Get(statIndex) > a.Get(statIndex);
+    }
+}
+
+int GlobalStats::FindBest(int statType, int statIndex, const DatabaseEntry* classEntry, const std::vector<int>& flags,
+                          std::string& holder) const
+{
+    const GlobalStatsRecord* best = nullptr;
+    for (const auto& record : records)
+    {
+        if (best && !IsBetter(*best, *record, statType, statIndex))
+            continue;
+        if (classEntry && !IsOfClass(*record, classEntry))
+            continue;
+        if (!HasFlags(*record, flags))
+            continue;
+        best = record.get();
+    }
+    if (!best)
+    {
+        holder = "-";
+        return 0;
+    }
+    holder = HolderText(*best);
+    return ArrayOf(*best, statType == StatType::GlobalNormal || statType == StatType::GlobalFun ? statType
+                                                                                                 : StatType::GlobalOther)
+        .Get(statIndex);
+}
+
+bool GlobalStats::AnyRecordMatches(const std::vector<int>& flags, const DatabaseEntry* classEntry) const
+{
+    for (const auto& record : records)
+        if (HasFlags(*record, flags) && (!classEntry || IsOfClass(*record, classEntry)))
+            return true;
+    return false;
+}
+
+std::string GlobalStats::HolderText(const GlobalStatsRecord& record)
+{
+    std::string holder = record.characterName;
+    const CharacterClass* characterClass = ClassOf(record);
+    const std::string classText =
+        characterClass ? characterClass->GetDisplayName(&record.stats, -1, -1) : std::string();
+    if (!classText.empty() || (g_gameData && g_gameData->UsingCovenants && !g_gameData->PlayersShareCovenant))
+        holder += " (" + classText + ")";
+    return holder;
+}
+
 void GlobalStats::BuildRanking(int statType, int statIndex, int a, int b, std::vector<StatRankingRecord>& out,
                                int& highest) const
 {
-    (void)statType;
-    (void)statIndex;
     (void)a;
     (void)b;
     out.clear();
-    highest = 0;
+    // A total ranks the records by the same statistic as the best value does.
+    const int rankType = statType == StatType::TotalNormal ? StatType::GlobalNormal
+                         : statType == StatType::TotalFun  ? StatType::GlobalFun
+                         : statType == StatType::TotalOther ? StatType::GlobalOther
+                                                            : statType;
+    // Each record goes before the first one it ranks above: equal ones keep their order.
+    std::vector<const GlobalStatsRecord*> order;
+    for (const auto& record : records)
+    {
+        auto at = order.begin();
+        while (at != order.end() && !IsBetter(**at, *record, rankType, statIndex))
+            ++at;
+        order.insert(at, record.get());
+    }
+    for (const GlobalStatsRecord* record : order)
+        out.push_back({HolderText(*record), ArrayOf(*record, rankType).Get(statIndex)});
+    std::string holder;
+    highest = rankType == statType ? FindBest(statType, statIndex, nullptr, {}, holder) : GetTotal(statIndex, statType);
 }
 
 void ListWorldDefinitions(std::vector<WorldDefinitionRecord>& out, bool includeOfficial, bool includeOthers,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class DatabaseEntry;
 class MessageBuffer;
 class PlayerClient;
 
@@ -44,6 +45,7 @@ public:
     static void Create();
     // Reads "chars/global.sts" (a missing file leaves the store as it is). A damaged file is kept as
     // "chars/global.sts.bad", since the next save rewrites it; the records read before the damage stay.
+    // A file of a newer version is refused and left as it is: no save of this run overwrites it.
     void Load();
     // Writes "chars/global.sts" through the safe save; false when it could not be written.
     bool Save() const;
@@ -60,12 +62,30 @@ public:
     bool HasName(const std::string& name) const;
     void AddName(const std::string& name);
 
-    // The sorted records of one statistic; highest takes the largest value (0 with no records).
+    // The sum of one statistic over every record (statType a StatType), held at the int range.
+    int GetTotal(int statIndex, int statType) const;
+    // The candidate ranks above the best for that statistic; ties keep the best.
+    static bool IsBetter(const GlobalStatsRecord& best, const GlobalStatsRecord& candidate, int statType,
+                         int statIndex);
+    // The best value among the records of that class (the class or one based on it; none: any) that
+    // have every listed flag set; holder names it ("-" and 0 with none).
+    int FindBest(int statType, int statIndex, const DatabaseEntry* classEntry, const std::vector<int>& flags,
+                 std::string& holder) const;
+    // Some record has every listed flag set and, when a class is given, is of it.
+    bool AnyRecordMatches(const std::vector<int>& flags, const DatabaseEntry* classEntry) const;
+
+    // Every record's holder text and value of one statistic, the best first (equal ones in their
+    // order); highest is the best value (for a total type, the total). 0 and none with no records.
     void BuildRanking(int statType, int statIndex, int a, int b, std::vector<StatRankingRecord>& out,
                       int& highest) const;
 
     std::vector<std::unique_ptr<GlobalStatsRecord>> records;
     std::vector<std::string> names; // achievements unlocked on this machine
+
+    bool newerFileKept = false; // the file on disk is a newer program's: saves leave it alone
+
+    // The record's character name, with its class in brackets where the game shows it.
+    static std::string HolderText(const GlobalStatsRecord& record);
 
 private:
     GlobalStatsRecord* RecordFor(const PlayerClient* player);

@@ -2,6 +2,7 @@
 // processor count, byte order and the clipboard. One desktop implementation lives in platform/.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,11 @@ public:
         (void)url;
         return false;
     }
+    // Hands the address to the desktop's opener (core/ShellHandOff.h): 0 when it was taken, else an
+    // errno value (EACCES: refused). By default it goes the way of OpenWebPage.
+    virtual int OpenWithDesktop(const std::string& address) { return OpenWebPage(address) ? 0 : ENOSYS; }
+    // A full-screen game steps aside (inactive, mouse freed, minimised) before another program opens.
+    virtual void MinimiseFullScreen() {}
     // A modal one-line prompt; false (and an empty text) when cancelled or not available.
     virtual bool InputBox(const std::string& prompt, const std::string& title, std::string& out, int width,
                           int height);

@@ -711,6 +711,11 @@ std::string GameData::GetSystemString(const std::string& key) const
     return GameSystemEntry ? GameSystemReader(GameSystemEntry, this).Text(key) : std::string();
 }
 
+int GameData::GetFunStatMonsterStrength(const std::vector<int>& funStats, int index, bool battle) const
+{
+    return GetKillRecordValue(funStats, index, battle);
+}
+
 void ReportNewerSaveGame(const std::string& fileName)
 {
     FatalGameDataError(FormatString(kSavedFileTooNewText, fileName.c_str()));

@@ -126,6 +126,10 @@ public:
     void LoadCovenantDefinitions();
     void LoadCovenantTraits();
 
+    // The strength of the monster a fun-stat record holds at index (its type there, the packed levels
+    // after it); battle rates it against the player's level. 0 when none is recorded.
+    int GetFunStatMonsterStrength(const std::vector<int>& funStats, int index, bool battle) const;
+
     // Lookups. Searches walk from the front: the first match wins.
     SkillDefinition* FindSkill(const std::string& name) const;
     int FindSkillIndex(const std::string& name) const;

@@ -415,24 +415,6 @@ void SdlPlatformSystem::ResetEvent(EventHandle handle)
     event->signalled = false;
 }
 
-bool SdlPlatformSystem::OpenWebPage(const std::string& url)
-{
-    // No shell sees the address: it is the one argument of the opener, whatever it holds.
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    const int result = posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ);
-    if (result != 0)
-    {
-        LogAtLevel(kLogWarning, FormatString("Could not open %s: %s\n", url.c_str(), std::strerror(result)));
-        return false;
-    }
-    // The opener is reaped when it ends so it leaves no zombie behind.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-    return true;
-}
-
 bool SdlPlatformSystem::GetClipboardText(void* window, std::string& inOut)
 {
     (void)window;

@@ -28,8 +28,10 @@ public:
     void ResetEvent(EventHandle event) override;
 
     bool GetClipboardText(void* window, std::string& inOut) override;
-    // "xdg-open" with the address as its one argument, spawned without a shell.
+    // "xdg-open" with the address as its one argument, spawned without a shell (SdlShellHandOff.cpp).
     bool OpenWebPage(const std::string& url) override;
+    int OpenWithDesktop(const std::string& address) override;
+    void MinimiseFullScreen() override;
     bool SetClipboardText(void* window, const std::string& text, bool asHtml) override;
     int GetPriorityClass() override;
     bool SetPriorityClass(int priorityClass) override;

@@ -372,6 +372,9 @@ const EventSound kEventSounds[] = {
     {"Voices/wonGame.wav",
      [] { return Clip(1.0).Bell(0.0, 440.0, 0.3).Bell(0.2, 554.37, 0.3).Bell(0.4, 659.25, 0.3, 3.0).Done(); }},
     {"Voices/lostGame.wav", [] { return Clip(1.2).Glide(0.0, 1.2, 330.0, 196.0, 0.35, 0.4, 4.0).Done(); }},
+    // A story told: a slow call that rises and settles again, under the world-choice screens' text.
+    {"Voices/storyNewWorld.wav",
+     [] { return Clip(2.4).Glide(0.0, 1.2, 262.0, 330.0, 0.3, 0.3, 3.0).Glide(1.2, 1.2, 330.0, 294.0, 0.3, 0.3, 3.0).Done(); }},
     // The combat track: a drum on every half second under a low, restless line.
     {"Music/combat.ogg",
      [] {

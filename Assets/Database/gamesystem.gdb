@@ -564,6 +564,7 @@ GameSystem
 	ThemeMusicName Sounds/theme.ogg
 	MusicFadeTime 2
 	SoundNameWonGame Sounds/levelUp.ogg
+	SoundNameAchievementUnlocked Sounds/secretFound.ogg
 	SoundNameLostGame Sounds/declaredWar.ogg
 	SoundNameCovenantEliminated Sounds/declaredWar.ogg
 	// The client's own sounds: an item taken on the cursor, and a notice of what cannot be done.

@@ -22,6 +22,13 @@ World
 	Type Adventure
 	Name "New World"
 	OfficialAdventure 1
+	// Trophies by the best score of a win.
+	BronzeTrophyMinScore 5000
+	SilverTrophyMinScore 20000
+	GoldTrophyMinScore 60000
+	// The story the world-choice screens show.
+	TextFile Stories/newWorld.txt
+	VoiceFile Sounds/Voices/storyNewWorld.wav
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard
@@ -69,6 +76,10 @@ WorldStarMap
 	Type Adventure
 	Name "Spiral Reach"
 	OfficialAdventure 1
+	BronzeTrophyMinScore 8000
+	SilverTrophyMinScore 30000
+	GoldTrophyMinScore 90000
+	TextFile Stories/spiralReach.txt
 	WorldSize WorldSizeTiny
 	WorldSize WorldSizeSmall
 	WorldSize WorldSizeStandard

@@ -192,8 +192,8 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"deleteUser", "", "", "Deletes the current user", 0},
         {"deleteUserSaveAdventure", "", "", "Deletes the current user adventure save", 0},
         {"unlock", "s", "unlockName", "Unlocks the specified thing", kNotify},
-        {"adventureWon", "", "", "Adventure won", kNotify},
-        {"adventureLost", "", "", "Adventure lost", kNotify},
+        {"adventureWon", "", "", "Adventure won", 0},
+        {"adventureLost", "", "", "Adventure lost", 0},
         {"cheat_lock", "s", "unlockName", "Locks the specified thing", kConsole},
         {"selectBestAdventure", "sss", "worldUuserVar unlockText defaultValue", "Selects the best adventure available", 0},
         {"updateStory", "ss", "userVar storyUserVar", "Updates the story", 0},
@@ -312,6 +312,8 @@ void RegisterClientGameCommands()
     AddNotificationHandlers(handlers);
     AddSelectionHandlers(handlers);
     AddItemModeHandlers(handlers);
+    AddStoryHandlers(handlers);
+    AddExportHandlers(handlers);
     AddTradeHandlers(handlers);
     AddPlayerTradeHandlers(handlers);
     AddIntrigueHandlers(handlers);

@@ -38,6 +38,10 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers);
 // The party forms' checks and the gate, focus and gift lists (ClientSelectionCommands.cpp).
 void AddPartyListsAndChecks();
 void AddItemModeHandlers(ClientCommandHandlers& handlers);
+// The adventure stories and the menus' won and lost marks (client/frontend/Story.cpp).
+void AddStoryHandlers(ClientCommandHandlers& handlers);
+// "exportHtml", "exportVbulletin" and "emailCharHtml" (client/frontend/CharacterExport.cpp).
+void AddExportHandlers(ClientCommandHandlers& handlers);
 // Trade offers and diplomacy, the trade buttons of a trade between players, intrigue and the
 // covenants' intelligence.
 void AddTradeHandlers(ClientCommandHandlers& handlers);

@@ -499,6 +499,8 @@ public:
     bool IsAtWarWithPlayer(int covenantIndex) const;
     // Translated, colour codes removed, "hh:mm:ss - " of the game clock in front; nothing when empty.
     void AddLogLine(const std::string& text) override;
+    // The plain character sheet, into the character's log (client/frontend/CharacterExport.cpp).
+    void LogCharacterSheet();
 
     // The screen and the pointer, through the engine client (tests stand in for them).
     virtual EntityClient* PickEntityAt(int x, int y, const EntityClient* excluded, bool includeDead) const;

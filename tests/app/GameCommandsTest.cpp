@@ -56,6 +56,7 @@ public:
 
     bool HasClient() override { return true; }
     void ClientSaveGame() override { Record("Client::SaveGame"); }
+    void ClientSaveGameOnExit() override { Record("Client::SaveGameOnExit"); }
     void ClientResetSession() override { Record("Client::ResetSession"); }
     bool ClientLoadLocalPlayer(bool loaded) override
     {
@@ -452,7 +453,7 @@ TEST_F(GameCommandsTest, SaveAndExitSavesReturnsAndStartsTheBackgroundGame)
     services.vars["developer"] = "1";
     services.highestLevel = 9;
     const std::vector<std::string> expected =
-        Join({{"Client::SaveGame", "Game::SaveWorld Hero", "PersistentWorld::Save",
+        Join({{"Client::SaveGameOnExit", "Game::SaveWorld Hero", "PersistentWorld::Save",
                "Graphics::AddTextEvent $$SavedGame$$ 320 100 5.0 2 1 0"},
               kReturnToMenus,
               kFakeGameAtLevel6});

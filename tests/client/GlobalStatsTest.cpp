@@ -4,13 +4,21 @@
 #include "client/player/PlayerTestSupport.h"
 #include "content/FileSystem.h"
 #include "core/EnumNames.h"
+#include "gamedata/CharacterClass.h"
 #include "core/MessageBuffer.h"
 #include "platform/SdlFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -243,5 +251,184 @@ Apple
         EXPECT_EQ(vars.GetString("PlayerClass"), c.playerClass) << "the check changes none of what it reads";
     }
     g_userVarSystem = nullptr;
+}
+} // namespace
+
+namespace
+{
+// A record of the store with the figures a case needs.
+GlobalStatsRecord& AddRecord(GlobalStats& stats, const std::string& name, int level, int xp)
+{
+    auto record = std::make_unique<GlobalStatsRecord>();
+    record->characterName = name;
+    record->stats.Set(CharacterStat::Level, level);
+    record->stats.Set(CharacterStat::Xp, xp);
+    record->stats.Set(CharacterStat::Class, -1);
+    stats.records.push_back(std::move(record));
+    return *stats.records.back();
+}
+
+TEST(GlobalStatsTest, TheBestRecordRanksByItsStatisticAndTiesKeepTheEarlierOne)
+{
+    PlayerEnvironment env;
+    GlobalStats& stats = env.stats;
+    std::string holder;
+    EXPECT_EQ(stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {}, holder), 0);
+    EXPECT_EQ(holder, "-");
+
+    AddRecord(stats, "First", 30, 1000);
+    GlobalStatsRecord& second = AddRecord(stats, "Second", 30, 1200);
+    EXPECT_EQ(stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {}, holder), 30);
+    EXPECT_EQ(holder, "Second") << "an equal level ranks by experience";
+    second.stats.Set(CharacterStat::Xp, 1000);
+    stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {}, holder);
+    EXPECT_EQ(holder, "First") << "a tie keeps the earlier record";
+
+    // Days played rank before the milliseconds of the day.
+    stats.records[0]->funStats.Set(CharacterFunStat::TimePlayedDays, 1);
+    stats.records[0]->funStats.Set(CharacterFunStat::TimePlayedMilliSeconds, 86000000);
+    second.funStats.Set(CharacterFunStat::TimePlayedDays, 2);
+    EXPECT_EQ(stats.FindBest(StatType::GlobalFun, CharacterFunStat::TimePlayedMilliSeconds, nullptr, {}, holder), 0);
+    EXPECT_EQ(holder, "Second");
+
+    // A flag beyond a record's flags keeps it out, in both queries.
+    stats.records[0]->flags = {true, true};
+    second.flags = {true};
+    stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {0, 1}, holder);
+    EXPECT_EQ(holder, "First");
+    second.stats.Set(CharacterStat::Level, 40);
+    stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {0, 1}, holder);
+    EXPECT_EQ(holder, "First") << "the better record lacks a flag";
+    EXPECT_TRUE(stats.AnyRecordMatches({1}, nullptr));
+    EXPECT_FALSE(stats.AnyRecordMatches({2}, nullptr));
+    EXPECT_FALSE(stats.AnyRecordMatches({-1}, nullptr));
+}
+
+TEST(GlobalStatsTest, TheClassFilterTakesTheClassAndTheClassesBasedOnIt)
+{
+    PlayerEnvironment env;
+    GlobalStats& stats = env.stats;
+    const CharacterClass* player = g_gameData->FindCharacterClass("ClassPlayer");
+    const CharacterClass* warrior = g_gameData->FindCharacterClass("ClassWarrior");
+    ASSERT_TRUE(player && warrior);
+    AddRecord(stats, "Nobody", 50, 0); // no class: never of one
+    AddRecord(stats, "Plain", 3, 0).stats.Set(CharacterStat::Class, player->ClassIndex);
+    AddRecord(stats, "Fighter", 9, 0).stats.Set(CharacterStat::Class, warrior->ClassIndex);
+    std::string holder;
+    EXPECT_EQ(stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, player->GetEntry(), {}, holder), 9);
+    EXPECT_EQ(holder, "Fighter (Warrior)");
+    EXPECT_EQ(stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, warrior->GetEntry(), {}, holder), 9);
+    EXPECT_TRUE(stats.AnyRecordMatches({}, warrior->GetEntry()));
+    stats.records.pop_back();
+    EXPECT_FALSE(stats.AnyRecordMatches({}, warrior->GetEntry()));
+    EXPECT_EQ(stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {}, holder), 50);
+    EXPECT_EQ(holder, "Nobody");
+}
+
+TEST(GlobalStatsTest, TotalsAddUpInSixtyFourBitsAndStopAtTheIntRange)
+{
+    PlayerEnvironment env;
+    EXPECT_EQ(env.stats.GetTotal(CharacterFunStat::GoldFound, StatType::GlobalFun), 0);
+    for (int i = 0; i < 3; ++i)
+        AddRecord(env.stats, "R", 1, 1000000000).funStats.Set(CharacterFunStat::GoldFound, 1000000000);
+    EXPECT_EQ(env.stats.GetTotal(CharacterFunStat::GoldFound, StatType::GlobalFun), 2147483647);
+    EXPECT_EQ(env.stats.GetTotal(CharacterStat::Level, StatType::TotalNormal), 3);
+    EXPECT_EQ(env.stats.GetTotal(StatOtherIndex::Dps, StatType::GlobalOther), 0);
+}
+
+TEST(GlobalStatsTest, TheRankingListsTheBestFirstAndTotalsAddUp)
+{
+    PlayerEnvironment env;
+    std::vector<StatRankingRecord> ranking;
+    int highest = -1;
+    env.stats.BuildRanking(StatType::GlobalNormal, CharacterStat::Level, 0, 0, ranking, highest);
+    EXPECT_TRUE(ranking.empty());
+    EXPECT_EQ(highest, 0);
+    AddRecord(env.stats, "Low", 3, 0);
+    AddRecord(env.stats, "High", 9, 10);
+    AddRecord(env.stats, "Tied", 9, 10);
+    AddRecord(env.stats, "Mid", 5, 0);
+    env.stats.BuildRanking(StatType::GlobalNormal, CharacterStat::Level, 0, 0, ranking, highest);
+    std::vector<std::string> names;
+    for (const StatRankingRecord& r : ranking)
+        names.push_back(r.name + " " + std::to_string(r.value));
+    EXPECT_EQ(names, (std::vector<std::string>{"High 9", "Tied 9", "Mid 5", "Low 3"}));
+    EXPECT_EQ(highest, 9);
+    env.stats.BuildRanking(StatType::TotalNormal, CharacterStat::Level, 0, 0, ranking, highest);
+    EXPECT_EQ(highest, 26);
+    EXPECT_EQ(ranking.front().name, "High");
+}
+
+// Run by AnotherProcessReadsTheSavedStoreBack: reads the store its parent saved and writes its answers.
+TEST(GlobalStatsTest, ReadsTheStoreForItsParent)
+{
+    const char* root = std::getenv("LIFESTONE_GLOBAL_STATS_ROOT");
+    if (!root)
+        GTEST_SKIP() << "run by AnotherProcessReadsTheSavedStoreBack";
+    PlayerEnvironment env;
+    FileSystem::Install(new SdlFileSystem(std::string(root) + "/program", std::string(root) + "/data"), "Assets");
+    env.stats.Load();
+    std::string holder;
+    const int level = env.stats.FindBest(StatType::GlobalNormal, CharacterStat::Level, nullptr, {}, holder);
+    const int total = env.stats.GetTotal(CharacterStat::Xp, StatType::GlobalNormal);
+    std::ofstream(std::string(root) + "/answer") << holder << "\n" << level << "\n" << total << "\n";
+    FileSystem::Install(nullptr, "Assets");
+}
+
+TEST(GlobalStatsTest, AnotherProcessReadsTheSavedStoreBack)
+{
+    PlayerEnvironment env;
+    ScratchUserFolder folder;
+    AddRecord(env.stats, "Apprentice", 12, 2000000000);
+    AddRecord(env.stats, "Veteran", 12, 2100000000);
+    ASSERT_TRUE(env.stats.Save());
+
+    const std::string variable = "LIFESTONE_GLOBAL_STATS_ROOT=" + folder.root;
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e)
+        environment.push_back(*e);
+    environment.push_back(const_cast<char*>(variable.c_str()));
+    environment.push_back(nullptr);
+    char filter[] = "--gtest_filter=GlobalStatsTest.ReadsTheStoreForItsParent";
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, filter, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, environment.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::stringstream answer;
+    answer << std::ifstream(folder.root + "/answer").rdbuf();
+    EXPECT_EQ(answer.str(), "Veteran\n12\n2147483647\n");
+}
+
+TEST(GlobalStatsTest, AStoreOfANewerVersionIsRefusedAndNeverOverwritten)
+{
+    PlayerEnvironment env;
+    ScratchUserFolder folder;
+    MessageBuffer newer;
+    newer.WriteInt(kSavedFileVersion + 1);
+    newer.WriteInt(0);
+    newer.WriteInt(0);
+    ASSERT_TRUE(g_fileSystem->SafeSave(GlobalStats::kFileName, newer.Data(), std::size_t(newer.Size())));
+    const std::vector<char> before = folder.Bytes(GlobalStats::kFileName);
+    testing::internal::CaptureStderr();
+    env.stats.Load();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("chars/global.sts"), std::string::npos) << log;
+    AddRecord(env.stats, "New", 1, 0);
+    EXPECT_FALSE(env.stats.Save());
+    EXPECT_EQ(folder.Bytes(GlobalStats::kFileName), before);
+
+    // A version that is damaged rather than newer goes aside; the next save writes the store.
+    MessageBuffer damaged;
+    damaged.WriteInt(-4);
+    ASSERT_TRUE(g_fileSystem->SafeSave(GlobalStats::kFileName, damaged.Data(), std::size_t(damaged.Size())));
+    GlobalStats other;
+    testing::internal::CaptureStderr();
+    other.Load();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(folder.Exists("chars/global.sts.bad"));
+    EXPECT_TRUE(other.Save());
 }
 } // namespace

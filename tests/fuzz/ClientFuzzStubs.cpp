@@ -56,6 +56,8 @@ void GameClient::SetAlliedVictoryOffered(bool) {}
 void GameClient::SetConfirmWinShown(bool) {}
 // Nothing plays without a sound system.
 void GameClient::PlaySoundAtPlayer(const ResourceHandle&) const {}
+// Help topics open for a local player, which the reader has none of.
+void GameClient::ShowHelpTopicForPlayer(const std::string&) {}
 // Effects, flares and animation events belong to the effects system, which is not there either.
 void EntityClient::SetLensFlare(const std::string&) {}
 void EntityClient::OnAnimationEvent(int, int, int) {}

@@ -94,6 +94,7 @@ TEST_F(StarterContentTest, EveryGameSystemKeyIsRead)
                             "soundnameuiselect", "soundnameuihover", "soundnamenewhelptopic",
                             "soundnametreatyrequest", "soundnametauntmessage", "soundnamedeclaredwar",
                             "soundnamewongame", "soundnamelostgame", "soundnamecovenanteliminated",
+                            "soundnameachievementunlocked",
                             "soundnamefootstepgrass", "soundnamefootstepdirt", "soundnamefootstepwood",
                             "soundnamefootstepstone"})
         read.insert(key);

@@ -11,7 +11,6 @@ inline const std::set<std::string>& GameServerNotificationNames()
         "msg",          "dmg",           "kill",          "death",         "timer",          "warp",
         "warpDir",      "usedSkill",     "usedItem",      "itemReuseTime", "installItem",    "itemTimer",
         "enemySearch",  "npcChat",       "shake",         "dipRes",        "diplomacyStatement", "RelationCauses",
-        "PlanetStatus", "wonGameText",   "unlock",        "offerToPlayer", "offerExpired",   "updateTrade",
-        "adventureWon", "adventureLost"};
+        "PlanetStatus", "wonGameText",   "unlock",        "offerToPlayer", "offerExpired",   "updateTrade"};
     return names;
 }
