@@ -217,7 +217,7 @@ void UIRelationsMenu::StartRaid()
     std::string sent;
     for (const std::string& argument : arguments)
         sent += (sent.empty() ? "" : " ") + argument;
-    LogDeveloper("Relations raid order: " + line);
+    LogDeveloper("Relations raid order: " + line + "\n");
     client_access::Send(sent);
     if (shown)
     {

@@ -471,7 +471,13 @@ void UIRelationsMenu::Update(float dt)
             definition && card.crest->textureName != definition->CrestName)
             card.crest->SetTexture(definition->CrestName);
         card.cardMenu->position = GetCirclePosition(GetCircleSlot(i), slotCount) - Vec2(32, 32);
+        if (m_tellPlaces && IsShownCard(i))
+        {
+            const Vec2 centre = card.cardMenu->position + Vec2(32, 32);
+            LogDeveloper(FormatString("Relations card %d at %d %d\n", i, int(centre.x + 0.5f), int(centre.y + 0.5f)));
+        }
     }
+    m_tellPlaces = false;
     if (currentScreen && currentScreen == diplomacyScreen)
         SetDiplomacyTarget(target, nullptr, std::string());
     if (currentScreen)
@@ -578,6 +584,7 @@ bool UIRelationsMenu::GetHighlightInfo(int x, int y, std::string& text, std::str
 
 void UIRelationsMenu::OnShown(bool firstTime)
 {
+    m_tellPlaces = true;
     FindScreens();
     ShowDefault();
     if (firstTime)

@@ -192,4 +192,5 @@ private:
     void DrawChart(bool power);
 
     mutable std::string m_music;
+    bool m_tellPlaces = false; // the first update after a show logs where the cards are
 };
