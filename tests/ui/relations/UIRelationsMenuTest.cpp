@@ -279,6 +279,18 @@ TEST_F(Relations, ScreenCommandsSwitchScreensAndRefuseChartLinesOutOfRange)
     menu->HandleCommand("GetQuestsMenu"); // no such screen in the files: none shown
     EXPECT_EQ(menu->currentScreen, nullptr);
 
+    // Opened for a covenant's message alone: with nothing pending the menu closes itself, once.
+    menu->HandleCommand("CovenantMessageOnly");
+    menu->HandleCommand("ShowDefaultRelations");
+    EXPECT_FALSE(menu->shown);
+    EXPECT_FALSE(menu->messageOnly);
+    menu->shown = true;
+    menu->HandleCommand("ShowDefaultRelations");
+    EXPECT_TRUE(menu->shown);
+    EXPECT_EQ(menu->currentScreen, menu->mainScreen);
+    menu->HandleCommand("TalkToCovenantSortedPower 1 2"); // only with exactly one argument
+    EXPECT_EQ(menu->currentScreen, menu->mainScreen);
+
     menu->HandleCommand("OnlyShowPower 3");
     for (int i = 0; i < UIRelationsMenu::kPowerLines; ++i)
         EXPECT_EQ(menu->powerLines[std::size_t(i)]->shown, i == 3);
