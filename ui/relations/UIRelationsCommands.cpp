@@ -62,6 +62,7 @@ void UIRelationsMenu::ShowSubMenu(UIMenu* screen)
         screen->shown = true;
         screen->OnShow();
     }
+    LogDeveloper(FormatString("Relations screen %s\n", screen ? screen->name.c_str() : "none"));
     PlayerClient* player = client_access::LocalPlayer();
     if (!player)
         return;
