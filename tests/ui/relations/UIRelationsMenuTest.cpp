@@ -2,13 +2,16 @@
 // screen commands and the raid order.
 #include "ui/relations/UIRelationsMenu.h"
 
+#include "client/CovenantClient.h"
 #include "client/player/PlayerCovenantClient.h"
+#include "client/player/PlayerTestSupport.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/GameEnums.h"
 #include "ui/UITestSupport.h"
 #include "ui/widgets/UIList.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -378,5 +381,96 @@ TEST_F(Relations, TheRaidOrderNamesEachSelectedMemberAndRefusesMoreThanSeven)
     list.selectionFlags = {true};
     menu->HandleCommand("StartRaid");
     EXPECT_FALSE(menu->shown);
+}
+} // namespace
+
+namespace
+{
+// The screen over the game client's mirrors: the player's covenant 0 and covenants 1 to 3, met.
+struct RelationsInGame : ::testing::Test
+{
+    RelationsInGame()
+    {
+        own = new PlayerCovenantClient();
+        own->index = 0;
+        c.client.m_playerCovenant = own;
+        for (int i = 0; i < 4; ++i)
+        {
+            CovenantClient& covenant = g_gameClient->AddCovenantClient(i);
+            covenant.name = FormatString("C%d", i);
+            covenant.SetRelationState(0, kPeace);
+            own->SetRelationState(i, kPeace);
+        }
+        g_gameClient->m_covenantCount = 4;
+        g_uiSystem = &ui;
+        for (const char* screen : {"RelationsMain", "RelationsDiplomacy", "RelationsStatement", "RelationsTrade"})
+        {
+            const std::string text = std::string("name ") + screen + "\n";
+            ui.LoadMenuFile(std::string("UI/") + screen + ".mnu", std::vector<char>(text.begin(), text.end()), false);
+        }
+        ui.LoadMenuFile("UI/RelationsRaid.mnu", std::vector<char>(kRaidScreen, kRaidScreen + strlen(kRaidScreen)),
+                        false);
+        menu = std::make_unique<UIRelationsMenu>();
+        menu->sink = &sink;
+    }
+    ~RelationsInGame() override
+    {
+        menu.reset();
+        while (!ui.menus.empty())
+            ui.RemoveMenu(ui.menus.front());
+        g_uiSystem = nullptr;
+    }
+
+    playertest::ConnectedPlayer c;
+    PlayerCovenantClient* own = nullptr; // the client owns it
+    UISystem ui;
+    RecordingSink sink;
+    std::unique_ptr<UIRelationsMenu> menu;
+};
+
+TEST_F(RelationsInGame, TheRaidOrderReachesTheServerWithEveryChosenMember)
+{
+    ASSERT_NE(menu->raidList, nullptr);
+    for (const char* value : {"17", "42"})
+    {
+        menu->raidList->items.push_back(std::make_unique<UIListItem>());
+        menu->raidList->items.back()->value = value;
+    }
+    menu->raidList->selectionFlags = {true, true};
+    menu->target = 3;
+    menu->shown = true;
+    menu->HandleCommand("StartRaid");
+    EXPECT_EQ(c.Sent(), (std::vector<std::string>{"Raid 3 17 42"}));
+    EXPECT_FALSE(menu->shown);
+}
+
+TEST_F(RelationsInGame, APendingStatementComesFirstAndTalkingScreensMarkThePlayer)
+{
+    own->AddDiplomacyStatement(2, -1, -1, "Envoy", "Leave our lands");
+    menu->ShowDefault();
+    EXPECT_EQ(menu->currentScreen, menu->statementScreen);
+    EXPECT_EQ(menu->target, 2);
+    EXPECT_EQ(menu->statementSource, nullptr);
+    EXPECT_FALSE(c.player.talkingToCovenant);
+
+    own->statements.clear();
+    menu->HandleCommand("DoneWithDiplomacyStatement");
+    EXPECT_EQ(menu->currentScreen, menu->mainScreen);
+    menu->SelectCovenant(1);
+    EXPECT_EQ(menu->currentScreen, menu->diplomacyScreen);
+    EXPECT_TRUE(c.player.talkingToCovenant);
+    menu->HandleCommand("TradeMenu");
+    EXPECT_TRUE(c.player.talkingToCovenant);
+    menu->HandleCommand("RaidMenu");
+    EXPECT_FALSE(c.player.talkingToCovenant);
+
+    // Hiding forgets the offers put aside and the conversation.
+    own->incomingOffers.resize(4);
+    own->offersIgnored.assign(4, false);
+    own->IgnoreIncomingOffer(3);
+    menu->HandleCommand("TradeMenu");
+    menu->OnHidden();
+    EXPECT_FALSE(c.player.talkingToCovenant);
+    EXPECT_FALSE(own->IsCovenantIgnored(3) || own->offersIgnored[3]);
 }
 } // namespace
