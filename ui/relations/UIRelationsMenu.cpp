@@ -268,24 +268,24 @@ void UIRelationsMenu::BuildCovenantCards()
         card->eliminatedText->SetFont(smallFont);
         AddTo(menu, card->eliminatedText, i);
 
-        auto rankText = [&](Vec2 at, int source, const std::string& key)
+        auto rankText = [&](Vec2 at, int source, const char* highlight)
         {
             UIWidget* widget = NewCardWidget(new UIWidget, at, Vec2(50, 15));
             widget->AddTextSource(source, "");
-            widget->SetHighlightText("$$" + key + "$$");
+            widget->SetHighlightText(highlight);
             widget->useTextBackdrop = true;
             return widget;
         };
         if (useInfluence)
-            AddTo(menu, rankText(Vec2(66, 0), UITextSource::CovenantInfluenceRank, "CovenantInfluenceRank"), i);
+            AddTo(menu, rankText(Vec2(66, 0), UITextSource::CovenantInfluenceRank, "$$CovenantInfluenceRank$$"), i);
         if (rankWidget)
         {
-            card->powerRank = rankText(Vec2(66, 15), UITextSource::CovenantPowerRank, "CovenantPowerRank");
+            card->powerRank = rankText(Vec2(66, 15), UITextSource::CovenantPowerRank, "$$CovenantPowerRank$$");
             AddTo(menu, card->powerRank, i);
         }
         if (useTaxes)
         {
-            UIWidget* taxes = rankText(Vec2(66, 30), UITextSource::CovenantTaxes, "CovenantTaxes");
+            UIWidget* taxes = rankText(Vec2(66, 30), UITextSource::CovenantTaxes, "$$CovenantTaxes$$");
             taxes->AddHighlightTextSource(UITextSource::CovenantTaxesVerbose, "");
             AddTo(menu, taxes, i);
         }
