@@ -166,6 +166,17 @@ TEST_F(Relations, KnownCovenantsSitOnTheCircleInIndexOrderAndUnmetOnesHaveNoPlac
     EXPECT_EQ(menu->CardUnderPoint(320, 240), nullptr);
 }
 
+TEST_F(Relations, CovenantsPastTheThirtyTwoCardsAreLeftOut)
+{
+    for (int i = 0; i < 40; ++i)
+        world.Add(true);
+    Draw();
+    EXPECT_EQ(menu->covenantCount, 40);
+    // Every pair of the first 32 and the legend; nothing of covenants 32 to 39.
+    EXPECT_EQ(sink.Count(0xFFFF), 32 * 31 / 2 + 1);
+    EXPECT_EQ(menu->CardUnderPoint(At(35).x, At(35).y), nullptr);
+}
+
 TEST_F(Relations, RelationColoursFollowTheirBands)
 {
     const ColorTable table;
