@@ -435,6 +435,12 @@ public:
     int CountAlliances(const CovenantBase* covenant) const;
     // The state of covenant from toward covenant to (CovenantTreaty); 0 when either is missing.
     int GetCovenantRelationState(int from, int to) const;
+    // The relations screen's questions (client/GameClientRelations.cpp): the player's own covenant
+    // and those met by it; the mean of both relations (the other's alone toward the player's); the
+    // route size of a's record toward b, 0 without a route.
+    int GetKnownCovenantCount() const;
+    float GetMutualRelation(int a, int b) const;
+    int GetTradeRouteSize(int a, int b) const;
     bool IsCovenantInLevel(int level, int covenant) const;
     int CountCovenantsInLevel(int level, bool knownOnly) const;
     // The text cut into chunks in the colours of the known covenants present in the level.

@@ -321,3 +321,18 @@ find_cursor() { # x y r s "r g b"
       printf "%d %d %d\n", dx * dx + dy * dy, x + dx, y + dy }' | sort -n | cut -d' ' -f2-)
   return 1
 }
+# After the relations key: a covenant's pending statement or trade request shows first; its Done
+# (or Later) button, at the bottom middle, leads on until the circle's page is up. 0 once it is.
+relations_main() { # [tries]
+  local i
+  for i in $(seq 1 "${1:-5}"); do
+    for _ in $(seq 1 25); do
+      grep -q '^Relations screen ' "$log" 2>/dev/null && break
+      sleep 0.2
+    done
+    [ "$(grep '^Relations screen ' "$log" | tail -n 1)" = "Relations screen RelationsMain" ] && return 0
+    read -r bx by <<<"$(hud_point 320 453)"
+    xdotool mousemove "$bx" "$by" click 1; sleep 1
+  done
+  return 1
+}

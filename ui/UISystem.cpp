@@ -19,6 +19,7 @@
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UIBagMenu.h"
+#include "ui/relations/UIRelationsMenu.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
@@ -703,9 +704,8 @@ UIMenu* UISystem::CreateMenu(const std::string& typeName)
         return new UIMenu;
     if (CompareNoCase(typeName, "BagMenu") == 0)
         return new UIBagMenu;
-    // The relations screen comes with the diplomacy widgets; until then its files make plain menus.
     if (CompareNoCase(typeName, "RelationsMenu") == 0)
-        return new UIMenu;
+        return new UIRelationsMenu;
     return nullptr;
 }
 

@@ -14,6 +14,8 @@ CovenantMerchants
 	ShipDiplomat MonsterDiplomatShip
 	Desc "$$CovenantMerchantsDesc$$"
 	Color Gold
+	CrestName Textures/Crests/merchants.tga
+	PortraitName Textures/Portraits/merchants.tga
 	Trait TraitHonorable
 	StartingRelation 60
 	RelationForNonAggresionPact 55
@@ -46,6 +48,8 @@ CovenantRaiders
 	ShortName Raiders
 	Desc "$$CovenantRaidersDesc$$"
 	Color Red
+	CrestName Textures/Crests/raiders.tga
+	PortraitName Textures/Portraits/raiders.tga
 	Trait TraitWarlike
 	StartingRelation 20
 	MaxRaidGroupSize 8
@@ -64,6 +68,8 @@ CovenantBanditRebels
 	Name "Free Brigands"
 	ShortName Brigands
 	Color Orange
+	CrestName Textures/Crests/rebels.tga
+	PortraitName Textures/Portraits/rebels.tga
 	Rebels 1
 	CanStart 0
 	CanUnlockStart 0
@@ -77,6 +83,8 @@ CovenantBanditsShadow
 	Name "Shadow Bandits"
 	ShortName Shadows
 	Color DarkSlateGrey
+	CrestName Textures/Crests/shadow.tga
+	PortraitName Textures/Portraits/shadow.tga
 	CanStart 0
 	CanUnlockStart 0
 }

@@ -8,6 +8,8 @@ ClanPlayer
 	Base CovenantCommon
 	ShortName Clan
 	Color DodgerBlue
+	CrestName Textures/Crests/clan.tga
+	PortraitName Textures/Portraits/clan.tga
 	CanStart 1
 	NumTraits 0
 	AllowableHeroNpcArchetype ArchetypeTownsfolk
@@ -20,6 +22,8 @@ CovenantBandits
 	Base CovenantCommon
 	Desc "$$CovenantBanditsDesc$$"
 	Color Maroon
+	CrestName Textures/Crests/bandits.tga
+	PortraitName Textures/Portraits/bandits.tga
 	Trait TraitGreedy
 	StartingRelation 30
 	RelationForNonAggresionPact 70

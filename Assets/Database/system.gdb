@@ -152,6 +152,7 @@ HelpTopics
 	HelpTopic Money
 	HelpTopic YourRecruits
 	HelpTopic LowRelation
+	HelpTopic Influence
 	HelpTopic WonGame
 	NextHelpTopicWelcome Menus
 	NextHelpTopicMenus Money

@@ -539,6 +539,7 @@ public:
     float roll = 0.0f;
     std::vector<WorldPos2> path; // waypoints still to walk, the next first
     SafePointer interactionEntity;
+    bool talkingToCovenant = false; // a relations screen that addresses a covenant is open
     SafePointer hoverEntity;
     int actionMode = 0;
     int serverTargetIndex = -1;

@@ -128,6 +128,8 @@ public:
     void ClearIncomingOffer(int covenant);
     void IgnoreIncomingOffer(int covenant);
     int FindPendingOfferCovenant() const;
+    // The offers put aside this visit of the relations screen come back on its next show.
+    void ClearDismissedTradeRequests() { offersIgnored.assign(offersIgnored.size(), false); }
     void SetCovenantIgnored(int covenant, bool ignore);
     bool IsCovenantIgnored(int covenant) const;
 

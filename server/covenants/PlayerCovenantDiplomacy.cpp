@@ -4,6 +4,7 @@
 #include "server/covenants/PlayerCovenant.h"
 
 #include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
@@ -16,6 +17,7 @@
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -212,13 +214,27 @@ void PlayerCovenant::StartRaid(int target, const std::vector<int>& slots, Player
     if (!g_game || !head || target < 0 || target >= int(g_game->covenants.size()) || target == index)
         return;
     const Covenant* victim = g_game->covenants[std::size_t(target)];
-    if (!victim)
+    // The order comes from a client: a covenant out of the game or never met is no raid's target.
+    const char* refusal = !victim                                  ? "no such covenant"
+                          : victim->eliminated                     ? "it is out of the game"
+                          : GetRelationState(target) == 0          ? "the clan has not met it"
+                                                                   : nullptr;
+    if (refusal)
+    {
+        LogPrint(FormatString("Clan %d raid on covenant %d refused: %s\n", index, target, refusal));
         return;
+    }
+    // Each member once, and only the clan's own.
+    std::vector<int> members;
+    for (int slot : slots)
+        if (GetRecruitRecord(slot) && std::find(members.begin(), members.end(), slot) == members.end())
+            members.push_back(slot);
+    LogPrint(FormatString("Clan %d raids covenant %d with %d members\n", index, target, int(members.size())));
     raidRallyPoint = g_game->GetRandomEdgePosition(victim->homePosition.cell, kRaidEdgeWeights[0], kRaidEdgeWeights[1],
                                                    kRaidEdgeWeights[2], kRaidEdgeWeights[3], false);
     head->OpenGatePair(raidRallyPoint, true, true);
     raidTarget = target;
-    SendRaidParty(slots, head);
+    SendRaidParty(members, head);
     raidUnderWay = false;
 }
 

@@ -322,3 +322,29 @@ TEST(PlayerCovenantTest, ThePlayersGoldCountsAmongTheClansItemsAndItsLevelIsTheP
     EXPECT_EQ(c.clan->GetLevel(), 3); // no player: the stored level
     EXPECT_EQ(c.clan->GetSlotItem(Covenant::kHouseGroup, 12), nullptr);
 }
+
+TEST(PlayerCovenantTest, ARaidOrderNeedsAMetCovenantStillInTheGame)
+{
+    Clan c;
+    auto* met = new PlayerCovenant;
+    auto* unmet = new PlayerCovenant;
+    auto* gone = new PlayerCovenant;
+    for (PlayerCovenant* other : {met, unmet, gone})
+        c.server.game->AddCovenant(other);
+    c.clan->SetRelationState(met->index, 2);
+    c.clan->SetRelationState(gone->index, 3);
+    gone->eliminated = true;
+    const struct
+    {
+        int target;
+        bool starts;
+    } cases[] = {{c.clan->index, false}, {unmet->index, false}, {gone->index, false}, {99, false}, {-1, false},
+                 {met->index, true}};
+    for (const auto& order : cases)
+    {
+        c.clan->raidTarget = -1;
+        c.player->StartRaid({order.target, 0, 0, 7});
+        EXPECT_EQ(c.clan->raidTarget >= 0, order.starts) << order.target;
+    }
+    EXPECT_EQ(c.clan->raidTarget, met->index);
+}
