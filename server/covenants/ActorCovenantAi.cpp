@@ -345,7 +345,7 @@ void ActorCovenant::Update(float dt)
         if (raidTarget >= 0 && ShouldStopRaid())
             EndRaid();
     }
-    // Offers and recruiting join here with their systems.
+    UpdatePendingOffers(dt);
     RunAdventureStep();
     RunHouseStep();
     RunDiplomacyPass();
@@ -507,13 +507,14 @@ void ActorCovenant::RunDiplomacyPass()
         }
         else if (!IsWarLike(state) && GetWarDesire(other) > 0.0f)
         {
+            WithdrawPendingOffer(other, false);
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
             if (i == adventurePartner)
                 EndSharedAdventure(this);
         }
         TryCompliment(other);
         TryInsult(other);
-        // Trades join here with their system.
+        RunTradeStep(other);
         TrySpyActions(other);
         if (ShouldStartRaid(i, false, 0.0f))
             StartRaid(i, false);
