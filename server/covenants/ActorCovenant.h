@@ -61,6 +61,13 @@ public:
     // demand factors follow.
     void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer,
                            int reason) override;
+    // Reactions to the world's relation events (ActorCovenantReactions.cpp).
+    void OnTreatyBroken(Covenant* breaker, Covenant* victim, int kind, Entity* speaker) override;
+    void OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int kind) override;
+    void DeclareWar(Covenant* on, bool quiet) override;
+    void OnTreatyEnded(Covenant* with, int kind) override;
+    // A sentient died somewhere: kills of enemies please it, kills of friends and of its own anger it.
+    void ReactToDeath(Entity* victim, Entity* killer);
     // Paced by the diplomacy timer: relation drift, then the look at every covenant met.
     void RunDiplomacyPass();
     void RecomputeFear(int i);

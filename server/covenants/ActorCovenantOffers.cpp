@@ -19,7 +19,7 @@
 namespace
 {
 constexpr float kBalanceAdvantage = 1.2f; // what a balance request asks beyond a fair trade
-constexpr float kCloseOffer = 1.2f;       // an evaluation below this loss-to-gain ratio is close
+constexpr double kCloseOffer = 1.2; // an evaluation below this loss-to-gain ratio is close (double: 1.2f is above 1.2)
 constexpr float kCrystalShareOfBalance = 0.75f;
 constexpr int kStashWindowGroup = 15; // the group a player's screen shows another covenant's stash in
 constexpr int kTechnologyItem = 28;
@@ -92,7 +92,7 @@ int ActorCovenant::OnDemand(Covenant* from, CovenantOffer& offer, Entity* speake
         break;
     default:
         code = loss <= gain                ? CovenantResponse::OfferGood
-               : loss < kCloseOffer * gain ? CovenantResponse::OfferClose
+               : double(loss) < kCloseOffer * double(gain) ? CovenantResponse::OfferClose
                                            : CovenantResponse::OfferBad;
         break;
     }

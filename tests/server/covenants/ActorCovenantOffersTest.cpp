@@ -1,9 +1,11 @@
 #include "gamedata/StarterGameData.h"
 
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/TradeOffer.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/game/Entity.h"
 #include "support/ScopedRandom.h"
 #include "support/ScopedServerClasses.h"
 
