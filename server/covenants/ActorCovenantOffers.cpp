@@ -19,7 +19,9 @@
 namespace
 {
 constexpr float kBalanceAdvantage = 1.2f; // what a balance request asks beyond a fair trade
-constexpr double kCloseOffer = 1.2; // an evaluation below this loss-to-gain ratio is close (double: 1.2f is above 1.2)
+constexpr double kCloseOffer = 1.2; // an evaluation below this loss-to-gain ratio is close
+// Values are floats: a loss of exactly 1.2 times the gain must not pass as below it by rounding.
+constexpr double kRatioTolerance = 1e-5;
 constexpr float kCrystalShareOfBalance = 0.75f;
 constexpr int kStashWindowGroup = 15; // the group a player's screen shows another covenant's stash in
 constexpr int kTechnologyItem = 28;
@@ -92,7 +94,7 @@ int ActorCovenant::OnDemand(Covenant* from, CovenantOffer& offer, Entity* speake
         break;
     default:
         code = loss <= gain                ? CovenantResponse::OfferGood
-               : double(loss) < kCloseOffer * double(gain) ? CovenantResponse::OfferClose
+               : double(loss) < kCloseOffer * double(gain) * (1.0 - kRatioTolerance) ? CovenantResponse::OfferClose
                                            : CovenantResponse::OfferBad;
         break;
     }
