@@ -68,6 +68,7 @@ public:
     void OnTreatyEnded(Covenant* with, int kind) override;
     // A sentient died somewhere: kills of enemies please it, kills of friends and of its own anger it.
     void ReactToDeath(Entity* victim, Entity* killer);
+    void AnnounceMemberDeath(Entity* victim, Entity* killer);
     // Paced by the diplomacy timer: relation drift, then the look at every covenant met.
     void RunDiplomacyPass();
     void RecomputeFear(int i);

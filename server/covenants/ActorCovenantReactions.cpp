@@ -3,10 +3,14 @@
 #include "server/covenants/ActorCovenant.h"
 
 #include "core/Random.h"
+#include "core/TextKeys.h"
+#include "gamedata/GameData.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
+#include "world/World.h"
 #include "server/game/Entity.h"
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 namespace
 {
 constexpr int kTreatyReason = 4;
+constexpr int kWorldNews = 4;
 constexpr float kFriendRelation = 55.0f; // above it a covenant minds its friends' losses
 } // namespace
 
@@ -82,6 +87,31 @@ void ActorCovenant::OnTreatyEnded(Covenant* with, int kind)
         SetRelation(with->index, most - 1.0f);
 }
 
+namespace
+{
+bool IsListed(const std::vector<SafePointer>& list, const Entity* entity)
+{
+    return std::any_of(list.begin(), list.end(), [entity](const SafePointer& p) { return p.Get() == entity; });
+}
+} // namespace
+
+void ActorCovenant::AnnounceMemberDeath(Entity* victim, Entity* killer)
+{
+    const auto* actor = dynamic_cast<const Actor*>(victim);
+    if (!actor || !g_gameData || !g_gameData->PrintOtherCovenantDeaths || g_gameData->SendOnlyChatMessages ||
+        IsListed(guards, victim) || IsListed(doors, victim) || IsListed(relics, victim))
+        return;
+    const int n = CountActiveMembers();
+    const auto* k = dynamic_cast<const Sentient*>(killer);
+    const std::string level = g_world ? g_world->GetLevelName(victim->position.cell, g_game) : std::string();
+    g_game->SendMsg(kWorldNews,
+                    LIFESTONE_TEXT_KEY("OtherCovenantMemberDeath", "%s %s %d %s %s",
+                                       g_game->GetSentientDisplayName(actor, false, false, false).c_str(),
+                                       level.c_str(), n, n == 1 ? "" : "s",
+                                       k ? g_game->GetSentientDisplayName(k, false, false, false).c_str() : ""),
+                    true, 0, -1, -1);
+}
+
 void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
 {
     const CovenantDefinition* d = GetDefinition();
@@ -89,6 +119,8 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
         return;
     Covenant* ce = victim->GetCovenant();
     Covenant* ck = killer ? killer->GetCovenant() : nullptr;
+    if (ce == this)
+        AnnounceMemberDeath(victim, killer);
     if ((!ce && !ck) || ck == this)
         return;
     const auto* dead = dynamic_cast<const Sentient*>(victim);

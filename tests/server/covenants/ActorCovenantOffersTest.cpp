@@ -202,3 +202,40 @@ TEST_F(ActorCovenantOffersTest, ARefusedDemandCostsTheRefuserRelation)
     EXPECT_LT(t.ai->GetRelation(t.other->index), before);
     EXPECT_EQ(t.ai->stats.Get(CovenantStat::Money), 1000);
 }
+
+TEST_F(ActorCovenantOffersTest, BalancingWithMoneyOnlyAsksTheOtherOrAddsItsOwnWithTheAdvantage)
+{
+    Traders t;
+    const bool influence = g_gameData->UseInfluence;
+    const bool crystals = g_gameData->UseCrystals;
+    g_gameData->UseInfluence = g_gameData->UseCrystals = false;
+    struct Case
+    {
+        AgreementTerm given;
+        int otherMoney;
+        AgreementTerm expected;
+        int result;
+    } cases[] = {
+        {{0, kTradeMoney, 100}, 1000, {1, kTradeMoney, 120}, CovenantResponse::OfferGood}, // the other pays 1.2 x
+        {{1, kTradeMoney, 120}, 1000, {0, kTradeMoney, 100}, CovenantResponse::OfferGood}, // it adds 1 / 1.2
+        {{0, kTradeMoney, 100}, 110, {1, kTradeMoney, 110}, CovenantResponse::OfferGood},  // all the other has
+        {{0, kTradeMoney, 100}, 50, {0, 0, 0}, CovenantResponse::NoTradePossible},
+    };
+    for (const Case& c : cases)
+    {
+        t.other->stats.Set(CovenantStat::Money, c.otherMoney);
+        CovenantOffer offer = Traders::Offer(kOfferTrade, {c.given});
+        EXPECT_EQ(t.ai->BalanceOffer(t.other, nullptr, offer, 1.2f, false), c.result) << c.otherMoney;
+        if (c.result != CovenantResponse::OfferGood)
+        {
+            EXPECT_EQ(offer.terms.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(offer.terms.size(), 2u);
+        EXPECT_EQ(offer.terms[1].side, c.expected.side);
+        EXPECT_EQ(offer.terms[1].kind, c.expected.kind);
+        EXPECT_NEAR(offer.terms[1].value, c.expected.value, 1) << c.otherMoney;
+    }
+    g_gameData->UseInfluence = influence;
+    g_gameData->UseCrystals = crystals;
+}
