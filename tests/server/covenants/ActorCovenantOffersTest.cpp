@@ -239,3 +239,15 @@ TEST_F(ActorCovenantOffersTest, BalancingWithMoneyOnlyAsksTheOtherOrAddsItsOwnWi
     g_gameData->UseInfluence = influence;
     g_gameData->UseCrystals = crystals;
 }
+
+TEST_F(ActorCovenantOffersTest, AGiftPleasesItsReceiverAndChangesNothingForItsGiver)
+{
+    ScopedRandom random(8);
+    Traders t;
+    const CovenantOffer gift = Traders::Offer(kOfferGift, {{0, kTradeMoney, 200}});
+    const float before = t.ai->GetRelation(t.other->index);
+    t.ai->OnTrade(gift, 0, t.other, nullptr); // the AI gave it
+    EXPECT_FLOAT_EQ(t.ai->GetRelation(t.other->index), before);
+    t.ai->OnTrade(gift, 1, t.other, nullptr); // the AI received it
+    EXPECT_GT(t.ai->GetRelation(t.other->index), before);
+}
