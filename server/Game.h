@@ -27,6 +27,7 @@ class BehaviorBase;
 class BehaviorStack;
 class Chest;
 class Covenant;
+struct CovenantOffer;
 class DamageList;
 class DatabaseEntry;
 class DeltaRecord;
@@ -1193,6 +1194,20 @@ public:
     // Trade between two players (server/game/GameTrade.cpp): both sides are checked when it executes.
     bool CanPlayersAffordTrade(const TradeOffer& offer, const Player* first, const Player* second) const;
     bool ExecuteTrade(TradeOffer& offer, Player* first, Player* second);
+    // Trade between covenants (server/game/GameCovenantTrade.cpp). The player, when given, stands for
+    // its own covenant: money and items are its own.
+    bool CanCovenantsAffordTrade(const CovenantOffer& offer, const Covenant* first, const Covenant* second,
+                                 const Entity* player) const;
+    void ExecuteCovenantTrade(CovenantOffer& offer, Covenant* first, Covenant* second, Entity* player);
+    void NotifyOtherCovenantsOfTrade(const CovenantOffer& offer, Covenant* first, Covenant* second, Entity* player);
+    void AnnouncePeaceRejected(const Covenant* proposer, const Covenant* rejecter, bool silent);
+    // Whether the offer's other terms were worth more to the second (first paid) or to the first.
+    bool DidFirstPay(const CovenantOffer& offer, const Covenant* first, const Covenant* second, int termIndex) const;
+    bool DidSecondPay(const CovenantOffer& offer, const Covenant* first, const Covenant* second, int termIndex) const;
+    // The receiver meets the covenant at the index; nothing for a missing or fallen one.
+    void IntroduceCovenant(Covenant* receiver, int covenantIndex);
+    // The offer of the player's last offer request, rebuilt from each request's own arguments.
+    std::shared_ptr<CovenantOffer> currentOffer;
     // The world quests of every gate activated are completed once the player has them all.
     void CheckAllGatesQuests(Player* player);
     const Covenant* FindCovenantByHomeLevel(int level) const;

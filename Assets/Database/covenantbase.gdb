@@ -579,6 +579,10 @@ CovenantCommon
 	DiplomacyTextProtectingPlanet $$StatementProtectingPlanet$$
 	DiplomacyTextQuestForEnemy $$StatementQuestForEnemy$$
 	DiplomacyTextQuestForFriend $$StatementQuestForFriend$$
+	DiplomacyTextTradeWithEnemy $$StatementTradeWithEnemy$$
+	DiplomacyTextKillingEnemy $$StatementKillingEnemy$$
+	DiplomacyTextKillingFriend $$StatementKillingFriend$$
+	DiplomacyTextKillingUs $$StatementKillingUs$$
 }
 
 // Covenant traits. A pair that excludes each other names each other both ways.

@@ -21,7 +21,8 @@ namespace requests
     H(DecAtrb) H(IncreaseSkill) H(DecreaseSkill) H(ForceUse) H(ForceFood) H(ForcePotion) H(ThrowObject)           \
     H(FillObject) H(SwitchItemSet) H(CraftItem) H(GiveFood) H(SendNpcGift) H(CovenantGamble) H(BuyCovenantSpecialItem) \
     H(Ceasefire) H(RequestBeacon) \
-    H(CancelTradeRequest) H(StartTrade) H(FinalizeTrade) H(Offer) H(SearchForItem)
+    H(CancelTradeRequest) H(StartTrade) H(FinalizeTrade) H(Offer) H(SearchForItem) \
+    H(AcceptOffer) H(RejectOffer) H(CancelTreaty) H(CancelTradeRoute) H(DeclareWar) H(SuggestTrade)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

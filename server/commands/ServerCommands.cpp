@@ -14,12 +14,12 @@ const std::vector<ClientRequest>& ClientRequestTable()
     // Help texts are the registered ones, slips and all: clients and players' scripts read them back.
     static const std::vector<ClientRequest> table = {
         {"offer", "", "", "Trade offer from the player to a covenant", kNoArgumentCheck, Offer},
-        {"acceptOffer", "", "", "Player accepted the offer", kNoArgumentCheck, Later},
-        {"rejectOffer", "", "", "Player rejected the offer", kNoArgumentCheck, Later},
-        {"cancelTreaty", "d", "covenantIndex", "Cancels the current treaty with the specified covenant", 0, Later},
-        {"cancelTradeRoute", "d", "covenantIndex", "Cancels the current trade route with the specified covenant", 0, Later},
-        {"declareWar", "d", "covenantIndex", "Declares war with the specified covenant", 0, Later},
-        {"suggestTrade", "", "", "Asks the ai to suggest a trade", 0, Later},
+        {"acceptOffer", "", "", "Player accepted the offer", kNoArgumentCheck, AcceptOffer},
+        {"rejectOffer", "", "", "Player rejected the offer", kNoArgumentCheck, RejectOffer},
+        {"cancelTreaty", "d", "covenantIndex", "Cancels the current treaty with the specified covenant", 0, CancelTreaty},
+        {"cancelTradeRoute", "d", "covenantIndex", "Cancels the current trade route with the specified covenant", 0, CancelTradeRoute},
+        {"declareWar", "d", "covenantIndex", "Declares war with the specified covenant", 0, DeclareWar},
+        {"suggestTrade", "", "", "Asks the ai to suggest a trade", 0, SuggestTrade},
         {"alliedVictoryAccept", "", "", "Accepts the allied victory", 0, AlliedVictoryAccept},
         {"alliedVictoryReject", "", "", "Accepts the allied victory", 0, AlliedVictoryReject},
         {"confirmWin", "", "", "Confirms the win", 0, ConfirmWin},

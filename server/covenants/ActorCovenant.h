@@ -53,14 +53,22 @@ public:
     int GetDifficultyLevel() const override { return difficulty; }
     float GetMultiplier(int kind) const override;
     // The relation toward the other needed to stay at peace, less the fear of it.
-    float GetPeaceRelationNeeded(const Covenant* other) const;
-    float GetTreatyBreakPenalty(int kind) const;
+    float GetPeaceRelationNeeded(const Covenant* other) const override;
+    float GetTreatyBreakPenalty(int kind) const override;
     // Above 0: this covenant wants war with the other.
     float GetWarDesire(const Covenant* other) const;
     // The one way the AI changes a relation: scaled by its difficulty's multipliers, then the trade and
     // demand factors follow.
     void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer,
                            int reason) override;
+    // Reactions to the world's relation events (ActorCovenantReactions.cpp).
+    void OnTreatyBroken(Covenant* breaker, Covenant* victim, int kind, Entity* speaker) override;
+    void OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int kind) override;
+    void DeclareWar(Covenant* on, bool quiet) override;
+    void OnTreatyEnded(Covenant* with, int kind) override;
+    // A sentient died somewhere: kills of enemies please it, kills of friends and of its own anger it.
+    void ReactToDeath(Entity* victim, Entity* killer);
+    void AnnounceMemberDeath(Entity* victim, Entity* killer);
     // Paced by the diplomacy timer: relation drift, then the look at every covenant met.
     void RunDiplomacyPass();
     void RecomputeFear(int i);
@@ -146,6 +154,41 @@ public:
     virtual void OnPlaceTaken(bool flag, Entity* entity);
     // News of a rare find by the covenant, for every player.
     void AnnounceUniqueItemFind(ItemBase* item);
+
+    // ---- Offers (ActorCovenantOffers.cpp) and trade proposals (ActorCovenantTrade.cpp) ----
+    int OnDemand(Covenant* from, CovenantOffer& offer, Entity* speaker) override;
+    int OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker) override;
+    float GetItemTradeValue(const ItemBase* item, bool giving) const override;
+    using Covenant::OnTrade;
+    void OnTrade(const CovenantOffer& offer, int outcome, Covenant* other, Entity* player) override;
+    int SendOffer(Covenant* to, Entity* speaker, const CovenantOffer& offer) override;
+    void OnTradeWithEnemy(const CovenantOffer& offer, Covenant* first, Covenant* second, Entity* player) override;
+    // The pending offer toward the other has the offer's sides and kinds, term by term.
+    bool IsSameOffer(const Covenant* other, const CovenantOffer& offer) const;
+    void UpdatePendingOffers(float dt);
+    void WithdrawPendingOffer(Covenant* other, bool ignored);
+    // Adds terms until the offer is fair for this covenant (side 0) with its advantage; a CovenantResponse.
+    int BalanceOffer(Covenant* other, Entity* speaker, CovenantOffer& offer, float advantage, bool giveAll);
+    int FindStashItemWithin(float value) const; // -1: none
+    float GetStashRank(const ItemBase* item) const;
+    float GetUpgradeFraction(const ItemBase* item) const;
+    bool WantsToTrade(const Covenant* other) const;
+    int ChooseOfferKind(const Covenant* other) const; // 0 demand, 1 agreements, 2 gift
+    void MakeDemand(Covenant* other, Entity* speaker);
+    void ProposeAgreements(Covenant* other, Entity* speaker);
+    void MakeGift(Covenant* other, Entity* speaker);
+    void ProposeItemTrade(Covenant* to, Entity* speaker) override;
+    bool ProposeIntroductionPurchase(Covenant* to, Entity* speaker, CovenantOffer& offer, int& result);
+    enum class TermMode
+    {
+        Demand,
+        Gift,
+        Trade
+    };
+    bool PickRandomTerm(const Covenant* other, TermMode mode, AgreementTerm& term) const;
+    int PickRandomStashSlot() const;
+    // The diplomacy pass's offer toward one covenant it has met.
+    void RunTradeStep(Covenant* other);
 
     // ---- Members, items and traits at home (server/covenants/ActorCovenantHome.cpp) ----
     static constexpr int kStashGroup = 6;

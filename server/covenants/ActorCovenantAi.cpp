@@ -208,23 +208,31 @@ float ActorCovenant::GetWarDesire(const Covenant* other) const
 
 void ActorCovenant::ChangeRelationFor(int i, float amount, bool positive, Entity* causer, int reason)
 {
-    (void)positive;
     (void)causer;
     Covenant* other = g_game ? g_game->GetCovenantAt(i) : nullptr;
-    if (!other || other == this || amount == 0.0f || !std::isfinite(amount))
+    // No opinion of a covenant it has not met.
+    if (!other || other == this || eliminated || !IsKnownCovenant(i) || amount == 0.0f || !std::isfinite(amount))
         return;
     const CovenantDefinition* d = GetDefinition();
+    if (reason == 0 && amount < 0.0f && !other->IsPlayerCovenant() && d && ComputePowerScore() < other->ComputePowerScore())
+        amount *= d->ScaredRelationDegradationMult;
+    const int kind = positive ? CovenantMultiplier::DiplomacyPositive : CovenantMultiplier::DiplomacyNegative;
+    const float c = amount * GetMultiplier(kind) * other->GetMultiplier(kind);
+    // The personality factor is the other's, read at this covenant's difficulty.
+    const CovenantDefinition* od = other->GetDefinition();
     const std::size_t level = std::size_t(std::clamp(difficulty, 0, 3));
-    float mult = d ? (amount > 0.0f ? d->PositiveRelationMult[level] : d->NegativeRelationMult[level]) : 1.0f;
-    if (mult == 0.0f)
-        mult = 1.0f; // a definition without the key changes relations as stated
+    float f = od ? (positive ? od->PositiveRelationMult[level] : od->NegativeRelationMult[level]) : 1.0f;
+    if (f == 0.0f)
+        f = 1.0f; // a definition without the key changes relations as stated
+    const float change = f * c;
+    other->AssignRandomMemberTask(13, nullptr, 0);
     const float before = GetRelation(i);
-    ChangeRelation(other, amount * mult);
+    ChangeRelation(other, change);
     if (g_persistentWorld)
-        g_persistentWorld->ChangeRelationMemory(index, i, amount * mult);
+        g_persistentWorld->ChangeRelationMemory(index, i, change);
+    RecomputeTradeFactors(i);
     if (other->IsPlayerCovenant())
         AddRelationCause(relationCauses, reason, GetRelation(i) - before);
-    RecomputeTradeFactors(i);
 }
 
 void ActorCovenant::RecomputeFear(int i)
@@ -345,7 +353,7 @@ void ActorCovenant::Update(float dt)
         if (raidTarget >= 0 && ShouldStopRaid())
             EndRaid();
     }
-    // Offers and recruiting join here with their systems.
+    UpdatePendingOffers(dt);
     RunAdventureStep();
     RunHouseStep();
     RunDiplomacyPass();
@@ -507,13 +515,14 @@ void ActorCovenant::RunDiplomacyPass()
         }
         else if (!IsWarLike(state) && GetWarDesire(other) > 0.0f)
         {
+            WithdrawPendingOffer(other, false);
             g_game->SetCovenantRelation(index, i, CovenantTreaty::War, false, nullptr);
             if (i == adventurePartner)
                 EndSharedAdventure(this);
         }
         TryCompliment(other);
         TryInsult(other);
-        // Trades join here with their system.
+        RunTradeStep(other);
         TrySpyActions(other);
         if (ShouldStartRaid(i, false, 0.0f))
             StartRaid(i, false);

@@ -624,6 +624,7 @@ void ActorCovenant::OnMemberDied(Entity* victim, Entity* killer)
     if (own)
         RaiseDesiredGuardPower(ship);
     Covenant::OnMemberDied(victim, killer);
+    ReactToDeath(victim, killer);
 }
 
 // ---- Stations -------------------------------------------------------------------------------------

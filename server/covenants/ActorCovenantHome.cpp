@@ -3,6 +3,8 @@
 // traits it is founded with, and how its members come back from the world file.
 #include "server/covenants/ActorCovenant.h"
 
+#include "gamedata/TradeOffer.h"
+
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
@@ -14,6 +16,7 @@
 #include "gamedata/CovenantTrait.h"
 #include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/TradeOffer.h"
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Recruit.h"
@@ -176,7 +179,16 @@ void ActorCovenant::ClearStashSlot(int slot)
 
 void ActorCovenant::WithdrawOffersWithStashSlot(int slot)
 {
-    (void)slot; // offers naming stash items come with the item trades
+    // An offer that names the slot could no longer be delivered.
+    for (int i = 0; g_game && i < g_game->GetCovenantCount() && i < kMaxCovenants; ++i)
+    {
+        const CovenantOffer& pending = offers[std::size_t(i)];
+        const bool names = std::any_of(pending.terms.begin(), pending.terms.end(), [&](const AgreementTerm& t) {
+            return t.kind == kTradeItem && t.side == 0 && ((t.value >> 16) & 0xffff) == slot;
+        });
+        if (names)
+            WithdrawPendingOffer(g_game->GetCovenantAt(i), false);
+    }
 }
 
 int ActorCovenant::SellItem(const ItemBase* item)

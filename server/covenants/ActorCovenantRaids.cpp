@@ -159,7 +159,7 @@ void ActorCovenant::StartRaid(int i, bool keepGatePosition)
         return;
     }
     g_game->StartRaid(index, i, keepGatePosition);
-    offers[std::size_t(i)] = CovenantOffer{};
+    WithdrawPendingOffer(g_game->GetCovenantAt(i), false);
     EndOuting();
 
     // The party: the hero and up to half the other places, each joining the hero.
@@ -316,8 +316,8 @@ void ActorCovenant::OnRaidStarted(int raider)
     if (const CovenantDefinition* d = GetDefinition())
         ChangeRelationFor(raider, Draw(d->RelationChangeMinRaidStart, d->RelationChangeMaxRaidStart), false, nullptr,
                           kReasonWorld);
-    if (raider >= 0 && raider < kMaxCovenants)
-        offers[std::size_t(raider)] = CovenantOffer{};
+    if (g_game)
+        WithdrawPendingOffer(g_game->GetCovenantAt(raider), false);
 }
 
 bool ActorCovenant::IsRaidingMember(const Entity* entity) const

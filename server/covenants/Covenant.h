@@ -285,14 +285,82 @@ public:
     virtual void OnFirstContact(Covenant* other) { (void)other; }
     // The player's clan in the diplomacy of the world (server/covenants/PlayerCovenantDiplomacy.cpp);
     // an AI covenant answers its defaults.
-    virtual void OnDemand(Covenant* from, const CovenantOffer& offer, Entity* speaker)
+    // An offer from the other covenant (no terms: it withdrew its offer); what the sender's
+    // OnOfferReply answered, 0 when nothing was answered.
+    virtual int OnDemand(Covenant* from, CovenantOffer& offer, Entity* speaker)
     {
-        (void)from, (void)offer, (void)speaker;
+        return (void)from, (void)offer, (void)speaker, 0;
     }
-    virtual void OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker)
+    virtual int OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker)
     {
-        (void)to, (void)offer, (void)accepted, (void)result, (void)speaker;
+        return (void)to, (void)offer, (void)accepted, (void)result, (void)speaker, 0;
     }
+    // An offer between this covenant (outcome 0: the first party, 1: the second) and the other was carried out.
+    virtual void OnTrade(const CovenantOffer& offer, int outcome, Covenant* other, Entity* player)
+    {
+        (void)offer, (void)outcome, (void)other, (void)player;
+    }
+    // Two other covenants traded.
+    virtual void OnTradeWithEnemy(const CovenantOffer& offer, Covenant* first, Covenant* second, Entity* player)
+    {
+        (void)offer, (void)first, (void)second, (void)player;
+    }
+    // The answer to a player's "suggestTrade": an AI covenant proposes to buy something.
+    virtual void ProposeItemTrade(Covenant* to, Entity* speaker) { (void)to, (void)speaker; }
+    // Sends the offer and keeps it pending; plain covenants send nothing.
+    virtual int SendOffer(Covenant* to, Entity* speaker, const CovenantOffer& offer)
+    {
+        return (void)to, (void)speaker, (void)offer, 0;
+    }
+
+    // ---- Relation queries, pending offers and term valuation (server/covenants/CovenantValuation.cpp) ----
+    // Valuation modes: 0 acceptance, 1 relation change, 2 cancellation. Positive values are gains.
+    static constexpr float kOfferPeriod = 60.0f; // seconds between re-sends of a pending offer
+    static constexpr int kOfferResends = 4;
+    int CountEnemies(int except, bool includeRaids) const;
+    int CountMutualProtectionPartners(int other) const;
+    int CountAlliancesExcept(int other) const;
+    bool HasAgreementWithEnemyOf(const Covenant* other) const;
+    bool HasMemberAtGateOf(const Covenant* other) const;
+    float GetPositiveRumorChange() const;
+    float GetNegativeRumorChange() const;
+    float GetEndedSharedWarChange() const;
+    void StoreOffer(int covenantIndex, const CovenantOffer& offer, float period, Entity* speaker);
+    void WithdrawOffer(Covenant* other, bool notify, Entity* speaker);
+    bool HasPendingOffer(int covenantIndex) const;
+    void SumTermValues(const CovenantOffer& offer, const Covenant* other, int side, int mode, float& gains,
+                       float& losses) const;
+    float GetTermValue(const AgreementTerm& term, const Covenant* other, int side, int mode) const;
+    virtual float GetPeaceRelationNeeded(const Covenant* other) const;
+    virtual float GetTreatyBreakPenalty(int kind) const;
+    float GetPeaceValue(const Covenant* other, int mode) const;
+    float GetTreatyValue(int kind, const Covenant* other, int mode) const;
+    // A currency is worth less to a covenant that has much of it already: the amount is taken in
+    // chunks of a percent of the growing holdings.
+    static float GetChunkedValue(float amount, float holdings, float base, float mult, float cap, float percent);
+    float GetInfluenceValue(float amount, bool gives) const;
+    float GetCrystalsValue(float amount, bool gives) const;
+    float GetMoneyValue(float amount, bool gives) const;
+    float GetMinComparisonMoney() const;
+    // The item an item term names: an AI covenant's stash slot (the high 16 bits), else the leader's
+    // own inventory (group in the low 16 bits, slot in the high ones; windows onto other inventories
+    // name nothing).
+    static constexpr int kLastTradableGroup = 14;
+    static ItemBase* GetTradeItem(const Covenant* holder, int value);
+    virtual float GetItemTradeValue(const ItemBase* item, bool giving) const;
+    float GetItemValueAsMoney(const ItemBase* item, bool gives) const;
+    float GetTechnologyValue(DatabaseEntry* entry) const;
+    float GetAgreementBonus(const Covenant* other) const;
+    int GetTotalInfluence() const;
+    // The smallest amount the payer can still add on that side whose value for this covenant reaches
+    // the wanted one; -1 when even all of it falls short.
+    int FindCrystalsForValue(const CovenantOffer& offer, const Covenant* payer, bool gives, float wanted,
+                             int side) const;
+    int FindInfluenceForValue(const Covenant* payer, const CovenantOffer& offer, bool gives, float wanted,
+                              int side) const;
+    int FindMoneyForValue(const CovenantOffer& offer, const Entity* payerPlayer, const Covenant* payer, float wanted,
+                          int side) const;
+    int GetMoneyLeftForOffer(const CovenantOffer& offer) const;
     virtual void NotifyOfferResult(Covenant* other, int result) { (void)other, (void)result; }
     virtual void NotifyOfferExpired(Covenant* other) { (void)other; }
     virtual void PrintRelationChange(Covenant* other, float amount, const std::string& reason)

@@ -84,8 +84,8 @@ public:
     WorldPos2 GetArrivalPosition(const Entity* entity) const;
 
     // Diplomacy, raids and shared adventures (server/covenants/PlayerCovenantDiplomacy.cpp).
-    void OnDemand(Covenant* from, const CovenantOffer& offer, Entity* speaker) override;
-    void OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker) override;
+    int OnDemand(Covenant* from, CovenantOffer& offer, Entity* speaker) override;
+    int OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker) override;
     void NotifyOfferResult(Covenant* other, int result) override;
     void NotifyOfferExpired(Covenant* other) override;
     void PollOffers(float dt);

@@ -67,24 +67,35 @@ std::string NameOf(const Covenant* covenant)
 }
 } // namespace
 
-void PlayerCovenant::OnDemand(Covenant* from, const CovenantOffer& offer, Entity* speaker)
+int PlayerCovenant::OnDemand(Covenant* from, CovenantOffer& offer, Entity* speaker)
 {
     if (!speaker || !from || (g_game && g_game->fakeGame))
-        return;
+        return 0;
     std::string line = FormatString("offerToPlayer %d %d", offer.kind, from->index);
     for (const AgreementTerm& term : offer.terms)
         line += FormatString(" %d %d %d", term.side, term.kind, term.value);
     QueueTo(speaker, line);
+    return 1;
 }
 
-void PlayerCovenant::OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker)
+int PlayerCovenant::OnOfferReply(Covenant* to, const CovenantOffer& offer, bool accepted, int result, Entity* speaker)
 {
-    (void)accepted; // the agreed terms are carried out by the trade execution of the game
-    if (!speaker || !to || offerPollBusy)
-        return;
+    if (!speaker || !to)
+        return 0;
+    if (accepted && g_game)
+    {
+        CovenantOffer agreed = offer;
+        g_game->ExecuteCovenantTrade(agreed, this, to, speaker);
+    }
+    if (offerPollBusy)
+        return 0;
     if (offer.kind == kOfferBalanceRequest && result == kResponseOfferGood)
-        OnDemand(to, offer, speaker);
+    {
+        CovenantOffer shown = offer;
+        OnDemand(to, shown, speaker);
+    }
     QueueTo(speaker, FormatString("dipRes %d %d", result, to->index));
+    return result;
 }
 
 void PlayerCovenant::NotifyOfferResult(Covenant* other, int result)

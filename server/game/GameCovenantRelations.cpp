@@ -252,7 +252,7 @@ void Game::OnWarStarted(Covenant* a, Covenant* b)
 {
     SetCovenantTradeRoute(a, b, 0, true);
     b->DeclareWar(a, false);
-    a->DeclareWar(a, true);
+    a->DeclareWar(b, true);
 
     // Allies of the victim honour their treaties.
     for (Covenant* c : covenants)

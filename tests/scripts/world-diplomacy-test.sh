@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # AI covenants deal with the players' covenant: with covenants on, one seed runs the same game hour
-# in two processes, at least two covenants speak to the recording player and a relation moves.
+# in two processes, at least two covenants speak to the recording player, a relation moves and the
+# recording player is made an offer.
 #   world-diplomacy-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
@@ -26,3 +27,9 @@ if cmp -s <(grep '^COVENANT ' "$scratch/start.txt") <(grep '^COVENANT ' "$scratc
   exit 1
 fi
 grep '^SENT diplomacyStatement ' "$scratch/first.txt" | head -5
+# The AI covenants make offers of their own: the recording player is offered a trade, a gift or a demand.
+if ! grep -q '^SENT offerToPlayer ' "$scratch/first.txt"; then
+  echo "no covenant made the recording player an offer in an hour"
+  exit 1
+fi
+grep '^SENT offerToPlayer ' "$scratch/first.txt" | head -3

@@ -450,6 +450,7 @@ TEST(QuestCovenantTest, AnAiCovenantSolvesTheQuestAndIsPaidByTheGiversCovenant)
     w.server.game->AddCovenant(giverCovenant);
     w.server.game->AddCovenant(solver);
     w.server.game->AddCovenant(players);
+    w.server.game->MeetCovenants(giverCovenant, solver); // no opinion moves toward a stranger
     auto* giver = new Actor;
     w.server.game->AddEntity(giver, 0, true);
     giver->covenantIndex = giverCovenant->index;
