@@ -46,3 +46,37 @@ TEST(ActorCovenantFleetsTest, WithThreeEqualWeaponLevelsABeamIsChosenAThirdOfThe
         beams += k.covenants[0]->ChooseWeaponKind() == "BaseWeaponBeam" ? 1 : 0;
     EXPECT_NEAR(float(beams) / float(kDraws), 0.33f, 0.03f);
 }
+
+// A member with a recruit record but no planet has no people: the resources step leaves its health alone,
+// while a planet's health follows its population.
+TEST(ActorCovenantFleetsTest, TheResourcesStepSparesAMemberWithoutAPlanet)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    GameData& g = *g_gameData;
+    g.ActorResourcesTime = 60.0f;
+    g.OverPopulatedPopulationGrowth = -0.5f;
+    g.UseCrystalsAsGold = true;
+    g.PersonWorthPerLevel = 10.0f;
+    g.RaceShipCreditsCostMult = 1.0f;
+    g.MaxPlanetGuards = 4;
+    g.ReduceFleetSizeAfterTotalShips = 100;
+    Actor* member = k.Member("MonsterShip", own, 200.0f, 200.0f);
+    member->hasRecruitData = true;
+    member->SetHealth(member->GetMaxHealth());
+    const int health = member->GetHealth();
+    ASSERT_GT(health, 0);
+    Actor* planet = k.Member("MonsterPlanet", own, 300.0f, 200.0f);
+    planet->SetStat(CharacterStat::Population, 8000); // twice what it holds
+    for (Actor* a : {member, planet})
+    {
+        a->resourcesTimer.armed = true;
+        a->resourcesTimer.remaining = 0.0f;
+        a->UpdateResources();
+    }
+    EXPECT_EQ(member->GetHealth(), health);
+    EXPECT_EQ(member->GetStat(CharacterStat::Population), 0);
+    // Over its capacity the planet loses people, and its health follows.
+    EXPECT_LT(planet->GetStat(CharacterStat::Population), 8000);
+    EXPECT_EQ(planet->GetHealth(), planet->HealthFromPopulation(planet->GetPopulation()));
+}
