@@ -80,3 +80,31 @@ TEST(ActorCovenantFleetsTest, TheResourcesStepSparesAMemberWithoutAPlanet)
     EXPECT_LT(planet->GetStat(CharacterStat::Population), 8000);
     EXPECT_EQ(planet->GetHealth(), planet->HealthFromPopulation(planet->GetPopulation()));
 }
+
+// A covenant gathering a beacon fleet builds attack ships before anything else; at peace and without a
+// beacon that step is passed over and the base's own guard comes first.
+TEST(ActorCovenantFleetsTest, ABeaconBeingGatheredPutsAttackShipsFirst)
+{
+    for (const bool gathering : {false, true})
+    {
+        AiCovenantArena k;
+        ActorCovenant* own = k.covenants[0];
+        GameData& g = *g_gameData;
+        g.UseCrystalsAsGold = true;
+        g.PersonWorthPerLevel = 10.0f;
+        g.RaceShipCreditsCostMult = 1.0f;
+        g.RaceShipMineralCostMult = 0.0f;
+        g.MaxPlanetGuards = 4;
+        g.ReduceFleetSizeAfterTotalShips = 100;
+        own->stats.Set(CovenantStat::Money, 1000);
+        own->multipliers[20] = 0.0f; // no guard is wanted before the war step
+        Actor* base = k.Member("MonsterPlanet", own, 200.0f, 200.0f);
+        base->SetStat(CharacterStat::Population, 4000);
+        if (gathering)
+            own->beacon = base;
+        ASSERT_EQ(own->IsGatheringBeaconFleet(), gathering);
+        own->ConsiderBuilding(base);
+        EXPECT_EQ(Game::CountFollowersWithTask(base, 4), gathering ? 1 : 0) << gathering;
+        EXPECT_EQ(Game::CountFollowersWithTask(base, 3), gathering ? 0 : 1) << gathering;
+    }
+}
