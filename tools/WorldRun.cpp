@@ -3,7 +3,7 @@
 // level and runs a number of 50 ms ticks as fast as they go. Every line the server sends the player
 // is printed as "SENT <line>"; at the end one "COVENANT" line per covenant tells its index, name,
 // money, income per tax period, money before the first tick, whether it is an AI covenant, members,
-// lifestone, each relation's value and state and whether it lives; a "RAID" line marks each raid's
+// lifestone, each relation's value and state, its hero records and whether it lives; a "RAID" line marks each raid's
 // start and end. One seed gives the same output in every run, so the running world can be checked
 // from outside.
 // With --save the world is written after the run (a "SAVED <file> quests <open world quests>" line) as the game saves it ("chars/Hero.wld" of the user
@@ -40,6 +40,7 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Vendor.h"
 #include "server/player/Player.h"
@@ -197,12 +198,17 @@ void PrintCovenants(const Game& game, const std::vector<int>& startMoney)
             std::snprintf(entry, sizeof entry, " %d:%.3f:%d", k, double(c->GetRelation(k)), c->GetRelationState(k));
             line += entry;
         }
+        int heroes = 0;
+        for (const Recruit* record : c->recruitSlots)
+            heroes += record && record->hero ? 1 : 0;
+        line += " hero " + std::to_string(heroes);
         line += c->eliminated ? " live 0" : " live 1";
         std::printf("%s\n", line.c_str());
     }
 }
 
-// A "RAID <tick> <raider> <target> start|end" line whenever a covenant's raid target changes.
+// A "RAID <tick> <raider> <target> start|end state <relation state>" line whenever a covenant's raid
+// target changes: a raid under way is state 4 toward its target.
 void PrintRaidChanges(const Game& game, int tick, std::vector<int>& raids)
 {
     raids.resize(std::size_t(game.GetCovenantCount()), -1);
@@ -214,16 +220,17 @@ void PrintRaidChanges(const Game& game, int tick, std::vector<int>& raids)
         if (now == before)
             continue;
         if (before >= 0)
-            std::printf("RAID %d %d %d end\n", tick, i, before);
+            std::printf("RAID %d %d %d end state %d\n", tick, i, before, c ? c->GetRelationState(before) : -1);
         if (now >= 0)
-            std::printf("RAID %d %d %d start\n", tick, i, now);
+            std::printf("RAID %d %d %d start state %d\n", tick, i, now, c->GetRelationState(now));
         before = now;
     }
 }
 
-// One "KNOWLEDGE" line per AI covenant: its level and technology points, what it researched, the blocks
-// and levels it knows, its sightings and how many of its members are on a task.
-void PrintKnowledge(const Game& game)
+// One "KNOWLEDGE" line per AI covenant: its level and the level it started at, its technology points, what it researched, the blocks
+// and levels it knows, its sightings, how many of its members are on a task and how many of those are ships
+// (members without a recruit record).
+void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
 {
     for (int i = 0; i < game.GetCovenantCount(); ++i)
     {
@@ -245,13 +252,18 @@ void PrintKnowledge(const Game& game)
         int researched = 0;
         for (const DatabaseEntry* t : c->researchedTechs)
             researched += t ? 1 : 0;
-        int tasked = 0;
+        int tasked = 0, ships = 0;
         for (const SafePointer& cell : c->members)
             if (const auto* a = cell.GetAs<Actor>(); a && a->covenantTask > 0)
+            {
                 ++tasked;
-        std::printf("KNOWLEDGE %d level %d technology %d researched %d blocks %d levels %d sightings %d tasked %d\n", i,
-                    c->GetLevel(), c->stats.Get(CovenantStat::Technology), researched, blocks, known,
-                    int(c->sightings.size()), tasked);
+                ships += a->HasRecruitData() ? 0 : 1;
+            }
+        const int startLevel = i < int(startLevels.size()) ? startLevels[std::size_t(i)] : 0;
+        std::printf("KNOWLEDGE %d level %d start %d technology %d researched %d blocks %d levels %d sightings %d "
+                    "tasked %d ships %d\n",
+                    i, c->GetLevel(), startLevel, c->stats.Get(CovenantStat::Technology), researched, blocks, known,
+                    int(c->sightings.size()), tasked, ships);
     }
 }
 
@@ -468,6 +480,9 @@ int main(int argc, char** argv)
             PrintVendors(*game);
             std::vector<int> raids;
             const std::vector<int> startMoney = MoneyOf(*game);
+            std::vector<int> startLevels;
+            for (int i = 0; i < game->GetCovenantCount(); ++i)
+                startLevels.push_back(game->GetCovenantAt(i) ? game->GetCovenantAt(i)->GetLevel() : 0);
             for (int tick = 0; tick < options.ticks; ++tick)
             {
                 world.UpdateLevels();
@@ -485,7 +500,7 @@ int main(int argc, char** argv)
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());
             PrintCovenants(*game, startMoney);
-            PrintKnowledge(*game);
+            PrintKnowledge(*game, startLevels);
             PrintMoods(*game);
             PrintQuests(*game);
             if (options.save)

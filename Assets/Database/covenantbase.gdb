@@ -299,11 +299,12 @@ CovenantCommon
 	ScaredRelationDegradationMult 0.5
 
 	// Pace, raids and war.
+	// A few battles fit into each outing (TimePerAdventure): a longer gap would end every outing unfought.
 	SimulateBattles 1
-	TimeBetweenSimulatedBattlesEasy 900
-	TimeBetweenSimulatedBattlesAverage 600
-	TimeBetweenSimulatedBattlesHard 450
-	TimeBetweenSimulatedBattlesVeryHard 300
+	TimeBetweenSimulatedBattlesEasy 120
+	TimeBetweenSimulatedBattlesAverage 90
+	TimeBetweenSimulatedBattlesHard 75
+	TimeBetweenSimulatedBattlesVeryHard 60
 	PositiveRelationMultEasy 1.5
 	PositiveRelationMultAverage 1
 	PositiveRelationMultHard 0.8

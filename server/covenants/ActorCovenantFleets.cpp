@@ -206,7 +206,9 @@ void ActorCovenant::ConsiderBuilding(Actor* base)
         return;
     if (TryBuildGuard(base, kMultInitialGuardPower, true))
         return;
-    if (IsAtWar() ? EscortShips(base, kAttackTask, true) : BuildAttackShip(base, true))
+    // War and a beacon fleet being gathered come before the civilian ships.
+    if ((IsAtWar() || IsGatheringBeaconFleet()) &&
+        (EscortShips(base, kAttackTask, true) || BuildAttackShip(base, true)))
         return;
     if (TryBuildFoodFreighter(base) || TryBuildMineralsFreighter(base) || TryBuildQuestGoodsFreighter(base) ||
         TryBuildCruiseLiner(base) || TryBuildDiplomat(base) || EscortShips(base, kScoutTask, true) ||
@@ -228,7 +230,8 @@ bool ActorCovenant::BuildFreeShip(Actor* base)
         return false;
     if (TryBuildGuard(base, kMultInitialGuardPower, false))
         return true;
-    if (IsAtWar() ? EscortShips(base, kAttackTask, false) : BuildAttackShip(base, false))
+    if ((IsAtWar() || IsGatheringBeaconFleet()) &&
+        (EscortShips(base, kAttackTask, false) || BuildAttackShip(base, false)))
         return true;
     return EscortShips(base, kScoutTask, false) || EscortShips(base, kColonizeTask, false) ||
            BuildScout(base, false) || BuildColonyShip(base, false) || EscortShips(base, kAttackTask, false) ||

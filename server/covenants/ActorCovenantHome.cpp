@@ -449,6 +449,12 @@ void ActorCovenant::RestoreMembers()
     for (Recruit* record : recruitSlots)
         if (record)
             record->RestoreRelationships();
+    // Ships whose leader was a member made again from its record follow the hero again.
+    if (const Recruit* hero = GetHeroRecord(); hero && hero->GetActor())
+        for (const SafePointer& cell : members)
+            if (auto* ship = cell.GetAs<Actor>();
+                ship && IsRecordlessMember(ship) && !ship->HasRecruitData() && !ship->IsStarbase() && !ship->GetLeader())
+                Sentient::AttachFollower(ship, hero->GetActor(), -1, false);
     loadedMembers.clear();
     loadedMemberIds.clear();
     if (loadedLifestoneMax != 0 || loadedLifestoneHealth != 0)

@@ -286,8 +286,10 @@ void ActorCovenant::OnHigherLevelSeen(const Entity* entity)
 {
     if (!entity)
         return;
+    // A member reports its own level: the effective level of a member with recruit data is the covenant's,
+    // which could never be higher. A planet stands at its covenant's level.
     const auto* actor = dynamic_cast<const Actor*>(entity);
-    const int seen = actor ? actor->GetEffectiveLevel() : entity->GetStat(CharacterStat::Level);
+    const int seen = actor && actor->planetType ? actor->GetEffectiveLevel() : entity->GetStat(CharacterStat::Level);
     if (seen > GetLevel())
         LevelUp(false);
 }

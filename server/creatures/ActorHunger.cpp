@@ -461,7 +461,7 @@ void Actor::UpdateResources()
     if (resourcesTimer.remaining > 0.0f)
         return;
     resourcesTimer.duration = resourcesTimer.remaining = RandomVary(period, kResourcesVariation);
-    if (HasRecruitData())
+    if (HasRecruitData() && planetType)
     {
         const float p = GetPopulation();
         const float eaten = g_gameData->FoodEatenPerPopulation * p * Multiplier(covenant, kMultFoodEaten);
@@ -470,8 +470,10 @@ void Actor::UpdateResources()
         covenant->stats.Add(CovenantStat::Technology, RoundAtRandom(ComputeTechnologyIncome(p, this, true)));
         covenant->stats.Add(CovenantStat::Money, RoundAtRandom(ComputeMoneyIncome(p, this, true)));
         GrowPopulation();
-        covenant->ManageMember(this);
     }
+    // A member without a planet has no people to feed or grow: its health is its own, not its population's.
+    if (HasRecruitData())
+        covenant->ManageMember(this);
     for (RelationshipRecord& record : relationships)
         record.Decay();
 }

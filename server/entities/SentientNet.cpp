@@ -8,6 +8,7 @@
 #include "gamedata/ItemBase.h"
 #include "net/EntityRecord.h"
 #include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
 
 namespace
 {
@@ -16,10 +17,12 @@ int64_t BytesLeft(const MessageBuffer& buffer)
     return buffer.RemainingBits() / 8;
 }
 
+// A covenant member made again from its record on loading is not in the file's entity list: a reference to it
+// is saved as none (its covenant links its ships to it again).
 int SavedId(const SafePointer& place)
 {
     const Entity* entity = place.GetAs<Entity>();
-    return entity ? entity->entityId : -1;
+    return entity && !ActorCovenant::IsRebuiltOnLoad(entity) ? entity->entityId : -1;
 }
 
 // One saved reference: -1 or an entity slot; anything else is damage.

@@ -17,14 +17,15 @@ if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   exit 1
 fi
 grep '^RAID ' "$scratch/first.txt" | head -10 || true
-# A raid that starts and, later, ends: the same raider and target.
-if ! awk '$1 == "RAID" && $5 == "start" { open[$3 " " $4] = 1 }
-          $1 == "RAID" && $5 == "end" && open[$3 " " $4] { found = 1 }
+# A raid that starts (relation state 4, raid) and, later, ends out of that state: the same raider and target.
+if ! awk '$1 == "RAID" && $5 == "start" && $7 == 4 { open[$3 " " $4] = 1 }
+          $1 == "RAID" && $5 == "end" && $7 != 4 && open[$3 " " $4] { found = 1 }
           END { exit found ? 0 : 1 }' "$scratch/first.txt"; then
   echo "no raid started and ended in two game hours"
   exit 1
 fi
-if grep '^COVENANT ' "$scratch/first.txt" | grep -v '"Player Clan"' | grep ' live 1$' | grep -q ' members [0-9]*/[0-9]*/0 '; then
+if grep '^COVENANT ' "$scratch/first.txt" | grep -v '"Player Clan"' | grep ' live 1$' |
+    grep -q -e ' members [0-9]*/[0-9]*/0 ' -e ' hero 0 '; then
   echo "a live covenant has lost its hero:"
   grep '^COVENANT ' "$scratch/first.txt"
   exit 1

@@ -46,3 +46,65 @@ TEST(ActorCovenantFleetsTest, WithThreeEqualWeaponLevelsABeamIsChosenAThirdOfThe
         beams += k.covenants[0]->ChooseWeaponKind() == "BaseWeaponBeam" ? 1 : 0;
     EXPECT_NEAR(float(beams) / float(kDraws), 0.33f, 0.03f);
 }
+
+// A member with a recruit record but no planet has no people: the resources step leaves its health alone,
+// while a planet's health follows its population.
+TEST(ActorCovenantFleetsTest, TheResourcesStepSparesAMemberWithoutAPlanet)
+{
+    AiCovenantArena k;
+    ActorCovenant* own = k.covenants[0];
+    GameData& g = *g_gameData;
+    g.ActorResourcesTime = 60.0f;
+    g.OverPopulatedPopulationGrowth = -0.5f;
+    g.UseCrystalsAsGold = true;
+    g.PersonWorthPerLevel = 10.0f;
+    g.RaceShipCreditsCostMult = 1.0f;
+    g.MaxPlanetGuards = 4;
+    g.ReduceFleetSizeAfterTotalShips = 100;
+    Actor* member = k.Member("MonsterShip", own, 200.0f, 200.0f);
+    member->hasRecruitData = true;
+    member->SetHealth(member->GetMaxHealth());
+    const int health = member->GetHealth();
+    ASSERT_GT(health, 0);
+    Actor* planet = k.Member("MonsterPlanet", own, 300.0f, 200.0f);
+    planet->SetStat(CharacterStat::Population, 8000); // twice what it holds
+    for (Actor* a : {member, planet})
+    {
+        a->resourcesTimer.armed = true;
+        a->resourcesTimer.remaining = 0.0f;
+        a->UpdateResources();
+    }
+    EXPECT_EQ(member->GetHealth(), health);
+    EXPECT_EQ(member->GetStat(CharacterStat::Population), 0);
+    // Over its capacity the planet loses people, and its health follows.
+    EXPECT_LT(planet->GetStat(CharacterStat::Population), 8000);
+    EXPECT_EQ(planet->GetHealth(), planet->HealthFromPopulation(planet->GetPopulation()));
+}
+
+// A covenant gathering a beacon fleet builds attack ships before anything else; at peace and without a
+// beacon that step is passed over and the base's own guard comes first.
+TEST(ActorCovenantFleetsTest, ABeaconBeingGatheredPutsAttackShipsFirst)
+{
+    for (const bool gathering : {false, true})
+    {
+        AiCovenantArena k;
+        ActorCovenant* own = k.covenants[0];
+        GameData& g = *g_gameData;
+        g.UseCrystalsAsGold = true;
+        g.PersonWorthPerLevel = 10.0f;
+        g.RaceShipCreditsCostMult = 1.0f;
+        g.RaceShipMineralCostMult = 0.0f;
+        g.MaxPlanetGuards = 4;
+        g.ReduceFleetSizeAfterTotalShips = 100;
+        own->stats.Set(CovenantStat::Money, 1000);
+        own->multipliers[20] = 0.0f; // no guard is wanted before the war step
+        Actor* base = k.Member("MonsterPlanet", own, 200.0f, 200.0f);
+        base->SetStat(CharacterStat::Population, 4000);
+        if (gathering)
+            own->beacon = base;
+        ASSERT_EQ(own->IsGatheringBeaconFleet(), gathering);
+        own->ConsiderBuilding(base);
+        EXPECT_EQ(Game::CountFollowersWithTask(base, 4), gathering ? 1 : 0) << gathering;
+        EXPECT_EQ(Game::CountFollowersWithTask(base, 3), gathering ? 0 : 1) << gathering;
+    }
+}

@@ -225,3 +225,30 @@ TEST(ActorCovenantResearchTest, ATechnologyAPlayersKnowledgeQuestAsksForIsChosen
     l.covenant().ChooseResearch();
     EXPECT_EQ(l.covenant().currentResearch, Lines::Entry("ShieldTwo"));
 }
+
+// A member reports its own level-up: a member with a recruit record above the covenant's level raises it
+// by one level per report, a planet stands at its covenant's level and raises nothing.
+TEST(ActorCovenantResearchTest, AMembersOwnHigherLevelRaisesTheCovenantOneLevel)
+{
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        bool record;
+        int memberLevel;
+        int after;
+    };
+    for (const Case& k : {Case{"a member two levels up", "MonsterShip", true, 3, 2},
+                          Case{"a member at the covenant's level", "MonsterShip", true, 1, 1},
+                          Case{"a ship above it", "MonsterShip", false, 4, 2},
+                          Case{"a planet of a high level", "MonsterPlanet", false, 5, 1}})
+    {
+        Research r;
+        r.covenant().level = 1;
+        Actor* member = r.Member(k.type, &r.covenant(), 100.0f, 100.0f);
+        member->hasRecruitData = k.record;
+        member->SetStat(CharacterStat::Level, k.memberLevel);
+        r.covenant().OnHigherLevelSeen(member);
+        EXPECT_EQ(r.covenant().GetLevel(), k.after) << k.what;
+    }
+}
