@@ -696,6 +696,9 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
 
 void GameClient::RunFirstUpdate()
 {
+    // A new world starts: what was unlocked before it is no longer new.
+    if (m_userProfile)
+        m_userProfile->ClearNewUnlocks();
     m_gameRunning = true;
     ++m_firstUpdateRuns;
 }

@@ -1,6 +1,7 @@
 // The new-character screen: the class and gender vars, the preview model's parts, the random hybrid,
 // the use-slot rotation and the form's two checks.
 #include "client/ClientAccess.h"
+#include "client/GlobalStats.h"
 #include "client/frontend/FrontEnd.h"
 #include "client/frontend/FrontEndFiles.h"
 #include "client/player/PlayerClient.h"
@@ -24,20 +25,24 @@ DatabaseEntry* FindTyped(const std::string& name, const char* type)
     return entry && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == type ? entry : nullptr;
 }
 
-// Humans of either gender share the attachments; skins are per gender.
 struct ArmorLook
 {
     const char* requirement;
-    const char* skin; // after "Models/Players/<gender>Human/"
+    const char* maleSkin;
+    const char* femaleSkin;
     const char* shoulders;
     const char* helmet;
 };
 const ArmorLook kArmorLooks[] = {
-    {"ArmorPlate", "newCharacterPlate.skn", "Models/Armor/shouldersPlateFull.mdl", "Models/Armor/helmetPlateFull.mdl"},
-    {"ArmorMail", "newCharacterMail.skn", "Models/Armor/shouldersMailChain.mdl", "Models/Armor/helmetMailChain.mdl"},
-    {"ArmorLeather", "newCharacterLeather.skn", "Models/Armor/shouldersLeatherHard.mdl",
+    {"ArmorPlate", "Models/Players/maleHuman/newCharacterPlate.skn", "Models/Players/femaleHuman/newCharacterPlate.skn",
+     "Models/Armor/shouldersPlateFull.mdl", "Models/Armor/helmetPlateFull.mdl"},
+    {"ArmorMail", "Models/Players/maleHuman/newCharacterMail.skn", "Models/Players/femaleHuman/newCharacterMail.skn",
+     "Models/Armor/shouldersMailChain.mdl", "Models/Armor/helmetMailChain.mdl"},
+    {"ArmorLeather", "Models/Players/maleHuman/newCharacterLeather.skn",
+     "Models/Players/femaleHuman/newCharacterLeather.skn", "Models/Armor/shouldersLeatherHard.mdl",
      "Models/Armor/helmetLeatherHard.mdl"},
-    {nullptr, "newCharacterCloth.skn", "", ""},
+    {nullptr, "Models/Players/maleHuman/newCharacterCloth.skn", "Models/Players/femaleHuman/newCharacterCloth.skn", "",
+     ""},
 };
 
 struct WeaponLook
@@ -121,11 +126,10 @@ void UpdateNewCharacter(const std::string& className, const std::string& gender)
     }
     SetVar("NewCharacterShouldersModel", "");
     SetVar("NewCharacterHelmetModel", "");
-    const std::string skinFolder = male ? "Models/Players/maleHuman/" : "Models/Players/femaleHuman/";
     for (const ArmorLook& look : kArmorLooks)
         if (!look.requirement || has(look.requirement))
         {
-            SetVar("NewCharacterSkin", skinFolder + look.skin);
+            SetVar("NewCharacterSkin", male ? look.maleSkin : look.femaleSkin);
             SetVar("NewCharacterShouldersModel", look.shoulders);
             SetVar("NewCharacterHelmetModel", look.helmet);
             break;
@@ -222,22 +226,8 @@ bool VerifyCharName()
 
 bool VerifyClass()
 {
-    const std::string className = Var("PlayerClass");
-    const DatabaseEntry* classEntry = g_gameData && g_gameData->FindCharacterClass(className) ? FindTyped(className, "Class")
-                                                                                              : nullptr;
-    if (!classEntry)
-    {
-        SetVar("LastError", "$$ErrorInvalidClass$$");
-        return false;
-    }
-    const int chosen = DatabaseEntry::GetInt(classEntry, "PlayerChosenSkillTrees");
-    for (int i = 1; i <= chosen; ++i)
-        if (!FindTyped(Var(FormatString("HybridTree%d", i)), "SkillTree"))
-        {
-            SetVar("LastError", "$$ErrorInvalidHybrid$$");
-            return false;
-        }
-    return true;
+    // The class check the game start makes too.
+    return ::VerifyClass();
 }
 
 void AddNewCharacterHandlers(ClientCommandHandlers& handlers)
