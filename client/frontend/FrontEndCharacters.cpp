@@ -15,6 +15,7 @@
 #include "content/Localization.h"
 #include "content/NameGenerator.h"
 #include "core/CommandSystem.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
@@ -205,6 +206,7 @@ void AddCharacterLines(std::vector<ListProviderEntry>& entries)
         entry.text = text;
         entry.value = name;
         entries.push_back(entry);
+        LogPrint(FormatString("Listed character %s: level %d\n", name.c_str(), player.stats.Get(CharacterStat::Level)));
     }
 }
 
