@@ -513,3 +513,10 @@ void ClientUIGameView::StartFillMode(int group, int index)
     g_gameClient->m_fillItemGroup = group;
     g_gameClient->m_fillItemSlot = index;
 }
+
+std::string ClientUIGameView::GetSavedMonsterText(int type, int info, int seed, int prefix, int suffix,
+                                                  bool atPlayerLevel) const
+{
+    return g_gameClient ? g_gameClient->GetSavedMonsterText(type, prefix, info, seed, suffix, atPlayerLevel)
+                        : std::string();
+}

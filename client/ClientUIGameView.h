@@ -66,6 +66,8 @@ public:
     bool GetActiveStatusEffects(int entityType, int entityIndex, std::vector<UIStatusEffect>& out) const override;
     void DescribeStatusEffect(int entityType, int entityIndex, const UIStatusEffect& effect,
                               std::string& text) const override;
+    std::string GetSavedMonsterText(int type, int info, int seed, int prefix, int suffix,
+                                    bool atPlayerLevel) const override;
     UIUseSlotEntry GetUseSlot(int index) const override;
     void SetUseSlot(int index, const UIUseSlotEntry& entry) override;
 };

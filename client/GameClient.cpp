@@ -119,6 +119,9 @@ void GameClient::Create()
         g_lightingSystem->lightSightSource = [](const WorldPos3& at)
         { return g_gameClient ? g_gameClient->GetSightFactor(WorldPos2::FromPos3(at), true) : 1.0f; };
     g_gameClient->CreateUnlocks();
+    // The user of the last run is the current user again.
+    if (!g_gameClient->m_userProfile)
+        user_profiles::LoadCurrentUser();
 }
 
 void GameClient::LoadGameSystem()
@@ -693,6 +696,9 @@ bool GameClient::BuildNetSchemas(NetReader& reader)
 
 void GameClient::RunFirstUpdate()
 {
+    // A new world starts: what was unlocked before it is no longer new.
+    if (m_userProfile)
+        m_userProfile->ClearNewUnlocks();
     m_gameRunning = true;
     ++m_firstUpdateRuns;
 }

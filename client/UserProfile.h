@@ -24,8 +24,10 @@ struct ArchetypeTally
 struct AdventureRecord
 {
     const DatabaseEntry* adventure = nullptr; // the Adventure entry; a listed record always has one
-    StatArray characterMin{kCharacterStatCount};
-    StatArray characterMax{kCharacterStatCount};
+    // The file's counts: the stats the profile format has always held, fewer than the game's now.
+    static constexpr int kStatCount = 207;
+    StatArray characterMin{kStatCount};
+    StatArray characterMax{kStatCount};
     StatArray funMin{kCharacterFunStatCount};
     StatArray funMax{kCharacterFunStatCount};
     std::vector<std::string> winningClasses; // class entry names, each once (exact)
@@ -35,7 +37,7 @@ class UserProfile
 {
 public:
     static constexpr int kFileVersion = 194;                  // written; read and ignored
-    static constexpr int kUserStatCount = kCharacterStatCount; // 207
+    static constexpr int kUserStatCount = AdventureRecord::kStatCount;
     static constexpr int kFunStatCount = kCharacterFunStatCount; // 59
     static constexpr int kSkillPointsStat = 116;               // CharacterStat SkillPointsLeft
     static constexpr int kScoreStat = 135;                     // CharacterStat Score

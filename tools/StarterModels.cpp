@@ -1148,6 +1148,39 @@ void AddChests(std::vector<StarterFile>& files)
 }
 } // namespace
 
+// ---- the new character's preview -----------------------------------------------------------------
+
+// The new-character screen names its preview's parts by body, armour and weapon; each is a starter
+// model or skin under the name the screen asks for, drawn from the humanoid's looks and the sword.
+void AddNewCharacterPreviews(std::vector<StarterFile>& files)
+{
+    const std::string humanoid = HumanoidDefinition(HumanoidAnimations());
+    for (const char* body : {"Models/playerMaleHuman.mdl", "Models/playerFemaleHuman.mdl"})
+        files.push_back({body, Text(humanoid)});
+    // Armour skins: plate the guards' steel, mail the warrior's blue, leather the ranger's green,
+    // cloth the mage's robe.
+    const std::pair<const char*, const char*> kArmourLooks[] = {
+        {"newCharacterPlate", "guard"}, {"newCharacterMail", "warrior"},
+        {"newCharacterLeather", "ranger"}, {"newCharacterCloth", "mage"}};
+    for (const char* gender : {"maleHuman", "femaleHuman"})
+        for (const auto& [skin, look] : kArmourLooks)
+            files.push_back({std::string("Models/Players/") + gender + "/" + skin + ".skn",
+                             Text(std::string("dir Models/Humanoid\nsurface 0 ") + look + "Body.tga\nsurface 1 " +
+                                  look + "Head.tga\n")});
+    const std::string sword = "dir Models/Weapons\ntype 3d\nskeleton sword.mds\nmesh sword.mdm\ntags sword.tag\n"
+                              "skin sword.skn\nanimations\n{\n\tidle idle.mda\n\t{\n\t}\n}\n";
+    for (const char* weapon : {"axe1_cleaver", "swords1_long", "maces1_mace", "dagger_dirk", "staffs_war",
+                               "bows_flatbow"})
+        files.push_back({std::string("Models/Weapons/") + weapon + ".mdl",
+                         Text("// A preview weapon of the new-character screen (tools/StarterModels.cpp).\n" + sword)});
+    // Shield, shoulders and helmets: the sword's bar at their tags until armour models of their own come.
+    for (const char* armour : {"shieldBuckler", "shouldersPlateFull", "helmetPlateFull", "shouldersMailChain",
+                               "helmetMailChain", "shouldersLeatherHard", "helmetLeatherHard"})
+        files.push_back({std::string("Models/Armor/") + armour + ".mdl",
+                         Text("// A preview armour part of the new-character screen (tools/StarterModels.cpp).\n" +
+                              sword)});
+}
+
 std::vector<StarterFile> MakeStarterModels()
 {
     std::vector<StarterFile> files;
@@ -1162,6 +1195,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);
     AddChests(files);
     AddFixtures(files);
+    AddNewCharacterPreviews(files);
     return files;
 }
 

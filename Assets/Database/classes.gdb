@@ -263,6 +263,8 @@ SkillStrikePerLevel
 
 SkillStrike
 {
+	ItemRequirement WeaponSword
+	ItemRequirement Shield
 	Base SkillMeleeBase
 	Name $$SkillStrikeName$$
 	Desc $$SkillStrikeDesc$$
@@ -299,6 +301,7 @@ SkillCleavePerLevel
 // Hits every enemy in front of the user; it needs an axe or a sword.
 SkillCleave
 {
+	ItemRequirement ArmorMail
 	Base SkillMeleeBase
 	Name $$SkillCleaveName$$
 	Desc $$SkillCleaveDesc$$
@@ -425,6 +428,7 @@ SkillAimedShotPerLevel
 
 SkillAimedShot
 {
+	ItemRequirement WeaponBow
 	Base SkillBase
 	Name $$SkillAimedShotName$$
 	Desc $$SkillAimedShotDesc$$
@@ -481,6 +485,7 @@ SkillFireboltPerLevel
 
 SkillFirebolt
 {
+	ItemRequirement WeaponStaff
 	Base SkillBase
 	Name $$SkillFireboltName$$
 	Desc $$SkillFireboltDesc$$

@@ -94,3 +94,60 @@ ClassMage
 	LevelUpReward ItemAmulet
 	LevelUpReward ItemRing
 }
+
+// The classes a new character takes: a class above and a gender ("PlayerClass" is the two joined).
+// The new-character screen reads the trees of the class above; the game plays the gendered one.
+
+ClassWarriorMale
+{
+	Base ClassWarrior
+	PlayerClass 1
+	OfficialClass 1
+	Male 1
+	RandomNameFile npcsMale
+}
+
+ClassWarriorFemale
+{
+	Base ClassWarrior
+	PlayerClass 1
+	OfficialClass 1
+	Male 0
+	RandomNameFile npcsFemale
+}
+
+ClassRangerMale
+{
+	Base ClassRanger
+	PlayerClass 1
+	OfficialClass 1
+	Male 1
+	RandomNameFile npcsMale
+}
+
+ClassRangerFemale
+{
+	Base ClassRanger
+	PlayerClass 1
+	OfficialClass 1
+	Male 0
+	RandomNameFile npcsFemale
+}
+
+ClassMageMale
+{
+	Base ClassMage
+	PlayerClass 1
+	OfficialClass 1
+	Male 1
+	RandomNameFile npcsMale
+}
+
+ClassMageFemale
+{
+	Base ClassMage
+	PlayerClass 1
+	OfficialClass 1
+	Male 0
+	RandomNameFile npcsFemale
+}

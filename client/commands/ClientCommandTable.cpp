@@ -2,6 +2,7 @@
 // menus and players' scripts read them back.
 #include "client/commands/ClientCommandTable.h"
 
+#include "client/frontend/FrontEnd.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameEnums.h"
@@ -16,6 +17,8 @@ constexpr unsigned kDeferred = kCommandDeferred;
 // A line a server may send. Nothing that sets settings or bindings, touches files, quits, opens web
 // pages or deletes users or characters carries it.
 constexpr unsigned kNotify = kCommandServerNotification;
+// Files deleted or a world started: never from a server's line, not even the own process's.
+constexpr unsigned kLocalOnly = kCommandLocalOnly;
 
 // Per-covenant message filters: covenants 0 to 31.
 constexpr int kRaceFilterCount = 32;
@@ -145,7 +148,7 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"randomCovenantName", "", "", "Generates a random covenant name", 0},
         {"randomPlayerOptions", "", "", "Picks random player options", 0},
         {"parseCharacter", "", "", "parses character to get some info", 0},
-        {"deleteCharacter", "", "", "Deletes the current character", 0},
+        {"deleteCharacter", "", "", "Deletes the current character", kLocalOnly},
         {"updateParsedCharacter", "", "", "Updates the parsed character", 0},
         {"updateNewCharacterClass", "s", "class", "Updates the new character class info", 0},
         {"updateNewCharacterGender", "s", "gender", "Updates the new character class info", 0},
@@ -189,8 +192,8 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"requestBeaconClient", "", "", "Requests a beacon from the current covenant", 0},
         {"newUser", "", "", "Creates a new user", 0},
         {"loadUser", "", "", "Loads a user", 0},
-        {"deleteUser", "", "", "Deletes the current user", 0},
-        {"deleteUserSaveAdventure", "", "", "Deletes the current user adventure save", 0},
+        {"deleteUser", "", "", "Deletes the current user", kLocalOnly},
+        {"deleteUserSaveAdventure", "", "", "Deletes the current user adventure save", kLocalOnly},
         {"unlock", "s", "unlockName", "Unlocks the specified thing", kNotify},
         {"adventureWon", "", "", "Adventure won", 0},
         {"adventureLost", "", "", "Adventure lost", 0},
@@ -202,7 +205,7 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"useCurrentPowerup", "", "", "Uses the current powerup", 0},
         {"pickRandomHybrid", "", "", "Pick a random hybrid class", 0},
         {"rotateUserSlots", "dd", "start end", "Rotates the specified user slots", 0},
-        {"startNewWorld", "", "", "Starts a new world", 0},
+        {"startNewWorld", "", "", "Starts a new world", kLocalOnly},
         {"shake", "ff", "strength time", "Shakes the screen", kNotify},
         {"ClientRepairAll", "", "", "Repair all items", 0},
         {"ClientRepairStructure", "", "", "Repair structure", 0},
@@ -320,6 +323,7 @@ void RegisterClientGameCommands()
     if (g_addContentCheckHandlers)
         g_addContentCheckHandlers(handlers);
     AddQuestHandlers(handlers);
+    front_end::AddFrontEndHandlers(handlers);
     for (const ClientCommandSpec& spec : ClientCommandTable())
     {
         auto it = handlers.find(spec.name);
@@ -330,6 +334,7 @@ void RegisterClientGameCommands()
                                     !(spec.notes & kConsole), flags);
     }
     AddPartyListsAndChecks();
+    front_end::RegisterFrontEndListsAndChecks();
     // The lists and checks whose data the client does not mirror yet stay empty and refuse.
     for (const char* name : ClientListProviderNames())
     {

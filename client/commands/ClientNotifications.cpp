@@ -144,10 +144,14 @@ void AddNotificationHandlers(ClientCommandHandlers& handlers)
             entity->AddDamageEvent(a[1]);
     };
     handlers["kill"] = [](const CommandArguments& a) {
+        if (g_gameClient && g_gameClient->m_userProfile)
+            g_gameClient->m_userProfile->AddKill(CommandInt(a, 0));
         if (PlayerClient* player = LocalPlayer())
             player->AddKill(CommandInt(a, 0));
     };
     handlers["death"] = [](const CommandArguments& a) {
+        if (g_gameClient && g_gameClient->m_userProfile)
+            g_gameClient->m_userProfile->AddDeath(CommandInt(a, 0));
         if (PlayerClient* player = LocalPlayer())
             player->AddDeath(CommandInt(a, 0));
     };

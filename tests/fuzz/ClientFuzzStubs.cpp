@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
+#include "client/UserProfile.h"
 #include "client/WeatherClient.h"
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
@@ -52,6 +53,8 @@ void Client::InstallSceneHooks(GraphicsSystem&) {}
 // The command vocabulary and the victory menus act through the client and the interface, which the
 // fuzzed reader has none of.
 void RegisterClientGameCommands() {}
+// No user folder: no user to load.
+bool user_profiles::LoadCurrentUser() { return false; }
 void GameClient::SetAlliedVictoryOffered(bool) {}
 void GameClient::SetConfirmWinShown(bool) {}
 // Nothing plays without a sound system.

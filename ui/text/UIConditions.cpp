@@ -74,13 +74,16 @@ bool FakeGameRuns()
     return g_gameClient && g_gameClient->m_backgroundGame;
 }
 
-// The player's flag n (the game mirror keeps none of its own for the front end).
+// The player's flag n; in the front end (no player, or the background game's) the flag of the
+// character last parsed for the selection screen.
 bool PlayerFlag(int flag)
 {
     if (flag < 0 || flag >= PlayerClient::kPlayerFlagCount)
         return false;
     const PlayerClient* player = LocalPlayer();
-    return player && !FakeGameRuns() && player->HasPlayerFlag(flag);
+    if (!player || FakeGameRuns())
+        return g_gameClient && g_gameClient->IsPlayerFlagSet(flag);
+    return player->HasPlayerFlag(flag);
 }
 
 bool PlayerClassIs(const char* className)

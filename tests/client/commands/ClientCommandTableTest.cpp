@@ -78,6 +78,8 @@ TEST(ClientCommandTableTest, TheRegistryHoldsEveryCommandAsTheTableNamesIt)
             flags |= kCommandNoArgumentChecks;
         if (row.notes == "deferred")
             flags |= kCommandDeferred;
+        if (row.notes == "local")
+            flags |= kCommandLocalOnly;
         EXPECT_EQ(command->flags, flags) << row.name;
         EXPECT_TRUE(command->handler) << row.name << ": a local line never goes on to the server";
     }
