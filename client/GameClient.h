@@ -29,6 +29,7 @@ class MessageBuffer;
 class NetReader;
 class QuestClient;
 class RecruitClient;
+class PlayerClient;
 class UserProfile;
 class WeatherClient;
 class CharacterClass;
@@ -190,6 +191,22 @@ public:
     std::string GetPlayerNameForLogin() const;
     std::string GetLocalPlayerName() const;
     std::string GetUserName() const;
+    // Sets the user var "UserName" (made when missing) to the current profile's user name.
+    void UpdateUserNameVar() const;
+
+    // --- characters in the front end (client/frontend/) ---
+    // The flags of the character last parsed for the selection screen, for menu conditions.
+    void CopyPlayerFlags(const PlayerClient* player);
+    bool IsPlayerFlagSet(int n) const;
+    std::vector<bool> m_parsedPlayerFlags;
+    // The ten best hardcore characters of the user folder ("$$HardcoreHeroNone$$" for none).
+    std::string BuildHardcoreHeroesText() const;
+    // A remembered monster: its name, rank colour, prefix and suffix and level; packed holds level,
+    // rank and meeting level from the low byte up.
+    std::string GetSavedMonsterText(int monsterEntryId, int prefixEntryId, int packed, int nameSeed,
+                                    int suffixEntryId, bool withMeetingLevel) const;
+    // Colour-framed short name of a covenant; empty without one.
+    std::string GetCovenantShortName(int index) const { return GetCovenantColoredShortName(index); }
     // The local player, as the item mirrors ask it; none before the player mirror installs itself.
     LocalPlayerAccess* GetLocalPlayer() const { return m_localPlayer; }
     void SetLocalPlayer(LocalPlayerAccess* player) { m_localPlayer = player; }
