@@ -456,7 +456,7 @@ public:
     std::string GetPlanetStatusText(int type) const { return BuildPlanetStatusText(type); }
     // The client mirrors no per-cell marks (burned blocks stay on the server): nothing is marked.
     bool IsCellMarked(const WorldPos2& position) const;
-    // The hardcore heroes of the user's profile; empty without one.
+    // The ten best hardcore characters of the user folder.
     std::string GetHardcoreTopTenText() const;
 
     static constexpr int kRelationCauses = 10;

@@ -1,7 +1,6 @@
 // The covenant counts of the victory screens and the few game queries the covenant texts ask.
 #include "client/GameClient.h"
 
-#include "client/UserProfile.h"
 #include "gamedata/CovenantBase.h"
 #include "core/EnumNames.h"
 
@@ -54,5 +53,5 @@ bool GameClient::IsCellMarked(const WorldPos2& position) const
 
 std::string GameClient::GetHardcoreTopTenText() const
 {
-    return std::string();
+    return BuildHardcoreHeroesText();
 }

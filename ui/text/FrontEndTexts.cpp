@@ -4,6 +4,7 @@
 
 #include "client/Client.h"
 #include "client/GameClient.h"
+#include "client/UserProfile.h"
 #include "client/player/PlayerClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -95,6 +96,142 @@ std::string BonusText(float mult)
     return mult == 1.0f ? std::string("$$NoScoreBonus$$") : FormatString("+%.0f%%", (double(mult) - 1.0) * 100.0);
 }
 
+UserProfile* Profile()
+{
+    return g_gameClient ? g_gameClient->m_userProfile : nullptr;
+}
+
+// A stat named by the argument; -1 for a name neither table knows (the array holds no more).
+int StatIndex(const std::string& name, bool fun)
+{
+    const int index = fun ? EnumFromName(kCharacterFunStatNames, name, kCharacterFunStatCount, -1, "CharacterFunStat")
+                          : EnumFromName(kCharacterStatNames, name, kCharacterStatCount, -1, "CharacterStat");
+    return index >= 0 && index < (fun ? kCharacterFunStatCount : kCharacterStatCount) ? index : -1;
+}
+
+// The next metal's name: "Silver" after "Bronze", "Gold" after "Silver", none after anything else.
+const char* NextMetal(const std::string& metal)
+{
+    if (CompareNoCase(metal, "bronze") == 0)
+        return "Silver";
+    if (CompareNoCase(metal, "silver") == 0)
+        return "Gold";
+    return "";
+}
+
+std::string MetalName(const std::string& metal)
+{
+    for (const char* name : {"Bronze", "Silver", "Gold"})
+        if (CompareNoCase(metal, name) == 0)
+            return name;
+    return metal;
+}
+
+// The profile's texts; false for a source of another group.
+bool ProfileText(const UIWidget& widget, int source, const std::string& argument, std::string& out)
+{
+    using namespace UITextSource;
+    switch (source)
+    {
+    case UserName:
+    case UserDifficulty:
+    case UserTotalScore:
+    case UserTotalStat:
+    case UserTotalFunStat:
+    case UserBestStat:
+    case UserBestFunStat:
+    case UserMonsterStatKills:
+    case UserMonsterStatDeaths:
+    case AdventureHighestStat:
+    case AdventureLowestStat:
+    case AdventureHighestFunStat:
+    case AdventureLowestFunStat:
+    case NumAdventuresClassWon:
+    case NumTrophies:
+    case NewUnlocks:
+        break;
+    default:
+        return false;
+    }
+    const UserProfile* profile = Profile();
+    if (!profile)
+    {
+        if (source == NumAdventuresClassWon || source == NumTrophies)
+            out = "0";
+        return true;
+    }
+    switch (source)
+    {
+    case UserName:
+        out = profile->m_name;
+        return true;
+    case UserDifficulty:
+        out = "$$" + WorldDifficultyLevelName(profile->m_worldDifficulty) + "Diff$$";
+        return true;
+    case UserTotalScore:
+        out = FormatThousands(profile->SumStat(UserProfile::kScoreStat, true, true));
+        return true;
+    case UserTotalStat:
+    case UserBestStat:
+    case UserTotalFunStat:
+    case UserBestFunStat:
+    {
+        const bool fun = source == UserTotalFunStat || source == UserBestFunStat;
+        const int stat = StatIndex(argument, fun);
+        if (stat < 0)
+            return true;
+        const bool best = source == UserBestStat || source == UserBestFunStat;
+        const int value = best ? profile->BestStat(stat, true, !fun) : profile->SumStat(stat, true, !fun);
+        out = FormatThousands(value);
+        return true;
+    }
+    case UserMonsterStatKills:
+    case UserMonsterStatDeaths:
+    {
+        const std::string monster = Var(argument.c_str());
+        out = FormatThousands(source == UserMonsterStatKills ? profile->GetMonsterKills(monster)
+                                                              : profile->GetMonsterDeaths(monster));
+        return true;
+    }
+    case AdventureHighestStat:
+    case AdventureLowestStat:
+    case AdventureHighestFunStat:
+    case AdventureLowestFunStat:
+    {
+        const bool fun = source == AdventureHighestFunStat || source == AdventureLowestFunStat;
+        const int stat = StatIndex(argument, fun);
+        if (stat < 0)
+            return true;
+        const bool highest = source == AdventureHighestStat || source == AdventureHighestFunStat;
+        const int record = profile->FindAdventureRecord(widget.GetUserVarText());
+        out = FormatThousands(record < 0 ? 0 : profile->GetRecordStat(record, highest, stat, !fun));
+        return true;
+    }
+    case NumAdventuresClassWon:
+    {
+        const std::string playerClass = Var("PlayerClass");
+        int count = 0;
+        for (int i = 0; i < profile->CountRecords(); ++i)
+            if (profile->HasClassWon(i, playerClass))
+                ++count;
+        out = FormatString("%d", count);
+        return true;
+    }
+    case NumTrophies:
+    {
+        int count = 0;
+        for (int i = 0; i < profile->CountRecords(); ++i)
+            if (profile->HasTrophy(i, MetalName(argument), NextMetal(argument)))
+                ++count;
+        out = FormatString("%d", count);
+        return true;
+    }
+    default:
+        out = profile->GetNewUnlocksText();
+        return true;
+    }
+}
+
 GameTime CurrentTime()
 {
     return g_gameClient ? g_gameClient->GetGameTime() : GameTime();
@@ -133,6 +270,8 @@ bool FrontEndTextSource(UIWidget& widget, int source, int number, const std::str
     (void)number;
     using namespace UITextSource;
     PlayerClient* player = LocalPlayer();
+    if (ProfileText(widget, source, argument, out))
+        return true;
     switch (source)
     {
     case PlayerMonsterStatKills:
