@@ -2,7 +2,7 @@
 #include "client/GameClient.h"
 
 #include "gamedata/CovenantBase.h"
-#include "core/EnumNames.h"
+#include "gamedata/GameEnums.h"
 
 int GameClient::CountDestroyedCovenants() const
 {

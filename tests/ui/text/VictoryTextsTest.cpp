@@ -90,7 +90,8 @@ TEST_F(VictoryTextsTest, FoodLineStopsAfterItsCountUnlessAskedForMore)
     EXPECT_EQ(uitext::LoseProgressFoodText(12, 2, 5, 4, 1.15f, 0), "^c005" + count + "^c145");
     EXPECT_EQ(uitext::LoseProgressFoodText(15, 2, 5, 4, 1.15f, 3),
               "^c002" + Key("LoseConditionFoodCountSimple", 15) + "^c145");
-    EXPECT_EQ(uitext::LoseProgressFoodText(7, 2, 5, 4, 1.15f, 7), "^c001" + Key("LoseConditionFoodCount", 7) + "^c145");
+    // Half the need is 7 (integer division): 6 is below it.
+    EXPECT_EQ(uitext::LoseProgressFoodText(6, 2, 5, 4, 1.15f, 7), "^c001" + Key("LoseConditionFoodCount", 6) + "^c145");
     const std::string full = uitext::LoseProgressFoodText(12, 2, 5, 4, 1.15f, 1);
     EXPECT_EQ(full, "^c005" + count + "^c145\n\n" + Key("LoseConditionRationLimit", 15) + "\n\n" +
                         Key("LoseConditionFoodUsage", 4) + "\n" +
