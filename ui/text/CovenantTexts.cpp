@@ -568,12 +568,13 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
                 out = "$$EliminatedByMonsters$$";
         }
         return true;
+    // A list index from a menu file is checked both ways: outside the list there is nothing to show.
     case CovenantRelationCause:
-        if (g_gameClient)
+        if (g_gameClient && number >= 0 && number < GameClient::kRelationCauses)
             out = RelationCauseText(g_gameClient->GetRelationCause(number));
         return true;
     case UITextSource::PlanetStatus:
-        if (g_gameClient)
+        if (g_gameClient && number >= 0 && number < GameClient::kPlanetStatusValues)
             out = g_gameClient->GetPlanetStatusText(number);
         return true;
     case RelationWithPlayerCovenant:

@@ -149,6 +149,17 @@ TEST_F(CovenantTextsTest, SpyTextsNeedATargetAndAVariantBelowThree)
     EXPECT_EQ(Source(UITextSource::PropagandaTextRace, 1).rfind("$$PropagandaText2$$", 0), 0u);
 }
 
+TEST_F(CovenantTextsTest, ListIndicesOutsideTheirListsGiveNothing)
+{
+    g_gameClient->m_relationCauses[9] = -0.25f;
+    EXPECT_EQ(Source(UITextSource::CovenantRelationCause, 9), "^c001-0.25^c145");
+    for (int number : {-1, GameClient::kRelationCauses, 100000})
+    {
+        EXPECT_EQ(Source(UITextSource::CovenantRelationCause, number), "") << number;
+        EXPECT_EQ(Source(UITextSource::PlanetStatus, number), "") << number;
+    }
+}
+
 TEST_F(CovenantTextsTest, CraftingFactorIsEmptyWithoutABaseCost)
 {
     AddCovenants(1);
