@@ -151,8 +151,8 @@ TEST_F(CovenantTextsTest, SpyTextsNeedATargetAndAVariantBelowThree)
 
 TEST_F(CovenantTextsTest, ListIndicesOutsideTheirListsGiveNothing)
 {
-    g_gameClient->m_relationCauses[9] = -0.25f;
-    EXPECT_EQ(Source(UITextSource::CovenantRelationCause, 9), "^c001-0.25^c145");
+    g_gameClient->m_relationCauses[9] = -0.04f;
+    EXPECT_EQ(Source(UITextSource::CovenantRelationCause, 9), "^c001-0.04^c145");
     for (int number : {-1, GameClient::kRelationCauses, 100000})
     {
         EXPECT_EQ(Source(UITextSource::CovenantRelationCause, number), "") << number;
