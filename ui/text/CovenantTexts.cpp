@@ -796,12 +796,14 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         const PlayerCovenantClient* own = OwnCovenantRecords();
         if (!own || !g_gameData)
             return true;
-        int sum = 0, members = 0;
+        const int members = own->memberCount;
+        if (members < 1)
+            return true;
+        int sum = 0;
         for (int i = 0; i < g_gameData->MaxRecruits; ++i)
             if (const RecruitClient* recruit = own->GetRecruitSlot(i))
-                sum += recruit->stats.Get(CharacterStat::Happiness), ++members;
-        if (members >= 1)
-            out = FormatString("%d", RoundToInt(float(sum) / float(members)));
+                sum += recruit->stats.Get(CharacterStat::Happiness);
+        out = FormatString("%d", RoundToInt(float(sum) / float(members)));
         return true;
     }
     case NpcMorale:
