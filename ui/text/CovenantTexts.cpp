@@ -36,9 +36,9 @@ namespace uitext
 {
 namespace
 {
-constexpr int kSpyVariants = 3;        // RumorPlanning: the three ways a spy action is planned
-constexpr int kEquipmentSlots = 22;    // EquipedLocation
-constexpr int kCraftingLevel = 100;    // the level the crafting factors compare at
+constexpr int kSpyVariants = 3;     // RumorPlanning: the three ways a spy action is planned
+constexpr int kEquipmentSlots = 22; // EquipedLocation
+constexpr int kCraftingLevel = 100; // the level the crafting factors compare at
 constexpr int kStateWar = 3, kStateRaid = 4, kStateCeasefire = 5;
 constexpr int kStateNonAggression = 6, kStateMutualProtection = 7, kStateAlliance = 8;
 
@@ -49,8 +49,9 @@ std::string Colored(int index)
 
 CovenantBase* CovenantAt(int index)
 {
-    return g_gameClient && index >= 0 && index < g_gameClient->GetCovenantCount() ? g_gameClient->GetCovenant(index)
-                                                                                   : nullptr;
+    return g_gameClient && index >= 0 && index < g_gameClient->GetCovenantCount()
+               ? g_gameClient->GetCovenant(index)
+               : nullptr;
 }
 
 CovenantBase* CovenantOfUserVar(const char* name)
@@ -83,7 +84,8 @@ int MemberCount(const CovenantBase* covenant)
 {
     if (!covenant)
         return 0;
-    if (const PlayerCovenantClient* own = OwnCovenantRecords(); own && covenant->index == PlayerCovenantIndex())
+    if (const PlayerCovenantClient* own = OwnCovenantRecords();
+        own && covenant->index == PlayerCovenantIndex())
         return own->memberCount;
     if (const auto* mirror = dynamic_cast<const CovenantClient*>(covenant))
         return mirror->record.recruitMembers;
@@ -132,21 +134,26 @@ std::string RelationText(const CovenantBase& shown, const CovenantBase& own)
             if (!ListedCovenant(i, shown, own))
                 continue;
             const CovenantBase* other = CovenantAt(i);
-            out += FormatString("  $$ShortRelationFrom$$ %s %.1f", Colored(i).c_str(), double(other->GetRelation(own.index)));
-            out += StatePart(other->GetRelationState(own.index)) + TradePart(other->GetTradeRouteValue(own.index)) + "\n";
+            out += FormatString("  $$ShortRelationFrom$$ %s %.1f", Colored(i).c_str(),
+                                double(other->GetRelation(own.index)));
+            out += StatePart(other->GetRelationState(own.index)) +
+                   TradePart(other->GetTradeRouteValue(own.index)) + "\n";
         }
         return out;
     }
     if (shown.eliminated)
         return out;
-    out = FormatString("$$RelationWith$$ %s %.1f", own.GetName().c_str(), double(shown.GetRelation(own.index))) + " (" +
-          LIFESTONE_TEXT_KEY("MaxRelationX", "%0.1f", double(shown.GetMaxRelation(&own))) + ")\n" +
-          StatePart(shown.GetRelationState(own.index)) + TradePart(shown.GetTradeRouteValue(own.index)) + "\n";
+    out = FormatString("$$RelationWith$$ %s %.1f", own.GetName().c_str(),
+                       double(shown.GetRelation(own.index))) +
+          " (" + LIFESTONE_TEXT_KEY("MaxRelationX", "%0.1f", double(shown.GetMaxRelation(&own))) + ")\n" +
+          StatePart(shown.GetRelationState(own.index)) + TradePart(shown.GetTradeRouteValue(own.index)) +
+          "\n";
     for (int i = 0; i < count; ++i)
     {
         if (!ListedCovenant(i, shown, own))
             continue;
-        out += FormatString("  $$ShortRelationWith$$ %s %.1f", Colored(i).c_str(), double(shown.GetRelation(i)));
+        out +=
+            FormatString("  $$ShortRelationWith$$ %s %.1f", Colored(i).c_str(), double(shown.GetRelation(i)));
         out += OtherStatePart(shown.GetRelationState(i)) + "\n";
     }
     return out;
@@ -224,8 +231,9 @@ std::string SpyText(int source, int variant)
     using namespace UITextSource;
     PlayerClient* player = LocalPlayer();
     const bool remote = source >= PositiveRumorTextRace && source <= SabotageTextRace;
-    CovenantBase* target = remote ? (g_gameClient ? g_gameClient->GetSelectedCovenant() : nullptr)
-                                  : (InteractionEntity() ? CovenantAt(InteractionEntity()->GetCovenantIndex()) : nullptr);
+    CovenantBase* target =
+        remote ? (g_gameClient ? g_gameClient->GetSelectedCovenant() : nullptr)
+               : (InteractionEntity() ? CovenantAt(InteractionEntity()->GetCovenantIndex()) : nullptr);
     if (!player || !target || !g_gameData || variant < 0 || variant >= kSpyVariants)
         return std::string();
     const bool atPlanet = !remote;
@@ -248,14 +256,16 @@ std::string SpyText(int source, int variant)
         out = FormatString(propaganda ? "$$PropagandaText%d$$" : "$$EspionageText%d$$", variant + 1);
         if (money < price)
             out += ColorCodeForIndex(kColorRed);
-        out += LIFESTONE_TEXT_KEY(propaganda ? "PropagandaCost" : "EspionageCost", "%s", FormatThousands(price).c_str());
+        out += LIFESTONE_TEXT_KEY(propaganda ? "PropagandaCost" : "EspionageCost", "%s",
+                                  FormatThousands(price).c_str());
         out += chanceLine(propaganda ? "PropagandaChance" : "EspionageChance");
         return out;
     }
     case SabotageText:
     case SabotageTextRace:
     {
-        int price = ScalePriceUp(g_gameData->GetSabotageCost(variant, level, atPlanet), player->GetFriendsSabotageMult());
+        int price = ScalePriceUp(g_gameData->GetSabotageCost(variant, level, atPlanet),
+                                 player->GetFriendsSabotageMult());
         if (own)
             price = ScalePriceUp(price, g_gameData->GetSpyCostMult(own->CountSpySkills()));
         out = FormatString("$$SabotageText%d$$", variant + 1);
@@ -268,7 +278,8 @@ std::string SpyText(int source, int variant)
     default:
     {
         const bool positive = source == PositiveRumorText || source == PositiveRumorTextRace;
-        const float friends = positive ? player->GetFriendsPositiveRumorMult() : player->GetFriendsNegativeRumorMult();
+        const float friends =
+            positive ? player->GetFriendsPositiveRumorMult() : player->GetFriendsNegativeRumorMult();
         int price = ScalePriceUp(g_gameData->GetRumorCost(variant, level, atPlanet), friends);
         if (own)
             price = ScalePriceUp(price, g_gameData->GetSpyCostMult(own->CountSpySkills()));
@@ -288,23 +299,27 @@ std::string HireSpyText(int source)
     const CovenantBase* seller = npc ? CovenantAt(npc->GetCovenantIndex()) : nullptr;
     if (!npc || !seller || !npc->isVendor || !g_gameData)
         return std::string();
-    auto cost = [&](const CovenantBase& target)
-    { return FormatThousands(g_gameData->GetHireSpyCost(target.GetLevel(), seller->GetRelation(target.index))); };
+    auto cost = [&](const CovenantBase& target) {
+        return FormatThousands(
+            g_gameData->GetHireSpyCost(target.GetLevel(), seller->GetRelation(target.index)));
+    };
     if (source == HireSpyPositiveRumorText || source == HireSpyNegativeRumorText)
     {
         const bool positive = source == HireSpyPositiveRumorText;
         const CovenantBase* subject = CovenantOfUserVar("spyCovenant2");
         const CovenantBase* target = CovenantOfUserVar("spyCovenant3");
         if (!subject || !target)
-            return LIFESTONE_TEXT_KEY(positive ? "HireSpyPositiveRumorNoRaceSelected" : "HireSpyNegativeRumorNoRaceSelected",
+            return LIFESTONE_TEXT_KEY(positive ? "HireSpyPositiveRumorNoRaceSelected"
+                                               : "HireSpyNegativeRumorNoRaceSelected",
                                       nullptr);
-        return LIFESTONE_TEXT_KEY(positive ? "HireSpyPositiveRumorForX" : "HireSpyNegativeRumorForX", "%s %s %s",
-                                  Colored(subject->index).c_str(), Colored(target->index).c_str(), cost(*target).c_str());
+        return LIFESTONE_TEXT_KEY(positive ? "HireSpyPositiveRumorForX" : "HireSpyNegativeRumorForX",
+                                  "%s %s %s", Colored(subject->index).c_str(), Colored(target->index).c_str(),
+                                  cost(*target).c_str());
     }
-    const char* forKey = source == HireSpyPropagandaText   ? "HireSpyPropagandaForX"
+    const char* forKey = source == HireSpyPropagandaText  ? "HireSpyPropagandaForX"
                          : source == HireSpyEspionageText ? "HireSpyEspionageForX"
                                                           : "HireSpySabotageForX";
-    const char* noneKey = source == HireSpyPropagandaText   ? "HireSpyPropagandaNoRaceSelected"
+    const char* noneKey = source == HireSpyPropagandaText  ? "HireSpyPropagandaNoRaceSelected"
                           : source == HireSpyEspionageText ? "HireSpyEspionageNoRaceSelected"
                                                            : "HireSpySabotageNoRaceSelected";
     const CovenantBase* target = CovenantOfUserVar("spyCovenant1");
@@ -348,8 +363,9 @@ std::string UnhappyCrewList(PlayerClient& player)
         if (!item || !item->Crew)
             continue;
         if (item->IsCrewLeaving())
-            out += ColorCodeForIndex(kColorRed) + LIFESTONE_TEXT_KEY("CrewLeft", "%s", item->GetDisplayName(true, false).c_str()) +
-                   "\n" + ColorCodeForIndex(kColorPrevious);
+            out += ColorCodeForIndex(kColorRed) +
+                   LIFESTONE_TEXT_KEY("CrewLeft", "%s", item->GetDisplayName(true, false).c_str()) + "\n" +
+                   ColorCodeForIndex(kColorPrevious);
         else if (item->IsCrewUnhappy())
             out += ColorCodeForIndex(kColorYellow) +
                    LIFESTONE_TEXT_KEY("CrewUnhappy", "%s", item->GetDisplayName(true, false).c_str()) + "\n" +
@@ -383,7 +399,8 @@ std::string RecruitInfectedList()
 EntityClient* CovenantNpc(RecruitClient** record)
 {
     EntityClient* entity = InteractionEntity();
-    if (!entity || !entity->isNpc || entity->GetCovenantIndex() < 0 || entity->GetCovenantIndex() != PlayerCovenantIndex())
+    if (!entity || !entity->isNpc || entity->GetCovenantIndex() < 0 ||
+        entity->GetCovenantIndex() != PlayerCovenantIndex())
         return nullptr;
     if (record)
         *record = g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
@@ -406,7 +423,8 @@ std::string HappinessSources(UIWidget& widget, const EntityClient& npc, const Re
     {
         if (fullRation)
             out += SourceLine(true, '+', "$$HappinessSourceFullRation$$");
-        if (g_world && g_world->IsPositionBlocked(npc.position) && !(g_gameClient && g_gameClient->IsCellMarked(npc.position)))
+        if (g_world && g_world->IsPositionBlocked(npc.position) &&
+            !(g_gameClient && g_gameClient->IsCellMarked(npc.position)))
             out += SourceLine(true, '+', "$$HappinessSourceShelter$$");
         if (record.activity == 3)
             out += SourceLine(true, '+', "$$HappinessSourcePlay$$");
@@ -511,7 +529,8 @@ std::string RelationCauseText(float value)
     return FormatString(format.c_str(), double(value));
 }
 
-bool CovenantTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out)
+bool CovenantTextSource(UIWidget& widget, int source, int number, const std::string& argument,
+                        std::string& out)
 {
     (void)argument;
     using namespace UITextSource;
@@ -527,7 +546,8 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
             return true;
         const int rank = source == CovenantInfluenceRank ? g_gameClient->GetInfluenceRank(index)
                                                          : g_gameClient->GetPowerRank(index);
-        out = FormatString(source == CovenantInfluenceRank ? "$$InfluenceAbrev$$: #%d" : "$$PowerAbrev$$: #%d", rank + 1);
+        out = FormatString(
+            source == CovenantInfluenceRank ? "$$InfluenceAbrev$$: #%d" : "$$PowerAbrev$$: #%d", rank + 1);
         return true;
     }
     case CovenantTaxesSimple:
@@ -593,12 +613,18 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         return true;
     case PlayerOffers:
         if (player && g_client)
-            out = LIFESTONE_TEXT_KEY("XPlayerOffers", "%s", g_client->GetServerPlayerNameById(player->tradePartner).c_str()) +
+            out = LIFESTONE_TEXT_KEY(
+                      "XPlayerOffers", "%s",
+                      EntityClient::EscapeServerText(g_client->GetServerPlayerNameById(player->tradePartner))
+                          .c_str()) +
                   (player->IsTradePartnerFinalized() ? "$$TradeFinalized$$" : "");
         return true;
     case TradeRequest:
         if (player && g_client)
-            out = LIFESTONE_TEXT_KEY("TradeRequestInfo", "%s", g_client->GetServerPlayerNameById(player->tradeRequester).c_str());
+            out = LIFESTONE_TEXT_KEY(
+                "TradeRequestInfo", "%s",
+                EntityClient::EscapeServerText(g_client->GetServerPlayerNameById(player->tradeRequester))
+                    .c_str());
         return true;
 
     // Inventory and services.
@@ -628,7 +654,8 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         {
             int sum = 0;
             for (int slot = 0; slot < kEquipmentSlots; ++slot)
-                if (const ItemBase* item = EquippedItem(*player, slot); item && !(player->IsHardcore() && item->IsBroken()))
+                if (const ItemBase* item = EquippedItem(*player, slot);
+                    item && !(player->IsHardcore() && item->IsBroken()))
                     sum += item->GetRepairCost();
             const EntityClient* body = g_client ? g_client->GetPlayerEntity() : nullptr;
             const EntityBase* health = body ? static_cast<const EntityBase*>(body) : player;
@@ -638,9 +665,11 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         return true;
     case RepairStructure:
         if (const EntityClient* body = g_client ? g_client->GetPlayerEntity() : nullptr; body && g_gameData)
-            out = FormatString("$$RepairStructureFor$$ %s",
-                               FormatMoney(g_gameData->GetPointsValue(float(body->GetMaxHealth()), float(body->GetHealth())), false)
-                                   .c_str());
+            out = FormatString(
+                "$$RepairStructureFor$$ %s",
+                FormatMoney(g_gameData->GetPointsValue(float(body->GetMaxHealth()), float(body->GetHealth())),
+                            false)
+                    .c_str());
         return true;
     case OrderNewItem:
     case OrderNewGoodsItem:
@@ -666,16 +695,19 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         if (!seller || !entity->isVendor)
             return true;
         if (const CovenantBase* target = CovenantOfUserVar("bombCovenant"))
-            out = LIFESTONE_TEXT_KEY("OrderBombForX", "%s %s", Colored(target->index).c_str(),
-                                     FormatThousands(g_gameData->GetOrderBombCost(EntityLevel(entity), seller->GetRelation(target->index)))
-                                         .c_str());
+            out = LIFESTONE_TEXT_KEY(
+                "OrderBombForX", "%s %s", Colored(target->index).c_str(),
+                FormatThousands(
+                    g_gameData->GetOrderBombCost(EntityLevel(entity), seller->GetRelation(target->index)))
+                    .c_str());
         else
             out = LIFESTONE_TEXT_KEY("OrderBombNoRaceSelected", nullptr);
         return true;
     }
     case RepairDiscount:
         if (const EntityClient* npc = ServiceNpc())
-            out = LIFESTONE_TEXT_KEY("RepairDiscountX", "%.0f", (1.0 - double(npc->GetRepairCostMult())) * 100.0);
+            out = LIFESTONE_TEXT_KEY("RepairDiscountX", "%.0f",
+                                     (1.0 - double(npc->GetRepairCostMult())) * 100.0);
         return true;
     case FoodSupplyPrice:
     case DrinkSupplyPrice:
@@ -703,9 +735,10 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         const int small = int(std::floor(double(price) * double(g_gameData->GambleSmallWinMult) + 0.5));
         const int big = int(std::floor(double(price) * double(g_gameData->GambleBigWinMult) + 0.5));
         const int money = player->GetStat(CharacterStat::Money);
-        out = LIFESTONE_TEXT_KEY(money >= price ? "CovenantGambleText" : "CovenantGambleTextCantAfford", "%s %s %s %s",
-                                 FormatMoney(price, false).c_str(), FormatMoney(small, false).c_str(),
-                                 FormatMoney(big, false).c_str(), FormatMoney(money, false).c_str());
+        out = LIFESTONE_TEXT_KEY(money >= price ? "CovenantGambleText" : "CovenantGambleTextCantAfford",
+                                 "%s %s %s %s", FormatMoney(price, false).c_str(),
+                                 FormatMoney(small, false).c_str(), FormatMoney(big, false).c_str(),
+                                 FormatMoney(money, false).c_str());
         return true;
     }
     case CovenantSpecialItem:
@@ -719,8 +752,9 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         const int price = covenant->GetSpecialItemPrice(level);
         const int money = player->GetStat(CharacterStat::Money);
         const std::string item = "$$SpecialItem" + covenant->GetSpecialItemName() + "$$";
-        out = LIFESTONE_TEXT_KEY(money >= price ? "BuyCovenentSpecialItem" : "BuyCovenentSpecialItemCantAfford", "%s %s %s",
-                                 item.c_str(), FormatMoney(price, false).c_str(), FormatMoney(money, false).c_str());
+        out = LIFESTONE_TEXT_KEY(
+            money >= price ? "BuyCovenentSpecialItem" : "BuyCovenentSpecialItemCantAfford", "%s %s %s",
+            item.c_str(), FormatMoney(price, false).c_str(), FormatMoney(money, false).c_str());
         return true;
     }
 
@@ -750,7 +784,8 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         if (selected && g_gameData)
             out = LIFESTONE_TEXT_KEY(
                 "CeasefireInfo", "%s %s", Colored(selected->index).c_str(),
-                FormatMoney(g_gameData->GetCeasefireCost(selected->GetLevel(), selected->GetRelation(PlayerCovenantIndex())),
+                FormatMoney(g_gameData->GetCeasefireCost(selected->GetLevel(),
+                                                         selected->GetRelation(PlayerCovenantIndex())),
                             false)
                     .c_str());
         return true;
@@ -833,9 +868,10 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         return true;
     case NpcDonation:
         if (const EntityClient* npc = CovenantNpc(nullptr); npc && player && g_gameData)
-            out = LIFESTONE_TEXT_KEY("NpcDonationDesc", "%s %s",
-                                     FormatMoney(g_gameData->GetDonationAmount(EntityLevel(npc)), false).c_str(),
-                                     FormatMoney(player->GetStat(CharacterStat::Money), false).c_str());
+            out = LIFESTONE_TEXT_KEY(
+                "NpcDonationDesc", "%s %s",
+                FormatMoney(g_gameData->GetDonationAmount(EntityLevel(npc)), false).c_str(),
+                FormatMoney(player->GetStat(CharacterStat::Money), false).c_str());
         return true;
 
     // Profession bonuses of the player's covenant.
@@ -854,26 +890,32 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
         switch (source)
         {
         case SalvageBonus:
-            out = LIFESTONE_TEXT_KEY("SalvageBonus", "%+0d%%", d.GetSalvageBonus(own->CountTransmuterSkills()));
+            out =
+                LIFESTONE_TEXT_KEY("SalvageBonus", "%+0d%%", d.GetSalvageBonus(own->CountTransmuterSkills()));
             break;
         case HappinessBonus:
-            out = LIFESTONE_TEXT_KEY("HappinessBonus", "%+.1f%%", double(d.GetHappinessBonus(own->CountEntertainerSkills())) * 100.0);
+            out = LIFESTONE_TEXT_KEY("HappinessBonus", "%+.1f%%",
+                                     double(d.GetHappinessBonus(own->CountEntertainerSkills())) * 100.0);
             break;
         case DiplomacyBonus:
-            out = LIFESTONE_TEXT_KEY("DiplomacyBonus", "%+.1f%%", double(d.GetDiplomacyBonus(own->CountDiplomatSkills())) * 100.0);
+            out = LIFESTONE_TEXT_KEY("DiplomacyBonus", "%+.1f%%",
+                                     double(d.GetDiplomacyBonus(own->CountDiplomatSkills())) * 100.0);
             break;
         case GuardHealthBonus:
             out = LIFESTONE_TEXT_KEY("GuardHealthBonus", "%+.1f%%",
                                      double(d.GetGuardHealthBonus(own->CountBeastmasterSkills())) * 100.0);
             break;
         case SpyCost:
-            out = LIFESTONE_TEXT_KEY("SpyCost", "%.1f%%", double(d.GetSpyCostMult(own->CountSpySkills())) * 100.0);
+            out = LIFESTONE_TEXT_KEY("SpyCost", "%.1f%%",
+                                     double(d.GetSpyCostMult(own->CountSpySkills())) * 100.0);
             break;
         case IdentifyCost:
-            out = LIFESTONE_TEXT_KEY("IdentifyCost", "%.1f%%", double(d.GetIdentifyCostMult(own->CountIdentifySkills())) * 100.0);
+            out = LIFESTONE_TEXT_KEY("IdentifyCost", "%.1f%%",
+                                     double(d.GetIdentifyCostMult(own->CountIdentifySkills())) * 100.0);
             break;
         default:
-            out = LIFESTONE_TEXT_KEY("TrackingCost", "%.1f%%", double(d.GetTrackingCostMult(own->CountTrackingSkills())) * 100.0);
+            out = LIFESTONE_TEXT_KEY("TrackingCost", "%.1f%%",
+                                     double(d.GetTrackingCostMult(own->CountTrackingSkills())) * 100.0);
             break;
         }
         return true;
@@ -930,9 +972,11 @@ bool CovenantTextSource(UIWidget& widget, int source, int number, const std::str
     case CraftingWoodItemsCost:
     case CraftingBootsCost:
         if (const CovenantBase* own = PlayerCovenant())
-            out = CraftingFactor(kUITextSourceNames[source], 4,
-                                 int(own->FindSkillHolders(source == CraftingWoodItemsCost ? "SkillCarver" : "SkillCobbler").size()),
-                                 1.0f);
+            out = CraftingFactor(
+                kUITextSourceNames[source], 4,
+                int(own->FindSkillHolders(source == CraftingWoodItemsCost ? "SkillCarver" : "SkillCobbler")
+                        .size()),
+                1.0f);
         return true;
     default:
         return false;

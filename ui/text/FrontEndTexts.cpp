@@ -93,7 +93,8 @@ std::string ClassText()
 
 std::string BonusText(float mult)
 {
-    return mult == 1.0f ? std::string("$$NoScoreBonus$$") : FormatString("+%.0f%%", (double(mult) - 1.0) * 100.0);
+    return mult == 1.0f ? std::string("$$NoScoreBonus$$")
+                        : FormatString("+%.0f%%", (double(mult) - 1.0) * 100.0);
 }
 
 UserProfile* Profile()
@@ -104,8 +105,9 @@ UserProfile* Profile()
 // A stat named by the argument; -1 for a name neither table knows (the array holds no more).
 int StatIndex(const std::string& name, bool fun)
 {
-    const int index = fun ? EnumFromName(kCharacterFunStatNames, name, kCharacterFunStatCount, -1, "CharacterFunStat")
-                          : EnumFromName(kCharacterStatNames, name, kCharacterStatCount, -1, "CharacterStat");
+    const int index =
+        fun ? EnumFromName(kCharacterFunStatNames, name, kCharacterFunStatCount, -1, "CharacterFunStat")
+            : EnumFromName(kCharacterStatNames, name, kCharacterStatCount, -1, "CharacterStat");
     return index >= 0 && index < (fun ? kCharacterFunStatCount : kCharacterStatCount) ? index : -1;
 }
 
@@ -190,7 +192,7 @@ bool ProfileText(const UIWidget& widget, int source, const std::string& argument
     {
         const std::string monster = Var(argument.c_str());
         out = FormatThousands(source == UserMonsterStatKills ? profile->GetMonsterKills(monster)
-                                                              : profile->GetMonsterDeaths(monster));
+                                                             : profile->GetMonsterDeaths(monster));
         return true;
     }
     case AdventureHighestStat:
@@ -257,15 +259,17 @@ std::string NetworkInfoText()
 
 std::string CreateCharacterInfoText()
 {
-    std::string out = LIFESTONE_TEXT_KEY("CreateCharacterInfo", "%s %s %s %s", Var("PlayerName").c_str(), ClassText().c_str(),
-                                         Var("PlayerGender").c_str(), Var("CovenantName").c_str());
+    std::string out =
+        LIFESTONE_TEXT_KEY("CreateCharacterInfo", "%s %s %s %s", Var("PlayerName").c_str(),
+                           ClassText().c_str(), Var("PlayerGender").c_str(), Var("CovenantName").c_str());
     for (const Challenge& challenge : kChallenges)
         if (VarIsTrue(challenge.var))
             out += ColorWrap(kColorYellow, challenge.line);
     return out;
 }
 
-bool FrontEndTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out)
+bool FrontEndTextSource(UIWidget& widget, int source, int number, const std::string& argument,
+                        std::string& out)
 {
     (void)number;
     using namespace UITextSource;
@@ -298,12 +302,14 @@ bool FrontEndTextSource(UIWidget& widget, int source, int number, const std::str
         return true;
     case TrophyScores:
     {
-        const DatabaseEntry* entry = EntryNamed(widget.conditionText.empty() ? widget.GetUserVarText() : widget.conditionText);
+        const DatabaseEntry* entry =
+            EntryNamed(widget.conditionText.empty() ? widget.GetUserVarText() : widget.conditionText);
         if (entry && DatabaseEntry::GetBool(entry, "AwardTrophy", true))
             for (const char* metal : {"Bronze", "Silver", "Gold"})
-                out += LIFESTONE_TEXT_KEY(FormatString("ScoreFor%sTrophy", metal), "%s",
-                                          FormatThousands(DatabaseEntry::GetInt(entry, FormatString("%sTrophyMinScore", metal)))
-                                              .c_str());
+                out += LIFESTONE_TEXT_KEY(
+                    FormatString("ScoreFor%sTrophy", metal), "%s",
+                    FormatThousands(DatabaseEntry::GetInt(entry, FormatString("%sTrophyMinScore", metal)))
+                        .c_str());
         return true;
     }
     case UnlockText:
@@ -344,12 +350,14 @@ bool FrontEndTextSource(UIWidget& widget, int source, int number, const std::str
 
     // Creation screens.
     case CreateWorldInfo:
-        out = LIFESTONE_TEXT_KEY("CreateWorldInfo", "%d $$%s$$", g_userVarSystem ? g_userVarSystem->GetInt("MonsterStartingLevel") : 0,
+        out = LIFESTONE_TEXT_KEY("CreateWorldInfo", "%d $$%s$$",
+                                 g_userVarSystem ? g_userVarSystem->GetInt("MonsterStartingLevel") : 0,
                                  Var("WorldDifficultyLevel").c_str());
         return true;
     case StartChallengeInfo:
         if (const DatabaseEntry* entry = EntryNamed(Var("WorldName")))
-            out = LIFESTONE_TEXT_KEY("StartChallengeInfo", "%s %d", DatabaseEntry::GetString(entry, "Name").c_str(),
+            out = LIFESTONE_TEXT_KEY("StartChallengeInfo", "%s %d",
+                                     DatabaseEntry::GetString(entry, "Name").c_str(),
                                      DatabaseEntry::GetInt(entry, "MonsterLevel"));
         return true;
     case CreateCharacterInfo:

@@ -17,11 +17,11 @@
 #include "core/GameTime.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
+#include "core/math/Scalars.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/GameData.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
-#include "core/math/Scalars.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -58,19 +58,22 @@ std::string Key(const char* key)
 std::string MilitaryProgress(const Counts& c)
 {
     return Key("WinProgressStart") +
-           LIFESTONE_TEXT_KEY(c.destroyed == 1 ? "WinProgressOneDestroyed" : "WinProgressDestroyed", "%d", c.destroyed);
+           LIFESTONE_TEXT_KEY(c.destroyed == 1 ? "WinProgressOneDestroyed" : "WinProgressDestroyed", "%d",
+                              c.destroyed);
 }
 
 std::string AlliancePart(const Counts& c)
 {
     return Key("WinProgressSeperator") +
-           LIFESTONE_TEXT_KEY(c.allies == 1 ? "WinProgressOneAlliance" : "WinProgressAlliance", "%d", c.allies);
+           LIFESTONE_TEXT_KEY(c.allies == 1 ? "WinProgressOneAlliance" : "WinProgressAlliance", "%d",
+                              c.allies);
 }
 
 std::string RemainingAllyPart(const Counts& c)
 {
-    return LIFESTONE_TEXT_KEY(c.remaining == c.allies + 1 ? "WinRemainingOneDestroyAlly" : "WinRemainingDestroyAlly", "%d",
-                              c.remaining - c.allies);
+    return LIFESTONE_TEXT_KEY(c.remaining == c.allies + 1 ? "WinRemainingOneDestroyAlly"
+                                                          : "WinRemainingDestroyAlly",
+                              "%d", c.remaining - c.allies);
 }
 
 int PowerRankOfPlayer()
@@ -83,7 +86,8 @@ bool LeaderIsAlly()
 {
     const int leader = g_gameClient ? g_gameClient->GetRankedCovenant(0) : -1;
     const CovenantBase* own = PlayerCovenant();
-    return leader >= 0 && g_gameClient->GetCovenant(leader) && own && own->GetRelationState(leader) == kStateAlliance;
+    return leader >= 0 && g_gameClient->GetCovenant(leader) && own &&
+           own->GetRelationState(leader) == kStateAlliance;
 }
 
 std::string UnknownLine(const Counts& c, const char* no, const char* yes)
@@ -116,13 +120,13 @@ std::string WinProgressDiplomatic(const CovenantBase& own, const Counts& c)
         }
     }
     return std::string("$$WinConditionAlliedWithEveryone$$ ") +
-           (allied ? "$$WinConditionAlliedWithEveryoneYes$$" : "$$WinConditionAlliedWithEveryoneNo$$") + "\n" +
-           "$$WinConditionEveryonElseAlliedWithEveryone$$ " +
+           (allied ? "$$WinConditionAlliedWithEveryoneYes$$" : "$$WinConditionAlliedWithEveryoneNo$$") +
+           "\n" + "$$WinConditionEveryonElseAlliedWithEveryone$$ " +
            (othersAllied ? "$$WinConditionEveryonElseAlliedWithEveryoneYes$$"
                          : "$$WinConditionEveryonElseAlliedWithEveryoneNo$$") +
            "\n" + "$$WinConditionAnyCovenantsLeft$$ " +
-           (c.remaining < 1 ? "$$WinConditionAnyCovenantsLeftNo$$" : "$$WinConditionAnyCovenantsLeftYes$$") + "\n" +
-           UnknownLine(c, "$$WinConditionUnknownCovenantsNo$$", "$$WinConditionUnknownCovenantsYes$$");
+           (c.remaining < 1 ? "$$WinConditionAnyCovenantsLeftNo$$" : "$$WinConditionAnyCovenantsLeftYes$$") +
+           "\n" + UnknownLine(c, "$$WinConditionUnknownCovenantsNo$$", "$$WinConditionUnknownCovenantsYes$$");
 }
 
 std::string Points(float a, float b)
@@ -162,7 +166,8 @@ std::string FoodWinLine()
     const int f = OwnFood();
     const int m = OwnMembers();
     const int ration = g_gameData->RationLimitPerPerson;
-    const int need = int(std::ceil(double(g_gameData->FoodMultNeededForWin) * double(m + 1) * double(ration)));
+    const int need =
+        int(std::ceil(double(g_gameData->FoodMultNeededForWin) * double(m + 1) * double(ration)));
     const int colour = need < f ? kColorGreen : f >= (m + 1) * ration ? kColorYellow : kColorRed;
     return "$$WinConditionFood$$ " + ColorCodeForIndex(colour) +
            FormatString("%s / %s", FormatThousands(f).c_str(), FormatThousands(need).c_str()) +
@@ -172,7 +177,9 @@ std::string FoodWinLine()
 // The line of a count of threats: red from 10 (when asked), yellow from 1.
 std::string ThreatCount(const char* key, int n)
 {
-    std::string out = n >= 10 ? ColorCodeForIndex(kColorRed) : n >= 1 ? ColorCodeForIndex(kColorYellow) : std::string();
+    std::string out = n >= 10  ? ColorCodeForIndex(kColorRed)
+                      : n >= 1 ? ColorCodeForIndex(kColorYellow)
+                               : std::string();
     out += LIFESTONE_TEXT_KEY(key, "%d %s", n, PluralSuffix(n).c_str());
     if (n >= 1)
         out += ColorCodeForIndex(kColorPrevious);
@@ -205,12 +212,14 @@ std::string DefinitionColorName(int entryId)
 }
 } // namespace
 
-std::string LoseProgressFoodText(int food, int members, int rationLimit, int foodUsage, float perMealMult, int number)
+std::string LoseProgressFoodText(int food, int members, int rationLimit, int foodUsage, float perMealMult,
+                                 int number)
 {
     const int r = (members + 1) * rationLimit;
     const int colour = food >= r ? kColorGreen : food >= r / 2 ? kColorYellow : kColorRed;
     std::string out = ColorCodeForIndex(colour) +
-                      LIFESTONE_TEXT_KEY(number == kFoodSimpleNumber ? "LoseConditionFoodCountSimple" : "LoseConditionFoodCount",
+                      LIFESTONE_TEXT_KEY(number == kFoodSimpleNumber ? "LoseConditionFoodCountSimple"
+                                                                     : "LoseConditionFoodCount",
                                          "%d", food) +
                       ColorCodeForIndex(kColorPrevious);
     if (number == 1)
@@ -226,12 +235,14 @@ std::string LoseProgressFoodText(int food, int members, int rationLimit, int foo
     return out;
 }
 
-bool VictoryTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out)
+bool VictoryTextSource(UIWidget& widget, int source, int number, const std::string& argument,
+                       std::string& out)
 {
     (void)widget;
     (void)argument;
     using namespace UITextSource;
-    if (source < MilitaryWinProgress || (source > BonusStartWar && source != WonGameText && source != LostGameText))
+    if (source < MilitaryWinProgress ||
+        (source > BonusStartWar && source != WonGameText && source != LostGameText))
         return false;
     if (!g_gameClient || !g_gameData)
         return true;
@@ -244,7 +255,8 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
         return true;
     case MilitaryWinRemaining:
         out = Key("ForMilitaryWin") +
-              LIFESTONE_TEXT_KEY(c.remaining == 1 ? "WinRemainingOneDestroy" : "WinRemainingDestroy", "%d", c.remaining);
+              LIFESTONE_TEXT_KEY(c.remaining == 1 ? "WinRemainingOneDestroy" : "WinRemainingDestroy", "%d",
+                                 c.remaining);
         return true;
     case AllianceWinProgress:
         out = MilitaryProgress(c) + AlliancePart(c);
@@ -269,12 +281,16 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
         const bool allyCondition = g_gameData->WinConditionAlliedWithWinningCovenant;
         if (allyCondition)
             out = std::string("$$WinConditionAllyMostPowerful$$ ") +
-                  (LeaderIsAlly() ? "$$WinConditionAllyMostPowerfulYes$$" : "$$WinConditionAllyMostPowerfulNo$$") + "\n";
+                  (LeaderIsAlly() ? "$$WinConditionAllyMostPowerfulYes$$"
+                                  : "$$WinConditionAllyMostPowerfulNo$$") +
+                  "\n";
         const bool last = allyCondition ? c.known == 1 : c.known == 0;
         out += "$$WinConditionKnownCovenants$$ " +
-               LIFESTONE_TEXT_KEY(last ? "WinConditionKnownCovenantsCountLast" : "WinConditionKnownCovenantsCountNotLast",
+               LIFESTONE_TEXT_KEY(last ? "WinConditionKnownCovenantsCountLast"
+                                       : "WinConditionKnownCovenantsCountNotLast",
                                   "%d", c.known) +
-               "\n" + UnknownLine(c, "$$WinConditionUnknownCovenantsNo$$", "$$WinConditionUnknownCovenantsYes$$");
+               "\n" +
+               UnknownLine(c, "$$WinConditionUnknownCovenantsNo$$", "$$WinConditionUnknownCovenantsYes$$");
         return true;
     }
     case UITextSource::WinProgressDiplomatic:
@@ -295,13 +311,16 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
         return true;
     case WinProgressLegend:
         if (g_gameData->WinConditionLegendPoints)
-            out = "$$WinConditionLegendPoints$$ " +
-                  Points(g_gameClient->m_state.legendPoints, g_gameData->GetLegendPointsForWin(SectionFactor()));
+            out =
+                "$$WinConditionLegendPoints$$ " + Points(g_gameClient->m_state.legendPoints,
+                                                         g_gameData->GetLegendPointsForWin(SectionFactor()));
         if (g_gameData->WinConditionAllWorldQuestsSolved)
         {
             const int q = g_gameClient->CountOpenWorldQuests();
             out += "$$WinConditionWorldQuestsLeft$$ " +
-                   ColorCodeForIndex(q == 0 ? kColorGreen : q < 11 ? kColorYellow : kColorRed) +
+                   ColorCodeForIndex(q == 0   ? kColorGreen
+                                     : q < 11 ? kColorYellow
+                                              : kColorRed) +
                    FormatString("%d^c145", q);
         }
         return true;
@@ -312,18 +331,22 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
             return true;
         const int reference = g_gameData->RewardChestLevelBonus +
                               (g_world ? (g_world->minMonsterLevel + g_world->maxMonsterLevel) / 2 : 0);
-        const double x = std::floor(double(g_gameData->GetLevelDifferencePercent(player->GetStat(CharacterStat::Level), reference, false)) *
+        const double x = std::floor(double(g_gameData->GetLevelDifferencePercent(
+                                        player->GetStat(CharacterStat::Level), reference, false)) *
                                     double(g_gameData->LegendWinXpMult));
         out = LIFESTONE_TEXT_KEY("WinConditionLegendDesc", "%s", FormatThousands(SaturateToInt(x)).c_str());
         return true;
     }
     case LoseProgressMilitary:
-        out = std::string("$$WinConditionAllyMostPowerful$$ ") +
-              (LeaderIsAlly() ? "$$WinConditionAllyMostPowerfulYes$$" : "$$WinConditionAllyMostPowerfulNo$$") + "\n" +
-              "$$WinConditionKnownCovenants$$ " +
-              LIFESTONE_TEXT_KEY(c.known == 1 ? "LoseConditionKnownCovenantsCountLast" : "LoseConditionKnownCovenantsCountNotLast",
-                                 "%d", c.known) +
-              "\n" + UnknownLine(c, "$$LoseConditionUnknownCovenantsNo$$", "$$LoseConditionUnknownCovenantsYes$$");
+        out =
+            std::string("$$WinConditionAllyMostPowerful$$ ") +
+            (LeaderIsAlly() ? "$$WinConditionAllyMostPowerfulYes$$" : "$$WinConditionAllyMostPowerfulNo$$") +
+            "\n" + "$$WinConditionKnownCovenants$$ " +
+            LIFESTONE_TEXT_KEY(c.known == 1 ? "LoseConditionKnownCovenantsCountLast"
+                                            : "LoseConditionKnownCovenantsCountNotLast",
+                               "%d", c.known) +
+            "\n" +
+            UnknownLine(c, "$$LoseConditionUnknownCovenantsNo$$", "$$LoseConditionUnknownCovenantsYes$$");
         return true;
     case LoseProgressDiplomatic:
     {
@@ -336,9 +359,11 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
             if (other && other != own && !other->eliminated && !other->IsHostileTo(own->index, false))
                 warWithEveryone = false;
         }
-        out = std::string("$$LoseConditionWarWithEveryone$$ ") +
-              (warWithEveryone ? "$$LoseConditionWarWithEveryoneYes$$" : "$$LoseConditionWarWithEveryoneNo$$") + "\n" +
-              UnknownLine(c, "$$LoseConditionUnknownCovenantsNo$$", "$$LoseConditionUnknownCovenantsYes$$");
+        out =
+            std::string("$$LoseConditionWarWithEveryone$$ ") +
+            (warWithEveryone ? "$$LoseConditionWarWithEveryoneYes$$" : "$$LoseConditionWarWithEveryoneNo$$") +
+            "\n" +
+            UnknownLine(c, "$$LoseConditionUnknownCovenantsNo$$", "$$LoseConditionUnknownCovenantsYes$$");
         return true;
     }
     case LoseProgressEconomic:
@@ -363,8 +388,9 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
         if (n >= 1)
             out = ColorCodeForIndex(kColorYellow);
         if (QuestClient* quest = g_gameClient->FindShortestTimeLeadershipQuest())
-            out += LIFESTONE_TEXT_KEY("LoseConditionLeadershipQuestsWithTime", "%d %s %s", n, PluralSuffix(n).c_str(),
-                                      FormatSeconds(quest->GetTimeLeft(g_gameClient->GetGameTime()), true, 0.05f, 0.0f).c_str());
+            out += LIFESTONE_TEXT_KEY(
+                "LoseConditionLeadershipQuestsWithTime", "%d %s %s", n, PluralSuffix(n).c_str(),
+                FormatSeconds(quest->GetTimeLeft(g_gameClient->GetGameTime()), true, 0.05f, 0.0f).c_str());
         else
             out += LIFESTONE_TEXT_KEY("LoseConditionLeadershipQuests", "%d %s", n, PluralSuffix(n).c_str());
         if (n >= 1)
@@ -380,7 +406,8 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
         const PlayerCovenantClient* records = OwnRecords();
         if (!own || !records)
             return true;
-        out = LoseProgressFoodText(OwnFood(), OwnMembers(), g_gameData->RationLimitPerPerson, records->foodUsePerHour,
+        out = LoseProgressFoodText(OwnFood(), OwnMembers(), g_gameData->RationLimitPerPerson,
+                                   records->foodUsePerHour,
                                    g_gameData->GetFoodUsagePerMealMult(records->CountFoodSkills()), number);
         return true;
     }
@@ -424,7 +451,8 @@ bool VictoryTextSource(UIWidget& widget, int source, int number, const std::stri
         const int b = alliance ? state.allianceB : state.warB;
         if (!g_database || !g_database->GetEntryById(a) || !g_database->GetEntryById(b))
         {
-            out = LIFESTONE_TEXT_KEY(alliance ? "QuelBonusBuildAllianceNone" : "QuelBonusStartWarNone", nullptr);
+            out = LIFESTONE_TEXT_KEY(alliance ? "QuelBonusBuildAllianceNone" : "QuelBonusStartWarNone",
+                                     nullptr);
             return true;
         }
         if (alliance ? state.allianceAchieved : state.warAchieved)

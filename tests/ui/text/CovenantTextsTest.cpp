@@ -40,7 +40,10 @@ protected:
         g_gameClient->m_covenantCount = count;
     }
     CovenantClient& Covenant(int i) { return *g_gameClient->GetCovenantClient(i); }
-    std::string Source(int source, int number = -1) { return widget.GetSourceText(source, number, std::string()); }
+    std::string Source(int source, int number = -1)
+    {
+        return widget.GetSourceText(source, number, std::string());
+    }
 
     ConnectedPlayer game;
     PlayerCovenantClient* own = nullptr;
@@ -54,7 +57,8 @@ TEST(CovenantTextHelpersTest, BagCapacityIsRedWhenFullAndYellowAboveNinetyPercen
         int used, capacity;
         const char* text;
     };
-    const Case cases[] = {{10, 10, "^c00110/10"}, {19, 20, "^c00519/20"}, {18, 20, "18/20"}, {0, 0, "0/0"}, {0, 4, "0/4"}};
+    const Case cases[] = {
+        {10, 10, "^c00110/10"}, {19, 20, "^c00519/20"}, {18, 20, "18/20"}, {0, 0, "0/0"}, {0, 4, "0/4"}};
     for (const Case& c : cases)
         EXPECT_EQ(uitext::BagCapacityText(c.used, c.capacity), c.text) << c.used << "/" << c.capacity;
 }
@@ -77,7 +81,7 @@ TEST(CovenantTextHelpersTest, RelationCauseTakesTheDecimalsItsSizeNeeds)
         float value;
         const char* text;
     };
-    const Case cases[] = {{2.5f, "^c002+2.5^c145"}, {-3.0f, "^c001-3.0^c145"}, {0.5f, "^c002+0.5^c145"},
+    const Case cases[] = {{2.5f, "^c002+2.5^c145"},    {-3.0f, "^c001-3.0^c145"},    {0.5f, "^c002+0.5^c145"},
                           {-0.05f, "^c001-0.05^c145"}, {0.005f, "^c002+0.005^c145"}, {0.0f, "+0.0"}};
     for (const Case& c : cases)
         EXPECT_EQ(uitext::RelationCauseText(c.value), c.text) << c.value;
@@ -117,7 +121,9 @@ TEST_F(CovenantTextsTest, RelationListMarksWarRaidAndTreatiesButNotCeasefires)
     const std::string mine = Source(UITextSource::RelationWithPlayerCovenant);
     EXPECT_EQ(mine.rfind("$$RelationTowards$$ C0 (", 0), 0u) << mine;
     for (int i = 1; i < 6; ++i)
-        EXPECT_NE(mine.find("$$ShortRelationFrom$$ " + g_gameClient->GetCovenantColoredName(i)), std::string::npos) << i;
+        EXPECT_NE(mine.find("$$ShortRelationFrom$$ " + g_gameClient->GetCovenantColoredName(i)),
+                  std::string::npos)
+            << i;
     EXPECT_NE(mine.find(war), std::string::npos) << mine;
 }
 

@@ -64,7 +64,8 @@ protected:
     void Set(const char* name, const std::string& value) { vars.FindOrCreate(name, "")->SetString(value); }
     static std::string Summary(const std::string& classText)
     {
-        return LIFESTONE_TEXT_KEY("CreateCharacterInfo", "%s %s %s %s", "Ada", classText.c_str(), "Female", "Owls");
+        return LIFESTONE_TEXT_KEY("CreateCharacterInfo", "%s %s %s %s", "Ada", classText.c_str(), "Female",
+                                  "Owls");
     }
 
     gamedatatest::ScopedDatabase database{{{"entries.gdb", kEntries, -1}}};
@@ -140,7 +141,10 @@ protected:
         }
     }
     UserProfile& Profile() { return *g_gameClient->m_userProfile; }
-    std::string Source(int source, const std::string& argument) { return widget.GetSourceText(source, -1, argument); }
+    std::string Source(int source, const std::string& argument)
+    {
+        return widget.GetSourceText(source, -1, argument);
+    }
     UIWidget widget;
 };
 

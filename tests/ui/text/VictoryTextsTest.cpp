@@ -43,7 +43,10 @@ protected:
         Covenant(i).SetRelationState(0, CovenantTreaty::Alliance);
     }
     CovenantClient& Covenant(int i) { return *g_gameClient->GetCovenantClient(i); }
-    std::string Source(int source, int number = -1) { return widget.GetSourceText(source, number, std::string()); }
+    std::string Source(int source, int number = -1)
+    {
+        return widget.GetSourceText(source, number, std::string());
+    }
     static std::string Key(const char* key, int n) { return LIFESTONE_TEXT_KEY(key, "%d", n); }
 
     ConnectedPlayer game;
@@ -79,7 +82,8 @@ TEST_F(VictoryTextsTest, MilitaryPanelWithoutTheAllyConditionCountsDownToZero)
     EXPECT_NE(text.find("$$WinConditionUnknownCovenantsYes$$"), std::string::npos) << text;
     g_gameData->WinConditionAlliedWithWinningCovenant = true;
     const std::string withAlly = Source(UITextSource::WinProgressMilitary);
-    EXPECT_EQ(withAlly.rfind("$$WinConditionAllyMostPowerful$$ $$WinConditionAllyMostPowerfulNo$$\n", 0), 0u) << withAlly;
+    EXPECT_EQ(withAlly.rfind("$$WinConditionAllyMostPowerful$$ $$WinConditionAllyMostPowerfulNo$$\n", 0), 0u)
+        << withAlly;
     EXPECT_NE(withAlly.find(Key("WinConditionKnownCovenantsCountNotLast", 0)), std::string::npos) << withAlly;
 }
 
@@ -91,7 +95,8 @@ TEST_F(VictoryTextsTest, FoodLineStopsAfterItsCountUnlessAskedForMore)
     EXPECT_EQ(uitext::LoseProgressFoodText(15, 2, 5, 4, 1.15f, 3),
               "^c002" + Key("LoseConditionFoodCountSimple", 15) + "^c145");
     // Half the need is 7 (integer division): 6 is below it.
-    EXPECT_EQ(uitext::LoseProgressFoodText(6, 2, 5, 4, 1.15f, 7), "^c001" + Key("LoseConditionFoodCount", 6) + "^c145");
+    EXPECT_EQ(uitext::LoseProgressFoodText(6, 2, 5, 4, 1.15f, 7),
+              "^c001" + Key("LoseConditionFoodCount", 6) + "^c145");
     const std::string full = uitext::LoseProgressFoodText(12, 2, 5, 4, 1.15f, 1);
     EXPECT_EQ(full, "^c005" + count + "^c145\n\n" + Key("LoseConditionRationLimit", 15) + "\n\n" +
                         Key("LoseConditionFoodUsage", 4) + "\n" +
@@ -111,7 +116,8 @@ TEST_F(VictoryTextsTest, KeepAliveIsRedWhenTheDefinitionIsGoneEvenAfterAWin)
     const std::string text = Source(UITextSource::WinBonusKeepAlive);
     EXPECT_EQ(text.rfind("^c001", 0), 0u) << text;
     g_gameClient->m_state.keepAliveEntry = -1;
-    EXPECT_EQ(Source(UITextSource::WinBonusKeepAlive), LIFESTONE_TEXT_KEY("WinBonusKeepCovenantAliveNone", nullptr));
+    EXPECT_EQ(Source(UITextSource::WinBonusKeepAlive),
+              LIFESTONE_TEXT_KEY("WinBonusKeepCovenantAliveNone", nullptr));
     EXPECT_EQ(Source(UITextSource::BonusStartWar), LIFESTONE_TEXT_KEY("QuelBonusStartWarNone", nullptr));
 }
 
@@ -120,7 +126,8 @@ TEST_F(VictoryTextsTest, LossByDebtColoursRunTheOtherWay)
     // The test data gives no loss threshold (0): any debt has reached it, and a surplus stays below.
     ASSERT_EQ(g_gameData->GetEconomicPointsForLoss(0), 0.0f);
     g_gameClient->m_state.economicPoints = -3.0f;
-    EXPECT_EQ(Source(UITextSource::LoseProgressEconomic).rfind("$$LoseConditionEconomicPoints$$ ^c001", 0), 0u);
+    EXPECT_EQ(Source(UITextSource::LoseProgressEconomic).rfind("$$LoseConditionEconomicPoints$$ ^c001", 0),
+              0u);
     g_gameClient->m_state.economicPoints = 5.0f;
     const std::string surplus = Source(UITextSource::LoseProgressEconomic);
     EXPECT_EQ(surplus.rfind("$$LoseConditionEconomicPoints$$ ^c002", 0), 0u) << surplus;
