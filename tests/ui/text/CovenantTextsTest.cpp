@@ -4,6 +4,7 @@
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
+#include "core/TextKeys.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
@@ -164,6 +165,29 @@ TEST_F(CovenantTextsTest, ListIndicesOutsideTheirListsGiveNothing)
         EXPECT_EQ(Source(UITextSource::CovenantRelationCause, number), "") << number;
         EXPECT_EQ(Source(UITextSource::PlanetStatus, number), "") << number;
     }
+}
+
+TEST_F(CovenantTextsTest, HiredSpiesNeedAServiceNpcAndATargetInTheList)
+{
+    AddCovenants(3);
+    EntityClient* npc = game.env.AddEntity(60, 5.0f, 0.0f, 1.0f);
+    npc->covenantIndex = 1;
+    game.client.interactionEntity = [npc] { return npc; };
+    EXPECT_EQ(Source(UITextSource::HireSpyPropagandaText), ""); // no service flag
+    npc->isVendor = true;
+    const std::string none = LIFESTONE_TEXT_KEY("HireSpyPropagandaNoRaceSelected", nullptr);
+    for (const char* index : {"", "-1", "3", "99999"})
+    {
+        game.env.vars.FindOrCreate("spyCovenant1", "")->SetString(index);
+        EXPECT_EQ(Source(UITextSource::HireSpyPropagandaText), none) << index;
+    }
+    game.env.vars.FindOrCreate("spyCovenant1", "")->SetString("2");
+    const std::string text = Source(UITextSource::HireSpyPropagandaText);
+    EXPECT_EQ(text.rfind("$$HireSpyPropagandaForX~", 0), 0u) << text;
+    EXPECT_NE(text.find(g_gameClient->GetCovenantColoredName(2)), std::string::npos) << text;
+    game.env.vars.FindOrCreate("spyCovenant2", "")->SetString("2");
+    EXPECT_EQ(Source(UITextSource::HireSpyNegativeRumorText),
+              LIFESTONE_TEXT_KEY("HireSpyNegativeRumorNoRaceSelected", nullptr)); // no spyCovenant3
 }
 
 TEST_F(CovenantTextsTest, CraftingFactorIsEmptyWithoutABaseCost)
