@@ -84,7 +84,8 @@ void Client::AppendServerPlayerList(std::string& text) const
     {
         if (slots[i].entityId < 0)
             continue;
-        text += "  " + slots[i].name;
+        // Names come from the peers: shown as they are, never as keys, parameters or colours.
+        text += "  " + EntityClient::EscapeServerText(slots[i].name);
         const WorldPos2 position = GetServerPlayerPosition(int(i));
         if (position.cell != -1)
             text += " (" + GetServerPlayerLevelName(int(i)) + ")";

@@ -452,6 +452,25 @@ public:
     std::string BuildPlanetStatusText(int type) const;
     bool IsCovenantDefinitionInPlay(const DatabaseEntry* definition) const;
 
+    // --- victory progress and covenant-screen queries (client/GameClientProgress.cpp) ---
+    // Eliminated covenants other than the player's; without it, every eliminated one.
+    int CountDestroyedCovenants() const;
+    // Covenants in play other than the player's (with knownOnly, those it knows).
+    int CountRemainingCovenants(bool knownOnly) const;
+    // Covenants in play, not the player's, in alliance with it; 0 without the player's covenant.
+    int CountAlliedCovenants() const;
+    int CountAncients() const { return CountAncientThreats(); }
+    int CountBountyHunters() const { return CountFollowingQuests(); }
+    // World quests not taken, not solved and not left out by their definition.
+    int CountOpenWorldQuests() const { return CountOpenRequiredWorldQuests(); }
+    QuestClient* FindShortestTimeLeadershipQuest() const { return FindShortestLeadershipQuest(); }
+    bool IsDefinitionInPlay(const DatabaseEntry* definition) const { return IsCovenantDefinitionInPlay(definition); }
+    std::string GetPlanetStatusText(int type) const { return BuildPlanetStatusText(type); }
+    // The client mirrors no per-cell marks (burned blocks stay on the server): nothing is marked.
+    bool IsCellMarked(const WorldPos2& position) const;
+    // The ten best hardcore characters of the user folder.
+    std::string GetHardcoreTopTenText() const;
+
     static constexpr int kRelationCauses = 10;
     static constexpr int kPlanetStatusValues = 10; // two ints, then eight floats
     TradeOffer m_currentOffer;

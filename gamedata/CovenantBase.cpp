@@ -138,6 +138,13 @@ int CovenantBase::GetTaxIncome() const
     return sum + influenceLevel - GetGuardCosts();
 }
 
+int CovenantBase::GetBaseTaxes() const
+{
+    if (!g_gameData || !g_gameData->UseTaxes)
+        return 0;
+    return std::max(0, GetInfluenceLevel());
+}
+
 int CovenantBase::GetTradeRouteIncome(int influenceLevel, int covenantIndex, int routeKind,
                                       const GameTime& routeSince) const
 {

@@ -99,6 +99,11 @@ public:
     int ComputePowerScore() const;
     void AddMoney(int amount);
     int GetGuardCosts() const;
+    // The covenant's income per tax period: its base taxes and trade routes less its guard costs.
+    int GetTaxes() const { return GetTaxIncome(); }
+    // The taxes of its influence level alone, never below 0.
+    int GetBaseTaxes() const;
+    int GetTradeIncome(int covenantIndex) const { return GetTradeRouteIncomeFor(covenantIndex); }
 
     // Names and the definition's settings (the stated value without a definition).
     const CovenantDefinition* GetDefinition() const;
@@ -113,6 +118,8 @@ public:
     std::string GetRelationMoodText(int covenantIndex) const;
     DatabaseEntry* GetDefinitionEntry() const;
     int GetSpecialCovenantItemPrice(int itemLevel) const;
+    std::string GetSpecialItemName() const { return GetSpecialCovenantItem(); }
+    int GetSpecialItemPrice(int itemLevel) const { return GetSpecialCovenantItemPrice(itemLevel); }
     // Kinds 6 to 8 need their relation threshold to be 100 or less.
     bool CanEverMakeTreaty(int kind) const;
     // "^c" + the colour index + the name + "^c145"; "" for no covenant.
@@ -163,10 +170,17 @@ public:
     int CountSpySkills() const;
     void CollectStewardSkills(std::vector<int>& out) const;
     int CountStewardSkills() const;
+    int CountIdentifySkills() const { return CountStewardSkills(); } // the stewards identify
     void CollectTrackingSkills(std::vector<int>& out) const;
     int CountTrackingSkills() const;
     // Appends the members with the named skill (nothing when no entry has the name).
     void AddRecruitsWithSkill(const std::string& skillName, std::vector<int>& out) const;
+    std::vector<int> FindSkillHolders(const std::string& skillName) const
+    {
+        std::vector<int> out;
+        AddRecruitsWithSkill(skillName, out);
+        return out;
+    }
 
     StatArray stats;
     InventoryBase* inventory = nullptr; // owned

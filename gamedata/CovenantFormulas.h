@@ -39,6 +39,10 @@ public:
     float GetPropagandaChanceMult(float chance) const;
     float GetEspionageChanceMult(float chance) const;
     float GetSabotageChanceMult(float chance) const;
+    float ScaleRumorChance(float chance) const { return GetRumorChanceMult(chance); }
+    float ScalePropagandaChance(float chance) const { return GetPropagandaChanceMult(chance); }
+    float ScaleEspionageChance(float chance) const { return GetEspionageChanceMult(chance); }
+    float ScaleSabotageChance(float chance) const { return GetSabotageChanceMult(chance); }
     // A RumorFailureType weighted by the five weights; 0 when no running sum exceeds the draw.
     int RollFailureType(const std::array<float, kFailureTypes>& weights) const;
     int RollRumorFailureType() const;
@@ -48,6 +52,10 @@ public:
     float GetEconomicLossPoints(int level) const;
     float GetFearWinPoints(float factor) const;
     float GetLegendWinPoints(float factor) const;
+    float GetEconomicPointsForWin(int level, float factor) const { return GetEconomicWinPoints(level, factor); }
+    float GetEconomicPointsForLoss(int level) const { return GetEconomicLossPoints(level); }
+    float GetFearPointsForWin(float factor) const { return GetFearWinPoints(factor); }
+    float GetLegendPointsForWin(float factor) const { return GetLegendWinPoints(factor); }
     // "MaxShipGuards", one less beyond "ReduceFleetSizeAfterTotalShips" ships.
     int GetMaxShipGuards(int ships) const;
 
@@ -70,6 +78,7 @@ public:
                         float& chance) const;
     // 1 for a negative count or one past the list.
     float GetDeathScoreMult(int deaths) const;
+    float GetDeathsScoreMult(int deaths) const { return GetDeathScoreMult(deaths); }
 
 private:
     const GameData& Data() const;

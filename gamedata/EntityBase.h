@@ -231,6 +231,8 @@ public:
     float GetFriendsSabotageMult() const;
     float GetFriendsGoodRumorMult() const;
     float GetFriendsBadRumorMult() const;
+    float GetFriendsPositiveRumorMult() const { return GetFriendsGoodRumorMult(); }
+    float GetFriendsNegativeRumorMult() const { return GetFriendsBadRumorMult(); }
     float GetFriendsPurificationMult() const;
     float GetFriendsRepairWeaponMult() const;
     float GetFriendsRepairArmorMult() const;

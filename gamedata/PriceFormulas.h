@@ -31,12 +31,14 @@ public:
     int GetItemIdentifyCost(const ItemBase* item) const;
     // Over the Main, Equipment and bag groups, skipping borrowed groups; 0 without an inventory.
     int GetInventoryIdentifyCost(const InventoryBase* inventory) const;
+    int GetIdentifyAllCost(const InventoryBase* inventory) const { return GetInventoryIdentifyCost(inventory); }
 
     // Structure repair from current up to full; never below 0.
     int GetPointsValue(float full, float current) const;
     int GetTrainingCost(int points) const;
     int GetUntrainingCost(int points) const;
     int GetDonationValue(int level) const;
+    int GetDonationAmount(int level) const { return GetDonationValue(level); }
 
     // Base + (level - 1) x per-level, the step only above level 1.
     int GetOrderNewItemCost(int level) const;

@@ -48,6 +48,15 @@ public:
     float GetSpyNpcMult(int members) const;
     float GetIdentifyItemNpcMult(int members) const;
     float GetTrackingNpcMult(int members) const;
+    // The same factors by the names the covenant screens use.
+    float GetHappinessBonus(int members) const { return GetEntertainerHappinessMult(members); }
+    float GetDiplomacyBonus(int members) const { return GetDiplomatPositiveMult(members); }
+    int GetSalvageBonus(int members) const { return GetSalvagerMagicChance(members); }
+    float GetGuardHealthBonus(int members) const { return GetGuardTrainerHealthMult(members); }
+    float GetSpyCostMult(int members) const { return GetSpyNpcMult(members); }
+    float GetIdentifyCostMult(int members) const { return GetIdentifyItemNpcMult(members); }
+    float GetTrackingCostMult(int members) const { return GetTrackingNpcMult(members); }
+    float GetFoodUsagePerMealMult(int members) const { return GetFoodPreparerMult(members); }
 
     // A ration scaled by the food preparers and rounded up with the probability of its fraction.
     int GetFullRation(int foodPreparers) const;

@@ -710,6 +710,13 @@ std::string NetworkSystem::GetLocalAddressText()
     return host.empty() ? std::string() : ResolveHostName(host);
 }
 
+const std::string& NetworkSystem::GetHostAddressText()
+{
+    if (!m_hostAddressText)
+        m_hostAddressText = GetLocalAddressText();
+    return *m_hostAddressText;
+}
+
 void NetworkSystem::WriteAddress(MessageBuffer& message, const NetAddress& address)
 {
     const uint32_t a = ntohl(address.address);

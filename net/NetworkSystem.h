@@ -16,6 +16,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 class FragmentBuffer;
@@ -154,6 +155,9 @@ public:
     static NetAddress AddressFromText(const std::string& dotted, int port);
     static std::string AddressToText(const NetAddress& address);
     std::string GetLocalAddressText();
+    // The address of this computer's host name, looked up once and kept (a lookup may block for
+    // seconds, and the network screens ask every frame); empty when the host name cannot be read.
+    const std::string& GetHostAddressText();
     static void WriteAddress(MessageBuffer& message, const NetAddress& address);
     static NetAddress ReadAddress(MessageBuffer& message);
 
@@ -192,6 +196,7 @@ public:
     UserVarRef m_portMSClient;
 
 private:
+    std::optional<std::string> m_hostAddressText;
     bool SendNow(const NetAddress& destination, const NetSocket& socket, const MessageBuffer& message);
     // The loss and duplicate switches, the send (the message's own path when given, else the bytes as
     // a datagram), the length line and the traffic count.

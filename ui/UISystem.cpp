@@ -528,6 +528,19 @@ void UISystem::RegisterCommands()
                  "Toggles show items", true);
     c.AddCommand([](const CommandArguments&) { g_uiSystem->PrintVisibleMenus(); }, "", "printVisibleMenus", "",
                  "Prints names of visible menus");
+    c.AddCommand(
+        [](const CommandArguments& a)
+        {
+            UIWidget* widget = g_uiSystem->FindWidget(Argument(a, 0));
+            if (!widget)
+            {
+                LogPrint(FormatString("No widget %s\n", Argument(a, 0).c_str()));
+                return;
+            }
+            widget->UpdateSourceText();
+            LogPrint(FormatString("Widget %s: %s\n", Argument(a, 0).c_str(), widget->text.c_str()));
+        },
+        "s", "printWidgetText", "menu::widget", "Prints the text a widget shows");
     c.AddEntryListProvider("getMouseWheelActions",
                            [](std::vector<ListProviderEntry>& entries)
                            {

@@ -466,7 +466,10 @@ std::string UIWidget::GetSourceText(int source, int number, const std::string& a
     }
     std::string out;
     if (uitext::CharacterTextSource(*this, source, number, argument, out) ||
-        uitext::PlaceTextSource(*this, source, number, argument, out))
+        uitext::PlaceTextSource(*this, source, number, argument, out) ||
+        uitext::CovenantTextSource(*this, source, number, argument, out) ||
+        uitext::VictoryTextSource(*this, source, number, argument, out) ||
+        uitext::FrontEndTextSource(*this, source, number, argument, out))
         return out;
     // None, the text files (the text widget loads them) and the groups not built here give nothing.
     return std::string();

@@ -102,6 +102,8 @@ public:
     bool IsSpecialRoomBlock(int index, int block) const;
     bool BlockAlwaysHasChestAt(const WorldPos2& position) const;
     bool IsInHouseBlock(const WorldPos2& position) const;
+    // The tile's area block blocks (a house block: shelter from the weather).
+    bool IsPositionBlocked(const WorldPos2& position) const { return IsInHouseBlock(position); }
     // The collision cell of a position: the cell of its nearest grid point (grid points lie
     // "GridOffset" into their cells), wrapped one level into a neighbour; the level, or -1.
     int PositionToGridCell(const WorldPos2& position, int& x, int& y) const;
@@ -186,6 +188,7 @@ public:
     bool IsUnderGoodTime(const GameTime& time) const;
     float GetTimeScoreMult(const GameTime& time) const;
     void GetTimeScoreText(const GameTime& time, std::string& out) const;
+    void GetTimesText(const GameTime& time, std::string& out) const { GetTimeScoreText(time, out); }
 
     // Queries by level index.
     int LevelCount() const override { return levelCount; }

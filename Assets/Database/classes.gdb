@@ -904,3 +904,19 @@ SkillTrapper
 	JobMinSuccess 0.5
 	JobMaxSuccess 3
 }
+
+// Crafting professions of covenant members: a carver works wood (staves, wands, bows, shields), a
+// cobbler makes boots. They only lower the covenant's crafting costs, so they have no job rolls.
+SkillCarver
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillCarverName$$
+}
+
+SkillCobbler
+{
+	Type Skill
+	Base SkillJobBase
+	Name $$SkillCobblerName$$
+}

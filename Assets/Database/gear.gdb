@@ -601,3 +601,52 @@ BootsLeather1
 	Name $$BootsLeather1$$
 	BaseValue 12
 }
+
+// The plain first piece of each kind the crafting bench quotes its costs for. They never drop as
+// loot: they stand for their kind.
+Ring1
+{
+	Base ItemRing
+	Name $$Ring1$$
+	SpawnChance 0
+}
+
+Bow1
+{
+	Base BaseBow
+	Name $$Bow1$$
+	BaseValue 14
+	SpawnChance 0
+}
+
+Axe1
+{
+	Base BaseOneHandedAxe
+	Name $$Axe1$$
+	BaseValue 12
+	SpawnChance 0
+}
+
+ChestMail1
+{
+	Base BaseChestMail
+	Name $$ChestMail1$$
+	BaseValue 24
+	SpawnChance 0
+}
+
+ChestPlate1
+{
+	Base BaseChestPlate
+	Name $$ChestPlate1$$
+	BaseValue 32
+	SpawnChance 0
+}
+
+Shield1
+{
+	Base BaseShield
+	Name $$Shield1$$
+	BaseValue 14
+	SpawnChance 0
+}

@@ -340,6 +340,8 @@ public:
     // By entry name: 0 or false for a name the database lacks.
     int GetKillCount(const std::string& name) const;
     int GetDeathCount(const std::string& name) const;
+    int GetMonsterKills(const std::string& name) const { return GetKillCount(name); }
+    int GetMonsterDeaths(const std::string& name) const { return GetDeathCount(name); }
     bool HasBestiaryEntry(const std::string& name) const;
     // By kind id (a database entry id, or the type index of a monster without an entry).
     int GetKillCount(int kindId) const;

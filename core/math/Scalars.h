@@ -18,6 +18,11 @@ float FractionalPart(float x);
 float PowInt(float x, int n);
 // centre - tolerance < value < centre + tolerance.
 bool IsWithinTolerance(float value, float centre, float tolerance);
+// v limited to low..high (low wins for an inverted range).
+inline int ClampInt(int v, int low, int high)
+{
+    return v > high ? (high < low ? low : high) : v < low ? low : v;
+}
 // clamp: v limited to low..high. Otherwise v wrapped into 0..high when low is 0 and high > 0, else 0.
 int ClampOrWrapInt(int v, int low, int high, bool clamp);
 // Where v lies between low and high as 0..1: 0 at or below low and for an empty or inverted range

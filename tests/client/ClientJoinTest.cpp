@@ -2,6 +2,7 @@
 // join and a socket that cannot be opened.
 #include "client/Client.h"
 
+#include "client/EntityClient.h"
 #include "core/UserVarSystem.h"
 #include "net/JoinChallenge.h"
 #include "net/MasterServerClient.h"
@@ -245,6 +246,12 @@ TEST(ClientJoinTest, ServerPlayersAreCountedAndListed)
     std::string text;
     client.AppendServerPlayersText(text);
     EXPECT_EQ(text, "\n\n$$ServerPlayers$$:\n  Host\n");
+    // A peer's name never turns into a key or a colour.
+    client.m_connection.m_serverPlayers.slots[0].name = "$$HostingGame$$^c001";
+    text.clear();
+    client.AppendServerPlayerList(text);
+    EXPECT_EQ(text, "  " + EntityClient::EscapeServerText("$$HostingGame$$^c001") + "\n");
+    EXPECT_EQ(text.find("$$"), std::string::npos) << text;
     EXPECT_EQ(client.FindServerPlayerIndex(nullptr), -1);
 
     // One player on the server: the settings may pause the game.

@@ -22,9 +22,6 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/Money.h"
 #include "gamedata/QuestDefinition.h"
-#include "net/MasterServerClient.h"
-#include "net/NetworkSystem.h"
-#include "server/ServerHost.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
@@ -366,30 +363,6 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
         return true;
     }
 
-    // The network: the game hosted or joined, its players, the master-server zone.
-    case NetworkInfo:
-    {
-        const bool loggedIn = g_masterServerClient && g_masterServerClient->IsLoggedIn();
-        if (!g_client || (!g_client->IsConnected() && !loggedIn))
-            return true;
-        if (g_serverHost && g_serverHost->IsNetworked() && g_serverHost->m_gameRunning)
-            out += "$$HostingGame$$\n";
-        g_client->AppendServerPlayersText(out);
-        out += "\n$$IpAddress$$: ";
-        if (g_networkSystem)
-            out += g_networkSystem->GetLocalAddressText();
-        out += "\n\n$$LeftClickForMultMenu$$";
-        return true;
-    }
-    case PlayerNamesAndLocations:
-        if (g_client)
-            g_client->AppendServerPlayerList(out);
-        return true;
-    case MasterServerZoneName:
-        if (g_masterServerClient)
-            out = "$$" + g_masterServerClient->GetZoneName() + "$$";
-        return true;
-
     // Help and world.
     case HelpTopic:
     case HelpTopicTitle:
@@ -427,14 +400,6 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
     case DiplomacyResponse:
         if (g_gameClient)
             out = g_gameClient->m_diplomacyText;
-        return true;
-    case CovenantRelationCause:
-        if (g_gameClient)
-            out = FormatString("%.0f", double(g_gameClient->GetRelationCause(number)));
-        return true;
-    case UITextSource::PlanetStatus:
-        if (g_gameClient)
-            out = g_gameClient->BuildPlanetStatusText(number);
         return true;
     case NumPets:
         if (player)

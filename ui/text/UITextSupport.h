@@ -63,6 +63,20 @@ float ZombieThreatRate();
 // The sources of the text groups: true when the source belongs to the group (out holds its text).
 bool CharacterTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out);
 bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out);
+bool CovenantTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out);
+bool VictoryTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out);
+bool FrontEndTextSource(UIWidget& widget, int source, int number, const std::string& argument, std::string& out);
+
+// A price times a factor, rounded up (each factor of a price is applied this way, in turn).
+int ScalePriceUp(int price, float factor);
+// "used/capacity", red when full and yellow above 90 % (no colour without any capacity).
+std::string BagCapacityText(int used, int capacity);
+// A relation cause with its sign, in green or red, with one to three decimals as its size needs.
+std::string RelationCauseText(float value);
+// The new character's summary from the creation screen's user vars.
+std::string CreateCharacterInfoText();
+// The food line of the defeat panel; number 1 and 2 add the ration, usage and per-meal lines.
+std::string LoseProgressFoodText(int food, int members, int rationLimit, int foodUsage, float perMealMult, int number);
 // The game-state conditions (every condition the widget does not answer by itself).
 bool EvaluateGameCondition(const UIWidget& widget, int condition);
 } // namespace uitext
