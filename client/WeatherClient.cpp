@@ -140,6 +140,8 @@ void WeatherClient::ReadDatabase(const DatabaseEntry* entry)
 
 bool WeatherClient::IsWinter() const
 {
+    if (forcedRain >= 0.0f)
+        return false;
     return !g_gameClient || g_gameClient->m_state.dayNumber < kFirstSeasonDay;
 }
 
@@ -153,6 +155,11 @@ float WeatherClient::GetLevelWeatherMult() const
     if (!area)
         return 0.0f;
     return IsWinter() ? area->WeatherIntensityMult * area->WeatherIntensityMultWinter : area->WeatherIntensityMult;
+}
+
+float WeatherClient::RainHere() const
+{
+    return forcedRain >= 0.0f ? (PlayerEntity() ? forcedRain : 0.0f) : GetLevelWeatherMult() * rain;
 }
 
 void WeatherClient::StartLightningTimer()
@@ -169,7 +176,7 @@ void WeatherClient::Update(float dt)
     const EntityClient* player = PlayerEntity();
     if (!player)
         return;
-    const float i = GetLevelWeatherMult() * rain;
+    const float i = RainHere();
     if (i > HardRainMinIntensity)
         SwitchRainSound(SoundHardRain);
     else if (i > MediumRainMinIntensity)
@@ -276,7 +283,7 @@ void WeatherClient::QueueThunder(float delay)
 
 void WeatherClient::ApplySunlight(float colour[3]) const
 {
-    const float k = GetLevelWeatherMult() * rain;
+    const float k = RainHere();
     if (k <= 0.0f)
         return;
     const float scale = lightningIntensity + 1.0f - k * (1.0f - LowestSunlightMult);

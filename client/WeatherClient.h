@@ -70,6 +70,9 @@ public:
     float lightningTime = 0.0f;
     float lightningIntensity = 0.0f;
     std::vector<float> thunderDelays; // a negative entry is a free slot
+    // A developer's rain ("weather_forceRain"): the strength where the player stands in any level and
+    // season, in place of the server's; negative follows the server.
+    float forcedRain = -1.0f;
 
 
     // Fog farther than this gives no fog factor.
@@ -91,6 +94,8 @@ public:
     static void UpdateEffects(EntityClient* player);
 
 private:
+    // The rain's strength where the player stands.
+    float RainHere() const;
     void StartLightningTimer();
     bool IsWinter() const;
 };

@@ -3,6 +3,7 @@
 
 #include "client/Client.h"
 #include "client/UserProfile.h"
+#include "client/WeatherClient.h"
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
 #include "content/Database.h"
@@ -88,5 +89,10 @@ void AddGameMessageHandlers(ClientCommandHandlers& handlers)
     handlers["cheat_lock"] = [](const CommandArguments& a) {
         if (g_gameClient && g_gameClient->m_userProfile)
             g_gameClient->m_userProfile->RemoveUnlock(Text(a, 0));
+    };
+    // Local only (never a server's line): lets a check see and hear rain whatever the server's weather.
+    handlers["weather_forceRain"] = [](const CommandArguments& a) {
+        if (g_gameClient && g_gameClient->m_weather)
+            g_gameClient->m_weather->forcedRain = std::min(CommandFloat(a, 0), 1.0f);
     };
 }

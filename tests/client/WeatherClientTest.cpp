@@ -1,5 +1,7 @@
 #include "client/WeatherClient.h"
 
+#include "client/commands/ClientCommandTable.h"
+#include "core/CommandSystem.h"
 #include "sound/SoundSystem.h"
 #include "support/ClientSoundTest.h"
 #include "world/World.h"
@@ -132,5 +134,36 @@ TEST_F(WeatherClientTest, FlashesPlayTheirLettersAndThunderFollows)
     ASSERT_EQ(driver->starts.size(), 1u);
     w.QueueThunder(2.0f);
     EXPECT_EQ(w.thunderDelays, std::vector<float>{2.0f}) << "the spent slot is reused";
+}
+
+// A rain forced at the console sounds and darkens in winter and on a level without weather; a
+// server's line cannot force it, and a negative strength hands the weather back to the server.
+TEST_F(WeatherClientTest, ForcedRainIsTheConsolesAloneAndIgnoresLevelAndSeason)
+{
+    CommandSystem commands;
+    g_commandSystem = &commands;
+    RegisterClientGameCommands();
+    WeatherClient& w = Weather();
+    game.m_state.dayNumber = 10;
+    world.levelAreas[2]->WeatherIntensityMult = 0.0f;
+    std::vector<std::string> queue;
+    for (bool remote : {false, true})
+        commands.RunServerLine("weather_forceRain 0.8", queue, remote);
+    w.Update(0.05f);
+    EXPECT_EQ(w.forcedRain, -1.0f);
+    EXPECT_TRUE(driver->starts.empty());
+
+    commands.Execute("weather_forceRain 0.8", CommandSource::Console);
+    w.Update(0.05f);
+    ASSERT_NE(Rain(132), nullptr);
+    EXPECT_EQ(Rain(132)->sound.GetName(), "hard.wav");
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    w.ApplySunlight(colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.6f); // 1 - 0.8 x (1 - 0.5)
+
+    commands.Execute("weather_forceRain -1", CommandSource::Console);
+    w.Update(0.05f);
+    EXPECT_FALSE(w.playingRainSound.IsValid());
+    g_commandSystem = nullptr;
 }
 } // namespace

@@ -18,6 +18,7 @@ struct Row
 {
     std::string name, types, argumentNames, help, notes;
     bool notify = false;
+    bool localOnly = false;
 };
 
 std::vector<Row> ReadTable()
@@ -36,7 +37,7 @@ std::vector<Row> ReadTable()
             cells.push_back(cell);
         EXPECT_EQ(cells.size(), 6u) << line;
         if (cells.size() == 6)
-            rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5] == "notify"});
+            rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5] == "notify", cells[5] == "local"});
     }
     return rows;
 }
@@ -63,8 +64,8 @@ TEST(ClientCommandTableTest, TheRegistryHoldsEveryCommandAsTheTableNamesIt)
     Registry r;
     RegisterClientGameCommands();
     const std::vector<Row> rows = ReadTable();
-    ASSERT_EQ(rows.size(), 180u);
-    EXPECT_EQ(r.commands.CommandCount(), 180);
+    ASSERT_EQ(rows.size(), 181u);
+    EXPECT_EQ(r.commands.CommandCount(), 181);
     for (const Row& row : rows)
     {
         const ConsoleCommand* command = r.commands.Find(row.name);
@@ -78,7 +79,7 @@ TEST(ClientCommandTableTest, TheRegistryHoldsEveryCommandAsTheTableNamesIt)
             flags |= kCommandNoArgumentChecks;
         if (row.notes == "deferred")
             flags |= kCommandDeferred;
-        if (row.notes == "local")
+        if (row.localOnly)
             flags |= kCommandLocalOnly;
         EXPECT_EQ(command->flags, flags) << row.name;
         EXPECT_TRUE(command->handler) << row.name << ": a local line never goes on to the server";
