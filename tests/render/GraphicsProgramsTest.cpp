@@ -59,6 +59,10 @@ protected:
         g_shaderSystem->SetShaderHandle("Textures/Tiles/grass.tga", tile, ShaderKind::Tile);
         ASSERT_TRUE(tile.IsValid());
         g_resourceManager->Get(tile);
+        while (g_resourceManager->LoadNext()) // the stage's textures, loaded in place
+        {
+        }
+        ASSERT_NE(graphics.GetTextureInfo(tile), nullptr);
         graphics.AcquireContext();
         glViewport(0, 0, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -104,6 +108,10 @@ TEST_F(ProgramsTest, ABrokenScaleProgramLeavesTheFixedPipelineImage)
     environment.Set("r_normalMapping", "0");
     DrawLitTile();
     const std::vector<unsigned char> fixed = pixels;
+    unsigned long lit = 0;
+    for (unsigned char c : fixed)
+        lit += c;
+    EXPECT_GT(lit, fixed.size()); // more than the opaque alpha alone
 
     // The loaded text is spoiled in place, so the reload finds it as it stands.
     ResourceHandle text;
