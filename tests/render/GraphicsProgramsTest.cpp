@@ -5,6 +5,16 @@
 
 #include <SDL.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define LIFESTONE_DRIVER_ALLOCATIONS __lsan::ScopedDisabler driverAllocations
+#endif
+#endif
+#ifndef LIFESTONE_DRIVER_ALLOCATIONS
+#define LIFESTONE_DRIVER_ALLOCATIONS
+#endif
+
 #include <cstring>
 #include <thread>
 
@@ -119,9 +129,12 @@ TEST_F(ProgramsTest, ABrokenScaleProgramLeavesTheFixedPipelineImage)
     Resource* resource = g_resourceManager->Get(text);
     ASSERT_TRUE(resource && resource->m_size > 20);
     std::memcpy(resource->m_data + 11, "NOT AN OP;", 10);
-    graphics.AcquireContext();
-    graphics.LoadPrograms();
-    graphics.ReleaseContext();
+    {
+        LIFESTONE_DRIVER_ALLOCATIONS; // the driver keeps its error text past the program's life
+        graphics.AcquireContext();
+        graphics.LoadPrograms();
+        graphics.ReleaseContext();
+    }
     EXPECT_FALSE(graphics.programsLoaded); // program 1 compiled, but loading stopped at program 2
 
     environment.Set("r_normalMapping", "1");
