@@ -157,4 +157,6 @@ HelpTopics
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"
 	QuickTip "$$QuickTipConsole$$"
+	QuickTip "$$QuickTipVideoRestart$$"
+	QuickTip "$$QuickTipBloom$$"
 }
