@@ -119,7 +119,7 @@ void GraphicsSystem::RenderQueuedMeshes(bool sort)
                 FlushBatch(previous, false);
             BeginBatch(&shader);
             surface->PrepareDraw(*this);
-            needsNormals = !shader.deforms.empty() || debugNormals || (normalMapped && shader.needsNormals);
+            needsNormals = !shader.deforms.empty() || debugNormals || (normalMapped && HasRealNormalMap(shader));
             if (!needsNormals && IsBetterLighting())
                 for (const auto& stage : shader.stages)
                     needsNormals = needsNormals || IsSphereGen(stage->colorGen);
@@ -210,6 +210,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     const bool normalMapping = IsNormalMappingActive();
     const bool isShadow = shader->IsShadow();
     bool litPassDone = false;
+    m_lightPassesLastStage = 0;
     bool programsBound = false;
     for (size_t i = 0; i < stageCount && i < kMaxShaderStages; ++i)
     {
@@ -217,8 +218,11 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         // A scaled shadow drawn from a buffer takes the scaling program, with a flat white normal map.
         const bool scaledBufferShadow = programsLoaded && isShadow && b.vertexBuffer != 0 && b.scale != 1.0f &&
                                         shader->stencilRef == 4;
-        const bool programPath = scaledBufferShadow || (normalMapping && stage.normalTexture.IsValid() &&
-                                                        !whiteLight);
+        // A stage whose normal map is the generated shaders' flat one keeps the one fixed-pipeline
+        // draw: per-pixel light on a flat map shows what the vertex light shows, at a pass per light.
+        const bool realNormalMap = stage.normalTexture.IsValid() &&
+                                   stage.normalTexture.Index() != m_flatNormalMap.Index();
+        const bool programPath = scaledBufferShadow || (normalMapping && realNormalMap && !whiteLight);
         if (!SettingOn(r_emissive) && stage.colorGen == ColorGen::Identity && stage.blendEnabled &&
             stage.srcBlend == GL_SRC_ALPHA && stage.dstBlend == GL_ONE_MINUS_SRC_ALPHA && shader->writeColor &&
             !isShadow)

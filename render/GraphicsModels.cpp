@@ -173,8 +173,9 @@ ModelRenderCache* GraphicsSystem::SkinCacheFor(EntityClient* entity, ModelResour
 
 bool GraphicsSystem::BufferPrerequisites(Shader* shader) const
 {
+    // Buffers hold no light: only meshes the programs light are drawn from them.
     return UseVertexBuffers() && SettingOn(r_useVbos) && !SettingOn(showTris) && programsLoaded &&
-           SettingOn(r_normalMapping) && (!shader || shader->CanBatch());
+           SettingOn(r_normalMapping) && shader && shader->CanBatch() && HasRealNormalMap(*shader);
 }
 
 bool GraphicsSystem::EntityCacheMatches(const EntityClient* entity, const ModelResource& model,
@@ -487,7 +488,7 @@ void GraphicsSystem::DrawModelMesh(EntityClient* entity, ModelResource* model, i
         const size_t firstVertex = m_batch.positions.size();
         const size_t firstIndex = m_batch.indices.size();
         const bool withNormals = normals || store || upload;
-        const bool normalMapping = programsLoaded && SettingOn(r_normalMapping);
+        const bool normalMapping = IsNormalMappingActive() && shader && HasRealNormalMap(*shader);
         const bool withTangents = withNormals && (!entity || normalMapping);
         SkinMesh(*mesh, *surface, bones, skeleton->GetBoneCount(), withNormals, withTangents, m_batch);
         m_batch.entity = entity;

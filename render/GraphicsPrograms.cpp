@@ -6,6 +6,7 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "render/LightingSystem.h"
+#include "render/Shader.h"
 
 #include <cstring>
 
@@ -177,6 +178,14 @@ void GraphicsSystem::ReloadPrograms()
 bool GraphicsSystem::IsNormalMappingActive() const
 {
     return programsLoaded && SettingOn(r_normalMapping);
+}
+
+bool GraphicsSystem::HasRealNormalMap(const Shader& shader) const
+{
+    for (const auto& stage : shader.stages)
+        if (stage->normalTexture.IsValid() && stage->normalTexture.Index() != m_flatNormalMap.Index())
+            return true;
+    return false;
 }
 
 void GraphicsSystem::BindVertexProgram(bool enabled, GLuint program)

@@ -158,6 +158,7 @@ GraphicsSystem::~GraphicsSystem()
     for (ResourceHandle& handle : m_showThroughWalls)
         handle.Release();
     m_loadingScreen.Release();
+    m_flatNormalMap.Release();
     m_glowShaders.clear();
     m_spriteShaders.clear();
     for (int i = kBuiltInShaders - 1; i >= 0; --i)
@@ -385,6 +386,8 @@ void GraphicsSystem::RequestBuiltInResources()
                 FindColor(m_outlineDefaultColor, outline);
         }
     }
+    if (g_resourceManager)
+        g_resourceManager->Request(TextureRequestName(kFlatNormalMapName), m_flatNormalMap);
     std::string loading = SystemString("TextureNameLoadingScreen");
     if (!loading.empty())
         SetShader(loading, m_loadingScreen, 6);

@@ -470,6 +470,8 @@ public:
     // "reloadPrograms": the text files again, the programs deleted and compiled anew.
     void ReloadPrograms();
     bool IsNormalMappingActive() const;
+    // A stage of the shader has a normal map of its own (not the generated shaders' flat one).
+    bool HasRealNormalMap(const Shader& shader) const;
     void SetProgramFrameParameters(float specularExponent);
     void SetProgramLightParameters(const Vec3& lightPosition, const Vec3& lightColour, const LightParameters& radii,
                                    float f, float passWeight);
@@ -856,6 +858,7 @@ private:
     ResourceHandle m_builtInShaders[kBuiltInShaders];
     std::vector<ResourceHandle> m_glowShaders;
     ResourceHandle m_loadingScreen;
+    ResourceHandle m_flatNormalMap; // the generated shaders' flat map: it adds nothing a light pass would show
     ResourceHandle m_showThroughWalls[kShowThroughWalls];
 
     // The draw batch and the text's colour stack and splitter bars.

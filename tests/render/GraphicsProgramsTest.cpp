@@ -61,12 +61,12 @@ protected:
         g_graphicsSystem = nullptr;
         g_lightingSystem = nullptr;
     }
-    // A grass tile (its generated shader carries the flat normal map) over the whole window, flushed
-    // through the batch; the back buffer read.
-    void DrawLitTile()
+    // The crypt floor (normal and specular maps of its own) over the whole window, flushed through the
+    // batch; the back buffer read. A shader of the flat generated map: drawn once, by the fixed pipeline.
+    void DrawLitTile(const char* shaderName = "Tiles/cryptfloor")
     {
         ResourceHandle tile;
-        g_shaderSystem->SetShaderHandle("Textures/Tiles/grass.tga", tile, ShaderKind::Tile);
+        g_shaderSystem->SetShaderHandle(shaderName, tile, ShaderKind::Tile);
         ASSERT_TRUE(tile.IsValid());
         g_resourceManager->Get(tile);
         while (g_resourceManager->LoadNext()) // the stage's textures, loaded in place
@@ -107,6 +107,8 @@ TEST_F(ProgramsTest, TheProgramsCompileAndEachLightIsOnePass)
     for (size_t i = 0; i < pixels.size(); i += 4)
         lit += pixels[i] + pixels[i + 1] + pixels[i + 2];
     EXPECT_GT(lit, 0ul);
+    DrawLitTile("Textures/Tiles/grass.tga");
+    EXPECT_EQ(graphics.LightPassesLastStage(), 0);
 
     // Reloaded, the programs compile again and stay in use.
     environment.commands.Execute("reloadPrograms", CommandSource::Console);
