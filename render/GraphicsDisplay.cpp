@@ -6,6 +6,8 @@
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "render/ShaderSystem.h"
+#include "ui/MiniMap.h"
+#include "ui/WorldMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +80,11 @@ void GraphicsSystem::ResetContext()
     bloomTexture = -1;
     m_boundTexture = -1;
     ReleaseContext();
+    // The maps' images live outside the resource manager: made again from their kept pixels.
+    if (g_worldMap)
+        g_worldMap->RecreateTextures();
+    if (g_miniMap)
+        g_miniMap->RecreateTexture();
     for (const auto& handler : contextResetHandlers)
         if (handler)
             handler();
