@@ -87,9 +87,16 @@ void BM_BumpPasses(benchmark::State& state)
         }
         glFinish();
     };
-    bench::RatioLoop(state, 2, [&] { draw(true); }, [&] { draw(false); });
+    int passes = 0;
+    bench::RatioLoop(
+        state, 2,
+        [&] {
+            draw(true);
+            passes = scene.graphics.LightPassesLastStage();
+        },
+        [&] { draw(false); });
     state.counters["bump_ratio"] = state.counters["ratio"];
-    state.counters["passes"] = scene.graphics.LightPassesLastStage();
+    state.counters["passes"] = passes;
     scene.graphics.ReleaseContext();
 }
 BENCHMARK(BM_BumpPasses)->Unit(benchmark::kMillisecond);

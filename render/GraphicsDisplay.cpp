@@ -3,6 +3,7 @@
 #include "render/GraphicsSystem.h"
 
 #include "core/CommandSystem.h"
+#include "core/InputSystem.h"
 #include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "render/ShaderSystem.h"
@@ -80,6 +81,8 @@ void GraphicsSystem::ResetContext()
     bloomTexture = -1;
     m_boundTexture = -1;
     ReleaseContext();
+    if (g_inputSystem)
+        g_inputSystem->Reset();
     // The maps' images live outside the resource manager: made again from their kept pixels.
     if (g_worldMap)
         g_worldMap->RecreateTextures();
