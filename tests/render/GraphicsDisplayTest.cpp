@@ -10,8 +10,16 @@ namespace
 class DisplayGraphics : public GraphicsSystem
 {
 public:
-    void InitGL(int) override {}
+    void InitGL(int) override
+    {
+        steps.push_back(HoldsContext() ? "init held" : "init");
+    }
     std::vector<int> AntiAliasingSampleCounts() const override { return {2, 4}; }
+    void RestoreGamma() override { steps.push_back("gamma"); }
+    std::vector<std::string> steps;
+
+protected:
+    void CloseDisplay() override { steps.push_back(HoldsContext() ? "close held" : "close"); }
 };
 
 std::vector<std::string> Values(const std::vector<ListProviderEntry>& entries)
@@ -131,5 +139,26 @@ TEST_F(DisplayTest, AMinimisedWindowKeepsTheSavedPositionAndTheFirstRunIsTheDefa
     EXPECT_TRUE(graphics.IsFirstRunDefaultMode());
     environment.Set("r_freq", "60");
     EXPECT_FALSE(graphics.IsFirstRunDefaultMode());
+}
+
+TEST_F(DisplayTest, TheRestartRebuildsTheDisplayUnderTheContextAndForgetsTheBloomTextures)
+{
+    graphics.screenTexture = 1030;
+    graphics.bloomTexture = 1031;
+    int resets = 0;
+    graphics.contextResetHandlers.push_back([&] { ++resets; });
+    environment.commands.Execute("vidRestart", CommandSource::Console);
+    EXPECT_EQ(graphics.steps, (std::vector<std::string>{"gamma", "close held", "init held"}));
+    EXPECT_FALSE(graphics.HoldsContext());
+    EXPECT_EQ(graphics.CursorKind(), GraphicsSystem::kBusyCursor);
+    EXPECT_EQ(graphics.screenTexture, -1);
+    EXPECT_EQ(graphics.bloomTexture, -1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(graphics.ContextResets(), 1);
+
+    environment.Set("r_fullscreen", "0");
+    graphics.ToggleFullScreen();
+    EXPECT_EQ(environment.vars.Find("r_fullscreen")->GetString(), "1");
+    EXPECT_EQ(graphics.ContextResets(), 2);
 }
 } // namespace
