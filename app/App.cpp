@@ -464,7 +464,7 @@ void App_Frame()
     // A networked server, a movie or an active window keeps the frame rate; otherwise yield the processor.
     int sleep = kInactiveSleepMilliseconds;
     if (networkedServer || movieActive || (windowActive && !windowMinimized))
-        sleep = g_graphicsSystem->FrameLimiterDelay();
+        sleep = g_graphicsSystem->GetFrameSleepTime();
     g_platformSystem->Sleep(sleep);
 }
 

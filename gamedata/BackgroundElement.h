@@ -21,4 +21,5 @@ public:
     float rotation = 0.0f; // degrees
     float x = 0.0f;        // on the background plane
     float y = 0.0f;
+    bool flat = false; // a square of the base background, drawn as a ground tile (else a sprite)
 };

@@ -445,6 +445,34 @@ void SdlGraphicsSystem::LoadGLExtensions()
                   std::pair{&m_gl.glDeleteBuffersARB, "glDeleteBuffersARB"});
     if (HasExtension(ext, "GL_ARB_multisample"))
         Proc(m_gl.glSampleCoverageARB, "glSampleCoverageARB");
+    vertexBuffersSupported = m_gl.glGenBuffersARB != nullptr;
+}
+
+void SdlGraphicsSystem::CloseDisplay()
+{
+    // The lock's holds stay with their holders: only the window and the context go.
+    if (m_glContext)
+    {
+        if (m_window)
+            SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(m_glContext);
+        m_glContext = nullptr;
+    }
+    if (m_window)
+    {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    m_fullscreenActive = false;
+    vertexBuffersSupported = false;
+}
+
+std::vector<int> SdlGraphicsSystem::AntiAliasingSampleCounts() const
+{
+    std::vector<int> samples;
+    for (const MultisampleFormat& format : m_multisampleFormats)
+        samples.push_back(format.samples);
+    return samples;
 }
 
 void SdlGraphicsSystem::ApplySwapInterval()

@@ -97,6 +97,10 @@ protected:
     void DetectAntiAliasing() override;
     void LoadCursors() override;
     void MakeContextCurrent(bool current) override;
+    void CloseDisplay() override;
+
+public:
+    std::vector<int> AntiAliasingSampleCounts() const override;
 
 private:
     // Starts SDL's video once; false without a real display (the dummy driver then runs instead).

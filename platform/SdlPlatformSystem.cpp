@@ -118,6 +118,14 @@ bool SdlPlatformSystem::PumpMessages()
             }
             case SDL_WINDOWEVENT_MINIMIZED:
                 g_systemInfo->m_windowMinimized = true;
+                // A minimised window has no place of its own: the saved position stays.
+                if (g_graphicsSystem)
+                    g_graphicsSystem->OnWindowMoved(-32000, -32000, -32000, -32000);
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                if (g_graphicsSystem && !g_systemInfo->m_windowMinimized)
+                    g_graphicsSystem->OnWindowMoved(event.window.data1, event.window.data2, event.window.data1,
+                                                    event.window.data2);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
@@ -132,8 +140,8 @@ bool SdlPlatformSystem::PumpMessages()
             if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
                 !event.key.repeat)
             {
-                if (auto* graphics = dynamic_cast<SdlGraphicsSystem*>(g_graphicsSystem))
-                    graphics->ToggleFullscreen();
+                if (g_graphicsSystem)
+                    g_graphicsSystem->ToggleFullScreen();
                 break;
             }
             [[fallthrough]];

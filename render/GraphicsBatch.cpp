@@ -105,6 +105,7 @@ void GraphicsSystem::RenderQueuedMeshes(bool sort)
     RenderSurface* previous = nullptr;
     bool needsNormals = false;
     const bool debugNormals = SettingOn(showNormals) || SettingOn(showTangents);
+    const bool normalMapped = IsNormalMappingActive();
     for (RenderSurface* surface : m_drawList)
     {
         Shader& shader = *surface->shader;
@@ -118,7 +119,7 @@ void GraphicsSystem::RenderQueuedMeshes(bool sort)
                 FlushBatch(previous, false);
             BeginBatch(&shader);
             surface->PrepareDraw(*this);
-            needsNormals = !shader.deforms.empty() || debugNormals;
+            needsNormals = !shader.deforms.empty() || debugNormals || (normalMapped && HasRealNormalMap(shader));
             if (!needsNormals && IsBetterLighting())
                 for (const auto& stage : shader.stages)
                     needsNormals = needsNormals || IsSphereGen(stage->colorGen);
@@ -150,7 +151,7 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
 {
     DrawBatch& b = m_batch;
     Shader* shader = b.currentShader;
-    if (b.vertexBuffer == 0 && (b.indices.empty() || !shader || !HasContext()))
+    if (!shader || !HasContext() || (b.vertexBuffer == 0 && b.indices.empty()))
     {
         if (surface)
             surface->FinishDraw(*this);
@@ -200,49 +201,86 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
         cache.SetStencilOp(shader->stencilFail, shader->stencilDepthFail, shader->stencilPass, false);
     }
     ClientState(GL_VERTEX_ARRAY, cache.vertexArrayEnabled, true);
-    glVertexPointer(3, GL_FLOAT, 0, b.positions.data());
-    if (m_gl.glLockArraysEXT)
+    BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
+    glVertexPointer(3, GL_FLOAT, 0, BatchArray(0, b.positions.data()));
+    if (m_gl.glLockArraysEXT && b.vertexBuffer == 0)
         m_gl.glLockArraysEXT(0, GLsizei(b.positions.size()));
 
     const size_t stageCount = pass == 1 ? std::min<size_t>(1, shader->stages.size()) : shader->stages.size();
+    const bool normalMapping = IsNormalMappingActive();
+    const bool isShadow = shader->IsShadow();
+    bool litPassDone = false;
+    m_lightPassesLastStage = 0;
+    bool programsBound = false;
     for (size_t i = 0; i < stageCount && i < kMaxShaderStages; ++i)
     {
         const ShaderStageInstance& stage = *shader->stages[i];
-        const bool isShadow = shader->IsShadow();
+        // A scaled shadow drawn from a buffer takes the scaling program, with a flat white normal map.
+        const bool scaledBufferShadow = programsLoaded && isShadow && b.vertexBuffer != 0 && b.scale != 1.0f &&
+                                        shader->stencilRef == 4;
+        // A stage whose normal map is the generated shaders' flat one keeps the one fixed-pipeline
+        // draw: per-pixel light on a flat map shows what the vertex light shows, at a pass per light.
+        const bool realNormalMap = stage.normalTexture.IsValid() &&
+                                   stage.normalTexture.Index() != m_flatNormalMap.Index();
+        const bool programPath = scaledBufferShadow || (normalMapping && realNormalMap && !whiteLight);
         if (!SettingOn(r_emissive) && stage.colorGen == ColorGen::Identity && stage.blendEnabled &&
             stage.srcBlend == GL_SRC_ALPHA && stage.dstBlend == GL_ONE_MINUS_SRC_ALPHA && shader->writeColor &&
             !isShadow)
             continue;
+        if (litPassDone && (stage.normalTexture.IsValid() || stage.alphaGen == AlphaGen::Specular))
+            continue;
         if (stage.alphaGen == AlphaGen::Specular && (!SettingOn(r_specular) || b.vertexBuffer != 0))
             continue;
 
-        ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, true);
-        if (!stage.uvMods.empty())
+        BindStagePrograms(programPath, blendedTile);
+        programsBound = programsBound || programPath;
+        const void* uv = BatchArray(size_t(b.vertexCount) * 12, b.texCoords.data());
+        if (!stage.uvMods.empty() && b.vertexBuffer == 0)
         {
             GenerateStageTexCoords(stage);
-            glTexCoordPointer(2, GL_FLOAT, 0, b.stageTexCoords.data());
+            uv = b.stageTexCoords.data();
         }
+        if (programPath)
+            cache.SetVertexAttribPointer(4, 2, uv, -1);
         else
-            glTexCoordPointer(2, GL_FLOAT, 0, b.texCoords.data());
+        {
+            ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, true);
+            glTexCoordPointer(2, GL_FLOAT, 0, uv);
+        }
 
         if (surface && surface->alpha != 1.0f)
             cache.SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         else
             cache.SetBlend(stage.blendEnabled, stage.srcBlend, stage.dstBlend);
 
-        const int mode = GetStageColorMode(stage);
-        GenerateStageColors(surface, mode, stage.colorGen, stage, whiteLight);
-        GenerateStageAlpha(stage.alphaGen, surface, mode, stage, i);
-        ApplyStageColorSource(mode, false, blendedTile);
+        int mode = b.vertexBuffer != 0 && whiteLight ? 1 : GetStageColorMode(stage);
+        int colorGen = stage.colorGen;
+        int alphaGen = stage.alphaGen;
+        if (programPath && !isShadow)
+        {
+            // The programs light the stage: its colour generator keeps only the constant part.
+            mode = 1;
+            colorGen = ProgramColorGen(colorGen);
+        }
+        if (programPath && blendedTile)
+            alphaGen = AlphaGen::StageGenerated;
+        if (b.vertexBuffer != 0 && mode == 0)
+            mode = 1;
+        GenerateStageColors(surface, mode, colorGen, stage, whiteLight);
+        GenerateStageAlpha(alphaGen, surface, mode, stage, i);
+        ApplyStageColorSource(mode, programPath, blendedTile);
 
         if (pass == 3)
             cache.SetAlphaTest(true, GL_GREATER, 0.1f, false);
         else
             cache.SetAlphaTest(stage.alphaTestEnabled, stage.alphaFunc, stage.alphaRef, false);
 
-        ResourceHandle textureHandle = *ShaderStageInstance::GetAnimatedTexture(stage, shader->useShaderTime,
-                                                                                  b.shaderTime);
-        TextureResource* texture = GetTextureResource(textureHandle);
+        ResourceHandle textureHandle =
+            programPath && !SettingOn(r_drawDiffuse)
+                ? GetDefaultTextureSlot(kDefaultSlotWhite)
+                : *ShaderStageInstance::GetAnimatedTexture(stage, shader->useShaderTime, b.shaderTime);
+        TextureResource* texture = programPath && !SettingOn(r_drawDiffuse) ? GetTextureInfo(textureHandle)
+                                                                             : GetTextureResource(textureHandle);
         BindTexture(texture ? texture->glName : 0);
         const bool combine = pass == 2 && stage.alphaGen == AlphaGen::Identity && !stage.blendEnabled && texture &&
                              texture->header.pixelDepth == 32;
@@ -252,10 +290,20 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
             cache.SetTextureWrap(texture, stage.clampU, stage.clampV);
             ApplyShaderFiltering(*shader, texture);
         }
-        DrawBatchTriangles();
+        if (programPath)
+        {
+            DrawLightingPasses(stage, *shader, surface, blendedTile);
+            litPassDone = litPassDone || !blendedTile;
+        }
+        else
+            DrawBatchTriangles();
     }
-    if (m_gl.glUnlockArraysEXT)
+    // What is drawn after the batch (lines, the 2-D layer) is drawn by the fixed pipeline.
+    if (programsBound)
+        BindStagePrograms(false, false);
+    if (m_gl.glUnlockArraysEXT && b.vertexBuffer == 0)
         m_gl.glUnlockArraysEXT();
+    BindBatchBuffers(0, 0);
     if (SettingOn(showNormals))
         DrawBatchNormals();
     if (SettingOn(showTangents))
@@ -275,9 +323,205 @@ void GraphicsSystem::FlushBatch(RenderSurface* surface, bool unlit)
     b.lastShader = shader;
 }
 
+int ProgramColorGen(int colorGen)
+{
+    switch (colorGen)
+    {
+    case ColorGen::Vertex:
+    case ColorGen::Origin:
+    case ColorGen::Sphere:
+    case ColorGen::VertexAndNormal:
+        return ColorGen::Identity;
+    case ColorGen::VertexAndConstant:
+    case ColorGen::OriginAndConstant:
+    case ColorGen::SavedAndConstant:
+    case ColorGen::SphereAndConstant:
+        return ColorGen::Constant;
+    case ColorGen::SphereAndEntityLight:
+        return ColorGen::EntityLight;
+    default:
+        return colorGen;
+    }
+}
+
+void GraphicsSystem::BindStagePrograms(bool programPath, bool blendedTile)
+{
+    RenderStateCache& cache = *m_stateCache;
+    if (!HasProgramEntryPoints())
+        return;
+    if (programPath)
+    {
+        const GLuint vertex = blendedTile                ? kBumpVertexBlendedTileProgram
+                              : m_batch.scale != 1.0f    ? kBumpVertexScaleProgram
+                                                         : kBumpVertexProgram;
+        BindVertexProgram(true, vertex);
+        cache.SetFragmentProgram(true, kBumpFragmentProgram);
+        for (int a = 0; a < 3; ++a)
+            if (!cache.attributeArrayEnabled[a])
+            {
+                m_gl.glEnableVertexAttribArrayARB(GLuint(4 + a));
+                cache.attributeArrayEnabled[a] = true;
+            }
+        ClientState(GL_TEXTURE_COORD_ARRAY, cache.texCoordArrayEnabled, false);
+        return;
+    }
+    if (!cache.vertexProgramEnabled && !cache.fragmentProgramEnabled && !cache.attributeArrayEnabled[0] &&
+        !cache.attributeArrayEnabled[1] && !cache.attributeArrayEnabled[2])
+        return;
+    BindVertexProgram(false, 0);
+    cache.SetFragmentProgram(false, 0);
+    for (int a = 0; a < 3; ++a)
+        if (cache.attributeArrayEnabled[a])
+        {
+            m_gl.glDisableVertexAttribArrayARB(GLuint(4 + a));
+            cache.attributeArrayEnabled[a] = false;
+        }
+}
+
+void GraphicsSystem::DrawLightingPasses(const ShaderStageInstance& stage, const Shader& shader,
+                                        const RenderSurface* surface, bool blendedTile)
+{
+    (void)blendedTile;
+    DrawBatch& b = m_batch;
+    RenderStateCache& cache = *m_stateCache;
+    const size_t n = b.positions.size();
+    // Geometry appended without normals is lit as facing up, with a tangent along x.
+    if (b.vertexBuffer == 0 && b.normals.size() < n)
+        b.normals.resize(n, Vec3(0.0f, 0.0f, 1.0f));
+    if (b.vertexBuffer == 0 && b.tangents.size() < n)
+        b.tangents.resize(n, Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    cache.SetVertexAttribPointer(5, 4, BatchArray(size_t(b.vertexCount) * 32, b.tangents.data()), -1);
+    cache.SetVertexAttribPointer(6, 3, BatchArray(size_t(b.vertexCount) * 20, b.normals.data()), -1);
+
+    auto bindUnit = [&](int unit, TextureResource* texture) {
+        m_gl.glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
+        glBindTexture(GL_TEXTURE_2D, texture && texture->glName > 0 ? GLuint(texture->glName) : 0);
+        if (texture && texture->glName != -1)
+        {
+            cache.SetTextureWrap(texture, stage.clampU, stage.clampV);
+            ApplyShaderFiltering(shader, texture);
+        }
+    };
+    const bool shadowNormal = shader.IsShadow() && b.vertexBuffer != 0;
+    bindUnit(1, shadowNormal ? GetTextureInfo(GetDefaultTextureSlot(kDefaultSlotWhite))
+                             : GetTextureResource(stage.normalTexture));
+    float exponent = 1.0f;
+    ResourceHandle specular;
+    if (SettingOn(r_specular))
+    {
+        if (stage.specularTexture.IsValid())
+        {
+            specular = stage.specularTexture;
+            exponent = stage.alphaGen == AlphaGen::Specular ? stage.specularPower : 1.0f;
+        }
+        else
+        {
+            specular = shader.GetSpecularTexture();
+            exponent = shader.GetSpecularPower();
+        }
+    }
+    bindUnit(2, specular.IsValid() ? GetTextureResource(specular)
+                                   : GetTextureInfo(GetDefaultTextureSlot(kDefaultSlotUIBlack)));
+    m_gl.glActiveTextureARB(GL_TEXTURE0_ARB);
+    if (exponent <= 0.0f)
+        exponent = 1.0f;
+
+    m_passLights.clear();
+    if (b.hasTransform)
+    {
+        if (SettingOn(r_CullLights))
+            CollectBatchLights(b.origin + b.centerOffset, b.radius, m_passLights);
+        else if (g_lightingSystem)
+            for (int i = 0; i < g_lightingSystem->Count(); ++i)
+                m_passLights.push_back(i);
+    }
+    else
+    {
+        if (b.lightList.empty())
+        {
+            Vec3 low = n ? b.positions[0] : Vec3(), high = low;
+            for (size_t i = 1; i < n; ++i)
+            {
+                low = Vec3(std::min(low.x, b.positions[i].x), std::min(low.y, b.positions[i].y),
+                           std::min(low.z, b.positions[i].z));
+                high = Vec3(std::max(high.x, b.positions[i].x), std::max(high.y, b.positions[i].y),
+                            std::max(high.z, b.positions[i].z));
+            }
+            const Vec3 centre = b.origin + (low + high) * 0.5f;
+            std::vector<int> found;
+            if (SettingOn(r_CullLights))
+                CollectBatchLights(centre, (high - low).Length() * 0.5f, found);
+            else if (g_lightingSystem)
+                for (int i = 0; i < g_lightingSystem->Count(); ++i)
+                    found.push_back(i);
+            for (int index : found)
+                b.lightList.push_back(index);
+        }
+        m_passLights.assign(b.lightList.begin(), b.lightList.end());
+    }
+    if (m_passLights.empty())
+        m_passLights.push_back(-1);
+    const bool single = b.hasTransform && (shader.IsShadow() || (surface && surface->pass == 3));
+    const int passes = single ? 1 : int(m_passLights.size());
+    const bool colourBlend = cache.blendEnabled && cache.blendSource == GL_SRC_COLOR &&
+                             cache.blendDestination == GL_ONE_MINUS_SRC_COLOR;
+    SetProgramFrameParameters(exponent);
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        float weight = 1.0f;
+        if (!b.hasTransform)
+            cache.SetBlend(true, GL_ONE, GL_ONE);
+        else if (pass == 0)
+        {
+            cache.SetDepthFunc(GL_LEQUAL);
+            cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, true);
+        }
+        else
+        {
+            cache.SetDepthFunc(GL_EQUAL);
+            cache.SetCapability(GL_DEPTH_TEST, cache.depthTestEnabled, true);
+            cache.SetBlend(true, GL_ONE, GL_ONE);
+            weight = colourBlend ? 0.0f : 1.0f;
+        }
+        SetProgramLight(m_passLights[size_t(pass)], weight);
+        DrawBatchElements();
+    }
+    m_lightPassesLastStage = passes;
+}
+
+void GraphicsSystem::DrawBatchElements()
+{
+    DrawBatchTriangles();
+}
+
+const void* GraphicsSystem::BatchArray(size_t bufferOffset, const void* clientArray) const
+{
+    return m_batch.vertexBuffer != 0 ? reinterpret_cast<const void*>(bufferOffset) : clientArray;
+}
+
+void GraphicsSystem::BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer)
+{
+    RenderStateCache& cache = *m_stateCache;
+    if (!m_gl.glBindBufferARB)
+        return;
+    if (cache.boundVertexBuffer != vertexBuffer)
+    {
+        m_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBuffer);
+        cache.boundVertexBuffer = vertexBuffer;
+    }
+    if (cache.boundIndexBuffer != indexBuffer)
+    {
+        m_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, indexBuffer);
+        cache.boundIndexBuffer = indexBuffer;
+    }
+}
+
 void GraphicsSystem::DrawBatchTriangles()
 {
-    glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT, m_batch.indices.data());
+    if (m_batch.vertexBuffer != 0)
+        glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indexCount), GL_UNSIGNED_INT, nullptr);
+    else
+        glDrawElements(GL_TRIANGLES, GLsizei(m_batch.indices.size()), GL_UNSIGNED_INT, m_batch.indices.data());
     if (ChecksGlErrors())
         glGetError();
 }
@@ -289,7 +533,14 @@ void GraphicsSystem::ApplyStageColorSource(int mode, bool programPath, bool blen
     if ((programPath && blendedTile) || mode == 0 || mode == 1)
     {
         ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, true);
-        glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, b.colors.data());
+        const void* colours = mode == 1 && !(programPath && blendedTile)
+                                  ? BatchArray(size_t(b.vertexCount) * 48, b.colors.data())
+                                  : b.colors.data();
+        if (b.vertexBuffer != 0 && colours == b.colors.data())
+            BindBatchBuffers(0, b.indexBuffer); // the client array, not an offset into the buffer
+        glColorPointer(mode == 0 ? 3 : 4, GL_UNSIGNED_BYTE, 4, colours);
+        if (b.vertexBuffer != 0 && colours == b.colors.data())
+            BindBatchBuffers(b.vertexBuffer, b.indexBuffer);
         return;
     }
     ClientState(GL_COLOR_ARRAY, cache.colorArrayEnabled, false);

@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
+constexpr size_t kSkinVertexBytes = 52; // position 12, texture coordinates 8, normal 12, tangent 16, colour 4
+static_assert(sizeof(Vec3) == 12 && sizeof(Vec2) == 8 && sizeof(Vec4) == 16, "the buffer blocks copy arrays");
+
 std::string WithoutFolders(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
@@ -169,8 +173,9 @@ ModelRenderCache* GraphicsSystem::SkinCacheFor(EntityClient* entity, ModelResour
 
 bool GraphicsSystem::BufferPrerequisites(Shader* shader) const
 {
+    // Buffers hold no light: only meshes the programs light are drawn from them.
     return UseVertexBuffers() && SettingOn(r_useVbos) && !SettingOn(showTris) && programsLoaded &&
-           SettingOn(r_normalMapping) && (!shader || shader->CanBatch());
+           SettingOn(r_normalMapping) && shader && shader->CanBatch() && HasRealNormalMap(*shader);
 }
 
 bool GraphicsSystem::EntityCacheMatches(const EntityClient* entity, const ModelResource& model,
@@ -304,6 +309,75 @@ void GraphicsSystem::StoreSkinCache(EntityClient* entity, ModelResource& model, 
         cache->time = time;
 }
 
+bool GraphicsSystem::UploadSkinBuffers(EntityClient* entity, ModelResource& model, int mesh, size_t firstVertex,
+                                       size_t firstIndex, float time)
+{
+    bool isEntity = false;
+    ModelRenderCache* cache = SkinCacheFor(entity, model, mesh, isEntity);
+    if (!cache || !HasContext() || !m_gl.glGenBuffersARB)
+        return false;
+    DrawBatch& b = m_batch;
+    const size_t n = b.positions.size() - firstVertex;
+    const size_t k = b.indices.size() - firstIndex;
+    cache->bufferStamp = m_frameCounter;
+    bool freshIndices = false;
+    if (!cache->vertexBuffer)
+        m_gl.glGenBuffersARB(1, &cache->vertexBuffer);
+    if (!cache->indexBuffer)
+    {
+        m_gl.glGenBuffersARB(1, &cache->indexBuffer);
+        freshIndices = true;
+    }
+    if (isEntity && cache->user != &model)
+    {
+        freshIndices = true;
+        cache->user = &model;
+    }
+    cache->vertexCount = int(n);
+    cache->indexCount = int(k);
+    if (!isEntity)
+        cache->time = time;
+    RenderStateCache& state = *m_stateCache;
+    if (freshIndices)
+    {
+        std::vector<uint32_t> rebased(k);
+        for (size_t i = 0; i < k; ++i)
+            rebased[i] = b.indices[firstIndex + i] - uint32_t(firstVertex);
+        m_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, cache->indexBuffer);
+        state.boundIndexBuffer = cache->indexBuffer;
+        m_gl.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(k * sizeof(uint32_t)), rebased.data(),
+                             GL_STATIC_DRAW_ARB);
+    }
+    const GLenum usage = isEntity || model.m_shareModelCache ? GL_DYNAMIC_DRAW_ARB : GL_STATIC_DRAW_ARB;
+    m_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, cache->vertexBuffer);
+    state.boundVertexBuffer = cache->vertexBuffer;
+    m_gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(n * kSkinVertexBytes), nullptr, usage);
+    auto* bytes = static_cast<unsigned char*>(m_gl.glMapBufferARB(GL_ARRAY_BUFFER_ARB, GL_WRITE_ONLY_ARB));
+    if (!bytes)
+    {
+        // Nothing could be written: the arrays draw this mesh, and the next frame tries again.
+        cache->bufferStamp = -1;
+        return false;
+    }
+    // Blocks: positions, texture coordinates, normals, tangents, opaque white colours.
+    std::memcpy(bytes, b.positions.data() + firstVertex, n * sizeof(Vec3));
+    std::memcpy(bytes + n * 12, b.texCoords.data() + firstVertex, n * sizeof(Vec2));
+    const Vec3 up(0.0f, 0.0f, 1.0f);
+    const Vec4 along(1.0f, 0.0f, 0.0f, 1.0f);
+    for (size_t v = 0; v < n; ++v)
+    {
+        const size_t i = firstVertex + v;
+        const Vec3& normal = i < b.normals.size() ? b.normals[i] : up;
+        const Vec4& tangent = i < b.tangents.size() ? b.tangents[i] : along;
+        std::memcpy(bytes + n * 20 + v * 12, &normal, 12);
+        std::memcpy(bytes + n * 32 + v * 16, &tangent, 16);
+        const uint32_t white = 0xFFFFFFFFu;
+        std::memcpy(bytes + n * 48 + v * 4, &white, 4);
+    }
+    m_gl.glUnmapBufferARB(GL_ARRAY_BUFFER_ARB);
+    return true;
+}
+
 void GraphicsSystem::ScalePositions(size_t firstVertex, float scale)
 {
     if (scale == 1.0f)
@@ -413,14 +487,37 @@ void GraphicsSystem::DrawModelMesh(EntityClient* entity, ModelResource* model, i
     {
         const size_t firstVertex = m_batch.positions.size();
         const size_t firstIndex = m_batch.indices.size();
-        const bool withNormals = normals || store;
-        const bool normalMapping = programsLoaded && SettingOn(r_normalMapping);
+        const bool withNormals = normals || store || upload;
+        const bool normalMapping = IsNormalMappingActive() && shader && HasRealNormalMap(*shader);
         const bool withTangents = withNormals && (!entity || normalMapping);
         SkinMesh(*mesh, *surface, bones, skeleton->GetBoneCount(), withNormals, withTangents, m_batch);
         m_batch.entity = entity;
-        if (store)
-            StoreSkinCache(entity, *model, meshIndex, firstVertex, firstIndex, time);
-        ScalePositions(firstVertex, scale);
+        bool uploaded = false;
+        if (upload)
+        {
+            // Entity buffers hold scaled positions, model buffers unscaled ones (the program scales them).
+            if (entity)
+                ScalePositions(firstVertex, scale);
+            uploaded = UploadSkinBuffers(entity, *model, meshIndex, firstVertex, firstIndex, time);
+            if (uploaded)
+            {
+                UseCachedBuffers(entity, *model, meshIndex, scale);
+                m_batch.positions.resize(firstVertex);
+                m_batch.texCoords.resize(firstVertex);
+                m_batch.normals.resize(std::min(m_batch.normals.size(), firstVertex));
+                m_batch.tangents.resize(std::min(m_batch.tangents.size(), firstVertex));
+                m_batch.codeColors.resize(std::min(m_batch.codeColors.size(), firstVertex));
+                m_batch.indices.resize(firstIndex);
+            }
+            else if (!entity)
+                ScalePositions(firstVertex, scale);
+        }
+        if (!upload)
+        {
+            if (store)
+                StoreSkinCache(entity, *model, meshIndex, firstVertex, firstIndex, time);
+            ScalePositions(firstVertex, scale);
+        }
     }
 
     if (SettingOn(showSkel))

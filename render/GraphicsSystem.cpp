@@ -32,17 +32,18 @@ const ResourceHandle kNoHandle;
 constexpr Color kPlainBackground(0.10f, 0.12f, 0.16f);
 
 
-// The commands of the graphics system whose work lives in parts of the renderer not in this build.
-struct PendingCommand
+struct SystemCommand
 {
     const char* name;
     const char* help;
+    void (GraphicsSystem::*run)();
 };
-const PendingCommand kPendingCommands[] = {
-    {"vidRestart", "Restarts the graphics system"},
-    {"reloadPrograms", "Reloads the program files"},
-    {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available"},
-    {"setHighestResolution", "Sets the highest resolution available"},
+const SystemCommand kSystemCommands[] = {
+    {"vidRestart", "Restarts the graphics system", &GraphicsSystem::ResetContext},
+    {"reloadPrograms", "Reloads the program files", &GraphicsSystem::ReloadPrograms},
+    {"setHighestAntiAliasingMode", "Sets the highest anti-aliasing mode available",
+     &GraphicsSystem::SetHighestAntiAliasingMode},
+    {"setHighestResolution", "Sets the highest resolution available", &GraphicsSystem::SetHighestResolution},
 };
 
 const char* const kListProviders[] = {"getShadowTypes",        "getFilteringQualityTypes",
@@ -157,6 +158,7 @@ GraphicsSystem::~GraphicsSystem()
     for (ResourceHandle& handle : m_showThroughWalls)
         handle.Release();
     m_loadingScreen.Release();
+    m_flatNormalMap.Release();
     m_glowShaders.clear();
     m_spriteShaders.clear();
     for (int i = kBuiltInShaders - 1; i >= 0; --i)
@@ -180,14 +182,11 @@ void GraphicsSystem::Init()
     }
     if (g_commandSystem)
     {
-        for (const PendingCommand& command : kPendingCommands)
+        for (const SystemCommand& command : kSystemCommands)
         {
-            std::string name = command.name;
-            g_commandSystem->AddCommand(
-                [name](const CommandArguments&) {
-                    LogPrint(FormatString("%s is not available in this build\n", name.c_str()));
-                },
-                "", command.name, "", command.help);
+            auto run = command.run;
+            g_commandSystem->AddCommand([this, run](const CommandArguments&) { (this->*run)(); }, "", command.name,
+                                        "", command.help);
         }
     }
     RegisterFileCommands();
@@ -224,12 +223,8 @@ void GraphicsSystem::Init()
         for (const char* name : kListProviders)
         {
             std::string list = name;
-            g_commandSystem->AddListProvider(list, [this, list](std::vector<std::string>& out) {
-                // The option lists of the display belong to the video restart; the modes are known here.
-                if (list == "getAvailableDisplayModes")
-                    for (const DisplayMode& mode : m_displayModes)
-                        out.push_back(FormatString("%dx%d", mode.width, mode.height));
-            });
+            g_commandSystem->AddEntryListProvider(
+                list, [this, list](std::vector<ListProviderEntry>& out) { GetOptionList(list, out); });
         }
     }
 }
@@ -279,6 +274,7 @@ void GraphicsSystem::InitGL(int state)
         ApplySwapInterval();
         SetDefaultGLState();
         SetUpAnisotropy();
+        LoadPrograms();
         SaveGammaRamp();
         SetGamma(r_gamma.IsValid(false) ? r_gamma.GetFloat() : 1.0f);
         ReleaseContext(); // the hold OpenDisplay took
@@ -390,6 +386,8 @@ void GraphicsSystem::RequestBuiltInResources()
                 FindColor(m_outlineDefaultColor, outline);
         }
     }
+    if (g_resourceManager)
+        g_resourceManager->Request(TextureRequestName(kFlatNormalMapName), m_flatNormalMap);
     std::string loading = SystemString("TextureNameLoadingScreen");
     if (!loading.empty())
         SetShader(loading, m_loadingScreen, 6);
@@ -496,7 +494,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
     AcquireContext();
     ApplyChangedSettings();
     FlushTextureDeletes();
-    DeleteQueuedBuffers();
+    FlushBufferDeletes();
+    StartOverdrawMeasure();
     ResetRenderSurfaces();
     if (HasContext())
     {
@@ -511,6 +510,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
             RenderScene(zoomFactor, true, false);
         if (GetViewTarget().inGame && !mapShown)
         {
+            DrawBackgroundElements();
+            DrawScreenLayers(false);
             if (IsTilePassOn())
                 AddTileSurfaces(frameTime);
             if (addSceneSurfaces)
@@ -521,6 +522,8 @@ void GraphicsSystem::RenderFrame(float frameTime)
             fogEnabled = false;
             if (g_effectsSystem)
                 g_effectsSystem->DrawLensFlares();
+            DrawScreenLayers(true);
+            ApplyBloom();
         }
         if (drawEditors && !mapShown)
             drawEditors();
@@ -539,6 +542,7 @@ void GraphicsSystem::RenderFrame(float frameTime)
     if (g_uiSystem && HasContext())
         g_uiSystem->DrawHelpTop(frameTime);
     DrawStatistics();
+    DrawOverdrawMeasure();
     if (g_uiSystem)
     {
         g_uiSystem->UpdateCursor(); // SDL sends no cursor message: the kind is picked every frame
@@ -627,13 +631,18 @@ int ComputeFrameLimiterDelay(int maxFps, uint32_t frameMilliseconds, int previou
     return int(target - float(elapsed));
 }
 
-int GraphicsSystem::FrameLimiterDelay()
+int GraphicsSystem::GetFrameSleepTime()
 {
-    int delay = maxFps.IsValid(false) ? ComputeFrameLimiterDelay(maxFps.GetInt(), g_frameMilliseconds,
-                                                                 m_lastLimiterDelay)
-                                      : 0;
-    m_lastLimiterDelay = delay;
-    return delay;
+    // Off: nothing slept, and the last sleep is kept.
+    if (!maxFps.IsValid(false) || maxFps.GetInt() <= 0)
+        return 0;
+    lastFrameSleep = ComputeFrameLimiterDelay(maxFps.GetInt(), g_frameMilliseconds, lastFrameSleep);
+    return lastFrameSleep;
+}
+
+bool GraphicsSystem::UseVertexBuffers() const
+{
+    return vertexBuffersSupported && SettingOn(r_useVbos) && !SettingOn(showTris) && !suppressVertexBuffers;
 }
 
 bool GraphicsSystem::IsTilePassOn() const
@@ -713,7 +722,7 @@ void GraphicsSystem::QueueBufferDelete(unsigned int bufferName)
     m_buffersToDelete.push_back(bufferName);
 }
 
-void GraphicsSystem::DeleteQueuedBuffers()
+void GraphicsSystem::FlushBufferDeletes()
 {
     std::vector<unsigned int> names;
     {

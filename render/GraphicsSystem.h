@@ -46,6 +46,8 @@ class Shader;
 class ShaderStageInstance;
 class TextureResource;
 class Skin;
+struct LightParameters;
+struct ListProviderEntry;
 
 // What the scene camera follows: the local player while a game runs (installed by the client).
 struct ViewTarget
@@ -216,9 +218,12 @@ public:
     void Begin2D();
     void DrawStatistics();
     // The milliseconds the frame loop sleeps to honour "maxFps"; remembered for the next frame.
-    int FrameLimiterDelay();
-    // Geometry stays in client arrays: the buffer path of the skinned meshes is not built yet.
-    bool UseVertexBuffers() const { return false; }
+    int GetFrameSleepTime();
+    // Skinned meshes may live in GL vertex buffers: supported, "r_useVbos" on, "showTris" off, not suppressed.
+    bool UseVertexBuffers() const;
+    bool vertexBuffersSupported = false; // the platform found the extension and its entry points
+    bool suppressVertexBuffers = false;  // set while the model list widget draws into its grid
+    int lastFrameSleep = 0;
     bool IsTilePassOn() const;
     float GetEffectsDetail() const { return r_effectsDetail.IsValid(false) ? r_effectsDetail.GetFloat() : 0.0f; }
 
@@ -453,7 +458,68 @@ public:
     bool fogEnabled = false;
     Vec3 fogColour;
     float fogEnd = 0.0f;
-    bool programsLoaded = false; // the normal-mapping programs; their files are not read in this build
+    bool programsLoaded = false; // all four normal-mapping programs compiled within the native limits
+
+    // --- normal-mapping programs ---
+    static constexpr GLuint kBumpVertexProgram = 1;
+    static constexpr GLuint kBumpVertexScaleProgram = 2;
+    static constexpr GLuint kBumpVertexBlendedTileProgram = 3;
+    static constexpr GLuint kBumpFragmentProgram = 4;
+    void LoadPrograms();
+    bool LoadVertexProgram(const std::string& file, GLuint id);
+    // "reloadPrograms": the text files again, the programs deleted and compiled anew.
+    void ReloadPrograms();
+    bool IsNormalMappingActive() const;
+    // A stage of the shader has a normal map of its own (not the generated shaders' flat one).
+    bool HasRealNormalMap(const Shader& shader) const;
+    void SetProgramFrameParameters(float specularExponent);
+    void SetProgramLightParameters(const Vec3& lightPosition, const Vec3& lightColour, const LightParameters& radii,
+                                   float f, float passWeight);
+    // The light passes one lit stage drew in the last flush (for tests and statistics).
+    int LightPassesLastStage() const { return m_lightPassesLastStage; }
+    // Writes a skinned mesh's batch arrays into the cache's buffers (52 bytes a vertex).
+    bool UploadSkinBuffers(EntityClient* entity, ModelResource& model, int mesh, size_t firstVertex,
+                           size_t firstIndex, float time);
+
+    // --- video restart, display modes and option lists ---
+    // Rebuilds the window, the context and every GL object; texture handles stay valid.
+    virtual void ResetContext();
+    void ToggleFullScreen();
+    virtual int GetWidth() const;
+    virtual int GetHeight() const;
+    bool IsFirstRunDefaultMode() const;
+    bool FindClosestDisplayMode(int& width, int& height, int& frequency) const;
+    bool FindWidescreenMode(int aspectWidth, int aspectHeight, int& width, int& height) const;
+    void OnWindowMoved(int clientX, int clientY, int windowX, int windowY);
+    void SetHighestResolution();
+    void SetHighestAntiAliasingMode();
+    // The entries of one of the graphics option lists ("getShadowTypes" ...); false for another name.
+    bool GetOptionList(const std::string& name, std::vector<ListProviderEntry>& out) const;
+    // The sample counts the display offers, in list order.
+    virtual std::vector<int> AntiAliasingSampleCounts() const { return {}; }
+    void SetDisplayModesForTest(const std::vector<DisplayMode>& modes) { m_displayModes = modes; }
+    // The interface's GL images made again after a restart (the minimap and the world map install theirs).
+    std::vector<std::function<void()>> contextResetHandlers;
+    int ContextResets() const { return m_contextResets; }
+
+    // --- level background, screen layers and the loading screen ---
+    void DrawBackgroundElements();
+    void DrawScreenLayers(bool foreground);
+    void DrawLoadingTip();
+    // The loading tips the loading screen picks from (the interface's list; empty: no tip).
+    std::function<std::string()> loadingTipSource;
+
+    // --- bloom and the overdraw measure ---
+    void ApplyBloom();
+    void StartOverdrawMeasure();
+    void DrawOverdrawMeasure();
+    // The measured average of the last DrawOverdrawMeasure (0 before one).
+    float LastOverdraw() const { return m_lastOverdraw; }
+    int screenTexture = -1;
+    int screenTextureWidth = 0;
+    int screenTextureHeight = 0;
+    int bloomTexture = -1;
+    int bloomTextureSize = 0;
 
     // --- the geometry batcher (appends to the open batch) ---
     void AddQuad(const Vec3& v0, const Vec3& v3, const Vec3& v1, const Vec3& v2, const Color& colour, float alpha,
@@ -471,7 +537,8 @@ public:
     void DrawParticle(const ParticleRenderSurface& particle, bool normals);
     void DrawBeam(const BeamRenderSurface& beam, bool normals);
     void DrawSwipe(const SwipeRenderSurface& swipe, bool normals);
-    virtual void DrawLoadingScreen() {}
+    // Draws and presents one frame of the loading picture with a tip.
+    virtual void DrawLoadingScreen();
 
     // The built-in resource of that index; the UI-black shader for an index not in the table.
     const ResourceHandle& GetDefaultTextureSlot(int index) const;
@@ -593,8 +660,8 @@ public:
     void ReleaseContext() override;
     // Queues a GL buffer for deletion on the thread that owns the context; 0 is ignored.
     void QueueBufferDelete(unsigned int bufferName) override;
-    // Deletes the queued buffers; the context is taken for the deletion only.
-    void DeleteQueuedBuffers();
+    // Deletes the queued buffers; the context is taken for the deletion only, after the queue's lock is left.
+    void FlushBufferDeletes();
 
     virtual void SetCursor(int cursor) { m_cursorKind = cursor; }
     // Whether an operating-system cursor of the kind was made.
@@ -653,6 +720,11 @@ protected:
     virtual void LoadCursors() {}
     // Makes the OpenGL context current on the calling thread, or not current.
     virtual void MakeContextCurrent(bool current) { (void)current; }
+    // Destroys the window and the context and puts the desktop mode back.
+    virtual void CloseDisplay() {}
+    // The window's client position, kept by OnWindowMoved.
+    int m_clientX = 0;
+    int m_clientY = 0;
     virtual void DeleteBuffers(const std::vector<unsigned int>& names);
 
     void SetDefaultGLState();
@@ -677,7 +749,6 @@ protected:
     std::vector<DisplayMode> m_displayModes;
     int m_cursorKind = 0;
     bool m_loadingScreenShown = false;
-    int m_lastLimiterDelay = 0;
 
 private:
     template <class T> struct SurfacePool
@@ -706,6 +777,31 @@ private:
     void SetFogForSort(int sort);
     void ApplyStageColorSource(int mode, bool programPath, bool blendedTile);
     void DrawTextEventBox(float x0, float y0, float x1, float y1, float alpha);
+    // Programs.
+    bool HasProgramEntryPoints() const;
+    bool CompileProgram(const std::string& file, GLuint id, GLenum target);
+    bool IsProgramUnderNativeLimits(GLenum target) const;
+    void BindVertexProgram(bool enabled, GLuint program);
+    Vec3 ToBatchSpace(const Vec3& position) const;
+    Vec3 ToBatchSpaceInverse(const Vec3& batchPosition) const;
+    void SetProgramLight(int lightIndex, float passWeight);
+    void CollectBatchLights(const Vec3& centre, float radius, std::vector<int>& out) const;
+    // The program path of one stage: binds the programs and draws one pass per light.
+    void BindStagePrograms(bool programPath, bool blendedTile);
+    void DrawLightingPasses(const ShaderStageInstance& stage, const Shader& shader, const RenderSurface* surface,
+                            bool blendedTile);
+    void DrawBatchElements();
+    // An offset into the batch's vertex buffer, or the client array without one.
+    const void* BatchArray(size_t bufferOffset, const void* clientArray) const;
+    void BindBatchBuffers(GLuint vertexBuffer, GLuint indexBuffer);
+    int m_lightPassesLastStage = 0;
+    std::vector<int> m_passLights;
+    int m_contextResets = 0;
+    float m_lastOverdraw = 0.0f;
+    bool m_overdrawWasOn = false; // the measure ran last frame: its stencil state is undone once when it stops
+    // Bloom's full-screen quad of a GL texture with texture coordinates and a blend.
+    void DrawBloomQuad(int texture, float u0, float v0, float u1, float v1, float grey, GLenum source,
+                       GLenum destination);
 
     // Camera.
     WorldPos3 m_cameraTarget;
@@ -762,6 +858,7 @@ private:
     ResourceHandle m_builtInShaders[kBuiltInShaders];
     std::vector<ResourceHandle> m_glowShaders;
     ResourceHandle m_loadingScreen;
+    ResourceHandle m_flatNormalMap; // the generated shaders' flat map: it adds nothing a light pass would show
     ResourceHandle m_showThroughWalls[kShowThroughWalls];
 
     // The draw batch and the text's colour stack and splitter bars.
@@ -807,6 +904,17 @@ inline bool SettingOn(const UserVarRef& var)
 {
     return var.IsValid(false) && var.GetInt() != 0;
 }
+
+// A texture name whose stem (cut at the first "." after the last "/") ends in "_n" or "_s".
+bool HasNormalMapSuffix(const std::string& textureName);
+bool HasSpecularMapSuffix(const std::string& textureName);
+// The colour generator of a stage the programs light: the lighting part dropped, the constant kept.
+int ProgramColorGen(int colorGen);
+// Bloom's blur weights for samples -n .. n: (1 - i*i/n*n) * intensity / (2n + 1); empty for n <= 0.
+std::vector<float> BloomBlurWeights(int n, float intensity);
+// The two far planes of a background element: its parallax shift and its zoom scale (see the renderer).
+float BackgroundParallax(float distance);
+float BackgroundZoomScale(float zoom, float distance, float distanceScale);
 
 // The frame limiter's rule: the wait for a frame of frameMilliseconds at maxFps, given the wait
 // taken last frame. 0 when maxFps is 0 or below.

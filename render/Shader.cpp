@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr const char* kFlatNormalMap = "Textures/flatNormalMap_n.tga";
+constexpr const char* kFlatNormalMap = kFlatNormalMapName;
 
 void Request(const std::string& name, ResourceHandle& handle, int kind)
 {

@@ -71,6 +71,9 @@ public:
     bool blendedTile = false;
 };
 
+// The normal map of generated tile and model shaders: every normal straight up.
+inline constexpr const char* kFlatNormalMapName = "Textures/flatNormalMap_n.tga";
+
 // The texture extension requests use: "ctx" with compressed textures on and supported, else "rtx".
 std::string TextureRequestExtension();
 // name with its extension replaced by the request extension.

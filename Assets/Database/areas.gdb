@@ -663,6 +663,16 @@ AreaNebula
 	StarSpawn StarRed
 	MonsterChancePerBlock 0.5
 	SpawnChance 0.3
+	// Far stars and gas behind the play area, and a slow mist over it.
+	Background BackgroundStars
+	Background BackgroundNebula
+	MinBackgroundElements 24
+	MaxBackgroundElements 40
+	ScreenLayerTexture Textures/Backgrounds/nebulaMist.tga
+	ScreenLayerForeground 0
+	ScreenLayerSize 256
+	ScreenLayerAlpha 0.35
+	ScreenLayerScrollSpeed 900
 }
 
 StarNames

@@ -628,6 +628,7 @@ GameSystem
 
 	// Built-in interface images, drawn through the shader of the same name.
 	TextureNameUIBlack Textures/UI/black.tga
+	TextureNameLoadingScreen Textures/UI/loading.tga
 	TextureNameWhite Textures/white.tga
 	TextureNameOutlineHorizontalSplitter Textures/UI/splitter.tga
 	// The flat shadow under entities, and the outline and show-through passes (Shaders/outlines.sdr).

@@ -158,4 +158,6 @@ HelpTopics
 	NextHelpTopicMenus Money
 	QuickTip "$$QuickTipNewGame$$"
 	QuickTip "$$QuickTipConsole$$"
+	QuickTip "$$QuickTipVideoRestart$$"
+	QuickTip "$$QuickTipBloom$$"
 }

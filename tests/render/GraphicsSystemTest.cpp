@@ -1,5 +1,7 @@
 #include "render/GraphicsSystem.h"
 
+#include "core/TimerSystem.h"
+
 #include "support/RenderTestEnvironment.h"
 #include "ui/UISystem.h"
 
@@ -48,6 +50,29 @@ TEST(GraphicsSystemTest, FrameLimiterWaitsForTheRestOfTheTargetFrame)
             << c.maxFps << " fps, " << c.frameMs << " ms, " << c.previous << " before";
 }
 
+TEST(GraphicsSystemTest, TheFrameSleepLeavesTheLastSleepOutOfTheWork)
+{
+    RenderTestEnvironment environment;
+    CountingGraphics graphics;
+    graphics.Init();
+    environment.Set("maxFps", "50");
+    g_frameMilliseconds = 12;
+    EXPECT_EQ(graphics.GetFrameSleepTime(), 8);
+    g_frameMilliseconds = 20; // 12 ms of work and the 8 slept
+    EXPECT_EQ(graphics.GetFrameSleepTime(), 8);
+    g_frameMilliseconds = 40;
+    EXPECT_EQ(graphics.GetFrameSleepTime(), 0);
+    EXPECT_EQ(graphics.lastFrameSleep, 0);
+    g_frameMilliseconds = 12;
+    EXPECT_EQ(graphics.GetFrameSleepTime(), 8);
+    environment.Set("maxFps", "0");
+    EXPECT_EQ(graphics.GetFrameSleepTime(), 0);
+    EXPECT_EQ(graphics.lastFrameSleep, 8); // kept while the limiter is off
+    g_frameMilliseconds = 0;
+    // Buffers are used only where the platform found them.
+    EXPECT_FALSE(graphics.UseVertexBuffers());
+}
+
 TEST(GraphicsSystemTest, TheContextLockNestsAndBelongsToOneThread)
 {
     CountingGraphics graphics;
@@ -87,8 +112,8 @@ TEST(GraphicsSystemTest, QueuedBuffersAreDeletedOnceAndNameZeroIsIgnored)
     graphics.QueueBufferDelete(0);
     graphics.QueueBufferDelete(7);
     std::thread([&] { graphics.QueueBufferDelete(9); }).join();
-    graphics.DeleteQueuedBuffers();
-    graphics.DeleteQueuedBuffers();
+    graphics.FlushBufferDeletes();
+    graphics.FlushBufferDeletes();
     EXPECT_EQ(graphics.deleted, (std::vector<unsigned>{7, 9}));
 }
 

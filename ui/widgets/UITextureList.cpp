@@ -49,12 +49,6 @@ std::string Stem(const std::string& name)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-bool StemEndsWith(const std::string& name, const char* suffix)
-{
-    const std::string stem = Stem(name);
-    return stem.size() >= 2 && CompareNoCase(stem.substr(stem.size() - 2), suffix) == 0;
-}
-
 using TextureListKeyReader = void (*)(UITextureList& l, Tokenizer& t);
 using TextureListKey = WidgetOwnKey<UITextureList>;
 
@@ -70,16 +64,6 @@ const TextureListKey kTextureListKeys[] = {
 // clang-format on
 static_assert(std::size(kTextureListKeys) == 6, "the texture list's keys");
 } // namespace
-
-bool HasNormalMapSuffix(const std::string& name)
-{
-    return StemEndsWith(name, "_n");
-}
-
-bool HasSpecularMapSuffix(const std::string& name)
-{
-    return StemEndsWith(name, "_s");
-}
 
 UITextureList::UITextureList()
 {

@@ -17,7 +17,7 @@ struct NamedResource
     std::string name;
 };
 
-// Normal and specular maps: a texture name whose stem ends in "_n" or "_s".
+// Normal and specular maps: the renderer's naming rule (a stem ending in "_n" or "_s").
 bool HasNormalMapSuffix(const std::string& name);
 bool HasSpecularMapSuffix(const std::string& name);
 

@@ -230,6 +230,7 @@ void Level::CreateBackground()
                     element->y = y;
                     element->size = size / 2.0f;
                     element->distance = distance;
+                    element->flat = true;
                     layout->backgrounds.push_back(std::move(element));
                 }
     }

@@ -18,7 +18,8 @@ TEST(UITextureListTest, ListsOneEntryPerTextureWithoutItsNormalAndSpecularMaps)
     std::vector<std::string> names = {"b.ctx", "a_n.ctx", "a.ctx", "rock_s.ctx", "a.tga", "B.tga", "Z.ctx"};
     UITextureList::SelectTextureNames(names);
     EXPECT_EQ(names, (std::vector<std::string>{"B.tga", "Z.ctx", "a.ctx"})); // b.ctx: the stem of B.tga
-    EXPECT_TRUE(HasNormalMapSuffix("wall_N.tga"));
+    EXPECT_TRUE(HasNormalMapSuffix("wall_n.tga"));
+    EXPECT_FALSE(HasNormalMapSuffix("wall_N.tga")); // the suffix is lower case
     EXPECT_TRUE(HasSpecularMapSuffix("wall_s.ctx"));
     EXPECT_FALSE(HasNormalMapSuffix("n.ctx"));
 }
