@@ -59,8 +59,8 @@ public:
     float GetWarDesire(const Covenant* other) const;
     // The one way the AI changes a relation: scaled by its difficulty's multipliers, then the trade and
     // demand factors follow.
-    void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer,
-                           int reason) override;
+    using Covenant::ChangeRelation;
+    void ChangeRelation(int covenantIndex, float amount, bool positive, Entity* causer, int reason) override;
     // Reactions to the world's relation events (ActorCovenantReactions.cpp).
     void OnTreatyBroken(Covenant* breaker, Covenant* victim, int kind, Entity* speaker) override;
     void OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int kind) override;

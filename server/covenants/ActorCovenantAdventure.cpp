@@ -365,7 +365,7 @@ void ActorCovenant::OnSharedAdventureXp(Entity* member, int xp)
         return;
     shared -= d->SharedAdventureXp;
     const float amount = d->RelationChangeSharedAdventureXp;
-    ChangeRelationFor(partner->index, amount, true, nullptr, kReasonWorld);
+    ChangeRelation(partner->index, amount, true, nullptr, kReasonWorld);
     partner->PrintRelationChange(this, amount, "$$RelationChangeSharedAdventureXP$$");
     if (const auto* sentient = dynamic_cast<const Sentient*>(member))
         if (const Sentient* head = sentient->GetLeader())
@@ -376,7 +376,7 @@ void ActorCovenant::OnSharedAdventureXp(Entity* member, int xp)
             {
                 const Covenant* c = f ? f->GetCovenant() : nullptr;
                 if (f != member && c && c != head->GetCovenant() && c != sentient->GetCovenant())
-                    ChangeRelationFor(c->index, amount, true, nullptr, kReasonWorld);
+                    ChangeRelation(c->index, amount, true, nullptr, kReasonWorld);
             }
         }
     for (int k = 0; k < g_game->GetCovenantCount(); ++k)
@@ -394,13 +394,13 @@ void ActorCovenant::OnSharedAdventureSuccess(Covenant* a, Covenant* b)
     if (const float ra = GetRelation(a->index); ra < j)
     {
         const float amount = change * (1.0f - ra / j);
-        ChangeRelationFor(b->index, amount, false, nullptr, kReasonWorld);
+        ChangeRelation(b->index, amount, false, nullptr, kReasonWorld);
         b->PrintRelationChange(this, amount, "$$RelationChangeSharedAdventureSuccess$$");
     }
     if (const float rb = GetRelation(b->index); rb < j)
     {
         const float amount = change * (1.0f - rb / j);
-        ChangeRelationFor(a->index, amount, false, nullptr, kReasonWorld);
+        ChangeRelation(a->index, amount, false, nullptr, kReasonWorld);
         a->PrintRelationChange(this, amount, "$$RelationChangeSharedAdventureSuccess$$");
     }
 }

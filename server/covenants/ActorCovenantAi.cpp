@@ -206,7 +206,7 @@ float ActorCovenant::GetWarDesire(const Covenant* other) const
     return (GetPeaceRelationNeeded(other) - GetRelation(other->index)) * DiplomacyScale(this, other);
 }
 
-void ActorCovenant::ChangeRelationFor(int i, float amount, bool positive, Entity* causer, int reason)
+void ActorCovenant::ChangeRelation(int i, float amount, bool positive, Entity* causer, int reason)
 {
     (void)causer;
     Covenant* other = g_game ? g_game->GetCovenantAt(i) : nullptr;
@@ -397,50 +397,48 @@ void ActorCovenant::RunDiplomacyPass()
             atWar && !IsWarLike(state) && GetRelation(i) < kProtectedRelation &&
             (!other->IsPlayerCovenant() || (g_gameData && g_gameData->PlayerCovenantAFullCovenant));
         if (!isProtected || entry.naturalHate < 0.0f)
-            ChangeRelationFor(i, -entry.naturalHate, false, nullptr, kReasonNone);
+            ChangeRelation(i, -entry.naturalHate, false, nullptr, kReasonNone);
         if (other == desired)
-            ChangeRelationFor(i, Draw(d->RelationChangeMinDesiredWar, d->RelationChangeMaxDesiredWar), false,
-                              nullptr, kReasonWorld);
+            ChangeRelation(i, Draw(d->RelationChangeMinDesiredWar, d->RelationChangeMaxDesiredWar), false,
+                           nullptr, kReasonWorld);
         if (!isProtected)
         {
             if (state == CovenantTreaty::NonAggressionPact)
-                ChangeRelationFor(i,
-                                  Draw(d->RelationChangeMinNonAggression, d->RelationChangeMaxNonAggression),
-                                  true, nullptr, kReasonNone);
+                ChangeRelation(i, Draw(d->RelationChangeMinNonAggression, d->RelationChangeMaxNonAggression),
+                               true, nullptr, kReasonNone);
             else if (state == CovenantTreaty::MutualProtectionPact)
-                ChangeRelationFor(
+                ChangeRelation(
                     i, Draw(d->RelationChangeMinMutualProtection, d->RelationChangeMaxMutualProtection), true,
                     nullptr, kReasonNone);
             else if (state == CovenantTreaty::Alliance)
-                ChangeRelationFor(i, Draw(d->RelationChangeMinAlliance, d->RelationChangeMaxAlliance), true,
-                                  nullptr, kReasonNone);
+                ChangeRelation(i, Draw(d->RelationChangeMinAlliance, d->RelationChangeMaxAlliance), true,
+                               nullptr, kReasonNone);
             else
-                ChangeRelationFor(i, Draw(d->RelationChangeMinNormal, d->RelationChangeMaxNormal), false,
-                                  nullptr, kReasonNone);
+                ChangeRelation(i, Draw(d->RelationChangeMinNormal, d->RelationChangeMaxNormal), false,
+                               nullptr, kReasonNone);
         }
         if (IsWarLike(state) && GetRelation(i) < d->MaxWarRelation &&
             GameTime::Subtract(GetRelationStateTime(i), g_game->elapsed).ToSeconds() >
                 d->MaxWarTime.ToSeconds())
-            ChangeRelationFor(i, Draw(d->RelationChangeMinLongWar, d->RelationChangeMaxLongWar), true,
-                              nullptr, kReasonWorld);
+            ChangeRelation(i, Draw(d->RelationChangeMinLongWar, d->RelationChangeMaxLongWar), true, nullptr,
+                           kReasonWorld);
         if (!isProtected)
         {
             if (LifestoneRatio(other) < d->MaxWeakLifeStone)
-                ChangeRelationFor(i,
-                                  Draw(d->RelationChangeMinWeakLifeStone, d->RelationChangeMaxWeakLifeStone),
-                                  false, nullptr, kReasonWorld);
+                ChangeRelation(i, Draw(d->RelationChangeMinWeakLifeStone, d->RelationChangeMaxWeakLifeStone),
+                               false, nullptr, kReasonWorld);
             if (CountsAsFullCovenant(other) && d->MaxWeakPeople * float(stats.Get(CovenantStat::People)) >
                                                    float(other->stats.Get(CovenantStat::People)))
-                ChangeRelationFor(i, Draw(d->RelationChangeMinWeakPeople, d->RelationChangeMaxWeakPeople),
-                                  false, nullptr, kReasonWorld);
+                ChangeRelation(i, Draw(d->RelationChangeMinWeakPeople, d->RelationChangeMaxWeakPeople), false,
+                               nullptr, kReasonWorld);
             if (CountsAsFullCovenant(other) && other->GetLevel() != GetLevel())
-                ChangeRelationFor(
-                    i, Draw(d->RelationChangeMinDifferentLevels, d->RelationChangeMaxDifferentLevels), false,
-                    nullptr, kReasonWorld);
+                ChangeRelation(i,
+                               Draw(d->RelationChangeMinDifferentLevels, d->RelationChangeMaxDifferentLevels),
+                               false, nullptr, kReasonWorld);
             if (SharesTerritory(*this, other))
-                ChangeRelationFor(
-                    i, Draw(d->RelationChangeMinShareTerritory, d->RelationChangeMaxShareTerritory), false,
-                    nullptr, kReasonWorld);
+                ChangeRelation(i,
+                               Draw(d->RelationChangeMinShareTerritory, d->RelationChangeMaxShareTerritory),
+                               false, nullptr, kReasonWorld);
         }
         for (int j = 0; j < g_game->GetCovenantCount(); ++j)
         {
@@ -448,32 +446,32 @@ void ActorCovenant::RunDiplomacyPass()
                 continue;
             const bool otherHostileToJ = HostileTo(other, j);
             if (!HostileTo(this, j) && HasThirdPartyTreaty(2, i, j) && otherHostileToJ)
-                ChangeRelationFor(i,
-                                  Draw(d->RelationChangeMinViolatingThirdPartyTreaty,
-                                       d->RelationChangeMaxViolatingThirdPartyTreaty),
-                                  false, nullptr, kReasonThirdParty);
+                ChangeRelation(i,
+                               Draw(d->RelationChangeMinViolatingThirdPartyTreaty,
+                                    d->RelationChangeMaxViolatingThirdPartyTreaty),
+                               false, nullptr, kReasonThirdParty);
             if (IsKnownCovenant(j) && HasAgreementWith(j))
             {
                 if (otherHostileToJ)
-                    ChangeRelationFor(
-                        i, Draw(d->RelationChangeMinEnemyOfFriend, d->RelationChangeMaxEnemyOfFriend), false,
-                        nullptr, kReasonThirdParty);
+                    ChangeRelation(i,
+                                   Draw(d->RelationChangeMinEnemyOfFriend, d->RelationChangeMaxEnemyOfFriend),
+                                   false, nullptr, kReasonThirdParty);
             }
             else if (HostileTo(this, j))
             {
                 if (HasThirdPartyTreaty(3, i, j) && !otherHostileToJ)
-                    ChangeRelationFor(i,
-                                      Draw(d->RelationChangeMinViolatingThirdPartyTreaty,
-                                           d->RelationChangeMaxViolatingThirdPartyTreaty),
-                                      false, nullptr, kReasonEnemies);
+                    ChangeRelation(i,
+                                   Draw(d->RelationChangeMinViolatingThirdPartyTreaty,
+                                        d->RelationChangeMaxViolatingThirdPartyTreaty),
+                                   false, nullptr, kReasonEnemies);
                 if (otherHostileToJ)
-                    ChangeRelationFor(
-                        i, Draw(d->RelationChangeMinEnemyOfEnemy, d->RelationChangeMaxEnemyOfEnemy), true,
-                        nullptr, kReasonEnemies);
+                    ChangeRelation(i,
+                                   Draw(d->RelationChangeMinEnemyOfEnemy, d->RelationChangeMaxEnemyOfEnemy),
+                                   true, nullptr, kReasonEnemies);
                 if (other->IsKnownCovenant(j) && other->HasAgreementWith(j))
-                    ChangeRelationFor(
-                        i, Draw(d->RelationChangeMinFriendOfEnemy, d->RelationChangeMaxFriendOfEnemy), false,
-                        nullptr, kReasonEnemies);
+                    ChangeRelation(i,
+                                   Draw(d->RelationChangeMinFriendOfEnemy, d->RelationChangeMaxFriendOfEnemy),
+                                   false, nullptr, kReasonEnemies);
             }
         }
     }

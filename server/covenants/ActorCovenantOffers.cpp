@@ -101,7 +101,7 @@ int ActorCovenant::OnDemand(Covenant* from, CovenantOffer& offer, Entity* speake
     if (offer.kind == kOfferDemand && !accepted && d)
     {
         const float x = d->RollRelationChangeDemand();
-        ChangeRelationFor(from->index, x, false, speaker, 4);
+        ChangeRelation(from->index, x, false, speaker, 4);
         from->PrintRelationChange(this, x, "$$RelationChangeDemand$$");
     }
     const int result = from->OnOfferReply(this, offer, accepted, code, speaker);
@@ -134,7 +134,7 @@ int ActorCovenant::OnOfferReply(Covenant* to, const CovenantOffer& offer, bool a
             if (const CovenantDefinition* d = GetDefinition())
             {
                 const float x = d->RollRelationChangeDemandRejected();
-                ChangeRelationFor(to->index, x, false, speaker, 4);
+                ChangeRelation(to->index, x, false, speaker, 4);
                 to->PrintRelationChange(this, x, "$$RelationChangeRefusedDemand$$");
             }
         WithdrawOffer(to, false, nullptr);
@@ -210,9 +210,9 @@ void ActorCovenant::WithdrawPendingOffer(Covenant* other, bool ignored)
     if (const CovenantDefinition* d = GetDefinition())
     {
         if (pending.kind == kOfferDemand)
-            ChangeRelationFor(other->index, d->RollRelationChangeDemandRejected(), false, nullptr, 4);
+            ChangeRelation(other->index, d->RollRelationChangeDemandRejected(), false, nullptr, 4);
         if (ignored)
-            ChangeRelationFor(other->index, d->RollRelationChangeTradeIgnored(), false, nullptr, 4);
+            ChangeRelation(other->index, d->RollRelationChangeTradeIgnored(), false, nullptr, 4);
     }
     WithdrawOffer(other, true, pending.speaker.GetAs<Entity>());
     other->NotifyOfferExpired(this);
@@ -387,14 +387,14 @@ void ActorCovenant::OnTrade(const CovenantOffer& offer, int outcome, Covenant* o
     if (offer.kind == kOfferDemand && outcome == 1)
     {
         g = d->RollRelationChangeDemand() + e;
-        ChangeRelationFor(other->index, g, g >= 0.0f, player, g < 0.0f ? 4 : 1);
+        ChangeRelation(other->index, g, g >= 0.0f, player, g < 0.0f ? 4 : 1);
     }
     else
     {
         g = e > 0.0f ? e + q : q;
         if (offer.kind == kOfferDemand && outcome == 0)
             g *= d->RelationChangeDemandAcceptedMult;
-        ChangeRelationFor(other->index, g, true, player, 1);
+        ChangeRelation(other->index, g, true, player, 1);
     }
     other->PrintRelationChange(this, g, "$$RelationChangeTrade$$");
     if (offer.kind == kOfferGift && outcome == 1 && player && g > 0.0f && g_game)
@@ -409,7 +409,7 @@ void ActorCovenant::OnTradeWithEnemy(const CovenantOffer& offer, Covenant* first
     if (offer.kind == kOfferDemand)
     {
         if (HasAgreementWith(second->index))
-            ChangeRelationFor(first->index, d->RollRelationChangeDemandOfFriend(), false, player, 2);
+            ChangeRelation(first->index, d->RollRelationChangeDemandOfFriend(), false, player, 2);
         return;
     }
     const auto atWarWith = [this](const Covenant* c) {
@@ -420,7 +420,7 @@ void ActorCovenant::OnTradeWithEnemy(const CovenantOffer& offer, Covenant* first
     {
         if (!atWarWith(enemy))
             continue;
-        ChangeRelationFor(partner->index, d->RollRelationChangeTradeWithEnemy(), false, player, 3);
+        ChangeRelation(partner->index, d->RollRelationChangeTradeWithEnemy(), false, player, 3);
         if (g_random && g_random->Chance(d->ComplainStatementChance))
         {
             std::string name;

@@ -314,8 +314,8 @@ void ActorCovenant::RequestRaid(Covenant* ally, Covenant* target)
 void ActorCovenant::OnRaidStarted(int raider)
 {
     if (const CovenantDefinition* d = GetDefinition())
-        ChangeRelationFor(raider, Draw(d->RelationChangeMinRaidStart, d->RelationChangeMaxRaidStart), false, nullptr,
-                          kReasonWorld);
+        ChangeRelation(raider, Draw(d->RelationChangeMinRaidStart, d->RelationChangeMaxRaidStart), false,
+                       nullptr, kReasonWorld);
     if (g_game)
         WithdrawPendingOffer(g_game->GetCovenantAt(raider), false);
 }
@@ -431,7 +431,7 @@ void ActorCovenant::ResolveSharedRaid(int partner)
     const bool success = (b > 0.0f && b > a) || (a > 0.0f && b / a >= d->SharedRaidMinDamagePercent);
     const float amount = success ? Draw(d->SharedRaidSuccessMinRelation, d->SharedRaidSuccessMaxRelation)
                                  : Draw(d->SharedRaidFailureMinRelation, d->SharedRaidFailureMaxRelation);
-    ChangeRelationFor(partner, amount, success, nullptr, kReasonWorld);
+    ChangeRelation(partner, amount, success, nullptr, kReasonWorld);
     p->PrintRelationChange(this, amount,
                            success ? "$$RelationChangeRaidTreatySuccess$$" : "$$RelationChangeRaidTreatyFailure$$");
 }

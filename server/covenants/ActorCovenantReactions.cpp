@@ -34,7 +34,7 @@ void ActorCovenant::OnTreatyBroken(Covenant* breaker, Covenant* victim, int kind
         speaker = nullptr;
         x *= d->CancelledTreatyMultiplierNotMe;
     }
-    ChangeRelationFor(breaker->index, x, false, speaker, kTreatyReason);
+    ChangeRelation(breaker->index, x, false, speaker, kTreatyReason);
     if (!witness)
     {
         breaker->PrintRelationChange(this, x, "$$RelationChangeBrokeTreaty$$");
@@ -50,7 +50,7 @@ void ActorCovenant::OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int 
     float x = d->GetCancelledTradeRouteRelationChange(kind);
     if (victim != this)
         x *= d->CancelledTradeRouteMultiplierNotMe;
-    ChangeRelationFor(breaker->index, x, false, nullptr, kTreatyReason);
+    ChangeRelation(breaker->index, x, false, nullptr, kTreatyReason);
 }
 
 void ActorCovenant::DeclareWar(Covenant* on, bool quiet)
@@ -140,7 +140,7 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
                             float(std::max(1, ce->GetRecruitCount()));
             if (v > 0.0f)
             {
-                ChangeRelationFor(ck->index, v, true, killer, 3);
+                ChangeRelation(ck->index, v, true, killer, 3);
                 ck->PrintRelationChange(this, v, "$$RelationChangeEnemyKill$$");
                 if (g_random && g_random->Chance(d->PraiseStatementChance))
                     SendDiplomacyText(ck, "DiplomacyTextKillingEnemy", victimName(), "");
@@ -155,13 +155,13 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
             return;
         if (victim == GetLeader())
         {
-            ChangeRelationFor(partner->index, d->RelationChangeSharedAdventureDeath, false, nullptr, 9);
+            ChangeRelation(partner->index, d->RelationChangeSharedAdventureDeath, false, nullptr, 9);
             partner->PrintRelationChange(this, d->RelationChangeSharedAdventureDeath,
                                          "$$RelationChangeSharedAdventureDeath$$");
         }
         else if (victim == partner->GetLeader())
         {
-            ChangeRelationFor(partner->index, d->RelationChangeSharedAdventurePartnerDeath, true, nullptr, 9);
+            ChangeRelation(partner->index, d->RelationChangeSharedAdventurePartnerDeath, true, nullptr, 9);
             partner->PrintRelationChange(this, d->RelationChangeSharedAdventurePartnerDeath,
                                          "$$RelationChangeSharedAdventurePartnerDeath$$");
         }
@@ -178,7 +178,7 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
         return;
     const float v = recruit ? d->RollRelationChangeKilledOurPlanet() : d->RollRelationChangeKilledOurMember();
     if (ck->IsPlayerCovenant())
-        ChangeRelationFor(ck->index, v, false, killer, 9);
+        ChangeRelation(ck->index, v, false, killer, 9);
     if (g_random && g_random->Chance(d->ComplainStatementChance))
         SendDiplomacyText(ck, "DiplomacyTextKillingUs", "", "");
 }

@@ -147,9 +147,9 @@ void ActorCovenant::OnQuestRewardJealousy(const Entity* solver, Covenant* helped
     else if (r < kNeutralRelation)
         j = n + ((kNeutralRelation - r) / 50.0f) * (d->QuestJealousyEnemy - n);
     if (j > 0.0f)
-        ChangeRelationFor(helped->index, j, true, nullptr, kReasonQuestFriend);
+        ChangeRelation(helped->index, j, true, nullptr, kReasonQuestFriend);
     else if (j < 0.0f)
-        ChangeRelationFor(helped->index, j, false, nullptr, kReasonQuestRival);
+        ChangeRelation(helped->index, j, false, nullptr, kReasonQuestRival);
 }
 
 void ActorCovenant::AddRelationCause(std::array<float, kRelationCauses>& totals, int reason, float amount)
@@ -169,7 +169,7 @@ void ActorCovenant::OnPlaceTaken(bool flag, Entity* entity)
     if (own <= 0.0f)
         return;
     const float value = GetRecruitValue(this, dynamic_cast<const Actor*>(entity));
-    ChangeRelationFor(taker->index, -(d->RelationMultStolenPlanet * value / own), false, nullptr, kReasonWorld);
+    ChangeRelation(taker->index, -(d->RelationMultStolenPlanet * value / own), false, nullptr, kReasonWorld);
 }
 
 void ActorCovenant::AnnounceUniqueItemFind(ItemBase* item)

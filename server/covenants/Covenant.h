@@ -212,8 +212,9 @@ public:
     virtual void MarkHomeAttacked();
     // The player's clan counts a raid it repelled.
     virtual void AdvancePlayerCounter(Covenant* raider) { (void)raider; }
-    // The AI's own reckoning of a relation change (reason: why).
-    virtual void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason)
+    // The AI's own reckoning of a relation change (reason: why); the plain store stays reachable.
+    using CovenantBase::ChangeRelation;
+    virtual void ChangeRelation(int covenantIndex, float amount, bool positive, Entity* causer, int reason)
     {
         (void)covenantIndex;
         (void)amount;
@@ -456,7 +457,7 @@ public:
     void ChangeRelationWith(int covenantIndex, float amount)
     {
         if (amount != 0.0f)
-            ChangeRelationFor(covenantIndex, amount, amount > 0.0f, nullptr, 9);
+            ChangeRelation(covenantIndex, amount, amount > 0.0f, nullptr, 9);
     }
     WorldPos2 GetRaidGatePosition(bool insideWalls) const;
     int GetRationLimit() const;

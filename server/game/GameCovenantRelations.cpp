@@ -327,11 +327,11 @@ void Game::OnPeaceMade(Covenant* a, Covenant* b, int oldAB, int oldBA)
         const float low = d ? d->RelationChangeMinEndedSharedWar : 0.0f;
         const float high = d ? d->RelationChangeMaxEndedSharedWar : 0.0f;
         if (IsWarLike(c->GetRelationState(a->index)))
-            c->ChangeRelationFor(b->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false,
-                                 nullptr, kEndedSharedWarReason);
+            c->ChangeRelation(b->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false,
+                              nullptr, kEndedSharedWarReason);
         if (IsWarLike(c->GetRelationState(b->index)))
-            c->ChangeRelationFor(a->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false,
-                                 nullptr, kEndedSharedWarReason);
+            c->ChangeRelation(a->index, low + (high - low) * (g_random ? g_random->Float(0) : 0.5f), false,
+                              nullptr, kEndedSharedWarReason);
     }
     const std::string an = CovenantNameForText(a);
     const std::string bn = CovenantNameForText(b);

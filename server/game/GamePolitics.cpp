@@ -290,7 +290,7 @@ Covenant* Game::FoundCovenant(Sentient* founder, const std::string& definitionNa
     for (int i = 0; i < GetCovenantCount(); ++i)
         fresh->InitRelation(i);
     if (const Covenant* players = GetPlayerCovenant(); bonus > 0.0f && players)
-        fresh->ChangeRelationFor(players->index, bonus, true, nullptr, kPlayerRelationBonusReason);
+        fresh->ChangeRelation(players->index, bonus, true, nullptr, kPlayerRelationBonusReason);
     if (parent)
     {
         if (const auto* from = dynamic_cast<const ActorCovenant*>(parent))
@@ -334,7 +334,7 @@ bool Game::SplitSubrace(Sentient* founder, const std::string& subraceName, Quest
     SetUp(*fresh, definition, old->GetLevel(), old->GetDifficultyLevel(), founder->position);
     SetUpSplitRelations(*this, *fresh, old);
     if (const Covenant* players = GetPlayerCovenant(); bonus > 0.0f && players)
-        fresh->ChangeRelationFor(players->index, bonus, true, nullptr, kPlayerRelationBonusReason);
+        fresh->ChangeRelation(players->index, bonus, true, nullptr, kPlayerRelationBonusReason);
     if (const auto* from = dynamic_cast<const ActorCovenant*>(old))
         fresh->CopyTerritoryFrom(*from);
     const int m = int(std::ceil(float(Covenant::GetMoney(old)) * (g_gameData ? g_gameData->SubraceStartingGoldMult : 0.0f)));

@@ -309,8 +309,8 @@ void Game::StartRumor(int audienceIndex, Covenant* acting, Player* payer, int pl
         {
             const float low = positive ? d->RelationChangeMinPositiveRumor : d->RelationChangeMinNegativeRumor;
             const float high = positive ? d->RelationChangeMaxPositiveRumor : d->RelationChangeMaxNegativeRumor;
-            audience->ChangeRelationFor(subjectIndex, low + (high - low) * Uniform(), positive, nullptr,
-                                        kRumorReason);
+            audience->ChangeRelation(subjectIndex, low + (high - low) * Uniform(), positive, nullptr,
+                                     kRumorReason);
         }
     }
     std::string text;

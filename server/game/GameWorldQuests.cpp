@@ -385,7 +385,7 @@ void Game::ChangeAllAiCovenantsRelation(Entity* sentient, float amount)
     constexpr int kCauseSentient = 9; // the sentient itself is the cause
     for (Covenant* covenant : covenants)
         if (covenant && covenant != own && !covenant->eliminated && !covenant->IsPlayerCovenant())
-            covenant->ChangeRelationFor(own->index, amount, amount > 0.0f, sentient, kCauseSentient);
+            covenant->ChangeRelation(own->index, amount, amount > 0.0f, sentient, kCauseSentient);
 }
 
 void Game::RelinkQuests(int oldId, int newId)

@@ -114,7 +114,7 @@ void Quest::ApplyRelationChanges(Entity* solver)
             continue;
         if (amount == 0.0f || solverIndex < 0)
             continue;
-        ai->ChangeRelationFor(solverIndex, amount, amount > 0.0f, solver, reason);
+        ai->ChangeRelation(solverIndex, amount, amount > 0.0f, solver, reason);
         if (ai == c)
         {
             solverCovenant->PrintRelationChange(ai, amount, "$$RelationChangeQuest$$");

@@ -193,8 +193,8 @@ bool Quest::ApplyCreationEvent(Quest* parent)
         if (!c1 || !c2 || c1 == c2 || !c1->IsKnownCovenant(c2->index))
             return true;
         if (d.CovenantRelationChange != 0.0f)
-            c2->ChangeRelationFor(c1->index, d.CovenantRelationChange, d.CovenantRelationChange > 0.0f, nullptr,
-                                  kRelationReason);
+            c2->ChangeRelation(c1->index, d.CovenantRelationChange, d.CovenantRelationChange > 0.0f, nullptr,
+                               kRelationReason);
         const std::string text = announce("%s %s", NameOf(c1).c_str(), NameOf(c2).c_str());
         if (!text.empty())
             g_game->SendMsgToInvolvedPlayers(c1, c2, nullptr, text, 0);

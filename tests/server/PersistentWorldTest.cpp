@@ -560,10 +560,10 @@ TEST_F(PersistentCovenantTest, CovenantsRememberTheirRelationsAndFoundingsForLat
     const int memoryIndex = unlockable->definitionIndex;
 
     // Every relation change of an AI covenant is remembered, with its sign.
-    ai->ChangeRelationFor(unlockable->index, 4.0f, true, nullptr, 0);
+    ai->ChangeRelation(unlockable->index, 4.0f, true, nullptr, 0);
     const float raised = Type(other).relationMemory.at(std::size_t(memoryIndex));
     EXPECT_GT(raised, 0.0f);
-    ai->ChangeRelationFor(unlockable->index, -30.0f, false, nullptr, 0);
+    ai->ChangeRelation(unlockable->index, -30.0f, false, nullptr, 0);
     EXPECT_LT(Type(other).relationMemory.at(std::size_t(memoryIndex)), raised);
 
     // The memory joins the starting relation of a new meeting (random effect pinned to 1, no spread).

@@ -72,7 +72,7 @@ TEST_F(ActorCovenantReactionsTest, NoRelationMovesTowardAnUnmetCovenant)
     ASSERT_FALSE(t.all[0]->IsKnownCovenant(stranger->index));
     const float before = t.all[0]->GetRelation(stranger->index);
     t.all[0]->ChangeRelationWith(stranger->index, -20.0f);
-    t.all[0]->ChangeRelationFor(stranger->index, 15.0f, true, nullptr, 1);
+    t.all[0]->ChangeRelation(stranger->index, 15.0f, true, nullptr, 1);
     EXPECT_FLOAT_EQ(t.all[0]->GetRelation(stranger->index), before);
     t.all[0]->ChangeRelationWith(t.all[1]->index, -20.0f);
     EXPECT_LT(t.all[0]->GetRelation(t.all[1]->index), 60.0f);

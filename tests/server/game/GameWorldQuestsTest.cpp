@@ -235,7 +235,7 @@ namespace
 class RecordingCovenant : public Covenant
 {
 public:
-    void ChangeRelationFor(int covenantIndex, float amount, bool positive, Entity* causer, int reason) override
+    void ChangeRelation(int covenantIndex, float amount, bool positive, Entity* causer, int reason) override
     {
         calls.push_back({covenantIndex, amount, positive, causer, reason});
     }
