@@ -62,7 +62,7 @@ struct FontSpec
 };
 const FontSpec kFonts[] = {{"small", 12},     {"default", 16}, {"large", 20},  {"huge", 24},
                            {"critical", 20},  {"xp", 16},      {"item", 16},   {"huge2", 32},
-                           {"huge3", 40},     {"huge4", 48}};
+                           {"huge3", 40},     {"huge4", 48},   {"Gentium20", 20}};
 
 struct Image
 {
