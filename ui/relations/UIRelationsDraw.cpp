@@ -25,6 +25,17 @@ constexpr int kRed = 1, kOrange = 6, kYellow = 5, kGreenRelationLike = 143, kGre
 constexpr int kPowerStats[UIRelationsMenu::kPowerLines] = {9, 3, 6, 7, 8};        // House ... LifeStone
 constexpr int kInfluenceStats[UIRelationsMenu::kInfluenceLines] = {11, 12, 13, 14}; // Adventure ... Transferred
 const Color kWhite(1.0f, 1.0f, 1.0f);
+// A chart line's range: its history and every covenant's present value of its stat.
+void StatRange(const RelationsWorld& world, int covenantCount, bool power, int line, int stat, int& low, int& high)
+{
+    world.HistoryRange(power, line, low, high);
+    for (int c = 0; c < covenantCount; ++c)
+        if (const CovenantBase* covenant = world.Covenant(c))
+        {
+            low = std::min(low, covenant->stats.Get(stat));
+            high = std::max(high, covenant->stats.Get(stat));
+        }
+}
 } // namespace
 
 float UIRelationsMenu::UserVarOn(const UserVarRef& var) const
@@ -217,13 +228,7 @@ void UIRelationsMenu::UpdatePowerRange()
         if (!powerLines[std::size_t(i)] || !powerLines[std::size_t(i)]->shown)
             continue;
         int low = 0, high = 0;
-        world->HistoryRange(true, i, low, high);
-        for (int c = 0; c < covenantCount; ++c)
-            if (const CovenantBase* covenant = world->Covenant(c))
-            {
-                low = std::min(low, covenant->stats.Get(kPowerStats[i]));
-                high = std::max(high, covenant->stats.Get(kPowerStats[i]));
-            }
+        StatRange(*world, covenantCount, true, i, kPowerStats[i], low, high);
         powerMin += powerWeights[std::size_t(i)] * float(low);
         powerMax += powerWeights[std::size_t(i)] * float(high);
     }
@@ -237,13 +242,7 @@ void UIRelationsMenu::UpdateInfluenceRange()
         if (!influenceLines[std::size_t(i)] || !influenceLines[std::size_t(i)]->shown)
             continue;
         int low = 0, high = 0;
-        world->HistoryRange(false, i, low, high);
-        for (int c = 0; c < covenantCount; ++c)
-            if (const CovenantBase* covenant = world->Covenant(c))
-            {
-                low = std::min(low, covenant->stats.Get(kInfluenceStats[i]));
-                high = std::max(high, covenant->stats.Get(kInfluenceStats[i]));
-            }
+        StatRange(*world, covenantCount, false, i, kInfluenceStats[i], low, high);
         influenceMin += float(low);
         influenceMax += float(high);
     }
