@@ -3,12 +3,18 @@
 // for the scene's life.
 #pragma once
 
+#include "BenchServerClasses.h"
+#include "BenchStarterContent.h"
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
 
+#include <benchmark/benchmark.h>
+
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct BenchMetCovenants
@@ -43,4 +49,27 @@ struct BenchMetCovenants
     FactionSystem factions;
     std::unique_ptr<Game> game;
     std::vector<ActorCovenant*> all; // owned by the game
+};
+
+// The covenant step benches' whole set-up: the starter content, the server classes and `count` met
+// covenants of merchants and bandits in turn. Without those starter entries the bench is skipped and
+// Ready() is false.
+struct BenchMerchantsAndBandits
+{
+    BenchMerchantsAndBandits(benchmark::State& state, int count)
+    {
+        const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
+        if (const std::string missing = starter.Lacks(kinds); !missing.empty())
+        {
+            state.SkipWithError(missing.c_str());
+            return;
+        }
+        classes.emplace();
+        scene.emplace(count, kinds);
+    }
+    bool Ready() const { return scene.has_value(); }
+
+    BenchStarterScope starter;
+    std::optional<BenchServerClasses> classes;
+    std::optional<BenchMetCovenants> scene;
 };

@@ -22,15 +22,10 @@ constexpr int kCovenants = 16;
 
 void CovenantDiplomacyPass(benchmark::State& state)
 {
-    BenchStarterScope starter;
-    const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
-    if (const std::string missing = starter.Lacks(kinds); !missing.empty())
-    {
-        state.SkipWithError(missing.c_str());
+    BenchMerchantsAndBandits fixture(state, kCovenants);
+    if (!fixture.Ready())
         return;
-    }
-    BenchServerClasses classes;
-    BenchMetCovenants scene(kCovenants, kinds);
+    BenchMetCovenants& scene = *fixture.scene;
     Game* game = scene.game.get();
     const std::vector<ActorCovenant*>& all = scene.all;
     game->elapsed = GameTime::AddSeconds(game->elapsed, 3600.0f);

@@ -26,15 +26,10 @@ constexpr int kStartingMoney = 5000;
 
 void CovenantTradeStep(benchmark::State& state)
 {
-    BenchStarterScope starter;
-    const char* kinds[] = {"CovenantMerchants", "CovenantBandits"};
-    if (const std::string missing = starter.Lacks(kinds); !missing.empty())
-    {
-        state.SkipWithError(missing.c_str());
+    BenchMerchantsAndBandits fixture(state, kCovenants);
+    if (!fixture.Ready())
         return;
-    }
-    BenchServerClasses classes;
-    BenchMetCovenants scene(kCovenants, kinds);
+    BenchMetCovenants& scene = *fixture.scene;
     Game* game = scene.game.get();
     for (ActorCovenant* c : scene.all)
     {
