@@ -41,14 +41,8 @@ struct EditorScene : BenchRenderContent
         shaders.Init();
         blocking.LoadShaderFiles();
         RegisterModelResourceTypes();
-        for (const char* setting :
-             {"r_width 640", "r_height 480", "compressedTextures 0", "autoBuildTextures 0", "monitorSync 0",
-              "r_shadows 0", "blendedTiles 0", "zoom 1.4"})
-        {
-            const std::string line(setting);
-            const size_t blank = line.find(' ');
-            vars.FindOrCreate(line.substr(0, blank), "")->SetString(line.substr(blank + 1));
-        }
+        Set({"r_width 640", "r_height 480", "compressedTextures 0", "autoBuildTextures 0", "monitorSync 0",
+             "r_shadows 0", "blendedTiles 0", "zoom 1.4"});
         graphics.Init();
         graphics.InitGL(1);
         g_graphicsSystem = &graphics;

@@ -11,6 +11,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace bench
@@ -43,6 +44,16 @@ struct BenchRenderContent : BenchGlobals
         FileSystem::Install(nullptr, "Assets"); // deletes its own; the rest is put back after
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
+    }
+    // Settings as "name value" lines, set before the renderer starts.
+    void Set(std::initializer_list<const char*> settings)
+    {
+        for (const char* setting : settings)
+        {
+            const std::string line(setting);
+            const size_t blank = line.find(' ');
+            vars.FindOrCreate(line.substr(0, blank), "")->SetString(line.substr(blank + 1));
+        }
     }
     BenchRenderContent(const BenchRenderContent&) = delete;
     BenchRenderContent& operator=(const BenchRenderContent&) = delete;
