@@ -270,6 +270,7 @@ Quest* Game::TryCreateQuest(const QuestDefinition* definition, Quest* previous, 
 {
     if (fakeGame || CreateQuestTries <= 0)
         return nullptr;
+    int duplicates = 0;
     for (int attempt = 0; attempt < CreateQuestTries; ++attempt)
     {
         const int l = PickQuestLevel(level, minimumOnly);
@@ -294,6 +295,9 @@ Quest* Game::TryCreateQuest(const QuestDefinition* definition, Quest* previous, 
         }
         if (!quest->IsValid() || quest->setupFailed || quest->failed)
         {
+            // A quest the world already has open is no failure worth a line.
+            if (!use->DuplicatesAllowed && HasDuplicateQuest(quest))
+                ++duplicates;
             quest->Cleanup();
             delete quest;
             continue;
@@ -308,7 +312,7 @@ Quest* Game::TryCreateQuest(const QuestDefinition* definition, Quest* previous, 
         AddQuest(quest, previous);
         return quest;
     }
-    if (definition)
+    if (definition && duplicates < CreateQuestTries)
         LogPrint(FormatString("The quest %s could not be set up in %d tries\n", definition->GetEntryName().c_str(),
                               CreateQuestTries));
     return nullptr;
