@@ -343,7 +343,8 @@ int EntityClient::GetInteractionCursor(bool forClick, bool altHeld) const
     // 13.
     if (!solid)
         return None;
-    if (!IsLocalPlayer())
+    // Another player's character can be walked to, which makes it the target of a trade request.
+    if (!IsLocalPlayer() && !IsOtherPlayerCharacter())
         return IsOwnCovenantMember() ? Walk : None;
     return Walk;
 }

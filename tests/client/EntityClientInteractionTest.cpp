@@ -64,6 +64,10 @@ TEST_F(EntityClientInteractionTest, AClickMeansWhatTheEntityOffers)
          ActionMode::Walk},
         {"npc without covenant", [](EntityClient& e) { e.isNpc = true; }, ActionMode::Talk, ActionMode::Walk},
         {"scenery", [](EntityClient&) {}, ActionMode::None, ActionMode::None},
+        {"another player", [](EntityClient& e) { e.replicatedKind = 0; e.solid = true; }, ActionMode::Walk,
+         ActionMode::Walk},
+        {"another player, not solid", [](EntityClient& e) { e.replicatedKind = 0; e.solid = false; },
+         ActionMode::None, ActionMode::None},
     };
     for (const Case& c : cases)
     {
