@@ -13,16 +13,13 @@ namespace
 class EntityClientInteractionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        mirrors.SetPlayer(mirrors.Add(0, 0.0f, 0.0f));
-    }
+    void SetUp() override { mirrors.SetPlayer(mirrors.Add(0, 0.0f, 0.0f)); }
     DatabaseEntry* Entry(const char* name) { return db.database.FindEntry(name); }
 
-    gamedatatest::ScopedDatabase db{gamedatatest::Text(
-        "Calm\n{\n Type StatusEffect\n DisallowsPlayerToAttack 1\n}\n"
-        "Rage\n{\n Type StatusEffect\n AllowsPlayerToAttack 1\n}\n"
-        "Rock\n{\n Type Item\n}\nCoins\n{\n Type Money\n}\nSpikes\n{\n Type Trap\n}\n")};
+    gamedatatest::ScopedDatabase db{
+        gamedatatest::Text("Calm\n{\n Type StatusEffect\n DisallowsPlayerToAttack 1\n}\n"
+                           "Rage\n{\n Type StatusEffect\n AllowsPlayerToAttack 1\n}\n"
+                           "Rock\n{\n Type Item\n}\nCoins\n{\n Type Money\n}\nSpikes\n{\n Type Trap\n}\n")};
     ScopedGameClient mirrors;
     GameClient* game = mirrors.game.get();
     Client* client = &mirrors.client;
@@ -37,36 +34,78 @@ TEST_F(EntityClientInteractionTest, AClickMeansWhatTheEntityOffers)
         int click, hover;
     };
     const Case cases[] = {
-        {"monster", [](EntityClient& e) { e.canAttack = true; e.maxHealth = e.health = 5; }, ActionMode::Attack,
+        {"monster",
+         [](EntityClient& e)
+         {
+             e.canAttack = true;
+             e.maxHealth = e.health = 5;
+         },
+         ActionMode::Attack, ActionMode::Walk},
+        {"dead monster",
+         [](EntityClient& e)
+         {
+             e.canAttack = true;
+             e.maxHealth = 5;
+         },
+         ActionMode::Walk, ActionMode::Walk},
+        {"not selectable",
+         [](EntityClient& e)
+         {
+             e.canAttack = true;
+             e.canBeSelected = false;
+         },
+         ActionMode::None, ActionMode::None},
+        {"hidden",
+         [](EntityClient& e)
+         {
+             e.canAttack = true;
+             e.flags = EntityBase::kFlagHidden;
+         },
+         ActionMode::None, ActionMode::None},
+        {"item", [this](EntityClient& e) { e.SetEntry(Entry("Rock")); }, ActionMode::PickUp,
          ActionMode::Walk},
-        {"dead monster", [](EntityClient& e) { e.canAttack = true; e.maxHealth = 5; }, ActionMode::Walk,
+        {"money", [this](EntityClient& e) { e.SetEntry(Entry("Coins")); }, ActionMode::PickUp,
          ActionMode::Walk},
-        {"not selectable", [](EntityClient& e) { e.canAttack = true; e.canBeSelected = false; }, ActionMode::None,
+        {"trap", [this](EntityClient& e) { e.SetEntry(Entry("Spikes")); }, ActionMode::None,
          ActionMode::None},
-        {"hidden", [](EntityClient& e) { e.canAttack = true; e.flags = EntityBase::kFlagHidden; }, ActionMode::None,
-         ActionMode::None},
-        {"item", [this](EntityClient& e) { e.SetEntry(Entry("Rock")); }, ActionMode::PickUp, ActionMode::Walk},
-        {"money", [this](EntityClient& e) { e.SetEntry(Entry("Coins")); }, ActionMode::PickUp, ActionMode::Walk},
-        {"trap", [this](EntityClient& e) { e.SetEntry(Entry("Spikes")); }, ActionMode::None, ActionMode::None},
         {"stash", [](EntityClient& e) { e.isStash = true; }, ActionMode::Stash, ActionMode::Walk},
         {"bookshelf", [](EntityClient& e) { e.isStash = e.isBookshelf = true; }, ActionMode::Bookshelf,
          ActionMode::Walk},
-        {"crafting", [](EntityClient& e) { e.isCraftingStation = true; }, ActionMode::Crafting, ActionMode::Walk},
+        {"crafting", [](EntityClient& e) { e.isCraftingStation = true; }, ActionMode::Crafting,
+         ActionMode::Walk},
         {"usable", [](EntityClient& e) { e.isUsable = true; }, ActionMode::Use, ActionMode::Walk},
         {"toggle", [](EntityClient& e) { e.isToggleUsable = true; }, ActionMode::Toggle, ActionMode::Walk},
         {"toggle when solid, not solid",
-         [](EntityClient& e) { e.isToggleUsable = e.useOnlyWhenSolid = true; e.solid = false; }, ActionMode::None,
-         ActionMode::Walk},
+         [](EntityClient& e)
+         {
+             e.isToggleUsable = e.useOnlyWhenSolid = true;
+             e.solid = false;
+         },
+         ActionMode::None, ActionMode::Walk},
         {"rescue target", [](EntityClient& e) { e.isNpc = e.canBeRescued = true; }, ActionMode::Rescue,
          ActionMode::Walk},
         {"rescue target fading in",
-         [](EntityClient& e) { e.isNpc = e.canBeRescued = true; e.fadedOpacity = 0.5f; }, ActionMode::None,
-         ActionMode::Walk},
+         [](EntityClient& e)
+         {
+             e.isNpc = e.canBeRescued = true;
+             e.fadedOpacity = 0.5f;
+         },
+         ActionMode::None, ActionMode::Walk},
         {"npc without covenant", [](EntityClient& e) { e.isNpc = true; }, ActionMode::Talk, ActionMode::Walk},
         {"scenery", [](EntityClient&) {}, ActionMode::None, ActionMode::None},
-        {"another player", [](EntityClient& e) { e.replicatedKind = 0; e.solid = true; }, ActionMode::Walk,
-         ActionMode::Walk},
-        {"another player, not solid", [](EntityClient& e) { e.replicatedKind = 0; e.solid = false; },
+        {"another player",
+         [](EntityClient& e)
+         {
+             e.replicatedKind = kRecordPlayerCharacter;
+             e.solid = true;
+         },
+         ActionMode::Walk, ActionMode::Walk},
+        {"another player, not solid",
+         [](EntityClient& e)
+         {
+             e.replicatedKind = kRecordPlayerCharacter;
+             e.solid = false;
+         },
          ActionMode::None, ActionMode::None},
     };
     for (const Case& c : cases)
