@@ -19,16 +19,23 @@ namespace
 constexpr int kTradeRequestSound = 8; // "SoundNameTradeRequest" of kSoundKeys
 constexpr const char* kTradeMenu = "TradeItems";
 
-// What the player carries, for the developer's trade lines: items of the main pack and the bags.
-int CountCarriedItems(const PlayerClient& player)
+// What the player carries, for the developer's trade lines: items of the main pack and the bags, and
+// the first of them as a trade term names it (slot << 16 | group), -1 when none.
+int CountCarriedItems(const PlayerClient& player, int* first = nullptr)
 {
     constexpr int kLastBag = 5; // Main, Equipment, Bag1 to Bag4
     const InventoryBase* inventory = player.GetInventory();
     int count = 0;
+    if (first)
+        *first = -1;
     for (int group = 0; inventory && group <= kLastBag; ++group)
         for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
             if (group != 1 && inventory->GetItem(group, slot))
+            {
+                if (first && *first == -1)
+                    *first = slot << 16 | group;
                 ++count;
+            }
     return count;
 }
 } // namespace
@@ -48,8 +55,10 @@ void PlayerClient::SetTradePartner(int id)
 {
     if (id == tradePartner)
         return;
-    LogDeveloper(id == -1 ? FormatString("Trade ended: %d items carried\n", CountCarriedItems(*this))
-                          : FormatString("Trading with %d: %d items carried\n", id, CountCarriedItems(*this)));
+    int first = -1;
+    const int carried = CountCarriedItems(*this, &first);
+    LogDeveloper(id == -1 ? FormatString("Trade ended: %d items carried\n", carried)
+                          : FormatString("Trading with %d: %d items carried, the first as %d\n", id, carried, first));
     tradePartner = id;
     if (id == -1)
     {
