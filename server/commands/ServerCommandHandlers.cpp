@@ -3,6 +3,7 @@
 #include "server/commands/ServerCommandHandlers.h"
 
 #include "core/EventSystem.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
@@ -251,8 +252,14 @@ void GetNpcChat(const CommandArguments&, ServerClient*, Player* player)
 
 void RequestTrade(const CommandArguments&, ServerClient*, Player* player)
 {
-    if (player)
-        player->RequestTrade(player->interactionTarget.GetAs<Player>());
+    if (!player)
+        return;
+    auto* target = player->interactionTarget.GetAs<Player>();
+    // Said to a developer: a request with no other player picked is dropped.
+    if (!target || target == player)
+        LogDeveloper(FormatString("A trade request from %d names no other player (target %d)\n", player->entityId,
+                                  player->interactionTarget.GetAs<Entity>() ? player->interactionTarget.GetAs<Entity>()->entityId : -1));
+    player->RequestTrade(target);
 }
 
 void RejectTrade(const CommandArguments&, ServerClient*, Player* player)
