@@ -4,6 +4,8 @@
 
 #include "client/Client.h"
 #include "client/GameClient.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
 #include "net/GameProtocol.h"
@@ -145,6 +147,7 @@ void PlayerClient::StartInteraction(EntityClient* entity, bool operate)
     SetSelectedTarget(entity, true);
     if (!entity)
         return;
+    LogDeveloper(FormatString("Interaction with %d\n", entity->entityId));
     const int mode = entity->GetInteractionCursor(IsTargetInReach(), operate);
     OpenNpcMenu(mode, true);
 }
