@@ -4,6 +4,7 @@
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "support/ScopedRandom.h"
 #include "support/ScopedServerClasses.h"
@@ -89,4 +90,86 @@ TEST_F(ActorCovenantReactionsTest, WarCapsTheRelationAndAnEndedPactDropsBelowIts
     t.all[0]->SetRelation(t.all[2]->index, 100.0f);
     t.all[0]->OnTreatyEnded(t.all[2], CovenantTreaty::Alliance);
     EXPECT_FLOAT_EQ(t.all[0]->GetRelation(t.all[2]->index), std::clamp(d->RelationForAlliance - 1.0f, 0.0f, 100.0f));
+}
+
+// A spy caught at work costs its covenant the victim's good will; only a kind rumour earns some.
+TEST_F(ActorCovenantReactionsTest, ACaughtSpyMovesTheVictimsRelationTowardItsCovenant)
+{
+    struct Case
+    {
+        const char* name;
+        void (*react)(ActorCovenant& victim, Covenant* acting);
+        int sign;
+    };
+    const Case cases[] = {
+        {"kind rumour", [](ActorCovenant& v, Covenant* a) { v.OnRumour(a, true); }, 1},
+        {"unkind rumour", [](ActorCovenant& v, Covenant* a) { v.OnRumour(a, false); }, -1},
+        {"propaganda", [](ActorCovenant& v, Covenant* a) { v.OnPropaganda(a); }, -1},
+        {"espionage", [](ActorCovenant& v, Covenant* a) { v.OnEspionage(a); }, -1},
+        {"sabotage", [](ActorCovenant& v, Covenant* a) { v.OnSabotage(a); }, -1},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedRandom random(4);
+        Three t;
+        ActorCovenant& victim = *t.all[0];
+        c.react(victim, t.all[1]);
+        const float moved = victim.GetRelation(t.all[1]->index) - 60.0f;
+        EXPECT_EQ(moved > 0.0f ? 1 : moved < 0.0f ? -1 : 0, c.sign) << c.name;
+        c.react(victim, t.all[3]); // a stranger's spy changes nothing
+        EXPECT_FLOAT_EQ(victim.GetRelation(t.all[3]->index), 60.0f) << c.name;
+        c.react(victim, nullptr);
+    }
+}
+
+TEST_F(ActorCovenantReactionsTest, AWarStartedLowersTheRelationAPeaceDoesNot)
+{
+    ScopedRandom random(5);
+    Three t;
+    const CovenantDefinition* d = t.all[0]->GetDefinition();
+    ASSERT_LT(d->RelationChangeMaxWarStart, 0.0f);
+    t.all[0]->SetRelationState(t.all[1]->index, CovenantTreaty::War);
+    EXPECT_LT(t.all[0]->GetRelation(t.all[1]->index), 60.0f);
+    t.all[0]->SetRelationState(t.all[2]->index, CovenantTreaty::NonAggressionPact);
+    EXPECT_FLOAT_EQ(t.all[0]->GetRelation(t.all[2]->index), 60.0f);
+}
+
+// A monster killed near an AI covenant's home pleases it with the killer's covenant; far away, or
+// killed by its own members, it changes nothing.
+TEST_F(ActorCovenantReactionsTest, AMonsterKilledNearHomePleasesTheHomesCovenant)
+{
+    ScopedRandom random(6);
+    Three t;
+    ActorCovenant& home = *t.all[0];
+    home.homePosition = WorldPos2{0, 100.0f, 100.0f};
+    ASSERT_GT(g_gameData->MaxDistanceThreateningMonster, 100.0f);
+    auto* hunter = new Actor;
+    t.game.AddEntity(hunter, 0, true);
+    hunter->covenantIndex = t.all[1]->index;
+    auto* own = new Actor;
+    t.game.AddEntity(own, 0, true);
+    own->covenantIndex = home.index;
+    auto* monster = new Actor;
+    t.game.AddEntity(monster, 0, true);
+    monster->rarity = 2;
+    struct Case
+    {
+        const char* name;
+        float distance;
+        Actor* killer;
+        bool pleased;
+    };
+    const Case cases[] = {
+        {"near, by another covenant", 100.0f, hunter, true},
+        {"far away", g_gameData->MaxDistanceThreateningMonster + 50.0f, hunter, false},
+        {"by its own member", 100.0f, own, false},
+        {"by nobody", 100.0f, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        home.SetRelation(t.all[1]->index, 60.0f);
+        monster->position = WorldPos2{0, 100.0f + c.distance, 100.0f};
+        home.OnNpcKilled(c.killer, monster);
+        EXPECT_EQ(home.GetRelation(t.all[1]->index) > 60.0f, c.pleased) << c.name;
+    }
 }
