@@ -173,3 +173,36 @@ TEST_F(ActorCovenantReactionsTest, AMonsterKilledNearHomePleasesTheHomesCovenant
         EXPECT_EQ(home.GetRelation(t.all[1]->index) > 60.0f, c.pleased) << c.name;
     }
 }
+
+// The world's spy actions tell their victim when the spy is caught, and only then.
+TEST_F(ActorCovenantReactionsTest, OnlyACaughtInfluenceRumourIsHeldAgainstItsSpreader)
+{
+    struct Case
+    {
+        const char* name;
+        float chance;
+        std::array<float, 5> failures; // partial, not caught, complete, unknown backfire, complete backfire
+        bool caught;
+    };
+    const Case cases[] = {
+        {"success", 1.0f, {0, 0, 1, 0, 0}, false},
+        {"not caught", 0.0f, {0, 1, 0, 0, 0}, false},
+        {"complete failure", 0.0f, {0, 0, 1, 0, 0}, true},
+        {"complete backfire", 0.0f, {0, 0, 0, 0, 1}, true},
+    };
+    const auto savedChance = g_gameData->RumorChance;
+    const auto savedFailures = g_gameData->RumorFailureChance;
+    for (const Case& c : cases)
+    {
+        ScopedRandom random(7);
+        Three t;
+        ActorCovenant* spreader = t.all[1];
+        spreader->stats.Set(CovenantStat::Money, 100000);
+        g_gameData->RumorChance = {c.chance, c.chance, c.chance};
+        g_gameData->RumorFailureChance = c.failures;
+        g_game->StartInfluenceRumor(spreader, t.all[0], 0);
+        EXPECT_EQ(t.all[0]->GetRelation(spreader->index) < 60.0f, c.caught) << c.name;
+    }
+    g_gameData->RumorChance = savedChance;
+    g_gameData->RumorFailureChance = savedFailures;
+}
