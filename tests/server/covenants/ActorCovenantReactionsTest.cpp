@@ -1,5 +1,6 @@
 #include "gamedata/StarterGameData.h"
 
+#include "content/Database.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
@@ -10,6 +11,8 @@
 #include "support/ScopedServerClasses.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -205,4 +208,47 @@ TEST_F(ActorCovenantReactionsTest, OnlyACaughtInfluenceRumourIsHeldAgainstItsSpr
     }
     g_gameData->RumorChance = savedChance;
     g_gameData->RumorFailureChance = savedFailures;
+}
+
+// A member who kills one of another covenant may bring back what the covenant is researching; a
+// kill of someone without a covenant teaches nothing.
+TEST_F(ActorCovenantReactionsTest, AKillByItsOwnMemberMayTeachItsCurrentResearch)
+{
+    struct Case
+    {
+        const char* name;
+        float chance;
+        bool victimHasCovenant;
+        bool learned;
+    };
+    const Case cases[] = {
+        {"sure, enemy member", 1.0f, true, true},
+        {"never", 0.0f, true, false},
+        {"sure, no covenant", 1.0f, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedRandom random(8);
+        Three t;
+        ActorCovenant& self = *t.all[0];
+        auto* d = const_cast<CovenantDefinition*>(self.GetDefinition());
+        const float saved = d->ReverseEngineeringChance;
+        d->ReverseEngineeringChance = c.chance;
+        DatabaseEntry* sails = g_database->FindEntry("EngineSails");
+        ASSERT_NE(sails, nullptr);
+        self.level = 0;
+        self.currentResearch = sails;
+        auto* killer = new Actor;
+        t.game.AddEntity(killer, 0, true);
+        killer->covenantIndex = self.index;
+        auto* victim = new Actor;
+        t.game.AddEntity(victim, 0, true);
+        victim->covenantIndex = c.victimHasCovenant ? t.all[1]->index : -1;
+        self.ReactToDeath(victim, killer);
+        const bool learned = std::find(self.researchedTechs.begin(), self.researchedTechs.end(), sails) !=
+                             self.researchedTechs.end();
+        EXPECT_EQ(learned, c.learned) << c.name;
+        EXPECT_EQ(self.currentResearch == nullptr, c.learned) << c.name;
+        d->ReverseEngineeringChance = saved;
+    }
 }
