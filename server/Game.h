@@ -513,6 +513,11 @@ public:
     bool IsNearAnyPlayer(const WorldPos2& position) const;
     Player* FindPlayerByHomeLevel(int level) const;
     Covenant* FindCovenantAtHomeLevel(int level) const;
+    // Some player holds an open quest in the level that the covenant may take part in.
+    bool HasPlayerOpenQuestInLevel(const Covenant* covenant, int level) const;
+    // An open town attack or siege (with minor: also a scout, renegade or assassin) given by the
+    // covenant's members (by anyone without a covenant).
+    bool HasCovenantTroubleQuest(const Covenant* covenant, bool minor, bool skipQuiet) const;
     bool HasOpenQuestForCovenant(const Covenant* covenant) const;
     // The chance of a new world quest by how many active quests there are; 0 past the last threshold.
     float GetQuestChance(bool instigated) const;

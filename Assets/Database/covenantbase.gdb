@@ -85,6 +85,7 @@ CovenantCommon
 	RelationChangeMinBeaconOurDeath -3
 	RelationChangeMaxBeaconOurDeath -1
 	RelationMultRaceKillNearBeacon 0.5
+	ReverseEngineeringChance 0.05
 	RelationChangeMinStartedInfluenceRumor -2
 	RelationChangeMaxStartedInfluenceRumor -1
 	RelationChangeMinStartedPositiveRumor 2

@@ -207,6 +207,7 @@ constexpr int kFirstVersionWithStatements = 196;
 constexpr int kFirstVersionWithOutings = 197;
 constexpr int kFirstVersionWithKnowledge = 197;
 constexpr int kFirstVersionWithMembers = 198;
+constexpr int kFirstVersionWithOffers = 199;
 } // namespace
 
 void ActorCovenant::Save(MessageBuffer& buffer) const
@@ -272,6 +273,8 @@ void ActorCovenant::Save(MessageBuffer& buffer, int version) const
         SaveKnowledge(buffer);
     if (version >= kFirstVersionWithMembers)
         SaveMembers(buffer);
+    if (version >= kFirstVersionWithOffers)
+        SaveOffers(buffer);
 }
 
 bool ActorCovenant::Load(MessageBuffer& buffer, int version)
@@ -363,5 +366,7 @@ bool ActorCovenant::Load(MessageBuffer& buffer, int version)
     buffer.ReadBoolVector(discoveredLevels, true);
     if (version >= kFirstVersionWithKnowledge && !LoadKnowledge(buffer))
         return false;
-    return version < kFirstVersionWithMembers || LoadMembers(buffer, version);
+    if (version >= kFirstVersionWithMembers && !LoadMembers(buffer, version))
+        return false;
+    return version < kFirstVersionWithOffers || LoadOffers(buffer);
 }

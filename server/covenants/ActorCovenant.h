@@ -66,6 +66,12 @@ public:
     void OnTradeRouteBroken(Covenant* breaker, Covenant* victim, int kind) override;
     void DeclareWar(Covenant* on, bool quiet) override;
     void OnTreatyEnded(Covenant* with, int kind) override;
+    void OnRelationStateChanged(int covenantIndex) override;
+    void OnRumour(Covenant* acting, bool positive) override;
+    void OnPropaganda(Covenant* acting) override;
+    void OnEspionage(Covenant* acting) override;
+    void OnSabotage(Covenant* acting) override;
+    void OnNpcKilled(Entity* killer, Actor* dead) override;
     // A sentient died somewhere: kills of enemies please it, kills of friends and of its own anger it.
     void ReactToDeath(Entity* victim, Entity* killer);
     void AnnounceMemberDeath(Entity* victim, Entity* killer);
@@ -313,6 +319,8 @@ public:
     // Knowledge, research and fleet counters in the world file; false (logged) when they do not fit.
     void SaveKnowledge(MessageBuffer& buffer) const;
     bool LoadKnowledge(MessageBuffer& buffer);
+    void SaveOffers(MessageBuffer& buffer) const;
+    bool LoadOffers(MessageBuffer& buffer);
     std::vector<std::vector<bool>> exploredBlocks; // per level; sized on first use, freed when fully explored
     std::vector<bool> fullyExploredLevels;
     std::vector<bool> knownLevels;

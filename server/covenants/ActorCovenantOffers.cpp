@@ -3,7 +3,10 @@
 // relation changes of a completed trade, and what an item is worth to it in a trade.
 #include "server/covenants/ActorCovenant.h"
 
+#include "core/LogSystem.h"
+#include "core/MessageBuffer.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
@@ -197,6 +200,9 @@ void ActorCovenant::UpdatePendingOffers(float dt)
         --pending.resendsLeft;
         pending.remaining = pending.duration = pending.period;
         pending.armed = true;
+        // An offer kept in the world file lost its speaker: the clan's leader hears it again.
+        if (!speaker && other->IsPlayerCovenant())
+            speaker = other->GetLeader();
         CovenantOffer sent = pending;
         other->OnDemand(this, sent, speaker);
     }
@@ -480,4 +486,75 @@ float ActorCovenant::GetUpgradeFraction(const ItemBase* item) const
     if (ve == 0.0f)
         return 1.0f;
     return std::min(1.0f, vi / ve - 1.0f);
+}
+
+namespace
+{
+constexpr uint32_t kMaxSavedTerms = 64; // an offer holds a handful of terms; more is a damaged file
+
+float Finite(float value, float low, float high)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : low;
+}
+} // namespace
+
+void ActorCovenant::SaveOffers(MessageBuffer& buffer) const
+{
+    buffer.WriteUInt(uint32_t(offers.size()));
+    for (const CovenantOffer& offer : offers)
+    {
+        buffer.WriteInt(offer.kind);
+        buffer.WriteFloat(offer.period);
+        buffer.WriteFloat(offer.armed ? offer.remaining : 0.0f);
+        buffer.WriteInt(offer.resendsLeft);
+        buffer.WriteUInt(uint32_t(offer.terms.size()));
+        for (const AgreementTerm& term : offer.terms)
+            for (int v : {term.side, term.kind, term.value})
+                buffer.WriteInt(v);
+    }
+}
+
+bool ActorCovenant::LoadOffers(MessageBuffer& buffer)
+{
+    constexpr int64_t kOfferBits = 5 * 32;
+    constexpr int64_t kTermBits = 3 * 32;
+    const uint32_t count = buffer.RemainingBits() >= 32 ? buffer.ReadUInt() : 0xffffffffu;
+    if (count > uint32_t(kMaxCovenants) || int64_t(count) * kOfferBits > buffer.RemainingBits())
+    {
+        PrintError(FormatString("Covenant record: %u pending offers (byte %d)", count, buffer.position));
+        return false;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        if (buffer.RemainingBits() < kOfferBits)
+        {
+            PrintError(FormatString("Covenant record: pending offer %zu is cut short (byte %d)", k, buffer.position));
+            return false;
+        }
+        CovenantOffer& offer = offers[k];
+        offer = CovenantOffer{};
+        offer.registered = true;
+        offer.kind = buffer.ReadInt();
+        offer.period = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
+        const float remaining = Finite(buffer.ReadFloat(), 0.0f, 1e9f);
+        offer.resendsLeft = std::clamp(buffer.ReadInt(), 0, kOfferResends);
+        const uint32_t terms = buffer.ReadUInt();
+        if (terms > kMaxSavedTerms || int64_t(terms) * kTermBits > buffer.RemainingBits())
+        {
+            PrintError(FormatString("Covenant record: an offer of %u terms (byte %d)", terms, buffer.position));
+            return false;
+        }
+        offer.terms.resize(terms);
+        for (AgreementTerm& term : offer.terms)
+            for (int* v : {&term.side, &term.kind, &term.value})
+                *v = buffer.ReadInt();
+        if (offer.terms.empty())
+            continue;
+        offer.armed = true;
+        offer.duration = offer.remaining = remaining;
+        offer.flag = std::all_of(offer.terms.begin(), offer.terms.end(), [](const AgreementTerm& t) {
+            return t.kind == kTradeMoney || t.kind == kTradeItem;
+        });
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/entities/Sentient.h"
 #include "world/World.h"
 #include "server/game/Entity.h"
@@ -87,6 +88,104 @@ void ActorCovenant::OnTreatyEnded(Covenant* with, int kind)
         SetRelation(with->index, most - 1.0f);
 }
 
+void ActorCovenant::OnRelationStateChanged(int covenantIndex)
+{
+    const CovenantDefinition* d = GetDefinition();
+    if (d && covenantIndex != index && GetRelationState(covenantIndex) == CovenantTreaty::War)
+        ChangeRelation(covenantIndex, d->RollRelationChangeWarStart(), false, nullptr, kTreatyReason);
+    IntroduceAllies();
+}
+
+namespace
+{
+constexpr int kSpyReason = 5;
+constexpr int kEventReason = 9;
+constexpr float kBeaconKillRange = 500.0f; // kills this close to the beacon count as its fleet's
+
+// A caught spy costs the acting covenant this covenant's good will; the acting side is told.
+void ReactToSpy(ActorCovenant& self, Covenant* acting, float (CovenantDefinition::*roll)() const,
+                bool positive, const char* text)
+{
+    const CovenantDefinition* d = self.GetDefinition();
+    if (!acting || acting == &self || !d)
+        return;
+    const float x = (d->*roll)();
+    self.ChangeRelation(acting->index, x, positive, nullptr, kSpyReason);
+    acting->PrintRelationChange(&self, x, text);
+}
+
+bool IsNear(const WorldPos2& a, const WorldPos2& b, float range)
+{
+    return a.cell >= 0 && a.cell == b.cell && WorldPos2::Distance(a, b) <= range;
+}
+
+bool IsBeaconShip(const Entity* e)
+{
+    const auto* ship = dynamic_cast<const Actor*>(e);
+    return ship && ship->covenantTask == ActorCovenant::kBeaconTask;
+}
+
+// How much a monster menaces those around it: rarer and tougher kinds more.
+float ThreatOf(const Actor& monster)
+{
+    const float kind = monster.archetype && monster.archetype->XpMult > 0.0f ? monster.archetype->XpMult : 1.0f;
+    return float(std::max(0, monster.rarity) + 1) * kind;
+}
+} // namespace
+
+void ActorCovenant::OnRumour(Covenant* acting, bool positive)
+{
+    ReactToSpy(*this, acting,
+               positive ? &CovenantDefinition::RollRelationChangeStartedPositiveRumor
+                        : &CovenantDefinition::RollRelationChangeStartedNegativeRumor,
+               positive, "$$RelationChangeStartedRumor$$");
+}
+
+void ActorCovenant::OnPropaganda(Covenant* acting)
+{
+    ReactToSpy(*this, acting, &CovenantDefinition::RollRelationChangeStartedPropaganda, false,
+               "$$RelationChangeStartedPropaganda$$");
+}
+
+void ActorCovenant::OnEspionage(Covenant* acting)
+{
+    ReactToSpy(*this, acting, &CovenantDefinition::RollRelationChangeStartedEspionage, false,
+               "$$RelationChangeEspionage$$");
+}
+
+void ActorCovenant::OnSabotage(Covenant* acting)
+{
+    ReactToSpy(*this, acting, &CovenantDefinition::RollRelationChangeStartedSabotage, false,
+               "$$RelationChangeSabotage$$");
+}
+
+void ActorCovenant::OnNpcKilled(Entity* killer, Actor* dead)
+{
+    Covenant* theirs = killer ? killer->GetCovenant() : nullptr;
+    const CovenantDefinition* d = GetDefinition();
+    if (!dead || !theirs || theirs == this || !d || eliminated)
+        return;
+    if (!dead->HasRecruitData())
+    {
+        const float range = g_gameData ? g_gameData->MaxDistanceThreateningMonster : 0.0f;
+        if (!IsNear(dead->position, homePosition, range))
+            return;
+        const float x = d->RollRelationChangeKilledThreateningQuestMonster() * ThreatOf(*dead);
+        if (x != 0.0f)
+        {
+            ChangeRelation(theirs->index, x, true, nullptr, kEventReason);
+            theirs->PrintRelationChange(this, x, "$$RelationChangeNearbyQuestEntity$$");
+        }
+        return;
+    }
+    const Covenant* owner = dead->GetCovenant();
+    if (!owner || !IsKnownCovenant(owner->index))
+        return;
+    for (Sighting& s : sightings)
+        if (WorldPos2::Equals(s.position, dead->position))
+            s.position.cell = -1;
+}
+
 namespace
 {
 bool IsListed(const std::vector<SafePointer>& list, const Entity* entity)
@@ -121,10 +220,31 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
     Covenant* ck = killer ? killer->GetCovenant() : nullptr;
     if (ce == this)
         AnnounceMemberDeath(victim, killer);
-    if ((!ce && !ck) || ck == this)
+    if (!ce && !ck)
         return;
     const auto* dead = dynamic_cast<const Sentient*>(victim);
     const bool recruit = dead && dead->HasRecruitData();
+    const auto* beaconEntity = beacon.GetAs<Entity>();
+    const bool nearBeacon = beaconEntity && IsNear(victim->position, beaconEntity->position, kBeaconKillRange);
+    const auto killValue = [&] {
+        return (recruit ? d->RollRelationChangeKilledPlanet() : d->RollRelationChangeKilledEnemy()) /
+               float(std::max(1, ce->GetRecruitCount()));
+    };
+    if (ck == this)
+    {
+        if (killer)
+            RecordVisit(killer->position, killer);
+        if (recruit)
+            RecordSighting(victim, killer, true);
+        if (!ce)
+            return;
+        if (currentResearch && g_random && g_random->Chance(d->ReverseEngineeringChance))
+            ConsumeTechnologyItem(currentResearch);
+        if (nearBeacon && IsBeaconShip(killer))
+            ChangeRelation(g_game->GetPlayerCovenantIndex(), killValue() * d->RelationMultRaceKillNearBeacon, true,
+                           nullptr, 3);
+        return;
+    }
     const auto victimName = [&] {
         std::string name;
         if (ce)
@@ -136,8 +256,9 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
         const int state = GetRelationState(ce->index);
         if (state == CovenantTreaty::War || state == CovenantTreaty::Raid)
         {
-            const float v = (recruit ? d->RollRelationChangeKilledPlanet() : d->RollRelationChangeKilledEnemy()) /
-                            float(std::max(1, ce->GetRecruitCount()));
+            float v = killValue();
+            if (ck->IsPlayerCovenant() && nearBeacon)
+                v *= d->RelationMultRaceKillNearBeacon;
             if (v > 0.0f)
             {
                 ChangeRelation(ck->index, v, true, killer, 3);
@@ -174,11 +295,15 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
             SendDiplomacyText(ck, "DiplomacyTextKillingFriend", victimName(), "");
         return;
     }
+    if (recruit)
+        RecordSighting(victim, nullptr, true);
     if (!ck)
         return;
     const float v = recruit ? d->RollRelationChangeKilledOurPlanet() : d->RollRelationChangeKilledOurMember();
     if (ck->IsPlayerCovenant())
-        ChangeRelation(ck->index, v, false, killer, 9);
+        ChangeRelation(ck->index, v, false, killer, kEventReason);
     if (g_random && g_random->Chance(d->ComplainStatementChance))
         SendDiplomacyText(ck, "DiplomacyTextKillingUs", "", "");
+    if (IsBeaconShip(killer))
+        ChangeRelation(g_game->GetPlayerCovenantIndex(), d->RollRelationChangeBeaconOurDeath(), false, nullptr, 6);
 }

@@ -179,6 +179,13 @@ public:
         (void)kind;
     }
     virtual void OnRaidStarted(int byIndex) { (void)byIndex; }
+    // A spy of the acting covenant was caught working against this one.
+    virtual void OnRumour(Covenant* acting, bool positive) { (void)acting, (void)positive; }
+    virtual void OnPropaganda(Covenant* acting) { (void)acting; }
+    virtual void OnEspionage(Covenant* acting) { (void)acting; }
+    virtual void OnSabotage(Covenant* acting) { (void)acting; }
+    // Someone killed an NPC somewhere in the world (a monster near home pleases an AI covenant).
+    virtual void OnNpcKilled(Entity* killer, Actor* dead) { (void)killer, (void)dead; }
     // A member's duties the covenant takes over in its tick, each test with its action: a lost ship
     // recycled, a member of a destroyed covenant destroyed, a starbase cut off removed. Only an AI
     // covenant answers true.

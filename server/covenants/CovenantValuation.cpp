@@ -560,8 +560,10 @@ float GateValue(const Covenant& e, const Covenant* o, int l, bool gives)
         const Covenant* c = g_game->GetCovenantAt(i);
         n += Live(c) && c != o && c != &e && g_game->IsGateHeldBy(l, i);
     }
-    const float v = std::pow(d->JumpGateActivateValueNumCovenantAlreadyHaveMult, float(n)) *
-                    d->JumpGateActivateValueMult * float(g_game->GetGateCost(l, o, &e));
+    float v = std::pow(d->JumpGateActivateValueNumCovenantAlreadyHaveMult, float(n)) *
+              d->JumpGateActivateValueMult * float(g_game->GetGateCost(l, o, &e));
+    if (gives && o->IsPlayerCovenant() && g_game->HasPlayerOpenQuestInLevel(&e, l))
+        v *= d->JumpGateInQuestAreaPriceMult;
     return e.GetMoneyValue(std::floor(v + 0.5f), gives);
 }
 

@@ -48,19 +48,6 @@ void AddFunStat(Player* player, int stat, int amount)
 }
 
 // An open town attack or siege given by the covenant.
-bool HasTownAttack(const Covenant* covenant)
-{
-    constexpr int kTownAttack = 40;
-    constexpr int kSiege = 44;
-    if (!g_game || !covenant)
-        return false;
-    for (const Quest* q : g_game->worldQuests)
-        if (q && q->index != -1 && !q->failed && !q->solved && (q->questType == kTownAttack || q->questType == kSiege) &&
-            q->GetGiverCovenantIndex() == covenant->index)
-            return true;
-    return false;
-}
-
 std::string NameOf(const Covenant* covenant)
 {
     return g_game && covenant ? g_game->CovenantNameForText(covenant) : std::string();
@@ -333,7 +320,7 @@ void PlayerCovenant::StartSharedAdventure(Covenant* with)
         head->SendMsg("$$CantAdventureTogetherDuringRaids$$", kInfoMessage);
         return;
     }
-    if (HasTownAttack(this) || HasTownAttack(with))
+    if (g_game->HasCovenantTroubleQuest(this, false, false) || g_game->HasCovenantTroubleQuest(with, false, false))
     {
         head->SendMsg("$$CantAdventureTogetherDuringTownAttacks$$", kInfoMessage);
         return;

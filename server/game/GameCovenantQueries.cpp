@@ -103,3 +103,24 @@ bool Game::IsCovenantInPlayerInteraction(const Covenant* covenant) const
                return p && p->interactionCovenant == covenant;
            });
 }
+
+bool Game::HasPlayerOpenQuestInLevel(const Covenant* covenant, int level) const
+{
+    return std::any_of(players.begin(), players.end(),
+                       [&](const Player* p) { return p && p->HasOpenQuestInLevel(covenant, level); });
+}
+
+bool Game::HasCovenantTroubleQuest(const Covenant* covenant, bool minor, bool skipQuiet) const
+{
+    for (const Quest* q : worldQuests)
+    {
+        if (!Open(q) || q->failed || q->solved || q->level < 0 || !q->definition ||
+            (skipQuiet && q->definition->Quiet) || (covenant && q->GetGiverCovenantIndex() != covenant->index))
+            continue;
+        const int t = q->questType;
+        if (t == QuestType::TownAttack || t == QuestType::Siege ||
+            (minor && (t == QuestType::MonsterScout || t == QuestType::RenegadeAttack || t == QuestType::Assassin)))
+            return true;
+    }
+    return false;
+}

@@ -260,7 +260,9 @@ void Game::OnNpcLost(Actor* npc, Entity* killer)
     for (Quest* quest : quests)
         if (quest && std::find(worldQuests.begin(), worldQuests.end(), quest) != worldQuests.end())
             quest->OnKill(killer, npc);
-    // The covenants' reactions to a monster killed near home come with the covenant AI.
+    for (int i = 0; i < GetCovenantCount(); ++i)
+        if (Covenant* c = GetCovenantAt(i); c && !c->IsPlayerCovenant())
+            c->OnNpcKilled(killer, npc);
     Covenant* covenant = npc->GetCovenant();
     if (npc->IsNpc() && !covenant)
     {

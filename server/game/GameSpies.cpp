@@ -257,6 +257,9 @@ void Game::StartInfluenceRumor(Covenant* acting, Covenant* target, int planning)
         break;
     default: key = "RumorCompleteBackfire"; amount = GiveInfluenceByRumor(target, min, max); break;
     }
+    if (outcome == RumorFailureType::Partial || outcome == RumorFailureType::Complete ||
+        outcome == RumorFailureType::CompleteBackfire)
+        target->OnRumour(acting, false);
     const Player* first = players.empty() ? nullptr : players[0];
     const Covenant* firstCovenant = first ? first->GetCovenant() : nullptr;
     if (!firstCovenant)
@@ -317,6 +320,8 @@ void Game::StartRumor(int audienceIndex, Covenant* acting, Player* payer, int pl
     MakeTextKey(text, key, "%s %s %s", audienceName.c_str(), subjectName.c_str(),
                 SpyName(*this, acting, payer).c_str());
     SendMsgToInvolvedPlayers(acting, audience, subject, text, kSpyNewsSpecificType);
+    if (acting && outcome != -1)
+        audience->OnRumour(acting, positive);
 }
 
 bool Game::ShortenUnrestQuest(const Entity* npc, float seconds)
@@ -413,6 +418,8 @@ void Game::StartPropaganda(Covenant* acting, Player* payer, Entity* npc, int pla
     MakeTextKey(text, outcome == -1 ? keys.success : outcome == 0 ? keys.partial : keys.complete, "%s %s",
                 npcName.c_str(), SpyName(*this, acting, payer).c_str());
     SendMsgToInvolvedPlayers(acting, victim, nullptr, text, kSpyNewsSpecificType);
+    if (outcome != -1)
+        victim->OnPropaganda(acting);
 }
 
 DatabaseEntry* Game::StartEspionage(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot)
@@ -440,6 +447,7 @@ DatabaseEntry* Game::StartEspionage(Covenant* acting, Player* payer, Entity* npc
     std::string text;
     MakeTextKey(text, keys.complete, "%s %s %s", npcName.c_str(), SpyName(*this, acting, payer).c_str(), "");
     SendMsgToInvolvedPlayers(acting, victim, nullptr, text, kSpyNewsSpecificType);
+    victim->OnEspionage(acting);
     return nullptr;
 }
 
@@ -480,4 +488,6 @@ void Game::StartSabotage(Covenant* acting, Player* payer, Entity* npc, int plann
     MakeTextKey(text, outcome == -1 ? keys.success : outcome == 0 ? keys.partial : keys.complete, "%s %s %s",
                 npcName.c_str(), SpyName(*this, acting, payer).c_str(), victim->GetName().c_str());
     SendMsgToInvolvedPlayers(acting, victim, nullptr, text, kSpyNewsSpecificType);
+    if (outcome != -1)
+        victim->OnSabotage(acting);
 }

@@ -173,8 +173,8 @@ TEST_F(ActorCovenantAiTest, TheRecordReadsBackAndBadCountsAreRefused)
     game.AddCovenant(a);
     game.AddCovenant(b);
     a->SetDefinitionByName("CovenantMerchants");
+    a->SetRelationState(b->index, CovenantTreaty::War); // a war started lowers the relation: set it after
     a->SetRelation(b->index, 33.0f);
-    a->SetRelationState(b->index, CovenantTreaty::War);
     a->perCovenant[std::size_t(b->index)].fear = 4.5f;
     a->influencePools = {1, 2, 3, 4};
     a->raidTarget = b->index;

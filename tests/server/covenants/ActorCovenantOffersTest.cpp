@@ -2,6 +2,7 @@
 
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
+#include "core/MessageBuffer.h"
 #include "gamedata/TradeOffer.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
@@ -250,4 +251,49 @@ TEST_F(ActorCovenantOffersTest, AGiftPleasesItsReceiverAndChangesNothingForItsGi
     EXPECT_FLOAT_EQ(t.ai->GetRelation(t.other->index), before);
     t.ai->OnTrade(gift, 1, t.other, nullptr); // the AI received it
     EXPECT_GT(t.ai->GetRelation(t.other->index), before);
+}
+
+// A pending offer outlives a save: the loaded covenant sends it again when its time runs out, as
+// often as it had re-sends left, and then withdraws it. A cut record is refused.
+TEST_F(ActorCovenantOffersTest, APendingOfferIsKeptInTheRecordWithItsTimeAndResends)
+{
+    ScopedRandom random(3);
+    Traders t;
+    t.ai->SendOffer(t.other, nullptr, Traders::Offer(kOfferGift, {{0, kTradeMoney, 10}}));
+    t.ai->UpdatePendingOffers(Covenant::kOfferPeriod);
+    t.ai->UpdatePendingOffers(Covenant::kOfferPeriod / 2);
+    ASSERT_EQ(t.other->offersReceived, 2);
+    MessageBuffer saved;
+    t.ai->Save(saved);
+
+    auto* back = new ActorCovenant;
+    t.game.AddCovenant(back);
+    saved.position = 0;
+    ASSERT_TRUE(back->Load(saved, kSavedFileVersion));
+    t.game.MeetCovenants(back, t.other);
+    ASSERT_TRUE(back->HasPendingOffer(t.other->index));
+    const CovenantOffer& offer = back->offers[std::size_t(t.other->index)];
+    EXPECT_EQ(offer.kind, kOfferGift);
+    ASSERT_EQ(offer.terms.size(), 1u);
+    EXPECT_EQ(offer.terms[0].value, 10);
+    EXPECT_TRUE(offer.flag);
+    EXPECT_FLOAT_EQ(offer.remaining, Covenant::kOfferPeriod / 2);
+
+    back->UpdatePendingOffers(Covenant::kOfferPeriod / 2 - 1.0f);
+    EXPECT_EQ(t.other->offersReceived, 2); // not yet due
+    for (int resend = 0; resend < Covenant::kOfferResends - 1; ++resend)
+        back->UpdatePendingOffers(Covenant::kOfferPeriod);
+    EXPECT_EQ(t.other->offersReceived, 2 + Covenant::kOfferResends - 1);
+    EXPECT_TRUE(back->HasPendingOffer(t.other->index));
+    back->UpdatePendingOffers(Covenant::kOfferPeriod);
+    EXPECT_FALSE(back->HasPendingOffer(t.other->index));
+
+    auto cut = saved.data;
+    cut.resize(cut.size() - 8);
+    MessageBuffer shortened;
+    shortened.data = cut;
+    ActorCovenant refused;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(refused.Load(shortened, kSavedFileVersion));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("pending offer"), std::string::npos);
 }
