@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
@@ -89,7 +90,11 @@ bool ActorCovenant::NoteSighting(Entity* sentient, Entity* observer, bool unowne
 {
     if (!sentient || !g_game)
         return false;
-    if (Covenant* theirs = sentient->GetCovenant(); theirs && theirs != this)
+    // Covenants that know each other already have nothing to meet: most sightings are of those.
+    if (Covenant* theirs = sentient->GetCovenant();
+        theirs && theirs != this &&
+        (GetRelationState(theirs->index) == CovenantTreaty::Unknown ||
+         theirs->GetRelationState(index) == CovenantTreaty::Unknown))
     {
         if (!observer || !theirs->IsPlayerCovenant() || observer->CanSee(sentient))
             g_game->MeetCovenants(this, theirs);
