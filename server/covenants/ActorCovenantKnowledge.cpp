@@ -163,7 +163,8 @@ void ActorCovenant::RecordVisit(const WorldPos2& position, Entity* visitor)
         // One look over the level per visit, not one per settled place seen: it visits every entity there.
         std::vector<int> levels;
         for (Entity* e : near)
-            if (NoteSighting(e, visitor, false) && std::find(levels.begin(), levels.end(), e->position.cell) == levels.end())
+            if (NoteSighting(e, visitor, false) &&
+                std::find(levels.begin(), levels.end(), e->position.cell) == levels.end())
                 levels.push_back(e->position.cell);
         for (int seen : levels)
             CheckLevelFullyExplored(seen);
