@@ -119,7 +119,7 @@ public:
     float RandomEffect() const;
     // The covenant events; appeared is false for a covenant released rather than founded.
     void OnCovenantAppeared(const Covenant* covenant, bool appeared);
-    void OnCovenantEliminated(const Covenant* covenant);
+    void RecordCovenantEliminated(const Covenant* covenant);
     void OnCovenantSurvivedVictory(const Covenant* covenant, int victoryKind);
     bool IsCovenantTypeAvailable(const CovenantDefinition* definition) const;
     float GetCovenantPowerMult(const std::vector<Covenant*>& covenants, const Covenant* covenant) const;

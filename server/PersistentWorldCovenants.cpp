@@ -191,7 +191,7 @@ void PersistentWorld::OnCovenantAppeared(const Covenant* covenant, bool appeared
                              : definition->PersistentCovenantReleasedUnlockPoints);
 }
 
-void PersistentWorld::OnCovenantEliminated(const Covenant* covenant)
+void PersistentWorld::RecordCovenantEliminated(const Covenant* covenant)
 {
     const CovenantDefinition* definition = covenant ? covenant->GetDefinition() : nullptr;
     CovenantTypeRecord* record = definition && CountsForTypes() ? FindCovenantTypeRecord(covenant->definitionIndex, true) : nullptr;

@@ -286,6 +286,9 @@ public:
         GameTime seenAt;
     };
     void RecordSighting(Entity* sentient, Entity* observer, bool unowned) override;
+    // The sighting alone, without the look over the level; true when a settled place was recorded.
+    bool NoteSighting(Entity* sentient, Entity* observer, bool unowned);
+    void CheckLevelFullyExplored(int level);
     void RecordVisit(const WorldPos2& position, Entity* visitor) override;
     void RemoveSighting(const WorldPos2& position) override;
     bool HasSighting(const Entity* entity) const override;
@@ -308,6 +311,7 @@ public:
     void ScanLevelConnections(const WorldPos2& position);
     void MarkLevelFullyExplored(int level);
     bool IsLevelFullyKnown(int level) const;
+    mutable int unknownPlaceHint = -1; // an entity id, not saved: only where the look starts
     bool IsLevelKnown(int level) const;
     bool IsLevelFullyExplored(int level) const;
     bool IsBlockExplored(int level, int block) const;

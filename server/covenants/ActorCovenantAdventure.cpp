@@ -11,6 +11,9 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/SpawnTable.h"
+#include "server/entities/Chest.h"
+#include "server/entities/Item.h"
 #include "world/World.h"
 #include "world/level/Level.h"
 
@@ -33,6 +36,37 @@ float Uniform()
 float Draw(float low, float high)
 {
     return low + (high - low) * Uniform();
+}
+
+constexpr int kLootAmountStat = CharacterStat::FoodSense; // the stat that adds to loot amounts, as kills read it
+
+// A chest found on an outing opens for the member in the abstract: a chest that needs a key stays shut;
+// what it holds goes to the covenant's members or stash, or is sold while a player deals with the covenant.
+void LootChest(ActorCovenant& covenant, Actor* member, const Chest& chest)
+{
+    if (!member)
+        member = dynamic_cast<Actor*>(covenant.GetLeader());
+    if (!member || !g_spawnSystem)
+        return;
+    const float chance = chest.requiresKey.empty() ? chest.itemChance : 0.0f;
+    if (!(Uniform() < chance))
+        return;
+    const int count = spawn::RollSpawnCount(chest.minItems, chest.maxItems, member->GetStat(CharacterStat::ItemsChance));
+    const bool trading = g_game && g_game->IsCovenantInPlayerInteraction(&covenant);
+    for (int i = 0; i < count; ++i)
+    {
+        Item* item = g_spawnSystem->GenerateItem(
+            chest.level, true, member->GetStat(CharacterStat::ExtraMoney),
+            member->GetStat(CharacterStat::MagicChance) + chest.increasedMagicChance, member->GetStat(kLootAmountStat),
+            -1, -1, -1.0f, -1, nullptr, ItemRarity::Normal, ItemRarity::Legendary, true, false, chest.position.cell);
+        if (!item)
+            continue;
+        covenant.AnnounceUniqueItemFind(item);
+        if (trading)
+            covenant.SellItem(item);
+        if (trading || !covenant.StoreItemIfRoom(item))
+            delete item;
+    }
 }
 
 float HealthRatio(const Entity* e)
@@ -297,6 +331,13 @@ void ActorCovenant::SimulateBattles()
             const Level* level = g_world ? g_world->GetLevel(record->activityLevel) : nullptr;
             a->AddXp(level ? level->monsterLevel : GetLevel(), kXpKindQuest, Draw(d->QuestXpMultMin, d->QuestXpMultMax));
         }
+        if (g_spawnSystem && Uniform() < d->ChestChancePerBattle)
+            if (Chest* chest = g_spawnSystem->CreateChest(record->activityLevel, nullptr, 0))
+            {
+                chest->position = a->position;
+                LootChest(*this, a, *chest);
+                delete chest;
+            }
     }
     battleTimer.Start();
 }

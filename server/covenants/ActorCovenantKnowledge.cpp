@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
@@ -40,9 +41,13 @@ WorldPos2 NoTarget()
     return WorldPos2(-1, 0.0f, 0.0f);
 }
 
+// Asked for every record on every sighting and rating: the same-level box test is written out.
 bool Matches(const WorldPos2& a, const WorldPos2& b)
 {
-    return a.cell == b.cell && WorldPos2::InRange(a, b, ActorCovenant::kSightingMatchRange);
+    constexpr float r = ActorCovenant::kSightingMatchRange;
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return a.cell == b.cell && -r <= dx && dx <= r && -r <= dy && dy <= r;
 }
 
 bool HasRecruitData(const Entity* e)
@@ -77,15 +82,25 @@ Actor* RandomRecruitMember(const Covenant* covenant, const Entity* excluded)
 
 void ActorCovenant::RecordSighting(Entity* sentient, Entity* observer, bool unowned)
 {
+    if (NoteSighting(sentient, observer, unowned))
+        CheckLevelFullyExplored(sentient->position.cell);
+}
+
+bool ActorCovenant::NoteSighting(Entity* sentient, Entity* observer, bool unowned)
+{
     if (!sentient || !g_game)
-        return;
-    if (Covenant* theirs = sentient->GetCovenant(); theirs && theirs != this)
+        return false;
+    // Covenants that know each other already have nothing to meet: most sightings are of those.
+    if (Covenant* theirs = sentient->GetCovenant();
+        theirs && theirs != this &&
+        (GetRelationState(theirs->index) == CovenantTreaty::Unknown ||
+         theirs->GetRelationState(index) == CovenantTreaty::Unknown))
     {
         if (!observer || !theirs->IsPlayerCovenant() || observer->CanSee(sentient))
             g_game->MeetCovenants(this, theirs);
     }
     if (!HasRecruitData(sentient))
-        return;
+        return false;
     Sighting* record = nullptr;
     for (Sighting& s : sightings)
         if (Matches(s.position, sentient->position))
@@ -103,7 +118,11 @@ void ActorCovenant::RecordSighting(Entity* sentient, Entity* observer, bool unow
     record->covenantIndex = unowned || !theirs ? -1 : theirs->index;
     record->value = Covenant::RateActor(sentient, this, true, GetFirstRecruitMember(), true);
     record->seenAt = g_game->elapsed;
-    const int level = record->position.cell;
+    return true;
+}
+
+void ActorCovenant::CheckLevelFullyExplored(int level)
+{
     // A level already explored stays so: the look over all its entities is spared.
     if (!IsLevelFullyExplored(level) && IsLevelFullyKnown(level))
         MarkLevelFullyExplored(level);
@@ -141,8 +160,14 @@ void ActorCovenant::RecordVisit(const WorldPos2& position, Entity* visitor)
     {
         std::vector<Entity*> near;
         g_game->QueryEntitiesInRadius(centre, range, false, false, near);
+        // One look over the level per visit, not one per settled place seen: it visits every entity there.
+        std::vector<int> levels;
         for (Entity* e : near)
-            RecordSighting(e, visitor, false);
+            if (NoteSighting(e, visitor, false) &&
+                std::find(levels.begin(), levels.end(), e->position.cell) == levels.end())
+                levels.push_back(e->position.cell);
+        for (int seen : levels)
+            CheckLevelFullyExplored(seen);
     }
     ScanLevelConnections(position);
 }
@@ -198,15 +223,23 @@ bool ActorCovenant::IsLevelFullyKnown(int level) const
 {
     if (!g_game || level < 0)
         return false;
+    auto unknown = [&](int id)
+    {
+        const Entity* e = g_game->GetEntity(id);
+        return e && e->position.cell == level && e->health > 0 && !e->IsDeletePending() && HasRecruitData(e) &&
+               !FindSighting(e);
+    };
+    // The place that was unknown last time most often still is: asking it first spares the walk.
+    if (unknownPlaceHint >= 0 && unknown(unknownPlaceHint))
+        return false;
     std::vector<int> ids;
     g_game->CollectLevelEntityIds(level, ids);
     for (int id : ids)
-    {
-        const Entity* e = g_game->GetEntity(id);
-        if (e && e->position.cell == level && e->health > 0 && !e->IsDeletePending() && HasRecruitData(e) &&
-            !FindSighting(e))
+        if (unknown(id))
+        {
+            unknownPlaceHint = id;
             return false;
-    }
+        }
     return true;
 }
 

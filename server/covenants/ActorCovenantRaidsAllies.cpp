@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
+#include "server/PersistentWorld.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 
@@ -223,7 +224,11 @@ void ActorCovenant::Destroy(Entity* at, bool killMembers, bool credit)
 {
     beacon = nullptr;
     beaconWait = 0.0f;
+    const bool wasAlive = !eliminated;
     Covenant::Destroy(at, killMembers, credit);
+    // Only a covenant beaten in play counts toward its kind's record across worlds.
+    if (wasAlive && eliminated && credit && g_persistentWorld)
+        g_persistentWorld->RecordCovenantEliminated(this);
 }
 
 namespace

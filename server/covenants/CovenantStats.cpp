@@ -256,6 +256,9 @@ float Covenant::RateActor(const Entity* entity, const Covenant* covenant, bool u
     (void)useRecruitValue;
     const float people = float(actor->GetStat(CharacterStat::Population)) / 1000.0f;
     const float g0 = people > 0.0f ? diff * levelFactor : 0.0f;
+    // Without people the value is 0 whatever the rest adds up to: the look at every rival is spared.
+    if (g0 == 0.0f)
+        return 0.0f;
     const float h = people > 0.0f ? people * g.PlanetKnowledgeValuePopulationMult : 0.0f;
     // The actor's economy (food, minerals, technology and money) comes with the planets; none yet.
     float a = h;

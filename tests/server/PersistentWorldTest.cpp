@@ -452,7 +452,7 @@ TEST_F(PersistentCovenantTest, ATypeEmergesAndGoesExtinctAtExactlyItsThresholds)
     EXPECT_EQ(news[0].rfind("msg 2 \"$$CovenantXEmerged", 0), 0u) << news[0];
 
     Type(unlockable).unlockPoints = -3.0f;
-    record.OnCovenantEliminated(unlockable);
+    record.RecordCovenantEliminated(unlockable);
     EXPECT_EQ(Type(unlockable).eliminations, 1);
     EXPECT_FALSE(Type(unlockable).unlocked);
     EXPECT_FALSE(record.IsCovenantTypeAvailable(&definition));
@@ -469,7 +469,7 @@ TEST_F(PersistentCovenantTest, ASeededWorldFreezesTheCountsButNotRelationMemory)
     Start(server);
     g_world->randomlySeeded = false;
     record.OnCovenantAppeared(unlockable, true);
-    record.OnCovenantEliminated(unlockable);
+    record.RecordCovenantEliminated(unlockable);
     record.OnCovenantSurvivedVictory(unlockable, 39);
     EXPECT_EQ(record.FindCovenantTypeRecord(unlockable->definitionIndex, false), nullptr);
 
@@ -584,4 +584,20 @@ TEST_F(PersistentCovenantTest, CovenantsRememberTheirRelationsAndFoundingsForLat
     EXPECT_EQ(Type(other).appearances, appearances + 1);
     ai->CreateHomeBase(1, 0, WorldPos2(-1, 10.0f, 10.0f), 0, 1);
     EXPECT_EQ(Type(other).appearances, appearances + 1);
+}
+
+// Only an AI covenant beaten in play counts as eliminated for its kind, and only once.
+TEST_F(PersistentCovenantTest, AnAiCovenantDestroyedWithCreditIsRecordedOnce)
+{
+    StarterWorldGame server;
+    Start(server);
+    auto* beaten = dynamic_cast<ActorCovenant*>(unlockable);
+    auto* fallen = dynamic_cast<ActorCovenant*>(other);
+    ASSERT_NE(beaten, nullptr);
+    ASSERT_NE(fallen, nullptr);
+    fallen->Destroy(nullptr, true, false);
+    EXPECT_EQ(record.FindCovenantTypeRecord(fallen->definitionIndex, false), nullptr);
+    beaten->Destroy(nullptr, true, true);
+    beaten->Destroy(nullptr, true, true); // already fallen: nothing more
+    EXPECT_EQ(Type(beaten).eliminations, 1);
 }

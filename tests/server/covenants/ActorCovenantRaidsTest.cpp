@@ -7,6 +7,10 @@
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
+#include "server/entities/Inventory.h"
+#include "server/ScopedSpawnSystem.h"
+#include "world/World.h"
+#include "gamedata/CovenantDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -188,4 +192,41 @@ TEST_F(ActorCovenantRaidsTest, DiscoveringALevelGivesExperienceOnceAndTheTownNon
     EXPECT_EQ(hero->GetStat(CharacterStat::Xp), after);
     c.OnLevelDiscovered(9, hero); // past the list: nothing
     EXPECT_EQ(c.discoveredLevels.size(), 4u);
+}
+
+// A chest found in a simulated battle is looted in the abstract: its items reach the covenant.
+TEST_F(ActorCovenantRaidsTest, AChestFoundOnAnOutingFillsTheCovenant)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    servertest::ScopedSpawnSystem spawns;
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    CovenantDefinition* d = g_gameData->CovenantDefinitions[std::size_t(c.definitionIndex)];
+    d->SimulateBattles = true;
+    d->QuestChancePerBattle = 0.0f;
+    d->ChestChancePerBattle = 1.0f;
+    RaidWorld::KeepOnlyHero(c);
+    c.activity = 0;
+    c.StartAdventure();
+    ASSERT_EQ(c.activity, 3);
+    Recruit* hero = c.GetHeroRecord();
+    ASSERT_TRUE(hero && hero->GetActor());
+    auto held = [&]
+    {
+        int n = 0;
+        for (InventoryBase* inventory : {static_cast<InventoryBase*>(c.inventory), hero->GetActor()->GetInventory()})
+            for (int group = 0; inventory && group < 37; ++group)
+                for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+                    n += inventory->GetItem(group, slot) ? 1 : 0;
+        return n;
+    };
+    // Out in the wilds, where chests are found.
+    for (int level = 1; level < g_world->LevelCount() && hero->activityLevel <= 0; ++level)
+        if (!g_world->IsTownLevel(level))
+            hero->activityLevel = level;
+    const int before = held();
+    for (int i = 0; i < 20 && held() == before; ++i)
+        c.SimulateBattles();
+    EXPECT_GT(held(), before) << hero->activityLevel << " " << c.activity;
 }
