@@ -240,6 +240,21 @@ void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out)
 
 void AddQuestHandlers(ClientCommandHandlers& handlers)
 {
+    // Local only: lets a check reach a quest giver without finding it on the screen.
+    handlers["walkToQuestGiver"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        const EntityClient* giver = player ? player->WalkToQuestGiver() : nullptr;
+        const EntityClient* farther = !giver && player ? player->FindNearestQuestGiver(0.0f) : nullptr;
+        if (giver)
+            LogPrint(FormatString("Walking to the quest giver %d, %.0f away\n", giver->entityId,
+                                  EntityBase::DistanceTo(player, giver, false)));
+        else if (farther)
+            LogPrint(FormatString("No quest giver nearby: the nearest, %d, is %.0f away in level %d\n",
+                                  farther->entityId, EntityBase::DistanceTo(player, farther, false),
+                                  farther->position.cell));
+        else
+            LogPrint("No quest giver nearby\n");
+    };
     handlers["ClientAcceptQuest"] = [](const CommandArguments&) {
         Send("acceptQuest " + VarText("SelectedQuest"));
         PlayGameSound(GameClient::kMessageAlertSound);
