@@ -12,7 +12,9 @@ namespace
 {
 bool IsOfferedBy(const Quest& quest, int npcType, const Actor* actor, const Player* player)
 {
-    if (!quest.IsActive() || quest.index == -1 || quest.ended || quest.hidden || quest.definition->StayHidden)
+    // Set up (a level and a definition), solved or not: a solved one waits to be handed in.
+    if (!quest.QuestBase::IsActive() || quest.index == -1 || quest.ended || quest.hidden ||
+        quest.definition->StayHidden)
         return false;
     if (quest.GetGiver() == actor)
         return true;
