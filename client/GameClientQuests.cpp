@@ -7,6 +7,8 @@
 #include "client/GameClient.h"
 #include "client/QuestClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/Localization.h"
 #include "core/Strings.h"
@@ -106,8 +108,21 @@ bool GameClient::IsPlayerCovenantUnderAttack(bool townAttack, bool siege, bool o
                               type == QuestType::MonsterScout)))
             return true;
     }
-    (void)beingRaided; // the covenant mirror's raid flag and the monsters at its home come with that mirror
-    return false;
+    const PlayerCovenantClient* own = client_access::PlayerCovenant();
+    if (!own)
+        return false;
+    // Monsters of no covenant in the home level that would fight the player: the home is attacked.
+    if (otherAttacks && g_database)
+        for (int id = 0; id < kServerEntitySlots; ++id)
+        {
+            const EntityClient* e = GetEntity(id);
+            if (!e || e->position.cell != own->home.cell || e->GetCovenantIndex() != -1 || !e->GetEntry() ||
+                g_database->TypeName(DatabaseEntry::GetTypeId(e->GetEntry())) != "MonsterType")
+                continue;
+            if (!(e->GetMaxHealth() > 0 && e->GetHealth() < 1) && e->IsHostile(true))
+                return true;
+        }
+    return beingRaided && own->beingRaided;
 }
 
 void GameClient::DeclineQuest(int slot)

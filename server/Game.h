@@ -856,6 +856,9 @@ public:
     static constexpr int kBuyItemQuestType = 62;
     // The world quest of an id; none for a free or unknown id.
     Quest* GetQuest(int id) const;
+    // The ids of the quests the actor offers the player (its record's list): those it gives, and those the
+    // player holds solved to hand in to an NPC of the actor's type.
+    void CollectOfferedQuests(const Actor* actor, const Player* player, std::vector<int>& out) const;
     // Cleans the world quest up and frees its place; quests that named it as parent take its own.
     void RemoveQuest(int id);
     // Quest start and target spawning: open quests of the old parent take the new one (the new one

@@ -1829,3 +1829,61 @@ ChatPlayerDefendedRaid
 	ChatText "$$ChatPlayerDefendedRaid1$$"
 	ChatText "$$ChatPlayerDefendedRaid2$$"
 }
+
+// The town's plain places: townsfolk who come only to them (each type once, by its name), so that
+// the quests of the town find givers the player can take them from. Each draws a name of its own.
+ArchetypeTownsman
+{
+	Base ArchetypeTownsfolk
+	ArchetypeName Townsfolk
+	InitChance 0
+	RandomNameFile npcsMale
+}
+
+MonsterTownsman
+{
+	Type MonsterType
+	Name Townsman
+	Archetype ArchetypeTownsman
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleVillager$$"
+	IntroText $$IntroVillager$$
+	MinPersonalities 1
+	MaxPersonalities 3
+	SavedRelationMult 1
+}
+
+MonsterPorter
+{
+	Type MonsterType
+	Name Porter
+	Archetype ArchetypeTownsman
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleVillager$$"
+	IntroText $$IntroVillager$$
+	MinPersonalities 1
+	MaxPersonalities 3
+	SavedRelationMult 1
+}
+
+MonsterLabourer
+{
+	Type MonsterType
+	Name Labourer
+	Archetype ArchetypeTownsman
+	SkinName Models/Humanoid/townsfolk.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	NpcTitle "$$NpcTitleVillager$$"
+	IntroText $$IntroVillager$$
+	MinPersonalities 1
+	MaxPersonalities 3
+	SavedRelationMult 1
+}

@@ -199,6 +199,7 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"adventureLost", "", "", "Adventure lost", 0},
         {"cheat_lock", "s", "unlockName", "Locks the specified thing", kConsole},
         {"weather_forceRain", "f", "intensity", "Forces the rain where the player stands (0 to 1, below 0 follows the server)", kConsole | kCommandLocalOnly},
+        {"walkToQuestGiver", "", "", "Walks to the nearest one who offers the player a quest", kConsole | kCommandLocalOnly},
         {"selectBestAdventure", "sss", "worldUuserVar unlockText defaultValue", "Selects the best adventure available", 0},
         {"updateStory", "ss", "userVar storyUserVar", "Updates the story", 0},
         {"playStoryVoice", "sB", "userVar force", "Play the story dialog", 0},

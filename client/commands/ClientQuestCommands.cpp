@@ -240,11 +240,40 @@ void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out)
 
 void AddQuestHandlers(ClientCommandHandlers& handlers)
 {
+    // Local only: lets a check reach a quest giver without finding it on the screen.
+    handlers["walkToQuestGiver"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        const EntityClient* giver = player ? player->WalkToQuestGiver() : nullptr;
+        const EntityClient* farther = !giver && player ? player->FindNearestQuestGiver(0.0f) : nullptr;
+        if (giver)
+            LogPrint(FormatString("Walking to the quest giver %d, %.0f away\n", giver->entityId,
+                                  EntityBase::DistanceTo(player, giver, false)));
+        else if (farther)
+            LogPrint(FormatString("No quest giver nearby: the nearest, %d, is %.0f away in level %d\n",
+                                  farther->entityId, EntityBase::DistanceTo(player, farther, false),
+                                  farther->position.cell));
+        else
+        {
+            // Why none: no offers in the records the client holds, or no mirror of the quests offered.
+            int offering = 0;
+            for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
+                if (const EntityClient* e = g_gameClient->GetEntity(id); e && !e->record.quests.empty())
+                    ++offering;
+            LogPrint(FormatString("No quest giver nearby: %d offer quests, %d world quests known\n", offering,
+                                  g_gameClient ? g_gameClient->CountQuests() : 0));
+        }
+    };
+    // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.
     handlers["ClientAcceptQuest"] = [](const CommandArguments&) {
+        if (VarText("SelectedQuest").empty())
+            return;
         Send("acceptQuest " + VarText("SelectedQuest"));
         PlayGameSound(GameClient::kMessageAlertSound);
     };
-    handlers["ClientSolveQuest"] = [](const CommandArguments&) { Send("solveQuest " + VarText("SelectedQuest")); };
+    handlers["ClientSolveQuest"] = [](const CommandArguments&) {
+        if (!VarText("SelectedQuest").empty())
+            Send("solveQuest " + VarText("SelectedQuest"));
+    };
     handlers["ClientSolvePlayerQuest"] = [](const CommandArguments&) {
         const PlayerClient* player = LocalPlayer();
         if (const int id = player ? SlotQuestId(*player, VarInt("SelectedActiveQuest")) : -1; id != -1)
@@ -259,7 +288,10 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         if (const PlayerClient* player = LocalPlayer())
             Send(FormatString("skipQuest %d", SlotQuestId(*player, VarInt("QuestToSkip"))));
     };
-    handlers["ClientSkipQuest"] = [](const CommandArguments&) { Send("skipQuest " + VarText("SelectedQuest")); };
+    handlers["ClientSkipQuest"] = [](const CommandArguments&) {
+        if (!VarText("SelectedQuest").empty())
+            Send("skipQuest " + VarText("SelectedQuest"));
+    };
     handlers["ClientIncrementAttribute"] = [](const CommandArguments& a) {
         Send("IncAtrb " + (a.empty() ? std::string() : a[0]));
         PlayGameSound(GameClient::kAttributeIncreaseSound);

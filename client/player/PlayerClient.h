@@ -498,6 +498,11 @@ public:
     // maxDistance 0 or less: anywhere.
     EntityClient* FindNearestEnemy(float maxDistance) const;
     EntityClient* FindNearestMissile() const;
+    // The nearest one who offers a quest the player could take from it now; nullptr when none does.
+    EntityClient* FindNearestQuestGiver(float maxDistance) const;
+    // A developer's shortcut ("walkToQuestGiver"): selects the nearest quest giver within the distance
+    // a selection is kept at and walks up to it.
+    EntityClient* WalkToQuestGiver();
     bool IsAtWarWithPlayer(int covenantIndex) const;
     // Translated, colour codes removed, "hh:mm:ss - " of the game clock in front; nothing when empty.
     void AddLogLine(const std::string& text) override;

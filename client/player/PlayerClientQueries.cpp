@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
+#include "client/QuestClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ColorTable.h"
@@ -14,7 +15,9 @@
 #include "core/TextKeys.h"
 #include "content/Localization.h"
 #include "gamedata/CharacterClass.h"
+#include "gamedata/GameData.h"
 #include "gamedata/Hull.h"
+#include "gamedata/QuestDefinition.h"
 #include "gamedata/SkillDefinition.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
@@ -279,6 +282,28 @@ EntityClient* PlayerClient::FindNearestMissile() const
     return FindNearest(*this, 0.0f, [](const EntityClient* e) {
         return EntryType(e) == "Projectile" && e->GetInteractionCursor(true, false) == ActionMode::Attack;
     });
+}
+
+EntityClient* PlayerClient::FindNearestQuestGiver(float maxDistance) const
+{
+    return FindNearest(*this, maxDistance, [this](const EntityClient* e) {
+        for (int id : e->record.quests)
+            if (const QuestClient* q = g_gameClient->GetQuest(id);
+                q && q->definition && !q->ended && !q->solved && !q->definition->StayHidden && !FindQuest(id))
+                return true;
+        return false;
+    });
+}
+
+EntityClient* PlayerClient::WalkToQuestGiver()
+{
+    // Farther away the selection would be dropped on the next step.
+    EntityClient* giver = FindNearestQuestGiver(g_gameData ? g_gameData->MaxSelectedEntityDistance : 0.0f);
+    if (!giver)
+        return nullptr;
+    SetSelectedTarget(giver, true);
+    ApproachEntity(giver);
+    return giver;
 }
 
 bool PlayerClient::IsAtWarWithPlayer(int covenantIndex_) const

@@ -50,7 +50,8 @@ void Actor::WriteNet(MessageBuffer& buffer, Player* receiver)
     f.moveSpeed = int(std::ceil(GetMoveSpeed()));
     f.fullEquipmentAccess = usesAllItemTypes;
     f.rarity = rarity;
-    // The quests an NPC offers join with the quest givers' offers; until then none is shown.
+    if (g_game)
+        g_game->CollectOfferedQuests(this, receiver, f.quests);
     f.appearanceSeed = nameSeed;
     f.level = GetStat(CharacterStat::Level);
     f.money = GetStat(CharacterStat::Money);

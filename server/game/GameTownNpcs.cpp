@@ -177,7 +177,11 @@ Actor* Game::SpawnTownNpc(int npcType, int slot, const MonsterType* type)
                 (candidate->DifficultyLevel != -1 && candidate->DifficultyLevel != difficulty) ||
                 (!candidate->Name.empty() && FindEntityByEntry(candidate->Entry, -1)))
                 continue;
+            // Without a chance a type never comes by the draw (the quest characters only by their quests);
+            // with nothing else left the slot stays empty.
             const float weight = candidate->SpawnChance > 0.0f ? candidate->SpawnChance : archetype->SpawnChance;
+            if (weight <= 0.0f)
+                continue;
             candidates.push_back(candidate);
             weights.push_back(weight);
             total += weight;

@@ -5,6 +5,7 @@
 #include "client/QuestClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "client/CovenantClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 
@@ -160,4 +161,26 @@ TEST_F(WorldQuests, ARecruitQuestNamesTheLeadingCovenant)
     const std::string three = g_gameClient->GetQuestDescriptionText(0);
     EXPECT_NE(three.find("Leading enemy covenant: Blues with 3 kills\n"), std::string::npos) << three;
     EXPECT_EQ(g_gameClient->GetQuestDescriptionText(5), "");
+}
+
+TEST_F(WorldQuests, AMonsterAtTheHomeAndARaidAttackTheCovenantToo)
+{
+    PlayerCovenantClient own;
+    own.home = WorldPos2(0, 0.0f, 0.0f);
+    c.client.m_playerCovenant = &own;
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, true)) << "all quiet";
+    own.beingRaided = true;
+    EXPECT_TRUE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, false, false, true));
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, false)) << "raids not asked";
+    own.beingRaided = false;
+    EntityClient* monster = c.env.AddMonster(7, 20.0f, 0.0f); // of no covenant, it fights the player
+    ASSERT_TRUE(monster->IsHostile(true));
+    EXPECT_TRUE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, true, false, false));
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(true, true, false, false, false)) << "other attacks not asked";
+    monster->health = 0;
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, true, false, false)) << "a dead one";
+    monster->health = 10;
+    own.home.cell = 3;
+    EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, true, false, false)) << "away from home";
+    c.client.m_playerCovenant = nullptr;
 }

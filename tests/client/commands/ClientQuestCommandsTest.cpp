@@ -87,6 +87,9 @@ TEST_F(QuestCommands, SlotCommandsSendTheSlotsQuestOrNothing)
     Run("ClientSolvePlayerQuest");
     g_userVarSystem->SetInt("SelectedActiveQuest", 12);
     Run("ClientSolvePlayerQuest");
+    g_userVarSystem->SetString("SelectedQuest", ""); // an empty list chooses nothing: nothing is asked
+    for (const char* command : {"ClientAcceptQuest", "ClientSolveQuest", "ClientSkipQuest"})
+        Run(command);
     g_userVarSystem->SetString("SelectedQuest", "21");
     Run("ClientAcceptQuest");
     Run("ClientSkipQuest");

@@ -3,6 +3,7 @@
 
 #include "content/Localization.h"
 #include "core/Strings.h"
+#include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
@@ -223,4 +224,43 @@ TEST_F(PlayerClientQueriesTest, TheUpdateDeclinesFailedQuestsWhenAskedAndTicksTh
     urgent.endTime = GameTime::FromMinutes(0, 59.0f);
     c.player.Update(0.05f);
     EXPECT_EQ(c.player.lastQuestTickSecond, 59);
+}
+
+TEST_F(PlayerClientQueriesTest, TheWalkGoesToTheNearestOneWhoStillOffersAQuest)
+{
+    g_gameData->MaxSelectedEntityDistance = 100.0f;
+    const auto giver = [&](int id, float x, std::vector<int> quests) {
+        EntityClient* e = c.env.AddEntity(id, x, 0.0f, 0.0f);
+        e->maxHealth = e->health = 10;
+        e->record.quests = std::move(quests);
+        return e;
+    };
+    QuestDefinition hidden;
+    hidden.StayHidden = true;
+    InWorld(1, plain);
+    InWorld(2, plain).solved = true;
+    InWorld(3, plain).ended = true;
+    InWorld(4, plain);
+    InWorld(5, hidden);
+    Hold(0, 4, plain);
+    EntityClient* far = giver(10, 60.0f, {1});
+    // Nearer, these offer only what the player cannot take: solved, ended, held, hidden or unknown.
+    giver(11, 5.0f, {2, 3, 4, 5, 99, -1});
+    giver(12, 6.0f, {});
+    giver(13, 7.0f, {1})->health = 0;
+
+    EXPECT_EQ(c.player.FindNearestQuestGiver(0.0f), far);
+    EXPECT_EQ(c.player.FindNearestQuestGiver(50.0f), nullptr);
+    c.env.commands.Execute("walkToQuestGiver", CommandSource::Console);
+    EXPECT_EQ(c.player.GetInteractionEntity(), far);
+    EXPECT_TRUE(c.player.moving && c.player.approaching);
+    EXPECT_FLOAT_EQ(c.player.destinationCopy.x, 60.0f);
+
+    // Beyond where a selection is kept, the walk would be dropped on the next step: none starts.
+    far->position.x = 120.0f;
+    c.player.StopMoving();
+    c.player.SetSelectedTarget(nullptr, false);
+    EXPECT_EQ(c.player.WalkToQuestGiver(), nullptr);
+    EXPECT_FALSE(c.player.moving);
+    EXPECT_EQ(c.player.GetInteractionEntity(), nullptr);
 }

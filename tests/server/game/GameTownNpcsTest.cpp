@@ -54,6 +54,18 @@ TutorNamed
 	Archetype ArchetypeTutorTest
 	Name "Old Tam"
 }
+ArchetypeTutorQuestOnly
+{
+	Type MonsterArchetype
+	Npc 1
+	NpcType Tutor
+	SpawnChance 0
+}
+TutorQuestOnly
+{
+	Type MonsterType
+	Archetype ArchetypeTutorQuestOnly
+}
 EnhancementTownNpc
 {
 	Type StatusEffect
@@ -103,8 +115,9 @@ TEST(GameTownNpcsTest, AChanceOfZeroLeavesASlotEmptyAndAFallenHouseKeepsItsSlotE
     EXPECT_EQ(game.CountLivingTownNpcs(), game.GetTownNpc(1)->GetHealth() > 0 ? 1 : 0);
 }
 
-TEST(GameTownNpcsTest, ANamedTypeIsPlacedOnlyOnce)
+TEST(GameTownNpcsTest, ANamedTypeIsPlacedOnlyOnceAndATypeWithoutAChanceNever)
 {
+    // Once the named tutor stands, only the type without a chance is left: the slot stays empty.
     Town town;
     Game& game = *town.server.game;
     Actor* first = game.SpawnTownNpc(NpcType::Tutor, 0, nullptr);
