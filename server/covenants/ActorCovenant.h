@@ -496,7 +496,8 @@ public:
     };
     void AddThirdPartyTreaty(int partner, int third, int kind, bool active, bool secondFlag);
     void ExpireThirdPartyTreaties();
-    void WriteUpdateExtra(MessageBuffer& buffer) const;
+    // Its agreements about third covenants, as the covenant's replicated record carries them.
+    void WriteUpdateExtra(CovenantRecord& record) const override;
     void IntroduceAllies();
     // Small hooks.
     bool IsRefreshDue() override;

@@ -9,6 +9,7 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "net/CovenantRecord.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/Recruit.h"
@@ -162,20 +163,24 @@ bool ActorCovenant::HasThirdPartyTreaty(int kind, int partner, int third) const
                        { return t.active && t.kind == kind && t.partner == partner && t.third == third; });
 }
 
-void ActorCovenant::WriteUpdateExtra(MessageBuffer& buffer) const
+void ActorCovenant::WriteUpdateExtra(CovenantRecord& record) const
 {
-    buffer.WriteCount(int(thirdPartyTreaties.size()));
+    record.agreements.clear();
     for (const ThirdPartyTreaty& t : thirdPartyTreaties)
     {
-        buffer.WriteInt(t.partner);
-        buffer.WriteInt(t.third);
-        buffer.WriteInt(t.kind);
-        buffer.WriteInt(t.expiry.days);
-        buffer.WriteInt(t.expiry.hours);
-        buffer.WriteInt(t.expiry.minutes);
-        buffer.WriteFloat(t.expiry.seconds);
-        buffer.WriteBool(t.active);
-        buffer.WriteBool(t.secondFlag);
+        if (int(record.agreements.size()) >= CovenantRecord::kMaxAgreements)
+            break; // a reader refuses more as damage
+        CovenantAgreementSlot slot;
+        slot.partner = t.partner;
+        slot.other = t.third;
+        slot.kind = t.kind;
+        slot.lapseDay = t.expiry.days;
+        slot.lapseHour = t.expiry.hours;
+        slot.lapseMinute = t.expiry.minutes;
+        slot.lapseSecond = t.expiry.seconds;
+        slot.first = t.active;
+        slot.second = t.secondFlag;
+        record.agreements.push_back(slot);
     }
 }
 

@@ -224,7 +224,12 @@ void Covenant::FillRecord(CovenantRecord& r, int slots) const
                 r.offeredQuests.push_back(int(q));
     r.recruitMembers = CountRecruitMembers();
     r.activeMembers = CountActiveMembers();
-    r.agreements.clear(); // agreements about third covenants come with the AI's treaties
+    WriteUpdateExtra(r);
+}
+
+void Covenant::WriteUpdateExtra(CovenantRecord& record) const
+{
+    record.agreements.clear();
 }
 
 void Covenant::WriteUpdate(MessageBuffer& buffer) const

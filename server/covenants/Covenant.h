@@ -148,6 +148,8 @@ public:
     // The replicated record: what the game state carries of the covenant, in the client's order, with a
     // relation entry for each of the first slots covenant slots (-1: every slot of the game).
     void FillRecord(CovenantRecord& record, int slots = -1) const;
+    // The record's last part, what only a kind of covenant has: none here.
+    virtual void WriteUpdateExtra(CovenantRecord& record) const;
     void WriteUpdate(MessageBuffer& buffer) const;
 
     // Slots whose behaviour comes with the covenant's later systems.

@@ -1,7 +1,9 @@
 #include "server/covenants/ActorCovenant.h"
 
 #include "gamedata/GameData.h"
+#include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
+#include "net/CovenantRecord.h"
 #include "server/ServerTestSupport.h"
 #include "server/covenants/AiCovenantArena.h"
 #include "server/covenants/PlayerCovenant.h"
@@ -32,6 +34,35 @@ TEST(ActorCovenantRaidsAlliesTest, AgreementsAboutThirdCovenantsCountWhileActive
     server.game->elapsed = GameTime::AddSeconds(server.game->elapsed, 0.05f);
     c->ExpireThirdPartyTreaties();
     EXPECT_TRUE(c->thirdPartyTreaties.empty());
+}
+
+TEST(ActorCovenantRaidsAlliesTest, TheReplicatedRecordCarriesTheAgreementsAboutThirdCovenants)
+{
+    ScopedServer server;
+    auto* c = new ActorCovenant;
+    server.game->AddCovenant(c);
+    c->AddThirdPartyTreaty(1, 2, CovenantTreaty::Peace, true, false);
+    c->AddThirdPartyTreaty(1, 3, CovenantTreaty::War, false, true);
+    CovenantRecord record;
+    record.agreements.resize(5); // what a record kept from an earlier write held
+    c->FillRecord(record);
+    ASSERT_EQ(record.agreements.size(), 2u);
+    EXPECT_EQ(record.agreements[1].partner, 1);
+    EXPECT_EQ(record.agreements[1].other, 3);
+    EXPECT_EQ(record.agreements[1].kind, int(CovenantTreaty::War));
+    EXPECT_FALSE(record.agreements[1].first);
+    EXPECT_TRUE(record.agreements[1].second);
+    // Through the wire as a client reads it.
+    MessageBuffer buffer;
+    record.Write(buffer);
+    CovenantRecord read;
+    ASSERT_TRUE(read.Read(buffer));
+    EXPECT_EQ(read.agreements, record.agreements);
+    // Other covenants carry none.
+    auto* plain = new PlayerCovenant;
+    server.game->AddCovenant(plain);
+    plain->FillRecord(record);
+    EXPECT_TRUE(record.agreements.empty());
 }
 
 TEST(ActorCovenantRaidsAlliesTest, ABeaconIsDroppedWhenTheAllianceEndsAndItsFleetLimitMarksItFull)
