@@ -160,8 +160,7 @@ TEST(SkillBoardingTest, ATakenVictimReleasesTheCrewAndADeadOwnersCrewIsUnboarded
     w.skill->Board(other, w.owner, w.item);
     ASSERT_TRUE(w.skill->IsBoarded());
     w.owner->health = 0;
-    w.owner->deathState = 2;
-    w.skill->UpdateBoarding(w.item);
+    w.owner->OnDeath(nullptr);
     EXPECT_FALSE(w.skill->IsBoarded());
     EXPECT_EQ(other->CountBoarders(), 0);
 }
