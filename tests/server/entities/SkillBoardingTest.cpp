@@ -59,6 +59,7 @@ struct BoardingWorld
         c.server.game->CreateLevelStates(1);
         g_gameData->LoadCovenantDefinitions();
         g_gameData->UsePathfinding = false;
+        g_gameData->UseDurability = true;
         owner = Add("MonsterGrunt", 100.0f);
         victim = Add("MonsterShip", 140.0f);
         item = itemtest::MakeItem(ItemType::HandPrimary, "Grapple");
