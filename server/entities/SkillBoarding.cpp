@@ -141,7 +141,7 @@ void Skill::UpdateBoarding(Item* item)
         return;
     const int attack = int(std::floor(rules.BoardingBoarderAttackPerLevel * float(level) * crewBoost *
                                       SignedMult(covenant, &CovenantDefinition::BoardingAttackBonus)));
-    const int defense = int(std::floor(rules.BoardingVictimDefensePerLevel * float(victim->GetEffectiveLevel())));
+    const int defense = int(std::floor(rules.BoardingVictimDefensePerLevel * float(victim->GetStat(CharacterStat::Level))));
     if (Contest(attack, defense))
     {
         const float perLevel = g_random->Lerp(rules.BoardingBoarderMinDamagePerLevel,
@@ -165,7 +165,7 @@ void Skill::UpdateBoarding(Item* item)
             }
         }
     }
-    const int strike = int(std::floor(rules.BoardingVictimAttackPerLevel * float(victim->GetEffectiveLevel())));
+    const int strike = int(std::floor(rules.BoardingVictimAttackPerLevel * float(victim->GetStat(CharacterStat::Level))));
     const int guard = int(std::floor(rules.BoardingBoarderDefensePerLevel * float(level) * crewBoost *
                                      SignedMult(covenant, &CovenantDefinition::BoardingDefenseBonus)));
     if (!Contest(strike, guard))
