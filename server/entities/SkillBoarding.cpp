@@ -36,7 +36,8 @@ void Tell(Entity* owner, const char* key, int kind)
 
 const CovenantDefinition* BoardersCovenant(const Item* item)
 {
-    return item && item->Covenant && g_gameData ? g_gameData->FindCovenantDefinitionByEntry(item->Covenant) : nullptr;
+    return item && item->Covenant && g_gameData ? g_gameData->FindCovenantDefinitionByEntry(item->Covenant)
+                                                : nullptr;
 }
 
 // A signed bonus as a factor: 1 + x, or 1 / (1 - x) for a negative x.
@@ -50,10 +51,14 @@ float SignedMult(const CovenantDefinition* covenant, float CovenantDefinition::*
 
 bool Contest(int attack, int defense)
 {
-    return g_random && g_gameData && g_random->Chance(g_gameData->GetContestChance(attack, defense, kContestWeight));
+    return g_random && g_gameData &&
+           g_random->Chance(g_gameData->GetContestChance(attack, defense, kContestWeight));
 }
 
-int RoundAtRandom(float x) { return g_random ? g_random->RoundProbabilistic(x) : int(std::floor(x)); }
+int RoundAtRandom(float x)
+{
+    return g_random ? g_random->RoundProbabilistic(x) : int(std::floor(x));
+}
 
 bool HasEffectId(const Entity* e, int id)
 {
@@ -104,7 +109,8 @@ void Skill::Board(Entity* victim, Entity* owner, Item* item)
     boardedEntity = target;
     boardedValue = NextEffectId(target);
     cachedLevel = item->ItemLevel;
-    target->AddStatusEffectByName(kBoardEffectPrefix + item->Covenant->Name(), owner, cachedLevel, boardedValue);
+    target->AddStatusEffectByName(kBoardEffectPrefix + item->Covenant->Name(), owner, cachedLevel,
+                                  boardedValue);
     owner->PlaySound("Sounds/Ship/boardingAttack.ogg", kBoardingSoundRange, 1.0f);
 }
 
@@ -125,9 +131,9 @@ void Skill::UpdateBoarding(Item* item)
     auto* victim = boardedEntity.GetAs<Sentient>();
     if (!victim || !victim->IsAlive() || !HasEffectId(victim, boardedValue))
     {
-        const float share = g_random ? g_random->Lerp(rules.BoardingFailMinDamagePercent,
-                                                      rules.BoardingFailMaxDamagePercent)
-                                     : rules.BoardingFailMinDamagePercent;
+        const float share =
+            g_random ? g_random->Lerp(rules.BoardingFailMinDamagePercent, rules.BoardingFailMaxDamagePercent)
+                     : rules.BoardingFailMinDamagePercent;
         const int wear = RoundAtRandom(float(item->GetMaxDurability()) * share *
                                        SignedMult(covenant, &CovenantDefinition::BoardingDamageTakenBonus));
         if (wear > 0)
@@ -141,11 +147,12 @@ void Skill::UpdateBoarding(Item* item)
         return;
     const int attack = int(std::floor(rules.BoardingBoarderAttackPerLevel * float(level) * crewBoost *
                                       SignedMult(covenant, &CovenantDefinition::BoardingAttackBonus)));
-    const int defense = int(std::floor(rules.BoardingVictimDefensePerLevel * float(victim->GetStat(CharacterStat::Level))));
+    const int defense =
+        int(std::floor(rules.BoardingVictimDefensePerLevel * float(victim->GetStat(CharacterStat::Level))));
     if (Contest(attack, defense))
     {
-        const float perLevel = g_random->Lerp(rules.BoardingBoarderMinDamagePerLevel,
-                                              rules.BoardingBoarderMaxDamagePerLevel);
+        const float perLevel =
+            g_random->Lerp(rules.BoardingBoarderMinDamagePerLevel, rules.BoardingBoarderMaxDamagePerLevel);
         const int damage = RoundAtRandom(perLevel * float(level) *
                                          SignedMult(covenant, &CovenantDefinition::BoardingDamageBonus));
         if (damage > 0)
@@ -165,7 +172,8 @@ void Skill::UpdateBoarding(Item* item)
             }
         }
     }
-    const int strike = int(std::floor(rules.BoardingVictimAttackPerLevel * float(victim->GetStat(CharacterStat::Level))));
+    const int strike =
+        int(std::floor(rules.BoardingVictimAttackPerLevel * float(victim->GetStat(CharacterStat::Level))));
     const int guard = int(std::floor(rules.BoardingBoarderDefensePerLevel * float(level) * crewBoost *
                                      SignedMult(covenant, &CovenantDefinition::BoardingDefenseBonus)));
     if (!Contest(strike, guard))
