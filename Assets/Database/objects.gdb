@@ -128,9 +128,9 @@ ObjectGateMain
 	AdditionalSpawnOffset "40 -380"
 	AdditionalSpawn MonsterOutlaw
 	AdditionalSpawnOffset "520 300"
-	// A summoner well south of the start, beyond its imps' call (300 units) of a new player.
+	// A summoner south-west of the start, beyond its imps' call (300 units) of a new player.
 	AdditionalSpawn MonsterSummoner
-	AdditionalSpawnOffset "160 420"
+	AdditionalSpawnOffset "60 420"
 }
 
 // The hidden way into a secret level, and the way back out.
