@@ -128,6 +128,9 @@ ObjectGateMain
 	AdditionalSpawnOffset "40 -380"
 	AdditionalSpawn MonsterOutlaw
 	AdditionalSpawnOffset "520 300"
+	// A summoner south-west of the start, beyond its imps' call (300 units) of a new player.
+	AdditionalSpawn MonsterSummoner
+	AdditionalSpawnOffset "60 420"
 }
 
 // The hidden way into a secret level, and the way back out.

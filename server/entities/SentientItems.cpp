@@ -404,6 +404,16 @@ void Sentient::ApplyToEquipment(Sentient* target, int tag)
     for (const Item* item : EquippedItems())
     {
         Skill* skill = item->GetUseSkill();
+        if (skill && skill->boarded && skill->boardedEntity.Get() == target && skill->boardedValue == tag)
+        {
+            // The boarders' victim is taken: the crew is home again.
+            if (target)
+                target->RemoveStatusEffectsByTag(tag);
+            skill->boarded = false;
+            skill->boardedEntity = nullptr;
+            skill->boardedValue = 0;
+            continue;
+        }
         if (!skill || !skill->effectActive || skill->effectTarget.Get() != target || skill->effectTag != tag)
             continue;
         if (target)

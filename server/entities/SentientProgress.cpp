@@ -8,6 +8,8 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "server/Game.h"
+#include "server/entities/Item.h"
+#include "server/entities/Skill.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -227,6 +229,10 @@ void Sentient::OnDeath(Entity* killer)
     // The covenant's member-died notice comes with the covenant system.
     InterruptPendingActions();
     solid = false;
+    // A dead boarder's crews have no ship to come home to: each leaves its victim.
+    for (const Item* item : EquippedItems())
+        if (Skill* skill = item->GetUseSkill(); skill && skill->IsBoarded())
+            skill->Unboard(this, true);
     if (Event* event = Game::NewEvent("WhenKilled"))
     {
         event->WriteObjectRef(killer);

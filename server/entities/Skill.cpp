@@ -95,5 +95,6 @@ void Skill::Update(float dt, Item* item)
         Roll(definition->GetUseCheckChance(GetLevel())))
         if (Entity* target = PickProjectileTarget(ownerSentient, true))
             Use(target, ownerSentient, kStageEffect, true, item);
-    // Boarding an enemy ("BoardEnemy") has no server entity to board yet: nothing to update.
+    if (boarded)
+        UpdateBoarding(item);
 }

@@ -152,6 +152,11 @@ public:
     bool UseAllDeadBodies(Entity* owner);
     void SpawnObject(Entity* target, Entity* owner);
     void AlertFaction(Entity* owner);
+    // Boarding (server/entities/SkillBoarding.cpp): through an item naming the boarders' covenant.
+    void Board(Entity* victim, Entity* owner, Item* item);
+    void UpdateBoarding(Item* item);
+    void Unboard(Entity* owner, bool force);
+    bool IsBoarded() const override { return boarded; }
     void ChangeMorale(Entity* owner);
     // Re-rolls the filled powerup slots (at least the first): the rarest usable of count candidates each.
     void ReplacePowerups(int count, Entity* owner);
@@ -177,6 +182,7 @@ public:
     bool boarded = false;
     SafePointer boardedEntity;
     int boardedValue = 0;
+    int cachedLevel = 0; // the boarding item's level, the skill's level while boarded
     // The status effect an item's skill keeps on another sentient: active, on whom, under which tag.
     bool effectActive = false;
     SafePointer effectTarget;

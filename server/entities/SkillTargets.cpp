@@ -314,7 +314,8 @@ bool Skill::AttackTargets(Entity* owner, Entity* target, Item* item, bool& hitFl
             if (!d.TargetEffect.empty() && !d.HideSecondTeleportEffect && g_game)
                 g_game->SpawnEffect(d.TargetEffect, v->position, d.EffectTime, nullptr);
         }
-        // Boarding has no ship to board yet: nobody boards.
+        if (d.BoardEnemy)
+            Board(v, owner, item);
         total += struck;
     }
     if (owner && total > 0)

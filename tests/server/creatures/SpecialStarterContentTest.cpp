@@ -1,6 +1,9 @@
 // The starter summoner, necromancer, leaper and ghoul with their behaviour data, and the blink.
 #include "gamedata/StarterGameData.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "core/Tokenizer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -14,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 class SpecialStarterContentTest : public StarterGameDataTest
 {
@@ -105,5 +112,37 @@ TEST_F(SpecialStarterContentTest, TheBlinkStepsItsUserOutWithinItsDistances)
     // The landing snaps to a free cell: within a cell of the blink's distances.
     EXPECT_GE(moved, blink->definition->BlinkMinDist - 2.0f * g_gameData->GridSize);
     EXPECT_LE(moved, blink->definition->BlinkMaxDist + 2.0f * g_gameData->GridSize);
+    g_game = nullptr;
+}
+
+// The start's gate sets a summoner down beyond its imps' call of a new player, and in the same level.
+TEST_F(SpecialStarterContentTest, TheStartsSummonerStandsBeyondItsCallOfTheStart)
+{
+    DatabaseEntry* gate = g_database->FindEntry("ObjectGateMain");
+    DatabaseEntry* town = g_database->FindEntry("AreaHomeTown");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(town, nullptr);
+    std::vector<std::string> names, offsets;
+    DatabaseEntry::GetStrings(gate, "AdditionalSpawn", names);
+    DatabaseEntry::GetStrings(gate, "AdditionalSpawnOffset", offsets);
+    ASSERT_EQ(names.size(), offsets.size());
+    const auto it = std::find(names.begin(), names.end(), "MonsterSummoner");
+    ASSERT_NE(it, names.end());
+    const Vec2 offset = ParseVec2FromString(offsets[std::size_t(it - names.begin())]);
+    const Vec2 gateAt = ParseVec2FromString(DatabaseEntry::GetString(town, "PlayerGatePosition"));
+    const Vec2 start = ParseVec2FromString(DatabaseEntry::GetString(town, "StartPosition"));
+    const float dx = gateAt.x + offset.x - start.x;
+    const float dy = gateAt.y + offset.y - start.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+
+    servertest::ScopedServerClasses classes;
+    Game game;
+    g_game = &game;
+    Actor summoner;
+    summoner.SetArchetype(g_gameData->FindMonsterType("MonsterSummoner"), 1);
+    auto* spawner = Behavior<BehaviorSpawner>(summoner);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_GT(distance, spawner->maxRange + 100.0f);
+    EXPECT_LT(distance, 800.0f); // a short walk for a play check
     g_game = nullptr;
 }
