@@ -376,6 +376,23 @@ TEST_F(UITextSourcesTest, EverySourceAndConditionCopesWithMissingObjects)
     }
 }
 
+TEST_F(UITextSourcesTest, ChatBindAndSkillTextsOfTheGame)
+{
+    EXPECT_EQ(Source(UITextSource::NpcChatText), "");
+    g_gameClient->m_npcChatText = "Fine weather";
+    EXPECT_EQ(Source(UITextSource::NpcChatText), "Fine weather");
+    // No world: a level without a name and nothing to pay, in the key's format.
+    std::string bind;
+    MakeTextKey(bind, "JumpGateBindToXForY", "%s %s", "", "0");
+    EXPECT_EQ(Source(UITextSource::BindJumpGateInfo), bind);
+    for (int skill : {-1, 0, 99})
+        EXPECT_EQ(Source(UITextSource::SkillName, skill), "") << skill;
+    EXPECT_EQ(Source(UITextSource::SolvedQuestTitle), "");
+    EXPECT_EQ(Source(UITextSource::ShortestTimeLeadershipQuestTime), "");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::TimedLeadershipQuest));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasLeadershipQuest));
+}
+
 TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
 {
     const std::string text = Source(UITextSource::ClockTime);
