@@ -701,9 +701,6 @@ void GameClient::RunFirstUpdate()
         m_userProfile->ClearNewUnlocks();
     m_gameRunning = true;
     ++m_firstUpdateRuns;
-    // The title screen's world teaches nothing and must not run the start commands (they close menus).
-    if (!m_backgroundGame)
-        OnGameStarted();
 }
 
 std::string GameClient::GetLocalPlayerName() const
