@@ -61,7 +61,6 @@ void GameClient::SetConfirmWinShown(bool) {}
 void GameClient::PlaySoundAtPlayer(const ResourceHandle&) const {}
 // Help topics open for a local player, which the reader has none of.
 void GameClient::ShowHelpTopicForPlayer(const std::string&) {}
-void GameClient::OnGameStarted() {}
 // Effects, flares and animation events belong to the effects system, which is not there either.
 void EntityClient::SetLensFlare(const std::string&) {}
 void EntityClient::OnAnimationEvent(int, int, int) {}

@@ -11,6 +11,8 @@
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "client/GlobalStats.h"
 #include "content/Database.h"
 #include "content/FileSystem.h"
@@ -37,6 +39,7 @@
 #include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
+#include "ui/widgets/UISkillSlot.h"
 
 #include <cmath>
 
@@ -359,6 +362,14 @@ bool BestTrophy(const UIWidget& widget, const char* level, const char* nextLevel
         return false;
     const int record = profile->FindAdventureRecord(adventure);
     return record >= 0 && profile->HasTrophy(record, level, nextLevel);
+}
+// The definition of the skill the parent skill slot shows; none when the parent is no skill slot.
+const SkillDefinition* ParentSkillDefinition(const UIWidget& widget)
+{
+    const auto* slot = dynamic_cast<const UISkillSlot*>(widget.parentWidget);
+    const PlayerClient* player = LocalPlayer();
+    const SkillBase* skill = slot && player ? player->FindSkillAt(slot->tree, slot->skillIndex) : nullptr;
+    return skill ? skill->definition : nullptr;
 }
 } // namespace
 
@@ -1051,6 +1062,17 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     {
         const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false));
         return c && player && c->HasOfferableQuestInLevel(player->position.cell);
+    }
+
+    case ParentSkillIsPassive:
+    {
+        const SkillDefinition* d = ParentSkillDefinition(widget);
+        return d && d->Passive;
+    }
+    case ParentSkillIsSupport:
+    {
+        const SkillDefinition* d = ParentSkillDefinition(widget);
+        return d && d->Support;
     }
 
     // Adventure records of the user profile.
