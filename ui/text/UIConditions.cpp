@@ -366,10 +366,9 @@ bool BestTrophy(const UIWidget& widget, const char* level, const char* nextLevel
 // The definition of the skill the parent skill slot shows; none when the parent is no skill slot.
 const SkillDefinition* ParentSkillDefinition(const UIWidget& widget)
 {
+    // The slot finds its skill each frame, before its children are drawn.
     const auto* slot = dynamic_cast<const UISkillSlot*>(widget.parentWidget);
-    const PlayerClient* player = LocalPlayer();
-    const SkillBase* skill = slot && player ? player->FindSkillAt(slot->tree, slot->skillIndex) : nullptr;
-    return skill ? skill->definition : nullptr;
+    return slot && slot->skill ? slot->skill->definition : nullptr;
 }
 } // namespace
 
