@@ -449,7 +449,7 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
         if (!quest)
             out = "$$NoCompletedQuests$$";
         else if (player && quest->IsActive() && GivesQuest(widget, *quest))
-            out = DatabaseEntry::GetString(quest->GetDefinitionEntry(), "ThanksText");
+            out = quest->GetThanksText(player->GetStat(CharacterStat::Level), player);
         return true;
     }
     case SolvedQuestTitle:
