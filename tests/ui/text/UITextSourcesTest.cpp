@@ -1,16 +1,19 @@
 // The UI conditions and the character, place, time and quest text sources against a local player
 // mirror, its game client and a selected entity.
+#include "client/QuestClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
 #include "core/EnumNames.h"
 #include "core/TextKeys.h"
+#include "gamedata/QuestDefinition.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -391,6 +394,33 @@ TEST_F(UITextSourcesTest, ChatBindAndSkillTextsOfTheGame)
     EXPECT_EQ(Source(UITextSource::ShortestTimeLeadershipQuestTime), "");
     EXPECT_FALSE(widget.EvaluateCondition(UICondition::TimedLeadershipQuest));
     EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasLeadershipQuest));
+}
+
+TEST_F(UITextSourcesTest, LeadershipQuestsOfTheGame)
+{
+    QuestDefinition leadership;
+    leadership.Leadership = true;
+    leadership.MaxTime = 600.0f;
+    auto quest = std::make_unique<QuestClient>();
+    quest->definition = &leadership;
+    quest->level = 2;
+    quest->questId = 0;
+    QuestClient& kept = *quest;
+    g_gameClient->SetQuest(0, std::move(quest));
+
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::TimedLeadershipQuest));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasLeadershipQuest));
+    EXPECT_NE(Source(UITextSource::ShortestTimeLeadershipQuestTime), "");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest)) << "none selected";
+    SetVar("SelectedQuest", "0");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest)) << "not solved";
+    kept.solved = true;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest));
+    for (const char* other : {"1", "-1", "x"})
+    {
+        SetVar("SelectedQuest", other);
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest)) << other;
+    }
 }
 
 TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
