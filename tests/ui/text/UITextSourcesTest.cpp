@@ -423,6 +423,31 @@ TEST_F(UITextSourcesTest, LeadershipQuestsOfTheGame)
     }
 }
 
+TEST_F(UITextSourcesTest, VendorKindsOfTheSelectedEntity)
+{
+    struct Case
+    {
+        bool vendor, repairs, guard, gambler;
+        bool normal, repairItems, repairDiscount, guardVendor;
+    };
+    // Without a covenant a vendor repairs at the full price: no discount.
+    const Case cases[] = {{false, true, true, false, false, false, false, true},
+                          {true, false, false, false, true, false, false, false},
+                          {true, true, false, false, true, true, false, false},
+                          {true, false, true, false, false, false, false, true},
+                          {true, false, false, true, false, false, false, false}};
+    EntityClient* e = Select(4);
+    for (const Case& c : cases)
+    {
+        e->isVendor = c.vendor, e->canRepairItems = c.repairs, e->isGuardVendor = c.guard, e->isGambler = c.gambler;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::NormalVendor), c.normal) << c.vendor << c.repairs << c.guard;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::VendorCanRepairItems), c.repairItems) << c.vendor << c.repairs;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::VendorHasRepairDiscount), c.repairDiscount);
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::GuardVendor), c.guardVendor) << c.guard;
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::VendorCanHireSpy)) << "no covenant offers it";
+    }
+}
+
 TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
 {
     const std::string text = Source(UITextSource::ClockTime);
