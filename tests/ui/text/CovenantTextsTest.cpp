@@ -1,11 +1,13 @@
 // The covenant, service, spy and crafting text sources against a local player, its covenant (index
 // 0) and the covenants of its game client.
 #include "client/CovenantClient.h"
+#include "client/QuestClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
 #include "core/GameTime.h"
 #include "core/TextKeys.h"
+#include "gamedata/QuestDefinition.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
@@ -277,4 +279,26 @@ TEST_F(CovenantTextsTest, FriendsBeingRaidedComeBeforeTheAttackingQuests)
     MakeTextKey(line, "CovenantBeingRaided", "%s", CovenantBase::GetColoredName(&Covenant(0)).c_str());
     EXPECT_EQ(Source(UITextSource::CovenantAttackers), line + "\n");
 }
+TEST_F(CovenantTextsTest, ACovenantsOfferedQuestShowsForItsWidgetsInPlaceOfTheSelectedEntitys)
+{
+    AddCovenants(2);
+    QuestDefinition plain;
+    auto quest = std::make_unique<QuestClient>();
+    quest->definition = &plain;
+    quest->level = 2;
+    quest->questId = 0;
+    QuestClient& offered = *quest;
+    g_gameClient->SetQuest(0, std::move(quest));
+    Covenant(1).record.offeredQuests = {0};
+    widget.entityType = UIEntity::EnemyCovenant;
+    widget.entityIndex = 1;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasQuestAvailable));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasSolvedQuest));
+    offered.solved = true;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasQuestAvailable)) << "solved: no longer offered";
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasSolvedQuest));
+    widget.entityIndex = 0;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasSolvedQuest)) << "another covenant's quest";
+}
+
 } // namespace
