@@ -830,6 +830,8 @@ void Client::Update(float dt)
     {
         g_uiSystem->CloseAllMenus();
         g_uiSystem->ShowGameMenus();
+        if (g_gameClient)
+            g_gameClient->OnGameStarted();
     }
     m_gameMenusShown = inGame;
     LogServerPlayers();

@@ -502,6 +502,9 @@ public:
     void OnLostGame();
     // Opens the help topic for the local player; nothing without one.
     void ShowHelpTopicForPlayer(const std::string& topic);
+    // A game started (the client calls it, not for the title screen's world): the UI's start topic is
+    // offered and its start commands run.
+    void OnGameStarted();
     // The story's spoken text (the "VoiceFile" of the entry the user var names), one per owner; a
     // second one stops the first. Muted by "s_muteVoice" unless forced.
     void PlayStoryVoice(const std::string& userVar, bool force);

@@ -52,8 +52,8 @@ UISystem
 	// Where the messages of the game show (besides the text events above).
 	RelationChangeTextPosition "320 120"
 
-	// The row of help-topic buttons.
-	HelpTopicBasePosition "320 420"
+	// The row of help-topic buttons: above the right half of the use slots, clear of the message lines.
+	HelpTopicBasePosition "470 370"
 	HelpTopicButtonOffset 28
 	HelpTopicButtonSize 24
 

@@ -11,6 +11,7 @@
 #include "content/ResourceManager.h"
 #include "core/UserVarSystem.h"
 #include "sound/SoundSystem.h"
+#include "ui/UISystem.h"
 
 namespace
 {
@@ -85,6 +86,14 @@ void GameClient::ShowHelpTopicForPlayer(const std::string& topic)
 {
     if (m_localPlayer)
         m_localPlayer->ShowHelpTopic(topic);
+}
+
+void GameClient::OnGameStarted()
+{
+    if (!g_uiSystem)
+        return;
+    ShowHelpTopicForPlayer(g_uiSystem->startHelpTopic);
+    g_uiSystem->RunCommandList(g_uiSystem->StartGameCommand);
 }
 
 void AddStoryHandlers(ClientCommandHandlers& handlers)

@@ -272,7 +272,7 @@ bool PlayerClient::ReadCharacterFile(MessageBuffer& b, int version, const std::s
         if (quests[std::size_t(i)]->readFailed)
             return Refuse(path, FormatString("quest slot %d is damaged", i));
     }
-    if (!ReadBools(b, seenHelpTopics, false, kMaxHelpTopics, path, "help topic"))
+    if (!ReadBools(b, seenHelpTopics, true, kMaxHelpTopics, path, "help topic"))
         return false;
     if (!savedKnownGates->Read(b))
         return Refuse(path, "the known gates are damaged");

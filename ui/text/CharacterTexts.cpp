@@ -17,6 +17,8 @@
 #include "gamedata/CovenantBase.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "gamedata/SkillTree.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
@@ -173,6 +175,11 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
         return true;
     case CharacterClassBonus:
         out = ClassBonus(ClassOf(player));
+        return true;
+    case SkillName:
+        if (const SkillBase* skill = player && player->skills ? player->skills->At(number) : nullptr)
+            if (skill->definition)
+                out = skill->definition->Name;
         return true;
     case SelectedCharacterClassDescription:
     case SelectedCharacterClassBonus:

@@ -3,9 +3,12 @@
 #include "ui/text/UITextSupport.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
+#include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/QuestClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/Localization.h"
@@ -35,6 +38,7 @@ namespace
 {
 constexpr float kTimeTolerance = 0.05f; // whole numbers are judged within it
 constexpr float kSecondsPerHour = 3600.0f;
+constexpr float kLeadershipTimeLimit = 300.0f; // the leadership countdown warns within five minutes
 
 std::string LevelName(int level)
 {
@@ -120,8 +124,9 @@ std::string SearchInfo(int slot, bool enemy)
     if (!quest || !g_gameData)
         return std::string();
     // The price is rounded up after every multiplication (the formula rounds its own).
-    const int price = enemy ? g_gameData->GetSearchForEnemyPrice(quest->level)
-                            : g_gameData->GetSearchForItemPrice(quest->level);
+    int price = enemy ? g_gameData->GetSearchForEnemyPrice(quest->level) : g_gameData->GetSearchForItemPrice(quest->level);
+    if (const CovenantBase* own = PlayerCovenant())
+        price = ScalePriceUp(price, g_gameData->GetTrackingCostMult(own->CountTrackingSkills()));
     std::string out;
     if (enemy)
     {
@@ -137,6 +142,72 @@ std::string SearchInfo(int slot, bool enemy)
     return out;
 }
 
+// The level's name in the colours of the covenants present there.
+std::string ColoredLevelName(int level)
+{
+    const std::string name = LevelName(level);
+    return g_gameClient ? g_gameClient->ColorizeCovenantText(level, name) : name;
+}
+
+std::string BindJumpGateText(const PlayerClient& player)
+{
+    const int level = player.position.cell;
+    std::string name = ColoredLevelName(level);
+    if (player.HasQuestInLevel(level, false))
+        name = "$$QuestTitlePlayerInQuestLevel$$" + name;
+    else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
+        name = "$$QuestTitlePlayerInQuestLevelDontHave$$" + name;
+    if (player.HasQuestBelowLevel(level))
+        name = "$$QuestTitlePlayerBelowQuestLevel$$" + name;
+    else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
+        name = "$$QuestTitlePlayerBelowQuestLevelDontHave$$" + name;
+    const int value = g_gameClient ? g_gameClient->GetJumpGateBindPrice(level) : 0;
+    const int price = g_gameData ? ScalePriceUp(value, g_gameData->JumpGateBindPriceMult) : value;
+    std::string out;
+    MakeTextKey(out, "JumpGateBindToXForY", "%s %s", name.c_str(), AffordablePrice(price, FormatThousands(price)).c_str());
+    return out;
+}
+
+// The first solved quest waiting to be handed in to the interaction entity, else to the widget's covenant.
+QuestClient* SolvedQuestOfGiver(const UIWidget& widget)
+{
+    if (!g_gameClient)
+        return nullptr;
+    if (const EntityClient* entity = InteractionEntity())
+        return g_gameClient->GetQuest(g_gameClient->FindSolvedQuestForEntity(entity));
+    const auto* covenant = dynamic_cast<const CovenantClient*>(widget.GetCovenant(true));
+    return covenant ? g_gameClient->GetQuest(g_gameClient->FindSolvedQuestForCovenant(covenant)) : nullptr;
+}
+
+bool GivesQuest(const UIWidget& widget, const QuestClient& quest)
+{
+    if (const EntityClient* entity = InteractionEntity())
+        for (int id : entity->record.quests)
+            if (id == quest.questId)
+                return true;
+    const auto* covenant = dynamic_cast<const CovenantClient*>(widget.GetCovenant(true));
+    return covenant && covenant->OffersQuest(quest.questId);
+}
+
+// The activity time of the player's covenant; 0 without it.
+float CovenantActivityTime(int source)
+{
+    const PlayerCovenantClient* own = LocalPlayer() ? client_access::PlayerCovenant() : nullptr;
+    if (!own)
+        return 0.0f;
+    switch (source)
+    {
+    case UITextSource::HuntTime:
+        return own->huntTimeLeft;
+    case UITextSource::ForagingTime:
+        return own->forageTimeLeft;
+    case UITextSource::ExpeditionAdventureTime:
+        return own->expeditionTimeLeft;
+    default:
+        return own->waitBeforeNextActivity;
+    }
+}
+
 bool QuestCountsForGame(const QuestClient& quest)
 {
     return quest.IsActive() && !quest.IsComplete(false) && !quest.ended;
@@ -148,12 +219,28 @@ bool IsAttackQuest(int type)
            type == QuestType::Siege || type == QuestType::MonsterScout;
 }
 
+std::string BeingRaidedLine(const CovenantBase& covenant)
+{
+    std::string line;
+    MakeTextKey(line, "CovenantBeingRaided", "%s", CovenantBase::GetColoredName(&covenant).c_str());
+    return line + "\n";
+}
+
 std::string AttackerTitles(bool friends)
 {
     const CovenantBase* own = PlayerCovenant();
     std::string out;
     if (!own || !g_gameClient)
         return out;
+    if (friends)
+    {
+        for (int i = 0; i < g_gameClient->GetCovenantCount(); ++i)
+            if (const auto* other = dynamic_cast<const CovenantClient*>(g_gameClient->GetCovenant(i));
+                other && other != own && own->IsGoodFriendOf(i) && other->record.underRaid)
+                out += BeingRaidedLine(*other);
+    }
+    else if (const PlayerCovenantClient* mirror = client_access::PlayerCovenant(); mirror && mirror->beingRaided)
+        out += BeingRaidedLine(*own);
     for (int i = 0; i < int(g_gameClient->m_state.questsPresent.size()); ++i)
     {
         QuestClient* quest = g_gameClient->GetQuest(i);
@@ -233,7 +320,7 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
         const int level = mapLevel ? (g_worldMap ? g_worldMap->GetShownLevel() : -1) : player->position.cell;
         if (source == AreaName || source == WorldMapAreaName)
             player->AppendLevelTags(level, out);
-        out += LevelName(level);
+        out += ColoredLevelName(level);
         return true;
     }
     case WorldName:
@@ -293,7 +380,12 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
     case ForagingTime:
     case ExpeditionAdventureTime:
     case HuntWaitTime:
-        // The covenant's activity times are not mirrored on the client yet.
+        if (LocalPlayer() && client_access::PlayerCovenant())
+            out = FormatDuration(CovenantActivityTime(source));
+        return true;
+    case ShortestTimeLeadershipQuestTime:
+        if (QuestClient* quest = g_gameClient ? g_gameClient->FindShortestTimeLeadershipQuest() : nullptr)
+            out = FormatSeconds(quest->GetTimeLeft(CurrentGameTime()), true, kTimeTolerance, kLeadershipTimeLimit);
         return true;
 
     // The player's quest slots.
@@ -341,15 +433,37 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
         if (!player)
             return true;
         const EntityClient* entity = widget.GetEntity();
-        if (source == PotentialQuestText && entity && entity->HasNewQuestForPlayer())
+        const auto* covenant = dynamic_cast<const CovenantClient*>(widget.GetCovenant(true));
+        const bool offered = source == PotentialQuestText
+                                 ? (entity && entity->HasNewQuestForPlayer()) || (covenant && covenant->HasOfferableQuest())
+                                 : g_gameClient && g_gameClient->CountLeadershipQuests(true, false, false) > 0;
+        if (offered)
             out = quest->GetDescription(player->GetStat(CharacterStat::Level), CurrentGameTime(), player);
         else
             out = "$$NoNewQuestsAvailable$$";
         return true;
     }
     case SolvedQuestText:
-        if (!QuestNamedByUserVar("SelectedQuest"))
+    {
+        QuestClient* quest = QuestNamedByUserVar("SelectedQuest");
+        if (!quest)
             out = "$$NoCompletedQuests$$";
+        else if (player && quest->IsActive() && GivesQuest(widget, *quest))
+            out = quest->GetThanksText(player->GetStat(CharacterStat::Level), player);
+        return true;
+    }
+    case SolvedQuestTitle:
+        if (QuestClient* quest = player ? SolvedQuestOfGiver(widget) : nullptr)
+            out = quest->GetTitle(false, player->position.cell, false, false, false, false);
+        return true;
+    case AvailableQuestsOnLevel:
+    case AvailableQuestsOnMapLevel:
+        if (player && g_gameClient)
+        {
+            const int level = source == AvailableQuestsOnLevel ? player->position.cell
+                                                               : (g_worldMap ? g_worldMap->GetShownLevel() : -1);
+            out = g_gameClient->GetLevelQuestTitle(level, "  ");
+        }
         return true;
     case QuestQuestion:
     case QuestAnswer:
@@ -400,6 +514,18 @@ bool PlaceTextSource(UIWidget& widget, int source, int number, const std::string
     case DiplomacyResponse:
         if (g_gameClient)
             out = g_gameClient->m_diplomacyText;
+        return true;
+    case UITextSource::DiplomacyStatement:
+        if (const PlayerCovenantClient* own = LocalPlayer() ? client_access::PlayerCovenant() : nullptr)
+            out = own->GetFirstStatementText();
+        return true;
+    case NpcChatText:
+        if (g_gameClient)
+            out = g_gameClient->m_npcChatText;
+        return true;
+    case BindJumpGateInfo:
+        if (player)
+            out = BindJumpGateText(*player);
         return true;
     case NumPets:
         if (player)

@@ -3,10 +3,16 @@
 #include "ui/text/UITextSupport.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
+#include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/QuestClient.h"
 #include "client/UserProfile.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "client/GlobalStats.h"
 #include "content/Database.h"
 #include "content/FileSystem.h"
@@ -33,6 +39,7 @@
 #include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
+#include "ui/widgets/UISkillSlot.h"
 
 #include <cmath>
 
@@ -311,6 +318,58 @@ bool AnyHostileCovenant()
             return true;
     return false;
 }
+
+// The local player's own covenant mirror (activities, statements, offers); none outside a game.
+const PlayerCovenantClient* OwnCovenant()
+{
+    return LocalPlayer() ? client_access::PlayerCovenant() : nullptr;
+}
+
+const UserProfile* Profile()
+{
+    return g_gameClient ? g_gameClient->m_userProfile : nullptr;
+}
+
+// The covenant of the quest the game names as its nemesis (or arch nemesis); -1 without one.
+int NemesisCovenant(bool arch)
+{
+    const QuestClient* quest =
+        g_gameClient ? (arch ? g_gameClient->GetArchNemesisQuest() : g_gameClient->GetNemesisQuest()) : nullptr;
+    return quest ? quest->giverCovenant : -1;
+}
+
+// The widget's covenant and the player's covenant are friends (a mutual protection pact or an alliance).
+bool FriendOfPlayer(const CovenantBase* c)
+{
+    const CovenantBase* p = PlayerCovenant();
+    return c && p && c != p && p->IsGoodFriendOf(c->index);
+}
+
+// A vendor whose covenant offers the service.
+bool VendorService(bool (CovenantBase::*service)() const)
+{
+    const EntityClient* e = InteractionEntity();
+    const CovenantBase* c = e && e->isVendor && g_gameClient ? g_gameClient->GetCovenant(e->GetCovenantIndex()) : nullptr;
+    return c && (c->*service)();
+}
+
+// The profile's record of the adventure reaches the trophy and stays below the next one.
+bool BestTrophy(const UIWidget& widget, const char* level, const char* nextLevel)
+{
+    const UserProfile* profile = Profile();
+    const std::string adventure = widget.conditionText.empty() ? widget.GetUserVarText() : widget.conditionText;
+    if (!profile || adventure.empty())
+        return false;
+    const int record = profile->FindAdventureRecord(adventure);
+    return record >= 0 && profile->HasTrophy(record, level, nextLevel);
+}
+// The definition of the skill the parent skill slot shows; none when the parent is no skill slot.
+const SkillDefinition* ParentSkillDefinition(const UIWidget& widget)
+{
+    // The slot finds its skill each frame, before its children are drawn.
+    const auto* slot = dynamic_cast<const UISkillSlot*>(widget.parentWidget);
+    return slot && slot->skill ? slot->skill->definition : nullptr;
+}
 } // namespace
 
 bool EvaluateGameCondition(const UIWidget& widget, int condition)
@@ -441,7 +500,7 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case NormalVendor:
     {
         const EntityClient* e = InteractionEntity();
-        return e && e->isVendor && !e->isGambler;
+        return e && e->isVendor && !e->isGambler && !e->isGuardVendor;
     }
     case VendorCanGamble:
     case Gambler:
@@ -633,11 +692,15 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         return PlayerQuestSlot(condition - InvalidQuest0) == nullptr;
     case HasSolvedQuest:
     {
+        if (const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false)))
+            return c->HasSolvedQuest();
         const EntityClient* e = widget.GetEntity();
         return e && e->HasQuestMarker();
     }
     case HasQuestAvailable:
     {
+        if (const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false)))
+            return c->HasOfferableQuest();
         const EntityClient* e = InteractionEntity();
         return e && e->HasNewQuestForPlayer();
     }
@@ -867,6 +930,163 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         return g_client && g_client->IsMultiplayerConnection();
     case IsMultiplayerClientOnly:
         return g_client && g_client->IsMultiplayerConnection() && g_client->ServerIsRemote();
+
+    // The player's covenant: requests, statements and activities.
+    case UserPoints:
+        return Profile() && Profile()->GetStat(UserProfile::kSkillPointsStat) > 0;
+    case OutstandingDiplomacyRequest:
+        return OwnCovenant() && OwnCovenant()->FindPendingOfferCovenant() >= 0;
+    case OutstandingDiplomacyStatement:
+        return OwnCovenant() && OwnCovenant()->HasDiplomacyStatement();
+    case BeingRaided:
+        return OwnCovenant() && OwnCovenant()->beingRaided;
+    case BeingRaidedOrAttacked:
+        return OwnCovenant() && (OwnCovenant()->beingRaided || OwnCovenant()->beingAttacked);
+    case BeingAttacked:
+        return OwnCovenant() && (OwnCovenant()->beingRaided || OwnCovenant()->beingAttacked ||
+                                 (g_gameClient && g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, true)));
+    case UICondition::TownBeingAttacked:
+        return OwnCovenant() && g_gameClient && g_gameClient->IsPlayerCovenantUnderAttack(true, false, true, false, false);
+    case FriendBeingRaided:
+        return OwnCovenant() && OwnCovenant()->IsAllyBeingRaided();
+    case FriendBeingAttacked:
+        return OwnCovenant() && OwnCovenant()->IsAllyUnderAttack();
+    case Raiding:
+        return OwnCovenant() && OwnCovenant()->raiding;
+    case Hunting:
+        return OwnCovenant() && OwnCovenant()->hunting;
+    case Foraging:
+        return OwnCovenant() && OwnCovenant()->foraging;
+    case ExpeditionAdventure:
+        return OwnCovenant() && OwnCovenant()->onExpedition;
+    case WaitingToHunt:
+        return OwnCovenant() && OwnCovenant()->IsWaitingToHunt();
+    case DiplomacyStatementNemesis:
+    case DiplomacyStatementArchNemesis:
+    {
+        const DiplomacyStatement* first = OwnCovenant() ? OwnCovenant()->GetFirstDiplomacyStatement() : nullptr;
+        const int nemesis = NemesisCovenant(condition == DiplomacyStatementArchNemesis);
+        return first && nemesis != -1 && first->covenant == nemesis;
+    }
+    case AreIgnoringCovenant:
+    {
+        const CovenantBase* c = widget.GetCovenant(true);
+        return c && OwnCovenant() && OwnCovenant()->IsCovenantIgnored(c->index);
+    }
+    case UICondition::PotentialRecruit:
+        return OwnCovenant() && OwnCovenant()->IsPotentialRecruit(InteractionEntity());
+
+    // Services of the widget's covenant to its friends and allies.
+    case HasSpecialCovenantItem:
+    {
+        const CovenantBase* c = widget.GetCovenant(true);
+        const std::string item = c ? c->GetSpecialItemName() : std::string();
+        return !item.empty() && item == widget.userVarDefault && FriendOfPlayer(c);
+    }
+    case CovenantGoodFriendsSabotageDiscount:
+    case CovenantGoodFriendsGoodRumorDiscount:
+    case CovenantGoodFriendsBadRumorDiscount:
+    case CovenantGoodFriendsPurificationDiscount:
+    case CovenantGoodFriendsRepairWeaponDiscount:
+    case CovenantGoodFriendsRepairArmorDiscount:
+    {
+        using Modifier = float (CovenantBase::*)() const;
+        static constexpr Modifier kModifiers[] = {
+            &CovenantBase::GetSabotageMultForGoodFriends,     &CovenantBase::GetGoodRumorMultForGoodFriends,
+            &CovenantBase::GetBadRumorMultForGoodFriends,     &CovenantBase::GetPurificationMultForGoodFriends,
+            &CovenantBase::GetRepairWeaponMultForGoodFriends, &CovenantBase::GetRepairArmorMultForGoodFriends};
+        const CovenantBase* c = widget.GetCovenant(true);
+        return c && (c->*kModifiers[condition - CovenantGoodFriendsSabotageDiscount])() < 0.0f && FriendOfPlayer(c);
+    }
+    case CovenantAlliesMagicChanceBonus:
+    {
+        const CovenantBase* c = widget.GetCovenant(true);
+        const CovenantBase* p = PlayerCovenant();
+        return c && p && c != p && c->GetMagicChanceForAllies() > 0 && p->IsAlliedWith(c->index);
+    }
+
+    // Vendor services.
+    case VendorCanRepairItems:
+    case VendorHasRepairDiscount:
+    {
+        const EntityClient* e = InteractionEntity();
+        const bool repairs = e && e->isVendor && e->canRepairItems;
+        return repairs && (condition == VendorCanRepairItems || e->GetRepairCostMult() < 1.0f);
+    }
+    case VendorCanReducePowerLoad:
+        return VendorService(&CovenantBase::CanReducePowerLoad);
+    case VendorCanEnhanceItem:
+        return VendorService(&CovenantBase::CanEnhanceItem);
+    case VendorCanIncreaseDurability:
+        return VendorService(&CovenantBase::CanIncreaseDurability);
+    case VendorCanCustomOrder:
+        return VendorService(&CovenantBase::CanCustomOrder);
+    case VendorCanOrderNewItem:
+        return VendorService(&CovenantBase::CanOrderNewItem);
+    case VendorCanOrderNewGoodsItem:
+        return VendorService(&CovenantBase::CanOrderNewGoodsItem);
+    case VendorCanOrderNewCrew:
+        return VendorService(&CovenantBase::CanOrderNewCrew);
+    case VendorCanOrderBomb:
+        return VendorService(&CovenantBase::CanOrderBomb);
+    case VendorCanHireSpy:
+        return VendorService(&CovenantBase::CanHireSpy);
+    case VendorCanRetrain:
+        return VendorService(&CovenantBase::CanRetrain);
+    case GuardVendor:
+    {
+        const EntityClient* e = InteractionEntity();
+        return e && e->isGuardVendor;
+    }
+
+    // Leadership and searchable quests.
+    case CanSearchForEnemyFromSelectedQuest:
+    {
+        const QuestClient* quest = SelectedSlotQuest(widget);
+        return quest && quest->definition && quest->definition->CanSearchForEnemy && !QuestFailed(*quest) &&
+               !quest->IsComplete(false);
+    }
+    case TimedLeadershipQuest:
+        return g_gameClient && g_gameClient->FindShortestTimeLeadershipQuest() != nullptr;
+    case HasLeadershipQuestAvailable:
+        return g_gameClient && g_gameClient->CountLeadershipQuests(true, false, true) > 0;
+    case HasLeadershipQuest:
+        return g_gameClient && g_gameClient->CountLeadershipQuests(false, false, false) > 0;
+    case HasCompletedLeadershipQuest:
+    {
+        const QuestClient* quest = QuestNamedByUserVar("SelectedQuest");
+        return quest && quest->IsActive() && quest->definition->Leadership && quest->IsComplete(false);
+    }
+    case HasQuestAvailableInSystem:
+    {
+        const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false));
+        return c && player && c->HasOfferableQuestInLevel(player->position.cell);
+    }
+
+    case ParentSkillIsPassive:
+    {
+        const SkillDefinition* d = ParentSkillDefinition(widget);
+        return d && d->Passive;
+    }
+    case ParentSkillIsSupport:
+    {
+        const SkillDefinition* d = ParentSkillDefinition(widget);
+        return d && d->Support;
+    }
+
+    // Adventure records of the user profile.
+    case BestTrophyBronze:
+        return BestTrophy(widget, "Bronze", "Silver");
+    case BestTrophySilver:
+        return BestTrophy(widget, "Silver", "Gold");
+    case BestTrophyGold:
+        return BestTrophy(widget, "Gold", "");
+    case ClassWonAdventure:
+    {
+        const UserProfile* profile = Profile();
+        const int record = profile ? profile->FindAdventureRecord(UserVarString("WorldName")) : -1;
+        return record >= 0 && profile->HasClassWon(record, UserVarString("PlayerClass"));
+    }
 
     default:
         // CovenantPoints has no test; the covenant activities, vendor services, hunts, adventure

@@ -144,6 +144,7 @@ TEST(PlayerClientFileTest, ACharacterComesBackAndItsResaveIsByteIdentical)
     TestPlayer player;
     player.Embody(env, 1, 10.0f, 20.0f);
     Fill(player);
+    player.seenHelpTopics = {false, true}; // the read topics come back on a fresh player, whose list is empty
     PlayerCovenantClient covenant;
     covenant.name = "Clan";
     covenant.recruitSlots[1] = new RecruitClient();
@@ -162,6 +163,7 @@ TEST(PlayerClientFileTest, ACharacterComesBackAndItsResaveIsByteIdentical)
     EXPECT_TRUE(loaded.playerFlags[5]);
     EXPECT_EQ(loaded.stateFlags & (kBit13 | kBit15), kBit13 | kBit15);
     EXPECT_EQ(loaded.exploredLevels, player.exploredLevels);
+    EXPECT_EQ(loaded.seenHelpTopics, player.seenHelpTopics);
     EXPECT_EQ(loaded.characterSeed, 1234u);
     EXPECT_FLOAT_EQ(loaded.position.x, 10.0f);
     EXPECT_FLOAT_EQ(loaded.facing, 90.0f);

@@ -242,6 +242,22 @@ TEST_F(PlayerClientHelpTest, AResetOpensTheStartTopicAgainAndReadingAllOffersNot
     EXPECT_TRUE(ui.FindMenu("helpTopic")->shown) << "the start topic opens at once";
 }
 
+TEST_F(PlayerClientHelpTest, AGameStartOffersTheStartTopicAsAButtonAndThenItsFollowUp)
+{
+    ui.startHelpTopic = "Welcome";
+    g_gameClient->SetLocalPlayer(&player);
+    g_gameClient->OnGameStarted();
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"WelcomeButton"});
+    EXPECT_FALSE(ui.FindMenu("helpTopic")->shown) << "offered as a button only";
+
+    // Read before: the next start leads on to the follow-up.
+    player.ReadHelpTopic(1);
+    ui.helpButtonMenus.clear();
+    g_gameClient->OnGameStarted();
+    EXPECT_EQ(Buttons(), std::vector<std::string>{"MenusButton"});
+    g_gameClient->SetLocalPlayer(nullptr);
+}
+
 TEST_F(PlayerClientHelpTest, EntitiesRaiseTheTopicsOfWhatTheyAre)
 {
     ui.helpTopics = {"Alt", "Money", "ItemRarity", "CaveIns", "Acid", "ObjectInteraction", "JumpGate"};

@@ -1,16 +1,20 @@
 // The covenant, service, spy and crafting text sources against a local player, its covenant (index
 // 0) and the covenants of its game client.
 #include "client/CovenantClient.h"
+#include "client/QuestClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
+#include "core/GameTime.h"
 #include "core/TextKeys.h"
+#include "gamedata/QuestDefinition.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -198,4 +202,103 @@ TEST_F(CovenantTextsTest, CraftingFactorIsEmptyWithoutABaseCost)
                        UITextSource::CraftingJewelryCost, UITextSource::CraftingBootsCost})
         EXPECT_EQ(Source(source), "") << source;
 }
+TEST_F(CovenantTextsTest, TheCovenantsActivitiesShowInConditionsAndTimes)
+{
+    AddCovenants(3);
+    widget.entityType = UIEntity::PlayerCovenant;
+    struct Case
+    {
+        bool PlayerCovenantClient::*flag;
+        int condition;
+    };
+    const Case cases[] = {{&PlayerCovenantClient::beingRaided, UICondition::BeingRaided},
+                          {&PlayerCovenantClient::raiding, UICondition::Raiding},
+                          {&PlayerCovenantClient::hunting, UICondition::Hunting},
+                          {&PlayerCovenantClient::foraging, UICondition::Foraging},
+                          {&PlayerCovenantClient::onExpedition, UICondition::ExpeditionAdventure}};
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(widget.EvaluateCondition(c.condition)) << c.condition;
+        own->*c.flag = true;
+        EXPECT_TRUE(widget.EvaluateCondition(c.condition)) << c.condition;
+        own->*c.flag = false;
+    }
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::BeingRaidedOrAttacked));
+    own->beingAttacked = true;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::BeingRaidedOrAttacked));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::BeingAttacked));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::BeingRaided));
+
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::WaitingToHunt));
+    EXPECT_EQ(Source(UITextSource::HuntWaitTime), FormatSeconds(0.0f, true, 0.05f, 0.0f));
+    own->waitBeforeNextActivity = 90.0f;
+    own->huntTimeLeft = 3600.0f;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::WaitingToHunt));
+    EXPECT_EQ(Source(UITextSource::HuntWaitTime), FormatSeconds(90.0f, true, 0.05f, 0.0f));
+    EXPECT_EQ(Source(UITextSource::HuntTime), FormatSeconds(3600.0f, true, 0.05f, 0.0f));
+
+    // Statements: the first one's text, and whether its covenant is ignored.
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::OutstandingDiplomacyStatement));
+    EXPECT_EQ(Source(UITextSource::DiplomacyStatement), "");
+    auto statement = std::make_unique<DiplomacyStatement>();
+    statement->covenant = 2;
+    statement->text = "Leave our moons";
+    own->statements.push_back(std::move(statement));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::OutstandingDiplomacyStatement));
+    EXPECT_EQ(Source(UITextSource::DiplomacyStatement), "Leave our moons");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::DiplomacyStatementNemesis));
+
+    widget.entityType = UIEntity::EnemyCovenant;
+    widget.entityIndex = 2;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::AreIgnoringCovenant));
+    own->SetCovenantIgnored(2, true);
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::AreIgnoringCovenant));
+
+    // Without the player nothing of its covenant shows.
+    game.client.m_localPlayer = nullptr;
+    g_gameClient->SetLocalPlayer(nullptr);
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::AreIgnoringCovenant));
+    EXPECT_EQ(Source(UITextSource::HuntTime), "");
+    g_gameClient->SetLocalPlayer(&game.player);
+    game.client.m_localPlayer = &game.player;
+}
+
+TEST_F(CovenantTextsTest, FriendsBeingRaidedComeBeforeTheAttackingQuests)
+{
+    AddCovenants(3);
+    Covenant(0).SetRelationState(1, CovenantTreaty::Alliance);
+    Covenant(1).SetRelationState(0, CovenantTreaty::Alliance);
+    EXPECT_EQ(Source(UITextSource::FriendCovenantAttackers), "");
+    EXPECT_EQ(Source(UITextSource::CovenantAttackers), "");
+    Covenant(1).record.underRaid = true;
+    Covenant(2).record.underRaid = true; // no friend: not listed
+    std::string line;
+    MakeTextKey(line, "CovenantBeingRaided", "%s", CovenantBase::GetColoredName(&Covenant(1)).c_str());
+    EXPECT_EQ(Source(UITextSource::FriendCovenantAttackers), line + "\n");
+    own->beingRaided = true;
+    MakeTextKey(line, "CovenantBeingRaided", "%s", CovenantBase::GetColoredName(&Covenant(0)).c_str());
+    EXPECT_EQ(Source(UITextSource::CovenantAttackers), line + "\n");
+}
+TEST_F(CovenantTextsTest, ACovenantsOfferedQuestShowsForItsWidgetsInPlaceOfTheSelectedEntitys)
+{
+    AddCovenants(2);
+    QuestDefinition plain;
+    auto quest = std::make_unique<QuestClient>();
+    quest->definition = &plain;
+    quest->level = 2;
+    quest->questId = 0;
+    QuestClient& offered = *quest;
+    g_gameClient->SetQuest(0, std::move(quest));
+    Covenant(1).record.offeredQuests = {0};
+    widget.entityType = UIEntity::EnemyCovenant;
+    widget.entityIndex = 1;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasQuestAvailable));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasSolvedQuest));
+    offered.solved = true;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasQuestAvailable)) << "solved: no longer offered";
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasSolvedQuest));
+    widget.entityIndex = 0;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasSolvedQuest)) << "another covenant's quest";
+}
+
 } // namespace

@@ -184,4 +184,33 @@ TEST_F(ProfileTextsTest, DifficultyNamesItsKey)
     EXPECT_EQ(Source(UITextSource::UserDifficulty, ""), "");
     EXPECT_EQ(Source(UITextSource::NumTrophies, "gold"), "0");
 }
+TEST_F(ProfileTextsTest, BestTrophyConditionsReadTheNamedAdventuresRecord)
+{
+    widget.conditionText = "ChallengeIsle";
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::BestTrophyBronze)) << "no record";
+    AddRecords({150});
+    struct Case
+    {
+        int score;
+        bool bronze, silver, gold;
+    };
+    const Case cases[] = {{99, false, false, false}, {150, true, false, false}, {199, true, false, false},
+                          {200, false, true, false}, {300, false, false, true}, {900, false, false, true}};
+    for (const Case& c : cases)
+    {
+        Profile().m_adventures[0].characterMax.Set(UserProfile::kScoreStat, c.score);
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::BestTrophyBronze), c.bronze) << c.score;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::BestTrophySilver), c.silver) << c.score;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::BestTrophyGold), c.gold) << c.score;
+    }
+    widget.conditionText = "Nowhere";
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::BestTrophyGold));
+
+    Profile().m_adventures[0].winningClasses = {"ClassPlain"};
+    Set("WorldName", "ChallengeIsle");
+    Set("PlayerClass", "classplain");
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::ClassWonAdventure));
+    Set("PlayerClass", "ClassHybrid");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::ClassWonAdventure));
+}
 } // namespace

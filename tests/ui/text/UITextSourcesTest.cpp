@@ -1,16 +1,19 @@
 // The UI conditions and the character, place, time and quest text sources against a local player
 // mirror, its game client and a selected entity.
+#include "client/QuestClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
 #include "core/EnumNames.h"
 #include "core/TextKeys.h"
+#include "gamedata/QuestDefinition.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -373,6 +376,75 @@ TEST_F(UITextSourcesTest, EverySourceAndConditionCopesWithMissingObjects)
             }
         g_gameClient->SetLocalPlayer(&game.player);
         game.client.m_localPlayer = &game.player;
+    }
+}
+
+TEST_F(UITextSourcesTest, ChatBindAndSkillTextsOfTheGame)
+{
+    EXPECT_EQ(Source(UITextSource::NpcChatText), "");
+    g_gameClient->m_npcChatText = "Fine weather";
+    EXPECT_EQ(Source(UITextSource::NpcChatText), "Fine weather");
+    // No world: a level without a name and nothing to pay, in the key's format.
+    std::string bind;
+    MakeTextKey(bind, "JumpGateBindToXForY", "%s %s", "", "0");
+    EXPECT_EQ(Source(UITextSource::BindJumpGateInfo), bind);
+    for (int skill : {-1, 0, 99})
+        EXPECT_EQ(Source(UITextSource::SkillName, skill), "") << skill;
+    EXPECT_EQ(Source(UITextSource::SolvedQuestTitle), "");
+    EXPECT_EQ(Source(UITextSource::ShortestTimeLeadershipQuestTime), "");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::TimedLeadershipQuest));
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasLeadershipQuest));
+}
+
+TEST_F(UITextSourcesTest, LeadershipQuestsOfTheGame)
+{
+    QuestDefinition leadership;
+    leadership.Leadership = true;
+    leadership.MaxTime = 600.0f;
+    auto quest = std::make_unique<QuestClient>();
+    quest->definition = &leadership;
+    quest->level = 2;
+    quest->questId = 0;
+    QuestClient& kept = *quest;
+    g_gameClient->SetQuest(0, std::move(quest));
+
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::TimedLeadershipQuest));
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasLeadershipQuest));
+    EXPECT_NE(Source(UITextSource::ShortestTimeLeadershipQuestTime), "");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest)) << "none selected";
+    SetVar("SelectedQuest", "0");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest)) << "not solved";
+    kept.solved = true;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest));
+    for (const char* other : {"1", "-1", "x"})
+    {
+        SetVar("SelectedQuest", other);
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::HasCompletedLeadershipQuest)) << other;
+    }
+}
+
+TEST_F(UITextSourcesTest, VendorKindsOfTheSelectedEntity)
+{
+    struct Case
+    {
+        bool vendor, repairs, guard, gambler;
+        bool normal, repairItems, repairDiscount, guardVendor;
+    };
+    // Without a covenant a vendor repairs at the full price: no discount.
+    const Case cases[] = {{false, true, true, false, false, false, false, true},
+                          {true, false, false, false, true, false, false, false},
+                          {true, true, false, false, true, true, false, false},
+                          {true, false, true, false, false, false, false, true},
+                          {true, false, false, true, false, false, false, false}};
+    EntityClient* e = Select(4);
+    for (const Case& c : cases)
+    {
+        e->isVendor = c.vendor, e->canRepairItems = c.repairs, e->isGuardVendor = c.guard, e->isGambler = c.gambler;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::NormalVendor), c.normal) << c.vendor << c.repairs << c.guard;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::VendorCanRepairItems), c.repairItems) << c.vendor << c.repairs;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::VendorHasRepairDiscount), c.repairDiscount);
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::GuardVendor), c.guardVendor) << c.guard;
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::VendorCanHireSpy)) << "no covenant offers it";
     }
 }
 

@@ -216,3 +216,21 @@ TEST(UISkillSlotTest, PlusAndMinusButtonsStepThePoints)
     recruit.Update(0.0f);
     EXPECT_FALSE(recruit.IsVisible(false)); // no party member chosen
 }
+
+TEST(UISkillSlotTest, ChildrenShowByTheirSlotsSkillBeingPassiveOrSupport)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    UISkillSlot slot;
+    UIWidget child;
+    child.parentWidget = &slot;
+    EXPECT_FALSE(child.EvaluateCondition(UICondition::ParentSkillIsPassive)) << "no skill at the slot yet";
+    LearnedSkill learned(view);
+    learned.definition.Passive = true;
+    PlacedSlot(slot);
+    EXPECT_TRUE(child.EvaluateCondition(UICondition::ParentSkillIsPassive));
+    EXPECT_FALSE(child.EvaluateCondition(UICondition::ParentSkillIsSupport));
+    UIWidget plainParent;
+    child.parentWidget = &plainParent;
+    EXPECT_FALSE(child.EvaluateCondition(UICondition::ParentSkillIsPassive)) << "the parent is no skill slot";
+}
