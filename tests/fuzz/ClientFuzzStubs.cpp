@@ -68,6 +68,7 @@ void EntityClient::BindEventHandlers() {}
 void EntityClient::UpdateGateAnimation() {}
 // Names reach no text drawer here.
 std::string EntityClient::EscapeServerText(const std::string& text) { return text; }
+bool EntityClient::IsOtherPlayerCharacter() const { return false; }
 ClassInfo* EntityClient::GetClassInfo() const { return nullptr; }
 void EntityClient::DrawOverlay() {}
 
