@@ -14,8 +14,12 @@
 // tactics show in the sent lines. A "VENDORS" line at the start and at the end counts the town
 // vendors' stocked items.
 //
+// With --errands the first two AI covenants go to war, each gets a planet beside the player, free
+// planets lie around, and the first sends one ship on each errand; at the end an "ERRAND" line per ship
+// tells its task, whether it is on its errand, done with it or gone, and its ticks without moving.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
-//                       [--quest NAME]... [--attack]
+//                       [--quest NAME]... [--attack] [--errands]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -29,6 +33,8 @@
 #include "core/UserVarSystem.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "world/level/LevelGeometry.h"
 #include "platform/SdlFileSystem.h"
@@ -42,6 +48,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Behaviors.h"
 #include "server/creatures/Vendor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
@@ -80,6 +87,7 @@ struct Options
     bool covenants = false; // the player gets a covenant the AI covenants know, and diplomacy starts
     std::vector<std::string> quests; // made when the player arrives
     bool attack = false;             // the player hurts the open bosses now and then
+    bool errands = false;            // two AI covenants at war get planets and ships beside the player
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -105,6 +113,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--covenants" || arg == "--attack")
         {
             (arg == "--covenants" ? options.covenants : options.attack) = true;
+            continue;
+        }
+        if (arg == "--errands")
+        {
+            options.errands = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -348,6 +361,96 @@ void AttackBosses(Game& game, World& world, Player* player)
         g_combatSystem->DealDamage(blow, player, boss, 1, false, true);
     }
 }
+
+// The errand ships of --errands: kind and task of each, in the order they were sent.
+struct ErrandShip
+{
+    SafePointer ship;
+    const char* kind;
+    int task;
+};
+
+constexpr float kErrandSpread = 160.0f; // planets and ships stay within sight of the recording player
+
+Actor* SpawnNear(Game& game, const char* typeName, const WorldPos2& centre, float dx, float dy)
+{
+    MonsterType* type = g_gameData->FindMonsterType(typeName);
+    if (!type)
+        return nullptr;
+    // Short of the first wall between the player and the wanted place.
+    const WorldPos2 at = game.FindFreePointTowards(centre, WorldPos2(centre.cell, centre.x + dx, centre.y + dy),
+                                                   nullptr, 8.0f);
+    auto* actor = new Actor;
+    actor->SetArchetype(type, 5);
+    actor->position = at;
+    actor->SetGridPosition(at);
+    game.AddEntity(actor, 0, false);
+    return actor;
+}
+
+void Join(Actor* actor, Covenant* covenant, int task)
+{
+    if (!actor || !covenant)
+        return;
+    actor->covenantIndex = covenant->index;
+    covenant->members.emplace_back(actor);
+    actor->covenantTask = task;
+    actor->idleDistance = 4.0f * kErrandSpread;
+}
+
+std::vector<ErrandShip> PlaceErrands(Game& game, const WorldPos2& centre)
+{
+    std::vector<ErrandShip> ships;
+    std::vector<ActorCovenant*> ai;
+    for (int i = 0; i < game.GetCovenantCount() && ai.size() < 2; ++i)
+        if (auto* c = dynamic_cast<ActorCovenant*>(game.GetCovenantAt(i)); c && !c->destroyed)
+            ai.push_back(c);
+    if (ai.size() < 2)
+    {
+        std::printf("NO ERRANDS\n");
+        return ships;
+    }
+    ActorCovenant* sender = ai[0];
+    ActorCovenant* enemy = ai[1];
+    sender->SetRelationState(enemy->index, CovenantTreaty::War);
+    enemy->SetRelationState(sender->index, CovenantTreaty::War);
+    std::vector<Actor*> planets;
+    Actor* home = SpawnNear(game, "MonsterPlanetGarden", centre, kErrandSpread, 0.0f);
+    Join(home, sender, 0);
+    Actor* target = SpawnNear(game, "MonsterPlanetRocky", centre, -kErrandSpread, 0.0f);
+    Join(target, enemy, 0);
+    planets = {home, target, SpawnNear(game, "MonsterPlanetGarden", centre, 0.0f, kErrandSpread),
+               SpawnNear(game, "MonsterPlanetRocky", centre, 0.0f, -kErrandSpread)};
+    for (Actor* planet : planets)
+        if (planet)
+            sender->RecordSighting(planet, nullptr, false);
+    static const std::pair<const char*, int> kShips[] = {
+        {"MonsterScoutShip", 1},   {"MonsterColonyShip", 2},  {"MonsterAttackShip", 4},   {"MonsterFreighter", 5},
+        {"MonsterFreighter", 6},   {"MonsterCruiseLiner", 8}, {"MonsterDiplomatShip", 9}, {"MonsterTransferShip", 11}};
+    float dx = -kErrandSpread * 0.5f;
+    for (const auto& [kind, task] : kShips)
+    {
+        Actor* ship = SpawnNear(game, kind, centre, dx, kErrandSpread * 0.25f);
+        dx += kErrandSpread / float(std::size(kShips));
+        if (!ship)
+            continue;
+        Join(ship, sender, task);
+        ships.push_back({SafePointer(ship), kind, task});
+    }
+    return ships;
+}
+
+// One "ERRAND" line per ship: gone (used up or lost), done, on its errand or doing something else.
+void PrintErrands(const std::vector<ErrandShip>& ships)
+{
+    for (const ErrandShip& e : ships)
+    {
+        const auto* ship = e.ship.GetAs<Actor>();
+        const auto* errand = ship ? dynamic_cast<const ErrandBehavior*>(ship->currentBehavior) : nullptr;
+        const char* state = !ship || ship->IsDeletePending() ? "gone" : errand ? (errand->done ? "done" : "errand") : "other";
+        std::printf("ERRAND %s task %d state %s stuck %d\n", e.kind, e.task, state, errand ? errand->stuckTicks : 0);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -356,7 +459,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
-                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack]\n"
+                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -475,6 +578,8 @@ int main(int argc, char** argv)
             };
             if (options.attack)
                 CombatSystem::Create(); // the attacker's blows go through the combat rules
+            const std::vector<ErrandShip> errandShips =
+                options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
             makeQuests();
             PrintSent(host.clients.front());
             PrintVendors(*game);
@@ -503,6 +608,7 @@ int main(int argc, char** argv)
             PrintKnowledge(*game, startLevels);
             PrintMoods(*game);
             PrintQuests(*game);
+            PrintErrands(errandShips);
             if (options.save)
             {
                 const std::string fileName = Game::WorldFileName(kOwnerName);
