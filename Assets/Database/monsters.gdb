@@ -1829,3 +1829,20 @@ ChatPlayerDefendedRaid
 	ChatText "$$ChatPlayerDefendedRaid1$$"
 	ChatText "$$ChatPlayerDefendedRaid2$$"
 }
+
+// An avatar of the storm god: whoever kills it may feel its master's answer (the deity is read from
+// its "AvatarEvilName").
+MonsterAvatarBlixt
+{
+	Type MonsterType
+	Name "Avatar of Blixt"
+	Archetype ArchetypeUndead
+	SkinName Models/Humanoid/undead.skn
+	Rarity Unique
+	CountAsKill 1
+	MinLevel 10
+	MaxLevel 40
+	SpawnChance 0.05
+	Scale 1.4
+	AvatarEvilName Blixt
+}
