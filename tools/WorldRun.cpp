@@ -52,6 +52,7 @@
 #include "server/creatures/Vendor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
+#include "world/PathFinder.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -371,6 +372,7 @@ struct ErrandShip
 };
 
 constexpr float kErrandSpread = 160.0f; // planets and ships stay within sight of the recording player
+constexpr int kErrandPlanetPopulation = 2000;
 
 Actor* SpawnNear(Game& game, const char* typeName, const WorldPos2& centre, float dx, float dy)
 {
@@ -421,9 +423,13 @@ std::vector<ErrandShip> PlaceErrands(Game& game, const WorldPos2& centre)
     Join(target, enemy, 0);
     planets = {home, target, SpawnNear(game, "MonsterPlanetGarden", centre, 0.0f, kErrandSpread),
                SpawnNear(game, "MonsterPlanetRocky", centre, 0.0f, -kErrandSpread)};
+    // Peopled planets, so that they are worth settling and supplying.
     for (Actor* planet : planets)
         if (planet)
+        {
+            planet->SetStat(CharacterStat::Population, kErrandPlanetPopulation);
             sender->RecordSighting(planet, nullptr, false);
+        }
     static const std::pair<const char*, int> kShips[] = {
         {"MonsterScoutShip", 1},   {"MonsterColonyShip", 2},  {"MonsterAttackShip", 4},   {"MonsterFreighter", 5},
         {"MonsterFreighter", 6},   {"MonsterCruiseLiner", 8}, {"MonsterDiplomatShip", 9}, {"MonsterTransferShip", 11}};
@@ -440,14 +446,35 @@ std::vector<ErrandShip> PlaceErrands(Game& game, const WorldPos2& centre)
     return ships;
 }
 
-// One "ERRAND" line per ship: gone (used up or lost), done, on its errand or doing something else.
+// One "ERRAND" line per ship: gone (used up or lost), a guard (a transfer that arrived), on its errand,
+// done with it, or waiting (its errand cannot start yet); its ticks without moving.
+int ErrandType(int task)
+{
+    switch (task)
+    {
+    case 1: return ActorBehavior::Scout;
+    case 2: return ActorBehavior::Colonize;
+    case 4: return ActorBehavior::AttackPlanet;
+    case 11: return ActorBehavior::Transfer;
+    default: return ActorBehavior::Deliver;
+    }
+}
+
 void PrintErrands(const std::vector<ErrandShip>& ships)
 {
     for (const ErrandShip& e : ships)
     {
         const auto* ship = e.ship.GetAs<Actor>();
-        const auto* errand = ship ? dynamic_cast<const ErrandBehavior*>(ship->currentBehavior) : nullptr;
-        const char* state = !ship || ship->IsDeletePending() ? "gone" : errand ? (errand->done ? "done" : "errand") : "other";
+        const ErrandBehavior* errand = nullptr;
+        for (const BehaviorBase* b : ship ? ship->behaviors : std::vector<BehaviorBase*>())
+            if (b && b->GetType() == ErrandType(e.task))
+                errand = dynamic_cast<const ErrandBehavior*>(b);
+        const char* state = !ship || ship->IsDeletePending()       ? "gone"
+                            : e.task == 11 && ship->covenantTask == 3 ? "guard"
+                            : !errand                                 ? "none"
+                            : ship->currentBehavior == errand         ? "errand"
+                            : errand->done                            ? "done"
+                                                                      : "waiting";
         std::printf("ERRAND %s task %d state %s stuck %d\n", e.kind, e.task, state, errand ? errand->stuckTicks : 0);
     }
 }
@@ -524,6 +551,14 @@ int main(int argc, char** argv)
     SpawnSystem spawns;
     g_spawnSystem = &spawns;
     spawns.Load();
+    // Walking, only for the errand ships' run: the other runs keep the world they were recorded with,
+    // where nobody walks.
+    std::unique_ptr<PathFinder> paths;
+    if (options.errands)
+    {
+        paths = std::make_unique<PathFinder>();
+        g_pathFinder = paths.get();
+    }
 
     int status = 0;
     {
@@ -640,6 +675,7 @@ int main(int argc, char** argv)
         g_serverHost = nullptr;
     }
     resources.Stop();
+    g_pathFinder = nullptr;
     g_spawnSystem = nullptr;
     g_world = nullptr;
     g_resourceManager = nullptr;
