@@ -18,8 +18,11 @@
 // planets lie around, and the first sends one ship on each errand; at the end an "ERRAND" line per ship
 // tells its task, whether it is on its errand, done with it or gone, and its ticks without moving.
 //
+// With --roam the player counts as gone out of the town, as the world's quest timers wait for; each
+// world quest gets a "QUEST ... state new" line when it is made, besides the list at the end.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
-//                       [--quest NAME]... [--attack] [--errands]
+//                       [--quest NAME]... [--attack] [--errands] [--roam]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -89,6 +92,7 @@ struct Options
     std::vector<std::string> quests; // made when the player arrives
     bool attack = false;             // the player hurts the open bosses now and then
     bool errands = false;            // two AI covenants at war get planets and ships beside the player
+    bool roam = false;               // the player counts as out of the town: the world makes its quests
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -116,9 +120,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             (arg == "--covenants" ? options.covenants : options.attack) = true;
             continue;
         }
-        if (arg == "--errands")
+        if (arg == "--errands" || arg == "--roam")
         {
-            options.errands = true;
+            (arg == "--errands" ? options.errands : options.roam) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -315,22 +319,40 @@ void PrintMoods(const Game& game)
     std::printf("MOODS npcs %d happiness %lld hunger %lld morale %.3f digest %016llx\n", count, happiness, hunger,
                 morale, (unsigned long long)digest);
 }
-// One "QUEST" line per world quest: id, type, level, giver, target and state.
-void PrintQuests(const Game& game)
+// A "QUEST" line: id, type, level, giver, target and state.
+void PrintQuest(const Quest* quest, const char* stateOverride)
 {
     auto who = [](const Entity* entity) -> std::string {
         if (!entity)
             return "none";
         return std::to_string(entity->entityId) + (entity->GetHealth() > 0 ? ":alive" : ":dead");
     };
+    const char* state = stateOverride ? stateOverride
+                        : quest->failed ? "failed" : quest->ended ? "ended" : quest->solved ? "solved" : "open";
+    std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s\n", quest->index, quest->questType,
+                quest->definition->GetEntryName().c_str(), quest->level, who(quest->GetGiver()).c_str(),
+                who(quest->GetTarget()).c_str(), state);
+}
+
+// One "QUEST" line per world quest at the end of the run.
+void PrintQuests(const Game& game)
+{
     for (const Quest* quest : game.worldQuests)
+        if (quest && quest->IsValid())
+            PrintQuest(quest, nullptr);
+}
+
+// A "QUEST ... state new" line for each world quest made since the last look.
+void PrintNewQuests(const Game& game, std::vector<const Quest*>& seen)
+{
+    if (seen.size() < game.worldQuests.size())
+        seen.resize(game.worldQuests.size(), nullptr);
+    for (std::size_t i = 0; i < game.worldQuests.size(); ++i)
     {
-        if (!quest || !quest->IsValid())
-            continue;
-        const char* state = quest->failed ? "failed" : quest->ended ? "ended" : quest->solved ? "solved" : "open";
-        std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s\n", quest->index, quest->questType,
-                    quest->definition->GetEntryName().c_str(), quest->level, who(quest->GetGiver()).c_str(),
-                    who(quest->GetTarget()).c_str(), state);
+        const Quest* quest = game.worldQuests[i];
+        if (quest != seen[i] && quest && quest->IsValid())
+            PrintQuest(quest, "new");
+        seen[i] = quest && quest->IsValid() ? quest : nullptr;
     }
 }
 // The stocked items of every vendor in town, in sum.
@@ -486,7 +508,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
-                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands]\n"
+                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -618,6 +640,10 @@ int main(int argc, char** argv)
             makeQuests();
             PrintSent(host.clients.front());
             PrintVendors(*game);
+            if (options.roam)
+                game->playerLeftFirstLevel = true;
+            std::vector<const Quest*> seenQuests;
+            PrintNewQuests(*game, seenQuests);
             std::vector<int> raids;
             const std::vector<int> startMoney = MoneyOf(*game);
             std::vector<int> startLevels;
@@ -633,6 +659,7 @@ int main(int argc, char** argv)
                     AttackBosses(*game, world, player);
                 PrintSent(host.clients.front());
                 PrintRaidChanges(*game, tick, raids);
+                PrintNewQuests(*game, seenQuests);
             }
             PrintVendors(*game);
             if (options.attack)
