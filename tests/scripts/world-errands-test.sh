@@ -19,9 +19,8 @@ if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   exit 1
 fi
 grep '^ERRAND ' "$scratch/first.txt" || true
-if ! grep '^SENT ' "$scratch/first.txt" |
-    grep -q -e 'XColonizesYInZ' -e 'DiplomatPrint' -e 'FoodFreighterPrint' -e 'GoodsFreighterPrint' \
-            -e 'MineralsFreighterPrint' -e 'TouristPrint'; then
+if ! grep -q -E '^SENT .*(XColonizesYInZ|DiplomatPrint|FoodFreighterPrint|GoodsFreighterPrint|MineralsFreighterPrint|TouristPrint)' \
+    "$scratch/first.txt"; then
   echo "no colonization and no delivery in half a game hour"
   exit 1
 fi

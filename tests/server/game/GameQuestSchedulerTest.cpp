@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
@@ -439,6 +440,7 @@ TestKindFree
 	QuestJealousyNeutral -10
 	QuestJealousyFriend -10
 	QuestJealousyEnemy -10
+	MaxRelationAboveMinNeeded 100
 }
 )";
 
@@ -497,8 +499,13 @@ TEST(GameQuestSchedulerTest, ATurnedInQuestMakesTheOtherAiCovenantsJealousOfTheH
     ActorCovenant* helped = w.Add("TestKindFree");
     ActorCovenant* destroyed = w.Add("TestKindFree");
     destroyed->destroyed = true;
+    for (ActorCovenant* c : {watcher, helped, destroyed})
+        c->multipliers.assign(64, 1.0f);
     for (ActorCovenant* c : {watcher, destroyed})
+    {
+        c->SetRelationState(helped->index, CovenantTreaty::Peace); // met
         c->SetRelation(helped->index, 60.0f);
+    }
     helped->SetRelation(watcher->index, 60.0f);
     Player solver;
     w.game.players = {&solver};
