@@ -1842,7 +1842,8 @@ MonsterAvatarBlixt
 	CountAsKill 1
 	MinLevel 10
 	MaxLevel 40
-	SpawnChance 0.05
+	// Never drawn by the levels' own spawning: quests and areas name it.
+	SpawnChance 0
 	Scale 1.4
 	AvatarEvilName Blixt
 }

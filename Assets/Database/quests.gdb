@@ -533,7 +533,9 @@ QuestTownAttackLargeZombie
 QuestArchNemesis
 {
 	Base QuestGiverBase
-	QuestType Boss
+	QuestType UniqueMonsterSpotted
+	// The arch-nemesis is made before its quest: the quest spawns nothing of its own.
+	EntitiesAlreadySpawned 1
 	ArchNemesis 1
 	RandomQuestChance 0
 	MinLevel 1
