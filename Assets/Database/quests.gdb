@@ -527,31 +527,3 @@ QuestTownAttackLargeZombie
 	XpMinRewardPerMonster 15
 	XpMaxRewardPerMonster 25
 }
-
-// The arch-nemesis: one unique monster that outlives worlds and waits in a level of its strength
-// (or, with no such level in this world, beyond its regions).
-QuestArchNemesis
-{
-	Base QuestGiverBase
-	QuestType UniqueMonsterSpotted
-	// The arch-nemesis is made before its quest: the quest spawns nothing of its own.
-	EntitiesAlreadySpawned 1
-	ArchNemesis 1
-	RandomQuestChance 0
-	MinLevel 1
-	Count 1
-	PickRandomNpc 0
-	ReturnForReward 0
-	XpMinRewardPerMonster 400
-	XpMaxRewardPerMonster 600
-	MinTime 1000000
-	MaxTime 1000000
-	TitleText "$$QuestArchNemesisTitle$$"
-	Text "$$QuestArchNemesisText$$"
-}
-
-QuestArchNemesisNotInRegion
-{
-	Base QuestArchNemesis
-	Text "$$QuestArchNemesisNotInRegionText$$"
-}

@@ -187,9 +187,9 @@ std::string RecordedRun()
 // those quests, when the AI covenants began choosing their outings and research each step, when
 // players began to hunger, which draws each tick, when the player's clan came with covenants, and
 // when the town got its three quest-giving townsfolk and its starting boss hunt and renegade, and
-// when the AI covenants began with their members, items and traits, and when a new world began placing
-// its arch-nemesis): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 6332466172300497997ull;
+// when the AI covenants began with their members, items and traits, and when the starter content got
+// the nemesis mark and the zombie outbreaks): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 16021351684489778889ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
