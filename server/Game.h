@@ -28,6 +28,7 @@ class BehaviorStack;
 class Chest;
 class Covenant;
 struct CovenantOffer;
+class CovenantDefinition;
 class DamageList;
 class DatabaseEntry;
 class DeltaRecord;
@@ -899,7 +900,7 @@ public:
     // The world quest's progress and goal counts into every player's copy.
     void SyncQuestProgress(int id);
     // Goals the world quest gained (or lost) into every player's copy.
-    void SyncQuestGoals(int id);
+    void SyncQuestGoalsToPlayers(int id);
     // Peace between two factions at war; false when they were not.
     bool EndFactionWar(const std::string& factionA, const std::string& factionB);
     // The world quests told of a player rescuing or escorting an NPC.
@@ -1382,6 +1383,15 @@ public:
     void SkipWorldQuest(int id, Player* player);
     // Starts the quest an item names for the player; false when none was made (the item is kept).
     bool StartItemQuest(const ItemBase* item, Entity* sentient);
+    // A covenant definition of the world's difficulty, neither rebels nor in the game yet; none when
+    // every one is taken.
+    const CovenantDefinition* PickUnusedCovenantDefinition() const;
+    // Every live AI covenant weighs the help the quest's giver covenant got from the solver.
+    void NotifyQuestRewardJealousy(const Quest* quest, Entity* solver);
+    // The town's characters follow the player's level.
+    void LevelUpFollowers(const Player* player);
+    // A counted trap went away with its quest over: the trap quests count it.
+    void NotifyQuestsCountProgress(Entity* object);
     // The nemesis, the arch-nemesis, zombie outbreaks and avatars' deities (server/game/GameQuestEvents.cpp).
     void PickNemesis(Quest* quest, int minimumLevel);
     bool IsNemesisCandidate(const Quest* quest) const;

@@ -14,8 +14,15 @@
 // tactics show in the sent lines. A "VENDORS" line at the start and at the end counts the town
 // vendors' stocked items.
 //
+// With --errands the first two AI covenants go to war, each gets a planet beside the player, free
+// planets lie around, and the first sends one ship on each errand; at the end an "ERRAND" line per ship
+// tells its task, whether it is on its errand, done with it or gone, and its ticks without moving.
+//
+// With --roam the player counts as gone out of the town, as the world's quest timers wait for; each
+// world quest gets a "QUEST ... state new" line when it is made, besides the list at the end.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
-//                       [--quest NAME]... [--attack]
+//                       [--quest NAME]... [--attack] [--errands] [--roam]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -29,6 +36,8 @@
 #include "core/UserVarSystem.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "world/level/LevelGeometry.h"
 #include "platform/SdlFileSystem.h"
@@ -42,9 +51,11 @@
 #include "server/covenants/Covenant.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Behaviors.h"
 #include "server/creatures/Vendor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
+#include "world/PathFinder.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -80,6 +91,8 @@ struct Options
     bool covenants = false; // the player gets a covenant the AI covenants know, and diplomacy starts
     std::vector<std::string> quests; // made when the player arrives
     bool attack = false;             // the player hurts the open bosses now and then
+    bool errands = false;            // two AI covenants at war get planets and ships beside the player
+    bool roam = false;               // the player counts as out of the town: the world makes its quests
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -105,6 +118,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--covenants" || arg == "--attack")
         {
             (arg == "--covenants" ? options.covenants : options.attack) = true;
+            continue;
+        }
+        if (arg == "--errands" || arg == "--roam")
+        {
+            (arg == "--errands" ? options.errands : options.roam) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -301,22 +319,40 @@ void PrintMoods(const Game& game)
     std::printf("MOODS npcs %d happiness %lld hunger %lld morale %.3f digest %016llx\n", count, happiness, hunger,
                 morale, (unsigned long long)digest);
 }
-// One "QUEST" line per world quest: id, type, level, giver, target and state.
-void PrintQuests(const Game& game)
+// A "QUEST" line: id, type, level, giver, target and state.
+void PrintQuest(const Quest* quest, const char* stateOverride)
 {
     auto who = [](const Entity* entity) -> std::string {
         if (!entity)
             return "none";
         return std::to_string(entity->entityId) + (entity->GetHealth() > 0 ? ":alive" : ":dead");
     };
+    const char* state = stateOverride ? stateOverride
+                        : quest->failed ? "failed" : quest->ended ? "ended" : quest->solved ? "solved" : "open";
+    std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s\n", quest->index, quest->questType,
+                quest->definition->GetEntryName().c_str(), quest->level, who(quest->GetGiver()).c_str(),
+                who(quest->GetTarget()).c_str(), state);
+}
+
+// One "QUEST" line per world quest at the end of the run.
+void PrintQuests(const Game& game)
+{
     for (const Quest* quest : game.worldQuests)
+        if (quest && quest->IsValid())
+            PrintQuest(quest, nullptr);
+}
+
+// A "QUEST ... state new" line for each world quest made since the last look.
+void PrintNewQuests(const Game& game, std::vector<const Quest*>& seen)
+{
+    if (seen.size() < game.worldQuests.size())
+        seen.resize(game.worldQuests.size(), nullptr);
+    for (std::size_t i = 0; i < game.worldQuests.size(); ++i)
     {
-        if (!quest || !quest->IsValid())
-            continue;
-        const char* state = quest->failed ? "failed" : quest->ended ? "ended" : quest->solved ? "solved" : "open";
-        std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s\n", quest->index, quest->questType,
-                    quest->definition->GetEntryName().c_str(), quest->level, who(quest->GetGiver()).c_str(),
-                    who(quest->GetTarget()).c_str(), state);
+        const Quest* quest = game.worldQuests[i];
+        if (quest != seen[i] && quest && quest->IsValid())
+            PrintQuest(quest, "new");
+        seen[i] = quest && quest->IsValid() ? quest : nullptr;
     }
 }
 // The stocked items of every vendor in town, in sum.
@@ -348,6 +384,122 @@ void AttackBosses(Game& game, World& world, Player* player)
         g_combatSystem->DealDamage(blow, player, boss, 1, false, true);
     }
 }
+
+// The errand ships of --errands: kind and task of each, in the order they were sent.
+struct ErrandShip
+{
+    SafePointer ship;
+    const char* kind;
+    int task;
+};
+
+constexpr float kErrandSpread = 160.0f; // planets and ships stay within sight of the recording player
+constexpr int kErrandPlanetPopulation = 2000;
+
+Actor* SpawnNear(Game& game, const char* typeName, const WorldPos2& centre, float dx, float dy)
+{
+    MonsterType* type = g_gameData->FindMonsterType(typeName);
+    if (!type)
+        return nullptr;
+    // Short of the first wall between the player and the wanted place.
+    const WorldPos2 at = game.FindFreePointTowards(centre, WorldPos2(centre.cell, centre.x + dx, centre.y + dy),
+                                                   nullptr, 8.0f);
+    auto* actor = new Actor;
+    actor->SetArchetype(type, 5);
+    actor->position = at;
+    actor->SetGridPosition(at);
+    game.AddEntity(actor, 0, false);
+    return actor;
+}
+
+void Join(Actor* actor, Covenant* covenant, int task)
+{
+    if (!actor || !covenant)
+        return;
+    actor->covenantIndex = covenant->index;
+    covenant->members.emplace_back(actor);
+    actor->covenantTask = task;
+    actor->idleDistance = 4.0f * kErrandSpread;
+}
+
+std::vector<ErrandShip> PlaceErrands(Game& game, const WorldPos2& centre)
+{
+    std::vector<ErrandShip> ships;
+    std::vector<ActorCovenant*> ai;
+    for (int i = 0; i < game.GetCovenantCount() && ai.size() < 2; ++i)
+        if (auto* c = dynamic_cast<ActorCovenant*>(game.GetCovenantAt(i)); c && !c->destroyed)
+            ai.push_back(c);
+    if (ai.size() < 2)
+    {
+        std::printf("NO ERRANDS\n");
+        return ships;
+    }
+    ActorCovenant* sender = ai[0];
+    ActorCovenant* enemy = ai[1];
+    sender->SetRelationState(enemy->index, CovenantTreaty::War);
+    enemy->SetRelationState(sender->index, CovenantTreaty::War);
+    std::vector<Actor*> planets;
+    Actor* home = SpawnNear(game, "MonsterPlanetGarden", centre, kErrandSpread, 0.0f);
+    Join(home, sender, 0);
+    Actor* target = SpawnNear(game, "MonsterPlanetRocky", centre, -kErrandSpread, 0.0f);
+    Join(target, enemy, 0);
+    planets = {home, target, SpawnNear(game, "MonsterPlanetGarden", centre, 0.0f, kErrandSpread),
+               SpawnNear(game, "MonsterPlanetRocky", centre, 0.0f, -kErrandSpread)};
+    // Peopled planets, so that they are worth settling and supplying.
+    for (Actor* planet : planets)
+        if (planet)
+        {
+            planet->SetStat(CharacterStat::Population, kErrandPlanetPopulation);
+            sender->RecordSighting(planet, nullptr, false);
+        }
+    static const std::pair<const char*, int> kShips[] = {
+        {"MonsterScoutShip", 1},   {"MonsterColonyShip", 2},  {"MonsterAttackShip", 4},   {"MonsterFreighter", 5},
+        {"MonsterFreighter", 6},   {"MonsterCruiseLiner", 8}, {"MonsterDiplomatShip", 9}, {"MonsterTransferShip", 11}};
+    float dx = -kErrandSpread * 0.5f;
+    for (const auto& [kind, task] : kShips)
+    {
+        Actor* ship = SpawnNear(game, kind, centre, dx, kErrandSpread * 0.25f);
+        dx += kErrandSpread / float(std::size(kShips));
+        if (!ship)
+            continue;
+        Join(ship, sender, task);
+        ships.push_back({SafePointer(ship), kind, task});
+    }
+    return ships;
+}
+
+// One "ERRAND" line per ship: gone (used up or lost), a guard (a transfer that arrived), on its errand,
+// done with it, or waiting (its errand cannot start yet); its ticks without moving.
+int ErrandType(int task)
+{
+    switch (task)
+    {
+    case 1: return ActorBehavior::Scout;
+    case 2: return ActorBehavior::Colonize;
+    case 4: return ActorBehavior::AttackPlanet;
+    case 11: return ActorBehavior::Transfer;
+    default: return ActorBehavior::Deliver;
+    }
+}
+
+void PrintErrands(const std::vector<ErrandShip>& ships)
+{
+    for (const ErrandShip& e : ships)
+    {
+        const auto* ship = e.ship.GetAs<Actor>();
+        const ErrandBehavior* errand = nullptr;
+        for (const BehaviorBase* b : ship ? ship->behaviors : std::vector<BehaviorBase*>())
+            if (b && b->GetType() == ErrandType(e.task))
+                errand = dynamic_cast<const ErrandBehavior*>(b);
+        const char* state = !ship || ship->IsDeletePending()       ? "gone"
+                            : e.task == 11 && ship->covenantTask == 3 ? "guard"
+                            : !errand                                 ? "none"
+                            : ship->currentBehavior == errand         ? "errand"
+                            : errand->done                            ? "done"
+                                                                      : "waiting";
+        std::printf("ERRAND %s task %d state %s stuck %d\n", e.kind, e.task, state, errand ? errand->stuckTicks : 0);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -356,7 +508,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options) || ((options.save || options.load) && options.data.empty()))
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
-                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack]\n"
+                             "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -421,6 +573,14 @@ int main(int argc, char** argv)
     SpawnSystem spawns;
     g_spawnSystem = &spawns;
     spawns.Load();
+    // Walking, only for the errand ships' run: the other runs keep the world they were recorded with,
+    // where nobody walks.
+    std::unique_ptr<PathFinder> paths;
+    if (options.errands)
+    {
+        paths = std::make_unique<PathFinder>();
+        g_pathFinder = paths.get();
+    }
 
     int status = 0;
     {
@@ -475,9 +635,15 @@ int main(int argc, char** argv)
             };
             if (options.attack)
                 CombatSystem::Create(); // the attacker's blows go through the combat rules
+            const std::vector<ErrandShip> errandShips =
+                options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
             makeQuests();
             PrintSent(host.clients.front());
             PrintVendors(*game);
+            if (options.roam)
+                game->playerLeftFirstLevel = true;
+            std::vector<const Quest*> seenQuests;
+            PrintNewQuests(*game, seenQuests);
             std::vector<int> raids;
             const std::vector<int> startMoney = MoneyOf(*game);
             std::vector<int> startLevels;
@@ -493,6 +659,7 @@ int main(int argc, char** argv)
                     AttackBosses(*game, world, player);
                 PrintSent(host.clients.front());
                 PrintRaidChanges(*game, tick, raids);
+                PrintNewQuests(*game, seenQuests);
             }
             PrintVendors(*game);
             if (options.attack)
@@ -503,6 +670,7 @@ int main(int argc, char** argv)
             PrintKnowledge(*game, startLevels);
             PrintMoods(*game);
             PrintQuests(*game);
+            PrintErrands(errandShips);
             if (options.save)
             {
                 const std::string fileName = Game::WorldFileName(kOwnerName);
@@ -534,6 +702,7 @@ int main(int argc, char** argv)
         g_serverHost = nullptr;
     }
     resources.Stop();
+    g_pathFinder = nullptr;
     g_spawnSystem = nullptr;
     g_world = nullptr;
     g_resourceManager = nullptr;

@@ -105,3 +105,22 @@ EnhancementNewUndead
 	EntityNamePrefix $$EnhancementNewUndeadPrefix$$
 	Public 0
 }
+
+// The world's nemesis and the arch-nemesis: the hunt the world fears most grows stronger.
+EnhancementNemesis
+{
+	Base EnhancementBase
+	Name $$EnhancementNemesisName$$
+	EntityNamePrefix $$EnhancementNemesisPrefix$$
+	StatMultStrength 0.25
+	StatMultVitality 0.5
+}
+
+EnhancementArchNemesis
+{
+	Base EnhancementBase
+	Name $$EnhancementArchNemesisName$$
+	EntityNamePrefix $$EnhancementArchNemesisPrefix$$
+	StatMultStrength 0.5
+	StatMultVitality 1
+}

@@ -1886,4 +1886,20 @@ MonsterLabourer
 	MinPersonalities 1
 	MaxPersonalities 3
 	SavedRelationMult 1
+// An avatar of the storm god: whoever kills it may feel its master's answer (the deity is read from
+// its "AvatarEvilName").
+MonsterAvatarBlixt
+{
+	Type MonsterType
+	Name "Avatar of Blixt"
+	Archetype ArchetypeUndead
+	SkinName Models/Humanoid/undead.skn
+	Rarity Unique
+	CountAsKill 1
+	MinLevel 10
+	MaxLevel 40
+	// Never drawn by the levels' own spawning: quests and areas name it.
+	SpawnChance 0
+	Scale 1.4
+	AvatarEvilName Blixt
 }

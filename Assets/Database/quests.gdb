@@ -472,3 +472,58 @@ QuestWarlord
 	ReinforcementChance 0.2
 	MaxSyncTries 20
 }
+
+// The zombie threat breaks out (the threat's roll picks one): an uprising of the dead in a level,
+// or the dead at the town's gates in a small or a large host.
+QuestUprisingZombie
+{
+	Base QuestGiverBase
+	QuestType Uprising
+	RandomQuestChance 0
+	MinLevel 1
+	MinCount 4
+	MaxCount 8
+	BlocksGate 1
+	DefaultMonsterArchetype Zombie
+	XpMinRewardPerMonster 20
+	XpMaxRewardPerMonster 30
+	MinTime 1800
+	MaxTime 3600
+	TitleText "$$QuestUprisingZombieTitle$$"
+	Text "$$QuestUprisingText$$"
+}
+
+QuestTownAttackZombie
+{
+	Base QuestGiverBase
+	QuestType TownAttack
+	RandomQuestChance 0
+	MinLevel 1
+	InTown 1
+	DefaultMonsterArchetype Zombie
+	XpMinRewardPerMonster 10
+	XpMaxRewardPerMonster 20
+	MinTime 1200
+	MaxTime 2400
+	TitleText "$$QuestTownAttackZombieTitle$$"
+	Text "$$QuestTownAttackText$$"
+	NumWaves 2
+	AnnounceWave 1
+	MinCount 2
+	MaxCount 3
+	ExtraMonstersPerWave 1
+	TimeBetweenWaves 180
+	TimeBetweenWavesMin 90
+}
+
+QuestTownAttackLargeZombie
+{
+	Base QuestTownAttackZombie
+	NumWaves 4
+	MinCount 3
+	MaxCount 5
+	ExtraMonstersPerWave 2
+	TimeBetweenWavesChange -30
+	XpMinRewardPerMonster 15
+	XpMaxRewardPerMonster 25
+}

@@ -14,14 +14,27 @@ namespace requests
 {
 void Rescue(const CommandArguments& a, ServerClient*, Player* player)
 {
-    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
-        g_game->OnRescue(player, npc);
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && player)
+        player->Rescue(npc);
 }
 
 void Escort(const CommandArguments& a, ServerClient*, Player* player)
 {
-    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && g_game)
-        g_game->OnEscortStart(player, npc);
+    // Only an NPC within the player's reach; the slot rules are the player's.
+    if (Actor* npc = RequestNpc(a.empty() ? "" : a[0]); npc && player && player->CanReach(npc))
+        player->Escort(npc);
+}
+
+void SkipTutorial(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->EndTutorial(true);
+}
+
+void RestartTutorial(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->RestartTutorial();
 }
 
 void QuestAnswer(const CommandArguments& a, ServerClient*, Player* player)

@@ -108,9 +108,12 @@ void TrapGround::Update(float elapsed)
     Entity::Update(elapsed);
     if (!multipleTriggers && (!trap || trap->IsSpent()))
     {
-        // Quest counting of removed quest traps comes with the quests' progress counting.
         if (!IsDeletePending())
+        {
+            if (questTrap && g_game)
+                g_game->NotifyQuestsCountProgress(this);
             ScheduleDelete(0.0f);
+        }
         return;
     }
     if (fired)

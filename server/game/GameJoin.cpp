@@ -76,11 +76,7 @@ void Game::PlayerJoined(Player* player)
 {
     if (!player)
         return;
-    // The town's characters grow to the joining player's level.
-    const int level = player->GetStat(CharacterStat::Level);
-    for (SafePointer& slot : townNpcs)
-        if (Actor* npc = slot.GetAs<Actor>())
-            npc->LevelUpTo(level);
+    LevelUpFollowers(player);
     // Quests every player gets are handed over with the player's quest slots (the player system).
     SyncSharedPlayerData(player);
     ShareKeysWithPlayer(player);

@@ -6,6 +6,7 @@
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
 #include "core/TextKeys.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
@@ -279,4 +280,57 @@ bool Game::StartItemQuest(const ItemBase* item, Entity* sentient)
     }
     player->TakeQuestCopy(quest);
     return true;
+}
+
+const CovenantDefinition* Game::PickUnusedCovenantDefinition() const
+{
+    if (!g_gameData)
+        return nullptr;
+    const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
+    std::vector<const CovenantDefinition*> candidates;
+    for (const CovenantDefinition* definition : g_gameData->CovenantDefinitions)
+    {
+        if (!definition || definition->MinDifficultyLevel > difficulty || definition->Rebels)
+            continue;
+        const bool taken = std::any_of(covenants.begin(), covenants.end(), [definition](const Covenant* covenant) {
+            return covenant && covenant->GetDefinition() == definition;
+        });
+        if (!taken)
+            candidates.push_back(definition);
+    }
+    if (candidates.empty())
+        return nullptr;
+    const int n = int(candidates.size());
+    const int pick = g_random ? std::min(int(g_random->Float(0) * float(n)), n - 1) : 0;
+    return candidates[std::size_t(pick)];
+}
+
+void Game::NotifyQuestRewardJealousy(const Quest* quest, Entity* solver)
+{
+    const int giverCovenant = quest ? quest->GetGiverCovenantIndex() : -1;
+    Covenant* helped = GetCovenantAt(giverCovenant);
+    if (!helped || !solver)
+        return;
+    for (Covenant* covenant : std::vector<Covenant*>(covenants))
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant); ai && !ai->destroyed)
+            ai->OnQuestRewardJealousy(solver, helped);
+}
+
+void Game::LevelUpFollowers(const Player* player)
+{
+    if (!player)
+        return;
+    const int level = player->GetStat(CharacterStat::Level);
+    for (SafePointer& slot : townNpcs)
+        if (Actor* npc = slot.GetAs<Actor>())
+            npc->LevelUpTo(level);
+}
+
+void Game::NotifyQuestsCountProgress(Entity* object)
+{
+    if (!object)
+        return;
+    for (std::size_t id = 0; id < worldQuests.size(); ++id)
+        if (Quest* quest = worldQuests[id])
+            quest->CountProgress(object);
 }

@@ -162,7 +162,7 @@ void Game::PickNemesis(Quest* quest, int minimumLevel)
         target->SetHealth(target->GetMaxHealth());
     }
     if (!(g_gameData && g_gameData->SendOnlyChatMessages))
-        SendMsg(4, LIFESTONE_TEXT_KEY("NemesisForArea", "%s", best->targetName.c_str()), true, 0, -1, -1);
+        SendMsg(4, LIFESTONE_TEXT_KEY("NemesisForArea", "%s", best->GetNemesisName().c_str()), true, 0, -1, -1);
 }
 
 void Game::PickArchNemesis(bool allowCreate)

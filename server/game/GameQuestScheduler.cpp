@@ -505,7 +505,8 @@ void Game::TurnInWorldQuest(int id, Player* player)
     ++questsSolved;
     quest->solved = true;
     quest->closed = true;
-    (void)player; // the rewards of a turn-in come with the quest rewards
+    // The rewards of a turn-in come with the quest rewards; the other covenants see who got the help.
+    NotifyQuestRewardJealousy(quest, player);
     for (Player* holder : players)
         if (holder)
             if (const int slot = holder->FindQuestSlot(id); slot >= 0)

@@ -172,7 +172,10 @@ public:
     bool IsQuestSolved(int questId) const;
     bool HasOpenQuestInLevel(const Covenant* covenant, int level) const;
     bool IsTutorialOver() const { return HasPlayerFlag(kFlagTutorialOver); }
-    // The "escort" request about an NPC: its escort quest taken into a slot when there is room.
+    // The "rescue" request about an NPC: the rescue or kidnapping quest about it takes its step.
+    void Rescue(Entity* npc);
+    // The "escort" request about an NPC: its escort quest taken into a slot when there is room, and
+    // the escort begins.
     void Escort(Entity* npc);
     // A world quest was turned in: the slot holding it is freed and the counts grow.
     void OnQuestCompleted(int questId);

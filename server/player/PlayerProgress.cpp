@@ -130,6 +130,8 @@ bool Player::LevelUp(bool noRecalc)
     else
         MakeTextKey(text, "NowLevelX", "%d %d %d", level, attributePoints, skillPoints);
     SendMsg(text, kInformationType);
+    if (g_game)
+        g_game->LevelUpFollowers(this);
     return true;
 }
 

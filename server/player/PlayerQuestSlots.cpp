@@ -84,14 +84,25 @@ Quest* Player::TakeQuestCopy(Quest* world)
     return nullptr;
 }
 
+void Player::Rescue(Entity* npc)
+{
+    if (auto* actor = dynamic_cast<Actor*>(npc); actor && g_game)
+        g_game->OnRescue(this, actor);
+}
+
 void Player::Escort(Entity* npc)
 {
-    if (!npc || !g_game)
+    auto* actor = dynamic_cast<Actor*>(npc);
+    if (!actor || !g_game)
         return;
     for (int slot = 0; slot < kQuestSlots; ++slot)
         if (const Quest* quest = GetQuestSlot(slot); IsSlotLive(quest) && !quest->failed && !quest->solved &&
                                                      quest->questType == QuestType::Escort && quest->target.Get() == npc)
-            return; // already under way: the escort itself is the quest's
+        {
+            if (Quest* world = g_game->GetQuest(quest->index))
+                world->OnEscortStart(actor, this);
+            return;
+        }
     bool freeSlot = false;
     for (int slot = 0; slot < kQuestSlots; ++slot)
         freeSlot = freeSlot || !IsSlotLive(GetQuestSlot(slot));
@@ -103,7 +114,8 @@ void Player::Escort(Entity* npc)
     for (Quest* quest : g_game->worldQuests)
         if (quest && quest->IsValid() && quest->questType == QuestType::Escort && quest->target.Get() == npc)
         {
-            TakeQuestCopy(quest);
+            if (TakeQuestCopy(quest))
+                quest->OnEscortStart(actor, this);
             return;
         }
 }

@@ -365,6 +365,8 @@ public:
     void FindMonsterAlly(bool silent);
     bool IsAllyCandidate() const;
     bool CanBecomeNemesis() const;
+    // The name the nemesis news gives: the renegade's for renegade quests, else the target's.
+    std::string GetNemesisName();
     void MonsterTaunt(const std::string& eventName, Player* player);
     WorldPos2 GetTauntSpeaker() const;
     bool HasRevengeQuest() const;

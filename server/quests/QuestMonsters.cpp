@@ -129,6 +129,13 @@ void Quest::FindMonsterAlly(bool silent)
                                                  true, 0, -1, -1));
 }
 
+std::string Quest::GetNemesisName()
+{
+    if (questType == QuestType::Renegade || questType == QuestType::RenegadeAttack)
+        return GetTargetName(0);
+    return targetName;
+}
+
 bool Quest::CanBecomeNemesis() const
 {
     if (questType != QuestType::Renegade && questType != QuestType::UniqueMonsterSpotted && questType != QuestType::Boss)

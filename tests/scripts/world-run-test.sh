@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The headless world runner: one seed runs the same game hour (72000 ticks, twelve tax periods) in two
 # processes, and the run ends with one COVENANT line for each covenant of the starter world, its income
-# among them.
+# among them. The player counts as out of the town, so the world makes its own quests: each on a level
+# of the world with a living giver, of at least three types.
 #   world-run-test.sh <lifestone-world-run> [covenants]
 set -euo pipefail
 runner=$1
 expected=${2:-3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 7 --ticks 72000 > "$scratch/first.txt"
-"$runner" --seed 7 --ticks 72000 > "$scratch/second.txt"
+"$runner" --seed 7 --ticks 72000 --roam > "$scratch/first.txt"
+"$runner" --seed 7 --ticks 72000 --roam > "$scratch/second.txt"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   echo "two runs of seed 7 differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
@@ -42,3 +43,9 @@ if grep '^QUEST ' "$scratch/first.txt" | grep -q -e ' giver [0-9]*:dead ' -e ' l
   exit 1
 fi
 grep '^QUEST ' "$scratch/first.txt" || true
+# The scheduler made quests of at least three types in the hour.
+types=$(grep '^QUEST ' "$scratch/first.txt" | awk '{ print $4 }' | sort -u | wc -l)
+if [ "$types" -lt 3 ]; then
+  echo "world quests of only $types types in the hour"
+  exit 1
+fi

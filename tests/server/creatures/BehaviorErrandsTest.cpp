@@ -324,6 +324,20 @@ TEST(BehaviorErrandsTest, AScoutExploresBlockByBlockThenWatchesForeignPlaces)
     EXPECT_FLOAT_EQ(scout->goal.x, 160.0f);
 }
 
+TEST(BehaviorErrandsTest, AScoutWithNothingLeftToExploreEndsOnItsFirstUpdate)
+{
+    Errands e;
+    ActorCovenant* own = e.covenants[0];
+    for (int level = 0; level < g_world->LevelCount(); ++level)
+        own->MarkLevelFullyExplored(level);
+    Actor* ship = e.Member("MonsterShip", own, 10.0f, 10.0f, 1);
+    auto* scout = Errands::Get<BehaviorScout>(ship);
+    scout->Update(0.05f);
+    EXPECT_FALSE(scout->hasGoal);
+    EXPECT_TRUE(scout->done);
+    EXPECT_FALSE(scout->ShouldContinue());
+}
+
 TEST(BehaviorErrandsTest, AShipWithALeaderWaitsForItsGuardsThenLeavesTheLeader)
 {
     struct Wary : ActorCovenant

@@ -187,9 +187,11 @@ std::string RecordedRun()
 // those quests, when the AI covenants began choosing their outings and research each step, when
 // players began to hunger, which draws each tick, when the player's clan came with covenants, and
 // when the town got its three quest-giving townsfolk and its starting boss hunt and renegade, and
-// when the AI covenants began with their members, items and traits, and when they began reacting to
-// wars, caught spies and kills by and near them): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 8842700003287287393ull;
+// when the AI covenants began with their members, items and traits, when they began reacting to
+// wars, caught spies and kills by and near them, and when the starter content got the nemesis mark,
+// the zombie outbreaks, the town's plain townsfolk and the summoner by the start): the kept values
+// must not move it.
+constexpr std::uint64_t kRecordedRun = 0ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -81,10 +81,11 @@ TEST(GameJoinTest, AJoinerFindsTheTownAtItsLevelAndTheOthersKeysInItsKeySlots)
 {
     TwoPlayers t;
     Actor* npc = t.world.w.Make<Actor>("ClassFixture");
-    t.game().townNpcs.assign(2, SafePointer()); // the second slot is empty
-    t.game().townNpcs[0] = npc;
     for (int i = 0; i < 3; ++i)
         t.ann()->LevelUp(false);
+    // Joined after Ann's level-ups, which raise the town's characters themselves.
+    t.game().townNpcs.assign(2, SafePointer()); // the second slot is empty
+    t.game().townNpcs[0] = npc;
     const int level = t.ann()->GetStat(CharacterStat::Level);
     ASSERT_GT(level, npc->GetStat(CharacterStat::Level));
 

@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
@@ -414,4 +415,108 @@ TEST(GameQuestSchedulerTest, AMonstersKillOfAMonsterMayStartAWarAgainstTheKiller
     EXPECT_EQ(war->definition->GetEntryName(), "QuestWar");
     EXPECT_EQ(war->giver.Get(), victim);
     EXPECT_EQ(war->target.Get(), killer);
+}
+
+namespace
+{
+const char* kCovenantKinds = R"(
+TestKindTaken
+{
+	Type Covenant
+}
+TestKindRebels
+{
+	Type Covenant
+	Rebels 1
+}
+TestKindHard
+{
+	Type Covenant
+	MinDifficultyLevel 5
+}
+TestKindFree
+{
+	Type Covenant
+	QuestJealousyNeutral -10
+	QuestJealousyFriend -10
+	QuestJealousyEnemy -10
+	MaxRelationAboveMinNeeded 100
+}
+)";
+
+struct CovenantKindsWorld
+{
+    CovenantKindsWorld() : server(std::string(kQuests) + kCovenantKinds)
+    {
+        g_gameData->LoadCovenantDefinitions();
+        g_world = &world;
+    }
+    ~CovenantKindsWorld() { g_world = nullptr; }
+
+    ActorCovenant* Add(const char* kind)
+    {
+        auto* covenant = new ActorCovenant;
+        game.AddCovenant(covenant);
+        covenant->SetDefinitionIndex(g_gameData->FindCovenantDefinitionIndex(kind));
+        return covenant;
+    }
+
+    ScopedServer server;
+    Game& game = *server.game;
+    World world;
+    ScopedRandom random{77u};
+};
+} // namespace
+
+TEST(GameQuestSchedulerTest, AnUnusedCovenantKindIsOfTheWorldsDifficultyAndNeverRebels)
+{
+    CovenantKindsWorld w;
+    w.Add("TestKindTaken");
+    const CovenantDefinition* free = g_gameData->GetCovenantDefinition(g_gameData->FindCovenantDefinitionIndex("TestKindFree"));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(w.game.PickUnusedCovenantDefinition(), free);
+    // A harder world opens the hard kind as well.
+    w.world.difficulty = 5;
+    const CovenantDefinition* hard = g_gameData->GetCovenantDefinition(g_gameData->FindCovenantDefinitionIndex("TestKindHard"));
+    bool sawHard = false, sawFree = false;
+    for (int i = 0; i < 200; ++i)
+    {
+        const CovenantDefinition* drawn = w.game.PickUnusedCovenantDefinition();
+        ASSERT_TRUE(drawn == hard || drawn == free);
+        sawHard = sawHard || drawn == hard;
+        sawFree = sawFree || drawn == free;
+    }
+    EXPECT_TRUE(sawHard && sawFree);
+    w.Add("TestKindFree");
+    w.Add("TestKindHard");
+    EXPECT_EQ(w.game.PickUnusedCovenantDefinition(), nullptr);
+}
+
+TEST(GameQuestSchedulerTest, ATurnedInQuestMakesTheOtherAiCovenantsJealousOfTheHelpedOne)
+{
+    CovenantKindsWorld w;
+    ActorCovenant* watcher = w.Add("TestKindFree");
+    ActorCovenant* helped = w.Add("TestKindFree");
+    ActorCovenant* destroyed = w.Add("TestKindFree");
+    destroyed->destroyed = true;
+    for (ActorCovenant* c : {watcher, helped, destroyed})
+        c->multipliers.assign(64, 1.0f);
+    for (ActorCovenant* c : {watcher, destroyed})
+    {
+        c->SetRelationState(helped->index, CovenantTreaty::Peace); // met
+        c->SetRelation(helped->index, 60.0f);
+    }
+    helped->SetRelation(watcher->index, 60.0f);
+    Player solver;
+    w.game.players = {&solver};
+    auto* quest = new Quest;
+    quest->level = 1;
+    quest->definition = g_gameData->FindQuestDefinitionByEntry(g_database->FindEntry("QuestWar"));
+    quest->giverCovenant = helped->index;
+    w.game.AddQuest(quest, nullptr);
+    w.game.TurnInWorldQuest(quest->index, &solver);
+    EXPECT_NEAR(watcher->GetRelation(helped->index), 50.0f, 1e-4f);
+    EXPECT_NEAR(destroyed->GetRelation(helped->index), 60.0f, 1e-4f); // out of the game: no reaction
+    EXPECT_NEAR(helped->GetRelation(watcher->index), 60.0f, 1e-4f);   // the helped one is not jealous of itself
+    w.game.players.clear();
 }
