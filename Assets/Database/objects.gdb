@@ -106,6 +106,9 @@ ObjectGateMain
 	AdditionalSpawnOffset "-110 -80"
 	AdditionalSpawn TrapStartPlate
 	AdditionalSpawnOffset "-150 -80"
+	// The needle lies on the line from the torch through the plate, as far beyond the plate.
+	AdditionalSpawn TrapStartPoison
+	AdditionalSpawnOffset "-220 -50"
 	AdditionalSpawn Money
 	AdditionalSpawnOffset "160 120"
 	AdditionalSpawn MonsterMagpie
@@ -270,8 +273,12 @@ ObjectTriggerStartPlate
 	Scale 0.3
 	Alpha 0.6
 	TriggerName StartPlate
-	TriggerDistance 20
+	TriggerDistance 28
 	HoldPosition 1
+	// A faint glow of its own shows where to step.
+	LightColor Green
+	LightFalloff 40
+	LightHeight 10
 }
 
 // A lever that anyone, monsters too, may pull; it opens the gates of the two levels ahead.

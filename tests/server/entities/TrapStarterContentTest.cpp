@@ -7,11 +7,13 @@
 #include "server/entities/Skill.h"
 #include "server/entities/Trap.h"
 #include "server/entities/TrapGround.h"
+#include "server/entities/Trigger.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class TrapStarterContentTest : public StarterGameDataTest
 {
@@ -43,5 +45,80 @@ TEST_F(TrapStarterContentTest, APlayerWhoStepsOnTheSpikesIsHurtWithNoMonsterNear
     bool hurtLine = false;
     for (const std::string& line : client.QueuedLines())
         hurtLine = hurtLine || line.rfind(prefix, 0) == 0;
+    EXPECT_TRUE(hurtLine);
+}
+
+// The needle by the start strikes no blow: its poison does the harm, one "dmg" line for the player
+// per tick, a "TickTime" apart.
+TEST_F(TrapStarterContentTest, ThePoisonNeedleLeavesAPoisonThatTicksOnThePlayerATickApart)
+{
+    StarterArena arena;
+    Player* hero = arena.NewCharacter(100.0f, "ClassWarrior");
+    ServerClient& client = arena.Connect(hero);
+    hero->SetStat(CharacterStat::DisarmTrap, 0);
+    SpawnSystem spawns;
+    auto* needle = dynamic_cast<TrapGround*>(
+        spawns.CreateLevelObjectFromEntry("TrapStartPoison", hero->position, "", 0.0f, false, false));
+    ASSERT_NE(needle, nullptr);
+    ASSERT_NE(needle->trap, nullptr);
+    const float tickTime = DatabaseEntry::GetFloat(g_database->FindEntry("StatusEffectStarterPoison"), "TickTime", 0);
+    ASSERT_GT(tickTime, 0.0f);
+    const std::string prefix = "dmg " + std::to_string(hero->entityId) + " ";
+    std::vector<float> hurtAt;
+    size_t seen = 0;
+    constexpr float kStep = 0.05f;
+    bool sprung = false;
+    for (int tick = 0; tick < 200; ++tick)
+    {
+        // Once spent the needle deletes itself: it is not touched again.
+        if (!sprung)
+        {
+            needle->Update(kStep);
+            sprung = needle->trap->IsSpent();
+        }
+        arena.Run(kStep);
+        hero->UpdateStatusEffects(kStep);
+        const std::vector<std::string> lines = client.QueuedLines();
+        for (; seen < lines.size(); ++seen)
+            if (lines[seen].rfind(prefix, 0) == 0 && lines[seen].size() > prefix.size() &&
+                lines[seen][prefix.size()] >= '1' && lines[seen][prefix.size()] <= '9')
+                hurtAt.push_back(float(tick) * kStep);
+    }
+    ASSERT_GE(hurtAt.size(), 2u);
+    for (size_t i = 1; i < hurtAt.size(); ++i)
+        EXPECT_NEAR(hurtAt[i] - hurtAt[i - 1], tickTime, 2 * kStep) << "between hurt lines " << i - 1 << " and " << i;
+    EXPECT_GT(hero->health, 0);
+}
+
+// The start's plate and the spikes of its name, set down as the start's gate sets them (the spikes a
+// little way off): a player who steps onto the plate is struck by the spikes.
+TEST_F(TrapStarterContentTest, StepsOntoTheStartPlateSpringTheSpikesOfItsNameOnThePlayer)
+{
+    StarterArena arena;
+    Player* hero = arena.NewCharacter(100.0f, "ClassWarrior");
+    ServerClient& client = arena.Connect(hero);
+    hero->SetStat(CharacterStat::DisarmTrap, 0);
+    SpawnSystem spawns;
+    auto* plate = dynamic_cast<Trigger*>(spawns.CreateEntityByName(
+        "ObjectTriggerStartPlate", WorldPos2::Offset(hero->position, Vec2(60.0f, 0.0f)), 1));
+    auto* spikes = dynamic_cast<TrapGround*>(spawns.CreateEntityByName(
+        "TrapStartPlate", WorldPos2::Offset(hero->position, Vec2(20.0f, 0.0f)), 1));
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(spikes, nullptr);
+    ASSERT_NE(spikes->trap, nullptr);
+    plate->Update(0.05f);
+    arena.Run(0.5f);
+    EXPECT_FALSE(spikes->trap->triggered) << "the player is off the plate";
+    hero->position = plate->position;
+    const std::string prefix = "dmg " + std::to_string(hero->entityId) + " ";
+    bool hurtLine = false;
+    for (int tick = 0; tick < 40 && !hurtLine; ++tick)
+    {
+        plate->Update(0.05f);
+        arena.Run(0.05f);
+        for (const std::string& line : client.QueuedLines())
+            hurtLine = hurtLine || line.rfind(prefix, 0) == 0;
+    }
+    EXPECT_TRUE(plate->triggered);
     EXPECT_TRUE(hurtLine);
 }
