@@ -789,7 +789,7 @@ SkillTrapPoison
 	Name "Poison Needle"
 	NeedsEnemy 1
 	AlwaysWorks 1
-	StatusEffect StatusEffectStarterPoison
+	StatusEffect StatusEffectNeedlePoison
 }
 
 // Puddles the rain leaves: ice in winter, water otherwise. Only the weather places them.

@@ -1,7 +1,12 @@
 #include "gamedata/StarterGameData.h"
 
 #include "content/DatabaseEntry.h"
+#include "server/CombatSystem.h"
 #include "server/ServerClient.h"
+#include "server/ServerHost.h"
+#include "server/entities/StatusEffect.h"
+#include "server/game/StarterWorldGame.h"
+#include "world/WorldTestSupport.h"
 #include "server/SpawnSystem.h"
 #include "server/StarterArena.h"
 #include "server/entities/Skill.h"
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,7 +67,7 @@ TEST_F(TrapStarterContentTest, ThePoisonNeedleLeavesAPoisonThatTicksOnThePlayerA
         spawns.CreateLevelObjectFromEntry("TrapStartPoison", hero->position, "", 0.0f, false, false));
     ASSERT_NE(needle, nullptr);
     ASSERT_NE(needle->trap, nullptr);
-    const float tickTime = DatabaseEntry::GetFloat(g_database->FindEntry("StatusEffectStarterPoison"), "TickTime", 0);
+    const float tickTime = DatabaseEntry::GetFloat(g_database->FindEntry("StatusEffectNeedlePoison"), "TickTime", 0);
     ASSERT_GT(tickTime, 0.0f);
     const std::string prefix = "dmg " + std::to_string(hero->entityId) + " ";
     std::vector<float> hurtAt;
@@ -121,4 +127,94 @@ TEST_F(TrapStarterContentTest, StepsOntoTheStartPlateSpringTheSpikesOfItsNameOnT
     }
     EXPECT_TRUE(plate->triggered);
     EXPECT_TRUE(hurtLine);
+}
+
+namespace
+{
+// A new starter world as the game starts it, with its combat and spawn systems: the start's gate
+// sets down the plate, its spikes and the poison needle.
+class StartLevelObjectsTest : public worldtest::StarterWorldTest
+{
+protected:
+    StartLevelObjectsTest() : server(42), m_saved(g_spawnSystem)
+    {
+        server.scoped.world.RegisterAreaResourceType();
+        CombatSystem::Create();
+        g_spawnSystem = &spawns;
+        spawns.Load();
+        Game::NewWorldSettings settings = server.Settings();
+        settings.covenantCount = 0;
+        started = server.game->StartWorld(false, false, settings, "Hero", "World");
+    }
+    ~StartLevelObjectsTest() override
+    {
+        server.game.reset();
+        g_game = nullptr;
+        g_spawnSystem = m_saved;
+        CombatSystem::Destroy();
+    }
+
+    Entity* Find(const char* entryName) const
+    {
+        for (const EntitySlot& slot : server.game->entities)
+            if (slot.entity && slot.entity->GetEntry() && slot.entity->GetEntry()->Name() == entryName)
+                return slot.entity;
+        return nullptr;
+    }
+    // The positive "dmg" lines for the player queued since the last call.
+    int TakeHurtLines(const ServerClient& client, const Player& player)
+    {
+        const std::string prefix = "dmg " + std::to_string(player.entityId) + " ";
+        const std::vector<std::string> lines = client.QueuedLines();
+        int hurt = 0;
+        for (; m_seen < lines.size(); ++m_seen)
+            if (lines[m_seen].rfind(prefix, 0) == 0 && lines[m_seen].size() > prefix.size() &&
+                lines[m_seen][prefix.size()] >= '1' && lines[m_seen][prefix.size()] <= '9')
+                ++hurt;
+        return hurt;
+    }
+
+    servertest::StarterWorldGame server;
+    SpawnSystem spawns;
+    bool started = false;
+
+private:
+    SpawnSystem* m_saved;
+    std::size_t m_seen = 0;
+};
+} // namespace
+
+// The walk the level-objects play check makes: onto the plate (its spikes strike), then onto the
+// needle (its poison ticks), each with no monster in reach.
+TEST_F(StartLevelObjectsTest, ANewWorldsPlateSpringsItsSpikesAndItsNeedlePoisonsThePlayerWhoStepsOnThem)
+{
+    ASSERT_TRUE(started);
+    Entity* plate = Find("ObjectTriggerStartPlate");
+    auto* spikes = dynamic_cast<TrapGround*>(Find("TrapStartPlate"));
+    auto* needle = dynamic_cast<TrapGround*>(Find("TrapStartPoison"));
+    ASSERT_NE(dynamic_cast<Trigger*>(plate), nullptr);
+    ASSERT_NE(spikes, nullptr);
+    ASSERT_NE(needle, nullptr);
+    ASSERT_NE(needle->trap, nullptr);
+    auto* player = new Player;
+    player->SetPosition(plate->position);
+    server.game->AddEntity(player, 0, false);
+    player->SetStat(CharacterStat::DisarmTrap, 0);
+    server.host.clients.emplace_back();
+    server.host.clients.back().playerId = player->entityId;
+    const ServerClient& client = server.host.clients.back();
+    for (int i = 0; i < 40; ++i)
+        server.game->Update(0.05f);
+    EXPECT_EQ(TakeHurtLines(client, *player), 1) << "the spikes' one blow";
+
+    player->SetPosition(needle->position);
+    for (int i = 0; i < 100; ++i)
+        server.game->Update(0.05f);
+    const StatusEffect* poison = nullptr;
+    for (const StatusEffect* effect : player->statusEffects)
+        if (effect->GetEntry() && effect->GetEntry()->Name() == "StatusEffectNeedlePoison")
+            poison = effect;
+    EXPECT_NE(poison, nullptr);
+    EXPECT_GE(TakeHurtLines(client, *player), 3) << "about one tick a second";
+    EXPECT_GT(player->health, 0);
 }
