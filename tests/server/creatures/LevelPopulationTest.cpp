@@ -187,8 +187,9 @@ std::string RecordedRun()
 // those quests, when the AI covenants began choosing their outings and research each step, when
 // players began to hunger, which draws each tick, when the player's clan came with covenants, and
 // when the town got its three quest-giving townsfolk and its starting boss hunt and renegade, and
-// when the AI covenants began with their members, items and traits): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 5542136688505762971ull;
+// when the AI covenants began with their members, items and traits, and when the start got its poison
+// needle): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 16900692129068643491ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
