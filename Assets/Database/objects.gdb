@@ -103,13 +103,14 @@ ObjectGateMain
 	AdditionalSpawn ObjectLampStreet
 	AdditionalSpawnOffset "220 -160"
 	// The plate, its spikes and the needle lie west of the square, between the rows of townsfolk:
-	// a straight walk from the start, clear of the outlaws' notice.
+	// a straight walk from the start, clear of the outlaws' notice; the needle off that line, so that
+	// the walk to the plate never crosses it.
 	AdditionalSpawn ObjectTriggerStartPlate
 	AdditionalSpawnOffset "-110 -40"
 	AdditionalSpawn TrapStartPlate
 	AdditionalSpawnOffset "-140 -40"
 	AdditionalSpawn TrapStartPoison
-	AdditionalSpawnOffset "-200 0"
+	AdditionalSpawnOffset "-170 -120"
 	AdditionalSpawn Money
 	AdditionalSpawnOffset "160 120"
 	AdditionalSpawn MonsterMagpie
