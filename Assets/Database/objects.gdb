@@ -279,7 +279,7 @@ ObjectTriggerStartPlate
 	HoldPosition 1
 	// A faint glow of its own shows where to step.
 	LightColor Green
-	LightFalloff 40
+	LightFalloff 28
 	LightHeight 10
 }
 
