@@ -774,7 +774,7 @@ TrapStartPoison
 	// The needle's sickly green gleam on the ground warns those who look; a small one, beside the
 	// plate's wider glow.
 	LightColor Green
-	LightFalloff 16
+	LightFalloff 20
 	LightHeight 10
 	DudChance 0
 	LongDelayChance 0

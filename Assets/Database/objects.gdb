@@ -103,14 +103,13 @@ ObjectGateMain
 	AdditionalSpawn ObjectLampStreet
 	AdditionalSpawnOffset "220 -160"
 	// The plate, its spikes and the needle lie west of the square, between the rows of townsfolk:
-	// a straight walk from the start, clear of the outlaws' notice; the needle off that line, so that
-	// the walk to the plate never crosses it.
+	// a straight walk from the start, clear of the outlaws' notice.
 	AdditionalSpawn ObjectTriggerStartPlate
 	AdditionalSpawnOffset "-110 -40"
 	AdditionalSpawn TrapStartPlate
 	AdditionalSpawnOffset "-140 -40"
 	AdditionalSpawn TrapStartPoison
-	AdditionalSpawnOffset "-170 -120"
+	AdditionalSpawnOffset "-200 0"
 	AdditionalSpawn Money
 	AdditionalSpawnOffset "160 120"
 	AdditionalSpawn MonsterMagpie
@@ -279,7 +278,7 @@ ObjectTriggerStartPlate
 	HoldPosition 1
 	// A faint glow of its own shows where to step.
 	LightColor Green
-	LightFalloff 28
+	LightFalloff 40
 	LightHeight 10
 }
 
