@@ -191,7 +191,7 @@ std::string RecordedRun()
 // wars, caught spies and kills by and near them, and when the starter content got the nemesis mark,
 // the zombie outbreaks, the town's plain townsfolk, the summoner by the start and the start's poison
 // needle): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 0ull;
+constexpr std::uint64_t kRecordedRun = 15046056818341563542ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
