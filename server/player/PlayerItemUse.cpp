@@ -235,6 +235,20 @@ void Player::SwitchItemSet()
     PublishStats();
 }
 
+void Player::CompactPowerups()
+{
+    if (!inventory || !g_gameData || g_gameData->InventoryNumPowerups <= 0)
+        return;
+    const int first = g_gameData->InventoryPowerupsStart;
+    if (first < 0 || inventory->GetGroupSize(G::Main) < first + 3)
+        return;
+    // Slot 1 fills slot 0, slot 2 fills slot 1, and slot 0 once more: no gap stays in front.
+    const int moves[3][2] = {{1, 0}, {2, 1}, {1, 0}};
+    for (const auto& move : moves)
+        if (!inventory->GetItem(G::Main, first + move[1]) && inventory->GetItem(G::Main, first + move[0]))
+            MoveItem(G::Main, first + move[0], G::Main, first + move[1]);
+}
+
 void Player::DropSoulStone(int xpLost)
 {
     DatabaseEntry* entry = g_database ? g_database->FindEntry("ObjectSoulStone") : nullptr;
