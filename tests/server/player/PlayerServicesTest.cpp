@@ -205,3 +205,28 @@ TEST_F(PlayerServicesTest, RepairAllInTheHardModesLeavesBrokenGearBrokenAndUncha
     EXPECT_EQ(broken->Durability, broken->GetMaxDurability() / 2);
     EXPECT_EQ(Keys(), std::vector<std::string>{"DontHaveEnoughMoneyToRepairEverything"});
 }
+
+TEST_F(PlayerServicesTest, TheCustomerArrangesTheStockOnlyWhereTheVendorLetsIt)
+{
+    merchant->PrepareForCustomer(hero);
+    int from = -1;
+    for (int slot = 1; slot < 20 && from < 0; ++slot)
+        if (merchant->GetStockItem(slot))
+            from = slot;
+    ASSERT_GE(from, 0) << "the merchant has goods";
+    const int held = 20;
+    ASSERT_TRUE(Vendor::IsHeldSlot(merchant, held));
+    ASSERT_EQ(merchant->GetStockItem(held), nullptr);
+    const Item* goods = merchant->GetStockItem(from);
+    struct Move
+    {
+        int from, to;
+        bool moves;
+    };
+    // Onto the first place and onto the market place: refused; into a held place: done.
+    for (const Move& move : {Move{from, 0, false}, Move{from, 24, false}, Move{from, held, true}})
+    {
+        hero->MoveItem(G::Loot, move.from, G::Loot, move.to);
+        EXPECT_EQ(merchant->GetStockItem(move.to) == goods, move.moves) << move.from << " to " << move.to;
+    }
+}
