@@ -6,6 +6,7 @@
 #include "gamedata/InventoryBase.h"
 #include "server/ServerHost.h"
 #include "server/commands/ServerCommandHandlers.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
@@ -229,4 +230,38 @@ TEST_F(PlayerServicesTest, TheCustomerArrangesTheStockOnlyWhereTheVendorLetsIt)
         hero->MoveItem(G::Loot, move.from, G::Loot, move.to);
         EXPECT_EQ(merchant->GetStockItem(move.to) == goods, move.moves) << move.from << " to " << move.to;
     }
+}
+
+TEST_F(PlayerServicesTest, OrdersGoThroughTheVendorsCovenantAndAnOrderNotTakenCostsNothing)
+{
+    // The merchant on its own takes no orders at all.
+    hero->OrderBomb(0);
+    hero->HireSpySabotage(0);
+    EXPECT_TRUE(Keys().empty());
+    auto* bandits = new ActorCovenant;
+    game->AddCovenant(bandits);
+    bandits->SetDefinitionByName("CovenantBandits"); // bombs and spies, no recruits
+    merchant->covenantIndex = bandits->index;
+    ASSERT_EQ(merchant->GetCovenant(), bandits);
+    const int bomb = g_gameData->GetOrderBombCost(merchant->GetEffectiveLevel(), bandits->GetRelation(bandits->index));
+    ASSERT_GT(bomb, 0);
+
+    hero->AddMoney(-Money());
+    hero->OrderBomb(bandits->index);
+    EXPECT_EQ(Keys(), std::vector<std::string>{"CantAffordOrderBomb"});
+    hero->OrderNewCrew();
+    EXPECT_EQ(Keys(), std::vector<std::string>{"CantAffordOrderBomb"}) << "this covenant hires out no recruits";
+
+    // Paid for, but no bomb delivery exists in this world: nothing is charged.
+    hero->AddMoney(bomb + 1000);
+    const int money = Money();
+    hero->OrderBomb(bandits->index);
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(Keys(), std::vector<std::string>{"CantAffordOrderBomb"}) << "(the lines queued so far)";
+    // A hired spy is paid once it goes to work.
+    int cost = 0;
+    ASSERT_EQ(hero->CanHireSpy(Player::SpyHire::Sabotage, bandits->index, -1, cost), bandits);
+    ASSERT_LE(cost, money);
+    hero->HireSpySabotage(bandits->index);
+    EXPECT_EQ(Money(), money - cost);
 }
