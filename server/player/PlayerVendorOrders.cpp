@@ -23,12 +23,13 @@ namespace
 constexpr int kRefusal = 5;
 constexpr float kOrderSoundRange = 100.0f;
 constexpr const char* kOrderSound = "Sounds/Items/money.wav";
-constexpr int kSpyPlanning = 2;      // a hired spy plans as a trained one
+constexpr int kSpyPlanning = 2;       // a hired spy plans as a trained one
 constexpr int kSpyRelationReason = 5; // the relation change of a covenant whose spy was hired against it
 // The bought bomb deliveries, tried in this order.
-const char* const kBombQuests[] = {"QuestDeliveryNuclearBombUpFrontBought", "QuestDeliveryChemicalBombUpFrontBought",
-                                   "QuestDeliveryBiologicalBombUpFrontBought", "QuestDeliveryWeaponsUpFrontBought",
-                                   "QuestDeliveryZombiesUpFrontBought"};
+const char* const kBombQuests[] = {"QuestDeliveryNuclearBombUpFrontBought",
+                                   "QuestDeliveryChemicalBombUpFrontBought",
+                                   "QuestDeliveryBiologicalBombUpFrontBought",
+                                   "QuestDeliveryWeaponsUpFrontBought", "QuestDeliveryZombiesUpFrontBought"};
 
 Vendor* FriendlyVendor(const Player* player)
 {
@@ -68,7 +69,8 @@ float RelationToward(const Covenant* covenant, const Covenant* other)
 void Player::OrderNewCrew()
 {
     auto* vendor = FriendlyVendor(this);
-    Covenant* covenant = vendor && vendor->archetype && vendor->archetype->CanRepairItems ? vendor->GetCovenant() : nullptr;
+    Covenant* covenant =
+        vendor && vendor->archetype && vendor->archetype->CanRepairItems ? vendor->GetCovenant() : nullptr;
     if (!covenant || !covenant->CanOrderNewCrew() || !g_gameData || !g_game)
         return;
     const int cost = g_gameData->GetOrderNewCrewCost(vendor->GetEffectiveLevel());
@@ -81,7 +83,8 @@ void Player::OrderNewCrew()
     const std::string& name = definition ? definition->Name() : std::string();
     if (name.size() <= 4)
         return;
-    const DatabaseEntry* entry = g_database ? g_database->FindEntry("QuestRecruit" + name.substr(4) + "Timed") : nullptr;
+    const DatabaseEntry* entry =
+        g_database ? g_database->FindEntry("QuestRecruit" + name.substr(4) + "Timed") : nullptr;
     if (!entry || !TakeOrderedQuest(this, g_game->TryCreateQuest(entry, nullptr)))
         return;
     Charge(cost, vendor);
@@ -96,7 +99,8 @@ void Player::OrderBomb(int targetCovenant)
     Covenant* target = g_game ? g_game->GetCovenantAt(targetCovenant) : nullptr;
     if (!covenant || !covenant->CanOrderBomb() || !target || !g_gameData)
         return;
-    const int cost = g_gameData->GetOrderBombCost(vendor->GetEffectiveLevel(), RelationToward(covenant, target));
+    const int cost =
+        g_gameData->GetOrderBombCost(vendor->GetEffectiveLevel(), RelationToward(covenant, target));
     if (GetStat(CharacterStat::Money) < cost)
     {
         SendMsg("$$CantAffordOrderBomb$$", kRefusal);
@@ -104,15 +108,16 @@ void Player::OrderBomb(int targetCovenant)
     }
     std::vector<const QuestDefinition*> candidates;
     for (const char* name : kBombQuests)
-        if (const QuestDefinition* definition = QuestNamed(name); definition && QuestMinLevelByName(name) <= WorldMaxLevel())
+        if (const QuestDefinition* definition = QuestNamed(name);
+            definition && QuestMinLevelByName(name) <= WorldMaxLevel())
             candidates.push_back(definition);
     if (candidates.empty())
         return;
     const QuestDefinition* chosen =
         candidates[std::size_t(g_random ? g_random->Int(int(candidates.size()), 0) : 0)];
     bool eventHappened = false;
-    Quest* quest = g_game->TryCreateQuestRepeated(chosen, vendor, target->GetRandomRecruitMember(nullptr), false, -1,
-                                                  eventHappened);
+    Quest* quest = g_game->TryCreateQuestRepeated(chosen, vendor, target->GetRandomRecruitMember(nullptr),
+                                                  false, -1, eventHappened);
     if (!TakeOrderedQuest(this, quest))
         return;
     Charge(cost, vendor);
@@ -127,18 +132,29 @@ Covenant* Player::CanHireSpy(SpyHire kind, int target, int audience, int& cost) 
     Covenant* covenant = vendor ? vendor->GetCovenant() : nullptr;
     const bool rumor = kind == SpyHire::PositiveRumor || kind == SpyHire::NegativeRumor;
     const Covenant* aimed = g_game ? g_game->GetCovenantAt(target) : nullptr;
-    if (!covenant || !covenant->CanHireSpy() || !aimed || !g_gameData || (rumor && !g_game->GetCovenantAt(audience)))
+    if (!covenant || !covenant->CanHireSpy() || !aimed || !g_gameData ||
+        (rumor && !g_game->GetCovenantAt(audience)))
         return nullptr;
     const int level = aimed->GetLevel();
     const float relation = RelationToward(covenant, aimed);
     const GameData& data = *g_gameData;
     switch (kind)
     {
-    case SpyHire::Propaganda: cost = data.GetHireSpyCost(level, relation); break;
-    case SpyHire::Espionage: cost = data.GetHireSpyEspionageCost(level, relation); break;
-    case SpyHire::Sabotage: cost = data.GetHireSpySabotageCost(level, relation); break;
-    case SpyHire::PositiveRumor: cost = data.GetHireSpyPositiveRumorCost(level, relation); break;
-    case SpyHire::NegativeRumor: cost = data.GetHireSpyNegativeRumorCost(level, relation); break;
+    case SpyHire::Propaganda:
+        cost = data.GetHireSpyCost(level, relation);
+        break;
+    case SpyHire::Espionage:
+        cost = data.GetHireSpyEspionageCost(level, relation);
+        break;
+    case SpyHire::Sabotage:
+        cost = data.GetHireSpySabotageCost(level, relation);
+        break;
+    case SpyHire::PositiveRumor:
+        cost = data.GetHireSpyPositiveRumorCost(level, relation);
+        break;
+    case SpyHire::NegativeRumor:
+        cost = data.GetHireSpyNegativeRumorCost(level, relation);
+        break;
     }
     return cost > 0 ? covenant : nullptr;
 }
@@ -163,17 +179,20 @@ void Player::HireSpy(SpyHire kind, int target, int audience)
     switch (kind)
     {
     case SpyHire::Propaganda:
-        g_game->StartPropaganda(covenant, nullptr, aimed->GetRandomRecruitMember(nullptr), kSpyPlanning, true);
+        g_game->StartPropaganda(covenant, nullptr, aimed->GetRandomRecruitMember(nullptr), kSpyPlanning,
+                                true);
         break;
     case SpyHire::Espionage:
-        technology = g_game->StartEspionage(covenant, nullptr, aimed->GetRandomRecruitMember(nullptr), kSpyPlanning, true);
+        technology = g_game->StartEspionage(covenant, nullptr, aimed->GetRandomRecruitMember(nullptr),
+                                            kSpyPlanning, true);
         break;
     case SpyHire::Sabotage:
         g_game->StartSabotage(covenant, nullptr, aimed->GetRandomRecruitMember(nullptr), kSpyPlanning, true);
         break;
     case SpyHire::PositiveRumor:
     case SpyHire::NegativeRumor:
-        g_game->StartRumor(audience, covenant, nullptr, kSpyPlanning, kind == SpyHire::PositiveRumor, target, true, false);
+        g_game->StartRumor(audience, covenant, nullptr, kSpyPlanning, kind == SpyHire::PositiveRumor, target,
+                           true, false);
         break;
     }
     // A spy that cost the vendor's covenant goodwill is held against the player who hired it.
