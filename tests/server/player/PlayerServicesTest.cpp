@@ -9,6 +9,7 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -264,4 +265,33 @@ TEST_F(PlayerServicesTest, OrdersGoThroughTheVendorsCovenantAndAnOrderNotTakenCo
     ASSERT_LE(cost, money);
     hero->HireSpySabotage(bandits->index);
     EXPECT_EQ(Money(), money - cost);
+}
+
+// (In this starter world: a find that hides an outlaw.)
+TEST_F(PlayerServicesTest, AnUnidentifiedFindMayCallUpTheMonsterItHides)
+{
+    auto* item = new Item;
+    item->SetEntryByName("ItemSword");
+    item->Identified = false;
+    item->MonsterSpawnChance = 1.0f;
+    item->MonsterSpawnArchetype = "ArchetypeOutlaw";
+    auto* ground = new ItemGround;
+    ground->position = WorldPos2(0, 110.0f, 100.0f);
+    ItemGround::AttachItem(ground, item);
+    game->AddEntity(ground, 0, false);
+    const int id = ground->entityId;
+    auto actors = [&] {
+        int count = 0;
+        for (const EntitySlot& slot : game->entities)
+            if (dynamic_cast<Actor*>(slot.entity))
+                ++count;
+        return count;
+    };
+    const int before = actors();
+    hero->PickUp(id);
+    EXPECT_GT(actors(), before) << "the outlaw stands in the find's place";
+    EXPECT_EQ(game->GetEntity(id), nullptr) << "the find is gone with its ground object";
+    EXPECT_EQ(Keys(), std::vector<std::string>{"MonsterSpawnAnnounce"});
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(hero->inventory->GetItem(G::Bag1, slot), nullptr);
 }
