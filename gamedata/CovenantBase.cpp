@@ -629,6 +629,14 @@ LIFESTONE_COVENANT_PROFESSION(Steward, kStewardSkills)
 LIFESTONE_COVENANT_PROFESSION(Tracking, kTrackingSkills)
 #undef LIFESTONE_COVENANT_PROFESSION
 
+int CovenantBase::CountQuartermasters() const
+{
+    static const char* const kQuartermaster[] = {"SkillQuartermaster"};
+    std::vector<int> members;
+    CollectSkills(members, kQuartermaster, 1);
+    return int(members.size());
+}
+
 int CovenantBase::CountEntertainers() const
 {
     thread_local std::vector<int> members; // counted every tick: the storage is kept

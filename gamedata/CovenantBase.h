@@ -164,6 +164,9 @@ public:
     int CountDiplomatSkills() const;
     void CollectTransmuterSkills(std::vector<int>& out) const;
     int CountTransmuterSkills() const;
+    // The members a salvage's and an identification's prices count.
+    int CountTransmuters() const { return CountTransmuterSkills(); }
+    int CountQuartermasters() const;
     void CollectBeastmasterSkills(std::vector<int>& out) const;
     int CountBeastmasterSkills() const;
     void CollectSpySkills(std::vector<int>& out) const;

@@ -128,6 +128,49 @@ void OrderNewGoodsItem(const CommandArguments&, ServerClient*, Player* player)
         player->OrderNewGoodsItem();
 }
 
+void OrderNewCrew(const CommandArguments&, ServerClient*, Player* player)
+{
+    if (player)
+        player->OrderNewCrew();
+}
+
+// The orders and spy hires name the player's own covenant first; the covenants aimed at follow.
+void OrderBomb(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->OrderBomb(RequestInt(a, 1));
+}
+
+void HireSpyPropaganda(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->HireSpyPropaganda(RequestInt(a, 1));
+}
+
+void HireSpyEspionage(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->HireSpyEspionage(RequestInt(a, 1));
+}
+
+void HireSpySabotage(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->HireSpySabotage(RequestInt(a, 1));
+}
+
+void HireSpyPositiveRumor(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->HireSpyPositiveRumor(RequestInt(a, 1), RequestInt(a, 2));
+}
+
+void HireSpyNegativeRumor(const CommandArguments& a, ServerClient*, Player* player)
+{
+    if (player)
+        player->HireSpyNegativeRumor(RequestInt(a, 1), RequestInt(a, 2));
+}
+
 void UseEntity(const CommandArguments& a, ServerClient*, Player* player)
 {
     Entity* entity = RequestEntity(a.empty() ? "" : a[0]);

@@ -22,7 +22,8 @@ namespace requests
     H(FillObject) H(SwitchItemSet) H(CraftItem) H(GiveFood) H(SendNpcGift) H(CovenantGamble) H(BuyCovenantSpecialItem) \
     H(Ceasefire) H(RequestBeacon) \
     H(CancelTradeRequest) H(StartTrade) H(FinalizeTrade) H(Offer) H(SearchForItem) \
-    H(AcceptOffer) H(RejectOffer) H(CancelTreaty) H(CancelTradeRoute) H(DeclareWar) H(SuggestTrade)
+    H(AcceptOffer) H(RejectOffer) H(CancelTreaty) H(CancelTradeRoute) H(DeclareWar) H(SuggestTrade) \
+    H(OrderNewCrew) H(OrderBomb) H(HireSpyPropaganda) H(HireSpyEspionage) H(HireSpySabotage) H(HireSpyPositiveRumor) H(HireSpyNegativeRumor)
 LIFESTONE_REQUEST_HANDLERS(LIFESTONE_REQUEST_HANDLER)
 #undef LIFESTONE_REQUEST_HANDLER
 } // namespace requests

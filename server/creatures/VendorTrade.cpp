@@ -6,6 +6,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/CovenantDefinition.h"
@@ -71,6 +72,23 @@ Item* SplitOne(const Item* stack)
 
 // Offers the item to the customer's inventory at the wanted place (anywhere when it is not a real
 // one). True when the customer took it; the item may then already be merged and gone.
+// Trades are logged with where the goods now lie, so a log tells which place a sale filled.
+std::string PlaceOfEntry(Sentient* customer, const std::string& entry)
+{
+    InventoryBase* inventory = customer ? customer->GetInventory() : nullptr;
+    for (int group = G::Bag1; inventory && group <= G::Bag4; ++group)
+        for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+            if (const ItemBase* item = inventory->GetItem(group, slot); item && item->GetEntryName() == entry)
+                return FormatString("%d %d", group, slot);
+    return "-1 -1";
+}
+
+void LogTrade(const char* what, const Vendor* vendor, const std::string& entry, long long price, const std::string& place)
+{
+    LogPrint(FormatString("Vendor %s - %s %s for %lld at %s\n", what, vendor->GetEntryName().c_str(), entry.c_str(),
+                          price, place.c_str()));
+}
+
 bool Offer(Sentient* customer, Item* item, int group, int slot)
 {
     if (auto* player = dynamic_cast<Player*>(customer))
@@ -203,6 +221,7 @@ void Vendor::CustomerBuys(Vendor* vendor, Sentient* customer, int slot, int targ
         return;
 
     const bool crew = item->Crew;
+    const std::string entry = item->GetEntryName();
     const int sellValue = item->GetSellValue();
     const bool split = item->IsStacked();
     Item* bought = split ? SplitOne(item) : item;
@@ -233,6 +252,7 @@ void Vendor::CustomerBuys(Vendor* vendor, Sentient* customer, int slot, int targ
     ApplyTradeReputation(vendor, customer);
     if (Covenant* covenant = vendor->GetCovenant())
         covenant->OnTrade(IsBuybackSlot(vendor, slot) ? -sellValue : int(price), 0, customer);
+    LogTrade("sold", vendor, entry, price, PlaceOfEntry(customer, entry));
     PlayAt(customer, kMoneySound);
 }
 
@@ -323,6 +343,7 @@ void Vendor::CustomerSells(Vendor* vendor, Sentient* customer, int sourceGroup, 
     if (Covenant* covenant = vendor->GetCovenant(); covenant && !quest)
         covenant->OnTrade(market ? 2 * price : price, market ? 1 : 0, customer);
     customer->RecalculateStats(false);
+    LogTrade("bought", vendor, sold->GetEntryName(), market ? 0 : price, FormatString("%d %d", G::Loot, destination));
     PlayAt(customer, kMoneySound);
 }
 

@@ -28,6 +28,7 @@ class MessageBuffer;
 class NetReader;
 class Gate;
 class InventoryGroup;
+class ItemGround;
 class Quest;
 class Stash;
 
@@ -264,6 +265,8 @@ public:
     void OnThrowItem(Event* event);
     void FillObject(int group, int slot, Entity* source);
     void SwitchItemSet();
+    // Closes gaps in the first powerup slots so the used ones move up.
+    void CompactPowerups();
     void DropSoulStone(int xpLost);
     void ClearKeys();
     // Vendor services and training (PlayerServices.cpp).
@@ -320,6 +323,26 @@ public:
     // One new item (a goods item) in the vendor's stock, paid to the vendor.
     void OrderNewItem() { OrderStock(false); }
     void OrderNewGoodsItem() { OrderStock(true); }
+    // A recruit or a bomb comes as a quest the player takes: no quest taken, nothing paid.
+    void OrderNewCrew();
+    void OrderBomb(int targetCovenant);
+    // Spies paid through the vendor's covenant against another covenant (PlayerVendorOrders.cpp).
+    void HireSpyPropaganda(int targetCovenant) { HireSpy(SpyHire::Propaganda, targetCovenant, -1); }
+    void HireSpyEspionage(int targetCovenant) { HireSpy(SpyHire::Espionage, targetCovenant, -1); }
+    void HireSpySabotage(int targetCovenant) { HireSpy(SpyHire::Sabotage, targetCovenant, -1); }
+    void HireSpyPositiveRumor(int audience, int subject) { HireSpy(SpyHire::PositiveRumor, subject, audience); }
+    void HireSpyNegativeRumor(int audience, int subject) { HireSpy(SpyHire::NegativeRumor, subject, audience); }
+    enum class SpyHire
+    {
+        Propaganda,
+        Espionage,
+        Sabotage,
+        PositiveRumor,
+        NegativeRumor
+    };
+    // The vendor's covenant when it takes the hire, with its price; null when it refuses.
+    Covenant* CanHireSpy(SpyHire kind, int target, int audience, int& cost) const;
+    void HireSpy(SpyHire kind, int target, int audience);
 
     // Hostility and targeting (PlayerHostility.cpp).
     bool IsEnemyOf(const EntityBase* other) const override;
@@ -547,7 +570,8 @@ private:
     // Recalculates the stats and tells the client.
     void PublishStats();
     // True when the move was decided by the window rules (a vendor, a loot window, the house ...).
-    bool MoveRefusedByWindow(int fromGroup, int toGroup);
+    bool MoveRefusedByWindow(int fromGroup, int fromSlot, int toGroup, int toSlot);
+    bool AmbushFromPickup(ItemGround* ground, Item* item);
     bool PlaceIntoSlots(Item* item, int first, int count);
     void OrderStock(bool goods);
     void CraftRepair(int type, Item* item);

@@ -60,7 +60,9 @@ void Player::IdentifyAll(bool free)
     Vendor* vendor = dynamic_cast<Vendor*>(GetInteractionTarget());
     if (!free && (vendor ? IsEnemyOf(vendor) : !IsAtCraftingStation()))
         return;
-    const int cost = free ? 0 : g_gameData->GetInventoryIdentifyCost(inventory);
+    int cost = free ? 0 : g_gameData->GetInventoryIdentifyCost(inventory);
+    if (const Covenant* covenant = GetCovenant())
+        cost = int(std::ceil(double(cost) * double(g_gameData->GetIdentifyCostMult(covenant->CountQuartermasters()))));
     if (GetStat(CharacterStat::Money) < cost)
     {
         SendMsg("$$DontHaveEnoughMoneyToIdentifyEverything$$", kRefusal);

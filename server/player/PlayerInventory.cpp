@@ -9,11 +9,17 @@
 #include "gamedata/InteractionKind.h"
 #include "server/Game.h"
 #include "server/covenants/Covenant.h"
+#include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/Stash.h"
 #include "server/entities/ItemGround.h"
 #include "server/quests/Quest.h"
+#include "world/World.h"
+#include "server/SpawnSystem.h"
+#include "core/TextKeys.h"
+#include "core/Random.h"
 
 #include <algorithm>
 
@@ -26,6 +32,12 @@ constexpr int kInformation = 2;
 // The distribution slot of the loot window: an item dropped there goes to the covenant's people.
 constexpr int kDistributionSlot = 16;
 constexpr int kCovenantKind = InteractionKind::Covenant;
+constexpr int kAnnouncement = 4; // "msg" type of an ambush notice
+// An ambush out of a find calls up its monster with these rarity bounds.
+constexpr int kAmbushMinRarity = 5;
+constexpr int kAmbushMaxRarity = 15;
+// The state flag of a player whose pick-ups come identified.
+constexpr uint32_t kFlagIdentifiesPickups = 1u << 20;
 
 bool IsLootBag(int group)
 {
@@ -101,13 +113,35 @@ bool Player::IsReadOnlyGroup(int group) const
     return IsLootBag(group) && tradePartner.Get();
 }
 
-bool Player::MoveRefusedByWindow(int fromGroup, int toGroup)
+// A sentient whose window is open decides on an exchange with its goods: an actor weighs a swap of
+// its own equipment (and may tell the player why not); any other holder keeps what it has.
+static bool AcceptItemExchange(Sentient* holder, Player* player, int kind, int fromGroup, int fromSlot, int toGroup,
+                               int toSlot)
+{
+    const auto* actor = dynamic_cast<const Actor*>(holder);
+    return actor && kind == InteractionKind::Equipment &&
+           actor->AcceptsItemSwap(player, fromGroup, fromSlot, toGroup, toSlot, true);
+}
+
+bool Player::MoveRefusedByWindow(int fromGroup, int fromSlot, int toGroup, int toSlot)
 {
     Entity* target = GetInteractionTarget();
-    if (IsVendor(target) && fromGroup == G::Loot && toGroup == G::Loot)
-        return true; // a vendor arranges its own stock
-    if (!IsVendor(target) && (fromGroup == G::Loot || toGroup == G::Loot) && interactionSentient.Get())
-        return true; // a sentient's loot window takes an exchange only when it agrees, which none does yet
+    if (IsVendor(target))
+    {
+        // The vendor's own stock moves only between places it lets the customer arrange.
+        return fromGroup == G::Loot && toGroup == G::Loot &&
+               (toSlot <= 0 || !Vendor::CanMoveStock(static_cast<const Vendor*>(target), fromSlot, G::Loot, toSlot));
+    }
+    if (fromGroup == G::Loot || toGroup == G::Loot)
+        if (auto* holder = interactionSentient.GetAs<Sentient>())
+            if (!AcceptItemExchange(holder, this, interactionKind, fromGroup, fromSlot, toGroup, toSlot))
+                return true;
+    if (fromGroup == G::House || toGroup == G::House)
+        if (const Covenant* covenant = GetCovenant(); covenant && covenant->IsHomeAttacked())
+        {
+            SendMsg("$$CantChangeHouseLayoutDuringAttack$$", kRefusal);
+            return true;
+        }
     return false;
 }
 
@@ -121,7 +155,7 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
             PublishStats();
         return;
     }
-    if (MoveRefusedByWindow(fromGroup, toGroup))
+    if (MoveRefusedByWindow(fromGroup, fromSlot, toGroup, toSlot))
         return;
     ItemBase* item = inventory->GetItem(fromGroup, fromSlot);
     if (!item)
@@ -143,6 +177,10 @@ void Player::MoveItem(int fromGroup, int fromSlot, int toGroup, int toSlot)
         if (fromGroup == G::Loot || toGroup == G::Loot)
             if (auto* sentient = interactionSentient.GetAs<Sentient>())
                 sentient->RecalculateStats(false);
+        // The house's guards, doors and relics count for every member.
+        if (fromGroup == G::House || toGroup == G::House)
+            if (Covenant* covenant = GetCovenant())
+                covenant->RecalculateMemberStats(nullptr);
         if (toGroup == G::Bookshelf && fromGroup != G::Bookshelf)
             SendMsg(FormatString("%s $$AddedToBookshelf$$", item->GetDisplayName(false, true).c_str()), kInformation);
         return;
@@ -161,6 +199,7 @@ void Player::UseItem(int group, int slot, Entity* target, const WorldPos2& p)
     if (item && item->CanBeUsed && !item->UseOnPickup)
         ++funStats[CharacterFunStat::PowerupsUsed];
     Inventory::UseItemAt(slot, GetServerInventory(), group, this, target, &p);
+    CompactPowerups();
     PublishStats();
 }
 
@@ -244,6 +283,28 @@ void Player::PickUpMoney(int amount)
                                      FormatString("%c%c%03d", '^', 'f', 6).c_str(), FormatString("%d", amount).c_str()));
 }
 
+// A find that hides a monster: an unidentified item below the set rarity may call up the creature it
+// names instead of being picked up; the item is gone with its ground object.
+bool Player::AmbushFromPickup(ItemGround* ground, Item* item)
+{
+    const float chance = item->Rarity >= ItemRarity::Set || item->Identified ? 0.0f : item->MonsterSpawnChance;
+    if (chance <= 0.0f || item->MonsterSpawnArchetype.empty() || !g_random || !g_spawnSystem ||
+        !(g_random->Float(0) < chance))
+        return false;
+    const int level = g_world ? g_world->GetLevelMonsterLevel(ground->position.cell) : 1;
+    Actor* monster = g_spawnSystem->SpawnMonsterByName(ground->position, item->MonsterSpawnArchetype, level,
+                                                       kAmbushMinRarity, kAmbushMaxRarity, nullptr);
+    if (!monster)
+        return false;
+    if (!(g_gameData && g_gameData->SendOnlyChatMessages))
+        g_game->SendMsgToPlayer(LIFESTONE_TEXT_KEY("MonsterSpawnAnnounce", "%s %s",
+                                                   item->GetDisplayName(false, true).c_str(),
+                                                   g_game->GetSentientDisplayName(monster, true, false, false).c_str()),
+                                kAnnouncement, this, false);
+    g_game->DeleteEntity(ground, true);
+    return true;
+}
+
 void Player::PickUp(int entityId)
 {
     if (IsDead() || !g_game || entityId < 0 || entityId >= Game::kEntitySlots)
@@ -252,7 +313,10 @@ void Player::PickUp(int entityId)
     if (!ground || !ItemGround::IsSettled(ground))
         return;
     Item* item = ground->item;
-    // The monster ambush of cursed finds joins with the spawn system's ambush rules.
+    if (item && (flags & kFlagIdentifiesPickups))
+        item->Identified = true;
+    if (item && AmbushFromPickup(ground, item))
+        return;
     if (item && item->UseOnPickup)
     {
         ground->ReleaseItem(item);

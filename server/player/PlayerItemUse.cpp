@@ -18,6 +18,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -233,6 +234,28 @@ void Player::SwitchItemSet()
     inventory->SetItem(G::Backup, 0, primary, false, false);
     inventory->SetItem(G::Backup, 1, secondary, false, false);
     PublishStats();
+}
+
+void Player::CompactPowerups()
+{
+    if (!inventory || !g_gameData || g_gameData->InventoryNumPowerups <= 0)
+        return;
+    const int first = g_gameData->InventoryPowerupsStart;
+    const int count = std::min(g_gameData->InventoryNumPowerups, 3); // the first three close up
+    if (first < 0 || inventory->GetGroupSize(G::Main) < first + count)
+        return;
+    // Slot 1 fills slot 0, slot 2 fills slot 1, and slot 0 once more: no gap stays in front. A refused
+    // move is told once and ends the closing up.
+    const int moves[3][2] = {{1, 0}, {2, 1}, {1, 0}};
+    for (const auto& move : moves)
+    {
+        const ItemBase* moved = inventory->GetItem(G::Main, first + move[0]);
+        if (move[0] >= count || inventory->GetItem(G::Main, first + move[1]) || !moved)
+            continue;
+        MoveItem(G::Main, first + move[0], G::Main, first + move[1]);
+        if (inventory->GetItem(G::Main, first + move[0]) == moved)
+            break;
+    }
 }
 
 void Player::DropSoulStone(int xpLost)

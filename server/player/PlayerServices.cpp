@@ -4,6 +4,7 @@
 #include "server/player/Player.h"
 
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/CharacterClass.h"
@@ -129,6 +130,8 @@ void Player::RepairItem(int group, int slot)
         return;
     Item::UpdateMaxDurability(item, this);
     Charge(cost, vendor);
+    LogPrint(FormatString("Vendor repaired - %s %s for %d\n", vendor->GetEntryName().c_str(),
+                          item->GetEntryName().c_str(), cost));
     PlaySound("Sounds/Items/itemRepair.ogg", kServiceSoundRange, 1.0f);
     PublishStats();
 }
@@ -155,7 +158,7 @@ void Player::SalvageItem(int group, int slot)
     const float worth = value * data.GetSalvageCostPercent(value);
     Covenant* covenant = GetCovenant();
     const int magicChance = data.MagicChancePerItemRarity * item->Rarity +
-                            (covenant ? data.GetSalvagerMagicChance(0) : 0); // transmuters are not counted yet
+                            (covenant ? data.GetSalvagerMagicChance(covenant->CountTransmuters()) : 0);
     Item* made = g_spawnSystem ? g_spawnSystem->CreateCraftingItem(worth, item->ItemLevel, magicChance) : nullptr;
     inventory->GetGroup(group)->DeleteItem(slot);
     if (!made)

@@ -405,8 +405,13 @@ void UIItemSlot::SellItem(UIItemSlot* slot, int toGroup, int toIndex)
     const bool guardVendor = view.InteractionIsGuardVendor();
     if (!view.HasInteractionEntity() || !(vendor || guardVendor))
         return;
-    UIMenu* menu = g_uiSystem ? g_uiSystem->FindMenu("Buy-sell") : nullptr;
-    if (!menu || !menu->IsVisible())
+    // Any of the vendor's windows takes a sale: the plain trade window, or the stock of a vendor who
+    // also gives quests.
+    bool shown = false;
+    for (const char* name : {"Buy-sell", "VendorMenu", "VendorMenuWithQuests"})
+        if (UIMenu* menu = g_uiSystem ? g_uiSystem->FindMenu(name) : nullptr; menu && menu->IsVisible())
+            shown = true;
+    if (!shown)
         return;
     if (slot->group == InventoryGroupIndex::Loot)
         return; // the vendor's own goods are not sold back

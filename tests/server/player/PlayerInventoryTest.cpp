@@ -3,6 +3,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "content/DatabaseEntry.h"
+#include "server/covenants/PlayerCovenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
@@ -50,6 +51,16 @@ Satchel
 	ItemType Bag
 	Size 4
 	AlwaysIdentified 1
+}
+
+Trinket
+{
+	Type Item
+	Name "$$Trinket$$"
+	ItemType Other
+	NeedToIdentify 1
+	MonsterSpawnChance 1
+	MonsterSpawnArchetype ArchetypeNobody
 }
 
 QuickPotions
@@ -230,4 +241,55 @@ TEST(PlayerInventoryTest, SplittingTakesOneOffAStackAndLeavesSingleItems)
     h.player->SplitItem(0, G::Bag2);
     EXPECT_EQ(pair->StackCount, 1);
     EXPECT_EQ(h.Mine().GetItem(G::Bag1, 1), nullptr);
+}
+
+TEST(PlayerInventoryTest, PowerupsCloseUpOnlyWithinTheirSlotsAndARefusalIsTold)
+{
+    Holder h;
+    // The slot after the two powerup slots is no powerup: nothing moves and nothing is said.
+    Item* pebble = Holder::Make("Pebble");
+    h.Mine().SetItem(G::Main, 32, pebble, false, true);
+    h.player->CompactPowerups();
+    EXPECT_EQ(h.Mine().GetItem(G::Main, 32), pebble);
+    EXPECT_TRUE(h.Lines().empty());
+    // A gap before a powerup is closed by a move; this inventory's Main takes bags only, so the
+    // move is refused and the player told once.
+    Item* tonic = Holder::Make("Tonic");
+    h.Mine().SetItem(G::Main, 31, tonic, false, true);
+    h.player->CompactPowerups();
+    EXPECT_EQ(h.Mine().GetItem(G::Main, 31), tonic);
+    EXPECT_EQ(h.Lines(), std::vector<std::string>{"msg 5 \"$$CantMoveItemHere$$\" 1 0 -1 -1"});
+}
+
+TEST(PlayerInventoryTest, APickupThatComesIdentifiedHidesNoMonster)
+{
+    Holder h;
+    h.player->flags |= 1u << 20; // the player's finds come identified
+    Item* trinket = Holder::Make("Trinket");
+    trinket->Identified = false;
+    ItemGround* ground = h.Drop(trinket);
+    h.player->PickUp(ground->entityId);
+    EXPECT_TRUE(trinket->Identified);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 0), trinket) << "picked up, not turned into an ambush";
+}
+
+TEST(PlayerInventoryTest, TheHouseKeepsItsLayoutWhileTheHomeIsUnderAttack)
+{
+    Holder h;
+    auto* clan = new PlayerCovenant;
+    h.server.game->AddCovenant(clan);
+    clan->leader = h.player;
+    h.player->covenantIndex = clan->index;
+    h.Mine().SetGroupSize(G::House, 4);
+    Item* pebble = Holder::Make("Pebble");
+    h.Mine().SetItem(G::Bag1, 0, pebble, false, true);
+    clan->MarkHomeAttacked();
+    h.player->MoveItem(G::Bag1, 0, G::House, 0);
+    EXPECT_EQ(h.Mine().GetItem(G::Bag1, 0), pebble);
+    EXPECT_EQ(h.Lines(), std::vector<std::string>{"msg 5 \"$$CantChangeHouseLayoutDuringAttack$$\" 1 0 -1 -1"});
+
+    // Once the attack is over the move goes through.
+    h.server.game->elapsed = GameTime::AddSeconds(h.server.game->elapsed, 60.0f);
+    h.player->MoveItem(G::Bag1, 0, G::House, 0);
+    EXPECT_EQ(h.Mine().GetItem(G::House, 0), pebble);
 }

@@ -6,8 +6,10 @@
 #include "gamedata/InventoryBase.h"
 #include "server/ServerHost.h"
 #include "server/commands/ServerCommandHandlers.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +206,92 @@ TEST_F(PlayerServicesTest, RepairAllInTheHardModesLeavesBrokenGearBrokenAndUncha
     hero->RepairAll(false);
     EXPECT_EQ(broken->Durability, broken->GetMaxDurability() / 2);
     EXPECT_EQ(Keys(), std::vector<std::string>{"DontHaveEnoughMoneyToRepairEverything"});
+}
+
+TEST_F(PlayerServicesTest, TheCustomerArrangesTheStockOnlyWhereTheVendorLetsIt)
+{
+    merchant->PrepareForCustomer(hero);
+    int from = -1;
+    for (int slot = 1; slot < 20 && from < 0; ++slot)
+        if (merchant->GetStockItem(slot))
+            from = slot;
+    ASSERT_GE(from, 0) << "the merchant has goods";
+    const int held = 20;
+    ASSERT_TRUE(Vendor::IsHeldSlot(merchant, held));
+    ASSERT_EQ(merchant->GetStockItem(held), nullptr);
+    const Item* goods = merchant->GetStockItem(from);
+    struct Move
+    {
+        int from, to;
+        bool moves;
+    };
+    // Onto the first place and onto the market place: refused; into a held place: done.
+    for (const Move& move : {Move{from, 0, false}, Move{from, 24, false}, Move{from, held, true}})
+    {
+        hero->MoveItem(G::Loot, move.from, G::Loot, move.to);
+        EXPECT_EQ(merchant->GetStockItem(move.to) == goods, move.moves) << move.from << " to " << move.to;
+    }
+}
+
+TEST_F(PlayerServicesTest, OrdersGoThroughTheVendorsCovenantAndAnOrderNotTakenCostsNothing)
+{
+    // The merchant on its own takes no orders at all.
+    hero->OrderBomb(0);
+    hero->HireSpySabotage(0);
+    EXPECT_TRUE(Keys().empty());
+    auto* bandits = new ActorCovenant;
+    game->AddCovenant(bandits);
+    bandits->SetDefinitionByName("CovenantBandits"); // bombs and spies, no recruits
+    merchant->covenantIndex = bandits->index;
+    ASSERT_EQ(merchant->GetCovenant(), bandits);
+    const int bomb = g_gameData->GetOrderBombCost(merchant->GetEffectiveLevel(), bandits->GetRelation(bandits->index));
+    ASSERT_GT(bomb, 0);
+
+    hero->AddMoney(-Money());
+    hero->OrderBomb(bandits->index);
+    EXPECT_EQ(Keys(), std::vector<std::string>{"CantAffordOrderBomb"});
+    hero->OrderNewCrew();
+    EXPECT_EQ(Keys(), std::vector<std::string>{"CantAffordOrderBomb"}) << "this covenant hires out no recruits";
+
+    // Paid for, but no bomb delivery exists in this world: nothing is charged.
+    hero->AddMoney(bomb + 1000);
+    const int money = Money();
+    hero->OrderBomb(bandits->index);
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(Keys(), std::vector<std::string>{"CantAffordOrderBomb"}) << "(the lines queued so far)";
+    // A hired spy is paid once it goes to work.
+    int cost = 0;
+    ASSERT_EQ(hero->CanHireSpy(Player::SpyHire::Sabotage, bandits->index, -1, cost), bandits);
+    ASSERT_LE(cost, money);
+    hero->HireSpySabotage(bandits->index);
+    EXPECT_EQ(Money(), money - cost);
+}
+
+// (In this starter world: a find that hides an outlaw.)
+TEST_F(PlayerServicesTest, AnUnidentifiedFindMayCallUpTheMonsterItHides)
+{
+    auto* item = new Item;
+    item->SetEntryByName("ItemSword");
+    item->Identified = false;
+    item->MonsterSpawnChance = 1.0f;
+    item->MonsterSpawnArchetype = "ArchetypeOutlaw";
+    auto* ground = new ItemGround;
+    ground->position = WorldPos2(0, 110.0f, 100.0f);
+    ItemGround::AttachItem(ground, item);
+    game->AddEntity(ground, 0, false);
+    const int id = ground->entityId;
+    auto actors = [&] {
+        int count = 0;
+        for (const EntitySlot& slot : game->entities)
+            if (dynamic_cast<Actor*>(slot.entity))
+                ++count;
+        return count;
+    };
+    const int before = actors();
+    hero->PickUp(id);
+    EXPECT_GT(actors(), before) << "the outlaw stands in the find's place";
+    EXPECT_EQ(game->GetEntity(id), nullptr) << "the find is gone with its ground object";
+    EXPECT_EQ(Keys(), std::vector<std::string>{"MonsterSpawnAnnounce"});
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(hero->inventory->GetItem(G::Bag1, slot), nullptr);
 }

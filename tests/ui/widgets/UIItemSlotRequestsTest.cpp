@@ -62,9 +62,9 @@ void Carry(UIItemSlot& from, UIItemSlot& to)
     to.OnClicked(0, true, 0, 0);
 }
 
-UIMenu* ShowBuySell(UIEnvironment& env)
+UIMenu* ShowBuySell(UIEnvironment& env, const char* name = "Buy-sell")
 {
-    UIMenu* menu = env.Load("buysell", "name Buy-sell\n");
+    UIMenu* menu = env.Load("buysell", std::string("name ") + name + "\n");
     if (menu)
         menu->SetVisible(true, true);
     return menu;
@@ -154,6 +154,15 @@ TEST(UIItemSlotRequestsTest, BuyingGamblingAndSellingSendTheirLines)
          [](Inventory& inv, UIEnvironment& env)
          {
              ShowBuySell(env);
+             inv.Put(0, 3);
+             Carry(inv.Place(0, 3), inv.Place(15, 2, ItemSlotType::General, true));
+         },
+         {"sellItem 0 3 15 2"},
+         {}},
+        {"an own item carried to the stock of a vendor who gives quests",
+         [](Inventory& inv, UIEnvironment& env)
+         {
+             ShowBuySell(env, "VendorMenu");
              inv.Put(0, 3);
              Carry(inv.Place(0, 3), inv.Place(15, 2, ItemSlotType::General, true));
          },
