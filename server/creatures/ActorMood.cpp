@@ -261,16 +261,17 @@ void Actor::SetHappiness(int value)
         value = std::min(value, g_gameData->MaxHappiness);
     const int old = GetHappiness();
     SetStat(CharacterStat::Happiness, value);
-    if (!g_gameData)
+    // Read back from a file, the hero's effect comes with the saved effects: adding it here as well
+    // would give it twice, and a world saved again would differ from the file it came from.
+    if (!g_gameData || restoringFromSave)
         return;
     if (value >= threshold)
     {
         AddStatusEffectByName(kLocalHeroEffect, this, 1, 0);
-        if (old < threshold && !restoringFromSave)
+        if (old < threshold)
             AnnounceLocalHero(*this, "NpcLocalHero");
     }
-    else if (old >= threshold && HasStatusEffect(kLocalHeroEffect) && RemoveStatusEffectsByName(kLocalHeroEffect) &&
-             !restoringFromSave)
+    else if (old >= threshold && HasStatusEffect(kLocalHeroEffect) && RemoveStatusEffectsByName(kLocalHeroEffect))
         AnnounceLocalHero(*this, "NpcNotLocalHero");
 }
 

@@ -293,6 +293,13 @@ TEST(ActorMoodTest, ALocalHeroIsAnnouncedOnceAndEndsWhenHappinessFalls)
     a->SetHappiness(10);
     EXPECT_FALSE(a->HasStatusEffect("StatusEffectLocalHero"));
     EXPECT_EQ(t.Keys(), (std::vector<std::string>{"NpcLocalHero", "NpcNotLocalHero"}));
+    // Read back from a file the happiness alone is set: the saved effects bring the hero's own.
+    Actor* read = t.Add("MonsterTownsman");
+    read->restoringFromSave = true;
+    read->SetHappiness(95);
+    read->restoringFromSave = false;
+    EXPECT_EQ(read->GetHappiness(), 95);
+    EXPECT_FALSE(read->HasStatusEffect("StatusEffectLocalHero"));
 }
 
 TEST(ActorMoodTest, AMonsterHasNoHappiness)
