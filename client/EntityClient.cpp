@@ -8,6 +8,7 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
 #include "content/NameGenerator.h"
 #include "content/ShaderHandles.h"
 #include "core/MessageBuffer.h"
@@ -329,6 +330,14 @@ void EntityClient::PrecacheResource(const std::string& name)
     if (name.empty() || !g_resourceManager)
         return;
     precached.emplace_back();
+    // Content names models as a model is set ("Effects/hit.mdl" for "Models/Effects/hit.mdl").
+    if (HasExtension(name, "mdl"))
+    {
+        std::string path;
+        FileSystem::MakeAssetPath("Models", name, path);
+        g_resourceManager->Request(path, precached.back());
+        return;
+    }
     g_resourceManager->Request(name, precached.back());
 }
 
