@@ -102,14 +102,10 @@ ObjectGateMain
 	AdditionalSpawnOffset "-200 140"
 	AdditionalSpawn ObjectLampStreet
 	AdditionalSpawnOffset "220 -160"
-	// The plate, its spikes and the needle lie west of the square, between the rows of townsfolk:
-	// a straight walk from the start, clear of the outlaws' notice.
 	AdditionalSpawn ObjectTriggerStartPlate
-	AdditionalSpawnOffset "-110 -40"
+	AdditionalSpawnOffset "-110 -80"
 	AdditionalSpawn TrapStartPlate
-	AdditionalSpawnOffset "-140 -40"
-	AdditionalSpawn TrapStartPoison
-	AdditionalSpawnOffset "-200 0"
+	AdditionalSpawnOffset "-150 -80"
 	AdditionalSpawn Money
 	AdditionalSpawnOffset "160 120"
 	AdditionalSpawn MonsterMagpie
@@ -277,12 +273,8 @@ ObjectTriggerStartPlate
 	Scale 0.3
 	Alpha 0.6
 	TriggerName StartPlate
-	TriggerDistance 32
+	TriggerDistance 20
 	HoldPosition 1
-	// A faint glow of its own shows where to step.
-	LightColor Green
-	LightFalloff 40
-	LightHeight 10
 }
 
 // A lever that anyone, monsters too, may pull; it opens the gates of the two levels ahead.
