@@ -27,10 +27,14 @@ if grep '^COVENANT ' "$scratch/first.txt" | grep -qv ' money -\?[0-9]* income -\
   grep '^COVENANT ' "$scratch/first.txt"
   exit 1
 fi
-# Every living AI covenant's money moved with its income and upkeep over the hour.
+# The living AI covenants' money moved over the hour: each one's with an income, which its upkeep
+# follows, and some covenant's in any case (the starter covenants begin with no income, and then only
+# their loot and trade move it, which a quiet hour may not bring to every one).
 if grep '^COVENANT ' "$scratch/first.txt" | grep ' ai 1 ' | grep ' live 1' |
-   awk '{ for (i = 1; i < NF; ++i) { if ($i == "money") m = $(i + 1); if ($i == "start") s = $(i + 1) } if (m == s) bad = 1 }
-        END { exit bad ? 0 : 1 }'; then
+   awk '{ for (i = 1; i < NF; ++i) { if ($i == "money") m = $(i + 1); if ($i == "start") s = $(i + 1)
+                                     if ($i == "income") n = $(i + 1) }
+          if (m == s && n != 0) bad = 1; if (m != s) moved = 1 }
+        END { exit (bad || !moved) ? 0 : 1 }'; then
   echo "an AI covenant's money did not change in the hour:"
   grep '^COVENANT ' "$scratch/first.txt"
   exit 1
