@@ -52,7 +52,7 @@ void QuestSetupAndPlacement(benchmark::State& state)
         state.SkipWithError("the starter world did not start");
         return;
     }
-    // The starter town's people are all tradesmen: each quest is handed the first of them as its giver.
+    // Each quest is handed the first of the starter town's people as its giver.
     std::vector<QuestDefinition> definitions;
     for (const char* kind : kinds)
         if (const auto* d = g_gameData->FindQuestDefinition(g_database->FindEntry(kind)))
@@ -60,7 +60,11 @@ void QuestSetupAndPlacement(benchmark::State& state)
             definitions.push_back(*d);
             definitions.back().PickRandomNpc = false;
         }
-    Entity* giver = w.game->townNpcs.empty() ? nullptr : w.game->townNpcs.front().GetAs<Entity>();
+    // A town place may stand empty when no character comes to it.
+    Entity* giver = nullptr;
+    for (const SafePointer& slot : w.game->townNpcs)
+        if ((giver = slot.GetAs<Entity>()) != nullptr)
+            break;
     if (definitions.size() != std::size(kinds) || !giver)
     {
         state.SkipWithError("the starter town has no quest giver");
