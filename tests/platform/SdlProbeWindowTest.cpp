@@ -63,6 +63,9 @@ protected:
         char id[64] = {};
         for (int attempt = 0; attempt < 400 && id[0] == 0; ++attempt) // up to about 20 s on a loaded machine
         {
+            // A title set while the window was still being mapped can be lost on a busy display.
+            if (attempt % 40 == 39)
+                SDL_SetWindowTitle(static_cast<SDL_Window*>(graphics.GetWindow()), "ProbeWindow");
             PumpUntil([] { return false; }, 50);
             FILE* search = popen("xdotool search --name '^ProbeWindow$' 2>/dev/null | head -n 1", "r");
             ASSERT_NE(search, nullptr);
