@@ -229,6 +229,10 @@ public:
     // without withName only actors and the local player get one; inspected: the lock and trap are known.
     void GetTooltipText(std::string& out, bool shortForm, bool withName, bool withTitle, bool inspected,
                         bool withCovenant) const;
+    // Whether the entity floats its name label while the labels show (items on the ground do).
+    virtual bool ShowsLabel(bool showItems) const;
+    // The label's scale and opacity factor, 0 to 1 (0 hides it): the entity's own fade.
+    virtual float GetLabelFade() const { return GetOpacity(); }
     void AppendLockText(std::string& text, bool inspected) const;
     void AppendTrapText(std::string& text, bool inspected) const;
     // The first of the entity's quests that asks it (or its giver) a question; none otherwise.

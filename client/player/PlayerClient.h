@@ -299,6 +299,11 @@ public:
     // --- skill and item use (PlayerClientSkills.cpp) ---
     // What a click with the skill means: true when an action started that a held button repeats.
     bool UseSkillOn(int tree, int slot, EntityClient* target, bool forcedUse, bool operate, bool held);
+    // The skill of that tree and slot on a target picked elsewhere (a label, a portrait): false when
+    // nothing starts, as in the title screen's world.
+    bool RequestUseSkillOnEntity(int tree, int slot, EntityClient* target);
+    // A started action follows the held left button: the next button events go to the player.
+    void HoldLeftAction();
     // Sends the "useSkill" line, or parks a skill whose target is out of reach.
     void RequestUseSkill(int tree, int slot, EntityClient* target);
     // The server's answers.

@@ -60,6 +60,13 @@ void PlayerClient::ReleaseMouseButton(int button)
         g_client->m_mouseHook = nullptr;
 }
 
+void PlayerClient::HoldLeftAction()
+{
+    mouseButtons[kLeftStarted] = mouseButtons[kLeftSkill] = mouseButtons[kLeftHeld] = true;
+    if (g_client)
+        g_client->m_mouseHook = &PlayerClient::OnHeldMouseButton;
+}
+
 bool PlayerClient::OnMouseButton(int button, bool down, int x, int y)
 {
     using namespace ActionMode;
@@ -116,10 +123,7 @@ bool PlayerClient::OnMouseButton(int button, bool down, int x, int y)
             int tree = 0, slot = 0;
             GetDefaultAttackSkill(tree, slot);
             if (UseSkillOn(tree, slot, target, false, false, false))
-            {
-                mouseButtons[kLeftStarted] = mouseButtons[kLeftSkill] = true;
-                hold(kLeftHeld);
-            }
+                HoldLeftAction();
             return true;
         }
         if (mouseButtons[kLeftSkill])

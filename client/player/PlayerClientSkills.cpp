@@ -122,6 +122,13 @@ EntityClient* PlayerClient::GetFriendUnderMouse() const
     return g_client->GetPartyMemberEntity(widget->entityIndex);
 }
 
+bool PlayerClient::RequestUseSkillOnEntity(int tree, int slot, EntityClient* target)
+{
+    if (!target || target->IsDead())
+        return false;
+    return UseSkillOn(tree, slot, target, false, false, false);
+}
+
 void PlayerClient::RequestUseSkill(int tree, int slot, EntityClient* target)
 {
     using namespace ActionMode;

@@ -1,6 +1,10 @@
 #include "ui/widgets/UIHelp.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
+#include "client/EntityClient.h"
+#include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
 #include "core/InputSystem.h"
 #include "core/Strings.h"
 #include "core/Tokenizer.h"
@@ -106,6 +110,75 @@ bool UIHelp::ShowsItemLabels()
         return !g_uiSystem->IsFullScreenMenuVisible() && showItemsToggled;
     return g_client && (g_client->IsVirtualKeyDown("VirtualShowItems1", false) ||
                         g_client->IsVirtualKeyDown("VirtualShowItems2", false));
+}
+
+bool UIHelp::InCombat()
+{
+    if (g_client && g_client->IsPaused())
+        return false;
+    const PlayerClient* player = client_access::LocalPlayer();
+    return player && player->FindNearestEnemy(kCombatRange);
+}
+
+Vec2 UIHelp::LabelPosition(const EntityClient* entity)
+{
+    return entity ? entity->GetOverlayAnchor() : Vec2();
+}
+
+std::vector<UIHelp::Label> UIHelp::CollectLabels(bool combatRule) const
+{
+    std::vector<Label> labels;
+    if (!g_gameClient)
+        return labels;
+    const bool hideItems =
+        combatRule && g_uiSystem && UserVarOn(g_uiSystem->ui_hideItemTextInCombat) && InCombat();
+    for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
+    {
+        EntityClient* e = g_gameClient->GetEntity(id);
+        if (!e || !e->ShowsLabel(true) || (hideItems && e->IsItemEntity()))
+            continue;
+        Label label{e, {}};
+        e->GetTooltipText(label.text, true, true, false, false, false);
+        if (!label.text.empty())
+            labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+EntityClient* UIHelp::LabelUnderMouse()
+{
+    if (!ShowsItemLabels() || !g_inputSystem)
+        return nullptr;
+    const float mx = float(g_inputSystem->MouseX()), my = float(g_inputSystem->MouseY());
+    placedTopLeft.clear();
+    placedBottomRight.clear();
+    const Vec2 anchorSize(kLabelAnchorSize, kLabelAnchorSize);
+    for (const Label& label : CollectLabels(false))
+    {
+        SetupText(label.text, 0.0f);
+        PlaceBox(LabelPosition(label.entity), anchorSize, MeasureWrapped(), true, false);
+        const float x0 = position.x - border.x, y0 = position.y - border.y;
+        const float x1 = position.x + size.x + border.x, y1 = position.y + size.y + border.y;
+        const bool onScreen = x1 >= 0.0f && x0 <= kScreenWidth && y1 >= 0.0f && y0 <= kScreenHeight;
+        if (onScreen && mx >= x0 && mx <= x1 && my >= y0 && my <= y1)
+            return label.entity;
+    }
+    return nullptr;
+}
+
+bool UIHelp::OnMouseButton(int button, bool down, int x, int y)
+{
+    (void)x;
+    (void)y;
+    PlayerClient* player = client_access::LocalPlayer();
+    if (!shown || !down || button != 0 || !player)
+        return false;
+    EntityClient* entity = LabelUnderMouse();
+    if (!entity)
+        return false;
+    if (player->RequestUseSkillOnEntity(0, 0, entity))
+        player->HoldLeftAction();
+    return true;
 }
 
 void UIHelp::Update(float dt)
@@ -353,6 +426,10 @@ void UIHelp::Draw()
         return;
     placedTopLeft.clear();
     placedBottomRight.clear();
+    if (ShowsItemLabels())
+        for (const Label& label : CollectLabels(true))
+            DrawBox(label.text, "", LabelPosition(label.entity), Vec2(kLabelAnchorSize, kLabelAnchorSize), kLabelAlpha,
+                    0.0f, true, true, false, ResourceHandle(), ResourceHandle(), label.entity->GetLabelFade());
     if (!showPopupHelp)
         return;
     std::string value, extra;
@@ -369,6 +446,9 @@ void UIHelp::Draw()
     }
     if (popupDelay > 0.0f || value.empty())
         return;
+    // A long read would cover the fight; the title screen's world has none.
+    if (value.size() > kLongMessageLength && !(g_gameClient && g_gameClient->m_backgroundGame) && InCombat())
+        value = "$$NoLongMessagesInCombat$$";
     ResourceHandle first, second;
     g_uiSystem->GetHighlightTextures(first, second);
     DrawBox(value, extra, zonePosition, zoneSize, boxAlpha, maxWidth, false, false, true, second, first, 1.0f);

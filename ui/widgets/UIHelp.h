@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class EntityClient;
 class UIOutline;
 class UIText;
 
@@ -19,6 +20,11 @@ public:
     static constexpr float kScreenMargin = 5.0f;
     // Longer highlight texts make way for a short notice while the player fights.
     static constexpr size_t kLongMessageLength = 200;
+    // A live hostile creature this near the player means a fight is on.
+    static constexpr float kCombatRange = 300.0f;
+    // A label hangs over a square this big around its entity's ground point.
+    static constexpr float kLabelAnchorSize = 32.0f;
+    static constexpr float kLabelAlpha = 0.75f;
     // A box without a width limit wraps at this width (no real text is that wide).
     static constexpr float kUnlimitedWidth = 2000.0f;
 
@@ -31,9 +37,19 @@ public:
     void Draw() override;
     void Update(float dt) override;
     bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;
+    // A left press on an entity's label starts the player's default action on it.
+    bool OnMouseButton(int button, bool down, int x, int y) override;
 
     // Whether the entity labels show now: the "show items" toggle, or while its key is held.
     bool ShowsItemLabels();
+    // Where an entity's label hangs on the 640 x 480 screen: over its ground point, as its other
+    // overhead texts do.
+    static Vec2 LabelPosition(const EntityClient* entity);
+    // The entity whose label box holds the mouse, laid out as the labels are drawn; none when no
+    // labels show.
+    EntityClient* LabelUnderMouse();
+    // Not paused, and a live hostile creature near the local player.
+    static bool InCombat();
 
     // The text wrapped to the width (none for 0 or less) into the window's wide text.
     void SetupText(const std::string& value, float maxWidth);
@@ -71,4 +87,12 @@ public:
 
 private:
     void DrawImageBeside(const ResourceHandle& image);
+    struct Label
+    {
+        EntityClient* entity;
+        std::string text;
+    };
+    // The entities that show a label now, with their texts; in a fight without the items when
+    // "ui_hideItemTextInCombat" asks for it.
+    std::vector<Label> CollectLabels(bool combatRule) const;
 };

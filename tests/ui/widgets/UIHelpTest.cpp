@@ -1,8 +1,10 @@
 #include "ui/widgets/UIHelp.h"
 
+#include "client/player/PlayerTestSupport.h"
 #include "content/KeyBindings.h"
 #include "core/Tokenizer.h"
 #include "ui/UITestSupport.h"
+#include "ui/WidgetInputSupport.h"
 #include "ui/widgets/UIArrow.h"
 #include "ui/widgets/UIOutline.h"
 #include "ui/widgets/UIVirtualKeyInput.h"
@@ -324,5 +326,53 @@ TEST(UIHelpTest, TheShowItemsToggleIsTheHelpWindows)
     env.console.vars.FindOrCreate("ui_useShowItemsToggle", "")->SetString("0");
     EXPECT_FALSE(env.ui.AreItemsShown());
     env.ui.helpTopMenu = nullptr;
+}
+} // namespace
+
+namespace
+{
+TEST(UIHelpTest, ItemLabelsLieOverTheirItemsAndTakeTheClick)
+{
+    playertest::ConnectedPlayer game;
+    UISystem ui;
+    g_uiSystem = &ui;
+    ui.CreateUserVars();
+    uitest::PointerScope pointer;
+    game.env.vars.FindOrCreate("ui_useShowItemsToggle", "")->SetString("1");
+    UIHelp help;
+    EntityClient* apple = game.env.AddTyped(2, "Apple", 40.0f, 0.0f, 0.5f);
+    apple->fading = false;
+    EntityClient* goblin = game.env.AddMonster(3, -40.0f, 0.0f);
+    // Without a font the box is its border alone: 10 x 10, gapY above the 32-unit anchor square.
+    const Vec2 at = UIHelp::LabelPosition(apple);
+    const Vec2 middle(at.x, at.y - 24.0f - 5.0f);
+    const Vec2 goblinAt = UIHelp::LabelPosition(goblin);
+    struct Case
+    {
+        const char* what;
+        Vec2 mouse;
+        bool toggledOn;
+        bool hidden;
+        EntityClient* expected;
+    };
+    for (const Case& c : {Case{"on the apple's label", middle, true, false, apple},
+                          Case{"beside it", middle + Vec2(20.0f, 0.0f), true, false, nullptr},
+                          Case{"labels toggled off", middle, false, false, nullptr},
+                          Case{"a hidden apple", middle, true, true, nullptr},
+                          Case{"where a monster's label would be", Vec2(goblinAt.x, goblinAt.y - 29.0f), true, false,
+                               nullptr}})
+    {
+        pointer.input.MoveMouse(int(c.mouse.x), int(c.mouse.y));
+        help.showItemsToggled = c.toggledOn;
+        apple->flags = c.hidden ? (apple->flags | EntityBase::kFlagHidden) : (apple->flags & ~EntityBase::kFlagHidden);
+        EXPECT_EQ(help.LabelUnderMouse(), c.expected) << c.what;
+        EXPECT_EQ(help.OnMouseButton(0, true, 0, 0), c.expected != nullptr) << c.what;
+    }
+    pointer.input.MoveMouse(int(middle.x), int(middle.y));
+    EXPECT_FALSE(help.OnMouseButton(1, true, 0, 0)) << "only the left button";
+    EXPECT_FALSE(help.OnMouseButton(0, false, 0, 0)) << "only a press";
+    game.env.vars.FindOrCreate("ui_useShowItemsToggle", "")->SetString("0");
+    EXPECT_EQ(help.LabelUnderMouse(), nullptr) << "labels wait for the key while the toggle is off";
+    g_uiSystem = nullptr;
 }
 } // namespace
