@@ -114,6 +114,21 @@ int ClientUIGameView::GetStatValue(int entityType, int entityIndex, int statType
     }
 }
 
+void ClientUIGameView::BuildItemComparison(const ItemBase* item, bool repurchase, std::string& text)
+{
+    if (PlayerClient* player = LocalPlayer())
+        player->BuildItemComparison(item, InteractionIsVendor(), false, repurchase, text);
+}
+
+int ClientUIGameView::GetComparisonLocation(const ItemBase* item) const
+{
+    const PlayerClient* player = LocalPlayer();
+    if (!player)
+        return -1;
+    const int location = player->FindComparisonSlot(player, item);
+    return location == EquipedLocation::None ? -1 : location;
+}
+
 float ClientUIGameView::GetItemTimerRemaining(const ItemBase* item) const
 {
     LocalPlayerAccess* player = Player();

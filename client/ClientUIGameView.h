@@ -15,6 +15,8 @@ public:
     int GetInteractionKindUnderMouse() const override;
     int GetStatValue(int entityType, int entityIndex, int statType, int index) const override;
     float GetItemTimerRemaining(const ItemBase* item) const override;
+    void BuildItemComparison(const ItemBase* item, bool repurchase, std::string& text) override;
+    int GetComparisonLocation(const ItemBase* item) const override;
     // The places of the player's own inventory mirror (equipment, main, bags).
     ItemBase* GetInventoryItem(UIInventoryOwner owner, int group, int index) const override;
     int CountInventoryItems(int group) const override;

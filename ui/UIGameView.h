@@ -232,6 +232,18 @@ public:
         (void)item;
         return false;
     }
+    // The item beside what the player wears in its place, as the second highlight box shows it;
+    // nothing when no worn item compares.
+    virtual void BuildItemComparison(const ItemBase* item, bool repurchase, std::string& text)
+    {
+        (void)item, (void)repurchase, (void)text;
+    }
+    // The equipment place the item compares with; -1 when none.
+    virtual int GetComparisonLocation(const ItemBase* item) const
+    {
+        (void)item;
+        return -1;
+    }
     // A request to the server ("moveItem", "dropItem" ...), and a refusal shown to the player.
     virtual void SendRequest(const std::string& line) { (void)line; }
     virtual void ShowNotice(const std::string& text) { (void)text; }

@@ -538,6 +538,8 @@ bool UIItemSlot::GetHighlightText(int x, int y, std::string& text, std::string& 
         }
         text += "^c145";
     }
+    if (group != InventoryGroupIndex::Equipment && group != InventoryGroupIndex::House)
+        GetUIGameView().BuildItemComparison(item, repurchaseSlot, extra);
     std::string own;
     UISlotBase::GetHighlightText(x, y, own, extra);
     text += own;
@@ -549,9 +551,14 @@ bool UIItemSlot::GetCompareItems(int x, int y, void*& first, void*& second)
     (void)x, (void)y;
     if (!GetUIGameView().HasLocalPlayer())
         return false;
-    if (GetItem() && IsDetailVisible())
-        first = &texture;
-    (void)second; // the equipped item of the same place needs the player's comparison rules
+    ItemBase* item = GetItem();
+    if (!item || !IsDetailVisible())
+        return true;
+    first = &texture;
+    const int location = GetUIGameView().GetComparisonLocation(item);
+    if (location >= 0 && g_uiSystem)
+        if (UIWidget* worn = g_uiSystem->FindEquipmentSlotWidget(location))
+            second = &worn->texture;
     return true;
 }
 
