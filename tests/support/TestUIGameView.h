@@ -48,6 +48,16 @@ public:
         auto it = items.find({int(owner), group, index});
         return it == items.end() ? nullptr : it->second;
     }
+    void BuildItemComparison(const ItemBase* item, bool repurchase, std::string& text) override
+    {
+        (void)item, (void)repurchase;
+        text = comparison;
+    }
+    int GetComparisonLocation(const ItemBase* item) const override
+    {
+        (void)item;
+        return comparisonLocation;
+    }
     int CountInventoryItems(int group) const override
     {
         auto it = counts.find(group);
@@ -154,6 +164,8 @@ public:
     void Set(int entityType, int statType, int index, int value) { stats[{entityType, statType, index}] = value; }
 
     bool hasPlayer = true;
+    std::string comparison; // what BuildItemComparison gives every item
+    int comparisonLocation = -1;
     bool hasClass = false;
     float zombieThreat = 0.0f;
     std::map<std::tuple<int, int, int>, int> stats;

@@ -213,6 +213,43 @@ TEST(UIItemSlotTest, GambleViewAndRelationsHideDetails)
     EXPECT_EQ(text, "^c005$$ComponentStatusClassified$$^c145");
 }
 
+// Beside a bag item's tip goes its comparison with the worn item, whose place gives the second
+// picture; a worn item compares with nothing.
+TEST(UIItemSlotTest, ABagItemComparesWithTheWornOneAndShowsItsPicture)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    ItemEntries entries;
+    auto carried = MakeItem(entries.sword, "");
+    auto worn = MakeItem(entries.shield, "");
+    const int player = int(UIInventoryOwner::Player);
+    view.items[{player, int(InventoryGroupIndex::Bag1), 2}] = carried.get();
+    view.items[{player, int(InventoryGroupIndex::Equipment), int(EquipedLocation::Ring2)}] = worn.get();
+    view.comparison = "$$CurrentlyEquipped$$";
+    view.comparisonLocation = EquipedLocation::Ring2;
+    UIMenu* menu = env.Load("gear", "name Gear\nItemSlot\n{\ninventorySlot Equipment Ring2\n}\n"
+                                    "ItemSlot\n{\ninventorySlot Bag1 2\n}\n");
+    ASSERT_TRUE(menu && menu->widgets.size() == 2);
+    auto* wornSlot = dynamic_cast<UIItemSlot*>(menu->widgets[0]);
+    auto* bagSlot = dynamic_cast<UIItemSlot*>(menu->widgets[1]);
+    ASSERT_TRUE(wornSlot && bagSlot);
+    std::string text, extra;
+    EXPECT_TRUE(bagSlot->GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(extra, "$$CurrentlyEquipped$$");
+    text.clear(), extra.clear();
+    EXPECT_TRUE(wornSlot->GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(extra, "");
+    void* first = nullptr;
+    void* second = nullptr;
+    EXPECT_TRUE(bagSlot->GetCompareItems(0, 0, first, second));
+    EXPECT_EQ(first, &bagSlot->texture);
+    EXPECT_EQ(second, &wornSlot->texture);
+    view.comparisonLocation = -1;
+    first = second = nullptr;
+    bagSlot->GetCompareItems(0, 0, first, second);
+    EXPECT_EQ(second, nullptr) << "nothing worn compares";
+}
+
 // Carrying: a left press picks the item up, a press on another place sends the move and ends the
 // carry, a release over no menu drops it into the world; an empty or drop-only place picks nothing up,
 // a bag that still holds items stays, and an item that may not leave the inventory is refused.
