@@ -230,8 +230,11 @@ TEST(UIItemSlotTest, ABagItemComparesWithTheWornOneAndShowsItsPicture)
     UIMenu* menu = env.Load("gear", "name Gear\nItemSlot\n{\ninventorySlot Equipment Ring2\n}\n"
                                     "ItemSlot\n{\ninventorySlot Bag1 2\n}\n");
     ASSERT_TRUE(menu && menu->widgets.size() == 2);
-    auto* wornSlot = dynamic_cast<UIItemSlot*>(menu->widgets[0]);
-    auto* bagSlot = dynamic_cast<UIItemSlot*>(menu->widgets[1]);
+    UIItemSlot* wornSlot = nullptr;
+    UIItemSlot* bagSlot = nullptr;
+    for (UIWidget* widget : menu->widgets)
+        if (auto* slot = dynamic_cast<UIItemSlot*>(widget))
+            (slot->group == InventoryGroupIndex::Equipment ? wornSlot : bagSlot) = slot;
     ASSERT_TRUE(wornSlot && bagSlot);
     std::string text, extra;
     EXPECT_TRUE(bagSlot->GetHighlightText(0, 0, text, extra));
