@@ -66,6 +66,11 @@ bool EntityClient::IsItemEntity() const
     return type == "Item" || type == "Money" || type == "QuestItem";
 }
 
+bool EntityClient::ShowsLabel(bool showItems) const
+{
+    return showItems && IsItemEntity() && !IsHidden() && !IsDead() && GetLabelFade() > 0.0f;
+}
+
 bool EntityClient::IsPickable() const
 {
     return IsItemEntity() && !IsAnimationPlaying("fall");

@@ -122,11 +122,6 @@ std::string EntityClient::EscapeServerText(const std::string& text)
     return out;
 }
 
-bool EntityClient::ShowsLabel(bool showItems) const
-{
-    return showItems && IsItemEntity() && !IsHidden() && !IsDead() && GetLabelFade() > 0.0f;
-}
-
 void EntityClient::AppendLockText(std::string& text, bool inspected) const
 {
     const DatabaseEntry* entry = GetEntry();
