@@ -317,6 +317,12 @@ const CharacterClass* ClientUIGameView::GetPlayerClass() const
     return player ? player->GetCharacterClass() : nullptr;
 }
 
+const Hull* ClientUIGameView::GetPlayerHull() const
+{
+    PlayerClient* player = LocalPlayer();
+    return player ? player->hull : nullptr;
+}
+
 void ClientUIGameView::ShowHelpTopic(const std::string& name)
 {
     if (PlayerClient* player = LocalPlayer())

@@ -98,7 +98,7 @@ std::string FormatMoneyShort(int amount)
     return text;
 }
 
-std::string FormatMoneyLines(int amount)
+std::string FormatMoneyLong(int amount)
 {
     const MoneyParts parts = SplitMoney(amount);
     std::string text;

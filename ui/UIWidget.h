@@ -89,7 +89,7 @@ public:
     virtual void ExecuteCommand(const std::string& line);
     virtual std::string GetSourceText(int source, int number, const std::string& argument);
     virtual bool HasLiveEffects() const { return false; }
-    virtual int GetHotKeyLabelLimit() const { return 0; }
+    virtual int HotKeyLabelLimit() const { return 0; }
     // Whether a press of the hot key is this widget's to answer (else the key goes on to the game).
     virtual bool AnswersHotKey() const { return true; }
     virtual bool IsAtLocation(int group, int slot) const
@@ -129,6 +129,8 @@ public:
     int GetFirstTextSource() const;
     std::string GetFirstTextSourceArgument() const;
     std::string BuildSourceText(const std::vector<TextSourceEntry>& list);
+    // A highlight source list whose first entry is not None (0).
+    bool HasHighlightTextSource() const { return !highlightTextSource.empty() && highlightTextSource.front().source != 0; }
     std::string GetUserVarText() const;
     std::string GetMenuName() const;
 
@@ -169,7 +171,7 @@ public:
     // so a release reaches the widget that took the press wherever it happens.
     void CaptureMouse();
     UIWidget* ReleaseMouse();
-    std::string GetHotKeyText(const std::string& action) const;
+    std::string GetHotKeyHint(const std::string& action) const;
     bool IsHotKeyHeld() const;
     static std::string KeyDisplayName(int keyCode);
     static bool HasJoystickKeyName(int keyCode);
@@ -252,7 +254,7 @@ public:
     bool hoverTarget = true;
     std::string highlightRedirect;
     bool subMenuTab = false;
-    bool drawnAtCursor = false;
+    bool drawnAsHeld = false;
     bool highlightProtectedZone = false;
     bool mouseHighlightProtectedZone = false;
     Vec2 protectedZonePosition;

@@ -119,6 +119,7 @@ public:
         index = basicAttack.second;
         return tree >= 0;
     }
+    const Hull* GetPlayerHull() const override { return hull; }
     bool IsCreatingCharacter() const override { return creatingCharacter; }
     void IncreaseFakePlayerSkill(int tree, int index) override
     {
@@ -156,6 +157,7 @@ public:
     bool hasPlayer = true;
     bool hasClass = false;
     float zombieThreat = 0.0f;
+    const Hull* hull = nullptr;
     std::map<std::tuple<int, int, int>, int> stats;
     std::map<int, int> classBase;
     std::map<std::string, float> classFloats;
