@@ -33,11 +33,6 @@ namespace uitext
 namespace
 {
 // The name an entity shows in its tooltip: its record's display name, else its label.
-std::string EntityDisplayName(const EntityClient& entity)
-{
-    return entity.displayName.empty() ? entity.label : entity.displayName;
-}
-
 const CharacterClass* ClassOf(const EntityClient* entity)
 {
     return entity ? entity->GetCharacterClass() : nullptr;
@@ -142,10 +137,10 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
         out = player ? player->label : std::string();
         return true;
     case PlayerNameAndTitle:
-        // The mirror holds no title text of its own yet: the name and an empty title.
-        out = player ? FormatString("%s %s", player->label.c_str(), "") : std::string();
+        out = player ? FormatString("%s %s", player->label.c_str(), player->GetTitleText().c_str()) : std::string();
         return true;
     case PlayerTitle:
+        out = player ? player->GetTitleText() : std::string();
         return true;
     case PlayerOptions:
     case PlayerOptionsFull:
@@ -192,23 +187,38 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
     }
 
     // Selected and shown entities.
+    // The tooltip's flags: short form, name, title, inspected, covenant.
     case SelectedFullName:
+        if (const EntityClient* e = InteractionEntity())
+            e->GetTooltipText(out, true, true, true, false, true);
+        return true;
     case SelectedName:
         if (const EntityClient* e = InteractionEntity())
-            out = EntityDisplayName(*e);
+            e->GetTooltipText(out, true, true, false, false, true);
         return true;
     case SelectedTitle:
+        if (const EntityClient* e = InteractionEntity())
+            e->GetTooltipText(out, true, false, true, false, true);
         return true;
     case EntityName:
+        if (const EntityClient* e = widget.GetEntity())
+            e->GetTooltipText(out, true, true, true, false, true);
+        return true;
     case EntityNameSimple:
         if (const EntityClient* e = widget.GetEntity())
-            out = EntityDisplayName(*e);
+        {
+            const bool npc = e->archetype && e->archetype->Npc;
+            e->GetTooltipText(out, true, true, npc, false, false);
+        }
         return true;
     case SelectedNpcOnWorldMap:
         out = "$$NpcSelectedNone$$";
         if (const int index = g_worldMap ? g_worldMap->GetSelectedNpc() : -1; index != -1 && g_gameClient)
             if (const EntityClient* npc = g_gameClient->GetEntity(index))
-                out = EntityDisplayName(*npc);
+            {
+                out.clear();
+                npc->GetTooltipText(out, true, true, true, false, true);
+            }
         return true;
     case SelectedClassAndLevel:
     {

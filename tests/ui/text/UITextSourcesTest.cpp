@@ -455,3 +455,18 @@ TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
     EXPECT_EQ(text[2], ':');
 }
 } // namespace
+
+TEST_F(UITextSourcesTest, TheTitleFollowsTheNameAndSelectedNamesAreTooltips)
+{
+    const std::string title = Source(UITextSource::PlayerTitle);
+    EXPECT_EQ(title.rfind("$$PlayerTitle~<10@@", 0), 0u) << title;
+    EXPECT_EQ(Source(UITextSource::PlayerNameAndTitle), "Hero " + title);
+
+    EXPECT_EQ(Source(UITextSource::SelectedName), "");
+    EntityClient* e = Select(7);
+    std::string name, full;
+    e->GetTooltipText(name, true, true, false, false, true);
+    e->GetTooltipText(full, true, true, true, false, true);
+    EXPECT_EQ(Source(UITextSource::SelectedName), name);
+    EXPECT_EQ(Source(UITextSource::SelectedFullName), full);
+}
