@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/KeyBindings.h"
@@ -269,8 +270,27 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
     case RecruitSkills:
     case RecruitPersonality:
     case RecruitPersonalityDesc:
-        // Only for the selected recruit, whose member record the client does not mirror yet.
+    {
+        // Only for the selected recruit: its member record in the player's covenant.
+        const RecruitClient* record = widget.entityType == UIEntity::SelectedRecruit && g_gameClient
+                                          ? g_gameClient->GetSelectedPartyMemberRecord()
+                                          : nullptr;
+        if (!record)
+            return true;
+        if (source != RecruitSkills)
+        {
+            out = record->GetPersonalityText(player, false, source == RecruitPersonalityDesc);
+            return true;
+        }
+        for (int i = 0; i < record->GetSkillCount() && g_database; ++i)
+            if (const DatabaseEntry* entry = g_database->GetEntryById(record->GetSkillId(i)))
+            {
+                // Skills without a base name (the starter skills) go by their name.
+                std::string name = DatabaseEntry::GetString(entry, "BaseName");
+                out += (name.empty() ? DatabaseEntry::GetString(entry, "Name") : name) + "\n";
+            }
         return true;
+    }
 
     // Multiplayer players.
     case ClientName:
