@@ -490,10 +490,8 @@ void ClientUIGameView::SetUseSlot(int index, const UIUseSlotEntry& entry)
     PlayerClient* player = LocalPlayer();
     if (!player)
         return;
-    const UseSlot before = player->GetUseSlot(index);
+    // A change tells every quick-use widget (PlayerClient::SetUseSlot).
     player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third, entry.kind != UseSlot::kEmpty);
-    if (!(player->GetUseSlot(index) == before) && g_uiSystem)
-        g_uiSystem->NotifyUseSlotsChanged();
 }
 
 void InstallClientUIGameView()

@@ -98,7 +98,7 @@ std::string FormatMoneyShort(int amount)
     return text;
 }
 
-std::string FormatMoneyLong(int amount)
+std::string FormatMoneyLines(int amount)
 {
     const MoneyParts parts = SplitMoney(amount);
     std::string text;

@@ -21,6 +21,6 @@ std::string FormatMoney(int amount, bool spaced);
 // "gold/silver/copper", leading zero parts left out, no digit grouping; a negative amount gives 0.
 std::string FormatMoneyShort(int amount);
 // One line a coin with the full coin names.
-std::string FormatMoneyLong(int amount);
+std::string FormatMoneyLines(int amount);
 // The exchange rates as lines of text; empty without rates.
 std::string FormatCoinRates();

@@ -134,7 +134,7 @@ void UISystem::DrawOverlay()
         held.position = mouse - held.GetSize() * 0.5f;
         held.offset = Vec2();
         held.menu = nullptr;
-        held.drawnAsHeld = true;
+        held.drawnAtCursor = true;
         held.partiallyIgnoreWidescreenCenter = false;
         held.Draw();
         // Drawing may have dropped the hold (the item went): the widget itself still exists.
@@ -142,7 +142,7 @@ void UISystem::DrawOverlay()
         held.menu = keptMenu;
         held.offset = keptOffset;
         held.partiallyIgnoreWidescreenCenter = keptPartial;
-        held.drawnAsHeld = false;
+        held.drawnAtCursor = false;
         if (graphics.CursorKind() == kCursorBusy)
         {
             graphics.cursorAnimationCounter += 1;

@@ -974,7 +974,7 @@ void UIWidget::DrawHotKeyLabel()
         label = Narrow(wide);
     }
     int visible = int(label.size()) - kColorCodeLength * CountColorCodes(Widen(label));
-    int limit = HotKeyLabelLimit();
+    int limit = GetHotKeyLabelLimit();
     if ((limit > 0 && visible > limit) || label.empty() || !g_graphicsSystem)
         return;
     Vec2 p = GetScreenPosition(false);
@@ -1038,7 +1038,7 @@ bool UIWidget::IsHotKeyHeld() const
     return key >= 0 && g_inputSystem->IsKeyDown(key, false);
 }
 
-std::string UIWidget::GetHotKeyHint(const std::string& action) const
+std::string UIWidget::GetHotKeyText(const std::string& action) const
 {
     if (hotKey == -1)
         return std::string();

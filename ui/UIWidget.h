@@ -89,7 +89,7 @@ public:
     virtual void ExecuteCommand(const std::string& line);
     virtual std::string GetSourceText(int source, int number, const std::string& argument);
     virtual bool HasLiveEffects() const { return false; }
-    virtual int HotKeyLabelLimit() const { return 0; }
+    virtual int GetHotKeyLabelLimit() const { return 0; }
     // Whether a press of the hot key is this widget's to answer (else the key goes on to the game).
     virtual bool AnswersHotKey() const { return true; }
     virtual bool IsAtLocation(int group, int slot) const
@@ -171,7 +171,7 @@ public:
     // so a release reaches the widget that took the press wherever it happens.
     void CaptureMouse();
     UIWidget* ReleaseMouse();
-    std::string GetHotKeyHint(const std::string& action) const;
+    std::string GetHotKeyText(const std::string& action) const;
     bool IsHotKeyHeld() const;
     static std::string KeyDisplayName(int keyCode);
     static bool HasJoystickKeyName(int keyCode);
@@ -254,7 +254,7 @@ public:
     bool hoverTarget = true;
     std::string highlightRedirect;
     bool subMenuTab = false;
-    bool drawnAsHeld = false;
+    bool drawnAtCursor = false;
     bool highlightProtectedZone = false;
     bool mouseHighlightProtectedZone = false;
     Vec2 protectedZonePosition;

@@ -45,8 +45,8 @@ TEST_F(InventoryTest, MoneyTextsWithRatesOfOneHundred)
     EXPECT_EQ(FormatMoneyShort(10005), kGold + "1/" + kSilver + "0/" + kCopper + "5" + kPop);
     EXPECT_EQ(FormatMoneyShort(-7), kCopper + "0" + kPop);
 
-    EXPECT_EQ(FormatMoneyLong(10000), kGold + "1 $$GoldPiece$$\n" + kPop);
-    EXPECT_EQ(FormatMoneyLong(20101),
+    EXPECT_EQ(FormatMoneyLines(10000), kGold + "1 $$GoldPiece$$\n" + kPop);
+    EXPECT_EQ(FormatMoneyLines(20101),
               kGold + "2 $$GoldPiece$$s\n" + kSilver + "1 $$SilverPiece$$\n" + kCopper + "1 $$CopperPiece$$" + kPop);
     EXPECT_EQ(FormatCoinRates(), kCopper + "100 $$CopperPieces$$" + kPop + " = " + kSilver + "1 $$SilverPiece$$" + kPop +
                                      "\n" + kSilver + "100 $$SilverPieces$$" + kPop + " = " + kGold +

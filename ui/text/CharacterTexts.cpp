@@ -343,7 +343,7 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
                 out = UIWidget::KeyDisplayName(g_keyBindings->GetVirtualKeyCode(code));
         return true;
     case HotKey:
-        out = widget.GetHotKeyHint(argument);
+        out = widget.GetHotKeyText(argument);
         return true;
     case NamedHotKey:
         if (const int code = UIWidget::KeyCodeFromName(argument); code >= 0)

@@ -332,7 +332,7 @@ void UIItemSlot::DrawImage(const ResourceHandle& image, float x0, float y0, floa
 
 bool UIItemSlot::CouldTakeHeldItem() const
 {
-    if (!fullDisplay || drawnAsHeld)
+    if (!fullDisplay || drawnAtCursor)
         return false;
     bool placeTakesItems = group == InventoryGroupIndex::Main || group == InventoryGroupIndex::Equipment ||
                            group == InventoryGroupIndex::House || group == InventoryGroupIndex::Bookshelf ||

@@ -252,7 +252,7 @@ bool UISkillSlot::GetHighlightText(int x, int y, std::string& text, std::string&
     const SkillDefinition& definition = *skill->definition;
     definition.GetTooltip(view.GetPlayerStats(), view.GetPlayerClass(), skill->GetSkillStatIndex(), false, -1,
                           false, skill->grantingItem, text);
-    text += "\n" + GetHotKeyHint("$$use$$");
+    text += "\n" + GetHotKeyText("$$use$$");
     if (IsCompact())
     {
         const UISkillState state = view.GetSkillState(skill);

@@ -47,7 +47,7 @@ public:
     // A local player, a place, the skill found there with a level above 0.
     bool HasPoints() const;
     // Inside a quick-use slot or drawn at the cursor.
-    bool IsCompact() const { return !fullDisplay || drawnAsHeld; }
+    bool IsCompact() const { return !fullDisplay || drawnAtCursor; }
 
     int tree = -1;
     int skillIndex = -1;

@@ -29,7 +29,7 @@ public:
 
     // --- widget operations ---
     void OnDropOutside() override;
-    int HotKeyLabelLimit() const override { return kHotKeyLabelLimit; }
+    int GetHotKeyLabelLimit() const override { return kHotKeyLabelLimit; }
 
     // --- own operations, in slot order ---
     virtual void GetSlotLocation(SlotKind& kind, int& first, int& second) const = 0;

@@ -696,7 +696,7 @@ bool UIStatValue::NormalStatText(std::string& out) const
         out = FormatString("$$Damage$$\n\n%d %s %d $$DamagePerSuccessfulHit$$", v, divider.c_str(),
                            GetSecondStatValue());
     else if (statIndex == CharacterStat::Money)
-        out = "$$Money$$\n\n" + FormatMoneyLong(v) + "\n\n" + FormatCoinRates();
+        out = "$$Money$$\n\n" + FormatMoneyLines(v) + "\n\n" + FormatCoinRates();
     else if (const char* regen = RegenKey(statIndex))
     {
         std::string line;

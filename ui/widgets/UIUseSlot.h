@@ -35,7 +35,7 @@ public:
     void OnDropOutside() override;
     bool ReadParameter(const std::string& key, Tokenizer& tokenizer) override;
     bool DropOnto(UIWidget* target) override;
-    int HotKeyLabelLimit() const override { return kHotKeyLabelLimit; }
+    int GetHotKeyLabelLimit() const override { return kHotKeyLabelLimit; }
 
     // The player's table changed: the content is loaded again (after the running update, when the
     // change came from inside it).

@@ -77,7 +77,7 @@ TEST(UIItemSlotTest, ThePlaceIsAGroupWithANumberOrALocation)
     EXPECT_EQ(fresh.group, InventoryGroupIndex::Loot);
     EXPECT_EQ(fresh.index, -1);
     EXPECT_EQ(fresh.GetItem(), nullptr);
-    EXPECT_EQ(fresh.HotKeyLabelLimit(), 2);
+    EXPECT_EQ(fresh.GetHotKeyLabelLimit(), 2);
 }
 
 TEST(UIItemSlotTest, EmptyPlacesExplainWhatGoesThere)
