@@ -332,6 +332,12 @@ const CharacterClass* ClientUIGameView::GetPlayerClass() const
     return player ? player->GetCharacterClass() : nullptr;
 }
 
+const Hull* ClientUIGameView::GetPlayerHull() const
+{
+    PlayerClient* player = LocalPlayer();
+    return player ? player->hull : nullptr;
+}
+
 void ClientUIGameView::ShowHelpTopic(const std::string& name)
 {
     if (PlayerClient* player = LocalPlayer())
@@ -499,10 +505,8 @@ void ClientUIGameView::SetUseSlot(int index, const UIUseSlotEntry& entry)
     PlayerClient* player = LocalPlayer();
     if (!player)
         return;
-    const UseSlot before = player->GetUseSlot(index);
+    // A change tells every quick-use widget (PlayerClient::SetUseSlot).
     player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third, entry.kind != UseSlot::kEmpty);
-    if (!(player->GetUseSlot(index) == before) && g_uiSystem)
-        g_uiSystem->NotifyUseSlotsChanged();
 }
 
 void InstallClientUIGameView()

@@ -59,6 +59,7 @@ public:
     // Skills and the quick-use table of the local player.
     const StatArray* GetPlayerStats() const override;
     const CharacterClass* GetPlayerClass() const override;
+    const Hull* GetPlayerHull() const override;
     void ShowHelpTopic(const std::string& name) override;
     SkillBase* FindPlayerSkill(int tree, int index) const override;
     UISkillState GetSkillState(const SkillBase* skill) const override;

@@ -10,6 +10,7 @@
 class CharacterClass;
 class DatabaseEntry;
 class EntityBase;
+class Hull;
 class ItemBase;
 class SkillBase;
 class StatArray;
@@ -160,6 +161,8 @@ public:
         return 0;
     }
     virtual float GetPlayerMovementSpeed() const { return 100.0f; }
+    // The hull the player's character has; none without one.
+    virtual const Hull* GetPlayerHull() const { return nullptr; }
     // The per-point change of a stat for one point of an attribute that the player's skills add.
     virtual float GetStatChangePerAttribute(int stat, int attribute) const
     {

@@ -11,6 +11,7 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
+#include "ui/UISystem.h"
 
 namespace
 {
@@ -19,6 +20,14 @@ constexpr int kMainGroup = 2;
 bool IsUsableSkill(const SkillBase* skill)
 {
     return skill && skill->definition && !skill->definition->Passive;
+}
+
+// The quick-use widgets show the table: every change, and a table read from the character file,
+// reloads them.
+void TellTheBar()
+{
+    if (g_uiSystem)
+        g_uiSystem->NotifyUseSlotsChanged();
 }
 
 bool CanBeUsed(const ItemBase* item)
@@ -42,6 +51,7 @@ void PlayerClient::SetUseSlot(int index, int type, int first, int second, int th
         return;
     useSlots[std::size_t(index)] = slot;
     ++menuRefreshes;
+    TellTheBar();
 }
 
 UseSlot PlayerClient::GetUseSlot(int index)
@@ -85,6 +95,7 @@ bool PlayerClient::ReadUseSlots(MessageBuffer& buffer)
         slot.third = buffer.ReadInt();
         slot.valid = buffer.ReadBool();
     }
+    TellTheBar();
     return true;
 }
 

@@ -129,6 +129,7 @@ public:
         index = basicAttack.second;
         return tree >= 0;
     }
+    const Hull* GetPlayerHull() const override { return hull; }
     bool IsCreatingCharacter() const override { return creatingCharacter; }
     void IncreaseFakePlayerSkill(int tree, int index) override
     {
@@ -168,6 +169,7 @@ public:
     int comparisonLocation = -1;
     bool hasClass = false;
     float zombieThreat = 0.0f;
+    const Hull* hull = nullptr;
     std::map<std::tuple<int, int, int>, int> stats;
     std::map<int, int> classBase;
     std::map<std::string, float> classFloats;

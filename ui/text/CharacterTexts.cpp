@@ -4,6 +4,7 @@
 #include "client/Client.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "content/KeyBindings.h"
@@ -33,11 +34,6 @@ namespace uitext
 namespace
 {
 // The name an entity shows in its tooltip: its record's display name, else its label.
-std::string EntityDisplayName(const EntityClient& entity)
-{
-    return entity.displayName.empty() ? entity.label : entity.displayName;
-}
-
 const CharacterClass* ClassOf(const EntityClient* entity)
 {
     return entity ? entity->GetCharacterClass() : nullptr;
@@ -142,10 +138,10 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
         out = player ? player->label : std::string();
         return true;
     case PlayerNameAndTitle:
-        // The mirror holds no title text of its own yet: the name and an empty title.
-        out = player ? FormatString("%s %s", player->label.c_str(), "") : std::string();
+        out = player ? FormatString("%s %s", player->label.c_str(), player->GetTitleText().c_str()) : std::string();
         return true;
     case PlayerTitle:
+        out = player ? player->GetTitleText() : std::string();
         return true;
     case PlayerOptions:
     case PlayerOptionsFull:
@@ -192,23 +188,38 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
     }
 
     // Selected and shown entities.
+    // The tooltip's flags: short form, name, title, inspected, covenant.
     case SelectedFullName:
+        if (const EntityClient* e = InteractionEntity())
+            e->GetTooltipText(out, true, true, true, false, true);
+        return true;
     case SelectedName:
         if (const EntityClient* e = InteractionEntity())
-            out = EntityDisplayName(*e);
+            e->GetTooltipText(out, true, true, false, false, true);
         return true;
     case SelectedTitle:
+        if (const EntityClient* e = InteractionEntity())
+            e->GetTooltipText(out, true, false, true, false, true);
         return true;
     case EntityName:
+        if (const EntityClient* e = widget.GetEntity())
+            e->GetTooltipText(out, true, true, true, false, true);
+        return true;
     case EntityNameSimple:
         if (const EntityClient* e = widget.GetEntity())
-            out = EntityDisplayName(*e);
+        {
+            const bool npc = e->archetype && e->archetype->Npc;
+            e->GetTooltipText(out, true, true, npc, false, false);
+        }
         return true;
     case SelectedNpcOnWorldMap:
         out = "$$NpcSelectedNone$$";
         if (const int index = g_worldMap ? g_worldMap->GetSelectedNpc() : -1; index != -1 && g_gameClient)
             if (const EntityClient* npc = g_gameClient->GetEntity(index))
-                out = EntityDisplayName(*npc);
+            {
+                out.clear();
+                npc->GetTooltipText(out, true, true, true, false, true);
+            }
         return true;
     case SelectedClassAndLevel:
     {
@@ -259,8 +270,27 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
     case RecruitSkills:
     case RecruitPersonality:
     case RecruitPersonalityDesc:
-        // Only for the selected recruit, whose member record the client does not mirror yet.
+    {
+        // Only for the selected recruit: its member record in the player's covenant.
+        const RecruitClient* record = widget.entityType == UIEntity::SelectedRecruit && g_gameClient
+                                          ? g_gameClient->GetSelectedPartyMemberRecord()
+                                          : nullptr;
+        if (!record)
+            return true;
+        if (source != RecruitSkills)
+        {
+            out = record->GetPersonalityText(player, false, source == RecruitPersonalityDesc);
+            return true;
+        }
+        for (int i = 0; i < record->GetSkillCount() && g_database; ++i)
+            if (const DatabaseEntry* entry = g_database->GetEntryById(record->GetSkillId(i)))
+            {
+                // Skills without a base name (the starter skills) go by their name.
+                std::string name = DatabaseEntry::GetString(entry, "BaseName");
+                out += (name.empty() ? DatabaseEntry::GetString(entry, "Name") : name) + "\n";
+            }
         return true;
+    }
 
     // Multiplayer players.
     case ClientName:

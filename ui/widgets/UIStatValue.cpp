@@ -1,5 +1,6 @@
 #include "ui/widgets/UIStatValue.h"
 
+#include "client/EntityClient.h"
 #include "client/GlobalStats.h"
 #include "content/DatabaseEntry.h"
 #include "content/Localization.h"
@@ -8,8 +9,15 @@
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/Tokenizer.h"
+#include "core/WorldLayout.h"
+#include "core/math/Scalars.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/EntityBase.h"
 #include "gamedata/GameData.h"
+#include "gamedata/Hull.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/ModifierFormulas.h"
+#include "gamedata/MonsterAttributes.h"
 #include "gamedata/Money.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
@@ -27,6 +35,7 @@ constexpr int kFirstAttribute = CharacterStat::Strength; // Strength .. Captain;
 constexpr int kLastAttribute = CharacterStat::Captain;
 constexpr int kBaseOffset = CharacterStat::Strength - CharacterStat::BaseStrength;
 constexpr float kNormalSpeed = 100.0f;
+constexpr float kContestWeight = 1.5f; // the attack's weight against defence, as in combat
 constexpr int kRedColour = 1;
 constexpr int kGreenColour = 2;
 
@@ -487,6 +496,60 @@ bool InRange(int stat, int first, int last)
 {
     return stat >= first && stat <= last;
 }
+
+// Hull slot counts shown by "HullSlotsPrint": every slot, those the class can use, and those left
+// after the class's race-only slots.
+std::string HullLines(const Hull* hull, const CharacterClass* characterClass)
+{
+    const int all = hull ? hull->CountSlotsForItemType(ItemSlotType::None, nullptr, false) : 0;
+    const int usable = hull ? hull->CountSlotsForItemType(ItemSlotType::None, characterClass, false) : 0;
+    const int plain = hull ? hull->CountSlotsForItemType(ItemSlotType::None, characterClass, true) : 0;
+    std::string out;
+    MakeTextKey(out, "HullSlotsPrint", "%d %d %d", all, usable, plain);
+    out += "\n";
+    out += FormatString("  $$BaseStructure$$: %d\n", hull ? hull->BaseStructure : 0);
+    out += FormatString("  $$HullWeight$$: %d\n", hull ? hull->Weight : 0);
+    out += FormatString("  $$HullDefense$$: %d\n", hull ? hull->Defense : 0);
+    for (int stat = CharacterStat::Strength; hull && stat <= CharacterStat::Captain; ++stat)
+        if (const int bonus = hull->GetBonus(stat))
+            out += FormatString("  %+d $$%s$$\n", bonus, EnumToName(stat, kCharacterStatNames).c_str());
+    return out;
+}
+
+// The generic monster of a level: its attack or defence the way the server's monsters get it.
+int GenericMonsterRating(int level, bool attack)
+{
+    const GameData* data = g_gameData;
+    if (!data)
+        return 0;
+    const int classIndex = data->GetGenericMonsterClassIndex();
+    const CharacterClass* generic = data->GetCharacterClass(classIndex);
+    const MonsterAttributes* attributes = data->GetMonsterAttributes(classIndex);
+    if (!generic || !attributes)
+        return 0;
+    const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
+    const auto& mults = attack ? data->DifficultyAttackMult : data->DifficultyDefenseMult;
+    const float mult = difficulty >= 0 && difficulty < int(mults.size()) ? mults[std::size_t(difficulty)] : 0.0f;
+    const float perDex = attack ? generic->AttackPerDex : generic->DefensePerDex;
+    return FloorToInt(std::floor(perDex * float(attributes->GetAttribute(1, level))) * mult);
+}
+
+int GenericMonsterArmor(int level)
+{
+    const GameData* data = g_gameData;
+    const MonsterAttributes* attributes = data ? data->GetMonsterAttributes(data->GetGenericMonsterClassIndex()) : nullptr;
+    return attributes ? attributes->GetArmor(level) : 0;
+}
+
+// The structure of the entity's equipped items, which takes a share of its damage.
+int ComponentStructure(const EntityBase& entity)
+{
+    int total = 0;
+    for (int slot = 0; slot < EntityBase::kEquipmentSlots; ++slot)
+        if (const ItemBase* item = entity.GetItem(EntityBase::kEquipmentGroup, slot))
+            total += std::max(item->Durability, 0);
+    return total;
+}
 } // namespace
 
 std::string UIStatValue::NextBonusSkillText(int attribute) const
@@ -530,7 +593,18 @@ bool UIStatValue::NormalStatText(std::string& out) const
         out += "$$BaseAmount$$: " + base + "\n";
         out += "$$CurrentAmount$$: " + BuildValueText(true, false) + "\n";
         if (statIndex == CharacterStat::Captain)
-            out += "$$NoNextHull$$\n"; // the hull's lines come with the hull mirror
+        {
+            const Hull* hull = view.GetPlayerHull();
+            out += HullLines(hull, view.GetPlayerClass()) + "\n";
+            if (const Hull* next = hull ? hull->GetNextHull() : nullptr)
+            {
+                std::string line;
+                MakeTextKey(line, "NextHullCaptainAmount", "%d", next->MinCaptain);
+                out += line + "\n" + HullLines(next, view.GetPlayerClass());
+            }
+            else
+                out += "$$NoNextHull$$";
+        }
         else
         {
             out += AttributeLines(statIndex, double(v), powerName);
@@ -549,7 +623,45 @@ bool UIStatValue::NormalStatText(std::string& out) const
         out = "$$" + statName + "$$\n\n" + current + line;
     };
     const GameData* data = g_gameData;
-    if (statIndex == CharacterStat::Armor && data)
+    if (statIndex == CharacterStat::Attack && data)
+    {
+        const int defense = GenericMonsterRating(level, false);
+        std::string hit, critical;
+        MakeTextKey(hit, "XChanceToHitLevelYMonster", "%.0f%% %d",
+                    double(data->GetContestChance(v, defense, kContestWeight)) * 100.0, level);
+        MakeTextKey(critical, "XCriticalHitBonusFromAttack", "+%.1f%% %d",
+                    double(data->GetCriticalBonusFromAttack(defense, v)) * 100.0, level);
+        out = "$$" + statName + "$$\n\n" + current + hit + "\n" + critical;
+    }
+    else if (statIndex == CharacterStat::Defense && data)
+    {
+        const int attack = GenericMonsterRating(level, true);
+        std::string hit, critical;
+        MakeTextKey(hit, "XChanceLevelYMonsterWillHitYou", "%.0f%% %d",
+                    double(data->GetContestChance(attack, v, kContestWeight)) * 100.0, level);
+        MakeTextKey(critical, "XCriticalHitBonusFromDefense", "+%.1f%% %d",
+                    double(data->GetCriticalBonusFromDefense(v, attack)) * -100.0 + 0.0, level); // no "-0.0"
+        out = "$$" + statName + "$$\n\n" + current + hit + "\n" + critical;
+        struct Line
+        {
+            const char* format;
+            int stat;
+        };
+        const Line lines[] = {{"\n\n$$Block$$: %d", CharacterStat::Block},
+                              {"\n$$Parry$$: %d", CharacterStat::Parry},
+                              {"\n$$Deflection$$: %d", CharacterStat::Deflection},
+                              {"\n$$Evade$$: %d", CharacterStat::Evade},
+                              {"\n$$Dodge$$: %d", CharacterStat::Dodge}};
+        for (const Line& line : lines)
+            if (const int value = GetStatValueAt(line.stat); value >= 1)
+                out += FormatString(line.format, value);
+    }
+    else if (statIndex == CharacterStat::ArmorPiercing)
+    {
+        const int armor = GenericMonsterArmor(level);
+        levelLine("ArmorPiercingText", "%.0f%% %d", v >= armor ? 1.0 : double(v) / double(armor));
+    }
+    else if (statIndex == CharacterStat::Armor && data)
     {
         assignNamed();
         std::string line;
@@ -584,7 +696,7 @@ bool UIStatValue::NormalStatText(std::string& out) const
         out = FormatString("$$Damage$$\n\n%d %s %d $$DamagePerSuccessfulHit$$", v, divider.c_str(),
                            GetSecondStatValue());
     else if (statIndex == CharacterStat::Money)
-        out = "$$Money$$\n\n" + FormatMoney(v, true);
+        out = "$$Money$$\n\n" + FormatMoneyLines(v) + "\n\n" + FormatCoinRates();
     else if (const char* regen = RegenKey(statIndex))
     {
         std::string line;
@@ -611,6 +723,42 @@ bool UIStatValue::NormalStatText(std::string& out) const
     return true;
 }
 
+void UIStatValue::OtherStatText(std::string& out) const
+{
+    const EntityBase* entity = GetEntity();
+    const GameData* data = g_gameData;
+    if (statIndex == StatOtherIndex::Health && entity && data)
+    {
+        const float share = data->GetComponentDamagePercent(entity->GetMaxHealth(), ComponentStructure(*entity));
+        if (share > 0.0f)
+        {
+            std::string line;
+            MakeTextKey(line, "StructureDamagePercent", "%.0f", (1.0 - double(share)) * 100.0);
+            out += "\n\n" + line + "\n\n$$StructureDamageTypeDesc$$";
+        }
+    }
+    else if (statIndex == StatOtherIndex::Dps && entity)
+        out = FormatString("$$DPS$$\n\n%.1f $$DamagePerSecond$$", double(entity->GetDamagePerSecond()));
+    else if (statIndex == StatOtherIndex::MaxSpeed && data)
+    {
+        const UIGameView& view = GetUIGameView();
+        std::string limit;
+        MakeTextKey(limit, "MaxSpeedDesc", "%.0f", double(data->GetMaxSpeedFromThrust(1000000, 1, 1.0f, 1.0f, true)));
+        out = "$$" + statName + "$$\n" + limit + "\n\n$$CurrentAmount$$: " + BuildValueText(true, true);
+        const int thrust = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Thrust);
+        const int weight = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Weight);
+        if (view.GetPlayerMovementSpeed() < kNormalSpeed)
+        {
+            const float usual = thrust >= 1 ? data->GetMaxSpeedFromThrust(thrust, weight, kNormalSpeed, kNormalSpeed, true)
+                                            : kNormalSpeed;
+            out += FormatString(" ($$MaxSpeedUsually$$ %d)", RoundToInt(usual));
+        }
+        out += "\n";
+        if (thrust >= 1 && weight != 0)
+            out += FormatString("  $$Thrust$$: %d\n  $$Weight$$: %d\n", thrust, weight);
+    }
+}
+
 bool UIStatValue::GetHighlightText(int x, int y, std::string& out, std::string& extra)
 {
     if (!highlightRedirect.empty() && g_uiSystem)
@@ -625,6 +773,8 @@ bool UIStatValue::GetHighlightText(int x, int y, std::string& out, std::string& 
         return false;
     if (statType == StatType::Covenant && statIndex == CovenantStat::Money)
         out = FormatString("$$Money$$\n\n%d $$Crystals$$", GetStatValue(0));
+    if (statType == StatType::Other)
+        OtherStatText(out);
     if (statType == StatType::Other && statIndex == StatOtherIndex::ArmorPlating)
         out += "\n\n$$ArmorPlatingDamageTypeDesc$$";
     if (statType == StatType::Other && statIndex == StatOtherIndex::Shields)
@@ -633,7 +783,7 @@ bool UIStatValue::GetHighlightText(int x, int y, std::string& out, std::string& 
     // Closing: the widget's own text and sources, the increase hint, the regeneration rates.
     if (!highlightText.empty())
         out += highlightText;
-    if (!highlightTextSource.empty() && highlightTextSource.front().source != UITextSource::None)
+    if (HasHighlightTextSource())
         out += BuildSourceText(highlightTextSource);
     if (g_localization && g_localization->HasText(statName + "IncreaseHint"))
         out += "$$" + statName + "IncreaseHint$$";

@@ -63,5 +63,7 @@ protected:
     bool IsLowered() const;
     // The explanation of a character stat (false without a class); assigns or appends to out.
     bool NormalStatText(std::string& out) const;
+    // Health's structure share, damage per second and the speed limit (Other stats).
+    void OtherStatText(std::string& out) const;
     std::string NextBonusSkillText(int attribute) const;
 };

@@ -1,11 +1,16 @@
 #include "client/player/PlayerClient.h"
 
+#include "client/ClientUIGameView.h"
 #include "client/player/PlayerTestSupport.h"
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
+#include "ui/UIGameView.h"
+#include "ui/UIMenu.h"
+#include "ui/UITestSupport.h"
+#include "ui/widgets/UIUseSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -108,3 +113,42 @@ TEST(PlayerClientUseSlotsTest, SlotsOutsideTheBarAreRefusedAndUnchangedSetsRefre
     EXPECT_TRUE(loaded.useSlots.empty());
 }
 } // namespace
+
+// The quick-use widgets show the table: a table read from the character file, and every change the
+// player's upkeep makes, reload them.
+TEST(PlayerClientUseSlotsTest, ReadingOrChangingTheTableReloadsTheBar)
+{
+    uitest::UIEnvironment ui;
+    playertest::ConnectedPlayer game;
+    InstallClientUIGameView();
+    UIMenu* menu = ui.Load("bar", "name Bar\nUseSlot\n{\nname Slot3\nindex 3\n}\n");
+    ASSERT_NE(menu, nullptr);
+    menu->SetVisible(true, true);
+    auto* three = dynamic_cast<UIUseSlot*>(menu->widgets.front());
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->content, nullptr);
+
+    MessageBuffer file;
+    file.WriteInt(4);
+    for (int i = 0; i < 4; ++i)
+    {
+        file.WriteInt(i == 3 ? UseSlot::kSkill : UseSlot::kEmpty);
+        file.WriteInt(i == 3 ? 0 : -1);
+        file.WriteInt(i == 3 ? 2 : -1);
+        file.WriteInt(-1);
+        file.WriteBool(i == 3);
+    }
+    file.position = 0;
+    ASSERT_TRUE(game.player.ReadUseSlots(file));
+    ASSERT_NE(three->content, nullptr);
+    SlotKind kind = SlotKind::Item;
+    int tree = -1, index = -1;
+    three->content->GetSlotLocation(kind, tree, index);
+    EXPECT_EQ(kind, SlotKind::Skill);
+    EXPECT_EQ(tree, 0);
+    EXPECT_EQ(index, 2);
+
+    game.player.SetUseSlot(3, UseSlot::kEmpty, -1, -1, -1, false);
+    EXPECT_EQ(three->content, nullptr);
+    SetUIGameView(nullptr);
+}

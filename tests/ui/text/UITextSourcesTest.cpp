@@ -1,6 +1,10 @@
 // The UI conditions and the character, place, time and quest text sources against a local player
 // mirror, its game client and a selected entity.
 #include "client/QuestClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "client/player/PlayerTestSupport.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
@@ -455,3 +459,37 @@ TEST_F(UITextSourcesTest, ClockTimeIsTheLocalClock)
     EXPECT_EQ(text[2], ':');
 }
 } // namespace
+
+TEST_F(UITextSourcesTest, TheTitleFollowsTheNameAndSelectedNamesAreTooltips)
+{
+    const std::string title = Source(UITextSource::PlayerTitle);
+    EXPECT_EQ(title.rfind("$$PlayerTitle~<10@@", 0), 0u) << title;
+    EXPECT_EQ(Source(UITextSource::PlayerNameAndTitle), "Hero " + title);
+
+    EXPECT_EQ(Source(UITextSource::SelectedName), "");
+    EntityClient* e = Select(7);
+    std::string name, full;
+    e->GetTooltipText(name, true, true, false, false, true);
+    e->GetTooltipText(full, true, true, true, false, true);
+    EXPECT_EQ(Source(UITextSource::SelectedName), name);
+    EXPECT_EQ(Source(UITextSource::SelectedFullName), full);
+}
+
+// The recruit sources read the selected member's record, and only on a SelectedRecruit widget.
+TEST_F(UITextSourcesTest, RecruitSkillsListTheSelectedMembersSkillNames)
+{
+    game.client.m_playerCovenant = new PlayerCovenantClient;
+    EntityClient* npc = Select(3);
+    game.player.SetSelectedTarget(npc, false);
+    RecruitClient& record = *game.client.m_playerCovenant->potentialRecruit;
+    record.entityId = npc->entityId;
+    const DatabaseEntry* skill = g_database->FindEntry("ClassWarrior"); // any entry with a name
+    ASSERT_NE(skill, nullptr);
+    record.skillEntryIds = {skill->Id(), -1};
+    EXPECT_EQ(Source(UITextSource::RecruitSkills), ""); // not a SelectedRecruit widget
+    widget.entityType = UIEntity::SelectedRecruit;
+    EXPECT_EQ(Source(UITextSource::RecruitSkills), "Warrior\n"); // no base name: the name; -1 skipped
+    EXPECT_EQ(Source(UITextSource::RecruitPersonality).rfind("$$PersonalityTitle$$:", 0), 0u);
+    delete game.client.m_playerCovenant;
+    game.client.m_playerCovenant = nullptr;
+}

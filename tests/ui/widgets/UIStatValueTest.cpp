@@ -2,6 +2,8 @@
 
 #include "core/EnumNames.h"
 #include "core/GameTime.h"
+#include "gamedata/GameData.h"
+#include "gamedata/Hull.h"
 #include "gamedata/Money.h"
 #include "support/TestUIGameView.h"
 #include "ui/UIEnums.h"
@@ -224,4 +226,73 @@ TEST(UIStatValueTest, RatesAndCovenantMoneyExplainThemselves)
     text.clear();
     ASSERT_TRUE(crystals.GetHighlightText(0, 0, text, extra));
     EXPECT_EQ(text, "$$Money$$\n\n0 $$Crystals$$");
+}
+
+// Combat stats give their odds against a monster of the player's level; the five avoidance lines
+// follow only when the stat is at least 1, and the blank line before them belongs to Block alone.
+TEST(UIStatValueTest, DefenseListsOnlyTheAvoidanceStatsThePlayerHas)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    view.hasClass = true;
+    auto data = std::make_unique<GameData>(); // no generic monster: its attack is 0
+    g_gameData = data.get();
+    UIStatValue defense;
+    defense.entityType = UIEntity::PlayerClient;
+    defense.SetStat("Normal", "Defense", "");
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Level, 5);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Defense, 12);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Parry, 3);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Dodge, 1);
+    std::string text, extra;
+    ASSERT_TRUE(defense.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, "$$Defense$$\n\n$$CurrentAmount$$: 12\n$$XChanceLevelYMonsterWillHitYou~<0%@@5@@>~$$\n"
+                    "$$XCriticalHitBonusFromDefense~<+0.0%@@5@@>~$$\n$$Parry$$: 3\n$$Dodge$$: 1");
+    EXPECT_EQ(text.find("Block"), std::string::npos);
+
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Block, 2);
+    text.clear();
+    ASSERT_TRUE(defense.GetHighlightText(0, 0, text, extra));
+    EXPECT_NE(text.find("$$\n\n$$Block$$: 2\n$$Parry$$: 3\n$$Dodge$$: 1"), std::string::npos) << text;
+
+    UIStatValue attack;
+    attack.entityType = UIEntity::PlayerClient;
+    attack.SetStat("Normal", "Attack", "");
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Attack, 8);
+    text.clear();
+    ASSERT_TRUE(attack.GetHighlightText(0, 0, text, extra));
+    EXPECT_NE(text.find("$$XChanceToHitLevelYMonster~<100%@@5@@>~$$\n$$XCriticalHitBonusFromAttack"),
+              std::string::npos)
+        << text;
+    g_gameData = nullptr;
+}
+
+// Captain shows the hull's slots, structure, weight, defence and bonuses; without a hull every number
+// is 0, and without a next hull the text says so.
+TEST(UIStatValueTest, CaptainExplainsTheHull)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    view.hasClass = true;
+    UIStatValue captain;
+    captain.entityType = UIEntity::PlayerClient;
+    captain.SetStat("Normal", "Captain", "");
+    const std::string opening = "$$Captain$$\n$$CaptainDesc$$\n\n$$BaseAmount$$: 0\n$$CurrentAmount$$: 0\n";
+    std::string text, extra;
+    ASSERT_TRUE(captain.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, opening + "$$HullSlotsPrint~<0@@0@@0@@>~$$\n  $$BaseStructure$$: 0\n  $$HullWeight$$: 0\n"
+                              "  $$HullDefense$$: 0\n\n$$NoNextHull$$");
+
+    Hull hull;
+    hull.BaseStructure = 120;
+    hull.Weight = 30;
+    hull.Defense = 4;
+    hull.Bonus[0] = 2;  // Strength
+    hull.Bonus[5] = -1; // Captain
+    hull.SlotFlags.set(0).set(3).set(7);
+    view.hull = &hull;
+    text.clear();
+    ASSERT_TRUE(captain.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text, opening + "$$HullSlotsPrint~<3@@3@@3@@>~$$\n  $$BaseStructure$$: 120\n  $$HullWeight$$: 30\n"
+                              "  $$HullDefense$$: 4\n  +2 $$Strength$$\n  -1 $$Captain$$\n\n$$NoNextHull$$");
 }
