@@ -84,6 +84,16 @@ bool EntityClient::IsOwnCovenantMember() const
     return player && covenantIndex != -1 && covenantIndex == player->covenantIndex;
 }
 
+bool EntityClient::IsPlayerCovenantGuard() const
+{
+    return !isNpc && IsMonsterTypeEntity() && IsOwnCovenantMember();
+}
+
+bool EntityClient::IsBulletinBoard() const
+{
+    return archetype && archetype->BulletinBoard;
+}
+
 bool EntityClient::IsAtWarWithPlayer() const
 {
     const EntityClient* player = Player();
@@ -361,7 +371,7 @@ bool EntityClient::IsVisibleToPlayer() const
     return !parent || parent == this || parent->GetOpacity() > 0.0f;
 }
 
-bool EntityClient::IsShownOnMap(bool worldMap) const
+bool EntityClient::IsShownOnMiniMap(bool worldMap) const
 {
     if (hideFromMiniMap)
         return false;
@@ -377,7 +387,7 @@ bool EntityClient::IsShownOnMap(bool worldMap) const
     if (IsDead() || parent)
         return false;
     Color colour;
-    if (!GetHighlightColorValue(colour) || IsHidden())
+    if (!GetColor(colour) || IsHidden())
         return false;
     if (!g_world || position.cell < 0 || position.cell >= g_world->LevelCount())
         return false;
