@@ -274,8 +274,8 @@ public:
     // --- drawing ---
     void DrawSurfaces();
     void UpdateVisuals(const WorldPos3& position, const Matrix3& orientation);
-    int GetHighlightColor() const;
-    bool GetHighlightColorValue(Color& out) const;
+    int GetColorIndex() const;
+    bool GetColor(Color& out) const;
     const ResourceHandle* GetOutlineTexture() const;
     void GetShowThroughWallsShader(ResourceHandle& out) const;
     bool IsShownThroughWalls() const;
@@ -293,6 +293,12 @@ public:
     bool IsPickable() const;
     float GetPickWeight() const;
     bool IsOwnCovenantMember() const;
+    // The client learns membership from the covenant index the server sends: a member of the local
+    // player's covenant has the member flag.
+    bool HasMemberFlag() const { return IsOwnCovenantMember(); }
+    // A fighter of the local player's covenant that is not one of its NPCs.
+    bool IsPlayerCovenantGuard() const;
+    bool IsBulletinBoard() const;
     bool IsAtWarWithPlayer() const;
     bool IsPartyMemberEntity() const { return GetPartyMemberIndex() >= 0; }
     int GetPartyMemberIndex() const;
@@ -305,7 +311,7 @@ public:
     bool CanBeColonizedNow() const;
     bool CanGiveDeliveryNow() const;
     bool CanBeEscortedNow() const;
-    bool IsShownOnMap(bool worldMap) const;
+    bool IsShownOnMiniMap(bool worldMap) const;
     bool IsHighlightable(bool labelsShown) const;
     bool IsVisibleToPlayer() const;
 

@@ -89,6 +89,16 @@ bool EntityClient::IsOwnCovenantMember() const
     return player && covenantIndex != -1 && covenantIndex == player->covenantIndex;
 }
 
+bool EntityClient::IsPlayerCovenantGuard() const
+{
+    return !isNpc && IsMonsterTypeEntity() && IsOwnCovenantMember();
+}
+
+bool EntityClient::IsBulletinBoard() const
+{
+    return archetype && archetype->BulletinBoard;
+}
+
 bool EntityClient::IsAtWarWithPlayer() const
 {
     const EntityClient* player = Player();
@@ -366,7 +376,7 @@ bool EntityClient::IsVisibleToPlayer() const
     return !parent || parent == this || parent->GetOpacity() > 0.0f;
 }
 
-bool EntityClient::IsShownOnMap(bool worldMap) const
+bool EntityClient::IsShownOnMiniMap(bool worldMap) const
 {
     if (hideFromMiniMap)
         return false;
@@ -382,7 +392,7 @@ bool EntityClient::IsShownOnMap(bool worldMap) const
     if (IsDead() || parent)
         return false;
     Color colour;
-    if (!GetHighlightColorValue(colour) || IsHidden())
+    if (!GetColor(colour) || IsHidden())
         return false;
     if (!g_world || position.cell < 0 || position.cell >= g_world->LevelCount())
         return false;

@@ -81,7 +81,7 @@ void EntityClient::GetModelBounds(Vec3& low, Vec3& high) const
     high = Vec3(20.0f, 20.0f, 60.0f) * s;
 }
 
-int EntityClient::GetHighlightColor() const
+int EntityClient::GetColorIndex() const
 {
     const EntityClient* top = TopOfChain();
     return top == this ? OwnHighlightColor() : top->OwnHighlightColor();
@@ -129,9 +129,9 @@ int EntityClient::OwnHighlightColor() const
     return questy ? kMediumPurple : kBlue;
 }
 
-bool EntityClient::GetHighlightColorValue(Color& out) const
+bool EntityClient::GetColor(Color& out) const
 {
-    const int colour = GetHighlightColor();
+    const int colour = GetColorIndex();
     if (!hasBlip || colour == kNone)
         return false;
     if (g_colorTable)
@@ -145,7 +145,7 @@ const ResourceHandle* EntityClient::GetOutlineTexture() const
         return nullptr;
     const bool starbase = useStarbaseOutline || (archetype && archetype->Entry &&
                                                  DatabaseEntry::GetBool(archetype->Entry, "Starbase"));
-    return g_graphicsSystem->GetOutlineShader(GetHighlightColor(), IsPlanet() || usePlanetOutline, starbase);
+    return g_graphicsSystem->GetOutlineShader(GetColorIndex(), IsPlanet() || usePlanetOutline, starbase);
 }
 
 void EntityClient::GetShowThroughWallsShader(ResourceHandle& out) const
@@ -153,7 +153,7 @@ void EntityClient::GetShowThroughWallsShader(ResourceHandle& out) const
     if (showThroughWallsShader.IsValid())
         out = showThroughWallsShader;
     else if (g_graphicsSystem)
-        out = *g_graphicsSystem->GetShowThroughWallsShader(GetHighlightColor());
+        out = *g_graphicsSystem->GetShowThroughWallsShader(GetColorIndex());
 }
 
 bool EntityClient::IsShownThroughWalls() const

@@ -446,6 +446,16 @@ public:
     // The text cut into chunks in the colours of the known covenants present in the level.
     std::string ColorizeCovenantText(int level, const std::string& text) const;
     bool IsJumpGateUsable(int level) const;
+    // --- map queries (client/GameClientMaps.cpp) ---
+    // A covenant known to the player's, not eliminated and in mutual protection or alliance with it,
+    // is present in the level.
+    bool IsLevelOfFriendlyCovenant(int level) const;
+    // The map texture of an entity marking the tile (within reach of its centre); invalid for none.
+    ResourceHandle GetObjectTileTexture(int level, int column, int row);
+    // The house of that block of the level burned down.
+    bool IsHouseBurned(int level, int block) const { return IsCellBurnt(level, block); }
+    // The toll the server takes for a jump to the level's gate (none to the bound gate).
+    int GetJumpCost(int level) const { return GetJumpGateBindPrice(level); }
     int GetJumpGateBindPrice(int level) const;
     void AppendJumpGateActivationHint(int level, std::string& text) const;
     float GetRelationCause(int i) const;

@@ -281,7 +281,10 @@ const unsigned char* MiniMap::TilePixels(int level, int x, int y, int side)
 {
     if (!g_world || !g_graphicsSystem)
         return nullptr;
-    ResourceHandle tile = g_world->GetLevelMapTile(level, x, y);
+    // An object marking the tile (a bridge, a floor) shows instead of the ground under it.
+    ResourceHandle tile = g_gameClient ? g_gameClient->GetObjectTileTexture(level, x, y) : ResourceHandle();
+    if (!tile.IsValid())
+        tile = g_world->GetTileTexture(level, x, y);
     if (!tile.IsValid())
         return nullptr;
     if (!(tile.Index() == cachedTileTexture.Index() && cachedTileInfo))
@@ -381,12 +384,12 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
     if (m.texture.IsValid())
     {
         m.colour = TableVec(kWhite);
-        m.size = e->mapIconSize * (e->GetHighlightColor() == 1 ? 1.5f : 1.0f);
+        m.size = e->mapIconSize * (e->GetColorIndex() == 1 ? 1.5f : 1.0f);
     }
     else
     {
         Color c(0.0f, 0.0f, 0.0f);
-        if (e->GetHighlightColorValue(c))
+        if (e->GetColor(c))
             m.colour = Vec3(c.r, c.g, c.b);
         else if (e->IsOtherPlayerCharacter())
             m.colour = TableVec(kGreen); // as the players the server lists
@@ -398,7 +401,7 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
         if (g_world->IsSubLevel(from) || g_world->IsSubLevel(to))
             m.kind = from < to ? MapMarkerKind::StairsDown : MapMarkerKind::StairsUp;
         else
-            m.kind = g_world->GetGateTypeTo(from, to) == 2 ? MapMarkerKind::LevelGate : MapMarkerKind::OtherGate;
+            m.kind = g_world->GetGateKind(to, e->position) == 2 ? MapMarkerKind::LevelGate : MapMarkerKind::OtherGate;
         m.colour = TableVec(kWhite);
         m.size = 8.0f;
     }
@@ -411,7 +414,9 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
             kind = MapMarkerKind::QuestAvailable;
         else if (e->record.dynamicDialog)
             kind = MapMarkerKind::DynamicDialog;
-        else if (e->isNpc && e->covenantIndex != -1 && player && e->covenantIndex == player->covenantIndex)
+        else if (e->IsPlayerCovenantGuard())
+            kind = MapMarkerKind::CovenantGuard;
+        else if (e->isNpc && !e->IsBulletinBoard() && e->covenantIndex != -1 && player && e->covenantIndex == player->covenantIndex)
             kind = MapMarkerKind::CovenantMember;
         if (kind >= 0)
         {
@@ -517,11 +522,11 @@ void MiniMap::AddWaypointMarkers()
         return;
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
     {
-        const WorldPos2 p = player->GetSlotEntryPosition(i);
+        const WorldPos2 p = player->GetWaypointPosition(i);
         if (p.cell == -1)
             continue;
         MapMarker m;
-        m.colour = TableVec(WayPointColour(player->GetSlotEntryColor(i)));
+        m.colour = TableVec(WayPointColour(player->GetWaypointColorNumber(i)));
         m.anchor = m.position = p;
         m.kind = MapMarkerKind::WayPoint;
         m.size = 16.0f;
@@ -635,14 +640,15 @@ void MiniMap::Draw()
                        alpha.IsValid(false) ? alpha.GetFloat() : 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, GL_SRC_ALPHA,
                        GL_ONE_MINUS_SRC_ALPHA);
     markers.clear();
+    const PlayerClient* player = LocalPlayer();
     AddEntityMarker(own);
     for (int i = 0; i < WorldMap::kEntitySlots; ++i)
     {
         const EntityClient* e = g_gameClient->GetEntity(i);
         // Another player's character has no highlight of its own, but the party wants to see it.
-        if (!e || e == own || !(e->IsShownOnMap(false) || e->IsOtherPlayerCharacter()))
+        if (!e || e == own || !(e->IsShownOnMiniMap(false) || e->IsOtherPlayerCharacter()))
             continue;
-        if (g_gameData && g_gameData->CheckRadar && !e->IsVisibleToPlayer())
+        if (g_gameData && g_gameData->CheckRadar && !(player && player->CanDetect(*e)))
             continue;
         AddEntityMarker(e);
     }

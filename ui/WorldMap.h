@@ -205,6 +205,8 @@ public:
     void AddWayPointMarkers();
     int EntityMarkerKind(const EntityClient& entity) const;
     static std::string EntityMapText(const EntityClient& entity);
+    // The level's name in the colours of the known covenants present there.
+    static std::string ColouredLevelName(int level);
     // The level's name with the player's (else the game's) quest markers in front.
     std::string QuestPrefixedName(int level) const;
     // "To <type> <destination>"; value: the destination, -1 when the map has no record of it.

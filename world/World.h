@@ -118,7 +118,7 @@ public:
     // the edge at most); none, -1 and none without a level there.
     const TileRenderRecord* GetWrappedTileRender(int index, int column, int row) const;
     int GetLevelTileObject(int index, int column, int row, ResourceHandle& handle, int& facing) const;
-    ResourceHandle GetLevelMapTile(int index, int column, int row) const;
+    ResourceHandle GetTileTexture(int index, int column, int row) const;
     // Light by level index and position; a zero colour outside the table.
     void GetLight(int index, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
     void GetLightAt(const WorldPos2& position, float hour, Vec3& color, Vec3& sunPosition, float& ambient) const;
@@ -255,7 +255,8 @@ public:
     // The nearest gate of the position's level that leads to an existing level, and its far side;
     // false without one.
     bool FindNearestGate(const WorldPos2& position, WorldPos2& gate, WorldPos2& farSide) const;
-    int GetGateTypeTo(int from, int to) const;
+    // The kind of the gate of the position's level that leads to the destination; 0 without one.
+    int GetGateKind(int destination, const WorldPos2& at) const;
     int PickLevelForMonsterLevel(int monsterLevel, float fraction, bool skipSubLevels, int fromLevel,
                                  int maxDistance);
     int PickRandomNormalLevel() const;

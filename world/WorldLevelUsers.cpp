@@ -397,7 +397,7 @@ int World::GetLevelTileObject(int index, int column, int row, ResourceHandle& ha
     return l ? l->GetTileObject(column, row, handle, facing) : -1;
 }
 
-ResourceHandle World::GetLevelMapTile(int index, int column, int row) const
+ResourceHandle World::GetTileTexture(int index, int column, int row) const
 {
     Level* l = GetLevel(WrapTileToNeighbor(index, column, row));
     return l ? l->GetMapTileShader(column, row) : ResourceHandle();

@@ -416,9 +416,9 @@ bool World::FindNearestGate(const WorldPos2& position, WorldPos2& gate, WorldPos
     return true;
 }
 
-int World::GetGateTypeTo(int from, int to) const
+int World::GetGateKind(int destination, const WorldPos2& at) const
 {
-    const GateRecord* gate = FirstGateTo(from, to);
+    const GateRecord* gate = FirstGateTo(at.cell, destination);
     return gate ? gate->gateType : 0;
 }
 

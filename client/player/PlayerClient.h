@@ -357,11 +357,17 @@ public:
     // The kind a monster type counts under (deaths: every NPC counts as "ArchetypeHuman").
     static int GetBestiaryKind(int monsterType, bool death);
 
+    // --- map queries (PlayerClientMaps.cpp) ---
+    // The player's party can see the entity where it stands (its sight reaches it).
+    bool CanDetect(const EntityClient& entity) const;
+    // The player's known gate of the level (at the world's difficulty) is activated.
+    bool IsJumpGateActivated(int level) const;
+
     // --- map waypoints (PlayerClientWaypoints.cpp) ---
-    WorldPos2 GetSlotEntryPosition(int index) const;
+    WorldPos2 GetWaypointPosition(int index) const;
     std::string GetSlotEntryName(int index) const;
     void SetSlotEntryName(int index, const std::string& name);
-    int GetSlotEntryColor(int index) const;
+    int GetWaypointColorNumber(int index) const;
     // The record a new waypoint in the level takes, -1 when the level has every colour in use.
     int FindSlotEntry(int level);
     void SetSlotEntry(const WorldPos2& p, const std::string& name, int questId);

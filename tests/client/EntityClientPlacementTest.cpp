@@ -125,7 +125,7 @@ TEST_F(EntityClientPlacementTest, AParentCycleFromAPeerEnds)
     EXPECT_FLOAT_EQ(a->GetOpacity(), 0.125f); // each link once
     EXPECT_GT(a->GetScale(), 0.0f);
     EXPECT_NE(a->TopOfChain(), a);
-    a->GetHighlightColor();
+    a->GetColorIndex();
     EXPECT_FALSE(a->IsShownThroughWalls()); // no player to be near
     // An entity that names itself as its parent hangs on nothing.
     b->parentEntity = 1;

@@ -134,7 +134,7 @@ TEST(WorldQueriesTest, PicksAndRoutes)
     world.GetLevel(0)->AddGate(WorldPos2(0, 1.0f, 1.0f), made, 0, false, 3);
     world.GetLevel(made)->AddGate(WorldPos2(made, 1.0f, 1.0f), 0, 0, false, 3);
     EXPECT_EQ(world.GetNextHop(0, made), made);
-    EXPECT_EQ(world.GetGateTypeTo(0, made), 3);
+    EXPECT_EQ(world.GetGateKind(made, WorldPos2(0, 0.0f, 0.0f)), 3);
     EXPECT_EQ(world.GetGateObjectName(3, made, 0, true), "ObjectWormhole");
     WorldPos2 exit;
     WorldPos2 entry;

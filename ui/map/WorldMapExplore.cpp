@@ -74,7 +74,13 @@ bool WorldMap::GetTileColour(int level, int x, int y, unsigned char rgb[3], bool
     const int wrapped = WrapTile(level, x, y);
     if (wrapped < 0)
         return false;
-    return AverageColour(g_world->GetLevelMapTile(wrapped, x, y), rgb);
+    if (g_gameClient)
+        if (const ResourceHandle object = g_gameClient->GetObjectTileTexture(wrapped, x, y); object.IsValid())
+        {
+            fromObject = true;
+            return AverageColour(object, rgb);
+        }
+    return AverageColour(g_world->GetTileTexture(wrapped, x, y), rgb);
 }
 
 Vec3 WorldMap::GetLightColour(int level, int x, int y) const

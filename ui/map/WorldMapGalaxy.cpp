@@ -83,12 +83,8 @@ bool WorldMap::IsLevelOnGalaxy(int level) const
     const PlayerClient* player = LocalPlayer();
     if (!player)
         return false;
-    if (player->HasQuestInLevel(level, true))
-        return true;
-    if (player->knownGates && g_world)
-        if (const KnownGateRecord* gate = player->knownGates->Find(level, g_world->difficulty); gate && gate->known)
-            return true;
-    return false;
+    return player->HasQuestInLevel(level, true) || player->IsJumpGateActivated(level) ||
+           (g_gameClient && g_gameClient->IsLevelOfFriendlyCovenant(level));
 }
 
 std::string WorldMap::AppendLevelTags(int level) const
@@ -99,7 +95,7 @@ std::string WorldMap::AppendLevelTags(int level) const
         return text;
     player->AppendLevelTags(level, text);
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
-        if (player->GetSlotEntryPosition(i).cell == level)
+        if (player->GetWaypointPosition(i).cell == level)
         {
             const int colour = g_uiSystem ? g_uiSystem->GetWayPointColor(i) : 0;
             text += FormatString("%c%c%03d", '^', 'c', colour) + "$$WayPointInLevel$$^c145";
@@ -116,9 +112,7 @@ std::string WorldMap::JumpCostText(int cost, int money)
 
 int WorldMap::GetJumpCost(int level) const
 {
-    // The server charges the jump; the client is not told a price ahead of it.
-    (void)level;
-    return 0;
+    return g_gameClient ? g_gameClient->GetJumpCost(level) : 0;
 }
 
 void WorldMap::HoverStar(float mouseX, float mouseY)
@@ -144,17 +138,15 @@ void WorldMap::HoverStar(float mouseX, float mouseY)
     marker.value = best;
     markers.push_back(marker);
     hovered = int(markers.size()) - 1;
-    const std::string name = g_world ? g_world->GetLevelName(best, g_gameClient) : std::string();
+    const std::string name = ColouredLevelName(best);
     const std::string label = AppendLevelTags(best) + name;
     if (gateMode)
     {
         const int cost = GetJumpCost(best);
         const std::string costText = JumpCostText(cost, player ? player->GetStat(CharacterStat::Money) : 0);
-        const KnownGateRecord* gate =
-            player && player->knownGates && g_world ? player->knownGates->Find(best, g_world->difficulty) : nullptr;
         if (g_gameClient && g_gameClient->CanJumpTo(best))
             MakeTextKey(tooltip, "JumpGateToXForY", "%s %s", label.c_str(), costText.c_str());
-        else if (gate && gate->known)
+        else if (player && player->IsJumpGateActivated(best))
             MakeTextKey(tooltip, "JumpGateCantJumpToX", "%s", label.c_str());
         else
             MakeTextKey(tooltip, "JumpGateCantJumpToXNotActivated", "%s", label.c_str());
@@ -165,7 +157,11 @@ void WorldMap::HoverStar(float mouseX, float mouseY)
         MakeTextKey(desc, "WorldMapStarDesc", "%s", name.c_str());
         tooltip = label + "\n" + desc;
     }
+    if (g_gameClient)
+        g_gameClient->AppendJumpGateActivationHint(best, tooltip);
     tooltip += "\n\n$$AvailableQuestsIn$$ " + name + ":\n";
+    if (g_gameClient)
+        tooltip += g_gameClient->GetLevelQuestTitle(best, "  ");
     const Vec2 p = GalaxyPosition(best);
     hoverSizeX = hoverSizeY = kStarHalfSize * 2.0f;
     hoverX = p.x - kStarHalfSize;
@@ -251,7 +247,7 @@ void WorldMap::DrawGalaxy()
             g->DrawTextureRect(icon, p.x - h, p.y - h, p.x + h, p.y + h, alpha, kColorWhite);
         if (!names || (IsGateMapMode() && !(g_gameClient && g_gameClient->CanJumpTo(i))))
             continue;
-        const std::string text = AppendLevelTags(i) + g_world->GetLevelName(i, g_gameClient);
+        const std::string text = AppendLevelTags(i) + ColouredLevelName(i);
         const TextSize size = g->MeasureText(text, font);
         g->DrawText(text, font, p.x - size.width * 0.5f, p.y, kColorWhite);
     }

@@ -7,13 +7,16 @@
 #include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/ColorTable.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
+#include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/GameData.h"
+#include "gamedata/GameEnums.h"
 #include "ui/UISystem.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -54,10 +57,10 @@ bool LevelExists(int level)
     return g_world && level >= 0 && level < g_world->LevelCount() && g_world->GetLevel(level);
 }
 
-bool IsBulletinBoard(const EntityClient& e)
+bool ClientVarOn(const char* name)
 {
-    const DatabaseEntry* entry = e.GetEntry();
-    return g_database && entry && g_database->TypeName(DatabaseEntry::GetTypeId(entry)) == "BulletinBoard";
+    const UserVar* v = g_userVarSystem ? g_userVarSystem->Find(name) : nullptr;
+    return v && v->GetInt() != 0;
 }
 
 int WayPointColour(int slot)
@@ -66,9 +69,15 @@ int WayPointColour(int slot)
 }
 } // namespace
 
+std::string WorldMap::ColouredLevelName(int level)
+{
+    const std::string name = LevelName(level);
+    return g_gameClient ? g_gameClient->ColorizeCovenantText(level, name) : name;
+}
+
 std::string WorldMap::QuestPrefixedName(int level) const
 {
-    std::string text = LevelName(level);
+    std::string text = ColouredLevelName(level);
     const PlayerClient* player = LocalPlayer();
     if (player && player->HasQuestInLevel(level, false))
         text = "$$QuestTitlePlayerInQuestLevel$$" + text;
@@ -83,10 +92,9 @@ std::string WorldMap::QuestPrefixedName(int level) const
 
 std::string WorldMap::EntityMapText(const EntityClient& entity)
 {
-    if (!entity.displayName.empty())
-        return entity.displayName;
-    const DatabaseEntry* entry = entity.GetEntry();
-    return entry ? DatabaseEntry::GetString(entry, "Name") : std::string();
+    std::string text;
+    entity.GetTooltipText(text, true, true, true, false, true);
+    return text;
 }
 
 std::string WorldMap::GateDestinationText(int gateKind, int destination, int& value) const
@@ -154,9 +162,9 @@ void WorldMap::AddNpcLocationMarkers()
         m.kind = MapMarkerKind::Plain;
         m.position = p;
         m.size = 4.0f;
-        // The client is not told which houses burned: every house reads as standing.
-        m.colour = TableColour(kGreen);
-        m.text = "$$NpcLocationHouse$$";
+        const bool burned = g_gameClient && g_gameClient->IsHouseBurned(shown, b);
+        m.colour = TableColour(burned ? kRed : kGreen);
+        m.text = burned ? "$$NpcLocationHouseBurned$$" : "$$NpcLocationHouse$$";
         markers.push_back(m);
     }
 }
@@ -168,25 +176,36 @@ void WorldMap::AddEntityMarker(EntityClient* entity, int kind, bool onTop)
     const bool npcMode = IsNpcLocationMode();
     MapMarker m;
     m.position = entity->position;
+    const RecruitClient* member = npcMode && g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
     if (npcMode)
     {
         if (!entity->isNpc && kind != MapMarkerKind::Self)
             return;
-        if (entity->isNpc && !entity->IsOwnCovenantMember())
+        if ((entity->isNpc && !entity->HasMemberFlag()) || !member)
             return;
         onTop = true;
+        // Where the member was placed: its post, while it has one.
+        if (member->guardPost.cell >= 0)
+            m.position = member->guardPost;
     }
     m.kind = kind;
     m.onTop = onTop;
     m.size = 8.0f;
     m.text = EntityMapText(*entity);
+    if (npcMode && entity->isNpc)
+    {
+        std::string classInfo;
+        entity->GetClassInfoText(classInfo, false, false, false, ClientVarOn("wm_npcFriends"),
+                                 ClientVarOn("wm_npcEnemies"));
+        m.text += "\n" + classInfo;
+    }
     m.value = entity->entityId;
     m.texture = entity->mapIcon;
     if (m.texture.IsValid())
     {
         m.colour = TableColour(kWhite);
         m.size = entity->mapIconSize;
-        if (entity->GetHighlightColor() == kRed)
+        if (entity->GetColorIndex() == kRed)
             m.size *= 1.5f;
     }
     else if (kind == MapMarkerKind::QuestAvailable || kind == MapMarkerKind::QuestCompleted ||
@@ -196,9 +215,9 @@ void WorldMap::AddEntityMarker(EntityClient* entity, int kind, bool onTop)
     else
     {
         Color c(0.0f, 0.0f, 0.0f);
-        if (entity->GetHighlightColorValue(c))
+        if (entity->GetColor(c))
             m.colour = Vec3(c.r, c.g, c.b);
-        else
+        else // another player's character has no colour of its own: green, as the listed players
             m.colour = entity->IsOtherPlayerCharacter() ? TableColour(kGreen) : Vec3(0.0f, 0.0f, 0.0f);
     }
     markers.push_back(m);
@@ -206,7 +225,7 @@ void WorldMap::AddEntityMarker(EntityClient* entity, int kind, bool onTop)
 
 int WorldMap::EntityMarkerKind(const EntityClient& e) const
 {
-    const bool covenantNpc = e.isNpc && e.IsOwnCovenantMember() && !IsBulletinBoard(e);
+    const bool covenantNpc = e.isNpc && e.IsOwnCovenantMember() && !e.IsBulletinBoard();
     if (IsNpcLocationMode() && covenantNpc)
         return MapMarkerKind::CovenantMember;
     if (e.HasQuestMarker())
@@ -215,6 +234,8 @@ int WorldMap::EntityMarkerKind(const EntityClient& e) const
         return MapMarkerKind::QuestAvailable;
     if (e.record.dynamicDialog && !IsNpcLocationMode())
         return MapMarkerKind::DynamicDialog;
+    if (e.IsPlayerCovenantGuard())
+        return MapMarkerKind::CovenantGuard;
     if (covenantNpc)
         return MapMarkerKind::CovenantMember;
     return MapMarkerKind::Plain;
@@ -228,7 +249,7 @@ void WorldMap::AddEntityMarkers()
     for (int i = 0; i < kEntitySlots; ++i)
     {
         EntityClient* e = g_gameClient->GetEntity(i);
-        if (!e || e == own || !(e->IsShownOnMap(true) || e->IsOtherPlayerCharacter()))
+        if (!e || e == own || !(e->IsShownOnMiniMap(true) || e->IsOtherPlayerCharacter()))
             continue;
         AddEntityMarker(e, EntityMarkerKind(*e), e->mapPriority);
     }
@@ -323,6 +344,13 @@ void WorldMap::AddGateMarkers()
         m.colour = TableColour(kCyan);
         markers.push_back(m);
     }
+    const WorldPos2& home = g_world->playerGatePosition;
+    if (home.x > 0.0f && home.y > 0.0f)
+    {
+        MapMarker m = gate(home, MapMarkerKind::TownGate, 8.0f, "$$CovenantGate$$", -1);
+        m.colour = TableColour(kCyan);
+        markers.push_back(m);
+    }
 }
 
 bool WorldMap::EdgePoint(int edge, int opening, int& tileX, int& tileY, Vec2& point) const
@@ -376,7 +404,28 @@ void WorldMap::AddConnectionMarkers()
 
 void WorldMap::AddTownNpcMarkers()
 {
-    // The client is not sent the town's NPC types, so it has no town NPC slots to mark.
+    if (!g_gameClient || !g_world)
+        return;
+    const std::vector<TownNpcSlot>& slots = g_gameClient->m_state.townNpcs;
+    for (int i = 0; i < int(slots.size()); ++i)
+    {
+        const int type = slots[std::size_t(i)].type;
+        // An ordinary townsman has nothing to offer worth a marker.
+        if (type < 0 || type >= kNpcTypeCount || type == NpcType::None || type == NpcType::Normal)
+            continue;
+        const WorldPos2 p = g_world->GetTownNpcPosition(i);
+        if (p.cell == -1)
+            continue;
+        const bool vendor = type == NpcType::VendorBasic || type == NpcType::VendorWeapon ||
+                            type == NpcType::VendorArmor || type == NpcType::VendorGuard;
+        MapMarker m;
+        m.kind = MapMarkerKind::Plain;
+        m.position = p;
+        m.colour = TableColour(vendor ? kCyan : kBlue);
+        m.size = 8.0f;
+        FormatStringAssign(m.text, "$$NpcType%s$$ $$WorldMapArea$$", kNpcTypeNames[type]);
+        markers.push_back(m);
+    }
 }
 
 void WorldMap::AddOtherPlayerMarkers()
@@ -430,13 +479,13 @@ void WorldMap::AddWayPointMarkers()
         return;
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
     {
-        const WorldPos2 p = player->GetSlotEntryPosition(i);
+        const WorldPos2 p = player->GetWaypointPosition(i);
         if (p.cell < 0)
             continue;
         MapMarker m;
         m.kind = MapMarkerKind::WayPoint;
         m.position = m.anchor = p;
-        m.colour = TableColour(WayPointColour(player->GetSlotEntryColor(i)));
+        m.colour = TableColour(WayPointColour(player->GetWaypointColorNumber(i)));
         m.size = 16.0f;
         // The tooltip's colour code follows the waypoint's place in the list, not its colour slot.
         m.text = FormatString("%c%c%03d", '^', 'c', WayPointColour(i)) + "$$WayPointName$$^c145\n";
@@ -511,6 +560,8 @@ void WorldMap::PickHovered(float mouseX, float mouseY)
         std::string desc;
         MakeTextKey(desc, "WorldMapStarDesc", "%s", name.c_str());
         tooltip += "\n\n" + desc + "\n\n$$AvailableQuestsIn$$ " + QuestPrefixedName(m.value) + ":\n";
+        if (g_gameClient)
+            tooltip += g_gameClient->GetLevelQuestTitle(m.value, "  ");
     }
     hoverSizeX = hoverSizeY = m.size;
     hoverX = bestScreen.x - m.size * 0.5f;

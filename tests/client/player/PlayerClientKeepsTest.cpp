@@ -152,18 +152,18 @@ TEST_F(PlayerWaypointsTest, ALevelHoldsOneWaypointPerColourAndReusesFreedRecords
     EXPECT_EQ(player.FindSlotEntry(4), 4); // another level still takes one
 
     player.RemoveSlotEntryAt(WorldPos2(3, 1.0f + 1e-5f, 0.0f)); // not exactly there
-    EXPECT_EQ(player.GetSlotEntryPosition(1).cell, 3);
+    EXPECT_EQ(player.GetWaypointPosition(1).cell, 3);
     player.RemoveSlotEntryAt(WorldPos2(3, 1.0f, 0.0f));
-    EXPECT_EQ(player.GetSlotEntryPosition(1).cell, -1);
+    EXPECT_EQ(player.GetWaypointPosition(1).cell, -1);
 
     player.SetSlotEntry(WorldPos2(3, 5.0f, 5.0f), "new", -1);
     EXPECT_EQ(player.GetSlotEntryName(1), "new"); // the freed record
-    EXPECT_EQ(player.GetSlotEntryColor(1), 1);    // and the freed colour
-    EXPECT_EQ(PlayerClient::GetWayPointColorIndex(player.GetSlotEntryColor(1)), 8);
-    EXPECT_TRUE(player.GetSlotEntryPosition(1).valid);
-    EXPECT_EQ(player.GetSlotEntryPosition(-1).cell, -1);
+    EXPECT_EQ(player.GetWaypointColorNumber(1), 1);    // and the freed colour
+    EXPECT_EQ(PlayerClient::GetWayPointColorIndex(player.GetWaypointColorNumber(1)), 8);
+    EXPECT_TRUE(player.GetWaypointPosition(1).valid);
+    EXPECT_EQ(player.GetWaypointPosition(-1).cell, -1);
     EXPECT_EQ(player.GetSlotEntryName(99), "");
-    EXPECT_EQ(player.GetSlotEntryColor(99), -1);
+    EXPECT_EQ(player.GetWaypointColorNumber(99), -1);
 }
 
 TEST_F(PlayerWaypointsTest, AQuestWaypointGoesWithTheQuest)
@@ -172,8 +172,8 @@ TEST_F(PlayerWaypointsTest, AQuestWaypointGoesWithTheQuest)
     player.SetSlotEntry(WorldPos2(2, 1.0f, 1.0f), "camp", 77);
     player.SetSlotEntry(WorldPos2(2, 2.0f, 2.0f), "mine", -1);
     player.RemoveFinishedQuestSlotEntries(); // the player holds no quest 77
-    EXPECT_EQ(player.GetSlotEntryPosition(0).cell, -1);
-    EXPECT_EQ(player.GetSlotEntryPosition(1).cell, 2);
+    EXPECT_EQ(player.GetWaypointPosition(0).cell, -1);
+    EXPECT_EQ(player.GetWaypointPosition(1).cell, 2);
 }
 
 class PlayerUseHintsTest : public ::testing::Test

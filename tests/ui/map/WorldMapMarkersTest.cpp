@@ -5,8 +5,10 @@
 #include "client/player/PlayerClient.h"
 #include "core/ColorTable.h"
 #include "core/TextKeys.h"
+#include "gamedata/GameEnums.h"
 #include "support/ScopedGameClient.h"
 #include "ui/UISystem.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +202,104 @@ TEST(WorldMapConditions, TheOtherSidesFinalizeCountsOnlyForTheCurrentOffer)
     map.galaxyShown = true;
     EXPECT_TRUE(IsGalaxyMapCondition());
     g_worldMap = nullptr;
+}
+
+TEST(WorldMapMarkers, TownNpcsAreMarkedByTheirTradeAndOrdinaryTownsfolkNotAtAll)
+{
+    ScopedGameClient clients;
+    ColorTable colours;
+    g_colorTable = &colours;
+    World world;
+    g_world = &world;
+    world.npcPositions = {WorldPos2(0, 10.0f, 10.0f), WorldPos2(0, 20.0f, 10.0f), WorldPos2(0, 30.0f, 10.0f),
+                          WorldPos2(0, 40.0f, 10.0f), WorldPos2(-1, 0.0f, 0.0f)};
+    auto& slots = clients.game->m_state.townNpcs;
+    slots.resize(5);
+    const int types[] = {NpcType::Normal, NpcType::VendorArmor, NpcType::Tutor, NpcType::None, NpcType::Gambler};
+    for (int i = 0; i < 5; ++i)
+        slots[std::size_t(i)].type = types[i];
+    MarkerMap map;
+    map.AddTownNpcMarkers();
+    g_world = nullptr;
+    g_colorTable = nullptr;
+
+    ASSERT_EQ(map.markers.size(), 2u) << "no marker for an ordinary townsman, an empty slot or one without a place";
+    const auto colour = [&](int index)
+    {
+        const Color c = colours.Get(index);
+        return Vec3(c.r, c.g, c.b);
+    };
+    EXPECT_FLOAT_EQ(map.markers[0].position.x, 20.0f);
+    EXPECT_EQ(map.markers[0].colour, colour(8)) << "vendors are cyan";
+    EXPECT_EQ(map.markers[0].text, "$$NpcTypeVendorArmor$$ $$WorldMapArea$$");
+    EXPECT_EQ(map.markers[1].colour, colour(3)) << "other trades blue";
+    EXPECT_EQ(map.markers[1].text, "$$NpcTypeTutor$$ $$WorldMapArea$$");
+    EXPECT_FLOAT_EQ(map.markers[1].size, 8.0f);
+}
+
+TEST(WorldMapMarkers, TheHomeGateIsMarkedOnlyWhereTheWorldPlacedIt)
+{
+    ScopedGameClient clients;
+    PlayerClient player;
+    clients.client.m_localPlayer = &player;
+    World world;
+    g_world = &world;
+    world.townGatePositions = {WorldPos2(0, 5.0f, 6.0f)};
+    struct Case
+    {
+        WorldPos2 home;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{WorldPos2(0, 0.0f, 30.0f), {"$$WorldMapTownGate$$"}},
+                          Case{WorldPos2(0, 30.0f, 40.0f), {"$$WorldMapTownGate$$", "$$CovenantGate$$"}}})
+    {
+        world.playerGatePosition = c.home;
+        MarkerMap map;
+        map.AddGateMarkers();
+        std::vector<std::string> texts;
+        for (const MapMarker& m : map.markers)
+            texts.push_back(m.text);
+        EXPECT_EQ(texts, c.texts) << c.home.x;
+        EXPECT_EQ(map.markers.back().kind, MapMarkerKind::TownGate);
+        EXPECT_EQ(map.markers.back().value, c.texts.size() == 1 ? 0 : -1);
+    }
+    g_world = nullptr;
+    clients.client.m_localPlayer = nullptr;
+}
+
+TEST(WorldMapMarkers, AnotherPlayerOfANetworkGameIsMarkedWhereTheServerSaysWhileItsEntityIsAway)
+{
+    ScopedGameClient clients;
+    ColorTable colours;
+    g_colorTable = &colours;
+    ServerPlayerList::Slot joiner;
+    joiner.entityId = 7;
+    joiner.name = "Joiner";
+    joiner.level = 0;
+    joiner.x = 30.0f, joiner.y = 40.0f;
+    clients.client.m_connection.m_serverPlayers.slots = {ServerPlayerList::Slot(), joiner};
+    const auto marked = [&]
+    {
+        MarkerMap map;
+        map.AddOtherPlayerMarkers();
+        return map.markers;
+    };
+    EXPECT_TRUE(marked().empty()) << "a game on this machine alone lists no one";
+    clients.client.m_socketNetworked = true;
+    std::vector<MapMarker> markers = marked();
+    ASSERT_EQ(markers.size(), 1u);
+    const Color green = colours.Get(2);
+    EXPECT_EQ(markers[0].colour, Vec3(green.r, green.g, green.b));
+    EXPECT_EQ(markers[0].text, "Joiner");
+    EXPECT_TRUE(markers[0].onTop);
+    EXPECT_TRUE(WorldPos2::Equals(markers[0].position, WorldPos2(0, 30.0f, 40.0f)));
+
+    clients.client.m_connection.m_serverPlayers.slots[1].x = 45.0f; // the joiner walked
+    markers = marked();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_FLOAT_EQ(markers[0].position.x, 45.0f);
+
+    clients.Add(7, 45.0f, 40.0f); // its entity came into view: the entity's own marker stands for it
+    EXPECT_TRUE(marked().empty());
+    g_colorTable = nullptr;
 }
