@@ -8,15 +8,16 @@
 struct TradeOfferItem
 {
     int side = 0; // 0 the offering side's own items, 1 the other side's, 2 both (a treaty binds both)
-    int kind = 0; // TradeEntryKind
+    int kind = 0; // AgreementTermKind
     int amount = 0;
     bool operator==(const TradeOfferItem&) const = default;
 };
 using TradeOfferEntry = TradeOfferItem;
 
-// The wire numbers of the kinds of an entry.
-enum TradeEntryKind
+// The wire numbers of the kinds of a term.
+enum AgreementTermKind
 {
+    kTradeNone = 0,
     kTradeInfluence = 1,
     kTradePeace = 2,
     kTradeNonAggressionPact = 3,
@@ -33,6 +34,7 @@ enum TradeEntryKind
     kTradePlanetKnowledge = 14,
     kTradeTechnologyKnowledge = 15,
 };
+using TradeEntryKind = AgreementTermKind;
 
 // What the offer asks of the covenant: the first number of an "offer" line.
 enum TradeOfferType

@@ -828,6 +828,14 @@ public:
     // World quests: look-ups, and counting on kills and pick-ups.
     Quest* FindQuestFor(const Entity* a, const Entity* b) const;
     Quest* FindQuestToHandIn(const Entity* character) const;
+    // For a turn-in without an index: the first live quest this NPC takes in from the player, and the
+    // first solved one open to the covenant the player deals with.
+    Quest* FindQuestToTurnIn(const Entity* npc, const Player* player) const;
+    Quest* FindSolvedQuestForCovenant(const Covenant* covenant) const;
+    // A planet (of the covenant, when given) within the radius of the position.
+    bool IsPlanetWithinRadius(const WorldPos2& position, const Covenant* covenant, float radius);
+    // A planet of the level chosen at random; none in an empty or unknown level.
+    Actor* PickRandomPlanetInLevel(int level);
     bool IsGivingGuardPlanetQuest(const Entity* entity) const;
     float GetQuestMonsterRarityMult(int level, const DatabaseEntry* monsterEntry) const;
     // Removes the lowest old quest nobody holds once enough active quests wait.

@@ -2,13 +2,16 @@
 #include "server/commands/ServerCommandHandlers.h"
 #include "server/commands/ServerCommands.h"
 
+#include "core/Strings.h"
 #include "server/Game.h"
-#include "server/covenants/Covenant.h"
+#include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 
 namespace
 {
 constexpr int kPlannings = 3; // Quick, Planned, WellCrafted
+constexpr int kFirstPact = 6;  // relation states from here on are treaties
 } // namespace
 
 namespace requests
@@ -20,6 +23,27 @@ void GetRelationCauses(const CommandArguments& a, ServerClient*, Player* player)
     const std::string line = g_game->FormatRelationCauses(RequestInt(a, 0));
     if (!line.empty())
         g_game->SendToPlayer(player, line);
+}
+
+void GetPlanetStatus(const CommandArguments&, ServerClient*, Player* player)
+{
+    auto* planet = player && g_game ? dynamic_cast<Actor*>(player->GetInteractionTarget()) : nullptr;
+    Covenant* covenant = planet && planet->HasRecruitData() ? planet->GetCovenant() : nullptr;
+    if (!covenant)
+        return;
+    const Covenant* own = player->GetCovenant();
+    float shipTime = -1.0f;
+    auto* ai = dynamic_cast<ActorCovenant*>(covenant);
+    if (ai && ((own && covenant->GetRelationState(own->index) >= kFirstPact) || g_game->IsGivingGuardPlanetQuest(planet)))
+        shipTime = ai->GetGuardWaitTime(planet);
+    const float pop = planet->GetPopulation();
+    g_game->SendToPlayer(
+        player, FormatString("PlanetStatus %d %d %f %f %f %f %f %f %f %f", planet->GetStat(CharacterStat::Food),
+                             planet->GetStat(CharacterStat::Minerals), double(planet->GetFoodIncome(pop, planet)),
+                             double(planet->GetFoodNeeded(pop)), double(planet->GetMineralsIncome(pop, planet, true)),
+                             double(planet->ComputeTechnologyIncome(pop, planet, true)),
+                             double(planet->ComputeMoneyIncome(pop, planet, true)), double(planet->growth),
+                             double(covenant->RateActor(planet, covenant, false, nullptr, false)), double(shipTime)));
 }
 
 void StartInfluenceRumor(const CommandArguments& a, ServerClient*, Player* player)

@@ -17,6 +17,7 @@ namespace requests
     H(RecruitNpc) H(Invite) H(RemoveNpc) H(Kickout) H(Raid) H(StopRaid) H(StartHunt) H(StopHunt) H(StartForage)    \
     H(StopForage) H(StartAdventure) H(StopAdventure) H(AcceptQuest) H(SolveQuest)                                 \
     H(Rescue) H(Escort) H(SkipTutorial) H(RestartTutorial) H(QuestAnswer) H(SearchForEnemy) H(GetRelationCauses) H(StartInfluenceRumor)              \
+    H(GetPlanetStatus) H(StartRumor) H(StartPropaganda) H(StartEspionage) H(StartSabotage) \
     H(RepairItem) H(SalvageItem) H(PayCrew) H(ReducePowerLoad) H(EnhanceItem) H(IncreaseDurability) H(IncAtrb)    \
     H(DecAtrb) H(IncreaseSkill) H(DecreaseSkill) H(ForceUse) H(ForceFood) H(ForcePotion) H(ThrowObject)           \
     H(FillObject) H(SwitchItemSet) H(CraftItem) H(GiveFood) H(SendNpcGift) H(CovenantGamble) H(BuyCovenantSpecialItem) \

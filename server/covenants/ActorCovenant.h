@@ -160,6 +160,10 @@ public:
     virtual void OnPlaceTaken(bool flag, Entity* entity);
     // News of a rare find by the covenant, for every player.
     void AnnounceUniqueItemFind(ItemBase* item);
+    void OnDonation(int value, bool isDonation, Entity* giver) override;
+    void OnNearbyEnemy(Entity* victim, Entity* killer, Entity* witness) override;
+    // A trade with one of its vendors weighs like goods given or bought back.
+    void OnTrade(int amount, int kind, Entity* trader) override;
 
     // ---- Offers (ActorCovenantOffers.cpp) and trade proposals (ActorCovenantTrade.cpp) ----
     int OnDemand(Covenant* from, CovenantOffer& offer, Entity* speaker) override;

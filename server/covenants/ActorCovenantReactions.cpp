@@ -11,6 +11,8 @@
 #include "server/creatures/Actor.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/entities/Sentient.h"
+#include "server/FactionSystem.h"
+#include "gamedata/MonsterType.h"
 #include "world/World.h"
 #include "server/game/Entity.h"
 
@@ -19,6 +21,7 @@
 namespace
 {
 constexpr int kTreatyReason = 4;
+constexpr int kNearbyEnemyReason = 6;
 constexpr int kWorldNews = 4;
 constexpr float kFriendRelation = 55.0f; // above it a covenant minds its friends' losses
 } // namespace
@@ -306,4 +309,32 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
         SendDiplomacyText(ck, "DiplomacyTextKillingUs", "", "");
     if (IsBeaconShip(killer))
         ChangeRelation(g_game->GetPlayerCovenantIndex(), d->RollRelationChangeBeaconOurDeath(), false, nullptr, 6);
+}
+
+void ActorCovenant::OnNearbyEnemy(Entity* victim, Entity* killer, Entity* witness)
+{
+    const auto* seer = dynamic_cast<const Actor*>(witness);
+    const CovenantDefinition* d = GetDefinition();
+    if (!victim || !killer || !seer || !d || eliminated || seer->IsDead() || seer->GetLeader() == killer)
+        return;
+    Covenant* theirs = killer->GetCovenant();
+    const auto* dead = dynamic_cast<const Actor*>(victim);
+    // Actors carry no mode that spares a player's kills, so every kill of an enemy counts.
+    if (!theirs || theirs == this || theirs == victim->GetCovenant() || !dead || !IsKnownCovenant(theirs->index))
+        return;
+    const int state = GetRelationState(theirs->index);
+    if (state == CovenantTreaty::War || state == CovenantTreaty::Raid)
+        return;
+    // Only a kill of the witness's enemy (hated or disliked) is a service.
+    if (!g_factionSystem || g_factionSystem->GetRelation(witness, victim) > 1)
+        return;
+    const float mult = seer->monsterType ? seer->monsterType->SavedRelationMult : 0.0f;
+    const float b = mult * ThreatOf(*dead) * d->RollRelationChangeKilledThreateningMonster();
+    if (b == 0.0f)
+        return;
+    ChangeRelation(theirs->index, b, true, killer, kNearbyEnemyReason);
+    theirs->PrintRelationChange(this, b, "$$RelationChangeNearbyEnemy$$");
+    if (seer->HasRecruitData() && g_random && g_random->Chance(d->PraiseStatementChance) && g_game)
+        SendDiplomacyText(theirs, "DiplomacyTextProtectingPlanet",
+                          g_game->GetSentientDisplayName(seer, true, false, false), "");
 }

@@ -12,16 +12,20 @@
 #include "core/EnumNames.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
+#include "server/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 constexpr int kMaxStatements = 4096;          // a saved memory longer than this is a broken file
+constexpr int kReasonTrade = 1;               // gifts and vendor trade
 constexpr int kReasonQuestFriend = 2;         // jealousy that pleases
 constexpr int kReasonQuestRival = 3;          // jealousy that angers
 constexpr float kNeutralRelation = 50.0f;
@@ -176,9 +180,43 @@ void ActorCovenant::AnnounceUniqueItemFind(ItemBase* item)
 {
     const CovenantDefinition* d = GetDefinition();
     if (!item || !d || !d->AnnounceGoodItemFinds || !g_game || item->Rarity < ItemRarity::Set ||
-        item->Rarity > ItemRarity::Legendary)
+        item->Rarity > ItemRarity::Legendary || (g_gameData && g_gameData->SendOnlyChatMessages))
         return;
     std::string text;
     MakeTextKey(text, "CovenantFoundUniqueItem", "%s %s", GetName().c_str(), item->GetDisplayName(true, false).c_str());
     g_game->SendMsg(kFindNewsType, text, true, 0, -1, -1);
+}
+
+void ActorCovenant::OnDonation(int value, bool isDonation, Entity* giver)
+{
+    const CovenantDefinition* d = GetDefinition();
+    Covenant* theirs = giver ? giver->GetCovenant() : nullptr;
+    if (!d || value == 0 || !theirs || theirs == this || eliminated)
+        return;
+    const bool negative = value < 0;
+    const float v = std::fabs(float(value));
+    const bool hasMembers =
+        GetLeader() || std::any_of(recruitSlots.begin(), recruitSlots.end(), [](const Recruit* r) { return r; });
+    float w = float(GetMoney(this)) + (hasMembers ? float(stats.Get(CovenantStat::Items)) : 0.0f);
+    if (negative)
+        w -= v;
+    // The comparison wealth is the divisor: never below the floor, never 0.
+    w = std::max({w, GetMinComparisonMoney(), 1.0f});
+    float h = std::min(v / w * d->RelationChangePersistentTradeMult * d->RelationChangeCrapItemsMult,
+                       d->MaxRelationChangePersistentTrade);
+    if (negative)
+        h = -h;
+    ChangeRelation(theirs->index, h, h > 0.0f, giver, kReasonTrade);
+    theirs->PrintRelationChange(this, h,
+                                isDonation ? "$$RelationChangeDonation$$"
+                                : negative ? "$$RelationChangeBuyBack$$"
+                                           : "$$RelationChangeBuyingSelling$$");
+    if (isDonation && h > 0.0f && g_game && dynamic_cast<const Player*>(giver))
+        g_game->fearPoints -= h;
+}
+
+void ActorCovenant::OnTrade(int amount, int kind, Entity* trader)
+{
+    (void)kind;
+    OnDonation(amount, false, trader);
 }

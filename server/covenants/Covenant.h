@@ -188,6 +188,13 @@ public:
     virtual void OnSabotage(Covenant* acting) { (void)acting; }
     // Someone killed an NPC somewhere in the world (a monster near home pleases an AI covenant).
     virtual void OnNpcKilled(Entity* killer, Actor* dead) { (void)killer, (void)dead; }
+    // A gift or trade worth value (negative: the giver bought back what it sold); AI covenants only.
+    virtual void OnDonation(int value, bool isDonation, Entity* giver) { (void)value, (void)isDonation, (void)giver; }
+    // The killer slew an enemy of the witness, a member of this covenant, near it; AI covenants only.
+    virtual void OnNearbyEnemy(Entity* victim, Entity* killer, Entity* witness)
+    {
+        (void)victim, (void)killer, (void)witness;
+    }
     // A member's duties the covenant takes over in its tick, each test with its action: a lost ship
     // recycled, a member of a destroyed covenant destroyed, a starbase cut off removed. Only an AI
     // covenant answers true.

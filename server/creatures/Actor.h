@@ -109,6 +109,8 @@ public:
     void AddMoraleSources();
     bool StealGold(Sentient* victim, int amount);
     void OnNearbyLightningStrike() override;
+    // A kill seen near: the covenant may be grateful to the killer.
+    void OnKillNearby(Entity* victim, Entity* killer) override;
     int GetHappiness() const;
     // Characters only; scaled, rounded at random and shown to the players near.
     void ChangeHappiness(float amount, int a, int b) override;
@@ -183,6 +185,7 @@ public:
     void RefreshHealthFromPopulation();
     const Actor* FinishedStation() const;
     float GetFoodIncome(float population, const Sentient* sentient) const;
+    float GetFoodNeeded(float population) const;
     float GetMineralsIncome(float population, const Sentient* sentient, bool levelScaled) const;
     float ComputeTechnologyIncome(float population, const Sentient* sentient, bool levelScaled) const;
     float ComputeMoneyIncome(float population, const Sentient* sentient, bool levelScaled) const;

@@ -400,6 +400,12 @@ float Actor::GetFoodIncome(float population, const Sentient* sentient) const
     return income * BehindBonus(covenant, g_gameData ? g_gameData->CovenantBehindBonusFood : 1.0f);
 }
 
+float Actor::GetFoodNeeded(float population) const
+{
+    return g_gameData ? g_gameData->FoodEatenPerPopulation * population * Multiplier(GetCovenant(), kMultFoodEaten)
+                      : 0.0f;
+}
+
 float Actor::ComputeIncome(float perPop, float base, float perLevel, int modifierKind, int multiplierKind,
                            float behindBonus, float population, const Sentient* sentient, bool levelScaled) const
 {
@@ -464,7 +470,7 @@ void Actor::UpdateResources()
     if (HasRecruitData() && planetType)
     {
         const float p = GetPopulation();
-        const float eaten = g_gameData->FoodEatenPerPopulation * p * Multiplier(covenant, kMultFoodEaten);
+        const float eaten = GetFoodNeeded(p);
         SetStat(CharacterStat::Food, GetStat(CharacterStat::Food) + RoundAtRandom(GetFoodIncome(p, this) - eaten));
         SetStat(CharacterStat::Minerals, GetStat(CharacterStat::Minerals) + RoundAtRandom(GetMineralsIncome(p, this, true)));
         covenant->stats.Add(CovenantStat::Technology, RoundAtRandom(ComputeTechnologyIncome(p, this, true)));

@@ -246,6 +246,12 @@ bool Actor::ShouldStopFight(const Entity* otherEntity) const
 // ---------------------------------------------------------------------------------------------------
 // Favours and gifts.
 
+void Actor::OnKillNearby(Entity* victim, Entity* killer)
+{
+    if (Covenant* covenant = GetCovenant())
+        covenant->OnNearbyEnemy(victim, killer, this);
+}
+
 void Actor::OnDonation(Player* donor)
 {
     if (!archetype || !donor)

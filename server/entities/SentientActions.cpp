@@ -21,6 +21,7 @@
 #include "server/entities/Item.h"
 #include "server/entities/Skill.h"
 #include "server/entities/StatusEffect.h"
+#include "server/player/Player.h"
 
 #include <cmath>
 
@@ -101,6 +102,47 @@ void OnUseEntity(Listener* listener, Event* event)
         target->Use(s);
 }
 
+// A planned spy order comes due: the sentient's covenant acts, paid by the sentient when it is a player.
+void OnRumor(Listener* listener, Event* event)
+{
+    Sentient* s = static_cast<Sentient*>(listener);
+    const int audience = event->parameters.ReadInt(32);
+    const int planning = event->parameters.ReadInt(32);
+    const bool positive = event->parameters.ReadBool();
+    const int subject = event->parameters.ReadInt(32);
+    const bool onTheSpot = event->parameters.ReadBool();
+    if (g_game)
+        g_game->StartRumor(audience, s->GetCovenant(), dynamic_cast<Player*>(s), planning, positive, subject,
+                           onTheSpot, false);
+}
+
+template <typename Action>
+void OnNpcSpyOrder(Listener* listener, Event* event, Action action)
+{
+    Sentient* s = static_cast<Sentient*>(listener);
+    Entity* npc = dynamic_cast<Entity*>(event->ReadObjectRef());
+    const int planning = event->parameters.ReadInt(32);
+    const bool onTheSpot = event->parameters.ReadBool();
+    // An NPC gone meanwhile leaves nothing to work on.
+    if (npc && g_game)
+        (g_game->*action)(s->GetCovenant(), dynamic_cast<Player*>(s), npc, planning, onTheSpot);
+}
+
+void OnPropaganda(Listener* listener, Event* event)
+{
+    OnNpcSpyOrder(listener, event, &Game::StartPropaganda);
+}
+
+void OnEspionage(Listener* listener, Event* event)
+{
+    OnNpcSpyOrder(listener, event, &Game::StartEspionage);
+}
+
+void OnSabotage(Listener* listener, Event* event)
+{
+    OnNpcSpyOrder(listener, event, &Game::StartSabotage);
+}
+
 void OnAttack(Listener* listener, Event* event)
 {
     Sentient* s = static_cast<Sentient*>(listener);
@@ -116,12 +158,15 @@ void Sentient::BindEventHandlers()
     ClassInfo* record = FindServerClass(kClassName);
     if (!record || !g_eventSystem)
         return;
-    // "Rumor", "Sabotage", "Propaganda" and "Espionage" are answered once covenants run those actions.
     const std::pair<const char*, EventHandler> handlers[] = {{"IdentifyItem", OnIdentifyItem},
                                                              {"UseSkill", OnUseSkill},
                                                              {"UseSkillUninteruptible", OnUseSkill},
                                                              {"UseEntity", OnUseEntity},
-                                                             {"Attack", OnAttack}};
+                                                             {"Attack", OnAttack},
+                                                             {"Rumor", OnRumor},
+                                                             {"Propaganda", OnPropaganda},
+                                                             {"Espionage", OnEspionage},
+                                                             {"Sabotage", OnSabotage}};
     for (const auto& [name, handler] : handlers)
         if (const Event* type = g_eventSystem->FindEvent(name))
             record->AddEventHandler(type, handler);

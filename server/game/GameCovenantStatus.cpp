@@ -2,12 +2,16 @@
 // them, diplomacy statements, and monsters attacking a covenant's planet.
 #include "server/Game.h"
 
+#include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "world/World.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -48,4 +52,29 @@ void Game::AnnounceMonsterAttackingPlanet(const Actor* monster, const Actor* pla
                 GetSentientDisplayName(monster, true, true, true).c_str(),
                 GetSentientDisplayName(planet, true, false, true).c_str(), level.c_str());
     SendMsgToInvolvedPlayers(covenant, nullptr, nullptr, text, kAttackNewsSpecificType);
+}
+
+bool Game::IsPlanetWithinRadius(const WorldPos2& position, const Covenant* covenant, float radius)
+{
+    bool found = false;
+    VisitEntitiesInRadius(position, radius, [&](Entity* e) {
+        const auto* s = dynamic_cast<const Sentient*>(e);
+        found = found || (s && s->HasRecruitData() && (!covenant || s->GetCovenant() == covenant));
+    });
+    return found;
+}
+
+Actor* Game::PickRandomPlanetInLevel(int level)
+{
+    std::vector<int> ids;
+    CollectLevelEntityIds(level, ids);
+    std::vector<Actor*> planets;
+    for (int id : ids)
+        if (auto* a = dynamic_cast<Actor*>(GetEntity(id)); a && a->HasRecruitData())
+            planets.push_back(a);
+    if (planets.empty())
+        return nullptr;
+    const int n = int(planets.size());
+    const int i = g_random ? int(g_random->Float(0) * float(n)) : 0;
+    return planets[std::size_t(std::clamp(i, 0, n - 1))];
 }

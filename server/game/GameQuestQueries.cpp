@@ -9,6 +9,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
@@ -40,6 +41,28 @@ Quest* Game::FindQuestToHandIn(const Entity* character) const
 {
     for (Quest* quest : worldQuests)
         if (quest && quest->IsValid() && quest->solved && !quest->ended && quest->IsOpenTo(character))
+            return quest;
+    return nullptr;
+}
+
+Quest* Game::FindQuestToTurnIn(const Entity* npc, const Player* player) const
+{
+    const auto* actor = dynamic_cast<const Actor*>(npc);
+    if (!actor || !player)
+        return nullptr;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid() && !quest->ended && quest->IsTurnInNpc(actor->GetNpcType(), npc, player))
+            return quest;
+    return nullptr;
+}
+
+Quest* Game::FindSolvedQuestForCovenant(const Covenant* covenant) const
+{
+    const Entity* head = covenant ? covenant->GetLeader() : nullptr;
+    if (!head)
+        return nullptr;
+    for (Quest* quest : worldQuests)
+        if (quest && quest->IsValid() && !quest->ended && quest->solved && !quest->failed && quest->IsOpenTo(head))
             return quest;
     return nullptr;
 }

@@ -17,6 +17,9 @@
 #include "server/game/Entity.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/SkillList.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
+#include "server/SpawnSystem.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
@@ -438,17 +441,38 @@ DatabaseEntry* Game::StartEspionage(Covenant* acting, Player* payer, Entity* npc
                                       g_gameData->EspionageFailureChance, notCaught);
     if (outcome == -2)
         return nullptr;
+    DatabaseEntry* stolen = nullptr;
+    std::string technologyName;
     if (outcome != RumorFailureType::Complete)
     {
-        // No covenant holds technologies to steal yet: the spy comes back empty-handed.
-        TellPayer(*this, payer, notCaught);
-        return nullptr;
+        stolen = victim->PickTechnologyEntry();
+        // The item only lends the technology its name; it is dropped for a player, else deleted.
+        Item* item = stolen && g_spawnSystem ? g_spawnSystem->CreateTechnologyItem(victim->GetLevel(), stolen) : nullptr;
+        technologyName = item ? item->GetDisplayName(true, false) : std::string();
+        if (technologyName.empty())
+        {
+            delete item;
+            TellPayer(*this, payer, notCaught);
+            return nullptr;
+        }
+        if (acting->IsPlayerCovenant())
+        {
+            if (!ItemGround::DropItem(npc->position, item, false, true, false, false))
+                delete item;
+        }
+        else
+        {
+            delete item;
+            acting->ConsumeTechnologyItem(stolen);
+        }
     }
     std::string text;
-    MakeTextKey(text, keys.complete, "%s %s %s", npcName.c_str(), SpyName(*this, acting, payer).c_str(), "");
+    MakeTextKey(text, outcome == -1 ? keys.success : outcome == 0 ? keys.partial : keys.complete, "%s %s %s",
+                npcName.c_str(), SpyName(*this, acting, payer).c_str(), technologyName.c_str());
     SendMsgToInvolvedPlayers(acting, victim, nullptr, text, kSpyNewsSpecificType);
-    victim->OnEspionage(acting);
-    return nullptr;
+    if (outcome != -1)
+        victim->OnEspionage(acting);
+    return stolen;
 }
 
 void Game::StartSabotage(Covenant* acting, Player* payer, Entity* npc, int planning, bool onTheSpot)

@@ -1,6 +1,7 @@
 // The player's items used beyond its own bags: given to another to use, thrown to burst at a point,
 // filled from a source, swapped between weapon sets, a soul stone left at death and keys cleared.
 #include "server/player/Player.h"
+#include "server/covenants/Covenant.h"
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -92,7 +93,14 @@ void Player::ForceUseItem(Entity* target, int group, int slot)
     if (!item)
         return;
     PlaySound(item->UseSoundName, kUseSoundRange, 1.0f);
+    const int value = item->GetValue(false);
+    const int count = item->StackCount;
     Inventory::UseItemAt(slot, GetServerInventory(), group, sentient, sentient, nullptr);
+    // The item may be gone now: only the slot is looked at again.
+    const Item* left = ItemAt(this, group, slot);
+    const bool used = !left || left != item || left->StackCount < count;
+    if (Covenant* covenant = sentient->GetCovenant(); covenant && value > 0 && used)
+        covenant->OnDonation(2 * value, true, this);
     RecalculateStats(false);
 }
 

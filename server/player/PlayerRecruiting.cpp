@@ -215,12 +215,19 @@ Quest* Player::AcceptQuest(int worldQuestIndex, int argument)
 
 void Player::TurnInQuest(int worldQuestIndex)
 {
-    // Only a quest the player holds is turned in: a client cannot hand in another player's quest.
-    if (!g_game || g_game->gameOver || worldQuestIndex < 0 || FindQuestSlot(worldQuestIndex) < 0)
+    if (!g_game || g_game->gameOver)
         return;
-    Quest* quest = g_game->GetQuest(worldQuestIndex);
+    Quest* quest = nullptr;
+    // A quest named by index must be one the player holds: a client cannot hand in another player's quest.
+    if (worldQuestIndex >= 0)
+        quest = FindQuestSlot(worldQuestIndex) >= 0 ? g_game->GetQuest(worldQuestIndex) : nullptr;
+    else if (worldQuestIndex == -1 && interactionCovenant)
+        quest = g_game->FindSolvedQuestForCovenant(interactionCovenant);
+    else if (worldQuestIndex == -1)
+        quest = g_game->FindQuestToTurnIn(interactionActor.GetAs<Entity>(), this);
     if (!quest || quest->failed || !quest->solved)
         return;
+    worldQuestIndex = quest->index;
     if (quest->questType != kRecruitQuestType)
     {
         quest->GiveRewards(this);

@@ -3,6 +3,9 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/covenants/Covenant.h"
+#include "server/covenants/PlayerCovenant.h"
+#include "server/creatures/Actor.h"
+#include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +62,57 @@ TEST(GameCovenantQueriesTest, ATroubleQuestIsAnOpenAttackGivenByTheCovenant)
         EXPECT_EQ(game.HasCovenantTroubleQuest(nullptr, true, false), c.minor) << c.name; // anyone's
         EXPECT_FALSE(game.HasCovenantTroubleQuest(theirs, true, false)) << c.name;
         game.worldQuests.pop_back();
+        delete quest;
+    }
+}
+
+// A turn-in without an index finds the first solved quest open to the covenant dealt with, or the
+// first live quest the NPC takes in.
+TEST(GameCovenantQueriesTest, ATurnInWithoutAnIndexFindsTheQuestOfTheCovenantOrTheNpc)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* player = new Player;
+    game.AddEntity(player, 0, false);
+    auto* clan = new PlayerCovenant;
+    game.AddCovenant(clan);
+    player->SetCovenant(clan);
+    clan->leader = player;
+    auto* giver = new Actor;
+    game.AddEntity(giver, 0, false);
+    auto* stranger = new Actor;
+    game.AddEntity(stranger, 0, false);
+    QuestDefinition forPlayers;
+    forPlayers.PickPlayerCovenant = true;
+    struct Case
+    {
+        const char* name;
+        bool solved, failed, ended;
+        bool forCovenant;
+    };
+    const Case cases[] = {
+        {"solved", true, false, false, true},
+        {"open", false, false, false, false},
+        {"failed", true, true, false, false},
+        {"ended", true, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        auto* quest = new Quest;
+        quest->questType = QuestType::MonsterQuest;
+        quest->definition = &forPlayers;
+        quest->level = 0;
+        quest->index = 0;
+        quest->giver = giver;
+        quest->solved = c.solved;
+        quest->failed = c.failed;
+        quest->ended = c.ended;
+        game.worldQuests.push_back(quest);
+        EXPECT_EQ(game.FindSolvedQuestForCovenant(clan), c.forCovenant ? quest : nullptr) << c.name;
+        EXPECT_EQ(game.FindQuestToTurnIn(giver, player), c.ended ? nullptr : quest) << c.name;
+        EXPECT_EQ(game.FindQuestToTurnIn(stranger, player), nullptr) << c.name;
+        EXPECT_EQ(game.FindSolvedQuestForCovenant(nullptr), nullptr) << c.name;
+        game.worldQuests.clear();
         delete quest;
     }
 }
