@@ -654,6 +654,9 @@ public:
     void EliminatePlayerCovenant(Player* player);
     Actor* SpawnTownNpcInSlot(int slot, const MonsterType* type);
     Actor* SpawnTownNpc(int npcType, int slot, const MonsterType* type);
+    // A vendor outside the town's slots (wandering vendors): the variant-th NPC type of that kind, or null.
+    Actor* CreateVendorNpc(int npcType, int variant);
+    int CountVendorNpcKinds(int npcType) const;
     bool IsTownNpcSlotUsable(int slot) const;
     int FindTownNpcTypeIndex(int npcType) const;
     int FindFreeTownNpcSlot(int npcType) const;
@@ -877,7 +880,7 @@ public:
     void CollectQuestMonsterTypes(int kind, int minLevel, int maxLevel, std::vector<MonsterType*>& out) const;
     // A monster of the type on a block of the level: block -1 picks a free one and the block used is
     // written back, so a second call lands beside the first. Monster level -1: the level's own.
-    Actor* SpawnMonsterInLevelBlock(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
+    Actor* SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
     // Removes an ended world quest unless some player still holds it; true when it was removed.
     bool RemoveWorldQuest(int id);
     // The living town character of the type with that name seed and gender; none when there is none.

@@ -319,19 +319,34 @@ void PrintMoods(const Game& game)
     std::printf("MOODS npcs %d happiness %lld hunger %lld morale %.3f digest %016llx\n", count, happiness, hunger,
                 morale, (unsigned long long)digest);
 }
-// A "QUEST" line: id, type, level, giver, target and state.
-void PrintQuest(const Quest* quest, const char* stateOverride)
+// A "QUEST" line: id, type, level, giver, target, state, the subject and the target level. An entity is
+// checked against the world: "missing" when its id names another entity, "nowhere" off the world's levels;
+// the subject is the target, else goal 0's monster type ("none" for quests about no one).
+void PrintQuest(const Game& game, const Quest* quest, const char* stateOverride)
 {
-    auto who = [](const Entity* entity) -> std::string {
+    const int levels = g_world ? g_world->LevelCount() : 0;
+    auto who = [&](const Entity* entity) -> std::string {
         if (!entity)
             return "none";
-        return std::to_string(entity->entityId) + (entity->GetHealth() > 0 ? ":alive" : ":dead");
+        std::string text = std::to_string(entity->entityId) + (entity->GetHealth() > 0 ? ":alive" : ":dead");
+        if (game.GetEntity(entity->entityId) != entity)
+            text += ":missing";
+        else if (entity->position.cell < 0 || entity->position.cell >= levels)
+            text += ":nowhere";
+        return text;
     };
+    std::string subject = "none";
+    if (const Entity* target = quest->target.Get())
+        subject = who(target);
+    else if (!quest->goals.empty() && quest->goals[0].monsterType)
+        subject = "type:" + std::to_string(quest->goals[0].monsterType->Entry ? quest->goals[0].monsterType->Entry->Id() : -1);
+    const int where = quest->targetLevel;
+    const std::string at = where == -1 ? "none" : where >= 0 && where < levels ? std::to_string(where) : "invalid";
     const char* state = stateOverride ? stateOverride
                         : quest->failed ? "failed" : quest->ended ? "ended" : quest->solved ? "solved" : "open";
-    std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s\n", quest->index, quest->questType,
-                quest->definition->GetEntryName().c_str(), quest->level, who(quest->GetGiver()).c_str(),
-                who(quest->GetTarget()).c_str(), state);
+    std::printf("QUEST %d type %d entry %s level %d giver %s target %s state %s subject %s at %s\n", quest->index,
+                quest->questType, quest->definition->GetEntryName().c_str(), quest->level,
+                who(quest->GetGiver()).c_str(), who(quest->GetTarget()).c_str(), state, subject.c_str(), at.c_str());
 }
 
 // One "QUEST" line per world quest at the end of the run.
@@ -339,7 +354,7 @@ void PrintQuests(const Game& game)
 {
     for (const Quest* quest : game.worldQuests)
         if (quest && quest->IsValid())
-            PrintQuest(quest, nullptr);
+            PrintQuest(game, quest, nullptr);
 }
 
 // A "QUEST ... state new" line for each world quest made since the last look.
@@ -351,7 +366,7 @@ void PrintNewQuests(const Game& game, std::vector<const Quest*>& seen)
     {
         const Quest* quest = game.worldQuests[i];
         if (quest != seen[i] && quest && quest->IsValid())
-            PrintQuest(quest, "new");
+            PrintQuest(game, quest, "new");
         seen[i] = quest && quest->IsValid() ? quest : nullptr;
     }
 }

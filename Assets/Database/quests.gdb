@@ -527,3 +527,15 @@ QuestTownAttackLargeZombie
 	XpMinRewardPerMonster 15
 	XpMaxRewardPerMonster 25
 }
+
+// A giver who leaves a deal to a third party stays out of it.
+EnhancementNeutral
+{
+	Type StatusEffect
+	Base StatusEffectBase
+	Name $$EnhancementNeutralName$$
+	Forever 1
+	Public 0
+	Save 1
+	EffectType OnlyOneExact
+}

@@ -112,6 +112,7 @@ public:
     void ScheduleGuardDeletion(int slot); // goes in a few seconds, the entry cleared now
     void RemoveAllGuards();               // items and creatures both
     void DetachGuard(int slot);           // leaves the covenant; its item breaks for good
+    void ReleaseGuard(int slot);          // breaks free: detached, and no longer keeps its post
     int ChooseGuardSlot() const;          // where a bought guard goes
     WorldPos2 GetGuardPost(int slot) const;
     void RemoveRelic(int slot);

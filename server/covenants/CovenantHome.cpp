@@ -192,3 +192,12 @@ void Covenant::DeleteSlotItem(int group, int slot)
     (void)group;
     (void)slot;
 }
+
+void Covenant::ReleaseGuard(int slot)
+{
+    auto* guard = dynamic_cast<Actor*>(GetGuard(slot));
+    if (!guard)
+        return;
+    DetachGuard(slot);
+    guard->guardPosition = WorldPos2(-1, 0.0f, 0.0f);
+}

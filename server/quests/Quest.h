@@ -22,6 +22,7 @@ class Item;
 class ItemBase;
 class MonsterArchetype;
 class MonsterType;
+class PersistentWorld;
 class Player;
 class QuestDefinition;
 class Sentient;
@@ -342,6 +343,10 @@ public:
     void SpawnUprising();
     // The NPC quests' part of the world objects; false rejects the quest.
     bool CreateNpcWorldObjects(bool restoring, Quest* parent);
+    bool CreateWanderingVendor(bool restoring, Quest* parent);
+    bool CreateNeededItemNpcs(bool restoring, Quest* parent);
+    // The world's stored arch-nemesis, built for the look and deleted again, is this quest's target.
+    bool MatchesPersistentMonster(PersistentWorld& world);
     std::string NpcEntryName(const std::string& base, int column) const;
     Actor* SpawnQuestNpc(const std::string& base, int column, int monsterLevel, int& tile);
     Actor* FindOrSpawnGoalMonster(int levelIndex);

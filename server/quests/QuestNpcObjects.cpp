@@ -15,7 +15,9 @@
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
+#include "server/game/Entity.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -25,6 +27,10 @@ namespace
 constexpr int kTopRarity = 15;
 constexpr uint32_t kFlagPrisoner = 1u << 9; // shown as rescuable
 constexpr int kNoFoodStat = 172;
+constexpr int kGuardSlotsDrawn = 8;           // a covenant's guard posts
+constexpr int kGuardNewsType = 9;             // covenant message type of a guard's escape
+constexpr float kTownVendorSpread = 200.0f;   // how far from the town centre a wandering vendor sets up
+constexpr int kVendorReplacedNpcReason = 9;   // end reason of quests about an NPC a vendor replaced
 
 float DrawBetween(float low, float high)
 {
@@ -59,7 +65,7 @@ Actor* Quest::SpawnQuestNpc(const std::string& base, int column, int monsterLeve
         return nullptr;
     const int m = monsterLevel >= 0 ? monsterLevel : g_world->GetLevelMonsterLevel(where);
     MonsterType* type = g_gameData->PickMonsterTypeOfArchetype(NpcEntryName(base, column), m);
-    return type ? g_game->SpawnMonsterInLevelBlock(type, where, tile, m, kTopRarity) : nullptr;
+    return type ? g_game->SpawnMonsterInLevel(type, where, tile, m, kTopRarity) : nullptr;
 }
 
 bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
@@ -141,7 +147,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         {
             target = SpawnQuestNpc("Ghost", 0, -1, tile);
             if (!complete && !hasParent)
-                thirdNpc = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                thirdNpc = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* ghost = target.GetAs<Actor>();
         if (!ghost)
@@ -164,7 +170,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             if (!GetGiver())
                 giver = SpawnQuestNpc("Revenge", 0, -1, tile);
             if (!complete && !hasParent)
-                target = g_game->SpawnMonsterInLevelBlock(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
+                target = g_game->SpawnMonsterInLevel(GetTargetEntry(0), GetTargetLevel(), tile, -1, kTopRarity);
         }
         auto* avenger = giver.GetAs<Actor>();
         if (!avenger)
@@ -323,9 +329,154 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
                             true, 0, -1, -1);
         return true;
     }
+    case WanderingVendor:
+        return CreateWanderingVendor(restoring, parent);
+    case NeededItem:
+        return CreateNeededItemNpcs(restoring, parent);
+    case GuardBreaksFree:
+    {
+        // A one-off, like NewNpc: a load frees no second guard.
+        if (restoring || !g_game || !g_random)
+            return true;
+        Covenant* covenant = g_game->PickWeightedRandomCovenant(true, nullptr);
+        if (!covenant)
+            return true;
+        const int slot = g_random->Int(kGuardSlotsDrawn, 0);
+        if (!covenant->GetGuard(slot))
+            return true;
+        if (const std::string key = GetAnnounceKey(parent); !key.empty())
+        {
+            std::string name;
+            g_game->GetCovenantName(covenant->index, name);
+            name = Game::SanitizePlayerText(name);
+            const char* ending = !name.empty() && (name.back() == 's' || name.back() == 'S') ? "'" : "'s";
+            std::string text;
+            MakeTextKey(text, key, "%s%s", name.c_str(), ending);
+            const Covenant* speaker = GetCovenantOf(0) ? GetCovenantOf(0) : GetCovenantOf(1);
+            g_game->SendCovenantMsg(speaker ? speaker : covenant, kGuardNewsType, text, 0, true);
+        }
+        covenant->ReleaseGuard(slot);
+        return true;
+    }
     default:
         return true;
     }
+}
+
+bool Quest::CreateWanderingVendor(bool restoring, Quest* parent)
+{
+    if (restoring)
+    {
+        if (auto* vendor = giver.GetAs<Actor>())
+            vendor->Reveal(true);
+        return true;
+    }
+    if (!g_game || !g_random)
+        return false;
+    const QuestDefinition& d = *definition;
+    Actor* source = nullptr;
+    if (parent && parent->questType == QuestType::Escort)
+        source = parent->target.GetAs<Actor>();
+    if (source)
+    {
+        targetLevel = source->position.cell;
+        SyncNpcName1(source);
+    }
+    const int kinds = g_game->CountVendorNpcKinds(NpcType::VendorWandering);
+    Actor* vendor = kinds > 0 ? g_game->CreateVendorNpc(NpcType::VendorWandering, g_random->Int(kinds, 0)) : nullptr;
+    if (!vendor)
+        return false;
+    if (source && vendor->IsMale() != source->IsMale())
+    {
+        g_game->DeleteEntity(vendor, true);
+        return false;
+    }
+    giver = vendor;
+    vendor->LevelUpTo(level);
+    if (!source)
+    {
+        WorldPos2 place = g_world ? g_world->GetRandomPositionInLevel(GetTargetLevel()) : vendor->position;
+        if (d.InTown && g_world)
+        {
+            place = g_world->townCenterPosition;
+            place.x += DrawBetween(-kTownVendorSpread, kTownVendorSpread);
+            place.y += DrawBetween(-kTownVendorSpread, kTownVendorSpread);
+        }
+        vendor->TeleportNear(place);
+    }
+    else
+    {
+        vendor->TakeIdentityFrom(source, vendor, false);
+        vendor->Relocate(source->position, true);
+        vendor->facing = source->facing;
+        // The escorted NPC goes only once the vendor has its place and the quests about it have failed.
+        g_game->ClearTownNpcSlot(source);
+        replacingNpc = true;
+        g_game->FailQuestsInvolvingNpc(source, kVendorReplacedNpcReason);
+        replacingNpc = false;
+        g_game->DeleteEntity(source, false);
+    }
+    vendor->guardPosition = vendor->position;
+    vendor->Reveal(true);
+    return true;
+}
+
+bool Quest::CreateNeededItemNpcs(bool restoring, Quest* parent)
+{
+    const QuestDefinition& d = *definition;
+    auto* from = giver.GetAs<Actor>();
+    if (!restoring)
+    {
+        Covenant* own = from ? from->GetCovenant() : nullptr;
+        if (!from || !d.DefaultItem || !own || !g_game)
+            return false;
+        if (const auto* vendor = dynamic_cast<const Vendor*>(from); vendor && vendor->HasItemOfEntry(d.DefaultItem, level))
+            return false;
+        const auto otherCovenantsRecruit = [&]() -> Actor* {
+            Covenant* other = g_game->PickWeightedRandomCovenant(false, own);
+            return other && other != own ? other->GetRandomRecruitMember(nullptr) : nullptr;
+        };
+        Actor* to = RollCrossRace(parent) ? otherCovenantsRecruit() : nullptr;
+        if (!to)
+            to = own->GetRandomRecruitMember(from);
+        if (!to)
+            to = otherCovenantsRecruit();
+        if (!to)
+            return false;
+        SetNpcNameSeed(1, to->nameSeed);
+        giverCovenant = own->index;
+        targetCovenant = to->GetCovenant() ? to->GetCovenant()->index : -1;
+        target = to;
+        targetLevel = to->position.cell;
+        if (!to->AddStockItem(d.DefaultItem, level, true))
+            return false;
+        if (d.ThirdPartyQuestGiver)
+        {
+            MonsterType* type = g_gameData ? g_gameData->PickMonsterTypeOfArchetype(NpcEntryName("3rdParty", 1), level)
+                                           : nullptr;
+            const int third = GetSecondTargetLevel() >= 0 ? GetSecondTargetLevel() : GetTargetLevel();
+            if (type && g_spawnSystem && g_world)
+                thirdNpc = g_spawnSystem->SpawnMonster(type, g_world->GetRandomPositionInLevel(third), level, 0, 0,
+                                                       nullptr);
+            const auto* made = thirdNpc.GetAs<Actor>();
+            if (!made)
+                return false;
+            SetNpcNameSeed(2, made->nameSeed);
+        }
+    }
+    if (from && !ended && !solved && !IsComplete(true) && d.StatusEffect)
+    {
+        from->AddStatusEffect(d.StatusEffect, from, level, 0);
+        giverEffectApplied = true;
+    }
+    if (auto* third = thirdNpc.GetAs<Actor>())
+    {
+        third->Reveal(true);
+        // The giver stays out of the third party's dealings.
+        if (from)
+            from->AddStatusEffectByName("EnhancementNeutral", from, level, 0);
+    }
+    return true;
 }
 
 Actor* Quest::FindOrSpawnGoalMonster(int levelIndex)
@@ -339,5 +490,5 @@ Actor* Quest::FindOrSpawnGoalMonster(int levelIndex)
             (levelIndex < 0 || actor->position.cell == levelIndex))
             return actor;
     int tile = -1;
-    return g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
+    return g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
 }

@@ -26,6 +26,8 @@
 namespace
 {
 constexpr int kPersonalNotice = 2;
+constexpr int kTownNotice = 4;
+constexpr float kDefenderMinDistance = 100.0f; // and as far again at most
 constexpr int kChestSearchRings = 8; // a reward chest stands near the player or not at all
 
 void ToPlayer(const Player* player, const std::string& text, bool log = true)
@@ -239,6 +241,30 @@ void Quest::GiveRewards(Player* player)
                                                                TownLevelName().c_str()));
             }
 
+    const bool notices = !g.SendOnlyChatMessages;
+    if (!d.TownDefenseReward.empty() && g_spawnSystem && g_world && g_random)
+    {
+        // The defender stands beyond the player, seen from the town: between the town and what threatens it.
+        Vec2 away = WorldPos2::Difference(g_world->townCenterPosition, player->position);
+        away.Normalize();
+        const float reach = kDefenderMinDistance + kDefenderMinDistance * g_random->Float(0);
+        const WorldPos2 place = WorldPos2::Offset(player->position, Vec2(away.x * reach, away.y * reach));
+        std::string name;
+        if (MonsterType* type = g.FindMonsterType(d.TownDefenseReward))
+        {
+            if (auto* defender = dynamic_cast<Actor*>(g_spawnSystem->SpawnMonster(type, place, level, 0, 0, nullptr)))
+                name = defender->GetDisplayName(false, true);
+        }
+        else if (g_spawnSystem->CreateEntityByName(d.TownDefenseReward, place, 0) && g_database)
+            name = DatabaseEntry::GetString(g_database->FindEntry(d.TownDefenseReward), "Name");
+        if (!name.empty() && notices)
+            ToEveryone(kTownNotice, LIFESTONE_TEXT_KEY("DefenseAddedToTown", "%s", name.c_str()));
+    }
+
+    // The statue's own notice goes out with it.
+    if (d.TownRewardChance > 0.0f && g_random && g_random->Float(0) < d.TownRewardChance)
+        g_game->ErectStatue(player);
+
     if (d.TeleportStoneReward)
         for (int i = 0; i < g_game->GetNumPlayers(); ++i)
             if (Player* each = g_game->GetPlayerAt(i))
@@ -278,3 +304,4 @@ void Quest::GiveRewards(Player* player)
             npc->AddMoney(GetMoneyReward(player));
         }
 }
+

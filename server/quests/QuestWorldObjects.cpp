@@ -11,6 +11,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/PersistentWorld.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
@@ -57,7 +58,7 @@ void Reveal(Actor* actor)
 }
 } // namespace
 
-Actor* Game::SpawnMonsterInLevelBlock(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
+Actor* Game::SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
 {
     if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(levelIndex))
         return nullptr;
@@ -98,7 +99,7 @@ void Quest::SpawnUprising()
     int made = 0;
     for (int i = 0; i < n; ++i)
     {
-        Actor* monster = g_game->SpawnMonsterInLevelBlock(type, GetTargetLevel(), tile, -1, kTopRarity);
+        Actor* monster = g_game->SpawnMonsterInLevel(type, GetTargetLevel(), tile, -1, kTopRarity);
         if (!monster)
             continue;
         ++made;
@@ -128,7 +129,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
                 tile = -1;
                 Actor* member = FindActorOfType(goal.monsterType, -1);
                 if (!member)
-                    member = g_game->SpawnMonsterInLevelBlock(goal.monsterType, where, tile, monsterLevel, kTopRarity);
+                    member = g_game->SpawnMonsterInLevel(goal.monsterType, where, tile, monsterLevel, kTopRarity);
                 Reveal(member);
             }
         return true;
@@ -143,7 +144,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         }
     if (!leader && !goals.empty() && goals[0].current < goals[0].needed)
     {
-        leader = g_game->SpawnMonsterInLevelBlock(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
+        leader = g_game->SpawnMonsterInLevel(goals[0].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!leader)
             return false;
         Reveal(leader);
@@ -156,7 +157,7 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
         last = nullptr;
         if (goals[i].current >= goals[i].needed)
             continue;
-        Actor* member = g_game->SpawnMonsterInLevelBlock(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
+        Actor* member = g_game->SpawnMonsterInLevel(goals[i].monsterType, where, tile, monsterLevel, kTopRarity);
         if (!member)
             return false;
         Reveal(member);
@@ -193,19 +194,23 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         MonsterType* type = GetTargetEntry(0);
         if (!restoring)
         {
-            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
+            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
             if (!GetTarget() && d.HasWorldLevel)
                 return reject();
         }
         if (!GetTarget() && !ended)
             target = FindActorOfType(type, -1);
         if (!GetTarget() && !ended)
-            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, -1, kTopRarity);
+            target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
         if (auto* actor = target.GetAs<Actor>())
         {
             Reveal(actor);
             SetTargetDisplayName(0, actor->GetDisplayName(false, true));
         }
+        // A saved arch-nemesis quest whose monster the world has since replaced is over.
+        if (restoring && d.ArchNemesis && !complete && !ended && g_persistentWorld &&
+            g_persistentWorld->HasArchNemesis() && !MatchesPersistentMonster(*g_persistentWorld))
+            return reject();
         break;
     }
     case IncomingObject:
@@ -216,11 +221,11 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         if (!restoring && !type)
             return reject();
         if (!restoring)
-            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
         else if (!GetTarget() && !ended)
             target = FindActorOfType(type, where);
         if (!GetTarget() && !ended && restoring)
-            target = g_game->SpawnMonsterInLevelBlock(type, where, tile, level, 0);
+            target = g_game->SpawnMonsterInLevel(type, where, tile, level, 0);
         if (!restoring && !GetTarget())
             return reject();
         Reveal(target.GetAs<Actor>());
@@ -396,4 +401,16 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         g_game->AddWorldModifierByName(d.WorldModifier);
     if (!d.LevelModifier.empty())
         g_game->AddWorldModifier(d.LevelModifier, where);
+}
+
+bool Quest::MatchesPersistentMonster(PersistentWorld& world)
+{
+    Actor* built = world.RestoreArchNemesis();
+    if (!built)
+        return false;
+    const auto* own = target.GetAs<Actor>();
+    const bool same = own && own->nameSeed == built->nameSeed && own->monsterType == built->monsterType;
+    if (g_game)
+        g_game->DeleteEntity(built, true);
+    return same;
 }

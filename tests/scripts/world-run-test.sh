@@ -46,6 +46,13 @@ if grep '^QUEST ' "$scratch/first.txt" | grep -q -e ' giver [0-9]*:dead ' -e ' l
   grep '^QUEST ' "$scratch/first.txt" || true
   exit 1
 fi
+# Each quest's giver, target and subject are entities of the world standing on one of its levels, and
+# its target level is one of the world's (the runner checks the ids against the entity table).
+if grep '^QUEST ' "$scratch/first.txt" | grep -q -e ':missing' -e ':nowhere' -e ' at invalid'; then
+  echo "a quest whose giver, target or subject is not in the world, or on no level of it:"
+  grep '^QUEST ' "$scratch/first.txt" | grep -e ':missing' -e ':nowhere' -e ' at invalid' || true
+  exit 1
+fi
 grep '^QUEST ' "$scratch/first.txt" || true
 # The scheduler made quests of at least three types in the hour.
 types=$(grep '^QUEST ' "$scratch/first.txt" | awk '{ print $4 }' | sort -u | wc -l)

@@ -200,7 +200,7 @@ TEST_F(QuestGroupsTest, AGroupThatSplitsLeavesItsMembersStandingAndGoes)
     for (MonsterType* kind : kinds)
     {
         int tile = -1;
-        Actor* member = w.server.game->SpawnMonsterInLevelBlock(kind, 0, tile, 3, 15);
+        Actor* member = w.server.game->SpawnMonsterInLevel(kind, 0, tile, 3, 15);
         ASSERT_NE(member, nullptr);
         members.push_back(member);
         QuestBaseEntry goal;

@@ -173,6 +173,43 @@ QuestDeliveryTest
 	CrossRaceChance 1
 	PickRandomCovenantBulletinBoard 1
 }
+ArchetypeNpcWanderingTest
+{
+	Type MonsterArchetype
+	Npc 1
+	NpcType VendorWandering
+	Male 1
+}
+MonsterWanderingVendorTest
+{
+	Type MonsterType
+	Archetype ArchetypeNpcWanderingTest
+	MinLevel 1
+	MaxLevel 100
+}
+ArchetypeNpcEscortMaleTest
+{
+	Type MonsterArchetype
+	Npc 1
+	Male 1
+}
+MonsterEscortMaleTest
+{
+	Type MonsterType
+	Archetype ArchetypeNpcEscortMaleTest
+	MinLevel 1
+	MaxLevel 100
+}
+QuestWanderingVendorTest
+{
+	Type Quest
+	QuestType WanderingVendor
+}
+QuestGuardBreaksFreeTest
+{
+	Type Quest
+	QuestType GuardBreaksFree
+}
 QuestNewNpcTest
 {
 	Type Quest
@@ -467,4 +504,62 @@ TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
         quest->CreateWorldObjects(false, nullptr);
         EXPECT_EQ(quest->setupFailed, rejected);
     }
+}
+
+TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGender)
+{
+    QuestStartWorld w;
+    for (const auto& [escortType, rejected] :
+         std::vector<std::pair<const char*, bool>>{{"MonsterEscortTest", true}, {"MonsterEscortMaleTest", false}})
+    {
+        SCOPED_TRACE(escortType);
+        auto* escorted = new Actor;
+        escorted->SetArchetype(g_gameData->FindMonsterType(escortType), 1);
+        escorted->position = WorldPos2(0, 30.0f, 40.0f);
+        w.server.game->AddEntity(escorted, 0, true);
+        Quest* escort = w.Add("QuestEscortTest");
+        escort->target = escorted;
+        Quest* vendorQuest = w.Add("QuestWanderingVendorTest");
+        vendorQuest->CreateWorldObjects(false, escort);
+        EXPECT_EQ(vendorQuest->setupFailed, rejected);
+        const auto* vendor = dynamic_cast<const Actor*>(vendorQuest->GetGiver());
+        if (rejected)
+        {
+            EXPECT_EQ(vendor, nullptr);
+            continue;
+        }
+        ASSERT_NE(vendor, nullptr);
+        EXPECT_EQ(vendor->GetNpcType(), NpcType::VendorWandering);
+        EXPECT_EQ(vendor->position.cell, 0);
+        EXPECT_FLOAT_EQ(vendor->position.x, 30.0f);
+        EXPECT_FLOAT_EQ(vendor->position.y, 40.0f);
+        EXPECT_TRUE(escort->failed) << "the quests about the replaced NPC fail";
+    }
+}
+
+TEST(QuestNpcTest, AGuardBreaksFreeOnceAndALoadFreesNoOther)
+{
+    QuestStartWorld w;
+    auto* covenant = new ActorCovenant;
+    w.server.game->AddCovenant(covenant);
+    std::vector<Actor*> guards;
+    covenant->guards.resize(8);
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        auto* guard = new Actor;
+        guard->isGuard = true;
+        guard->covenantIndex = covenant->index;
+        w.server.game->AddEntity(guard, 0, true);
+        covenant->guards[std::size_t(slot)] = guard;
+        guards.push_back(guard);
+    }
+    const auto freed = [&guards]() {
+        return std::count_if(guards.begin(), guards.end(), [](const Actor* guard) { return !guard->isGuard; });
+    };
+    w.Add("QuestGuardBreaksFreeTest")->CreateWorldObjects(true, nullptr);
+    EXPECT_EQ(freed(), 0);
+    Quest* quest = w.Add("QuestGuardBreaksFreeTest");
+    quest->CreateWorldObjects(false, nullptr);
+    EXPECT_FALSE(quest->setupFailed);
+    EXPECT_EQ(freed(), 1);
 }
