@@ -1170,7 +1170,8 @@ public:
     void RequestCeasefire(Player* player, Covenant* covenant);
     void RequestBeacon(Player* player, Covenant* covenant);
     void PlaceBeacon(DatabaseEntry* raceEntry, Sentient* user, const WorldPos2& position);
-    void OnBeaconRemoved(Entity* trigger);
+    // A fired beacon trigger of an AI covenant goes a second later and the covenant has no beacon.
+    void ReleaseBeacon(Entity* trigger);
     bool AreInCeasefire(const Covenant* a, const Covenant* b) const;
     void InitRelationsWithCovenant(Covenant* covenant);
     void GiveQuestsToBulletinBoard(Covenant* covenant);

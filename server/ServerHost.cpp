@@ -1064,6 +1064,9 @@ void ServerHost::OnConnect(ServerClient& client, NetReader& reader)
     }
     if (g_game && client.hasPlayer)
         g_game->PlayerJoined(PlayerOf(client));
+    // The client's lines name its player by entity ("dmg N ..."): scripts that read them start here.
+    if (const Player* player = client.hasPlayer ? PlayerOf(client) : nullptr)
+        LogName(FormatString("SS - Player entity %d", player->entityId), client.address);
     client.soundEvents.clear();
     QueueSharedHandles(client);
     ConnectResponse response;

@@ -764,6 +764,34 @@ TrapStartPlate
 	CanBeDisarmed 0
 }
 
+// A needle in the floor by the start: whoever steps on it walks on poisoned, a few points a second
+// for a while. It never fizzles and cannot be disarmed, so a new player learns what a poison does.
+TrapStartPoison
+{
+	Base TrapSpikes
+	Name "Poison Needle"
+	SpawnChance 0
+	// The needle's sickly green gleam on the ground warns those who look; a small one, beside the
+	// plate's wider glow.
+	LightColor Green
+	LightFalloff 20
+	LightHeight 10
+	DudChance 0
+	LongDelayChance 0
+	CanBeDisarmed 0
+	Skill SkillTrapPoison
+}
+
+// The needle's sting: no blow of its own, only the poison it leaves behind.
+SkillTrapPoison
+{
+	Base SkillBase
+	Name "Poison Needle"
+	NeedsEnemy 1
+	AlwaysWorks 1
+	StatusEffect StatusEffectNeedlePoison
+}
+
 // Puddles the rain leaves: ice in winter, water otherwise. Only the weather places them.
 TrapIce
 {

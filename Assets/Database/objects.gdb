@@ -102,10 +102,14 @@ ObjectGateMain
 	AdditionalSpawnOffset "-200 140"
 	AdditionalSpawn ObjectLampStreet
 	AdditionalSpawnOffset "220 -160"
+	// The plate, its spikes and the needle lie west of the square, between the rows of townsfolk:
+	// a straight walk from the start, clear of the outlaws' notice.
 	AdditionalSpawn ObjectTriggerStartPlate
-	AdditionalSpawnOffset "-110 -80"
+	AdditionalSpawnOffset "-110 -40"
 	AdditionalSpawn TrapStartPlate
-	AdditionalSpawnOffset "-150 -80"
+	AdditionalSpawnOffset "-140 -40"
+	AdditionalSpawn TrapStartPoison
+	AdditionalSpawnOffset "-200 0"
 	AdditionalSpawn Money
 	AdditionalSpawnOffset "160 120"
 	AdditionalSpawn MonsterMagpie
@@ -273,8 +277,12 @@ ObjectTriggerStartPlate
 	Scale 0.3
 	Alpha 0.6
 	TriggerName StartPlate
-	TriggerDistance 20
+	TriggerDistance 32
 	HoldPosition 1
+	// A faint glow of its own shows where to step.
+	LightColor Green
+	LightFalloff 40
+	LightHeight 10
 }
 
 // A lever that anyone, monsters too, may pull; it opens the gates of the two levels ahead.

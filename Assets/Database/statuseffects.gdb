@@ -500,3 +500,14 @@ StatusEffectPotionResistanceFire
 	EffectType OnlyOneKeepOldResetTime
 	GroupName ResistanceFire
 }
+
+// The poison of the needle by the start: stronger than a blade's, so that every tick shows through a
+// new hero's resistance, and shorter.
+StatusEffectNeedlePoison
+{
+	Base StatusEffectStarterPoison
+	Name $$NeedlePoisonName$$
+	HealthChange -5
+	TotalTime 5
+	GroupName NeedlePoison
+}

@@ -165,6 +165,8 @@ void Trigger::Fire(Entity* entity)
         entity->AddWorldUnlock(unlockName);
     if (const int level = PickGateLevel(); level >= 0)
         g_game->ActivateGateForPlayers(level, dynamic_cast<Player*>(entity));
+    if (beacon)
+        g_game->ReleaseBeacon(this);
     if (fadeTime > 0.0f)
         ScheduleDelete(fadeTime);
 }

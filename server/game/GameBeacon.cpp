@@ -17,6 +17,7 @@ namespace
 constexpr int kInfoMessage = 2;
 constexpr int kRefusal = 5;
 constexpr int kLastBagGroup = 5; // the main group and the bags: what a player carries
+constexpr float kReleasedBeaconDelay = 1.0f; // a fired beacon lingers a moment, as its fleet's does
 
 bool Carries(Player& player, const DatabaseEntry* entry)
 {
@@ -89,11 +90,12 @@ void Game::PlaceBeacon(DatabaseEntry* raceEntry, Sentient* user, const WorldPos2
     owner->SetBeacon(marker); // the old beacon's fleet is dismissed first
 }
 
-void Game::OnBeaconRemoved(Entity* trigger)
+void Game::ReleaseBeacon(Entity* trigger)
 {
     auto* owner = trigger ? dynamic_cast<ActorCovenant*>(GetCovenantAt(trigger->covenantIndex)) : nullptr;
     if (!owner || owner->beacon.Get() != trigger)
         return;
-    trigger->ScheduleDelete(0.0f);
+    trigger->ScheduleDelete(kReleasedBeaconDelay);
     owner->beacon = nullptr;
+    owner->beaconWait = 0.0f;
 }

@@ -82,3 +82,23 @@ TEST_F(GameBeaconTest, ARaceGoneOrNoLongerAlliedIsTold)
     EXPECT_TRUE(Mentions(w.Place(w.merchants->GetDefinitionEntry()), "BeaconNotAlly"));
     EXPECT_EQ(w.merchants->beacon.Get(), nullptr);
 }
+
+TEST_F(GameBeaconTest, AFiredBeaconGoesASecondLaterAndFreesItsCovenant)
+{
+    BeaconWorld w;
+    ASSERT_TRUE(w.started);
+    ASSERT_NE(w.merchants, nullptr);
+    w.Place(w.merchants->GetDefinitionEntry());
+    auto* marker = w.merchants->beacon.GetAs<Trigger>();
+    ASSERT_NE(marker, nullptr);
+    // A trigger of the same covenant that is not its beacon leaves the beacon where it is.
+    Trigger other;
+    other.covenantIndex = w.merchants->index;
+    w.server.game->ReleaseBeacon(&other);
+    EXPECT_EQ(w.merchants->beacon.Get(), marker);
+    w.merchants->beaconWait = 3.0f;
+    marker->Fire(w.player);
+    EXPECT_EQ(w.merchants->beacon.Get(), nullptr);
+    EXPECT_EQ(w.merchants->beaconWait, 0.0f);
+    EXPECT_TRUE(w.server.game->FindPendingEvent(g_eventSystem->FindEvent("delete"), marker));
+}
