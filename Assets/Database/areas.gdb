@@ -369,6 +369,8 @@ AreaTownVillage
 	MonsterSpawn ArchetypeTownsfolk
 	AreaFileName Levels/TownVillage.ara
 	Name Village
+	// A rival covenant settles here: its home is the settlement at the centre.
+	StarSpawn MonsterSettlement
 }
 
 AreaTownHamlet
@@ -378,6 +380,8 @@ AreaTownHamlet
 	AreaFileName Levels/TownHamlet.ara
 	Name Hamlet
 	ForagingMult 1
+	// A rival covenant settles here: its home is the settlement at the centre.
+	StarSpawn MonsterSettlement
 }
 
 AreaTownStation
@@ -388,6 +392,8 @@ AreaTownStation
 	Name "Trade Station"
 	// Reached by star lanes, not across borders: no border passage to build outdoor ground from.
 	RandomLevelGenerator Normal
+	// A rival covenant settles here: its home is the settlement at the centre.
+	StarSpawn MonsterSettlement
 }
 
 AreaForest

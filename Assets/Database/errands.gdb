@@ -117,3 +117,29 @@ MonsterPlanetRocky
 	Name "$$MonsterPlanetRocky$$"
 	PlanetType PlanetTypeRocky
 }
+
+// The settled heart of a rival covenant's town: it stands at the town's centre, where the covenant
+// makes its home, so the covenant has a founder, minerals to build with and its first ships. The
+// town areas name it as their star; a player passing through does not fight it.
+ArchetypeSettlement
+{
+	Type MonsterArchetype
+	Base ArchetypePlanet
+	ArchetypeName Settlement
+	// Each takes a place name of its own.
+	RandomNameFile worlds
+	CanPlayerAttack 0
+}
+
+MonsterSettlement
+{
+	Type MonsterType
+	Name "$$MonsterSettlement$$"
+	Archetype ArchetypeSettlement
+	PlanetType PlanetTypeGarden
+	PlanetSize 2
+	MinLevel 1
+	MaxLevel 100
+	// Drawn only from the town areas' star lists; no monster table names its archetype.
+	SpawnChance 1
+}

@@ -1858,16 +1858,9 @@ GameSystem
 	PersistentQuest QuestPlague
 
 	// The server game's own settings.
-	// Covenant start positions, as fractions of BaseWorld's GalaxyWidth, and the pedestal offsets
-	// around a lifestone in world units.
-	CovenantPosition "0.2 0.2"
-	CovenantPosition "0.8 0.2"
-	CovenantPosition "0.2 0.8"
-	CovenantPosition "0.8 0.8"
-	CovenantPosition "0.5 0.15"
-	CovenantPosition "0.5 0.85"
-	CovenantPosition "0.15 0.5"
-	CovenantPosition "0.85 0.5"
+	// No covenant start positions: each computer covenant makes its home in a town of its own (the
+	// world's rival towns beside the wild stretches), so the first town stays the player's. The
+	// pedestal offsets lie around a lifestone in world units.
 	PedestalOffset "-40 0"
 	PedestalOffset "40 0"
 	PedestalOffset "0 40"

@@ -358,6 +358,8 @@ EnhancementRaceEliteGuard
 	Base StatusEffectBase
 	Name "Elite Guard"
 	Forever 1
+	// A saved world gives its ships back with their marks.
+	Save 1
 	EffectType OnlyOneExact
 }
 
@@ -366,6 +368,8 @@ EnhancementRaceShip
 	Base StatusEffectBase
 	Name "Crewed"
 	Forever 1
+	// A saved world gives its ships back with their marks.
+	Save 1
 	Public 0
 	EffectType OnlyOneExact
 }

@@ -411,7 +411,8 @@ bool ActorCovenant::LoadMembers(MessageBuffer& buffer, int version)
         if (g_gameData && t >= 0 && t < int(g_gameData->CovenantTraits.size()))
             traits.push_back(g_gameData->CovenantTraits[std::size_t(t)]);
     }
-    if (buffer.ReadBool() && inventory && !inventory->Read(buffer, false, true, 0))
+    // The items are read as the file's version wrote them, as every other saved inventory is.
+    if (buffer.ReadBool() && inventory && !inventory->Read(buffer, false, true, version))
         return fail("a damaged inventory");
     if (buffer.RemainingBits() < 2 * 32)
         return fail("the record ends early");

@@ -69,6 +69,19 @@ void CollectEnhancements(const Actor& actor, std::vector<int>& out)
             out.push_back(entry->Id());
 }
 
+// The short effect of a high or low mood, when the actor carries it (none: null).
+const DatabaseEntry* MoodEffectOf(const Actor& actor)
+{
+    const MonsterArchetype* a = actor.archetype;
+    if (!a)
+        return nullptr;
+    for (const StatusEffect* effect : actor.GetStatusEffects())
+        if (const DatabaseEntry* entry = effect ? effect->GetEntry() : nullptr;
+            entry && (entry->Name() == a->MoraleBonusName || entry->Name() == a->MoralePenaltyName))
+            return entry;
+    return nullptr;
+}
+
 void CollectPersonalities(const Actor& actor, std::vector<int>& out)
 {
     out.clear();
@@ -174,6 +187,10 @@ void Recruit::CopyFromActor(Actor* source)
         inventory->CopyFrom(*source->inventory);
     CollectSkills(*source, skillEntryIds);
     CollectEnhancements(*source, enhancements);
+    // The mood's effect rides with the enhancements: the record's stats were taken with it, and a
+    // member read back must stand as it was saved.
+    if (const DatabaseEntry* mood = MoodEffectOf(*source))
+        enhancements.push_back(mood->Id());
     CollectPersonalities(*source, personalities);
     CollectRelationships(*source, relationships);
     infectionFlags = source->flags & kAllInfectionBits;
@@ -248,6 +265,16 @@ Actor* Recruit::CreateActor(Covenant* covenant, bool restoreSkills)
     if (covenant)
         covenant->AddMember(created);
     created->RecalculateStats(false);
+    // The mood's effect last, on the finished member, as its mood step gives it.
+    if (g_database && archetype)
+        for (int id : enhancements)
+            if (const DatabaseEntry* entry = id >= 0 ? g_database->GetEntryById(id) : nullptr;
+                entry && !IsEnhancementEntry(entry) &&
+                (entry->Name() == archetype->MoraleBonusName || entry->Name() == archetype->MoralePenaltyName))
+            {
+                created->AddStatusEffectByName(entry->Name(), created, 1, 0);
+                created->RecalculateStats(false);
+            }
     created->SetHealth(created->GetMaxHealth());
     return created;
 }

@@ -333,7 +333,10 @@ void Actor::Load(int version, MessageBuffer& buffer)
         return refuse("it is cut short");
     if (!std::isfinite(post.x) || !std::isfinite(post.y))
         return refuse("its guard post is not a place");
-    SetGuardPosition(post);
+    // The post alone comes back: the focus it gave is among the saved effects already, and setting it
+    // again would add a second one on every load.
+    guardPosition = post;
+    hasGuardPost = true;
     flags = savedFlags;
     if (!hullName.empty())
         SetHullByName(hullName);

@@ -37,8 +37,16 @@ Actor* PlaceCelestial(Game& game, DatabaseEntry* entry, const WorldPos2& positio
     if (!entry)
         return nullptr;
     auto* actor = new Actor;
-    actor->SetEntry(entry);
-    actor->monsterType = g_gameData ? g_gameData->FindMonsterTypeByEntryId(entry->Id()) : nullptr;
+    MonsterType* type = g_gameData ? g_gameData->FindMonsterTypeByEntryId(entry->Id()) : nullptr;
+    // A creature kind is set up as its archetype makes it (a settled place takes its planet type);
+    // a plain star entry only names and shows the body.
+    if (type && type->Archetype)
+        actor->SetArchetype(type, 1);
+    else
+    {
+        actor->SetEntry(entry);
+        actor->monsterType = type;
+    }
     actor->flags |= flags;
     WorldPos2 p = position;
     p.Normalize();
