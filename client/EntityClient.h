@@ -409,6 +409,7 @@ public:
     float yaw = 0.0f, pitch = 0.0f, roll = 0.0f;
     bool fading = true;
     float fadedOpacity = 0.0f;
+    bool outOfSight = false; // a hide-when-out-of-sight entity hidden by the last fade step
     float spawnFade = 0.0f;
     std::deque<DamageEvent> damageEvents;
     float tempStateElapsed = 0.0f, tempStateDuration = 0.0f;

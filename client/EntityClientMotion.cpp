@@ -4,8 +4,11 @@
 
 #include "client/Client.h"
 #include "client/GameClient.h"
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/math/Angles.h"
 #include "gamedata/GameData.h"
+#include "content/DatabaseEntry.h"
 #include "content/ModelResource.h"
 #include "render/GraphicsSystem.h"
 #include "render/LightingSystem.h"
@@ -171,6 +174,16 @@ void EntityClient::UpdateFade(float dt)
         WorldPos3 at = WorldPos3::FromWorldPos2(position);
         if (g_graphicsSystem && g_graphicsSystem->GetSightAt(at, sight, explored))
             target *= sight;
+        // A developer's trace of what walls hide: an entity set to hide out of sight that never shows
+        // is then told from one that is not drawn at all.
+        if (const bool hidden = sight <= 0.0f; hideWhenOutOfSight && hidden != outOfSight)
+        {
+            outOfSight = hidden;
+            if (g_logSystem)
+                g_logSystem->PrintDeveloper(FormatString("Entity %d (%s) %s\n", entityId,
+                                                         GetEntry() ? GetEntry()->Name().c_str() : "",
+                                                         hidden ? "goes out of sight" : "comes into sight"));
+        }
     }
     const float step = 2.0f * dt;
     fadedOpacity = fadedOpacity < target ? std::min(fadedOpacity + step, target) : std::max(fadedOpacity - step, target);

@@ -41,6 +41,9 @@ void GameClient::Update(float step, float frameTime)
     UpdateSunLight(frameTime);
     if (g_lightingSystem)
         g_lightingSystem->SetWorldLightMultiplier(m_state.dynamicLightFactor);
+    // The sight grids follow the player's mirror first (it moves with the player's own record): an
+    // entity asked about a centre the player has left would take the grids of the step before.
+    UpdateSightGrids();
     for (EntityClient* entity : m_entities)
         if (entity)
             entity->Update(step);
@@ -52,7 +55,6 @@ void GameClient::Update(float step, float frameTime)
         m_weather->thirdValue = m_state.weatherThird;
         m_weather->Update(step);
     }
-    UpdateSightGrids();
     if (m_gameRunning)
     {
         if (m_state.won && !m_adventureEnd && !m_endFlowRun)

@@ -1903,3 +1903,32 @@ MonsterAvatarBlixt
 	Scale 1.4
 	AvatarEvilName Blixt
 }
+
+// Strays of the town: they sleep where they lie, harm nobody and are seen only where nothing stands
+// between them and the player.
+ArchetypeStray
+{
+	Base ArchetypeFighterBase
+	ArchetypeName Stray
+	FactionName Town
+	BehaviorStack StackWeather
+	CanMove 0
+	CanBeAttacked 0
+	CanPlayerAttack 0
+	CanBeSpawned 0
+	NoLoot 1
+	NoAttachments 1
+}
+
+MonsterStrayHound
+{
+	Type MonsterType
+	Name "Stray Hound"
+	Archetype ArchetypeStray
+	SkinName Models/Humanoid/beast.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 100
+	SpawnChance 0
+	HideWhenOutOfSight 1
+}

@@ -135,6 +135,13 @@ ObjectGateMain
 	// A summoner south-west of the start, beyond its imps' call (300 units) of a new player.
 	AdditionalSpawn MonsterSummoner
 	AdditionalSpawnOffset "60 420"
+	// A stray asleep in the lee of a stretch of garden wall, 190 units north of the player's start
+	// (160 -120 from the gate): within sight's reach, but hidden by the wall until the player steps
+	// aside.
+	AdditionalSpawn ObjectGardenWall
+	AdditionalSpawnOffset "160 -190"
+	AdditionalSpawn MonsterStrayHound
+	AdditionalSpawnOffset "160 -310"
 }
 
 // The hidden way into a secret level, and the way back out.
@@ -358,4 +365,20 @@ ObjectBeacon
 	HoldPosition 1
 	TakeNoDamage 1
 	SpawnChance 0
+}
+
+// A free-standing stretch of garden wall: nothing is seen through it, as through a shut door.
+ObjectGardenWall
+{
+	Type Object
+	ModelName Door/door.mdl
+	Scale 2.5
+	Radius 30
+	Solid 1
+	SolidType Normal
+	CollisionMask Normal
+	BlocksSight 1
+	TakeNoDamage 1
+	HoldPosition 1
+	CantPurge 1
 }
