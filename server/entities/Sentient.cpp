@@ -273,9 +273,11 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore)
                 value += hull->GetBonus(kAttributeFirst + i);
             set(kAttributeFirst + i, value);
         }
+        const Covenant* relicHolder = GetCovenant();
+        const Inventory::StatItems& items = StatItems();
         for (int stat = kAttributeFirst; stat <= kAttributeLast; ++stat)
             for (int p = 0; p < 4; ++p)
-                ApplyStatModifiers(stat, p);
+                ApplyStatModifiers(stat, p, relicHolder, items);
         return;
     }
 
@@ -362,8 +364,10 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore)
         stats.AddClamped(CharacterStat::MinDamage, int(float(get(CharacterStat::MinDamage)) * f), -1);
         stats.AddClamped(CharacterStat::MaxDamage, int(float(get(CharacterStat::MaxDamage)) * f), -1);
     }
+    const Covenant* relicHolder = GetCovenant();
+    const Inventory::StatItems& items = StatItems();
     for (int stat = kFirstModifiedStat; stat < kStatCount; ++stat)
-        ApplyStatModifiers(stat, pass);
+        ApplyStatModifiers(stat, pass, relicHolder, items);
 }
 
 bool Sentient::IsStatModifiable(int stat, int pass) const
@@ -406,11 +410,17 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
 {
     if (!IsStatModifiable(stat, pass))
         return;
+    ApplyStatModifiers(stat, pass, GetCovenant(), StatItems()); // the covenant's relics act on every member
+}
+
+void Sentient::ApplyStatModifiers(int stat, int pass, const Covenant* relicHolder, const Inventory::StatItems& items)
+{
+    if (!IsStatModifiable(stat, pass))
+        return;
     int v = stats.Get(stat);
-    const Covenant* relicHolder = GetCovenant(); // its relics act on every member
     if (pass == 2)
     {
-        const float factor = SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(StatItems(), stat, this) +
+        const float factor = SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(items, stat, this) +
                                           skills->GetStatPercent(this, stat) +
                                           (relicHolder ? relicHolder->SumRelicValue(stat, this) : 0.0f));
         if (factor != 1.0f)
@@ -419,7 +429,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     else
     {
         StatModifierHook(stat, v, pass);
-        Inventory::AddStatBonuses(StatItems(), stat, v, pass, this);
+        Inventory::AddStatBonuses(items, stat, v, pass, this);
         if (relicHolder)
             relicHolder->ApplyRelicStatBonuses(stat, v, pass, this);
         skills->ApplyStatModifiers(this, stat, pass, v);

@@ -98,6 +98,9 @@ public:
     void CalculateStatPass(int pass, bool fullRestore);
     bool IsStatModifiable(int stat, int pass) const;
     void ApplyStatModifiers(int stat, int pass);
+    // The same with the covenant whose relics act and the stat items taken once for a whole pass:
+    // neither changes while the stats are summed.
+    void ApplyStatModifiers(int stat, int pass, const Covenant* relicHolder, const Inventory::StatItems& items);
     // Passes value through the modifiers of one DynamicCharacterStat kind. skillInUse and extra are
     // the skill contexts handed on to the sources (none until skills run).
     void ApplyValueModifiers(int kind, const Skill* skillInUse, const Skill* extra, float& value) const;

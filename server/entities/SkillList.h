@@ -51,4 +51,7 @@ private:
     // Each learned skill with its equipment, with its level; passiveOnly keeps "Passive" ones. Runs for
     // every stat of every recalculation: no call through a function object.
     template <typename Visit> void ForUsable(const EntityBase* owner, bool passiveOnly, Visit visit) const;
+    // The same, over the skills whose definition is wanted (asked first: it is cheap).
+    template <typename Wanted, typename Visit>
+    void ForUsableOf(const EntityBase* owner, bool passiveOnly, Wanted wanted, Visit visit) const;
 };
