@@ -175,8 +175,10 @@ void Sentient::SetCharacterClass(int index, bool keepAttachments)
 
 void Sentient::RecalculateStats(bool fullRestore)
 {
+    StatSources sources;
+    TakeStatSources(sources);
     for (int pass = 0; pass < 4; ++pass)
-        CalculateStatPass(pass, fullRestore);
+        CalculateStatPass(pass, fullRestore, sources);
     if (HasPlayerFlag(73))
         stats.Set(CharacterStat::MaxHealth, stats.Get(CharacterStat::MaxHealth) / 2);
     if (HasPlayerFlag(74))
@@ -256,7 +258,45 @@ float Sentient::GetItemDps()
     return total;
 }
 
+void Sentient::TakeStatSources(StatSources& sources)
+{
+    sources.relicHolder = GetCovenant();
+    sources.items = &StatItems();
+    std::array<bool, kStatCount>& touched = sources.touched;
+    // Items and relics have stats of their own rules (armour, damage, durability): every stat counts.
+    const bool anyItem = std::any_of(sources.items->items.begin(), sources.items->items.end(),
+                                     [](const std::vector<const Item*>& group) { return !group.empty(); });
+    if (anyItem || sources.relicHolder)
+    {
+        touched.fill(true);
+        return;
+    }
+    touched.fill(false);
+    auto mark = [&touched](const StatArray& values)
+    {
+        const std::size_t n = std::min(values.values.size(), touched.size());
+        for (std::size_t i = 0; i < n; ++i)
+            touched[i] = touched[i] || values.values[i] != 0;
+    };
+    for (const StatusEffect* effect : statusEffects)
+    {
+        mark(effect->StatChanges);
+        mark(effect->StatMultipliers);
+    }
+    skills->MarkStatsItMayChange(touched);
+    // An effect may stop movement, or set its multiplier from the thrust, whatever its values; the
+    // actor's hook sets its speed.
+    touched[std::size_t(CharacterStat::Movement)] = true;
+}
+
 void Sentient::CalculateStatPass(int pass, bool fullRestore)
+{
+    StatSources sources;
+    TakeStatSources(sources);
+    CalculateStatPass(pass, fullRestore, sources);
+}
+
+void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& sources)
 {
     const CharacterClass& c = characterClass ? *characterClass : NoClass();
     const GameData* d = g_gameData;
@@ -273,11 +313,9 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore)
                 value += hull->GetBonus(kAttributeFirst + i);
             set(kAttributeFirst + i, value);
         }
-        const Covenant* relicHolder = GetCovenant();
-        const Inventory::StatItems& items = StatItems();
         for (int stat = kAttributeFirst; stat <= kAttributeLast; ++stat)
             for (int p = 0; p < 4; ++p)
-                ApplyStatModifiers(stat, p, relicHolder, items);
+                ApplyStatModifiers(stat, p, sources);
         return;
     }
 
@@ -364,10 +402,8 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore)
         stats.AddClamped(CharacterStat::MinDamage, int(float(get(CharacterStat::MinDamage)) * f), -1);
         stats.AddClamped(CharacterStat::MaxDamage, int(float(get(CharacterStat::MaxDamage)) * f), -1);
     }
-    const Covenant* relicHolder = GetCovenant();
-    const Inventory::StatItems& items = StatItems();
     for (int stat = kFirstModifiedStat; stat < kStatCount; ++stat)
-        ApplyStatModifiers(stat, pass, relicHolder, items);
+        ApplyStatModifiers(stat, pass, sources);
 }
 
 bool Sentient::IsStatModifiable(int stat, int pass) const
@@ -410,13 +446,20 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
 {
     if (!IsStatModifiable(stat, pass))
         return;
-    ApplyStatModifiers(stat, pass, GetCovenant(), StatItems()); // the covenant's relics act on every member
+    StatSources sources;
+    TakeStatSources(sources);
+    ApplyStatModifiers(stat, pass, sources);
 }
 
-void Sentient::ApplyStatModifiers(int stat, int pass, const Covenant* relicHolder, const Inventory::StatItems& items)
+void Sentient::ApplyStatModifiers(int stat, int pass, const StatSources& sources)
 {
     if (!IsStatModifiable(stat, pass))
         return;
+    // A stat no source changes keeps its value (in the multiplying pass the factor would be 1).
+    if (!sources.touched[std::size_t(stat)])
+        return;
+    const Covenant* relicHolder = sources.relicHolder;
+    const Inventory::StatItems& items = *sources.items;
     int v = stats.Get(stat);
     if (pass == 2)
     {

@@ -5,6 +5,7 @@
 #include "server/entities/Skill.h"
 #include "server/game/Entity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -18,18 +19,20 @@ template <class S> S* AsSkill(SkillBase* base)
     return base && typeid(*base) == typeid(Skill) ? static_cast<S*>(base) : nullptr;
 }
 
+// An own value and step of 0 give 0 at every level, unless the inflation overflows (no number).
+bool HasFiniteInflation(const SkillDefinition& d)
+{
+    constexpr float kFiniteInflation = 1e30f;
+    return !d.PerLevel || std::fabs(d.PerLevel->StatInflation) < kFiniteInflation;
+}
+
 // Whether the definition can add to the stat at some level: the stat sums skip the others before
 // asking whether the skill is learned and usable, which costs far more than these look-ups.
 bool MayChangeStat(const SkillDefinition& d, int stat)
 {
     if (d.ApplyStatsOnIncrease || d.ApplyStatsOnUse)
         return false;
-    if (d.StatChange.Get(stat) != 0)
-        return true;
-    // An own value and step of 0 give 0 at every level, unless the inflation overflows (no number).
-    constexpr float kFiniteInflation = 1e30f;
-    return d.PerLevel &&
-           (d.PerLevel->StatChange.Get(stat) != 0 || !(std::fabs(d.PerLevel->StatInflation) < kFiniteInflation));
+    return d.StatChange.Get(stat) != 0 || !HasFiniteInflation(d) || (d.PerLevel && d.PerLevel->StatChange.Get(stat) != 0);
 }
 
 bool MayMultiplyStat(const SkillDefinition& d, int stat)
@@ -99,6 +102,38 @@ void SkillList::ForUsableOf(const EntityBase* owner, bool passiveOnly, Wanted wa
         const int level = skill->GetLevel();
         if (level > 0)
             visit(*skill, level);
+    }
+}
+
+void SkillList::MarkStatsItMayChange(std::span<bool> touched) const
+{
+    auto mark = [&touched](const StatArray& values)
+    {
+        const std::size_t n = std::min(values.values.size(), touched.size());
+        for (std::size_t i = 0; i < n; ++i)
+            touched[i] = touched[i] || values.values[i] != 0;
+    };
+    for (const std::unique_ptr<SkillBase>& base : skills)
+    {
+        const auto* skill = AsSkill<const Skill>(base.get());
+        if (!skill || !skill->definition)
+            continue;
+        const SkillDefinition& d = *skill->definition;
+        const bool adds = !d.ApplyStatsOnIncrease && !d.ApplyStatsOnUse;
+        if (adds && !HasFiniteInflation(d))
+        {
+            std::fill(touched.begin(), touched.end(), true);
+            return;
+        }
+        if (adds)
+        {
+            mark(d.StatChange);
+            if (d.PerLevel)
+                mark(d.PerLevel->StatChange);
+        }
+        mark(d.StatMult);
+        if (d.PerLevel)
+            mark(d.PerLevel->StatMult);
     }
 }
 

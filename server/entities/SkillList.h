@@ -6,6 +6,7 @@
 #include "gamedata/SkillListBase.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 class CharacterClass;
@@ -43,6 +44,10 @@ public:
     void ApplySummonEnhancements(Entity* owner, Entity* summon, const Skill* summoningSkill) const;
     // Marks the list changed for the owner's client.
     void MarkChanged() { changed = true; }
+
+    // Sets touched[stat] for each stat that one of the skills may change or multiply at some level,
+    // learned or not (the stat sums skip the others).
+    void MarkStatsItMayChange(std::span<bool> touched) const;
 
     Skill* bestSkill = nullptr; // in the list, or none
     bool changed = false;
