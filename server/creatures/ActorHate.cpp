@@ -77,7 +77,8 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
     {
         // Without factions the sides are plain: monsters against players and characters, characters
         // against monsters.
-        const auto* sentient = dynamic_cast<const Sentient*>(entity);
+        const Sentient* sentient =
+            entity->IsActor() ? static_cast<const Actor*>(entity) : dynamic_cast<const Sentient*>(entity);
         if (!sentient || sentient == this || (GetCovenant() && sentient->GetCovenant() == GetCovenant()))
             return false;
         // The casts are asked only where the answer depends on them: an actor is never a player.
@@ -95,7 +96,8 @@ bool Actor::IsOfHatedFaction(const Entity* entity) const
 
 void Actor::ApplyHateModifiers(const Entity* entity, float& amount) const
 {
-    if (const auto* actor = dynamic_cast<const Actor*>(entity); actor && actor->archetype)
+    if (const auto* actor = entity && entity->IsActor() ? static_cast<const Actor*>(entity) : nullptr;
+        actor && actor->archetype)
         for (const Personality* personality : personalities)
             if (personality)
                 personality->ApplyHateMult(actor->archetype, amount);
@@ -369,7 +371,9 @@ void Actor::DropUnreachableTarget(Entity* entity)
 
 bool Actor::IsEnemyOf(const EntityBase* otherBase) const
 {
-    const auto* other = dynamic_cast<const Entity*>(otherBase);
+    // Most of those asked about are actors: their flag answers what the cast would, without it.
+    const auto* other = otherBase && otherBase->IsActor() ? static_cast<const Actor*>(otherBase)
+                                                          : dynamic_cast<const Entity*>(otherBase);
     if (!other || other == this)
         return false;
     if (IsNpc() && !other->IsBreakable())

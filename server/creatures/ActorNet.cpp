@@ -68,6 +68,7 @@ void Actor::StatModifierHook(int stat, int& value, int pass)
 {
     Sentient::StatModifierHook(stat, value, pass);
     // The damage range and resistances of the monster formulas come in through the stat calculation.
+    // Movement is asked in every recalculation; other stats only when a source may change them.
     if (pass == 1 && stat == CharacterStat::Movement)
         value = sprinting && sprintSpeed >= baseMovement ? sprintSpeed : baseMovement;
 }

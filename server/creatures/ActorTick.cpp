@@ -261,7 +261,8 @@ void Actor::SenseEnemies()
         if (e == this || e->GetMaxHealth() <= 0 || e->GetHealth() <= 0 || (e->flags & kFlagDead) ||
             (e->flags & (kFlagHidden | kFlagQuestHeld)))
             continue;
-        const auto* sentient = dynamic_cast<const Sentient*>(e);
+        // An actor's flag answers the cast for most of those around.
+        const Sentient* sentient = e->IsActor() ? static_cast<const Actor*>(e) : dynamic_cast<const Sentient*>(e);
         if (!sentient)
             continue;
         const Sentient* leader = sentient->GetLeader();
@@ -329,7 +330,8 @@ float Actor::GetAggressionRange(const Entity* enemy, float ownMultiplier) const
     {
         if (enemy->flags & kFlagStealthed)
             r *= archetype->EnemyStealthedAggressionMultiplier;
-        if (const auto* sentient = dynamic_cast<const Sentient*>(enemy))
+        if (const Sentient* sentient =
+                enemy->IsActor() ? static_cast<const Actor*>(enemy) : dynamic_cast<const Sentient*>(enemy))
         {
             float escape = 1.0f;
             sentient->ApplyValueModifiers(DynamicCharacterStat::EscapeNotice, nullptr, nullptr, escape);

@@ -175,8 +175,10 @@ void Sentient::SetCharacterClass(int index, bool keepAttachments)
 
 void Sentient::RecalculateStats(bool fullRestore)
 {
+    StatSources sources;
+    TakeStatSources(sources);
     for (int pass = 0; pass < 4; ++pass)
-        CalculateStatPass(pass, fullRestore);
+        CalculateStatPass(pass, fullRestore, sources);
     if (HasPlayerFlag(73))
         stats.Set(CharacterStat::MaxHealth, stats.Get(CharacterStat::MaxHealth) / 2);
     if (HasPlayerFlag(74))
@@ -256,7 +258,45 @@ float Sentient::GetItemDps()
     return total;
 }
 
+void Sentient::TakeStatSources(StatSources& sources)
+{
+    sources.relicHolder = GetCovenant();
+    sources.items = &StatItems();
+    std::array<bool, kStatCount>& touched = sources.touched;
+    // Items and relics have stats of their own rules (armour, damage, durability): every stat counts.
+    const bool anyItem = std::any_of(sources.items->items.begin(), sources.items->items.end(),
+                                     [](const std::vector<const Item*>& group) { return !group.empty(); });
+    if (anyItem || sources.relicHolder)
+    {
+        touched.fill(true);
+        return;
+    }
+    touched.fill(false);
+    auto mark = [&touched](const StatArray& values)
+    {
+        const std::size_t n = std::min(values.values.size(), touched.size());
+        for (std::size_t i = 0; i < n; ++i)
+            touched[i] = touched[i] || values.values[i] != 0;
+    };
+    for (const StatusEffect* effect : statusEffects)
+    {
+        mark(effect->StatChanges);
+        mark(effect->StatMultipliers);
+    }
+    skills->MarkStatsItMayChange(touched);
+    // An effect may stop movement, or set its multiplier from the thrust, whatever its values; the
+    // actor's hook sets its speed.
+    touched[std::size_t(CharacterStat::Movement)] = true;
+}
+
 void Sentient::CalculateStatPass(int pass, bool fullRestore)
+{
+    StatSources sources;
+    TakeStatSources(sources);
+    CalculateStatPass(pass, fullRestore, sources);
+}
+
+void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& sources)
 {
     const CharacterClass& c = characterClass ? *characterClass : NoClass();
     const GameData* d = g_gameData;
@@ -275,7 +315,7 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore)
         }
         for (int stat = kAttributeFirst; stat <= kAttributeLast; ++stat)
             for (int p = 0; p < 4; ++p)
-                ApplyStatModifiers(stat, p);
+                ApplyStatModifiers(stat, p, sources);
         return;
     }
 
@@ -363,7 +403,7 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore)
         stats.AddClamped(CharacterStat::MaxDamage, int(float(get(CharacterStat::MaxDamage)) * f), -1);
     }
     for (int stat = kFirstModifiedStat; stat < kStatCount; ++stat)
-        ApplyStatModifiers(stat, pass);
+        ApplyStatModifiers(stat, pass, sources);
 }
 
 bool Sentient::IsStatModifiable(int stat, int pass) const
@@ -406,11 +446,24 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
 {
     if (!IsStatModifiable(stat, pass))
         return;
+    StatSources sources;
+    TakeStatSources(sources);
+    ApplyStatModifiers(stat, pass, sources);
+}
+
+void Sentient::ApplyStatModifiers(int stat, int pass, const StatSources& sources)
+{
+    if (!IsStatModifiable(stat, pass))
+        return;
+    // A stat no source changes keeps its value (in the multiplying pass the factor would be 1).
+    if (!sources.touched[std::size_t(stat)])
+        return;
+    const Covenant* relicHolder = sources.relicHolder;
+    const Inventory::StatItems& items = *sources.items;
     int v = stats.Get(stat);
-    const Covenant* relicHolder = GetCovenant(); // its relics act on every member
     if (pass == 2)
     {
-        const float factor = SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(StatItems(), stat, this) +
+        const float factor = SignedFactor(SumEffectPercent(stat) + Inventory::SumStatBonusFloat(items, stat, this) +
                                           skills->GetStatPercent(this, stat) +
                                           (relicHolder ? relicHolder->SumRelicValue(stat, this) : 0.0f));
         if (factor != 1.0f)
@@ -419,7 +472,7 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
     else
     {
         StatModifierHook(stat, v, pass);
-        Inventory::AddStatBonuses(StatItems(), stat, v, pass, this);
+        Inventory::AddStatBonuses(items, stat, v, pass, this);
         if (relicHolder)
             relicHolder->ApplyRelicStatBonuses(stat, v, pass, this);
         skills->ApplyStatModifiers(this, stat, pass, v);

@@ -356,6 +356,7 @@ public:
 
     // The operations Sentient adds, in their order; the plain versions are what a sentient without a
     // derived class does (Actor, Player and Door give their own).
+    // Asked in the stat passes for the stats some source may change, and for Movement always.
     virtual void StatModifierHook(int stat, int& value, int pass);
     virtual void ChangeStamina(int amount);
     virtual void OnTakeHit(int amount, Entity* attacker, int kind, int hitKind, int extra1, int extra2, int extra3,
@@ -590,4 +591,17 @@ private:
     mutable EquippedCache m_equipped;
     // The items of the stat groups for the stat passes, kept the same way.
     std::unique_ptr<Inventory::StatItems> m_statItems;
+
+    // What one recalculation sums from, taken once: the covenant whose relics act on every member,
+    // the stat items, and the stats that some item, relic, skill or effect may change (none of these
+    // changes while the stats are summed). A stat no source changes keeps its value but for the hook.
+    struct StatSources
+    {
+        const Covenant* relicHolder = nullptr;
+        const Inventory::StatItems* items = nullptr;
+        std::array<bool, kStatCount> touched{};
+    };
+    void TakeStatSources(StatSources& sources);
+    void CalculateStatPass(int pass, bool fullRestore, const StatSources& sources);
+    void ApplyStatModifiers(int stat, int pass, const StatSources& sources);
 };

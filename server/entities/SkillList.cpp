@@ -5,6 +5,8 @@
 #include "server/entities/Skill.h"
 #include "server/game/Entity.h"
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace
@@ -15,6 +17,27 @@ namespace
 template <class S> S* AsSkill(SkillBase* base)
 {
     return base && typeid(*base) == typeid(Skill) ? static_cast<S*>(base) : nullptr;
+}
+
+// An own value and step of 0 give 0 at every level, unless the inflation overflows (no number).
+bool HasFiniteInflation(const SkillDefinition& d)
+{
+    constexpr float kFiniteInflation = 1e30f;
+    return !d.PerLevel || std::fabs(d.PerLevel->StatInflation) < kFiniteInflation;
+}
+
+// Whether the definition can add to the stat at some level: the stat sums skip the others before
+// asking whether the skill is learned and usable, which costs far more than these look-ups.
+bool MayChangeStat(const SkillDefinition& d, int stat)
+{
+    if (d.ApplyStatsOnIncrease || d.ApplyStatsOnUse)
+        return false;
+    return d.StatChange.Get(stat) != 0 || !HasFiniteInflation(d) || (d.PerLevel && d.PerLevel->StatChange.Get(stat) != 0);
+}
+
+bool MayMultiplyStat(const SkillDefinition& d, int stat)
+{
+    return d.StatMult.Get(stat) != 0 || (d.PerLevel && d.PerLevel->StatMult.Get(stat) != 0);
 }
 } // namespace
 
@@ -63,16 +86,54 @@ void SkillList::Tick(const CharacterClass* characterClass, EntityBase* owner, fl
 
 template <typename Visit> void SkillList::ForUsable(const EntityBase* owner, bool passiveOnly, Visit visit) const
 {
+    ForUsableOf(owner, passiveOnly, [](const SkillDefinition&) { return true; }, visit);
+}
+
+template <typename Wanted, typename Visit>
+void SkillList::ForUsableOf(const EntityBase* owner, bool passiveOnly, Wanted wanted, Visit visit) const
+{
     for (const std::unique_ptr<SkillBase>& base : skills)
     {
         const auto* skill = AsSkill<const Skill>(base.get());
-        if (!skill || !skill->definition || (passiveOnly && !skill->definition->Passive))
+        if (!skill || !skill->definition || (passiveOnly && !skill->definition->Passive) || !wanted(*skill->definition))
             continue;
         if (!skill->IsLearned(owner) || !skill->CanUseWithEquipment(owner))
             continue;
         const int level = skill->GetLevel();
         if (level > 0)
             visit(*skill, level);
+    }
+}
+
+void SkillList::MarkStatsItMayChange(std::span<bool> touched) const
+{
+    auto mark = [&touched](const StatArray& values)
+    {
+        const std::size_t n = std::min(values.values.size(), touched.size());
+        for (std::size_t i = 0; i < n; ++i)
+            touched[i] = touched[i] || values.values[i] != 0;
+    };
+    for (const std::unique_ptr<SkillBase>& base : skills)
+    {
+        const auto* skill = AsSkill<const Skill>(base.get());
+        if (!skill || !skill->definition)
+            continue;
+        const SkillDefinition& d = *skill->definition;
+        const bool adds = !d.ApplyStatsOnIncrease && !d.ApplyStatsOnUse;
+        if (adds && !HasFiniteInflation(d))
+        {
+            std::fill(touched.begin(), touched.end(), true);
+            return;
+        }
+        if (adds)
+        {
+            mark(d.StatChange);
+            if (d.PerLevel)
+                mark(d.PerLevel->StatChange);
+        }
+        mark(d.StatMult);
+        if (d.PerLevel)
+            mark(d.PerLevel->StatMult);
     }
 }
 
@@ -94,19 +155,17 @@ void SkillList::ApplyStatModifiers(const EntityBase* owner, int stat, int pass, 
 {
     if (pass != 0 && pass != 1)
         return;
-    ForUsable(owner, false,
-              [&](const Skill& skill, int level)
-              {
-                  const SkillDefinition& d = *skill.definition;
-                  if (!d.ApplyStatsOnIncrease && !d.ApplyStatsOnUse)
-                      value += d.GetStatChange(stat, level);
-              });
+    ForUsableOf(
+        owner, false, [stat](const SkillDefinition& d) { return MayChangeStat(d, stat); },
+        [&](const Skill& skill, int level) { value += skill.definition->GetStatChange(stat, level); });
 }
 
 float SkillList::GetStatPercent(const EntityBase* owner, int stat) const
 {
     float sum = 0.0f;
-    ForUsable(owner, false, [&](const Skill& skill, int level) { sum += skill.definition->GetStatMult(stat, level); });
+    ForUsableOf(
+        owner, false, [stat](const SkillDefinition& d) { return MayMultiplyStat(d, stat); },
+        [&](const Skill& skill, int level) { sum += skill.definition->GetStatMult(stat, level); });
     return sum;
 }
 

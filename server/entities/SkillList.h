@@ -6,6 +6,7 @@
 #include "gamedata/SkillListBase.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 class CharacterClass;
@@ -44,6 +45,10 @@ public:
     // Marks the list changed for the owner's client.
     void MarkChanged() { changed = true; }
 
+    // Sets touched[stat] for each stat that one of the skills may change or multiply at some level,
+    // learned or not (the stat sums skip the others).
+    void MarkStatsItMayChange(std::span<bool> touched) const;
+
     Skill* bestSkill = nullptr; // in the list, or none
     bool changed = false;
 
@@ -51,4 +56,7 @@ private:
     // Each learned skill with its equipment, with its level; passiveOnly keeps "Passive" ones. Runs for
     // every stat of every recalculation: no call through a function object.
     template <typename Visit> void ForUsable(const EntityBase* owner, bool passiveOnly, Visit visit) const;
+    // The same, over the skills whose definition is wanted (asked first: it is cheap).
+    template <typename Wanted, typename Visit>
+    void ForUsableOf(const EntityBase* owner, bool passiveOnly, Wanted wanted, Visit visit) const;
 };

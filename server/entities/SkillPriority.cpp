@@ -40,9 +40,10 @@ bool IsTough(const Entity* target)
 {
     if (!target)
         return false;
-    if (dynamic_cast<const Player*>(target) || target->GetCovenant())
+    // An actor is no player: only what is not one is cast.
+    const auto* actor = target->IsActor() ? static_cast<const Actor*>(target) : nullptr;
+    if ((!actor && dynamic_cast<const Player*>(target)) || target->GetCovenant())
         return true;
-    const auto* actor = dynamic_cast<const Actor*>(target);
     return actor && (actor->rarity > 0 || actor->IsPet());
 }
 
