@@ -10,6 +10,7 @@
 #include "client/UserProfile.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
 #include "gamedata/QuestDefinition.h"
 #include "gamedata/SkillBase.h"
 #include "gamedata/SkillDefinition.h"
@@ -975,6 +976,20 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     }
     case UICondition::PotentialRecruit:
         return OwnCovenant() && OwnCovenant()->IsPotentialRecruit(InteractionEntity());
+    case RecruitInfected:
+    {
+        // Infected members carry both entity flags (13 and 15).
+        const PlayerCovenantClient* own = OwnCovenant();
+        for (int i = 0; own && g_gameData && i < g_gameData->MaxRecruits; ++i)
+            if (const RecruitClient* recruit = own->GetRecruitSlot(i))
+                if (const EntityClient* entity = recruit->GetEntity(); entity && entity->HasFlag(13) && entity->HasFlag(15))
+                    return true;
+        return false;
+    }
+    case CrewUnhappy:
+        return AnyEquipped([](const ItemBase& item) { return item.IsCrewUnhappy(); });
+    case CrewLeft:
+        return AnyEquipped([](const ItemBase& item) { return item.IsCrewLeaving(); });
 
     // Services of the widget's covenant to its friends and allies.
     case HasSpecialCovenantItem:
