@@ -6,18 +6,15 @@
 #include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
+#include "client/GlobalStats.h"
 #include "client/QuestClient.h"
 #include "client/UserProfile.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/RecruitClient.h"
-#include "gamedata/QuestDefinition.h"
-#include "gamedata/SkillBase.h"
-#include "gamedata/SkillDefinition.h"
-#include "client/GlobalStats.h"
 #include "content/Database.h"
-#include "content/FileSystem.h"
 #include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
 #include "core/GameTime.h"
@@ -30,10 +27,12 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "net/EntityRecord.h"
 #include "render/GraphicsSystem.h"
 #include "server/ServerHost.h"
-#include "world/World.h"
 #include "ui/MiniMap.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
@@ -41,6 +40,7 @@
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
 #include "ui/widgets/UISkillSlot.h"
+#include "world/World.h"
 
 #include <cmath>
 
@@ -982,7 +982,8 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         const PlayerCovenantClient* own = OwnCovenant();
         for (int i = 0; own && g_gameData && i < g_gameData->MaxRecruits; ++i)
             if (const RecruitClient* recruit = own->GetRecruitSlot(i))
-                if (const EntityClient* entity = recruit->GetEntity(); entity && entity->HasFlag(13) && entity->HasFlag(15))
+                if (const EntityClient* entity = recruit->GetEntity();
+                    entity && entity->HasFlag(13) && entity->HasFlag(15))
                     return true;
         return false;
     }

@@ -2,10 +2,10 @@
 // mirror, its game client and a selected entity.
 #include "client/QuestClient.h"
 #include "client/player/PlayerCovenantClient.h"
+#include "client/player/PlayerTestSupport.h"
 #include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
-#include "client/player/PlayerTestSupport.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
 #include "core/EnumNames.h"

@@ -293,8 +293,9 @@ TEST(UIStatValueTest, CaptainExplainsTheHull)
     view.hull = &hull;
     text.clear();
     ASSERT_TRUE(captain.GetHighlightText(0, 0, text, extra));
-    EXPECT_EQ(text, opening + "$$HullSlotsPrint~<3@@3@@3@@>~$$\n  $$BaseStructure$$: 120\n  $$HullWeight$$: 30\n"
-                              "  $$HullDefense$$: 4\n  +2 $$Strength$$\n  -1 $$Captain$$\n\n$$NoNextHull$$");
+    EXPECT_EQ(text, opening +
+                        "$$HullSlotsPrint~<3@@3@@3@@>~$$\n  $$BaseStructure$$: 120\n  $$HullWeight$$: 30\n"
+                        "  $$HullDefense$$: 4\n  +2 $$Strength$$\n  -1 $$Captain$$\n\n$$NoNextHull$$");
 }
 
 // The speed text names the limit, the current speed, and thrust and weight only when both count.
