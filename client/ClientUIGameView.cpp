@@ -506,7 +506,8 @@ void ClientUIGameView::SetUseSlot(int index, const UIUseSlotEntry& entry)
     if (!player)
         return;
     // A change tells every quick-use widget (PlayerClient::SetUseSlot).
-    player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third, entry.kind != UseSlot::kEmpty);
+    player->SetUseSlot(index, entry.kind, entry.first, entry.second, entry.third,
+                       entry.kind != UseSlot::kEmpty);
 }
 
 void InstallClientUIGameView()

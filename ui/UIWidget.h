@@ -130,7 +130,10 @@ public:
     std::string GetFirstTextSourceArgument() const;
     std::string BuildSourceText(const std::vector<TextSourceEntry>& list);
     // A highlight source list whose first entry is not None (0).
-    bool HasHighlightTextSource() const { return !highlightTextSource.empty() && highlightTextSource.front().source != 0; }
+    bool HasHighlightTextSource() const
+    {
+        return !highlightTextSource.empty() && highlightTextSource.front().source != 0;
+    }
     std::string GetUserVarText() const;
     std::string GetMenuName() const;
 

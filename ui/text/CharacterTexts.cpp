@@ -138,7 +138,8 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
         out = player ? player->label : std::string();
         return true;
     case PlayerNameAndTitle:
-        out = player ? FormatString("%s %s", player->label.c_str(), player->GetTitleText().c_str()) : std::string();
+        out = player ? FormatString("%s %s", player->label.c_str(), player->GetTitleText().c_str())
+                     : std::string();
         return true;
     case PlayerTitle:
         out = player ? player->GetTitleText() : std::string();

@@ -6,17 +6,15 @@
 #include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
+#include "client/GlobalStats.h"
 #include "client/QuestClient.h"
 #include "client/UserProfile.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
-#include "gamedata/QuestDefinition.h"
-#include "gamedata/SkillBase.h"
-#include "gamedata/SkillDefinition.h"
-#include "client/GlobalStats.h"
+#include "client/player/RecruitClient.h"
 #include "content/Database.h"
-#include "content/FileSystem.h"
 #include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
 #include "core/GameTime.h"
@@ -29,10 +27,12 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/QuestDefinition.h"
+#include "gamedata/SkillBase.h"
+#include "gamedata/SkillDefinition.h"
 #include "net/EntityRecord.h"
 #include "render/GraphicsSystem.h"
 #include "server/ServerHost.h"
-#include "world/World.h"
 #include "ui/MiniMap.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
@@ -40,6 +40,7 @@
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
 #include "ui/widgets/UISkillSlot.h"
+#include "world/World.h"
 
 #include <cmath>
 
@@ -975,6 +976,21 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     }
     case UICondition::PotentialRecruit:
         return OwnCovenant() && OwnCovenant()->IsPotentialRecruit(InteractionEntity());
+    case RecruitInfected:
+    {
+        // Infected members carry both entity flags (13 and 15).
+        const PlayerCovenantClient* own = OwnCovenant();
+        for (int i = 0; own && g_gameData && i < g_gameData->MaxRecruits; ++i)
+            if (const RecruitClient* recruit = own->GetRecruitSlot(i))
+                if (const EntityClient* entity = recruit->GetEntity();
+                    entity && entity->HasFlag(13) && entity->HasFlag(15))
+                    return true;
+        return false;
+    }
+    case CrewUnhappy:
+        return AnyEquipped([](const ItemBase& item) { return item.IsCrewUnhappy(); });
+    case CrewLeft:
+        return AnyEquipped([](const ItemBase& item) { return item.IsCrewLeaving(); });
 
     // Services of the widget's covenant to its friends and allies.
     case HasSpecialCovenantItem:

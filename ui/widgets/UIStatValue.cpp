@@ -17,8 +17,8 @@
 #include "gamedata/Hull.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/ModifierFormulas.h"
-#include "gamedata/MonsterAttributes.h"
 #include "gamedata/Money.h"
+#include "gamedata/MonsterAttributes.h"
 #include "ui/UIEnums.h"
 #include "ui/UIGameView.h"
 #include "ui/UISystem.h"
@@ -529,7 +529,8 @@ int GenericMonsterRating(int level, bool attack)
         return 0;
     const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
     const auto& mults = attack ? data->DifficultyAttackMult : data->DifficultyDefenseMult;
-    const float mult = difficulty >= 0 && difficulty < int(mults.size()) ? mults[std::size_t(difficulty)] : 0.0f;
+    const float mult =
+        difficulty >= 0 && difficulty < int(mults.size()) ? mults[std::size_t(difficulty)] : 0.0f;
     const float perDex = attack ? generic->AttackPerDex : generic->DefensePerDex;
     return FloorToInt(std::floor(perDex * float(attributes->GetAttribute(1, level))) * mult);
 }
@@ -537,7 +538,8 @@ int GenericMonsterRating(int level, bool attack)
 int GenericMonsterArmor(int level)
 {
     const GameData* data = g_gameData;
-    const MonsterAttributes* attributes = data ? data->GetMonsterAttributes(data->GetGenericMonsterClassIndex()) : nullptr;
+    const MonsterAttributes* attributes =
+        data ? data->GetMonsterAttributes(data->GetGenericMonsterClassIndex()) : nullptr;
     return attributes ? attributes->GetArmor(level) : 0;
 }
 
@@ -729,7 +731,8 @@ void UIStatValue::OtherStatText(std::string& out) const
     const GameData* data = g_gameData;
     if (statIndex == StatOtherIndex::Health && entity && data)
     {
-        const float share = data->GetComponentDamagePercent(entity->GetMaxHealth(), ComponentStructure(*entity));
+        const float share =
+            data->GetComponentDamagePercent(entity->GetMaxHealth(), ComponentStructure(*entity));
         if (share > 0.0f)
         {
             std::string line;
@@ -743,14 +746,18 @@ void UIStatValue::OtherStatText(std::string& out) const
     {
         const UIGameView& view = GetUIGameView();
         std::string limit;
-        MakeTextKey(limit, "MaxSpeedDesc", "%.0f", double(data->GetMaxSpeedFromThrust(1000000, 1, 1.0f, 1.0f, true)));
+        MakeTextKey(limit, "MaxSpeedDesc", "%.0f",
+                    double(data->GetMaxSpeedFromThrust(1000000, 1, 1.0f, 1.0f, true)));
         out = "$$" + statName + "$$\n" + limit + "\n\n$$CurrentAmount$$: " + BuildValueText(true, true);
-        const int thrust = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Thrust);
-        const int weight = view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Weight);
+        const int thrust =
+            view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Thrust);
+        const int weight =
+            view.GetStatValue(UIEntity::PlayerClient, 0, StatType::Normal, CharacterStat::Weight);
         if (view.GetPlayerMovementSpeed() < kNormalSpeed)
         {
-            const float usual = thrust >= 1 ? data->GetMaxSpeedFromThrust(thrust, weight, kNormalSpeed, kNormalSpeed, true)
-                                            : kNormalSpeed;
+            const float usual =
+                thrust >= 1 ? data->GetMaxSpeedFromThrust(thrust, weight, kNormalSpeed, kNormalSpeed, true)
+                            : kNormalSpeed;
             out += FormatString(" ($$MaxSpeedUsually$$ %d)", RoundToInt(usual));
         }
         out += "\n";

@@ -10,6 +10,7 @@
 #include "ui/UIGameView.h"
 #include "ui/UIMenu.h"
 #include "ui/UITestSupport.h"
+#include "ui/widgets/UISlotBase.h"
 #include "ui/widgets/UIUseSlot.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,16 @@
 // mirror, its game client and a selected entity.
 #include "client/QuestClient.h"
 #include "client/player/PlayerCovenantClient.h"
+#include "client/player/PlayerTestSupport.h"
 #include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
-#include "client/player/PlayerTestSupport.h"
 #include "content/Localization.h"
 #include "core/ColorTable.h"
 #include "core/EnumNames.h"
 #include "core/TextKeys.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
 #include "ui/UIEnums.h"
 #include "ui/UIWidget.h"
@@ -490,6 +492,48 @@ TEST_F(UITextSourcesTest, RecruitSkillsListTheSelectedMembersSkillNames)
     widget.entityType = UIEntity::SelectedRecruit;
     EXPECT_EQ(Source(UITextSource::RecruitSkills), "Warrior\n"); // no base name: the name; -1 skipped
     EXPECT_EQ(Source(UITextSource::RecruitPersonality).rfind("$$PersonalityTitle$$:", 0), 0u);
+    delete game.client.m_playerCovenant;
+    game.client.m_playerCovenant = nullptr;
+}
+
+// Crew items count by their happiness against the game's two levels; a recruit is infected with both
+// of its infection flags.
+TEST_F(UITextSourcesTest, CrewAndInfectedRecruitConditions)
+{
+    g_gameData->CrewUnhappinessLevel = 30;
+    g_gameData->CrewLeavesLevel = 10;
+    InventoryBase* inventory = game.player.GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    inventory->SetGroupSize(1, 22); // the equipment
+    ItemBase* crew = inventory->NewItem();
+    crew->Crew = true;
+    crew->CrewHappiness = 50;
+    inventory->SetItem(1, 3, crew, false, true);
+    ASSERT_EQ(game.player.GetItem(1, 3), crew);
+    ASSERT_EQ(uitext::LocalPlayer(), &game.player);
+    struct Case
+    {
+        int happiness;
+        bool unhappy, left;
+    };
+    for (const Case& c : {Case{50, false, false}, Case{30, true, false}, Case{10, true, true}})
+    {
+        crew->CrewHappiness = c.happiness;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::CrewUnhappy), c.unhappy) << c.happiness;
+        EXPECT_EQ(widget.EvaluateCondition(UICondition::CrewLeft), c.left) << c.happiness;
+    }
+
+    game.client.m_playerCovenant = new PlayerCovenantClient;
+    g_gameData->MaxRecruits = 4;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::RecruitInfected));
+    EntityClient* member = Select(4);
+    member->flags |= 1u << 13;
+    auto* record = new RecruitClient; // owned by the covenant mirror
+    record->entityId = member->entityId;
+    game.client.m_playerCovenant->recruitSlots.push_back(record);
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::RecruitInfected)); // one flag of two
+    member->flags |= 1u << 15;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::RecruitInfected));
     delete game.client.m_playerCovenant;
     game.client.m_playerCovenant = nullptr;
 }

@@ -293,6 +293,31 @@ TEST(UIStatValueTest, CaptainExplainsTheHull)
     view.hull = &hull;
     text.clear();
     ASSERT_TRUE(captain.GetHighlightText(0, 0, text, extra));
-    EXPECT_EQ(text, opening + "$$HullSlotsPrint~<3@@3@@3@@>~$$\n  $$BaseStructure$$: 120\n  $$HullWeight$$: 30\n"
-                              "  $$HullDefense$$: 4\n  +2 $$Strength$$\n  -1 $$Captain$$\n\n$$NoNextHull$$");
+    EXPECT_EQ(text, opening +
+                        "$$HullSlotsPrint~<3@@3@@3@@>~$$\n  $$BaseStructure$$: 120\n  $$HullWeight$$: 30\n"
+                        "  $$HullDefense$$: 4\n  +2 $$Strength$$\n  -1 $$Captain$$\n\n$$NoNextHull$$");
+}
+
+// The speed text names the limit, the current speed, and thrust and weight only when both count.
+TEST(UIStatValueTest, MaxSpeedShowsThrustAndWeightOnlyWithBoth)
+{
+    UIEnvironment env;
+    TestUIGameView view;
+    auto data = std::make_unique<GameData>();
+    g_gameData = data.get();
+    UIStatValue speed;
+    speed.entityType = UIEntity::PlayerClient;
+    speed.SetStat("Other", "MaxSpeed", "");
+    view.Set(UIEntity::PlayerClient, StatType::Other, StatOtherIndex::MaxSpeed, 120);
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Thrust, 50);
+    std::string text, extra;
+    ASSERT_TRUE(speed.GetHighlightText(0, 0, text, extra));
+    EXPECT_EQ(text.rfind("$$MaxSpeed$$\n$$MaxSpeedDesc~<", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\n$$CurrentAmount$$: 120\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("$$Thrust$$"), std::string::npos) << text; // no weight
+    view.Set(UIEntity::PlayerClient, StatType::Normal, CharacterStat::Weight, 10);
+    text.clear();
+    ASSERT_TRUE(speed.GetHighlightText(0, 0, text, extra));
+    EXPECT_NE(text.find("\n  $$Thrust$$: 50\n  $$Weight$$: 10\n"), std::string::npos) << text;
+    g_gameData = nullptr;
 }
