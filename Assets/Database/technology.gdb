@@ -397,3 +397,15 @@ EnhancementRaceShipUltimate
 	Base EnhancementRaceShip
 	Name "Ultimate Crew"
 }
+
+// The plans of a technology, stolen by spies or scattered by a fallen covenant: the item carries the
+// technology it teaches and takes its name.
+ItemTechnology
+{
+	TextureName Textures/Items/scroll.tga
+	Base ItemBaseGoods
+	Name $$ItemTechnology$$
+	ItemType Technology
+	BaseValue 200
+	SpawnChance 0
+}

@@ -162,6 +162,8 @@ public:
     void AnnounceUniqueItemFind(ItemBase* item);
     void OnDonation(int value, bool isDonation, Entity* giver) override;
     void OnNearbyEnemy(Entity* victim, Entity* killer, Entity* witness) override;
+    // Before a member's record is freed: an away member lost to another's hand costs its outing a level.
+    void LowerAwayMemberLevel(Entity* victim, Entity* killer);
     // A trade with one of its vendors weighs like goods given or bought back.
     void OnTrade(int amount, int kind, Entity* trader) override;
 

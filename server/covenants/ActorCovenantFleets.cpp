@@ -626,6 +626,7 @@ void ActorCovenant::OnMemberDied(Entity* victim, Entity* killer)
     const bool own = ship && ship->GetCovenant() == this && !ship->HasRecruitData();
     if (own)
         RaiseDesiredGuardPower(ship);
+    LowerAwayMemberLevel(victim, killer);
     Covenant::OnMemberDied(victim, killer);
     ReactToDeath(victim, killer);
 }

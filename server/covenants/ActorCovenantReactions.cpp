@@ -1,6 +1,7 @@
 // How an AI covenant takes the world's relation events: treaties and trade routes broken by others
 // (the victim most, witnesses a share), a war declared, a treaty ended, and deaths in the world.
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Recruit.h"
 
 #include "core/Random.h"
 #include "core/TextKeys.h"
@@ -309,6 +310,17 @@ void ActorCovenant::ReactToDeath(Entity* victim, Entity* killer)
         SendDiplomacyText(ck, "DiplomacyTextKillingUs", "", "");
     if (IsBeaconShip(killer))
         ChangeRelation(g_game->GetPlayerCovenantIndex(), d->RollRelationChangeBeaconOurDeath(), false, nullptr, 6);
+}
+
+void ActorCovenant::LowerAwayMemberLevel(Entity* victim, Entity* killer)
+{
+    // The same case as the death reaction's own loss: killed by another, with no adventure partner.
+    const Covenant* ck = killer ? killer->GetCovenant() : nullptr;
+    if (!victim || victim->GetCovenant() != this || ck == this || adventurePartner >= 0 || eliminated ||
+        !GetDefinition())
+        return;
+    if (Recruit* record = GetMemberSlotRecord(victim); record && record->away)
+        record->ChangeLevel(-1);
 }
 
 void ActorCovenant::OnNearbyEnemy(Entity* victim, Entity* killer, Entity* witness)

@@ -46,7 +46,9 @@ struct SpyWorld
         g_serverHost = &host;
         savedFactions = g_factionSystem;
         g_factionSystem = &factions;
-        saved = *g_gameData;
+        const GameData& d = *g_gameData;
+        saved = {d.MaxRumorDistance, d.MaxPropagandaDistance, d.MaxEspionageDistance, d.MaxSabotageDistance};
+        savedChance = d.PropagandaChance;
         merchants = new ActorCovenant;
         game.AddCovenant(merchants);
         merchants->SetDefinitionByName("CovenantMerchants");
@@ -61,7 +63,12 @@ struct SpyWorld
     }
     ~SpyWorld()
     {
-        *g_gameData = saved;
+        GameData& d = *g_gameData;
+        d.MaxRumorDistance = saved[0];
+        d.MaxPropagandaDistance = saved[1];
+        d.MaxEspionageDistance = saved[2];
+        d.MaxSabotageDistance = saved[3];
+        d.PropagandaChance = savedChance;
         g_factionSystem = savedFactions;
         g_serverHost = nullptr;
         g_game = nullptr;
@@ -89,7 +96,8 @@ struct SpyWorld
     servertest::TownFolk folk;
     FactionSystem factions;
     FactionSystem* savedFactions = nullptr;
-    GameData saved;
+    std::array<float, 4> saved{}; // the reaches the cases change
+    std::array<float, 3> savedChance{};
     ActorCovenant* merchants = nullptr;
     Covenant* clan = nullptr;
     Player* ann = nullptr;

@@ -8,6 +8,7 @@
 #include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/ServerHost.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/game/TownFolk.h"
 #include "support/ScopedRandom.h"
@@ -319,4 +320,31 @@ TEST_F(ActorCovenantDiplomacyTest, CovenantQueriesCountOnlyTheLivingAiCovenants)
     EXPECT_FALSE(world.game.IsDefinitionEntryInUse(world.bandits->GetDefinitionEntry()));
     EXPECT_FALSE(world.game.IsWinKindPreventedByQuest(37));
     (void)players;
+}
+
+TEST_F(ActorCovenantDiplomacyTest, SuccessfulEspionageTeachesTheSpiesATechnologyTheVictimKnows)
+{
+    ScopedRandom random(9);
+    Diplomats world;
+    DatabaseEntry* aether = g_database->FindEntry("EngineAether"); // beyond the merchants: theirs to learn
+    ASSERT_NE(aether, nullptr);
+    world.bandits->researchedTechs = {aether};
+    // The bandits' own research line may be drawn instead of what they know: try until it is not.
+    auto& chance = g_gameData->EspionageChance;
+    const auto saved = chance;
+    chance = {1.0f, 1.0f, 1.0f};
+    Actor* npc = world.folk.Npc("Ruffian", kTown, false);
+    npc->covenantIndex = world.bandits->index;
+    world.merchants->stats.Set(CovenantStat::Money, 1000000);
+    SpawnSystem spawns;
+    SpawnSystem* savedSpawns = g_spawnSystem;
+    g_spawnSystem = &spawns;
+    DatabaseEntry* stolen = nullptr;
+    for (int i = 0; i < 20 && stolen != aether; ++i)
+        stolen = g_game->StartEspionage(world.merchants, nullptr, npc, 0, true);
+    chance = saved;
+    g_spawnSystem = savedSpawns;
+    ASSERT_EQ(stolen, aether);
+    EXPECT_NE(std::find(world.merchants->researchedTechs.begin(), world.merchants->researchedTechs.end(), aether),
+              world.merchants->researchedTechs.end());
 }

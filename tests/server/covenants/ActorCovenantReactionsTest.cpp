@@ -3,8 +3,14 @@
 #include "content/Database.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/Recruit.h"
+#include "server/ServerTestSupport.h"
+#include "world/World.h"
+#include "world/area/AreaDefinition.h"
+#include "world/level/Level.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "support/ScopedRandom.h"
@@ -250,5 +256,51 @@ TEST_F(ActorCovenantReactionsTest, AKillByItsOwnMemberMayTeachItsCurrentResearch
         EXPECT_EQ(learned, c.learned) << c.name;
         EXPECT_EQ(self.currentResearch == nullptr, c.learned) << c.name;
         d->ReverseEngineeringChance = saved;
+    }
+}
+
+// An away member killed by another costs its outing a level before its record goes; a member at home,
+// or one killed by its own covenant, keeps its level.
+TEST_F(ActorCovenantReactionsTest, AnAwayMemberKilledByAnotherTakesItsOutingALevelLower)
+{
+    struct Case
+    {
+        const char* what;
+        bool away;
+        bool byOwn;
+        int activity; // the level of the outing afterwards
+    };
+    const Case cases[] = {
+        {"away, killed by a stranger", true, false, 1},
+        {"at home", false, false, 0},
+        {"away, killed by its own", true, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedRandom random(6);
+        Three t;
+        servertest::ScopedLevelTable levels(2);
+        for (int i = 0; i < 2; ++i)
+        {
+            levels.world.levels[std::size_t(i)]->monsterLevel = 5 - i;
+            const_cast<AreaDefinition*>(levels.world.levels[std::size_t(i)]->area)->MonsterChancePerBlock = 1.0f;
+        }
+        ActorCovenant* home = t.all[0];
+        home->recruitSlots.assign(2, nullptr);
+        const int savedRecruits = g_gameData->MaxRecruits;
+        g_gameData->MaxRecruits = 2;
+        auto* member = new Actor;
+        t.game.AddEntity(member, 0, false);
+        home->AddRecruit(member);
+        g_gameData->MaxRecruits = savedRecruits;
+        Recruit* record = home->GetMemberSlotRecord(member);
+        ASSERT_NE(record, nullptr);
+        record->away = c.away;
+        record->activityLevel = 0;
+        auto* killer = new Actor;
+        t.game.AddEntity(killer, 0, false);
+        killer->covenantIndex = c.byOwn ? home->index : t.all[1]->index;
+        home->LowerAwayMemberLevel(member, killer);
+        EXPECT_EQ(record->activityLevel, c.activity) << c.what;
     }
 }

@@ -1,6 +1,8 @@
 #include "server/player/Player.h"
 
 #include "server/ServerTestSupport.h"
+#include "server/entities/ItemTestSupport.h"
+#include "server/covenants/Covenant.h"
 
 #include "content/DatabaseEntry.h"
 #include "core/EventSystem.h"
@@ -183,4 +185,53 @@ TEST(PlayerItemUseTest, AThrowFarAwayOrOfAnItemNoLongerThereDoesNothing)
     f.player->OnThrowItem(landing);
     g_eventSystem->ReleaseEvent(landing);
     EXPECT_EQ(bags.GetItem(G::Bag1, 1), flask);
+}
+
+namespace
+{
+// A covenant that keeps the gifts it is told of.
+struct GiftBook : Covenant
+{
+    void OnDonation(int value, bool isDonation, Entity* giver) override
+    {
+        gifts.push_back({value, isDonation, giver});
+    }
+    struct Gift
+    {
+        int value;
+        bool isDonation;
+        Entity* giver;
+    };
+    std::vector<Gift> gifts;
+};
+} // namespace
+
+// An item the player makes a covenant member use is a gift to the covenant of twice its worth.
+TEST(PlayerItemUseTest, AnItemUsedUpOnACovenantMemberIsAGiftToItsCovenant)
+{
+    itemtest::PlayerWorld p;
+    auto* book = new GiftBook;
+    p.w.server.game->AddCovenant(book);
+    Sentient* member = p.w.Make<Sentient>();
+    itemtest::Groups(member);
+    member->position = p.player->position;
+    member->covenantIndex = book->index;
+    member->maxHealth = 10;
+    member->SetHealth(1);
+    Inventory& bag = *p.player->GetServerInventory();
+    Item* tonic = itemtest::MakeItem(ItemType::Potion, "Tonic");
+    tonic->CanBeUsed = true;
+    tonic->MaxStack = 10;
+    tonic->StackCount = 3;
+    tonic->MinHealthGain = tonic->MaxHealthGain = 1;
+    tonic->CachedValue = 40;
+    bag.SetItem(G::Main, 5, tonic, false, true);
+    p.player->ForceUseItem(member, G::Main, 5);
+    ASSERT_EQ(book->gifts.size(), 1u);
+    EXPECT_EQ(book->gifts[0].value, 80);
+    EXPECT_TRUE(book->gifts[0].isDonation);
+    EXPECT_EQ(book->gifts[0].giver, p.player);
+    member->covenantIndex = -1; // outside a covenant nobody is told
+    p.player->ForceUseItem(member, G::Main, 5);
+    EXPECT_EQ(book->gifts.size(), 1u);
 }
