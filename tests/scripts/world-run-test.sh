@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The headless world runner: one seed runs the same game hour (72000 ticks, twelve tax periods) in two
+# The headless world runner: one seed (12) runs the same game hour (72000 ticks, twelve tax periods) in two
 # processes, and the run ends with one COVENANT line for each covenant of the starter world, its income
 # among them. The player counts as out of the town, so the world makes its own quests: each on a level
 # of the world with a living giver, of at least three types.
@@ -9,10 +9,15 @@ runner=$1
 expected=${2:-3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$runner" --seed 7 --ticks 72000 --roam > "$scratch/first.txt"
-"$runner" --seed 7 --ticks 72000 --roam > "$scratch/second.txt"
+# Seed 12: the starter covenants begin without income, so only their loot and trade move their money,
+# which one seed's hour brings to some covenant only by its draws. Seed 12 moves two or three
+# covenants' money with the content with and without the start's poison needle, and with a second one
+# (each trap draws at its making, which shifts every later draw of the world).
+seed=12
+"$runner" --seed $seed --ticks 72000 --roam > "$scratch/first.txt"
+"$runner" --seed $seed --ticks 72000 --roam > "$scratch/second.txt"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
-  echo "two runs of seed 7 differ:"
+  echo "two runs of seed $seed differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20
   exit 1
 fi
