@@ -189,9 +189,10 @@ std::string RecordedRun()
 // when the town got its three quest-giving townsfolk and its starting boss hunt and renegade, and
 // when the AI covenants began with their members, items and traits, when they began reacting to
 // wars, caught spies and kills by and near them, and when the starter content got the nemesis mark,
-// the zombie outbreaks, the town's plain townsfolk and the summoner by the start): the kept values
+// the zombie outbreaks, the town's plain townsfolk and the summoner by the start, and when the AI
+// covenants moved to the rival towns, each at a settlement of its own): the kept values
 // must not move it.
-constexpr std::uint64_t kRecordedRun = 10815776236194879067ull;
+constexpr std::uint64_t kRecordedRun = 2964846455010851257ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
