@@ -181,6 +181,8 @@ TEST_F(ActorCovenantRaidsTest, DiscoveringALevelGivesExperienceOnceAndTheTownNon
     c.discoveredLevels.assign(4, false);
     Sentient* hero = c.GetLeader();
     ASSERT_NE(hero, nullptr);
+    // A hero of the first level, whom the wild levels' monsters are worth experience to.
+    hero->SetStat(CharacterStat::Level, 1);
     const int xp = hero->GetStat(CharacterStat::Xp);
     c.OnLevelDiscovered(0, hero);
     EXPECT_TRUE(c.discoveredLevels[0]);
