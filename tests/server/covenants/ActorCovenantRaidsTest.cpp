@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 using servertest::StarterWorldGame;
@@ -30,7 +32,7 @@ struct RaidWorld : servertest::StartedStarterWorld
         for (Covenant* c : game.covenants)
             if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated)
             {
-                ai->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+                ai->recruitSlots.resize(std::max(ai->recruitSlots.size(), std::size_t(g_gameData->MaxRecruits)), nullptr);
                 ai->AddRandomRecruit(false, 1);
                 ai->AddRandomRecruit(false, 1);
                 ai->AddRandomRecruit(true, 1);

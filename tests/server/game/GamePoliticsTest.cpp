@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -71,7 +73,7 @@ TEST_F(GamePoliticsTest, ASplitTakingTheLastPlanetDestroysTheOldCovenantSilently
 
     ActorCovenant& old = *w.ai_[0];
     old.SetDefinitionByName("CovenantBandits");
-    old.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+    old.recruitSlots.resize(std::max(old.recruitSlots.size(), std::size_t(g_gameData->MaxRecruits)), nullptr);
     old.AddRandomRecruit(false, 1);
     old.AddRandomRecruit(true, 1);
     Recruit* hero = old.GetHeroRecord();
@@ -128,7 +130,7 @@ TEST_F(GamePoliticsTest, APlanetJoinsAStandingSubraceAndARaceNotItsParentIsRefus
     ActorCovenant& parent = *w.ai_[0];
     ActorCovenant& subrace = *w.ai_[1];
     parent.SetDefinitionByName("CovenantMerchants");
-    parent.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
+    parent.recruitSlots.resize(std::max(parent.recruitSlots.size(), std::size_t(g_gameData->MaxRecruits)), nullptr);
     parent.AddRandomRecruit(true, 1);
     Actor* founder = parent.GetFirstRecruitMember();
     ASSERT_NE(founder, nullptr);
