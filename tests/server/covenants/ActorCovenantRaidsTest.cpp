@@ -32,7 +32,10 @@ struct RaidWorld : servertest::StartedStarterWorld
         for (Covenant* c : game.covenants)
             if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated)
             {
-                ai->recruitSlots.resize(std::max(ai->recruitSlots.size(), std::size_t(g_gameData->MaxRecruits)), nullptr);
+                // The starting members make way for the few the test hires.
+                for (std::size_t s = 0; s < ai->recruitSlots.size(); ++s)
+                    ai->RemoveRecruitSlot(int(s));
+                ai->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
                 ai->AddRandomRecruit(false, 1);
                 ai->AddRandomRecruit(false, 1);
                 ai->AddRandomRecruit(true, 1);

@@ -73,7 +73,10 @@ TEST_F(GamePoliticsTest, ASplitTakingTheLastPlanetDestroysTheOldCovenantSilently
 
     ActorCovenant& old = *w.ai_[0];
     old.SetDefinitionByName("CovenantBandits");
-    old.recruitSlots.resize(std::max(old.recruitSlots.size(), std::size_t(g_gameData->MaxRecruits)), nullptr);
+    // The starting members make way for the few the test hires.
+    for (std::size_t s = 0; s < old.recruitSlots.size(); ++s)
+        old.RemoveRecruitSlot(int(s));
+    old.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
     old.AddRandomRecruit(false, 1);
     old.AddRandomRecruit(true, 1);
     Recruit* hero = old.GetHeroRecord();
@@ -130,7 +133,10 @@ TEST_F(GamePoliticsTest, APlanetJoinsAStandingSubraceAndARaceNotItsParentIsRefus
     ActorCovenant& parent = *w.ai_[0];
     ActorCovenant& subrace = *w.ai_[1];
     parent.SetDefinitionByName("CovenantMerchants");
-    parent.recruitSlots.resize(std::max(parent.recruitSlots.size(), std::size_t(g_gameData->MaxRecruits)), nullptr);
+    // The starting members make way for the few the test hires.
+    for (std::size_t s = 0; s < parent.recruitSlots.size(); ++s)
+        parent.RemoveRecruitSlot(int(s));
+    parent.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
     parent.AddRandomRecruit(true, 1);
     Actor* founder = parent.GetFirstRecruitMember();
     ASSERT_NE(founder, nullptr);
