@@ -247,7 +247,7 @@ void PrintRaidChanges(const Game& game, int tick, std::vector<int>& raids)
 
 // One "KNOWLEDGE" line per AI covenant: its level and the level it started at, its technology points, what it researched, the blocks
 // and levels it knows, its sightings, how many of its members are on a task and how many of those are ships
-// (members without a recruit record).
+// (members without a recruit record), and how many of its members stand in the first town.
 void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
 {
     for (int i = 0; i < game.GetCovenantCount(); ++i)
@@ -270,18 +270,21 @@ void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
         int researched = 0;
         for (const DatabaseEntry* t : c->researchedTechs)
             researched += t ? 1 : 0;
-        int tasked = 0, ships = 0;
+        int tasked = 0, ships = 0, inFirstTown = 0;
         for (const SafePointer& cell : c->members)
-            if (const auto* a = cell.GetAs<Actor>(); a && a->covenantTask > 0)
+            if (const auto* a = cell.GetAs<Actor>())
             {
+                inFirstTown += a->position.cell == 0 ? 1 : 0;
+                if (a->covenantTask <= 0)
+                    continue;
                 ++tasked;
                 ships += a->HasRecruitData() ? 0 : 1;
             }
         const int startLevel = i < int(startLevels.size()) ? startLevels[std::size_t(i)] : 0;
         std::printf("KNOWLEDGE %d level %d start %d technology %d researched %d blocks %d levels %d sightings %d "
-                    "tasked %d ships %d\n",
+                    "tasked %d ships %d town %d\n",
                     i, c->GetLevel(), startLevel, c->stats.Get(CovenantStat::Technology), researched, blocks, known,
-                    int(c->sightings.size()), tasked, ships);
+                    int(c->sightings.size()), tasked, ships, inFirstTown);
     }
 }
 

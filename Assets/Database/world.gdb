@@ -454,7 +454,8 @@ HazardWeakGround
 	Hazard HazardGroundWeakness1
 }
 
-// The settings every world shares. Covenant start positions are fractions of the galaxy's width.
+// The settings every world shares. Covenant start positions, where the game settings list any, are
+// fractions of the galaxy's width.
 BaseWorld
 {
 	Type Info

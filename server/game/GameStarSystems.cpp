@@ -32,7 +32,7 @@ int DrawRange(int low, int high)
 }
 
 // An actor of the entry's monster type at the position, added; none when it cannot be made.
-Actor* PlaceCelestial(Game& game, DatabaseEntry* entry, const WorldPos2& position, uint32_t flags = 0)
+Actor* PlaceCelestial(Game& game, DatabaseEntry* entry, const WorldPos2& position, uint32_t flags = 0, int level = 1)
 {
     if (!entry)
         return nullptr;
@@ -41,7 +41,7 @@ Actor* PlaceCelestial(Game& game, DatabaseEntry* entry, const WorldPos2& positio
     // A creature kind is set up as its archetype makes it (a settled place takes its planet type);
     // a plain star entry only names and shows the body.
     if (type && type->Archetype)
-        actor->SetArchetype(type, 1);
+        actor->SetArchetype(type, level);
     else
     {
         actor->SetEntry(entry);
@@ -190,6 +190,7 @@ void Game::CreateStarSystems()
             }
         if (data->NebulaChance > 0.0f && Draw() < data->NebulaChance)
             PlaceCelestial(*this, g_database ? g_database->FindEntry("MonsterNebula") : nullptr,
-                           Around(centre, data->OutOfLevelDistance * (0.2f + 0.6f * Draw())));
+                           Around(centre, data->OutOfLevelDistance * (0.2f + 0.6f * Draw())), 0,
+                           std::max(1, level->monsterLevel));
     }
 }

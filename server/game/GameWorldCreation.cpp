@@ -295,7 +295,9 @@ bool Game::ReaddPlayer(Player* player, Covenant* covenant)
         player->covenantIndex = covenant->index;
         covenant->leader = player;
     }
-    const WorldPos2 home = covenant && covenant->home.cell >= 0 ? covenant->home : PickCovenantStartPosition(false);
+    // A player without a home of its own starts where a covenant's home would, not at a new covenant's
+    // start position (those are the rival towns).
+    const WorldPos2 home = covenant && covenant->home.cell >= 0 ? covenant->home : GetCovenantHomePosition(covenant);
     if (home.cell >= 0)
     {
         player->SetPosition(home);

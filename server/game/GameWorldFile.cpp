@@ -15,6 +15,7 @@
 #include "server/PersistentWorld.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/entities/Gate.h"
 #include "server/entities/ItemGround.h"
@@ -128,7 +129,11 @@ void Game::WriteWorld(MessageBuffer& buffer, int version) const
             continue;
         buffer.WriteBool(true);
         WriteSaveHeader(*entity, buffer);
-        entity->Save(buffer);
+        // An actor's record follows the file's version, as its reader does.
+        if (auto* actor = dynamic_cast<Actor*>(entity))
+            actor->WriteRecord(buffer, version);
+        else
+            entity->Save(buffer);
     }
     buffer.WriteBool(false);
 

@@ -25,12 +25,8 @@ TEST_F(GameStarterContentTest, TheStarterSettingsAndObjectsReadCleanly)
     {
         Game game;
         g_game = &game;
-        EXPECT_EQ(game.covenantPositions.size(), 8u);
-        for (const Vec2& p : game.covenantPositions)
-        {
-            EXPECT_GT(p.x, 0.0f);
-            EXPECT_LE(p.x, 1200.0f); // the base world's galaxy
-        }
+        // No start positions: the computer covenants settle the rival towns.
+        EXPECT_TRUE(game.covenantPositions.empty());
         EXPECT_EQ(game.pedestalOffsets.size(), 4u);
         for (int i = 0; i < 2; ++i)
             EXPECT_NE(g_database->FindEntry(game.GetBeginningQuestName(i)), nullptr) << i;

@@ -4,6 +4,7 @@
 #include "core/MessageBuffer.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/FactionSystem.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
@@ -82,6 +83,19 @@ TEST_F(ActorCovenantHomeTest, StartingMembersComeBackFromTheWorldFileAndItWrites
             counts.push_back(c->GetMemberSlotCount());
             traitCounts.push_back(c->GetTraitCount());
         }
+        // A sword in the stash and a member in high spirits come back as they were saved.
+        ActorCovenant* c = ai.front();
+        c->DeleteSlotItem(ActorCovenant::kStashGroup, 0);
+        auto* sword = new Item;
+        sword->SetEntry(g_database->FindEntry("ItemSword"));
+        c->inventory->SetItem(ActorCovenant::kStashGroup, 0, sword, false, true);
+        for (const Recruit* r : c->recruitSlots)
+            if (Actor* a = r ? r->GetActor() : nullptr; a && a->archetype && !a->archetype->MoraleBonusName.empty())
+            {
+                a->AddStatusEffectByName(a->archetype->MoraleBonusName, a, 1, 0);
+                a->RecalculateStats(false);
+                break;
+            }
         first = SaveWorld(*w.server.game);
     }
     {
@@ -108,6 +122,9 @@ TEST_F(ActorCovenantHomeTest, StartingMembersComeBackFromTheWorldFileAndItWrites
                     EXPECT_EQ(r->GetActor()->covenantIndex, ai[i]->index);
                 }
         }
+        const ItemBase* stashed = ai.front()->GetStashItem(0);
+        ASSERT_NE(stashed, nullptr);
+        EXPECT_EQ(stashed->GetEntry(), g_database->FindEntry("ItemSword"));
         EXPECT_TRUE(SaveWorld(*server.game) == first);
         g_factionSystem = nullptr;
     }

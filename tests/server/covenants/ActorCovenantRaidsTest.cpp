@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 using servertest::StarterWorldGame;
@@ -30,6 +32,9 @@ struct RaidWorld : servertest::StartedStarterWorld
         for (Covenant* c : game.covenants)
             if (auto* ai = dynamic_cast<ActorCovenant*>(c); ai && !ai->eliminated)
             {
+                // The starting members make way for the few the test hires.
+                for (std::size_t s = 0; s < ai->recruitSlots.size(); ++s)
+                    ai->RemoveRecruitSlot(int(s));
                 ai->recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
                 ai->AddRandomRecruit(false, 1);
                 ai->AddRandomRecruit(false, 1);
@@ -181,6 +186,8 @@ TEST_F(ActorCovenantRaidsTest, DiscoveringALevelGivesExperienceOnceAndTheTownNon
     c.discoveredLevels.assign(4, false);
     Sentient* hero = c.GetLeader();
     ASSERT_NE(hero, nullptr);
+    // A hero of the first level, whom the wild levels' monsters are worth experience to.
+    hero->SetStat(CharacterStat::Level, 1);
     const int xp = hero->GetStat(CharacterStat::Xp);
     c.OnLevelDiscovered(0, hero);
     EXPECT_TRUE(c.discoveredLevels[0]);

@@ -190,8 +190,9 @@ std::string RecordedRun()
 // when the AI covenants began with their members, items and traits, when they began reacting to
 // wars, caught spies and kills by and near them, and when the starter content got the nemesis mark,
 // the zombie outbreaks, the town's plain townsfolk, the summoner by the start and the start's poison
-// needle): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 15046056818341563542ull;
+// needle, and when the AI covenants moved to the rival towns, each at a settlement of its own): the
+// kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 0ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,9 @@ TEST_F(GamePoliticsTest, ASplitTakingTheLastPlanetDestroysTheOldCovenantSilently
 
     ActorCovenant& old = *w.ai_[0];
     old.SetDefinitionByName("CovenantBandits");
+    // The starting members make way for the few the test hires.
+    for (std::size_t s = 0; s < old.recruitSlots.size(); ++s)
+        old.RemoveRecruitSlot(int(s));
     old.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
     old.AddRandomRecruit(false, 1);
     old.AddRandomRecruit(true, 1);
@@ -128,6 +133,9 @@ TEST_F(GamePoliticsTest, APlanetJoinsAStandingSubraceAndARaceNotItsParentIsRefus
     ActorCovenant& parent = *w.ai_[0];
     ActorCovenant& subrace = *w.ai_[1];
     parent.SetDefinitionByName("CovenantMerchants");
+    // The starting members make way for the few the test hires.
+    for (std::size_t s = 0; s < parent.recruitSlots.size(); ++s)
+        parent.RemoveRecruitSlot(int(s));
     parent.recruitSlots.resize(std::size_t(g_gameData->MaxRecruits), nullptr);
     parent.AddRandomRecruit(true, 1);
     Actor* founder = parent.GetFirstRecruitMember();

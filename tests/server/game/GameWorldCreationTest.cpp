@@ -1,7 +1,9 @@
 #include "server/game/StarterWorldGame.h"
 
 #include "content/DatabaseEntry.h"
+#include "server/ScopedSpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
 #include "server/entities/Stash.h"
 #include "server/game/WorldModifier.h"
@@ -86,6 +88,51 @@ TEST_F(WorldCreationTest, ANewWorldGetsItsGatesStashesCovenantsAndClock)
     EXPECT_EQ(world.worldSeed, seed);
 }
 
+// The first town is the player's: every computer covenant settles a rival town of its own, at the
+// settlement in its centre, which founds it and brings its first ships.
+TEST_F(WorldCreationTest, TheComputerCovenantsSettleRivalTownsAndLeaveTheFirstTownAlone)
+{
+    servertest::ScopedSpawnSystem spawns;
+    for (const auto& [seed, size] : {std::pair<uint32_t, int>{1, 1}, {5, 1}, {9, 2}, {11, 3}})
+    {
+        StarterWorldGame server(seed);
+        server.Set("WorldSize", size);
+        server.Set("WorldTime", 1);
+        Game& game = *server.game;
+        ASSERT_TRUE(game.StartWorld(false, false, server.Settings(), "Hero", "World"));
+        const World& world = server.scoped.world;
+        std::set<int> homes;
+        int live = 0;
+        for (int i = 0; i < game.GetCovenantCount(); ++i)
+        {
+            const auto* c = dynamic_cast<const ActorCovenant*>(game.GetCovenantAt(i));
+            if (!c || c->eliminated)
+                continue;
+            ++live;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " covenant " << c->GetName());
+            EXPECT_GT(c->home.cell, 0);
+            EXPECT_TRUE(world.IsTownLevel(c->home.cell));
+            EXPECT_TRUE(homes.insert(c->home.cell).second);
+            int settled = 0, ships = 0;
+            for (const SafePointer& cell : c->members)
+                if (const auto* a = cell.GetAs<Actor>())
+                {
+                    EXPECT_NE(a->position.cell, 0);
+                    if (a->planetType)
+                        settled += WorldPos2::Distance(a->position, c->home) <= ActorCovenant::kFounderRange ? 1 : 0;
+                    else if (!a->HasRecruitData())
+                        ++ships;
+                }
+            EXPECT_EQ(settled, 1);
+            EXPECT_GE(ships, 1);
+        }
+        EXPECT_EQ(live, 3) << seed;
+        for (const EntitySlot& slot : game.entities)
+            if (const auto* a = dynamic_cast<const Actor*>(slot.entity); a && a->position.cell == 0)
+                EXPECT_FALSE(dynamic_cast<const ActorCovenant*>(a->GetCovenant())) << seed << " " << a->GetDisplayName(false, false);
+    }
+}
+
 TEST_F(WorldCreationTest, AFakeGameIsOneSystemWithoutModifiersGatesOrStashes)
 {
     StarterWorldGame server;
@@ -160,12 +207,16 @@ TEST_F(WorldCreationTest, ARestartMakesANewWorldAroundThePlayersAndLeavesOutOneT
     clan->leader = player;
     clan->home = WorldPos2(0, 100.0f, 100.0f);
     player->covenantIndex = clan->index;
+    auto* loner = new Player;
+    ASSERT_GE(game.AddEntity(loner, 0, true), 0);
     const int32_t oldSeed = server.scoped.world.worldSeed;
 
     game.ReaddPlayers(server.Settings());
     EXPECT_NE(server.scoped.world.worldSeed, oldSeed);
-    ASSERT_EQ(game.GetNumActivePlayers(), 1);
+    ASSERT_EQ(game.GetNumActivePlayers(), 2);
     EXPECT_EQ(game.GetPlayerAt(0), player);
+    // Without a covenant of its own it starts in the first town, not in a rival's.
+    EXPECT_EQ(loner->position.cell, 0);
     EXPECT_EQ(game.GetCovenantAt(player->covenantIndex), clan);
     EXPECT_EQ(clan->GetLeader(), player);
     EXPECT_EQ(player->position.cell, 0);
