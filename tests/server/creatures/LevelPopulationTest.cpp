@@ -192,7 +192,7 @@ std::string RecordedRun()
 // the zombie outbreaks, the town's plain townsfolk, the summoner by the start and the start's poison
 // needle, and when the AI covenants moved to the rival towns, each at a settlement of its own): the
 // kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 0ull;
+constexpr std::uint64_t kRecordedRun = 4294703131194113879ull;
 
 std::uint64_t Fnv(const std::string& text)
 {
