@@ -89,6 +89,8 @@ void Game::PlayerJoined(Player* player)
     // has somewhere to travel, and a place to send the clan hunting or foraging. (The town's own
     // record comes first in the list: taking the first record would mark the town twice.)
     const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
+    if (!player->knownGates.IsInitialised())
+        player->knownGates.InitFromWorld(); // as a discovery does: filled later, the list would start cleared
     if (KnownGateRecord* town = player->knownGates.Find(0, difficulty))
         town->known = true;
     for (const auto& record : player->knownGates.Records())
