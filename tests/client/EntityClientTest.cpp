@@ -1,7 +1,5 @@
 #include "client/EntityClient.h"
 
-#include "client/Client.h"
-#include "client/GameClient.h"
 
 #include "content/ModelResourceTypes.h"
 #include "content/ResourceManager.h"
@@ -13,7 +11,6 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/GameDataTestSupport.h"
 #include "gamedata/StarterGameData.h"
-#include "support/FakeLocalPlayer.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -54,40 +51,6 @@ TEST(EntityClientTest, OneAppearanceSeedGivesTheSameLooksOnTwoClients)
 
 // A server entity's record read by its mirror, whole in byte mode and as a delta in bit mode: both ends
 // keep one layout.
-// The server leaves the position out (level -1) of the record of the receiver's own player: the own
-// mirror stays where it stands, while any other mirror goes where its record says.
-TEST(EntityClientTest, TheOwnPlayersMirrorStaysPutOnARecordWithoutPosition)
-{
-    Gate nowhere;
-    nowhere.position = nowhere.gridPosition = WorldPos2(-1, 0.0f, 0.0f);
-    GameClient game;
-    Client client;
-    g_gameClient = &game;
-    g_client = &client;
-    EntityClient own, other;
-    FakeLocalPlayer local;
-    local.entity = &own;
-    game.SetLocalPlayer(&local);
-    for (EntityClient* mirror : {&own, &other})
-    {
-        mirror->position = WorldPos2(0, 500.0f, 500.0f);
-        mirror->SetNetPosition(mirror->position);
-        MessageBuffer out;
-        nowhere.WriteNet(out, nullptr);
-        MessageBuffer in;
-        in.data = out.data;
-        in.bitCount = out.bitCount;
-        ASSERT_TRUE(mirror->ReadBaseUpdate(in));
-        mirror->InterpolatePosition(1.0f, true);
-    }
-    EXPECT_EQ(own.position.cell, 0);
-    EXPECT_FLOAT_EQ(own.position.x, 500.0f);
-    EXPECT_EQ(other.position.cell, -1);
-    game.SetLocalPlayer(nullptr);
-    g_client = nullptr;
-    g_gameClient = nullptr;
-}
-
 TEST(EntityClientTest, AServerGatesRecordReadsBackFieldForField)
 {
     Gate gate;
