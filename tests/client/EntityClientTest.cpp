@@ -1,6 +1,5 @@
 #include "client/EntityClient.h"
 
-
 #include "content/ModelResourceTypes.h"
 #include "content/ResourceManager.h"
 #include "core/DeltaRecord.h"
