@@ -89,9 +89,7 @@ bool EntityClient::ReadBaseUpdate(MessageBuffer& buffer)
     SetCovenantIndex(f.covenantIndex);
     ReadPos(buffer, f.positionCell, f.positionX, f.positionY);
     netPosition.SetValid(WorldPos2(f.positionCell, f.positionX, f.positionY));
-    // The server leaves the position out (level -1) of the record of a client's own player: that
-    // mirror stands where the player's own record puts it, not walked off towards nowhere.
-    if (hasNetPosition && !(f.positionCell == -1 && IsLocalPlayer()))
+    if (hasNetPosition)
         SetNetPosition(netPosition);
     ReadPos(buffer, f.destinationCell, f.destinationX, f.destinationY);
     destination.SetValid(WorldPos2(f.destinationCell, f.destinationX, f.destinationY));

@@ -55,7 +55,9 @@ void GameClient::UpdateSightGrids()
     if (m_lineOfSightDisabled || !SightRulesOn())
         return;
     const EntityClient* player = PlayerEntity(m_localPlayer);
-    if (!player)
+    // The own mirror walks towards its record's empty position (level -1) until the frame puts it
+    // back where the player stands: no centre to take from it then.
+    if (!player || player->position.cell == -1)
         return;
     const WorldPos2& at = player->position;
     if (m_sightCentreSet && WorldPos2::Equals(at, m_sightCentre))
@@ -197,7 +199,9 @@ float GameClient::GetSightFactor(const WorldPos2& position, bool lighting) const
         return 1.0f;
     const SightGrid& current = lighting ? m_sightGrids.lighting : m_sightGrids.entities;
     const bool b = IsInLineOfSight(position, current, m_sightCentre);
-    if (WorldPos2::Equals(player->position, m_sightCentre) || WorldPos2::Equals(m_previousSightCentre, m_sightCentre))
+    // A mirror standing nowhere for the moment (see UpdateSightGrids) has not left the centre.
+    if (player->position.cell == -1 || WorldPos2::Equals(player->position, m_sightCentre) ||
+        WorldPos2::Equals(m_previousSightCentre, m_sightCentre))
         return b ? 1.0f : 0.0f;
     const SightGrid& previous = lighting ? m_previousSightGrids.lighting : m_previousSightGrids.entities;
     const bool c = IsInLineOfSight(position, previous, m_previousSightCentre);

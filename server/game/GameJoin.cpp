@@ -85,14 +85,20 @@ void Game::PlayerJoined(Player* player)
     if (g_serverHost && g_serverHost->m_networked)
         SendMsg(kBroadcastMsgType, LIFESTONE_TEXT_KEY("PlayerJoinedGame", "%s", ConnectionName(player).c_str()),
                 true, 0, -1, -1);
-    // The town's gate and the first gate of the world are known to everybody.
+    // The town's gate and the first gate of the world beyond it are known to everybody: a new player
+    // has somewhere to travel, and a place to send the clan hunting or foraging. (The town's own
+    // record comes first in the list: taking the first record would mark the town twice.)
     const int difficulty = g_worldLayout ? g_worldLayout->difficulty : 0;
+    if (!player->knownGates.IsInitialised())
+        player->knownGates.InitFromWorld(); // as a discovery does: filled later, the list would start cleared
     if (KnownGateRecord* town = player->knownGates.Find(0, difficulty))
         town->known = true;
-    const auto& records = player->knownGates.Records();
-    if (!records.empty() && records.front())
-        if (KnownGateRecord* first = player->knownGates.Find(records.front()->level, difficulty))
-            first->known = true;
+    for (const auto& record : player->knownGates.Records())
+        if (record && record->level != 0 && record->difficulty == difficulty)
+        {
+            record->known = true;
+            break;
+        }
     // What the character record keeps of the player in this world: a teleport stone still unused and
     // the jump gate it is bound to.
     const SavedRecord& record = GetCharacterRecord(player);

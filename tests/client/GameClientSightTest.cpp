@@ -133,6 +133,21 @@ TEST_F(GameClientSightTest, SightBlockersMarkTheGridsDirty)
     EXPECT_FALSE(Hidden(game.m_sightGrids.entities, 6, 0));
 }
 
+// The own mirror stands nowhere (level -1) for part of a frame, walked towards its record's empty
+// position: the grids keep their centre and a position behind the wall stays hidden, not half seen.
+TEST_F(GameClientSightTest, AMirrorStandingNowhereKeepsTheCentreAndWhatItHides)
+{
+    BlockColumn(53, 30, 70);
+    game.UpdateSightGrids();
+    player->position = WorldPos2(0, 500.0f, 520.0f);
+    game.UpdateSightGrids(); // a step: the previous centre differs from the current one
+    player->position = WorldPos2(-1, 0.0f, 0.0f);
+    game.UpdateSightGrids();
+    EXPECT_TRUE(WorldPos2::Equals(game.m_sightCentre, WorldPos2(0, 500.0f, 520.0f)));
+    EXPECT_EQ(game.GetSightFactor(WorldPos2(0, 560.0f, 520.0f), false), 0.0f);
+    EXPECT_EQ(game.GetSightFactor(WorldPos2(0, 450.0f, 520.0f), false), 1.0f);
+}
+
 const char* const kMapDrawers = R"(
 PillarMarble
 {

@@ -1,8 +1,10 @@
 #include "server/entities/ItemTestSupport.h"
 
 #include "core/CommandSystem.h"
+#include "server/ServerTestSupport.h"
 #include "server/commands/ServerCommands.h"
 #include "server/creatures/Actor.h"
+#include "world/level/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,21 @@ TEST(GameJoinTest, AJoinerFindsTheTownAtItsLevelAndTheOthersKeysInItsKeySlots)
     t.game().GiveKeyToOtherPlayers(t.ann(), found.get());
     EXPECT_EQ(TwoPlayers::Filled(t.other), (std::vector<int>{3, 36, 37}));
     EXPECT_EQ(TwoPlayers::Filled(t.ann()), (std::vector<int>{36, 37})); // never to the finder
+}
+
+TEST(GameJoinTest, AJoinerKnowsTheTownsGateAndTheFirstGateBeyondItOnly)
+{
+    TwoPlayers t;
+    servertest::ScopedLevelTable levels(5);
+    for (int level : {0, 2, 4})
+        levels.world.GetLevel(level)->hasSpawnGate = true;
+    t.ann()->knownGates.Clear(); // rebuilt from this world at its first use
+    t.game().PlayerJoined(t.ann());
+    std::vector<int> known;
+    for (const auto& record : t.ann()->knownGates.Records())
+        if (record->known)
+            known.push_back(record->level);
+    EXPECT_EQ(known, (std::vector<int>{0, 2})) << "the town's record comes first: the next one is beyond it";
 }
 
 TEST(GameJoinTest, AResurrectionCostsTheCloneFeeByLevelAndRaisesFear)
