@@ -263,15 +263,16 @@ void Sentient::TakeStatSources(StatSources& sources)
     sources.relicHolder = GetCovenant();
     sources.items = &StatItems();
     std::array<bool, kStatCount>& touched = sources.touched;
-    // Items and relics have stats of their own rules (armour, damage, durability): every stat counts.
-    const bool anyItem = std::any_of(sources.items->items.begin(), sources.items->items.end(),
-                                     [](const std::vector<const Item*>& group) { return !group.empty(); });
-    if (anyItem || sources.relicHolder)
+    // A covenant's relics: every stat counts.
+    if (sources.relicHolder)
     {
         touched.fill(true);
         return;
     }
     touched.fill(false);
+    for (const std::vector<const Item*>& group : sources.items->items)
+        for (const Item* item : group)
+            Item::MarkStatsItMayChange(item, touched);
     auto mark = [&touched](const StatArray& values)
     {
         const std::size_t n = std::min(values.values.size(), touched.size());
@@ -453,10 +454,10 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
 
 void Sentient::ApplyStatModifiers(int stat, int pass, const StatSources& sources)
 {
-    if (!IsStatModifiable(stat, pass))
-        return;
-    // A stat no source changes keeps its value (in the multiplying pass the factor would be 1).
-    if (!sources.touched[std::size_t(stat)])
+    // A stat no source changes keeps its value (in the multiplying pass the factor would be 1); one
+    // past the stats has none to change.
+    if (stat < 0 || std::size_t(stat) >= sources.touched.size() || !sources.touched[std::size_t(stat)] ||
+        !IsStatModifiable(stat, pass))
         return;
     const Covenant* relicHolder = sources.relicHolder;
     const Inventory::StatItems& items = *sources.items;
