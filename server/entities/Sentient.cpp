@@ -315,8 +315,9 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& 
             set(kAttributeFirst + i, value);
         }
         for (int stat = kAttributeFirst; stat <= kAttributeLast; ++stat)
-            for (int p = 0; p < 4; ++p)
-                ApplyStatModifiers(stat, p, sources);
+            if (sources.touched[std::size_t(stat)])
+                for (int p = 0; p < 4; ++p)
+                    ApplyStatModifiers(stat, p, sources);
         return;
     }
 
@@ -403,8 +404,10 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& 
         stats.AddClamped(CharacterStat::MinDamage, int(float(get(CharacterStat::MinDamage)) * f), -1);
         stats.AddClamped(CharacterStat::MaxDamage, int(float(get(CharacterStat::MaxDamage)) * f), -1);
     }
+    // The untouched stats are passed over here, without a call each.
     for (int stat = kFirstModifiedStat; stat < kStatCount; ++stat)
-        ApplyStatModifiers(stat, pass, sources);
+        if (sources.touched[std::size_t(stat)])
+            ApplyStatModifiers(stat, pass, sources);
 }
 
 bool Sentient::IsStatModifiable(int stat, int pass) const
