@@ -192,7 +192,7 @@ void Item::MarkStatsItMayChange(const Item* item, std::span<bool> touched)
     };
     for (const StatArray* values : {&item->StatChanges, &item->StatPercentChanges})
         for (std::size_t i = 0; i < values->values.size() && i < touched.size(); ++i)
-            touched[i] = touched[i] || values->values[i] != 0;
+            touched[i] = bool(int(touched[i]) | int(values->values[i] != 0));
     for (int stat : {CharacterStat::Armor, CharacterStat::Defense, CharacterStat::MaxShields, CharacterStat::MaxPowerLoad,
                      CharacterStat::MaxPower, CharacterStat::Block, CharacterStat::MinDamage, CharacterStat::MaxDamage,
                      CharacterStat::PowerLoad, CharacterStat::MaxArmorPlating, CharacterStat::AttackSpeed})

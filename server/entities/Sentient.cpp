@@ -277,7 +277,7 @@ void Sentient::TakeStatSources(StatSources& sources)
     {
         const std::size_t n = std::min(values.values.size(), touched.size());
         for (std::size_t i = 0; i < n; ++i)
-            touched[i] = touched[i] || values.values[i] != 0;
+            touched[i] = bool(int(touched[i]) | int(values.values[i] != 0)); // no branch: the loop vectorises
     };
     for (const StatusEffect* effect : statusEffects)
     {

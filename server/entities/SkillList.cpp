@@ -126,7 +126,7 @@ void SkillList::MarkStatsOf(const SkillDefinition& d, bool adds, std::span<bool>
     {
         const std::size_t n = std::min(values.values.size(), touched.size());
         for (std::size_t i = 0; i < n; ++i)
-            touched[i] = touched[i] || values.values[i] != 0;
+            touched[i] = bool(int(touched[i]) | int(values.values[i] != 0)); // no branch: the loop vectorises
     };
     if (adds)
     {
