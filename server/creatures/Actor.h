@@ -15,6 +15,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -312,7 +313,14 @@ public:
 
     // Hate list and target (server/creatures/ActorHate.cpp). Hate never decays; the target is chosen
     // again every tick: the valid, reachable entry with the most hate, the nearer one on a tie.
-    Entity* GetTarget() const override { return target.GetAs<Entity>(); }
+    Entity* GetTarget() const override
+    {
+        // Asked many times a tick, and most targets are plain actors: their exact type answers the cast.
+        SafeClass* object = target.Get();
+        if (object && typeid(*object) == typeid(Actor))
+            return static_cast<Actor*>(object);
+        return target.GetAs<Entity>();
+    }
     void AddToHateList(Entity* entity);
     // kind: 0 plain, 1 damage, 2 healing, 3 skill hit, 4 buff, 5 a skill's own hate.
     void AddHate(Entity* entity, float amount, int kind);

@@ -64,6 +64,7 @@ void BehaviorTuning::Read(DatabaseEntry* entry, const char* keys)
 {
     if (!entry || !keys)
         return;
+    Values read = m_values ? *m_values : Values();
     std::istringstream list(keys);
     std::string key;
     while (list >> key)
@@ -73,20 +74,23 @@ void BehaviorTuning::Read(DatabaseEntry* entry, const char* keys)
         if (values.empty())
             continue;
         bool replaced = false;
-        for (auto& [name, old] : m_values)
+        for (auto& [name, old] : read)
             if (name == key)
             {
                 old = values;
                 replaced = true;
             }
         if (!replaced)
-            m_values.emplace_back(key, std::move(values));
+            read.emplace_back(key, std::move(values));
     }
+    m_values = std::make_shared<const Values>(std::move(read));
 }
 
 const std::vector<std::string>* BehaviorTuning::Find(const std::string& key) const
 {
-    for (const auto& [name, values] : m_values)
+    if (!m_values)
+        return nullptr;
+    for (const auto& [name, values] : *m_values)
         if (name == key)
             return &values;
     return nullptr;

@@ -10,6 +10,7 @@
 #include "gamedata/RandomTimer.h"
 #include "server/creatures/BehaviorBase.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@
 class BehaviorTuning
 {
 public:
-    void Clear() { m_values.clear(); }
+    void Clear() { m_values.reset(); }
     // Reads every key of the space-separated list from the entry (with its "Base" chain).
     void Read(DatabaseEntry* entry, const char* keys);
     bool Has(const std::string& key) const { return Find(key) != nullptr; }
@@ -31,7 +32,10 @@ public:
 private:
     const std::vector<std::string>* Find(const std::string& key) const;
 
-    std::vector<std::pair<std::string, std::vector<std::string>>> m_values;
+    using Values = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    // Shared by the copies made for actors (copying the texts was most of an actor's set-up); a read
+    // puts its own list in place of the shared one.
+    std::shared_ptr<const Values> m_values;
 };
 
 // The keys of one kind: of its behaviour data entry, then of its archetype's own entry.

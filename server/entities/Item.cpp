@@ -15,6 +15,7 @@
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/entities/Skill.h"
+#include "server/entities/SkillList.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -178,6 +179,27 @@ float Item::GetStatBonusFloat(int stat, const Item* item, const EntityBase* hold
     if (item->passiveSkill && item->passiveSkill->Definition())
         value += item->passiveSkill->Definition()->GetStatMult(stat, item->passiveSkill->GetLevel());
     return value;
+}
+
+void Item::MarkStatsItMayChange(const Item* item, std::span<bool> touched)
+{
+    if (!item)
+        return;
+    auto set = [&touched](int stat)
+    {
+        if (stat >= 0 && std::size_t(stat) < touched.size())
+            touched[std::size_t(stat)] = true;
+    };
+    for (const StatArray* values : {&item->StatChanges, &item->StatPercentChanges})
+        for (std::size_t i = 0; i < values->values.size() && i < touched.size(); ++i)
+            touched[i] = bool(int(touched[i]) | int(values->values[i] != 0));
+    for (int stat : {CharacterStat::Armor, CharacterStat::Defense, CharacterStat::MaxShields, CharacterStat::MaxPowerLoad,
+                     CharacterStat::MaxPower, CharacterStat::Block, CharacterStat::MinDamage, CharacterStat::MaxDamage,
+                     CharacterStat::PowerLoad, CharacterStat::MaxArmorPlating, CharacterStat::AttackSpeed})
+        set(stat);
+    set(item->DurabilityTiedToStat);
+    if (item->passiveSkill && item->passiveSkill->Definition())
+        SkillList::MarkStatsOf(*item->passiveSkill->Definition(), true, touched);
 }
 
 void Item::AddDamageToList(const Item* item, DamageList& list, int mode)

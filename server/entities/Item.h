@@ -6,6 +6,8 @@
 #include "core/SafeClass.h"
 #include "gamedata/ItemBase.h"
 
+#include <span>
+
 class DamageList;
 class Item;
 class Entity;
@@ -92,6 +94,9 @@ public:
     // mode 0: the attribute pass; mode 1: every other stat. Other modes add nothing.
     static void AddStatBonus(const Item* item, int stat, int& accumulator, int mode, const EntityBase* holder);
     static float GetStatBonusFloat(int stat, const Item* item, const EntityBase* holder);
+    // Sets touched[stat] for each stat the two above may change for the item (the stat sums skip the
+    // others); kept beside them, as their rules change together.
+    static void MarkStatsItMayChange(const Item* item, std::span<bool> touched);
     static void AddDamageToList(const Item* item, DamageList& list, int mode);
     static void AddDynamicStatChange(int kind, const Item* item, int mode, float& accumulator);
     static float GetDynamicStatMult(int kind, const Item* item);

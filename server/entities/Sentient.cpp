@@ -263,20 +263,21 @@ void Sentient::TakeStatSources(StatSources& sources)
     sources.relicHolder = GetCovenant();
     sources.items = &StatItems();
     std::array<bool, kStatCount>& touched = sources.touched;
-    // Items and relics have stats of their own rules (armour, damage, durability): every stat counts.
-    const bool anyItem = std::any_of(sources.items->items.begin(), sources.items->items.end(),
-                                     [](const std::vector<const Item*>& group) { return !group.empty(); });
-    if (anyItem || sources.relicHolder)
+    // A covenant's relics: every stat counts.
+    if (sources.relicHolder)
     {
         touched.fill(true);
         return;
     }
     touched.fill(false);
+    for (const std::vector<const Item*>& group : sources.items->items)
+        for (const Item* item : group)
+            Item::MarkStatsItMayChange(item, touched);
     auto mark = [&touched](const StatArray& values)
     {
         const std::size_t n = std::min(values.values.size(), touched.size());
         for (std::size_t i = 0; i < n; ++i)
-            touched[i] = touched[i] || values.values[i] != 0;
+            touched[i] = bool(int(touched[i]) | int(values.values[i] != 0)); // no branch: the loop vectorises
     };
     for (const StatusEffect* effect : statusEffects)
     {
@@ -314,8 +315,9 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& 
             set(kAttributeFirst + i, value);
         }
         for (int stat = kAttributeFirst; stat <= kAttributeLast; ++stat)
-            for (int p = 0; p < 4; ++p)
-                ApplyStatModifiers(stat, p, sources);
+            if (sources.touched[std::size_t(stat)])
+                for (int p = 0; p < 4; ++p)
+                    ApplyStatModifiers(stat, p, sources);
         return;
     }
 
@@ -402,8 +404,10 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& 
         stats.AddClamped(CharacterStat::MinDamage, int(float(get(CharacterStat::MinDamage)) * f), -1);
         stats.AddClamped(CharacterStat::MaxDamage, int(float(get(CharacterStat::MaxDamage)) * f), -1);
     }
+    // The untouched stats are passed over here, without a call each.
     for (int stat = kFirstModifiedStat; stat < kStatCount; ++stat)
-        ApplyStatModifiers(stat, pass, sources);
+        if (sources.touched[std::size_t(stat)])
+            ApplyStatModifiers(stat, pass, sources);
 }
 
 bool Sentient::IsStatModifiable(int stat, int pass) const
@@ -453,10 +457,10 @@ void Sentient::ApplyStatModifiers(int stat, int pass)
 
 void Sentient::ApplyStatModifiers(int stat, int pass, const StatSources& sources)
 {
-    if (!IsStatModifiable(stat, pass))
-        return;
-    // A stat no source changes keeps its value (in the multiplying pass the factor would be 1).
-    if (!sources.touched[std::size_t(stat)])
+    // A stat no source changes keeps its value (in the multiplying pass the factor would be 1); one
+    // past the stats has none to change.
+    if (stat < 0 || std::size_t(stat) >= sources.touched.size() || !sources.touched[std::size_t(stat)] ||
+        !IsStatModifiable(stat, pass))
         return;
     const Covenant* relicHolder = sources.relicHolder;
     const Inventory::StatItems& items = *sources.items;

@@ -107,34 +107,36 @@ void SkillList::ForUsableOf(const EntityBase* owner, bool passiveOnly, Wanted wa
 
 void SkillList::MarkStatsItMayChange(std::span<bool> touched) const
 {
+    for (const std::unique_ptr<SkillBase>& base : skills)
+        if (const auto* skill = AsSkill<const Skill>(base.get()); skill && skill->definition)
+        {
+            const SkillDefinition& d = *skill->definition;
+            MarkStatsOf(d, !d.ApplyStatsOnIncrease && !d.ApplyStatsOnUse, touched);
+        }
+}
+
+void SkillList::MarkStatsOf(const SkillDefinition& d, bool adds, std::span<bool> touched)
+{
+    if (adds && !HasFiniteInflation(d))
+    {
+        std::fill(touched.begin(), touched.end(), true);
+        return;
+    }
     auto mark = [&touched](const StatArray& values)
     {
         const std::size_t n = std::min(values.values.size(), touched.size());
         for (std::size_t i = 0; i < n; ++i)
-            touched[i] = touched[i] || values.values[i] != 0;
+            touched[i] = bool(int(touched[i]) | int(values.values[i] != 0)); // no branch: the loop vectorises
     };
-    for (const std::unique_ptr<SkillBase>& base : skills)
+    if (adds)
     {
-        const auto* skill = AsSkill<const Skill>(base.get());
-        if (!skill || !skill->definition)
-            continue;
-        const SkillDefinition& d = *skill->definition;
-        const bool adds = !d.ApplyStatsOnIncrease && !d.ApplyStatsOnUse;
-        if (adds && !HasFiniteInflation(d))
-        {
-            std::fill(touched.begin(), touched.end(), true);
-            return;
-        }
-        if (adds)
-        {
-            mark(d.StatChange);
-            if (d.PerLevel)
-                mark(d.PerLevel->StatChange);
-        }
-        mark(d.StatMult);
+        mark(d.StatChange);
         if (d.PerLevel)
-            mark(d.PerLevel->StatMult);
+            mark(d.PerLevel->StatChange);
     }
+    mark(d.StatMult);
+    if (d.PerLevel)
+        mark(d.PerLevel->StatMult);
 }
 
 void SkillList::ApplySummonEnhancements(Entity* owner, Entity* summon, const Skill* summoningSkill) const

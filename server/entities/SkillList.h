@@ -48,6 +48,8 @@ public:
     // Sets touched[stat] for each stat that one of the skills may change or multiply at some level,
     // learned or not (the stat sums skip the others).
     void MarkStatsItMayChange(std::span<bool> touched) const;
+    // The same for one definition: with adds, its stat changes too, else its multipliers only.
+    static void MarkStatsOf(const SkillDefinition& definition, bool adds, std::span<bool> touched);
 
     Skill* bestSkill = nullptr; // in the list, or none
     bool changed = false;

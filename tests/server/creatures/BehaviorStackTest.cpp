@@ -1,5 +1,6 @@
 #include "server/creatures/BehaviorStack.h"
 
+#include "content/Database.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/creatures/Behaviors.h"
 #include "server/creatures/CreatureTestSupport.h"
@@ -57,6 +58,11 @@ IdleNear
 {
 	Type BehaviorData
 	IdleDistance 12
+}
+IdleFar
+{
+	Type BehaviorData
+	IdleDistance 30
 }
 BehaviorDataDefaultMelee
 {
@@ -126,6 +132,12 @@ TEST(BehaviorStackTest, ActorsGetTheirOwnCopiesWithTheTemplatesTuning)
         EXPECT_EQ(first->behaviors[i]->GetType(), stack->behaviors[i]->GetType());
     }
     EXPECT_EQ(Tuning(first->behaviors[2]).Number("IdleDistance"), 12.0f);
+    // The copies share the template's values until one reads its own: only that one changes.
+    first->behaviors[2]->ReadBehaviorData(g_database->FindEntry("IdleFar"));
+    EXPECT_EQ(Tuning(first->behaviors[2]).Number("IdleDistance"), 30.0f);
+    EXPECT_EQ(Tuning(second->behaviors[2]).Number("IdleDistance"), 12.0f);
+    EXPECT_EQ(Tuning(stack->behaviors[2]).Number("IdleDistance"), 12.0f);
+    EXPECT_EQ(Tuning(first->behaviors[2]).Text("IdleSound"), "Sounds/grunt.ogg");
     delete first;
     delete second;
 }

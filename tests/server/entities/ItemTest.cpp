@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 using itemtest::Groups;
@@ -128,4 +129,32 @@ TEST(ItemTest, TheObtainedMessageNamesTheItemAndItsStack)
     const std::vector<std::string> lines = p.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "msg 3 \"$$GotThing~<Tonic@@3@@>~$$\" 1 0 -1 -1");
+}
+
+TEST(ItemTest, TheStatsAnItemMayChangeAreMarkedForTheStatSums)
+{
+    Item item;
+    item.StatChanges.SetCount(Sentient::kStatCount);
+    item.StatPercentChanges.SetCount(Sentient::kStatCount);
+    item.StatChanges.Set(CharacterStat::Strength, 3);
+    item.StatPercentChanges.Set(CharacterStat::MaxHealth, 10);
+    item.DurabilityTiedToStat = CharacterStat::Shields;
+    std::array<bool, Sentient::kStatCount> touched{};
+    Item::MarkStatsItMayChange(&item, touched);
+    // Its own values, the stats of its own rules (armour, damage, speed...) and its durability's.
+    for (int stat : {CharacterStat::Strength, CharacterStat::MaxHealth, CharacterStat::Shields, CharacterStat::Armor,
+                     CharacterStat::MinDamage, CharacterStat::AttackSpeed, CharacterStat::MaxArmorPlating})
+        EXPECT_TRUE(touched[std::size_t(stat)]) << stat;
+    EXPECT_FALSE(touched[std::size_t(CharacterStat::Dexterity)]);
+    EXPECT_FALSE(touched[std::size_t(CharacterStat::ResistanceFire)]);
+    // Every stat it marks gives its sums something to read; none it leaves out does.
+    for (int stat = 0; stat < Sentient::kStatCount; ++stat)
+        if (!touched[std::size_t(stat)])
+        {
+            int sum = 0;
+            for (int mode : {0, 1})
+                Item::AddStatBonus(&item, stat, sum, mode, nullptr);
+            EXPECT_EQ(sum, 0) << stat;
+            EXPECT_EQ(Item::GetStatBonusFloat(stat, &item, nullptr), 0.0f) << stat;
+        }
 }
