@@ -243,7 +243,8 @@ TEST(MiniMapMarkers, AnotherPlayerOfANetworkGameShowsWithinRangeWhileItsEntityIs
         bool entityHere;
         std::size_t markers;
     };
-    for (const Case& c : {Case{520.0f, false, 1}, Case{1100.0f, false, 1}, Case{1101.0f, false, 0}, Case{520.0f, true, 0}})
+    for (const Case& c :
+         {Case{520.0f, false, 1}, Case{1100.0f, false, 1}, Case{1101.0f, false, 0}, Case{520.0f, true, 0}})
     {
         clients.client.m_connection.m_serverPlayers.slots[0].x = c.x;
         if (c.entityHere)

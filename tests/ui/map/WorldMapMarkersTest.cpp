@@ -216,7 +216,8 @@ TEST(WorldMapMarkers, TownNpcsAreMarkedByTheirTradeAndOrdinaryTownsfolkNotAtAll)
                           WorldPos2(0, 40.0f, 10.0f), WorldPos2(-1, 0.0f, 0.0f)};
     auto& slots = clients.game->m_state.townNpcs;
     slots.resize(5);
-    const int types[] = {NpcType::Normal, NpcType::VendorArmor, NpcType::Tutor, NpcType::None, NpcType::Gambler};
+    const int types[] = {NpcType::Normal, NpcType::VendorArmor, NpcType::Tutor, NpcType::None,
+                         NpcType::Gambler};
     for (int i = 0; i < 5; ++i)
         slots[std::size_t(i)].type = types[i];
     MarkerMap map;
@@ -224,7 +225,8 @@ TEST(WorldMapMarkers, TownNpcsAreMarkedByTheirTradeAndOrdinaryTownsfolkNotAtAll)
     g_world = nullptr;
     g_colorTable = nullptr;
 
-    ASSERT_EQ(map.markers.size(), 2u) << "no marker for an ordinary townsman, an empty slot or one without a place";
+    ASSERT_EQ(map.markers.size(), 2u)
+        << "no marker for an ordinary townsman, an empty slot or one without a place";
     const auto colour = [&](int index)
     {
         const Color c = colours.Get(index);
@@ -307,7 +309,8 @@ TEST(WorldMapMarkers, AnotherPlayerOfANetworkGameIsMarkedWhereTheServerSaysWhile
 
 TEST(WorldMapMarkers, AnEntitysMarkerKindFollowsItsRoleForThePlayer)
 {
-    gamedatatest::ScopedDatabase db{gamedatatest::Text("Wolf\n{\n Type MonsterType\n}\nCrate\n{\n Type Object\n}\n")};
+    gamedatatest::ScopedDatabase db{
+        gamedatatest::Text("Wolf\n{\n Type MonsterType\n}\nCrate\n{\n Type Object\n}\n")};
     ScopedGameClient clients;
     EntityClient* me = clients.Add(0, 0.0f, 0.0f);
     me->covenantIndex = 2;
