@@ -1,6 +1,7 @@
 #include "client/GameClient.h"
 
 #include "client/ClientAccess.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "gamedata/CovenantBase.h"
 
 #include <algorithm>
@@ -15,8 +16,8 @@ constexpr int kMaskBits = 32;
 
 bool GameClient::IsLevelOfFriendlyCovenant(int level) const
 {
-    const int own = GetPlayerCovenantIndex();
-    const CovenantBase* player = GetCovenant(own);
+    const PlayerCovenantClient* player = client_access::PlayerCovenant();
+    const int own = player ? player->index : -1;
     const auto& masks = m_state.covenantColors;
     if (!player || level < 0 || level >= int(masks.size()))
         return false;
@@ -26,7 +27,7 @@ bool GameClient::IsLevelOfFriendlyCovenant(int level) const
         const CovenantBase* c = GetCovenant(i);
         if (!((mask >> i) & 1u) || !c || i == own || c->eliminated || !player->IsKnownCovenant(i))
             continue;
-        const int state = GetCovenantRelationState(own, i);
+        const int state = player->GetRelationState(i);
         if (state == kMutualProtection || state == kAlliance)
             return true;
     }

@@ -401,7 +401,8 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
         if (g_world->IsSubLevel(from) || g_world->IsSubLevel(to))
             m.kind = from < to ? MapMarkerKind::StairsDown : MapMarkerKind::StairsUp;
         else
-            m.kind = g_world->GetGateKind(to, e->position) == 2 ? MapMarkerKind::LevelGate : MapMarkerKind::OtherGate;
+            m.kind = g_world->GetGateKind(to, e->position) == 2 ? MapMarkerKind::LevelGate
+                                                                : MapMarkerKind::OtherGate;
         m.colour = TableVec(kWhite);
         m.size = 8.0f;
     }
@@ -416,7 +417,8 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
             kind = MapMarkerKind::DynamicDialog;
         else if (e->IsPlayerCovenantGuard())
             kind = MapMarkerKind::CovenantGuard;
-        else if (e->isNpc && !e->IsBulletinBoard() && e->covenantIndex != -1 && player && e->covenantIndex == player->covenantIndex)
+        else if (e->isNpc && !e->IsBulletinBoard() && e->covenantIndex != -1 && player &&
+                 e->covenantIndex == player->covenantIndex)
             kind = MapMarkerKind::CovenantMember;
         if (kind >= 0)
         {

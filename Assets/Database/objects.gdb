@@ -343,6 +343,10 @@ ObjectCovenantLifestone
 	BlocksSight 0
 	CantPurge 1
 	DontSave 1
+	// The maps show a home's heart above the members around it.
+	BlipTexture Textures/Icons/Objects/lifestone.tga
+	BlipTextureSize 14
+	MapPriority 1
 }
 
 // The gate an AI covenant opens beside a raided home; its raiders arrive through it.

@@ -176,7 +176,8 @@ void WorldMap::AddEntityMarker(EntityClient* entity, int kind, bool onTop)
     const bool npcMode = IsNpcLocationMode();
     MapMarker m;
     m.position = entity->position;
-    const RecruitClient* member = npcMode && g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
+    const RecruitClient* member =
+        npcMode && g_gameClient ? g_gameClient->GetPartyMemberRecord(entity) : nullptr;
     if (npcMode)
     {
         if (!entity->isNpc && kind != MapMarkerKind::Self)

@@ -158,7 +158,7 @@ TEST_F(PlayerWaypointsTest, ALevelHoldsOneWaypointPerColourAndReusesFreedRecords
 
     player.SetSlotEntry(WorldPos2(3, 5.0f, 5.0f), "new", -1);
     EXPECT_EQ(player.GetSlotEntryName(1), "new"); // the freed record
-    EXPECT_EQ(player.GetWaypointColorNumber(1), 1);    // and the freed colour
+    EXPECT_EQ(player.GetWaypointColorNumber(1), 1); // and the freed colour
     EXPECT_EQ(PlayerClient::GetWayPointColorIndex(player.GetWaypointColorNumber(1)), 8);
     EXPECT_TRUE(player.GetWaypointPosition(1).valid);
     EXPECT_EQ(player.GetWaypointPosition(-1).cell, -1);

@@ -223,3 +223,41 @@ TEST(MiniMapClicks, ARightClickOnAWaypointRemovesItAndNothingElseActs)
     clients.client.m_localPlayer = nullptr;
     g_uiSystem = nullptr;
 }
+
+TEST(MiniMapMarkers, AnotherPlayerOfANetworkGameShowsWithinRangeWhileItsEntityIsAway)
+{
+    MiniMapFixture f;
+    ScopedGameClient clients;
+    f.map.Rebuild(); // zoom 8: 600 units each way
+    ServerPlayerList::Slot joiner;
+    joiner.entityId = 7;
+    joiner.name = "Joiner";
+    joiner.level = 0;
+    joiner.y = 500.0f;
+    clients.client.m_connection.m_serverPlayers.slots = {joiner};
+    clients.client.m_socketNetworked = true;
+    clients.client.m_connection.m_state = 1;
+    struct Case
+    {
+        float x;
+        bool entityHere;
+        std::size_t markers;
+    };
+    for (const Case& c :
+         {Case{520.0f, false, 1}, Case{1100.0f, false, 1}, Case{1101.0f, false, 0}, Case{520.0f, true, 0}})
+    {
+        clients.client.m_connection.m_serverPlayers.slots[0].x = c.x;
+        if (c.entityHere)
+            clients.Add(7, c.x, 500.0f);
+        f.map.markers.clear();
+        f.map.AddServerPlayerMarkers();
+        ASSERT_EQ(f.map.markers.size(), c.markers) << c.x << c.entityHere;
+        if (c.markers == 0)
+            continue;
+        const MapMarker& m = f.map.markers[0];
+        EXPECT_EQ(m.kind, MapMarkerKind::Self);
+        EXPECT_FLOAT_EQ(m.size, 4.0f);
+        EXPECT_EQ(m.text, "Joiner");
+        EXPECT_FLOAT_EQ(m.position.x, c.x);
+    }
+}

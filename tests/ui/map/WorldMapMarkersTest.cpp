@@ -5,6 +5,7 @@
 #include "client/player/PlayerClient.h"
 #include "core/ColorTable.h"
 #include "core/TextKeys.h"
+#include "gamedata/GameDataTestSupport.h"
 #include "gamedata/GameEnums.h"
 #include "support/ScopedGameClient.h"
 #include "ui/UISystem.h"
@@ -215,7 +216,8 @@ TEST(WorldMapMarkers, TownNpcsAreMarkedByTheirTradeAndOrdinaryTownsfolkNotAtAll)
                           WorldPos2(0, 40.0f, 10.0f), WorldPos2(-1, 0.0f, 0.0f)};
     auto& slots = clients.game->m_state.townNpcs;
     slots.resize(5);
-    const int types[] = {NpcType::Normal, NpcType::VendorArmor, NpcType::Tutor, NpcType::None, NpcType::Gambler};
+    const int types[] = {NpcType::Normal, NpcType::VendorArmor, NpcType::Tutor, NpcType::None,
+                         NpcType::Gambler};
     for (int i = 0; i < 5; ++i)
         slots[std::size_t(i)].type = types[i];
     MarkerMap map;
@@ -223,7 +225,8 @@ TEST(WorldMapMarkers, TownNpcsAreMarkedByTheirTradeAndOrdinaryTownsfolkNotAtAll)
     g_world = nullptr;
     g_colorTable = nullptr;
 
-    ASSERT_EQ(map.markers.size(), 2u) << "no marker for an ordinary townsman, an empty slot or one without a place";
+    ASSERT_EQ(map.markers.size(), 2u)
+        << "no marker for an ordinary townsman, an empty slot or one without a place";
     const auto colour = [&](int index)
     {
         const Color c = colours.Get(index);
@@ -302,4 +305,40 @@ TEST(WorldMapMarkers, AnotherPlayerOfANetworkGameIsMarkedWhereTheServerSaysWhile
     clients.Add(7, 45.0f, 40.0f); // its entity came into view: the entity's own marker stands for it
     EXPECT_TRUE(marked().empty());
     g_colorTable = nullptr;
+}
+
+TEST(WorldMapMarkers, AnEntitysMarkerKindFollowsItsRoleForThePlayer)
+{
+    gamedatatest::ScopedDatabase db{
+        gamedatatest::Text("Wolf\n{\n Type MonsterType\n}\nCrate\n{\n Type Object\n}\n")};
+    ScopedGameClient clients;
+    EntityClient* me = clients.Add(0, 0.0f, 0.0f);
+    me->covenantIndex = 2;
+    clients.SetPlayer(me);
+    struct Case
+    {
+        const char* what;
+        const char* entry;
+        int covenant;
+        bool npc, dialog;
+        int kind;
+    };
+    const Case cases[] = {
+        {"a guard of the player's covenant", "Wolf", 2, false, false, MapMarkerKind::CovenantGuard},
+        {"a member NPC", "Wolf", 2, true, false, MapMarkerKind::CovenantMember},
+        {"another covenant's fighter", "Wolf", 3, false, false, MapMarkerKind::Plain},
+        {"an object of the covenant", "Crate", 2, false, false, MapMarkerKind::Plain},
+        {"a dialog before the guard", "Wolf", 2, false, true, MapMarkerKind::DynamicDialog},
+    };
+    MarkerMap map;
+    int slot = 1;
+    for (const Case& c : cases)
+    {
+        EntityClient* e = clients.Add(slot++, 10.0f, 10.0f);
+        e->SetEntry(db.database.FindEntry(c.entry));
+        e->covenantIndex = c.covenant;
+        e->isNpc = c.npc;
+        e->record.dynamicDialog = c.dialog;
+        EXPECT_EQ(map.EntityMarkerKind(*e), c.kind) << c.what;
+    }
 }
