@@ -173,12 +173,25 @@ QuestDeliveryTest
 	CrossRaceChance 1
 	PickRandomCovenantBulletinBoard 1
 }
+ClassPlainTest
+{
+	Type Class
+}
+ClassMaleTest
+{
+	Type Class
+	Male 1
+}
+ClassFemaleTest
+{
+	Type Class
+}
 ArchetypeNpcWanderingTest
 {
 	Type MonsterArchetype
 	Npc 1
 	NpcType VendorWandering
-	Male 1
+	Class ClassMaleTest
 }
 MonsterWanderingVendorTest
 {
@@ -191,7 +204,20 @@ ArchetypeNpcEscortMaleTest
 {
 	Type MonsterArchetype
 	Npc 1
-	Male 1
+	Class ClassMaleTest
+}
+ArchetypeNpcEscortFemaleTest
+{
+	Type MonsterArchetype
+	Npc 1
+	Class ClassFemaleTest
+}
+MonsterEscortFemaleTest
+{
+	Type MonsterType
+	Archetype ArchetypeNpcEscortFemaleTest
+	MinLevel 1
+	MaxLevel 100
 }
 MonsterEscortMaleTest
 {
@@ -233,6 +259,7 @@ struct QuestStartWorld
 {
     QuestStartWorld() : server(Fixture())
     {
+        g_gameData->LoadCharacterClasses(); // the NPCs' genders
         g_gameData->LoadMonsters();
         factions = std::make_unique<FactionSystem>();
         g_factionSystem = factions.get();
@@ -509,8 +536,9 @@ TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
 TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGender)
 {
     QuestStartWorld w;
+    servertest::ScopedLevelTable levels(2);
     for (const auto& [escortType, rejected] :
-         std::vector<std::pair<const char*, bool>>{{"MonsterEscortTest", true}, {"MonsterEscortMaleTest", false}})
+         std::vector<std::pair<const char*, bool>>{{"MonsterEscortFemaleTest", true}, {"MonsterEscortMaleTest", false}})
     {
         SCOPED_TRACE(escortType);
         auto* escorted = new Actor;
@@ -540,6 +568,7 @@ TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGe
 TEST(QuestNpcTest, AGuardBreaksFreeOnceAndALoadFreesNoOther)
 {
     QuestStartWorld w;
+    g_gameData->ActorCovenantQuestWeightMult = 1.0f;
     auto* covenant = new ActorCovenant;
     w.server.game->AddCovenant(covenant);
     std::vector<Actor*> guards;
