@@ -236,6 +236,12 @@ QuestGuardBreaksFreeTest
 	Type Quest
 	QuestType GuardBreaksFree
 }
+QuestDefenderTest
+{
+	Type Quest
+	QuestType KillMonsters
+	TownDefenseReward WolfQuest
+}
 QuestNewNpcTest
 {
 	Type Quest
@@ -591,4 +597,25 @@ TEST(QuestNpcTest, AGuardBreaksFreeOnceAndALoadFreesNoOther)
     quest->CreateWorldObjects(false, nullptr);
     EXPECT_FALSE(quest->setupFailed);
     EXPECT_EQ(freed(), 1);
+}
+
+TEST(QuestRewardsTownTest, ATownDefenderStandsBeyondThePlayerSeenFromTheTownAndIsAnnounced)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(1);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(1);
+    levels.world.townCenterPosition = WorldPos2(0, 10.0f, 10.0f);
+    w.player->position = WorldPos2(0, 10.0f, 310.0f);
+    w.Add("QuestDefenderTest")->GiveRewards(w.player);
+    const Actor* defender = nullptr;
+    for (const EntitySlot& slot : w.server.game->entities)
+        if (auto* actor = dynamic_cast<const Actor*>(slot.entity); actor && actor->monsterType &&
+                                                                   actor->monsterType->Entry->Name() == "WolfQuest")
+            defender = actor;
+    ASSERT_NE(defender, nullptr);
+    EXPECT_NEAR(defender->position.x, 10.0f, 1.0f);
+    EXPECT_GE(defender->position.y, 410.0f - 1.0f); // 100 to 200 beyond the player, away from the town
+    EXPECT_LE(defender->position.y, 510.0f + 1.0f);
+    EXPECT_EQ(Count(w.Lines(), "DefenseAddedToTown"), 1);
 }
