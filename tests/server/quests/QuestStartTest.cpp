@@ -2,6 +2,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "content/Database.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
@@ -166,6 +167,11 @@ QuestEscortTest
 	MinHealth 0.5
 	MaxHealth 0.5
 }
+QuestEscortUnhurtTest
+{
+	Type Quest
+	QuestType Escort
+}
 QuestDeliveryTest
 {
 	Type Quest
@@ -173,56 +179,16 @@ QuestDeliveryTest
 	CrossRaceChance 1
 	PickRandomCovenantBulletinBoard 1
 }
-ClassPlainTest
-{
-	Type Class
-}
-ClassMaleTest
-{
-	Type Class
-	Male 1
-}
-ClassFemaleTest
-{
-	Type Class
-}
 ArchetypeNpcWanderingTest
 {
 	Type MonsterArchetype
 	Npc 1
 	NpcType VendorWandering
-	Class ClassMaleTest
 }
 MonsterWanderingVendorTest
 {
 	Type MonsterType
 	Archetype ArchetypeNpcWanderingTest
-	MinLevel 1
-	MaxLevel 100
-}
-ArchetypeNpcEscortMaleTest
-{
-	Type MonsterArchetype
-	Npc 1
-	Class ClassMaleTest
-}
-ArchetypeNpcEscortFemaleTest
-{
-	Type MonsterArchetype
-	Npc 1
-	Class ClassFemaleTest
-}
-MonsterEscortFemaleTest
-{
-	Type MonsterType
-	Archetype ArchetypeNpcEscortFemaleTest
-	MinLevel 1
-	MaxLevel 100
-}
-MonsterEscortMaleTest
-{
-	Type MonsterType
-	Archetype ArchetypeNpcEscortMaleTest
 	MinLevel 1
 	MaxLevel 100
 }
@@ -265,7 +231,6 @@ struct QuestStartWorld
 {
     QuestStartWorld() : server(Fixture())
     {
-        g_gameData->LoadCharacterClasses(); // the NPCs' genders
         g_gameData->LoadMonsters();
         factions = std::make_unique<FactionSystem>();
         g_factionSystem = factions.get();
@@ -495,8 +460,15 @@ TEST(QuestNpcTest, AnEscortWithoutAGiverTakesHalfTheEscortedNpcsOwnHealth)
     ASSERT_FALSE(quest->setupFailed);
     const Entity* npc = quest->GetTarget();
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npc->GetHealth(), (npc->GetMaxHealth() + 1) / 2);
+    EXPECT_EQ(npc->GetHealth(), std::max(1, (npc->GetMaxHealth() + 1) / 2)); // never made dead
     EXPECT_TRUE(quest->target.GetAs<Actor>()->heldByQuest);
+
+    // Without a health share the NPC still starts alive: a dead one would end the quest at once.
+    Quest* unset = w.Add("QuestEscortUnhurtTest");
+    unset->targetLevel = 1;
+    unset->CreateWorldObjects(false, nullptr);
+    ASSERT_NE(unset->GetTarget(), nullptr);
+    EXPECT_GE(unset->GetTarget()->GetHealth(), 1);
 }
 
 TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
@@ -543,12 +515,16 @@ TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGe
 {
     QuestStartWorld w;
     servertest::ScopedLevelTable levels(2);
-    for (const auto& [escortType, rejected] :
-         std::vector<std::pair<const char*, bool>>{{"MonsterEscortFemaleTest", true}, {"MonsterEscortMaleTest", false}})
+    // The fixture's vendor kind has no class, so it is not male; an escorted NPC of a male class differs.
+    CharacterClass male;
+    male.Male = true;
+    for (const auto& [escortClass, rejected] :
+         std::vector<std::pair<CharacterClass*, bool>>{{&male, true}, {nullptr, false}})
     {
-        SCOPED_TRACE(escortType);
+        SCOPED_TRACE(rejected ? "other gender" : "same gender");
         auto* escorted = new Actor;
-        escorted->SetArchetype(g_gameData->FindMonsterType(escortType), 1);
+        escorted->SetArchetype(g_gameData->FindMonsterType("MonsterEscortTest"), 1);
+        escorted->characterClass = escortClass;
         escorted->position = WorldPos2(0, 30.0f, 40.0f);
         w.server.game->AddEntity(escorted, 0, true);
         Quest* escort = w.Add("QuestEscortTest");
