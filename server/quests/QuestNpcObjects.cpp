@@ -214,7 +214,9 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         if (auto* npc = target.GetAs<Actor>())
         {
             SyncNpcName2(npc);
-            npc->SetHealth(QuestNpcHealth(npc->GetMaxHealth(), d));
+            // A load keeps the health the captive was saved with: drawn again, every load would heal or hurt it.
+            if (!restoring)
+                npc->SetHealth(QuestNpcHealth(npc->GetMaxHealth(), d));
             HoldInPlace(npc);
             npc->Reveal(true);
             if (d.Prisoner)
