@@ -4,6 +4,7 @@
 #include "server/quests/QuestNotices.h"
 
 #include "content/Database.h"
+#include "content/Localization.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
@@ -515,6 +516,22 @@ bool Quest::StartEvents(float dt)
             if (giverCovenant)
                 giverCovenant->DestroyIfDefeated(infected);
         }
+
+    // A covenant's learning is lost (only AI covenants keep technologies to lose).
+    if (Roll(d.TechnologyDestructionChance) && g_game)
+        if (Entity* struck = subject ? static_cast<Entity*>(subject) : giverEntity)
+            if (Covenant* covenant = struck->GetCovenant())
+            {
+                const int lost = covenant->ForgetAllTechnology();
+                std::string name;
+                g_game->GetCovenantName(covenant->index, name);
+                constexpr int kKnownCovenantNotice = 9;
+                g_game->SendCovenantMsg(covenant, kKnownCovenantNotice,
+                                        LIFESTONE_TEXT_KEY("QuestEventLostTechnology", "%s %d %s",
+                                                           Game::SanitizePlayerText(name).c_str(), lost,
+                                                           PluralSuffix(lost).c_str()),
+                                        0, true);
+            }
 
     // Fire: rolled like every other step, at its adjusted chance.
     if (Roll(GetTacticChance("QuestStartFire", this, d.FireChance)) && g_game && g_random)

@@ -228,6 +228,28 @@ TEST(QuestEventsTest, AnOverthrowTakesTheStrongestRivalsSuccessOnlyWhenItsRollIs
     }
 }
 
+TEST(QuestEventsTest, ALostTechnologyEmptiesTheGiversAiCovenantAndSaysHowMuch)
+{
+    QuestWorld w;
+    w.server.game->forceQuestEvents = true;
+    auto* covenant = new ActorCovenant;
+    w.server.game->AddCovenant(covenant);
+    DatabaseEntry* known = g_database->FindEntry("TestBoss");
+    covenant->researchedTechs = {known, known};
+    auto* giver = new Actor;
+    w.server.game->AddEntity(giver, 0, true);
+    giver->covenantIndex = covenant->index;
+    NoticeQuest* quest = w.Add("TestEvents");
+    QuestDefinition d = *quest->definition;
+    d.KidnapChance = d.SiegeAttackChance = 0.0f;
+    d.TechnologyDestructionChance = 1.0f;
+    quest->definition = &d;
+    quest->giver = giver;
+    quest->StartEvents(0.05f); // arms the timer
+    quest->StartEvents(0.05f);
+    EXPECT_TRUE(covenant->researchedTechs.empty());
+}
+
 TEST(QuestEventsTest, AHiddenQuestsFirstEventRevealsItAndSuspendedEventsWait)
 {
     QuestWorld w;
