@@ -339,7 +339,7 @@ void PrintQuest(const Game& game, const Quest* quest, const char* stateOverride)
         return text;
     };
     std::string subject = "none";
-    if (const Entity* target = quest->target.Get())
+    if (const Entity* target = quest->target.GetAs<Entity>())
         subject = who(target);
     else if (!quest->goals.empty() && quest->goals[0].monsterType)
         subject = "type:" + std::to_string(quest->goals[0].monsterType->Entry ? quest->goals[0].monsterType->Entry->Id() : -1);

@@ -163,6 +163,13 @@ QuestKillMonsterGroup
 	DefaultMonsterArchetype ArchetypeBeast
 	DefaultMonsterArchetype ArchetypeUndead
 	DefaultMonsterArchetype ArchetypeDrake
+	// A band is drawn from four candidates per member: enough kinds must share a level.
+	DefaultMonsterArchetype ArchetypeArcher
+	DefaultMonsterArchetype ArchetypeCaster
+	DefaultMonsterArchetype ArchetypeGhoul
+	DefaultMonsterArchetype ArchetypeLeaper
+	DefaultMonsterArchetype ArchetypeNecromancer
+	DefaultMonsterArchetype Zombie
 	XpMinRewardPerMonster 60
 	XpMaxRewardPerMonster 90
 	MinTime 1800

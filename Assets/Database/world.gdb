@@ -349,6 +349,9 @@ QuestRescueNpc
 	NeedRandomNpcGender 1
 	NpcReward Recruit
 	AddNpcToTown 1
+	// The captive is found hurt.
+	MinHealth 0.3
+	MaxHealth 0.6
 	MalePronoun "$$PronounHim$$"
 	FemalePronoun "$$PronounHer$$"
 	MinTime 900
@@ -373,6 +376,9 @@ QuestEscort
 	HasDestWorldLevel 1
 	RemoveNpc2 1
 	AddNpcToCovenantChance 0.1
+	// The traveller sets out as hale as the one who asks for the escort.
+	MinHealth 1
+	MaxHealth 1
 	MalePronoun "$$PronounHim$$"
 	FemalePronoun "$$PronounHer$$"
 	MinTime 900

@@ -345,6 +345,8 @@ public:
     bool CreateNpcWorldObjects(bool restoring, Quest* parent);
     bool CreateWanderingVendor(bool restoring, Quest* parent);
     bool CreateNeededItemNpcs(bool restoring, Quest* parent);
+    // Where a town attack comes from: the town centre, a covenant's house or the edge of the level.
+    void SetAttackPosition(bool announce);
     // The world's stored arch-nemesis, built for the look and deleted again, is this quest's target.
     bool MatchesPersistentMonster(PersistentWorld& world);
     std::string NpcEntryName(const std::string& base, int column) const;

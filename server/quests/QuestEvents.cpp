@@ -4,6 +4,7 @@
 #include "server/quests/QuestNotices.h"
 
 #include "content/Database.h"
+#include "content/Localization.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
@@ -411,6 +412,41 @@ bool Quest::StartEvents(float dt)
             return EndAfterEvent(true, -1);
         }
 
+    // Another monster's hold on its followers is contested; the lower roll wins.
+    if (Roll(d.OverthrowAttemptChance) && g_random && g_game)
+        if (Quest* rival = FindStrongestUniqueMonsterQuest();
+            rival && rival != this && !rival->IsNemesis() && !(rival->definition && rival->definition->ArchNemesis))
+        {
+            const float a = g_random->Scale(float(rival->success), 0);
+            const float b = g_random->Scale(d.SuccessMult * float(success), 0);
+            const std::string theirs = rival->GetMonsterTargetText(1, true, false, false, 0);
+            const std::string ours = GetMonsterTargetText(1, true, false, false, 0);
+            if (b < a)
+            {
+                SendNotice(LIFESTONE_TEXT_KEY("QuestEventOverthrowAttemptSucess", "%s %s", theirs.c_str(), ours.c_str()));
+                success = rival->success;
+                const DatabaseEntry* taken = rival->goals.empty() || !rival->goals[0].monsterType
+                                                 ? nullptr
+                                                 : rival->goals[0].monsterType->Entry;
+                rival->End(true, false);
+                rival->RemoveQuestNpcs(true);
+                g_game->RemoveWorldQuest(rival->index);
+                RemoveQuestNpcs(true);
+                if (taken)
+                {
+                    targetEntry = taken;
+                    SpawnTargetMonster();
+                }
+            }
+            else
+            {
+                covenantNotice(
+                    LIFESTONE_TEXT_KEY("QuestEventOverthrowAttemptFailed", "%s %s", theirs.c_str(), ours.c_str()));
+                if (Roll(d.OverthrowFailureWarChance))
+                    CreateChild(QuestType::War);
+            }
+        }
+
     // A rescue.
     if (Roll(d.RescueChance))
     {
@@ -433,6 +469,20 @@ bool Quest::StartEvents(float dt)
     if (Roll(d.NpcGatherFailureChance) && g_game)
         if (Actor* gatherer = g_game->GetRandomTownNpcOfType(NpcType::Normal))
             GatherFailure(gatherer);
+    // A gatherer went missing on the way: someone must fetch it back.
+    if (Roll(d.NpcGatherRescueChance) && success == 0)
+        if (Quest* child = CreateChild(QuestType::RescueNpc))
+        {
+            success = -1;
+            const std::string rescued = child->GetTargetName(1);
+            if (questType == QuestType::LevelQuestItem)
+                covenantNotice(LIFESTONE_TEXT_KEY("QuestEventGatherRescueLevelItem", "%s %s", rescued.c_str(),
+                                                  GetItemName(2).c_str()));
+            else if (questType == QuestType::MonsterQuestItem)
+                covenantNotice(LIFESTONE_TEXT_KEY("QuestEventGatherRescueMonsterItem", "%s %s %s", rescued.c_str(),
+                                                  QuestBase::GetMonsterName(GetTargetEntry(0), 1, false, false, false, "").c_str(),
+                                                  GetItemName(1).c_str()));
+        }
     if (Roll(d.NpcEscapeRescueChance))
     {
         if (questType == QuestType::RescueNpc && subject)
@@ -466,6 +516,22 @@ bool Quest::StartEvents(float dt)
             if (giverCovenant)
                 giverCovenant->DestroyIfDefeated(infected);
         }
+
+    // A covenant's learning is lost (only AI covenants keep technologies to lose).
+    if (Roll(d.TechnologyDestructionChance) && g_game)
+        if (Entity* struck = subject ? static_cast<Entity*>(subject) : giverEntity)
+            if (Covenant* covenant = struck->GetCovenant())
+            {
+                const int lost = covenant->ForgetAllTechnology();
+                std::string name;
+                g_game->GetCovenantName(covenant->index, name);
+                constexpr int kKnownCovenantNotice = 9;
+                g_game->SendCovenantMsg(covenant, kKnownCovenantNotice,
+                                        LIFESTONE_TEXT_KEY("QuestEventLostTechnology", "%s %d %s",
+                                                           Game::SanitizePlayerText(name).c_str(), lost,
+                                                           PluralSuffix(lost).c_str()),
+                                        0, true);
+            }
 
     // Fire: rolled like every other step, at its adjusted chance.
     if (Roll(GetTacticChance("QuestStartFire", this, d.FireChance)) && g_game && g_random)

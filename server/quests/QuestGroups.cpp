@@ -29,6 +29,7 @@ constexpr int kCandidateDraws = 5; // a new member is sought among this many mon
 constexpr int kUniqueKind = 5;      // the monster-type kind of the level band's uniques
 constexpr int kTopRarity = 15;
 constexpr int kEndMeetingAbandoned = 4;
+constexpr float kHouseFront = 0.05f, kHouseSide = 0.45f, kHouseBack = 0.05f; // where a house is attacked from
 
 bool IsOpen(const Quest* quest)
 {
@@ -323,6 +324,40 @@ WorldPos2 Quest::PickAttackPosition() const
     const QuestDefinition& d = *definition;
     return g_game->GetRandomEdgePosition(targetLevel, d.AttackFrontChance, d.AttackLeftChance, d.AttackRightChance,
                                          d.AttackBackChance, true);
+}
+
+void Quest::SetAttackPosition(bool announce)
+{
+    if (!definition || !g_game || !g_gameData || !g_world)
+        return;
+    const QuestDefinition& d = *definition;
+    if (!g_gameData->TownIsFirstLevel)
+    {
+        attackPosition = PickAttackPosition();
+        return;
+    }
+    if (d.AttackTownCenterChance > 0.0f && g_random && g_random->Float(0) < d.AttackTownCenterChance)
+    {
+        WorldPos2 at = g_world->townCenterPosition;
+        at.x += g_random->Lerp(-d.MaxDistance, d.MaxDistance, 0);
+        at.y += g_random->Lerp(-d.MaxDistance, d.MaxDistance, 0);
+        at.Normalize();
+        attackPosition = at;
+        return;
+    }
+    if (d.EdgeOfTown)
+    {
+        attackPosition = g_game->GetRandomEdgePosition(targetLevel, d.AttackFrontChance, d.AttackLeftChance,
+                                                       d.AttackRightChance, d.AttackBackChance, true);
+        return;
+    }
+    const Covenant* house = g_game->PickWeightedRandomCovenant(true, nullptr);
+    const int home = house && house->homePosition.cell >= 0 ? house->homePosition.cell : targetLevel;
+    // A house is taken from its sides rather than its front or back.
+    attackPosition = g_game->GetRandomEdgePosition(home, kHouseFront, kHouseSide, kHouseSide, kHouseBack, true);
+    if (announce && house)
+        SendNotice(LIFESTONE_TEXT_KEY("QuestTownAttackHouse", "%s %s", GetTargetName(0).c_str(),
+                                      Game::SanitizePlayerText(house->GetName()).c_str()));
 }
 
 WorldPos2 Quest::GetSubjectPosition() const

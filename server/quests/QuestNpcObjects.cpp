@@ -20,6 +20,7 @@
 #include "server/creatures/Vendor.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -35,6 +36,13 @@ constexpr int kVendorReplacedNpcReason = 9;   // end reason of quests about an N
 float DrawBetween(float low, float high)
 {
     return g_random ? low + (high - low) * g_random->Float(0) : low;
+}
+
+// A share of the maximum drawn between MinHealth and MaxHealth; a quest's NPC is never made dead, which
+// would end its quest as soon as it began.
+int QuestNpcHealth(int maxHealth, const QuestDefinition& d)
+{
+    return std::max(1, int(std::ceil(float(maxHealth) * DrawBetween(d.MinHealth, d.MaxHealth))));
 }
 
 void HoldInPlace(Actor* actor)
@@ -206,7 +214,9 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
         if (auto* npc = target.GetAs<Actor>())
         {
             SyncNpcName2(npc);
-            npc->SetHealth(int(std::ceil(float(npc->GetMaxHealth()) * DrawBetween(d.MinHealth, d.MaxHealth))));
+            // A load keeps the health the captive was saved with: drawn again, every load would heal or hurt it.
+            if (!restoring)
+                npc->SetHealth(QuestNpcHealth(npc->GetMaxHealth(), d));
             HoldInPlace(npc);
             npc->Reveal(true);
             if (d.Prisoner)
@@ -227,7 +237,7 @@ bool Quest::CreateNpcWorldObjects(bool restoring, Quest* parent)
             // Without a giver the escorted NPC's own health is the measure.
             const Entity* from = GetGiver();
             const int maxHealth = from ? from->GetMaxHealth() : npc->GetMaxHealth();
-            npc->SetHealth(int(std::ceil(float(maxHealth) * DrawBetween(d.MinHealth, d.MaxHealth))));
+            npc->SetHealth(QuestNpcHealth(maxHealth, d));
         }
         if (auto* npc = target.GetAs<Actor>())
         {

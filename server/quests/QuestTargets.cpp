@@ -514,6 +514,7 @@ void Quest::ChooseTarget(Quest* parent)
         targetType = type;
         if (!d.InTown && giverEntity && !RollForTargetLevel(giverEntity->position.cell))
             return reject();
+        SetAttackPosition(false); // the start announcement follows the setup
         break;
     }
     case Kidnapping:

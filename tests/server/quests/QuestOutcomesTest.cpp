@@ -4,6 +4,8 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
@@ -32,6 +34,24 @@ TestEvents
 	KidnapChance 1
 	SiegeAttackChance 1
 	OnEventQuestOnlyOne 1
+	DuplicatesAllowed 1
+}
+TestOverthrow
+{
+	Type Quest
+	QuestType Boss
+	MinEventTime 1
+	MaxEventTime 1
+	MinEventLevelDiff -100
+	MaxEventLevelDiff 100
+	OverthrowAttemptChance 1
+	SuccessMult 1
+	DuplicatesAllowed 1
+}
+TestUnique
+{
+	Type Quest
+	QuestType UniqueMonsterSpotted
 	DuplicatesAllowed 1
 }
 TestKidnap
@@ -173,6 +193,61 @@ TEST(QuestEventsTest, NoEventTimeMeansNoEventsAndOnlyOneStopsAfterTheFirstChild)
         EXPECT_FALSE(quest->StartEvents(10.0f));
     EXPECT_TRUE(made.empty());
     EXPECT_FALSE(quest->ended);
+}
+
+TEST(QuestEventsTest, AnOverthrowTakesTheStrongestRivalsSuccessOnlyWhenItsRollIsLower)
+{
+    MonsterArchetype boss;
+    boss.CanBeBoss = true;
+    MonsterType rivalMonster;
+    rivalMonster.Archetype = &boss;
+    const struct
+    {
+        int rivalSuccess;
+        bool overthrown;
+    } cases[] = {{10, true}, {0, false}}; // our success 0 rolls 0: it wins only against a roll above 0
+    for (const auto& c : cases)
+    {
+        QuestWorld w;
+        w.server.game->forceQuestEvents = true;
+        NoticeQuest* rival = w.Add("TestUnique");
+        rival->goals.assign(1, QuestBaseEntry());
+        rival->goals[0].monsterType = &rivalMonster;
+        rival->success = c.rivalSuccess;
+        const int rivalIndex = rival->index;
+        NoticeQuest* quest = w.Add("TestOverthrow");
+        quest->success = 0;
+        quest->StartEvents(0.05f); // arms the timer
+        quest->StartEvents(0.05f);
+        const bool told = std::any_of(quest->notices.begin(), quest->notices.end(), [](const std::string& text) {
+            return text.find("QuestEventOverthrowAttemptSucess") != std::string::npos;
+        });
+        EXPECT_EQ(told, c.overthrown) << c.rivalSuccess;
+        EXPECT_EQ(w.server.game->GetQuest(rivalIndex) == nullptr, c.overthrown) << c.rivalSuccess;
+        EXPECT_EQ(quest->success, c.overthrown ? c.rivalSuccess : 0);
+    }
+}
+
+TEST(QuestEventsTest, ALostTechnologyEmptiesTheGiversAiCovenantAndSaysHowMuch)
+{
+    QuestWorld w;
+    w.server.game->forceQuestEvents = true;
+    auto* covenant = new ActorCovenant;
+    w.server.game->AddCovenant(covenant);
+    DatabaseEntry* known = g_database->FindEntry("TestBoss");
+    covenant->researchedTechs = {known, known};
+    auto* giver = new Actor;
+    w.server.game->AddEntity(giver, 0, true);
+    giver->covenantIndex = covenant->index;
+    NoticeQuest* quest = w.Add("TestEvents");
+    QuestDefinition d = *quest->definition;
+    d.KidnapChance = d.SiegeAttackChance = 0.0f;
+    d.TechnologyDestructionChance = 1.0f;
+    quest->definition = &d;
+    quest->giver = giver;
+    quest->StartEvents(0.05f); // arms the timer
+    quest->StartEvents(0.05f);
+    EXPECT_TRUE(covenant->researchedTechs.empty());
 }
 
 TEST(QuestEventsTest, AHiddenQuestsFirstEventRevealsItAndSuspendedEventsWait)

@@ -2,6 +2,7 @@
 #include "server/ServerTestSupport.h"
 
 #include "content/Database.h"
+#include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
@@ -166,6 +167,11 @@ QuestEscortTest
 	MinHealth 0.5
 	MaxHealth 0.5
 }
+QuestEscortUnhurtTest
+{
+	Type Quest
+	QuestType Escort
+}
 QuestDeliveryTest
 {
 	Type Quest
@@ -178,25 +184,11 @@ ArchetypeNpcWanderingTest
 	Type MonsterArchetype
 	Npc 1
 	NpcType VendorWandering
-	Male 1
 }
 MonsterWanderingVendorTest
 {
 	Type MonsterType
 	Archetype ArchetypeNpcWanderingTest
-	MinLevel 1
-	MaxLevel 100
-}
-ArchetypeNpcEscortMaleTest
-{
-	Type MonsterArchetype
-	Npc 1
-	Male 1
-}
-MonsterEscortMaleTest
-{
-	Type MonsterType
-	Archetype ArchetypeNpcEscortMaleTest
 	MinLevel 1
 	MaxLevel 100
 }
@@ -209,6 +201,12 @@ QuestGuardBreaksFreeTest
 {
 	Type Quest
 	QuestType GuardBreaksFree
+}
+QuestDefenderTest
+{
+	Type Quest
+	QuestType KillMonsters
+	TownDefenseReward WolfQuest
 }
 QuestNewNpcTest
 {
@@ -462,8 +460,15 @@ TEST(QuestNpcTest, AnEscortWithoutAGiverTakesHalfTheEscortedNpcsOwnHealth)
     ASSERT_FALSE(quest->setupFailed);
     const Entity* npc = quest->GetTarget();
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npc->GetHealth(), (npc->GetMaxHealth() + 1) / 2);
+    EXPECT_EQ(npc->GetHealth(), std::max(1, (npc->GetMaxHealth() + 1) / 2)); // never made dead
     EXPECT_TRUE(quest->target.GetAs<Actor>()->heldByQuest);
+
+    // Without a health share the NPC still starts alive: a dead one would end the quest at once.
+    Quest* unset = w.Add("QuestEscortUnhurtTest");
+    unset->targetLevel = 1;
+    unset->CreateWorldObjects(false, nullptr);
+    ASSERT_NE(unset->GetTarget(), nullptr);
+    EXPECT_GE(unset->GetTarget()->GetHealth(), 1);
 }
 
 TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
@@ -509,12 +514,17 @@ TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
 TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGender)
 {
     QuestStartWorld w;
-    for (const auto& [escortType, rejected] :
-         std::vector<std::pair<const char*, bool>>{{"MonsterEscortTest", true}, {"MonsterEscortMaleTest", false}})
+    servertest::ScopedLevelTable levels(2);
+    // The fixture's vendor kind has no class, so it is not male; an escorted NPC of a male class differs.
+    CharacterClass male;
+    male.Male = true;
+    for (const auto& [escortClass, rejected] :
+         std::vector<std::pair<CharacterClass*, bool>>{{&male, true}, {nullptr, false}})
     {
-        SCOPED_TRACE(escortType);
+        SCOPED_TRACE(rejected ? "other gender" : "same gender");
         auto* escorted = new Actor;
-        escorted->SetArchetype(g_gameData->FindMonsterType(escortType), 1);
+        escorted->SetArchetype(g_gameData->FindMonsterType("MonsterEscortTest"), 1);
+        escorted->characterClass = escortClass;
         escorted->position = WorldPos2(0, 30.0f, 40.0f);
         w.server.game->AddEntity(escorted, 0, true);
         Quest* escort = w.Add("QuestEscortTest");
@@ -540,6 +550,7 @@ TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGe
 TEST(QuestNpcTest, AGuardBreaksFreeOnceAndALoadFreesNoOther)
 {
     QuestStartWorld w;
+    g_gameData->ActorCovenantQuestWeightMult = 1.0f;
     auto* covenant = new ActorCovenant;
     w.server.game->AddCovenant(covenant);
     std::vector<Actor*> guards;
@@ -562,4 +573,25 @@ TEST(QuestNpcTest, AGuardBreaksFreeOnceAndALoadFreesNoOther)
     quest->CreateWorldObjects(false, nullptr);
     EXPECT_FALSE(quest->setupFailed);
     EXPECT_EQ(freed(), 1);
+}
+
+TEST(QuestRewardsTownTest, ATownDefenderStandsBeyondThePlayerSeenFromTheTownAndIsAnnounced)
+{
+    QuestStartWorld w;
+    servertest::ScopedLevelTable levels(1);
+    servertest::ScopedSpawnSystem spawns;
+    w.server.game->CreateLevelStates(1);
+    levels.world.townCenterPosition = WorldPos2(0, 10.0f, 10.0f);
+    w.player->position = WorldPos2(0, 10.0f, 310.0f);
+    w.Add("QuestDefenderTest")->GiveRewards(w.player);
+    const Actor* defender = nullptr;
+    for (const EntitySlot& slot : w.server.game->entities)
+        if (auto* actor = dynamic_cast<const Actor*>(slot.entity); actor && actor->monsterType &&
+                                                                   actor->monsterType->Entry->Name() == "WolfQuest")
+            defender = actor;
+    ASSERT_NE(defender, nullptr);
+    EXPECT_NEAR(defender->position.x, 10.0f, 1.0f);
+    EXPECT_GE(defender->position.y, 410.0f - 1.0f); // 100 to 200 beyond the player, away from the town
+    EXPECT_LE(defender->position.y, 510.0f + 1.0f);
+    EXPECT_EQ(Count(w.Lines(), "DefenseAddedToTown"), 1);
 }
