@@ -378,7 +378,7 @@ void MiniMap::AddEntityMarker(const EntityClient* e)
     m.colour = Vec3(0.0f, 0.0f, 0.0f);
     m.kind = MapMarkerKind::Plain;
     m.size = 4.0f;
-    m.text = WorldMap::EntityMapText(*e);
+    m.entityText = true;
     m.value = e->entityId;
     m.texture = e->mapIcon;
     if (m.texture.IsValid())
@@ -560,7 +560,11 @@ void MiniMap::PickHovered(float mx, float my)
     }
     MapMarker& m = markers[std::size_t(best)];
     m.size = std::min(m.size * 4.0f, kMaxHoverSize);
-    tooltip = m.text;
+    const EntityClient* entity = m.entityText && g_gameClient ? g_gameClient->GetEntity(m.value) : nullptr;
+    if (entity)
+        tooltip = WorldMap::EntityMapText(*entity);
+    else
+        tooltip = m.text;
     tooltipW = tooltipH = 8.0f;
     tooltipX = bestScreen.x - 4.0f;
     tooltipY = bestScreen.y - 4.0f;

@@ -57,6 +57,9 @@ struct MapMarker
     int32_t value = -1;
     ResourceHandle texture;
     bool onTop = false;
+    // The text is the entity's (value) tool tip, made only when the marker is hovered: building every
+    // entity's tool tip each frame would cost the minimap a string per marker.
+    bool entityText = false;
 };
 
 // What the map knows of one level.
