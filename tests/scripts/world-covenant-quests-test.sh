@@ -8,8 +8,11 @@ runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 args=(--seed 7 --ticks 144000 --covenants --quest QuestTownAttack)
-"$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log"
+# Side by side: each run is minutes of work under the sanitizers.
+"$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log" &
+first=$!
 "$runner" "${args[@]}" > "$scratch/second.txt" 2> /dev/null
+wait "$first"
 if ! cmp -s "$scratch/first.txt" "$scratch/second.txt"; then
   echo "two runs of seed 7 differ:"
   diff "$scratch/first.txt" "$scratch/second.txt" | head -20

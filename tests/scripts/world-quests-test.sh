@@ -9,12 +9,15 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 tactics='Monster(UsedPotion|Retreat|Fleeing|UsedElixir|UsedPowerup|UsedResistance|Reinforcement)|PlayerBanished'
 
-# Runs the arguments twice into $scratch/<name>.txt; fails when the two differ or the quest was not made.
+# Runs the arguments twice, side by side, into $scratch/<name>.txt; fails when the two differ or the
+# quest was not made.
 run_twice() {
-  local name=$1 quest=$2
+  local name=$1 quest=$2 first
   shift 2
-  "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.txt" 2> "$scratch/$name.log"
+  "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.txt" 2> "$scratch/$name.log" &
+  first=$!
   "$runner" --seed 7 --ticks 72000 --covenants --quest "$quest" "$@" > "$scratch/$name.again" 2> /dev/null
+  wait "$first"
   if ! cmp -s "$scratch/$name.txt" "$scratch/$name.again"; then
     echo "two runs of seed 7 with $quest differ:"
     diff "$scratch/$name.txt" "$scratch/$name.again" | head -20
