@@ -50,6 +50,38 @@ EOC
   export ALSOFT_DRIVERS=wave ALSOFT_CONF=$dir/alsoft.conf LIFESTONE_NO_DIALOGS=1
 }
 
+# Play a copy of the build's program folder with a mod beside the starter content, as a modder adds
+# one: a patch archive ("assets002.zip") holding Database/NAME.gdb with the text on stdin (entries that
+# override or add to the starter ones). The copy is OUT/game (a few MB: the game lists no links); build
+# points at it from then on. Call it after xvfb_user_folder and before game_start.
+xvfb_mod_program() { # name
+  local game=$out/game
+  rm -rf "$game"; mkdir -p "$game"
+  cp -r "$build/lifestone" "$build/Assets" "$game/" || { echo "FAIL mod: no game in $build"; exit 100; }
+  [ -d "$build/User" ] && cp -r "$build/User" "$game/"
+  python3 -c '
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("Database/", "")
+    z.writestr("Database/%s.gdb" % sys.argv[2], sys.stdin.read())
+' "$game/Assets/assets002.zip" "$1" || { echo "FAIL mod: no patch archive"; exit 100; }
+  build=$game
+}
+
+# The mod of the checks that look at one thing in the start town: its streets hold no outlaws, who
+# would fight the player's clan beside the player and cut its walks short.
+quiet_town_mod() {
+  xvfb_mod_program quiettown <<'EOM'
+// A quiet first town: no outlaws in its streets.
+QuietTown overrides AreaHomeTown
+{
+	MonsterChancePerBlock 0
+	MinMonstersPerBlock 0
+	MaxMonstersPerBlock 0
+}
+EOM
+}
+
 xvfb_pid=""
 game_pid=""
 xvfb_cleanup() {
