@@ -68,10 +68,14 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   build=$game
 }
 
-# The mod of the checks that look at one thing in the start town: its streets hold no outlaws, who
-# would fight the player's clan beside the player and cut its walks short.
-quiet_town_mod() {
-  xvfb_mod_program quiettown <<'EOM'
+# The mod of the checks that look at one thing in the start town: no outlaws in its streets, nor in the
+# bands the start's gate sets down, who would fight the player's clan beside the player and cut its
+# walks short. The gate's other spawns (lights, traps, the magpie, the summoner...) stay: its list is
+# taken from the starter content as it stands and written again without the outlaws (an overriding
+# list hides the whole of its namesake's). quiet_town_entries prints the entries, for a check that
+# plays them in a mod of its own with more.
+quiet_town_entries() {
+  cat <<'EOM'
 // A quiet first town: no outlaws in its streets.
 QuietTown overrides AreaHomeTown
 {
@@ -79,8 +83,19 @@ QuietTown overrides AreaHomeTown
 	MinMonstersPerBlock 0
 	MaxMonstersPerBlock 0
 }
+
+// The start's gate without its bands of outlaws.
+QuietGate overrides ObjectGateMain
+{
 EOM
+  awk '/^ObjectGateMain[ \t]*$/ {inside = 1; next}
+    inside && /^}/ {exit}
+    inside && $1 == "AdditionalSpawn" {spawn = $2; next}
+    inside && $1 == "AdditionalSpawnOffset" && spawn != "MonsterOutlaw" {
+      printf "\tAdditionalSpawn %s\n%s\n", spawn, $0}' "$root/Assets/Database/objects.gdb"
+  echo "}"
 }
+quiet_town_mod() { quiet_town_entries | xvfb_mod_program quiettown; }
 
 xvfb_pid=""
 game_pid=""
