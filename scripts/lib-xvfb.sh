@@ -51,9 +51,11 @@ EOC
 }
 
 # Play a copy of the build's program folder with a mod beside the starter content, as a modder adds
-# one: a patch archive ("assets002.zip") holding Database/NAME.gdb with the text on stdin (entries that
-# override or add to the starter ones). The copy is OUT/game (a few MB: the game lists no links); build
-# points at it from then on. Call it after xvfb_user_folder and before game_start.
+# one: a patch archive ("assets002.zip") holding Database/zmod-NAME.gdb with the text on stdin (entries
+# that override or add to the starter ones). An unlisted file is read after the listed ones, by name, and
+# an entry's target must be read before it: the "zmod-" keeps the mod after every starter file. The
+# copy is OUT/game (a few MB: the game lists no links); build points at it from then on, so the text
+# comes by redirection (a heredoc, or "< <(...)"), never down a pipe, whose end runs in a subshell. Call it after xvfb_user_folder and before game_start.
 xvfb_mod_program() { # name
   local game=$out/game
   rm -rf "$game"; mkdir -p "$game"
@@ -63,7 +65,7 @@ xvfb_mod_program() { # name
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("Database/", "")
-    z.writestr("Database/%s.gdb" % sys.argv[2], sys.stdin.read())
+    z.writestr("Database/zmod-%s.gdb" % sys.argv[2], sys.stdin.read())
 ' "$game/Assets/assets002.zip" "$1" || { echo "FAIL mod: no patch archive"; exit 100; }
   build=$game
 }
@@ -95,7 +97,7 @@ EOM
       printf "\tAdditionalSpawn %s\n%s\n", spawn, $0}' "$root/Assets/Database/objects.gdb"
   echo "}"
 }
-quiet_town_mod() { quiet_town_entries | xvfb_mod_program quiettown; }
+quiet_town_mod() { xvfb_mod_program quiettown < <(quiet_town_entries); }
 
 xvfb_pid=""
 game_pid=""
