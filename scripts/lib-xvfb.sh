@@ -368,3 +368,32 @@ relations_main() { # [tries]
   done
   return 1
 }
+
+# check-level-objects' mod: the quiet town (no outlaws in its streets, nor the gate's bands, summoner
+# and hound), and the start's torch, plate, spikes and needle where one straight walk from the
+# player's start (at "160 -120" from the gate) crosses them: the plate "45 45" from the start, the
+# needle "65 65" beyond it. The mod's file is read after objects.gdb (the files are read by name), so
+# that its entry finds the gate's to override.
+level_objects_mod() {
+  xvfb_mod_program startobjects <<'EOM'
+// A quiet first town: no outlaws in its streets.
+QuietTown overrides AreaHomeTown
+{
+	MonsterChancePerBlock 0
+	MinMonstersPerBlock 0
+	MaxMonstersPerBlock 0
+}
+// What a new world sets down beside the start: only the level objects.
+QuietStart overrides ObjectGateMain
+{
+	AdditionalSpawn ObjectTorchFlicker
+	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectTriggerStartPlate
+	AdditionalSpawnOffset "205 -75"
+	AdditionalSpawn TrapStartPlate
+	AdditionalSpawnOffset "185 -75"
+	AdditionalSpawn TrapStartPoison
+	AdditionalSpawnOffset "270 -10"
+}
+EOM
+}
