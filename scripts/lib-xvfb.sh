@@ -370,9 +370,9 @@ relations_main() { # [tries]
 }
 
 # check-level-objects' mod: the quiet town (no outlaws in its streets, nor the gate's bands, summoner
-# and hound), and the start's torch, plate, spikes and needle where one straight walk from the
-# player's start (at "160 -120" from the gate) crosses them: the plate "45 45" from the start, the
-# needle "65 65" beyond it. The mod's file is read after objects.gdb (the files are read by name), so
+# and hound), and the start's torch, plate, spikes and needle a short straight walk from the player's
+# start (at "160 -120" from the gate), one behind the other: the needle "-45 45" from the start, the
+# plate "-90 90". The mod's file is read after objects.gdb (the files are read by name), so
 # that its entry finds the gate's to override.
 level_objects_mod() {
   xvfb_mod_program startobjects <<'EOM'
@@ -389,11 +389,11 @@ QuietStart overrides ObjectGateMain
 	AdditionalSpawn ObjectTorchFlicker
 	AdditionalSpawnOffset "0 -110"
 	AdditionalSpawn ObjectTriggerStartPlate
-	AdditionalSpawnOffset "205 -75"
+	AdditionalSpawnOffset "70 -30"
 	AdditionalSpawn TrapStartPlate
-	AdditionalSpawnOffset "185 -75"
+	AdditionalSpawnOffset "50 -30"
 	AdditionalSpawn TrapStartPoison
-	AdditionalSpawnOffset "270 -10"
+	AdditionalSpawnOffset "115 -75"
 }
 EOM
 }
