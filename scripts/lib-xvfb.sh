@@ -371,8 +371,8 @@ relations_main() { # [tries]
 
 # check-level-objects' mod: the quiet town (no outlaws in its streets, nor the gate's bands, summoner
 # and hound), and the start's torch, plate, spikes and needle a short straight walk from the player's
-# start (at "160 -120" from the gate), one behind the other: the needle "-45 45" from the start, the
-# plate "-90 90". The mod's file is read after objects.gdb (the files are read by name), so
+# start (some "160 -100" from the gate), one behind the other: the needle "120 -80" from the gate, the
+# plate "60 -20"; the needle without its glow, so that the plate's is the only green one. The mod's file is read after objects.gdb (the files are read by name), so
 # that its entry finds the gate's to override.
 level_objects_mod() {
   xvfb_mod_program startobjects <<'EOM'
@@ -389,11 +389,16 @@ QuietStart overrides ObjectGateMain
 	AdditionalSpawn ObjectTorchFlicker
 	AdditionalSpawnOffset "0 -110"
 	AdditionalSpawn ObjectTriggerStartPlate
-	AdditionalSpawnOffset "70 -30"
+	AdditionalSpawnOffset "60 -20"
 	AdditionalSpawn TrapStartPlate
-	AdditionalSpawnOffset "50 -30"
+	AdditionalSpawnOffset "40 -20"
 	AdditionalSpawn TrapStartPoison
-	AdditionalSpawnOffset "115 -75"
+	AdditionalSpawnOffset "120 -80"
+}
+// The plate's glow is the only green one: the needle shows none.
+QuietNeedle overrides TrapStartPoison
+{
+	LightFalloff 0
 }
 EOM
 }
