@@ -385,3 +385,37 @@ relations_main() { # [tries]
   done
   return 1
 }
+
+# check-level-objects' mod: the quiet town (no outlaws in its streets, nor the gate's bands, summoner
+# and hound), and the start's torch, plate, spikes and needle a short straight walk from the player's
+# start (some "160 -100" from the gate), one behind the other: the needle "120 -80" from the gate, the
+# plate "60 -20"; the needle without its glow, so that the plate's is the only green one. The mod's file is read after objects.gdb (the files are read by name), so
+# that its entry finds the gate's to override.
+level_objects_mod() {
+  xvfb_mod_program startobjects <<'EOM'
+// A quiet first town: no outlaws in its streets.
+QuietTown overrides AreaHomeTown
+{
+	MonsterChancePerBlock 0
+	MinMonstersPerBlock 0
+	MaxMonstersPerBlock 0
+}
+// What a new world sets down beside the start: only the level objects.
+QuietStart overrides ObjectGateMain
+{
+	AdditionalSpawn ObjectTorchFlicker
+	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectTriggerStartPlate
+	AdditionalSpawnOffset "60 -20"
+	AdditionalSpawn TrapStartPlate
+	AdditionalSpawnOffset "40 -20"
+	AdditionalSpawn TrapStartPoison
+	AdditionalSpawnOffset "120 -80"
+}
+// The plate's glow is the only green one: the needle shows none.
+QuietNeedle overrides TrapStartPoison
+{
+	LightFalloff 0
+}
+EOM
+}

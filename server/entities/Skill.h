@@ -152,6 +152,14 @@ public:
     bool UseAllDeadBodies(Entity* owner);
     void SpawnObject(Entity* target, Entity* owner);
     void AlertFaction(Entity* owner);
+    // Effects around a place (server/entities/SkillArea.cpp): "AreaEffect" at the owner's "TagName" or
+    // at the owner; the gust blows out the torches it is strong enough for, the doors near are shut
+    // and locked. Each answers how many it changed.
+    void SpawnAreaEffect(Entity* owner);
+    bool HasWind() const;
+    int BlowWind(Entity* owner, const WorldPos2& position);
+    bool HasShutDoors() const;
+    int ShutDoors(Entity* owner, const WorldPos2& position);
     // Boarding (server/entities/SkillBoarding.cpp): through an item naming the boarders' covenant.
     void Board(Entity* victim, Entity* owner, Item* item);
     void UpdateBoarding(Item* item);
