@@ -110,7 +110,11 @@ void EntityClient::GetClassInfoText(std::string& out, bool markGathering, bool m
             out += "^c001", ++colours;
         if (markPotions && potions)
             out += "^c002", ++colours;
-        out += "\n" + DatabaseEntry::GetString(skill, "BaseName") + FormatString(" (%d)", rank);
+        // Skills without a base name (the starter skills) go by their name, as the member screens show them.
+        std::string name = DatabaseEntry::GetString(skill, "BaseName");
+        if (name.empty())
+            name = DatabaseEntry::GetString(skill, "Name");
+        out += "\n" + name + FormatString(" (%d)", rank);
         for (int c = 0; c < colours; ++c)
             out += "^c145";
     }

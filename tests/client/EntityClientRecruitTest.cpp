@@ -28,6 +28,11 @@ SkillStab
 	Base BaseSkillOffense
 	BaseName $$Stab$$
 }
+SkillMend
+{
+	Type Skill
+	Name $$Mend$$
+}
 )";
 
 class EntityClientRecruitTest : public ::testing::Test
@@ -133,4 +138,15 @@ TEST_F(EntityClientRecruitTest, TheClassLineEndsWithTheMembersItLikesOrDislikes)
         member->GetClassInfoText(text, false, false, false, c.friends, c.enemies);
         EXPECT_EQ(text, head + c.tail) << c.friends << c.enemies;
     }
+}
+
+TEST_F(EntityClientRecruitTest, ASkillWithoutABaseNameGoesByItsName)
+{
+    RecruitClient* recruit = covenant.recruitSlots[0];
+    recruit->skillEntryIds.push_back(g_database->FindEntry("SkillMend")->Id());
+    recruit->stats.Set(15, 2);
+    member->record.happiness = 0;
+    std::string text;
+    member->GetClassInfoText(text, false, false, false, false, false);
+    EXPECT_EQ(text, "\n\n$$Hunt$$ (3)\n$$Stab$$ (0)\n$$Mend$$ (2)\n\n$$Happiness$$: 0");
 }
