@@ -370,26 +370,9 @@ relations_main() { # [tries]
 }
 # The mod of check-effects, check-entity-tooltips and check-damage-texts: the quiet town, and one outlaw
 # that stands where it is set down, a short walk east of the player's start (in view), to be fought
-# and pointed at. With "lone" it is the only outlaw of the town, 160 units west of the start, beyond
-# the clan's notice: the start's bands and the rest of what the player's gate sets down are left out.
-sparring_outlaw_mod() { # [lone]
-  local place
-  if [ "${1:-}" = lone ]; then
-    place='// The player starts 160 -120 from the gate: the outlaw stands 160 units west of that, alone.
-LoneSparringOutlaw overrides ObjectGateMain
-{
-	AdditionalSpawn MonsterSparringOutlaw
-	AdditionalSpawnOffset "0 -120"
-}'
-  else
-    place='// The player starts 160 -120 from the gate: the outlaw stands 100 units east of that.
-SparringOutlawAtStart addsTo ObjectGateMain
-{
-	AdditionalSpawn MonsterSparringOutlaw
-	AdditionalSpawnOffset "260 -120"
-}'
-  fi
-  xvfb_mod_program sparringoutlaw <<EOM
+# and pointed at.
+sparring_outlaw_mod() {
+  xvfb_mod_program sparringoutlaw <<'EOM'
 // A quiet first town: no outlaws in its streets.
 QuietTown overrides AreaHomeTown
 {
@@ -428,6 +411,11 @@ MonsterSparringOutlaw
 	SpawnChance 0
 }
 
-$place
+// The player starts 160 -120 from the gate: the outlaw stands 100 units east of that.
+SparringOutlawAtStart addsTo ObjectGateMain
+{
+	AdditionalSpawn MonsterSparringOutlaw
+	AdditionalSpawnOffset "260 -120"
+}
 EOM
 }
