@@ -419,3 +419,54 @@ QuietNeedle overrides TrapStartPoison
 }
 EOM
 }
+# The mod of check-effects, check-entity-tooltips and check-damage-texts: the quiet town, and one outlaw
+# that stands where it is set down, a short walk east of the player's start (in view), to be fought
+# and pointed at.
+sparring_outlaw_mod() {
+  xvfb_mod_program sparringoutlaw <<'EOM'
+// A quiet first town: no outlaws in its streets.
+QuietTown overrides AreaHomeTown
+{
+	MonsterChancePerBlock 0
+	MinMonstersPerBlock 0
+	MaxMonstersPerBlock 0
+}
+
+// An outlaw that never leaves its place, drawn by no level, quest or covenant.
+ArchetypeSparringOutlaw
+{
+	Type MonsterArchetype
+	Base ArchetypeOutlaw
+	CanMove 0
+	InitChance 0
+	SpawnChance 0
+	CanBeSpawned 0
+	CanBeQuestGoal 0
+	CanBeGuard 0
+	CanKidnap 0
+	CanBeAssassin 0
+	CanBeScout 0
+	CanGoRenegade 0
+}
+
+MonsterSparringOutlaw
+{
+	Type MonsterType
+	CountAsKill 1
+	Name Outlaw
+	Archetype ArchetypeSparringOutlaw
+	SkinName Models/Humanoid/outlaw.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 30
+	SpawnChance 0
+}
+
+// The player starts 160 -120 from the gate: the outlaw stands 100 units east of that.
+SparringOutlawAtStart addsTo ObjectGateMain
+{
+	AdditionalSpawn MonsterSparringOutlaw
+	AdditionalSpawnOffset "260 -120"
+}
+EOM
+}
