@@ -115,6 +115,9 @@ void ActorTick(benchmark::State& state)
         for (const Actor* walker : walkers)
             moving += walker->movedThisTick ? 1 : 0;
     }
+    // Walkers that stand still measure nothing of their walk: the run says so instead of a figure.
+    if (moving == 0)
+        state.SkipWithError("the walkers never moved");
     state.counters["tick_fraction"] = seconds / double(state.iterations()) / kTickSeconds;
     state.counters["us_per_actor"] = seconds / double(state.iterations()) / double(actors) * 1e6;
     state.counters["walking"] = double(moving) / double(state.iterations());
