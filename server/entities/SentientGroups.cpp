@@ -367,7 +367,11 @@ bool Sentient::IsInCombat() const
 
 bool Sentient::HasEnemiesNear() const
 {
-    return CountHatedBy(false, false, true, kGroupRange, false) > 0;
+    // The first hater near and in sight answers: each costs a sight test, and a crowd may hate one.
+    for (const SafePointer& cell : hatedBy)
+        if (HaterPasses(cell.GetAs<Entity>(), true, kGroupRange, false))
+            return true;
+    return false;
 }
 
 Sentient* Sentient::FindNearestHater() const
