@@ -333,10 +333,12 @@ bool Sentient::HaterPasses(const Entity* entry, bool visibleOnly, float range, b
         return false;
     if (range > 0.0f && PlaneDistance(*this, *entry) > range)
         return false;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(entry);
+    // Most haters are actors: their flag answers the casts.
+    const Actor* actor = entry->IsActor() ? static_cast<const Actor*>(entry) : nullptr;
+    if (const Sentient* sentient = actor ? actor : dynamic_cast<const Sentient*>(entry);
         visibleOnly && sentient && (!CanSee(this, sentient) || (sentient->IsBlinded() && !sentient->IsBoss())))
         return false;
-    if (const auto* actor = dynamic_cast<const Actor*>(entry); activeOnly && actor && !actor->active)
+    if (activeOnly && actor && !actor->active)
         return false;
     return true;
 }
