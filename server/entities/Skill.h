@@ -90,6 +90,19 @@ public:
     // True only when the skill took effect now.
     bool Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* item);
     int CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item) const;
+    // While one lives, the use checks of the owner on its target ask for sight once: the skill list
+    // rates all its skills on the same world, so the answer holds for the whole pass.
+    class SightScope
+    {
+    public:
+        SightScope();
+        ~SightScope();
+        SightScope(const SightScope&) = delete;
+        SightScope& operator=(const SightScope&) = delete;
+
+    private:
+        SightScope* outer;
+    };
     void ReportUseFailure(int code, Entity* owner) const;
     void NotifyUsed(Entity* owner, const Item* item, bool used) const;
     void RestartUseCheck();
