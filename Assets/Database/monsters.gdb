@@ -1838,6 +1838,11 @@ ArchetypeTownsman
 	ArchetypeName Townsfolk
 	InitChance 0
 	RandomNameFile npcsMale
+	// The town's own people can be recruited: a rescue, escort or delivery target never can, and
+	// a click on one would offer the rescue instead of the talk (those are the quest characters').
+	CanBeRescued 0
+	CanBeEscorted 0
+	CanReceiveDelivery 0
 }
 
 MonsterTownsman
