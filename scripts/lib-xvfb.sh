@@ -352,19 +352,36 @@ hud_point() { awk -v x="$1" -v y="$2" -v W=$width -v H=$height 'BEGIN {printf "%
 middle_half() { echo "$((width / 2))x$((height / 2))+$((width / 4))+$((height / 4))"; }
 centre_box() { echo "64x64+$((width / 2 - 32))+$((height / 2 - 32))"; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a >= b)}'; } # 0 when a >= b (decimals)
+# The cursor sprites' colours (scripts/make-cursors' list): a sample near one of them shows the
+# interface's cursor drawn where the pointer is now.
+cursor_colours=("230 230 230" "220 40 30" "240 200 40" "60 200 80" "200 140 60" "90 160 240" "160 160 160"
+  "120 180 220" "180 110 200" "240 140 40" "250 90 160" "250 230 120")
+# The main colour of the 8 x 8 box below and right of the point X Y, on the screen: "r g b".
+cursor_sample() { # x y
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 8x8+$(($1 + 2))+$(($2 + 5)) +repage \
+    -format %c histogram:info:- | sort -rn | head -1 | sed 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/'
+}
+is_cursor_colour() { local c; for c in "${cursor_colours[@]}"; do near_colour "$1" "$c" && return 0; done; return 1; }
 # The first point of a grid round X Y (out to R pixels in steps of S, nearest first) where the
 # interface's cursor turns to the colour "r g b" (the loot cursor over an item on the ground): "x y",
 # or nothing. The cursor is the interface's own sprite ("ui_hardwareCursor 0"), drawn from the mouse
-# down and to the right. cursor_settle (default 0.25) is the wait for a frame after each move.
+# down and to the right. cursor_settle (default 0.25) is the wait for a frame after each move; a
+# loaded machine may draw its frames slower, so the screen is looked at again until it shows a cursor
+# at the point, for up to cursor_wait seconds (default 2).
 find_cursor() { # x y r s "r g b"
-  local px py colour
+  local px py colour deadline
   while read -r px py; do
     [ "$px" -ge 0 ] && [ "$py" -ge 0 ] && [ "$px" -lt $((width - 16)) ] && [ "$py" -lt $((height - 16)) ] || continue
     game_alive || return 1
     xdotool mousemove "$px" "$py"; sleep "${cursor_settle:-0.25}"
-    colour=$(xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop 8x8+$((px + 2))+$((py + 5)) +repage \
-      -format %c histogram:info:- | sort -rn | head -1 | sed 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/')
-    near_colour "$colour" "$5" && { echo "$px $py"; return 0; }
+    deadline=$(awk -v w="${cursor_wait:-2}" -v n="$(date +%s.%N)" 'BEGIN {printf "%.2f", n + w}')
+    while :; do
+      colour=$(cursor_sample "$px" "$py")
+      near_colour "$colour" "$5" && { echo "$px $py"; return 0; }
+      is_cursor_colour "$colour" && break
+      awk -v u="$deadline" -v n="$(date +%s.%N)" 'BEGIN {exit !(n > u)}' && break
+      sleep 0.1
+    done
   done < <(awk -v x="$1" -v y="$2" -v r="$3" -v s="$4" 'BEGIN {
     for (dy = -r; dy <= r; dy += s) for (dx = -r; dx <= r; dx += s) if (dx * dx + dy * dy <= r * r)
       printf "%d %d %d\n", dx * dx + dy * dy, x + dx, y + dy }' | sort -n | cut -d' ' -f2-)
