@@ -139,7 +139,8 @@ int CombatSystem::GetAttackWithRadar(const Entity* attacker, const Entity* targe
 {
     if (!g_gameData)
         return attack;
-    const float range = g_gameData->GetAttackRadarRange(target->GetEffectiveLevel(), attacker->GetStat(CharacterStat::Radar));
+    const float range =
+        g_gameData->GetAttackRadarRange(target->GetEffectiveLevel(), attacker->GetStat(CharacterStat::Radar));
     if (WorldPos2::Distance(attacker->position, target->position) < range)
         attack = int(std::floor(float(attack) * g_gameData->RadarAttackBonus));
     return attack;
