@@ -32,6 +32,11 @@ public:
     float GetContestChance(int a, int b, float x) const;
     float GetCriticalBonusFromAttack(int defense, int attack) const;
     float GetCriticalBonusFromDefense(int defense, int attack) const;
+    // The combat rules' name for the defence's share: at most 0, it lowers the critical chance.
+    float GetCriticalPenaltyFromDefense(int defense, int attack) const
+    {
+        return GetCriticalBonusFromDefense(defense, attack);
+    }
     // 0 for perception 0; limited to 0..1 only with clamp.
     float GetPerceptionChance(int difficulty, int perception, bool clamp) const;
     // A whole number around the difficulty over which the perception chance moves by one half; one
@@ -55,6 +60,8 @@ public:
     // From MinDamage, MaxDamage and AttackSpeed (milliseconds); 0 unless all three are above 0.
     float GetDamagePerSecond(const StatArray& stats) const;
     float GetRadarRange(int level, int radar) const;
+    // The reach of an attack on a target of the level by an attacker with that radar.
+    float GetAttackRadarRange(int level, int radar) const { return GetRadarRange(level, radar); }
     float GetComponentDamagePercent(int structure, int component) const;
     // One draw of stream 0 each.
     float RollBoardingBoarderDamage(int level) const;

@@ -84,7 +84,7 @@ int CombatSystem::ApplyDamage(Entity* attacker, Entity* target, DamageList& list
             target->OnAttackEvent(attacker, struckFlag);
     }
     InfectOnHit(attacker, target, total, context, isDamageOverTime);
-    const int sound = g_gameData ? g_gameData->GetAttackSoundType(target->damageOutcome, 0, true, hits.critical,
+    const int sound = g_gameData ? g_gameData->GetAttackSoundType(target->lastHitLayer, 0, true, hits.critical,
                                                                    hits.crushing, false)
                                  : AttackSoundType::NormalHit;
     // Skill definitions carry no key that silences hit sounds yet.

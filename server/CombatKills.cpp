@@ -4,9 +4,11 @@
 #include "core/EnumNames.h"
 #include "core/Event.h"
 #include "core/Strings.h"
+#include "core/Random.h"
 #include "gamedata/GameData.h"
 #include "server/Game.h"
 #include "server/GameSystem.h"
+#include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
@@ -123,4 +125,29 @@ void CombatSystem::DistributeKillRewards(Sentient* killer, Sentient* victim)
             FormatString("dmg %d %s+%d$$ScorePrint$$", member->entityId, FormatString("%c%c%03d", '^', 'f', 6).c_str(),
                          points));
     }
+}
+
+float CombatSystem::RecruitWinChance(int levelsAbove)
+{
+    if (levelsAbove < 0)
+        return 0.99f;
+    // Even, then one, two and three levels below the opponent.
+    constexpr float kChances[] = {0.98f, 0.75f, 0.5f, 0.25f};
+    return levelsAbove < 4 ? kChances[levelsAbove] : 0.0f;
+}
+
+bool CombatSystem::RecruitFightRoll(Recruit* recruit, Sentient* opponent)
+{
+    if (!recruit || !opponent)
+        return false;
+    const int own = recruit->GetStat(CharacterStat::Level);
+    const int theirs = opponent->GetStat(CharacterStat::Level);
+    const float chance = RecruitWinChance(theirs - own);
+    // A hopeless fight is lost without a roll.
+    const bool won = chance > 0.0f && g_random && chance > g_random->Float(0);
+    recruit->RecordOutcome(won);
+    if (won)
+        if (Actor* actor = recruit->GetActor())
+            actor->AddXp(theirs, 0, 1.0f);
+    return won;
 }

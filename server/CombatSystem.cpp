@@ -139,7 +139,8 @@ int CombatSystem::GetAttackWithRadar(const Entity* attacker, const Entity* targe
 {
     if (!g_gameData)
         return attack;
-    const float range = g_gameData->GetRadarRange(target->GetEffectiveLevel(), attacker->GetStat(CharacterStat::Radar));
+    const float range =
+        g_gameData->GetAttackRadarRange(target->GetEffectiveLevel(), attacker->GetStat(CharacterStat::Radar));
     if (WorldPos2::Distance(attacker->position, target->position) < range)
         attack = int(std::floor(float(attack) * g_gameData->RadarAttackBonus));
     return attack;
@@ -230,7 +231,7 @@ float CombatSystem::GetSpecialHitChance(const Skill* context, Entity* target, En
         const int a = GetAttackWithRadar(attacker, target, attacker->GetStat(CharacterStat::Attack));
         const int d = GetDefenseAgainst(attacker, target);
         c = ApplySignedMult(c, g_gameData->GetCriticalBonusFromAttack(d, a));
-        c = ApplySignedMult(c, g_gameData->GetCriticalBonusFromDefense(d, a));
+        c = ApplySignedMult(c, g_gameData->GetCriticalPenaltyFromDefense(d, a));
     }
     return c;
 }
@@ -302,7 +303,7 @@ int CombatSystem::ResolveHit(Entity* attacker, Entity* target, const Skill* cont
     }
     InfectOnHit(attacker, target, total, context, false);
 
-    const int sound = g_gameData ? g_gameData->GetAttackSoundType(target->damageOutcome, 0, true, hits.critical,
+    const int sound = g_gameData ? g_gameData->GetAttackSoundType(target->lastHitLayer, 0, true, hits.critical,
                                                                    hits.crushing, hits.deep)
                                  : AttackSoundType::NormalHit;
     PlayHitSound(attacker, target, sound);

@@ -15,6 +15,7 @@
 class DamageList;
 class DatabaseEntry;
 class Entity;
+class Recruit;
 class Sentient;
 class Skill;
 
@@ -100,6 +101,11 @@ public:
     // The world hears of the death and keeps its records: players and town characters make the news.
     void AnnounceDeath(Entity* victim, Entity* killer);
     void DistributeKillRewards(Sentient* killer, Sentient* victim);
+    // A covenant member's fight away from any player, decided by the gap in levels: true when the
+    // member wins. Either way the member's streak counts it.
+    static bool RecruitFightRoll(Recruit* recruit, Sentient* opponent);
+    // The member's chance against an opponent that many levels above it; 0 from 4 levels up.
+    static float RecruitWinChance(int levelsAbove);
 
     // Forward to the target's two AddStatusEffect forms.
     static void AddStatusEffectFromCallback(Entity* source, Entity* target, DatabaseEntry* effect, int level);

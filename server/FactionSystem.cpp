@@ -250,10 +250,8 @@ int FactionSystem::GetEntityFactionIndex(const Entity* entity) const
     const auto* sentient = dynamic_cast<const Sentient*>(entity);
     if (!sentient)
         return -1;
-    if (const Covenant* covenant = sentient->GetCovenant())
-        return covenant->factionIndex;
-    if (sentient->factionIndex >= 0)
-        return sentient->factionIndex;
+    if (sentient->GetCovenant() || sentient->factionIndex >= 0)
+        return sentient->GetFactionIndex();
     if (dynamic_cast<const Player*>(sentient))
         return playerFactionIndex;
     // An actor whose faction was never stamped answers its monster type's.

@@ -9,6 +9,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/MonsterArchetype.h"
+#include "server/CombatSystem.h"
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Recruit.h"
@@ -364,14 +365,9 @@ bool ActorCovenant::FightSimulatedBattle(Recruit* record)
                                                        SpawnSystem::kTopMonsterRarity);
     if (!monster)
         return false;
-    // The fight in the abstract: the stronger by level wins more often.
-    const float own = float(std::max(1, member->GetStat(CharacterStat::Level)));
-    const float their = float(std::max(1, monster->GetStat(CharacterStat::Level)));
-    if (Uniform() < own / (own + their))
-    {
-        member->AddXp(monster->GetStat(CharacterStat::Level), 0, 1.0f);
+    // The fight in the abstract: the combat rules weigh the levels and pay the winner's experience.
+    if (CombatSystem::RecruitFightRoll(record, monster))
         WinSimulatedBattle(member, monster);
-    }
     delete monster;
     return true;
 }

@@ -119,6 +119,8 @@ public:
     // Characters only: capped at "MaxHappiness", no lower bound; crossing "LocalHeroMinHappiness"
     // makes or ends a local hero.
     void SetHappiness(int value);
+    // The happiness that makes a local hero, as the network sample sets it.
+    void SetLocalHeroValue(int value) { SetHappiness(value); }
     void RemovePersonalityAt(int index);
     // The named personalities of its type, archetype and skills, then random ones up to its count.
     void AssignPersonalities();

@@ -13,6 +13,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
+#include "server/entities/Skill.h"
 #include "server/entities/SkillList.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillTree.h"
@@ -115,6 +116,18 @@ float Sentient::GetMoveSpeed() const
     return float(stats.Get(CharacterStat::Movement));
 }
 
+float Sentient::GetSkillStatBonus(int stat, int attribute) const
+{
+    return skills ? skills->SumStatChangePerAttribute(this, stat, attribute) : 0.0f;
+}
+
+Skill* Sentient::FindSkillForEntry(const DatabaseEntry* entry) const
+{
+    if (!entry || !skills)
+        return nullptr;
+    return dynamic_cast<Skill*>(skills->FindSkillByEntryId(entry->Id()));
+}
+
 ItemBase* Sentient::GetItem(int group, int slot) const
 {
     return inventory ? inventory->GetItem(group, slot) : nullptr;
@@ -143,7 +156,6 @@ void Sentient::SetBaseSpeed(int baseSpeed)
 
 void Sentient::SetCharacterClass(int index, bool keepAttachments)
 {
-    (void)keepAttachments; // class attachments come with the attachment system
     CharacterClass* next = g_gameData ? g_gameData->GetCharacterClass(index) : nullptr;
     DatabaseEntry* entry = next ? next->GetEntry() : nullptr;
     if (!entry)
@@ -151,6 +163,7 @@ void Sentient::SetCharacterClass(int index, bool keepAttachments)
         PrintError(FormatString("Unknown class index %d\n", index));
         return;
     }
+    const DatabaseEntry* previousEntry = characterClass ? characterClass->GetEntry() : nullptr;
     characterClass = next;
     SetBaseSpeed(int(DatabaseEntry::GetInt(entry, "BaseSpeed")));
     constexpr int kTrees = 4;
@@ -168,6 +181,12 @@ void Sentient::SetCharacterClass(int index, bool keepAttachments)
     if (UsesClassEntry() && GetEntry() != entry)
         SetEntry(entry);
     SetModel(next->ModelName);
+    if (!keepAttachments)
+    {
+        if (previousEntry)
+            RemoveAttachmentsFromEntry(previousEntry, this);
+        AddAttachmentsFromEntry(entry, this);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -179,9 +198,9 @@ void Sentient::RecalculateStats(bool fullRestore)
     TakeStatSources(sources);
     for (int pass = 0; pass < 4; ++pass)
         CalculateStatPass(pass, fullRestore, sources);
-    if (HasPlayerFlag(73))
+    if (PlayerFlag73())
         stats.Set(CharacterStat::MaxHealth, stats.Get(CharacterStat::MaxHealth) / 2);
-    if (HasPlayerFlag(74))
+    if (PlayerFlag74())
         stats.Set(CharacterStat::Dexterity, stats.Get(CharacterStat::Dexterity) / 2);
     if (IsPet())
         if (const Sentient* master = GetLeader())
@@ -388,9 +407,9 @@ void Sentient::CalculateStatPass(int pass, bool fullRestore, const StatSources& 
                          CharacterStat::MagicChance, CharacterStat::DisarmTrap, CharacterStat::LockPicking,
                          CharacterStat::FoodSense})
             set(stat, 0);
-        if (HasPlayerFlag(70))
+        if (PlayerFlag70())
             set(CharacterStat::MagicChance, -50);
-        if (HasPlayerFlag(71))
+        if (PlayerFlag71())
         {
             set(CharacterStat::ExtraMoney, -50);
             set(CharacterStat::ItemsChance, -50);

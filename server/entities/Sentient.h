@@ -112,6 +112,10 @@ public:
     void SetStat(int stat, int value) override;
     StatArray* GetStats() const override;
     float GetMoveSpeed() const override;
+    // What the usable skills add to a stat for each point of the attribute.
+    float GetSkillStatBonus(int stat, int attribute) const override;
+    // The first skill whose definition is that entry; none without an entry.
+    Skill* FindSkillForEntry(const DatabaseEntry* entry) const;
     CharacterClass* GetCharacterClass() const override { return characterClass; }
     InventoryBase* GetInventory() const override { return inventory; }
     ItemBase* GetItem(int group, int slot) const override;
@@ -270,6 +274,8 @@ public:
     static void CommandFollowers(Sentient* leader, int command);
     int GetCovenantIndex() const override;
     Covenant* GetCovenant() const override;
+    // The faction of its covenant when it has one, else its own.
+    int GetFactionIndex() const;
     void OnAttackedBy(Entity* attacker) override;
     bool IsAllyOf(const Entity* other) const override;
     bool IsHostileTo(const Entity* other) const override;

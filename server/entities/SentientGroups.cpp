@@ -248,6 +248,12 @@ Covenant* Sentient::GetCovenant() const
     return head && head != this ? head->GetCovenant() : nullptr;
 }
 
+int Sentient::GetFactionIndex() const
+{
+    const Covenant* covenant = GetCovenant();
+    return covenant ? covenant->factionIndex : factionIndex;
+}
+
 void Sentient::OnAttackedBy(Entity* attacker)
 {
     if (attacker == this)

@@ -386,7 +386,7 @@ int Sentient::AbsorbDamage(int damage)
     const int plating = stats.Get(CharacterStat::ArmorPlating);
     if (plating < 1 || damage < 1)
         return damage;
-    damageOutcome = 2;
+    lastHitLayer = 2;
     const int m = std::min(damage, plating);
     stats.Set(CharacterStat::ArmorPlating, plating - m);
     // The equipped plating items share the loss once items carry their plating.

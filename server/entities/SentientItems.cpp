@@ -443,7 +443,7 @@ int Sentient::DamageEquipment(int amount)
     const int drawn = std::min(int(float(count) * (g_random ? g_random->Float(0) : 0.0f)), count - 1);
     const int absorbed = d - Item::LoseDurability(d, wearable[std::size_t(drawn)], this, true, true);
     if (absorbed > 0)
-        damageOutcome = 4;
+        lastHitLayer = 4;
     return amount - absorbed;
 }
 

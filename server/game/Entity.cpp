@@ -475,7 +475,7 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
     (void)extra2;
     (void)extra3;
     (void)extra4;
-    damageOutcome = 0;
+    lastHitLayer = 0;
     if (amount < 1)
         return 0;
     if (IsDead())
@@ -487,7 +487,7 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
         const int shields = GetStat(CharacterStat::Shields);
         if (shields > 0)
         {
-            damageOutcome = 1;
+            lastHitLayer = 1;
             if (shields > amount)
             {
                 SetStat(CharacterStat::Shields, shields - amount);
@@ -507,8 +507,8 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
     if (dealt <= 0)
         return dealt;
     int newHealth = std::max(health - dealt, 0);
-    if (damageOutcome != 4)
-        damageOutcome = 3;
+    if (lastHitLayer != 4)
+        lastHitLayer = 3;
     if ((flags & kFlagKeepFullHealth) && newHealth < 1)
     {
         newHealth = maxHealth;

@@ -341,6 +341,27 @@ public:
     // A creature: its skill list applies the creature-only rules (the same answer as
     // ChecksSkillItemRequirements; actors are creatures).
     bool IsCreature() const { return ChecksSkillItemRequirements(); }
+    // The server's names for shared queries of the entity base; each answers as that query does.
+    bool IsSelectable() const { return CanAdvanceAnimation(); }
+    bool IsWithOwnNpc() const { return IsInteractingWithOwnNpc(); }
+    void ValidateEquip(EntityBase* sentient, ItemBase* item, bool quiet)
+    {
+        RejectTwoHandedAndShield(sentient, item, quiet);
+    }
+    float GetSkillBonus(int stat, int attribute) const { return GetSkillStatBonus(stat, attribute); }
+    bool AreSkillsActive() const { return IsAwake(); }
+    int GetVariationSeed() const { return GetAnimationSeed(); }
+    int EquipLocationFor(const ItemBase* item) const { return GetEquipLocationFor(item); }
+    // The challenge-mode bits of a player's flag set, by bit.
+    bool PlayerFlag65() const { return IsHardcoreMode(); }
+    bool PlayerFlag67() const { return IsCursedMode(); }
+    bool PlayerFlag70() const { return IsUnluckyMode(); }
+    bool PlayerFlag71() const { return IsPovertyMode(); }
+    bool PlayerFlag73() const { return IsFragileMode(); }
+    bool PlayerFlag74() const { return IsClumsyMode(); }
+    bool PlayerFlag77() const { return IsPrimaDonnaMode(); }
+    bool PlayerFlag81() const { return IsBareBonesMode(); }
+    bool PlayerFlag82() const { return IsNoLifeMode(); }
     static bool CanSee(const Entity* viewer, const Entity* target);
     bool CanSee(const Entity* target) const { return CanSee(this, target); }
     // 0 to 7 in 45-degree sectors: 0 ahead, 2 to the right, 4 behind, 6 to the left.
@@ -385,7 +406,7 @@ public:
     bool detailObject = false;
     SafePointer owner; // the root owner
     bool notDetailObject = false;
-    int damageOutcome = 0;
+    int lastHitLayer = 0;
     bool cantPurge = false;
     bool neverSendAcrossNetwork = false;
     int uniqueId = -1; // persistent id that saved files refer to; -1 for none

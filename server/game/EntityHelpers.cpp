@@ -4,11 +4,13 @@
 
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "content/FileSystem.h"
 #include "content/ModelAnimation.h"
 #include "core/EnumNames.h"
 #include "core/Event.h"
 #include "core/EventSystem.h"
 #include "core/Random.h"
+#include "core/Strings.h"
 #include "core/math/Angles.h"
 #include "core/math/Grid.h"
 #include "core/math/Matrix3.h"
@@ -160,11 +162,14 @@ bool Entity::HasChildAt(const std::string& attachPointName) const
 bool Entity::RemoveAttachmentsAt(const std::string& modelName, const std::string& attachPointName)
 {
     const int point = FindAttachPoint(attachPointName);
-    auto take = [this, &modelName](auto matches) {
+    // A child keeps its model by the asset path it was loaded from, which definitions leave out.
+    std::string path;
+    FileSystem::MakeAssetPath("Models", modelName, path);
+    auto take = [this, &path](auto matches) {
         for (SafePointer& cell : children)
         {
             Entity* child = cell.GetAs<Entity>();
-            if (!child || child->modelName != modelName || !matches(child))
+            if (!child || !EqualsNoCase(child->modelName, path) || !matches(child))
                 continue;
             RemoveSafePointerFromVector(children, child);
             if (g_game)

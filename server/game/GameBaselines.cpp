@@ -3,7 +3,7 @@
 // record of every object against its kind's baseline, and every client receives them all in its join
 // response, so both ends start each object from the same values.
 //
-// The player covenant's and the recruit's kinds stay empty until the client has mirrors to read them.
+// Without covenants the player covenant's kind stays empty.
 #include "server/Game.h"
 
 #include "content/Database.h"
@@ -141,6 +141,7 @@ void Game::BuildNetworkBaselines()
         for (float& c : actor->lightColor)
             c = 0.0f;
         actor->lightFalloff = 0.0f;
+        actor->SetLocalHeroValue(0);
         build(ReplicatedKind::Actor, [&](MessageBuffer& b) { WriteSampleEntity(*actor, b); });
     }
     {

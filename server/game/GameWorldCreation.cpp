@@ -290,11 +290,18 @@ bool Game::ReaddPlayer(Player* player, Covenant* covenant)
         delete player;
         return false;
     }
+    // Quest slots, health, effects and clan made over for the new world.
+    player->PrepareForNewWorld(false);
     if (covenant)
     {
         player->covenantIndex = covenant->index;
         covenant->leader = player;
     }
+    // The town's characters keep up with the players who come back.
+    const int level = player->GetStat(CharacterStat::Level);
+    for (const SafePointer& slot : townNpcs)
+        if (auto* npc = dynamic_cast<Actor*>(slot.Get()))
+            npc->LevelUpTo(level);
     // A player without a home of its own starts where a covenant's home would, not at a new covenant's
     // start position (those are the rival towns).
     const WorldPos2 home = covenant && covenant->home.cell >= 0 ? covenant->home : GetCovenantHomePosition(covenant);
@@ -305,5 +312,6 @@ bool Game::ReaddPlayer(Player* player, Covenant* covenant)
     }
     if (g_world)
         g_world->SetLevelUser(player->entityId, player->position.cell, true, true);
+    PlayerJoined(player);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "server/CombatSystem.h"
 
 #include "server/CombatTestSupport.h"
+#include "server/covenants/Recruit.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,41 @@ TEST(CombatKillsTest, CreditScoreAndANonSentientKiller)
     w.combat.OnKilled(other, &trap, false, nullptr);
     EXPECT_EQ(other->deaths, 1);
     EXPECT_EQ(other->killedBy, &trap);
+}
+
+// A covenant member's fight in the abstract: won by the level gap's chance, and every fight fought
+// counts in the member's streak.
+TEST(CombatKillsTest, ARecruitsFightGoesByTheLevelGapAndCountsInItsStreak)
+{
+    const struct
+    {
+        int levelsAbove;
+        float chance;
+    } chances[] = {{-5, 0.99f}, {-1, 0.99f}, {0, 0.98f}, {1, 0.75f}, {2, 0.5f}, {3, 0.25f}, {4, 0.0f}, {20, 0.0f}};
+    for (const auto& c : chances)
+        EXPECT_FLOAT_EQ(CombatSystem::RecruitWinChance(c.levelsAbove), c.chance) << c.levelsAbove;
+
+    KillWorld w;
+    Recruit recruit;
+    recruit.stats.SetCount(Sentient::kStatCount);
+    recruit.stats.Set(CharacterStat::Level, 5);
+    Sentient* opponent = w.Fighter();
+    EXPECT_FALSE(CombatSystem::RecruitFightRoll(&recruit, nullptr));
+    EXPECT_EQ(recruit.failureStreak, 0) << "no opponent, no fight";
+
+    // Four levels up: lost without a roll, and a loss ends a run of wins.
+    opponent->SetStat(CharacterStat::Level, 9);
+    recruit.successStreak = 4;
+    EXPECT_FALSE(CombatSystem::RecruitFightRoll(&recruit, opponent));
+    EXPECT_EQ(recruit.failureStreak, 1);
+    EXPECT_EQ(recruit.successStreak, 0);
+
+    // Far below the member: nearly every fight is won.
+    opponent->SetStat(CharacterStat::Level, 1);
+    int wins = 0;
+    for (int i = 0; i < 9; ++i)
+        wins += CombatSystem::RecruitFightRoll(&recruit, opponent) ? 1 : 0;
+    EXPECT_GE(wins, 8);
+    if (wins == 9)
+        EXPECT_EQ(recruit.successStreak, 9);
 }

@@ -423,9 +423,9 @@ TEST(SentientItemsTest, EquipmentWearFallsOnADrawnUnbrokenItem)
     EXPECT_EQ(s->DamageEquipment(0), 0);
     for (int hit = 0; hit < 8; ++hit)
     {
-        s->damageOutcome = 0;
+        s->lastHitLayer = 0;
         EXPECT_EQ(s->DamageEquipment(10), 5);
-        EXPECT_EQ(s->damageOutcome, 4);
+        EXPECT_EQ(s->lastHitLayer, 4);
     }
     EXPECT_EQ(broken->Durability, 0);
     EXPECT_EQ(sound->Durability, 60);

@@ -239,6 +239,10 @@ TEST(EntityHelpersTest, AttachmentsHangAtTheirPointAndLeaveThroughTheQueue)
     EXPECT_FALSE(parent->RemoveAttachmentsAt("Models/Other.mdl", ""));
     EXPECT_TRUE(parent->RemoveAttachmentsAt(child->modelName, ""));
     EXPECT_TRUE(parent->children.empty());
+    // Definitions name the model without its folder, as it was spawned.
+    ASSERT_NE(Entity::SpawnAttachedEntity(parent, "Wisp/wisp.mdl", "", 0.5f, nullptr), nullptr);
+    EXPECT_TRUE(parent->RemoveAttachmentsAt("wisp/WISP.mdl", ""));
+    EXPECT_TRUE(parent->children.empty());
     server.Ticks(1);
     EXPECT_EQ(server.game->CountEntities(), 1);
 

@@ -134,7 +134,7 @@ TEST(EntityTest, DamageGoesThroughShieldsAndTheFlagsDecideWhatDeathLeaves)
         EXPECT_EQ(entity.TakeDamage(c.amount, nullptr, 0, 0, 0, 0, 0, 0, false, false), c.dealt) << c.name;
         EXPECT_EQ(entity.health, c.healthAfter) << c.name;
         EXPECT_EQ(entity.shields, c.shieldsAfter) << c.name;
-        EXPECT_EQ(entity.damageOutcome, c.outcome) << c.name;
+        EXPECT_EQ(entity.lastHitLayer, c.outcome) << c.name;
     }
     ShieldedEntity ignoring;
     ignoring.maxHealth = 100;

@@ -210,9 +210,19 @@ TEST_F(WorldCreationTest, ARestartMakesANewWorldAroundThePlayersAndLeavesOutOneT
     auto* loner = new Player;
     ASSERT_GE(game.AddEntity(loner, 0, true), 0);
     const int32_t oldSeed = server.scoped.world.worldSeed;
+    player->SetStat(CharacterStat::Level, 6);
 
     game.ReaddPlayers(server.Settings());
     EXPECT_NE(server.scoped.world.worldSeed, oldSeed);
+    // The new town's characters keep up with the players who come back.
+    int npcs = 0;
+    for (const SafePointer& slot : game.townNpcs)
+        if (const auto* npc = dynamic_cast<const Actor*>(slot.Get()))
+        {
+            ++npcs;
+            EXPECT_GE(npc->GetStat(CharacterStat::Level), 6) << npc->entityId;
+        }
+    EXPECT_GT(npcs, 0);
     ASSERT_EQ(game.GetNumActivePlayers(), 2);
     EXPECT_EQ(game.GetPlayerAt(0), player);
     // Without a covenant of its own it starts in the first town, not in a rival's.
