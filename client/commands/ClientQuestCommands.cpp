@@ -10,6 +10,7 @@
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
 #include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
@@ -238,6 +239,50 @@ void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out)
             out.push_back(Line(*quest, true, false));
 }
 
+// The nearest living, shown entity the test accepts (any distance).
+template <class Accept>
+EntityClient* NearestEntity(const PlayerClient& player, Accept accept)
+{
+    EntityClient* best = nullptr;
+    float bestDistance = 0.0f;
+    for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
+    {
+        EntityClient* e = id == player.ownEntityId ? nullptr : g_gameClient->GetEntity(id);
+        if (!e || e->GetMaxHealth() < 1 || e->GetHealth() < 1 || (e->flags & EntityBase::kFlagHidden) || !accept(e))
+            continue;
+        const float distance = EntityBase::DistanceTo(&player, e, false);
+        if (!best || distance < bestDistance)
+        {
+            best = e;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// True when a quest the player holds (its world mirror) passes the test.
+template <class Test>
+bool HeldQuestWhere(const PlayerClient& player, Test test)
+{
+    for (int slot = 0; g_gameClient && slot < PlayerClient::kQuestSlots; ++slot)
+        if (const QuestClient* q = g_gameClient->GetQuest(player.GetQuestSlotId(slot)); q && test(*q))
+            return true;
+    return false;
+}
+
+void WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
+{
+    if (!player || !entity)
+    {
+        LogPrint(FormatString("Nothing to walk to: no %s known\n", what));
+        return;
+    }
+    player->SetSelectedTarget(entity, true);
+    player->ApproachEntity(entity);
+    LogPrint(FormatString("Walking to %s %d, %.0f away\n", what, entity->entityId,
+                          EntityBase::DistanceTo(player, entity, false)));
+}
+
 void AddQuestHandlers(ClientCommandHandlers& handlers)
 {
     // Local only: lets a check reach a quest giver without finding it on the screen.
@@ -262,6 +307,44 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             LogPrint(FormatString("No quest giver nearby: %d offer quests, %d world quests known\n", offering,
                                   g_gameClient ? g_gameClient->CountQuests() : 0));
         }
+    };
+    // Local only, for checks: the nearest giver of an untaken quest of the named definition; the
+    // monster of a held quest (selected, so the attack key strikes it); the giver of a solved one.
+    handlers["walkToQuestGiverOf"] = [](const CommandArguments& a) {
+        const std::string wanted = a.empty() ? std::string() : a[0];
+        PlayerClient* player = LocalPlayer();
+        EntityClient* giver = player ? NearestEntity(*player, [&](const EntityClient* e) {
+            for (int id : e->record.quests)
+                if (const QuestClient* q = g_gameClient->GetQuest(id); q && q->definition && !q->ended &&
+                                                                      !q->solved && !player->FindQuest(id) &&
+                                                                      CompareNoCase(q->definition->GetEntryName(), wanted) == 0)
+                    return true;
+            return false;
+        })
+                                     : nullptr;
+        WalkTo(player, giver, "the quest giver");
+    };
+    handlers["walkToQuestMonster"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        EntityClient* monster = player ? NearestEntity(*player, [&](const EntityClient* e) {
+            return e->monsterType && HeldQuestWhere(*player, [e](const QuestClient& q) {
+                return !q.solved && !q.ended && q.GetTargetEntry(0) == e->monsterType;
+            });
+        })
+                                       : nullptr;
+        WalkTo(player, monster, "the quest's monster");
+    };
+    handlers["walkToQuestTurnIn"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        EntityClient* giver = player ? NearestEntity(*player, [&](const EntityClient* e) {
+            for (int id : e->record.quests)
+                if (const QuestClient* q = g_gameClient->GetQuest(id);
+                    q && q->solved && !q->ended && player->FindQuest(id))
+                    return true;
+            return false;
+        })
+                                     : nullptr;
+        WalkTo(player, giver, "the quest giver to turn in");
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.
     handlers["ClientAcceptQuest"] = [](const CommandArguments&) {
