@@ -84,12 +84,23 @@ void SearchForEnemy(const CommandArguments& a)
     Send(FormatString("SearchForEnemy %d", quest->questId));
 }
 
+// The quest whose monster "walkToQuestMonster" asked the server for, out of sight: its answer walks there.
+int g_walkToSearchedQuest = -1;
+
 void EnemySearchAnswer(const CommandArguments& a)
 {
     PlayerClient* player = LocalPlayer();
     QuestClient* quest = player && g_gameClient ? g_gameClient->GetQuest(CommandInt(a, 0)) : nullptr;
     if (!quest)
         return;
+    if (g_walkToSearchedQuest == quest->questId)
+    {
+        g_walkToSearchedQuest = -1;
+        const WorldPos2 seen(CommandInt(a, 1), CommandFloat(a, 2), CommandFloat(a, 3));
+        player->MoveTo(seen);
+        LogPrint(FormatString("Walking toward the quest's monster, seen at %.0f %.0f\n", seen.x, seen.y));
+        return;
+    }
     // The free waypoint is looked for again: the player may have placed one since asking.
     if (player->FindSlotEntry(quest->GetTargetLevel()) == -1)
         return;
@@ -239,6 +250,8 @@ void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out)
             out.push_back(Line(*quest, true, false));
 }
 
+namespace
+{
 // The nearest living, shown entity the test accepts (any distance).
 template <class Accept>
 EntityClient* NearestEntity(const PlayerClient& player, Accept accept)
@@ -282,6 +295,8 @@ void WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
     LogPrint(FormatString("Walking to %s %d, %.0f away\n", what, entity->entityId,
                           EntityBase::DistanceTo(player, entity, false)));
 }
+
+} // namespace
 
 void AddQuestHandlers(ClientCommandHandlers& handlers)
 {
@@ -332,7 +347,19 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             });
         })
                                        : nullptr;
-        WalkTo(player, monster, "the quest's monster");
+        if (monster || !player)
+            return WalkTo(player, monster, "the quest's monster");
+        // Out of sight: the server says where it was seen, and the answer walks the player there.
+        for (int slot = 0; g_gameClient && slot < PlayerClient::kQuestSlots; ++slot)
+            if (const QuestClient* q = g_gameClient->GetQuest(player->GetQuestSlotId(slot));
+                q && !q->solved && !q->ended && q->GetTargetEntry(0))
+            {
+                g_walkToSearchedQuest = q->questId;
+                Send(FormatString("SearchForEnemy %d", q->questId));
+                LogPrint(FormatString("Searching for the monster of quest %d\n", q->questId));
+                return;
+            }
+        WalkTo(player, nullptr, "the quest's monster");
     };
     handlers["walkToQuestTurnIn"] = [](const CommandArguments&) {
         PlayerClient* player = LocalPlayer();

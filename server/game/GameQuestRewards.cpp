@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "server/entities/Item.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
