@@ -201,6 +201,7 @@ const std::vector<ClientCommandSpec>& ClientCommandTable()
         {"weather_forceRain", "f", "intensity", "Forces the rain where the player stands (0 to 1, below 0 follows the server)", kConsole | kCommandLocalOnly},
         {"walkToQuestGiver", "", "", "Walks to the nearest one who offers the player a quest", kConsole | kCommandLocalOnly},
         {"walkToQuestGiverOf", "s", "questName", "Walks to the nearest one who offers a quest of that kind", kConsole | kCommandLocalOnly},
+        {"selectOfferedQuest", "s", "questName", "Chooses the offer of that kind in the open quest list", kConsole | kCommandLocalOnly},
         {"walkToQuestMonster", "", "", "Walks to the nearest monster of a held quest and selects it", kConsole | kCommandLocalOnly},
         {"walkToQuestTurnIn", "", "", "Walks to the nearest giver of a solved held quest", kConsole | kCommandLocalOnly},
         {"selectBestAdventure", "sss", "worldUuserVar unlockText defaultValue", "Selects the best adventure available", 0},

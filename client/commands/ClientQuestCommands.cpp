@@ -18,7 +18,10 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
 #include "ui/UISystem.h"
+#include "ui/widgets/UIList.h"
 #include "world/World.h"
+
+#include <cstdlib>
 
 using namespace client_access;
 
@@ -338,6 +341,20 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         })
                                      : nullptr;
         WalkTo(player, giver, "the quest giver");
+    };
+    // Local only: chooses the giver's offer of the named definition in the open quest list.
+    handlers["selectOfferedQuest"] = [](const CommandArguments& a) {
+        const std::string wanted = a.empty() ? std::string() : a[0];
+        auto* list = g_uiSystem ? dynamic_cast<UIList*>(g_uiSystem->FindWidgetInMenu("Available", "Quests")) : nullptr;
+        for (int i = 0; list && g_gameClient && i < int(list->items.size()); ++i)
+            if (const QuestClient* q = g_gameClient->GetQuest(std::atoi(list->items[std::size_t(i)]->value.c_str()));
+                q && q->definition && CompareNoCase(q->definition->GetEntryName(), wanted) == 0)
+            {
+                list->Select(i);
+                LogPrint(FormatString("Quest %d chosen in the list\n", q->questId));
+                return;
+            }
+        LogPrint("No such quest in the list\n");
     };
     handlers["walkToQuestMonster"] = [](const CommandArguments&) {
         PlayerClient* player = LocalPlayer();
