@@ -89,6 +89,8 @@ void SearchForEnemy(const CommandArguments& a)
 
 // The quest whose monster "walkToQuestMonster" asked the server for, out of sight: its answer walks there.
 int g_walkToSearchedQuest = -1;
+// Where "walkToQuestGiverOf" last found its giver.
+WorldPos2 g_lastGiverPosition;
 
 void EnemySearchAnswer(const CommandArguments& a)
 {
@@ -340,6 +342,8 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             return false;
         })
                                      : nullptr;
+        if (giver)
+            g_lastGiverPosition = giver->position;
         WalkTo(player, giver, "the quest giver");
     };
     // Local only: chooses the giver's offer of the named definition in the open quest list.
@@ -388,6 +392,14 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             return false;
         })
                                      : nullptr;
+        // Out of sight: back to where the quest was taken, where its giver comes into sight again.
+        if (!giver && player && g_lastGiverPosition.cell >= 0)
+        {
+            player->MoveTo(g_lastGiverPosition);
+            LogPrint(FormatString("Walking back toward the quest giver, last seen at %.0f %.0f\n",
+                                  g_lastGiverPosition.x, g_lastGiverPosition.y));
+            return;
+        }
         WalkTo(player, giver, "the quest giver to turn in");
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.

@@ -6,6 +6,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
 #include "server/game/Entity.h"
