@@ -401,6 +401,9 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             return;
         }
         WalkTo(player, giver, "the quest giver to turn in");
+        // As a click on the giver: come within reach, its list of quests done opens.
+        if (player && giver)
+            player->StartInteraction(giver, false);
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.
     handlers["ClientAcceptQuest"] = [](const CommandArguments&) {
