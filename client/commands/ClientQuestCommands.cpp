@@ -403,7 +403,11 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
         WalkTo(player, giver, "the quest giver to turn in");
         // As a click on the giver: come within reach, its list of quests done opens.
         if (player && giver)
+        {
             player->StartInteraction(giver, false);
+            LogPrint(FormatString("The giver's click mode is %d, the player's %d\n", giver->GetInteractionCursor(true, false),
+                                  player->GetActionMode()));
+        }
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.
     handlers["ClientAcceptQuest"] = [](const CommandArguments&) {
