@@ -49,11 +49,11 @@ int Count(const std::vector<std::string>& lines, const std::string& piece)
 }
 } // namespace
 
-class QuestRewardsTest : public worldtest::StarterWorldTest
+class QuestOutfitRewardsTest : public worldtest::StarterWorldTest
 {
 };
 
-TEST_F(QuestRewardsTest, OutfitPiecesAreOnlyTheEightClothAndLeatherOnesAndAllOfThemCome)
+TEST_F(QuestOutfitRewardsTest, OutfitPiecesAreOnlyTheEightClothAndLeatherOnesAndAllOfThemCome)
 {
     ScopedRandom random{3u};
     servertest::StarterWorldGame server;
@@ -63,7 +63,7 @@ TEST_F(QuestRewardsTest, OutfitPiecesAreOnlyTheEightClothAndLeatherOnesAndAllOfT
     EXPECT_EQ(seen, kOutfitPieces);
 }
 
-TEST_F(QuestRewardsTest, AnOutfittingQuestHandsItsPiecesToTheTownAndSaysSoOnce)
+TEST_F(QuestOutfitRewardsTest, AnOutfittingQuestHandsItsPiecesToTheTownAndSaysSoOnce)
 {
     servertest::StartedStarterWorld w;
     ASSERT_TRUE(w.started);
