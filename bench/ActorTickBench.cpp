@@ -30,7 +30,9 @@
 namespace
 {
 constexpr double kTickSeconds = 0.05;
-constexpr float kStride = 10.0f; // how far a walker goes before it turns back
+// How far a walker goes before it turns back: two grid cells, half the lanes' spacing, so that
+// neighbouring lanes never block each other.
+constexpr float kStride = 20.0f;
 constexpr float kEdge = 4.0f;    // the lattices' distance from the level's edges
 // 1,000 sleepers span 900 units from their corner of the 2,560-unit level: 1,600 units from the
 // player's corner, beyond its idle distances.
@@ -58,7 +60,15 @@ void ActorTick(benchmark::State& state)
 
     const int actors = int(state.range(0));
     std::vector<Actor*> walkers;
+    // Both ends of each lane are cell centres, where a walk ends: a walker put down off a centre
+    // stands on its cell's, and an end it could never reach would send it again every tick.
     std::vector<WorldPos2> homes;
+    std::vector<WorldPos2> ends;
+    auto cellCentre = [](float x, float y)
+    {
+        const Vec2 c = WorldToCell(Vec2(x, y), true, true);
+        return WorldPos2(0, c.x, c.y);
+    };
     // Each half on a square lattice of its own, as many columns as rows and as dense at every count:
     // the sleepers from the corner at the origin, the walkers from the opposite corner.
     const int columns = int(std::ceil(std::sqrt(double(actors / 2))));
@@ -73,16 +83,19 @@ void ActorTick(benchmark::State& state)
         Actor* walker = bench.Spawn("MonsterVillager", x, y);
         walker->idleDistance = 2.0f * w;
         walkers.push_back(walker);
-        homes.emplace_back(0, x, y);
+        homes.push_back(cellCentre(x, y));
+        ends.push_back(cellCentre(x + kStride, y));
     }
+    const float arrived = 0.5f * g_gameData->GridSize;
     auto sendWalkers = [&]
     {
         for (std::size_t i = 0; i < walkers.size(); ++i)
             if (!walkers[i]->moving)
             {
-                const bool home = WorldPos2::Distance(walkers[i]->position, homes[i]) < 1.0f;
-                walkers[i]->SetMoveDestination(home ? WorldPos2(0, homes[i].x + kStride - 1.0f, homes[i].y)
-                                                    : homes[i]);
+                // A walk to the cell one stands in is empty, so the cell counts, not the centre.
+                const WorldPos2 at = cellCentre(walkers[i]->position.x, walkers[i]->position.y);
+                const bool home = WorldPos2::Distance(at, homes[i]) < arrived;
+                walkers[i]->SetMoveDestination(home ? ends[i] : homes[i]);
             }
     };
     // The first ticks wake everyone and find the first paths: the figure is the steady state after.
@@ -102,6 +115,9 @@ void ActorTick(benchmark::State& state)
         for (const Actor* walker : walkers)
             moving += walker->movedThisTick ? 1 : 0;
     }
+    // Walkers that stand still measure nothing of their walk: the run says so instead of a figure.
+    if (moving == 0)
+        state.SkipWithError("the walkers never moved");
     state.counters["tick_fraction"] = seconds / double(state.iterations()) / kTickSeconds;
     state.counters["us_per_actor"] = seconds / double(state.iterations()) / double(actors) * 1e6;
     state.counters["walking"] = double(moving) / double(state.iterations());

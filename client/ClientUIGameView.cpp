@@ -58,10 +58,11 @@ bool ClientUIGameView::HasLocalPlayer() const
     return Player() != nullptr;
 }
 
+// The local player itself, not its body in the world: it holds the stats, class and inventory an item's
+// tip and requirements are read against (the body's stats are a covenant member's).
 EntityBase* ClientUIGameView::GetPlayerEntity() const
 {
-    LocalPlayerAccess* player = Player();
-    return player ? player->GetPlayerEntity() : nullptr;
+    return LocalPlayer();
 }
 
 bool ClientUIGameView::GetEntityTooltip(std::string& text, float zone[4]) const

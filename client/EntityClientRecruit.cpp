@@ -3,9 +3,11 @@
 #include "client/EntityClient.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/CovenantClient.h"
 #include "client/GameClient.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -83,8 +85,6 @@ int EntityClient::GetEffectiveLevel() const
 void EntityClient::GetClassInfoText(std::string& out, bool markGathering, bool markOffense, bool markPotions,
                                     bool withRelations, bool withOtherRelations) const
 {
-    (void)withRelations;
-    (void)withOtherRelations;
     if (characterClass)
         out += LIFESTONE_TEXT_KEY("SelectedClassAndLevel", "%s %d",
                                   characterClass->GetDisplayName(GetStats(), -1, -1).c_str(), GetEffectiveLevel());
@@ -110,7 +110,11 @@ void EntityClient::GetClassInfoText(std::string& out, bool markGathering, bool m
             out += "^c001", ++colours;
         if (markPotions && potions)
             out += "^c002", ++colours;
-        out += "\n" + DatabaseEntry::GetString(skill, "BaseName") + FormatString(" (%d)", rank);
+        // Skills without a base name (the starter skills) go by their name, as the member screens show them.
+        std::string name = DatabaseEntry::GetString(skill, "BaseName");
+        if (name.empty())
+            name = DatabaseEntry::GetString(skill, "Name");
+        out += "\n" + name + FormatString(" (%d)", rank);
         for (int c = 0; c < colours; ++c)
             out += "^c145";
     }
@@ -118,4 +122,11 @@ void EntityClient::GetClassInfoText(std::string& out, bool markGathering, bool m
     out += "\n\n";
     out += happiness < 0 ? FormatString("^c001$$Happiness$$: %d^c145", happiness)
                          : FormatString("$$Happiness$$: %d", happiness);
+    if (const PlayerCovenantClient* covenant = client_access::PlayerCovenant())
+    {
+        if (withRelations)
+            covenant->BuildNpcListEntry(this, false, out);
+        if (withOtherRelations)
+            covenant->BuildNpcListEntry(this, true, out);
+    }
 }

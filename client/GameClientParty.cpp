@@ -12,6 +12,7 @@
 #include "client/player/RecruitClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
+#include "core/LogSystem.h"
 #include "core/MessageBuffer.h"
 #include "core/Strings.h"
 #include "core/UserVarSystem.h"
@@ -125,6 +126,8 @@ void GameClient::UpdateAutoSave(float dt, bool paused)
     if (!(m_savedThisPause && paused))
     {
         ++m_autoSaves;
+        // For whoever watches the log (the play checks): when the timer ran out, and in which world.
+        LogDeveloper(FormatString("Auto-save %d%s\n", m_autoSaves, m_backgroundGame ? " (title world: none)" : ""));
         if (g_client)
             g_client->SaveGame();
         if (paused)

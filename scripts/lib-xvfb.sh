@@ -51,9 +51,11 @@ EOC
 }
 
 # Play a copy of the build's program folder with a mod beside the starter content, as a modder adds
-# one: a patch archive ("assets002.zip") holding Database/NAME.gdb with the text on stdin (entries that
-# override or add to the starter ones). The copy is OUT/game (a few MB: the game lists no links); build
-# points at it from then on. Call it after xvfb_user_folder and before game_start.
+# one: a patch archive ("assets002.zip") holding Database/zmod-NAME.gdb with the text on stdin (entries
+# that override or add to the starter ones). An unlisted file is read after the listed ones, by name, and
+# an entry's target must be read before it: the "zmod-" keeps the mod after every starter file. The
+# copy is OUT/game (a few MB: the game lists no links); build points at it from then on, so the text
+# comes by redirection (a heredoc, or "< <(...)"), never down a pipe, whose end runs in a subshell. Call it after xvfb_user_folder and before game_start.
 xvfb_mod_program() { # name
   local game=$out/game
   rm -rf "$game"; mkdir -p "$game"
@@ -63,15 +65,19 @@ xvfb_mod_program() { # name
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("Database/", "")
-    z.writestr("Database/%s.gdb" % sys.argv[2], sys.stdin.read())
+    z.writestr("Database/zmod-%s.gdb" % sys.argv[2], sys.stdin.read())
 ' "$game/Assets/assets002.zip" "$1" || { echo "FAIL mod: no patch archive"; exit 100; }
   build=$game
 }
 
-# The mod of the checks that look at one thing in the start town: its streets hold no outlaws, who
-# would fight the player's clan beside the player and cut its walks short.
-quiet_town_mod() {
-  xvfb_mod_program quiettown <<'EOM'
+# The mod of the checks that look at one thing in the start town: no outlaws in its streets, nor in the
+# bands the start's gate sets down, who would fight the player's clan beside the player and cut its
+# walks short. The gate's other spawns (lights, traps, the magpie, the summoner...) stay: its list is
+# taken from the starter content as it stands and written again without the outlaws (an overriding
+# list hides the whole of its namesake's). quiet_town_entries prints the entries, for a check that
+# plays them in a mod of its own with more.
+quiet_town_entries() {
+  cat <<'EOM'
 // A quiet first town: no outlaws in its streets.
 QuietTown overrides AreaHomeTown
 {
@@ -79,8 +85,19 @@ QuietTown overrides AreaHomeTown
 	MinMonstersPerBlock 0
 	MaxMonstersPerBlock 0
 }
+
+// The start's gate without its bands of outlaws.
+QuietGate overrides ObjectGateMain
+{
 EOM
+  awk '/^ObjectGateMain[ \t]*$/ {inside = 1; next}
+    inside && /^}/ {exit}
+    inside && $1 == "AdditionalSpawn" {spawn = $2; next}
+    inside && $1 == "AdditionalSpawnOffset" && spawn != "MonsterOutlaw" {
+      printf "\tAdditionalSpawn %s\n%s\n", spawn, $0}' "$root/Assets/Database/objects.gdb"
+  echo "}"
 }
+quiet_town_mod() { xvfb_mod_program quiettown < <(quiet_town_entries); }
 
 xvfb_pid=""
 game_pid=""
@@ -367,4 +384,89 @@ relations_main() { # [tries]
     xdotool mousemove "$bx" "$by" click 1; sleep 1
   done
   return 1
+}
+
+# check-level-objects' mod: the quiet town (no outlaws in its streets, nor the gate's bands, summoner
+# and hound), and the start's torch, plate, spikes and needle a short straight walk from the player's
+# start (some "160 -100" from the gate), one behind the other: the needle "120 -80" from the gate, the
+# plate "60 -20"; the needle without its glow, so that the plate's is the only green one. The mod's file is read after objects.gdb (the files are read by name), so
+# that its entry finds the gate's to override.
+level_objects_mod() {
+  xvfb_mod_program startobjects <<'EOM'
+// A quiet first town: no outlaws in its streets.
+QuietTown overrides AreaHomeTown
+{
+	MonsterChancePerBlock 0
+	MinMonstersPerBlock 0
+	MaxMonstersPerBlock 0
+}
+// What a new world sets down beside the start: only the level objects.
+QuietStart overrides ObjectGateMain
+{
+	AdditionalSpawn ObjectTorchFlicker
+	AdditionalSpawnOffset "0 -110"
+	AdditionalSpawn ObjectTriggerStartPlate
+	AdditionalSpawnOffset "60 -20"
+	AdditionalSpawn TrapStartPlate
+	AdditionalSpawnOffset "40 -20"
+	AdditionalSpawn TrapStartPoison
+	AdditionalSpawnOffset "120 -80"
+}
+// The plate's glow is the only green one: the needle shows none.
+QuietNeedle overrides TrapStartPoison
+{
+	LightFalloff 0
+}
+EOM
+}
+# The mod of check-effects, check-entity-tooltips and check-damage-texts: the quiet town, and one outlaw
+# that stands where it is set down, a short walk east of the player's start (in view), to be fought
+# and pointed at.
+sparring_outlaw_mod() {
+  xvfb_mod_program sparringoutlaw <<'EOM'
+// A quiet first town: no outlaws in its streets.
+QuietTown overrides AreaHomeTown
+{
+	MonsterChancePerBlock 0
+	MinMonstersPerBlock 0
+	MaxMonstersPerBlock 0
+}
+
+// An outlaw that never leaves its place, drawn by no level, quest or covenant.
+ArchetypeSparringOutlaw
+{
+	Type MonsterArchetype
+	Base ArchetypeOutlaw
+	CanMove 0
+	InitChance 0
+	SpawnChance 0
+	CanBeSpawned 0
+	CanBeQuestGoal 0
+	CanBeGuard 0
+	CanKidnap 0
+	CanBeAssassin 0
+	CanBeScout 0
+	CanGoRenegade 0
+}
+
+MonsterSparringOutlaw
+{
+	Type MonsterType
+	CountAsKill 1
+	Name Outlaw
+	Archetype ArchetypeSparringOutlaw
+	SkinName Models/Humanoid/outlaw.skn
+	Rarity Normal
+	MinLevel 1
+	MaxLevel 30
+	SpawnChance 0
+}
+
+// The player starts 160 -120 from the gate: the outlaw stands 100 units east of that.
+SparringOutlawAtStart addsTo ObjectGateMain
+{
+	AdditionalSpawn MonsterSparringOutlaw
+	AdditionalSpawnOffset "260 -120"
+}
+EOM
 }

@@ -247,7 +247,8 @@ void PrintRaidChanges(const Game& game, int tick, std::vector<int>& raids)
 
 // One "KNOWLEDGE" line per AI covenant: its level and the level it started at, its technology points, what it researched, the blocks
 // and levels it knows, its sightings, how many of its members are on a task and how many of those are ships
-// (members without a recruit record), and how many of its members stand in the first town.
+// (members without a recruit record), how many of its members stand in the first town, and its ships per task
+// ("task:count", "-" for none).
 void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
 {
     for (int i = 0; i < game.GetCovenantCount(); ++i)
@@ -271,6 +272,8 @@ void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
         for (const DatabaseEntry* t : c->researchedTechs)
             researched += t ? 1 : 0;
         int tasked = 0, ships = 0, inFirstTown = 0;
+        constexpr int kTaskKinds = 12; // covenant tasks 1 to 11
+        int perTask[kTaskKinds] = {};
         for (const SafePointer& cell : c->members)
             if (const auto* a = cell.GetAs<Actor>())
             {
@@ -279,12 +282,18 @@ void PrintKnowledge(const Game& game, const std::vector<int>& startLevels)
                     continue;
                 ++tasked;
                 ships += a->HasRecruitData() ? 0 : 1;
+                if (!a->HasRecruitData() && a->covenantTask < kTaskKinds)
+                    ++perTask[a->covenantTask];
             }
+        std::string kinds;
+        for (int t = 1; t < kTaskKinds; ++t)
+            if (perTask[t] > 0)
+                kinds += (kinds.empty() ? "" : ",") + std::to_string(t) + ":" + std::to_string(perTask[t]);
         const int startLevel = i < int(startLevels.size()) ? startLevels[std::size_t(i)] : 0;
         std::printf("KNOWLEDGE %d level %d start %d technology %d researched %d blocks %d levels %d sightings %d "
-                    "tasked %d ships %d town %d\n",
+                    "tasked %d ships %d town %d kinds %s\n",
                     i, c->GetLevel(), startLevel, c->stats.Get(CovenantStat::Technology), researched, blocks, known,
-                    int(c->sightings.size()), tasked, ships, inFirstTown);
+                    int(c->sightings.size()), tasked, ships, inFirstTown, kinds.empty() ? "-" : kinds.c_str());
     }
 }
 

@@ -526,7 +526,7 @@ UIWidget* UIMenu::GetWidgetAt(int x, int y, bool hoverTargetsOnly)
     {
         UIWidget* w = *it;
         if (w->IsVisible(false) && w->canClick && w->ContainsPoint(float(x), float(y)) &&
-            (!hoverTargetsOnly || w->hoverTarget))
+            (!hoverTargetsOnly || w->canBeHighlighted))
             return w;
     }
     UIMenu* child = GetSubMenu(selectedSubMenu);

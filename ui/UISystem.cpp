@@ -541,6 +541,18 @@ void UISystem::RegisterCommands()
             LogPrint(FormatString("Widget %s: %s\n", Argument(a, 0).c_str(), widget->text.c_str()));
         },
         "s", "printWidgetText", "menu::widget", "Prints the text a widget shows");
+    c.AddCommand(
+        [](const CommandArguments&)
+        {
+            std::string text, extra;
+            Vec2 zonePosition, zoneSize;
+            float alpha = 1.0f, maxWidth = 0.0f;
+            const bool found = g_uiSystem->GetHighlightText(text, extra, zonePosition, zoneSize, alpha, maxWidth);
+            const int x = g_inputSystem ? g_inputSystem->MouseX() : 0, y = g_inputSystem ? g_inputSystem->MouseY() : 0;
+            LogPrint(FormatString("Highlight at %d %d: %s \"%s\"\n", x, y,
+                                  found ? "found" : "none", text.c_str()));
+        },
+        "", "printHighlightText", "", "Prints the tool tip text of what lies under the mouse");
     c.AddEntryListProvider("getMouseWheelActions",
                            [](std::vector<ListProviderEntry>& entries)
                            {

@@ -254,7 +254,7 @@ public:
     CommandList verifyProcs;
     bool blocksMouse = true;
     float alpha = 1.0f;
-    bool hoverTarget = true;
+    bool canBeHighlighted = true; // the widget can be the one under the mouse
     std::string highlightRedirect;
     bool subMenuTab = false;
     bool drawnAtCursor = false;

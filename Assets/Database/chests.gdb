@@ -192,6 +192,16 @@ ChestStatueFemale
 	Base ChestStatueMale
 }
 
+// Where a clan member fell: a stone to remember it by, with nothing inside.
+ChestGravestone
+{
+	Base ChestBase
+	ModelName Chest/chest.mdl
+	Scale 0.8
+	MinItems 0
+	MaxItems 0
+}
+
 // The gift an NPC leaves a player.
 ChestPersonalGift
 {

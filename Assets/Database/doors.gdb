@@ -69,7 +69,8 @@ DoorBreakable
 	DoorLootChance 0.2
 }
 
-// What a broken door may leave behind.
+// What a broken door may leave behind, and what a covenant buys to shut its home: its door stands in the
+// home's wall, one on each side.
 BaseItemDoor
 {
 	Type Item
@@ -80,6 +81,20 @@ BaseItemDoor
 	BaseValue 3
 	AlwaysIdentified 1
 	ModifiersAllowed 0
+	DoorDatabaseName DoorCovenant
+	DoorModelName Door/door.mdl
+}
+
+// A covenant's home door: its enemies must break it, its friends walk through.
+DoorCovenant
+{
+	Base DoorBase
+	CanAttack 1
+	MinHealth 40
+	MaxHealth 10
+	_baseArmor 4
+	_armorPerLevel 1
+	AutoShutTime 8
 }
 
 // The sample door of the network baselines.

@@ -405,6 +405,30 @@ ItemManaPotion
 	MaxLevel 105
 }
 
+// A kit that mends hull and plating: a vendor base that stocks it repairs its covenant's hurt ships with it,
+// each repair paid in minerals at the kit's price. Vendors get it only by order: it is never rolled as loot.
+ItemRepairKit
+{
+	TextureName Textures/Items/gem.tga
+	Color "0.7 0.7 0.8"
+	Type Item
+	ModelName Items/loot.mdl
+	Name $$ItemRepairKit$$
+	ItemType Other
+	ItemLevel 1
+	CanBeUsed 1
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	HealthGainPercent 0.25
+	ArmorPlatingGainPercent 0.5
+	MaxStack 10
+	BaseValue 20
+	BaseValuePerLevel 2
+	SpawnChance 0
+	MinLevel 1
+	MaxLevel 105
+}
+
 // What foraging members bring home: the common potions, at the level of what they found.
 BasePotionHealth
 {

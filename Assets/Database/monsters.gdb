@@ -1838,6 +1838,13 @@ ArchetypeTownsman
 	ArchetypeName Townsfolk
 	InitChance 0
 	RandomNameFile npcsMale
+	// The town's own people can be recruited: a rescue, escort or delivery target never can, and
+	// a click on one would offer the rescue or the delivery instead of the talk (those are the
+	// quest characters').
+	CanBeRescued 0
+	CanBeEscorted 0
+	CanReceiveDelivery 0
+	CanGiveDelivery 0
 }
 
 MonsterTownsman

@@ -7,6 +7,7 @@ StatusEffectMoraleEager
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$MoraleEager$$
+	TextureName Textures/Icons/Effects/hero.tga
 	TotalTime 3
 	StatMultAttackSpeed 0.1
 	EffectType OnlyOneKeepOldResetTime
@@ -17,6 +18,7 @@ StatusEffectMoraleShaken
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$MoraleShaken$$
+	TextureName Textures/Icons/Effects/weak.tga
 	TotalTime 3
 	StatMultAttackSpeed -0.1
 	EffectType OnlyOneKeepOldResetTime
@@ -27,6 +29,7 @@ StatusEffectLocalHero
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$LocalHeroName$$
+	TextureName Textures/Icons/Effects/hero.tga
 	Forever 1
 	EffectType OnlyOneExact
 	Save 1
@@ -37,6 +40,7 @@ StatusEffectInsanity
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$InsanityName$$
+	TextureName Textures/Icons/Effects/magic.tga
 	Forever 1
 	StatMultAttackSpeed 0.2
 	EffectType OnlyOneExact

@@ -145,6 +145,7 @@ StatusEffectThiefStealth
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$ThiefStealthName$$
+	TextureName Textures/Icons/Effects/stealth.tga
 	Forever 1
 	EffectType OnlyOneKeepOld
 }

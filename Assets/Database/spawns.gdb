@@ -191,30 +191,35 @@ StatusEffectNpcFocusNormal
 {
 	Base StatusEffectNpcFocusBase
 	Name $$StatusEffectNpcFocusNormalName$$
+	TextureName Textures/Icons/Effects/focus.tga
 }
 
 StatusEffectNpcFocusWork
 {
 	Base StatusEffectNpcFocusBase
 	Name $$StatusEffectNpcFocusWorkName$$
+	TextureName Textures/Icons/Effects/focus.tga
 }
 
 StatusEffectNpcFocusGuard
 {
 	Base StatusEffectNpcFocusBase
 	Name $$StatusEffectNpcFocusGuardName$$
+	TextureName Textures/Icons/Effects/focus.tga
 }
 
 StatusEffectNpcFocusPlay
 {
 	Base StatusEffectNpcFocusBase
 	Name $$StatusEffectNpcFocusPlayName$$
+	TextureName Textures/Icons/Effects/focus.tga
 }
 
 StatusEffectNpcFocusConstruction
 {
 	Base StatusEffectNpcFocusBase
 	Name $$StatusEffectNpcFocusConstructionName$$
+	TextureName Textures/Icons/Effects/focus.tga
 }
 
 // ---- Monster enhancements: minor, normal and major (on the base of enhancements.gdb) ----

@@ -34,6 +34,7 @@ StatusEffectPotionHealth
 {
 	Base StatusEffectBase
 	Name $$PotionHealthName$$
+	TextureName Textures/Icons/Effects/heal.tga
 	PerLevel StatusEffectPotionHealthPerLevel
 	Potion 1
 	TickTime 1
@@ -55,6 +56,7 @@ StatusEffectDeepWound
 {
 	Base StatusEffectBase
 	Name $$DeepWoundName$$
+	TextureName Textures/Icons/Effects/wound.tga
 	PerLevel StatusEffectDeepWoundPerLevel
 	TickTime 1
 	TotalTime 5
@@ -70,6 +72,7 @@ StatusEffectZombieInfectedPoison
 {
 	Base StatusEffectBase
 	Name $$ZombiePoisonName$$
+	TextureName Textures/Icons/Effects/rot.tga
 	TickTime 2
 	TotalTime 20
 	HealthChange -3
@@ -83,6 +86,7 @@ StatusEffectStunningBlow
 {
 	Base StatusEffectBase
 	Name $$StunnedName$$
+	TextureName Textures/Icons/Effects/stun.tga
 	TotalTime 2
 	CantAttack 1
 	CantUseSkills 1
@@ -96,6 +100,7 @@ StatusEffectHamstring
 {
 	Base StatusEffectBase
 	Name $$HamstringName$$
+	TextureName Textures/Icons/Effects/weak.tga
 	TotalTime 6
 	StatMultMovement -0.5
 	GroundMovementOnly 1
@@ -114,6 +119,7 @@ StatusEffectElixirStrength
 {
 	Base StatusEffectBase
 	Name $$ElixirStrengthName$$
+	TextureName Textures/Icons/Effects/strength.tga
 	PerLevel StatusEffectElixirStrengthPerLevel
 	Potion 1
 	TotalTime 300
@@ -127,6 +133,7 @@ StatusEffectHungry
 {
 	Base StatusEffectBase
 	Name $$HungryName$$
+	TextureName Textures/Icons/Effects/hunger.tga
 	Desc $$HungryDesc$$
 	Forever 1
 	StatMultAttackSpeed -0.1
@@ -139,6 +146,7 @@ StatusEffectStarving
 {
 	Base StatusEffectBase
 	Name $$StarvingName$$
+	TextureName Textures/Icons/Effects/hunger.tga
 	Desc $$StarvingDesc$$
 	Forever 1
 	TickTime 5
@@ -154,6 +162,7 @@ StatusEffectNoStamina
 {
 	Base StatusEffectBase
 	Name $$NoStaminaName$$
+	TextureName Textures/Icons/Effects/weak.tga
 	Desc $$NoStaminaDesc$$
 	TotalTime 1
 	StatMultMovement -0.3
@@ -178,6 +187,7 @@ StatusEffectOverloadPenalty
 {
 	Base StatusEffectBase
 	Name $$OverloadPenaltyName$$
+	TextureName Textures/Icons/Effects/weak.tga
 	Desc $$OverloadPenaltyDesc$$
 	Forever 1
 	StatMultAttackSpeed -0.05
@@ -215,6 +225,7 @@ StatusEffectAuraOfHealing
 {
 	Base StatusEffectBase
 	Name $$AuraOfHealingName$$
+	TextureName Textures/Icons/Effects/aura.tga
 	PerLevel StatusEffectAuraOfHealingPerLevel
 	Forever 1
 	Aura 1
@@ -236,6 +247,7 @@ StatusEffectAuraOfHealingTouch
 {
 	Base StatusEffectBase
 	Name $$AuraOfHealingTouchName$$
+	TextureName Textures/Icons/Effects/heal.tga
 	PerLevel StatusEffectAuraOfHealingTouchPerLevel
 	TickTime 1
 	TotalTime 2
@@ -249,6 +261,7 @@ StatusEffectWandererPair
 {
 	Base StatusEffectBase
 	Name $$WandererPairName$$
+	TextureName Textures/Icons/Effects/hero.tga
 	Forever 1
 	StatChangeMovement 5
 }
@@ -257,6 +270,7 @@ StatusEffectWandererFull
 {
 	Base StatusEffectBase
 	Name $$WandererFullName$$
+	TextureName Textures/Icons/Effects/hero.tga
 	Forever 1
 	StatChangeMovement 10
 	StatChangeDexterity 3
@@ -286,6 +300,7 @@ StatusEffectBasicPhysicalDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$BleedingName$$
+	TextureName Textures/Icons/Effects/bleeding.tga
 	DamageType Physical
 	GroupName DamageOverTimePhysical
 }
@@ -294,6 +309,7 @@ StatusEffectBasicFireDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$BurningName$$
+	TextureName Textures/Icons/Effects/burning.tga
 	DamageType Fire
 	GroupName DamageOverTimeFire
 	// The victim glows while it burns, its equipment too.
@@ -305,6 +321,7 @@ StatusEffectBasicColdDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$FrostbiteName$$
+	TextureName Textures/Icons/Effects/frostbite.tga
 	DamageType Cold
 	GroupName DamageOverTimeCold
 }
@@ -313,6 +330,7 @@ StatusEffectBasicPoisonDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$PoisonedName$$
+	TextureName Textures/Icons/Effects/poison.tga
 	DamageType Poison
 	GroupName DamageOverTimePoison
 }
@@ -321,6 +339,7 @@ StatusEffectBasicLightningDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$ShockedName$$
+	TextureName Textures/Icons/Effects/shock.tga
 	DamageType Lightning
 	GroupName DamageOverTimeLightning
 }
@@ -329,6 +348,7 @@ StatusEffectBasicMagicDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$SearedName$$
+	TextureName Textures/Icons/Effects/magic.tga
 	DamageType Magic
 	GroupName DamageOverTimeMagic
 }
@@ -337,6 +357,7 @@ StatusEffectBasicZombieDamage
 {
 	Base StatusEffectBasicDamageBase
 	Name $$RottingName$$
+	TextureName Textures/Icons/Effects/rot.tga
 	DamageType Zombie
 	GroupName DamageOverTimeZombie
 }
@@ -355,6 +376,7 @@ StatusEffectZombieInfectionStage1
 {
 	Base StatusEffectZombieStageBase
 	Name $$ZombieInfectionStage1Name$$
+	TextureName Textures/Icons/Effects/rot.tga
 	StatMultMovement -0.05
 }
 
@@ -369,6 +391,7 @@ StatusEffectZombieInfectionStage2
 {
 	Base StatusEffectZombieStageBase
 	Name $$ZombieInfectionStage2Name$$
+	TextureName Textures/Icons/Effects/rot.tga
 	StatMultMovement -0.15
 	StatChangeStrength -2
 }
@@ -377,6 +400,7 @@ StatusEffectZombieCarrierStage2
 {
 	Base StatusEffectZombieStageBase
 	Name $$ZombieCarrierStage2Name$$
+	TextureName Textures/Icons/Effects/rot.tga
 	StatChangeVitality -1
 }
 
@@ -384,6 +408,7 @@ StatusEffectZombieInfectionCuredImmunity
 {
 	Base StatusEffectBase
 	Name $$ZombieImmunityName$$
+	TextureName Textures/Icons/Effects/resist.tga
 	TotalTime 600
 	StatChangeResistanceZombie 50
 	EffectType OnlyOneKeepOldResetTime
@@ -421,6 +446,7 @@ StatusEffectStarterPoison
 {
 	Base StatusEffectBase
 	Name $$StarterPoisonName$$
+	TextureName Textures/Icons/Effects/poison.tga
 	PerLevel StatusEffectStarterPoisonPerLevel
 	TickTime 1
 	TotalTime 6
@@ -442,6 +468,7 @@ StatusEffectStarterShield
 {
 	Base StatusEffectBase
 	Name $$StarterShieldName$$
+	TextureName Textures/Icons/Effects/shield.tga
 	PerLevel StatusEffectStarterShieldPerLevel
 	TotalTime 30
 	AbsorbDamage 20
@@ -454,6 +481,7 @@ StatusEffectRaisedDead
 {
 	Base StatusEffectBase
 	Name $$RaisedDeadName$$
+	TextureName Textures/Icons/Effects/undead.tga
 	Forever 1
 	RemoveOnDeath 1
 	StatChangeStrength 3
@@ -471,6 +499,7 @@ StatusEffectGhoulFed
 {
 	Base StatusEffectBase
 	Name $$GhoulFedName$$
+	TextureName Textures/Icons/Effects/undead.tga
 	PerLevel StatusEffectGhoulFedPerLevel
 	Forever 1
 	StatChangeStrength 2
@@ -483,6 +512,7 @@ StatusEffectEatenLeaper
 {
 	Base StatusEffectBase
 	Name $$EatenLeaperName$$
+	TextureName Textures/Icons/Effects/strength.tga
 	TotalTime 60
 	StatChangeMovement 10
 	EffectType OnlyOneKeepOldResetTime
@@ -494,6 +524,7 @@ StatusEffectPotionResistanceFire
 {
 	Base StatusEffectBase
 	Name $$PotionResistanceFireName$$
+	TextureName Textures/Icons/Effects/resist.tga
 	Potion 1
 	TotalTime 120
 	StatChangeResistanceFire 25
@@ -507,6 +538,7 @@ StatusEffectNeedlePoison
 {
 	Base StatusEffectStarterPoison
 	Name $$NeedlePoisonName$$
+	TextureName Textures/Icons/Effects/poison.tga
 	HealthChange -5
 	TotalTime 5
 	GroupName NeedlePoison

@@ -357,6 +357,7 @@ EnhancementRaceEliteGuard
 {
 	Base StatusEffectBase
 	Name "Elite Guard"
+	TextureName Textures/Icons/Effects/shield.tga
 	Forever 1
 	// A saved world gives its ships back with their marks.
 	Save 1

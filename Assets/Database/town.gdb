@@ -383,6 +383,7 @@ StatusEffectSurprisePenalty
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$SurprisePenaltyName$$
+	TextureName Textures/Icons/Effects/stun.tga
 	TotalTime 2
 	StatMultMovement -0.3
 	EffectType OnlyOneKeepOld

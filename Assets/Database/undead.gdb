@@ -126,6 +126,7 @@ StatusEffectPlayerRaised
 	Type StatusEffect
 	Base StatusEffectBase
 	Name $$StatusEffectPlayerRaisedName$$
+	TextureName Textures/Icons/Effects/undead.tga
 	Forever 1
 	Public 1
 	EffectType OnlyOneExact

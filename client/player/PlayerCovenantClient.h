@@ -151,6 +151,9 @@ public:
     void BuildNpcList(const EntityClient* subject, bool hunting, bool raid, bool foraging, bool friendsOnly,
                       bool enemiesOnly, std::vector<ListLine>& out) const;
     void BuildDetailedNpcList(std::vector<ListLine>& out) const;
+    // The members the subject likes (or, with dislikes, those it dislikes), one list line's text to a
+    // line of out, for the subject's class information.
+    void BuildNpcListEntry(const EntityClient* subject, bool dislikes, std::string& out) const;
     static void AppendSkillAbbreviations(const RecruitClient& recruit, std::string& text);
     // Sorts lines built for a sort mode of "NpcListSort" (an odd mode gives descending order).
     static void SortDetailedLines(std::vector<ListLine>& lines, int mode);

@@ -173,6 +173,14 @@ void PlayerCovenantClient::BuildNpcList(const EntityClient* subject, bool huntin
     }
 }
 
+void PlayerCovenantClient::BuildNpcListEntry(const EntityClient* subject, bool dislikes, std::string& out) const
+{
+    std::vector<ListLine> lines;
+    BuildNpcList(subject, false, false, false, !dislikes, dislikes, lines);
+    for (const ListLine& line : lines)
+        out += "\n" + line.text;
+}
+
 void PlayerCovenantClient::BuildDetailedNpcList(std::vector<ListLine>& out) const
 {
     const int mode = g_userVarSystem ? g_userVarSystem->GetInt("NpcListSort") : 0;

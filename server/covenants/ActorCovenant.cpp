@@ -193,12 +193,12 @@ void ActorCovenant::ClaimHomeArea()
 
 float ActorCovenant::RateActor(const Entity* actor, int flag, const Entity* firstRecruit) const
 {
-    (void)flag;
-    (void)firstRecruit;
+    // The AI rates a place by what it could hold for it (its recruit value), not by who lives there now:
+    // an empty place is worth settling. The flag adds what rivals know of it.
     const auto* candidate = dynamic_cast<const Actor*>(actor);
-    if (!candidate || !candidate->HasRecruitData() || candidate->GetCovenant())
+    if (!candidate || candidate->GetCovenant())
         return 0.0f;
-    return 1.0f;
+    return Covenant::RateActor(actor, this, true, firstRecruit, flag != 0);
 }
 
 namespace

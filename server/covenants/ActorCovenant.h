@@ -109,6 +109,7 @@ public:
     using Covenant::RateActor;
     // A unit of the kind at the entity; none until the covenant's units exist.
     Entity* SpawnGuard(Entity* at, int unitKind, bool payCost);
+    using Covenant::SpawnGuard;
 
     // Diplomacy decisions of the diplomacy step (ActorCovenantDiplomacy.cpp). A roll says whether the
     // spy action is tried; a try plans it and hands it to the game when the covenant can pay for it.
@@ -421,6 +422,8 @@ public:
     std::string ChooseWeaponKind();
     void RefitFleet(Actor* base);
     void RepairFleet(Actor* base);
+    // The first item of a vendor base's stock that mends health or plating; none for other bases.
+    static const Item* FindRepairItem(const Actor* base);
     void RaiseDesiredGuardPower(Actor* deadShip);
     bool BuildFreeShip(Actor* base) override;
     bool RemoveOneShip(Actor* base) override;
@@ -483,6 +486,7 @@ public:
     void EndOuting();
     void SimulateBattles();
     bool FightSimulatedBattle(Recruit* record);
+    void WinSimulatedBattle(Actor* member, Actor* monster);
     void SetAllActivityLevels(int level);
     // Beacon fleet.
     void SetBeacon(Entity* entity);

@@ -7,6 +7,8 @@
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Recruit.h"
@@ -18,6 +20,7 @@
 #include "world/level/Level.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -27,6 +30,7 @@ constexpr int kXpKindQuest = 2;
 constexpr int kXpKindDiscovery = 3;
 constexpr int kQuestThief = 40;
 constexpr const char* kTeleportEffect = "Models/Effects/teleport.mdl";
+constexpr const char* kRecentlyHurtEffect = "StatusEffectRecentlyHurt"; // what a hit leaves on an actor for a while
 
 float Uniform()
 {
@@ -67,6 +71,14 @@ void LootChest(ActorCovenant& covenant, Actor* member, const Chest& chest)
         if (trading || !covenant.StoreItemIfRoom(item))
             delete item;
     }
+}
+
+// A member hurt a moment ago on a level a player is at fights there for real, not in the abstract.
+bool IsFightingForReal(const Actor* member)
+{
+    const int level = member->position.cell;
+    return level != 0 && g_game && g_game->IsPlayerInOrBesideLevel(level) &&
+           member->HasStatusEffect(kRecentlyHurtEffect);
 }
 
 float HealthRatio(const Entity* e)
@@ -324,7 +336,7 @@ void ActorCovenant::SimulateBattles()
     for (Recruit* record : recruitSlots)
     {
         Actor* a = record && record->away ? record->GetActor() : nullptr;
-        if (!a || !FightSimulatedBattle(record))
+        if (!a || IsFightingForReal(a) || !FightSimulatedBattle(record))
             continue;
         if (Uniform() < d->QuestChancePerBattle)
         {
@@ -356,9 +368,65 @@ bool ActorCovenant::FightSimulatedBattle(Recruit* record)
     const float own = float(std::max(1, member->GetStat(CharacterStat::Level)));
     const float their = float(std::max(1, monster->GetStat(CharacterStat::Level)));
     if (Uniform() < own / (own + their))
+    {
         member->AddXp(monster->GetStat(CharacterStat::Level), 0, 1.0f);
+        WinSimulatedBattle(member, monster);
+    }
     delete monster;
     return true;
+}
+
+void ActorCovenant::WinSimulatedBattle(Actor* member, Actor* monster)
+{
+    member->OnKill(monster, false, nullptr);
+    monster->killer = member;
+    // The fight has no ground to drop on: what the monster leaves goes to the covenant at once.
+    if (!monster->lootDropped)
+    {
+        const int money = monster->GetStat(CharacterStat::Money);
+        if (money > 0)
+            AddMoney(money);
+        monster->SetStat(CharacterStat::Money, 0);
+    }
+    if (!monster->lootDropped && monster->archetype && !monster->archetype->NoLoot && !monster->HasRecruitData())
+    {
+        int money = monster->archetype->LootExtraMoney + member->GetStat(CharacterStat::ExtraMoney);
+        int items = monster->archetype->LootExtraItemsChance + member->GetStat(CharacterStat::ItemsChance);
+        int magic = monster->archetype->LootExtraMagicChance + member->GetStat(CharacterStat::MagicChance);
+        int amount = member->GetStat(kLootAmountStat);
+        if (monster->archetype->XpMult > 1.0f && g_gameData)
+            magic += int(std::floor((monster->archetype->XpMult - 1.0f) * g_gameData->MagicChancePerXpMult));
+        if (const Sentient* follower = member->GetFirstFollower())
+        {
+            money += follower->GetStat(CharacterStat::ExtraMoney) / 2;
+            items += follower->GetStat(CharacterStat::ItemsChance) / 2;
+            magic += follower->GetStat(CharacterStat::MagicChance) / 2;
+            amount += follower->GetStat(kLootAmountStat) / 2;
+        }
+        // No share goes to the ground: the monster carries it all, and the covenant takes it.
+        g_spawnSystem->DropLoot(monster, 0.0f, money, items, magic, amount, member);
+    }
+    monster->lootDropped = true;
+    TakeLoot(monster);
+    // What it wore or was given falls with it as well; the covenant keeps what it has room for.
+    InventoryBase* carried = monster->GetInventory();
+    const bool trading = g_game && g_game->IsCovenantInPlayerInteraction(this);
+    for (int group = 0; carried && group < InventoryBase::kGroupCount; ++group)
+        for (int slot = 0; group != InventoryGroupIndex::Loot && slot < carried->GetGroupSize(group); ++slot)
+        {
+            auto* item = dynamic_cast<Item*>(carried->GetItem(group, slot));
+            if (!item)
+                continue;
+            AnnounceUniqueItemFind(item);
+            if (trading)
+                SellItem(item);
+            else
+            {
+                carried->ClearSlot(slot, group);
+                if (!StoreItemIfRoom(item))
+                    delete item;
+            }
+        }
 }
 
 void ActorCovenant::SendAllMembersToLevel(Entity* entity)

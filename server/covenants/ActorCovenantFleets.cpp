@@ -17,6 +17,7 @@
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
 #include "world/World.h"
 #include "world/level/Level.h"
@@ -585,10 +586,44 @@ void ActorCovenant::RefitFleet(Actor* base)
     }
 }
 
+const Item* ActorCovenant::FindRepairItem(const Actor* base)
+{
+    const auto* vendor = dynamic_cast<const Vendor*>(base);
+    if (!vendor)
+        return nullptr;
+    for (int slot = 0; vendor->IsValidSlot(slot); ++slot)
+        if (const Item* item = vendor->GetStockItem(slot);
+            item && (item->HealthGainPercent > 0.0f || item->ArmorPlatingGainPercent > 0.0f))
+            return item;
+    return nullptr;
+}
+
 void ActorCovenant::RepairFleet(Actor* base)
 {
-    // Repairs need a vendor base with a repair item in stock; AI bases keep no such stock yet.
-    (void)base;
+    const Item* repair = FindRepairItem(base);
+    if (!repair || !g_gameData || g_gameData->RaceShipCreditsCostMult <= 0.0f)
+        return;
+    const int price = int(std::ceil(g_gameData->RaceShipMineralCostMult * float(repair->GetValue(true)) /
+                                    g_gameData->RaceShipCreditsCostMult));
+    std::vector<Actor*> followers;
+    Followers(base, followers);
+    for (Actor* ship : followers)
+    {
+        if (base->GetStat(CharacterStat::Minerals) < price)
+            break;
+        const bool hurt = ship->health < ship->maxHealth;
+        const bool plating = ship->GetStat(CharacterStat::ArmorPlating) < ship->GetStat(CharacterStat::MaxArmorPlating);
+        if ((!hurt && !plating) || (g_game && g_game->HasHostileActorNear(ship, kLostShipEnemyRange)))
+            continue;
+        TakeStat(base, CharacterStat::Minerals, price);
+        if (hurt && repair->HealthGainPercent > 0.0f)
+            ship->Heal(int(std::ceil(float(ship->maxHealth) * repair->HealthGainPercent)), base, false);
+        if (plating && repair->ArmorPlatingGainPercent > 0.0f)
+            ship->RepairArmorPlating(
+                int(std::ceil(float(ship->GetStat(CharacterStat::MaxArmorPlating)) * repair->ArmorPlatingGainPercent)));
+        if (!repair->StatusEffect.empty())
+            ship->AddStatusEffectByName(repair->StatusEffect, base, std::max(1, repair->ItemLevel), 0);
+    }
 }
 
 void ActorCovenant::RaiseDesiredGuardPower(Actor* deadShip)

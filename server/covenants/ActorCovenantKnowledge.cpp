@@ -50,10 +50,10 @@ bool Matches(const WorldPos2& a, const WorldPos2& b)
     return a.cell == b.cell && -r <= dx && dx <= r && -r <= dy && dy <= r;
 }
 
+// Asked for every entity of every scan: only actors keep recruit data, and the cast is costly.
 bool HasRecruitData(const Entity* e)
 {
-    const auto* s = dynamic_cast<const Sentient*>(e);
-    return s && s->HasRecruitData();
+    return e && e->IsActor() && static_cast<const Actor*>(e)->HasRecruitData();
 }
 
 int BlocksPerLevel()

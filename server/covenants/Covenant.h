@@ -121,6 +121,12 @@ public:
     int ChooseDoorSlot() const;
     WorldPos2 GetDoorPosition(int index) const;
     void SetLifestone(Entity* entity);
+    // The live objects of House items. Each does nothing in a fake game, for a fallen covenant or without
+    // its database entry; a failed add leaves the item in its slot.
+    void SpawnGuard(ItemBase* item, int slot);
+    void SpawnDoor(ItemBase* item, int slot);
+    // The guard or door of House slot 0-7 or 12-15 from its item, unless it stands already.
+    void SpawnHouseObject(int slot);
     // Death and return (server/covenants/CovenantDeath.cpp). The wait in seconds: -1 for a fallen
     // covenant, 0 for a guard; the longer the weaker the lifestone.
     static float GetResurrectTime(const Covenant* covenant, const Entity* actor);
@@ -523,7 +529,7 @@ public:
     std::vector<Recruit*> recruitSlots; // owned; a free slot is null
     SafePointer lifestone;
     SafePointer bulletinBoard;
-    std::array<Entity*, kRelicSlots> pedestals{}; // not owned, not safe: the home objects outlive them
+    std::array<SafePointer, kRelicSlots> pedestals{};
     SafePointer covenantGate;
     int adventurePartner = -1;
     int lifestoneRegenPerMinute = 0;

@@ -12,6 +12,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Chest.h"
 #include "server/entities/Sentient.h"
 #include "server/player/Player.h"
 
@@ -22,6 +23,9 @@
 
 namespace
 {
+constexpr const char* kGravestoneChest = "ChestGravestone";
+constexpr const char* kMemberDeathSound = "Sounds/NPC/NPC_death.ogg";
+constexpr float kMemberDeathVolume = 1.0f; // full volume
 constexpr float kResurrectionFloorRatio = 0.25f; // a return never takes the lifestone below a quarter
 
 bool IsCovenantGuard(const Entity* e)
@@ -144,9 +148,9 @@ void Covenant::Destroy(Entity* at, bool killMembers, bool credit)
     for (int i = 0; i < kRelicSlots; ++i)
     {
         RemoveRelic(kGuardSlots + i);
-        if (pedestals[std::size_t(i)] && g_game)
-            g_game->PostDelete(pedestals[std::size_t(i)], 0.0f);
-        pedestals[std::size_t(i)] = nullptr;
+        if (Entity* pedestal = pedestals[std::size_t(i)].GetAs<Entity>(); pedestal && g_game)
+            g_game->PostDelete(pedestal, 0.0f);
+        pedestals[std::size_t(i)] = SafePointer();
     }
     for (int j = 0; j < kDoorSlots; ++j)
         RemoveDoor(kDoorSlotFirst + j);
@@ -282,4 +286,12 @@ void Covenant::OnMemberDied(Entity* member, Entity* killer)
         head && g_game && !(g_gameData && g_gameData->SendOnlyChatMessages))
         g_game->SendMsgToPlayer(text, kNewsType, head, true);
     RemoveRecruitSlot(slot);
+    // A clan member that died as itself is remembered where it fell.
+    const auto* d = dynamic_cast<const Actor*>(member);
+    if (d && !(d->flags & Sentient::kFlagTurned) && g_game && g_game->IsPlayerCovenant(this))
+    {
+        Chest::CreateNamedChest(kGravestoneChest, d->position, g_game->GetLevelMonsterLevel(d->position.cell),
+                                "PersonalGravestone", name);
+        g_game->PlaySoundForAllPlayers(kMemberDeathSound, 0.0f, kMemberDeathVolume);
+    }
 }

@@ -2,17 +2,27 @@
 // and the lifestone; which House slot a purchase goes into and how each object goes again.
 #include "server/covenants/Covenant.h"
 
+#include "content/Database.h"
+#include "content/DatabaseEntry.h"
+#include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/Game.h"
+#include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Door.h"
 #include "server/game/Entity.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
 {
 constexpr float kGuardDeletionDelay = 5.0f; // time for the guard's fade before it goes
+constexpr int kGuardSpawnKind = 3;          // the spawn system's kind for a house guard
+constexpr float kNorthSouthDoorFacing = 90.0f;
 
 // Local positions in the home cell.
 constexpr std::array<std::array<float, 2>, Covenant::kGuardSlots> kGuardPosts{{
@@ -108,11 +118,24 @@ void Covenant::DetachGuard(int slot)
     ClearEntry(guards, slot);
 }
 
+namespace
+{
+constexpr float kLayoutCellSize = 4096.0f; // the home's posts are drawn for a cell this wide
+
+// The posts keep their shape in a cell of another size.
+float LayoutScale()
+{
+    const float width = g_gameData ? g_gameData->BlockWidth * float(g_gameData->BlocksPerLevelX) : 0.0f;
+    return width > 0.0f ? width / kLayoutCellSize : 1.0f;
+}
+} // namespace
+
 WorldPos2 Covenant::GetGuardPost(int slot) const
 {
     if (slot < 0 || slot >= kGuardSlots)
         return homePosition;
-    return WorldPos2(homePosition.cell, kGuardPosts[std::size_t(slot)][0], kGuardPosts[std::size_t(slot)][1]);
+    const float k = LayoutScale();
+    return WorldPos2(homePosition.cell, k * kGuardPosts[std::size_t(slot)][0], k * kGuardPosts[std::size_t(slot)][1]);
 }
 
 void Covenant::RemoveRelic(int slot)
@@ -175,8 +198,9 @@ WorldPos2 Covenant::GetDoorPosition(int index) const
 {
     if (index < 0 || index >= kDoorSlots)
         return homePosition;
-    return WorldPos2(homePosition.cell, kDoorPositions[std::size_t(index)][0],
-                     kDoorPositions[std::size_t(index)][1]);
+    const float k = LayoutScale();
+    return WorldPos2(homePosition.cell, k * kDoorPositions[std::size_t(index)][0],
+                     k * kDoorPositions[std::size_t(index)][1]);
 }
 
 void Covenant::SetLifestone(Entity* entity)
@@ -200,4 +224,106 @@ void Covenant::ReleaseGuard(int slot)
         return;
     DetachGuard(slot);
     guard->guardPosition = WorldPos2(-1, 0.0f, 0.0f);
+}
+
+namespace
+{
+// A fresh House item's stack of 1 holds no health yet: its object starts whole.
+int StoredHealth(const ItemBase& item, int maximum)
+{
+    return item.StackCount > 1 && item.StackCount < maximum ? item.StackCount : maximum;
+}
+
+bool MayBuildHomeObjects(const Covenant& c)
+{
+    return g_game && !g_game->fakeGame && !c.eliminated;
+}
+
+template <typename T> void StoreAt(std::vector<T>& list, int i, Entity* e)
+{
+    if (i < 0)
+        return;
+    if (int(list.size()) <= i)
+        list.resize(std::size_t(i) + 1);
+    list[std::size_t(i)] = e;
+}
+} // namespace
+
+void Covenant::SpawnGuard(ItemBase* item, int slot)
+{
+    if (!item || !item->BoundEntry || !MayBuildHomeObjects(*this) || !g_spawnSystem || !g_gameData ||
+        slot < 0 || slot >= kGuardSlots)
+        return;
+    MonsterType* type = g_gameData->FindMonsterTypeByEntryId(item->BoundEntry->Id());
+    if (!type)
+        return;
+    Actor* guard = g_spawnSystem->CreateMonster(type, 0, item->GetGuardLevel(std::max(1, item->ItemLevel)),
+                                                kGuardSpawnKind, false, true, -1, nullptr);
+    if (!guard)
+        return;
+    const CovenantDefinition* d = GetDefinition();
+    if (d && !d->GuardStatusEffect.empty())
+        guard->AddStatusEffectByName(d->GuardStatusEffect, guard, guard->GetStat(CharacterStat::Level), 0);
+    guard->covenantIndex = index;
+    guard->flags &= ~EntityBase::kFlagHidden;
+    guard->isGuard = true;
+    guard->dontSave = true;
+    const WorldPos2 post = GetGuardPost(slot);
+    guard->SetPosition(post);
+    guard->gridPosition = post;
+    guard->SetGuardPosition(post);
+    guard->RecalculateStats(false);
+    guard->health = StoredHealth(*item, guard->maxHealth);
+    if (g_game->AddEntity(guard, 0, false) < 0)
+    {
+        delete guard;
+        return;
+    }
+    StoreAt(guards, slot, guard);
+}
+
+void Covenant::SpawnDoor(ItemBase* item, int slot)
+{
+    const int i = slot - kDoorSlotFirst;
+    if (!item || !item->GetEntry() || item->IsBroken() || !MayBuildHomeObjects(*this) || i < 0 ||
+        i >= kDoorSlots || !g_database)
+        return;
+    DatabaseEntry* kind = g_database->FindEntry(DatabaseEntry::GetString(item->GetEntry(), "DoorDatabaseName"));
+    if (!kind)
+        return;
+    auto* door = new Door;
+    door->SetEntry(kind);
+    door->SetStat(CharacterStat::Level, std::max(1, item->ItemLevel));
+    const std::string model = DatabaseEntry::GetString(item->GetEntry(), "DoorModelName");
+    if (!model.empty())
+        door->SetModel(model);
+    door->covenantIndex = index;
+    const WorldPos2 at = GetDoorPosition(i);
+    door->SetPosition(at);
+    door->gridPosition = at;
+    door->facing = i == 0 || i == 3 ? kNorthSouthDoorFacing : 0.0f;
+    door->mayMove = false;
+    door->dontSave = true;
+    const CovenantDefinition* d = GetDefinition();
+    if (d && !d->DoorStatusEffect.empty())
+        door->AddStatusEffectByName(d->DoorStatusEffect, door, std::max(1, item->ItemLevel), 0);
+    door->SetupForLevel(homePosition.cell);
+    door->health = StoredHealth(*item, door->maxHealth);
+    if (g_game->AddEntity(door, 0, false) < 0)
+    {
+        delete door;
+        return;
+    }
+    StoreAt(doors, i, door);
+}
+
+void Covenant::SpawnHouseObject(int slot)
+{
+    ItemBase* item = GetSlotItem(kHouseGroup, slot);
+    if (!item || item->IsBroken())
+        return;
+    if (slot >= 0 && slot < kGuardSlots && !GetGuard(slot))
+        SpawnGuard(item, slot);
+    else if (slot >= kDoorSlotFirst && slot < kDoorSlotFirst + kDoorSlots && !EntryAt(doors, slot - kDoorSlotFirst))
+        SpawnDoor(item, slot);
 }

@@ -32,10 +32,16 @@ bool IsAliveOrUnkillable(const Entity& e)
     return e.maxHealth <= 0 || e.health > 0;
 }
 
+// Only actors keep recruit data; the member walks ask it of every member, and the cast is costly.
+const Actor* AsActor(const Entity* e)
+{
+    return e && e->IsActor() ? static_cast<const Actor*>(e) : nullptr;
+}
+
 bool HasRecruitData(const Entity* e)
 {
-    const auto* s = dynamic_cast<const Sentient*>(e);
-    return s && s->HasRecruitData();
+    const Actor* a = AsActor(e);
+    return a && a->HasRecruitData();
 }
 
 // floor(Float x n), n - 1 when that reaches n.
@@ -285,7 +291,7 @@ int Covenant::CountPresentNonRecruits() const
     for (const SafePointer& cell : members)
         if (const Entity* e = cell.GetAs<Entity>(); e && !HasRecruitData(e))
         {
-            const auto* a = dynamic_cast<const Actor*>(e);
+            const Actor* a = AsActor(e);
             if (!a || !IsTravellingTask(a->covenantTask))
                 ++n;
         }

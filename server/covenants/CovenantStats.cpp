@@ -7,6 +7,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/ItemBase.h"
 #include "server/Game.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Inventory.h"
@@ -252,16 +253,18 @@ float Covenant::RateActor(const Entity* entity, const Covenant* covenant, bool u
                               (covenantLevel > 1 ? float(covenantLevel - 1) * g.PlanetKnowledgeValuePerLevel : 0.0f);
     const Level* home = g_world ? g_world->GetLevel(actor->position.cell) : nullptr;
     const float diff = g.GetLevelDifferenceMult(covenantLevel, home ? home->monsterLevel : 1, true);
-    // The recruit value of a candidate comes with the AI's recruiting; until then its people count.
-    (void)useRecruitValue;
-    const float people = float(actor->GetStat(CharacterStat::Population)) / 1000.0f;
+    const float people = useRecruitValue ? ActorCovenant::GetRecruitValue(covenant, actor)
+                                         : float(actor->GetStat(CharacterStat::Population)) / 1000.0f;
     const float g0 = people > 0.0f ? diff * levelFactor : 0.0f;
     // Without people the value is 0 whatever the rest adds up to: the look at every rival is spared.
     if (g0 == 0.0f)
         return 0.0f;
-    const float h = people > 0.0f ? people * g.PlanetKnowledgeValuePopulationMult : 0.0f;
-    // The actor's economy (food, minerals, technology and money) comes with the planets; none yet.
-    float a = h;
+    const float h = people * g.PlanetKnowledgeValuePopulationMult;
+    const float pop = actor->GetPopulation();
+    float a = h + g.PlanetKnowledgeValueFoodMult * actor->GetFoodIncome(pop, actor) +
+              g.PlanetKnowledgeValueMineralMult * actor->GetMineralsIncome(pop, actor, true) +
+              g.PlanetKnowledgeValueTechnologyMult * actor->ComputeTechnologyIncome(pop, actor, true) +
+              g.PlanetKnowledgeValueMoneyMult * actor->ComputeMoneyIncome(pop, actor, true);
     if (reference && g_world)
         a += g.PlanetKnowledgeValueDistanceMult *
              float(g_world->GetLevelDistance(reference->position.cell, actor->position.cell));
@@ -270,6 +273,6 @@ float Covenant::RateActor(const Entity* entity, const Covenant* covenant, bool u
             if (const Covenant* other = g_game->GetCovenantAt(i);
                 other && other != this && !other->eliminated && other->HasSighting(actor))
                 a += g.PlanetKnowledgeValueOtherCovenantKnowsMult;
-    const float c = a;
+    const float c = a + g.PlanetKnowledgeValueDestroyedMult * float(actor->memberDeaths);
     return g0 * (c >= 0.0f ? c + 1.0f : 1.0f / (1.0f - c));
 }

@@ -101,6 +101,9 @@ void Covenant::Update(float dt)
         ItemBase* item = GetSlotItem(kHouseGroup, slot);
         if (!item || item->IsBroken())
             continue;
+        // A guard that never stood (bought, stored or loaded since) is made now; only one that cannot be is lost.
+        if (!GetGuard(slot))
+            SpawnHouseObject(slot);
         const auto* guard = slot < int(guards.size()) ? guards[std::size_t(slot)].GetAs<Actor>() : nullptr;
         if (IsFallen(guard))
         {
@@ -124,6 +127,8 @@ void Covenant::Update(float dt)
         ItemBase* item = GetSlotItem(kHouseGroup, kDoorSlotFirst + d);
         if (!item || item->IsBroken())
             continue;
+        if (d >= int(doors.size()) || !doors[std::size_t(d)].GetAs<Entity>())
+            SpawnHouseObject(kDoorSlotFirst + d);
         const Entity* door = d < int(doors.size()) ? doors[std::size_t(d)].GetAs<Entity>() : nullptr;
         if (IsFallen(door))
         {

@@ -18,6 +18,7 @@
 #include "server/Game.h"
 #include "server/entities/SkillList.h"
 #include "server/entities/StatusEffect.h"
+#include "server/quests/Quest.h"
 
 #include <cmath>
 #include <string>
@@ -81,7 +82,11 @@ void Actor::OnAttackedBy(Entity* attacker)
     AddToHateList(attacker);
     if (g_game && attacker && archetype && archetype->PainNoiseRange > 0.0f)
         g_game->SendNoiseEvent(this, attacker, archetype->PainNoiseRange);
-    // Quests that watch their special characters hear of the attack with the quest system.
+    // Quests that watch their special characters (a meeting a player may disturb) hear of the attack.
+    if (g_game && IsSpecial())
+        for (Quest* quest : g_game->worldQuests)
+            if (quest)
+                quest->OnMeetingMemberAttacked(this, attacker);
 }
 
 void Actor::OnAttackWitnessed(Entity* attacker, Entity* victim)

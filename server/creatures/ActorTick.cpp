@@ -18,6 +18,7 @@
 #include "server/Game.h"
 #include "server/creatures/BehaviorBase.h"
 #include "server/entities/SkillList.h"
+#include "server/game/SameLevelDistance.h"
 #include "server/game/Weather.h"
 #include "server/player/Player.h"
 #include "world/World.h"
@@ -271,7 +272,7 @@ void Actor::SenseEnemies()
         if (!IsOfHatedFaction(leader ? leader : e))
             continue;
         const float range = GetAggressionRange(e, ownMultiplier);
-        const float dist = WorldPos2::Distance(position, e->position);
+        const float dist = SameLevelDistance(position, e->position);
         if (range < dist)
             continue;
         if (((e->flags & kFlagStealthed) || gargoyle) && !IsHidden())

@@ -333,10 +333,12 @@ bool Sentient::HaterPasses(const Entity* entry, bool visibleOnly, float range, b
         return false;
     if (range > 0.0f && PlaneDistance(*this, *entry) > range)
         return false;
-    if (const auto* sentient = dynamic_cast<const Sentient*>(entry);
+    // Most haters are actors: their flag answers the casts.
+    const Actor* actor = entry->IsActor() ? static_cast<const Actor*>(entry) : nullptr;
+    if (const Sentient* sentient = actor ? actor : dynamic_cast<const Sentient*>(entry);
         visibleOnly && sentient && (!CanSee(this, sentient) || (sentient->IsBlinded() && !sentient->IsBoss())))
         return false;
-    if (const auto* actor = dynamic_cast<const Actor*>(entry); activeOnly && actor && !actor->active)
+    if (activeOnly && actor && !actor->active)
         return false;
     return true;
 }
@@ -367,7 +369,11 @@ bool Sentient::IsInCombat() const
 
 bool Sentient::HasEnemiesNear() const
 {
-    return CountHatedBy(false, false, true, kGroupRange, false) > 0;
+    // The first hater near and in sight answers: each costs a sight test, and a crowd may hate one.
+    for (const SafePointer& cell : hatedBy)
+        if (HaterPasses(cell.GetAs<Entity>(), true, kGroupRange, false))
+            return true;
+    return false;
 }
 
 Sentient* Sentient::FindNearestHater() const

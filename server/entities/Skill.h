@@ -90,6 +90,19 @@ public:
     // True only when the skill took effect now.
     bool Use(Entity* target, Entity* owner, int stage, bool itemUse, Item* item);
     int CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, const Item* item) const;
+    // While one lives, the use checks of the owner on its target ask for sight once: the skill list
+    // rates all its skills on the same world, so the answer holds for the whole pass.
+    class SightScope
+    {
+    public:
+        SightScope();
+        ~SightScope();
+        SightScope(const SightScope&) = delete;
+        SightScope& operator=(const SightScope&) = delete;
+
+    private:
+        SightScope* outer;
+    };
     void ReportUseFailure(int code, Entity* owner) const;
     void NotifyUsed(Entity* owner, const Item* item, bool used) const;
     void RestartUseCheck();
@@ -152,6 +165,14 @@ public:
     bool UseAllDeadBodies(Entity* owner);
     void SpawnObject(Entity* target, Entity* owner);
     void AlertFaction(Entity* owner);
+    // Effects around a place (server/entities/SkillArea.cpp): "AreaEffect" at the owner's "TagName" or
+    // at the owner; the gust blows out the torches it is strong enough for, the doors near are shut
+    // and locked. Each answers how many it changed.
+    void SpawnAreaEffect(Entity* owner);
+    bool HasWind() const;
+    int BlowWind(Entity* owner, const WorldPos2& position);
+    bool HasShutDoors() const;
+    int ShutDoors(Entity* owner, const WorldPos2& position);
     // Boarding (server/entities/SkillBoarding.cpp): through an item naming the boarders' covenant.
     void Board(Entity* victim, Entity* owner, Item* item);
     void UpdateBoarding(Item* item);

@@ -410,8 +410,9 @@ int Skill::Execute(Entity* owner, Entity* target, int stage, bool itemUse, Item*
                                              d.GetExplosionRange(GetLevel()), d.ExplosionDamageType, false);
         if (d.Earthquake > 0.0f && g_game)
             g_game->Earthquake(owner->position, d.Earthquake);
-        if (!d.AreaEffect.empty() && g_game)
-            g_game->SpawnEffect(d.AreaEffect, owner->position, d.EffectTime, nullptr);
+        SpawnAreaEffect(owner);
+        BlowWind(owner, owner->position);
+        ShutDoors(owner, owner->position);
         if (d.Suicide)
             owner->TakeDamage(std::max(owner->health, 1), owner, 0, 0, 0, 0, 0, 0, false, true);
         if (d.TurnLeft || d.TurnRight)

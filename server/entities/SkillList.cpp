@@ -60,6 +60,7 @@ Skill* SkillList::GetSkill(int index) const
 void SkillList::UpdateSkills(Entity* owner)
 {
     bestSkill = nullptr;
+    const Skill::SightScope sight;
     for (const std::unique_ptr<SkillBase>& base : skills)
     {
         auto* skill = AsSkill<Skill>(base.get());

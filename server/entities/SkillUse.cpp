@@ -102,7 +102,38 @@ bool IsPlayingSkillAnimation(const Entity* owner)
     return owner && owner->animationPriority == Skill::kAnimationPriority && !owner->animationFinished &&
            owner->currentAnimation >= 0;
 }
+// The sight answer of the innermost live scope: one viewer and target, asked once.
+struct SightAnswer
+{
+    const Entity* viewer = nullptr;
+    const Entity* target = nullptr;
+    bool known = false;
+    bool sees = false;
+};
+thread_local Skill::SightScope* g_sightScope = nullptr;
+thread_local SightAnswer g_sightAnswer;
+
+bool SeesForUse(Entity* owner, Entity* target)
+{
+    if (!g_sightScope)
+        return Entity::CanSee(owner, target);
+    if (!g_sightAnswer.known || g_sightAnswer.viewer != owner || g_sightAnswer.target != target)
+        g_sightAnswer = {owner, target, true, Entity::CanSee(owner, target)};
+    return g_sightAnswer.sees;
+}
 } // namespace
+
+Skill::SightScope::SightScope() : outer(g_sightScope)
+{
+    g_sightScope = this;
+    g_sightAnswer = {};
+}
+
+Skill::SightScope::~SightScope()
+{
+    g_sightScope = outer;
+    g_sightAnswer = {};
+}
 
 std::string Skill::GetFailureText(int code, const Entity* owner, int& kind)
 {
@@ -151,7 +182,7 @@ int Skill::CheckUse(Entity* owner, Entity* target, int stage, bool itemUse, cons
         return blocked;
     if (stage == kStageFresh && !useCheckReady)
         return UseCheckResult::NothingToCheck;
-    if ((d.NeedsEnemy || d.NeedsDeadBody) && target && !Entity::CanSee(owner, target))
+    if ((d.NeedsEnemy || d.NeedsDeadBody) && target && !SeesForUse(owner, target))
         return UseCheckResult::CantSee;
     if (!d.Projectile.empty() && d.AlwaysWorks && d.CheckMousePosition && g_game)
     {

@@ -255,9 +255,26 @@ bool Trap::RunSkill(Entity* at, Entity* who)
         return true;
     if (d->MonstersToSpawn > 0 || d->MaxMonstersToSpawn > 0)
     {
-        // Monsters of a trap come with the skill's own spawning; until then the trap makes none.
+        // The monsters rise at the victim, who stands in for a body.
+        if (at && skill->SpawnMonsters(at, who, nullptr))
+            return true;
         Fizzle();
         return false;
+    }
+    if (skill->HasWind())
+    {
+        if (at)
+        {
+            skill->BlowWind(at, at->position);
+            skill->SpawnAreaEffect(at);
+        }
+        return true;
+    }
+    if (skill->HasShutDoors())
+    {
+        if (at)
+            skill->ShutDoors(at, at->position);
+        return true;
     }
     if (!d->Projectile.empty())
     {

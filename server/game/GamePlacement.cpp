@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "server/game/Entity.h"
 #include "server/game/FreePlace.h"
+#include "server/game/SameLevelDistance.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -209,7 +210,7 @@ bool Game::IsLineBlocked(const WorldPos2& from, const WorldPos2& to, int mask, c
             continue;
         if (sight && !BlocksSight(other))
             continue;
-        if (radius < WorldPos2::Distance(entity->position, other->position) - other->radius)
+        if (radius < SameLevelDistance(entity->position, other->position) - other->radius)
             continue;
         if (WorldPos2::SegmentDistance(from, to, other->position) < other->radius)
         {

@@ -12,6 +12,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
+#include "server/game/SameLevelDistance.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
 #include "world/World.h"
@@ -76,10 +77,19 @@ bool Game::IsNight() const
 
 bool Game::IsGateWithin(const WorldPos2& position, float radius)
 {
-    std::vector<Entity*> near;
-    QueryEntitiesInRadius(position, radius, false, false, near);
-    return std::any_of(near.begin(), near.end(),
-                       [](const Entity* e) { return e->GetReplicatedKind() == ReplicatedKind::Gate; });
+    // Asked of every place a spawn tries: the kind goes first, so that only gates cost a distance.
+    std::vector<int>& ids = BorrowQueryScratch().ids;
+    QueryLevelIndex(position, radius, false, ids, true);
+    bool found = false;
+    for (int id : ids)
+        if (const Entity* e = GetEntity(id);
+            e && e->GetReplicatedKind() == ReplicatedKind::Gate && radius >= SameLevelDistance(position, e->position))
+        {
+            found = true;
+            break;
+        }
+    ReturnQueryScratch();
+    return found;
 }
 
 bool Game::IsRecruitWithin(const WorldPos2& position, float radius)

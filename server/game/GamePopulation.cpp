@@ -371,7 +371,7 @@ void Game::CreateCovenants(int covenantStartingLevel, int covenantDifficultyLeve
                 {
                     if (!actor->HasRecruitData() || actor->GetCovenant() || IsColonized(actor))
                         continue;
-                    const float rating = covenant->RateActor(actor, 1, nullptr);
+                    const float rating = covenant->RateActor(actor, 1, covenant->GetFirstRecruitMember());
                     if (!best || rating > bestRating)
                     {
                         best = actor;

@@ -10,6 +10,7 @@
 #include "server/game/Entity.h"
 #include "server/game/GameLists.h"
 #include "server/game/LevelState.h"
+#include "server/game/SameLevelDistance.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -194,7 +195,7 @@ void Game::QueryEntitiesInRadius(const WorldPos2& position, float radius, bool e
         Entity* candidate = GetEntity(id);
         if (!candidate)
             continue;
-        float distance = WorldPos2::Distance(position, destination ? candidate->gridPosition : candidate->position);
+        float distance = SameLevelDistance(position, destination ? candidate->gridPosition : candidate->position);
         if (edge)
             distance -= candidate->radius;
         if (radius >= distance)

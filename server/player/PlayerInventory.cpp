@@ -369,6 +369,9 @@ void Player::PickUp(int entityId)
         }
         ground->ReleaseItem(item);
         item->ground = nullptr;
+        // In a shared world a found key opens the door for everybody.
+        if (item->HasKeyNames() && rules && rules->ShouldShareKeys)
+            g_game->GiveKeyToOtherPlayers(this, item);
         if (result == kGiveStacked)
             delete item;
         else

@@ -3,6 +3,7 @@
 #include "server/player/Player.h"
 
 #include "content/Localization.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
@@ -269,7 +270,10 @@ void Player::SetInteraction(int kind, int id)
     SetInteractionTarget(kind == kCovenantKind ? -1 : id);
     interactionCovenant = covenant;
     if (auto* vendor = dynamic_cast<Vendor*>(target); vendor && InteractionKind::IsVendorTrade(kind))
+    {
+        LogDeveloper(FormatString("Vendor open - %s\n", vendor->GetEntryName().c_str()));
         vendor->PrepareForCustomer(this);
+    }
     if (IsContainerKind(kind) && target && IsUsingSkill(nullptr))
     {
         // Opening a container breaks off a skill being readied.

@@ -117,3 +117,25 @@ TEST(ClientUIGameViewTest, QuickUseEntriesAndItemModesComeFromTheClient)
     EXPECT_FALSE(modes.salvage || modes.payCrew);
     game.SetLocalPlayer(nullptr);
 }
+
+// An item's tip and requirements are read against the local player itself (its stats, class and
+// inventory), not against its body in the world, whose stats are a covenant member's: with the body as
+// the viewer every tip in the HUD came out empty.
+TEST(ClientUIGameViewTest, ItemTipsReadTheLocalPlayerNotItsBody)
+{
+    playertest::PlayerEnvironment env;
+    playertest::TestPlayer player;
+    EntityClient* body = player.Embody(env, 1, 0.0f, 0.0f);
+    ClientUIGameView view;
+    EntityBase* viewer = view.GetPlayerEntity();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_NE(viewer, body);
+    EXPECT_NE(viewer->GetStats(), nullptr);
+    EXPECT_NE(viewer->GetInventory(), nullptr);
+    TestItem item;
+    std::string tip;
+    ItemBase::GetTooltip(&item, viewer, nullptr, false, false, false, false, false, false, false, false, false,
+                         false, false, false, false, false, false, 9, 0, tip);
+    EXPECT_NE(tip.find("$$RetailValue$$"), std::string::npos) << tip;
+    g_gameClient->SetLocalPlayer(nullptr);
+}

@@ -28,6 +28,11 @@ SkillStab
 	Base BaseSkillOffense
 	BaseName $$Stab$$
 }
+SkillMend
+{
+	Type Skill
+	Name $$Mend$$
+}
 )";
 
 class EntityClientRecruitTest : public ::testing::Test
@@ -89,4 +94,59 @@ TEST_F(EntityClientRecruitTest, OtherCharactersAnswerOnlyTheirSpeeds)
     EXPECT_EQ(other->GetStat(13), 0);
     EXPECT_EQ(other->GetEffectiveLevel(), 12);
     EXPECT_EQ(other->GetStats(), nullptr);
+}
+
+TEST_F(EntityClientRecruitTest, TheClassLineEndsWithTheMembersItLikesOrDislikes)
+{
+    // Three more members: one liked (and married), one disliked, one it has no opinion of (50).
+    const struct
+    {
+        const char* name;
+        float opinion; // the first member's of this one; none when negative
+        int kind;
+    } others[] = {{"Ada", 70.0f, 1}, {"Bram", 42.0f, 0}, {"Cole", -1.0f, 0}};
+    for (const auto& o : others)
+    {
+        auto* recruit = new RecruitClient;
+        recruit->cachedName = o.name;
+        const int slot = int(covenant.recruitSlots.size());
+        covenant.recruitSlots.push_back(recruit);
+        if (o.opinion >= 0.0f)
+        {
+            RecruitBase::Relationship r;
+            r.opinion = o.opinion;
+            r.kind = o.kind;
+            r.member = slot;
+            covenant.recruitSlots[0]->relationships.push_back(r);
+        }
+    }
+    member->record.happiness = 1;
+    const std::string head = "\n\n$$Hunt$$ (3)\n$$Stab$$ (0)\n\n$$Happiness$$: 1";
+    const struct
+    {
+        bool friends, enemies;
+        std::string tail;
+    } cases[] = {
+        {false, false, ""},
+        {true, false, "\nAda (^c00270.0^c145 $$RelationshipMarried$$)"},
+        {false, true, "\nBram (^c00542.0^c145)"},
+        {true, true, "\nAda (^c00270.0^c145 $$RelationshipMarried$$)\nBram (^c00542.0^c145)"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text;
+        member->GetClassInfoText(text, false, false, false, c.friends, c.enemies);
+        EXPECT_EQ(text, head + c.tail) << c.friends << c.enemies;
+    }
+}
+
+TEST_F(EntityClientRecruitTest, ASkillWithoutABaseNameGoesByItsName)
+{
+    RecruitClient* recruit = covenant.recruitSlots[0];
+    recruit->skillEntryIds.push_back(g_database->FindEntry("SkillMend")->Id());
+    recruit->stats.Set(15, 2);
+    member->record.happiness = 0;
+    std::string text;
+    member->GetClassInfoText(text, false, false, false, false, false);
+    EXPECT_EQ(text, "\n\n$$Hunt$$ (3)\n$$Stab$$ (0)\n$$Mend$$ (2)\n\n$$Happiness$$: 0");
 }

@@ -10,6 +10,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/GameDataTestSupport.h"
 #include "gamedata/StarterGameData.h"
+#include "support/ScopedGameClient.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +231,41 @@ Shelf
     shelf.SetEntry(g_database->FindEntry("Shelf"));
     EXPECT_TRUE(shelf.isStash && shelf.isSharedStash && shelf.alwaysShowOnRadar);
     EXPECT_EQ(shelf.selectSizeMult, 2.0f);
+}
+
+namespace
+{
+class EntityClientStarterTownsfolkTest : public StarterGameDataTest
+{
+protected:
+    void SetUp() override { mirrors.SetPlayer(mirrors.Add(0, 0.0f, 0.0f)); }
+    ScopedGameClient mirrors;
+};
+} // namespace
+
+// A click on one of the town's own people opens the talk window (and its Recruit button); a quest's
+// captive offers its rescue instead, and no talk.
+TEST_F(EntityClientStarterTownsfolkTest, TheTownsPeopleTalkAndTheQuestCharactersDoNot)
+{
+    const struct
+    {
+        const char* entry;
+        int click;
+    } cases[] = {
+        {"MonsterTownsman", ActionMode::Talk},
+        {"MonsterPorter", ActionMode::Talk},
+        {"MonsterNpcRescueMale", ActionMode::Rescue},
+    };
+    for (const auto& c : cases)
+    {
+        DatabaseEntry* entry = g_database->FindEntry(c.entry);
+        ASSERT_NE(entry, nullptr) << c.entry;
+        EntityClient npc;
+        npc.entityId = 7;
+        npc.fading = false;
+        npc.SetEntry(entry);
+        npc.record.moveSpeed = 100; // a walking townsperson, not a post
+        ASSERT_TRUE(npc.isNpc) << c.entry;
+        EXPECT_EQ(npc.GetInteractionCursor(true, false), c.click) << c.entry;
+    }
 }

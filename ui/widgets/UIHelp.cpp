@@ -64,7 +64,7 @@ UIHelp::UIHelp() : textLayout(std::make_unique<UIText>()), outline(std::make_uni
     outline->SetOtherStyle();
     useTextBackdrop = true;
     // The window itself is never the widget under the mouse.
-    hoverTarget = false;
+    canBeHighlighted = false;
     blocksMouse = false;
     showHighlightInfo = false;
 }

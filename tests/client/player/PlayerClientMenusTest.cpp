@@ -226,3 +226,61 @@ TEST(PlayerClientStarterMenusTest, TheDeathMenuAsksTheServerToResurrect)
     g_colorTable = nullptr;
 }
 } // namespace
+
+namespace
+{
+// The starter windows that turn an item mode on: each button's command, and the mode ended when the
+// window goes.
+TEST(PlayerClientStarterMenusTest, TheCraftingAndVendorWindowsTurnTheirItemModesOnAndOffWithTheWindow)
+{
+    struct Case
+    {
+        const char* menu;
+        const char* button; // null: the button shows only for a vendor who repairs
+        std::vector<std::string> clicked;
+        std::vector<std::string> hidden;
+    };
+    const Case cases[] = {
+        {"Crafting", "RepairArmor", {"CraftItemMode 1 0"}, {"CraftItemMode 0 0"}},
+        {"Crafting", "RandomizeNumbers", {"CraftItemMode 1 7"}, {"CraftItemMode 0 0"}},
+        {"VendorMenu", nullptr, {}, {"RepairItemMode 0"}},
+    };
+    ColorTable colors;
+    g_colorTable = &colors;
+    for (const Case& c : cases)
+    {
+        std::ifstream in(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/UI/" + c.menu + ".mnu", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        uitest::UIEnvironment env;
+        std::vector<std::string> ran;
+        for (const char* mode : {"CraftItemMode", "RepairItemMode"})
+            env.console.commands.AddCommand(
+                [&ran, mode](const CommandArguments& a) {
+                    std::string line = mode;
+                    for (const std::string& word : a)
+                        line += " " + word;
+                    ran.push_back(line);
+                },
+                "SS", mode, "onOrOff kind", "", true);
+        const size_t mark = env.Mark();
+        UIMenu* menu = env.Load(c.menu, text.str());
+        ASSERT_NE(menu, nullptr) << c.menu;
+        for (const std::string& line : env.console.LinesSince(mark))
+            EXPECT_TRUE(line.rfind("^c001", 0) != 0 && line.rfind("^c005", 0) != 0) << c.menu << ": " << line;
+        env.ui.PushMenu(c.menu);
+        if (c.button)
+        {
+            UIWidget* button = menu->FindWidget(c.button);
+            ASSERT_NE(button, nullptr) << c.button;
+            button->ClickAtCentre(0, true);
+            button->ClickAtCentre(0, false);
+        }
+        EXPECT_EQ(ran, c.clicked) << c.menu << " " << (c.button ? c.button : "");
+        ran.clear();
+        env.ui.PopMenuByName(c.menu);
+        EXPECT_EQ(ran, c.hidden) << c.menu;
+    }
+    g_colorTable = nullptr;
+}
+} // namespace

@@ -6,6 +6,13 @@
 #include "gamedata/GameEnums.h"
 #include "server/Game.h"
 #include "server/covenants/AiCovenantArena.h"
+#include "content/Database.h"
+#include "server/SpawnSystem.h"
+#include "server/creatures/Vendor.h"
+#include "server/entities/Item.h"
+
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,5 +113,71 @@ TEST(ActorCovenantFleetsTest, ABeaconBeingGatheredPutsAttackShipsFirst)
         own->ConsiderBuilding(base);
         EXPECT_EQ(Game::CountFollowersWithTask(base, 4), gathering ? 1 : 0) << gathering;
         EXPECT_EQ(Game::CountFollowersWithTask(base, 3), gathering ? 0 : 1) << gathering;
+    }
+}
+
+namespace
+{
+constexpr const char* kRepairStock = R"(
+ItemTestRepairKit
+{
+	Type Item
+	Name Kit
+	ItemType Other
+	CanBeUsed 1
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	OnlyUseBaseValue 1
+	BaseValue 10
+	HealthGainPercent 0.5
+	ArmorPlatingGainPercent 0.5
+}
+)";
+} // namespace
+
+// A vendor base with a kit in stock mends its followers, each at the kit's price in minerals, in order, while
+// the minerals last; whole ships are passed over. A base that is no vendor mends nothing.
+TEST(ActorCovenantFleetsTest, AVendorBaseMendsItsHurtShipsWhileItsMineralsLast)
+{
+    for (const bool vendor : {true, false})
+    {
+        AiCovenantArena k(kRepairStock);
+        ActorCovenant* own = k.covenants[0];
+        GameData& g = *g_gameData;
+        g.RaceShipCreditsCostMult = 2.0f;
+        g.RaceShipMineralCostMult = 1.0f;
+        Actor* base = vendor ? new Vendor : new Actor;
+        base->SetArchetype(k.c.Type("MonsterPlanet"), 1);
+        base->position = base->gridPosition = WorldPos2(0, 200.0f, 200.0f);
+        ASSERT_GE(k.c.server.game->AddEntity(base, 0, false), 0);
+        base->covenantIndex = own->index;
+        own->members.emplace_back(base);
+        auto* kit = new Item;
+        kit->SetEntry(g_database->FindEntry("ItemTestRepairKit"));
+        ASSERT_NE(kit->GetEntry(), nullptr);
+        const int price = int(std::ceil(float(kit->GetValue(true)) / 2.0f));
+        ASSERT_GT(price, 0);
+        if (auto* v = dynamic_cast<Vendor*>(base))
+            v->PutInSlot(0, kit);
+        else
+            delete kit;
+        ASSERT_EQ(ActorCovenant::FindRepairItem(base) != nullptr, vendor);
+
+        // Hurt, whole, hurt, hurt: the minerals pay for two repairs, in order.
+        std::vector<Actor*> ships;
+        for (int i = 0; i < 4; ++i)
+        {
+            Actor* ship = k.Member("MonsterShip", own, 210.0f + 5.0f * float(i), 200.0f, 3);
+            ASSERT_TRUE(Sentient::AttachFollower(ship, base, 100, false));
+            ship->maxHealth = 100;
+            ship->health = i == 1 ? 100 : 10;
+            ships.push_back(ship);
+        }
+        base->SetStat(CharacterStat::Minerals, 2 * price + price - 1);
+        own->RepairFleet(base);
+        const int expected[] = {vendor ? 60 : 10, 100, vendor ? 60 : 10, 10};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ships[std::size_t(i)]->health, expected[i]) << "ship " << i << " vendor " << vendor;
+        EXPECT_EQ(base->GetStat(CharacterStat::Minerals), vendor ? price - 1 : 3 * price - 1);
     }
 }

@@ -185,3 +185,44 @@ TEST(ActorCovenantKnowledgeTest, KnowledgeSurvivesTheRecordAndACutRecordIsRefuse
     EXPECT_FALSE(copy->LoadKnowledge(cut));
     testing::internal::GetCapturedStderr();
 }
+
+// The AI rates a free place by what it could hold for it, so an empty planet is worth settling; it is worth
+// more for each time it was destroyed and, when asked, for each rival that knows of it. Owned places, and
+// actors that are no places, are worth nothing.
+TEST(ActorCovenantKnowledgeTest, AFreeEmptyPlanetIsRatedByWhatItCouldHold)
+{
+    AiCovenantArena k;
+    GameData& g = *g_gameData;
+    g.PlanetKnowledgeValueBase = 20.0f;
+    g.PlanetKnowledgeValuePerLevel = 0.0f;
+    g.PlanetKnowledgeValuePopulationMult = 1.0f;
+    g.PlanetKnowledgeValueFoodMult = g.PlanetKnowledgeValueMineralMult = 0.0f;
+    g.PlanetKnowledgeValueTechnologyMult = g.PlanetKnowledgeValueMoneyMult = 0.0f;
+    g.PlanetKnowledgeValueDistanceMult = 0.0f;
+    g.PlanetKnowledgeValueDestroyedMult = 1.0f;
+    g.PlanetKnowledgeValueOtherCovenantKnowsMult = 1.0f;
+    ActorCovenant& own = *k.covenants[0];
+    Actor* planet = k.Member("MonsterPlanet", nullptr, 200.0f, 200.0f);
+    ASSERT_TRUE(planet->HasRecruitData());
+    planet->SetStat(CharacterStat::Population, 0);
+    const float capacity = ActorCovenant::GetRecruitValue(&own, planet); // 2 x size 2
+    ASSERT_GT(capacity, 0.0f);
+
+    // By its people it is worth nothing; by what it could hold it is.
+    EXPECT_EQ(own.Covenant::RateActor(planet, &own, false, nullptr, false), 0.0f);
+    const float plain = own.RateActor(planet, 0, nullptr);
+    ASSERT_GT(plain, 0.0f);
+    // value = g x (A + 1): each destruction and each rival sighting adds one to A.
+    planet->memberDeaths = 2;
+    EXPECT_NEAR(own.RateActor(planet, 0, nullptr) / plain, (capacity + 3.0f) / (capacity + 1.0f), 1e-4f);
+    planet->memberDeaths = 0;
+    k.covenants[1]->RecordSighting(planet, nullptr, true);
+    ASSERT_TRUE(k.covenants[1]->HasSighting(planet));
+    EXPECT_NEAR(own.RateActor(planet, 0, nullptr), plain, 1e-4f); // rivals counted only when asked
+    EXPECT_NEAR(own.RateActor(planet, 1, nullptr) / plain, (capacity + 2.0f) / (capacity + 1.0f), 1e-4f);
+
+    Actor* ship = k.Member("MonsterShip", nullptr, 250.0f, 200.0f);
+    EXPECT_EQ(own.RateActor(ship, 1, nullptr), 0.0f);
+    planet->covenantIndex = k.covenants[2]->index;
+    EXPECT_EQ(own.RateActor(planet, 1, nullptr), 0.0f);
+}

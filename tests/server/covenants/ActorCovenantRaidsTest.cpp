@@ -8,6 +8,8 @@
 #include "server/creatures/Actor.h"
 #include "server/entities/Gate.h"
 #include "server/entities/Inventory.h"
+#include "server/entities/ItemGround.h"
+#include "server/player/Player.h"
 #include "server/ScopedSpawnSystem.h"
 #include "world/World.h"
 #include "gamedata/CovenantDefinition.h"
@@ -236,4 +238,124 @@ TEST_F(ActorCovenantRaidsTest, AChestFoundOnAnOutingFillsTheCovenant)
     for (int i = 0; i < 20 && held() == before; ++i)
         c.SimulateBattles();
     EXPECT_GT(held(), before) << hero->activityLevel << " " << c.activity;
+}
+
+namespace
+{
+int CountGroundItems()
+{
+    int n = 0;
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+        n += dynamic_cast<ItemGround*>(g_game->GetEntity(id)) ? 1 : 0;
+    return n;
+}
+
+// The covenant's wealth as the battles can change it: its money and every item it and its hero hold.
+int CovenantHoldings(ActorCovenant& c, Actor* hero)
+{
+    int n = Covenant::GetMoney(&c);
+    for (InventoryBase* inventory : {static_cast<InventoryBase*>(c.inventory), hero->GetInventory()})
+        for (int group = 0; inventory && group < InventoryBase::kGroupCount; ++group)
+            for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+                n += inventory->GetItem(group, slot) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// A battle won on an outing has nowhere to drop its spoils: the monster's money and loot go straight
+// to the covenant, and nothing is left lying in the world.
+TEST_F(ActorCovenantRaidsTest, ABattleWonOnAnOutingBringsTheMonstersLootHome)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    servertest::ScopedSpawnSystem spawns;
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    CovenantDefinition* d = g_gameData->CovenantDefinitions[std::size_t(c.definitionIndex)];
+    d->SimulateBattles = true;
+    d->QuestChancePerBattle = 0.0f;
+    d->ChestChancePerBattle = 0.0f;
+    RaidWorld::KeepOnlyHero(c);
+    c.activity = 0;
+    c.StartAdventure();
+    ASSERT_EQ(c.activity, 3);
+    Recruit* hero = c.GetHeroRecord();
+    ASSERT_TRUE(hero && hero->GetActor());
+    Actor* a = hero->GetActor();
+    for (int level = 1; level < g_world->LevelCount() && hero->activityLevel <= 0; ++level)
+        if (!g_world->IsTownLevel(level))
+            hero->activityLevel = level;
+    // Strong enough to win nearly every fight, and lucky enough to find something.
+    a->SetStat(CharacterStat::Level, 200);
+    a->SetStat(CharacterStat::ItemsChance, 400);
+    const int ground = CountGroundItems();
+    const int before = CovenantHoldings(c, a);
+    for (int i = 0; i < 40 && CovenantHoldings(c, a) == before; ++i)
+        c.SimulateBattles();
+    EXPECT_GT(CovenantHoldings(c, a), before);
+    EXPECT_EQ(CountGroundItems(), ground);
+}
+
+// A member hurt a moment ago where a player is near fights there for real: no simulated battle for it.
+// In the town (level 0) or away from players it fights on.
+TEST_F(ActorCovenantRaidsTest, AMemberRecentlyHurtBesideAPlayerSkipsTheSimulatedBattle)
+{
+    RaidWorld w;
+    ASSERT_TRUE(w.started);
+    servertest::ScopedSpawnSystem spawns;
+    ASSERT_FALSE(w.ai_.empty());
+    ActorCovenant& c = *w.ai_[0];
+    CovenantDefinition* d = g_gameData->CovenantDefinitions[std::size_t(c.definitionIndex)];
+    d->SimulateBattles = true;
+    d->QuestChancePerBattle = 1.0f; // every battle fought gives experience: the sign that it took place
+    d->QuestXpMultMin = d->QuestXpMultMax = 1.0f;
+    d->ChestChancePerBattle = 0.0f;
+    RaidWorld::KeepOnlyHero(c);
+    c.activity = 0;
+    c.StartAdventure();
+    ASSERT_EQ(c.activity, 3);
+    Recruit* hero = c.GetHeroRecord();
+    ASSERT_TRUE(hero && hero->GetActor());
+    Actor* a = hero->GetActor();
+    auto* player = new Player;
+    player->maxHealth = player->health = 100;
+    ASSERT_GE(g_game->AddEntity(player, 0, false), 0);
+    ASSERT_EQ(g_game->GetPlayerAt(g_game->GetNumPlayers() - 1), player);
+    // A wild level out of the player's sight while the player stands in the town.
+    const WorldPos2 town = g_world->GetRandomPositionInLevel(0);
+    player->position = town;
+    int wild = -1;
+    for (int level = 1; level < g_world->LevelCount() && wild < 0; ++level)
+        if (!g_world->IsTownLevel(level) && !g_game->IsPlayerInOrBesideLevel(level))
+            wild = level;
+    ASSERT_GT(wild, 0);
+    hero->activityLevel = wild;
+    struct Case
+    {
+        int memberLevel;
+        bool playerThere;
+        bool hurt;
+        bool fights;
+    };
+    const Case cases[] = {
+        {wild, true, true, false},
+        {wild, true, false, true},
+        {wild, false, true, true},
+        {0, true, true, true},
+    };
+    for (const Case& k : cases)
+    {
+        a->position = g_world->GetRandomPositionInLevel(k.memberLevel);
+        player->position = k.playerThere ? a->position : town;
+        a->RemoveStatusEffectsByName("StatusEffectRecentlyHurt");
+        if (k.hurt)
+            a->AddStatusEffectByName("StatusEffectRecentlyHurt", player, 1, 0);
+        ASSERT_EQ(a->HasStatusEffect("StatusEffectRecentlyHurt"), k.hurt);
+        a->SetStat(CharacterStat::Level, 1);
+        a->SetStat(CharacterStat::Xp, 0);
+        a->SetStat(CharacterStat::XpDebt, 0);
+        c.SimulateBattles();
+        EXPECT_EQ(a->GetStat(CharacterStat::Xp) > 0 || a->GetStat(CharacterStat::Level) > 1, k.fights)
+            << "level " << k.memberLevel << " player " << k.playerThere << " hurt " << k.hurt;
+    }
 }

@@ -6,13 +6,19 @@
 #include "gamedata/MonsterArchetype.h"
 #include "server/ServerTestSupport.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/covenants/AiCovenantArena.h"
 #include "server/covenants/Recruit.h"
+#include "server/entities/Chest.h"
+#include "server/entities/Door.h"
+#include "content/Database.h"
+#include "server/SpawnSystem.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,12 +94,14 @@ TEST(CovenantHomeTest, GuardsLeaveTheirEntriesAndADetachedGuardBreaksItsItem)
 {
     HomeWorld w;
     w.covenant->homePosition = WorldPos2(3, 100.0f, 100.0f);
+    // The posts are drawn for a cell of 4096 units and keep their shape in this world's smaller cells.
+    const float k = g_gameData->BlockWidth * float(g_gameData->BlocksPerLevelX) / 4096.0f;
     const WorldPos2 post = w.covenant->GetGuardPost(3);
     EXPECT_EQ(post.cell, 3);
-    EXPECT_FLOAT_EQ(post.x, 558.0f);
-    EXPECT_FLOAT_EQ(post.y, 1097.0f);
+    EXPECT_FLOAT_EQ(post.x, 558.0f * k);
+    EXPECT_FLOAT_EQ(post.y, 1097.0f * k);
     EXPECT_FLOAT_EQ(w.covenant->GetGuardPost(8).x, 100.0f);
-    EXPECT_FLOAT_EQ(w.covenant->GetDoorPosition(2).x, 3854.0f);
+    EXPECT_FLOAT_EQ(w.covenant->GetDoorPosition(2).x, 3854.0f * k);
 
     Item* item = w.Put(1, 100, true);
     auto* guard = new Actor;
@@ -266,4 +274,146 @@ TEST(CovenantDeathTest, TheLifestoneFallingDestroysTheCovenantAndItsGuardsFightF
     EXPECT_TRUE(w.covenant->eliminated);
     EXPECT_EQ(w.covenant->lifestone.GetAs<Entity>(), nullptr);
     EXPECT_EQ(w.covenant->GetGuard(0), nullptr);
+}
+
+namespace
+{
+constexpr const char* kHouseObjects = R"(
+DoorTest
+{
+	Type Door
+	CanAttack 1
+	MinHealth 20
+	HoldPosition 1
+}
+ItemTestDoor
+{
+	Type Item
+	Name Door
+	ItemType Door
+	AlwaysIdentified 1
+	ModifiersAllowed 0
+	DoorDatabaseName DoorTest
+}
+)";
+} // namespace
+
+// A guard or door put into the House stands at its post from the next tick, at the health its item stored
+// (whole when the item stores more than it holds), and is not made twice. A fake game builds none, and the
+// items are lost as objects that never stood.
+TEST(CovenantHomeTest, HouseItemsStandAtTheirPostsFromTheNextTick)
+{
+    for (const bool fake : {false, true})
+    {
+        AiCovenantArena k(kHouseObjects);
+        ActorCovenant& own = *k.covenants[0];
+        own.homePosition = WorldPos2(0, 200.0f, 200.0f);
+        own.inventory->SetGroupSize(kHouse, Covenant::kHouseValueSlots);
+        k.c.server.game->fakeGame = fake;
+        MonsterType* type = k.c.Type("MonsterShip");
+        ASSERT_NE(type, nullptr);
+        auto* guardItem = new Item;
+        guardItem->BoundEntry = type->Entry;
+        guardItem->BoundArchetype = type->Archetype;
+        ASSERT_TRUE(guardItem->IsGuardItem());
+        guardItem->StackCount = 150; // more than the guard can hold
+        own.inventory->SetItem(kHouse, 2, guardItem, false, true);
+        auto* doorItem = new Item;
+        doorItem->SetEntry(g_database->FindEntry("ItemTestDoor"));
+        ASSERT_NE(doorItem->GetEntry(), nullptr);
+        doorItem->StackCount = 5;
+        own.inventory->SetItem(kHouse, Covenant::kDoorSlotFirst + 1, doorItem, false, true);
+
+        own.Covenant::Update(0.05f);
+        auto* guard = dynamic_cast<Actor*>(own.GetGuard(2));
+        const Entity* door = own.doors.size() > 1 ? own.doors[1].GetAs<Entity>() : nullptr;
+        if (fake)
+        {
+            EXPECT_EQ(guard, nullptr);
+            EXPECT_EQ(door, nullptr);
+            EXPECT_TRUE(guardItem->IsBroken());
+            EXPECT_TRUE(doorItem->IsBroken());
+            continue;
+        }
+        ASSERT_NE(guard, nullptr);
+        EXPECT_EQ(guard->covenantIndex, own.index);
+        EXPECT_TRUE(guard->isGuard);
+        EXPECT_TRUE(guard->dontSave);
+        EXPECT_EQ(guard->position.cell, own.GetGuardPost(2).cell);
+        EXPECT_FLOAT_EQ(guard->position.x, own.GetGuardPost(2).x);
+        EXPECT_GT(guard->maxHealth, 0);
+        EXPECT_EQ(guard->health, guard->maxHealth);
+        ASSERT_NE(door, nullptr);
+        EXPECT_TRUE(dynamic_cast<const Door*>(door));
+        EXPECT_EQ(door->covenantIndex, own.index);
+        EXPECT_FLOAT_EQ(door->position.x, own.GetDoorPosition(1).x);
+        EXPECT_EQ(door->health, std::min(5, door->maxHealth));
+        EXPECT_FALSE(guardItem->IsBroken());
+        EXPECT_FALSE(doorItem->IsBroken());
+        // Standing, they are not made again; the items now store the objects' health.
+        own.Covenant::Update(0.05f);
+        EXPECT_EQ(own.GetGuard(2), guard);
+        EXPECT_EQ(own.doors[1].GetAs<Entity>(), door);
+        EXPECT_EQ(guardItem->StackCount, guard->health);
+    }
+}
+
+namespace
+{
+int CountChests(const std::string& entryName)
+{
+    int n = 0;
+    for (int id = 0; id < Game::kEntitySlots; ++id)
+        if (const auto* chest = dynamic_cast<const Chest*>(g_game->GetEntity(id)))
+            n += chest->GetEntry() && chest->GetEntry()->Name() == entryName ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// A clan member that dies leaves a gravestone where it fell; one that had turned leaves none, and nor does a
+// member of an AI covenant.
+TEST(CovenantDeathTest, AFallenClanMemberLeavesAGravestoneUnlessItHadTurned)
+{
+    struct Case
+    {
+        bool clan;
+        bool turned;
+        int stones;
+    };
+    for (const Case& k : {Case{true, false, 1}, Case{true, true, 0}, Case{false, false, 0}})
+    {
+        ScopedServer server{std::string(kEntries) + "ChestGravestone\n{\n\tType Chest\n}\n"};
+        g_gameData->LoadCovenantDefinitions();
+        Covenant* owner = nullptr;
+        if (k.clan)
+        {
+            auto* clan = new PlayerCovenant;
+            server.game->AddCovenant(clan);
+            auto* player = new Player;
+            server.game->AddEntity(player, 0, true);
+            player->covenantIndex = clan->index;
+            clan->leader = player;
+            owner = clan;
+        }
+        else
+        {
+            auto* ai = new ActorCovenant;
+            server.game->AddCovenant(ai);
+            owner = ai;
+        }
+        owner->recruitSlots.assign(2, nullptr);
+        auto* member = new Actor;
+        member->maxHealth = 10;
+        member->covenantIndex = owner->index;
+        member->position = WorldPos2(0, 50.0f, 50.0f);
+        if (k.turned)
+            member->flags |= Sentient::kFlagTurned;
+        server.game->AddEntity(member, 0, true);
+        auto* record = new Recruit;
+        record->AttachActor(member, true);
+        owner->recruitSlots[1] = record;
+        owner->OnMemberDied(member, nullptr);
+        EXPECT_EQ(owner->recruitSlots[1], nullptr);
+        EXPECT_EQ(CountChests("ChestGravestone"), k.stones) << "clan " << k.clan << " turned " << k.turned;
+    }
 }

@@ -4,6 +4,7 @@
 #include "core/MessageBuffer.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +145,43 @@ TEST(ActorNetTest, AnAttackOnTheLeaderDrawsItsFollowersIn)
     chief->ClearHateList();
     chief->OnAttackedBy(chief);
     EXPECT_TRUE(chief->hateList.empty());
+}
+
+TEST(ActorNetTest, APlayersAttackOnASpecialActorDisturbsTheMeetingsOfItsType)
+{
+    CreatureServer c;
+    c.server.game->CreateLevelStates(1);
+    Actor* member = c.Make("MonsterGrunt", 1);
+    ASSERT_GE(c.server.game->AddEntity(member, 0, false), 0);
+    auto* player = new Player;
+    ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+    Actor* bystander = c.Make("MonsterGrunt", 1);
+    ASSERT_GE(c.server.game->AddEntity(bystander, 0, false), 0);
+    auto meeting = [&](int type) {
+        auto* quest = new Quest;
+        quest->questType = type;
+        quest->goals.push_back(QuestBaseEntry{});
+        quest->goals.back().monsterType = member->monsterType;
+        c.server.game->worldQuests.push_back(quest);
+        return quest;
+    };
+    Quest* watched = meeting(QuestType::Meeting);
+    Quest* other = meeting(QuestType::Meeting + 1);
+    struct Case
+    {
+        const char* what;
+        bool special;
+        Entity* attacker;
+        bool disturbed;
+    };
+    for (const Case& t : {Case{"an ordinary monster", false, player, false},
+                          Case{"a fellow monster's blow", true, bystander, false},
+                          Case{"a player's blow", true, player, true}})
+    {
+        watched->meetingDisturbed = other->meetingDisturbed = false;
+        member->questSpecial = t.special;
+        member->OnAttackedBy(t.attacker);
+        EXPECT_EQ(watched->meetingDisturbed, t.disturbed) << t.what;
+        EXPECT_FALSE(other->meetingDisturbed) << t.what;
+    }
 }

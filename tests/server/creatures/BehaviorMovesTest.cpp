@@ -11,10 +11,14 @@
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/entities/SkillList.h"
+#include "server/creatures/BehaviorsActivity.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/creatures/SpawnTestSupport.h"
+#include "server/creatures/StarterTownWorld.h"
 #include "server/entities/Projectile.h"
 #include "server/player/Player.h"
 #include "world/PathFinder.h"
+#include "world/level/LevelGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +422,106 @@ TEST(BehaviorMovesTest, AGuardLedAwayWalksBackToItsPostOnAGeneratedLevel)
         << (guard->currentBehavior ? guard->currentBehavior->GetType() : -1) << " " << guard->destination.x << " "
         << guard->moving << " " << Movers::Get<BehaviorReturnHome>(guard)->CanStart();
     g_pathFinder = saved;
+}
+
+// The starter content with a path finder in place for a test's walks.
+class ReturnHomeStarterTest : public SpawnStarterTest
+{
+protected:
+    void SetUp() override
+    {
+        SpawnStarterTest::SetUp();
+        m_savedFinder = g_pathFinder;
+        g_pathFinder = &finder;
+    }
+    void TearDown() override
+    {
+        g_pathFinder = m_savedFinder;
+        SpawnStarterTest::TearDown();
+    }
+
+    PathFinder finder;
+
+private:
+    PathFinder* m_savedFinder = nullptr;
+};
+
+// The starter town as a new game generates it, with its walls and houses: a guard led 1,000 units
+// from its post walks home in legs, with the player beside it all the way, so that it may not be put
+// home at once. Its town activities (a spell of work lasts minutes) are held off for the walk.
+TEST_F(ReturnHomeStarterTest, ATownGuardLedAThousandUnitsAwayWalksBackToItsPost)
+{
+    StarterTownWorld w;
+    ASSERT_TRUE(w.started);
+    const int town = w.player->position.cell;
+    w.Enter(town);
+    ASSERT_TRUE(g_world->IsLevelGenerated(town));
+
+    std::vector<Actor*> guards = w.Actors("MonsterTownGuard");
+    ASSERT_FALSE(guards.empty());
+    Actor* guard = guards.front();
+    // A town character takes its post where it stands at its first step.
+    if (!guard->hasGuardPost)
+        guard->SetGuardPosition(guard->position);
+    const WorldPos2 post = guard->guardPosition;
+    ASSERT_EQ(post.cell, town);
+    const float side = float(CurrentLevelGeometry().cellsX) * g_gameData->GridSize;
+    WorldPos2 away;
+    bool found = false;
+    for (int direction = 0; direction < 16 && !found; ++direction)
+    {
+        const float angle = float(direction) * 3.14159265f / 8.0f;
+        WorldPos2 p = WorldPos2::Offset(post, Vec2(1000.0f * std::cos(angle), 1000.0f * std::sin(angle)));
+        if (p.x < 40.0f || p.y < 40.0f || p.x > side - 40.0f || p.y > side - 40.0f)
+            continue;
+        found = g_game->FindValidPosition(p, 3, away, guard, false, false, false, 0) &&
+                WorldPos2::Distance(away, post) > 950.0f;
+    }
+    ASSERT_TRUE(found);
+    // The town's monsters (the outlaws its blocks spawn as the player comes by) would draw the guard
+    // into fights on the way.
+    const auto clearMonsters = [&] {
+        for (const EntitySlot& slot : w.server.game->entities)
+            if (auto* monster = dynamic_cast<Actor*>(slot.entity); monster && !monster->IsNpc())
+                w.server.game->DeleteEntity(monster, true);
+    };
+    guard->Relocate(away, false);
+    guard->SetGridPosition(away);
+    // Awake, as one that has just walked with the player.
+    guard->activationTimer.remaining = 0.0f;
+    guard->active = true;
+    for (BehaviorBase* b : guard->behaviors)
+        if (auto* activity = dynamic_cast<BehaviorActivity*>(b))
+        {
+            activity->checkTimer.armed = true;
+            activity->checkTimer.duration = activity->checkTimer.remaining = 1.0e6f;
+        }
+    // The player walks a little behind the guard, on the side away from its post.
+    const auto accompany = [&] {
+        Vec2 back = WorldPos2::Difference(post, guard->position);
+        back.Normalize();
+        w.player->SetPosition(WorldPos2::Offset(guard->position, back * 150.0f));
+    };
+
+    // At the guard's walking pace (some 20 units a second) the straight way takes about 50 s.
+    const float endDistance = 24.0f + 2.0f * g_gameData->GridSize;
+    float longestStep = 0.0f;
+    int tick = 0;
+    for (; tick < 20 * 90 && !WorldPos2::InRange(guard->position, post, endDistance); ++tick)
+    {
+        accompany();
+        clearMonsters();
+        const WorldPos2 before = guard->position;
+        w.server.game->Update(0.05f);
+        longestStep = std::max(longestStep, WorldPos2::Distance(before, guard->position));
+    }
+    EXPECT_TRUE(WorldPos2::InRange(guard->position, post, endDistance))
+        << "from " << away.x << " " << away.y << " to " << post.x << " " << post.y << ": at " << guard->position.x
+        << " " << guard->position.y << ", behaviour "
+        << (guard->currentBehavior ? guard->currentBehavior->GetType() : -1) << " target " << (guard->GetTarget() ? guard->GetTarget()->GetEntryName() : "-") << " tick " << tick;
+    // Walked, never put home.
+    EXPECT_LT(longestStep, g_gameData->GridSize);
+    EXPECT_GT(tick, 20 * 30);
 }
 
 TEST(BehaviorMovesTest, FollowersStartBeyondMaxRangeAndStopInsideTheOptimalRange)

@@ -58,6 +58,25 @@ MonsterSpecial
 	Name Special
 	Archetype ArchetypeSpecial
 }
+StackSpawnerOnly
+{
+	Type BehaviorStack
+	Behavior Spawner
+	Behavior Sleep
+}
+ArchetypeSpawnerOnly
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	BehaviorStack StackSpawnerOnly
+	SpawnerData DataSpawner
+}
+MonsterSpawnerOnly
+{
+	Type MonsterType
+	Name SpawnerOnly
+	Archetype ArchetypeSpawnerOnly
+}
 MonsterMinion
 {
 	Type MonsterType
@@ -251,6 +270,26 @@ TEST(BehaviorSpecialTest, ASpawnerMakesAMinionOfItsTypeEachStartAndNoneWhenBoxed
     ASSERT_TRUE(boxedSpawner->CanStart());
     boxedSpawner->Start();
     EXPECT_EQ(s.CountOfType("Minion"), before);
+}
+
+// Driven by the behaviour loop, a spawner with no "SpawnTime" is done on the tick it starts and may
+// start again only on the next: one minion every second tick.
+TEST(BehaviorSpecialTest, ASpawnerWithoutASpawnTimeSpawnsEverySecondTick)
+{
+    Special s;
+    servertest::ScopedSpawnSystem spawns;
+    servertest::ScopedCollisionGrid grid;
+    Actor* a = s.Add("MonsterSpawnerOnly", 100.0f, 100.0f);
+    Player* p = s.AddPlayer(250.0f, 100.0f);
+    Target(a, p);
+    std::vector<int> counts;
+    for (int tick = 0; tick < 6; ++tick)
+    {
+        a->UpdateBehaviors(0.05f);
+        s.Advance(0.05f);
+        counts.push_back(s.CountOfType("Minion"));
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 2, 3, 3}));
 }
 
 TEST(BehaviorSpecialTest, RaiseAnyFriendlyRaisesAtRelationTwoAndSkipsOne)

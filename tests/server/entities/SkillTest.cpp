@@ -281,6 +281,34 @@ TEST(SkillTest, TwoEqualSkillsTakeTurnsAndACoolingOneIsNeverBest)
     EXPECT_EQ(firsts + seconds, 100);
 }
 
+// The pass over the skills asks for sight once; the next pass asks again.
+TEST(SkillTest, EnemySkillsFollowTheSightOfTheTargetAtEveryPass)
+{
+    SkillWorld world;
+    auto* owner = world.Make<sentienttest::Creature>(10.0f);
+    auto* target = world.Make<sentienttest::Creature>(30.0f);
+    owner->target = target;
+    Skill* a = SkillWorld::Add(owner, "SkillSeenA", 0, 0);
+    Skill* b = SkillWorld::Add(owner, "SkillSeenB", 0, 1);
+    auto* wall = new Entity;
+    wall->position = WorldPos2(0, 20.0f, 10.0f);
+    wall->SetDestination(wall->position);
+    ASSERT_GE(world.w.server.game->AddEntity(wall, 0, false), 0);
+    wall->radius = 2.0f;
+    for (const bool blocked : {false, true, false})
+    {
+        wall->blocksSight = blocked;
+        owner->skills->UpdateSkills(owner);
+        EXPECT_EQ(owner->skills->bestSkill == nullptr, blocked);
+        for (const Skill* skill : {a, b})
+        {
+            EXPECT_EQ(skill->priority > 0.0f, !blocked);
+            EXPECT_EQ(skill->CheckUse(owner, target, Skill::kStageFresh, false, nullptr) == UseCheckResult::CantSee,
+                      blocked);
+        }
+    }
+}
+
 TEST(SkillTest, ALearnedPassiveSkillAddsToItsOwnersStatsAndValues)
 {
     SkillWorld world;

@@ -4,7 +4,9 @@
 #include "core/EnumNames.h"
 #include "core/MessageBuffer.h"
 #include "gamedata/GameEnums.h"
+#include "server/ScopedSpawnSystem.h"
 #include "server/SpawnSystem.h"
+#include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Door.h"
 #include "server/entities/Gate.h"
@@ -14,12 +16,14 @@
 #include "server/entities/Trap.h"
 #include "server/entities/TrapGround.h"
 #include "server/player/Player.h"
+#include "support/OpenLevelLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 using sentienttest::SentientServer;
 
@@ -372,4 +376,188 @@ TEST(LevelObjectTest, ASecretDoorWaitsForItsMonsterLevelAndAnItemByAChestEndsInI
               nullptr);
     ASSERT_EQ(chest->storedItems.size(), 1u);
     EXPECT_EQ(chest->storedItems[0]->GetEntry()->Name(), "ObjectRing");
+}
+
+namespace
+{
+const char* kSkillTraps = R"(
+TrapSkillBase
+{
+	Type Trap
+	ObjectType Trap
+	ModelName Wisp/wisp.mdl
+	TriggerChance 1
+}
+SkillTrapCall
+{
+	Type Skill
+	MonsterType MonsterGrunt
+	MonstersToSpawn 2
+}
+TrapCall
+{
+	Base TrapSkillBase
+	Skill SkillTrapCall
+}
+SkillTrapGust
+{
+	Type Skill
+	WindDistance 100
+	WindPower 3
+}
+TrapGust
+{
+	Base TrapSkillBase
+	Skill SkillTrapGust
+}
+SkillTrapShut
+{
+	Type Skill
+	ShutDoorDistance 100
+	LockDoorDistance 60
+}
+TrapShut
+{
+	Base TrapSkillBase
+	Skill SkillTrapShut
+}
+TorchWindy
+{
+	Type Object
+	ObjectType Torch
+	LightFalloff 200
+	MaxWind 3
+}
+TorchSturdy
+{
+	Base TorchWindy
+	MaxWind 5
+}
+TorchSheltered
+{
+	Base TorchWindy
+	MaxWind 0
+}
+DoorPlain
+{
+	Type Door
+	ObjectType Door
+}
+DoorSecret
+{
+	Base DoorPlain
+	Secret 1
+}
+)";
+
+// A level with room for monsters, ground traps set off at its middle by a player standing on them.
+struct SkillTrapWorld
+{
+    SkillTrapWorld() : c(kSkillTraps), levels(1)
+    {
+        servertest::GiveOpenLayout(levels.world.GetLevel(0));
+        c.server.game->CreateLevelStates(1);
+        g_gameData->UsePathfinding = false;
+        victim = new Player;
+        victim->SetEntry(g_database->FindEntry("ClassFixture"));
+        Place(victim, 100.0f, 100.0f);
+    }
+    template <typename T> T* Place(T* entity, float x, float y)
+    {
+        entity->position = entity->gridPosition = WorldPos2(0, x, y);
+        EXPECT_GE(c.server.game->AddEntity(entity, 0, true), 0);
+        return entity;
+    }
+    TrapGround* SetOff(const char* entry)
+    {
+        auto* ground = new TrapGround;
+        ground->SetEntry(g_database->FindEntry(entry));
+        ground->CreateTrap();
+        Place(ground, 100.0f, 100.0f);
+        ground->trap->TryTrigger(0.0f, victim);
+        return ground;
+    }
+    std::vector<Actor*> Grunts() const
+    {
+        std::vector<Entity*> near;
+        g_game->GetEntitiesInRange(nullptr, 200.0f, RangeFilter::All, victim->position, false, false, near);
+        std::vector<Actor*> out;
+        for (Entity* e : near)
+            if (auto* a = dynamic_cast<Actor*>(e); a && a->archetype)
+                out.push_back(a);
+        return out;
+    }
+
+    creaturetest::CreatureServer c;
+    servertest::ScopedLevelTable levels;
+    Player* victim = nullptr;
+};
+} // namespace
+
+TEST(TrapTest, AMonsterTrapCallsItsMonstersToTheVictimInsteadOfFizzling)
+{
+    SkillTrapWorld t;
+    servertest::ScopedSpawnSystem spawns;
+    TrapGround* ground = t.SetOff("TrapCall");
+    EXPECT_TRUE(ground->trap->spent);
+    const std::vector<Actor*> grunts = t.Grunts();
+    EXPECT_EQ(grunts.size(), 2u);
+    for (const Actor* grunt : grunts)
+        EXPECT_LT(WorldPos2::Distance(grunt->position, t.victim->position), 60.0f);
+}
+
+TEST(TrapTest, AGustBlowsOutTheTorchesItIsStrongEnoughForAndShutTrapsCloseAndLockDoors)
+{
+    SkillTrapWorld t;
+    struct Case
+    {
+        const char* entry;
+        float x;
+        bool lit;
+    } torches[] = {
+        {"TorchWindy", 150.0f, false},    // "MaxWind" 3, a gust of 3
+        {"TorchSturdy", 150.0f, true},    // stands more than the gust
+        {"TorchSheltered", 150.0f, true}, // no "MaxWind": never blown out
+        {"TorchWindy", 260.0f, true},     // beyond "WindDistance"
+    };
+    std::vector<Torch*> made;
+    for (const Case& c : torches)
+    {
+        auto* torch = new Torch;
+        torch->SetEntry(g_database->FindEntry(c.entry));
+        made.push_back(t.Place(torch, c.x, 100.0f));
+        ASSERT_TRUE(made.back()->IsLit());
+    }
+    t.SetOff("TrapGust");
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->IsLit(), torches[i].lit) << torches[i].entry << " at " << torches[i].x;
+
+    struct DoorCase
+    {
+        const char* entry;
+        float x;
+        bool staysOpen;
+        bool locked;
+    } doors[] = {
+        {"DoorPlain", 140.0f, false, true},   // in reach of both
+        {"DoorPlain", 180.0f, false, false},  // shut, beyond the lock's reach
+        {"DoorSecret", 140.0f, true, false},  // secret doors are neither shut nor locked
+        {"DoorPlain", 260.0f, true, false},   // beyond both
+    };
+    std::vector<Door*> open;
+    for (const DoorCase& c : doors)
+    {
+        auto* door = new Door;
+        door->SetEntry(g_database->FindEntry(c.entry));
+        t.Place(door, c.x, 100.0f);
+        door->SetupForLevel(0);
+        door->state = DoorState::Open;
+        open.push_back(door);
+    }
+    t.SetOff("TrapShut");
+    for (std::size_t i = 0; i < open.size(); ++i)
+    {
+        EXPECT_EQ(open[i]->state == DoorState::Open, doors[i].staysOpen) << doors[i].entry << " at " << doors[i].x;
+        EXPECT_EQ(open[i]->requiredKey == Door::kBasicKey, doors[i].locked) << doors[i].entry << " at " << doors[i].x;
+    }
 }

@@ -4,6 +4,7 @@
 #include "server/ServerTestSupport.h"
 #include "server/commands/ServerCommands.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/ItemGround.h"
 #include "world/level/Level.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,22 @@ TEST(GameJoinTest, AJoinerFindsTheTownAtItsLevelAndTheOthersKeysInItsKeySlots)
     t.game().GiveKeyToOtherPlayers(t.ann(), found.get());
     EXPECT_EQ(TwoPlayers::Filled(t.other), (std::vector<int>{3, 36, 37}));
     EXPECT_EQ(TwoPlayers::Filled(t.ann()), (std::vector<int>{36, 37})); // never to the finder
+}
+
+TEST(GameJoinTest, AKeyFoundOnTheGroundReachesTheOtherPlayersOnlyWhenKeysAreShared)
+{
+    TwoPlayers t;
+    for (const bool share : {false, true})
+    {
+        g_gameData->ShouldShareKeys = share;
+        auto* ground = new ItemGround;
+        ground->position = t.ann()->position;
+        ItemGround::AttachItem(ground, t.Key());
+        ASSERT_GE(t.game().AddEntity(ground, 0, false), 0);
+        t.ann()->PickUp(ground->entityId);
+    }
+    EXPECT_EQ(TwoPlayers::Filled(t.ann()), (std::vector<int>{36, 37}));
+    EXPECT_EQ(TwoPlayers::Filled(t.other), (std::vector<int>{36})); // the second find only
 }
 
 TEST(GameJoinTest, AJoinerKnowsTheTownsGateAndTheFirstGateBeyondItOnly)

@@ -3,6 +3,9 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "gamedata/CovenantDefinition.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
+#include "gamedata/PlanetType.h"
 #include "server/PersistentWorld.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/creatures/Actor.h"
@@ -161,11 +164,19 @@ TEST_F(PopulationTest, TheWorldsCovenantsStartWithClampedRelationsAndColoniesOnl
     ASSERT_NE(levels.world.entry, nullptr);
     game.covenantPositions = {{10.0f, 10.0f}, {20.0f, 20.0f}};
     game.Reset();
-    // Five free recruits in the world: B, with three places, takes two of them; A, with one, none.
+    // Five free places in the world, each worth settling: B, with three places, takes two of them; A, with
+    // one, none.
+    g_gameData->PlanetKnowledgeValueBase = 1.0f;
+    static PlanetType lush;
+    lush.MaxPopulationMult = 1.0f;
+    static MonsterType place;
+    place.PlanetSize = 1;
     for (int i = 0; i < 5; ++i)
     {
         auto* actor = new Actor;
         actor->hasRecruitData = true;
+        actor->planetType = &lush;
+        actor->monsterType = &place;
         actor->position = WorldPos2(1, 40.0f + 10.0f * float(i), 40.0f);
         ASSERT_GE(game.AddEntity(actor, 0, true), 0);
     }

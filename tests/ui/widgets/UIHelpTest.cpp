@@ -114,7 +114,7 @@ TEST(UIHelpTest, MenuKeysAndTheOtherFrameStyle)
     EXPECT_EQ(help->baseSize, Vec2(30, 40));
     EXPECT_FALSE(help->showItemsHelp);
     EXPECT_FALSE(help->ShowsItemLabels());
-    EXPECT_FALSE(help->hoverTarget);
+    EXPECT_FALSE(help->canBeHighlighted);
     auto* outline = dynamic_cast<UIOutline*>(menu->FindWidget("O"));
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(outline->outlineWidth, 4.0f); // a later key overrides the other style's width
