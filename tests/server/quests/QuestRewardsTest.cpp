@@ -9,6 +9,8 @@
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
 #include "support/ScopedRandom.h"
@@ -24,17 +26,27 @@ namespace
 const std::set<std::string> kOutfitPieces = {"ChestCloth1",   "GreavesCloth1",   "GlovesCloth1",   "BootsCloth1",
                                              "ChestLeather1", "GreavesLeather1", "GlovesLeather1", "BootsLeather1"};
 
-// The outfit pieces every character of the world carries or wears.
+bool IsOutfitPiece(const DatabaseEntry* entry)
+{
+    for (const std::string& kind : kOutfitPieces)
+        if (DatabaseEntry::DerivesFrom(entry, g_database->FindEntry(kind)))
+            return true;
+    return false;
+}
+
+// The outfit pieces (of the kinds' first-level entries) every character of the world carries or wears,
+// and those lying on the ground.
 int CountOutfitPieces(const Game& game)
 {
     int n = 0;
     for (const EntitySlot& slot : game.entities)
     {
+        if (const auto* ground = dynamic_cast<const ItemGround*>(slot.entity); ground && ground->item)
+            n += IsOutfitPiece(ground->item->GetEntry()) ? 1 : 0;
         const InventoryBase* inventory = slot.entity ? slot.entity->GetInventory() : nullptr;
         for (int group = 0; inventory && group < 40; ++group)
             for (int i = 0; i < inventory->GetGroupSize(group); ++i)
-                if (const ItemBase* item = inventory->GetItem(group, i);
-                    item && item->GetEntry() && kOutfitPieces.count(item->GetEntry()->Name()))
+                if (const ItemBase* item = inventory->GetItem(group, i); item && IsOutfitPiece(item->GetEntry()))
                     ++n;
     }
     return n;
@@ -67,6 +79,7 @@ TEST_F(QuestOutfitRewardsTest, AnOutfittingQuestHandsItsPiecesToTheTownAndSaysSo
 {
     servertest::StartedStarterWorld w;
     ASSERT_TRUE(w.started);
+    servertest::ScopedSpawnSystem spawns; // the pieces are made by it
     Game& game = *w.server.game;
     auto* player = new Player;
     player->name = "Ann";
@@ -83,7 +96,8 @@ TEST_F(QuestOutfitRewardsTest, AnOutfittingQuestHandsItsPiecesToTheTownAndSaysSo
     game.worldQuests.push_back(quest);
     const int before = CountOutfitPieces(game);
     quest->GiveRewards(player);
-    // Worn by the townsfolk or, where none would wear it, back with the player: never lost.
+    // Worn by the townsfolk or, where none would wear it, sold for the lottery or back with the player
+    // (at the feet of one without room): never lost. This town has no avatar to sell to.
     EXPECT_EQ(CountOutfitPieces(game), before + 2);
     const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
     EXPECT_EQ(Count(lines, "TownOutfitted"), 1);

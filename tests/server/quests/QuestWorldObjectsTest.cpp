@@ -1,5 +1,6 @@
 #include "server/quests/Quest.h"
 
+#include "server/ScopedSpawnSystem.h"
 #include "server/game/StarterWorldGame.h"
 
 #include "content/Database.h"
@@ -12,6 +13,7 @@
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
 #include "server/player/Player.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,7 @@ TEST_F(QuestWorldObjectsTest, AFallenHerosQuestLeavesTheHerosGearInANamedChestBe
 {
     servertest::StartedStarterWorld w;
     ASSERT_TRUE(w.started);
+    servertest::ScopedSpawnSystem spawns; // the hero's killer is spawned by it
     Game& game = *w.server.game;
     PersistentWorld record;
     PersistentWorld* saved = g_persistentWorld;
@@ -54,10 +57,16 @@ TEST_F(QuestWorldObjectsTest, AFallenHerosQuestLeavesTheHerosGearInANamedChestBe
     // No hero has fallen: the quest has nothing to be about.
     EXPECT_EQ(game.CreateQuest("QuestFallenHero", nullptr, nullptr), nullptr);
 
-    // Ulla fell in town with two rare pieces in her second bag.
+    // Ulla fell out in the world, where the monsters' level lies in the world's range (a hero fallen in
+    // town is not one the quest is about), with two rare pieces in her second bag.
+    int fellOn = -1;
+    for (int cell = 1; cell < g_world->LevelCount() && fellOn < 0; ++cell)
+        if (const int m = g_world->GetLevelMonsterLevel(cell); m >= g_world->minMonsterLevel && m <= g_world->maxMonsterLevel)
+            fellOn = cell;
+    ASSERT_GE(fellOn, 1);
     auto* hero = new HardcorePlayer;
     hero->name = "Ulla";
-    hero->SetPosition(WorldPos2(0, 400.0f, 400.0f));
+    hero->SetPosition(WorldPos2(fellOn, 400.0f, 400.0f));
     ASSERT_GE(game.AddEntity(hero, 0, true), 0);
     Inventory& inventory = *hero->GetServerInventory();
     inventory.SetGroupSize(InventoryGroupIndex::Main, 8);
