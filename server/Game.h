@@ -562,6 +562,10 @@ public:
     void CollectDistributionCandidates(const Player* donor, std::vector<Actor*>& out) const;
     bool WouldWearAsUpgrade(Actor* npc, Item* item, int slot, int value) const;
     void DrawLottery();
+    // A quest's gift to the town: handed down as a donation would be (silent; the quest tells of it).
+    void DonateItemToTown(Item* item, Player* donor);
+    // A random cloth or leather piece for outfitting the town (stream 0).
+    std::string PickOutfitItemName() const;
     std::string GetStarterArmorName() const;
     // Monster promotion, monster chat, taunts and death effects (server/game/GamePromotion.cpp).
     // The promoted monster (a new one when it was replaced), or none when nothing happened.

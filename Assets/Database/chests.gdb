@@ -215,6 +215,18 @@ ChestPersonalGift
 	ReputationChange 2
 }
 
+// What a fallen hero left where the hero fell: some of the gear the hero kept, never locked or trapped.
+ChestFallenHero
+{
+	Base ChestBase
+	ModelName Chest/chest.mdl
+	UsableObject 1
+	OpenTime 0
+	MinItems 2
+	MaxItems 4
+	ExtraMoney 25
+}
+
 // The chests a victory, a win bonus or a fallen covenant's house leaves for the players: never locked
 // or trapped, opened at once.
 ChestRewardSmall

@@ -545,7 +545,8 @@ ItemSealedLetter
 }
 
 // Starting armour that quest rewards hand out: one piece of cloth or leather for the chest, legs,
-// hands or feet, a little better than the base piece it derives from.
+// hands or feet, a little better than the base piece it derives from. Each names its kind: the
+// piece made is the best one derived from it at the level (the first-level ones below).
 ChestCloth1
 {
 	Base BaseChestCloth
@@ -600,6 +601,63 @@ BootsLeather1
 	Base BaseBootsLeather
 	Name $$BootsLeather1$$
 	BaseValue 12
+}
+
+// The first-level outfit pieces: they drop as loot too, which is how a reward finds them.
+ChestClothSimple
+{
+	Base ChestCloth1
+	BaseValue 14
+	SpawnChance 0.3
+}
+
+GreavesClothSimple
+{
+	Base GreavesCloth1
+	BaseValue 12
+	SpawnChance 0.3
+}
+
+GlovesClothSimple
+{
+	Base GlovesCloth1
+	BaseValue 10
+	SpawnChance 0.3
+}
+
+BootsClothSimple
+{
+	Base BootsCloth1
+	BaseValue 10
+	SpawnChance 0.3
+}
+
+ChestLeatherSimple
+{
+	Base ChestLeather1
+	BaseValue 18
+	SpawnChance 0.3
+}
+
+GreavesLeatherSimple
+{
+	Base GreavesLeather1
+	BaseValue 16
+	SpawnChance 0.3
+}
+
+GlovesLeatherSimple
+{
+	Base GlovesLeather1
+	BaseValue 14
+	SpawnChance 0.3
+}
+
+BootsLeatherSimple
+{
+	Base BootsLeather1
+	BaseValue 14
+	SpawnChance 0.3
 }
 
 // The plain first piece of each kind the crafting bench quotes its costs for. They never drop as

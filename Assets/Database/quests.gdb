@@ -246,6 +246,8 @@ QuestTownAttack
 {
 	Base QuestGiverBase
 	QuestType TownAttack
+	// The town arms itself after an attack is beaten off.
+	OutfitTown 2
 	RandomQuestChance 0.25
 	MinLevel 4
 	InTown 1

@@ -287,6 +287,25 @@ QuestBoss
 	MaxSyncTries 20
 }
 
+// The monster that felled a hero of an earlier world waits where the hero fell, beside the hero's gear.
+QuestFallenHero
+{
+	Base QuestGiverBase
+	QuestType UniqueMonsterSpotted
+	FallenHero 1
+	RandomQuestChance 0.1
+	MinLevel 1
+	Count 1
+	XpMinRewardPerMonster 60
+	XpMaxRewardPerMonster 90
+	NeedsMonsterType 1
+	MinMonsterRarity Rare
+	MinTime 2400
+	MaxTime 4800
+	TitleText "$$QuestFallenHeroTitle$$"
+	Text "$$QuestFallenHeroText$$"
+}
+
 // A monster carries the item the quest giver wants back.
 QuestMonsterQuestItem
 {

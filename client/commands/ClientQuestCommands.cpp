@@ -10,6 +10,7 @@
 #include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
 #include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/GameData.h"
@@ -17,7 +18,10 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/QuestDefinition.h"
 #include "ui/UISystem.h"
+#include "ui/widgets/UIList.h"
 #include "world/World.h"
+
+#include <cstdlib>
 
 using namespace client_access;
 
@@ -83,12 +87,25 @@ void SearchForEnemy(const CommandArguments& a)
     Send(FormatString("SearchForEnemy %d", quest->questId));
 }
 
+// The quest whose monster "walkToQuestMonster" asked the server for, out of sight: its answer walks there.
+int g_walkToSearchedQuest = -1;
+// Where "walkToQuestGiverOf" last found its giver.
+WorldPos2 g_lastGiverPosition;
+
 void EnemySearchAnswer(const CommandArguments& a)
 {
     PlayerClient* player = LocalPlayer();
     QuestClient* quest = player && g_gameClient ? g_gameClient->GetQuest(CommandInt(a, 0)) : nullptr;
     if (!quest)
         return;
+    if (g_walkToSearchedQuest == quest->questId)
+    {
+        g_walkToSearchedQuest = -1;
+        const WorldPos2 seen(CommandInt(a, 1), CommandFloat(a, 2), CommandFloat(a, 3));
+        player->MoveTo(seen);
+        LogPrint(FormatString("Walking toward the quest's monster, seen at %.0f %.0f\n", seen.x, seen.y));
+        return;
+    }
     // The free waypoint is looked for again: the player may have placed one since asking.
     if (player->FindSlotEntry(quest->GetTargetLevel()) == -1)
         return;
@@ -238,6 +255,54 @@ void GetAvailableLeadershipQuests(std::vector<ListProviderEntry>& out)
             out.push_back(Line(*quest, true, false));
 }
 
+namespace
+{
+// The nearest living, shown entity the test accepts (any distance).
+template <class Accept>
+EntityClient* NearestEntity(const PlayerClient& player, Accept accept)
+{
+    EntityClient* best = nullptr;
+    float bestDistance = 0.0f;
+    for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
+    {
+        EntityClient* e = id == player.ownEntityId ? nullptr : g_gameClient->GetEntity(id);
+        if (!e || e->GetMaxHealth() < 1 || e->GetHealth() < 1 || (e->flags & EntityBase::kFlagHidden) || !accept(e))
+            continue;
+        const float distance = EntityBase::DistanceTo(&player, e, false);
+        if (!best || distance < bestDistance)
+        {
+            best = e;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// True when a quest the player holds (its world mirror) passes the test.
+template <class Test>
+bool HeldQuestWhere(const PlayerClient& player, Test test)
+{
+    for (int slot = 0; g_gameClient && slot < PlayerClient::kQuestSlots; ++slot)
+        if (const QuestClient* q = g_gameClient->GetQuest(player.GetQuestSlotId(slot)); q && test(*q))
+            return true;
+    return false;
+}
+
+void WalkTo(PlayerClient* player, EntityClient* entity, const char* what)
+{
+    if (!player || !entity)
+    {
+        LogPrint(FormatString("Nothing to walk to: no %s known\n", what));
+        return;
+    }
+    player->SetSelectedTarget(entity, true);
+    player->ApproachEntity(entity);
+    LogPrint(FormatString("Walking to %s %d, %.0f away\n", what, entity->entityId,
+                          EntityBase::DistanceTo(player, entity, false)));
+}
+
+} // namespace
+
 void AddQuestHandlers(ClientCommandHandlers& handlers)
 {
     // Local only: lets a check reach a quest giver without finding it on the screen.
@@ -261,6 +326,87 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
                     ++offering;
             LogPrint(FormatString("No quest giver nearby: %d offer quests, %d world quests known\n", offering,
                                   g_gameClient ? g_gameClient->CountQuests() : 0));
+        }
+    };
+    // Local only, for checks: the nearest giver of an untaken quest of the named definition; the
+    // monster of a held quest (selected, so the attack key strikes it); the giver of a solved one.
+    handlers["walkToQuestGiverOf"] = [](const CommandArguments& a) {
+        const std::string wanted = a.empty() ? std::string() : a[0];
+        PlayerClient* player = LocalPlayer();
+        EntityClient* giver = player ? NearestEntity(*player, [&](const EntityClient* e) {
+            for (int id : e->record.quests)
+                if (const QuestClient* q = g_gameClient->GetQuest(id); q && q->definition && !q->ended &&
+                                                                      !q->solved && !player->FindQuest(id) &&
+                                                                      CompareNoCase(q->definition->GetEntryName(), wanted) == 0)
+                    return true;
+            return false;
+        })
+                                     : nullptr;
+        if (giver)
+            g_lastGiverPosition = giver->position;
+        WalkTo(player, giver, "the quest giver");
+    };
+    // Local only: chooses the giver's offer of the named definition in the open quest list.
+    handlers["selectOfferedQuest"] = [](const CommandArguments& a) {
+        const std::string wanted = a.empty() ? std::string() : a[0];
+        auto* list = g_uiSystem ? dynamic_cast<UIList*>(g_uiSystem->FindWidgetInMenu("Available", "Quests")) : nullptr;
+        for (int i = 0; list && g_gameClient && i < int(list->items.size()); ++i)
+            if (const QuestClient* q = g_gameClient->GetQuest(std::atoi(list->items[std::size_t(i)]->value.c_str()));
+                q && q->definition && CompareNoCase(q->definition->GetEntryName(), wanted) == 0)
+            {
+                list->Select(i);
+                LogPrint(FormatString("Quest %d chosen in the list\n", q->questId));
+                return;
+            }
+        LogPrint("No such quest in the list\n");
+    };
+    handlers["walkToQuestMonster"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        EntityClient* monster = player ? NearestEntity(*player, [&](const EntityClient* e) {
+            return e->monsterType && HeldQuestWhere(*player, [e](const QuestClient& q) {
+                return !q.solved && !q.ended && q.GetTargetEntry(0) == e->monsterType;
+            });
+        })
+                                       : nullptr;
+        if (monster || !player)
+            return WalkTo(player, monster, "the quest's monster");
+        // Out of sight: the server says where it was seen, and the answer walks the player there.
+        for (int slot = 0; g_gameClient && slot < PlayerClient::kQuestSlots; ++slot)
+            if (const QuestClient* q = g_gameClient->GetQuest(player->GetQuestSlotId(slot));
+                q && !q->solved && !q->ended && q->GetTargetEntry(0))
+            {
+                g_walkToSearchedQuest = q->questId;
+                Send(FormatString("SearchForEnemy %d", q->questId));
+                LogPrint(FormatString("Searching for the monster of quest %d\n", q->questId));
+                return;
+            }
+        WalkTo(player, nullptr, "the quest's monster");
+    };
+    handlers["walkToQuestTurnIn"] = [](const CommandArguments&) {
+        PlayerClient* player = LocalPlayer();
+        EntityClient* giver = player ? NearestEntity(*player, [&](const EntityClient* e) {
+            for (int id : e->record.quests)
+                if (const QuestClient* q = g_gameClient->GetQuest(id);
+                    q && q->solved && !q->ended && player->FindQuest(id))
+                    return true;
+            return false;
+        })
+                                     : nullptr;
+        // Out of sight: back to where the quest was taken, where its giver comes into sight again.
+        if (!giver && player && g_lastGiverPosition.cell >= 0)
+        {
+            player->MoveTo(g_lastGiverPosition);
+            LogPrint(FormatString("Walking back toward the quest giver, last seen at %.0f %.0f\n",
+                                  g_lastGiverPosition.x, g_lastGiverPosition.y));
+            return;
+        }
+        WalkTo(player, giver, "the quest giver to turn in");
+        // As a click on the giver: come within reach, its list of quests done opens.
+        if (player && giver)
+        {
+            player->StartInteraction(giver, false);
+            LogPrint(FormatString("The giver's click mode is %d, the player's %d\n", giver->GetInteractionCursor(true, false),
+                                  player->GetActionMode()));
         }
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.

@@ -341,6 +341,8 @@ public:
     bool ChooseMonsterQuest(Quest* parent);
     bool ChooseMeeting();
     void SpawnUprising();
+    // The fallen hero's chest beside the quest's monster, holding some of the gear the hero kept.
+    bool PlaceFallenHeroChest();
     // The NPC quests' part of the world objects; false rejects the quest.
     bool CreateNpcWorldObjects(bool restoring, Quest* parent);
     bool CreateWanderingVendor(bool restoring, Quest* parent);

@@ -8,7 +8,9 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
+#include "server/FactionSystem.h"
 #include "server/Game.h"
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
@@ -212,6 +214,24 @@ void Quest::GiveRewards(Player* player)
         ToPlayer(player, PlainKey(dropped ? "QuestItemReward" : "QuestItemRewardNone"));
     }
 
+    // Helping a monster's kind may end its feud with the player's side.
+    if (questType == QuestType::MonsterQuest && giverEntity && g_factionSystem)
+    {
+        FactionSystem& factions = *g_factionSystem;
+        const auto relation = [&]() { return factions.GetRelationLevel(factions.GetReputation(giverEntity, player)); };
+        const int before = relation();
+        factions.ChangeReputation(factions.GetEntityFactionIndex(giverEntity), factions.GetEntityFactionIndex(player),
+                                  d.ReputationChange);
+        const int after = relation();
+        const auto* giverActor = dynamic_cast<const Actor*>(giverEntity);
+        if (before <= 1 && after > 1 && giverActor && giverActor->monsterType)
+        {
+            const int kind = factions.FindFactionIndex(giverActor->monsterType->GetFactionName());
+            ToEveryone(kPersonalNotice, LIFESTONE_TEXT_KEY("QuestMonsterQuestTruce", "%s",
+                                                           factions.GetFactionDisplayName(kind).c_str()));
+        }
+    }
+
     ApplyRelationChanges(player);
     g_game->fearPoints += d.FearReward;
     g_game->legendPoints += d.LegendReward;
@@ -270,6 +290,22 @@ void Quest::GiveRewards(Player* player)
             if (Player* each = g_game->GetPlayerAt(i))
                 each->SetPlayerFlag(Player::kFlagTeleportStoneReady, true);
 
+    if (d.OutfitTown >= 1 && g_spawnSystem && g_database)
+    {
+        int lowest = 0, average = 0, highest = 0;
+        g_game->GetPlayerLevelRange(lowest, average, highest, nullptr);
+        const int itemLevel = std::min(level, highest);
+        for (int i = 0; i < d.OutfitTown; ++i)
+        {
+            const int rarity = g_spawnSystem->RollRarity(0, 1, 4);
+            DatabaseEntry* base = g_database->FindEntry(g_game->PickOutfitItemName());
+            if (Item* piece = base ? g_spawnSystem->CreateItem(base, itemLevel, rarity) : nullptr)
+                g_game->DonateItemToTown(piece, g_game->GetRandomPlayer());
+        }
+        if (notices)
+            ToEveryone(kTownNotice, LIFESTONE_TEXT_KEY("TownOutfitted", "%d", d.OutfitTown));
+    }
+
     // Experience: the nemesis doubles only the turner's share.
     const float divisor = 100.0f * g.GetLevelDifferenceMult(1, 1, false);
     if (divisor > 0.0f)
@@ -291,6 +327,9 @@ void Quest::GiveRewards(Player* player)
                     follower->position, g.OnScreenDistance, nullptr);
         }
     }
+
+    if (d.RestoreBurnedAreasReward)
+        g_game->ClearBurnedBlocks(GetTargetLevel());
 
     // The evidence brought in convicts the target of the crime against the giver.
     if (questType == QuestType::Evidence && d.Crime)

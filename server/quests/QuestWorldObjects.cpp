@@ -15,6 +15,9 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/creatures/SpawnTable.h"
+#include "server/entities/Chest.h"
+#include "server/entities/Item.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -174,6 +177,29 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
     return true;
 }
 
+bool Quest::PlaceFallenHeroChest()
+{
+    const Entity* beside = GetTarget();
+    if (!beside || !g_persistentWorld || fallenHeroIndex < 0)
+        return false;
+    const std::string hero = g_persistentWorld->GetFallenCharacterName(fallenHeroIndex);
+    Chest* chest = Chest::CreateNamedChest("ChestFallenHero", beside->position, level, "FallenHeroChestName", hero);
+    if (!chest)
+        return false;
+    questObject = chest;
+    std::vector<ItemBase*> gear;
+    g_persistentWorld->TakeFallenCharacterItems(fallenHeroIndex, spawn::RollSpawnCount(chest->minItems, chest->maxItems, 0),
+                                                true, gear);
+    for (ItemBase* piece : gear)
+    {
+        if (auto* item = dynamic_cast<Item*>(piece))
+            chest->AddStoredItem(item);
+        else
+            delete piece;
+    }
+    return true;
+}
+
 void Quest::CreateWorldObjects(bool restoring, Quest* parent)
 {
     if (!definition || !g_game)
@@ -196,6 +222,8 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
         {
             target = g_game->SpawnMonsterInLevel(type, where, tile, -1, kTopRarity);
             if (!GetTarget() && d.HasWorldLevel)
+                return reject();
+            if (d.FallenHero && !PlaceFallenHeroChest())
                 return reject();
         }
         if (!GetTarget() && !ended)

@@ -191,8 +191,9 @@ std::string RecordedRun()
 // wars, caught spies and kills by and near them, and when the starter content got the nemesis mark,
 // the zombie outbreaks, the town's plain townsfolk, the summoner by the start and the start's poison
 // needle, and when the AI covenants moved to the rival towns, each at a settlement of its own, and when
-// they began rating free places by what the places could hold): the kept values must not move it.
-constexpr std::uint64_t kRecordedRun = 10897265920675404260ull;
+// they began rating free places by what the places could hold, and when the work of many branches
+// came together in one tree): the kept values must not move it.
+constexpr std::uint64_t kRecordedRun = 17972300037738681123ull;
 
 std::uint64_t Fnv(const std::string& text)
 {

@@ -425,6 +425,9 @@ TEST_F(VendorTest, AGambleFromAGamblerPaysOnceAndHandsOverAnItem)
 {
     Vendor* gambler = Make("MonsterTownGambler");
     ASSERT_NE(gambler, nullptr);
+    // A gamble that wins: left to the gambler's chance, the draws of whatever ran before decided it.
+    gambler->MinGambleSucessChance = 1.0f;
+    gambler->MaxGambleSucessChance = 1.0f;
     gambler->PrepareForCustomer(hero);
     gambler->PutInSlot(0, NewItem("ItemSword"));
     const int price = int(std::ceil(g_gameData->GamblePriceMult * gambler->GetStockItem(0)->GetValue(false)));
