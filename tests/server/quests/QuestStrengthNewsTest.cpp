@@ -7,6 +7,8 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/covenants/CovenantNews.h"
+#include "server/player/Player.h"
 #include "server/quests/Quest.h"
 
 #include <algorithm>
@@ -143,4 +145,38 @@ TEST(QuestStrengthNewsTest, ReinforcementsAreBuiltFreeAndDefectorsLeaveWhileThei
     EXPECT_FALSE(a.Make(QuestType::Reinforcements, wild)->ApplyCreationEvent(nullptr));
     EXPECT_FALSE(own->AddReinforcement(wild));
     EXPECT_FALSE(own->DefectFollower(wild));
+}
+
+// The news names the technology with its quality and version; the player's clan hears of covenants it knows.
+TEST(QuestStrengthNewsTest, ABreakthroughIsToldWithTheTechnologysQualityAndVersion)
+{
+    NewsArena a;
+    auto* clan = new Covenant;
+    a.c.server.game->AddCovenant(clan);
+    auto* player = new Player;
+    a.c.server.game->AddEntity(player, 0, true);
+    player->covenantIndex = clan->index;
+    clan->leader = player;
+    a.c.server.host.clients.resize(1);
+    a.c.server.host.clients[0].playerId = player->entityId;
+    ActorCovenant* inventor = a.covenants[1];
+    clan->SetRelationState(inventor->index, CovenantTreaty::Peace);
+    inventor->currentResearch = a.technology;
+    covenanttest::TakeLines(a.c.server.host.clients[0]);
+    for (int i = 0; i < 20 && !NewsArena::Knows(inventor, a.technology); ++i)
+        a.Make(QuestType::TechnologyBreakthrough, nullptr)->ApplyCreationEvent(nullptr);
+    ASSERT_TRUE(NewsArena::Knows(inventor, a.technology));
+    // Without an announcement key the news is not sent at all.
+    EXPECT_FALSE(covenanttest::Mentions(covenanttest::TakeLines(a.c.server.host.clients[0]), "KnownXTechnology"));
+
+    a.definition.AnnounceText = "QuestAnnounceTechnologyBreakthrough";
+    inventor->researchedTechs.clear();
+    inventor->currentResearch = a.technology;
+    for (int i = 0; i < 20 && !NewsArena::Knows(inventor, a.technology); ++i)
+        a.Make(QuestType::TechnologyBreakthrough, nullptr)->ApplyCreationEvent(nullptr);
+    const std::vector<std::string> lines = covenanttest::TakeLines(a.c.server.host.clients[0]);
+    EXPECT_TRUE(covenanttest::Mentions(lines, "QuestAnnounceTechnologyBreakthrough"));
+    EXPECT_TRUE(covenanttest::Mentions(lines, "$$QualityGood$$ $$KnownXTechnology"));
+    EXPECT_TRUE(covenanttest::Mentions(lines, "Rune Drive"));
+    EXPECT_TRUE(covenanttest::Mentions(lines, " II"));
 }
