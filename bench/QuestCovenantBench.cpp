@@ -68,7 +68,7 @@ void QuestCovenantHooksFanOut(benchmark::State& state)
             if (!q)
                 continue;
             q->OnCovenantDestroyed(sides[2]);
-            q->OnCovenantRelationChanged(sides[2]->index, sides[3]->index, CovenantTreaty::War);
+            q->OnRelationChanged(sides[2]->index, sides[3]->index, CovenantTreaty::War);
             q->OnCovenantMemberKilled(&stranger);
             q->OnStarbaseBuilt(&stranger);
             q->OnLevelKnown(&stranger, sides[3]);

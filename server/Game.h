@@ -915,7 +915,7 @@ public:
     // The world quest's progress and goal counts into every player's copy.
     void SyncQuestProgress(int id);
     // Goals the world quest gained (or lost) into every player's copy.
-    void SyncQuestGoalsToPlayers(int id);
+    void SyncQuestGoals(int id);
     // Peace between two factions at war; false when they were not.
     bool EndFactionWar(const std::string& factionA, const std::string& factionB);
     // The world quests told of a player rescuing or escorting an NPC.
@@ -1335,6 +1335,8 @@ public:
     Quest* CreateQuest(const std::string& entryName, Entity* giver, Entity* target);
     Quest* TryCreateQuestRepeated(const QuestDefinition* definition, Entity* giver, Entity* target,
                                   bool waitingForItem, int level, bool& eventHappened);
+    // The entry's quest with the giver at an automatic level; refused: the Game turned it down for good.
+    Quest* TryCreateQuestFor(const DatabaseEntry* entry, Entity* giver, bool& refused);
     Quest* CreateQuestOfType(int questType, Quest* previous);
     Quest* CreateUniqueMonsterSpottedQuest(Entity* giver);
     void CreateRandomQuestOrEvent(bool excludeQuests, bool excludeEvents);

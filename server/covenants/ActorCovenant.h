@@ -380,6 +380,16 @@ public:
     std::vector<DatabaseEntry*> techVersions;
     int researchCheckedLevel = -1; // the level at which a choice last found nothing; -1 to look again
 
+    // ---- News from quests (server/covenants/ActorCovenantReinforcements.cpp) ----
+    // A technology of the covenant's, as its spies would draw one; none without research.
+    DatabaseEntry* PickTechnology();
+    // False when there is none, or it is known or of no use to the covenant.
+    bool LearnTechnology(DatabaseEntry* technology) override;
+    // A free ship at the member by the covenant's building rules; false when no way works.
+    bool AddReinforcement(Entity* member);
+    // One ship following the member leaves it and the covenant; false when none can.
+    bool DefectFollower(Entity* member);
+
     // ---- Fleets and stations (server/covenants/ActorCovenantFleets.cpp) ----
     static constexpr float kSpawnAwayDistance = 125.0f; // a ship not built at its base appears this far out
     static constexpr float kLostShipEnemyRange = 300.0f;

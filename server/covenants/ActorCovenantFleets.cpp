@@ -19,6 +19,7 @@
 #include "server/creatures/Actor.h"
 #include "server/creatures/Vendor.h"
 #include "server/entities/Item.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 #include "world/level/Level.h"
 
@@ -812,6 +813,9 @@ bool ActorCovenant::TryBuildStation(Actor* base)
     RemoveMoney(nullptr, this, MoneyPrice(cost), 0);
     station->covenantIndex = index;
     Sentient::AttachFollower(station, base, -1, false);
+    for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i) // a finished quest leaves its slot empty
+        if (Quest* quest = g_game->worldQuests[i])
+            quest->OnStarbaseBuilt(station);
 
     std::string covenantName;
     g_game->GetCovenantName(index, covenantName);

@@ -108,6 +108,7 @@ bool ActorCovenant::NoteSighting(Entity* sentient, Entity* observer, bool unowne
             record = &s;
             break;
         }
+    const bool firstSeen = !record;
     if (!record)
     {
         sightings.emplace_back();
@@ -118,6 +119,11 @@ bool ActorCovenant::NoteSighting(Entity* sentient, Entity* observer, bool unowne
     record->covenantIndex = unowned || !theirs ? -1 : theirs->index;
     record->value = Covenant::RateActor(sentient, this, true, GetFirstRecruitMember(), true);
     record->seenAt = g_game->elapsed;
+    // A place first seen may make the quests that would have found it out needless.
+    if (firstSeen)
+        for (std::size_t i = 0; i < g_game->worldQuests.size(); ++i) // a finished quest leaves its slot empty
+            if (Quest* quest = g_game->worldQuests[i])
+                quest->OnLevelKnown(sentient, this);
     return true;
 }
 

@@ -270,6 +270,7 @@ public:
     virtual bool ConsumeTechnologyItem(DatabaseEntry* entry) { return (void)entry, false; }
     virtual DatabaseEntry* PickTechnologyEntry() { return nullptr; }
     virtual int ForgetAllTechnology() { return 0; }
+    virtual bool LearnTechnology(DatabaseEntry* technology) { return (void)technology, false; }
     virtual DatabaseEntry* PickFavouriteTech() const { return nullptr; }
     virtual DatabaseEntry* GetTechVersion(int index) { return (void)index, nullptr; }
     virtual void OnHigherLevelSeen(const Entity* entity) { (void)entity; }

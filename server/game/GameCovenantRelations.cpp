@@ -168,7 +168,7 @@ void Game::SetCovenantRelation(int ia, int ib, int state, bool silent, Entity* b
 
     for (Quest* quest : worldQuests)
         if (quest && quest->IsValid())
-            quest->OnCovenantRelationChanged(ia, ib, state);
+            quest->OnRelationChanged(ia, ib, state);
     for (const Covenant* side : {a, b})
         if (auto* head = dynamic_cast<Sentient*>(side->GetLeader()))
             head->RecalculateStats(false);

@@ -51,13 +51,11 @@ const Covenant* CovenantOf(const SafePointer& pointer)
 
 void Game::OnItemUsedOn(const ItemBase* item, Entity* sentient, Entity* other)
 {
-    (void)other;
-    if (!item || item->ItemType != ItemType::Food)
-        return;
-    for (Quest* quest : worldQuests)
-        if (IsOpen(quest) && quest->definition && quest->definition->SolveConditionFood && sentient &&
-            quest->giver.Get() == sentient)
-            BeginQuest(quest);
+    // The user feeds the one it used the item on; each quest decides whether that was its giver. A
+    // quest removed on the way leaves its slot empty.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->OnGiverFed(other, item, sentient);
 }
 
 bool Game::CanUseGate(std::string& reason, const Entity* gate, const Entity* user) const

@@ -229,7 +229,7 @@ public:
     virtual void UpdatePlayerCopies() {}
     // Happenings the quest is told of.
     // The state between two covenants changed.
-    virtual void OnCovenantRelationChanged(int a, int b, int state);
+    virtual void OnRelationChanged(int a, int b, int state);
     virtual void OnCovenantDestroyed(Covenant* covenant);
     // Whether the quest asks for the technology.
     virtual bool WantsTechnology(const DatabaseEntry* technology) const

@@ -234,6 +234,10 @@ void Quest::OnSolved(Player* player)
             giverActor->ChangeHappiness(d.SolvedHappinessChange, 0, 0);
     }
     closed = true;
+    // What the quest found out goes to the covenant that asked for it.
+    if (questType == QuestType::TechnologyKnowledge && giverActor)
+        if (Covenant* asker = giverActor->GetCovenant())
+            asker->LearnTechnology(questItemEntry);
     ShowDialog(this, d.OnSolveDialog);
     StartNextQuest(this);
     StartFollowUpQuests(d.OnSolveQuestName, this, d.OnSolveQuestChance, d.OnSolveQuestOnlyOne, d.OnSolveQuestAlwaysOne);

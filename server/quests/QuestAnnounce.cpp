@@ -3,6 +3,7 @@
 
 #include "content/Database.h"
 #include "content/Localization.h"
+#include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/CharacterClass.h"
@@ -291,16 +292,60 @@ void Quest::PlayAnnounceSound() const
         g_game->PlaySoundForAllPlayers(definition->AnnounceSound, kAnnounceSoundRange, 1.0f);
 }
 
-// Quests starting on every member of the covenants: the member quests come with covenant quests; until
-// then these start nothing.
+Quest* Game::TryCreateQuestFor(const DatabaseEntry* entry, Entity* giver, bool& refused)
+{
+    const QuestDefinition* definition = g_gameData ? g_gameData->FindQuestDefinition(entry) : nullptr;
+    if (fakeGame || !definition)
+        return nullptr;
+    return TryCreateQuestRepeated(definition, giver, nullptr, false, -1, refused);
+}
+
+namespace
+{
+// A member quest whose own definition starts member quests again stops there: one level deep.
+int g_memberQuestDepth = 0;
+
+// The named quest tried with each recruit member of the covenant as its giver; true when one was
+// made or the Game refused one for good.
+bool StartOnMembersOf(const Covenant* covenant, const std::string& name, float chance)
+{
+    if (!covenant || name.empty() || !g_game || !g_database || g_memberQuestDepth > 0)
+        return false;
+    const DatabaseEntry* entry = g_database->FindEntry(name);
+    if (!entry)
+        return false;
+    std::vector<Actor*> members;
+    for (const SafePointer& cell : covenant->members)
+        if (auto* actor = cell.GetAs<Actor>(); actor && actor->HasRecruitData())
+            members.push_back(actor);
+    ++g_memberQuestDepth;
+    bool any = false;
+    for (Actor* member : members)
+    {
+        if (chance > 0.0f && !(g_random && g_random->Float(0) < chance))
+            continue;
+        bool refused = false;
+        if (Quest* created = g_game->TryCreateQuestFor(entry, member, refused))
+        {
+            created->hidden = false;
+            any = true;
+        }
+        any = any || refused;
+    }
+    --g_memberQuestDepth;
+    return any;
+}
+} // namespace
+
 bool Quest::StartOnEnemyMembers(const std::string& name)
 {
-    (void)name;
-    return false;
+    const Entity* t = target.GetAs<Entity>();
+    return StartOnMembersOf(t ? t->GetCovenant() : nullptr, name, 0.0f);
 }
 
 bool Quest::StartOnAllMembers(const std::string& name)
 {
-    (void)name;
-    return false;
+    const Entity* own = GetGiver();
+    return StartOnMembersOf(own ? own->GetCovenant() : nullptr, name,
+                            definition ? definition->StartQuestOnAllPlanetsChance : 0.0f);
 }

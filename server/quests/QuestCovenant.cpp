@@ -158,7 +158,7 @@ void Quest::OnCovenantDestroyed(Covenant* covenant)
     }
 }
 
-void Quest::OnCovenantRelationChanged(int a, int b, int state)
+void Quest::OnRelationChanged(int a, int b, int state)
 {
     if (!IsOpen(this) || isPlayerCopy || !g_game)
         return;

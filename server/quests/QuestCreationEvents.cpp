@@ -1,5 +1,6 @@
 // News quests: made, they change the world at once (a covenant's stat, two covenants' relation, a
-// planet's population or enhancement, influence, the covenants ganging up on the leader) and say so.
+// planet's population or enhancement, a technology, influence, reinforcements and defections, the
+// covenants ganging up on the leader) and say so.
 // Nothing of this rejects the quest; with nothing to act on it stays quiet.
 #include "server/quests/Quest.h"
 #include "server/quests/QuestNotices.h"
@@ -11,9 +12,11 @@
 #include "core/TextKeys.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/SpawnSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +32,7 @@ constexpr int kStateWar = 3, kStateAlliance = 8;
 constexpr float kGangWarRelation = 35.0f, kGangAllyRelation = 85.0f;
 constexpr float kLastPlanetPopulation = 0.25f; // a covenant's only planet never empties
 constexpr float kLeastPopulationChange = 0.1f; // smaller moves are noise, not news
+constexpr int kMaxGiverReplacements = 10;     // members asked in turn before reinforcements give up
 constexpr int kParentTargetsPlanetFirst = QuestType::Delivery, kParentTargetsPlanetLast = QuestType::Propaganda;
 
 Covenant* CovenantOfEntity(const Entity* entity)
@@ -60,6 +64,25 @@ Actor* PlanetOf(Entity* entity)
 {
     auto* actor = dynamic_cast<Actor*>(entity);
     return actor && actor->HasRecruitData() ? actor : nullptr;
+}
+
+ActorCovenant* AiCovenantOf(Covenant* covenant)
+{
+    auto* ai = dynamic_cast<ActorCovenant*>(covenant);
+    return ai && !ai->destroyed ? ai : nullptr;
+}
+
+// "Good Rune Drive III": the quality, the name through "KnownXTechnology", the version.
+std::string TechnologyText(const DatabaseEntry* technology)
+{
+    std::string text;
+    const std::string quality = DatabaseEntry::GetString(technology, "QualityName");
+    if (!quality.empty())
+        text = "$$" + quality + "$$ ";
+    text += LIFESTONE_TEXT_KEY("KnownXTechnology", "%s", DatabaseEntry::GetString(technology, "Name").c_str());
+    if (const int version = DatabaseEntry::GetInt(technology, "TechVersion"); version > 0)
+        text += " " + RomanNumeral(version);
+    return text;
 }
 } // namespace
 
@@ -314,6 +337,79 @@ bool Quest::ApplyCreationEvent(Quest* parent)
             planet->ChangePlanetType(d.PlanetTypeChange, d.PlanetTypeChangeOnlyWorse, d.PlanetTypeChangeOnlyBetter, key,
                                      false);
         return false;
+    case TechnologyBreakthrough:
+    {
+        ActorCovenant* c = nullptr;
+        if (parent && PlanetOf(parent->GetGiver()))
+            c = dynamic_cast<ActorCovenant*>(CovenantOfEntity(parent->GetGiver()));
+        if (!c)
+            c = AiCovenantOf(g_game->PickWeightedRandomCovenant(false, nullptr));
+        if (!c || !PassesLeaderRule(c->GetLeader()))
+            return true;
+        DatabaseEntry* technology = c->GetCurrentResearch();
+        if (!technology || !c->LearnTechnology(technology))
+            return true;
+        CovenantNews(c, announce("%s %s", NameOf(c).c_str(), TechnologyText(technology).c_str()));
+        return true;
+    }
+    case TechStolenSold:
+    {
+        Covenant* seller = CovenantOfEntity(GetGiver());
+        if (!seller)
+            seller = g_game->PickWeightedRandomCovenant(true, nullptr);
+        if (!seller)
+            return true;
+        Covenant* buyer = g_game->PickWeightedRandomCovenant(d.CanPickPlayerCovenant, seller);
+        auto* drawing = dynamic_cast<ActorCovenant*>(seller);
+        DatabaseEntry* technology = drawing ? drawing->PickTechnology() : nullptr;
+        if (!buyer || buyer == seller || !technology || !buyer->LearnTechnology(technology))
+            return true;
+        std::string itemName;
+        if (g_spawnSystem)
+            if (Item* item = g_spawnSystem->CreateTechnologyItem(seller->GetLevel(), technology))
+            {
+                itemName = item->GetDisplayName(true, false);
+                delete item; // made only to be named
+            }
+        if (itemName.empty())
+            return true;
+        const std::string text = announce("%s %s %s %s", NameOf(seller).c_str(), NameOf(buyer).c_str(), itemName.c_str(),
+                                          Game::SanitizePlayerText(subjectName).c_str());
+        if (!text.empty())
+            g_game->SendMsgToInvolvedPlayers(seller, buyer, nullptr, text, 0);
+        return true;
+    }
+    case Reinforcements: case Defection:
+    {
+        Entity* at = PlanetOf(GetGiver());
+        auto* c = AiCovenantOf(CovenantOfEntity(at));
+        if (!c)
+            return false;
+        const int wanted = random.Range(std::min(d.MinCount, d.MaxCount), std::max(d.MinCount, d.MaxCount), 0);
+        const bool reinforce = questType == Reinforcements;
+        int done = 0;
+        int replacements = 0;
+        while (done < wanted && at)
+        {
+            if (reinforce ? c->AddReinforcement(at) : c->DefectFollower(at))
+            {
+                ++done;
+                continue;
+            }
+            if (!reinforce || replacements >= kMaxGiverReplacements)
+                break;
+            ++replacements;
+            Entity* mate = g_game->GetRandomCovenantMateOf(at);
+            at = mate && mate != at ? mate : nullptr;
+        }
+        if (done >= 1 && (!hidden || d.AnnounceEvenWhenHidden))
+        {
+            const std::string text = announce("%s %d %s", NameOf(c).c_str(), done, PluralSuffix(done).c_str());
+            if (!text.empty())
+                g_game->SendMsgToInvolvedPlayers(GetCovenantOf(0), nullptr, nullptr, text, 0);
+        }
+        return false;
+    }
     case GangUpOnLeader:
     {
         const Covenant* own = PlanetOf(GetGiver()) ? CovenantOfEntity(GetGiver()) : nullptr;

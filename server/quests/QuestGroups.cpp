@@ -166,7 +166,7 @@ void Quest::AddGroupMember()
     goal.monsterType = chosen;
     goal.name = monster->GetDisplayName(false, true);
     goals.push_back(goal);
-    g_game->SyncQuestGoalsToPlayers(index);
+    g_game->SyncQuestGoals(index);
     SendNotice(LIFESTONE_TEXT_KEY("QuestEventGroupAddedTo", "%s %s",
                                   GetMonsterTargetText(1, true, false, false, 0).c_str(),
                                   GetMonsterTargetText(1, true, false, false, int(goals.size()) - 1).c_str()));

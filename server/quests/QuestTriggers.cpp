@@ -349,7 +349,7 @@ void Quest::CopyTargetFromParent(const Quest* parent)
     extraText = name;
 }
 
-void Game::SyncQuestGoalsToPlayers(int id)
+void Game::SyncQuestGoals(int id)
 {
     const Quest* world = GetQuest(id);
     if (!world)

@@ -255,7 +255,7 @@ TEST_F(QuestCovenantWorldTest, CovenantChangesEndOrSolveTheQuestsAboutThem)
     {
         SinkQuest* quest = w.AddQuest(c.type);
         quest->targetCovenant = t;
-        quest->OnCovenantRelationChanged(c.a, c.b, c.state);
+        quest->OnRelationChanged(c.a, c.b, c.state);
         EXPECT_EQ(quest->solved, c.solves) << c.type << " " << c.state;
     }
 

@@ -3,6 +3,7 @@
 
 #include "core/Random.h"
 #include "gamedata/GameEnums.h"
+#include "server/entities/Item.h"
 #include "server/quests/QuestTown.h"
 #include "support/ScopedRandom.h"
 
@@ -89,4 +90,27 @@ TEST_F(QuestGatheringTest, ALostGathererFailsTheQuestsThatReliedOnItAndGoes)
     EXPECT_FALSE(quest->ended);
     ASSERT_EQ(quest->notices.size(), 1u);
     EXPECT_NE(quest->notices[0].find("QuestEventGatherFailureMonsterItem"), std::string::npos);
+}
+
+// Food used on a giver whose quest asks for it solves that quest; the feeder, other food and other
+// items solve nothing.
+TEST_F(QuestGatheringTest, FoodUsedOnTheHungryGiverSolvesItsQuest)
+{
+    ScopedRandom random(3);
+    questtest::QuestTown town;
+    town.definition.SolveConditionFood = true;
+    questtest::SinkQuest* quest = town.Add(QuestType::Debt);
+    servertest::MoodActor* giver = town.Npc("Hungry", 0);
+    servertest::MoodActor* feeder = town.Npc("Feeder", 0);
+    quest->giver = giver;
+    Item bread;
+    bread.ItemType = ItemType::Food;
+    Item stone;
+    stone.ItemType = ItemType::Other;
+
+    town.game.OnItemUsedOn(&stone, feeder, giver);
+    town.game.OnItemUsedOn(&bread, giver, feeder); // the giver feeding someone else
+    EXPECT_FALSE(quest->solved);
+    town.game.OnItemUsedOn(&bread, feeder, giver);
+    EXPECT_TRUE(quest->solved);
 }

@@ -88,7 +88,7 @@ TEST_F(QuestTriggersTest, CopiesFollowTheWorldQuestAndEscalationMayHurryTheQuest
     copy->goals[0].needed = 1;
     world->goals.push_back(world->goals[0]);
     world->goals[1].name = "Grown";
-    town.game.SyncQuestGoalsToPlayers(world->index);
+    town.game.SyncQuestGoals(world->index);
     ASSERT_EQ(copy->goals.size(), 2u);
     EXPECT_EQ(copy->goals[1].name, "Grown");
     world->goals[0].current = 1;
