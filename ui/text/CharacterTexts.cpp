@@ -192,9 +192,10 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
     {
         const UIMenu* menu = g_uiSystem ? g_uiSystem->FindMenu("PickSkillTree") : nullptr;
         const CharacterClass* own = ClassOf(player);
-        if (menu && own && menu->selectedSubMenu >= 0)
-            if (const SkillTree* tree = own->GetSkillTree(menu->selectedSubMenu, player))
-                out = tree->Desc;
+        // The class's own trees: the pick is among them, not among the two the character has chosen.
+        const int pick = menu ? menu->selectedSubMenu : -1;
+        if (own && pick >= 0 && pick < int(own->SkillTrees.size()) && own->SkillTrees[std::size_t(pick)])
+            out = own->SkillTrees[std::size_t(pick)]->Desc;
         return true;
     }
 

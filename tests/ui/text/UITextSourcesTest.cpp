@@ -13,7 +13,11 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/SkillTree.h"
 #include "ui/UIEnums.h"
+#include "ui/UIMenu.h"
+#include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
 
@@ -637,4 +641,32 @@ TEST_F(UITextSourcesTest, HuntMembersAreTheAwayMembersWhileTheCovenantHunts)
     EXPECT_EQ(widget.GetEntity(), nullptr);
     delete game.client.m_playerCovenant;
     game.client.m_playerCovenant = nullptr;
+}
+
+// The hybrid pick names one of the class's own trees by the "PickSkillTree" menu's selection.
+TEST_F(UITextSourcesTest, TheHybridTreeDescriptionIsTheClassTreeThePickMenuSelects)
+{
+    CharacterClass* own = game.player.GetCharacterClass();
+    ASSERT_NE(own, nullptr);
+    SkillTree first, second;
+    first.Desc = "$$FirstTreeDesc$$";
+    second.Desc = "$$SecondTreeDesc$$";
+    const std::vector<SkillTree*> kept = own->SkillTrees;
+    own->SkillTrees = {&first, &second};
+    UISystem ui;
+    UISystem* const before = g_uiSystem;
+    g_uiSystem = &ui;
+    EXPECT_EQ(Source(UITextSource::SelectedHybridTreeDescription), "") << "no pick menu";
+    auto* pick = new UIMenu; // owned by the UI system
+    pick->name = "PickSkillTree";
+    ui.menus.push_back(pick);
+    for (const auto& [selection, text] : std::vector<std::pair<int, std::string>>{
+             {-1, ""}, {0, "$$FirstTreeDesc$$"}, {1, "$$SecondTreeDesc$$"}, {2, ""}})
+    {
+        pick->selectedSubMenu = selection;
+        EXPECT_EQ(Source(UITextSource::SelectedHybridTreeDescription), text) << selection;
+    }
+    ui.RemoveMenu(pick);
+    g_uiSystem = before;
+    own->SkillTrees = kept;
 }
