@@ -193,6 +193,9 @@ public:
     void UpdateHoverEntity();
     EntityClient* GetHoverEntity() const;
     EntityClient* GetPartyMemberEntity(int index) const;
+    // The index-th member away on the covenant's hunt (slot order), while a hunt runs and the member's
+    // entity is mirrored; none otherwise.
+    EntityClient* GetHuntMemberEntity(int index) const;
     // The mirror the player interacts with, which picking passes over; none without one.
     int m_interactionEntityIndex = -1;
     int m_playerActionMode = 0; // the player's ActionMode

@@ -9,6 +9,8 @@
 #include "client/GameClient.h"
 #include "client/LocalPlayerAccess.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
 #include "content/AnimationResource.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
@@ -170,6 +172,16 @@ EntityClient* Client::GetPartyMemberEntity(int index) const
 {
     const int id = m_localPlayer ? m_localPlayer->GetPartyMember(index) : -1;
     return id >= 0 && g_gameClient ? g_gameClient->GetEntity(id) : nullptr;
+}
+
+EntityClient* Client::GetHuntMemberEntity(int index) const
+{
+    if (!m_playerCovenant || !m_playerCovenant->hunting || index < 0 || !g_gameClient)
+        return nullptr;
+    for (const RecruitClient* recruit : m_playerCovenant->recruitSlots)
+        if (recruit && recruit->away && index-- == 0)
+            return recruit->entityId >= 0 ? g_gameClient->GetEntity(recruit->entityId) : nullptr;
+    return nullptr;
 }
 
 namespace

@@ -97,10 +97,12 @@ bool GameClient::IsPlayerCovenantUnderAttack(bool townAttack, bool siege, bool o
 {
     if (m_backgroundGame)
         return false;
+    const PlayerCovenantClient* own = client_access::PlayerCovenant();
     // Without a mirror of the player's covenant every covenant's attacks count.
     for (const std::unique_ptr<QuestClient>& q : m_quests)
     {
-        if (!Open(q.get()) || (excludeQuiet && q->definition->Quiet) || q->wavesFlag)
+        if (!Open(q.get()) || (excludeQuiet && q->definition->Quiet) || q->wavesFlag ||
+            (own && q->giverCovenant != own->index))
             continue;
         const int type = q->questType;
         if ((townAttack && type == QuestType::TownAttack) || (siege && type == QuestType::Siege) ||
@@ -108,16 +110,17 @@ bool GameClient::IsPlayerCovenantUnderAttack(bool townAttack, bool siege, bool o
                               type == QuestType::MonsterScout)))
             return true;
     }
-    const PlayerCovenantClient* own = client_access::PlayerCovenant();
     if (!own)
         return false;
     // Monsters of no covenant in the home level that would fight the player: the home is attacked.
-    if (otherAttacks && g_database)
+    // Asked every frame by the town-attack warning: the type is looked up once, not per entity.
+    const int monsterType = otherAttacks && g_database ? g_database->TypeIndex("MonsterType") : -1;
+    if (monsterType > 0)
         for (int id = 0; id < kServerEntitySlots; ++id)
         {
             const EntityClient* e = GetEntity(id);
             if (!e || e->position.cell != own->home.cell || e->GetCovenantIndex() != -1 || !e->GetEntry() ||
-                g_database->TypeName(DatabaseEntry::GetTypeId(e->GetEntry())) != "MonsterType")
+                DatabaseEntry::GetTypeId(e->GetEntry()) != monsterType)
                 continue;
             if (!(e->GetMaxHealth() > 0 && e->GetHealth() < 1) && e->IsHostile(true))
                 return true;

@@ -584,8 +584,10 @@ EntityClient* UIWidget::GetEntity() const
         return uitext::InteractionEntity();
     case UIEntity::PartyMember:
         return g_client ? g_client->GetPartyMemberEntity(entityIndex) : nullptr;
+    case UIEntity::HuntMember:
+        return g_client ? g_client->GetHuntMemberEntity(entityIndex) : nullptr;
     default:
-        // Hunt parties are not mirrored on the client; the covenant kinds name no entity.
+        // The covenant kinds name no entity.
         return nullptr;
     }
 }

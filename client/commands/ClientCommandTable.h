@@ -53,6 +53,9 @@ void RegisterIntrigueListProviders();
 // The covenants an agreement of that CovenantTreaty action about a third covenant can name, for the
 // side (0 the player's covenant, else the selected one) that would act: text the name, name "%d".
 void ListCovenantsForAgreement(int type, int side, std::vector<ListLine>& out);
+// The covenant would buy something of the player's: its lists of the player's contacts, planets and
+// technology are not all empty (built with the covenant as the relations selection for the while).
+bool HasPurchaseDesire(int covenantIndex);
 // The content checks live with the tools, above the client: the tools install their adder before
 // the commands are registered; none leaves those commands doing nothing.
 extern void (*g_addContentCheckHandlers)(ClientCommandHandlers& handlers);

@@ -8,6 +8,7 @@
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/RecruitClient.h"
+#include "core/LogSystem.h"
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/ItemBase.h"
@@ -317,10 +318,15 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
         PlayerClient* player = LocalPlayer();
         const EntityClient* target = Target();
         if (!target)
+        {
+            LogDeveloper("No one to recruit: nobody is selected\n");
             return;
+        }
         const EntityClient* enemy = player->FindNearestEnemy(0.0f);
         if (enemy && EntityBase::DistanceTo(player, enemy, false) < PlayerClient::kEnemiesTooCloseDistance)
         {
+            LogDeveloper(FormatString("No recruit: enemy %d is %.0f away\n", enemy->entityId,
+                                      EntityBase::DistanceTo(player, enemy, false)));
             if (g_graphicsSystem)
                 g_graphicsSystem->AddTextEvent("$$EnemiesTooClose$$", 320.0f, 100.0f, 5.0f, 2, 1, 0);
             return;

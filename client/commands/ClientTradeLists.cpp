@@ -548,6 +548,26 @@ void ListCovenantsForAgreement(int type, int side, std::vector<ListLine>& out)
     ListCovenantsForAgreementInto(type, side, out);
 }
 
+bool HasPurchaseDesire(int covenantIndex)
+{
+    if (!g_gameClient || !g_gameClient->GetCovenant(covenantIndex))
+        return false;
+    const int selected = g_gameClient->m_selectedCovenant;
+    g_gameClient->m_selectedCovenant = covenantIndex;
+    // Asked for every covenant card each frame: one list kept, cleared between the three.
+    static std::vector<ListLine> lines;
+    lines.clear();
+    ListContacts(lines, 0);
+    if (lines.empty())
+        ListKnowledge(lines, kPlanetKnowledgeQuest);
+    if (lines.empty())
+        ListKnowledge(lines, kTechnologyKnowledgeQuest);
+    g_gameClient->m_selectedCovenant = selected;
+    const bool wanted = !lines.empty();
+    lines.clear();
+    return wanted;
+}
+
 void RegisterTradeListProviders()
 {
     if (!g_commandSystem)

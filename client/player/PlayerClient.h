@@ -186,8 +186,8 @@ public:
     // The install loop sound comes with the player's per-frame update.
     void KeepInstallLoop() override {}
     void OnInstallFinished(bool anyLeft) override { installing = anyLeft; }
-    // The covenant mirror answers it once there is one.
-    bool IsCovenantUnderAttack() const override { return false; }
+    // Every kind of attack counts, a raid included.
+    bool IsCovenantUnderAttack() const override;
     InventoryBase* GetInventory() const override { return inventory.get(); }
     ItemBase* GetItem(int group, int slot) const override;
     bool HasFreeSlot(int group) const override;
@@ -451,6 +451,10 @@ public:
     int FindQuestSlot(int questId) const;
     bool HasQuestReadyToTurnIn() const;
     bool HasUnseenAutoQuest() const;
+    // An active slot whose text the player has not read yet.
+    bool HasUnacknowledgedQuest() const;
+    // The slot holds a quest the player may still give up: active and not yet ended.
+    bool CanSkipQuestSlot(int slot) const;
     // The quest's solved flag among the player flags; false while a held quest waits to be handed in.
     bool IsQuestDone(int questId) const;
     // The timed quest with the least time left (the first on ties), the important world quests first

@@ -336,3 +336,8 @@ void PlayerClient::AddLogLine(const std::string& text)
         stamped += '\n';
     pendingLogLines.push_back(std::move(stamped));
 }
+
+bool PlayerClient::IsCovenantUnderAttack() const
+{
+    return g_gameClient && g_gameClient->IsPlayerCovenantUnderAttack(true, true, true, false, true);
+}

@@ -106,6 +106,20 @@ bool PlayerClient::HasUnseenAutoQuest() const
     return false;
 }
 
+bool PlayerClient::HasUnacknowledgedQuest() const
+{
+    for (int slot = 0; slot < kQuestSlots; ++slot)
+        if (const QuestClient* quest = SlotQuest(quests, slot); quest && !quest->seen)
+            return true;
+    return false;
+}
+
+bool PlayerClient::CanSkipQuestSlot(int slot) const
+{
+    const QuestClient* quest = SlotQuest(quests, slot);
+    return quest && !quest->ended;
+}
+
 bool PlayerClient::IsQuestDone(int questId) const
 {
     // A held quest whose goals are met is not done until it is handed in.

@@ -184,3 +184,22 @@ TEST_F(WorldQuests, AMonsterAtTheHomeAndARaidAttackTheCovenantToo)
     EXPECT_FALSE(g_gameClient->IsPlayerCovenantUnderAttack(false, false, true, false, false)) << "away from home";
     c.client.m_playerCovenant = nullptr;
 }
+
+TEST_F(WorldQuests, OnlyTheOwnCovenantsAttackQuestsCountOnceItIsMirrored)
+{
+    PlayerCovenantClient own;
+    own.index = 2;
+    own.home = WorldPos2(3, 0.0f, 0.0f);
+    QuestClient& town = World(0, plain);
+    town.questType = QuestType::TownAttack;
+    town.giverCovenant = 1;
+    EXPECT_TRUE(c.player.IsCovenantUnderAttack()) << "no mirror: every covenant's attack counts";
+    c.client.m_playerCovenant = &own;
+    EXPECT_FALSE(c.player.IsCovenantUnderAttack()) << "another covenant's town";
+    town.giverCovenant = 2;
+    EXPECT_TRUE(c.player.IsCovenantUnderAttack());
+    town.ended = true;
+    own.beingRaided = true;
+    EXPECT_TRUE(c.player.IsCovenantUnderAttack()) << "a raid counts for the warning";
+    c.client.m_playerCovenant = nullptr;
+}

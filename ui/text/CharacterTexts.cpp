@@ -23,6 +23,7 @@
 #include "gamedata/SkillTree.h"
 #include "ui/UIEnums.h"
 #include "ui/UIMenu.h"
+#include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 #include "ui/WorldMap.h"
 #include "world/World.h"
@@ -187,6 +188,16 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
                                                          : DatabaseEntry::GetString(chosen->GetEntry(), "Desc");
         return true;
     }
+    case SelectedHybridTreeDescription:
+    {
+        const UIMenu* menu = g_uiSystem ? g_uiSystem->FindMenu("PickSkillTree") : nullptr;
+        const CharacterClass* own = ClassOf(player);
+        // The class's own trees: the pick is among them, not among the two the character has chosen.
+        const int pick = menu ? menu->selectedSubMenu : -1;
+        if (own && pick >= 0 && pick < int(own->SkillTrees.size()) && own->SkillTrees[std::size_t(pick)])
+            out = own->SkillTrees[std::size_t(pick)]->Desc;
+        return true;
+    }
 
     // Selected and shown entities.
     // The tooltip's flags: short form, name, title, inspected, covenant.
@@ -249,7 +260,8 @@ bool CharacterTextSource(UIWidget& widget, int source, int number, const std::st
         return true;
     }
     case TimedEventType:
-        // Timed actions are not replicated to the client yet.
+        if (const int action = TimedActionOf(widget); action != TimedAction::None)
+            out = EnumToName(action, kTimedActionNames, true);
         return true;
     case PowerName:
         if (const CharacterClass* cls = ClassOf(widget.GetEntity()))

@@ -9,6 +9,7 @@
 #include "client/GlobalStats.h"
 #include "client/QuestClient.h"
 #include "client/UserProfile.h"
+#include "client/commands/ClientCommandTable.h"
 #include "client/player/PlayerClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/RecruitClient.h"
@@ -654,7 +655,7 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
     case NonZeroStat:
         return player && param >= 0 && param < PlayerClient::kStatCount && player->GetStat(param) > 0;
     case ValidTimedEvent:
-        return false; // timed actions are not replicated to the client yet
+        return TimedActionOf(widget) != TimedAction::None;
     case OutOfStarSystem:
         return player && g_gameData && g_gameData->IsOutsidePlayCircle(player->position);
 
@@ -1073,6 +1074,22 @@ bool EvaluateGameCondition(const UIWidget& widget, int condition)
         const QuestClient* quest = QuestNamedByUserVar("SelectedQuest");
         return quest && quest->IsActive() && quest->definition->Leadership && quest->IsComplete(false);
     }
+    case UICondition::HasPurchaseDesire:
+    {
+        const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(true));
+        return c && ::HasPurchaseDesire(c->index);
+    }
+    case CanSkipSelectedPlayerQuest:
+        return player && widget.EvaluateCondition(ParentWidgetSelected) &&
+               player->CanSkipQuestSlot(UserVarInt("SelectedActiveQuest"));
+    case CanSkipSelectedQuest:
+    {
+        const std::string id = widget.GetUserVarText();
+        const QuestClient* q = g_gameClient && StartsLikeNumber(id) ? g_gameClient->GetQuest(StringToInt(id)) : nullptr;
+        return player && q && q->IsActive() && !q->ended && !player->FindQuest(q->questId);
+    }
+    case HaveAnyUnacknowledgedQuests:
+        return player && player->HasUnacknowledgedQuest();
     case HasQuestAvailableInSystem:
     {
         const auto* c = dynamic_cast<const CovenantClient*>(widget.GetCovenant(false));

@@ -4,6 +4,7 @@
 #include "client/GameClient.h"
 #include "client/QuestClient.h"
 #include "client/player/PlayerClient.h"
+#include "ui/UIWidget.h"
 #include "core/ColorTable.h"
 #include "core/EnumNames.h"
 #include "core/Strings.h"
@@ -23,6 +24,18 @@ PlayerClient* LocalPlayer()
     if (!player && g_gameClient)
         player = dynamic_cast<PlayerClient*>(g_gameClient->GetLocalPlayer());
     return player && !player->IsTemplate() ? player : nullptr;
+}
+
+int TimedActionOf(const UIWidget& widget)
+{
+    const EntityClient* entity = widget.GetEntity();
+    // The "timer" notification marks the entity of the player's number, not the player mirror.
+    if (entity && entity == LocalPlayer() && g_client)
+        entity = g_client->GetPlayerEntity();
+    if (!entity || entity->tempStateDuration <= 0.0f || entity->tempStateElapsed >= entity->tempStateDuration)
+        return TimedAction::None;
+    const int action = entity->tempStateKind;
+    return action > TimedAction::None && action < kTimedActionCount ? action : TimedAction::None;
 }
 
 EntityClient* InteractionEntity()

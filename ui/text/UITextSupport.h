@@ -29,6 +29,9 @@ bool StartsLikeNumber(const std::string& text);
 PlayerClient* LocalPlayer();
 // The entity the player interacts with (the last one set); none without one.
 EntityClient* InteractionEntity();
+// The timed action (a TimedAction value) the widget's entity is doing, the player's own entity
+// standing in for the player mirror; None without one.
+int TimedActionOf(const UIWidget& widget);
 // The game mirror's covenant with the player's covenant index; none without one.
 CovenantBase* PlayerCovenant();
 int PlayerCovenantIndex();

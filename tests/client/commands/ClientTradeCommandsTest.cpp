@@ -272,4 +272,22 @@ TEST_F(TradeCommands, TheTreatiesInPlaceNameWhatCancelCurrentTreatyTakes)
     Other().SetTradeRoute(kOwn, 0);
     EXPECT_TRUE(Names("getCurrentTreaties").empty());
 }
+
+TEST_F(TradeCommands, APurchaseDesireIsAContactThePlayerCouldSell)
+{
+    CovenantClient& third = *g_gameClient->GetCovenantClient(kThird);
+    third.SetRelationState(kOwn, 2);
+    Other().SetRelationState(kThird, 2);
+    Other().SetRelationState(kOwn, 2);
+    g_gameClient->m_selectedCovenant = kThird;
+    EXPECT_FALSE(HasPurchaseDesire(kOther)) << "it knows the third covenant already";
+    EXPECT_EQ(g_gameClient->m_selectedCovenant, kThird) << "the selection is put back";
+    Other().SetRelationState(kThird, 0);
+    EXPECT_TRUE(HasPurchaseDesire(kOther));
+    EXPECT_EQ(g_gameClient->m_selectedCovenant, kThird);
+    third.eliminated = true;
+    EXPECT_FALSE(HasPurchaseDesire(kOther)) << "a covenant out of play is no contact";
+    EXPECT_FALSE(HasPurchaseDesire(7));
+    EXPECT_FALSE(HasPurchaseDesire(-1));
+}
 } // namespace

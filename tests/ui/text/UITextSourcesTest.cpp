@@ -13,7 +13,11 @@
 #include "gamedata/InventoryBase.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/QuestDefinition.h"
+#include "gamedata/CharacterClass.h"
+#include "gamedata/SkillTree.h"
 #include "ui/UIEnums.h"
+#include "ui/UIMenu.h"
+#include "ui/UISystem.h"
 #include "ui/UIWidget.h"
 #include "ui/text/UITextSupport.h"
 
@@ -536,4 +540,133 @@ TEST_F(UITextSourcesTest, CrewAndInfectedRecruitConditions)
     EXPECT_TRUE(widget.EvaluateCondition(UICondition::RecruitInfected));
     delete game.client.m_playerCovenant;
     game.client.m_playerCovenant = nullptr;
+}
+
+// The "timer" line marks the entity of the player's number; the player mirror's widgets read it there.
+TEST_F(UITextSourcesTest, TimedEventOfTheWidgetsEntityComesFromTheTimerLine)
+{
+    struct Case
+    {
+        const char* line;
+        bool valid;
+        const char* text;
+    };
+    for (int type : {UIEntity::PlayerClient, UIEntity::PlayerServer})
+    {
+        widget.entityType = type;
+        for (const Case& c : {Case{"timer 1 0 0", false, ""}, Case{"timer 1 2.5 3", true, "$$OpeningChest$$"},
+                              Case{"timer 1 1 20", true, "$$AttemptingChallenge$$"},
+                              Case{"timer 1 1 21", false, ""}, // outside the enumeration
+                              Case{"timer 1 0 3", false, ""}})
+        {
+            game.Run(c.line);
+            EXPECT_EQ(widget.EvaluateCondition(UICondition::ValidTimedEvent), c.valid) << c.line;
+            EXPECT_EQ(Source(UITextSource::TimedEventType), c.text) << c.line;
+        }
+    }
+    widget.entityType = UIEntity::Selected;
+    game.Run("timer 1 2.5 3");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::ValidTimedEvent)) << "no selected entity";
+}
+
+TEST_F(UITextSourcesTest, SkipAndAcknowledgeConditionsOfQuests)
+{
+    QuestDefinition plain;
+    QuestClient& slot = *game.player.quests[2];
+    slot.definition = &plain;
+    slot.level = 1;
+    slot.questId = 4;
+    UIWidget parent;
+    widget.parentWidget = &parent;
+    SetVar("SelectedActiveQuest", "2");
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::CanSkipSelectedPlayerQuest)) << "parent not selected";
+    parent.selected = true;
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::CanSkipSelectedPlayerQuest));
+    for (const char* other : {"1", "-1", "12"})
+    {
+        SetVar("SelectedActiveQuest", other);
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::CanSkipSelectedPlayerQuest)) << other;
+    }
+    SetVar("SelectedActiveQuest", "2");
+    slot.ended = true;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::CanSkipSelectedPlayerQuest)) << "an ended quest";
+    slot.ended = false;
+
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::HaveAnyUnacknowledgedQuests));
+    game.player.GetQuestSlotText(2);
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::HaveAnyUnacknowledgedQuests)) << "its text was read";
+
+    auto offered = std::make_unique<QuestClient>();
+    offered->definition = &plain;
+    offered->level = 1;
+    offered->questId = 6;
+    QuestClient& world = *offered;
+    g_gameClient->SetQuest(6, std::move(offered));
+    widget.BindUserVar("SkipWorldQuest", "");
+    for (const char* id : {"", "x", "7", "-1"})
+    {
+        SetVar("SkipWorldQuest", id);
+        EXPECT_FALSE(widget.EvaluateCondition(UICondition::CanSkipSelectedQuest)) << id;
+    }
+    SetVar("SkipWorldQuest", "6");
+    EXPECT_TRUE(widget.EvaluateCondition(UICondition::CanSkipSelectedQuest));
+    slot.questId = 6; // now held by the player
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::CanSkipSelectedQuest));
+    slot.questId = 4;
+    world.ended = true;
+    EXPECT_FALSE(widget.EvaluateCondition(UICondition::CanSkipSelectedQuest));
+    widget.parentWidget = nullptr;
+}
+
+TEST_F(UITextSourcesTest, HuntMembersAreTheAwayMembersWhileTheCovenantHunts)
+{
+    game.client.m_playerCovenant = new PlayerCovenantClient;
+    EntityClient* home = game.env.AddEntity(20, 5.0f, 0.0f, 1.0f);
+    EntityClient* hunter = game.env.AddEntity(21, 9.0f, 0.0f, 1.0f);
+    for (EntityClient* e : {home, hunter})
+    {
+        auto* record = new RecruitClient; // owned by the covenant mirror
+        record->entityId = e->entityId;
+        record->away = e == hunter;
+        game.client.m_playerCovenant->recruitSlots.push_back(record);
+    }
+    widget.entityType = UIEntity::HuntMember;
+    widget.entityIndex = 0;
+    EXPECT_EQ(widget.GetEntity(), nullptr) << "no hunt runs";
+    game.client.m_playerCovenant->hunting = true;
+    EXPECT_EQ(widget.GetEntity(), hunter);
+    widget.entityIndex = 1;
+    EXPECT_EQ(widget.GetEntity(), nullptr);
+    widget.entityIndex = -1;
+    EXPECT_EQ(widget.GetEntity(), nullptr);
+    delete game.client.m_playerCovenant;
+    game.client.m_playerCovenant = nullptr;
+}
+
+// The hybrid pick names one of the class's own trees by the "PickSkillTree" menu's selection.
+TEST_F(UITextSourcesTest, TheHybridTreeDescriptionIsTheClassTreeThePickMenuSelects)
+{
+    CharacterClass* own = game.player.GetCharacterClass();
+    ASSERT_NE(own, nullptr);
+    SkillTree first, second;
+    first.Desc = "$$FirstTreeDesc$$";
+    second.Desc = "$$SecondTreeDesc$$";
+    const std::vector<SkillTree*> kept = own->SkillTrees;
+    own->SkillTrees = {&first, &second};
+    UISystem ui;
+    UISystem* const before = g_uiSystem;
+    g_uiSystem = &ui;
+    EXPECT_EQ(Source(UITextSource::SelectedHybridTreeDescription), "") << "no pick menu";
+    auto* pick = new UIMenu; // owned by the UI system
+    pick->name = "PickSkillTree";
+    ui.menus.push_back(pick);
+    for (const auto& [selection, text] : std::vector<std::pair<int, std::string>>{
+             {-1, ""}, {0, "$$FirstTreeDesc$$"}, {1, "$$SecondTreeDesc$$"}, {2, ""}})
+    {
+        pick->selectedSubMenu = selection;
+        EXPECT_EQ(Source(UITextSource::SelectedHybridTreeDescription), text) << selection;
+    }
+    ui.RemoveMenu(pick);
+    g_uiSystem = before;
+    own->SkillTrees = kept;
 }
