@@ -16,6 +16,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "ui/UISystem.h"
 #include "ui/widgets/UIList.h"
@@ -23,7 +24,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <set>
 
 using namespace client_access;
 
@@ -418,14 +418,14 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
     // (the talk window, or a would-be recruit's with its task): the player walks up and, within
     // reach, the window opens. One the last walk brought no nearer (a wall, a crowd) is passed over.
     handlers["walkToRecruit"] = [](const CommandArguments&) {
-        static std::set<int> passedOver;
         static int lastId = -1;
         static float lastDistance = 0.0f;
         PlayerClient* player = LocalPlayer();
         if (!player)
             return;
-        const auto offersRecruiting = [](const EntityClient* e) {
-            if (!e->isNpc || e->GetCovenantIndex() != -1 || passedOver.count(e->entityId))
+        int passedOver = -1;
+        const auto offersRecruiting = [&passedOver](const EntityClient* e) {
+            if (!e->isNpc || e->GetCovenantIndex() != -1 || e->entityId == passedOver)
                 return false;
             const int mode = e->GetInteractionCursor(true, false);
             return mode == ActionMode::Talk ||
@@ -437,7 +437,7 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             !player->IsTargetInReach())
         {
             LogPrint(FormatString("The walk brought the player no nearer to %d: another is tried\n", lastId));
-            passedOver.insert(lastId);
+            passedOver = lastId;
             npc = NearestEntity(*player, offersRecruiting);
         }
         if (!npc)
@@ -450,14 +450,13 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             for (const auto& [mode, count] : modes)
                 counts += FormatString(" %s %d", mode == -1 ? "covenant" : FormatString("mode%d", mode).c_str(), count);
             LogPrint("No townsperson to recruit known; the NPCs:" + counts + "\n");
-            // The next call starts over: those passed over may be reachable from elsewhere.
-            passedOver.clear();
             lastId = -1;
             return;
         }
         lastId = npc->entityId;
         lastDistance = EntityBase::DistanceTo(player, npc, false);
-        LogPrint(FormatString("Walking to the townsperson %d, %.0f away\n", lastId, lastDistance));
+        LogPrint(FormatString("Walking to the townsperson %d (%s), %.0f away\n", lastId,
+                              npc->monsterType ? npc->monsterType->Name.c_str() : "no kind", lastDistance));
         player->StartInteraction(npc, false);
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.
