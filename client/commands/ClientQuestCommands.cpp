@@ -428,13 +428,13 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             if (!e->isNpc || e->GetCovenantIndex() != -1 || e->entityId == passedOver)
                 return false;
             const int mode = e->GetInteractionCursor(true, false);
-            return mode == ActionMode::Talk ||
-                   (mode == ActionMode::GetQuest && !e->HasQuestMarker() && e->GetNpcType() == kNpcTypeRecruit);
+            return mode == ActionMode::Talk || (mode == ActionMode::GetQuest && !e->HasQuestMarker() &&
+                                                e->GetNpcType() == kNpcTypeRecruit);
         };
         EntityClient* npc = NearestEntity(*player, offersRecruiting);
         const float stuckMargin = g_gameData ? g_gameData->GridSize : 1.0f;
-        if (npc && npc->entityId == lastId && EntityBase::DistanceTo(player, npc, false) > lastDistance - stuckMargin &&
-            !player->IsTargetInReach())
+        if (npc && npc->entityId == lastId &&
+            EntityBase::DistanceTo(player, npc, false) >= lastDistance - stuckMargin && !player->IsTargetInReach())
         {
             LogPrint(FormatString("The walk brought the player no nearer to %d: another is tried\n", lastId));
             passedOver = lastId;
@@ -448,7 +448,8 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
                     ++modes[e->GetCovenantIndex() != -1 ? -1 : e->GetInteractionCursor(true, false)];
             std::string counts;
             for (const auto& [mode, count] : modes)
-                counts += FormatString(" %s %d", mode == -1 ? "covenant" : FormatString("mode%d", mode).c_str(), count);
+                counts += FormatString(" %s %d", mode == -1 ? "covenant" : FormatString("mode%d", mode).c_str(),
+                                       count);
             LogPrint("No townsperson to recruit known; the NPCs:" + counts + "\n");
             lastId = -1;
             return;
