@@ -16,17 +16,22 @@
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/MonsterArchetype.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "ui/UISystem.h"
 #include "ui/widgets/UIList.h"
 #include "world/World.h"
 
 #include <cstdlib>
+#include <map>
 
 using namespace client_access;
 
 namespace
 {
+// The talk-window type of an NPC who would join the covenant and has a task first.
+constexpr int kNpcTypeRecruit = 4;
+
 std::string VarText(const char* name)
 {
     return g_userVarSystem ? g_userVarSystem->GetString(name) : std::string();
@@ -408,6 +413,52 @@ void AddQuestHandlers(ClientCommandHandlers& handlers)
             LogPrint(FormatString("The giver's click mode is %d, the player's %d\n", giver->GetInteractionCursor(true, false),
                                   player->GetActionMode()));
         }
+    };
+    // Local only, for checks: as a click on the nearest townsperson whose window offers to recruit it
+    // (the talk window, or a would-be recruit's with its task): the player walks up and, within
+    // reach, the window opens. One the last walk brought no nearer (a wall, a crowd) is passed over.
+    handlers["walkToRecruit"] = [](const CommandArguments&) {
+        static int lastId = -1;
+        static float lastDistance = 0.0f;
+        PlayerClient* player = LocalPlayer();
+        if (!player)
+            return;
+        int passedOver = -1;
+        const auto offersRecruiting = [&passedOver](const EntityClient* e) {
+            if (!e->isNpc || e->GetCovenantIndex() != -1 || e->entityId == passedOver)
+                return false;
+            const int mode = e->GetInteractionCursor(true, false);
+            return mode == ActionMode::Talk || (mode == ActionMode::GetQuest && !e->HasQuestMarker() &&
+                                                e->GetNpcType() == kNpcTypeRecruit);
+        };
+        EntityClient* npc = NearestEntity(*player, offersRecruiting);
+        const float stuckMargin = g_gameData ? g_gameData->GridSize : 1.0f;
+        if (npc && npc->entityId == lastId &&
+            EntityBase::DistanceTo(player, npc, false) >= lastDistance - stuckMargin && !player->IsTargetInReach())
+        {
+            LogPrint(FormatString("The walk brought the player no nearer to %d: another is tried\n", lastId));
+            passedOver = lastId;
+            npc = NearestEntity(*player, offersRecruiting);
+        }
+        if (!npc)
+        {
+            std::map<int, int> modes;
+            for (int id = 0; g_gameClient && id < GameClient::kServerEntitySlots; ++id)
+                if (const EntityClient* e = g_gameClient->GetEntity(id); e && e->isNpc)
+                    ++modes[e->GetCovenantIndex() != -1 ? -1 : e->GetInteractionCursor(true, false)];
+            std::string counts;
+            for (const auto& [mode, count] : modes)
+                counts += FormatString(" %s %d", mode == -1 ? "covenant" : FormatString("mode%d", mode).c_str(),
+                                       count);
+            LogPrint("No townsperson to recruit known; the NPCs:" + counts + "\n");
+            lastId = -1;
+            return;
+        }
+        lastId = npc->entityId;
+        lastDistance = EntityBase::DistanceTo(player, npc, false);
+        LogPrint(FormatString("Walking to the townsperson %d (%s), %.0f away\n", lastId,
+                              npc->monsterType ? npc->monsterType->Name.c_str() : "no kind", lastDistance));
+        player->StartInteraction(npc, false);
     };
     // With no quest chosen (an empty list) nothing is asked: an empty id would name no quest.
     handlers["ClientAcceptQuest"] = [](const CommandArguments&) {

@@ -179,6 +179,8 @@ bool PlayerCovenantClient::ReadUpdate(MessageBuffer& buffer)
     const int members = buffer.ReadInt();
     if (members > 0 && members != memberCount && g_gameClient && g_gameClient->GetLocalPlayer())
         g_gameClient->GetLocalPlayer()->ShowHelpTopic("YourRecruits");
+    if (members != memberCount)
+        LogDeveloper(FormatString("The covenant has %d members\n", members));
     memberCount = members;
     if (!ReadRecruitSlots(buffer))
         return false;

@@ -264,3 +264,32 @@ TEST_F(PlayerClientQueriesTest, TheWalkGoesToTheNearestOneWhoStillOffersAQuest)
     EXPECT_FALSE(c.player.moving);
     EXPECT_EQ(c.player.GetInteractionEntity(), nullptr);
 }
+
+TEST_F(PlayerClientQueriesTest, TheRecruitWalkGoesToTheNearestOneATalkWouldOfferToRecruit)
+{
+    g_gameData->MaxSelectedEntityDistance = 100.0f;
+    g_gameData->NextToDistance = 3.0f;
+    const auto npc = [&](int id, float x) {
+        EntityClient* e = c.env.AddEntity(id, x, 0.0f, 0.0f);
+        e->isNpc = true;
+        e->maxHealth = e->health = 10;
+        return e;
+    };
+    EntityClient* free = npc(10, 60.0f);
+    EntityClient* farther = npc(14, 80.0f);
+    // Nearer: one of another covenant, a dead one and a figure that is no NPC.
+    npc(11, 5.0f)->covenantIndex = 2;
+    npc(12, 6.0f)->health = 0;
+    npc(13, 7.0f)->isNpc = false;
+
+    c.env.commands.Execute("walkToRecruit", CommandSource::Console);
+    EXPECT_EQ(c.player.GetInteractionEntity(), free);
+    EXPECT_EQ(c.player.GetActionMode(), ActionMode::Walk) << "out of reach the window waits for the walk";
+
+    c.env.commands.Execute("walkToRecruit", CommandSource::Console);
+    EXPECT_EQ(c.player.GetInteractionEntity(), farther) << "a walk that came no nearer passes it over";
+
+    farther->position.x = 2.0f;
+    c.env.commands.Execute("walkToRecruit", CommandSource::Console);
+    EXPECT_EQ(c.player.GetActionMode(), ActionMode::Talk) << "within reach its window opens as after a click";
+}
