@@ -90,6 +90,12 @@ ChatHungry
 	Dynamic 1
 	ChatText "$$Hungry$$"
 }
+BaseCape
+{
+	Type Item
+	ItemType Back
+	ItemRequirement Cape
+}
 PersonalityTimid
 {
 	Type Personality
@@ -735,6 +741,26 @@ TEST(ActorMoodTest, LevellingUpToALevelKeepsTheShareOfHealthRoundedUp)
     a->LevelUpTo(6);
     EXPECT_EQ(a->GetStat(CharacterStat::Level), 6);
     EXPECT_EQ(a->GetHealth(), (a->GetMaxHealth() + 1) / 2);
+}
+
+TEST(ActorMoodTest, LevellingUpToALevelFillsEmptySlotsWithWhatItCanWear)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman");
+    a->extraItemRequirements.push_back(ItemRequirement::Cape);
+    const int back = int(EquipedLocation::Back);
+    ASSERT_EQ(a->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+    a->LevelUpTo(3);
+    const ItemBase* cape = a->GetItem(InventoryGroupIndex::Equipment, back);
+    ASSERT_NE(cape, nullptr);
+    // A second climb keeps the cape it wears; read back from a file, nothing is added.
+    a->LevelUpTo(4);
+    EXPECT_EQ(a->GetItem(InventoryGroupIndex::Equipment, back), cape);
+    Actor* b = t.Add("MonsterTownsman");
+    b->extraItemRequirements.push_back(ItemRequirement::Cape);
+    b->restoringFromSave = true;
+    b->LevelUpTo(3);
+    EXPECT_EQ(b->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
 }
 
 TEST(ActorMoodTest, EachDonationRewardHalvesTheChance)
