@@ -606,6 +606,8 @@ public:
     bool SpreadFireInArea(const DamageList* damage, const WorldPos2& position, float inner, float outer,
                           bool repeating, bool spreading, bool certain);
     bool IsTileBurned(const WorldPos2& position) const;
+    // The level state's own mark on the tile under the position: a burned house is no home.
+    bool IsTileFlagged(const WorldPos2& position) const { return IsTileBurned(position); }
     void MarkTileBurned(const WorldPos2& position);
     bool IsEnvironmentFireAt(const WorldPos2& position);
     float GetBurnedFraction(int level) const;

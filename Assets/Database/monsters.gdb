@@ -882,6 +882,10 @@ PersonalityCautious
 	ModifiedActivityChanceMult 1
 	ChangeResponseRain 1
 	ChangeResponseHappinessChange -1
+	// Courted, a cautious character is pleased half as much; its opinion moves as anyone's.
+	ChangeResponseActivityName ActivityCourt
+	ChangeResponseHappinessMult 0.5
+	ChangeResponseReputationMult 1
 	PossibleAdditionalPersonality PersonalityCheerful
 	AdditionalPersonalityChance 0.1
 	DialogChanceMult 0.5

@@ -405,6 +405,10 @@ bool Actor::IsEnemyOf(const EntityBase* otherBase) const
         const Entity* covenantOwner = GetCovenantLeaderEntity();
         if (dynamic_cast<const Player*>(covenantOwner) && HasEffectFlag(*this, &StatusEffectBase::AllowsPlayerToAttack))
             return true;
+        // Within one covenant only a personal quarrel makes an enemy: one who wants to fight, or
+        // one already fighting.
+        if (otherActor && otherActor->IsPersonalEnemy(this))
+            return true;
         if (otherActor && (otherActor->IsNpc() || otherActor->GetCovenant()) && otherActor->FindHateEntry(this))
             return true;
         return false;

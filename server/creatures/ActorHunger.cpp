@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "core/TextKeys.h"
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
 #include "gamedata/ModifierFormulas.h"
@@ -273,6 +274,9 @@ void Actor::OnAte(bool full)
             AnnounceHunger("NoLongerHungry");
         AddInsanity(d.InsanityChangeEatFullRation);
         ChangeHappiness(d.HappinessChangeEatFullRation, 0, 0);
+        // A meal at home, in a house still standing, does the most good.
+        if (g_world && g_game && g_world->IsPositionBlocked(position) && !g_game->IsTileFlagged(position))
+            ChangeHappiness(d.HappinessChangeEatFullRationInHouse, 0, 0);
     }
     else
     {
@@ -371,10 +375,12 @@ float ActorCovenant::GetRecruitValue(const Covenant* covenant, const Actor* acto
         return 0.0f;
     const PlanetType& planet = *actor->planetType;
     const float size = actor->monsterType ? float(actor->monsterType->PlanetSize) : 0.0f;
-    float value = planet.MaxPopulationMult * size;
     if (!covenant)
-        return value;
-    value *= covenant->GetMultiplier(kMultCapacity);
+        return planet.MaxPopulationMult * size;
+    // A race may live better on some kinds of planet than on others.
+    const CovenantDefinition* definition = covenant->GetDefinition();
+    const float bonus = definition ? definition->GetPlanetBonusMaxPopulationMult(&planet) : 0.0f;
+    float value = (planet.MaxPopulationMult + bonus) * size * covenant->GetMultiplier(kMultCapacity);
     if (planet.MinLevel > covenant->level && actor->GetCovenant() != covenant)
         return 0.0f;
     return value;
@@ -391,7 +397,9 @@ float Actor::GetFoodIncome(float population, const Sentient* sentient) const
     if (!planetType)
         return 0.0f;
     const Covenant* covenant = GetCovenant();
-    float income = planetType->FoodProducedPerPop * population + planetType->BaseFoodProduced;
+    const CovenantDefinition* definition = covenant ? covenant->GetDefinition() : nullptr;
+    const float bonus = definition ? definition->GetPlanetBonusFoodProduced(planetType) : 0.0f;
+    float income = (planetType->FoodProducedPerPop + bonus) * population + planetType->BaseFoodProduced;
     if (sentient)
         sentient->ApplyValueModifiers(DynamicCharacterStat::FoodProduction, nullptr, nullptr, income);
     if (const Actor* station = FinishedStation())

@@ -92,8 +92,11 @@ void Actor::UpdateDailyHappiness()
     for (const Personality* personality : personalities)
         if (personality)
             personality->ApplyWeatherAndAreaHappiness(weather.raining, weather.snowing, area, response);
-    // No covenant scales the drift yet: every covenant's factor is 1.
-    ChangeHappiness(g_gameData->HappinessDegradation + response, 0, 0);
+    // A clan whose leader is behind on its expeditions loses its good mood faster.
+    float degradation = g_gameData->HappinessDegradation;
+    if (const Covenant* covenant = GetCovenant())
+        degradation *= covenant->GetPenaltyMult();
+    ChangeHappiness(degradation + response, 0, 0);
 }
 
 void Actor::CollectDynamicDialog(std::vector<std::pair<std::string, std::string>>& lines)

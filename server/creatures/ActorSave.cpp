@@ -261,7 +261,12 @@ void Actor::Load(int version, MessageBuffer& buffer)
     if (!std::isfinite(savedMorale))
         return refuse("its morale is not a number");
     if (IsNpc())
+    {
+        const bool restoring = restoringFromSave;
+        restoringFromSave = true;
         LevelUpTo(level);
+        restoringFromSave = restoring;
+    }
     else if (ownLevel)
         SetStat(CharacterStat::Level, level);
     SetHealth(savedHealth);

@@ -152,6 +152,10 @@ void Actor::LevelUpTo(int level)
     // A maximum of 0 reads ratio 1.
     const float share = maxHealth > 0 ? float(health) / float(maxHealth) : 1.0f;
     SetHealth(int(std::ceil(float(GetMaxHealth()) * share)));
+    // Pieces of the new level fill the slots it wears nothing in. Read back from a file, the saved
+    // equipment is what it wears.
+    if (!restoringFromSave)
+        GiveRandomEquipment(archetype ? archetype->RandomItemsMagicChance : 0);
 }
 
 void Actor::TakeIdentityFrom(Sentient* source, Actor* actor, bool clearEquipment)

@@ -74,9 +74,14 @@ bool IsFreeOfQuestControl(const Sentient* s)
     return !actor || actor->IsFreeOfQuestControl();
 }
 
-void ChangeHappiness(Sentient* s, float amount)
+// An actor's personalities answer to what made the change and to whom it came from.
+void ChangeHappiness(Sentient* s, float amount, const DatabaseEntry* cause = nullptr, const Sentient* other = nullptr)
 {
-    if (s && amount != 0.0f)
+    if (!s || amount == 0.0f)
+        return;
+    if (auto* actor = dynamic_cast<Actor*>(s))
+        actor->ChangeHappinessFor(amount, cause, other);
+    else
         s->ChangeHappiness(amount, 0, 0);
 }
 
@@ -532,8 +537,8 @@ bool BehaviorActivity::ApplyEffects()
     const Activity& act = *activity;
     if (!act.PrintText.empty())
         FloatText(a, "^c000" + act.PrintText);
-    ChangeHappiness(a, act.HappinessChange);
-    ChangeHappiness(t, act.TargetHappinessChange);
+    ChangeHappiness(a, act.HappinessChange, nullptr, t);
+    ChangeHappiness(t, act.TargetHappinessChange, act.GetEntry(), a);
     ChangeHappiness(third, act.ThirdPartyHappinessChange);
     if (t && act.TargetInsanityChange != 0.0f)
         t->AddInsanity(act.TargetInsanityChange);

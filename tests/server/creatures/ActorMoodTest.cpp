@@ -1,5 +1,6 @@
 #include "server/creatures/Actor.h"
 
+#include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
@@ -13,6 +14,7 @@
 #include "server/covenants/Covenant.h"
 #include "server/covenants/RelationshipRecord.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/game/LevelState.h"
 #include "server/player/Player.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,12 @@ ChatHungry
 	DynamicTimeLimit 60
 	Dynamic 1
 	ChatText "$$Hungry$$"
+}
+BaseCape
+{
+	Type Item
+	ItemType Back
+	ItemRequirement Cape
 }
 PersonalityTimid
 {
@@ -554,6 +562,37 @@ TEST(ActorMoodTest, ABoughtMealIsPaidAndNeverDrivesMoneyBelowZero)
     EXPECT_GE(a->GetStat(CharacterStat::Money), 0);
 }
 
+TEST(ActorMoodTest, AFullMealInAStandingHouseCheersMost)
+{
+    Town t;
+    servertest::BlockKinds kinds; // outlives the level
+    servertest::ScopedLevelTable levels(1);
+    Level* level = levels.world.GetLevel(0);
+    servertest::GiveOpenLayout(level);
+    LevelState& state = *t.c.server.game->GetLevelState(0);
+    state.Init();
+    GameData& d = *g_gameData;
+    d.HappinessChangeEatFullRation = 1.0f;
+    d.HappinessChangeEatFullRationInHouse = 2.0f;
+    d.InsanityChangeEatFullRation = 0.0f;
+    Actor* a = t.Add("MonsterTownsman");
+    struct Case
+    {
+        int block;  // the kind of the block the actor eats in
+        bool burned;
+        int change;
+    };
+    const Case cases[] = {{1, false, 3}, {1, true, 1}, {0, false, 1}};
+    for (const Case& k : cases)
+    {
+        kinds.Apply(level, {k.block});
+        state.burned[std::size_t(LevelState::BlockIndexAt(a->position.x, a->position.y))] = k.burned;
+        a->SetStat(CharacterStat::Happiness, 0);
+        a->OnAte(true);
+        EXPECT_EQ(a->GetHappiness(), k.change) << k.block << " " << k.burned;
+    }
+}
+
 TEST(ActorMoodTest, MoneyChangesAreShownWithTheirSign)
 {
     Town t;
@@ -616,6 +655,56 @@ TEST(ActorMoodTest, APlanetAboveAForeignCovenantsLevelHoldsNobodyForIt)
     a->planetType = nullptr;
 }
 
+TEST(ActorMoodTest, ARacesPlanetBonusesRaiseItsMembersRoomAndFood)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman", true);
+    static PlanetType planet;
+    planet.MaxPopulationMult = 2.0f;
+    planet.FoodProducedPerPop = 1.0f;
+    planet.BaseFoodProduced = 0.5f;
+    a->planetType = &planet;
+    a->monsterType->PlanetSize = 3;
+    t.covenant->multipliers.assign(40, 1.0f);
+    const float plainRoom = ActorCovenant::GetRecruitValue(t.covenant, a);
+    const float plainFood = a->GetFoodIncome(2.0f, nullptr);
+    auto* race = new CovenantDefinition; // the game data deletes it
+    race->PlanetBonusPlanetType = {&planet};
+    race->PlanetBonusMaxPopulationMult = {1.0f};
+    race->PlanetBonusFoodProduced = {0.25f};
+    t.covenant->definitionIndex = int(g_gameData->CovenantDefinitions.size());
+    g_gameData->CovenantDefinitions.push_back(race);
+    EXPECT_FLOAT_EQ(plainRoom, 6.0f);
+    EXPECT_FLOAT_EQ(ActorCovenant::GetRecruitValue(t.covenant, a), 9.0f); // (2 + 1) x 3
+    EXPECT_FLOAT_EQ(plainFood, 2.5f);
+    EXPECT_FLOAT_EQ(a->GetFoodIncome(2.0f, nullptr), 3.0f); // (1 + 0.25) x 2 + 0.5
+    // No covenant, no race: the planet alone.
+    EXPECT_FLOAT_EQ(ActorCovenant::GetRecruitValue(nullptr, a), 6.0f);
+    a->planetType = nullptr;
+}
+
+TEST(ActorMoodTest, ALeaderBehindOnExpeditionsMakesTheDailyDriftFaster)
+{
+    struct Case
+    {
+        int points;
+        int change;
+    };
+    // Degradation -1 a day; the penalty is 1 + 2 x (points below 0) / 100.
+    const Case cases[] = {{0, -1}, {-50, -2}, {20, -1}};
+    for (const Case& k : cases)
+    {
+        Town t;
+        g_gameData->HappinessDegradation = -1.0f;
+        g_gameData->ExpeditionHappinessDegradationMult = 2.0f;
+        Actor* a = t.Add("MonsterTownsman", true);
+        t.player->SetStat(CharacterStat::ExpeditionPoints, k.points);
+        a->SetStat(CharacterStat::Happiness, 10);
+        a->UpdateDailyHappiness();
+        EXPECT_EQ(a->GetHappiness(), 10 + k.change) << k.points;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Level-ups and favours.
 
@@ -652,6 +741,26 @@ TEST(ActorMoodTest, LevellingUpToALevelKeepsTheShareOfHealthRoundedUp)
     a->LevelUpTo(6);
     EXPECT_EQ(a->GetStat(CharacterStat::Level), 6);
     EXPECT_EQ(a->GetHealth(), (a->GetMaxHealth() + 1) / 2);
+}
+
+TEST(ActorMoodTest, LevellingUpToALevelFillsEmptySlotsWithWhatItCanWear)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman");
+    a->extraItemRequirements.push_back(ItemRequirement::Cape);
+    const int back = int(EquipedLocation::Back);
+    ASSERT_EQ(a->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+    a->LevelUpTo(3);
+    const ItemBase* cape = a->GetItem(InventoryGroupIndex::Equipment, back);
+    ASSERT_NE(cape, nullptr);
+    // A second climb keeps the cape it wears; read back from a file, nothing is added.
+    a->LevelUpTo(4);
+    EXPECT_EQ(a->GetItem(InventoryGroupIndex::Equipment, back), cape);
+    Actor* b = t.Add("MonsterTownsman");
+    b->extraItemRequirements.push_back(ItemRequirement::Cape);
+    b->restoringFromSave = true;
+    b->LevelUpTo(3);
+    EXPECT_EQ(b->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
 }
 
 TEST(ActorMoodTest, EachDonationRewardHalvesTheChance)
@@ -712,5 +821,31 @@ TEST(ActorMoodTest, SwornEnemiesFightOnAtLowHealthWhileOthersStop)
         EXPECT_EQ(a->ShouldStopFight(b), k.stops) << k.opinion;
         EXPECT_EQ(a->IsPersonalEnemy(b), k.enemy) << k.opinion;
         EXPECT_FALSE(a->ShouldStopFight(nullptr));
+    }
+}
+
+TEST(ActorMoodTest, AMemberWhoWantsAFightIsAnEnemyOfTheOneItDislikes)
+{
+    struct Case
+    {
+        float opinion;
+        bool enemy;
+    };
+    const Case cases[] = {{5.0f, true}, {50.0f, false}};
+    for (const Case& k : cases)
+    {
+        Town t;
+        GameData& d = *g_gameData;
+        d.ReputationFightToDeath = -100.0f;
+        d.ReputationFight = 20.0f;
+        d.MinHealthToStartFight = 0.0f;
+        d.HappinessFightMult = 0.0f;
+        Actor* a = t.Add("MonsterTownsman", true);
+        Actor* b = t.Add("MonsterTownsman", true);
+        GetRelationshipRecord(a, b, true)->opinion = k.opinion;
+        GetRelationshipRecord(b, a, true)->opinion = 50.0f;
+        // Only the one who dislikes wants the fight; the other sees an enemy in it.
+        EXPECT_EQ(b->IsEnemyOf(a), k.enemy) << k.opinion;
+        EXPECT_FALSE(a->IsEnemyOf(b)) << k.opinion;
     }
 }

@@ -5,6 +5,8 @@
 #include "gamedata/Activity.h"
 #include "content/Database.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterArchetype.h"
+#include "gamedata/Personality.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "support/OpenLevelLayout.h"
@@ -75,6 +77,24 @@ ActivityTestSteal
 	MaxHappiness 100
 	MaxMoneyMult 1000
 }
+ActivityTestPraise
+{
+	Type Activity
+	RandomTargetNpc 1
+	MinHappiness -100
+	MaxHappiness 100
+	MaxMoneyMult 1000
+	HappinessChange 2
+	TargetHappinessChange 2
+}
+PersonalityVain
+{
+	Type Personality
+	ChangeResponseActivityName ActivityTestPraise
+	ChangeResponseHappinessMult 3
+	ChangeResponsePersonalityName PersonalityVain
+	ChangeResponseHappinessChange 1
+}
 ActivityTestGossip
 {
 	Type Activity
@@ -114,7 +134,7 @@ struct Town
     // The fixture's activities join the game data's list.
     static void LoadActivities()
     {
-        for (const char* name : {"ActivityTestSteal", "ActivityTestGossip"})
+        for (const char* name : {"ActivityTestSteal", "ActivityTestGossip", "ActivityTestPraise"})
         {
             auto* activity = new Activity;
             activity->SetEntry(g_database->FindEntry(name));
@@ -206,6 +226,38 @@ TEST(BehaviorActivityTest, ATheftTakesAtMostWhatTheTargetCarries)
     EXPECT_FALSE(b->CanPerform(steal, true));
     victim->SetStat(CharacterStat::Money, 1);
     EXPECT_TRUE(b->CanPerform(steal, true));
+}
+
+TEST(BehaviorActivityTest, PersonalitiesAnswerTheActivityAndThePartnerOfEachHappinessChange)
+{
+    Town t;
+    t.LoadActivities();
+    const Activity* praise = Town::Find("ActivityTestPraise");
+    const Personality* vain = g_gameData->FindPersonality("PersonalityVain");
+    ASSERT_NE(praise, nullptr);
+    ASSERT_NE(vain, nullptr);
+    g_gameData->PositiveHappinessMult = 1.0f;
+    g_gameData->EntertainerHappinessMult.clear();
+    g_gameData->MaxHappiness = 100;
+    g_gameData->LocalHeroMinHappiness = 1000;
+    Actor* a = t.Add(100.0f, 100.0f);
+    Actor* target = t.Add(120.0f, 100.0f);
+    a->archetype->Npc = true; // only characters have a happiness
+    for (Actor* who : {a, target})
+    {
+        who->personalities.assign(1, vain);
+        who->SetStat(CharacterStat::Happiness, 0);
+    }
+    auto* b = Town::Get<BehaviorActivity>(a);
+    b->owner = a;
+    b->activity = praise;
+    AssignSafePointer(b->target, target);
+    b->state = BehaviorActivity::kPerforming;
+    b->Update(0.05f);
+    // The actor: 2 from a vain partner, +1. The target: 2 for the praise it loves, x3, and +1 for
+    // the vain one who gave it.
+    EXPECT_EQ(a->GetStat(CharacterStat::Happiness), 3);
+    EXPECT_EQ(target->GetStat(CharacterStat::Happiness), 7);
 }
 
 TEST(BehaviorActivityTest, StartEndsOnAThirdPartyThatIsTheTargetOrOnAGuardTarget)
