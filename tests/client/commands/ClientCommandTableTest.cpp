@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -65,7 +66,17 @@ TEST(ClientCommandTableTest, TheRegistryHoldsEveryCommandAsTheTableNamesIt)
     RegisterClientGameCommands();
     const std::vector<Row> rows = ReadTable();
     ASSERT_EQ(rows.size(), 182u);
-    EXPECT_EQ(r.commands.CommandCount(), 182);
+    // Beside the table: the quest check's own walk and pick commands.
+    const std::set<std::string> own = {"selectOfferedQuest", "walkToQuestGiverOf", "walkToQuestMonster",
+                                       "walkToQuestTurnIn"};
+    for (const auto& entry : r.commands.Commands())
+    {
+        const std::string& name = entry.first;
+        EXPECT_TRUE(own.count(name) ||
+                    std::any_of(rows.begin(), rows.end(), [&name](const Row& row) { return row.name == name; }))
+            << name;
+    }
+    EXPECT_EQ(r.commands.CommandCount(), 182 + int(own.size()));
     for (const Row& row : rows)
     {
         const ConsoleCommand* command = r.commands.Find(row.name);
