@@ -782,7 +782,8 @@ void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool 
     const auto stateIn = [&](int covenant, int first, int last) {
         if (own < 0 || covenant < 0 || covenant == own)
             return false;
-        const int state = GetCovenantRelationState(covenant, own);
+        const CovenantBase* other = GetCovenant(covenant);
+        const int state = other && GetCovenant(own) ? other->GetRelationState(own) : 0;
         return state >= first && state <= last;
     };
     const bool important = (own >= 0 && (covenant1 == own || covenant2 == own)) ||
