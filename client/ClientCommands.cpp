@@ -2,7 +2,10 @@
 // socket) and its user vars.
 #include "client/Client.h"
 
+#include "client/GameClient.h"
+#include "client/UserProfile.h"
 #include "client/player/PlayerClient.h"
+#include "content/DatabaseEntry.h"
 #include "core/CommandSystem.h"
 #include "core/EnumNames.h"
 #include "core/InputSystem.h"
@@ -12,7 +15,10 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/CharacterClass.h"
 #include "gamedata/GameData.h"
+#include "gamedata/SkillTree.h"
 #include "render/GraphicsSystem.h"
+#include "ui/UIMenu.h"
+#include "ui/UISystem.h"
 
 namespace
 {
@@ -33,6 +39,82 @@ void SetPlayerClass(PlayerClient& player, const std::string& className)
         return;
     player.stats.Set(CharacterStat::Class, characterClass->ClassIndex);
     player.skills->Rebuild(characterClass, &player);
+}
+
+// The skill-tree pick menu, when it is loaded.
+UIMenu* PickSkillTreeMenu()
+{
+    return g_uiSystem ? g_uiSystem->FindMenu("PickSkillTree") : nullptr;
+}
+
+// The user var that holds the chosen tree's name is named by "HybridTreeChoice".
+std::string HybridTreeVar()
+{
+    return g_userVarSystem ? g_userVarSystem->GetString("HybridTreeChoice") : std::string();
+}
+
+void SelectPick(UIMenu& menu, int index)
+{
+    if (index < int(menu.subMenus.size()))
+        menu.SelectSubMenu(index);
+    else
+        menu.selectedSubMenu = index;
+}
+
+void SetPlayerChosenHybridTree()
+{
+    UIMenu* menu = PickSkillTreeMenu();
+    PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    const std::string var = HybridTreeVar();
+    if (!player || !menu || menu->selectedSubMenu < 0 || var.empty() || !g_userVarSystem)
+        return;
+    const CharacterClass* own = player->GetCharacterClass();
+    const size_t pick = size_t(menu->selectedSubMenu);
+    if (!own || pick >= own->SkillTrees.size())
+        return;
+    const SkillTree* tree = own->SkillTrees[pick];
+    g_userVarSystem->SetString(var, tree ? tree->Name : std::string());
+}
+
+void SetDefaultPlayerChosenHybridTree()
+{
+    UIMenu* menu = PickSkillTreeMenu();
+    if (!menu || !g_gameData || !g_userVarSystem)
+        return;
+    const std::string var = HybridTreeVar();
+    const std::string chosen = var.empty() ? std::string() : g_userVarSystem->GetString(var);
+    std::string className = "ClassWarrior";
+    int index = 0;
+    bool found = false;
+    for (const CharacterClass* characterClass : g_gameData->CharacterClasses)
+    {
+        for (size_t i = 0; characterClass && !found && !chosen.empty() && i < characterClass->SkillTrees.size(); ++i)
+            if (const SkillTree* tree = characterClass->SkillTrees[i]; tree && CompareNoCase(tree->Name, chosen) == 0)
+            {
+                className = characterClass->GetEntry() ? characterClass->GetEntry()->Name() : className;
+                index = int(i);
+                found = true;
+            }
+        if (found)
+            break;
+    }
+    if (g_client && g_client->m_localPlayer)
+        SetPlayerClass(*g_client->m_localPlayer, className);
+    g_userVarSystem->SetString("FakePlayerClass", className);
+    SelectPick(*menu, index);
+}
+
+// The preview takes the user's own stats (skill levels and points); its class stays the one picked.
+void UpdateFakePlayer()
+{
+    PlayerClient* player = g_client ? g_client->m_localPlayer : nullptr;
+    const UserProfile* user = g_gameClient ? g_gameClient->m_userProfile : nullptr;
+    if (!player || !player->isFake || !user)
+        return;
+    const int characterClass = player->stats.Get(CharacterStat::Class);
+    for (int i = 0; i < UserProfile::kUserStatCount && player->stats.IsIndex(i); ++i)
+        player->stats.Set(i, user->GetStat(i));
+    player->stats.Set(CharacterStat::Class, characterClass);
 }
 
 void SelectQuest(bool next)
@@ -107,6 +189,12 @@ void Client::RegisterInterfaceCommands()
             if (g_client && g_client->m_localPlayer)
                 SetPlayerClass(*g_client->m_localPlayer, first(a));
         });
+    add("updateFakePlayer", "", "", "Updates the fake player for use in UI",
+        [](const CommandArguments&) { UpdateFakePlayer(); });
+    add("setPlayerChosenHybridTree", "", "", "Sets the chosen tree for the player",
+        [](const CommandArguments&) { SetPlayerChosenHybridTree(); });
+    add("setDefaultPlayerChosenHybridTree", "", "", "Sets the default chosen tree for the player",
+        [](const CommandArguments&) { SetDefaultPlayerChosenHybridTree(); });
     add("deleteFakePlayer", "", "", "Deletes the fake player for use in UI", [](const CommandArguments&) {
         if (!g_client || !g_client->m_localPlayer || !g_client->m_localPlayer->isFake)
             return;

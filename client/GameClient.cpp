@@ -1,4 +1,5 @@
 #include "client/GameClient.h"
+#include "client/MessageImportance.h"
 #include "client/LocalPlayerAccess.h"
 
 #include "client/Client.h"
@@ -715,9 +716,6 @@ std::string GameClient::GetUserName() const
 
 namespace
 {
-// The specific kinds' names in the text-importance settings, in kind order.
-const char* const kMessageKindNames[] = {"Normal",    "Attack",       "Resource",       "Rumor",
-                                         "Colonized", "TreatyChange", "MonsterUpgrade", "AlwaysImportant"};
 constexpr int kCovenantFilters = 32;          // "ui_textImportantRace%d" and "ui_textIgnoreRace%d"
 constexpr float kFirstAlertGameSeconds = 5.0f; // no alert while the game's first messages arrive
 constexpr float kFloatingTextSeconds = 1.0f;
@@ -740,10 +738,17 @@ bool CovenantSetting(const char* prefix, int covenant)
     return covenant >= 0 && covenant < kCovenantFilters && Setting(FormatString("%s%d", prefix, covenant));
 }
 
-bool KindSetting(const char* prefix, int kind)
+bool KindSetting(bool important, int kind)
 {
-    return kind >= 0 && kind < int(std::size(kMessageKindNames)) && Setting(std::string(prefix) + kMessageKindNames[kind]);
+    if (kind < 0 || kind >= int(kMessageKindSettings.size()))
+        return false;
+    const MessageKindSettings& settings = kMessageKindSettings[size_t(kind)];
+    return Setting(important ? settings.important : settings.ignore);
 }
+
+// Relation states of a covenant toward the player's: the treaties, and war or raiding.
+constexpr int kFirstTreatyState = 6, kLastTreatyState = 8;
+constexpr int kFirstHostileState = 3, kLastHostileState = 4;
 } // namespace
 
 void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool log, int specificKind,
@@ -774,12 +779,24 @@ void GameClient::AddMessage(const std::string& text, int kind, bool quiet, bool 
     if (log && m_localPlayer)
         m_localPlayer->AddLogLine(shown);
     const int own = m_localPlayer ? m_localPlayer->GetOwnCovenantIndex() : -1;
+    const auto stateIn = [&](int covenant, int first, int last) {
+        if (own < 0 || covenant < 0 || covenant == own)
+            return false;
+        const CovenantBase* other = GetCovenant(covenant);
+        const int state = other && GetCovenant(own) ? other->GetRelationState(own) : 0;
+        return state >= first && state <= last;
+    };
     const bool important = (own >= 0 && (covenant1 == own || covenant2 == own)) ||
                            CovenantSetting("ui_textImportantRace", covenant1) ||
-                           CovenantSetting("ui_textImportantRace", covenant2) ||
-                           KindSetting("ui_textImportant", specificKind);
+                           CovenantSetting("ui_textImportantRace", covenant2) || KindSetting(true, specificKind) ||
+                           (Setting("ui_textImportantFriends") &&
+                            (stateIn(covenant1, kFirstTreatyState, kLastTreatyState) ||
+                             stateIn(covenant2, kFirstTreatyState, kLastTreatyState)));
     if (!important && (CovenantSetting("ui_textIgnoreRace", covenant1) ||
-                       CovenantSetting("ui_textIgnoreRace", covenant2) || KindSetting("ui_textIgnore", specificKind)))
+                       CovenantSetting("ui_textIgnoreRace", covenant2) || KindSetting(false, specificKind) ||
+                       (Setting("ui_textIgnoreEnemies") &&
+                        (stateIn(covenant1, kFirstHostileState, kLastHostileState) ||
+                         stateIn(covenant2, kFirstHostileState, kLastHostileState)))))
         return;
     LogPrint(shown + "\n");
     if (!quiet && m_playSeconds >= kFirstAlertGameSeconds)

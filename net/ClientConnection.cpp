@@ -54,17 +54,21 @@ void ClientConnection::SendState()
         g_networkSystem->LogMessageName("CS - ReadyToConnect", m_server);
         SendShort(kMsgReadyToConnect);
         break;
-    case kClientConnectSent:
-        g_networkSystem->LogMessageName("CS - Connect", m_server);
-        WriteConnect(message, Records());
-        SendToServer(message, 10);
-        break;
+    case kClientConnectSent: SendConnect(); break;
     case kClientReadyToPlaySent:
         g_networkSystem->LogMessageName("CS - ReadyToPlay", m_server);
         SendShort(kMsgReadyToPlay);
         break;
     default: break;
     }
+}
+
+void ClientConnection::SendConnect()
+{
+    MessageBuffer message;
+    g_networkSystem->LogMessageName("CS - Connect", m_server);
+    WriteConnect(message, Records());
+    SendToServer(message, 10);
 }
 
 void ClientConnection::Join(const NetAddress& server, const JoinRequest& join)
@@ -137,30 +141,42 @@ void ClientConnection::Update(float seconds)
 {
     if (m_state == kClientIdle)
         return;
-    if (m_state != kClientJoined && m_state != kClientInGame)
+    UpdateConnection(seconds);
+    UpdateKeepAlive(seconds);
+    CheckTimeout(seconds);
+}
+
+void ClientConnection::UpdateConnection(float seconds)
+{
+    if (m_state == kClientJoined || m_state == kClientInGame)
+        return;
+    m_resendTimer -= seconds;
+    if (m_resendTimer > 0.0f)
+        return;
+    // The server goes on assembling the same Connect from the resent pieces.
+    if (m_state == kClientConnectSent && g_networkSystem)
+        g_networkSystem->StepFragmentCounterBack();
+    // A join through the master server's list tries the server's other addresses in turn.
+    if (!(m_state == kClientJoining && joinAttempt && joinAttempt(m_attempt)))
+        SendState();
+    ++m_attempt;
+    m_resendTimer = kNextResendSeconds;
+}
+
+void ClientConnection::UpdateKeepAlive(float seconds)
+{
+    if (m_state < kClientJoined)
+        return;
+    m_keepAliveTimer -= seconds;
+    if (m_keepAliveTimer <= 0.0f && g_networkSystem)
     {
-        m_resendTimer -= seconds;
-        if (m_resendTimer <= 0.0f)
-        {
-            // The server goes on assembling the same Connect from the resent pieces.
-            if (m_state == kClientConnectSent && g_networkSystem)
-                g_networkSystem->StepFragmentCounterBack();
-            // A join through the master server's list tries the server's other addresses in turn.
-            if (!(m_state == kClientJoining && joinAttempt && joinAttempt(m_attempt)))
-                SendState();
-            ++m_attempt;
-            m_resendTimer = kNextResendSeconds;
-        }
+        g_networkSystem->LogMessageName("CS - Alive", m_server);
+        SendShort(kMsgAlive);
     }
-    if (m_state >= kClientJoined)
-    {
-        m_keepAliveTimer -= seconds;
-        if (m_keepAliveTimer <= 0.0f && g_networkSystem)
-        {
-            g_networkSystem->LogMessageName("CS - Alive", m_server);
-            SendShort(kMsgAlive);
-        }
-    }
+}
+
+void ClientConnection::CheckTimeout(float seconds)
+{
     if (IsLocal())
         return;
     m_timeOut -= seconds;
@@ -231,6 +247,44 @@ bool ClientConnection::AcceptMessage(int type, const NetAddress& sender) const
     return false;
 }
 
+void ClientConnection::OnJoinResponse(NetReader& reader)
+{
+    JoinResponse response;
+    ReadJoinResponse(reader, response, Records());
+    if (!reader.ok())
+        return;
+    if (response.result == kJoinChallenge && m_state == kClientJoining)
+    {
+        // The password answers the challenge; the next Join carries the answer alone.
+        m_join.password = JoinChallenge::Answer(m_password, response.challenge);
+        SendState();
+        m_resendTimer = kFirstResendSeconds;
+        return;
+    }
+    if (response.result != kJoinAccepted)
+    {
+        static const char* const texts[] = {"", "$$NetworkMessageIncorrectProtocol$$",
+                                            "$$NetworkMessageIncorrectPassword$$", "$$NetworkMessageServerFull$$"};
+        m_userMessage = response.result > 0 && response.result < 4 ? texts[response.result]
+                                                                    : "$$NetworkMessageServerDisconnect$$";
+        m_joinRefusal = m_userMessage;
+        m_state = kClientIdle;
+        return;
+    }
+    m_connectionId = response.connectionId;
+    m_keepAliveTimer = kKeepAliveSeconds;
+    EnterState(kClientJoined);
+    if (!IsLocal())
+    {
+        m_userMessage = "$$NetworkMessageJoinedServer$$";
+        m_timeOut = kLongTimeOutSeconds;
+    }
+    if (onJoinAccepted)
+        onJoinAccepted();
+    if (m_autoContinue)
+        SendReadyToConnect();
+}
+
 void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& message)
 {
     const int type = ReadMessageType(message);
@@ -251,13 +305,13 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     bool resetFragments = type != kMsgFragment && type != kMsgAlive;
     auto log = [&](const char* name) {
         if (g_networkSystem)
-            g_networkSystem->LogMessageName(std::string("CR - ") + name, sender);
+            g_networkSystem->LogMessageName(name, sender);
     };
     switch (type)
     {
     case kMsgFindServerResponse:
     {
-        log("FindServerResponse");
+        log("CR - FindServerResponse");
         FindServerResponse response;
         ReadFindServerResponse(reader, response);
         if (reader.ok() && onFindServerResponse)
@@ -265,47 +319,12 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         break;
     }
     case kMsgJoinResponse:
-    {
-        log("JoinResponse");
-        JoinResponse response;
-        ReadJoinResponse(reader, response, Records());
-        if (!reader.ok())
-            break;
-        if (response.result == kJoinChallenge && m_state == kClientJoining)
-        {
-            // The password answers the challenge; the next Join carries the answer alone.
-            m_join.password = JoinChallenge::Answer(m_password, response.challenge);
-            SendState();
-            m_resendTimer = kFirstResendSeconds;
-            break;
-        }
-        if (response.result != kJoinAccepted)
-        {
-            static const char* const texts[] = {"", "$$NetworkMessageIncorrectProtocol$$",
-                                                "$$NetworkMessageIncorrectPassword$$", "$$NetworkMessageServerFull$$"};
-            m_userMessage = response.result > 0 && response.result < 4 ? texts[response.result]
-                                                                        : "$$NetworkMessageServerDisconnect$$";
-            m_joinRefusal = m_userMessage;
-            m_state = kClientIdle;
-            break;
-        }
-        m_connectionId = response.connectionId;
-        m_keepAliveTimer = kKeepAliveSeconds;
-        EnterState(kClientJoined);
-        if (!IsLocal())
-        {
-            m_userMessage = "$$NetworkMessageJoinedServer$$";
-            m_timeOut = kLongTimeOutSeconds;
-        }
-        if (onJoinAccepted)
-            onJoinAccepted();
-        if (m_autoContinue)
-            SendReadyToConnect();
+        log("CR - JoinResponse");
+        OnJoinResponse(reader);
         break;
-    }
     case kMsgReadyToConnectResponse:
     {
-        log("ReadyToConnectResponse");
+        log("CR - ReadyToConnectResponse");
         WorldDescription world;
         ReadWorldMessage(reader, type, world);
         if (!reader.ok())
@@ -319,7 +338,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     }
     case kMsgConnectResponse:
     {
-        log("ConnectResponse");
+        log("CR - ConnectResponse");
         ConnectResponse response;
         ReadConnectResponse(reader, response);
         if (!reader.ok())
@@ -337,7 +356,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     }
     case kMsgNewWorld:
     {
-        log("NewWorld");
+        log("CR - NewWorld");
         WorldDescription world;
         ReadWorldMessage(reader, type, world);
         if (!reader.ok())
@@ -357,7 +376,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     case kMsgDisconnect:
     case kMsgLeaveGame:
     {
-        log(type == kMsgDisconnect ? "Disconnect" : "LeaveGame");
+        log(type == kMsgDisconnect ? "CR - Disconnect" : "CR - LeaveGame");
         std::string reason;
         const uint32_t id = type == kMsgDisconnect ? ReadDisconnect(reader, reason) : ReadShortMessage(reader);
         if (id != m_connectionId || !reader.ok())
@@ -389,7 +408,7 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
         break;
     case kMsgJoinInvite:
     {
-        log("JoinInvite");
+        log("CR - JoinInvite");
         // The host behind a router asks us in: the join goes to it, with the user's own password
         // kept here for its challenge (the answer to an earlier challenge is of no use there).
         JoinRequest join = m_join;
@@ -399,14 +418,14 @@ void ClientConnection::HandleMessage(const NetAddress& sender, MessageBuffer& me
     }
     case kMsgNotLoggedIntoMasterServer:
     {
-        log("NotLoggedIntoMasterServer");
+        log("CR - NotLoggedIntoMasterServer");
         const int loginId = ReadNotLoggedIn(reader);
         if (reader.ok() && g_masterServerClient)
             g_masterServerClient->OnNotLoggedIn(loginId, sender);
         break;
     }
     case kMsgOutOfGameServerData:
-        log("OutOfGameServerData");
+        log("CR - OutOfGameServerData");
         OnOutOfGameServerData(reader);
         break;
     default: break;

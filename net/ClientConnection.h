@@ -122,6 +122,13 @@ private:
     void OnOutOfGameServerData(NetReader& reader);
     void RunServerCommands(const std::vector<SequencedCommand>& commands);
     void SendState();
+    // The Connect message: the player's records, cut into pieces 10 ms apart when long.
+    void SendConnect();
+    void OnJoinResponse(NetReader& reader);
+    // The frame's upkeep in its three steps: the state's resends, the keep-alive, the time-out.
+    void UpdateConnection(float seconds);
+    void UpdateKeepAlive(float seconds);
+    void CheckTimeout(float seconds);
     void EnterState(int state);
     void SendShort(int type);
     ProtocolRecords& Records() { return m_records ? *m_records : m_noRecords; }

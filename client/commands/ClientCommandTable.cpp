@@ -2,6 +2,7 @@
 // menus and players' scripts read them back.
 #include "client/commands/ClientCommandTable.h"
 
+#include "client/MessageImportance.h"
 #include "client/frontend/FrontEnd.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "core/UserVarSystem.h"
@@ -41,13 +42,11 @@ void RegisterClientVars()
     };
     for (const auto& var : kVars)
         g_userVarSystem->FindOrCreate(var[0], var[1]);
-    static const char* const kKinds[] = {"Normal",      "Attack",       "Resource",         "Rumor",
-                                         "Colonized",   "TreatyChange", "MonsterUpgrade", "AlwaysImportant"};
-    for (const char* kind : kKinds)
-        g_userVarSystem->FindOrCreate(std::string("ui_textImportant") + kind, "1");
-    for (const char* kind : kKinds)
-        g_userVarSystem->FindOrCreate(std::string("ui_textIgnore") + kind,
-                                      std::string(kind) == "AlwaysImportant" ? "0" : "1");
+    for (const MessageKindSettings& kind : kMessageKindSettings)
+    {
+        g_userVarSystem->FindOrCreate(kind.important, "1");
+        g_userVarSystem->FindOrCreate(kind.ignore, kind.ignoreDefault);
+    }
     for (int i = 0; i < kRaceFilterCount; ++i)
     {
         g_userVarSystem->FindOrCreate(FormatString("ui_textImportantRace%d", i), "0");
