@@ -21,8 +21,12 @@
 // With --roam the player counts as gone out of the town, as the world's quest timers wait for; each
 // world quest gets a "QUEST ... state new" line when it is made, besides the list at the end.
 //
+// With --take the player takes each quest --quest makes, as accepting it from the quest menu ("TOOK QUEST
+// <index>"), so that the world tells it what becomes of the quest. With --fights the world's fighters walk
+// and fight by the combat rules, as the covenants' members and the quests' monsters do in a game.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
-//                       [--quest NAME]... [--attack] [--errands] [--roam]
+//                       [--quest NAME]... [--attack] [--errands] [--roam] [--take] [--fights]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -93,6 +97,8 @@ struct Options
     bool attack = false;             // the player hurts the open bosses now and then
     bool errands = false;            // two AI covenants at war get planets and ships beside the player
     bool roam = false;               // the player counts as out of the town: the world makes its quests
+    bool take = false;               // the player takes the quests it makes
+    bool fights = false;             // walking and the combat rules for everybody
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -123,6 +129,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--errands" || arg == "--roam")
         {
             (arg == "--errands" ? options.errands : options.roam) = true;
+            continue;
+        }
+        if (arg == "--take" || arg == "--fights")
+        {
+            (arg == "--take" ? options.take : options.fights) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -536,6 +547,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
+                             "       [--take] [--fights]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -600,10 +612,10 @@ int main(int argc, char** argv)
     SpawnSystem spawns;
     g_spawnSystem = &spawns;
     spawns.Load();
-    // Walking, only for the errand ships' run: the other runs keep the world they were recorded with,
-    // where nobody walks.
+    // Walking, only for the errand ships' and the fights' runs: the other runs keep the world they were
+    // recorded with, where nobody walks.
     std::unique_ptr<PathFinder> paths;
-    if (options.errands)
+    if (options.errands || options.fights)
     {
         paths = std::make_unique<PathFinder>();
         g_pathFinder = paths.get();
@@ -655,12 +667,14 @@ int main(int argc, char** argv)
                     if (Quest* quest = game->TryCreateQuest(g_database->FindEntry(*it), nullptr))
                     {
                         std::printf("MADE QUEST %d %s\n", quest->index, it->c_str());
+                        if (options.take && player->TakeQuestCopy(quest))
+                            std::printf("TOOK QUEST %d\n", quest->index);
                         it = wanted.erase(it);
                     }
                     else
                         ++it;
             };
-            if (options.attack)
+            if (options.attack || options.fights)
                 CombatSystem::Create(); // the attacker's blows go through the combat rules
             const std::vector<ErrandShip> errandShips =
                 options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
@@ -689,7 +703,7 @@ int main(int argc, char** argv)
                 PrintNewQuests(*game, seenQuests);
             }
             PrintVendors(*game);
-            if (options.attack)
+            if (options.attack || options.fights)
                 CombatSystem::Destroy();
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());
