@@ -323,3 +323,28 @@ TEST_F(QuestCovenantWorldTest, AKnowledgeQuestIsNoLongerWantedOnceItsOwnCovenant
         EXPECT_FALSE(w.State(each).solved) << each; // nobody brought it: no credit
     }
 }
+
+TEST_F(QuestCovenantWorldTest, SettlingAPlaceEndsTheQuestsToFindOrSettleIt)
+{
+    ScopedRandom random(3);
+    CovenantQuests w;
+    servertest::MoodActor* place = w.folk.Npc("Place", kTown, false);
+    servertest::MoodActor* elsewhere = w.folk.Npc("Elsewhere", kTown, false);
+    place->covenantIndex = elsewhere->covenantIndex = -1;
+    SinkQuest* find = w.AddQuest(QuestType::PlanetKnowledge);
+    find->target = place;
+    SinkQuest* settle = w.AddQuest(QuestType::Colonize);
+    settle->target = place;
+    SinkQuest* other = w.AddQuest(QuestType::Colonize);
+    other->target = elsewhere;
+    const int findId = find->index, settleId = settle->index, otherId = other->index;
+    w.Track();
+
+    ASSERT_TRUE(w.game.AnnounceColonization(place, w.other, false));
+    for (int id : {findId, settleId})
+    {
+        EXPECT_TRUE(w.State(id).ended) << id;
+        EXPECT_FALSE(w.State(id).solved) << id;
+    }
+    EXPECT_FALSE(w.State(otherId).ended);
+}
