@@ -27,12 +27,10 @@
 // line follows, when the player holds the quest.
 //
 // With --take the player takes each world quest as it appears, as accepting it from the quest menu ("TOOK
-// QUEST <index>"), while it has a free quest slot, so that the world tells it what becomes of them. With
-// --fights the world's fighters walk and fight by the combat rules, as the covenants' members and the
-// quests' monsters do in a game.
+// QUEST <index>"), while it has a free quest slot, so that the world tells it what becomes of them.
 //
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
-//                       [--quest NAME]... [--attack] [--errands] [--roam] [--take] [--fights]
+//                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
 //                       [--covenant-attack]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
@@ -105,7 +103,6 @@ struct Options
     bool errands = false;            // two AI covenants at war get planets and ships beside the player
     bool roam = false;               // the player counts as out of the town: the world makes its quests
     bool take = false;               // the player takes the world quests
-    bool fights = false;             // walking and the combat rules for everybody
     bool covenantAttack = false;     // an AI covenant's member hurts the open bosses now and then
 };
 
@@ -139,14 +136,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             (arg == "--errands" ? options.errands : options.roam) = true;
             continue;
         }
-        if (arg == "--take" || arg == "--fights")
+        if (arg == "--take" || arg == "--covenant-attack")
         {
-            (arg == "--take" ? options.take : options.fights) = true;
-            continue;
-        }
-        if (arg == "--covenant-attack")
-        {
-            options.covenantAttack = true;
+            (arg == "--take" ? options.take : options.covenantAttack) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -642,7 +634,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
-                             "       [--take] [--fights] [--covenant-attack]\n"
+                             "       [--take] [--covenant-attack]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -707,10 +699,10 @@ int main(int argc, char** argv)
     SpawnSystem spawns;
     g_spawnSystem = &spawns;
     spawns.Load();
-    // Walking, only for the errand ships' and the fights' runs: the other runs keep the world they were
-    // recorded with, where nobody walks.
+    // Walking, only for the errand ships' run: the other runs keep the world they were recorded with,
+    // where nobody walks.
     std::unique_ptr<PathFinder> paths;
-    if (options.errands || options.fights)
+    if (options.errands)
     {
         paths = std::make_unique<PathFinder>();
         g_pathFinder = paths.get();
@@ -767,7 +759,7 @@ int main(int argc, char** argv)
                     else
                         ++it;
             };
-            if (options.attack || options.fights || options.covenantAttack)
+            if (options.attack || options.covenantAttack)
                 CombatSystem::Create(); // the attacker's blows go through the combat rules
             const std::vector<ErrandShip> errandShips =
                 options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
@@ -804,7 +796,7 @@ int main(int argc, char** argv)
                     TakeQuests(*game, player);
             }
             PrintVendors(*game);
-            if (options.attack || options.fights || options.covenantAttack)
+            if (options.attack || options.covenantAttack)
                 CombatSystem::Destroy();
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());
