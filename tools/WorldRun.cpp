@@ -21,8 +21,17 @@
 // With --roam the player counts as gone out of the town, as the world's quest timers wait for; each
 // world quest gets a "QUEST ... state new" line when it is made, besides the list at the end.
 //
+// With --covenant-attack a member of an AI covenant other than the giver's strikes every open boss now and
+// then in the player's place; a boss it fells is that covenant's solve, and a "CREDIT <quest> <solver>
+// <giver's covenant> <the giver's covenant's relation toward the solver before the last blow> <after>"
+// line follows, when the player holds the quest.
+//
+// With --take the player takes each world quest as it appears, as accepting it from the quest menu ("TOOK
+// QUEST <index>"), while it has a free quest slot, so that the world tells it what becomes of them.
+//
 //   lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] [--save] [--load] [--covenants]
-//                       [--quest NAME]... [--attack] [--errands] [--roam]
+//                       [--quest NAME]... [--attack] [--errands] [--roam] [--take]
+//                       [--covenant-attack]
 #include "content/Database.h"
 #include "content/DefaultContentServices.h"
 #include "content/FileSystem.h"
@@ -93,6 +102,8 @@ struct Options
     bool attack = false;             // the player hurts the open bosses now and then
     bool errands = false;            // two AI covenants at war get planets and ships beside the player
     bool roam = false;               // the player counts as out of the town: the world makes its quests
+    bool take = false;               // the player takes the world quests
+    bool covenantAttack = false;     // an AI covenant's member hurts the open bosses now and then
 };
 
 bool ReadNumber(const char* text, long long low, long long high, long long& out)
@@ -123,6 +134,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         if (arg == "--errands" || arg == "--roam")
         {
             (arg == "--errands" ? options.errands : options.roam) = true;
+            continue;
+        }
+        if (arg == "--take" || arg == "--covenant-attack")
+        {
+            (arg == "--take" ? options.take : options.covenantAttack) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -382,6 +398,15 @@ void PrintNewQuests(const Game& game, std::vector<const Quest*>& seen)
         seen[i] = quest && quest->IsValid() ? quest : nullptr;
     }
 }
+// The player takes every open world quest it does not hold yet, while a slot is free.
+void TakeQuests(const Game& game, Player* player)
+{
+    for (Quest* quest : game.worldQuests)
+        if (quest && quest->IsValid() && quest->IsActive() && player->FindQuestSlot(quest->index) < 0 &&
+            player->TakeQuestCopy(quest))
+            std::printf("TOOK QUEST %d\n", quest->index);
+}
+
 // The stocked items of every vendor in town, in sum.
 void PrintVendors(const Game& game)
 {
@@ -409,6 +434,79 @@ void AttackBosses(Game& game, World& world, Player* player)
         world.SetActorLevel(kRecordingPlayerKey, boss->position.cell);
         const int blow = std::max(1, int(float(boss->GetMaxHealth()) * kAttackShare));
         g_combatSystem->DealDamage(blow, player, boss, 1, false, true);
+    }
+}
+
+// A living leader of the first AI covenant, other than the given one, that is free to take quests.
+Sentient* PickStriker(const Game& game, const Covenant* besides)
+{
+    for (Covenant* c : game.covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(c);
+            ai && ai != besides && !ai->eliminated && !ai->destroyed && ai->adventurePartner == -1)
+            if (Sentient* leader = ai->GetLeader(); leader && leader->GetHealth() > 0)
+                return leader;
+    return nullptr;
+}
+
+// A boss an AI covenant's member struck, and the relation of the giver's covenant toward the striker's
+// covenant before the latest blow.
+struct Strike
+{
+    int quest;
+    int solver;
+    int giverCovenant; // -1 without one
+    float before;
+};
+
+// An AI covenant's member strikes each open boss as the player does in AttackBosses. By index: a quest
+// solved by a blow may leave its slot.
+void CovenantAttackBosses(Game& game, std::vector<Strike>& strikes)
+{
+    for (std::size_t i = 0; i < game.worldQuests.size() && g_combatSystem; ++i)
+    {
+        Quest* quest = game.worldQuests[i];
+        auto* boss = quest && quest->IsActive() && quest->questType == QuestType::Boss ? quest->target.GetAs<Actor>()
+                                                                                       : nullptr;
+        if (!boss || boss->GetHealth() <= 0 || boss->position.cell < 0)
+            continue;
+        const Entity* npc = quest->GetGiver();
+        Covenant* giverSide = npc ? npc->GetCovenant() : nullptr;
+        Sentient* striker = PickStriker(game, giverSide);
+        Covenant* solver = striker ? striker->GetCovenant() : nullptr;
+        if (!solver)
+            continue;
+        const Strike strike{quest->index, solver->index, giverSide ? giverSide->index : -1,
+                            giverSide ? giverSide->GetRelation(solver->index) : 0.0f};
+        auto held = std::find_if(strikes.begin(), strikes.end(),
+                                 [&](const Strike& s) { return s.quest == strike.quest; });
+        if (held == strikes.end())
+            strikes.push_back(strike);
+        else
+            *held = strike; // the relation just before the latest blow
+        const int blow = std::max(1, int(float(boss->GetMaxHealth()) * kAttackShare));
+        g_combatSystem->DealDamage(blow, striker, boss, 1, false, true);
+    }
+}
+
+// A "CREDIT" line for each struck quest a covenant has solved since; struck quests that ended otherwise
+// are forgotten.
+void PrintCredits(const Game& game, std::vector<Strike>& strikes)
+{
+    for (auto it = strikes.begin(); it != strikes.end();)
+    {
+        const Quest* quest = game.GetQuest(it->quest);
+        if (quest && quest->IsActive())
+        {
+            ++it;
+            continue;
+        }
+        if (quest && quest->ended && quest->failReason == Quest::kEndSolvedByCovenant)
+        {
+            const Covenant* giverSide = game.GetCovenantAt(it->giverCovenant);
+            std::printf("CREDIT %d %d %d %.3f %.3f\n", it->quest, it->solver, it->giverCovenant, double(it->before),
+                        double(giverSide ? giverSide->GetRelation(it->solver) : 0.0f));
+        }
+        it = strikes.erase(it);
     }
 }
 
@@ -536,6 +634,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: lifestone-world-run [--seed N] [--ticks N] [--assets DIR] [--data DIR] "
                              "[--save] [--load] [--covenants] [--quest NAME]... [--attack] [--errands] [--roam]\n"
+                             "       [--take] [--covenant-attack]\n"
                              "       (--save and --load need --data)\n");
         return 2;
     }
@@ -660,7 +759,7 @@ int main(int argc, char** argv)
                     else
                         ++it;
             };
-            if (options.attack)
+            if (options.attack || options.covenantAttack)
                 CombatSystem::Create(); // the attacker's blows go through the combat rules
             const std::vector<ErrandShip> errandShips =
                 options.errands ? PlaceErrands(*game, player->position) : std::vector<ErrandShip>();
@@ -671,7 +770,10 @@ int main(int argc, char** argv)
                 game->playerLeftFirstLevel = true;
             std::vector<const Quest*> seenQuests;
             PrintNewQuests(*game, seenQuests);
+            if (options.take)
+                TakeQuests(*game, player);
             std::vector<int> raids;
+            std::vector<Strike> strikes;
             const std::vector<int> startMoney = MoneyOf(*game);
             std::vector<int> startLevels;
             for (int i = 0; i < game->GetCovenantCount(); ++i)
@@ -684,12 +786,17 @@ int main(int argc, char** argv)
                 game->Update(kTickSeconds);
                 if (options.attack && tick % kAttackEveryTicks == kAttackEveryTicks - 1)
                     AttackBosses(*game, world, player);
+                if (options.covenantAttack && tick % kAttackEveryTicks == kAttackEveryTicks - 1)
+                    CovenantAttackBosses(*game, strikes);
                 PrintSent(host.clients.front());
                 PrintRaidChanges(*game, tick, raids);
                 PrintNewQuests(*game, seenQuests);
+                PrintCredits(*game, strikes);
+                if (options.take)
+                    TakeQuests(*game, player);
             }
             PrintVendors(*game);
-            if (options.attack)
+            if (options.attack || options.covenantAttack)
                 CombatSystem::Destroy();
             for (const std::string& name : wanted)
                 std::printf("NO QUEST %s\n", name.c_str());

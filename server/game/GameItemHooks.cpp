@@ -43,7 +43,11 @@ bool Game::OnTechnologyItemUsed(Entity* user, ItemBase* item)
         bool eventHappened = false;
         if (Quest* quest = CreateQuest(definition, -1, c->GetRandomRecruitMember(nullptr), nullptr, nullptr, false,
                                        eventHappened))
+        {
+            // The quest's texts, its solve and the covenants' news read the technology as its quest item.
             quest->targetEntry = technology;
+            quest->questItemEntry = technology;
+        }
     }
     if (!g_gameData || !g_gameData->SendOnlyChatMessages)
     {

@@ -96,9 +96,9 @@ void Game::NotifyQuestsOfTechnology(Covenant* covenant, const DatabaseEntry* tec
 {
     if (!covenant || !technology)
         return;
-    // The covenant has what its own knowledge quests asked for: they are done.
-    for (Quest* quest : worldQuests)
-        if (quest && quest->IsActive() && quest->questType == QuestType::TechnologyKnowledge &&
-            quest->GetGiverCovenantIndex() == covenant->index && quest->targetEntry == technology)
-            SolveQuestByCovenant(quest->index, covenant);
+    // The covenant has what its own knowledge quests asked for: nobody need bring it any more. By index:
+    // an ended quest leaves its slot empty.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->OnTechnologyKnown(technology, covenant);
 }

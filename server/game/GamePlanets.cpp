@@ -35,6 +35,10 @@ bool Game::AnnounceColonization(Actor* planet, Covenant* covenant, bool flag)
                              LIFESTONE_TEXT_KEY("XColonizesYInZ", "%s %s %s", SanitizePlayerText(CovenantNameForText(covenant)).c_str(),
                                                 name.c_str(), where.c_str()),
                              kWorldNews);
+    // Quests to find or settle the place are over. By index: a quest it ends leaves its slot empty.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->OnColonized(planet);
     return true;
 }
 

@@ -79,14 +79,14 @@ bool IsOpen(const Quest* q)
     return q && !q->ended && !q->solved;
 }
 
-void EndQuestsWith(Game& game, float QuestDefinition::*chance)
+// Every world quest hears of a change in the covenants; by index, since a quest it ends leaves its slot
+// empty.
+template <typename Hook>
+void TellQuests(Game& game, Hook hook)
 {
-    std::vector<Quest*> open;
-    for (Quest* q : game.worldQuests)
-        if (IsOpen(q) && q->definition && q->definition->*chance > 0.0f)
-            open.push_back(q);
-    for (Quest* q : open)
-        EndQuest(game, q);
+    for (std::size_t i = 0; i < game.worldQuests.size(); ++i)
+        if (Quest* q = game.worldQuests[i])
+            hook(*q);
 }
 
 // Relations of a new covenant N split off from P: its own view of everybody, everybody's view of it,
@@ -261,7 +261,7 @@ bool Game::SplitRace(Covenant* old)
     if (!old->eliminated)
         Announce(*this, LIFESTONE_TEXT_KEY("RaceSplitInto2", "%s %s", CovenantNameForText(old).c_str(),
                                            CovenantNameForText(fresh).c_str()));
-    EndQuestsWith(*this, &QuestDefinition::CovenantSplitChance);
+    TellQuests(*this, [old](Quest& q) { q.OnCovenantSplit(old); });
     return true;
 }
 
@@ -480,7 +480,7 @@ void Game::OverthrowCovenant(Covenant* covenant)
     }
     if (!old->eliminated)
         Announce(*this, LIFESTONE_TEXT_KEY("RaceOverthrow", "%s %s", before.c_str(), CovenantNameForText(old).c_str()));
-    EndQuestsWith(*this, &QuestDefinition::CovenantSplitChance);
+    TellQuests(*this, [old](Quest& q) { q.OnCovenantSplit(old); });
 }
 
 void Game::PlanetLeavesCovenant(Actor* planet)
@@ -497,5 +497,5 @@ void Game::PlanetLeavesCovenant(Actor* planet)
     old->DestroyIfDefeated(nullptr);
     Announce(*this, LIFESTONE_TEXT_KEY("PlanetXLeftYForZ", "%s %s %s", PlanetName(*this, planet).c_str(),
                                        CovenantNameForText(old).c_str(), CovenantNameForText(fresh).c_str()));
-    EndQuestsWith(*this, &QuestDefinition::PlanetLeavesCovenantChance);
+    TellQuests(*this, [planet](Quest& q) { q.OnMemberLeaves(planet); });
 }

@@ -64,8 +64,8 @@ bool Game::CanUseGate(std::string& reason, const Entity* gate, const Entity* use
     {
         if (!IsOpen(quest) || !quest->definition || !quest->definition->BlocksGate || !quest->BlocksGate(gate, user))
             continue;
-        const char* key = quest->questType == QuestType::Uprising ? "GateIsBlockedUprising" : "GateIsBlockedUnique";
-        reason = LIFESTONE_TEXT_KEY(key, "%s", quest->definition->TitleText.c_str());
+        // The monsters that hold the way, as the quest names them; a plain notice for other kinds of quest.
+        reason = quest->GetGateBlockedText();
         return false;
     }
     return true;

@@ -477,6 +477,7 @@ public:
     void WinWar();
     // False when the quest blocks a passage between the two levels; text (when given) says why.
     bool BlocksGate(std::string* text, int fromLevel, int destination) const;
+    std::string GetGateBlockedText() const; // what a traveller is told while the quest holds a gate
     WorldPos2 PickAttackPosition() const;
     WorldPos2 GetSubjectPosition() const;
     WorldPos2 GetSpawnPoint() const;

@@ -59,6 +59,12 @@ bool IsStarbaseEntity(const Entity* entity)
     return actor && actor->IsStarbase();
 }
 
+// A knowledge quest's technology; quests saved before it was kept as their quest item hold it as their target.
+const DatabaseEntry* WantedTechnology(const Quest& quest)
+{
+    return quest.questItemEntry ? quest.questItemEntry : quest.targetEntry;
+}
+
 void SolveWorldQuest(Quest* quest)
 {
     if (g_game && quest && !quest->isPlayerCopy)
@@ -244,17 +250,18 @@ void Quest::OnColonized(Sentient* sentient)
 
 void Quest::OnTechnologyKnown(const DatabaseEntry* entry, Covenant* covenant)
 {
-    if (questType != QuestType::TechnologyKnowledge || closed || !entry || entry != questItemEntry || !covenant ||
-        covenant->index != GetGiverCovenantIndex())
+    if (questType != QuestType::TechnologyKnowledge || closed || !entry || entry != WantedTechnology(*this) ||
+        !covenant || covenant->index != GetGiverCovenantIndex())
         return;
     Finish(true, false, failReason);
 }
 
 void Quest::OnTechnologyItem(const DatabaseEntry* usedEntry)
 {
-    if (questType != QuestType::TechnologyKnowledge || ended || !questItemEntry || !usedEntry)
+    const DatabaseEntry* wanted = WantedTechnology(*this);
+    if (questType != QuestType::TechnologyKnowledge || ended || !wanted || !usedEntry)
         return;
-    if (Game::TechnologyCompletesQuest(questItemEntry, usedEntry))
+    if (Game::TechnologyCompletesQuest(wanted, usedEntry))
         SolveWorldQuest(this);
 }
 

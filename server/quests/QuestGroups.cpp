@@ -289,18 +289,8 @@ bool Quest::BlocksGate(std::string* text, int fromLevel, int destination) const
 {
     if (ended || solved || !definition || !definition->BlocksGate)
         return true;
-    auto* self = const_cast<Quest*>(this);
     if (text)
-    {
-        if (questType == QuestType::Uprising)
-            *text = LIFESTONE_TEXT_KEY("GateIsBlockedUprising", "%s",
-                                       self->GetMonsterTargetText(1, true, false, false, 0).c_str());
-        else if (questType == QuestType::UniqueMonsterSpotted)
-            *text = LIFESTONE_TEXT_KEY("GateIsBlockedUnique", "%s",
-                                       self->GetMonsterTargetText(1, true, false, true, 0).c_str());
-        else
-            *text = "$$GateIsBlocked$$";
-    }
+        *text = GetGateBlockedText();
     const int inside = targetLevel;
     const auto within = [inside](int level) { return g_world && level >= 0 && g_world->IsLevelBelow(level, inside); };
     if (inside >= 0 && (inside == fromLevel || inside == destination || within(fromLevel) != within(destination)))
@@ -308,6 +298,18 @@ bool Quest::BlocksGate(std::string* text, int fromLevel, int destination) const
     if (text)
         text->clear();
     return true;
+}
+
+std::string Quest::GetGateBlockedText() const
+{
+    auto* self = const_cast<Quest*>(this);
+    if (questType == QuestType::Uprising)
+        return LIFESTONE_TEXT_KEY("GateIsBlockedUprising", "%s",
+                                  self->GetMonsterTargetText(1, true, false, false, 0).c_str());
+    if (questType == QuestType::UniqueMonsterSpotted)
+        return LIFESTONE_TEXT_KEY("GateIsBlockedUnique", "%s",
+                                  self->GetMonsterTargetText(1, true, false, true, 0).c_str());
+    return "$$GateIsBlocked$$";
 }
 
 bool Quest::BlocksGate(const Entity* gate, const Entity* user) const

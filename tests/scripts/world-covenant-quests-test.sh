@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Covenants and quests in two game hours of seed 7 with covenants on and a town attack made, run twice
-# with the same output: the attack's waves are announced one after another, each "n of N" in order; the
-# quests the AI covenants took ("QuestCov...") are told.
+# with the same output: the attack's waves are announced one after another, each "n of N" in order; a
+# member of an AI covenant fells a boss the player took, so that covenant solves the quest, the player is
+# told ("QuestCov..."), and the giver's covenant's relation toward the solver moves.
 #   world-covenant-quests-test.sh <lifestone-world-run>
 set -euo pipefail
 runner=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-args=(--seed 7 --ticks 144000 --covenants --quest QuestTownAttack)
+args=(--seed 7 --ticks 144000 --covenants --quest QuestTownAttack --take --covenant-attack)
 # Side by side: each run is minutes of work under the sanitizers.
 "$runner" "${args[@]}" > "$scratch/first.txt" 2> "$scratch/first.log" &
 first=$!
@@ -37,15 +38,17 @@ while read -r n total; do
   expected=$((expected + 1))
 done <<< "$waves"
 echo "waves announced: $((expected - 1))"
-# Covenant credit needs covenants with members to do the deed. Members live through the hours,
-# but their outings are fought in the abstract and kill no quest target, and the credit is told only for
-# quests a player took: until covenants solve quests here the credit is told, not judged.
-if grep '^COVENANT ' "$scratch/first.txt" | grep -v '"Player Clan"' | grep -q ' members [1-9]'; then
-  if ! grep -q '^SENT msg .*\$\$QuestCov' "$scratch/first.txt"; then
-    echo "INFO: no quest was taken by an AI covenant"
-    grep '^COVENANT ' "$scratch/first.txt"
-  fi
-  grep -o '\$\$QuestCov[A-Za-z]*' "$scratch/first.txt" | sort | uniq -c || true
-else
-  echo "no AI covenant has members yet: covenant credit not checked"
+if ! grep -q '^SENT msg .*\$\$QuestCov' "$scratch/first.txt"; then
+  echo "no quest the player took was solved by an AI covenant"
+  grep -e '^COVENANT ' -e '^CREDIT ' "$scratch/first.txt" || true
+  exit 1
 fi
+grep -o '\$\$QuestCov[A-Za-z]*' "$scratch/first.txt" | sort | uniq -c
+# CREDIT <quest> <solver> <giver's covenant> <relation before> <after>: some solve for a covenant other
+# than the solver's moved that covenant's relation toward the solver.
+if ! grep '^CREDIT ' "$scratch/first.txt" | awk '$4 >= 0 && $3 != $4 && $5 != $6 { moved = 1 } END { exit !moved }'; then
+  echo "no AI covenant's solve moved the giver's covenant's relation toward it"
+  grep '^CREDIT ' "$scratch/first.txt" || true
+  exit 1
+fi
+grep '^CREDIT ' "$scratch/first.txt"

@@ -2,12 +2,14 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/GameEnums.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/FactionSystem.h"
 #include "server/covenants/ActorCovenant.h"
 #include "server/covenants/CovenantNews.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +116,24 @@ TEST_F(GamePoliticsTest, AnOverthrowKeepsTheSlotAndTellsBothNames)
     ActorCovenant& c = *w.ai_[0];
     c.SetDefinitionByName("CovenantBandits");
     const int index = c.index;
+    // A quest about the covenant's unrest is over with the overthrow; another quest goes on.
+    QuestDefinition unrest, other;
+    unrest.CovenantSplitChance = 0.5f;
+    Game& game = *w.server.game;
+    int ids[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* quest = new Quest;
+        quest->definition = i == 0 ? &unrest : &other;
+        quest->index = ids[i] = int(game.worldQuests.size());
+        game.worldQuests.push_back(quest);
+    }
     w.News();
     w.server.game->OverthrowCovenant(&c);
+    EXPECT_EQ(game.GetQuest(ids[0]), nullptr);
+    ASSERT_NE(game.GetQuest(ids[1]), nullptr);
+    EXPECT_FALSE(game.GetQuest(ids[1])->ended);
+    game.RemoveQuest(ids[1]);
     EXPECT_EQ(c.index, index);
     EXPECT_EQ(c.GetDefinitionName(), "Free Brigands");
     EXPECT_TRUE(Mentions(w.News(), "RaceOverthrow"));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -131,6 +132,19 @@ TEST(GameWorldQuestsTest, AQuestThatBlocksTheGateGivesItsReason)
     EXPECT_EQ(reason.rfind("$$GateIsBlockedUprising", 0), 0u) << reason;
     uprising->failed = true;
     EXPECT_TRUE(game.CanUseGate(reason, nullptr, nullptr));
+
+    // Each kind of quest says it in its own words; only the uprising's and the unique monster's name
+    // the monsters.
+    const std::pair<int, const char*> kinds[] = {{QuestType::UniqueMonsterSpotted, "$$GateIsBlockedUnique~"},
+                                                 {QuestType::KillMonsterGroup, "$$GateIsBlocked$$"}};
+    for (const auto& [type, expected] : kinds)
+    {
+        ProbeQuest* quest = AddQuest(game, type, &blocking);
+        quest->blocks = true;
+        EXPECT_FALSE(game.CanUseGate(reason, nullptr, nullptr));
+        EXPECT_EQ(reason.rfind(expected, 0), 0u) << type << " " << reason;
+        quest->failed = true;
+    }
 }
 
 TEST(GameWorldQuestsTest, BringingNearNeedsTriesAndLeavesAnEntityAlreadyOnTheTile)

@@ -2,6 +2,7 @@
 // solved quest, and which covenant changes end or solve the quests about them.
 #include "gamedata/StarterGameData.h"
 
+#include "content/Database.h"
 #include "core/Random.h"
 #include "gamedata/CovenantDefinition.h"
 #include "gamedata/GameData.h"
@@ -294,4 +295,56 @@ TEST_F(QuestCovenantWorldTest, TheGiversCovenantRewardsTheSolverAndTellsWhy)
         told = told || (line.find("RelationPrint") != std::string::npos &&
                         line.find("RelationChangeQuest") != std::string::npos);
     EXPECT_TRUE(told);
+}
+
+TEST_F(QuestCovenantWorldTest, AKnowledgeQuestIsNoLongerWantedOnceItsOwnCovenantLearnsTheTechnology)
+{
+    ScopedRandom random(3);
+    CovenantQuests w;
+    DatabaseEntry* technology = g_database->FindEntry("EngineOars");
+    DatabaseEntry* another = g_database->FindEntry("EngineSails");
+    ASSERT_TRUE(technology && another);
+    SinkQuest* quest = w.AddQuest(QuestType::TechnologyKnowledge);
+    quest->questItemEntry = technology;
+    SinkQuest* older = w.AddQuest(QuestType::TechnologyKnowledge); // saved when the target held the technology
+    older->targetEntry = technology;
+    const int id = quest->index, olderId = older->index;
+    w.Track();
+
+    w.game.NotifyQuestsOfTechnology(w.other, technology); // another covenant's knowledge
+    w.game.NotifyQuestsOfTechnology(w.giverSide, another);
+    EXPECT_FALSE(w.State(id).ended);
+    EXPECT_FALSE(w.State(olderId).ended);
+
+    w.game.NotifyQuestsOfTechnology(w.giverSide, technology);
+    for (int each : {id, olderId})
+    {
+        EXPECT_TRUE(w.State(each).ended) << each;
+        EXPECT_FALSE(w.State(each).solved) << each; // nobody brought it: no credit
+    }
+}
+
+TEST_F(QuestCovenantWorldTest, SettlingAPlaceEndsTheQuestsToFindOrSettleIt)
+{
+    ScopedRandom random(3);
+    CovenantQuests w;
+    servertest::MoodActor* place = w.folk.Npc("Place", kTown, false);
+    servertest::MoodActor* elsewhere = w.folk.Npc("Elsewhere", kTown, false);
+    place->covenantIndex = elsewhere->covenantIndex = -1;
+    SinkQuest* find = w.AddQuest(QuestType::PlanetKnowledge);
+    find->target = place;
+    SinkQuest* settle = w.AddQuest(QuestType::Colonize);
+    settle->target = place;
+    SinkQuest* other = w.AddQuest(QuestType::Colonize);
+    other->target = elsewhere;
+    const int findId = find->index, settleId = settle->index, otherId = other->index;
+    w.Track();
+
+    ASSERT_TRUE(w.game.AnnounceColonization(place, w.other, false));
+    for (int id : {findId, settleId})
+    {
+        EXPECT_TRUE(w.State(id).ended) << id;
+        EXPECT_FALSE(w.State(id).solved) << id;
+    }
+    EXPECT_FALSE(w.State(otherId).ended);
 }
