@@ -181,7 +181,8 @@ uint32_t IndexWord(const Block& block, uint16_t c0, uint16_t c1)
             }
             __m128i closer = _mm_cmplt_epi32(d, best);
             best = _mm_or_si128(_mm_and_si128(closer, d), _mm_andnot_si128(closer, best));
-            bestIndex = _mm_or_si128(_mm_and_si128(closer, _mm_set1_epi32(k)), _mm_andnot_si128(closer, bestIndex));
+            bestIndex =
+                _mm_or_si128(_mm_and_si128(closer, _mm_set1_epi32(k)), _mm_andnot_si128(closer, bestIndex));
         }
         alignas(16) int32_t indices[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(indices), bestIndex);
@@ -240,8 +241,9 @@ struct Candidate
 void LanePalettes(const Candidate* candidates, __m128 (&palette)[4][3])
 {
     const __m128 third = _mm_set1_ps(kThird), two = _mm_set1_ps(2.0f);
-    const __m128i ends[2] = {_mm_setr_epi32(candidates[0].c0, candidates[1].c0, candidates[2].c0, candidates[3].c0),
-                             _mm_setr_epi32(candidates[0].c1, candidates[1].c1, candidates[2].c1, candidates[3].c1)};
+    const __m128i ends[2] = {
+        _mm_setr_epi32(candidates[0].c0, candidates[1].c0, candidates[2].c0, candidates[3].c0),
+        _mm_setr_epi32(candidates[0].c1, candidates[1].c1, candidates[2].c1, candidates[3].c1)};
     __m128 e[2][3];
     for (int k = 0; k < 2; ++k)
     {
@@ -269,7 +271,8 @@ __m128 LaneGroupError(const Block& block, int g, const __m128 (&palette)[4][3])
     for (int t = 0; t < Block::kGroup; ++t)
     {
         const int i = g * Block::kGroup + t;
-        __m128 r = _mm_set1_ps(block.red[i]), gr = _mm_set1_ps(block.green[i]), b = _mm_set1_ps(block.blue[i]);
+        __m128 r = _mm_set1_ps(block.red[i]), gr = _mm_set1_ps(block.green[i]),
+               b = _mm_set1_ps(block.blue[i]);
         __m128 best = _mm_set1_ps(3.0e38f);
         for (int entry = 0; entry < 4; ++entry)
         {
@@ -301,7 +304,8 @@ void FirstGroupErrors(const Block& block, Candidate* candidates, int count)
     }
 #endif
     for (; k < count; ++k)
-        candidates[k].partial = BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+        candidates[k].partial =
+            BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
 }
 
 // The whole errors of count (at most 4) candidates from their partials, as BlockErrorPart gives them;
@@ -405,8 +409,8 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
     for (int k = 1; k < candidateCount; ++k)
         if (candidates[k].partial < candidates[bestIndex].partial)
             bestIndex = k;
-    float bestError = BlockErrorPart(block, candidates[bestIndex].c0, candidates[bestIndex].c1, 1, block.groups,
-                                     candidates[bestIndex].partial, 3.0e38f);
+    float bestError = BlockErrorPart(block, candidates[bestIndex].c0, candidates[bestIndex].c1, 1,
+                                     block.groups, candidates[bestIndex].partial, 3.0e38f);
     auto wins = [&](float error, int index)
     { return error < bestError || (error == bestError && index < bestIndex); };
     // Only the pairs whose first row can still win are summed on, packed together four to a step.
