@@ -12,7 +12,7 @@
 #include <utility>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace
@@ -59,7 +59,7 @@ Palette MakePalette(uint16_t c0, uint16_t c1)
     return p;
 }
 
-float DistanceSquared(const float* p, const float* t)
+[[maybe_unused]] float DistanceSquared(const float* p, const float* t)
 {
     float dr = t[0] - p[0], dg = t[1] - p[1], db = t[2] - p[2];
     return dr * dr + dg * dg + db * db;
@@ -160,6 +160,36 @@ uint32_t IndexWord(const Block& block, uint16_t c0, uint16_t c1)
 {
     Palette p = MakePalette(c0, c1);
     uint32_t word = 0;
+#if defined(__SSE2__)
+    // Four texels at a time, each distance truncated and compared as the scalar loop below does.
+    for (int g = 0; g < block.groups; ++g)
+    {
+        const int at = g * Block::kGroup;
+        const __m128 r = _mm_loadu_ps(block.red + at), gr = _mm_loadu_ps(block.green + at),
+                     b = _mm_loadu_ps(block.blue + at);
+        __m128i best = _mm_setzero_si128(), bestIndex = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k)
+        {
+            __m128 dr = _mm_sub_ps(r, _mm_set1_ps(p.c[k][0])), dg = _mm_sub_ps(gr, _mm_set1_ps(p.c[k][1])),
+                   db = _mm_sub_ps(b, _mm_set1_ps(p.c[k][2]));
+            __m128i d = _mm_cvttps_epi32(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db)));
+            if (k == 0)
+            {
+                best = d;
+                continue;
+            }
+            __m128i closer = _mm_cmplt_epi32(d, best);
+            best = _mm_or_si128(_mm_and_si128(closer, d), _mm_andnot_si128(closer, best));
+            bestIndex =
+                _mm_or_si128(_mm_and_si128(closer, _mm_set1_epi32(k)), _mm_andnot_si128(closer, bestIndex));
+        }
+        alignas(16) int32_t indices[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(indices), bestIndex);
+        for (int t = 0; t < Block::kGroup && at + t < block.count; ++t)
+            word |= uint32_t(indices[t]) << (2 * block.position[at + t]);
+    }
+#else
     for (int i = 0; i < block.count; ++i)
     {
         int bestIndex = 0;
@@ -175,6 +205,7 @@ uint32_t IndexWord(const Block& block, uint16_t c0, uint16_t c1)
         }
         word |= uint32_t(bestIndex) << (2 * block.position[i]);
     }
+#endif
     return word;
 }
 
@@ -205,57 +236,99 @@ struct Candidate
     float partial; // the error over the first group of texels
 };
 
+#if defined(__SSE2__)
+// The palettes of four candidates, one in each lane.
+void LanePalettes(const Candidate* candidates, __m128 (&palette)[4][3])
+{
+    const __m128 third = _mm_set1_ps(kThird), two = _mm_set1_ps(2.0f);
+    const __m128i ends[2] = {
+        _mm_setr_epi32(candidates[0].c0, candidates[1].c0, candidates[2].c0, candidates[3].c0),
+        _mm_setr_epi32(candidates[0].c1, candidates[1].c1, candidates[2].c1, candidates[3].c1)};
+    __m128 e[2][3];
+    for (int k = 0; k < 2; ++k)
+    {
+        // Expand565 in each lane.
+        const __m128i c = ends[k];
+        e[k][0] = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(c, 8), _mm_set1_epi32(0xF8)));
+        e[k][1] = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(c, 3), _mm_set1_epi32(0xFC)));
+        e[k][2] = _mm_cvtepi32_ps(_mm_slli_epi32(_mm_and_si128(c, _mm_set1_epi32(0x1F)), 3));
+    }
+    for (int c = 0; c < 3; ++c)
+    {
+        __m128 a = e[0][c], b = e[1][c];
+        palette[0][c] = a;
+        palette[1][c] = b;
+        palette[2][c] = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(two, a), b), third);
+        palette[3][c] = _mm_mul_ps(_mm_add_ps(a, _mm_mul_ps(two, b)), third);
+    }
+}
+
+// The smallest distances of the four texels of group g to each lane's palette, summed in the order
+// BlockErrorPart sums them.
+__m128 LaneGroupError(const Block& block, int g, const __m128 (&palette)[4][3])
+{
+    __m128 part[Block::kGroup];
+    for (int t = 0; t < Block::kGroup; ++t)
+    {
+        const int i = g * Block::kGroup + t;
+        __m128 r = _mm_set1_ps(block.red[i]), gr = _mm_set1_ps(block.green[i]),
+               b = _mm_set1_ps(block.blue[i]);
+        __m128 best = _mm_set1_ps(3.0e38f);
+        for (int entry = 0; entry < 4; ++entry)
+        {
+            __m128 dr = _mm_sub_ps(r, palette[entry][0]), dg = _mm_sub_ps(gr, palette[entry][1]),
+                   db = _mm_sub_ps(b, palette[entry][2]);
+            __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
+            best = _mm_min_ps(best, d);
+        }
+        part[t] = _mm_mul_ps(best, _mm_set1_ps(block.weight[i]));
+    }
+    return _mm_add_ps(_mm_add_ps(part[0], part[1]), _mm_add_ps(part[2], part[3]));
+}
+#endif
+
 // BlockErrorPart over the first group for every candidate; with SSE four candidates at a time, one in
 // each lane, with the same operations in the same order (the sums are the same to the bit).
 void FirstGroupErrors(const Block& block, Candidate* candidates, int count)
 {
     int k = 0;
 #if defined(__SSE2__)
-    const __m128 third = _mm_set1_ps(kThird), two = _mm_set1_ps(2.0f);
     for (; k + 4 <= count; k += 4)
     {
-        alignas(16) float e[2][3][4];
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            Rgb a = Expand565(candidates[k + lane].c0), b = Expand565(candidates[k + lane].c1);
-            e[0][0][lane] = float(a.r);
-            e[0][1][lane] = float(a.g);
-            e[0][2][lane] = float(a.b);
-            e[1][0][lane] = float(b.r);
-            e[1][1][lane] = float(b.g);
-            e[1][2][lane] = float(b.b);
-        }
         __m128 palette[4][3];
-        for (int c = 0; c < 3; ++c)
-        {
-            __m128 a = _mm_load_ps(e[0][c]), b = _mm_load_ps(e[1][c]);
-            palette[0][c] = a;
-            palette[1][c] = b;
-            palette[2][c] = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(two, a), b), third);
-            palette[3][c] = _mm_mul_ps(_mm_add_ps(a, _mm_mul_ps(two, b)), third);
-        }
-        __m128 part[Block::kGroup];
-        for (int t = 0; t < Block::kGroup; ++t)
-        {
-            __m128 r = _mm_set1_ps(block.red[t]), g = _mm_set1_ps(block.green[t]), b = _mm_set1_ps(block.blue[t]);
-            __m128 best = _mm_set1_ps(3.0e38f);
-            for (int entry = 0; entry < 4; ++entry)
-            {
-                __m128 dr = _mm_sub_ps(r, palette[entry][0]), dg = _mm_sub_ps(g, palette[entry][1]),
-                       db = _mm_sub_ps(b, palette[entry][2]);
-                __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(dg, dg)), _mm_mul_ps(db, db));
-                best = _mm_min_ps(best, d);
-            }
-            part[t] = _mm_mul_ps(best, _mm_set1_ps(block.weight[t]));
-        }
+        LanePalettes(candidates + k, palette);
         alignas(16) float sums[4];
-        _mm_store_ps(sums, _mm_add_ps(_mm_add_ps(part[0], part[1]), _mm_add_ps(part[2], part[3])));
+        _mm_store_ps(sums, _mm_add_ps(_mm_setzero_ps(), LaneGroupError(block, 0, palette)));
         for (int lane = 0; lane < 4; ++lane)
-            candidates[k + lane].partial = 0.0f + sums[lane];
+            candidates[k + lane].partial = sums[lane];
     }
 #endif
     for (; k < count; ++k)
-        candidates[k].partial = BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+        candidates[k].partial =
+            BlockErrorPart(block, candidates[k].c0, candidates[k].c1, 0, 1, 0.0f, 3.0e38f);
+}
+
+// The whole errors of count (at most 4) candidates from their partials, as BlockErrorPart gives them;
+// an error above limit may be cut short (such a pair cannot win).
+void CandidateErrors(const Block& block, const Candidate* candidates, int count, float limit, float* errors)
+{
+#if defined(__SSE2__)
+    if (count == 4)
+    {
+        __m128 palette[4][3];
+        LanePalettes(candidates, palette);
+        __m128 sum = _mm_setr_ps(candidates[0].partial, candidates[1].partial, candidates[2].partial,
+                                 candidates[3].partial);
+        const __m128 bound = _mm_set1_ps(limit);
+        for (int g = 1; g < block.groups && _mm_movemask_ps(_mm_cmple_ps(sum, bound)) != 0; ++g)
+            sum = _mm_add_ps(sum, LaneGroupError(block, g, palette));
+        _mm_storeu_ps(errors, sum);
+        return;
+    }
+#endif
+    for (int lane = 0; lane < count; ++lane)
+        errors[lane] = BlockErrorPart(block, candidates[lane].c0, candidates[lane].c1, 1, block.groups,
+                                      candidates[lane].partial, limit);
 }
 
 // The first pair of texels whose quantised colours lie farthest apart.
@@ -288,49 +361,81 @@ void ChooseEndpoints(const Block& block, int quality, uint16_t& c0, uint16_t& c1
         return;
     }
     // Texels of one quantised colour give the same pairs: only the first pair of each two colours is
-    // tried (the first is also the one kept on a tie).
-    int first[16], earlier[16];
+    // tried (the first is also the one kept on a tie), in the order of the texels: a colour's first
+    // texel with the first texel of each later colour, and with its own second texel where that falls.
+    constexpr int kNone = 16;
+    uint16_t colours[16];
+    int firstAt[16], secondAt[16], unique = 0;
     for (int i = 0; i < block.count; ++i)
     {
-        first[i] = i;
-        earlier[i] = 0;
-        for (int k = 0; k < i; ++k)
-            if (block.packed[k] == block.packed[i])
-            {
-                if (earlier[i]++ == 0)
-                    first[i] = k;
-            }
+        int k = 0;
+        while (k < unique && colours[k] != block.packed[i])
+            ++k;
+        if (k == unique)
+        {
+            colours[unique] = block.packed[i];
+            firstAt[unique] = i;
+            secondAt[unique++] = kNone;
+        }
+        else if (secondAt[k] == kNone)
+            secondAt[k] = i;
     }
     // The pairs to try, each with the error of its first four texels: these sums are independent of
     // each other and run side by side; a pair already past the best so far is not looked at again (it
     // cannot win; the best, found in pair order, is the same).
     Candidate candidates[120];
     int candidateCount = 0;
-    for (int i = 0; i < block.count; ++i)
+    for (int u = 0; u < unique; ++u)
     {
-        if (first[i] != i)
-            continue;
-        for (int j = i + 1; j < block.count; ++j)
-            if (earlier[j] == 0 || (earlier[j] == 1 && first[j] == i))
-                candidates[candidateCount++] = {block.packed[i], block.packed[j], 0.0f};
+        bool self = secondAt[u] != kNone;
+        for (int v = u + 1; v < unique; ++v)
+        {
+            if (self && secondAt[u] < firstAt[v])
+            {
+                candidates[candidateCount++] = {colours[u], colours[u], 0.0f};
+                self = false;
+            }
+            candidates[candidateCount++] = {colours[u], colours[v], 0.0f};
+        }
+        if (self)
+            candidates[candidateCount++] = {colours[u], colours[u], 0.0f};
     }
     FirstGroupErrors(block, candidates, candidateCount);
-    float bestError = 3.0e38f;
-    for (int k = 0; k < candidateCount && bestError > 0.0f; ++k)
-    {
-        const Candidate& candidate = candidates[k];
-        const float limit = bestError;
-        if (candidate.partial > limit)
-            continue;
-        float error =
-            BlockErrorPart(block, candidate.c0, candidate.c1, 1, block.groups, candidate.partial, limit);
-        if (error < bestError)
+    if (candidateCount == 0)
+        return;
+    // The pair of the smallest first-row error, summed whole first, gives a bound that cuts most other
+    // pairs short; the one kept is still the first of the smallest error in pair order.
+    int bestIndex = 0;
+    for (int k = 1; k < candidateCount; ++k)
+        if (candidates[k].partial < candidates[bestIndex].partial)
+            bestIndex = k;
+    float bestError = BlockErrorPart(block, candidates[bestIndex].c0, candidates[bestIndex].c1, 1,
+                                     block.groups, candidates[bestIndex].partial, 3.0e38f);
+    auto wins = [&](float error, int index)
+    { return error < bestError || (error == bestError && index < bestIndex); };
+    // Only the pairs whose first row can still win are summed on, packed together four to a step.
+    Candidate hopeful[120];
+    int order[120], hopefulCount = 0;
+    for (int k = 0; k < candidateCount; ++k)
+        if (k != bestIndex && wins(candidates[k].partial, k))
         {
-            bestError = error;
-            c0 = candidate.c0;
-            c1 = candidate.c1;
+            hopeful[hopefulCount] = candidates[k];
+            order[hopefulCount++] = k;
         }
+    for (int k = 0; k < hopefulCount; k += 4)
+    {
+        const int count = std::min(4, hopefulCount - k);
+        float errors[4];
+        CandidateErrors(block, hopeful + k, count, bestError, errors);
+        for (int lane = 0; lane < count; ++lane)
+            if (wins(errors[lane], order[k + lane]))
+            {
+                bestError = errors[lane];
+                bestIndex = order[k + lane];
+            }
     }
+    c0 = candidates[bestIndex].c0;
+    c1 = candidates[bestIndex].c1;
     if (block.count == 1)
         return;
     if (quality >= 2)

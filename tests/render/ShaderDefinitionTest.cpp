@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,8 +97,8 @@ TEST(ShaderDefinitionTest, BlendGroupsAndColourChaining)
     EXPECT_EQ(vertex.stages[1].colorGen, ColorGen::SameAsPreviousStage);
     EXPECT_EQ(vertex.stages[2].colorGen, ColorGen::Identity);
     // Constant stages of different colours keep their own; equal ones chain.
-    ShaderDefinition constants = ParseOne(
-        "c { { colorGen Constant \"1 0 0\" } { colorGen Constant \"0 1 0\" } { colorGen Constant \"0 1 0\" } }");
+    ShaderDefinition constants = ParseOne("c { { colorGen Constant \"1 0 0\" } { colorGen Constant \"0 1 0\" "
+                                          "} { colorGen Constant \"0 1 0\" } }");
     EXPECT_EQ(constants.stages[1].colorGen, ColorGen::Constant);
     EXPECT_EQ(constants.stages[2].colorGen, ColorGen::SameAsPreviousStage);
     EXPECT_FLOAT_EQ(constants.stages[0].color[0], 1.0f);
@@ -128,5 +133,29 @@ TEST(ShaderDefinitionTest, ColourModesAndWaves)
     ShaderWave wave{0.5f, 1.0f, 15.0f, 0.0f}; // 15 cycles a minute: a quarter cycle at 1 s
     EXPECT_NEAR(ShaderWave::EvaluateAt(wave, 0.0f, 1.0f), 1.5f, 1e-5f);
     EXPECT_NEAR(ShaderWave::EvaluateAt(wave, 0.5f, 0.0f), 0.5f, 1e-5f);
+}
+
+TEST(ShaderDefinitionTest, NoStarterDefinitionDrawsAPointer)
+{
+    // A definition's textures load compressed, which shifts the pointers' colours; without one a
+    // pointer is drawn from its Targa file as it is.
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/Shaders"))
+    {
+        if (entry.path().extension() != ".sdr")
+            continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& definition : Parse(text))
+        {
+            std::string name = definition->name;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            EXPECT_NE(name.rfind("textures/cursors/", 0), 0u) << definition->name << " in " << entry.path();
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 } // namespace

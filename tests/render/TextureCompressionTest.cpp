@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -156,6 +157,86 @@ TEST(TextureCompressionTest, HigherQualityNeverLosesOnAGradient)
     EXPECT_LE(q2, q1);
     EXPECT_LE(q1, q0);
     EXPECT_LT(q1, q0); // the search finds better pairs than the farthest one somewhere
+}
+
+// The quality-1 rule written out plainly: every pair of texels in texel order, each texel's nearest
+// of the four palette colours, the first pair of the smallest error.
+std::pair<uint16_t, uint16_t> PlainPairSearch(const unsigned char* texels, int count)
+{
+    auto expand = [](uint16_t c, float* out)
+    {
+        out[0] = float((c >> 8) & 0xF8);
+        out[1] = float((c >> 3) & 0xFC);
+        out[2] = float((c & 0x1F) * 8);
+    };
+    auto error = [&](uint16_t c0, uint16_t c1)
+    {
+        float a[3], b[3], palette[4][3];
+        expand(c0, a);
+        expand(c1, b);
+        for (int k = 0; k < 3; ++k)
+        {
+            palette[0][k] = a[k];
+            palette[1][k] = b[k];
+            palette[2][k] = (2 * a[k] + b[k]) * 0.33333334f;
+            palette[3][k] = (a[k] + 2 * b[k]) * 0.33333334f;
+        }
+        float sum = 0.0f, part[4] = {};
+        for (int i = 0; i < 16; ++i)
+        {
+            float best = 3.0e38f;
+            for (const float* p : palette)
+            {
+                float d[3];
+                for (int k = 0; k < 3; ++k)
+                    d[k] = float(texels[i * 3 + k]) - p[k];
+                best = std::min(best, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            }
+            part[i % 4] = i < count ? best : 0.0f;
+            if (i % 4 == 3)
+                sum += (part[0] + part[1]) + (part[2] + part[3]);
+        }
+        return sum;
+    };
+    std::pair<uint16_t, uint16_t> chosen;
+    float best = 3.0e38f;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+        {
+            const unsigned char *p = texels + i * 3, *q = texels + j * 3;
+            const uint16_t c0 = PackRGB565(p[0], p[1], p[2]), c1 = PackRGB565(q[0], q[1], q[2]);
+            const float e = error(c0, c1);
+            if (e < best)
+            {
+                best = e;
+                chosen = {std::max(c0, c1), std::min(c0, c1)};
+            }
+        }
+    return chosen;
+}
+
+TEST(TextureCompressionTest, QualityOneTakesTheFirstPairOfTheSmallestError)
+{
+    // Noisy blocks, some with texels repeated (the search skips pairs it has seen), each compressed
+    // alone and compared with the plain search.
+    uint32_t state = 99;
+    auto next = [&] { return state = state * 1103515245u + 12345u, int((state >> 16) & 0xFF); };
+    for (int b = 0; b < 400; ++b)
+    {
+        unsigned char texels[16 * 3];
+        const int spread = 8 + (b % 5) * 40;
+        for (int i = 0; i < 16; ++i)
+            for (int k = 0; k < 3; ++k)
+                texels[i * 3 + k] = uint8_t(std::clamp(100 + k * 30 + next() % spread - spread / 2, 0, 255));
+        if (b % 3 == 0)
+            std::memcpy(texels + 9 * 3, texels + 2 * 3, 3 * 4); // texels 9..12 repeat 2..5
+        std::vector<unsigned char> blocks;
+        CompressDxtLevel(texels, 4, 4, 3, 1, blocks);
+        ASSERT_EQ(blocks.size(), 8u);
+        const auto [c0, c1] = PlainPairSearch(texels, 16);
+        EXPECT_EQ(uint16_t(blocks[0] | blocks[1] << 8), c0) << "block " << b;
+        EXPECT_EQ(uint16_t(blocks[2] | blocks[3] << 8), c1) << "block " << b;
+    }
 }
 
 TEST(TextureCompressionTest, DecoderModes)
