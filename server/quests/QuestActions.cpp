@@ -234,10 +234,24 @@ void Quest::OnSolved(Player* player)
             giverActor->ChangeHappiness(d.SolvedHappinessChange, 0, 0);
     }
     closed = true;
-    // What the quest found out goes to the covenant that asked for it.
-    if (questType == QuestType::TechnologyKnowledge && giverActor)
-        if (Covenant* asker = giverActor->GetCovenant())
-            asker->LearnTechnology(questItemEntry);
+    // What the quest found out goes to the AI covenant that asked for it.
+    if (auto* asker = giverActor ? dynamic_cast<ActorCovenant*>(giverActor->GetCovenant()) : nullptr)
+        switch (questType)
+        {
+        case QuestType::PlanetKnowledge:
+            if (Entity* place = GetTarget())
+                asker->RecordSighting(place, player, false);
+            break;
+        case QuestType::TechnologyKnowledge: asker->LearnTechnology(questItemEntry); break;
+        case QuestType::ScoutLocation:
+            if (targetLevel < 0)
+                UpdateTargetLevel();
+            asker->MarkLevelKnown(targetLevel);
+            break;
+        default: break;
+        }
+    if (d.TutorialEnd && player)
+        player->EndTutorial(false);
     ShowDialog(this, d.OnSolveDialog);
     StartNextQuest(this);
     StartFollowUpQuests(d.OnSolveQuestName, this, d.OnSolveQuestChance, d.OnSolveQuestOnlyOne, d.OnSolveQuestAlwaysOne);

@@ -109,6 +109,22 @@ TestMinB
 	MinLevel 7
 	GetMinLevelFrom TestMinA
 }
+TestPlanetKnowledge
+{
+	Type Quest
+	QuestType PlanetKnowledge
+}
+TestScoutLocation
+{
+	Type Quest
+	QuestType ScoutLocation
+}
+TestLastLesson
+{
+	Type Quest
+	QuestType KillMonsters
+	TutorialEnd 1
+}
 )";
 
 // A quest that keeps the notices it sends, and tells how it ended when the game deletes it.
@@ -435,6 +451,46 @@ TEST(QuestActionsTest, ARescueSeenByAMonsterIsNotSafe)
     quest->OnRescue(npc, player, false, false);
     EXPECT_EQ(w.Keys(), std::vector<std::string>{"QuestRescueNotSafe"});
     EXPECT_FALSE(quest->solved);
+}
+
+TEST(QuestActionsTest, ASolvedQuestTeachesItsAskingCovenantAndTheLastLessonEndsTheTutorial)
+{
+    QuestWorld w;
+    servertest::ScopedLevelTable levels(3);
+    w.server.game->CreateLevelStates(3);
+    auto* askers = new ActorCovenant;
+    auto* strangers = new ActorCovenant;
+    w.server.game->AddCovenant(askers);
+    w.server.game->AddCovenant(strangers);
+    Player* player = w.AddPlayer();
+    auto* giver = new Actor;
+    auto* place = new Actor;
+    w.server.game->AddEntity(giver, 0, true);
+    w.server.game->AddEntity(place, 0, true);
+    giver->covenantIndex = askers->index;
+    place->covenantIndex = strangers->index;
+    ASSERT_EQ(askers->GetRelationState(strangers->index), CovenantTreaty::Unknown);
+
+    Quest* knowledge = w.Add("TestPlanetKnowledge");
+    knowledge->giver = giver;
+    knowledge->target = place;
+    knowledge->OnSolved(player);
+    EXPECT_NE(askers->GetRelationState(strangers->index), CovenantTreaty::Unknown); // the place's owners met
+
+    Quest* scout = w.Add("TestScoutLocation");
+    scout->giver = giver;
+    scout->targetLevel = 2;
+    ASSERT_FALSE(askers->IsLevelKnown(2));
+    scout->OnSolved(player);
+    EXPECT_TRUE(askers->IsLevelKnown(2));
+    EXPECT_FALSE(player->IsTutorialOver());
+    std::vector<std::string> keys = w.Keys();
+    EXPECT_TRUE(std::find(keys.begin(), keys.end(), "TutorialFinished") == keys.end());
+
+    w.Add("TestLastLesson")->OnSolved(player);
+    EXPECT_TRUE(player->IsTutorialOver());
+    keys = w.Keys();
+    EXPECT_TRUE(std::find(keys.begin(), keys.end(), "TutorialFinished") != keys.end());
 }
 
 TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)
