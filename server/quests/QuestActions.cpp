@@ -157,6 +157,8 @@ void Quest::AnnounceAccepted(Player* player, bool force)
     if (((g_gameData && g_gameData->InformAboutAcceptingQuests) || force) && !OnlyChat())
         ToPlayer(player, kWorldNotice,
                  LIFESTONE_TEXT_KEY("QuestAccepted", "%s", GetTitle(false, -1, false, false, false, false).c_str()));
+    if (monstersPending)
+        PlacePendingItems();
 }
 
 void Quest::PlaySolveEffects()
