@@ -194,9 +194,10 @@ void Quest::PlacePendingItems()
         const float extra = g_random ? g_random->Lerp(d.SpawnExtrasMinPercent, d.SpawnExtrasMaxPercent, 0) : 0.0f;
         count = int(std::ceil(float(needed) * (1.0f + extra)));
     }
-    // One pass: a level with no room for them keeps them pending for the next player change.
-    int placed = 0;
-    for (int i = 0; i < count; ++i)
+    // One pass: a level with no room for them keeps them pending for the next player change, which
+    // lays only those still missing.
+    int placed = CountSpawned() + progress;
+    for (int i = placed; i < count; ++i)
     {
         const WorldPos2 place = g_spawnSystem->PickPositionInLevel(where);
         if (place.cell < 0)
