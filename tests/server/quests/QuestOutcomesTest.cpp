@@ -366,6 +366,31 @@ TEST(QuestRewardsTest, TheNemesisDoublesOnlyTheTurnersExperience)
     EXPECT_TRUE(xpLine);
 }
 
+TEST(QuestRewardsTest, ATurnedInHuntPaysItsExperienceTellsTheWorldAndLeavesTheSlot)
+{
+    QuestWorld w;
+    g_gameData->InformAboutSolvingQuests = true;
+    Player* player = w.AddPlayer();
+    player->SetStat(CharacterStat::Level, 3);
+    player->SetStat(CharacterStat::XpNeeded, 1000000);
+    Quest* quest = w.Add("TestBoss");
+    quest->xpReward = 40;
+    Quest* copy = player->GetQuestSlot(0);
+    copy->CopyFrom(quest);
+    copy->index = quest->index;
+    w.server.game->SolveQuest(quest->index);
+    ASSERT_TRUE(copy->solved);
+    player->TurnInQuest(quest->index);
+    const std::vector<std::string> lines = w.Lines(0);
+    const std::vector<std::string> keys = servertest::MsgKeys(lines);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "QuestSolved"), 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("$$xp$$") != std::string::npos; }));
+    EXPECT_GT(player->GetStat(CharacterStat::Xp), 0);
+    EXPECT_EQ(player->FindQuestSlot(0), -1);
+    EXPECT_EQ(w.server.game->GetQuest(0), nullptr);
+}
+
 TEST(QuestKillsTest, DeliveryLossesFailWithTheirReasonsAndSolvedQuestsIgnoreKills)
 {
     const struct
