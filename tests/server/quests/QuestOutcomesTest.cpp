@@ -119,6 +119,12 @@ TestScoutLocation
 	Type Quest
 	QuestType ScoutLocation
 }
+TestTownGiven
+{
+	Type Quest
+	QuestType KillMonsters
+	PickRandomNpc 1
+}
 TestLastLesson
 {
 	Type Quest
@@ -389,6 +395,29 @@ TEST(QuestRewardsTest, ATurnedInHuntPaysItsExperienceTellsTheWorldAndLeavesTheSl
     EXPECT_GT(player->GetStat(CharacterStat::Xp), 0);
     EXPECT_EQ(player->FindQuestSlot(0), -1);
     EXPECT_EQ(w.server.game->GetQuest(0), nullptr);
+}
+
+TEST(QuestKillsTest, AHuntsQuarryLostDoesNotFailTheHuntButATownspersonLostFailsItsQuests)
+{
+    MonsterArchetype outlaws;
+    MonsterArchetype townsfolk;
+    townsfolk.Npc = true;
+    QuestWorld w;
+    auto* quarry = new Actor;
+    auto* townsman = new Actor;
+    quarry->archetype = &outlaws;
+    townsman->archetype = &townsfolk;
+    w.server.game->AddEntity(quarry, 0, true);
+    w.server.game->AddEntity(townsman, 0, true);
+    NoticeQuest* hunt = w.Add("TestBoss");
+    hunt->target = quarry;
+    NoticeQuest* given = w.Add("TestTownGiven");
+    given->giver = townsman;
+    w.server.game->FailQuestsInvolvingNpc(quarry, 2);
+    w.server.game->FailQuestsInvolvingNpc(townsman, 2);
+    EXPECT_TRUE(hunt->IsActive()) << "the kill solves it";
+    EXPECT_TRUE(given->failed);
+    quarry->archetype = townsman->archetype = nullptr;
 }
 
 TEST(QuestKillsTest, DeliveryLossesFailWithTheirReasonsAndSolvedQuestsIgnoreKills)
