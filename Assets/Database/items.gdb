@@ -952,6 +952,20 @@ Money
 	BaseValue 1
 }
 
+// ---- Quest items ----
+
+// What a quest sends the player to find on a level: picking it up counts for the quest, and it is
+// not kept in the bag.
+ItemLostSignet
+{
+	Type QuestItem
+	ModelName Items/loot.mdl
+	Name $$ItemLostSignet$$
+	NamePlural $$ItemLostSignetPlural$$
+	AlwaysIdentified 1
+	Color "1 0.85 0.3"
+}
+
 // ---- Sockets ----
 
 // The empty socket a gamble or a crafter adds; a chip set into the item takes its place.

@@ -341,7 +341,8 @@ QuestLevelQuestItem
 	Count 1
 	XpMinRewardPerMonster 30
 	XpMaxRewardPerMonster 50
-	DefaultItem ItemRingOfKings
+	// A quest item: the ring of kings, a ring, would go to the bag and count for nothing.
+	DefaultItem ItemLostSignet
 	AboveGroundOnly 0
 	RequiresUnexploredLevel 1
 	FailIfItemMoves 0

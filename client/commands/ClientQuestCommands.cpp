@@ -108,7 +108,8 @@ void EnemySearchAnswer(const CommandArguments& a)
         g_walkToSearchedQuest = -1;
         const WorldPos2 seen(CommandInt(a, 1), CommandFloat(a, 2), CommandFloat(a, 3));
         player->MoveTo(seen);
-        LogPrint(FormatString("Walking toward the quest's monster, seen at %.0f %.0f\n", seen.x, seen.y));
+        LogPrint(FormatString("Walking toward the quest's monster, seen at %.0f %.0f, from %.0f %.0f\n", seen.x, seen.y,
+                              player->position.x, player->position.y));
         return;
     }
     // The free waypoint is looked for again: the player may have placed one since asking.

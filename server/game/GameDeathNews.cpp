@@ -71,10 +71,12 @@ void RefuseHandover(Game& game, Player* player, Sentient* target, bool colonize)
 }
 } // namespace
 
+// A monster's death is its quests' own business (the kill events): a hunt's quarry is its quest's
+// target, and killing it solves the hunt.
 void Game::FailQuestsInvolvingNpc(const Actor* npc, int reason)
 {
     (void)reason; // the quest system tells the players why
-    if (!npc)
+    if (!npc || !npc->archetype || !npc->archetype->Npc)
         return;
     for (Quest* quest : worldQuests)
         if (quest && quest->IsActive() && (quest->giver.Get() == npc || quest->target.Get() == npc))

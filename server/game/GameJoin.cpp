@@ -66,6 +66,14 @@ Item* PlaceKeyCopy(const ItemBase& key, Player* player)
     return nullptr;
 }
 
+// A player joined or left: every world quest hears it (a held quest's pending items are laid).
+void TellQuestsPlayersChanged(const std::vector<Quest*>& quests)
+{
+    for (std::size_t i = 0; i < quests.size(); ++i)
+        if (Quest* quest = quests[i]; quest && quest->IsValid())
+            quest->OnPlayersChanged();
+}
+
 float ArgumentFloat(const std::string& text)
 {
     return std::strtof(text.c_str(), nullptr);
@@ -106,6 +114,7 @@ void Game::PlayerJoined(Player* player)
     player->boundGateLevel = record.value;
     if (g_gameData && g_gameData->UsePersonalStashes)
         MakePersonalStashes(player);
+    TellQuestsPlayersChanged(worldQuests);
 }
 
 void Game::MakePersonalStashes(Player* player)
@@ -139,6 +148,7 @@ void Game::PlayerLeft(Player* player)
         EvacuateLevel(covenant->homePosition.cell, player);
     SendMsg(kBroadcastMsgType, LIFESTONE_TEXT_KEY("PlayerLeftGame", "%s", ConnectionName(player).c_str()), true, 0,
             -1, -1);
+    TellQuestsPlayersChanged(worldQuests);
 }
 
 void Game::GiveKeyToOtherPlayers(Player* finder, const ItemBase* key)

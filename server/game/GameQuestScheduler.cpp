@@ -507,6 +507,8 @@ void Game::TurnInWorldQuest(int id, Player* player)
     quest->closed = true;
     // The rewards of a turn-in come with the quest rewards; the other covenants see who got the help.
     NotifyQuestRewardJealousy(quest, player);
+    // The world hears of it, and the quest's own reactions to being solved run.
+    OnQuestSolved(id, player);
     for (Player* holder : players)
         if (holder)
             if (const int slot = holder->FindQuestSlot(id); slot >= 0)

@@ -3,6 +3,8 @@
 // quest slots.
 #include "server/player/Player.h"
 
+#include "core/LogSystem.h"
+#include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
 #include "gamedata/QuestDefinition.h"
@@ -226,7 +228,12 @@ void Player::TurnInQuest(int worldQuestIndex)
     else if (worldQuestIndex == -1)
         quest = g_game->FindQuestToTurnIn(interactionActor.GetAs<Entity>(), this);
     if (!quest || quest->failed || !quest->solved)
+    {
+        // A client that shows the quest as done while the world does not: the log says which.
+        LogDeveloper(FormatString("Turn-in of quest %d refused: %s\n", worldQuestIndex,
+                                  !quest ? "not held" : quest->failed ? "failed" : "not solved"));
         return;
+    }
     worldQuestIndex = quest->index;
     if (quest->questType != kRecruitQuestType)
     {

@@ -301,6 +301,11 @@ public:
     void OnEscortStart(Entity* npc, Player* player);
     void CountProgress(Entity* trap);
     void AnnounceAccepted(Player* player, bool force);
+    // The items a LevelQuestItem or PoisonedSupply quest leaves on its level, once a player holds it;
+    // pending again while fewer than needed could be placed.
+    void PlacePendingItems();
+    // A player joined or left: a held quest's pending items are placed.
+    void OnPlayersChanged();
     void OnSolved(Player* player);
     void PlaySolveEffects();
     void OnRecruitedElsewhere(Covenant* covenant);

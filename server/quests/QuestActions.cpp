@@ -157,6 +157,8 @@ void Quest::AnnounceAccepted(Player* player, bool force)
     if (((g_gameData && g_gameData->InformAboutAcceptingQuests) || force) && !OnlyChat())
         ToPlayer(player, kWorldNotice,
                  LIFESTONE_TEXT_KEY("QuestAccepted", "%s", GetTitle(false, -1, false, false, false, false).c_str()));
+    if (monstersPending)
+        PlacePendingItems();
 }
 
 void Quest::PlaySolveEffects()
@@ -234,10 +236,24 @@ void Quest::OnSolved(Player* player)
             giverActor->ChangeHappiness(d.SolvedHappinessChange, 0, 0);
     }
     closed = true;
-    // What the quest found out goes to the covenant that asked for it.
-    if (questType == QuestType::TechnologyKnowledge && giverActor)
-        if (Covenant* asker = giverActor->GetCovenant())
-            asker->LearnTechnology(questItemEntry);
+    // What the quest found out goes to the AI covenant that asked for it.
+    if (auto* asker = giverActor ? dynamic_cast<ActorCovenant*>(giverActor->GetCovenant()) : nullptr)
+        switch (questType)
+        {
+        case QuestType::PlanetKnowledge:
+            if (Entity* place = GetTarget())
+                asker->RecordSighting(place, player, false);
+            break;
+        case QuestType::TechnologyKnowledge: asker->LearnTechnology(questItemEntry); break;
+        case QuestType::ScoutLocation:
+            if (targetLevel < 0)
+                UpdateTargetLevel();
+            asker->MarkLevelKnown(targetLevel);
+            break;
+        default: break;
+        }
+    if (d.TutorialEnd && player)
+        player->EndTutorial(false);
     ShowDialog(this, d.OnSolveDialog);
     StartNextQuest(this);
     StartFollowUpQuests(d.OnSolveQuestName, this, d.OnSolveQuestChance, d.OnSolveQuestOnlyOne, d.OnSolveQuestAlwaysOne);

@@ -19,6 +19,7 @@
 #include "server/SpawnSystem.h"
 #include "server/covenants/Covenant.h"
 #include "server/creatures/Actor.h"
+#include "server/entities/Item.h"
 #include "server/player/Player.h"
 
 #include <algorithm>
@@ -115,9 +116,15 @@ bool Quest::IsQuestItemOf(const ItemBase* item) const
         quest = g_game ? g_game->GetQuest(index) : nullptr;
     if (!quest || !quest->IsQuestItemEntry(item->GetEntry()))
         return false;
+    // The quest keeps the ground entities it placed; a picked item is still on its ground entity.
     if (quest->questType == QuestType::LevelQuestItem || quest->questType == QuestType::PoisonedSupply)
-        return std::any_of(quest->spawned.begin(), quest->spawned.end(),
-                           [item](const SafePointer& p) { return p.Get() == item; });
+    {
+        const auto* placed = dynamic_cast<const Item*>(item);
+        const SafeClass* ground = placed ? placed->ground.Get() : nullptr;
+        return std::any_of(quest->spawned.begin(), quest->spawned.end(), [item, ground](const SafePointer& p) {
+            return p.Get() && (p.Get() == item || p.Get() == ground);
+        });
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "server/creatures/SpawnTable.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -175,6 +176,46 @@ bool Quest::SpawnGroup(bool restoring, Quest* parent)
     if (questType == QuestType::Meeting)
         thirdNpc = last;
     return true;
+}
+
+void Quest::PlacePendingItems()
+{
+    if (!monstersPending || isPlayerCopy || !definition || !questItemEntry || !g_spawnSystem || !g_world)
+        return;
+    if (questType != QuestType::LevelQuestItem && questType != QuestType::PoisonedSupply)
+        return;
+    const int where = GetTargetLevel();
+    if (!g_world->GetLevel(where))
+        return;
+    const QuestDefinition& d = *definition;
+    int count = needed;
+    if (d.SpawnExtrasMinPercent > 0.0f || d.SpawnExtrasMaxPercent > 0.0f)
+    {
+        const float extra = g_random ? g_random->Lerp(d.SpawnExtrasMinPercent, d.SpawnExtrasMaxPercent, 0) : 0.0f;
+        count = int(std::ceil(float(needed) * (1.0f + extra)));
+    }
+    // One pass: a level with no room for them keeps them pending for the next player change, which
+    // lays only those still missing.
+    int placed = CountSpawned() + progress;
+    for (int i = placed; i < count; ++i)
+    {
+        const WorldPos2 place = g_spawnSystem->PickPositionInLevel(where);
+        if (place.cell < 0)
+            continue;
+        if (Entity* ground = g_spawnSystem->CreateAndDropItem(questItemEntry, nullptr, place))
+        {
+            AddSpawned(ground);
+            ++placed;
+        }
+    }
+    if (placed >= needed)
+        monstersPending = false;
+}
+
+void Quest::OnPlayersChanged()
+{
+    if (monstersPending && g_game && g_game->IsQuestTakenByAnyPlayer(index))
+        PlacePendingItems();
 }
 
 bool Quest::PlaceFallenHeroChest()

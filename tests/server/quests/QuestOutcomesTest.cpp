@@ -109,6 +109,28 @@ TestMinB
 	MinLevel 7
 	GetMinLevelFrom TestMinA
 }
+TestPlanetKnowledge
+{
+	Type Quest
+	QuestType PlanetKnowledge
+}
+TestScoutLocation
+{
+	Type Quest
+	QuestType ScoutLocation
+}
+TestTownGiven
+{
+	Type Quest
+	QuestType KillMonsters
+	PickRandomNpc 1
+}
+TestLastLesson
+{
+	Type Quest
+	QuestType KillMonsters
+	TutorialEnd 1
+}
 )";
 
 // A quest that keeps the notices it sends, and tells how it ended when the game deletes it.
@@ -350,6 +372,54 @@ TEST(QuestRewardsTest, TheNemesisDoublesOnlyTheTurnersExperience)
     EXPECT_TRUE(xpLine);
 }
 
+TEST(QuestRewardsTest, ATurnedInHuntPaysItsExperienceTellsTheWorldAndLeavesTheSlot)
+{
+    QuestWorld w;
+    g_gameData->InformAboutSolvingQuests = true;
+    Player* player = w.AddPlayer();
+    player->SetStat(CharacterStat::Level, 3);
+    player->SetStat(CharacterStat::XpNeeded, 1000000);
+    Quest* quest = w.Add("TestBoss");
+    quest->xpReward = 40;
+    Quest* copy = player->GetQuestSlot(0);
+    copy->CopyFrom(quest);
+    copy->index = quest->index;
+    w.server.game->SolveQuest(quest->index);
+    ASSERT_TRUE(copy->solved);
+    player->TurnInQuest(quest->index);
+    const std::vector<std::string> lines = w.Lines(0);
+    const std::vector<std::string> keys = servertest::MsgKeys(lines);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "QuestSolved"), 1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("$$xp$$") != std::string::npos; }));
+    EXPECT_GT(player->GetStat(CharacterStat::Xp), 0);
+    EXPECT_EQ(player->FindQuestSlot(0), -1);
+    EXPECT_EQ(w.server.game->GetQuest(0), nullptr);
+}
+
+TEST(QuestKillsTest, AHuntsQuarryLostDoesNotFailTheHuntButATownspersonLostFailsItsQuests)
+{
+    MonsterArchetype outlaws;
+    MonsterArchetype townsfolk;
+    townsfolk.Npc = true;
+    QuestWorld w;
+    auto* quarry = new Actor;
+    auto* townsman = new Actor;
+    quarry->archetype = &outlaws;
+    townsman->archetype = &townsfolk;
+    w.server.game->AddEntity(quarry, 0, true);
+    w.server.game->AddEntity(townsman, 0, true);
+    NoticeQuest* hunt = w.Add("TestBoss");
+    hunt->target = quarry;
+    NoticeQuest* given = w.Add("TestTownGiven");
+    given->giver = townsman;
+    w.server.game->FailQuestsInvolvingNpc(quarry, 2);
+    w.server.game->FailQuestsInvolvingNpc(townsman, 2);
+    EXPECT_TRUE(hunt->IsActive()) << "the kill solves it";
+    EXPECT_TRUE(given->failed);
+    quarry->archetype = townsman->archetype = nullptr;
+}
+
 TEST(QuestKillsTest, DeliveryLossesFailWithTheirReasonsAndSolvedQuestsIgnoreKills)
 {
     const struct
@@ -435,6 +505,46 @@ TEST(QuestActionsTest, ARescueSeenByAMonsterIsNotSafe)
     quest->OnRescue(npc, player, false, false);
     EXPECT_EQ(w.Keys(), std::vector<std::string>{"QuestRescueNotSafe"});
     EXPECT_FALSE(quest->solved);
+}
+
+TEST(QuestActionsTest, ASolvedQuestTeachesItsAskingCovenantAndTheLastLessonEndsTheTutorial)
+{
+    QuestWorld w;
+    servertest::ScopedLevelTable levels(3);
+    w.server.game->CreateLevelStates(3);
+    auto* askers = new ActorCovenant;
+    auto* strangers = new ActorCovenant;
+    w.server.game->AddCovenant(askers);
+    w.server.game->AddCovenant(strangers);
+    Player* player = w.AddPlayer();
+    auto* giver = new Actor;
+    auto* place = new Actor;
+    w.server.game->AddEntity(giver, 0, true);
+    w.server.game->AddEntity(place, 0, true);
+    giver->covenantIndex = askers->index;
+    place->covenantIndex = strangers->index;
+    ASSERT_EQ(askers->GetRelationState(strangers->index), CovenantTreaty::Unknown);
+
+    Quest* knowledge = w.Add("TestPlanetKnowledge");
+    knowledge->giver = giver;
+    knowledge->target = place;
+    knowledge->OnSolved(player);
+    EXPECT_NE(askers->GetRelationState(strangers->index), CovenantTreaty::Unknown); // the place's owners met
+
+    Quest* scout = w.Add("TestScoutLocation");
+    scout->giver = giver;
+    scout->targetLevel = 2;
+    ASSERT_FALSE(askers->IsLevelKnown(2));
+    scout->OnSolved(player);
+    EXPECT_TRUE(askers->IsLevelKnown(2));
+    EXPECT_FALSE(player->IsTutorialOver());
+    std::vector<std::string> keys = w.Keys();
+    EXPECT_TRUE(std::find(keys.begin(), keys.end(), "TutorialFinished") == keys.end());
+
+    w.Add("TestLastLesson")->OnSolved(player);
+    EXPECT_TRUE(player->IsTutorialOver());
+    keys = w.Keys();
+    EXPECT_TRUE(std::find(keys.begin(), keys.end(), "TutorialFinished") != keys.end());
 }
 
 TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)

@@ -6,12 +6,14 @@
 #include "content/Database.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
 #include "server/PersistentWorld.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Inventory.h"
 #include "server/entities/Item.h"
+#include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
 #include "world/World.h"
 
@@ -92,4 +94,64 @@ TEST_F(QuestWorldObjectsTest, AFallenHerosQuestLeavesTheHerosGearInANamedChestBe
     EXPECT_GE(chest->storedItems.size(), 1u);
     EXPECT_LE(chest->storedItems.size(), 3u) << "only what the hero kept";
     g_persistentWorld = saved;
+}
+
+TEST_F(QuestWorldObjectsTest, ALevelItemQuestLaysItsItemsOnceHeldAndOnlyThoseCount)
+{
+    servertest::StartedStarterWorld w;
+    ASSERT_TRUE(w.started);
+    servertest::ScopedSpawnSystem spawns; // the items are laid by it
+    Game& game = *w.server.game;
+    ASSERT_GT(g_world->LevelCount(), 1);
+    auto* player = new Player;
+    player->name = "Ann";
+    player->SetPosition(WorldPos2(0, 400.0f, 400.0f));
+    ASSERT_GE(game.AddEntity(player, 0, true), 0);
+    auto pending = [&game](int needed) {
+        auto* quest = new Quest;
+        quest->InitNew(3, 7, g_database->FindEntry("QuestLevelQuestItem"), game.elapsed);
+        quest->index = int(game.worldQuests.size());
+        game.worldQuests.push_back(quest);
+        quest->questItemEntry = quest->definition->DefaultItem;
+        quest->targetLevel = 1;
+        quest->needed = needed;
+        quest->monstersPending = true;
+        return quest;
+    };
+    Quest* quest = pending(2);
+    ASSERT_EQ(quest->questType, QuestType::LevelQuestItem);
+
+    // Nobody holds it: a player change lays nothing.
+    quest->OnPlayersChanged();
+    EXPECT_EQ(quest->spawnedCount, 0);
+    EXPECT_TRUE(quest->monstersPending);
+    // Held, the next change lays them all on the quest's level.
+    Quest* copy = player->GetQuestSlot(0);
+    copy->definition = quest->definition;
+    copy->questType = quest->questType;
+    copy->level = quest->level;
+    copy->index = quest->index;
+    quest->OnPlayersChanged();
+    EXPECT_FALSE(quest->monstersPending);
+    ASSERT_EQ(quest->spawnedCount, 2);
+    for (const SafePointer& laid : quest->spawned)
+    {
+        const auto* ground = laid.GetAs<ItemGround>();
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(ground->position.cell, 1);
+        ASSERT_NE(ground->item, nullptr);
+        EXPECT_EQ(ground->item->GetEntry(), quest->definition->DefaultItem);
+    }
+    // One of those picked up counts; an item of the same kind the quest did not lay does not.
+    Item stray;
+    stray.SetEntry(quest->definition->DefaultItem);
+    EXPECT_FALSE(quest->WantsItem(&stray));
+    EXPECT_TRUE(game.OnQuestItemPickedUp(player, quest->spawned[0].GetAs<ItemGround>()->item));
+    EXPECT_EQ(quest->progress, 1);
+
+    // An accepted quest lays its items at once.
+    Quest* second = pending(1);
+    second->AnnounceAccepted(player, false);
+    EXPECT_FALSE(second->monstersPending);
+    EXPECT_EQ(second->spawnedCount, 1);
 }
