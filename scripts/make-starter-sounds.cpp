@@ -425,7 +425,7 @@ const EventSound kEventSounds[] = {
      }},
     // The underground levels' background: a deep rumble that swells and eases, looped.
     {"Ambience/cavern.ogg",
-     [] { return Clip(6.0).Noise(0.0, 6.0, 0.004, 1.2, 0.0, true, 302u).Glide(0.0, 6.0, 41.2, 41.2, 0.06, 0.1).Done(); }},
+     [] { return Clip(6.0).Noise(0.0, 6.0, 0.004, 3.0, 0.0, true, 302u).Glide(0.0, 6.0, 41.2, 41.2, 0.12, 0.1).Done(); }},
     // A crew member lost with the item they rode: a voice sinking away.
     {"Items/crewDeath.ogg", [] { return Clip(0.8).Glide(0.0, 0.8, 420.0, 200.0, 0.35, 0.4, 4.0).Done(); }},
     // An item worn through: a crack and a few falling shards.
