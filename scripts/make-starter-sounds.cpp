@@ -385,6 +385,47 @@ const EventSound kEventSounds[] = {
              c.Glide(2.0 * bar, 2.0, bar % 2 == 0 ? 110.0 : 98.0, bar % 2 == 0 ? 130.81 : 110.0, 0.18, 0.6, 3.0);
          return c.Done();
      }},
+    // The levels' music, one track per kind of place, each a loop of whole bars. The town: a plucked
+    // tune in a bright key over a soft drone.
+    {"Music/town.ogg",
+     [] {
+         Clip c(12.0);
+         const double tune[16] = {392.0, 440.0, 493.88, 587.33, 493.88, 440.0, 392.0, 329.63,
+                                  349.23, 392.0, 440.0, 523.25, 493.88, 440.0, 392.0, 293.66};
+         for (int n = 0; n < 16; ++n)
+             c.Bell(0.75 * n, tune[n], 0.16, 3.5);
+         for (int bar = 0; bar < 4; ++bar)
+             c.Glide(3.0 * bar, 3.0, bar % 2 == 0 ? 196.0 : 174.61, bar % 2 == 0 ? 196.0 : 174.61, 0.07, 0.2);
+         return c.Done();
+     }},
+    // The wild: slow, wide horn calls rising and settling over a wind of low noise.
+    {"Music/wild.ogg",
+     [] {
+         Clip c(16.0);
+         const double calls[4][2] = {{220.0, 261.63}, {246.94, 220.0}, {196.0, 246.94}, {220.0, 196.0}};
+         for (int bar = 0; bar < 4; ++bar)
+         {
+             c.Glide(4.0 * bar, 4.0, calls[bar][0], calls[bar][1], 0.13, 0.25, 2.0);
+             c.Glide(4.0 * bar, 4.0, calls[bar][0] / 2.0, calls[bar][0] / 2.0, 0.08, 0.1);
+         }
+         c.Noise(0.0, 16.0, 0.01, 0.25, 0.0, true, 301u);
+         return c.Done();
+     }},
+    // Caves, mines and crypts: a low drone with a dark bell tolling now and then, and falling drops.
+    {"Music/underground.ogg",
+     [] {
+         Clip c(16.0);
+         for (int bar = 0; bar < 4; ++bar)
+         {
+             c.Glide(4.0 * bar, 4.0, 73.42, bar % 2 == 0 ? 77.78 : 69.3, 0.16, 0.5);
+             c.Bell(4.0 * bar + 0.2, bar == 3 ? 138.59 : 146.83, 0.2, 1.2);
+             c.Bell(4.0 * bar + 2.6, 880.0 + 110.0 * bar, 0.05, 12.0);
+         }
+         return c.Done();
+     }},
+    // The underground levels' background: a deep rumble that swells and eases, looped.
+    {"Ambience/cavern.ogg",
+     [] { return Clip(6.0).Noise(0.0, 6.0, 0.004, 3.0, 0.0, true, 302u).Glide(0.0, 6.0, 41.2, 41.2, 0.12, 0.1).Done(); }},
     // A crew member lost with the item they rode: a voice sinking away.
     {"Items/crewDeath.ogg", [] { return Clip(0.8).Glide(0.0, 0.8, 420.0, 200.0, 0.35, 0.4, 4.0).Done(); }},
     // An item worn through: a crack and a few falling shards.

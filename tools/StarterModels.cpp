@@ -799,6 +799,248 @@ void AddLoot(std::vector<StarterFile>& files)
     files.push_back({"Models/Items/loot.mdl", Text(definition + "}\n")});
 }
 
+// Each kind of item lies on the ground as its own picture, so a blade is told from a potion or a coin
+// pile before the pointer names it. The kinds share the pouch's fall and glint.
+enum class ItemShape
+{
+    Blade,
+    Axe,
+    Bow,
+    Shield,
+    Armor,
+    Helm,
+    Boots,
+    Ring,
+    Amulet,
+    Flask,
+    Coins,
+    Bundle,
+    Relic,
+    Cog,
+    Kit,
+    Key,
+    Gem,
+    Bag
+};
+
+struct GroundItemSpec
+{
+    const char* name; // the model Items/<name>.mdl and its sprites loot_<name>_*.tga
+    ItemShape shape;
+    float colour[3]; // the main colour: metal, wood, liquid or cloth
+};
+
+const GroundItemSpec kGroundItems[] = {
+    {"blade", ItemShape::Blade, {0.78f, 0.8f, 0.86f}},  {"axe", ItemShape::Axe, {0.7f, 0.72f, 0.76f}},
+    {"bow", ItemShape::Bow, {0.55f, 0.34f, 0.16f}},     {"shield", ItemShape::Shield, {0.5f, 0.32f, 0.16f}},
+    {"armor", ItemShape::Armor, {0.6f, 0.64f, 0.7f}},   {"helm", ItemShape::Helm, {0.62f, 0.64f, 0.68f}},
+    {"boots", ItemShape::Boots, {0.42f, 0.26f, 0.14f}}, {"ring", ItemShape::Ring, {0.95f, 0.78f, 0.2f}},
+    {"amulet", ItemShape::Amulet, {0.2f, 0.5f, 0.95f}}, {"potionRed", ItemShape::Flask, {0.9f, 0.1f, 0.12f}},
+    {"potionBlue", ItemShape::Flask, {0.15f, 0.3f, 0.95f}}, {"potionGreen", ItemShape::Flask, {0.2f, 0.85f, 0.25f}},
+    {"flask", ItemShape::Flask, {0.75f, 0.85f, 0.9f}},  {"coins", ItemShape::Coins, {0.95f, 0.78f, 0.15f}},
+    {"bundle", ItemShape::Bundle, {0.78f, 0.7f, 0.5f}}, {"relic", ItemShape::Relic, {0.7f, 0.4f, 0.95f}},
+    {"component", ItemShape::Cog, {0.55f, 0.6f, 0.62f}}, {"kit", ItemShape::Kit, {0.75f, 0.18f, 0.12f}},
+    {"key", ItemShape::Key, {0.9f, 0.75f, 0.25f}},      {"gem", ItemShape::Gem, {0.95f, 0.12f, 0.3f}},
+    {"bag", ItemShape::Bag, {0.35f, 0.45f, 0.25f}}};
+
+// The distance of (x, y) from the segment (ax, ay) - (bx, by), and how far along it the nearest point lies.
+float SegmentDistance(float x, float y, float ax, float ay, float bx, float by, float* along = nullptr)
+{
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    if (along)
+        *along = t;
+    return std::hypot(x - ax - t * vx, y - ay - t * vy);
+}
+
+// The item's picture at (dx, dy) from its middle (y down), with the alpha 0 outside it.
+Rgba GroundItemShapeTexel(const GroundItemSpec& spec, float dx, float dy)
+{
+    const float* c = spec.colour;
+    const auto tone = [](const float* rgb, float shade) -> Rgba
+    { return {Byte(rgb[0] * shade), Byte(rgb[1] * shade), Byte(rgb[2] * shade), 255}; };
+    const float wood[3] = {0.45f, 0.28f, 0.12f};
+    const float gold[3] = {0.95f, 0.78f, 0.2f};
+    const float dark[3] = {0.25f, 0.25f, 0.28f};
+    const float r = std::hypot(dx, dy);
+    float t = 0.0f;
+    switch (spec.shape)
+    {
+    case ItemShape::Blade: // lying across, the point up to the right
+        if (SegmentDistance(dx, dy, -4.0f, 4.0f, 11.0f, -9.0f, &t) < 1.6f - 0.8f * t)
+            return tone(c, dx - dy > 6.0f ? 1.0f : 0.8f);
+        if (SegmentDistance(dx, dy, -8.0f, 0.0f, 0.0f, 8.0f) < 1.3f)
+            return tone(gold, 0.9f);
+        if (SegmentDistance(dx, dy, -11.0f, 11.0f, -5.0f, 5.0f) < 1.4f)
+            return tone(wood, 1.0f);
+        break;
+    case ItemShape::Axe:
+        if (SegmentDistance(dx, dy, -10.0f, 9.0f, 8.0f, -8.0f) < 1.4f)
+            return tone(wood, 1.0f);
+        if (dx > 1.0f && dy < 2.0f && std::hypot(dx - 7.0f, dy + 3.0f) < 6.5f && dx + dy > -1.0f)
+            return tone(c, 0.7f + 0.3f * std::clamp((dx - 2.0f) / 8.0f, 0.0f, 1.0f));
+        break;
+    case ItemShape::Bow:
+        if (std::fabs(std::hypot(dx + 6.0f, dy) - 12.0f) < 1.5f && dx > -2.0f)
+            return tone(c, 1.0f);
+        if (std::fabs(dx - 0.5f) < 0.6f && std::fabs(dy) < 9.5f)
+            return {220, 220, 200, 255};
+        break;
+    case ItemShape::Shield:
+        if (r < 2.5f)
+            return tone(dark, 1.6f);
+        if (r < 8.5f)
+            return tone(c, (int(dx + 20.0f) % 4 == 0) ? 0.75f : 1.0f);
+        if (r < 10.0f)
+            return tone(dark, 1.4f);
+        break;
+    case ItemShape::Armor: // a breastplate with its shoulders
+    {
+        const float halfWidth = dy < -5.0f ? 10.0f : 8.0f - 0.25f * (dy + 5.0f);
+        if (dy > -9.0f && dy < 9.0f && std::fabs(dx) < halfWidth && !(dy < -5.0f && std::fabs(dx) < 3.5f))
+            return tone(c, std::fabs(dx) < 1.0f ? 1.15f : 0.85f + 0.02f * float(int(dy + 9.0f) % 5));
+        break;
+    }
+    case ItemShape::Helm:
+        if (dy < 3.0f && dy > -9.0f && std::hypot(dx, dy - 3.0f) < 9.0f)
+            return tone(c, std::fabs(dx) < 1.0f ? 1.2f : 0.9f);
+        if (dy >= 3.0f && dy < 5.0f && std::fabs(dx) < 10.0f)
+            return tone(dark, 1.5f);
+        break;
+    case ItemShape::Boots:
+        for (const float x0 : {-6.0f, 4.0f})
+            if ((std::fabs(dx - x0) < 2.5f && dy > -8.0f && dy < 5.0f) || (dx > x0 - 2.5f && dx < x0 + 5.5f && dy >= 5.0f && dy < 8.0f))
+                return tone(c, dy < -6.0f ? 0.7f : 1.0f);
+        break;
+    case ItemShape::Ring:
+        if (std::hypot(dx, dy + 5.0f) < 2.5f)
+            return {230, 40, 50, 255};
+        if (std::fabs(std::hypot(dx, dy * 1.3f) - 6.5f) < 1.6f)
+            return tone(c, dy < 0.0f ? 1.05f : 0.8f);
+        break;
+    case ItemShape::Amulet:
+        if (std::hypot(dx, dy - 4.0f) < 4.5f)
+            return tone(c, 1.0f - 0.05f * std::hypot(dx + 1.0f, dy - 3.0f));
+        if (dy < 1.0f && std::fabs(std::hypot(dx, dy + 2.0f) - 8.0f) < 0.9f)
+            return tone(gold, 1.0f);
+        break;
+    case ItemShape::Flask:
+        if (std::hypot(dx, dy - 3.0f) < 7.0f)
+        {
+            if (dy - 3.0f < -3.0f && spec.colour[0] > 0.7f && spec.colour[2] > 0.85f)
+                return {200, 220, 230, 200}; // the empty flask shows its glass only
+            const bool shine = std::hypot(dx + 2.5f, dy) < 1.6f;
+            return shine ? Rgba{255, 255, 255, 255} : tone(c, 1.0f - 0.04f * std::max(dx + dy - 3.0f, 0.0f));
+        }
+        if (std::fabs(dx) < 2.2f && dy > -9.0f && dy <= -3.0f)
+            return dy < -7.0f ? tone(wood, 1.1f) : Rgba{190, 210, 220, 255};
+        break;
+    case ItemShape::Coins:
+        for (const auto& [x0, y0] : {std::pair{-4.0f, 4.0f}, {4.0f, 4.0f}, {0.0f, 1.0f}, {-1.0f, -3.0f}})
+        {
+            const float e = std::hypot((dx - x0) / 4.5f, (dy - y0) / 2.5f);
+            if (e < 1.0f)
+                return tone(c, e > 0.75f ? 0.7f : 1.0f);
+        }
+        break;
+    case ItemShape::Bundle:
+        if (std::hypot(dx / 10.0f, dy / 7.0f) < 1.0f)
+            return std::fabs(dx - 1.0f) < 1.0f || std::fabs(dy + 1.0f) < 0.8f ? tone(wood, 1.0f)
+                                                                            : tone(c, 1.0f - 0.02f * (dx + dy));
+        break;
+    case ItemShape::Relic:
+        if (std::fabs(dx) < 6.0f && dy > -9.0f && dy < 8.0f && std::hypot(dx, dy + 3.0f) < 9.0f)
+        {
+            const bool rune = SegmentDistance(dx, dy, 0.0f, -5.0f, 0.0f, 4.0f) < 0.8f ||
+                              SegmentDistance(dx, dy, -3.0f, -1.0f, 3.0f, -1.0f) < 0.8f;
+            return rune ? tone(c, 1.1f) : Rgba{Byte(0.45f), Byte(0.42f), Byte(0.4f), 255};
+        }
+        break;
+    case ItemShape::Cog:
+    {
+        const float angle = std::atan2(dy, dx);
+        const float rim = 6.5f + (std::sin(angle * 8.0f) > 0.0f ? 2.5f : 0.0f);
+        if (r < rim && r > 2.0f)
+            return tone(c, 0.8f + 0.2f * std::cos(angle - 2.3f));
+        break;
+    }
+    case ItemShape::Kit:
+        if (std::fabs(dx) < 10.0f && dy > -4.0f && dy < 7.0f)
+            return std::fabs(dy - 1.0f) < 0.7f ? tone(dark, 1.0f) : tone(c, 1.0f);
+        if (dy <= -4.0f && dy > -8.0f && std::fabs(dx) < 4.0f && std::fabs(dx) > 2.0f - (dy < -6.5f ? 2.0f : 0.0f))
+            return tone(dark, 1.2f);
+        break;
+    case ItemShape::Key:
+        if (std::fabs(std::hypot(dx + 6.0f, dy) - 3.5f) < 1.3f)
+            return tone(c, 1.0f);
+        if ((std::fabs(dy) < 1.1f && dx > -2.5f && dx < 10.0f) || (dx > 6.0f && dx < 7.5f && dy >= 1.0f && dy < 4.0f) ||
+            (dx > 8.5f && dx < 10.0f && dy >= 1.0f && dy < 3.5f))
+            return tone(c, 0.85f);
+        break;
+    case ItemShape::Gem:
+        if (std::fabs(dx) + std::fabs(dy) * (dy < -2.0f ? 2.2f : 0.9f) < 8.0f)
+            return tone(c, dx < 0.0f && dy < 0.0f ? 1.05f : (dx > 0.0f ? 0.7f : 0.85f));
+        break;
+    case ItemShape::Bag:
+        if (std::hypot(dx / 9.0f, (dy - 2.0f) / 7.0f) < 1.0f)
+            return std::fabs(dy + 1.0f) < 0.8f ? tone(wood, 1.0f) : tone(c, 1.0f - 0.03f * std::max(dx + dy, 0.0f));
+        if (std::fabs(dx) < 3.0f && dy < -4.0f && dy > -9.0f)
+            return tone(c, 0.7f);
+        break;
+    }
+    return {0, 0, 0, 0};
+}
+
+Rgba GroundItemTexel(const GroundItemSpec& spec, bool falling, int frame, int x, int y)
+{
+    // The item's lift above its resting place, in texels, for each frame of the fall (as the pouch's).
+    constexpr float kFallLift[kLootFallFrames] = {14.0f, 8.0f, 2.0f, 0.0f, 2.5f, 0.0f};
+    const float lift = falling ? kFallLift[frame] : 0.0f;
+    const float dx = float(x) - 15.5f;
+    const float dy = float(y) - (17.0f - lift);
+    Rgba c = GroundItemShapeTexel(spec, dx, dy);
+    if (c.a == 0)
+    {
+        // The shadow stays on the ground and shrinks while the item is up.
+        const float sx = dx / (10.0f - 0.25f * lift);
+        const float sy = (float(y) - 28.0f) / 1.8f;
+        return sx * sx + sy * sy <= 1.0f ? Rgba{0, 0, 0, 90} : Rgba{0, 0, 0, 0};
+    }
+    if (!falling)
+    {
+        const float along = float(x) + float(y) - 18.0f - 8.0f * float(frame);
+        const float glint = std::clamp(1.0f - std::fabs(along) / 2.0f, 0.0f, 1.0f) * 0.5f;
+        c = {Byte(float(c.r) / 255.0f + glint), Byte(float(c.g) / 255.0f + glint), Byte(float(c.b) / 255.0f + glint), c.a};
+    }
+    return c;
+}
+
+void AddGroundItems(std::vector<StarterFile>& files)
+{
+    for (const GroundItemSpec& spec : kGroundItems)
+    {
+        const std::string name = spec.name;
+        std::string definition = "// The " + name +
+                                 " lying on the ground, made by tools/StarterModels.cpp (make_starter_models):\n"
+                                 "// regenerate rather than edit.\n"
+                                 "type 2d\n"
+                                 "animations\n{\n";
+        for (const auto& [animation, frames] :
+             {std::pair<const char*, int>{"idle", kLootIdleFrames}, {"fall", kLootFallFrames}})
+        {
+            const std::string base = "Sprites/loot_" + name + "_" + animation;
+            definition += std::string("\t") + animation + "\n\t{\n\t\tbaseTexture " + base + ".tga\n\t\tframes " +
+                          std::to_string(frames) + "\n\t\tfps " + std::to_string(kLootFps) + "\n\t\tdirections 1\n\t}\n";
+            const bool falling = std::string(animation) == "fall";
+            for (int f = 0; f < frames; ++f)
+                files.push_back({"Textures/" + base + std::to_string(f + 1) + ".tga",
+                                 Tga(kTextureSize, kTextureSize,
+                                     [&](int x, int y) { return GroundItemTexel(spec, falling, f, x, y); })});
+        }
+        files.push_back({"Models/Items/" + name + ".mdl", Text(definition + "}\n")});
+    }
+}
+
 // A stash seen from above, one direction: a wooden chest with iron bands.
 Rgba StashTexel(int x, int y)
 {
@@ -1191,6 +1433,7 @@ std::vector<StarterFile> MakeStarterModels()
     AddLevelUp(files);
     AddHitEffects(files);
     AddLoot(files);
+    AddGroundItems(files);
     AddOpeningObject(files, "Door", "door", "The starter door", DoorTexel);
     AddOpeningObject(files, "Gate", "gate", "The starter gate", GateTexel);
     AddChests(files);

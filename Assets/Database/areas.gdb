@@ -215,6 +215,7 @@ AreaBase
 AreaWildBase
 {
 	Base AreaBase
+	MusicName Sounds/Music/wild.ogg
 	BaseOnly 1
 	RandomNamePrefixFile areaPrefix
 	RandomNameSuffixFile areaSuffix
@@ -261,6 +262,8 @@ AreaWildBase
 AreaDungeonBase
 {
 	Base AreaBase
+	MusicName Sounds/Music/underground.ogg
+	SoundFileName Sounds/Ambience/underground.lsb
 	BaseOnly 1
 	// Every dungeon has a name of its own: a world holds many, and level names are unique.
 	RandomNamePrefixFile areaPrefix
@@ -303,6 +306,8 @@ AreaDungeonBase
 AreaTownBase
 {
 	Base AreaBase
+	// The towns' own tune; the wild and the places below ground have theirs.
+	MusicName Sounds/Music/town.ogg
 	BaseOnly 1
 	TownLevel 1
 	RandomNameFile worlds
@@ -468,6 +473,8 @@ AreaMarsh
 AreaCaves
 {
 	Base AreaWildBase
+	MusicName Sounds/Music/underground.ogg
+	SoundFileName Sounds/Ambience/underground.lsb
 	AreaFileName Levels/Caves.ara
 	Name Caves
 	RandomLevelGenerator Cave
@@ -562,6 +569,8 @@ AreaRuinedCitadel
 AreaDragonLair
 {
 	Base AreaWildBase
+	MusicName Sounds/Music/underground.ogg
+	SoundFileName Sounds/Ambience/underground.lsb
 	AreaFileName Levels/DragonLair.ara
 	Name "Dragon Lair"
 	RandomLevelGenerator Cave

@@ -1,14 +1,14 @@
 // The default outfit that beings are given when they come into the world, and everyday goods: for
 // each body part one base piece per armour kind ("Base" + part + kind), the cape and shield, the ten
 // default weapons, then food, a tome, a guard's contract and a quest letter. Names are text keys (in
-// Loc/English/items.trn); every piece shows the loose-item model while it lies on the ground.
+// Loc/English/items.trn); every piece lies on the ground as the picture of its kind (Models/Items).
 
 ItemBaseGoods
 {
 	Color "1 1 1"
 	Type Item
 	BaseOnly 1
-	ModelName Items/loot.mdl
+	ModelName Items/bundle.mdl
 	ItemLevel 1
 	AlwaysIdentified 1
 	ModifiersAllowed 0
@@ -138,6 +138,7 @@ BaseBootsPlate
 {
 	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
+	ModelName Items/boots.mdl
 	Name $$BaseBootsPlate$$
 	ItemType Feet
 	ItemRequirement ArmorPlate
@@ -148,6 +149,7 @@ BaseBootsMail
 {
 	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
+	ModelName Items/boots.mdl
 	Name $$BaseBootsMail$$
 	ItemType Feet
 	ItemRequirement ArmorMail
@@ -158,6 +160,7 @@ BaseBootsLeather
 {
 	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
+	ModelName Items/boots.mdl
 	Name $$BaseBootsLeather$$
 	ItemType Feet
 	ItemRequirement ArmorLeather
@@ -168,6 +171,7 @@ BaseBootsCloth
 {
 	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
+	ModelName Items/boots.mdl
 	Name $$BaseBootsCloth$$
 	ItemType Feet
 	ItemRequirement ArmorCloth
@@ -218,6 +222,7 @@ BaseHelmetPlate
 {
 	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
+	ModelName Items/helm.mdl
 	Name $$BaseHelmetPlate$$
 	ItemType Head
 	ItemRequirement ArmorPlate
@@ -228,6 +233,7 @@ BaseHelmetMail
 {
 	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
+	ModelName Items/helm.mdl
 	Name $$BaseHelmetMail$$
 	ItemType Head
 	ItemRequirement ArmorMail
@@ -238,6 +244,7 @@ BaseHelmetLeather
 {
 	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
+	ModelName Items/helm.mdl
 	Name $$BaseHelmetLeather$$
 	ItemType Head
 	ItemRequirement ArmorLeather
@@ -248,6 +255,7 @@ BaseHelmetCloth
 {
 	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
+	ModelName Items/helm.mdl
 	Name $$BaseHelmetCloth$$
 	ItemType Head
 	ItemRequirement ArmorCloth
@@ -371,6 +379,7 @@ BaseOneHandedAxe
 {
 	TextureName Textures/Items/axe.tga
 	Base ItemBaseOneHanded
+	ModelName Items/axe.mdl
 	Name $$BaseOneHandedAxe$$
 	ItemType HandPrimary
 	ItemRequirement WeaponAxe
@@ -427,6 +436,7 @@ BaseBow
 {
 	TextureName Textures/Items/bow.tga
 	Base ItemBaseTwoHanded
+	ModelName Items/bow.mdl
 	Name $$BaseBow$$
 	ItemType HandBoth
 	ItemRequirement WeaponBow
@@ -455,6 +465,7 @@ BaseTwoHandedAxe
 {
 	TextureName Textures/Items/axe.tga
 	Base ItemBaseTwoHanded
+	ModelName Items/axe.mdl
 	Name $$BaseTwoHandedAxe$$
 	ItemType HandBoth
 	ItemRequirement WeaponAxeTwoHanded

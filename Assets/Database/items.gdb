@@ -10,7 +10,7 @@ ItemBaseWeapon
 	Color "1 1 1"
 	Type Item
 	BaseOnly 1
-	ModelName Items/loot.mdl
+	ModelName Items/blade.mdl
 	ItemLevel 1
 	Weapon 1
 	RandomHalfSpread 0.1
@@ -47,7 +47,7 @@ ItemBaseArmor
 	Color "1 1 1"
 	Type Item
 	BaseOnly 1
-	ModelName Items/loot.mdl
+	ModelName Items/armor.mdl
 	ItemLevel 1
 	AutoCalculateArmor 1
 	RandomHalfSpread 0.1
@@ -70,7 +70,7 @@ ItemBaseJewelry
 	Color "1 1 1"
 	Type Item
 	BaseOnly 1
-	ModelName Items/loot.mdl
+	ModelName Items/ring.mdl
 	ItemLevel 1
 	BaseValue 25
 	BaseValuePerLevel 5
@@ -125,6 +125,7 @@ ItemGreatAxe
 {
 	TextureName Textures/Items/axe.tga
 	Base ItemBaseTwoHanded
+	ModelName Items/axe.mdl
 	Name $$ItemGreatAxe$$
 	ItemLevel 5
 	ItemRequirement WeaponAxeTwoHanded
@@ -144,6 +145,7 @@ ItemHuntingBow
 {
 	TextureName Textures/Items/bow.tga
 	Base ItemBaseTwoHanded
+	ModelName Items/bow.mdl
 	Name $$ItemHuntingBow$$
 	ItemType Ranged
 	ItemRequirement WeaponBow
@@ -166,6 +168,7 @@ ItemRoundShield
 {
 	TextureName Textures/Items/shield.tga
 	Base ItemBaseArmor
+	ModelName Items/shield.mdl
 	Name $$ItemRoundShield$$
 	ItemType HandSecondary
 	ItemRequirement Shield
@@ -183,6 +186,7 @@ ItemLeatherCap
 {
 	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
+	ModelName Items/helm.mdl
 	Name $$ItemLeatherCap$$
 	ItemType Head
 	ItemRequirement ArmorLeather
@@ -195,6 +199,7 @@ ItemCirclet
 {
 	TextureName Textures/Items/helm.tga
 	Base ItemBaseArmor
+	ModelName Items/helm.mdl
 	Name $$ItemCirclet$$
 	ItemType Head
 	ItemRequirement ArmorCloth
@@ -291,6 +296,7 @@ ItemBoots
 {
 	TextureName Textures/Items/boot.tga
 	Base ItemBaseArmor
+	ModelName Items/boots.mdl
 	Name $$ItemBoots$$
 	ItemType Feet
 	ItemRequirement ArmorLeather
@@ -303,6 +309,7 @@ ItemAmulet
 {
 	TextureName Textures/Items/amulet.tga
 	Base ItemBaseJewelry
+	ModelName Items/amulet.mdl
 	Name $$ItemAmulet$$
 	ItemType Neck
 	ExclusiveItemGroup 1
@@ -314,6 +321,7 @@ ItemTalisman
 {
 	TextureName Textures/Items/amulet.tga
 	Base ItemBaseJewelry
+	ModelName Items/amulet.mdl
 	Name $$ItemTalisman$$
 	ItemType Jewelry
 	ExclusiveItemGroup 1
@@ -362,7 +370,7 @@ ItemHealthPotion
 	TextureName Textures/Items/potionRed.tga
 	Color "1 1 1"
 	Type Item
-	ModelName Items/loot.mdl
+	ModelName Items/potionRed.mdl
 	Name $$ItemHealthPotion$$
 	ItemType Potion
 	ItemLevel 1
@@ -389,6 +397,7 @@ ItemManaPotion
 {
 	TextureName Textures/Items/potionBlue.tga
 	Base ItemHealthPotion
+	ModelName Items/potionBlue.mdl
 	Name $$ItemManaPotion$$
 	StatusEffect ""
 	MinHealthGainBase 0
@@ -412,7 +421,7 @@ ItemRepairKit
 	TextureName Textures/Items/gem.tga
 	Color "0.7 0.7 0.8"
 	Type Item
-	ModelName Items/loot.mdl
+	ModelName Items/kit.mdl
 	Name $$ItemRepairKit$$
 	ItemType Other
 	ItemLevel 1
@@ -446,6 +455,7 @@ ItemElixirOfStrength
 {
 	TextureName Textures/Items/potionGreen.tga
 	Base ItemHealthPotion
+	ModelName Items/potionGreen.mdl
 	Name $$ItemElixirOfStrength$$
 	ItemLevel 5
 	StatusEffect StatusEffectElixirStrength
@@ -463,6 +473,7 @@ ItemKeyBasic
 	TextureName Textures/Items/key.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/key.mdl
 	Name $$ItemKeyBasic$$
 	KeyName KeyBasic
 	AlwaysIdentified 1
@@ -477,6 +488,7 @@ ItemSkeletonKey
 	TextureName Textures/Items/key.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/key.mdl
 	Name $$ItemSkeletonKey$$
 	KeyName KeyBasic
 	KeyName KeyIron
@@ -492,6 +504,7 @@ ItemPouch
 	TextureName Textures/Items/bag.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/bag.mdl
 	Name $$ItemPouch$$
 	ItemType Bag
 	Size 8
@@ -505,6 +518,7 @@ ItemSatchel
 	TextureName Textures/Items/bag.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/bag.mdl
 	Name $$ItemSatchel$$
 	ItemType Bag
 	Size 12
@@ -518,6 +532,7 @@ ItemBackpack
 	TextureName Textures/Items/bag.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/bag.mdl
 	Name $$ItemBackpack$$
 	ItemType Bag
 	Size 20
@@ -533,6 +548,7 @@ ItemExpeditionPack
 	TextureName Textures/Items/bag.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/bag.mdl
 	Name $$ItemExpeditionPack$$
 	ItemType Bag
 	Size 34
@@ -549,6 +565,7 @@ ItemRuby
 	TextureName Textures/Items/gem.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/gem.mdl
 	Name $$ItemRuby$$
 	ItemLevel 10
 	Gem 1
@@ -695,6 +712,7 @@ ItemFlaskEmpty
 	TextureName Textures/Items/flask.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/flask.mdl
 	Name "Empty Flask"
 	ItemLevel 1
 	MaxStack 5
@@ -706,6 +724,7 @@ ItemFlaskOfWater
 	TextureName Textures/Items/flask.tga
 	Color "1 1 1"
 	Type Item
+	ModelName Items/flask.mdl
 	Name "Flask of Water"
 	ItemLevel 1
 }
@@ -945,7 +964,7 @@ BaseItem
 Money
 {
 	Type Money
-	ModelName Items/loot.mdl
+	ModelName Items/coins.mdl
 	Name $$Money$$
 	MaxStack 1000000
 	AlwaysIdentified 1
@@ -1074,7 +1093,7 @@ ItemBaseRelic
 	Type Item
 	BaseOnly 1
 	TextureName Textures/Items/amulet.tga
-	ModelName Items/loot.mdl
+	ModelName Items/relic.mdl
 	ItemType Relic
 	ItemLevel 1
 	BaseValue 400
@@ -1182,7 +1201,7 @@ ItemBeaconMerchants
 	TextureName Textures/Items/key.tga
 	Color "1 0.85 0.3"
 	Type Item
-	ModelName Items/loot.mdl
+	ModelName Items/relic.mdl
 	Name $$ItemBeaconMerchants$$
 	ItemType Other
 	CanBeUsed 1

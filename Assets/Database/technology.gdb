@@ -6,7 +6,7 @@ BaseComponent
 {
 	Type Item
 	BaseOnly 1
-	ModelName Items/loot.mdl
+	ModelName Items/component.mdl
 	TextureName Textures/Items/gem.tga
 	Color "1 1 1"
 	MaxStack 1

@@ -139,7 +139,8 @@ TEST_F(SurfaceDrawTest, ABlendedTileFadesFromOneLayerToTheOther)
     });
     const Pixel left = At(kCell + 4.0f, 1.5f * kCell);
     const Pixel middle = At(1.5f * kCell, 1.5f * kCell);
-    const Pixel right = At(2.0f * kCell - 4.0f, 1.5f * kCell);
+    // Short of the wall texture's shaded rim (its last 5 of 64 texels), which would read as mortar.
+    const Pixel right = At(2.0f * kCell - 8.0f, 1.5f * kCell);
     EXPECT_GT(left.g, left.r + 20);
     EXPECT_GT(right.r, right.g + 30);
     EXPECT_GT(middle.r, left.r + 10); // between the two

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -214,4 +215,44 @@ TEST_F(StarterContentTest, EntriesLookedUpByNameExist)
                              "BaseShield", "BaseCape", "ChestRewardMedium", "MonsterAttributesNpcBase", "Weather",
                              "HelpTopics", "BaseWorld", "BaseSystem", "ObjectCovenantLifestone"})
         EXPECT_NE(g_database->FindEntry(name), nullptr) << name;
+}
+
+// Loot lies on the ground as the picture of its kind, and each kind of place has its own music and
+// ambience: every file named exists, and the kinds a player tells apart name different ones.
+TEST_F(StarterContentTest, GroundItemsAndLevelSoundsNameFilesOfTheirKind)
+{
+    const auto exists = [](const std::string& path)
+    { return std::filesystem::exists(std::string(LIFESTONE_SOURCE_DIR) + "/Assets/" + path); };
+    const int item = g_database->TypeIndex("Item");
+    for (DatabaseEntry* entry = g_database->FirstEntryOfType(item); entry; entry = g_database->NextEntryOfType(entry))
+    {
+        const std::string model = DatabaseEntry::GetString(entry, "ModelName");
+        if (!model.empty())
+            EXPECT_TRUE(exists("Models/" + model)) << entry->Name() << ": " << model;
+    }
+    std::set<std::string> models;
+    const char* kinds[] = {"ItemSword",     "ItemHuntingBow",  "ItemGreatAxe", "ItemRoundShield", "ItemChainShirt",
+                           "ItemLeatherCap", "ItemBoots",      "ItemRing",     "ItemAmulet",      "ItemHealthPotion",
+                           "ItemManaPotion", "ItemKeyBasic",   "ItemPouch",    "ItemRuby",        "Money"};
+    for (const char* name : kinds)
+    {
+        const DatabaseEntry* entry = g_database->FindEntry(name);
+        ASSERT_NE(entry, nullptr) << name;
+        const std::string model = DatabaseEntry::GetString(entry, "ModelName");
+        EXPECT_FALSE(model.empty()) << name << " lies on the ground unseen";
+        EXPECT_TRUE(models.insert(model).second) << name << " looks like another kind: " << model;
+    }
+
+    std::set<std::string> music;
+    for (const char* name : {"AreaHomeTown", "AreaForest", "AreaCaves", "AreaCrypt"})
+    {
+        const DatabaseEntry* area = g_database->FindEntry(name);
+        ASSERT_NE(area, nullptr) << name;
+        const std::string track = DatabaseEntry::GetString(area, "MusicName");
+        const std::string bank = DatabaseEntry::GetString(area, "SoundFileName");
+        EXPECT_TRUE(!track.empty() && exists(track)) << name << ": music " << track;
+        EXPECT_TRUE(!bank.empty() && exists(bank)) << name << ": ambience " << bank;
+        music.insert(track);
+    }
+    EXPECT_EQ(music.size(), 3u) << "the town, the wild and below ground each have a tune; caves and crypts share one";
 }
