@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -344,10 +345,20 @@ void EntityClient::DrawNameLabel()
     shown = shown || (isNpc && IsOwnCovenantMember() && g_gameData && g_gameData->ShowRecruitNames);
     if (!shown || IsDead() || type == "BulletinBoard")
         return;
-    std::string text =
-        !displayName.empty() ? displayName : (entry ? DatabaseEntry::GetString(entry, "Name") : "");
+    // Labels are drawn every frame: the text is made in a buffer that keeps its room.
+    static thread_local std::string text;
+    if (!displayName.empty())
+        text.assign(displayName);
+    else if (entry)
+        text.assign(DatabaseEntry::GetString(entry, "Name"));
+    else
+        text.clear();
     if (isNpc && !IsPlanet() && record.level > 0)
-        text += " (" + std::to_string(record.level) + ")";
+    {
+        char level[24];
+        std::snprintf(level, sizeof level, " (%d)", record.level);
+        text += level;
+    }
     if (text.empty())
         return;
     const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);

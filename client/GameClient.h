@@ -575,6 +575,7 @@ public:
     std::string m_themeMusicName;
     float m_musicFadeTime = 0.0f;
     std::string m_musicName; // the track playing, "" for none
+    mutable int m_musicCell = -1; // the last level the own copy stood on, for the level's music
     ResourceHandle m_music;
     int m_areaMusicId = -1;
     float m_areaMusicVolume = 1.0f;

@@ -33,8 +33,12 @@ const std::string& GameClient::ChooseMusic(float& volume) const
         volume = m_areaMusicVolume;
         return m_areaMusicName;
     }
+    // While an update is read the own copy stands on no level (its record carries no position): the
+    // music goes by the last level it stood on, or it would stop and start again with every update.
     const EntityClient* player = m_localPlayer ? m_localPlayer->GetPlayerEntity() : nullptr;
-    return g_world ? g_world->GetLevelMusic(player ? player->position.cell : -1) : kNone;
+    if (player && player->position.cell >= 0)
+        m_musicCell = player->position.cell;
+    return g_world ? g_world->GetLevelMusic(player ? m_musicCell : -1) : kNone;
 }
 
 void GameClient::UpdateMusic()
