@@ -13,6 +13,7 @@
 #include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
 #include "server/player/Player.h"
+#include "support/LineCount.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +53,6 @@ int CountOutfitPieces(const Game& game)
     return n;
 }
 
-int Count(const std::vector<std::string>& lines, const std::string& piece)
-{
-    int n = 0;
-    for (const std::string& line : lines)
-        n += line.find(piece) != std::string::npos ? 1 : 0;
-    return n;
-}
 } // namespace
 
 class QuestOutfitRewardsTest : public worldtest::StarterWorldTest
@@ -100,5 +94,5 @@ TEST_F(QuestOutfitRewardsTest, AnOutfittingQuestHandsItsPiecesToTheTownAndSaysSo
     // (at the feet of one without room): never lost. This town has no avatar to sell to.
     EXPECT_EQ(CountOutfitPieces(game), before + 2);
     const std::vector<std::string> lines = w.server.host.clients[0].QueuedLines();
-    EXPECT_EQ(Count(lines, "TownOutfitted"), 1);
+    EXPECT_EQ(CountLinesWith(lines, "TownOutfitted"), 1);
 }

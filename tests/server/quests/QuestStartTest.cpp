@@ -11,6 +11,7 @@
 #include "server/creatures/Actor.h"
 #include "server/player/Player.h"
 #include "server/quests/Quest.h"
+#include "support/LineCount.h"
 #include "support/ScopedRandom.h"
 
 #include <gtest/gtest.h>
@@ -258,13 +259,6 @@ struct QuestStartWorld
     Player* player = nullptr;
 };
 
-int Count(const std::vector<std::string>& lines, const std::string& piece)
-{
-    int n = 0;
-    for (const std::string& line : lines)
-        n += line.find(piece) != std::string::npos ? 1 : 0;
-    return n;
-}
 } // namespace
 
 TEST(QuestAnnounceTest, AnnounceOffIsSilentUnlessForcedAndNemesisAndPriorityMarkTheText)
@@ -278,10 +272,10 @@ TEST(QuestAnnounceTest, AnnounceOffIsSilentUnlessForcedAndNemesisAndPriorityMark
 
     d.Announce = false;
     Quest::AnnounceStart(nullptr, quest, false);
-    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceTrapsTest"), 0);
+    EXPECT_EQ(CountLinesWith(w.Lines(), "QuestAnnounceTrapsTest"), 0);
     EXPECT_FALSE(quest->announced);
     Quest::AnnounceStart(nullptr, quest, true);
-    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceTrapsTest"), 1);
+    EXPECT_EQ(CountLinesWith(w.Lines(), "QuestAnnounceTrapsTest"), 1);
     EXPECT_TRUE(quest->announced);
 
     d.Announce = true;
@@ -305,7 +299,7 @@ TEST(QuestAnnounceTest, AnnounceOffIsSilentUnlessForcedAndNemesisAndPriorityMark
         d.EventOnly = c.eventOnly;
         Quest::AnnounceStart(parent, quest, false);
         const std::vector<std::string> lines = w.Lines();
-        ASSERT_EQ(Count(lines, "QuestAnnounceTrapsTest"), 1) << c.priority;
+        ASSERT_EQ(CountLinesWith(lines, "QuestAnnounceTrapsTest"), 1) << c.priority;
         const std::string& line = lines.back();
         EXPECT_NE(line.find("Fang ($$Nemesis$$)"), std::string::npos) << line;
         EXPECT_EQ(line.find("QuestPriorityShort") != std::string::npos, c.suffix != nullptr) << line;
@@ -483,7 +477,7 @@ TEST(QuestNpcTest, ALoadedNewNpcQuestMakesNoSecondTownsman)
     quest->CreateWorldObjects(true, nullptr);
     EXPECT_EQ(quest->GetGiver(), nullptr);
     EXPECT_EQ(living(), before);
-    EXPECT_EQ(Count(w.Lines(), "QuestAnnounceNewNpc"), 0);
+    EXPECT_EQ(CountLinesWith(w.Lines(), "QuestAnnounceNewNpc"), 0);
 }
 
 TEST(QuestNpcTest, ADeliveryThatMustCrossCovenantsRefusesATargetOfTheGiversOwn)
@@ -593,5 +587,5 @@ TEST(QuestRewardsTownTest, ATownDefenderStandsBeyondThePlayerSeenFromTheTownAndI
     EXPECT_NEAR(defender->position.x, 10.0f, 1.0f);
     EXPECT_GE(defender->position.y, 410.0f - 1.0f); // 100 to 200 beyond the player, away from the town
     EXPECT_LE(defender->position.y, 510.0f + 1.0f);
-    EXPECT_EQ(Count(w.Lines(), "DefenseAddedToTown"), 1);
+    EXPECT_EQ(CountLinesWith(w.Lines(), "DefenseAddedToTown"), 1);
 }
