@@ -41,11 +41,11 @@ if [ "$after" -ge "$before" ]; then
   exit 1
 fi
 
-# Seed 6 for the warlord: in seed 7 the AI covenants' members reach it first. Its tactics are rolls
-# at each health band it crosses, so whether one seed's warlord uses any is a matter of its draws; seed
-# 6's uses two or three with the content with and without the start's poison needle, and with a
-# second one (each trap draws at its making, shifting every later draw).
-run_twice warlord QuestWarlord --attack --seed 6
+# Seed 12 for the warlord: in seed 7 the AI covenants' members reach it first. Its tactics are rolls
+# at each health band it crosses, so whether one seed's warlord uses any is a matter of its draws, which
+# every change to the starter content shifts; seed 12's uses 16 with today's content (seed 6's, the
+# earlier choice, used none once this content came in).
+run_twice warlord QuestWarlord --attack --seed 12
 if ! grep -qE "^SENT msg .*($tactics)" "$scratch/warlord.txt"; then
   echo "the hurt warlord used no tactic in an hour"
   exit 1
