@@ -429,10 +429,15 @@ QuietStart overrides ObjectGateMain
 	AdditionalSpawn TrapStartPoison
 	AdditionalSpawnOffset "120 -80"
 }
-// The plate's glow is the only green one: the needle shows none.
+// The plate's glow is the only green one: the needle shows none. The needle feels a passer-by a
+// little further off and more often: the walk's line is aimed at it from the plate's glow, whose
+// middle as read off the screen wanders by some pixels, and a walker crosses the needle's own reach
+// (24 units, felt every quarter second) between two of its looks when the line passes near its edge.
 QuietNeedle overrides TrapStartPoison
 {
 	LightFalloff 0
+	TriggerDistance 40
+	ThinkTime 0.1
 }
 EOM
 }
