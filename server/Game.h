@@ -1267,7 +1267,7 @@ public:
     void AnnouncePlayerDeath(Player* player, Entity* killer);
     void RefuseDelivery(Player* player, Sentient* target);
     void RefuseColonize(Player* player, Sentient* target);
-    void FailQuestsInvolvingNpc(const Actor* npc, int reason);
+    void FailQuestsInvolvingNpc(Actor* npc, int reason);
     // Town moods (server/game/GameMoods.cpp): a happiness, morale or insanity change spreads from an
     // NPC to the town and its covenant (family amount, friends multiplier, amount per NPC in view).
     void SpreadHappinessChange(Sentient* npc, float family, float friendsMult, float inView);
@@ -1408,6 +1408,11 @@ public:
     const CovenantDefinition* PickUnusedCovenantDefinition() const;
     // Every live AI covenant weighs the help the quest's giver covenant got from the solver.
     void NotifyQuestRewardJealousy(const Quest* quest, Entity* solver);
+    // Every AI covenant's own quest record: a copy of the quest, or empty again.
+    void CopyQuestToAICovenants(const Quest* quest);
+    void ResetAICovenantQuests();
+    void OfferRecruitQuestToAICovenants(const Quest* quest) { CopyQuestToAICovenants(quest); }
+    void ResetCovenantQuestRecords() { ResetAICovenantQuests(); }
     // The town's characters follow the player's level.
     void LevelUpFollowers(const Player* player);
     // A counted trap went away with its quest over: the trap quests count it.

@@ -9,6 +9,7 @@
 #include "server/covenants/Covenant.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     };
 
     ActorCovenant();
+    ~ActorCovenant() override;
     ActorCovenant(const ActorCovenant&) = delete; // the timer list points into the object
     ActorCovenant& operator=(const ActorCovenant&) = delete;
 
@@ -343,7 +345,9 @@ public:
     Entity* GetRecruitQuestTarget() const override;
     Sentient* GetRecruitQuestGiver() const;
     bool IsOutsideRecruitQuestLevel(int level) const override;
-    Quest* recruitQuest = nullptr; // the covenant's own; not owned here
+    // The covenant's own copy of the recruit quest it pursues; empty (no level) when it pursues none.
+    std::unique_ptr<Quest> recruitQuest;
+    void ResetRecruitQuest();
     SafePointer recruitQuestTarget;
     bool recruitQuestPending = false;
 

@@ -14,6 +14,7 @@
 #include "server/PersistentWorld.h"
 #include "server/covenants/Recruit.h"
 #include "server/creatures/Actor.h"
+#include "server/quests/Quest.h"
 #include "server/game/Entity.h"
 #include "world/World.h"
 
@@ -125,6 +126,18 @@ ActorCovenant::ActorCovenant()
             inventory->SetGroupSize(group, count);
     // One slot beyond the limit: the hero's.
     recruitSlots.assign(std::size_t((g_gameData ? std::max(0, g_gameData->MaxRecruits) : 0) + 1), nullptr);
+    ResetRecruitQuest();
+}
+
+ActorCovenant::~ActorCovenant() = default;
+
+void ActorCovenant::ResetRecruitQuest()
+{
+    if (!recruitQuest)
+        recruitQuest = std::make_unique<Quest>();
+    recruitQuest->Init();
+    // A copy like a player's slot: its giver and target are the world quest's, its world effects run there.
+    recruitQuest->isPlayerCopy = true;
 }
 
 ItemBase* ActorCovenant::GetSlotItem(int group, int slot) const

@@ -61,7 +61,7 @@ void ActorCovenant::UpdateKnowledgeAndResearch()
 {
     flagshipChosen = false; // the bases choose the flagship again in this step
     if (Sentient* giver = GetRecruitQuestGiver())
-        TryRecruit(giver, false, recruitQuest);
+        TryRecruit(giver, false, recruitQuest.get());
     UpdateResearch();
 }
 

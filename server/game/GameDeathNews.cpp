@@ -71,16 +71,20 @@ void RefuseHandover(Game& game, Player* player, Sentient* target, bool colonize)
 }
 } // namespace
 
-// A monster's death is its quests' own business (the kill events): a hunt's quarry is its quest's
-// target, and killing it solves the hunt.
-void Game::FailQuestsInvolvingNpc(const Actor* npc, int reason)
+// Only a townsperson who hands out quests can leave one without its character: a hunt's quarry is its
+// quest's own business (the kill events), and a fixed giver stays on its post. Each quest decides
+// whether it relied on the NPC and whether another can take its place.
+void Game::FailQuestsInvolvingNpc(Actor* npc, int reason)
 {
-    (void)reason; // the quest system tells the players why
-    if (!npc || !npc->archetype || !npc->archetype->Npc)
+    if (!npc || !npc->archetype || !npc->archetype->GivesQuests)
         return;
-    for (Quest* quest : worldQuests)
-        if (quest && quest->IsActive() && (quest->giver.Get() == npc || quest->target.Get() == npc))
-            quest->failed = true;
+    if (const int type = npc->GetNpcType(); type != NpcType::None && type != NpcType::Normal)
+        return;
+    // By slot: a failed quest nobody holds leaves its slot empty on the way. One already over (a
+    // player still holds it) is not ended and counted a second time when the death is reported again.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i]; quest && !quest->ended)
+            Quest::OnNpcLost(npc, quest, reason);
 }
 
 void Game::AnnounceNpcDeath(Actor* npc, Entity* killer, bool silent)

@@ -124,7 +124,7 @@ void Game::NpcLeavesTown(Sentient* npc, bool banished)
         SendNpcMessage(false, "NpcBanished", parameters, 0, nullptr, covenant, nullptr, nullptr);
     }
 
-    if (const auto* actor = dynamic_cast<const Actor*>(npc))
+    if (auto* actor = dynamic_cast<Actor*>(npc))
         FailQuestsInvolvingNpc(actor, 2);
     PostDelete(npc, kLeaveTownDeleteDelay);
     if (g_gameData)

@@ -305,6 +305,27 @@ const CovenantDefinition* Game::PickUnusedCovenantDefinition() const
     return candidates[std::size_t(pick)];
 }
 
+void Game::CopyQuestToAICovenants(const Quest* quest)
+{
+    if (!quest || !quest->IsValid())
+        return;
+    for (Covenant* covenant : covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
+        {
+            ai->ResetRecruitQuest();
+            Quest& record = *ai->recruitQuest;
+            record.CopyFrom(quest);
+            record.index = quest->index;
+        }
+}
+
+void Game::ResetAICovenantQuests()
+{
+    for (Covenant* covenant : covenants)
+        if (auto* ai = dynamic_cast<ActorCovenant*>(covenant))
+            ai->ResetRecruitQuest();
+}
+
 void Game::NotifyQuestRewardJealousy(const Quest* quest, Entity* solver)
 {
     const int giverCovenant = quest ? quest->GetGiverCovenantIndex() : -1;

@@ -6,6 +6,7 @@
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/EnumNames.h"
+#include "core/LogSystem.h"
 #include "core/Random.h"
 #include "core/Strings.h"
 #include "gamedata/DamageList.h"
@@ -29,8 +30,6 @@ namespace
 {
 constexpr int kPersonalNotice = 2;
 constexpr int kRefusalNotice = 5;
-// Content can point "GetMinLevelFrom" in a circle; a chain deeper than any real one stops here.
-constexpr int kMaxMinLevelDepth = 16;
 
 void ToPlayer(const Player* player, int type, const std::string& text)
 {
@@ -50,22 +49,34 @@ int FindFreeEquipmentSlot(const Player* player, int slotType)
     return -1;
 }
 
-int MinLevelOf(const DatabaseEntry* entry, int depth)
+// Content can point "GetMinLevelFrom" in a circle: an entry met again on its own path adds nothing.
+int MinLevelOf(const DatabaseEntry* entry, std::vector<const DatabaseEntry*>& visited)
 {
-    if (!entry || depth > kMaxMinLevelDepth || !g_database)
+    if (!entry || !g_database)
         return 0;
+    if (std::find(visited.begin(), visited.end(), entry) != visited.end())
+    {
+        PrintWarning(FormatString("Quest %s: its minimum level is looked up in a circle (\"GetMinLevelFrom\" or "
+                                  "\"startQuestOnAllPlanets\"); the circle is cut there",
+                                  entry->Name().c_str()));
+        return 0;
+    }
+    visited.push_back(entry);
     int level = DatabaseEntry::GetInt(entry, "MinLevel", 0);
     if (const std::string from = DatabaseEntry::GetString(entry, "GetMinLevelFrom"); !from.empty())
-        level = std::max(level, MinLevelOf(g_database->FindEntry(from), depth + 1));
+        level = std::max(level, MinLevelOf(g_database->FindEntry(from), visited));
     if (const std::string all = DatabaseEntry::GetString(entry, "startQuestOnAllPlanets"); !all.empty())
-        level = std::max(level, MinLevelOf(g_database->FindEntry(all), depth + 1));
+        level = std::max(level, MinLevelOf(g_database->FindEntry(all), visited));
+    // Only the path from the first entry counts: two look-ups meeting at one entry are no circle.
+    visited.pop_back();
     return level;
 }
 } // namespace
 
 int QuestEntryMinLevel(const DatabaseEntry* entry)
 {
-    return MinLevelOf(entry, 0);
+    std::vector<const DatabaseEntry*> visited;
+    return MinLevelOf(entry, visited);
 }
 
 int QuestMinLevelByName(const std::string& name)

@@ -97,6 +97,10 @@ void Quest::OnKill(Entity* killer, Entity* victimEntity)
         failReason = kEndThirdNpcLost;
         if (questType == QuestType::RescueNpc)
             SendKillNotice(LIFESTONE_TEXT_KEY("QuestKilledNpc", "%s", GetTargetName(1).c_str()), kind);
+        // A failure like any other: the players' copies end too and the quest goes once nobody holds it.
+        const int id = index;
+        g_game->PropagateQuestEnd(id);
+        g_game->RemoveWorldQuest(id);
         return;
     }
 
@@ -350,7 +354,7 @@ void Quest::OnTownAttackKill(Entity* victim, Entity* killer, int kind)
         // A covenant's monster drove the attack off: the covenant solves it (and the quest goes).
         if (SolveByCovenantOf(dynamic_cast<Sentient*>(killer), this, nullptr))
             return;
-        End(true, true); // over, but nobody earned it: no solve and no notices
+        End(true, false); // over, but nobody earned it: no solve, and an obsolete end sends no failure notice
         g_game->PropagateQuestEnd(id);
         g_game->RemoveWorldQuest(id);
         return;
@@ -371,7 +375,7 @@ void Quest::OnSiegeKill(Entity* victim, Entity* killer, int kind)
     {
         if (SolveByCovenantOf(dynamic_cast<Sentient*>(killer), this, nullptr))
             return;
-        End(true, true);
+        End(true, false);
         const int id = index;
         g_game->PropagateQuestEnd(id);
         g_game->RemoveWorldQuest(id);

@@ -455,6 +455,8 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
             if (!GetGiver())
                 return reject();
         }
+        // The AI covenants court the candidate too; their records are made again on a load.
+        g_game->OfferRecruitQuestToAICovenants(this);
         break;
     default:
         if (!CreateNpcWorldObjects(restoring, parent))

@@ -80,13 +80,15 @@ TEST_F(QuestGatheringTest, ALostGathererFailsTheQuestsThatReliedOnItAndGoes)
     ScopedRandom random(3);
     questtest::QuestTown town;
     town.definition.NpcGatherFailureChance = 1.0f;
+    town.definition.PickRandomNpc = true; // the quest that relied on the gatherer picked it as its giver
+    town.folk.npcArchetype.GivesQuests = true;
     questtest::SinkQuest* quest = town.Add(QuestType::MonsterQuestItem);
     questtest::SinkQuest* relied = town.Add(QuestType::KillMonsters);
     quest->giver = town.Npc("Giver", 10);
     servertest::MoodActor* gatherer = town.Npc("Gatherer", 10);
     relied->giver = gatherer;
     quest->OnNpcGathered(gatherer, 0.0f, 1.0f, 0.0f);
-    EXPECT_TRUE(relied->failed);
+    EXPECT_TRUE(relied->ended); // the player holds it, so it stays to be looked at
     EXPECT_FALSE(quest->ended);
     ASSERT_EQ(quest->notices.size(), 1u);
     EXPECT_NE(quest->notices[0].find("QuestEventGatherFailureMonsterItem"), std::string::npos);

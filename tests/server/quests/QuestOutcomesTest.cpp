@@ -82,6 +82,29 @@ TestRescue
 	QuestType RescueNpc
 	SafeRange 300
 }
+TestEvidence
+{
+	Type Quest
+	QuestType Evidence
+}
+TestRecruit
+{
+	Type Quest
+	QuestType Recruit
+}
+TestThirdPartyRescue
+{
+	Type Quest
+	QuestType RescueNpc
+	ThirdPartyQuestGiver 1
+}
+TestGuardedTown
+{
+	Type Quest
+	QuestType TownAttack
+	OnFailQuestName TestDelivery
+	OnFailQuestChance 1
+}
 TestBet
 {
 	Type Quest
@@ -397,27 +420,48 @@ TEST(QuestRewardsTest, ATurnedInHuntPaysItsExperienceTellsTheWorldAndLeavesTheSl
     EXPECT_EQ(w.server.game->GetQuest(0), nullptr);
 }
 
-TEST(QuestKillsTest, AHuntsQuarryLostDoesNotFailTheHuntButATownspersonLostFailsItsQuests)
+TEST(QuestKillsTest, OnlyQuestsThatPickedALostQuestGivingTownspersonFail)
 {
     MonsterArchetype outlaws;
     MonsterArchetype townsfolk;
     townsfolk.Npc = true;
-    QuestWorld w;
-    auto* quarry = new Actor;
-    auto* townsman = new Actor;
-    quarry->archetype = &outlaws;
-    townsman->archetype = &townsfolk;
-    w.server.game->AddEntity(quarry, 0, true);
-    w.server.game->AddEntity(townsman, 0, true);
-    NoticeQuest* hunt = w.Add("TestBoss");
-    hunt->target = quarry;
-    NoticeQuest* given = w.Add("TestTownGiven");
-    given->giver = townsman;
-    w.server.game->FailQuestsInvolvingNpc(quarry, 2);
-    w.server.game->FailQuestsInvolvingNpc(townsman, 2);
-    EXPECT_TRUE(hunt->IsActive()) << "the kill solves it";
-    EXPECT_TRUE(given->failed);
-    quarry->archetype = townsman->archetype = nullptr;
+    townsfolk.GivesQuests = true;
+    const struct
+    {
+        const char* quest;
+        bool gives;
+        int npcType;
+        bool asTarget;
+        bool fails;
+    } cases[] = {
+        {"TestTownGiven", true, NpcType::Normal, false, true}, // its giver was picked at random
+        {"TestTownGiven", true, NpcType::None, false, true},
+        {"TestTownGiven", true, NpcType::Recruit, false, false}, // a recruit is no townsperson here
+        {"TestTownGiven", false, NpcType::Normal, false, false}, // gives no quests: none relied on it
+        {"TestBoss", true, NpcType::Normal, false, false},       // a fixed giver: the quest stays
+        {"TestBoss", false, NpcType::None, true, false},         // a hunt's quarry: the kill solves it
+        {"TestEvidence", true, NpcType::Normal, true, true},     // one of the two parties of the case
+    };
+    for (const auto& c : cases)
+    {
+        int reason = 0; // outlives the world, whose end deletes the quest
+        QuestWorld w;
+        auto* npc = new Actor;
+        npc->archetype = c.gives ? &townsfolk : &outlaws;
+        npc->npcType = c.npcType;
+        w.server.game->AddEntity(npc, 0, true);
+        NoticeQuest* quest = w.Add(c.quest);
+        quest->endReasonOut = &reason;
+        (c.asTarget ? quest->target : quest->giver) = npc;
+        const int id = quest->index;
+        w.server.game->FailQuestsInvolvingNpc(npc, 2);
+        EXPECT_EQ(w.server.game->GetQuest(id) == nullptr, c.fails) << c.quest << " " << c.npcType;
+        EXPECT_EQ(reason, c.fails ? 2 : 0) << c.quest << " " << c.npcType;
+        EXPECT_EQ(w.server.game->questsEnded, c.fails ? 1 : 0) << c.quest << " " << c.npcType;
+        w.server.game->FailQuestsInvolvingNpc(npc, 2); // a second report changes nothing
+        EXPECT_EQ(w.server.game->questsEnded, c.fails ? 1 : 0) << c.quest << " " << c.npcType;
+        npc->archetype = nullptr;
+    }
 }
 
 TEST(QuestKillsTest, DeliveryLossesFailWithTheirReasonsAndSolvedQuestsIgnoreKills)
@@ -449,6 +493,42 @@ TEST(QuestKillsTest, DeliveryLossesFailWithTheirReasonsAndSolvedQuestsIgnoreKill
         EXPECT_EQ(reason, c.reason);
         EXPECT_FALSE(solved->ended);
     }
+}
+
+TEST(QuestKillsTest, ALostThirdNpcAndATownAttackDrivenOffByGuardsEndAndLeaveTheWorld)
+{
+    QuestWorld w;
+    std::vector<std::string> created;
+    w.server.game->createQuest = [&](const DatabaseEntry* entry, Quest*) -> Quest* {
+        created.push_back(entry->Name());
+        return nullptr;
+    };
+    auto* third = new Actor;
+    auto* guard = new Actor;
+    auto* attacker = new Actor;
+    w.server.game->AddEntity(third, 0, true);
+    w.server.game->AddEntity(guard, 0, true);
+    w.server.game->AddEntity(attacker, 0, true);
+
+    int reason = 0;
+    NoticeQuest* rescue = w.Add("TestThirdPartyRescue");
+    rescue->endReasonOut = &reason;
+    rescue->thirdNpc = third;
+    const int rescueId = rescue->index;
+    rescue->OnKill(nullptr, third);
+    EXPECT_EQ(w.server.game->GetQuest(rescueId), nullptr); // ended, and nobody held it
+    EXPECT_EQ(reason, 14);
+    EXPECT_EQ(w.server.game->questsEnded, 1);
+
+    NoticeQuest* attack = w.Add("TestGuardedTown");
+    attack->target = attacker;
+    attack->wavesLeft = 0;
+    const int attackId = attack->index;
+    attack->OnKill(guard, attacker);
+    // Gone without a solve; its end is obsolete, and the failure follow-ups still run.
+    EXPECT_EQ(w.server.game->GetQuest(attackId), nullptr);
+    EXPECT_EQ(w.server.game->questsEndedOther, 1);
+    EXPECT_EQ(created, std::vector<std::string>{"TestDelivery"});
 }
 
 TEST(QuestKillsTest, ABossKilledByAnAiCovenantsMonsterIsThatCovenants)
@@ -545,6 +625,43 @@ TEST(QuestActionsTest, ASolvedQuestTeachesItsAskingCovenantAndTheLastLessonEndsT
     EXPECT_TRUE(player->IsTutorialOver());
     keys = w.Keys();
     EXPECT_TRUE(std::find(keys.begin(), keys.end(), "TutorialFinished") != keys.end());
+}
+
+TEST(QuestActionsTest, AiCovenantsCourtARecruitUntilItIsTakenByAPlayerOrAnotherCovenant)
+{
+    QuestWorld w;
+    auto* first = new ActorCovenant;
+    auto* second = new ActorCovenant;
+    w.server.game->AddCovenant(first);
+    w.server.game->AddCovenant(second);
+    Player* player = w.AddPlayer();
+    auto* candidate = new Actor;
+    w.server.game->AddEntity(candidate, 0, true);
+    const auto courted = [&](const Quest* quest) {
+        int count = 0;
+        for (const ActorCovenant* c : {first, second})
+            if (c->recruitQuest->index == quest->index && c->recruitQuest->definition == quest->definition &&
+                c->GetRecruitQuestGiver() == candidate)
+                ++count;
+        return count;
+    };
+
+    Quest* byPlayer = w.Add("TestRecruit");
+    byPlayer->giver = candidate;
+    w.server.game->OfferRecruitQuestToAICovenants(byPlayer);
+    EXPECT_EQ(courted(byPlayer), 2);
+    byPlayer->OnSolved(player);
+    EXPECT_EQ(courted(byPlayer), 0);
+    EXPECT_EQ(first->recruitQuest->index, -1);
+    EXPECT_FALSE(first->recruitQuest->IsValid());
+
+    Quest* elsewhere = w.Add("TestRecruit");
+    elsewhere->giver = candidate;
+    w.server.game->OfferRecruitQuestToAICovenants(elsewhere);
+    EXPECT_EQ(courted(elsewhere), 2);
+    elsewhere->OnRecruitedElsewhere(first);
+    EXPECT_EQ(second->recruitQuest->index, -1);
+    EXPECT_TRUE(second->recruitQuest->isPlayerCopy) << "a reset record stays a copy";
 }
 
 TEST(QuestAcceptanceTest, BetsAnswersAndMinimumLevels)

@@ -537,7 +537,6 @@ TEST(QuestNpcTest, AWanderingVendorTakesTheEscortedNpcsPlaceOnlyWhenTheyShareAGe
         EXPECT_EQ(vendor->position.cell, 0);
         EXPECT_FLOAT_EQ(vendor->position.x, 30.0f);
         EXPECT_FLOAT_EQ(vendor->position.y, 40.0f);
-        EXPECT_TRUE(escort->failed) << "the quests about the replaced NPC fail";
     }
 }
 
