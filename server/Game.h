@@ -887,9 +887,6 @@ public:
     // A monster of the type on a block of the level: block -1 picks a free one and the block used is
     // written back, so a second call lands beside the first. Monster level -1: the level's own.
     Actor* SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity);
-    // The same placement as the level's own blocks see it: a block drawn among those not yet filled, and
-    // the block of the final position filled (explored) at once.
-    Actor* SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity);
     // Removes an ended world quest unless some player still holds it; true when it was removed.
     bool RemoveWorldQuest(int id);
     // The living town character of the type with that name seed and gender; none when there is none.

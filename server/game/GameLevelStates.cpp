@@ -116,33 +116,6 @@ void Game::ExploreBlock(int level, int block, bool minimal)
         state->MarkExplored(block);
 }
 
-Actor* Game::SpawnMonsterInLevelBlock(MonsterType* type, int level, int& block, int monsterLevel, int maxRarity)
-{
-    if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(level))
-        return nullptr;
-    if (block < 0)
-    {
-        // A block nobody has filled yet, so the monster does not land among the level's own.
-        LevelState* state = GetLevelState(level);
-        std::vector<int> free;
-        const int blocks = g_gameData->BlocksPerLevelX * g_gameData->BlocksPerLevelY;
-        for (int b = 0; b < blocks; ++b)
-            if (g_spawnSystem->IsValidSpawnBlock(b, level) && !(state && state->IsPopulated(b)))
-                free.push_back(b);
-        if (!free.empty() && g_random)
-            block = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
-    }
-    const WorldPos2 place = block >= 0 ? g_world->GetBlockCenter(block, level) : g_world->GetRandomPositionInLevel(level);
-    const int spawnLevel = monsterLevel < 0 ? g_world->GetLevelMonsterLevel(level) : monsterLevel;
-    Actor* monster = g_spawnSystem->SpawnMonster(type, place, spawnLevel, 0, maxRarity, nullptr);
-    if (!monster)
-        return nullptr;
-    block = g_gameData->GetBlockIndex(monster->position);
-    // The block fills now, as it would when a player first came near.
-    ExploreBlock(monster->position.cell, block, false);
-    return monster;
-}
-
 int Game::ExploreAround(const WorldPos2& position, bool minimal)
 {
     const int n = minimal ? MinimalSpawnSteps : SpawnSteps;

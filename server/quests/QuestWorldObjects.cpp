@@ -64,7 +64,25 @@ void Reveal(Actor* actor)
 
 Actor* Game::SpawnMonsterInLevel(MonsterType* type, int levelIndex, int& tile, int monsterLevel, int maxRarity)
 {
-    return SpawnMonsterInLevelBlock(type, levelIndex, tile, monsterLevel, maxRarity);
+    if (!type || !g_spawnSystem || !g_world || !g_gameData || !g_world->GetLevel(levelIndex))
+        return nullptr;
+    if (tile < 0)
+    {
+        std::vector<int> free;
+        const int blocks = g_gameData->BlocksPerLevelX * g_gameData->BlocksPerLevelY;
+        for (int block = 0; block < blocks; ++block)
+            if (g_spawnSystem->IsValidSpawnBlock(block, levelIndex))
+                free.push_back(block);
+        if (!free.empty() && g_random)
+            tile = free[std::size_t(std::min(int(g_random->Float(0) * float(free.size())), int(free.size()) - 1))];
+    }
+    const WorldPos2 place =
+        tile >= 0 ? g_world->GetBlockCenter(tile, levelIndex) : g_world->GetRandomPositionInLevel(levelIndex);
+    const int spawnLevel = monsterLevel < 0 ? g_world->GetLevelMonsterLevel(levelIndex) : monsterLevel;
+    Actor* monster = g_spawnSystem->SpawnMonster(type, place, spawnLevel, 0, maxRarity, nullptr);
+    if (monster)
+        tile = g_gameData->GetBlockIndex(monster->position);
+    return monster;
 }
 
 void Quest::SpawnUprising()

@@ -10,8 +10,6 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
-#include "server/SpawnSystem.h"
-#include "server/game/LevelState.h"
 #include "server/player/Player.h"
 #include "server/creatures/Actor.h"
 #include "server/quests/Quest.h"
@@ -339,30 +337,4 @@ TEST_F(QuestGroupsTest, ADisturbedMeetingHoldsWhileAPlayerStaysByAPartyAndIsAban
         EXPECT_FALSE(party->IsDeletePending());
     if (ownType >= 0)
         war->Type = ownType;
-}
-
-TEST_F(QuestGroupsTest, AQuestMonsterLandsOnABlockNotYetFilled)
-{
-    GroupWorld w;
-    ASSERT_TRUE(w.started);
-    Game& game = *w.server.game;
-    LevelState* state = game.GetLevelState(0);
-    ASSERT_NE(state, nullptr);
-    ASSERT_NE(w.type, nullptr);
-    // Every block a monster may stand on is filled already but one.
-    int left = -1;
-    for (int b = 0; b < state->GetBlockCount(); ++b)
-        if (g_spawnSystem->IsValidSpawnBlock(b, 0) && !state->IsPopulated(b))
-        {
-            if (left < 0)
-                left = b;
-            else
-                state->populated[std::size_t(b)] = true;
-        }
-    ASSERT_GE(left, 0);
-    int block = -1;
-    Actor* monster = game.SpawnMonsterInLevelBlock(w.type, 0, block, 3, 15);
-    ASSERT_NE(monster, nullptr);
-    EXPECT_EQ(block, left);
-    EXPECT_EQ(block, g_gameData->GetBlockIndex(monster->position)) << "the block used is written back";
 }
