@@ -68,6 +68,11 @@ public:
     int GetHireSpyNegativeRumorCost(int level, float relation) const;
     // One sharer's part of the gate price; 0 without sharers.
     float GetJumpGatePrice(int level, float relation, int sharers) const;
+    // The toll the Game charges for a gate: the same price, split among `divisor` holders.
+    float GetJumpGateCost(int level, float relation, int divisor) const
+    {
+        return GetJumpGatePrice(level, relation, divisor);
+    }
     // Dearer the more the other side hates; unchanged from 50 up.
     int GetCeasefireCost(int level, float relation) const;
 

@@ -84,15 +84,15 @@ int Game::GetGateCost(int level, const Covenant* covenant, const Covenant* other
     const int holders = CountGateHolders(level);
     float cost = 0.0f;
     if (other)
-        cost = g_gameData->GetJumpGatePrice(monsterLevel, other->GetRelation(covenant->index), 1);
+        cost = g_gameData->GetJumpGateCost(monsterLevel, other->GetRelation(covenant->index), 1);
     else if (holders > 0)
     {
         for (int i = 0; i < int(covenants.size()) && i <= kMaxHolderBit; ++i)
             if (const Covenant* holder = covenants[std::size_t(i)]; holder && IsGateHeldBy(level, i))
-                cost += g_gameData->GetJumpGatePrice(monsterLevel, holder->GetRelation(covenant->index), holders);
+                cost += g_gameData->GetJumpGateCost(monsterLevel, holder->GetRelation(covenant->index), holders);
     }
     else
-        cost = g_gameData->GetJumpGatePrice(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1);
+        cost = g_gameData->GetJumpGateCost(monsterLevel, g_gameData->RelationForJumpGateEmptySystem, 1);
     return int(std::ceil(cost));
 }
 

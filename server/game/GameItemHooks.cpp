@@ -25,12 +25,15 @@ bool Game::OnTechnologyItemUsed(Entity* user, ItemBase* item)
     if (!user || !item || !item->BoundEntry)
         return false;
     DatabaseEntry* technology = item->BoundEntry;
-    for (Quest* quest : worldQuests)
-        if (quest && quest->IsActive() &&
-            (quest->WantsTechnology(technology) ||
-             (quest->questType == QuestType::TechnologyKnowledge &&
-              TechnologyCompletesQuest(quest->targetEntry, technology))))
-            BeginQuest(quest);
+    // By index: a solve may change the list.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i]; quest && quest->IsActive())
+        {
+            if (quest->WantsTechnology(technology))
+                BeginQuest(quest);
+            else
+                quest->OnTechnologyItem(technology);
+        }
     // Without the knowledge quest the world has no use for discoveries: nothing is announced.
     DatabaseEntry* questEntry = g_database ? g_database->FindEntry("QuestTechnologyKnowledge") : nullptr;
     const QuestDefinition* definition = questEntry && g_gameData ? g_gameData->FindQuestDefinition(questEntry) : nullptr;

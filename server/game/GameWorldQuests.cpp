@@ -123,21 +123,12 @@ void Game::OnPlayerSkillSolvesCovenantQuests(Player* player)
 
 void Game::OnObjectEvent(Entity* object, Entity* entity)
 {
-    (void)entity;
     if (!object)
         return;
-    for (Quest* quest : worldQuests)
-    {
-        if (!IsOpen(quest) || quest->questType != QuestType::Infestation)
-            continue;
-        const Covenant* covenant = CovenantOf(quest->target);
-        const bool here = quest->target.Get() ? covenant && covenant->homePosition.cell == object->position.cell
-                                              : object->position.cell == 0;
-        if (!here)
-            continue;
-        quest->AddSuccess(1);
-        quest->UpdatePlayerCopies();
-    }
+    // By index: a solve may remove the quest from the list.
+    for (std::size_t i = 0; i < worldQuests.size(); ++i)
+        if (Quest* quest = worldQuests[i])
+            quest->CountInfestation(object, entity);
 }
 
 void Game::OnSkillUsedOnActor(Actor* source, Actor* other)
@@ -145,18 +136,8 @@ void Game::OnSkillUsedOnActor(Actor* source, Actor* other)
     if (!source || !other || source == other)
         return;
     for (Quest* quest : worldQuests)
-    {
-        if (!quest || quest->questType != QuestType::TownAttack)
-            continue;
-        const bool counted = std::any_of(quest->spawned.begin(), quest->spawned.end(),
-                                         [source](const SafePointer& p) { return p.Get() == source; });
-        if (!counted)
-            continue;
-        other->flags &= ~EntityBase::kFlagHidden;
-        if (other->IsGargoyle())
-            other->LeaveGargoyleForm();
-        quest->AddSpawned(other);
-    }
+        if (quest)
+            quest->AdoptSummon(other, source);
 }
 
 bool Game::TriggerGroundTraps(const WorldPos2& position, float radius, Entity* activator)

@@ -1098,6 +1098,8 @@ bool Quest::TickType(float dt, Player* player)
         return false;
     case QuestType::TownAttack:
         return TickInvasion(dt);
+    case QuestType::Meeting:
+        return TickMeeting();
     case QuestType::KillCovenantMember:
         if (isPlayerCopy)
             return true;

@@ -157,6 +157,7 @@ public:
     static void OnNpcGone(Entity* npc, Quest* quest, int reason);
     bool TickType(float dt, Player* player);
     bool TickInvasion(float dt);
+    bool TickMeeting();
     // End, reason, copies and removal: the way every hook finishes a quest.
     void Finish(bool obsoleteEnd, bool quiet, int reason);
     // A quest notice: type 4 to every player, by the giver covenant's visibility.

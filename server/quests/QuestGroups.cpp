@@ -470,6 +470,22 @@ void Quest::StartWarAfterMeeting()
         CreateChild(QuestType::War);
 }
 
+// A disturbed meeting lasts only while a player stays by one of its parties.
+bool Quest::TickMeeting()
+{
+    if (!meetingDisturbed || isPlayerCopy || !g_game || !definition)
+        return false;
+    const float near = definition->PlayerNearDistance;
+    const auto watched = [near](const Entity* party) {
+        const Player* player = party ? g_game->GetClosestPlayer(party->position, false) : nullptr;
+        return player && IsLiving(player) && EntityBase::DistanceTo(player, party, false) < near;
+    };
+    if (watched(target.GetAs<Entity>()) || watched(thirdNpc.GetAs<Entity>()))
+        return false;
+    AbandonMeeting();
+    return true;
+}
+
 void Quest::AbandonMeeting()
 {
     auto* first = target.GetAs<Sentient>();

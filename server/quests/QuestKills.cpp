@@ -207,6 +207,9 @@ void Quest::OnKill(Entity* killer, Entity* victimEntity)
             SendKillNotice(
                 LIFESTONE_TEXT_KEY("QuestKilledMonster", "%s", GetMonsterTargetText(1, true, false, false, i).c_str()),
                 kind);
+            // Both parties slain: their peoples go to war over it.
+            if (questType == QuestType::Meeting)
+                StartWarAfterMeeting();
         }
         if (counted && solved && !ended)
             g_game->SolveQuest(index);

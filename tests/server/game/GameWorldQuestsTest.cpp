@@ -265,7 +265,7 @@ public:
 };
 } // namespace
 
-TEST(GameWorldQuestsTest, InfestationsAdvanceOnTheirLevelAndTownAttacksCountWhatTheirMonstersRaise)
+TEST(GameWorldQuestsTest, InfestationsAdvanceOnTheirGiversHomeLevelAndTownAttacksCountWhatTheirMonstersRaise)
 {
     ScopedServer server;
     Game& game = *server.game;
@@ -274,18 +274,28 @@ TEST(GameWorldQuestsTest, InfestationsAdvanceOnTheirLevelAndTownAttacksCountWhat
     game.AddCovenant(covenant);
     Actor member;
     member.covenantIndex = covenant->index;
-    ProbeQuest* targeted = AddQuest(game, QuestType::Infestation);
-    targeted->target = &member;
-    ProbeQuest* untargeted = AddQuest(game, QuestType::Infestation);
+    ProbeQuest* given = AddQuest(game, QuestType::Infestation);
+    given->giver = &member;
+    ProbeQuest* ungiven = AddQuest(game, QuestType::Infestation); // counts on level 0
+    ProbeQuest* other = AddQuest(game, QuestType::KillMonsters);
+    for (ProbeQuest* quest : {given, ungiven, other})
+        quest->needed = 10;
     Actor object;
-    const std::vector<std::tuple<int, int, int>> steps = {{0, 0, 1}, {2, 1, 1}, {5, 1, 1}};
-    for (const auto& [cell, targetedSuccess, untargetedSuccess] : steps)
+    const std::vector<std::tuple<int, int, int>> steps = {{0, 0, 1}, {2, 1, 1}, {5, 1, 1}, {2, 2, 1}};
+    for (const auto& [cell, givenProgress, ungivenProgress] : steps)
     {
         object.position = WorldPos2(cell, 1.0f, 1.0f);
         game.OnObjectEvent(&object, nullptr);
-        EXPECT_EQ(targeted->success, targetedSuccess) << cell;
-        EXPECT_EQ(untargeted->success, untargetedSuccess) << cell;
+        EXPECT_EQ(given->progress, givenProgress) << cell;
+        EXPECT_EQ(ungiven->progress, ungivenProgress) << cell;
     }
+    EXPECT_EQ(other->progress, 0);
+    // Progress, not the monster's successes, which promote it.
+    EXPECT_EQ(given->success, 0);
+    given->ended = true;
+    object.position = WorldPos2(2, 1.0f, 1.0f);
+    game.OnObjectEvent(&object, nullptr);
+    EXPECT_EQ(given->progress, 2);
 
     ProbeQuest* attack = AddQuest(game, QuestType::TownAttack);
     Actor raiser, raised, stranger;

@@ -12,6 +12,7 @@
 #include "server/Game.h"
 #include "server/ServerHost.h"
 #include "server/covenants/ActorCovenant.h"
+#include "server/entities/Item.h"
 #include "server/game/TownFolk.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
@@ -322,6 +323,37 @@ TEST_F(QuestCovenantWorldTest, AKnowledgeQuestIsNoLongerWantedOnceItsOwnCovenant
         EXPECT_TRUE(w.State(each).ended) << each;
         EXPECT_FALSE(w.State(each).solved) << each; // nobody brought it: no credit
     }
+}
+
+TEST_F(QuestCovenantWorldTest, UsingATechnologyItemSolvesTheKnowledgeQuestsItAnswers)
+{
+    ScopedRandom random(3);
+    CovenantQuests w;
+    DatabaseEntry* sails = g_database->FindEntry("EngineSails"); // level 1 of the engine line
+    DatabaseEntry* oars = g_database->FindEntry("EngineOars");   // level 2 of the same line
+    ASSERT_TRUE(sails && oars);
+    SinkQuest* forSails = w.AddQuest(QuestType::TechnologyKnowledge);
+    forSails->questItemEntry = sails;
+    SinkQuest* forOars = w.AddQuest(QuestType::TechnologyKnowledge);
+    forOars->questItemEntry = oars;
+    SinkQuest* closed = w.AddQuest(QuestType::TechnologyKnowledge);
+    closed->questItemEntry = sails;
+    closed->ended = true;
+    SinkQuest* unrelated = w.AddQuest(QuestType::KillMonsters);
+    unrelated->questItemEntry = sails;
+    w.Track();
+
+    Item item;
+    item.BoundEntry = sails;
+    w.game.OnTechnologyItemUsed(w.ann, &item); // the lesser technology answers only its own quest
+    EXPECT_TRUE(forSails->solved);
+    EXPECT_FALSE(forOars->solved);
+    EXPECT_FALSE(closed->solved);
+    EXPECT_FALSE(unrelated->solved);
+
+    item.BoundEntry = oars;
+    w.game.OnTechnologyItemUsed(w.ann, &item);
+    EXPECT_TRUE(forOars->solved);
 }
 
 TEST_F(QuestCovenantWorldTest, SettlingAPlaceEndsTheQuestsToFindOrSettleIt)

@@ -10,6 +10,7 @@
 #include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
+#include "server/player/Player.h"
 #include "server/creatures/Actor.h"
 #include "server/quests/Quest.h"
 #include "support/ScopedRandom.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,4 +216,125 @@ TEST_F(QuestGroupsTest, AGroupThatSplitsLeavesItsMembersStandingAndGoes)
     EXPECT_EQ(w.server.game->GetQuest(id), nullptr); // nobody held it
     for (Actor* member : members)
         EXPECT_FALSE(member->IsDeletePending());
+}
+
+namespace
+{
+// The two leaders of a meeting, of two spawnable kinds, as the goals of a Meeting quest.
+std::vector<Actor*> SeatMeeting(GroupWorld& w, SinkQuest* quest)
+{
+    std::vector<Actor*> parties;
+    for (MonsterType* t : g_gameData->MonsterTypes)
+    {
+        if (!t || !t->Archetype || !t->Archetype->CanBeSpawned || t->Archetype->Npc || parties.size() == 2)
+            continue;
+        int tile = -1;
+        Actor* party = w.server.game->SpawnMonsterInLevel(t, 0, tile, 3, 15);
+        if (!party)
+            continue;
+        parties.push_back(party);
+        QuestBaseEntry goal;
+        goal.needed = 1;
+        goal.monsterType = t;
+        quest->goals.push_back(goal);
+    }
+    if (parties.size() == 2)
+    {
+        quest->target = parties[0];
+        quest->thirdNpc = parties[1];
+    }
+    return parties;
+}
+
+} // namespace
+
+// The quests a meeting asks the Game for, by type, with the parent each was asked with.
+struct AskedQuests
+{
+    explicit AskedQuests(Game& game) : game(game)
+    {
+        game.createQuest = [this](const DatabaseEntry* entry, Quest* parent) -> Quest* {
+            const QuestDefinition* d = g_gameData->FindQuestDefinitionByEntry(entry);
+            asked.emplace_back(d ? d->Type : -1, parent);
+            return nullptr;
+        };
+    }
+    ~AskedQuests() { game.createQuest = nullptr; }
+    int Count(int type) const
+    {
+        return int(std::count_if(asked.begin(), asked.end(), [type](const auto& a) { return a.first == type; }));
+    }
+    Game& game;
+    std::vector<std::pair<int, Quest*>> asked;
+};
+
+TEST_F(QuestGroupsTest, AMeetingWhosePartiesAreBothSlainStartsAWar)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    // The starter content has no war of its own: a group quest stands in for one.
+    QuestDefinition* war = g_gameData->FindQuestDefinitionByType(QuestType::KillMonsterGroup);
+    ASSERT_NE(war, nullptr);
+    const int ownType = war->Type;
+    war->Type = QuestType::War;
+    SinkQuest* meeting = w.Add(QuestType::Meeting);
+    const std::vector<Actor*> parties = SeatMeeting(w, meeting);
+    ASSERT_EQ(parties.size(), 2u);
+    AskedQuests asked(*w.server.game);
+
+    meeting->OnKill(nullptr, parties[0]);
+    EXPECT_EQ(asked.Count(QuestType::War), 0) << "one party still stands";
+    meeting->OnKill(nullptr, parties[1]);
+    ASSERT_EQ(asked.Count(QuestType::War), 1);
+    for (const auto& [type, parent] : asked.asked)
+        if (type == QuestType::War)
+            EXPECT_EQ(parent, meeting);
+    war->Type = ownType;
+}
+
+TEST_F(QuestGroupsTest, ADisturbedMeetingHoldsWhileAPlayerStaysByAPartyAndIsAbandonedOnceNoneDoes)
+{
+    GroupWorld w;
+    ASSERT_TRUE(w.started);
+    w.definition.PlayerNearDistance = 20.0f;
+    QuestDefinition* war = g_gameData->FindQuestDefinitionByType(QuestType::WarAgainstBarbarians);
+    int ownType = -1;
+    if (!war) // a group quest stands in, as for the war above
+    {
+        war = g_gameData->FindQuestDefinitionByType(QuestType::KillMonsterGroup);
+        ASSERT_NE(war, nullptr);
+        ownType = war->Type;
+        war->Type = QuestType::WarAgainstBarbarians;
+    }
+    auto* player = new Player;
+    w.server.game->AddEntity(player, 0, false);
+    player->SetHealth(10);
+    SinkQuest* meeting = w.Add(QuestType::Meeting);
+    const std::vector<Actor*> parties = SeatMeeting(w, meeting);
+    ASSERT_EQ(parties.size(), 2u);
+    const int id = meeting->index;
+    AskedQuests asked(*w.server.game);
+
+    // Undisturbed, a meeting needs nobody to watch it.
+    player->position = WorldPos2(parties[0]->position.cell, parties[0]->position.x + 500.0f, parties[0]->position.y);
+    meeting->Tick(0.05f, nullptr);
+    ASSERT_EQ(w.server.game->GetQuest(id), meeting);
+    EXPECT_FALSE(meeting->ended);
+
+    meeting->meetingDisturbed = true;
+    player->position = WorldPos2(parties[1]->position.cell, parties[1]->position.x + 5.0f, parties[1]->position.y);
+    meeting->Tick(0.05f, nullptr);
+    ASSERT_EQ(w.server.game->GetQuest(id), meeting) << "the player stands by the second party";
+    EXPECT_FALSE(meeting->ended);
+    EXPECT_TRUE(asked.asked.empty());
+
+    player->position = WorldPos2(parties[1]->position.cell, parties[1]->position.x + 500.0f, parties[1]->position.y);
+    meeting->Tick(0.05f, nullptr);
+    EXPECT_NE(w.server.game->GetQuest(id), meeting) << "nobody held it: it is gone";
+    // Each party still standing goes to war on the other one's people.
+    EXPECT_EQ(asked.Count(QuestType::WarAgainstBarbarians), 2);
+    for (Actor* party : parties)
+        EXPECT_FALSE(party->IsDeletePending());
+    if (ownType >= 0)
+        war->Type = ownType;
 }
