@@ -9,6 +9,7 @@
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/RecruitClient.h"
 #include "core/EnumNames.h"
+#include "core/TextKeys.h"
 #include "gamedata/InventoryBase.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
@@ -374,7 +375,11 @@ TEST_F(PlayerComparisonTest, ARecruitsRingIsShownUnderItsNameUntilTheRecruitGoes
     p.player.StepComparisonTarget(1); // slot 0 is empty: on to the recruit in slot 1
     ASSERT_EQ(p.player.comparisonRecruit, 1);
     p.player.BuildItemComparison(&ring, false, false, false, text);
-    const std::string heading = "$$EquippedBy~<" + EntityClient::EscapeServerText("Ada^c001") + ">~$$\n";
+    // The name goes in escaped: its "^c" is shown, never taken as a colour of the player's.
+    std::string heading;
+    MakeTextKey(heading, "EquippedBy", "%s", EntityClient::EscapeServerText("Ada^c001").c_str());
+    heading += "\n";
+    ASSERT_EQ(heading.find("^c001"), std::string::npos);
     EXPECT_EQ(text.compare(0, heading.size(), heading), 0) << text;
     EXPECT_EQ(text.find("$$CurrentlyEquipped$$"), std::string::npos);
     EXPECT_EQ(text.find("$$NoComparisonItem$$"), std::string::npos); // the recruit's ring is shown
