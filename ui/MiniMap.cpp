@@ -524,11 +524,11 @@ void MiniMap::AddWaypointMarkers()
         return;
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
     {
-        const WorldPos2 p = player->GetWaypointPosition(i);
+        const WorldPos2 p = player->GetSlotEntryPosition(i);
         if (p.cell == -1)
             continue;
         MapMarker m;
-        m.colour = TableVec(WayPointColour(player->GetWaypointColorNumber(i)));
+        m.colour = TableVec(WayPointColour(player->GetSlotEntryColor(i)));
         m.anchor = m.position = p;
         m.kind = MapMarkerKind::WayPoint;
         m.size = 16.0f;

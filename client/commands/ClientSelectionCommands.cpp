@@ -411,6 +411,53 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
             g_gameClient->ShowNotice("$$NotCloseEnough$$", false);
     };
 
+    // Local only, for checks: where on the screen (640 x 480) the pointer picks the nearest foe or
+    // item in view, so a check rests the pointer on it without hunting for its colours.
+    handlers["printNearestScreenPoint"] = [](const CommandArguments& a) {
+        const std::string kind = a.size() > 0 ? a[0] : std::string();
+        PlayerClient* player = LocalPlayer();
+        const EntityClient* own = player ? player->GetOwnEntity() : nullptr;
+        if (!g_client || !g_gameClient || !player || (kind != "foe" && kind != "item"))
+        {
+            LogPrint("printNearestScreenPoint: no game, or a kind other than foe or item\n");
+            return;
+        }
+        const EntityClient* best = nullptr;
+        float bestDistance = 0.0f, bestX = 0.0f, bestY = 0.0f;
+        for (int id = 0; id < GameClient::kServerEntitySlots; ++id)
+        {
+            const EntityClient* e = g_gameClient->GetEntity(id);
+            if (!e || e == own || (e->flags & EntityBase::kFlagHidden))
+                continue;
+            if (kind == "foe" ? e->GetInteractionCursor(true, false) != ActionMode::Attack || e->GetHealth() < 1
+                              : !e->IsItemEntity())
+                continue;
+            const float distance = EntityBase::DistanceTo(player, e, false);
+            if (best && distance >= bestDistance)
+                continue;
+            // The first point of a grid over its screen box (the centre first) where the pointer
+            // picks it: another entity may stand over part of it. The HUD's bands are left out.
+            const Vec4 r = g_client->GetEntityScreenBounds(*e); // left, bottom, right, top
+            bool found = false;
+            float x = 0.0f, y = 0.0f;
+            for (int i = 0; i < 9 && !found; ++i)
+            {
+                const float u = i == 0 ? 0.5f : 0.25f + 0.25f * float((i - 1) % 3);
+                const float v = i == 0 ? 0.5f : 0.25f + 0.25f * float((i - 1) / 3 % 3);
+                x = r.x + (r.z - r.x) * u;
+                y = r.w + (r.y - r.w) * v;
+                found = x > 8.0f && x < 632.0f && y > 40.0f && y < 400.0f && g_client->PickEntityAt(x, y, own, false) == e;
+            }
+            if (!found)
+                continue;
+            best = e, bestDistance = distance, bestX = x, bestY = y;
+        }
+        if (!best)
+            LogPrint(FormatString("No %s in view to point at\n", kind.c_str()));
+        else
+            LogPrint(FormatString("Nearest %s %d on screen at %.0f %.0f, %.0f away\n", kind.c_str(), best->entityId,
+                                  bestX, bestY, bestDistance));
+    };
     handlers["clearNpcChat"] = [](const CommandArguments&) {
         if (g_gameClient)
             g_gameClient->m_npcChatText.clear();

@@ -364,10 +364,10 @@ public:
     bool IsJumpGateActivated(int level) const;
 
     // --- map waypoints (PlayerClientWaypoints.cpp) ---
-    WorldPos2 GetWaypointPosition(int index) const;
+    WorldPos2 GetSlotEntryPosition(int index) const;
     std::string GetSlotEntryName(int index) const;
     void SetSlotEntryName(int index, const std::string& name);
-    int GetWaypointColorNumber(int index) const;
+    int GetSlotEntryColor(int index) const;
     // The record a new waypoint in the level takes, -1 when the level has every colour in use.
     int FindSlotEntry(int level);
     void SetSlotEntry(const WorldPos2& p, const std::string& name, int questId);

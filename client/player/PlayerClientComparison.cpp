@@ -3,7 +3,11 @@
 // weapon-set switch and the equipment slots the player may use.
 #include "client/player/ItemComparison.h"
 #include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
 
+#include "client/ClientAccess.h"
+#include "client/EntityClient.h"
 #include "client/GameClient.h"
 #include "client/ItemClient.h"
 #include "content/DatabaseEntry.h"
@@ -202,10 +206,16 @@ void PlayerClient::BuildItemComparison(const ItemBase* item, bool forSale, bool 
     const int slot = FindComparisonSlot(this, item);
     if (slot == kNoLocation)
         return;
-    // No recruit is mirrored yet: a chosen recruit falls back to the player's own equipment.
+    // A chosen recruit who is gone (or no covenant) falls back to the player's own equipment.
+    const RecruitClient* recruit = nullptr;
     if (comparisonRecruit >= 0)
-        comparisonRecruit = -1;
-    const InventoryBase* worn = inventory.get();
+    {
+        const PlayerCovenantClient* covenant = client_access::PlayerCovenant();
+        recruit = covenant ? covenant->GetRecruitSlot(comparisonRecruit) : nullptr;
+        if (!recruit || !recruit->inventory)
+            recruit = nullptr, comparisonRecruit = -1;
+    }
+    const InventoryBase* worn = recruit ? recruit->inventory.get() : inventory.get();
     auto appendTooltip = [&](ItemBase* shown)
     {
         const int craftingType = g_gameClient ? g_gameClient->GetCraftingType() : 9;
@@ -218,8 +228,15 @@ void PlayerClient::BuildItemComparison(const ItemBase* item, bool forSale, bool 
                              false, true, false, false, reduce, durability, customOrder, enhance,
                              craftingType, craftSkills, text);
     };
-    text = "$$CurrentlyEquipped$$\n\n" + ColourCode(kInstructionsColour) +
-           "$$EquippedComparisonInstructions$$" + ColourCode(kPopColour);
+    if (recruit)
+    {
+        // The name comes from the server: escaped, so it cannot end the key or open one of its own.
+        MakeTextKey(text, "EquippedBy", "%s", EntityClient::EscapeServerText(recruit->GetName()).c_str());
+        text += "\n";
+    }
+    else
+        text = "$$CurrentlyEquipped$$\n\n";
+    text += ColourCode(kInstructionsColour) + "$$EquippedComparisonInstructions$$" + ColourCode(kPopColour);
     ItemBase* equipped = worn ? worn->GetItem(InventoryGroupIndex::Equipment, slot) : nullptr;
     bool shown = false;
     if (equipped)
@@ -291,12 +308,13 @@ void PlayerClient::StepComparisonTarget(int step)
     default:
         break;
     }
-    // -1 (the player) and the recruit slots in a ring; empty recruit slots are stepped over, and no
-    // recruit is mirrored yet, so every one of them is.
+    // -1 (the player) and the recruit slots in a ring; empty recruit slots are stepped over.
     const int recruits = g_gameData ? std::max(g_gameData->MaxRecruits, 0) : 0;
     const int ring = recruits + 1;
+    const PlayerCovenantClient* covenant = client_access::PlayerCovenant();
+    auto empty = [&](int index) { return index >= 0 && (!covenant || !covenant->GetRecruitSlot(index)); };
     comparisonRecruit = Wrap(comparisonRecruit + 1 + step, ring) - 1;
-    for (int guard = 0; guard < ring && comparisonRecruit != -1; ++guard)
+    for (int guard = 0; guard < ring && empty(comparisonRecruit); ++guard)
         comparisonRecruit = Wrap(comparisonRecruit + 1 + step, ring) - 1;
 }
 

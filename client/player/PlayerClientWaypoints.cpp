@@ -21,7 +21,7 @@ int PlayerClient::GetWayPointColorIndex(int colourSlot)
     return g_uiSystem ? g_uiSystem->GetWayPointColor(colourSlot) : 0;
 }
 
-WorldPos2 PlayerClient::GetWaypointPosition(int index) const
+WorldPos2 PlayerClient::GetSlotEntryPosition(int index) const
 {
     WorldPos2 p(kFreeLevel, 0.0f, 0.0f);
     if (index >= 0 && index < int(slotEntries.size()))
@@ -42,7 +42,7 @@ void PlayerClient::SetSlotEntryName(int index, const std::string& name)
         slotEntries[std::size_t(index)].name = name;
 }
 
-int PlayerClient::GetWaypointColorNumber(int index) const
+int PlayerClient::GetSlotEntryColor(int index) const
 {
     return index >= 0 && index < int(slotEntries.size()) ? slotEntries[std::size_t(index)].colourSlot : -1;
 }

@@ -95,7 +95,7 @@ std::string WorldMap::AppendLevelTags(int level) const
         return text;
     player->AppendLevelTags(level, text);
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
-        if (player->GetWaypointPosition(i).cell == level)
+        if (player->GetSlotEntryPosition(i).cell == level)
         {
             const int colour = g_uiSystem ? g_uiSystem->GetWayPointColor(i) : 0;
             text += FormatString("%c%c%03d", '^', 'c', colour) + "$$WayPointInLevel$$^c145";

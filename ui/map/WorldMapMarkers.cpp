@@ -480,13 +480,13 @@ void WorldMap::AddWayPointMarkers()
         return;
     for (int i = 0; i < int(player->slotEntries.size()); ++i)
     {
-        const WorldPos2 p = player->GetWaypointPosition(i);
+        const WorldPos2 p = player->GetSlotEntryPosition(i);
         if (p.cell < 0)
             continue;
         MapMarker m;
         m.kind = MapMarkerKind::WayPoint;
         m.position = m.anchor = p;
-        m.colour = TableColour(WayPointColour(player->GetWaypointColorNumber(i)));
+        m.colour = TableColour(WayPointColour(player->GetSlotEntryColor(i)));
         m.size = 16.0f;
         // The tooltip's colour code follows the waypoint's place in the list, not its colour slot.
         m.text = FormatString("%c%c%03d", '^', 'c', WayPointColour(i)) + "$$WayPointName$$^c145\n";

@@ -6,7 +6,10 @@
 #include "client/ClientUIGameView.h"
 #include "client/InventoryClient.h"
 #include "client/ItemClient.h"
+#include "client/player/PlayerCovenantClient.h"
+#include "client/player/RecruitClient.h"
 #include "core/EnumNames.h"
+#include "core/TextKeys.h"
 #include "gamedata/InventoryBase.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
@@ -152,18 +155,18 @@ TEST_F(PlayerWaypointsTest, ALevelHoldsOneWaypointPerColourAndReusesFreedRecords
     EXPECT_EQ(player.FindSlotEntry(4), 4); // another level still takes one
 
     player.RemoveSlotEntryAt(WorldPos2(3, 1.0f + 1e-5f, 0.0f)); // not exactly there
-    EXPECT_EQ(player.GetWaypointPosition(1).cell, 3);
+    EXPECT_EQ(player.GetSlotEntryPosition(1).cell, 3);
     player.RemoveSlotEntryAt(WorldPos2(3, 1.0f, 0.0f));
-    EXPECT_EQ(player.GetWaypointPosition(1).cell, -1);
+    EXPECT_EQ(player.GetSlotEntryPosition(1).cell, -1);
 
     player.SetSlotEntry(WorldPos2(3, 5.0f, 5.0f), "new", -1);
     EXPECT_EQ(player.GetSlotEntryName(1), "new"); // the freed record
-    EXPECT_EQ(player.GetWaypointColorNumber(1), 1); // and the freed colour
-    EXPECT_EQ(PlayerClient::GetWayPointColorIndex(player.GetWaypointColorNumber(1)), 8);
-    EXPECT_TRUE(player.GetWaypointPosition(1).valid);
-    EXPECT_EQ(player.GetWaypointPosition(-1).cell, -1);
+    EXPECT_EQ(player.GetSlotEntryColor(1), 1); // and the freed colour
+    EXPECT_EQ(PlayerClient::GetWayPointColorIndex(player.GetSlotEntryColor(1)), 8);
+    EXPECT_TRUE(player.GetSlotEntryPosition(1).valid);
+    EXPECT_EQ(player.GetSlotEntryPosition(-1).cell, -1);
     EXPECT_EQ(player.GetSlotEntryName(99), "");
-    EXPECT_EQ(player.GetWaypointColorNumber(99), -1);
+    EXPECT_EQ(player.GetSlotEntryColor(99), -1);
 }
 
 TEST_F(PlayerWaypointsTest, AQuestWaypointGoesWithTheQuest)
@@ -172,8 +175,8 @@ TEST_F(PlayerWaypointsTest, AQuestWaypointGoesWithTheQuest)
     player.SetSlotEntry(WorldPos2(2, 1.0f, 1.0f), "camp", 77);
     player.SetSlotEntry(WorldPos2(2, 2.0f, 2.0f), "mine", -1);
     player.RemoveFinishedQuestSlotEntries(); // the player holds no quest 77
-    EXPECT_EQ(player.GetWaypointPosition(0).cell, -1);
-    EXPECT_EQ(player.GetWaypointPosition(1).cell, 2);
+    EXPECT_EQ(player.GetSlotEntryPosition(0).cell, -1);
+    EXPECT_EQ(player.GetSlotEntryPosition(1).cell, 2);
 }
 
 class PlayerUseHintsTest : public ::testing::Test
@@ -345,6 +348,52 @@ TEST_F(PlayerComparisonTest, HouseSlotsWrapAndRecruitStepsReturnToThePlayer)
     g_gameData->MaxRecruits = 3;
     p.player.StepComparisonTarget(1); // no recruit is there: back to the player
     EXPECT_EQ(p.player.comparisonRecruit, -1);
+}
+
+TEST_F(PlayerComparisonTest, ARecruitsRingIsShownUnderItsNameUntilTheRecruitGoes)
+{
+    PlayerCovenantClient covenant;
+    for (RecruitClient* slot : covenant.recruitSlots)
+        delete slot;
+    covenant.recruitSlots.assign(3, nullptr);
+    auto* recruit = new RecruitClient;
+    recruit->cachedName = "Ada^c001";
+    recruit->inventory->SetGroupSize(InventoryGroupIndex::Equipment, 22);
+    ItemBase* worn = recruit->inventory->NewItem();
+    worn->ItemType = ItemType::Ring;
+    worn->CachedValue = 10;
+    worn->CompareBase = compareBase;
+    recruit->inventory->SetItem(InventoryGroupIndex::Equipment, EquipedLocation::Ring1, worn, false, true);
+    covenant.recruitSlots[1] = recruit;
+    p.client.m_playerCovenant = &covenant;
+    p.player.SetCovenantIndex(0);
+    g_gameData->MaxRecruits = 3;
+
+    ComparisonItem ring(ItemType::Ring, 50, compareBase);
+    std::string text;
+    p.player.BuildItemComparison(&ring, false, false, false, text); // sets the item type stepped by
+    p.player.StepComparisonTarget(1); // slot 0 is empty: on to the recruit in slot 1
+    ASSERT_EQ(p.player.comparisonRecruit, 1);
+    p.player.BuildItemComparison(&ring, false, false, false, text);
+    // The name goes in escaped: its "^c" is shown, never taken as a colour of the player's.
+    std::string heading;
+    MakeTextKey(heading, "EquippedBy", "%s", EntityClient::EscapeServerText("Ada^c001").c_str());
+    heading += "\n";
+    ASSERT_EQ(heading.find("^c001"), std::string::npos);
+    EXPECT_EQ(text.compare(0, heading.size(), heading), 0) << text;
+    EXPECT_EQ(text.find("$$CurrentlyEquipped$$"), std::string::npos);
+    EXPECT_EQ(text.find("$$NoComparisonItem$$"), std::string::npos); // the recruit's ring is shown
+    p.player.StepComparisonTarget(1); // slot 2 is empty too: back round to the player
+    EXPECT_EQ(p.player.comparisonRecruit, -1);
+
+    p.player.comparisonRecruit = 1;
+    delete covenant.recruitSlots[1];
+    covenant.recruitSlots[1] = nullptr; // the recruit left
+    p.player.BuildItemComparison(&ring, false, false, false, text);
+    EXPECT_EQ(p.player.comparisonRecruit, -1);
+    EXPECT_NE(text.find("$$CurrentlyEquipped$$"), std::string::npos);
+    EXPECT_NE(text.find("$$NoComparisonItem$$"), std::string::npos); // the player wears no ring
+    p.client.m_playerCovenant = nullptr;
 }
 
 TEST(ItemComparisonRulesTest, EquipmentSlotsMapToTheirSlotTypes)

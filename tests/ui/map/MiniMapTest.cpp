@@ -216,9 +216,9 @@ TEST(MiniMapClicks, ARightClickOnAWaypointRemovesItAndNothingElseActs)
     f.map.hovered = 1;
     EXPECT_FALSE(f.map.OnMouseButton(0, true, 0, 0));
     EXPECT_FALSE(f.map.OnMouseButton(1, false, 0, 0));
-    EXPECT_EQ(player.GetWaypointPosition(0).cell, 0);
+    EXPECT_EQ(player.GetSlotEntryPosition(0).cell, 0);
     EXPECT_TRUE(f.map.OnMouseButton(1, true, 0, 0));
-    EXPECT_EQ(player.GetWaypointPosition(0).cell, -1);
+    EXPECT_EQ(player.GetSlotEntryPosition(0).cell, -1);
 
     clients.client.m_localPlayer = nullptr;
     g_uiSystem = nullptr;
