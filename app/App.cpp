@@ -269,6 +269,7 @@ void App_StartSystems()
     g_networkSystem->Init();
     Step("Client::RegisterCommands");
     g_client->RegisterCommands();
+    g_client->onSessionEnded = EndServerSession;
     Step("ServerHost::Init");
     g_serverHost->Init();
     // A port another game holds is told to the player, who stays in the menus.

@@ -67,6 +67,14 @@ void ReturnToMenus()
     s.ShowMenu("Help");
 }
 
+void EndServerSession()
+{
+    GameServices& s = Services();
+    s.ServerHostReset();
+    s.WorldReset();
+    s.ClearFocusWidget();
+}
+
 bool WorldDefinitionExists(const std::string& name)
 {
     std::vector<WorldDefinitionRecord> definitions;
@@ -309,7 +317,12 @@ void CmdDisconnect()
 {
     GameServices& s = Services();
     s.ServerHostStop();
-    s.ClientDisconnect(true, false);
+    // The client saves, brings the start menus and the game behind them back itself.
+    if (s.HasClient())
+    {
+        s.ClientDisconnect(true, false);
+        return;
+    }
     ReturnToMenus();
     StartFakeGame();
 }

@@ -13,6 +13,8 @@ void SaveGame(bool onExit = false);
 void StartFakeGame();
 // Ends any running game and shows the start menus.
 void ReturnToMenus();
+// What a client's disconnect ends besides its own session: the server host's and the world.
+void EndServerSession();
 // True when a world definition of that name (any case) exists, official or not, unlocked or not.
 bool WorldDefinitionExists(const std::string& name);
 // Registers the eleven top-level commands.

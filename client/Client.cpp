@@ -208,6 +208,9 @@ Client::Client() : m_records(std::make_unique<Records>(*this))
 
 Client::~Client()
 {
+    // A host or joiner that quits tells the other end at once, instead of leaving it to its time-out.
+    if (IsMultiplayerConnection())
+        m_connection.Disconnect(true);
     m_connection.m_records = nullptr;
     InstallClientSoundHost(false);
     RemoveSceneHooks();
@@ -330,9 +333,7 @@ void Client::RegisterCommands()
         // The renderer's pause and in-game questions (shader clock, lights, text events).
         g_graphicsSystem->isClientPaused = [] { return g_client && g_client->IsPaused(); };
         g_graphicsSystem->textEventView.isPaused = g_graphicsSystem->isClientPaused;
-        g_graphicsSystem->textEventView.isInGame = [] {
-            return g_client && g_client->m_socketOpen && g_client->ConnectionState() >= kClientJoined;
-        };
+        g_graphicsSystem->textEventView.isInGame = [] { return g_client && g_client->IsInGame(); };
     }
 }
 
@@ -541,16 +542,34 @@ void Client::SendReadyToConnect()
 void Client::Disconnect(bool sendMessage, bool show)
 {
     const bool fromMenus = m_multiplayerMenu;
-    const bool wasConnected = ConnectionState() != kClientIdle;
+    SaveGame();
     m_connection.Disconnect(sendMessage);
-    m_deferredCommands.clear();
-    m_enterGameRequested = false;
-    if (show && fromMenus && wasConnected)
+    // The in-process server and world this session ran on go with it: the shell's, out of this layer's
+    // reach. Before the reset, which drops what their ending still sent over the loopback link.
+    if (onSessionEnded)
+        onSessionEnded();
+    ResetSession();
+    m_socketOpen = false;
+    if (g_gameClient && g_uiSystem)
     {
-        ShowNetworkMessage("$$NetworkMessageServerDisconnect$$");
-        m_connection.m_userMessage.clear();
+        g_uiSystem->SetupStartMenus();
+        if ((!sendMessage || show) && fromMenus)
+        {
+            ShowNetworkMessage("$$NetworkMessageServerDisconnect$$");
+            m_connection.m_userMessage.clear();
+        }
     }
     m_multiplayerMenu = false;
+    m_socketNetworked = false;
+    if (g_commandSystem)
+        g_commandSystem->Execute("startFakeGame", CommandSource::Interface);
+}
+
+bool Client::IsInGame() const
+{
+    if (m_socketNetworked && ConnectionState() > kClientIdle)
+        return ConnectionState() > kClientJoining;
+    return g_gameClient && g_gameClient->m_gameRunning;
 }
 
 void Client::LeaveGame(bool sendMessage)
@@ -619,8 +638,15 @@ void Client::EndSessionEndedByServer()
     // a game behind the menus that was itself refused is only stopped: started again, it would be
     // refused every frame. Both must still see whether the game behind the menus ran.
     const char* line = background ? "stopFakeGame" : "disconnect";
+    // A server that ended a game joined from the multiplayer menus is told of on them: the game behind
+    // the menus that "disconnect" starts again would otherwise drop the message with its own join.
+    const std::string told = m_multiplayerMenu ? m_connection.m_userMessage : std::string();
     if (g_commandSystem && g_commandSystem->Execute(line, CommandSource::Interface))
+    {
+        if (!told.empty())
+            m_connection.m_userMessage = told;
         return;
+    }
     ResetSession();
     if (g_uiSystem && !background)
         g_uiSystem->SetupStartMenus();

@@ -173,6 +173,8 @@ public:
     // Sets "NetworkMessage" and shows the menu "MultUserMessage".
     void ShowNetworkMessage(const std::string& text);
     bool IsConnected() const { return m_connection.m_connected; }
+    // With a connection under way, past the join; otherwise whether the game client runs a game.
+    bool IsInGame() const;
     bool IsMultiplayerConnection() const { return m_socketNetworked && ConnectionState() > kClientIdle; }
     // 0 idle, 1 joining, 2 joined, 3 to 5 the rest of the handshake, 6 in game.
     int ConnectionState() const { return m_connection.m_state; }
@@ -265,6 +267,9 @@ public:
     std::function<void(NetReader&, int index, int kind)> readEntityRecord;
     std::function<void(NetReader&)> readOwnPlayer;
     std::function<bool()> adventureEndPause;
+    // A disconnect ends the in-process server host's session and the world with the client's; unset:
+    // nothing but the client is reset.
+    std::function<void()> onSessionEnded;
     // What the item requests ask of the pointer and the open windows; unset: no entity under or near the
     // mouse, no world point (level -1), no vendor or station window open.
     std::function<EntityClient*()> entityUnderMouse;

@@ -54,7 +54,8 @@ public:
         Record("SetVar " + name + "=" + value);
     }
 
-    bool HasClient() override { return true; }
+    bool HasClient() override { return hasClient; }
+    bool hasClient = true;
     void ClientSaveGame() override { Record("Client::SaveGame"); }
     void ClientSaveGameOnExit() override { Record("Client::SaveGameOnExit"); }
     void ClientResetSession() override { Record("Client::ResetSession"); }
@@ -485,10 +486,15 @@ TEST_F(GameCommandsTest, LeaveGameAndDisconnect)
                                        "ServerHost::StartGame WorldOpeningScreen net=0 load=0 cov=0/1 diff=0 "
                                        "n=0 owner= mon=0 bg=1",
                                        "Client::Connect 001", "Client::ClearPaused 1"}}));
+    // The client's disconnect brings the menus and the game behind them back itself; without a client
+    // the command does.
+    EXPECT_EQ(Run("disconnect"), (std::vector<std::string>{"ServerHost::Stop", "Client::Disconnect 10"}));
+    services.hasClient = false;
     services.highestLevel = 4;
     const std::vector<std::string> calls = Run("disconnect");
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
-              (std::vector<std::string>{"ServerHost::Stop", "Client::Disconnect 10"}));
+    ASSERT_GE(calls.size(), 1 + kReturnToMenus.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 1 + std::ptrdiff_t(kReturnToMenus.size())),
+              Join({{"ServerHost::Stop"}, kReturnToMenus}));
     EXPECT_EQ(services.started.back().monsterStartingLevel, 4);
 }
 

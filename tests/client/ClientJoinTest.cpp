@@ -288,3 +288,43 @@ TEST(ClientJoinTest, AGameTheServerLeavesEndsWithTheMessageForMenuJoins)
         EXPECT_EQ(env.vars.GetString("NetworkMessage"), fromMenus ? "$$NetworkMessageServerLeftGame$$" : "");
     }
 }
+
+// The server ends the session (a kick): the client is back in the start menus with the game behind them
+// started again, and a player who came through the multiplayer menus still reads why.
+TEST(ClientJoinTest, AServersDisconnectIsToldOverTheGameBehindTheMenus)
+{
+    for (bool fromMenus : {true, false})
+    {
+        NetEnvironment env;
+        env.net.m_localOnly = false;
+        Client client;
+        int sessionsEnded = 0;
+        int backgroundStarts = 0;
+        client.onSessionEnded = [&] { ++sessionsEnded; };
+        env.commands.AddCommand([&](const CommandArguments&) { client.Disconnect(true, false); }, "", "disconnect",
+                                "", "");
+        // As the shell's: the game behind the menus joins this process's own server.
+        env.commands.AddCommand(
+            [&](const CommandArguments&) {
+                ++backgroundStarts;
+                client.Connect(false, false, true);
+            },
+            "", "startFakeGame", "", "");
+        const NetAddress server = NetworkSystem::AddressFromText("127.0.0.5", kServerPort);
+        client.m_connection.m_server = server;
+        client.m_connection.m_connectionId = 5;
+        client.m_connection.m_state = kClientInGame;
+        client.m_socketNetworked = true;
+        client.m_multiplayerMenu = fromMenus;
+        MessageBuffer message;
+        WriteDisconnect(message, 5, "");
+        message.Scramble(5);
+        client.m_connection.HandleMessage(server, message);
+        client.Update(0.0f);
+        EXPECT_EQ(sessionsEnded, 1);
+        EXPECT_EQ(backgroundStarts, 1);
+        EXPECT_FALSE(client.m_multiplayerMenu);
+        EXPECT_FALSE(client.IsMultiplayerConnection());
+        EXPECT_EQ(env.vars.GetString("NetworkMessage"), fromMenus ? "$$NetworkMessageServerDisconnect$$" : "");
+    }
+}
