@@ -4,6 +4,7 @@
 
 #include "content/DatabaseEntry.h"
 #include "core/Random.h"
+#include "core/ScratchVector.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemBase.h"
 #include "gamedata/SkillDefinition.h"
@@ -52,14 +53,12 @@ bool IsHidden(const Entity* owner)
     return owner && (owner->flags & EntityBase::kFlagHidden);
 }
 
-// The owner's allies within range, by the game's ally query.
-std::vector<Entity*> AlliesInRange(Entity* owner, float range)
+// The owner's allies within range, by the game's ally query, appended to the list.
+void AlliesInRange(Entity* owner, float range, std::vector<Entity*>& allies)
 {
-    std::vector<Entity*> allies;
     if (g_game && owner)
         g_game->GetEntitiesInRange(owner, range, RangeFilter::Allies | RangeFilter::ExcludeSelf, owner->position, false,
                                    false, allies);
-    return allies;
 }
 } // namespace
 
@@ -123,9 +122,9 @@ void Skill::ComputePriority(Entity* owner)
         break;
     case SkillTypeRule::Summon:
     {
-        std::vector<Sentient*> followers;
+        ScratchVector<Sentient*> followers;
         if (const auto* sentient = dynamic_cast<const Sentient*>(owner))
-            sentient->GetFollowers(followers);
+            sentient->GetFollowers(followers.Items());
         if (int(followers.size()) < d.GetMonsterMaxCount(GetLevel()))
             p = d.BasePriority;
         break;
@@ -174,10 +173,12 @@ Entity* Skill::PickHealTarget(Entity* owner) const
 {
     if (!definition || !owner)
         return nullptr;
-    std::vector<Entity*> candidates = AlliesInRange(owner, definition->MaxRange);
-    // A skill that heals its user counts the user among those it may heal.
+    // Asked for every heal skill of every actor each tick: the list comes from the scratch pool.
+    ScratchVector<Entity*> candidates;
+    // A skill that heals its user counts the user among those it may heal, first.
     if (definition->Self)
-        candidates.insert(candidates.begin(), owner);
+        candidates.Items().push_back(owner);
+    AlliesInRange(owner, definition->MaxRange, candidates.Items());
     Entity* best = nullptr;
     float lowest = 1.0f;
     for (Entity* e : candidates)
@@ -201,10 +202,10 @@ Entity* Skill::PickBuffTarget(Entity* owner) const
     const StatusEffectBase* effect = definition->GetStatusEffect();
     if (!effect || !effect->GetEntry())
         return nullptr;
-    std::vector<Entity*> candidates;
+    ScratchVector<Entity*> candidates;
     if (definition->NeedsFriend)
-        candidates = AlliesInRange(owner, definition->MaxRange);
-    candidates.push_back(owner);
+        AlliesInRange(owner, definition->MaxRange, candidates.Items());
+    candidates.Items().push_back(owner);
     for (Entity* e : candidates)
         if (!e->IsDead() && e->CanReceiveEffect(effect->GetEntry(), owner))
             return e;

@@ -235,6 +235,34 @@ TEST(SkillTest, AnActorPaysNoPowerBelowZero)
     EXPECT_EQ(playerCostly->CheckUse(player, nullptr, 2, false, nullptr), UseCheckResult::NotEnoughPower);
 }
 
+// Sides with every other sentient: the heal's allies.
+struct Friend : sentienttest::Creature
+{
+    bool IsAllyOf(const Entity* other) const override { return other && other != this; }
+};
+
+TEST(SkillTest, AHealTakesTheMostHurtWithinRangeAndTheOwnerFirstOnATie)
+{
+    SkillWorld world;
+    auto* owner = world.Make<Friend>(10.0f, 100, 200);
+    auto* ally = world.Make<Friend>(15.0f, 100, 200);
+    auto* far = world.Make<Friend>(40.0f, 10, 200); // the most hurt, out of reach
+    Skill* mend = SkillWorld::Add(owner, "SkillMend");
+    struct Case
+    {
+        int ownerHealth;
+        int allyHealth;
+        Entity* healed;
+    };
+    for (const Case& c : {Case{100, 60, ally}, Case{60, 100, owner}, Case{80, 80, owner}, Case{200, 200, nullptr}})
+    {
+        owner->health = c.ownerHealth;
+        ally->health = c.allyHealth;
+        EXPECT_EQ(mend->PickHealTarget(owner), c.healed) << c.ownerHealth << " " << c.allyHealth;
+    }
+    EXPECT_NE(far->health, far->maxHealth);
+}
+
 TEST(SkillTest, FinishPrefersTheNearlyDead)
 {
     SkillWorld world;
