@@ -42,6 +42,8 @@ public:
     // A whole number around the difficulty over which the perception chance moves by one half; one
     // draw of stream 0.
     int RollPerceptionDifficulty(int difficulty) const;
+    // A level as a viewer perceives it: the same roll.
+    int RandomizeLevel(int value) const { return RollPerceptionDifficulty(value); }
     float GetLevelGapChance(int difficulty, int skill) const;
     // The chances a lock or trap shows its viewer: picking a lock of the level with LockPicking,
     // spotting a trap of the level with Perception (limited to 0..1 only with clamp), disarming it

@@ -324,6 +324,8 @@ public:
     bool RespawnMayComeAt(const WorldPos2& position, float minimumDistance);
     void ExploreBlock(int level, int block, bool minimal);
     int ExploreAround(const WorldPos2& position, bool minimal);
+    // The areas round a position filled as players near them; wide reaches the full spawn steps.
+    void ActivateAreasAround(const WorldPos2& position, bool wide) { ExploreAround(position, !wide); }
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
     bool IsLevelQuestTarget(int level) const;
@@ -362,6 +364,10 @@ public:
                             bool destination, std::vector<Entity*>& out);
     void GetEntitiesAroundEntity(const Entity* entity, std::vector<Entity*>& out, float radius, int filter, bool edge);
     Entity* GetClosestEntityInRange(int filter, const Entity* querier, const WorldPos2& position, float radius);
+    Entity* GetClosestEntity(int filter, const Entity* querier, const WorldPos2& position, float radius)
+    {
+        return GetClosestEntityInRange(filter, querier, position, radius);
+    }
     Player* GetClosestPlayer(const WorldPos2& position, bool livingOnly) const;
     Player* GetClosestPlayerAnyState(const WorldPos2& position) const;
     float GetDistanceToClosestPlayer(const WorldPos2& position) const;
@@ -403,6 +409,9 @@ public:
     void ClearEvents();
     void SendEventToEntitiesInRange(Event* event, Entity* centre, float radius, int filter);
     void SendNoiseEvent(Entity* source, Entity* noisyActor, float radius);
+    void BroadcastHeardSound(Entity* entity, Entity* source, float range) { SendNoiseEvent(entity, source, range); }
+    // Every world quest hears that the actor was attacked (a meeting a player may disturb).
+    void NotifyQuestsOfAttack(Actor* actor, Entity* attacker);
     void SendEventToList(Event* event, const std::vector<Listener*>& listeners);
     // Takes a pooled event of the named type (none without an event system or for an unknown name).
     static Event* NewEvent(const char* typeName);
@@ -530,6 +539,8 @@ public:
     WorldPos2 FindFreePointTowards(const WorldPos2& from, const WorldPos2& target, const Entity* entity, float step);
     // World operations.
     void SetLevelBlockEntry(int level, int block, DatabaseEntry* object);
+    // The special room a populated block was given.
+    void SetBlockSpecialRoom(int level, int block, DatabaseEntry* room) { SetLevelBlockEntry(level, block, room); }
     void BringNear(Entity* sentient, Entity* entity, int tries);
     // Held mandatory quests first, then held optional ones, then the others mandatory, then optional.
     void SortQuestsForPlayer(std::vector<Quest*>& quests, const Player* player) const;
@@ -616,6 +627,8 @@ public:
     // The block is part of the level's built layout, and whether its area block holds a house.
     bool IsLayoutBlock(int level, int block) const;
     bool IsHouseBlock(int level, int block) const;
+    // A tile of a house block that has not burned down.
+    bool IsHouseTile(const WorldPos2& position) const;
     // The burning object a tile's model names ("" for none). Unset, the World's tile models answer.
     std::function<std::string(int level, int column, int row)> tileFireObject;
     std::string GetTileFireObject(int level, int column, int row) const;
@@ -1111,6 +1124,7 @@ public:
     // What a monster's death means for the world: reputation, scores, quests, respawn. Called by the
     // actor's death code; killer may be none.
     void OnActorKilled(Actor* victim, Entity* killer);
+    void OnMonsterDied(Actor* victim, Entity* killer) { OnActorKilled(victim, killer); }
     // A covenant member, rescue target or special NPC was lost; killer may be none.
     void OnNpcLost(Actor* npc, Entity* killer);
     // A wandering NPC without a covenant died; killer may be none.
@@ -1120,6 +1134,11 @@ public:
     // A monster comes back at the position after the respawn time (varied by 5 %); nothing for a
     // position without a level. countIt hastens the level's other respawns.
     void ScheduleMonsterRespawn(Entity* killer, const WorldPos2& position, bool countIt);
+    // A respawn that does not hasten the level's others.
+    void QueueMonsterRespawn(Entity* killer, const WorldPos2& position)
+    {
+        ScheduleMonsterRespawn(killer, position, false);
+    }
     void CancelRespawnAt(const WorldPos2& position);
     // After a level is generated or loaded: players and solid entities out of walls, and its bonus chest.
     void UnstickEntitiesOnLevel(int level);

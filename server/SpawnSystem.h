@@ -223,6 +223,8 @@ public:
     // actor's own bag, which its death code drops next.
     virtual void DropLoot(Actor* actor, float groundChance, int moneyBonus, int itemsChance, int magicFind,
                           int amountBonus, Entity* killer);
+    // The item a dying monster leaves for the first player whose quest collects it from its type.
+    void DropQuestItem(Actor* victim, Entity* killer);
     void SpawnProjectileLoot(Entity* projectile, float chance);
     // A chest's contents on the ground at it; a break chance may break some or all of them. The number
     // of items made.

@@ -101,6 +101,9 @@ public:
     int RollBlockChestCount(int index, int block, float mult) const;
     bool IsSpecialRoomBlock(int index, int block) const;
     bool BlockAlwaysHasChestAt(const WorldPos2& position) const;
+    // The area block under the position is marked for small chests.
+    bool IsSmallChestTile(const WorldPos2& position) const { return BlockAlwaysHasChestAt(position); }
+    bool IsValidBlockCell(int index, int column, int row) const { return IsBlockInLayout(index, column, row); }
     bool IsInHouseBlock(const WorldPos2& position) const;
     // The tile's area block blocks (a house block: shelter from the weather).
     bool IsPositionBlocked(const WorldPos2& position) const { return IsInHouseBlock(position); }
@@ -241,6 +244,17 @@ public:
     // The area's per-block rolls and monster chance; 0 outside the table.
     int RollAreaTrapCount(int index, float mult) const;
     int RollAreaObjectCount(int index, float mult) const;
+    // The block's trap and object counts: the level's area rolls them alike for every block.
+    int RollBlockTrapCount(int index, int block, float mult) const
+    {
+        (void)block;
+        return RollAreaTrapCount(index, mult);
+    }
+    int RollBlockObjectCount(int index, int block, float mult) const
+    {
+        (void)block;
+        return RollAreaObjectCount(index, mult);
+    }
     float GetAreaMonsterChance(int index, int rarity, bool night) const;
 
     // Routes between levels: the cache, a direct gate, else the path finder's level-route search,

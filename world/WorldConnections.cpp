@@ -433,7 +433,6 @@ int EdgeTowards(const Level* a, const Level* b)
 
 void World::JoinCutOffParts()
 {
-    static constexpr int kEdgeSlot[Level::kEdges] = {1, 7, 3, 5};
     LevelParts parts(levelCount);
     for (const Level* level : levels)
     {
@@ -441,7 +440,7 @@ void World::JoinCutOffParts()
             continue;
         for (int e = 0; e < Level::kEdges; ++e)
         {
-            const int other = level->neighbors[kEdgeSlot[e]];
+            const int other = level->neighbors[kEdgeNeighborSlot[e]];
             if (other >= 0 && other < levelCount &&
                 (level->edgeState[e] == leveledge::kOpen || level->edgeState[e] == leveledge::kJoined))
                 parts.Join(level->index, other);
@@ -476,7 +475,6 @@ void World::JoinCutOffParts()
 
 void World::OpenOutdoorPassages()
 {
-    static constexpr int kEdgeSlot[Level::kEdges] = {1, 7, 3, 5};
     for (Level* level : levels)
     {
         const AreaDefinition* area = level ? level->area : nullptr;
@@ -489,7 +487,7 @@ void World::OpenOutdoorPassages()
         bool opened = false;
         for (const int state : {leveledge::kJoined, leveledge::kPending})
             for (int e = 0; e < Level::kEdges && !opened; ++e)
-                if (Level* other = GetLevel(level->neighbors[kEdgeSlot[e]]);
+                if (Level* other = GetLevel(level->neighbors[kEdgeNeighborSlot[e]]);
                     other && level->edgeState[e] == state)
                 {
                     OpenEdge(level, other, e);

@@ -412,7 +412,7 @@ public:
     // Risen by the undead's own raising: it carries "EnhancementNewUndead".
     bool IsNewUndead() const;
     // Uniques and archetypes with "UseFancyExplosion" die with a "FancyDeathEffect".
-    bool HasFancyDeath() const override;
+    bool UsesFancyDeathEffect() const override;
     void PrepareRise();
     bool CanBeRaised(bool anyState) const;
     void Revive();
@@ -438,6 +438,9 @@ public:
     void Reveal(bool value);
     bool CanLifeBeStolen() const;
     float GetHitDurabilityMult() const override;
+    // How hard the actor's blows wear what they strike: its effects' product times its archetype's.
+    float GetHitSomeoneElseDurabilityMult() const;
+    float GetHitOtherDurabilityMult() const override { return GetHitSomeoneElseDurabilityMult(); }
 
     // Undead and zombie transformations (server/creatures/ActorUndead.cpp).
     // A character rises as a new monster of the form's archetype where it fell; true when it did.
@@ -487,6 +490,7 @@ public:
     float GetMoveSpeed() const override;
     // The archetype's sound for the impact kind; without one, the weapon's or the game's default.
     void GetHitSoundName(int impactKind, std::string& out) const override;
+    void GetSoundName(int soundKind, std::string& out) const { GetHitSoundName(soundKind, out); }
     bool WalksSlowly() const;
     bool MayGoIdle() const;
     bool IsActive() const { return active; }

@@ -384,7 +384,7 @@ void Actor::Suicide()
     Entity* credit = killer.GetAs<Entity>();
     ReportLoss(credit);
     if (g_game)
-        g_game->OnActorKilled(this, credit);
+        g_game->OnMonsterDied(this, credit);
     ScheduleDelete(0.0f);
 }
 

@@ -146,7 +146,7 @@ void Actor::OnDied()
     ReportLoss(credit);
     if (g_game)
     {
-        g_game->OnActorKilled(this, credit);
+        g_game->OnMonsterDied(this, credit);
         if (monsterType && !monsterType->TriggerOnDeath.empty())
             g_game->FireTrigger(this, monsterType->TriggerOnDeath);
     }
@@ -248,7 +248,7 @@ bool Actor::IsNewUndead() const
     return HasStatusEffect(kNewUndead) || (covenant && covenant->HasUndeadInfection());
 }
 
-bool Actor::HasFancyDeath() const
+bool Actor::UsesFancyDeathEffect() const
 {
     // Special adventurers that never idle die fancy too.
     return rarity >= MonsterRarity::Unique || (archetype && archetype->UseFancyExplosion) ||

@@ -94,6 +94,11 @@ bool Actor::CanLifeBeStolen() const
     return !statue && archetype && archetype->CanLifeBeStolen;
 }
 
+float Actor::GetHitSomeoneElseDurabilityMult() const
+{
+    return Sentient::GetHitOtherDurabilityMult() * (archetype ? archetype->HitSomeoneElseDurabilityMult : 1.0f);
+}
+
 float Actor::GetHitDurabilityMult() const
 {
     if (statue)

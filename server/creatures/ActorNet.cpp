@@ -81,12 +81,10 @@ void Actor::OnAttackedBy(Entity* attacker)
     Sentient::OnAttackedBy(attacker);
     AddToHateList(attacker);
     if (g_game && attacker && archetype && archetype->PainNoiseRange > 0.0f)
-        g_game->SendNoiseEvent(this, attacker, archetype->PainNoiseRange);
-    // Quests that watch their special characters (a meeting a player may disturb) hear of the attack.
+        g_game->BroadcastHeardSound(this, attacker, archetype->PainNoiseRange);
+    // Quests that watch their special characters hear of the attack.
     if (g_game && IsSpecial())
-        for (Quest* quest : g_game->worldQuests)
-            if (quest)
-                quest->OnMeetingMemberAttacked(this, attacker);
+        g_game->NotifyQuestsOfAttack(this, attacker);
 }
 
 void Actor::OnAttackWitnessed(Entity* attacker, Entity* victim)

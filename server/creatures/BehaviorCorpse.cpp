@@ -236,7 +236,7 @@ Actor* BehaviorDestroyCorpse::FindCorpse() const
 {
     if (!g_game)
         return nullptr;
-    return dynamic_cast<Actor*>(g_game->GetClosestEntityInRange(kCorpseFilter, owner, owner->position, maxRange));
+    return dynamic_cast<Actor*>(g_game->GetClosestEntity(kCorpseFilter, owner, owner->position, maxRange));
 }
 
 bool BehaviorDestroyCorpse::CanStart()

@@ -312,7 +312,7 @@ Chest* SpawnSystem::CreateChest(int level, DatabaseEntry* entry, int chestLevel)
 {
     Level* at = g_world ? g_world->GetLevel(level) : nullptr;
     if (!entry)
-        entry = at ? at->PickChest() : nullptr;
+        entry = at ? at->PickChestEntry() : nullptr;
     if (!entry)
         return nullptr;
     if (chestLevel == 0)
@@ -339,7 +339,7 @@ const char* SpawnSystem::PickSmallChestName()
 Chest* SpawnSystem::SpawnChest(const WorldPos2& position)
 {
     DatabaseEntry* entry = nullptr;
-    if (g_world && g_world->BlockAlwaysHasChestAt(position) && g_database)
+    if (g_world && g_world->IsSmallChestTile(position) && g_database)
     {
         entry = g_database->FindEntry(PickSmallChestName());
         if (!entry)
@@ -362,7 +362,7 @@ Chest* SpawnSystem::SpawnChest(const WorldPos2& position)
 TrapGround* SpawnSystem::CreateGroundTrap(int level, int trapLevel)
 {
     Level* at = g_world ? g_world->GetLevel(level) : nullptr;
-    DatabaseEntry* entry = at ? at->PickTrap() : nullptr;
+    DatabaseEntry* entry = at ? at->PickTrapEntry() : nullptr;
     if (!entry)
         return nullptr;
     const std::string model = DatabaseEntry::GetString(entry, "ModelName");

@@ -11,6 +11,7 @@
 #include "core/Tokenizer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
@@ -19,6 +20,7 @@
 #include "server/entities/ItemGround.h"
 #include "server/game/Entity.h"
 #include "server/game/LevelState.h"
+#include "server/quests/Quest.h"
 #include "world/World.h"
 #include "world/level/Level.h"
 
@@ -73,7 +75,7 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
         return false;
     const int column = block % perRow;
     const int row = block / perRow;
-    if (row >= rows || !g_world->GetLevel(level))
+    if (row >= rows || !g_world->IsValidBlockCell(level, column, row))
         return false;
     if (g_world->IsBlockCellEmpty(level, column, row))
         return true;
@@ -110,33 +112,31 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
     const int monsters =
         g_world->RollBlockMonsterCount(level, block, forceMonsters, g_game->ApplyWorldModifiers(level, 1.0f, 21));
     const int chests = g_world->RollBlockChestCount(level, block, g_game->ApplyWorldModifiers(level, 1.0f, 11));
-    const int traps = g_world->RollAreaTrapCount(level, g_game->ApplyWorldModifiers(level, 1.0f, 2));
-    const int objects = g_world->RollAreaObjectCount(level, g_game->ApplyWorldModifiers(level, 1.0f, 12));
+    const int traps = g_world->RollBlockTrapCount(level, block, g_game->ApplyWorldModifiers(level, 1.0f, 2));
+    const int objects = g_world->RollBlockObjectCount(level, block, g_game->ApplyWorldModifiers(level, 1.0f, 12));
 
     const int monsterLevel = g_world->GetLevelMonsterLevel(level);
     if (g_world->IsSpecialRoomBlock(level, block))
         if (const spawn::SpawnEntry* room = GetTable(SpecialRooms).PickRandom(monsterLevel))
         {
             SpawnSpecialRoomContents(room->entry, corner, monsterLevel);
-            g_game->SetLevelBlockEntry(level, block, room->entry);
+            g_game->SetBlockSpecialRoom(level, block, room->entry);
             return true;
         }
     if (!IsValidSpawnPosition(centre))
         return true;
 
     // Covenants hold their home towns only while the game plays with covenants.
-    const bool covenantTown = data.UsingCovenants && g_game->IsCovenantHomeTown(level);
+    const bool covenantTown =
+        data.UsingCovenants && g_world->IsTownLevel(level) && g_game->FindCovenantHomedAt(level) != nullptr;
     for (int i = 0; i < monsters; ++i)
     {
         Entity* spawned = nullptr;
         if (covenantTown)
-        {
-            if (LevelState* state = g_game->GetLevelState(level))
-                state->AddRespawn(RandomPositionInBlock(corner, false), data.MonsterRespawnTime, false);
-        }
+            g_game->QueueMonsterRespawn(nullptr, RandomPositionInBlock(corner, false));
         else
         {
-            const float mult = i == 0 && g_game->IsHouseBlock(level, block) ? data.NpcChanceMultHouse : 1.0f;
+            const float mult = i == 0 && g_game->IsHouseTile(centre) ? data.NpcChanceMultHouse : 1.0f;
             spawned = SpawnLevelMonster(RandomPositionInBlock(corner, false), mult, 0, kTopMonsterRarity);
         }
         SpawnAdditional(DropIfNoRespawn(spawned, repopulating));
@@ -159,8 +159,8 @@ bool SpawnSystem::PopulateLevel(int level, int block, bool forceMonsters, bool r
     {
         const WorldPos2 p = RandomPositionInBlock(corner, false);
         Level* at = g_world->GetLevel(p.cell);
-        DatabaseEntry* object = at ? at->PickObject() : nullptr;
-        Entity* spawned = object ? CreateEntityByName(object->Name(), p, 1) : nullptr;
+        const char* name = at ? at->PickRandomObjectName() : nullptr;
+        Entity* spawned = name ? CreateEntityByName(name, p, 1) : nullptr;
         SpawnAdditional(DropIfNoRespawn(spawned, repopulating));
     }
     return true;
@@ -245,7 +245,30 @@ void SpawnSystem::SpawnSpecialRoomContents(DatabaseEntry* room, const WorldPos2&
         for (int n = 0; type && n < count; ++n)
             SpawnMonster(type, RandomPositionInBlock(corner, true), -1, minRarity, kTopMonsterRarity, nullptr);
     }
-    // Quests of special rooms come with the quest system.
+
+    // Quests the room holds, each giver standing in the room as its post.
+    std::vector<int> questMinimum;
+    std::vector<int> questMaximum;
+    std::vector<std::string> questTypes;
+    DatabaseEntry::GetInts(room, "QuestMinCount", questMinimum);
+    DatabaseEntry::GetInts(room, "QuestMaxCount", questMaximum);
+    DatabaseEntry::GetStrings(room, "QuestType", questTypes);
+    if (questMinimum.size() != questMaximum.size() || questMaximum.size() != questTypes.size() || !g_game ||
+        !g_gameData || !g_database)
+        return;
+    for (std::size_t i = 0; i < questTypes.size(); ++i)
+        for (int n = UniformIn(questMinimum[i], questMaximum[i]); n > 0; --n)
+        {
+            const DatabaseEntry* entry = g_database->FindEntry(questTypes[i]);
+            const QuestDefinition* definition = entry ? g_gameData->FindQuestDefinitionByEntry(entry) : nullptr;
+            Quest* quest = definition ? g_game->TryCreateQuest(definition, nullptr, level, true, false) : nullptr;
+            Entity* giver = quest ? quest->GetGiver() : nullptr;
+            if (!giver)
+                continue;
+            giver->TeleportNear(RandomPositionInBlock(corner, true));
+            if (auto* actor = dynamic_cast<Actor*>(giver))
+                actor->SetGuardPosition(actor->position);
+        }
 }
 
 int SpawnSystem::RollExtraSetItemCount(const Item* item) const

@@ -14,7 +14,9 @@
 #include "gamedata/GameData.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
+#include "server/covenants/Covenant.h"
 #include "server/player/Player.h"
+#include "world/World.h"
 
 #include <algorithm>
 
@@ -78,9 +80,9 @@ ItemGround* SpawnSystem::SpawnLootItem(int level, const WorldPos2& position, Sen
                                        Sentient* skewTarget)
 {
     // What the source lets drop: a chest answers by its "NoGold", "NoTech" and "NoCrew".
-    const bool money = !source || source->CanHoldGold();
-    const bool technology = !source || source->CanHoldTech();
-    const bool crew = !source || source->CanHoldCrew();
+    const bool money = !source || source->AllowsLootMoney();
+    const bool technology = !source || source->AllowsLootTechnology();
+    const bool crew = !source || source->AllowsLootCrew();
     Item* item = nullptr;
     const auto roll = [&] {
         delete item;
@@ -178,7 +180,40 @@ void SpawnSystem::DropLoot(Actor* actor, float groundChance, int moneyBonus, int
     SpawnLoot(record.itemChance, record.minItems, record.maxItems, level, moneyBonus, itemsChance,
               magicFind + record.increasedMagicChance, amountBonus, groundChance, actor->position, actor, actor,
               dynamic_cast<Sentient*>(killer), nullptr);
-    // Quest items for the players who need them come with the quest system.
+    if (groundChance > 0.0f)
+        DropQuestItem(actor, killer);
+}
+
+void SpawnSystem::DropQuestItem(Actor* victim, Entity* killer)
+{
+    if (!victim || victim->gargoyle || !victim->monsterType || !victim->monsterType->Archetype || !g_game ||
+        !g_world || !g_world->GetLevel(victim->position.cell))
+        return;
+    const MonsterArchetype& archetype = *victim->monsterType->Archetype;
+    if (!g_random || !g_random->Chance(archetype.QuestItemDropChance, 0))
+        return;
+    // A kill by a covenant's follower counts for the covenant's leader when that is a player.
+    auto* killerPlayer = dynamic_cast<Player*>(killer);
+    if (!killerPlayer && killer)
+        if (const Covenant* covenant = killer->GetCovenant())
+            killerPlayer = dynamic_cast<Player*>(covenant->GetLeader());
+    const Player* needing = nullptr;
+    for (int i = 0; i < int(g_game->players.size()) && !needing; ++i)
+        if (const Player* player = g_game->GetPlayerAt(i);
+            player && player->NeedsQuestItemFrom(victim->monsterType, killerPlayer))
+            needing = player;
+    if (!needing)
+        return;
+    DatabaseEntry* item = nullptr;
+    float chance = 0.0f;
+    needing->GetQuestItemFor(victim->monsterType, killerPlayer, item, chance);
+    if (!item)
+    {
+        if (archetype.QuestItem)
+            CreateAndDropItem(archetype.QuestItem, victim->monsterType->Entry, victim->position);
+    }
+    else if (g_random->Chance(chance, 0))
+        CreateAndDropItem(item, nullptr, victim->position);
 }
 
 void SpawnSystem::SpawnProjectileLoot(Entity* projectile, float chance)

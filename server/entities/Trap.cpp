@@ -148,7 +148,7 @@ void Trap::SetOwner(Entity* entity)
         return;
     owner = entity;
     const int level = entity ? entity->GetStat(kTrapLevelStat) : 0;
-    perceivedLevel = g_gameData ? g_gameData->RollPerceptionDifficulty(level) : level;
+    perceivedLevel = g_gameData ? g_gameData->RandomizeLevel(level) : level;
     if (skill)
         skill->SetOwner(entity);
 }

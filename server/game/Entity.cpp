@@ -533,7 +533,7 @@ int Entity::TakeDamage(int amount, Entity* attacker, int kind, int hitKind, int 
 void Entity::ShowDeathEffect()
 {
     if (g_game)
-        g_game->SpawnDeathEffect(this, HasFancyDeath());
+        g_game->SpawnDeathEffect(this, UsesFancyDeathEffect());
 }
 
 int Entity::Heal(int amount, Entity* source, bool showText)
@@ -996,7 +996,7 @@ void Entity::OnItemEffect(int effect, int value)
     (void)value;
 }
 
-bool Entity::HasFancyDeath() const
+bool Entity::UsesFancyDeathEffect() const
 {
     return false;
 }
@@ -1012,17 +1012,17 @@ Entity* Entity::GetInteractionTarget() const
     return nullptr;
 }
 
-bool Entity::CanHoldGold() const
+bool Entity::AllowsLootMoney() const
 {
     return true;
 }
 
-bool Entity::CanHoldTech() const
+bool Entity::AllowsLootTechnology() const
 {
     return true;
 }
 
-bool Entity::CanHoldCrew() const
+bool Entity::AllowsLootCrew() const
 {
     return true;
 }

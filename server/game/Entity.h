@@ -225,6 +225,9 @@ public:
     virtual bool CanBeEaten() const;
     virtual void SetOwnerEntity(Entity* owner);
     virtual Entity* GetOwnerEntity() const;
+    // The tracked owner of a chest or a ground item; null for other entities.
+    void SetPersonalOwner(Entity* owner) { SetOwnerEntity(owner); }
+    Entity* GetPersonalOwner() const { return GetOwnerEntity(); }
     virtual bool IsRoaming() const;
     virtual float GetHitDurabilityMult() const;
     virtual float GetHitOtherDurabilityMult() const;
@@ -240,12 +243,12 @@ public:
     virtual void OnJoinCovenant(Covenant* covenant, bool flag);
     virtual bool HasCovenantDuty() const;
     virtual void OnItemEffect(int effect, int value);
-    virtual bool HasFancyDeath() const;
+    virtual bool UsesFancyDeathEffect() const;
     virtual void ReportToCovenant(int a, int b);
     virtual Entity* GetInteractionTarget() const;
-    virtual bool CanHoldGold() const;
-    virtual bool CanHoldTech() const;
-    virtual bool CanHoldCrew() const;
+    virtual bool AllowsLootMoney() const;
+    virtual bool AllowsLootTechnology() const;
+    virtual bool AllowsLootCrew() const;
     virtual void UpdateGuardQuest();
     virtual float GetSpeedFactor() const;
     virtual void ApplyToEquipment(Sentient* sentient, int value);

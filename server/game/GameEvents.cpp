@@ -5,8 +5,10 @@
 #include "core/Event.h"
 #include "core/EventSystem.h"
 #include "core/Listener.h"
+#include "server/creatures/Actor.h"
 #include "server/game/Entity.h"
 #include "server/game/Weather.h"
+#include "server/quests/Quest.h"
 
 namespace
 {
@@ -144,6 +146,13 @@ void Game::SendNoiseEvent(Entity* source, Entity* noisyActor, float radius)
     const float factor = weather && source ? weather->GetSoundCarryMult(source->position) : 1.0f;
     SendEventToEntitiesInRange(event, source, radius * factor,
                                RangeFilter::All | RangeFilter::ExcludeSelf | RangeFilter::AliveOnly);
+}
+
+void Game::NotifyQuestsOfAttack(Actor* actor, Entity* attacker)
+{
+    for (Quest* quest : worldQuests)
+        if (quest)
+            quest->OnMeetingMemberAttacked(actor, attacker);
 }
 
 void Game::SendEventToList(Event* event, const std::vector<Listener*>& listeners)

@@ -157,6 +157,11 @@ bool Game::IsHouseBlock(int level, int block) const
     return l && IsLayoutBlock(level, block) && l->IsHouseBlock(block);
 }
 
+bool Game::IsHouseTile(const WorldPos2& position) const
+{
+    return g_world && g_world->IsPositionBlocked(position) && !IsTileFlagged(position);
+}
+
 float Game::GetBurnedFraction(int level) const
 {
     LevelState* state = GetLevelState(level);

@@ -24,6 +24,7 @@ class CovenantBase;
 class Event;
 class Vendor;
 class DatabaseEntry;
+class MonsterType;
 class MessageBuffer;
 class NetReader;
 class Gate;
@@ -235,6 +236,12 @@ public:
     bool IsQuestItemWanted(const DatabaseEntry* entry, const Entity* owner) const;
     const Quest* GetWantedQuestItemInfo(const DatabaseEntry* entry, const Entity* owner, DatabaseEntry*& outEntry,
                                         int& outValue) const;
+    // A quest of the player's, or when the player is the killer a world quest of its covenant, that
+    // still collects items from monsters of the type; GetQuestItemFor gives its item entry (null: the
+    // monster's own quest item) and the chance it drops.
+    bool NeedsQuestItemFrom(const MonsterType* type, const Player* killer) const;
+    const Quest* GetQuestItemFor(const MonsterType* type, const Player* killer, DatabaseEntry*& outEntry,
+                                 float& outChance) const;
     void SplitItem(int slot, int group);
     void PickUp(int entityId);
     bool IsItemTimerReady(int kind) const;

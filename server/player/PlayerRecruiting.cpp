@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "core/TextKeys.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MonsterType.h"
 #include "gamedata/QuestDefinition.h"
 #include "server/Game.h"
 #include "server/covenants/PlayerCovenant.h"
@@ -39,6 +40,16 @@ bool WantsItem(const Quest* q, const DatabaseEntry* entry)
     if (std::find(std::begin(kItemQuestTypes), std::end(kItemQuestTypes), q->questType) == std::end(kItemQuestTypes))
         return false;
     return q->IsQuestItemEntry(entry);
+}
+
+// An item quest still short of its count whose items come from monsters of the type.
+bool CollectsFrom(const Quest* q, const MonsterType* type)
+{
+    if (!q || !type || !q->definition || q->ended || q->failed || q->solved || q->progress >= q->needed)
+        return false;
+    if (std::find(std::begin(kItemQuestTypes), std::end(kItemQuestTypes), q->questType) == std::end(kItemQuestTypes))
+        return false;
+    return q->targetType == type;
 }
 } // namespace
 
@@ -299,6 +310,42 @@ const Quest* Player::GetWantedQuestItemInfo(const DatabaseEntry* entry, const En
     if (found)
     {
         outEntry = found->questItemEntry;
+    }
+    return found;
+}
+
+bool Player::NeedsQuestItemFrom(const MonsterType* type, const Player* killer) const
+{
+    DatabaseEntry* entry = nullptr;
+    float chance = 0.0f;
+    return GetQuestItemFor(type, killer, entry, chance) != nullptr;
+}
+
+const Quest* Player::GetQuestItemFor(const MonsterType* type, const Player* killer, DatabaseEntry*& outEntry,
+                                     float& outChance) const
+{
+    outEntry = nullptr;
+    outChance = 0.0f;
+    const Quest* found = nullptr;
+    for (const Quest* q : questSlots)
+        if (IsSlotLive(q) && CollectsFrom(q, type))
+        {
+            found = q;
+            break;
+        }
+    // The covenant's own quests count only for its member who made the kill.
+    const Covenant* own = GetCovenant();
+    if (!found && killer == this && own && g_game)
+        for (const Quest* q : g_game->worldQuests)
+            if (q && q->IsValid() && q->GetGiverCovenantIndex() == own->index && CollectsFrom(q, type))
+            {
+                found = q;
+                break;
+            }
+    if (found)
+    {
+        outEntry = found->definition->DefaultItem;
+        outChance = found->definition->DefaultItemChance;
     }
     return found;
 }

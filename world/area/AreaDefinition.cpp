@@ -168,11 +168,11 @@ AreaDefinition* AreaDefinition::NewPlacement(bool replayDraws) const
     area->OnMainPath = false;
     area->QuestItemCounter = 0;
     area->Section = nullptr;
-    area->BlockTypeMults.clear();
+    area->blockTypeMults.clear();
     if (replayDraws)
         area->ChooseBlockTypes(0);
     else
-        area->BlockTypeMults = BlockTypeMults;
+        area->blockTypeMults = blockTypeMults;
     return area;
 }
 
@@ -314,8 +314,8 @@ void AreaDefinition::ChooseBlockTypes(int seed)
     }
     if (highest < 1)
         return;
-    if (BlockTypeMults.size() < size_t(highest + 1))
-        BlockTypeMults.resize(size_t(highest + 1), 1.0f);
+    if (blockTypeMults.size() < size_t(highest + 1))
+        blockTypeMults.resize(size_t(highest + 1), 1.0f);
     const bool randomFactors = RandomBlockTypeHighestMult > 1.0f && RandomBlockTypeLowestMult > 0.0f &&
                                RandomBlockTypeLowestMult < 1.0f;
     for (size_t i = 0; i < indices.size(); ++i)
@@ -330,7 +330,7 @@ void AreaDefinition::ChooseBlockTypes(int seed)
             else
                 factor = RandomBlockTypeLowestMult + Draw(3) * (1.0f - RandomBlockTypeLowestMult);
         }
-        BlockTypeMults[size_t(indices[i])] = factor * mults[i];
+        blockTypeMults[size_t(indices[i])] = factor * mults[i];
     }
 }
 

@@ -202,7 +202,7 @@ public:
     std::vector<DatabaseEntry*> QuestItems;
     std::vector<DatabaseEntry*> AmbientObjectEntries; // none where the name has no entry
     bool ConnectionsAllowed = true;                   // not "NoConnections"
-    std::vector<float> BlockTypeMults;
+    std::vector<float> blockTypeMults;
     std::vector<ModelChange> ModelChanges;
 
 private:

@@ -394,6 +394,16 @@ const std::string& AreaResource::GetTileShaderName(int block, int column, int ro
     return tile < 0 ? kNone : tiles[size_t(tile)].renderName;
 }
 
+// The first change of the model named; the hash sorts out most names before the text is compared.
+const ModelChange* FindModelChange(const std::vector<ModelChange>& changes, const std::string& name)
+{
+    const int hash = StringHashNoCase(name);
+    for (const ModelChange& c : changes)
+        if (c.fromHash == hash && CompareNoCase(c.from, name) == 0)
+            return &c;
+    return nullptr;
+}
+
 int AreaResource::GetTileObject(int block, int column, int row, const std::vector<ModelChange>* changes,
                                 ResourceHandle& handle, int& facing) const
 {
@@ -406,20 +416,11 @@ int AreaResource::GetTileObject(int block, int column, int row, const std::vecto
     if (entry.first < 0 || entry.first >= int(objects.size()))
         return -1;
     const ObjectDef& object = objects[size_t(entry.first)];
-    if (changes)
+    if (const ModelChange* c = changes ? FindModelChange(*changes, object.name) : nullptr; c && c->toHandle >= 0)
     {
-        int hash = StringHashNoCase(object.name);
-        for (const ModelChange& c : *changes)
-            if (c.fromHash == hash && CompareNoCase(c.from, object.name) == 0)
-            {
-                if (c.toHandle >= 0)
-                {
-                    handle.m_index = c.toHandle;
-                    if (g_resourceManager)
-                        g_resourceManager->AddRef(c.toHandle);
-                }
-                break;
-            }
+        handle.m_index = c->toHandle;
+        if (g_resourceManager)
+            g_resourceManager->AddRef(c->toHandle);
     }
     if (!handle.IsValid())
         handle = object.handle;

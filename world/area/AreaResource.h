@@ -14,6 +14,9 @@ class AreaResource;
 class Tokenizer;
 struct ModelChange;
 
+// The first of the changes whose model to replace is the named one (case aside); null for none.
+const ModelChange* FindModelChange(const std::vector<ModelChange>& changes, const std::string& name);
+
 namespace edgereq
 {
 // Edge requirements handed to PickBlock; kinds 0 and up name an edge kind a block edge must fit.

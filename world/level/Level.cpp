@@ -61,6 +61,18 @@ void ReadTable(const DatabaseEntry* areaEntry, const char* key, int monsterLevel
 }
 } // namespace
 
+void ScaleSpawnChance(SpawnTable& table, const DatabaseEntry* entry, float factor)
+{
+    if (!entry)
+        return;
+    for (SpawnTable::Row& row : table.rows)
+        if (row.entry == entry)
+        {
+            table.total += row.chance * factor - row.chance;
+            row.chance *= factor;
+        }
+}
+
 int PickFromSpawnTable(int stream, const SpawnTable& table)
 {
     if (table.rows.empty())
@@ -468,6 +480,12 @@ DatabaseEntry* Level::PickTrap()
 DatabaseEntry* Level::PickObject()
 {
     return PickEntry(0, objectSpawn);
+}
+
+const char* Level::PickRandomObjectName()
+{
+    const DatabaseEntry* entry = PickObject();
+    return entry ? entry->Name().c_str() : nullptr;
 }
 
 DatabaseEntry* Level::PickPlanet()

@@ -53,16 +53,6 @@ struct SpawnTable
         rows.clear();
         total = 0.0f;
     }
-    // Multiplies the weight of every row of the entry (a world modifier's object chance).
-    void ScaleEntry(const DatabaseEntry* entry, float mult)
-    {
-        for (Row& row : rows)
-            if (entry && row.entry == entry)
-            {
-                total += row.chance * mult - row.chance;
-                row.chance *= mult;
-            }
-    }
 };
 
 // An extra monster spawn that world modifiers and quests add to a level; a free slot has no type.
@@ -81,6 +71,17 @@ constexpr int kClosed = 1;
 constexpr int kJoined = 2;
 constexpr int kPending = 3;
 } // namespace leveledge
+
+// The sides of a level and of a block; opposite sides add up to 3.
+enum LevelEdge : int
+{
+    kEdgeRowAfter = 0,     // towards row + 1
+    kEdgeColumnBefore = 1, // towards column - 1
+    kEdgeColumnAfter = 2,  // towards column + 1
+    kEdgeRowBefore = 3,    // towards row - 1
+};
+// The neighbour slot of the level across each edge.
+inline constexpr int kEdgeNeighborSlot[4] = {1, 7, 3, 5};
 
 class Level
 {
@@ -147,6 +148,10 @@ public:
     DatabaseEntry* PickChest();
     DatabaseEntry* PickTrap();
     DatabaseEntry* PickObject();
+    DatabaseEntry* PickChestEntry() { return PickChest(); }
+    DatabaseEntry* PickTrapEntry() { return PickTrap(); }
+    // The picked object's entry name; null when the list is empty.
+    const char* PickRandomObjectName();
     DatabaseEntry* PickPlanet();
     DatabaseEntry* PickStar(); // stream 1: it is drawn while the world is generated
 
@@ -347,3 +352,6 @@ void LogAddedClosedBlock(const int requirements[4], const AreaResource* area);
 
 // The index of the row drawn from the table (stream s), -1 for none.
 int PickFromSpawnTable(int stream, const SpawnTable& table);
+// Multiplies the weight of every row of the entry (a world modifier's object chance) and keeps the
+// total in step.
+void ScaleSpawnChance(SpawnTable& table, const DatabaseEntry* entry, float factor);

@@ -389,7 +389,7 @@ void Level::BuildNormalLayout()
     if (!a)
         return;
     const std::vector<float> noMults;
-    const std::vector<float>& mults = area ? area->BlockTypeMults : noMults;
+    const std::vector<float>& mults = area ? area->blockTypeMults : noMults;
     for (int row = 0; row < BlocksY(); ++row)
         for (int column = 0; column < BlocksX(); ++column)
         {
@@ -431,7 +431,7 @@ bool Level::EnqueueNeighborCell(int column, int row, const AreaResource* a, int 
 void Level::AssembleFromStart(const AreaResource* a, int& startColumn, int& pass)
 {
     const std::vector<float> noMults;
-    const std::vector<float>& mults = area ? area->BlockTypeMults : noMults;
+    const std::vector<float>& mults = area ? area->blockTypeMults : noMults;
     const int minBlocks = area ? area->MinBlocks : 0;
     const int maxBlockFailures = area ? area->MaxBlockFailures : 0;
     const int maxLevelFailures = area ? area->MaxLevelFailures : 0;

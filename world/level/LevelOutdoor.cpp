@@ -37,8 +37,7 @@ size_t CellIndex(int column, int row)
     return size_t(column + row * BlocksX());
 }
 
-// The neighbour slot across each level edge, and the step to the block across it.
-constexpr int kEdgeSlot[4] = {1, 7, 3, 5};
+// The step to the block across each edge.
 constexpr int kEdgeColumn[4] = {0, -1, 1, 0};
 constexpr int kEdgeRow[4] = {1, 0, 0, -1};
 
@@ -211,7 +210,7 @@ AreaResource* Level::GetSourceArea(const OutdoorAreas& areas, int column, int ro
 
 bool Level::IsOpenableBorder(int edge, int position) const
 {
-    return area && area->CanOpenEdges && !(owner && owner->IsFakeLevel(neighbors[kEdgeSlot[edge]])) &&
+    return area && area->CanOpenEdges && !(owner && owner->IsFakeLevel(neighbors[kEdgeNeighborSlot[edge]])) &&
            edgeState[edge] != leveledge::kClosed && position != edgeOpening[edge];
 }
 
@@ -381,7 +380,7 @@ bool Level::TryOutdoorLayout(const OutdoorAreas& areas, int& attempt, bool& tigh
     }
 
     const std::vector<float> noMults;
-    const std::vector<float>& mults = area ? area->BlockTypeMults : noMults;
+    const std::vector<float>& mults = area ? area->blockTypeMults : noMults;
     auto allowLimited = [&](const AreaResource* a) { return strict && a == areas[LevelLayout::kOwnSlot]; };
 
     // 4. Blocks on the path: open towards the path's other cells.

@@ -2,17 +2,21 @@
 
 #include "core/EnumNames.h"
 #include "gamedata/InventoryBase.h"
+#include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
+#include "gamedata/QuestDefinition.h"
 #include "server/ServerHost.h"
 #include "server/creatures/Actor.h"
 #include "server/entities/Chest.h"
 #include "server/entities/Item.h"
 #include "server/entities/ItemGround.h"
 #include "server/player/Player.h"
+#include "server/quests/Quest.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -173,4 +177,76 @@ TEST_F(ChestLootTest, AGuaranteedRarityHoldsEvenWhenTheRollGaveNothing)
         EXPECT_EQ(rare, 1);
         TakeGroundItems(*game);
     }
+}
+
+// A kill by the hero while its first quest collects items from the killed monster's type.
+class QuestItemLootTest : public ChestLootTest
+{
+protected:
+    void SetUp() override
+    {
+        ChestLootTest::SetUp();
+        archetype = rare->monsterType->Archetype;
+        saved = *archetype;
+        archetype->QuestItemDropChance = 1.0f;
+        archetype->QuestItem = g_database->FindEntry("ItemLostSignet");
+        definition.DefaultItem = g_database->FindEntry("ItemCrown");
+        definition.DefaultItemChance = 1.0f;
+        quest = hero->questSlots[0];
+        quest->definition = &definition;
+        quest->index = 0;
+        quest->questType = 6; // a monster carries the item
+        quest->targetType = rare->monsterType;
+        quest->needed = 2;
+    }
+    void TearDown() override
+    {
+        quest->definition = nullptr;
+        quest->index = -1;
+        *archetype = saved;
+        ChestLootTest::TearDown();
+    }
+    // The entry names of what the kill left, taken off the ground.
+    std::string Dropped()
+    {
+        spawns->DropQuestItem(rare.get(), hero);
+        std::string names;
+        for (const EntitySlot& slot : game->entities)
+            if (auto* ground = dynamic_cast<ItemGround*>(slot.entity); ground && ground->item)
+                if (const DatabaseEntry* entry = ground->item->GetEntry())
+                    names += entry->Name() + " ";
+        TakeGroundItems(*game);
+        return names;
+    }
+
+    MonsterArchetype* archetype = nullptr;
+    MonsterArchetype saved;
+    QuestDefinition definition;
+    Quest* quest = nullptr;
+};
+
+TEST_F(QuestItemLootTest, TheKillDropsTheQuestsItemOnlyWhileAQuestStillCollectsFromTheType)
+{
+    EXPECT_EQ(Dropped(), "ItemCrown ");
+    definition.DefaultItem = nullptr;
+    EXPECT_EQ(Dropped(), "ItemLostSignet ") << "a quest naming no item takes the monster's own";
+    definition.DefaultItem = g_database->FindEntry("ItemCrown");
+    definition.DefaultItemChance = 0.0f;
+    EXPECT_EQ(Dropped(), "") << "the quest's own drop chance";
+    definition.DefaultItemChance = 1.0f;
+
+    quest->progress = 2;
+    EXPECT_EQ(Dropped(), "") << "the count is met";
+    quest->progress = 0;
+    quest->questType = 1;
+    EXPECT_EQ(Dropped(), "") << "a quest that collects nothing";
+    quest->questType = 6;
+    quest->targetType = g_gameData->FindMonsterType("MonsterWolf");
+    EXPECT_EQ(Dropped(), "") << "items of another type";
+    quest->targetType = rare->monsterType;
+    rare->gargoyle = true;
+    EXPECT_EQ(Dropped(), "") << "a gargoyle carries nothing";
+    rare->gargoyle = false;
+    archetype->QuestItemDropChance = 0.0f;
+    EXPECT_EQ(Dropped(), "");
 }

@@ -76,7 +76,7 @@ TEST(AreaDefinitionTest, ReadsKeysWithTheirSpecialRules)
     std::unique_ptr<AreaDefinition> one(Read("AreaOne"));
     EXPECT_EQ(one->Name, "One");
     EXPECT_EQ(one->AdditionalObjectPerBlockChance, 0.0f) << "a chance of 1 would never stop";
-    EXPECT_EQ(one->BlockTypeMults, (std::vector<float>{1.0f, 1.0f, 1.0f, 2.5f}));
+    EXPECT_EQ(one->blockTypeMults, (std::vector<float>{1.0f, 1.0f, 1.0f, 2.5f}));
     EXPECT_FALSE(one->ConnectionsAllowed);
     EXPECT_EQ(one->MinDepth, 0) << "a missing depth reads 0";
     EXPECT_EQ(scoped.random.GetState(3), 0u) << "reading leaves stream 3 seeded with 0";
@@ -84,7 +84,7 @@ TEST(AreaDefinitionTest, ReadsKeysWithTheirSpecialRules)
     EXPECT_EQ(one->GetStartPosition("North").x, 0.0f) << "a named position without its key is (0, 0)";
 
     std::unique_ptr<AreaDefinition> zero(Read("AreaTypeZero"));
-    EXPECT_TRUE(zero->BlockTypeMults.empty()) << "a list that names only type 0 changes nothing";
+    EXPECT_TRUE(zero->blockTypeMults.empty()) << "a list that names only type 0 changes nothing";
 
     testing::internal::CaptureStderr();
     std::unique_ptr<AreaDefinition> bad(Read("AreaBadTypes"));
@@ -93,7 +93,7 @@ TEST(AreaDefinitionTest, ReadsKeysWithTheirSpecialRules)
     EXPECT_NE(log.find("AmbientObject parms don't match"), std::string::npos) << log;
     EXPECT_NE(log.find("ModelChange parms don't match"), std::string::npos) << log;
     EXPECT_NE(log.find("Unknown RandomGenerator name Maze"), std::string::npos) << log;
-    EXPECT_EQ(bad->BlockTypeMults, (std::vector<float>{3.0f, 1.0f, 5.0f})) << "150 counts as type 0";
+    EXPECT_EQ(bad->blockTypeMults, (std::vector<float>{3.0f, 1.0f, 5.0f})) << "150 counts as type 0";
     EXPECT_TRUE(bad->AmbientObjects.empty());
     EXPECT_EQ(bad->RandomLevelGenerator, RandomGenerator::Normal);
 }
@@ -149,7 +149,7 @@ TEST(AreaDefinitionTest, NewPlacementMatchesAFreshReading)
     const uint32_t afterFresh3 = scoped.random.GetState(3);
     scoped.random.Seed(0, stream0);
     std::unique_ptr<AreaDefinition> copy(first->NewPlacement(true));
-    EXPECT_EQ(copy->BlockTypeMults, fresh->BlockTypeMults);
+    EXPECT_EQ(copy->blockTypeMults, fresh->blockTypeMults);
     EXPECT_EQ(scoped.random.GetState(0), afterFresh0);
     EXPECT_EQ(scoped.random.GetState(3), afterFresh3);
     EXPECT_FALSE(copy->Placed);

@@ -2,6 +2,7 @@
 #include "world/WorldTestSupport.h"
 
 #include "content/Database.h"
+#include "content/DatabaseEntry.h"
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 
@@ -130,6 +131,23 @@ TEST(LevelTest, SpawnTablesKeepEntriesUpToTheMonsterLevel)
     EXPECT_NE(level->planetEntry, nullptr);
     EXPECT_EQ(scoped.random.GetState(0), stream0) << "the star is drawn from stream 1";
     EXPECT_NE(scoped.random.GetState(1), stream1);
+}
+
+TEST(LevelTest, ScalingAnEntrysSpawnChanceScalesEachOfItsRowsAndTheTotal)
+{
+    InlineWorldData data(kText);
+    DatabaseEntry* cave = g_database->FindEntry("AreaCave");
+    DatabaseEntry other("Other");
+    SpawnTable table;
+    table.rows = {{1.0f, cave}, {2.0f, &other}, {3.0f, cave}};
+    table.total = 6.0f;
+    ScaleSpawnChance(table, cave, 0.5f);
+    EXPECT_FLOAT_EQ(table.rows[0].chance, 0.5f);
+    EXPECT_FLOAT_EQ(table.rows[1].chance, 2.0f);
+    EXPECT_FLOAT_EQ(table.rows[2].chance, 1.5f);
+    EXPECT_FLOAT_EQ(table.total, 4.0f);
+    ScaleSpawnChance(table, nullptr, 4.0f);
+    EXPECT_FLOAT_EQ(table.total, 4.0f) << "no entry scales nothing";
 }
 
 TEST(LevelTest, MonsterTypesOfRarityStayOutAndParentsJoin)
