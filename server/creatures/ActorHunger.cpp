@@ -187,7 +187,7 @@ void Actor::UpdateHunger(float dt)
         const Covenant* own = GetCovenant();
         const auto* leader = own ? dynamic_cast<const Player*>(own->GetLeader()) : nullptr;
         const std::string name =
-            g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, false)) : std::string();
+            g_game ? g_game->GetSentientTextName(this, true, false, false) : std::string();
         Kill();
         if (leader && g_game)
         {

@@ -81,7 +81,7 @@ bool Actor::LevelUp(bool quiet)
         {
             std::string text;
             MakeTextKey(text, "NpcNowLevelX", "%s %d",
-                        Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, false)).c_str(),
+                        g_game->GetSentientTextName(this, true, false, false).c_str(),
                         GetStat(CharacterStat::Level));
             g_game->SendMsgToPlayer(text, kLevelUpNoticeType, leader, false);
         }
@@ -275,7 +275,7 @@ void Actor::OnDonation(Player* donor)
         {
             std::string text;
             MakeTextKey(text, effect + "Given", "%s",
-                        Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, false)).c_str());
+                        g_game->GetSentientTextName(this, true, false, false).c_str());
             g_game->SendMsgToPlayer(text, kDonationNoticeType, donor, true);
         }
     }

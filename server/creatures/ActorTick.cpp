@@ -32,6 +32,7 @@ namespace
 constexpr uint32_t kFlagDead = 0x10u;
 constexpr uint32_t kFlagQuestHeld = 0x200u;
 constexpr uint32_t kFlagStealthed = 0x1000u;
+constexpr int kOrderActAsTold = 0; // the player order a member follows in place of its own plans
 constexpr float kBusyExposureShare = 0.5f; // half the weather exposure on top, while using an object
 constexpr float kHatedRelationMult = 1.25f; // a hated faction is watched for farther
 
@@ -125,6 +126,9 @@ void Actor::Update(float dt)
                 return covenant->DestroyMember(this);
             if (covenant->IsOrphanStation(this))
                 return covenant->RemoveOrphanStation(this);
+            if (g_game && covenant->IsPlayerCovenant())
+                orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
+                                                         covenant, kOrderActAsTold, this);
             UpdateDailyHappiness();
             if (active)
                 DoExpeditionDuties();
