@@ -427,6 +427,9 @@ float Actor::ComputeIncome(float perPop, float base, float perLevel, int modifie
     if (const Actor* station = FinishedStation())
         station->ApplyValueModifiers(modifierKind, nullptr, nullptr, income);
     income *= Multiplier(covenant, multiplierKind);
+    // An AI covenant grown far past its rivals loses part of its output to corruption.
+    if (covenant)
+        income *= covenant->corruptionFactor;
     return income * BehindBonus(covenant, behindBonus);
 }
 

@@ -683,6 +683,26 @@ TEST(ActorMoodTest, ARacesPlanetBonusesRaiseItsMembersRoomAndFood)
     a->planetType = nullptr;
 }
 
+TEST(ActorMoodTest, ACorruptCovenantEarnsLessButEatsAsBefore)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman", true);
+    static PlanetType planet;
+    planet.FoodProducedPerPop = 1.0f;
+    planet.MineralsProducedPerPop = 1.0f;
+    planet.TechnologyProducedPerPop = 1.0f;
+    planet.MoneyProducedPerPop = 1.0f;
+    a->planetType = &planet;
+    t.covenant->multipliers.assign(40, 1.0f);
+    t.covenant->corruptionFactor = 0.5f;
+    // Minerals, technology and money lose the factor; food does not.
+    EXPECT_FLOAT_EQ(a->GetFoodIncome(4.0f, nullptr), 4.0f);
+    EXPECT_FLOAT_EQ(a->GetMineralsIncome(4.0f, nullptr, false), 2.0f);
+    EXPECT_FLOAT_EQ(a->ComputeTechnologyIncome(4.0f, nullptr, false), 2.0f);
+    EXPECT_FLOAT_EQ(a->ComputeMoneyIncome(4.0f, nullptr, false), 2.0f);
+    a->planetType = nullptr;
+}
+
 TEST(ActorMoodTest, ALeaderBehindOnExpeditionsMakesTheDailyDriftFaster)
 {
     struct Case
