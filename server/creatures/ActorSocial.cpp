@@ -170,10 +170,23 @@ void Actor::TakeIdentityFrom(Sentient* source, Actor* actor, bool clearEquipment
     }
     if (!source->modelName.empty())
         SetModel(source->modelName);
+    // What hung on the old body goes (through the queue: a quest may ask this mid-tick); the
+    // added-to-world hook hangs on what the new one carries.
+    std::vector<SafePointer> hung;
+    hung.swap(children);
+    for (SafePointer& cell : hung)
+        if (Entity* child = cell.GetAs<Entity>())
+        {
+            child->parentEntity = -1;
+            child->parentAttachPoint = -1;
+            if (g_game)
+                g_game->PostDelete(child, 0.0f);
+        }
     if (clearEquipment && inventory)
         if (InventoryGroup* equipment = inventory->GetGroup(InventoryGroupIndex::Equipment))
             for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
                 equipment->DeleteItem(slot);
+    OnAdded(0);
 }
 
 // ---------------------------------------------------------------------------------------------------

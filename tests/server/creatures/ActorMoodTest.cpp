@@ -783,6 +783,34 @@ TEST(ActorMoodTest, LevellingUpToALevelFillsEmptySlotsWithWhatItCanWear)
     EXPECT_EQ(b->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
 }
 
+TEST(ActorMoodTest, TakingAnIdentityDropsWhatHungOnTheOldBody)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman");
+    a->extraItemRequirements.push_back(ItemRequirement::Cape);
+    a->LevelUpTo(2);
+    const int back = int(EquipedLocation::Back);
+    ASSERT_NE(a->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+    auto* hung = new Entity;
+    const int hungId = t.c.server.game->AddEntity(hung, 0, false);
+    ASSERT_GE(hungId, 0);
+    hung->parentEntity = a->entityId;
+    a->AddChild(hung);
+    Actor* source = t.Add("MonsterTownsman");
+    source->SetNameSeed(4242);
+
+    a->TakeIdentityFrom(source, a, true);
+    EXPECT_EQ(a->nameSeed, 4242u);
+    EXPECT_EQ(a->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+    EXPECT_TRUE(a->children.empty());
+    EXPECT_EQ(hung->parentEntity, -1);
+    t.c.server.Ticks(1);
+    EXPECT_EQ(t.c.server.game->GetEntity(hungId), nullptr);
+    // Without a source nothing changes.
+    a->TakeIdentityFrom(nullptr, a, true);
+    EXPECT_EQ(a->nameSeed, 4242u);
+}
+
 TEST(ActorMoodTest, EachDonationRewardHalvesTheChance)
 {
     Town t;
