@@ -152,6 +152,7 @@ void Game::Reset()
     DeleteAllPointers(covenants);
     ClearWorldModifiers();
     npcChats.clear();
+    playerOrders.clear();
     closestTownPoint = WorldPos2(-1, 0.0f, 0.0f);
     levelCovenantPresence.clear();
     ClearEntityReferences();

@@ -954,6 +954,9 @@ public:
 
     // Names, time of day, places.
     std::string GetSentientDisplayName(const Sentient* sentient, bool withSuffix, bool colored, bool titles) const;
+    // The same for a line sent to players: the names in it (the sentient's own, its covenant's) pass
+    // the player-text rule, while the game's own title and type keys stay whole.
+    std::string GetSentientTextName(const Sentient* sentient, bool withSuffix, bool colored, bool titles) const;
     bool IsNight() const;
     bool IsGateWithin(const WorldPos2& position, float radius);
     bool IsRecruitWithin(const WorldPos2& position, float radius);
@@ -1287,6 +1290,20 @@ public:
     void RefuseDelivery(Player* player, Sentient* target);
     void RefuseColonize(Player* player, Sentient* target);
     void FailQuestsInvolvingNpc(Actor* npc, int reason);
+    // Running player orders to covenant members (kind 0: the member acts as ordered). An id or
+    // covenant of -1 stands for any; an order runs while it has time left.
+    struct PlayerOrder
+    {
+        int kind = 0;
+        int playerId = -1;
+        int covenantIndex = -1;
+        int actorId = -1;
+        float remaining = 0.0f;
+    };
+    std::vector<PlayerOrder> playerOrders;
+    bool HasPlayerOrder(const Player* player, const Covenant* covenant, int kind, const Actor* actor) const;
+    void CancelPlayerOrdersFor(int entityId);
+    void UpdatePlayerOrders(float dt);
     // Town moods (server/game/GameMoods.cpp): a happiness, morale or insanity change spreads from an
     // NPC to the town and its covenant (family amount, friends multiplier, amount per NPC in view).
     void SpreadHappinessChange(Sentient* npc, float family, float friendsMult, float inView);

@@ -438,7 +438,7 @@ void Actor::SetNameSeed(uint32_t seed)
     name.clear();
 }
 
-std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
+std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle, bool playerText) const
 {
     const bool unique = monsterType && monsterType->Rarity >= MonsterType::kFirstUniqueRarity;
     const bool framed = withRarityColour && unique && g_gameData;
@@ -457,7 +457,8 @@ std::string Actor::GetDisplayName(bool withRarityColour, bool withTitle) const
         if (!family.empty())
             name += " " + family;
     }
-    shown += !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
+    const std::string& own = !name.empty() ? name : (monsterType ? monsterType->Name : std::string());
+    shown += playerText ? Game::SanitizePlayerText(own) : own;
     // The title: the type's own title for named characters; titles from effects come with them.
     if (withTitle && monsterType && !monsterType->NpcTitle.empty() && !name.empty())
         shown += " " + monsterType->NpcTitle;

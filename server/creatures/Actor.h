@@ -240,7 +240,8 @@ public:
     void SetNameSeed(uint32_t seed);
     // Its name (generated from the name file and cached, else the monster type's), with the title
     // when asked; a unique monster with the colour asked for is framed by the unique colour codes.
-    std::string GetDisplayName(bool withRarityColour, bool withTitle) const;
+    // With playerText the name itself passes the player-text rule (the title is the game's own).
+    std::string GetDisplayName(bool withRarityColour, bool withTitle, bool playerText = false) const;
     // The name spouses share, from the family name list and both name seeds; empty when unmarried.
     void GetFamilyName(std::string& out) const;
     // How much of its loot a victim of this killer leaves on the ground (0 to 1).

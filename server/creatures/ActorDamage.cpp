@@ -309,7 +309,7 @@ void Actor::BragAboutKill(Entity* victim)
         const int shade = std::clamp(slain->rarity, 0, MonsterRarityConstants::kRarities - 1);
         const std::string colour = g_gameData ? g_gameData->MonsterColor[std::size_t(shade)] : std::string();
         MakeTextParams(parameters, "%s%s%s", colour.c_str(),
-                       Game::SanitizePlayerText(g_game->GetSentientDisplayName(slain, true, false, true)).c_str(),
+                       g_game->GetSentientTextName(slain, true, false, true).c_str(),
                        kColorReset);
         g_game->SendNpcMessage(false, "BragKillUniqueMonster", parameters, 0, nullptr, own, this,
                                g_database ? g_database->FindEntry("ActivityBrag") : nullptr);
@@ -344,8 +344,8 @@ void Actor::ChatToHatedPlayers(const std::string& event)
         {
             std::string parameters;
             MakeTextParams(parameters, "%s %s",
-                           Game::SanitizePlayerText(g_game->GetSentientDisplayName(player, false, false, false)).c_str(),
-                           Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, false, false, false)).c_str());
+                           g_game->GetSentientTextName(player, false, false, false).c_str(),
+                           g_game->GetSentientTextName(this, false, false, false).c_str());
             g_game->SendMonsterChat(player, this, event, parameters);
         }
 }

@@ -267,7 +267,7 @@ void Actor::PrepareRise()
     {
         std::string parameters;
         MakeTextParams(parameters, "%s",
-                       Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, true)).c_str());
+                       g_game->GetSentientTextName(this, true, false, true).c_str());
         g_game->SendNpcMessage(false, "NpcTurnedZombie", parameters, 0, nullptr, GetCovenant(), nullptr, nullptr);
     }
     if (!effect.empty())

@@ -187,7 +187,7 @@ void Actor::UpdateHunger(float dt)
         const Covenant* own = GetCovenant();
         const auto* leader = own ? dynamic_cast<const Player*>(own->GetLeader()) : nullptr;
         const std::string name =
-            g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, false)) : std::string();
+            g_game ? g_game->GetSentientTextName(this, true, false, false) : std::string();
         Kill();
         if (leader && g_game)
         {
@@ -427,6 +427,9 @@ float Actor::ComputeIncome(float perPop, float base, float perLevel, int modifie
     if (const Actor* station = FinishedStation())
         station->ApplyValueModifiers(modifierKind, nullptr, nullptr, income);
     income *= Multiplier(covenant, multiplierKind);
+    // An AI covenant grown far past its rivals loses part of its output to corruption.
+    if (covenant)
+        income *= covenant->corruptionFactor;
     return income * BehindBonus(covenant, behindBonus);
 }
 

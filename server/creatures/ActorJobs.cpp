@@ -200,7 +200,7 @@ void Actor::UpdateBuildStages(float dt)
             Level* level = g_world->GetLevel(position.cell);
             // The leader's name is a player's own text.
             const std::string leaderName =
-                Game::SanitizePlayerText(g_game->GetSentientDisplayName(leader, false, false, false));
+                g_game->GetSentientTextName(leader, false, false, false);
             std::string text;
             MakeTextKey(text, "XInYBuiltZStation", "%s %s %s", leaderName.c_str(),
                         level ? level->name.c_str() : "", DatabaseEntry::GetString(entry, "Name").c_str());

@@ -49,7 +49,7 @@ bool Chance(float chance)
 
 std::string NameOf(const Sentient* sentient)
 {
-    return g_game && sentient ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(sentient, true, false, false))
+    return g_game && sentient ? g_game->GetSentientTextName(sentient, true, false, false)
                               : std::string();
 }
 
@@ -289,6 +289,8 @@ void Actor::GoInsane()
     if (!covenant || !covenant->IsPlayerCovenant() || !IsAlive() || !IsFreeOfQuestControl() ||
         HasStatusEffect(kInsanityEffect))
         return;
+    if (g_game)
+        g_game->CancelPlayerOrdersFor(entityId);
     if (Sentient* leader = GetLeader())
         DetachFollower(this, leader);
     DetachAllFollowers(this);

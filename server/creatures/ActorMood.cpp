@@ -55,7 +55,7 @@ void AnnounceLocalHero(const Actor& actor, const char* key)
         return;
     std::string text;
     MakeTextKey(text, key, "%s",
-                Game::SanitizePlayerText(g_game->GetSentientDisplayName(&actor, true, false, false)).c_str());
+                g_game->GetSentientTextName(&actor, true, false, false).c_str());
     g_game->SendMsg(kAnnounceType, text, false, 0, -1, -1);
 }
 } // namespace

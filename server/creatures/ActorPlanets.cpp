@@ -41,7 +41,7 @@ bool Draw(float chance)
 
 std::string DisplayName(const Actor* actor)
 {
-    return g_game ? Game::SanitizePlayerText(g_game->GetSentientDisplayName(actor, false, false, false))
+    return g_game ? g_game->GetSentientTextName(actor, false, false, false)
                   : std::string();
 }
 

@@ -81,7 +81,7 @@ bool Actor::LevelUp(bool quiet)
         {
             std::string text;
             MakeTextKey(text, "NpcNowLevelX", "%s %d",
-                        Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, false)).c_str(),
+                        g_game->GetSentientTextName(this, true, false, false).c_str(),
                         GetStat(CharacterStat::Level));
             g_game->SendMsgToPlayer(text, kLevelUpNoticeType, leader, false);
         }
@@ -170,10 +170,23 @@ void Actor::TakeIdentityFrom(Sentient* source, Actor* actor, bool clearEquipment
     }
     if (!source->modelName.empty())
         SetModel(source->modelName);
+    // What hung on the old body goes (through the queue: a quest may ask this mid-tick); the
+    // added-to-world hook hangs on what the new one carries.
+    std::vector<SafePointer> hung;
+    hung.swap(children);
+    for (SafePointer& cell : hung)
+        if (Entity* child = cell.GetAs<Entity>())
+        {
+            child->parentEntity = -1;
+            child->parentAttachPoint = -1;
+            if (g_game)
+                g_game->PostDelete(child, 0.0f);
+        }
     if (clearEquipment && inventory)
         if (InventoryGroup* equipment = inventory->GetGroup(InventoryGroupIndex::Equipment))
             for (int slot = 0; slot < InventoryBase::kEquipmentSlots; ++slot)
                 equipment->DeleteItem(slot);
+    OnAdded(0);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -275,7 +288,7 @@ void Actor::OnDonation(Player* donor)
         {
             std::string text;
             MakeTextKey(text, effect + "Given", "%s",
-                        Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, false)).c_str());
+                        g_game->GetSentientTextName(this, true, false, false).c_str());
             g_game->SendMsgToPlayer(text, kDonationNoticeType, donor, true);
         }
     }

@@ -32,6 +32,8 @@ namespace
 constexpr uint32_t kFlagDead = 0x10u;
 constexpr uint32_t kFlagQuestHeld = 0x200u;
 constexpr uint32_t kFlagStealthed = 0x1000u;
+constexpr int kOrderActAsTold = 0; // the player order a member follows in place of its own plans
+constexpr int kUsedObjectHate = 2; // the hate kind of an object turned on because a foe uses it
 constexpr float kBusyExposureShare = 0.5f; // half the weather exposure on top, while using an object
 constexpr float kHatedRelationMult = 1.25f; // a hated faction is watched for farther
 
@@ -125,6 +127,9 @@ void Actor::Update(float dt)
                 return covenant->DestroyMember(this);
             if (covenant->IsOrphanStation(this))
                 return covenant->RemoveOrphanStation(this);
+            if (g_game && covenant->IsPlayerCovenant())
+                orderedByPlayer = g_game->HasPlayerOrder(dynamic_cast<const Player*>(covenant->GetLeader()),
+                                                         covenant, kOrderActAsTold, this);
             UpdateDailyHappiness();
             if (active)
                 DoExpeditionDuties();
@@ -135,6 +140,9 @@ void Actor::Update(float dt)
         return;
     UpdateSenses();
     SelectTarget(dt);
+    // A foe busy at one of the world's objects may see the object turned on instead.
+    if (Entity* foe = GetTarget(); foe && ShouldAttackObjectUser(foe))
+        ForceTarget(foe->GetInteractionTarget(), kUsedObjectHate);
     skills->UpdateSkills(this);
     UpdateBehaviors(dt);
     if (!currentBehavior)

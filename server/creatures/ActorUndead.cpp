@@ -217,7 +217,7 @@ void Actor::TurnIntoZombie()
         {
             const GameData& d = *g_gameData;
             Covenant* covenant = GetCovenant();
-            const std::string name = Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, true));
+            const std::string name = g_game->GetSentientTextName(this, true, false, true);
             if (covenant)
             {
                 std::string parameters;
@@ -280,7 +280,7 @@ void Actor::AnnounceToOwner(const std::string& key)
         return;
     std::string text;
     MakeTextKey(text, key, "%s",
-                Game::SanitizePlayerText(g_game->GetSentientDisplayName(this, true, false, true)).c_str());
+                g_game->GetSentientTextName(this, true, false, true).c_str());
     const std::string line = Game::FormatMsgLine(kAnnouncementType, text, true, 0, -1, -1);
     if (Player* owner = OwnerOf(GetCovenant()))
         QueueForPlayer(owner, line);

@@ -150,8 +150,7 @@ void BehaviorRetreat::RanAway()
         {
             // The name may be a player's own text: it is made safe before it enters the quoted field.
             std::string text;
-            MakeTextKey(text, "NpcRanAway", "%s",
-                        Game::SanitizePlayerText(g_game->GetSentientDisplayName(owner, true, false, true)).c_str());
+            MakeTextKey(text, "NpcRanAway", "%s", g_game->GetSentientTextName(owner, true, false, true).c_str());
             g_game->SendToPlayer(player, Game::FormatMsgLine(4, text, true, 0, -1, -1));
         }
     FactionSystem::SpreadRelationChangeToTownNpcs(owner, nullptr, g_gameData->RetreatOthersReputationChange,

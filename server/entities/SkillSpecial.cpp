@@ -225,7 +225,7 @@ bool Skill::Teleport(Entity* mover, Entity* other)
     if (d.TeleportDown && dynamic_cast<Sentient*>(mover) && g_gameData && !g_gameData->SendOnlyChatMessages)
     {
         const std::string name =
-            Game::SanitizePlayerText(g_game->GetSentientDisplayName(static_cast<Sentient*>(mover), false, false, false));
+            g_game->GetSentientTextName(static_cast<Sentient*>(mover), false, false, false);
         const std::string levelName = Game::SanitizePlayerText(g_world->GetLevelName(landing.cell, g_game));
         std::string text;
         MakeTextKey(text, "XFellToLevelY", "%s %s", name.c_str(), levelName.c_str());

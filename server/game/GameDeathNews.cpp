@@ -177,8 +177,8 @@ void Game::AnnouncePlayerDeath(Player* player, Entity* killer)
     if (actor)
     {
         std::string gloat;
-        MakeTextParams(gloat, "%s %s", SanitizePlayerText(GetSentientDisplayName(player, false, true, true)).c_str(),
-                       SanitizePlayerText(GetSentientDisplayName(actor, false, true, true)).c_str());
+        MakeTextParams(gloat, "%s %s", GetSentientTextName(player, false, true, true).c_str(),
+                       GetSentientTextName(actor, false, true, true).c_str());
         SendMonsterChat(player, actor, "MonsterKilledPlayer", gloat);
     }
     const std::string dead = GetSentientDisplayName(player, true, false, true);

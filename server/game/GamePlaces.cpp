@@ -47,17 +47,22 @@ void Game::GetCovenantName(int index, std::string& out) const
     out = CovenantBase::GetColoredName(GetCovenantAt(index));
 }
 
-std::string Game::GetSentientDisplayName(const Sentient* sentient, bool withSuffix, bool colored, bool titles) const
+namespace
+{
+std::string DisplayName(const Sentient* sentient, bool withSuffix, bool colored, bool titles, bool playerText)
 {
     if (!sentient)
         return std::string();
     const auto* actor = dynamic_cast<const Actor*>(sentient);
     const auto* player = dynamic_cast<const Player*>(sentient);
-    std::string name = actor ? actor->GetDisplayName(colored, titles) : player ? player->name : sentient->label;
+    const auto safe = [playerText](const std::string& text)
+    { return playerText ? Game::SanitizePlayerText(text) : text; };
+    std::string name = actor ? actor->GetDisplayName(colored, titles, playerText)
+                             : safe(player ? player->name : sentient->label);
     if (!withSuffix)
         return name;
     if (const Covenant* covenant = sentient->GetCovenant())
-        return name + " (" + CovenantBase::GetColoredName(covenant) + ")";
+        return name + " (" + safe(CovenantBase::GetColoredName(covenant)) + ")";
     if (!actor || actor->npcType == NpcType::None || actor->npcType == NpcType::OneShot)
         return name;
     std::string title;
@@ -68,6 +73,17 @@ std::string Game::GetSentientDisplayName(const Sentient* sentient, bool withSuff
     if (title.empty())
         title = "$$NpcType" + NpcTypeName(actor->npcType) + "$$";
     return name + " (" + title + ")";
+}
+} // namespace
+
+std::string Game::GetSentientDisplayName(const Sentient* sentient, bool withSuffix, bool colored, bool titles) const
+{
+    return DisplayName(sentient, withSuffix, colored, titles, false);
+}
+
+std::string Game::GetSentientTextName(const Sentient* sentient, bool withSuffix, bool colored, bool titles) const
+{
+    return DisplayName(sentient, withSuffix, colored, titles, true);
 }
 
 bool Game::IsNight() const

@@ -31,6 +31,7 @@ void Game::Update(float dt)
     step(3);
     for (RandomTimer& timer : timers)
         timer.Tick(dt);
+    UpdatePlayerOrders(dt);
     step(4);
     ProcessEvents(dt);
     step(5);

@@ -683,6 +683,26 @@ TEST(ActorMoodTest, ARacesPlanetBonusesRaiseItsMembersRoomAndFood)
     a->planetType = nullptr;
 }
 
+TEST(ActorMoodTest, ACorruptCovenantEarnsLessButEatsAsBefore)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman", true);
+    static PlanetType planet;
+    planet.FoodProducedPerPop = 1.0f;
+    planet.MineralsProducedPerPop = 1.0f;
+    planet.TechnologyProducedPerPop = 1.0f;
+    planet.MoneyProducedPerPop = 1.0f;
+    a->planetType = &planet;
+    t.covenant->multipliers.assign(40, 1.0f);
+    t.covenant->corruptionFactor = 0.5f;
+    // Minerals, technology and money lose the factor; food does not.
+    EXPECT_FLOAT_EQ(a->GetFoodIncome(4.0f, nullptr), 4.0f);
+    EXPECT_FLOAT_EQ(a->GetMineralsIncome(4.0f, nullptr, false), 2.0f);
+    EXPECT_FLOAT_EQ(a->ComputeTechnologyIncome(4.0f, nullptr, false), 2.0f);
+    EXPECT_FLOAT_EQ(a->ComputeMoneyIncome(4.0f, nullptr, false), 2.0f);
+    a->planetType = nullptr;
+}
+
 TEST(ActorMoodTest, ALeaderBehindOnExpeditionsMakesTheDailyDriftFaster)
 {
     struct Case
@@ -761,6 +781,34 @@ TEST(ActorMoodTest, LevellingUpToALevelFillsEmptySlotsWithWhatItCanWear)
     b->restoringFromSave = true;
     b->LevelUpTo(3);
     EXPECT_EQ(b->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+}
+
+TEST(ActorMoodTest, TakingAnIdentityDropsWhatHungOnTheOldBody)
+{
+    Town t;
+    Actor* a = t.Add("MonsterTownsman");
+    a->extraItemRequirements.push_back(ItemRequirement::Cape);
+    a->LevelUpTo(2);
+    const int back = int(EquipedLocation::Back);
+    ASSERT_NE(a->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+    auto* hung = new Entity;
+    const int hungId = t.c.server.game->AddEntity(hung, 0, false);
+    ASSERT_GE(hungId, 0);
+    hung->parentEntity = a->entityId;
+    a->AddChild(hung);
+    Actor* source = t.Add("MonsterTownsman");
+    source->SetNameSeed(4242);
+
+    a->TakeIdentityFrom(source, a, true);
+    EXPECT_EQ(a->nameSeed, 4242u);
+    EXPECT_EQ(a->GetItem(InventoryGroupIndex::Equipment, back), nullptr);
+    EXPECT_TRUE(a->children.empty());
+    EXPECT_EQ(hung->parentEntity, -1);
+    t.c.server.Ticks(1);
+    EXPECT_EQ(t.c.server.game->GetEntity(hungId), nullptr);
+    // Without a source nothing changes.
+    a->TakeIdentityFrom(nullptr, a, true);
+    EXPECT_EQ(a->nameSeed, 4242u);
 }
 
 TEST(ActorMoodTest, EachDonationRewardHalvesTheChance)

@@ -1,5 +1,7 @@
 #include "server/creatures/Actor.h"
 
+#include "content/Database.h"
+#include "gamedata/MonsterArchetype.h"
 #include "core/LogSystem.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/FactionSystem.h"
@@ -197,4 +199,38 @@ TEST(ActorTickTest, AHatedFactionIsNoticedFartherAndStormsShortenTheSightAtBothE
     front->outerRadius = 201.0f;
     EXPECT_FLOAT_EQ(actor->GetAggressionRange(player), plain * 0.25f);
     g_factionSystem = savedFactions;
+}
+
+TEST(ActorTickTest, AFoeAtAUsableObjectMayHaveTheObjectTurnedOn)
+{
+    struct Case
+    {
+        int usable;
+        float chance;
+        bool turnsOnObject;
+    };
+    const Case cases[] = {{1, 1.0f, true}, {1, 0.0f, false}, {0, 1.0f, false}};
+    for (const Case& k : cases)
+    {
+        CreatureServer c(std::string("ObjectWell\n{\n\tUsableObject ") + std::to_string(k.usable) + "\n}\n");
+        c.server.game->CreateLevelStates(1);
+        auto* well = new Entity;
+        well->SetEntry(g_database->FindEntry("ObjectWell"));
+        well->position = WorldPos2(0, 22.0f, 10.0f);
+        well->maxHealth = well->health = 50;
+        ASSERT_GE(c.server.game->AddEntity(well, 0, false), 0);
+        auto* player = new Player;
+        player->position = WorldPos2(0, 20.0f, 10.0f);
+        player->maxHealth = player->health = 10;
+        player->interactionTarget = well;
+        ASSERT_GE(c.server.game->AddEntity(player, 0, false), 0);
+        Actor* actor = c.Make("MonsterGrunt", 1);
+        actor->archetype->ChanceToAttackEnemyUseObjects = k.chance;
+        actor->position = WorldPos2(0, 10.0f, 10.0f);
+        ASSERT_GE(c.server.game->AddEntity(actor, 0, false), 0);
+        actor->activationTimer.remaining = 0.0f;
+        actor->Update(0.05f);
+        EXPECT_EQ(actor->GetTarget(), k.turnsOnObject ? static_cast<Entity*>(well) : player) << k.usable << k.chance;
+        EXPECT_EQ(actor->FindHateEntry(well) != nullptr, k.turnsOnObject);
+    }
 }

@@ -94,6 +94,65 @@ TEST(GameQueriesTest, DisplayNamesCarryTheCovenantOrTheCharactersCalling)
     EXPECT_EQ(name, CovenantBase::GetColoredName(covenant));
 }
 
+TEST(GameQueriesTest, TheTextFormMakesOnlyTheNamesSafeAndKeepsTheGamesKeys)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    MonsterType peddler;
+    peddler.NpcTitle = "$$Peddler$$";
+    Actor vendor;
+    vendor.name = "D$$ee";
+    vendor.monsterType = &peddler;
+    vendor.npcType = NpcType::Gambler;
+    vendor.position = WorldPos2(3, 1.0f, 1.0f);
+    EXPECT_EQ(game.GetSentientTextName(&vendor, true, false, true), "Dee $$Peddler$$ ($$Peddler$$)");
+    EXPECT_EQ(game.GetSentientTextName(nullptr, true, false, false), "");
+    Player player;
+    player.name = "A$$nn";
+    EXPECT_EQ(game.GetSentientTextName(&player, false, false, false), "Ann");
+    EXPECT_EQ(game.GetSentientDisplayName(&player, false, false, false), "A$$nn");
+}
+
+TEST(GameQueriesTest, PlayerOrdersMatchWhatTheyNameOrAnyAndEndWhenCancelledOrRunOut)
+{
+    ScopedServer server;
+    Game& game = *server.game;
+    auto* covenant = new Covenant;
+    game.AddCovenant(covenant);
+    Player player;
+    player.entityId = 7;
+    Actor member;
+    member.entityId = 9;
+    Actor other;
+    other.entityId = 10;
+    struct Case
+    {
+        Game::PlayerOrder order;
+        bool forMember;
+        bool forOther;
+    };
+    const Case cases[] = {
+        {{0, -1, -1, -1, 1.0f}, true, true},
+        {{0, 7, -1, 9, 1.0f}, true, false},
+        {{0, 8, -1, -1, 1.0f}, false, false},            // another player's
+        {{0, -1, covenant->index + 1, -1, 1.0f}, false, false}, // another covenant's
+        {{1, -1, -1, -1, 1.0f}, false, false},           // another kind
+        {{0, -1, -1, -1, 0.0f}, false, false},           // no time left
+    };
+    for (const Case& k : cases)
+    {
+        game.playerOrders = {k.order};
+        EXPECT_EQ(game.HasPlayerOrder(&player, covenant, 0, &member), k.forMember) << k.order.playerId;
+        EXPECT_EQ(game.HasPlayerOrder(&player, covenant, 0, &other), k.forOther) << k.order.playerId;
+    }
+    game.playerOrders = {{0, -1, -1, 9, 5.0f}, {0, -1, -1, 10, 0.5f}};
+    game.CancelPlayerOrdersFor(9);
+    EXPECT_FALSE(game.HasPlayerOrder(&player, covenant, 0, &member));
+    EXPECT_TRUE(game.HasPlayerOrder(&player, covenant, 0, &other));
+    game.UpdatePlayerOrders(0.6f);
+    EXPECT_TRUE(game.playerOrders.empty());
+}
+
 TEST(GameQueriesTest, AReferenceReadWhileLoadingStaysNullUntilResolved)
 {
     ScopedServer server;
