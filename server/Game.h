@@ -324,8 +324,6 @@ public:
     bool RespawnMayComeAt(const WorldPos2& position, float minimumDistance);
     void ExploreBlock(int level, int block, bool minimal);
     int ExploreAround(const WorldPos2& position, bool minimal);
-    // The areas round a position filled as players near them; wide reaches the full spawn steps.
-    void ActivateAreasAround(const WorldPos2& position, bool wide) { ExploreAround(position, !wide); }
     void ExploreAroundPlayers();
     // Some active world quest targets the level.
     bool IsLevelQuestTarget(int level) const;
@@ -1447,8 +1445,6 @@ public:
     // Every AI covenant's own quest record: a copy of the quest, or empty again.
     void CopyQuestToAICovenants(const Quest* quest);
     void ResetAICovenantQuests();
-    void OfferRecruitQuestToAICovenants(const Quest* quest) { CopyQuestToAICovenants(quest); }
-    void ResetCovenantQuestRecords() { ResetAICovenantQuests(); }
     // The town's characters follow the player's level.
     void LevelUpFollowers(const Player* player);
     // A counted trap went away with its quest over: the trap quests count it.

@@ -225,9 +225,6 @@ public:
     virtual bool CanBeEaten() const;
     virtual void SetOwnerEntity(Entity* owner);
     virtual Entity* GetOwnerEntity() const;
-    // The tracked owner of a chest or a ground item; null for other entities.
-    void SetPersonalOwner(Entity* owner) { SetOwnerEntity(owner); }
-    Entity* GetPersonalOwner() const { return GetOwnerEntity(); }
     virtual bool IsRoaming() const;
     virtual float GetHitDurabilityMult() const;
     virtual float GetHitOtherDurabilityMult() const;

@@ -191,7 +191,7 @@ void Quest::OnSolved(Player* player)
                                         own ? Game::SanitizePlayerText(own->GetName()).c_str() : "",
                                         DisplayName(giverActor).c_str()));
         }
-        g_game->ResetCovenantQuestRecords(); // the candidate is taken: no covenant courts it any more
+        g_game->ResetAICovenantQuests(); // the candidate is taken: no covenant courts it any more
         break;
     case QuestType::GhostRevenge:
     case QuestType::Revenge:
@@ -277,7 +277,7 @@ void Quest::OnRecruitedElsewhere(Covenant* covenant)
                                                covenant ? Game::SanitizePlayerText(covenant->GetName()).c_str() : "",
                                                DisplayName(dynamic_cast<const Sentient*>(npc)).c_str()),
                             true, 0, own ? own->index : -1, -1);
-        g_game->ResetCovenantQuestRecords();
+        g_game->ResetAICovenantQuests();
         giver = nullptr;
     }
     closed = true;

@@ -456,7 +456,7 @@ void Quest::CreateWorldObjects(bool restoring, Quest* parent)
                 return reject();
         }
         // The AI covenants court the candidate too; their records are made again on a load.
-        g_game->OfferRecruitQuestToAICovenants(this);
+        g_game->CopyQuestToAICovenants(this);
         break;
     default:
         if (!CreateNpcWorldObjects(restoring, parent))

@@ -648,7 +648,7 @@ TEST(QuestActionsTest, AiCovenantsCourtARecruitUntilItIsTakenByAPlayerOrAnotherC
 
     Quest* byPlayer = w.Add("TestRecruit");
     byPlayer->giver = candidate;
-    w.server.game->OfferRecruitQuestToAICovenants(byPlayer);
+    w.server.game->CopyQuestToAICovenants(byPlayer);
     EXPECT_EQ(courted(byPlayer), 2);
     byPlayer->OnSolved(player);
     EXPECT_EQ(courted(byPlayer), 0);
@@ -657,7 +657,7 @@ TEST(QuestActionsTest, AiCovenantsCourtARecruitUntilItIsTakenByAPlayerOrAnotherC
 
     Quest* elsewhere = w.Add("TestRecruit");
     elsewhere->giver = candidate;
-    w.server.game->OfferRecruitQuestToAICovenants(elsewhere);
+    w.server.game->CopyQuestToAICovenants(elsewhere);
     EXPECT_EQ(courted(elsewhere), 2);
     elsewhere->OnRecruitedElsewhere(first);
     EXPECT_EQ(second->recruitQuest->index, -1);
