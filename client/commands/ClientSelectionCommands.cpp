@@ -12,6 +12,9 @@
 #include "core/UserVarSystem.h"
 #include "gamedata/CovenantBase.h"
 #include "gamedata/ItemBase.h"
+
+#include <algorithm>
+#include "content/Database.h"
 #include "gamedata/InventoryBase.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
@@ -22,6 +25,7 @@ using namespace client_access;
 namespace
 {
 constexpr float kInSightRange = 500.0f; // the "in sight" target keys reach this far, edge to edge
+constexpr int kEquipmentGroup = 1, kLastBagGroup = 5; // Main, Equipment, then "Bag1" to "Bag4"
 
 // The entity is the one the game client holds under its number: only such ids go to the server.
 bool InEntityTable(const EntityClient* e)
@@ -404,11 +408,39 @@ void AddSelectionHandlers(ClientCommandHandlers& handlers)
         const int id = g_client->GetServerPlayerId(CommandInt(a, 0));
         EntityClient* entity = id >= 0 ? g_gameClient->GetEntity(id) : nullptr;
         if (!entity)
+        {
+            LogDeveloper(FormatString("No player %d to select (entity %d not in view)\n", CommandInt(a, 0), id));
             return;
+        }
         if (PlayerClient* player = LocalPlayer())
+        {
             player->SetSelectedTarget(entity, true);
+            LogDeveloper(FormatString("Selected player %d, entity %d\n", CommandInt(a, 0), id));
+        }
         else
             g_gameClient->ShowNotice("$$NotCloseEnough$$", false);
+    };
+
+    // Local only, for checks: what the player carries (the main pack and the bags) once the server's word on it has come in.
+    handlers["printCarriedItems"] = [](const CommandArguments&) {
+        if (const PlayerClient* player = LocalPlayer())
+        {
+            // The pieces count every item of a stack: a traded potion may join a stack of its kind.
+            std::string where;
+            int pieces = 0;
+            if (const InventoryBase* inventory = player->GetInventory())
+                for (int group = 0; group <= kLastBagGroup; ++group)
+                    for (int slot = 0; slot < inventory->GetGroupSize(group); ++slot)
+                        if (const ItemBase* item = inventory->GetItem(group, slot); item && group != kEquipmentGroup)
+                        {
+                            pieces += std::max(1, item->StackCount);
+                            where += FormatString(" %d:%d:%s", group, slot,
+                                                  item->GetEntry() ? item->GetEntry()->Name().c_str() : "?");
+                        }
+            LogPrint(FormatString("Carried items: %d, pieces %d;%s\n", player->CountCarriedItems(), pieces, where.c_str()));
+        }
+        else
+            LogPrint("printCarriedItems: no player\n");
     };
 
     // Local only, for checks: where on the screen (640 x 480) the pointer picks the nearest foe or

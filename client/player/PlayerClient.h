@@ -127,6 +127,9 @@ public:
     // Accepts the offer as it stands; the change of mind only while that acceptance is current.
     void FinalizeTrade();
     void ChangeMindAboutTrade();
+    // What the player carries (the main pack and the bags), for the developer's trade lines; the first
+    // item as a trade term names it, -1 when none.
+    int CountCarriedItems(int* first = nullptr) const;
     // Party members whose entities are pets.
     int CountPets() const;
     bool HasPets() const;

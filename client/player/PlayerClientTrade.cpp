@@ -18,13 +18,14 @@ namespace
 {
 constexpr int kTradeRequestSound = 8; // "SoundNameTradeRequest" of kSoundKeys
 constexpr const char* kTradeMenu = "TradeItems";
+} // namespace
 
-// What the player carries, for the developer's trade lines: items of the main pack and the bags, and
-// the first of them as a trade term names it (slot << 16 | group), -1 when none.
-int CountCarriedItems(const PlayerClient& player, int* first = nullptr)
+// Items of the main pack and the bags, and the first of them as a trade term names it
+// (slot << 16 | group), -1 when none.
+int PlayerClient::CountCarriedItems(int* first) const
 {
     constexpr int kLastBag = 5; // Main, Equipment, Bag1 to Bag4
-    const InventoryBase* inventory = player.GetInventory();
+    const InventoryBase* inventory = GetInventory();
     int count = 0;
     if (first)
         *first = -1;
@@ -38,7 +39,6 @@ int CountCarriedItems(const PlayerClient& player, int* first = nullptr)
             }
     return count;
 }
-} // namespace
 
 void PlayerClient::SetTradeRequester(int id)
 {
@@ -56,7 +56,7 @@ void PlayerClient::SetTradePartner(int id)
     if (id == tradePartner)
         return;
     int first = -1;
-    const int carried = CountCarriedItems(*this, &first);
+    const int carried = CountCarriedItems(&first);
     LogDeveloper(id == -1 ? FormatString("Trade ended: %d items carried\n", carried)
                           : FormatString("Trading with %d: %d items carried, the first as %d\n", id, carried, first));
     tradePartner = id;

@@ -91,7 +91,9 @@ bool Game::ExecuteTrade(TradeOffer& offer, Player* first, Player* second)
     }
     for (const Move& move : moves)
     {
-        if (move.receiver->GiveItem(move.item, InventoryGroupIndex::Main, true) != Sentient::kGiveRefused)
+        // The main pack first, then the bags: a full main pack is not full bags.
+        if (move.receiver->GiveItem(move.item, InventoryGroupIndex::Main, true) != Sentient::kGiveRefused ||
+            move.receiver->GiveItem(move.item, InventoryGroupIndex::Bag1, true) != Sentient::kGiveRefused)
             continue;
         if (ItemGround* ground = ItemGround::DropItem(move.receiver->position, move.item, false, true, false, true))
             ground->SetOwnerEntity(move.receiver);

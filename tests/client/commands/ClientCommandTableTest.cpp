@@ -64,8 +64,8 @@ TEST(ClientCommandTableTest, TheRegistryHoldsEveryCommandAsTheTableNamesIt)
     Registry r;
     RegisterClientGameCommands();
     const std::vector<Row> rows = ReadTable();
-    ASSERT_EQ(rows.size(), 188u);
-    EXPECT_EQ(r.commands.CommandCount(), 188);
+    ASSERT_EQ(rows.size(), 189u);
+    EXPECT_EQ(r.commands.CommandCount(), 189);
     for (const Row& row : rows)
     {
         const ConsoleCommand* command = r.commands.Find(row.name);

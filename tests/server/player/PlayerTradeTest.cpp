@@ -135,6 +135,30 @@ TEST(PlayerTradeTest, BothConfirmationsOfTheCurrentVersionsMoveMoneyAndItems)
     EXPECT_FALSE(t.b->tradePartner.Get());
 }
 
+// The received pebble goes into B's bag when B's main pack is full, and lies at B's feet only when
+// the bags are full too.
+TEST(PlayerTradeTest, AReceivedItemGoesIntoTheBagsWhenTheMainPackIsFullAndToTheGroundWhenTheyAreToo)
+{
+    for (const bool bagsFull : {false, true})
+    {
+        Traders t;
+        Inventory& inventory = *t.b->GetServerInventory();
+        inventory.SetGroupSize(G::Main, 1);
+        MainItem(t.b, 0)->StackCount = 10; // a full stack: A's pebble cannot join it
+        inventory.SetGroupSize(G::Bag1, bagsFull ? 0 : 4);
+        for (int bag = G::Bag2; bag <= G::Bag4; ++bag)
+            inventory.SetGroupSize(bag, 0);
+        t.Open();
+        Traders::Offer(t.a, {0, TradeOffer::kItem, 0 /* Main, slot 0 */});
+        t.b->FinalizeTrade(t.b->tradeVersion);
+        t.a->FinalizeTrade(t.a->tradeVersion);
+        EXPECT_FALSE(MainItem(t.a, 0)) << "bags full " << bagsFull;
+        const auto* inBag = dynamic_cast<Item*>(inventory.GetItem(G::Bag1, 0));
+        EXPECT_EQ(inBag != nullptr, !bagsFull) << "bags full " << bagsFull;
+        EXPECT_EQ(Traders::Has(t.Lines(1), "$$TradeItemDropped$$"), bagsFull) << "bags full " << bagsFull;
+    }
+}
+
 // B confirmed, then A changed its offer: B's confirmation is stale, and A's finalize (of its own
 // current version) waits; an outdated version never executes.
 TEST(PlayerTradeTest, AChangeAfterThePartnerFinalizedMakesItsConfirmationStale)
