@@ -3,7 +3,9 @@
 #include "client/EntityClient.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/UserVarSystem.h"
@@ -17,7 +19,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -97,10 +98,11 @@ bool IsRelation(int kind)
     return kind == DamageEventKind::RelationGain || kind == DamageEventKind::RelationLoss;
 }
 
-// The player's covenant is in a raid: no covenant mirror tells it yet, so never.
+// The player's covenant raids or is raided, as its mirror last heard from the server.
 bool PlayerCovenantInRaid()
 {
-    return false;
+    const PlayerCovenantClient* own = client_access::PlayerCovenant();
+    return own && (own->raiding || own->beingRaided);
 }
 } // namespace
 
@@ -239,13 +241,17 @@ int EntityClient::GetHealthBarColor() const
     if (IsOwnCovenantMember() || IsLocalPlayer() || IsOtherPlayerCharacter())
         return kGreen;
     const bool hostile = IsHostile(false);
+    // Outlaws of every kind are fair game whatever their covenant.
+    if (isNpc && (npcRenegade || npcThief || npcPrisoner || npcCursed))
+        return kRed;
     if (isNpc && covenantIndex < 0)
         return hostile ? kRed : kYellow;
     if (covenantIndex >= 0 && !IsAtWarWithPlayer())
         return kOrange;
     if (IsPet())
         return kGreen;
-    if (!isUsable && !HasNewQuestForPlayer())
+    // One that only asks the player something is judged as one with nothing to offer.
+    if (!isUsable && (!HasNewQuestForPlayer() || GetQuestionQuest()))
         return hostile ? kRed : kYellow;
     return kYellow;
 }
@@ -345,20 +351,10 @@ void EntityClient::DrawNameLabel()
     shown = shown || (isNpc && IsOwnCovenantMember() && g_gameData && g_gameData->ShowRecruitNames);
     if (!shown || IsDead() || type == "BulletinBoard")
         return;
-    // Labels are drawn every frame: the text is made in a buffer that keeps its room.
+    // Labels are drawn every frame: the text is made in a buffer that keeps its room. NPCs show their
+    // title and level, planets and the rest their name only.
     static thread_local std::string text;
-    if (!displayName.empty())
-        text.assign(displayName);
-    else if (entry)
-        text.assign(DatabaseEntry::GetString(entry, "Name"));
-    else
-        text.clear();
-    if (isNpc && !IsPlanet() && record.level > 0)
-    {
-        char level[24];
-        std::snprintf(level, sizeof level, " (%d)", record.level);
-        text += level;
-    }
+    GetTooltipText(text, true, true, isNpc && !IsPlanet(), false, false);
     if (text.empty())
         return;
     const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);
