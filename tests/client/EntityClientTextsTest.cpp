@@ -151,10 +151,11 @@ TEST_F(EntityClientTextsTest, TextsRiseAndFadeAtTheEndOfTheirLife)
 
 TEST_F(EntityClientTextsTest, HiddenEntitiesAndSwitchedOffNumbersDrawNoText)
 {
-    for (const char* text : {"12", "+4", "7$$xp$$", "3 $$rp$$"})
+    for (const char* text : {"12", "+4", "7$$xp$$", "3 $$rp$$", "$$RelationPrint$$ -2"})
         monster->AddDamageEvent(text);
     Set("ui_showDamageNumbers", "0");
     Set("ui_showXpNumbers", "0");
+    Set("ui_showRelationNumbers", "0");
     monster->DrawDamageEvents();
     ASSERT_EQ(screen.texts.size(), 1u); // reputation always shows
     EXPECT_EQ(screen.texts[0].text, "3 $$rp$$");
