@@ -528,8 +528,7 @@ void MiniMap::AddWaypointMarkers()
         m.kind = MapMarkerKind::WayPoint;
         m.size = 16.0f;
         const std::string name = player->GetSlotEntryName(i);
-        m.text = !name.empty() ? name + "\n"
-                               : player->GetSlotEntryColorCode(i) + "$$WayPointName$$^c145\n";
+        m.text = !name.empty() ? name + "\n" : player->GetSlotEntryColorCode(i) + "$$WayPointName$$^c145\n";
         m.text += "$$WayPointDesc$$";
         AddMarkerInRange(m);
     }

@@ -67,12 +67,12 @@ int Wrap(int value, int count)
 
 // The full tooltip of a compared item as the viewer sees it, with the client's item-action modes, the
 // crafting type and the crafting skills that apply to it.
-void AppendComparedTooltip(ItemBase* shown, const EntityBase* viewer, bool forSale, bool gamble, bool repurchase,
-                           std::string& text)
+void AppendComparedTooltip(ItemBase* shown, const EntityBase* viewer, bool forSale, bool gamble,
+                           bool repurchase, std::string& text)
 {
     const GameClient* game = g_gameClient;
-    ItemBase::GetTooltip(shown, viewer, nullptr, forSale, gamble, repurchase, false, false, false, false, false,
-                         true, false, false, game && game->m_reduceItemPowerLoadMode,
+    ItemBase::GetTooltip(shown, viewer, nullptr, forSale, gamble, repurchase, false, false, false, false,
+                         false, true, false, false, game && game->m_reduceItemPowerLoadMode,
                          game && game->m_increaseItemDurabilityMode, game && game->m_customOrderMode,
                          game && game->m_enhanceItemMode, game ? game->GetCraftingType() : 9,
                          game ? game->CountCraftSkillsForItem(shown) : 0, text);

@@ -229,10 +229,10 @@ TEST_F(EntityClientTextsTest, HealthColoursFollowWhoTheEntityIs)
         bool EntityClient::*outlaw;
         int colour;
     } cases[] = {
-        {false, true, nullptr, kRed},                   // a monster
-        {false, false, nullptr, kYellow},               // a harmless creature
-        {true, false, nullptr, kYellow},                // a peaceful villager
-        {true, true, nullptr, kRed},                    // a hostile one
+        {false, true, nullptr, kRed},                    // a monster
+        {false, false, nullptr, kYellow},                // a harmless creature
+        {true, false, nullptr, kYellow},                 // a peaceful villager
+        {true, true, nullptr, kRed},                     // a hostile one
         {true, false, &EntityClient::npcRenegade, kRed}, // outlaws, however peaceful
         {true, false, &EntityClient::npcThief, kRed},
         {true, false, &EntityClient::npcPrisoner, kRed},

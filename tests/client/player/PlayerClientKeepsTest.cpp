@@ -366,7 +366,9 @@ TEST_F(PlayerComparisonTest, AnEitherHandItemIsComparedWithTheWeakerHand)
     Wear(EquipedLocation::HandPrimary, 30, ItemType::HandPrimary);
     Wear(EquipedLocation::HandSecondary, 10, ItemType::HandSecondary);
     EXPECT_EQ(p.player.FindComparisonSlot(&p.player, &sword), EquipedLocation::HandSecondary);
-    p.player.inventory->GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandSecondary)->CachedValue = 40;
+    ItemBase* second =
+        p.player.inventory->GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandSecondary);
+    second->CachedValue = 40; // now the stronger hand
     EXPECT_EQ(p.player.FindComparisonSlot(&p.player, &sword), EquipedLocation::HandPrimary);
 }
 
