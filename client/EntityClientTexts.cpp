@@ -3,12 +3,14 @@
 #include "client/EntityClient.h"
 
 #include "client/Client.h"
+#include "client/ClientAccess.h"
 #include "client/GameClient.h"
+#include "client/player/PlayerClient.h"
+#include "client/player/PlayerCovenantClient.h"
 #include "content/Database.h"
 #include "content/DatabaseEntry.h"
 #include "core/UserVarSystem.h"
 #include "core/WorldPos.h"
-#include "core/math/Angles.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "render/GraphicsSystem.h"
@@ -16,16 +18,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 
 namespace
 {
 // The server's floating texts arrive many a second in a fight; older ones beyond this are dropped.
 constexpr std::size_t kMaxDamageEvents = 64;
-constexpr float kVirtualWidth = 640.0f, kVirtualHeight = 480.0f;
-constexpr float kFourThirds = 4.0f / 3.0f;
-constexpr float kWideAspectLimit = 1.4f; // wider screens squeeze the overhead offsets
+constexpr float kVirtualHeight = 480.0f; // the stacking of texts starts at the screen's bottom
 constexpr float kTextRaise = 32.0f;      // texts start this far above the model's top
 constexpr float kBarRaise = 22.0f;       // bars and labels sit this far above it
 constexpr float kInteractionBarScale = 1.5f;
@@ -97,10 +95,11 @@ bool IsRelation(int kind)
     return kind == DamageEventKind::RelationGain || kind == DamageEventKind::RelationLoss;
 }
 
-// The player's covenant is in a raid: no covenant mirror tells it yet, so never.
+// The player's covenant raids or is raided, as its mirror last heard from the server.
 bool PlayerCovenantInRaid()
 {
-    return false;
+    const PlayerCovenantClient* own = client_access::PlayerCovenant();
+    return own && (own->raiding || own->beingRaided);
 }
 } // namespace
 
@@ -165,21 +164,11 @@ Vec2 EntityClient::GetOverlayAnchor() const
     // The renderer's own projection, when the client is hooked in, carries its view scales.
     if (g && g->worldToScreen)
         return g->worldToScreen(at);
-    const EntityClient* player = LocalPlayerEntity();
     if (g && SettingOn(g->r_perspectiveView) && g_client)
         return g_client->WorldToScreen(at, true);
-    const Vec2 v = player ? WorldPos2::Difference(player->position, position) : Vec2(0.0f, 0.0f);
-    const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    const float angle = std::atan2(v.y, v.x) - 45.0f * kDegreesToRadians;
-    const float z = OverlayZoom();
-    float x = length * std::cos(angle) / z, y = length * std::sin(angle) / z;
-    const float aspect =
-        g && g->ScreenHeight() > 0 ? float(g->ScreenWidth()) / float(g->ScreenHeight()) : kFourThirds;
-    if (aspect > kWideAspectLimit)
-        x /= aspect / kFourThirds;
-    if (g_uiSystem && g_uiSystem->IsWidescreenCentered())
-        x *= aspect / kFourThirds;
-    return Vec2(kVirtualWidth / 2.0f + x, kVirtualHeight / 2.0f - y);
+    // Overhead, the view follows the local player.
+    const EntityClient* player = LocalPlayerEntity();
+    return PlayerClient::OverheadScreenPoint(player ? player->position : position, position);
 }
 
 void EntityClient::DrawOverlay()
@@ -239,13 +228,17 @@ int EntityClient::GetHealthBarColor() const
     if (IsOwnCovenantMember() || IsLocalPlayer() || IsOtherPlayerCharacter())
         return kGreen;
     const bool hostile = IsHostile(false);
+    // Outlaws of every kind are fair game whatever their covenant.
+    if (isNpc && (npcRenegade || npcThief || npcPrisoner || npcCursed))
+        return kRed;
     if (isNpc && covenantIndex < 0)
         return hostile ? kRed : kYellow;
     if (covenantIndex >= 0 && !IsAtWarWithPlayer())
         return kOrange;
     if (IsPet())
         return kGreen;
-    if (!isUsable && !HasNewQuestForPlayer())
+    // One that only asks the player something is judged as one with nothing to offer.
+    if (!isUsable && (!HasNewQuestForPlayer() || GetQuestionQuest()))
         return hostile ? kRed : kYellow;
     return kYellow;
 }
@@ -345,20 +338,10 @@ void EntityClient::DrawNameLabel()
     shown = shown || (isNpc && IsOwnCovenantMember() && g_gameData && g_gameData->ShowRecruitNames);
     if (!shown || IsDead() || type == "BulletinBoard")
         return;
-    // Labels are drawn every frame: the text is made in a buffer that keeps its room.
+    // Labels are drawn every frame: the text is made in a buffer that keeps its room. NPCs show their
+    // title and level, planets and the rest their name only.
     static thread_local std::string text;
-    if (!displayName.empty())
-        text.assign(displayName);
-    else if (entry)
-        text.assign(DatabaseEntry::GetString(entry, "Name"));
-    else
-        text.clear();
-    if (isNpc && !IsPlanet() && record.level > 0)
-    {
-        char level[24];
-        std::snprintf(level, sizeof level, " (%d)", record.level);
-        text += level;
-    }
+    GetTooltipText(text, true, true, isNpc && !IsPlanet(), false, false);
     if (text.empty())
         return;
     const ResourceHandle& font = g->GetDefaultTextureSlot(kDefaultSlotSmallFont);

@@ -76,11 +76,6 @@ int GlName(const ResourceHandle& h)
     return t ? t->glName : -1;
 }
 
-int WayPointColour(int slot)
-{
-    return g_uiSystem ? g_uiSystem->GetWayPointColor(slot) : 0;
-}
-
 // The minimap's centre on the screen: the UI's setting, spread on a centred wide screen.
 Vec2 MaskCentre()
 {
@@ -528,13 +523,12 @@ void MiniMap::AddWaypointMarkers()
         if (p.cell == -1)
             continue;
         MapMarker m;
-        m.colour = TableVec(WayPointColour(player->GetSlotEntryColor(i)));
+        m.colour = TableVec(PlayerClient::GetWayPointColorIndex(player->GetSlotEntryColor(i)));
         m.anchor = m.position = p;
         m.kind = MapMarkerKind::WayPoint;
         m.size = 16.0f;
         const std::string name = player->GetSlotEntryName(i);
-        m.text = !name.empty() ? name + "\n"
-                               : FormatString("%c%c%03d", '^', 'c', WayPointColour(i)) + "$$WayPointName$$^c145\n";
+        m.text = !name.empty() ? name + "\n" : player->GetSlotEntryColorCode(i) + "$$WayPointName$$^c145\n";
         m.text += "$$WayPointDesc$$";
         AddMarkerInRange(m);
     }

@@ -388,6 +388,8 @@ public:
     // The palette of "WayPointColor" (its size; a colour-table index per slot, 0 outside it).
     static int GetWayPointColorCount();
     static int GetWayPointColorIndex(int colourSlot);
+    // The text colour code of a waypoint's colour, as the maps title it.
+    std::string GetSlotEntryColorCode(int index) const;
 
     // --- use hints (PlayerClientUseHints.cpp) ---
     void InitUseHints();

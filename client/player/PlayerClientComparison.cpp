@@ -65,6 +65,19 @@ int Wrap(int value, int count)
     return ((value % count) + count) % count;
 }
 
+// The full tooltip of a compared item as the viewer sees it, with the client's item-action modes, the
+// crafting type and the crafting skills that apply to it.
+void AppendComparedTooltip(ItemBase* shown, const EntityBase* viewer, bool forSale, bool gamble,
+                           bool repurchase, std::string& text)
+{
+    const GameClient* game = g_gameClient;
+    ItemBase::GetTooltip(shown, viewer, nullptr, forSale, gamble, repurchase, false, false, false, false,
+                         false, true, false, false, game && game->m_reduceItemPowerLoadMode,
+                         game && game->m_increaseItemDurabilityMode, game && game->m_customOrderMode,
+                         game && game->m_enhanceItemMode, game ? game->GetCraftingType() : 9,
+                         game ? game->CountCraftSkillsForItem(shown) : 0, text);
+}
+
 // An item better than the one in each house slot of the range, or an empty one, is an upgrade.
 bool HouseUpgrade(const ItemBase* item, const EntityBase* sentient, int first, int count, bool comparePrice)
 {
@@ -217,17 +230,7 @@ void PlayerClient::BuildItemComparison(const ItemBase* item, bool forSale, bool 
     }
     const InventoryBase* worn = recruit ? recruit->inventory.get() : inventory.get();
     auto appendTooltip = [&](ItemBase* shown)
-    {
-        const int craftingType = g_gameClient ? g_gameClient->GetCraftingType() : 9;
-        const int craftSkills = g_gameClient ? g_gameClient->CountCraftSkillsForItem(shown) : 0;
-        const bool reduce = g_gameClient && g_gameClient->m_reduceItemPowerLoadMode;
-        const bool durability = g_gameClient && g_gameClient->m_increaseItemDurabilityMode;
-        const bool customOrder = g_gameClient && g_gameClient->m_customOrderMode;
-        const bool enhance = g_gameClient && g_gameClient->m_enhanceItemMode;
-        ItemBase::GetTooltip(shown, this, nullptr, forSale, gamble, repurchase, false, false, false, false,
-                             false, true, false, false, reduce, durability, customOrder, enhance,
-                             craftingType, craftSkills, text);
-    };
+    { AppendComparedTooltip(shown, this, forSale, gamble, repurchase, text); };
     if (recruit)
     {
         // The name comes from the server: escaped, so it cannot end the key or open one of its own.
@@ -281,13 +284,7 @@ void PlayerClient::BuildHouseSlotComparison(const ItemBase* item, bool forSale, 
         text += "  $$GuardRelicCompareNone$$";
         return;
     }
-    const int craftingType = g_gameClient ? g_gameClient->GetCraftingType() : 9;
-    const int craftSkills = g_gameClient ? g_gameClient->CountCraftSkillsForItem(there) : 0;
-    ItemBase::GetTooltip(there, this, nullptr, forSale, gamble, repurchase, false, false, false, false, false,
-                         true, false, false, g_gameClient && g_gameClient->m_reduceItemPowerLoadMode,
-                         g_gameClient && g_gameClient->m_increaseItemDurabilityMode,
-                         g_gameClient && g_gameClient->m_customOrderMode,
-                         g_gameClient && g_gameClient->m_enhanceItemMode, craftingType, craftSkills, text);
+    AppendComparedTooltip(there, this, forSale, gamble, repurchase, text);
 }
 
 void PlayerClient::StepComparisonTarget(int step)

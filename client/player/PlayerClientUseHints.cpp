@@ -17,7 +17,7 @@
 namespace
 {
 constexpr float kFourThirds = 1.3333334f;
-constexpr float kWideAspectLimit = 1.4f;
+constexpr float kWideAspectLimit = 1.4f; // wider screens squeeze the overhead offsets
 } // namespace
 
 void PlayerClient::InitUseHints()
@@ -101,13 +101,7 @@ void PlayerClient::DrawUseHints()
         any = any || hint.widget;
     if (!any)
         return;
-    Vec2 at;
-    if (g->worldToScreen)
-        at = g->worldToScreen(WorldPos3::FromWorldPos2(own->position)); // the renderer's own placement
-    else if (SettingOn(g->r_perspectiveView) && g_client)
-        at = g_client->WorldToScreen(WorldPos3::FromWorldPos2(own->position), true);
-    else
-        at = OverheadScreenPoint(own->position, own->position); // the view follows the player
+    const Vec2 at = own->GetOverlayAnchor(); // where the texts over the player start
     const float size = g_gameData ? g_gameData->UseHintSize : 0.0f;
     for (const UseHint& hint : useHints)
         if (hint.widget)

@@ -3,6 +3,7 @@
 // palette, so a level holds at most as many waypoints as the palette has colours.
 #include "client/player/PlayerClient.h"
 
+#include "core/Strings.h"
 #include "ui/UISystem.h"
 
 namespace
@@ -19,6 +20,11 @@ int PlayerClient::GetWayPointColorCount()
 int PlayerClient::GetWayPointColorIndex(int colourSlot)
 {
     return g_uiSystem ? g_uiSystem->GetWayPointColor(colourSlot) : 0;
+}
+
+std::string PlayerClient::GetSlotEntryColorCode(int index) const
+{
+    return FormatString("%c%c%03d", '^', 'c', GetWayPointColorIndex(GetSlotEntryColor(index)));
 }
 
 WorldPos2 PlayerClient::GetSlotEntryPosition(int index) const

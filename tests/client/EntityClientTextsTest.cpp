@@ -2,6 +2,7 @@
 // labels drawn beside them.
 #include "client/EntityClient.h"
 
+#include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
 #include "render/GraphicsSystem.h"
 #include "ui/UISystem.h"
@@ -150,10 +151,11 @@ TEST_F(EntityClientTextsTest, TextsRiseAndFadeAtTheEndOfTheirLife)
 
 TEST_F(EntityClientTextsTest, HiddenEntitiesAndSwitchedOffNumbersDrawNoText)
 {
-    for (const char* text : {"12", "+4", "7$$xp$$", "3 $$rp$$"})
+    for (const char* text : {"12", "+4", "7$$xp$$", "3 $$rp$$", "$$RelationPrint$$ -2"})
         monster->AddDamageEvent(text);
     Set("ui_showDamageNumbers", "0");
     Set("ui_showXpNumbers", "0");
+    Set("ui_showRelationNumbers", "0");
     monster->DrawDamageEvents();
     ASSERT_EQ(screen.texts.size(), 1u); // reputation always shows
     EXPECT_EQ(screen.texts[0].text, "3 $$rp$$");
@@ -166,6 +168,30 @@ TEST_F(EntityClientTextsTest, HiddenEntitiesAndSwitchedOffNumbersDrawNoText)
     monster->superseded = true;
     monster->DrawDamageEvents();
     EXPECT_TRUE(screen.texts.empty());
+}
+
+TEST_F(EntityClientTextsTest, ARaidHidesDamageAndXpNumbersOnlyWhenAskedTo)
+{
+    for (const char* text : {"12", "7$$xp$$", "3 $$rp$$"})
+        monster->AddDamageEvent(text);
+    auto* own = new PlayerCovenantClient; // the client owns it
+    p.client.m_playerCovenant = own;
+    auto drawn = [&]
+    {
+        screen.texts.clear();
+        monster->DrawDamageEvents();
+        return screen.texts.size();
+    };
+    own->raiding = true;
+    EXPECT_EQ(drawn(), 3u); // the setting is off by default
+    Set("ui_hideNumbersDuringRaids", "1");
+    EXPECT_EQ(drawn(), 1u);
+    EXPECT_EQ(screen.texts.at(0).text, "3 $$rp$$"); // reputation stays
+    own->raiding = false;
+    own->beingRaided = true;
+    EXPECT_EQ(drawn(), 1u);
+    own->beingRaided = false;
+    EXPECT_EQ(drawn(), 3u); // no raid, all numbers
 }
 
 TEST_F(EntityClientTextsTest, AMonsterShowsItsHealthBarOnceHurtOrSelected)
@@ -194,6 +220,36 @@ TEST_F(EntityClientTextsTest, AMonsterShowsItsHealthBarOnceHurtOrSelected)
     EXPECT_TRUE(screen.rects.empty());
 }
 
+TEST_F(EntityClientTextsTest, HealthColoursFollowWhoTheEntityIs)
+{
+    constexpr int kRed = 1, kGreen = 2, kYellow = 5;
+    const struct
+    {
+        bool npc, hostile;
+        bool EntityClient::*outlaw;
+        int colour;
+    } cases[] = {
+        {false, true, nullptr, kRed},                    // a monster
+        {false, false, nullptr, kYellow},                // a harmless creature
+        {true, false, nullptr, kYellow},                 // a peaceful villager
+        {true, true, nullptr, kRed},                     // a hostile one
+        {true, false, &EntityClient::npcRenegade, kRed}, // outlaws, however peaceful
+        {true, false, &EntityClient::npcThief, kRed},
+        {true, false, &EntityClient::npcPrisoner, kRed},
+        {true, false, &EntityClient::npcCursed, kRed},
+    };
+    for (const auto& c : cases)
+    {
+        monster->isNpc = c.npc;
+        monster->canAttack = c.hostile;
+        monster->npcRenegade = monster->npcThief = monster->npcPrisoner = monster->npcCursed = false;
+        if (c.outlaw)
+            monster->*c.outlaw = true;
+        EXPECT_EQ(monster->GetHealthBarColor(), c.colour) << c.npc << c.hostile << (c.outlaw != nullptr);
+    }
+    EXPECT_EQ(p.body->GetHealthBarColor(), kGreen);
+}
+
 TEST_F(EntityClientTextsTest, ShieldsStackAboveHealth)
 {
     monster->health = 5;
@@ -207,13 +263,15 @@ TEST_F(EntityClientTextsTest, ShieldsStackAboveHealth)
 TEST_F(EntityClientTextsTest, NameLabelsShowForVendorsAndNotForTheDead)
 {
     monster->isNpc = true;
-    monster->displayName = "Mara";
+    monster->displayName = "Mara^c001"; // the server's name: its code is shown, never taken as a colour
     monster->DrawNameLabel();
     EXPECT_TRUE(screen.texts.empty()); // a plain NPC
     monster->isVendor = true;
     monster->DrawNameLabel();
     ASSERT_EQ(screen.texts.size(), 1u);
-    EXPECT_EQ(screen.texts[0].text, "Mara");
+    const std::string name = EntityClient::EscapeServerText("Mara^c001");
+    EXPECT_EQ(screen.texts[0].text.compare(0, name.size(), name), 0) << screen.texts[0].text;
+    EXPECT_EQ(screen.texts[0].text.find("^c001"), std::string::npos);
     monster->health = 0;
     monster->DrawNameLabel();
     EXPECT_EQ(screen.texts.size(), 1u);

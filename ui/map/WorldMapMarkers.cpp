@@ -62,11 +62,6 @@ bool ClientVarOn(const char* name)
     const UserVar* v = g_userVarSystem ? g_userVarSystem->Find(name) : nullptr;
     return v && v->GetInt() != 0;
 }
-
-int WayPointColour(int slot)
-{
-    return g_uiSystem ? g_uiSystem->GetWayPointColor(slot) : 0;
-}
 } // namespace
 
 std::string WorldMap::ColouredLevelName(int level)
@@ -486,10 +481,9 @@ void WorldMap::AddWayPointMarkers()
         MapMarker m;
         m.kind = MapMarkerKind::WayPoint;
         m.position = m.anchor = p;
-        m.colour = TableColour(WayPointColour(player->GetSlotEntryColor(i)));
+        m.colour = TableColour(PlayerClient::GetWayPointColorIndex(player->GetSlotEntryColor(i)));
         m.size = 16.0f;
-        // The tooltip's colour code follows the waypoint's place in the list, not its colour slot.
-        m.text = FormatString("%c%c%03d", '^', 'c', WayPointColour(i)) + "$$WayPointName$$^c145\n";
+        m.text = player->GetSlotEntryColorCode(i) + "$$WayPointName$$^c145\n";
         const std::string name = player->GetSlotEntryName(i);
         if (!name.empty())
             m.text += name + "\n";

@@ -182,6 +182,26 @@ TEST(PlayerClientFileTest, ACharacterComesBackAndItsResaveIsByteIdentical)
     EXPECT_EQ(env.folder.Bytes(kPath), saved);
 }
 
+TEST(PlayerClientFileTest, ABestiaryKindGoneFromTheDatabaseIsDroppedAndTheRestStillReads)
+{
+    FileEnvironment env;
+    TestPlayer player;
+    player.Embody(env, 1, 10.0f, 20.0f);
+    Fill(player);
+    // A kind of a mod that is no longer loaded, saved before the kind that stays.
+    player.bestiaryKills.insert(player.bestiaryKills.begin(), {0x7ffffff0, 9});
+    ASSERT_TRUE(player.SaveCharacter(nullptr));
+
+    TestPlayer loaded;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loaded.LoadCharacter("Hero", nullptr, true, true));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loaded.bestiaryKills.size(), 1u);
+    EXPECT_EQ(loaded.GetKillCount("Goblin"), 3); // its count was read past, not taken for the next name
+    ASSERT_EQ(loaded.slotEntries.size(), 1u);
+    EXPECT_EQ(loaded.slotEntries[0].name, "Camp");
+}
+
 TEST(PlayerClientFileTest, AHeaderReadAndARestoreOffReadLeaveTheRestAlone)
 {
     FileEnvironment env;

@@ -4,6 +4,7 @@
 #include "client/player/PlayerTestSupport.h"
 
 #include "client/ClientUIGameView.h"
+#include "client/CovenantClient.h"
 #include "client/InventoryClient.h"
 #include "client/ItemClient.h"
 #include "client/player/PlayerCovenantClient.h"
@@ -49,6 +50,17 @@ ArchetypeHuman
 	Type MonsterArchetype
 	AddToBestiary 1
 	ArchetypeName Humans
+}
+CovenantWolfclan
+{
+	Type Covenant
+	AddToBestiary 1
+	Name Wolfclan
+}
+CovenantQuiet
+{
+	Type Covenant
+	Name Quiet
 }
 MonsterWolf
 {
@@ -117,6 +129,27 @@ TEST_F(PlayerBestiaryTest, DeathsByNpcsCountAsHumansAndAKnownKindIsNotToldAgain)
     p.player.AddKill(Id("MonsterBandit"));
     EXPECT_EQ(p.player.GetKillCount("ArchetypeBandit"), 1); // counted silently
     EXPECT_EQ(Announcements(), 2);
+}
+
+TEST_F(PlayerBestiaryTest, ASelectedCovenantIsAddedOnceWhenItsDefinitionAsks)
+{
+    g_gameData->LoadCovenantDefinitions();
+    const char* const definitions[] = {"CovenantWolfclan", "CovenantQuiet"};
+    for (int i = 0; i < 2; ++i)
+        g_gameClient->AddCovenantClient(i).SetDefinitionByName(definitions[i]);
+    g_gameClient->m_covenantCount = 2;
+    ASSERT_GE(g_gameClient->GetCovenant(0)->definitionIndex, 0);
+
+    p.player.AddToBestiary(0);
+    p.player.AddToBestiary(0); // selected again: nothing more
+    p.player.AddToBestiary(1); // its definition does not ask
+    for (int outside : {-1, 2})
+        p.player.AddToBestiary(outside);
+    ASSERT_EQ(p.player.bestiaryKills.size(), 1u);
+    EXPECT_EQ(p.player.bestiaryKills[0].count, 0);
+    EXPECT_TRUE(p.player.HasBestiaryEntry("CovenantWolfclan"));
+    EXPECT_FALSE(p.player.HasBestiaryEntry("CovenantQuiet"));
+    EXPECT_EQ(Announcements(), 1);
 }
 
 TEST_F(PlayerBestiaryTest, ARestoredRecordWithAnUnknownNameIsDropped)
@@ -293,10 +326,10 @@ protected:
         p.player.inventory->SetGroupSize(InventoryGroupIndex::Equipment, 22);
     }
     // The inventory owns what it holds.
-    void Wear(int slot, int value)
+    void Wear(int slot, int value, int type = ItemType::Ring)
     {
         ItemBase* item = p.player.inventory->NewItem();
-        item->ItemType = ItemType::Ring;
+        item->ItemType = type;
         item->CachedValue = value;
         item->CompareBase = compareBase;
         p.player.inventory->SetItem(InventoryGroupIndex::Equipment, slot, item, false, true);
@@ -323,6 +356,20 @@ TEST_F(PlayerComparisonTest, ARingIsComparedWithBothRingSlots)
     EXPECT_EQ(both.find("$$NoComparisonItem$$"), std::string::npos);
     EXPECT_NE(both.find("\n\n", both.find("$$EquippedComparisonInstructions$$")), std::string::npos);
     EXPECT_EQ(p.player.FindComparisonSlot(&p.player, &ring), EquipedLocation::Ring1);
+}
+
+TEST_F(PlayerComparisonTest, AnEitherHandItemIsComparedWithTheWeakerHand)
+{
+    p.env.vars.SetString("ui_compareItemPriceForBetterThan", "1"); // better means dearer here
+    ComparisonItem sword(ItemType::HandEither, 50, compareBase);
+    EXPECT_EQ(p.player.FindComparisonSlot(&p.player, &sword), EquipedLocation::None); // nothing worn
+    Wear(EquipedLocation::HandPrimary, 30, ItemType::HandPrimary);
+    Wear(EquipedLocation::HandSecondary, 10, ItemType::HandSecondary);
+    EXPECT_EQ(p.player.FindComparisonSlot(&p.player, &sword), EquipedLocation::HandSecondary);
+    ItemBase* second =
+        p.player.inventory->GetItem(InventoryGroupIndex::Equipment, EquipedLocation::HandSecondary);
+    second->CachedValue = 40; // now the stronger hand
+    EXPECT_EQ(p.player.FindComparisonSlot(&p.player, &sword), EquipedLocation::HandPrimary);
 }
 
 TEST_F(PlayerComparisonTest, AWorthlessItemIsNeverAnUpgrade)

@@ -92,7 +92,7 @@ TEST(WorldMapMarkers, GatesNameTheirDestinationOnlyWhenTheMapHasARecordOfIt)
     EXPECT_EQ(value, -1);
 }
 
-TEST(WorldMapMarkers, AWaypointIsTintedByItsColourSlotButItsTooltipCodeFollowsItsPlace)
+TEST(WorldMapMarkers, AWaypointIsTintedAndTitledByItsColourSlotNotItsPlace)
 {
     ScopedGameClient clients;
     ColorTable colours;
@@ -125,7 +125,7 @@ TEST(WorldMapMarkers, AWaypointIsTintedByItsColourSlotButItsTooltipCodeFollowsIt
     EXPECT_TRUE(WorldPos2::Equals(m.anchor, m.position));
     const Color tint = colours.Get(20);
     EXPECT_EQ(Vec3(tint.r, tint.g, tint.b), m.colour);
-    EXPECT_EQ(m.text, "^c060$$WayPointName$$^c145\nCamp\n$$WayPointDesc$$");
+    EXPECT_EQ(m.text, "^c020$$WayPointName$$^c145\nCamp\n$$WayPointDesc$$");
 }
 
 TEST(WorldMapMarkers, StoredObjectsWithoutASizeAreDrawnAtEight)
