@@ -442,16 +442,9 @@ void EntityClient::AppendGateText(std::string& out, bool shortForm) const
         std::string T = LevelText(entry, D);
         if (T != "?")
         {
-            std::string markers;
-            if (player && player->HasQuestInLevel(D, false))
-                markers += "$$QuestTitlePlayerInQuestLevel$$";
-            else if (g_gameClient && g_gameClient->HasQuestInLevel(D))
-                markers += "$$QuestTitlePlayerInQuestLevelDontHave$$";
-            if (player && player->HasQuestBelowLevel(D))
-                markers += "$$QuestTitlePlayerBelowQuestLevel$$";
-            else if (g_gameClient && g_gameClient->HasQuestBelowLevel(D))
-                markers += "$$QuestTitlePlayerBelowQuestLevelDontHave$$";
-            T = markers + T;
+            std::string inLevel, below;
+            PlayerClient::GetLevelQuestMarkers(player, D, inLevel, below);
+            T = inLevel + below + T;
         }
         out += LIFESTONE_TEXT_KEY("GateXToY", "$$%s$$ %s", Key(entry, "Name").c_str(), T.c_str());
         if (!shortForm)

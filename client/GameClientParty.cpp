@@ -20,7 +20,6 @@
 #include "gamedata/GameData.h"
 #include "render/GraphicsSystem.h"
 #include "world/World.h"
-#include "world/level/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,11 +240,7 @@ void GameClient::MarkBurntChanges(const std::vector<bool>& now, int level, const
         const int c = int(i) % across, r = int(i) / across;
         for (int y = r * bh - 1; y <= r * bh + bh + 1; ++y)
             for (int x = c * bw - 1; x <= c * bw + bw + 1; ++x)
-            {
-                int column = x, row = y;
-                if (Level* l = g_world->GetLevel(g_world->WrapTileToNeighbor(level, column, row)))
-                    l->InvalidateTileRender(column, row, true);
-            }
+                g_world->InvalidateTile(level, x, y);
     }
 }
 

@@ -285,6 +285,8 @@ public:
     // Tile wrapping one level beyond an edge: the level the tile falls in (-1 none) and the tile in it.
     int WrapTileToNeighbor(int index, int& column, int& row) const;
     int WrapGridCellToNeighbor(int index, int& column, int& row) const;
+    // Drops the cached render data of one tile (wrapped into its level) so that it is built anew.
+    void InvalidateTile(int index, int column, int row);
 
     // Connections and shapes.
     static int RelativeDirection(const Level* a, const Level* b);

@@ -390,6 +390,12 @@ const TileRenderRecord* World::GetWrappedTileRender(int index, int column, int r
     return l ? l->GetTileRenderRecord(column, row) : nullptr;
 }
 
+void World::InvalidateTile(int index, int column, int row)
+{
+    if (Level* l = GetLevel(WrapTileToNeighbor(index, column, row)))
+        l->InvalidateTileRender(column, row, true);
+}
+
 int World::GetLevelTileObject(int index, int column, int row, ResourceHandle& handle, int& facing) const
 {
     handle.Release();

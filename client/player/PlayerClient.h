@@ -476,6 +476,9 @@ public:
     // the player's), or in a level below it.
     bool HasQuestInLevel(int level, bool skipEnemyCovenants) const;
     bool HasQuestBelowLevel(int level) const;
+    // The quest markers of a level's name: whether the player's quests (else the game's) lie in it and
+    // below it; empty where none does. Without a player only the game's quests count.
+    static void GetLevelQuestMarkers(const PlayerClient* player, int level, std::string& inLevel, std::string& below);
     // The markers the level's name carries for this player: the bound jump gate, whether the player's
     // quests (else the game's) lie in it or below it, and the level's first waypoint colour.
     void AppendLevelTags(int level, std::string& text) const;

@@ -70,14 +70,7 @@ void PlayerClient::BuildGateList(std::vector<ListProviderEntry>& out, bool known
         if (!allowTownLevels && ValidLevel(level) && g_world->IsTownLevel(level))
             continue;
         std::string inMarker, belowMarker;
-        if (HasQuestInLevel(level, false))
-            inMarker = "$$QuestTitlePlayerInQuestLevel$$";
-        else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
-            inMarker = "$$QuestTitlePlayerInQuestLevelDontHave$$";
-        if (HasQuestBelowLevel(level))
-            belowMarker = "$$QuestTitlePlayerBelowQuestLevel$$";
-        else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
-            belowMarker = "$$QuestTitlePlayerBelowQuestLevelDontHave$$";
+        GetLevelQuestMarkers(this, level, inMarker, belowMarker);
         const std::string name = LevelName(level);
         std::string title = inMarker.empty() ? std::string() : inMarker + " ";
         title += belowMarker + name;

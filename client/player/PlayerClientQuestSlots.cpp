@@ -195,20 +195,30 @@ bool PlayerClient::HasQuestBelowLevel(int level) const
     return false;
 }
 
+void PlayerClient::GetLevelQuestMarkers(const PlayerClient* player, int level, std::string& inLevel,
+                                        std::string& below)
+{
+    inLevel.clear();
+    below.clear();
+    if (player && player->HasQuestInLevel(level, false))
+        inLevel = "$$QuestTitlePlayerInQuestLevel$$";
+    else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
+        inLevel = "$$QuestTitlePlayerInQuestLevelDontHave$$";
+    if (player && player->HasQuestBelowLevel(level))
+        below = "$$QuestTitlePlayerBelowQuestLevel$$";
+    else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
+        below = "$$QuestTitlePlayerBelowQuestLevelDontHave$$";
+}
+
 void PlayerClient::AppendLevelTags(int level, std::string& text) const
 {
     if (level < 0)
         return;
     if (g_gameData && g_gameData->CanBindToJumpGates && boundJumpGateLevel == level)
         text += "$$BoundToJumpGateInLevel$$";
-    if (HasQuestInLevel(level, false))
-        text += "$$QuestTitlePlayerInQuestLevel$$";
-    else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
-        text += "$$QuestTitlePlayerInQuestLevelDontHave$$";
-    if (HasQuestBelowLevel(level))
-        text += "$$QuestTitlePlayerBelowQuestLevel$$";
-    else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
-        text += "$$QuestTitlePlayerBelowQuestLevelDontHave$$";
+    std::string inLevel, below;
+    GetLevelQuestMarkers(this, level, inLevel, below);
+    text += inLevel + below;
     // The level's first waypoint, in its own colour as the maps draw it.
     for (const SlotEntry& entry : slotEntries)
         if (entry.position.cell == level)

@@ -337,15 +337,9 @@ void WorldMap::Draw()
                 continue;
             if (!IsLevelOnShownSection(i) || FakeLevel(i))
                 continue;
-            std::string text = g_world ? g_world->GetLevelName(i, g_gameClient) : std::string();
-            if (quest)
-                text = "$$QuestTitlePlayerInQuestLevel$$" + text;
-            else if (g_gameClient && g_gameClient->HasQuestInLevel(i))
-                text = "$$QuestTitlePlayerInQuestLevelDontHave$$" + text;
-            if (player->HasQuestBelowLevel(i))
-                text = "$$QuestTitlePlayerBelowQuestLevel$$" + text;
-            else if (g_gameClient && g_gameClient->HasQuestBelowLevel(i))
-                text = "$$QuestTitlePlayerBelowQuestLevelDontHave$$" + text;
+            std::string inLevel, below;
+            PlayerClient::GetLevelQuestMarkers(player, i, inLevel, below);
+            const std::string text = below + inLevel + (g_world ? g_world->GetLevelName(i, g_gameClient) : std::string());
             const TextSize size = g->MeasureText(text, font);
             Vec2 at = LevelToMap(i, Vec2(), true, true);
             at = Vec2(at.x - size.width * 0.5f, at.y - size.height * 0.5f);

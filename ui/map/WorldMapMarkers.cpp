@@ -72,17 +72,9 @@ std::string WorldMap::ColouredLevelName(int level)
 
 std::string WorldMap::QuestPrefixedName(int level) const
 {
-    std::string text = ColouredLevelName(level);
-    const PlayerClient* player = LocalPlayer();
-    if (player && player->HasQuestInLevel(level, false))
-        text = "$$QuestTitlePlayerInQuestLevel$$" + text;
-    else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
-        text = "$$QuestTitlePlayerInQuestLevelDontHave$$" + text;
-    if (player && player->HasQuestBelowLevel(level))
-        text = "$$QuestTitlePlayerBelowQuestLevel$$" + text;
-    else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
-        text = "$$QuestTitlePlayerBelowQuestLevelDontHave$$" + text;
-    return text;
+    std::string inLevel, below;
+    PlayerClient::GetLevelQuestMarkers(LocalPlayer(), level, inLevel, below);
+    return below + inLevel + ColouredLevelName(level);
 }
 
 std::string WorldMap::EntityMapText(const EntityClient& entity)

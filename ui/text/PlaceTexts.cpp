@@ -152,15 +152,9 @@ std::string ColoredLevelName(int level)
 std::string BindJumpGateText(const PlayerClient& player)
 {
     const int level = player.position.cell;
-    std::string name = ColoredLevelName(level);
-    if (player.HasQuestInLevel(level, false))
-        name = "$$QuestTitlePlayerInQuestLevel$$" + name;
-    else if (g_gameClient && g_gameClient->HasQuestInLevel(level))
-        name = "$$QuestTitlePlayerInQuestLevelDontHave$$" + name;
-    if (player.HasQuestBelowLevel(level))
-        name = "$$QuestTitlePlayerBelowQuestLevel$$" + name;
-    else if (g_gameClient && g_gameClient->HasQuestBelowLevel(level))
-        name = "$$QuestTitlePlayerBelowQuestLevelDontHave$$" + name;
+    std::string inLevel, below;
+    PlayerClient::GetLevelQuestMarkers(&player, level, inLevel, below);
+    const std::string name = below + inLevel + ColoredLevelName(level);
     const int value = g_gameClient ? g_gameClient->GetJumpGateBindPrice(level) : 0;
     const int price = g_gameData ? ScalePriceUp(value, g_gameData->JumpGateBindPriceMult) : value;
     std::string out;

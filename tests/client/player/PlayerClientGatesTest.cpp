@@ -1,7 +1,9 @@
 // The gate and area lists of the travel and covenant forms, and the level statistics they show.
 #include "client/CovenantClient.h"
+#include "client/QuestClient.h"
 #include "client/player/PlayerCovenantClient.h"
 #include "client/player/PlayerTestSupport.h"
+#include "gamedata/QuestDefinition.h"
 #include "world/World.h"
 #include "world/area/AreaDefinition.h"
 #include "world/level/Level.h"
@@ -112,4 +114,27 @@ TEST_F(GateLists, BurntBlocksLowerTheGatherersChances)
     std::string outside;
     c.player.AppendPotionStatistics(40, outside);
     EXPECT_EQ(outside, "$$PotionGatherTypeHealth$$: 100.0%\n$$PotionGatherTypeMana$$: 100.0%\n");
+}
+
+TEST_F(GateLists, AGameQuestInALevelMarksItsNameInTheListAndTheTags)
+{
+    QuestDefinition definition;
+    auto quest = std::make_unique<QuestClient>();
+    quest->definition = &definition;
+    quest->level = 2;
+    quest->targetLevel = 2;
+    g_gameClient->SetQuest(0, std::move(quest));
+    const std::vector<ListProviderEntry> gates = List("getGateListDiscoveredOnly");
+    ASSERT_EQ(gates.size(), 3u);
+    EXPECT_EQ(gates[2].text, "$$QuestTitlePlayerInQuestLevelDontHave$$ L2") << "a blank after the in-level marker";
+    EXPECT_NE(gates[2].highlightText.find("$$AvailableQuestsIn$$ $$QuestTitlePlayerInQuestLevelDontHave$$L2:\n"),
+              std::string::npos)
+        << gates[2].highlightText;
+    EXPECT_EQ(gates[1].text, "L1");
+    std::string tags;
+    c.player.AppendLevelTags(2, tags);
+    EXPECT_EQ(tags, "$$QuestTitlePlayerInQuestLevelDontHave$$");
+    tags.clear();
+    c.player.AppendLevelTags(3, tags);
+    EXPECT_EQ(tags, "");
 }
