@@ -321,17 +321,8 @@ TEST(BehaviorSpecialTest, RaiseAnyFriendlyRaisesAtRelationTwoAndSkipsOne)
         Actor* raiser = s.Add("MonsterFriendly", 100.0f, 100.0f);
         Actor* body = s.Corpse("MonsterWary", 160.0f, 100.0f);
         // The corpse's faction stands toward the raiser's at the relation under test.
-        FactionSystem factions;
-        factions.MaxHateReputation = 20.0f;
-        factions.MaxDislikeReputation = 40.0f;
-        factions.MinLikeReputation = 60.0f;
-        factions.MinLoveReputation = 80.0f;
-        struct Restore
-        {
-            FactionSystem* saved = g_factionSystem;
-            ~Restore() { g_factionSystem = saved; }
-        } restore;
-        g_factionSystem = &factions;
+        creaturetest::ScopedFactions scoped;
+        FactionSystem& factions = scoped.factions;
         const int wary = factions.GetOrAddFactionIndex("Wary");
         const int friends = factions.GetOrAddFactionIndex("Friends");
         body->factionIndex = wary;
@@ -622,16 +613,7 @@ TEST(BehaviorSpecialTest, ASpawnerInAFullWorldMakesNothing)
     Actor* a = s.Add("MonsterSpawnerOnly", 100.0f, 100.0f);
     Player* p = s.AddPlayer(150.0f, 100.0f);
     Target(a, p);
-    for (;;)
-    {
-        auto* e = new Entity;
-        e->position = WorldPos2(1, 10.0f, 10.0f);
-        if (s.c.server.game->AddEntity(e, 0, false) < 0)
-        {
-            delete e;
-            break;
-        }
-    }
+    creaturetest::FillEntityTable(*s.c.server.game, 1);
     auto* spawner = Special::Get<BehaviorSpawner>(a);
     ASSERT_TRUE(spawner->CanStart());
     spawner->Start();

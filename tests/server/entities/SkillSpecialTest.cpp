@@ -4,7 +4,6 @@
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillDefinition.h"
-#include "server/FactionSystem.h"
 #include "server/entities/StatusEffect.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/ServerClient.h"
@@ -196,20 +195,6 @@ struct SkillWorld
         a->health = 0;
         a->deathState = 2;
         return a;
-    }
-    // Every free slot of the entity table taken by plain entities on the second level.
-    void FillTable()
-    {
-        for (;;)
-        {
-            auto* e = new Entity;
-            e->position = WorldPos2(1, 10.0f, 10.0f);
-            if (c.server.game->AddEntity(e, 0, false) < 0)
-            {
-                delete e;
-                return;
-            }
-        }
     }
 
     CreatureServer c;
@@ -432,7 +417,7 @@ TEST(SkillSpecialTest, ASummonComesOutOfItsStatueFormAndAFullWorldTakesNone)
 
     // With no slot left the new monster is deleted at once (the leak check would see it otherwise).
     Actor* second = w.Add("MonsterGrunt", 200.0f);
-    w.FillTable();
+    creaturetest::FillEntityTable(*w.c.server.game, 1);
     EXPECT_FALSE(call->SpawnMonsters(second, nullptr, nullptr));
     EXPECT_TRUE(w.Followers(second).empty());
 }
@@ -470,17 +455,8 @@ TEST(SkillSpecialTest, AnAlarmReachesTheNamedFactionWithinRangeAllOfThemOrNobody
                           Case{"SkillAlertStrangers", false, false}})
     {
         SkillWorld w;
-        FactionSystem factions;
-        factions.MaxHateReputation = 20.0f;
-        factions.MaxDislikeReputation = 40.0f;
-        factions.MinLikeReputation = 60.0f;
-        factions.MinLoveReputation = 80.0f;
-        struct Restore
-        {
-            FactionSystem* saved = g_factionSystem;
-            ~Restore() { g_factionSystem = saved; }
-        } restore;
-        g_factionSystem = &factions;
+        creaturetest::ScopedFactions scoped;
+        FactionSystem& factions = scoped.factions;
         const int friends = factions.GetOrAddFactionIndex("Friends");
         const int wary = factions.GetOrAddFactionIndex("Wary");
         factions.playerFactionIndex = factions.GetOrAddFactionIndex("Players");
