@@ -1,4 +1,5 @@
-// The starter summoner, necromancer, leaper and ghoul with their behaviour data, and the blink.
+// The starter summoner, necromancer, leaper and ghoul with their behaviour data, the blink, and the
+// powerup re-roll on the starter items.
 #include "gamedata/StarterGameData.h"
 
 #include "content/Database.h"
@@ -12,8 +13,8 @@
 #include "server/ServerTestSupport.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Behaviors.h"
-#include "server/entities/Item.h"
 #include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
 #include "server/entities/Skill.h"
 #include "server/player/Player.h"
 #include "support/OpenLevelLayout.h"

@@ -1,13 +1,14 @@
-// The skill effects that move entities and make them: pulls, falls to lower levels, summons, raises.
+// The skill effects that move entities, make them or change groups: pulls, falls to lower levels,
+// summons, raises, feasts on the dead, spawned objects, alarms and morale.
 #include "server/entities/Skill.h"
 
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillDefinition.h"
-#include "server/entities/StatusEffect.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/ServerClient.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 #include "support/OpenLevelLayout.h"
 #include "world/World.h"
