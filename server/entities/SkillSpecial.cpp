@@ -389,7 +389,8 @@ bool Skill::SpawnMonsters(Entity* owner, Entity* body, Entity* target)
         monster->SetPosition(spot);
         monster->SetGridPosition(spot);
         monster->SetGuardPosition(spot);
-        monster->gargoyle = false;
+        // A summon fights at once: no statue form, and none of its effects left behind.
+        monster->RemoveGargoyleForms();
         if (g_game->AddEntity(monster, 0, true) < 0)
         {
             // The world is full: the summon never existed.
@@ -437,7 +438,7 @@ void Skill::SetUpSummon(Actor* monster, Entity* summoner)
     if (d.MarkAsPet)
     {
         monster->pet = true;
-        monster->gargoyle = false;
+        monster->RemoveGargoyleForms();
     }
     if (summoner)
     {

@@ -1,12 +1,14 @@
 // The behaviours that move an actor at once or end it, spawn minions, raise and eat the dead.
 #include "server/creatures/Behaviors.h"
 
+#include "content/Database.h"
 #include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MonsterArchetype.h"
 #include "server/CombatSystem.h"
 #include "server/FactionSystem.h"
 #include "server/ScopedSpawnSystem.h"
+#include "server/covenants/ActorCovenant.h"
 #include "server/creatures/CreatureTestSupport.h"
 #include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
@@ -51,6 +53,7 @@ ArchetypeSpecial
 	CanBeRaised 1
 	CanBeEaten 1
 	HealthMult 1
+	EatenBonus EffectBonusTest
 }
 MonsterSpecial
 {
@@ -162,6 +165,24 @@ EffectFedTest
 {
 	Type StatusEffect
 	Forever 1
+}
+EffectBonusTest
+{
+	Type StatusEffect
+	Forever 1
+}
+EnhancementTasty
+{
+	Type MonsterEnhancement
+	Forever 1
+	Public 1
+	CanEat 1
+}
+EnhancementBitter
+{
+	Type MonsterEnhancement
+	Forever 1
+	Public 1
 }
 )";
 
@@ -300,17 +321,8 @@ TEST(BehaviorSpecialTest, RaiseAnyFriendlyRaisesAtRelationTwoAndSkipsOne)
         Actor* raiser = s.Add("MonsterFriendly", 100.0f, 100.0f);
         Actor* body = s.Corpse("MonsterWary", 160.0f, 100.0f);
         // The corpse's faction stands toward the raiser's at the relation under test.
-        FactionSystem factions;
-        factions.MaxHateReputation = 20.0f;
-        factions.MaxDislikeReputation = 40.0f;
-        factions.MinLikeReputation = 60.0f;
-        factions.MinLoveReputation = 80.0f;
-        struct Restore
-        {
-            FactionSystem* saved = g_factionSystem;
-            ~Restore() { g_factionSystem = saved; }
-        } restore;
-        g_factionSystem = &factions;
+        creaturetest::ScopedFactions scoped;
+        FactionSystem& factions = scoped.factions;
         const int wary = factions.GetOrAddFactionIndex("Wary");
         const int friends = factions.GetOrAddFactionIndex("Friends");
         body->factionIndex = wary;
@@ -338,15 +350,32 @@ TEST(BehaviorSpecialTest, RaiseAnyFriendlyRaisesAtRelationTwoAndSkipsOne)
     }
 }
 
-TEST(BehaviorSpecialTest, ARaiseWhoseCorpseVanishedRevivesNothing)
+TEST(BehaviorSpecialTest, ARaiseWhoseCorpseVanishedOrMayNoLongerRiseRevivesNothing)
 {
     Special s;
     Actor* raiser = s.Add("MonsterSpecial", 100.0f, 100.0f);
     auto* raise = Special::Get<BehaviorRaiseDead>(raiser);
-    raise->corpse = nullptr;
+    ASSERT_NE(raise, nullptr);
+    Actor* body = s.Corpse("MonsterSpecial", 150.0f, 100.0f);
+    raise->corpse = body;
+    ASSERT_TRUE(raise->ShouldContinue());
+    s.c.server.game->RemoveEntity(body);
+    delete body;
     EXPECT_FALSE(raise->ShouldContinue());
     raise->Update(0.05f);
     EXPECT_TRUE(raise->done);
+
+    // A body that may no longer rise (a unique's) is refused by its revival: it stays a corpse.
+    raise->done = false;
+    Actor* unique = s.Corpse("MonsterSpecial", 160.0f, 100.0f);
+    unique->rarity = MonsterRarity::Unique;
+    raise->corpse = unique;
+    ASSERT_TRUE(raise->ShouldContinue());
+    raise->Update(0.05f);
+    EXPECT_TRUE(raise->done);
+    EXPECT_TRUE(unique->IsDead());
+    EXPECT_EQ(unique->deathState, 2);
+    EXPECT_FALSE(unique->HasStatusEffect("EffectRaisedTest"));
 }
 
 TEST(BehaviorSpecialTest, AnEaterHealsItsShareEatsAtMostThreeAndGrowsWithEachMeal)
@@ -415,10 +444,76 @@ TEST(BehaviorSpecialTest, ACorpseOfACovenantOrAGargoyleIsNotEatenAndTheNextNeare
     Actor* gargoyle = s.Corpse("MonsterSpecial", 110.0f, 100.0f);
     gargoyle->gargoyle = true;
     Actor* plain = s.Corpse("MonsterMinion", 115.0f, 100.0f); // its archetype lacks "CanBeEaten"
+    Actor* member = s.Corpse("MonsterSpecial", 120.0f, 100.0f); // waits for its covenant's revival
+    auto* covenant = new ActorCovenant;
+    s.c.server.game->AddCovenant(covenant);
+    member->covenantIndex = covenant->index;
     Actor* meal = s.Corpse("MonsterSpecial", 140.0f, 100.0f);
     auto* eat = Special::Get<BehaviorEatCorpse>(eater);
     EXPECT_EQ(eat->FindCorpse(), meal);
     (void)plain;
+}
+
+TEST(BehaviorSpecialTest, AnEaterUnderAttackWaitsAndAFoodSpecificMealGivesTheCorpsesBonuses)
+{
+    Special s;
+    Actor* eater = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    Actor* meal = s.Add("MonsterSpecial", 130.0f, 100.0f);
+    for (const char* name : {"EnhancementTasty", "EnhancementBitter"})
+        meal->AddStatusEffect(g_database->FindEntry(name), meal, 1, 0);
+    meal->health = 0;
+    meal->deathState = 2;
+    auto has = [](const Actor* a, const char* name) {
+        for (const StatusEffect* e : a->GetStatusEffects())
+            if (!e->Removed && e->GetEntry() && e->GetEntry()->Name() == name)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(has(meal, "EnhancementTasty"));
+    auto* eat = Special::Get<BehaviorEatCorpse>(eater);
+    ASSERT_NE(eat, nullptr);
+    // Fought by its own target: no meal.
+    Player* p = s.AddPlayer(160.0f, 100.0f);
+    Target(eater, p);
+    p->attackTarget = eater;
+    EXPECT_FALSE(eat->CanStart());
+    p->attackTarget = nullptr;
+    ASSERT_TRUE(eat->CanStart());
+
+    eat->foodSpecificBonus = true;
+    eat->statusEffect = nullptr;
+    eat->Start();
+    ASSERT_EQ(eat->corpse.Get(), meal);
+    eat->Update(0.05f);
+    EXPECT_TRUE(eat->done);
+    EXPECT_TRUE(has(eater, "EffectBonusTest"));    // the corpse archetype's "EatenBonus"
+    EXPECT_TRUE(has(eater, "EnhancementTasty"));   // a public enhancement that "CanEat"
+    EXPECT_FALSE(has(eater, "EnhancementBitter")); // one that cannot be eaten
+}
+
+TEST(BehaviorSpecialTest, TeleportRaidTakesARaiderToTheRallyPointButNeverOnTheRaidedHome)
+{
+    Special s;
+    auto* raiders = new ActorCovenant;
+    auto* victims = new ActorCovenant;
+    s.c.server.game->AddCovenant(raiders);
+    s.c.server.game->AddCovenant(victims);
+    victims->home = WorldPos2(1, 100.0f, 100.0f);
+    raiders->raidTarget = victims->index;
+    raiders->SetRelationState(victims->index, CovenantTreaty::Raid);
+    raiders->raidRallyPoint = WorldPos2(1, 150.0f, 120.0f);
+    Actor* a = s.Add("MonsterSpecial", 100.0f, 100.0f);
+    BehaviorTeleportRaid raid;
+    raid.owner = a;
+    EXPECT_FALSE(raid.CanStart()); // not a raider yet
+    a->SetCovenantIndex(raiders->index);
+    raiders->members.emplace_back(a);
+    ASSERT_TRUE(raid.CanStart());
+    raid.Start();
+    EXPECT_EQ(a->position.cell, 1);
+    EXPECT_NEAR(a->position.x, 150.0f, 0.01f);
+    EXPECT_NEAR(a->position.y, 120.0f, 0.01f);
+    EXPECT_FALSE(raid.CanStart()); // already on the raided home level
 }
 
 TEST(BehaviorSpecialTest, TeleportToLeaderWithNoOptimalRangeTriesTheLeadersOwnSpot)
@@ -491,11 +586,37 @@ TEST(BehaviorSpecialTest, DestroyCorpseStrikesTheNearestCorpseOncePerPeriodAndRe
     EXPECT_LE(breaker->destroyTimer.remaining, 2.2f);
     breaker->destroyTimer.remaining = 0.0f;
     ASSERT_TRUE(breaker->CanStart());
+    // The blow's centre is the corpse (radius 100), its source the owner; damage passes unchanged.
+    g_gameData->DirectDamagePercent.fill(1.0f);
+    g_gameData->DamageAgainstStructure.fill(1.0f);
+    Player* hit = s.AddPlayer(210.0f, 100.0f);
+    Player* spared = s.AddPlayer(240.0f, 100.0f);
     breaker->Start();
+    EXPECT_LT(hit->health, 100);
+    EXPECT_EQ(spared->health, 100);
+    EXPECT_TRUE(a->IsAlive());
     EXPECT_EQ(near->deathState, 4);
     EXPECT_EQ(far->deathState, 2);
     EXPECT_GT(breaker->destroyTimer.remaining, 0.0f);
     EXPECT_FALSE(breaker->ShouldContinue());
     EXPECT_FALSE(breaker->CanStart());
     (void)outside;
+}
+
+// With no slot left in the entity table the new minion is deleted at once (the leak check would see
+// it otherwise), and the spawner waits out its cooldown as usual.
+TEST(BehaviorSpecialTest, ASpawnerInAFullWorldMakesNothing)
+{
+    Special s;
+    servertest::ScopedSpawnSystem spawns;
+    servertest::ScopedCollisionGrid grid;
+    Actor* a = s.Add("MonsterSpawnerOnly", 100.0f, 100.0f);
+    Player* p = s.AddPlayer(150.0f, 100.0f);
+    Target(a, p);
+    creaturetest::FillEntityTable(*s.c.server.game, 1);
+    auto* spawner = Special::Get<BehaviorSpawner>(a);
+    ASSERT_TRUE(spawner->CanStart());
+    spawner->Start();
+    EXPECT_EQ(s.CountOfType("Minion"), 0);
+    EXPECT_TRUE(spawner->spawnTimer.armed);
 }

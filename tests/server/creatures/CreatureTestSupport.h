@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gamedata/MonsterType.h"
+#include "server/FactionSystem.h"
 #include "server/ServerTestSupport.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/BehaviorBase.h"
@@ -187,6 +188,41 @@ public:
     CreatureServer c;
     servertest::ScopedLevelTable levels;
 };
+
+// A faction system of its own while in scope: reputation below 20 is hate (relation 0), below 40
+// dislike, below 60 neutral, below 80 like, above that love.
+struct ScopedFactions
+{
+    ScopedFactions() : saved(g_factionSystem)
+    {
+        factions.MaxHateReputation = 20.0f;
+        factions.MaxDislikeReputation = 40.0f;
+        factions.MinLikeReputation = 60.0f;
+        factions.MinLoveReputation = 80.0f;
+        g_factionSystem = &factions;
+    }
+    ~ScopedFactions() { g_factionSystem = saved; }
+    ScopedFactions(const ScopedFactions&) = delete;
+    ScopedFactions& operator=(const ScopedFactions&) = delete;
+
+    FactionSystem factions;
+    FactionSystem* saved;
+};
+
+// Every free slot of the game's entity table taken by plain entities on the level.
+inline void FillEntityTable(Game& game, int cell)
+{
+    for (;;)
+    {
+        auto* e = new Entity;
+        e->position = WorldPos2(cell, 10.0f, 10.0f);
+        if (game.AddEntity(e, 0, false) < 0)
+        {
+            delete e;
+            return;
+        }
+    }
+}
 
 // The actor hates the entity and goes for it.
 inline void Target(Actor* a, Entity* e)

@@ -1,4 +1,5 @@
-// The starter summoner, necromancer, leaper and ghoul with their behaviour data, and the blink.
+// The starter summoner, necromancer, leaper and ghoul with their behaviour data, the blink, and the
+// powerup re-roll on the starter items.
 #include "gamedata/StarterGameData.h"
 
 #include "content/Database.h"
@@ -8,10 +9,14 @@
 #include "gamedata/MonsterArchetype.h"
 #include "gamedata/MonsterType.h"
 #include "gamedata/SkillDefinition.h"
+#include "server/ScopedSpawnSystem.h"
 #include "server/ServerTestSupport.h"
 #include "server/creatures/Actor.h"
 #include "server/creatures/Behaviors.h"
+#include "server/entities/Inventory.h"
+#include "server/entities/Item.h"
 #include "server/entities/Skill.h"
+#include "server/player/Player.h"
 #include "support/OpenLevelLayout.h"
 #include "support/ScopedRandom.h"
 
@@ -144,5 +149,46 @@ TEST_F(SpecialStarterContentTest, TheStartsSummonerStandsBeyondItsCallOfTheStart
     ASSERT_NE(spawner, nullptr);
     EXPECT_GT(distance, spawner->maxRange + 100.0f);
     EXPECT_LT(distance, 800.0f); // a short walk for a play check
+    g_game = nullptr;
+}
+
+// A re-roll fills each filled powerup slot (at least the first) with the rarest usable candidate; the
+// slots beyond stay as they were.
+TEST_F(SpecialStarterContentTest, APowerupReRollRefillsTheFilledSlotsWithUsableItems)
+{
+    servertest::ScopedServerClasses classes;
+    ScopedRandom random(5);
+    Game game;
+    g_game = &game;
+    servertest::ScopedSpawnSystem spawns;
+    Skill skill(g_gameData->FindSkill("SkillMonsterBlink"));
+    for (int filled : {0, 2})
+    {
+        Player owner;
+        owner.GetServerInventory()->SetGroupSize(InventoryGroupIndex::Main, 40);
+        InventoryBase* inventory = owner.GetInventory();
+        ASSERT_NE(inventory, nullptr);
+        for (int slot = 0; slot < filled; ++slot)
+        {
+            auto* old = new Item;
+            old->Name = "Old";
+            inventory->SetItem(InventoryGroupIndex::Main, slot, old, true, false);
+        }
+        // Most level-1 items are gear: enough candidates that usable ones come up.
+        skill.ReplacePowerups(200, &owner);
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            const auto* item = dynamic_cast<const Item*>(inventory->GetItem(InventoryGroupIndex::Main, slot));
+            if (slot >= std::max(filled, 1))
+            {
+                EXPECT_EQ(item, nullptr) << filled << " " << slot;
+                continue;
+            }
+            ASSERT_NE(item, nullptr) << filled << " " << slot;
+            EXPECT_NE(item->Name, "Old");
+            EXPECT_TRUE(item->CanBeUsed);
+            EXPECT_FALSE(item->UseOnPickup);
+        }
+    }
     g_game = nullptr;
 }

@@ -1,11 +1,14 @@
-// The skill effects that move entities and make them: pulls, falls to lower levels, summons, raises.
+// The skill effects that move entities, make them or change groups: pulls, falls to lower levels,
+// summons, raises, feasts on the dead, spawned objects, alarms and morale.
 #include "server/entities/Skill.h"
 
+#include "core/math/Grid.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillDefinition.h"
 #include "server/ScopedSpawnSystem.h"
 #include "server/ServerClient.h"
 #include "server/creatures/CreatureTestSupport.h"
+#include "server/entities/StatusEffect.h"
 #include "server/player/Player.h"
 #include "support/OpenLevelLayout.h"
 #include "world/World.h"
@@ -68,6 +71,78 @@ SkillRally
 	MaxRange 50
 	MoraleChange -10
 }
+SkillCallGruntsReplacing
+{
+	Type Skill
+	MonsterType MonsterGrunt
+	MonstersToSpawn 1
+	MonsterMaxCount 2
+	MonsterAddAsFollower 1
+	DespawnMonsterType MonsterRaisable
+}
+SkillFeast
+{
+	Type Skill
+	AllDeadBodies 1
+	Self 1
+	StatusEffect EffectFed
+	DestroysBody 1
+	MaxRange 60
+}
+EffectFed
+{
+	Type StatusEffect
+	Forever 1
+}
+SkillAlertFriends
+{
+	Type Skill
+	AlertFaction Friends
+	MaxRange 100
+}
+SkillAlertAll
+{
+	Type Skill
+	AlertFaction ALL
+	MaxRange 100
+}
+SkillAlertStrangers
+{
+	Type Skill
+	AlertFaction Strangers
+	MaxRange 100
+}
+SkillPlant
+{
+	Type Skill
+	SpawnObject MonsterGrunt
+	SpawnObjectDistToEnemy 0.5
+	SpawnObjectTime 3
+}
+ArchetypeStatue
+{
+	Type MonsterArchetype
+	Base ArchetypeTest
+	GargoyleChance 1
+}
+MonsterStatue
+{
+	Type MonsterType
+	Name Statue
+	Archetype ArchetypeStatue
+}
+SkillCallStatues
+{
+	Type Skill
+	MonsterType MonsterStatue
+	MonstersToSpawn 1
+	MonsterAddAsFollower 1
+}
+EnhancementGargoyle
+{
+	Type StatusEffect
+	Forever 1
+}
 ArchetypeRaisable
 {
 	Type MonsterArchetype
@@ -109,6 +184,18 @@ struct SkillWorld
         std::vector<Sentient*> out;
         leader->GetFollowers(out);
         return out;
+    }
+    bool Follows(Sentient* leader, const Sentient* f) const
+    {
+        const std::vector<Sentient*> all = Followers(leader);
+        return std::find(all.begin(), all.end(), f) != all.end();
+    }
+    Actor* Corpse(const char* type, float x)
+    {
+        Actor* a = Add(type, x);
+        a->health = 0;
+        a->deathState = 2;
+        return a;
     }
 
     CreatureServer c;
@@ -255,4 +342,165 @@ TEST(SkillSpecialTest, AMoraleChangeReachesEveryActorInRangeAndTheUserItself)
     EXPECT_FLOAT_EQ(owner->morale, 40.0f);
     EXPECT_FLOAT_EQ(near->morale, 40.0f);
     EXPECT_FLOAT_EQ(far->morale, 50.0f);
+}
+
+// The cells a destination search looks at, out to the given ring, each taken by a grunt.
+TEST(SkillSpecialTest, ATeleportWithNowhereToStandLeavesTheMoverWhereItWas)
+{
+    SkillWorld w;
+    servertest::ScopedCollisionGrid grid;
+    Actor* owner = w.Add("MonsterGrunt", 30.0f);
+    Actor* mover = w.Add("MonsterGrunt", 230.0f);
+    mover->collisionMask = 1; // stopped by walls and by creatures
+    const Vec2 centre = WorldToCell(Vec2(130.0f, 100.0f), true, false);
+    const Vec2 alongX = DirectionToCellOffset(2);
+    const Vec2 alongMinusY = DirectionToCellOffset(4);
+    for (int c = -3; c <= 3; ++c)
+        for (int j = -3; j <= 3; ++j)
+            w.Add("MonsterGrunt", centre.x + alongX.x * float(j) + alongMinusY.x * float(c),
+                  centre.y + alongX.y * float(j) + alongMinusY.y * float(c))
+                ->solid = true;
+    auto pull = SkillWorld::Make("SkillPull");
+    EXPECT_FALSE(pull->Teleport(mover, owner));
+    EXPECT_FLOAT_EQ(mover->position.x, 230.0f);
+    EXPECT_FLOAT_EQ(mover->position.y, 100.0f);
+}
+
+TEST(SkillSpecialTest, AReplacedSummonIsTheWeakestFollowerNeverTheSummonerAndDespawnedTypesGo)
+{
+    SkillWorld w;
+    servertest::ScopedSpawnSystem spawns;
+    Actor* owner = w.Add("MonsterGrunt", 100.0f);
+    Actor* strong = w.Add("MonsterGrunt", 40.0f);
+    Actor* weak = w.Add("MonsterGrunt", 60.0f);
+    Actor* other = w.Add("MonsterRaisable", 80.0f); // of the type the call sends away
+    for (Actor* f : {strong, weak, other})
+        ASSERT_TRUE(Sentient::AttachFollower(f, owner, -1, false));
+    owner->health = 1; // weaker than any follower: still never the one replaced
+    strong->health = 30;
+    weak->health = 5;
+    const SafePointer weakGone(weak);
+    const SafePointer otherGone(other);
+    auto call = SkillWorld::Make("SkillCallGruntsReplacing");
+    const DatabaseEntry* grunt = call->definition->MonsterTypeEntry;
+    EXPECT_EQ(call->CountSummons(owner, grunt), 2);
+    ASSERT_TRUE(call->SpawnMonsters(owner, nullptr, nullptr));
+    EXPECT_EQ(call->CountSummons(owner, grunt), 2);
+    EXPECT_TRUE(w.Follows(owner, strong));
+    EXPECT_FALSE(w.Follows(owner, weak));
+    w.c.server.Ticks(1);
+    EXPECT_EQ(weakGone.Get(), nullptr);
+    EXPECT_EQ(otherGone.Get(), nullptr);
+    EXPECT_TRUE(owner->IsAlive());
+    EXPECT_EQ(owner->GetLeader(), nullptr);
+
+    // A summoner with no summons counts none and replaces none.
+    Actor* lonely = w.Add("MonsterGrunt", 200.0f);
+    EXPECT_EQ(call->CountSummons(lonely, grunt), 0);
+    EXPECT_FALSE(call->RemoveWeakestSummon(lonely, grunt));
+    EXPECT_TRUE(lonely->IsAlive());
+}
+
+TEST(SkillSpecialTest, ASummonComesOutOfItsStatueFormAndAFullWorldTakesNone)
+{
+    SkillWorld w;
+    servertest::ScopedSpawnSystem spawns;
+    Actor* owner = w.Add("MonsterGrunt", 100.0f);
+    auto call = SkillWorld::Make("SkillCallStatues");
+    ASSERT_TRUE(call->SpawnMonsters(owner, nullptr, nullptr));
+    const std::vector<Sentient*> made = w.Followers(owner);
+    ASSERT_EQ(made.size(), 1u);
+    auto* statue = dynamic_cast<Actor*>(made[0]);
+    ASSERT_NE(statue, nullptr);
+    EXPECT_EQ(statue->monsterType->Name, "Statue");
+    EXPECT_FALSE(statue->gargoyle);
+    EXPECT_FALSE(statue->IsGargoyle());
+
+    // With no slot left the new monster is deleted at once (the leak check would see it otherwise).
+    Actor* second = w.Add("MonsterGrunt", 200.0f);
+    creaturetest::FillEntityTable(*w.c.server.game, 1);
+    EXPECT_FALSE(call->SpawnMonsters(second, nullptr, nullptr));
+    EXPECT_TRUE(w.Followers(second).empty());
+}
+
+TEST(SkillSpecialTest, AFeastOnTheDeadFeedsTheUserOncePerBodyInRangeAndTakesThem)
+{
+    SkillWorld w;
+    Actor* owner = w.Add("MonsterGrunt", 100.0f);
+    const SafePointer near(w.Corpse("MonsterRaisable", 130.0f));
+    const SafePointer nearer(w.Corpse("MonsterRaisable", 80.0f));
+    const SafePointer far(w.Corpse("MonsterRaisable", 200.0f));
+    Actor* living = w.Add("MonsterRaisable", 120.0f);
+    auto feast = SkillWorld::Make("SkillFeast");
+    EXPECT_TRUE(feast->UseAllDeadBodies(owner));
+    int fed = 0;
+    for (const StatusEffect* e : owner->GetStatusEffects())
+        if (!e->Removed && e->GetEntry() && e->GetEntry()->Name() == "EffectFed")
+            ++fed;
+    EXPECT_EQ(fed, 2);
+    w.c.server.Ticks(1);
+    EXPECT_EQ(near.Get(), nullptr);
+    EXPECT_EQ(nearer.Get(), nullptr);
+    EXPECT_NE(far.Get(), nullptr);
+    EXPECT_TRUE(living->IsAlive());
+}
+
+TEST(SkillSpecialTest, AnAlarmReachesTheNamedFactionWithinRangeAllOfThemOrNobody)
+{
+    struct Case
+    {
+        const char* skill;
+        bool friendsNear, waryNear; // hate the player afterwards
+    };
+    for (const Case& t : {Case{"SkillAlertFriends", true, false}, Case{"SkillAlertAll", true, true},
+                          Case{"SkillAlertStrangers", false, false}})
+    {
+        SkillWorld w;
+        creaturetest::ScopedFactions scoped;
+        FactionSystem& factions = scoped.factions;
+        const int friends = factions.GetOrAddFactionIndex("Friends");
+        const int wary = factions.GetOrAddFactionIndex("Wary");
+        factions.playerFactionIndex = factions.GetOrAddFactionIndex("Players");
+        for (int f : {friends, wary})
+            factions.SetReputation(f, factions.playerFactionIndex, 0.0f);
+
+        auto* owner = new Player;
+        owner->position = WorldPos2(0, 100.0f, 100.0f);
+        owner->maxHealth = owner->health = 100;
+        ASSERT_GE(w.c.server.game->AddEntity(owner, 0, false), 0);
+        Actor* friendNear = w.Add("MonsterGrunt", 150.0f);
+        Actor* friendFar = w.Add("MonsterGrunt", 250.0f);
+        Actor* waryNear = w.Add("MonsterGrunt", 60.0f);
+        for (Actor* a : {friendNear, friendFar})
+            a->factionIndex = friends;
+        waryNear->factionIndex = wary;
+
+        SkillWorld::Make(t.skill)->AlertFaction(owner);
+        EXPECT_EQ(friendNear->FindHateEntry(owner) != nullptr, t.friendsNear) << t.skill;
+        EXPECT_EQ(waryNear->FindHateEntry(owner) != nullptr, t.waryNear) << t.skill;
+        EXPECT_EQ(friendFar->FindHateEntry(owner), nullptr) << t.skill;
+    }
+}
+
+TEST(SkillSpecialTest, ASpawnedObjectStandsItsShareOfTheWayToTheFoeAndGoesAfterItsTime)
+{
+    SkillWorld w;
+    servertest::ScopedSpawnSystem spawns;
+    Actor* owner = w.Add("MonsterGrunt", 100.0f);
+    Actor* foe = w.Add("MonsterRaisable", 200.0f);
+    const int before = w.c.server.game->CountEntities();
+    SkillWorld::Make("SkillPlant")->SpawnObject(foe, owner);
+    ASSERT_EQ(w.c.server.game->CountEntities(), before + 1);
+    Entity* planted = nullptr;
+    for (const EntitySlot& slot : w.c.server.game->entities)
+        if (slot.entity && slot.entity != owner && slot.entity != foe)
+            planted = slot.entity;
+    ASSERT_NE(planted, nullptr);
+    EXPECT_NEAR(WorldPos2::Distance(planted->position, WorldPos2(0, 150.0f, 100.0f)), 0.0f,
+                2.0f * g_gameData->GridSize);
+    const SafePointer gone(planted);
+    w.c.server.Ticks(50); // 2.5 s
+    EXPECT_NE(gone.Get(), nullptr);
+    w.c.server.Ticks(20);
+    EXPECT_EQ(gone.Get(), nullptr);
 }
