@@ -3,13 +3,17 @@
 // member's visit report (the scan around it) and every base's building decision.
 // "tick_fraction": one step, as a fraction of the 50 ms tick; it must stay at or below 1/50.
 // "building_fraction": the building decisions' part of it.
+// "reported_tick_fraction": the same work as the game spreads it: each ship reports once per its archetype's
+// "KnowledgeTime", so a tick carries that share of the scans (the building decisions counted in full).
 #include "BenchActorWorld.h"
 #include "gamedata/GameData.h"
 #include "server/covenants/ActorCovenant.h"
+#include "gamedata/MonsterArchetype.h"
 #include "server/creatures/Actor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -34,6 +38,7 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
     const int definition = g_gameData->FindCovenantDefinitionIndex("CovenantMerchants");
     std::vector<ActorCovenant*> covenants;
     std::vector<Actor*> bases;
+    float knowledgeTime = 0.0f;
     for (int i = 0; i < kCovenants; ++i)
     {
         auto* covenant = new ActorCovenant;
@@ -55,8 +60,12 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
             bases.push_back(base);
         }
         for (int s = 0; s < kShips; ++s)
-            join(bench.Spawn("MonsterScoutShip", w * float(s % 8 + 1) / 9.0f, h * float(s / 8 + 1) / 7.0f),
-                 1 + s % 11);
+        {
+            Actor* ship = bench.Spawn("MonsterScoutShip", w * float(s % 8 + 1) / 9.0f, h * float(s / 8 + 1) / 7.0f);
+            join(ship, 1 + s % 11);
+            if (ship->archetype)
+                knowledgeTime = ship->archetype->KnowledgeTime;
+        }
     }
     double seconds = 0.0;
     double building = 0.0;
@@ -77,6 +86,10 @@ void CovenantKnowledgeAndBuilding(benchmark::State& state)
     }
     state.counters["tick_fraction"] = seconds / double(state.iterations()) / kTickSeconds;
     state.counters["building_fraction"] = building / double(state.iterations()) / kTickSeconds;
+    // Without a report timer every tick would scan: the share is then the whole step.
+    const double ticksPerReport = std::max(1.0, double(knowledgeTime) / kTickSeconds);
+    state.counters["reported_tick_fraction"] =
+        ((seconds - building) / ticksPerReport + building) / double(state.iterations()) / kTickSeconds;
 }
 BENCHMARK(CovenantKnowledgeAndBuilding)->Unit(benchmark::kMicrosecond)->Iterations(100);
 } // namespace

@@ -704,7 +704,8 @@ WorldPos2 ActorCovenant::GetDiplomatDestination()
         Covenant* c = g_game->GetCovenantAt(i);
         if (!c || c == this || c->eliminated || c->IsPlayerCovenant() || !IsKnownCovenant(i) || IsHostileTo(i, true))
             continue;
-        float w = SharesDesiredWarWith(c) ? shared : 1.0f;
+        // The shared-war question weighs two war-target searches: asked only where it changes the weight.
+        float w = shared != 1.0f && SharesDesiredWarWith(c) ? shared : 1.0f;
         w *= g_gameData ? g_gameData->ActorCovenantQuestWeightMult : 1.0f;
         if (w <= 0.0f)
             continue;
