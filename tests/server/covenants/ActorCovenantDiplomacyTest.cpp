@@ -433,3 +433,27 @@ TEST_F(ActorCovenantDiplomacyTest, ASharedRaidIsJudgedByTheDamageEachPartnerDid)
         world.merchants->lifestone = SafePointer();
     }
 }
+
+TEST_F(ActorCovenantDiplomacyTest, AWeakerGiverRewardsByTheLeadersPowerOverItsOwnUpToTheCap)
+{
+    ScopedRandom random(3);
+    Diplomats world;
+    const float cap = g_gameData->MaxCovenantPowerQuestRewardMult;
+    world.undos.push_back([cap] { g_gameData->MaxCovenantPowerQuestRewardMult = cap; });
+    g_gameData->MaxCovenantPowerQuestRewardMult = 3.0f;
+    for (ActorCovenant* c : {world.merchants, world.bandits})
+        for (int stat : {CovenantStat::House, CovenantStat::AbsoluteInfluence, CovenantStat::Items,
+                         CovenantStat::LifeStone})
+            c->stats.Set(stat, 0);
+    world.merchants->stats.Set(CovenantStat::People, 1000);
+    world.bandits->stats.Set(CovenantStat::People, 500);
+    const Game& game = world.game;
+    ASSERT_GT(world.bandits->ComputePowerScore(), 0);
+    EXPECT_EQ(game.GetPowerRatioToLeader(world.merchants->index), 1.0f); // the leader itself
+    EXPECT_NEAR(game.GetPowerRatioToLeader(world.bandits->index), 2.0f, 0.05f);
+    world.bandits->stats.Set(CovenantStat::People, 100); // a tenth of the leader
+    EXPECT_EQ(game.GetPowerRatioToLeader(world.bandits->index), 3.0f);
+    world.bandits->stats.Set(CovenantStat::People, 0); // no power: no ratio
+    EXPECT_EQ(game.GetPowerRatioToLeader(world.bandits->index), 1.0f);
+    EXPECT_EQ(game.GetPowerRatioToLeader(-1), 1.0f);
+}
