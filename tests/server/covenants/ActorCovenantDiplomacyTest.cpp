@@ -366,19 +366,20 @@ TEST_F(ActorCovenantDiplomacyTest, StatementsNeedATextAndOnlySetItemsAndRarerAre
     const bool chatOnly = g_gameData->SendOnlyChatMessages;
     g_gameData->SendOnlyChatMessages = false;
     world.undos.push_back([chatOnly] { g_gameData->SendOnlyChatMessages = chatOnly; });
-    const auto finds = [&] {
+    const auto finds = [&]
+    {
         const std::vector<std::string> lines = world.folk.Lines();
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("CovenantFoundUniqueItem") != std::string::npos;
-        });
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line)
+                             { return line.find("CovenantFoundUniqueItem") != std::string::npos; });
     };
     struct Case
     {
         int rarity;
         bool announced;
     };
-    for (const Case& c : {Case{ItemRarity::VeryRare, false}, Case{ItemRarity::Set, true},
-                          Case{ItemRarity::Legendary, true}})
+    for (const Case& c :
+         {Case{ItemRarity::VeryRare, false}, Case{ItemRarity::Set, true}, Case{ItemRarity::Legendary, true}})
     {
         Item item;
         item.Rarity = c.rarity;
