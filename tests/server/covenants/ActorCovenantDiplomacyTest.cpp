@@ -458,3 +458,33 @@ TEST_F(ActorCovenantDiplomacyTest, AWeakerGiverRewardsByTheLeadersPowerOverItsOw
     EXPECT_EQ(game.GetPowerRatioToLeader(world.bandits->index), 1.0f);
     EXPECT_EQ(game.GetPowerRatioToLeader(-1), 1.0f);
 }
+
+TEST_F(ActorCovenantDiplomacyTest, OnlyAMonsterRarerThanVeryRareAttackingAPlanetIsNews)
+{
+    ScopedRandom random(3);
+    Diplomats world;
+    Covenant* players = world.AddPlayers();
+    world.game.MeetCovenants(world.merchants, players);
+    const bool chatOnly = g_gameData->SendOnlyChatMessages;
+    g_gameData->SendOnlyChatMessages = false;
+    world.undos.push_back([chatOnly] { g_gameData->SendOnlyChatMessages = chatOnly; });
+    servertest::MoodActor* planet = world.folk.Npc("Haven", kTown);
+    planet->hasRecruitData = true;
+    planet->covenantIndex = world.merchants->index;
+    servertest::MoodActor* monster = world.folk.Npc("Wyrm", kTown, false);
+    const auto news = [&]
+    {
+        const std::vector<std::string> lines = world.folk.Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line)
+                             { return line.find("XMonsterAttackingPlanetYInZ") != std::string::npos; });
+    };
+    monster->rarity = 4;
+    world.game.AnnounceMonsterAttackingPlanet(monster, planet);
+    EXPECT_EQ(news(), 0);
+    monster->rarity = 5;
+    world.game.AnnounceMonsterAttackingPlanet(monster, planet);
+    EXPECT_EQ(news(), 1);
+    planet->covenantIndex = -1; // a planet of no covenant
+    world.game.AnnounceMonsterAttackingPlanet(monster, planet);
+    EXPECT_EQ(news(), 1);
+}
